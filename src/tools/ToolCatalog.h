@@ -41,9 +41,6 @@ std::unique_ptr<CTKSTool> MakeTool() {
 
 // The intelligent pen: the tool the view makes current when it is created.
 constexpr UINT ID_TOOL_IPEN = 24221;
-// The dart adjust sub-tool: the adjust tool and the V-dart tool both hand a
-// dart to it.
-inline constexpr const char* kModifyDartClass = "CTModifyDart";
 
 enum : unsigned {
     kToolGuarded = 0,    // choosing the current tool again changes nothing

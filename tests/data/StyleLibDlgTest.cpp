@@ -4,12 +4,21 @@
 // OK gives, and OK with nothing chosen.
 #include "data/ui/StyleLibDlg.h"
 
+#include "data/ui/DataDialogViews.h"
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+#include "platform/QtDialogRunner.h"
+
 #include "../template/TksWriter.h"
 #include "platform/AppFolders.h"
 #include "platform/Picture.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +27,11 @@
 #include <functional>
 
 namespace {
+
+std::string WithSlashOf(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
 
 class StyleLibDlgTest : public ::testing::Test {
 protected:
@@ -67,6 +81,7 @@ TEST_F(StyleLibDlgTest, TheLastFolderListsItsTemplatesAndOkGivesThePath) {
     std::vector<std::string> entries;
     const int result = Run(dlg, [&](CStyleLibDlg& d) {
         EXPECT_EQ(d.m_strCurrentFolder, m_root + "men/");
+        EXPECT_EQ(WithSlashOf(d.m_tree.GetItemPath(d.m_tree.GetSelectedItem())), m_root + "men/");
         for (const CStyleLibItem& item : d.m_Items) {
             names.push_back(item.name);
             entries.push_back(item.entry);
@@ -103,6 +118,34 @@ TEST_F(StyleLibDlgTest, PreviewNamesFromTheHead) {
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/Old.TKS"), "old.bmp");
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/readme.TKS"), "");
     EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/missing.tks"), "");
+}
+
+// The window: the templates in the list, the folders in the tree; a row
+// chosen and OK give its path. With VL_SHOT_DIR set the window is saved there.
+TEST_F(StyleLibDlgTest, TheWindowListsTheFolderAndOkGivesTheChosenRow) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    g_LastStylePath = m_root + "men/coat";
+    CStyleLibDlg dlg;
+    int rows = 0;
+    bool tree = false;
+    WhenModal([&](QWidget* view) {
+        auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
+        tree = view->findChild<QTreeView*>(DialogControlName(CStyleLibDlg::IDC_TREE)) != nullptr;
+        if (!list) return;
+        rows = list->count();
+        list->setCurrentRow(1);
+        if (const char* dir = std::getenv("VL_SHOT_DIR"))
+            view->grab().save(QString::fromStdString(std::string(dir) + "/style-lib-659.png"));
+        view->findChild<QPushButton*>(DialogControlName(IDOK))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetDialogRunner(scripted);
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(tree);
+    EXPECT_EQ(dlg.m_strResultPath, m_root + "men/coat");
 }
 
 }  // namespace

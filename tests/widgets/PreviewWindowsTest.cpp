@@ -116,4 +116,22 @@ TEST_F(PreviewWindowsTest, TemplatesFitReplaceAndStayWhenAFileCannotBeOpened) {
     EXPECT_EQ(window.GetSize(), 2);
 }
 
+// With VL_SHOT_DIR and VL_PREVIEW_TEMPLATE set: the template in the preview
+// at its base size and at its last size, saved as pictures to look at.
+TEST_F(PreviewWindowsTest, WritePreviewPictures) {
+    const char* dir = std::getenv("VL_SHOT_DIR");
+    const char* path = std::getenv("VL_PREVIEW_TEMPLATE");
+    if (!dir || !path) GTEST_SKIP() << "VL_SHOT_DIR or VL_PREVIEW_TEMPLATE not set";
+    CTemplatePreviewWnd window;
+    window.resize(480, 360);
+    ASSERT_EQ(window.LoadTemplate(path), TRUE);
+    const int base = window.GetTemplate()->GetBaseSizeIndex();
+    const int last = window.GetTemplate()->GetSizeCount() - 1;
+    for (const int size : {base, last}) {
+        window.SetSize(size);
+        window.grab().save(QString::fromStdString(std::string(dir) + "/template-preview-size" + std::to_string(size) +
+                                                  ".png"));
+    }
+}
+
 }  // namespace

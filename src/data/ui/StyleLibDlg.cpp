@@ -71,8 +71,23 @@ BOOL CStyleLibDlg::OnInitDialog() {
         start = WithSlash(FolderOfPath(g_LastStylePath));
     m_tree.m_strRoot = root;
     m_tree.m_strRememberedPath = start;
-    m_tree.m_fnSelChanged = [this](HTREEITEM item) { OnFolderChanged(item); };
     m_tree.Fill();
+    // The start folder selected: down through the folders it lies in.
+    HTREEITEM item = m_tree.GetRootItem();
+    while (item) {
+        const std::string path = WithSlash(m_tree.GetItemPath(item));
+        if (StartsWithNoCase(start, path)) {
+            if (Lower(path) == Lower(start)) {
+                m_tree.SelectItem(item);
+                break;
+            }
+            m_tree.Expand(item, CTreeCtrl::TVE_EXPAND);
+            item = m_tree.GetChildItem(item);
+        } else {
+            item = m_tree.GetNextSiblingItem(item);
+        }
+    }
+    m_tree.m_fnSelChanged = [this](HTREEITEM chosen) { OnFolderChanged(chosen); };
     m_strCurrentFolder = start;
     ListFolder();
     return TRUE;

@@ -7,19 +7,12 @@
 #pragma once
 
 #include "tools/TKSTool.h"
-#include "tools/ToolCatalog.h"
+#include "tools/adjust/ModifyClasses.h"
 
 #include <vector>
 
 constexpr UINT ID_TOOL_MODIFY = 24220;
 
-// The sub-tools' class names.
-inline constexpr const char* kModifyPointCurveClass = "CTModifyPointCurve";
-inline constexpr const char* kModifyBorderClass = "CTModifyBorder";
-inline constexpr const char* kModifyDrillClass = "CTModifyDrill";
-inline constexpr const char* kModifyPleatClass = "CTModifyPleat";
-inline constexpr const char* kModifyButtonHoleClass = "CTModifyButtonHole";
-inline constexpr const char* kModifyGroupWareClass = "CTModifyGroupWare";
 
 // Cursors: idle, a run chosen for parallel and for proportional adjustment.
 constexpr int kCursorModify = 589;

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "tools/TKSTool.h"
-#include "tools/ToolCatalog.h"
+#include "tools/adjust/ModifyClasses.h"
 
 #include <vector>
 
