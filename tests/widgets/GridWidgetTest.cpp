@@ -323,3 +323,31 @@ TEST(GridWidgetInDialog, EnterMovesInTheGridAndLeavesTheDefaultButton) {
         EXPECT_EQ(dialog.result(), 0);
     }
 }
+
+namespace {
+
+// Enter moves the editor down, and round from the last cell to the first:
+// each time it shows the text of the cell it moved to, and a cell it leaves
+// keeps what was typed there.
+TEST_F(GridWidgetFixture, EnterShowsTheTextOfTheCellItMovesTo) {
+    const int lastRow = grid->GetRowCount() - 1;
+    const struct {
+        const char* name;
+        int row, col, line;
+    } rows[] = {{"a middle cell", 1, 2, 0}, {"the last cell", lastRow, 3, grid->GetRowLineCount(lastRow) - 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Click(widget.get(), CentreOf(*grid, r.row, r.col, r.line));
+        ASSERT_TRUE(widget->GetEdit()->isVisible());
+        Key(widget->GetEdit(), Qt::Key_9, "9");
+        Key(widget->GetEdit(), Qt::Key_Return, "\r");
+        int row = 0, col = 0, line = 0;
+        grid->GetCurrentCell(&row, &col, &line);
+        EXPECT_EQ(grid->GetCellText(r.row, r.col, r.line), "9");
+        EXPECT_NE(std::tie(row, col, line), std::tie(r.row, r.col, r.line));
+        EXPECT_TRUE(widget->GetEdit()->isVisible());
+        EXPECT_EQ(widget->GetEdit()->text().toStdString(), grid->GetCellText(row, col, line));
+    }
+}
+
+}  // namespace
