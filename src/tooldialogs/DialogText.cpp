@@ -4,11 +4,13 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/TextMeasure.h"
 #include "model/CurrentUnits.h"
+#include "model/file/StoredForm.h"
 #include "platform/NumberText.h"
 #include "settings/ViewSettings.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 std::string DialogLengthText(int length) {
     std::string text = LengthToTextCurrent(length);
@@ -49,4 +51,14 @@ int StrictTextLength(const std::string& text) {
     // Inch fractions ("3 1/2") are read by the unit's own rules.
     if (g_LengthUnit != kUnitInchFraction && StrictTextNumber(text) == 0.0) return 0;
     return TextToLengthCurrent(text);
+}
+
+int TypedLengthOrZero(const std::string& text) {
+    const int v = TextToLengthCurrent(text);
+    return v > kModelValueLimit || v < -kModelValueLimit ? 0 : v;
+}
+
+int TypedSizeOr(const std::string& text, int before) {
+    const int v = std::abs(TextToLengthCurrent(text));
+    return v > kModelValueLimit ? before : v;
 }

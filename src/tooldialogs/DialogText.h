@@ -15,3 +15,8 @@ double DialogTextNumber(const std::string& text);
 // a decimal unit, has anything after the number) is 0.
 double StrictTextNumber(const std::string& text);
 int StrictTextLength(const std::string& text);
+// A length typed in the current unit: one the model cannot hold reads as 0.
+int TypedLengthOrZero(const std::string& text);
+// A size typed in the current unit (a negative one counts as its size): one
+// the model cannot hold keeps the value before.
+int TypedSizeOr(const std::string& text, int before);

@@ -1,6 +1,12 @@
 #include "tooldialogs/NotchDlg.h"
 
+#include "model/CurrentUnits.h"
+#include "model/file/StoredForm.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/DialogText.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 void CNotchDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -22,4 +28,18 @@ BOOL CNotchDlg::OnInitDialog() {
     if (m_nType == -1) m_nType = 1;
     UpdateData(FALSE);
     return TRUE;
+}
+
+int EditNotchAttributes(int* type, int* command, int* depth, int* width) {
+    CNotchDlg notch;
+    notch.m_nCommand = *command;
+    notch.m_nType = std::clamp(*type, 1, 5) - 1;
+    notch.m_strDepth = LengthToTextCurrent(*depth);
+    notch.m_strWidth = LengthToTextCurrent(*width);
+    if (notch.DoModal() != IDOK) return 0;
+    *command = std::clamp(notch.m_nCommand, 0, 2);
+    *type = std::clamp(notch.m_nType, 0, 4) + 1;
+    *depth = TypedSizeOr(notch.m_strDepth, *depth);
+    *width = TypedSizeOr(notch.m_strWidth, *width);
+    return 1;
 }

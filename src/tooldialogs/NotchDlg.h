@@ -41,3 +41,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
+
+// Opens the dialog on a notch's type (1 T to 5 box), command and lengths
+// (model units) and takes them back after OK (1); a length text that holds no
+// model length keeps the value before, a negative one counts as its size.
+int EditNotchAttributes(int* type, int* command, int* depth, int* width);

@@ -9,6 +9,7 @@
 #include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSteps.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatLengthsDlg.h"
@@ -95,21 +96,7 @@ void CSlashAttrDlg::OnOK() {
 
 void CPleatDlg::OnNotchAttr() {
     UpdateData(TRUE);
-    CNotchDlg notch;
-    notch.m_nCommand = m_nNotchCommand;
-    notch.m_nType = m_nNotchType - 1;
-    notch.m_strDepth = LengthToTextCurrent(m_nNotchDepth);
-    notch.m_strWidth = LengthToTextCurrent(m_nNotchWidth);
-    if (notch.DoModal() != IDOK) return;
-    m_nNotchCommand = notch.m_nCommand;
-    m_nNotchType = std::clamp(notch.m_nType, 0, 4) + 1;
-    // A length the model cannot hold keeps the value before.
-    auto length = [](const std::string& text, int before) {
-        const int v = std::abs(TextToLengthCurrent(text));
-        return v > kModelValueLimit ? before : v;
-    };
-    m_nNotchDepth = length(notch.m_strDepth, m_nNotchDepth);
-    m_nNotchWidth = length(notch.m_strWidth, m_nNotchWidth);
+    EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth);
 }
 
 void CPleatDlg::OnSlashAttr() {
@@ -132,13 +119,9 @@ void CPleatDlg::OnSlashAttr() {
     const int result = static_cast<int>(slash.DoModal());
     if (result == IDOK) m_bUseSlash = slash.m_bUse;
     if (result == IDOK && slash.m_bUse) {
-        auto length = [](const std::string& text, int before) {
-            const int v = std::abs(TextToLengthCurrent(text));
-            return v > kModelValueLimit ? before : v;
-        };
         m_nSlashCount = slash.m_nCount;
-        m_nSlashStart = length(slash.m_strStart, m_nSlashStart);
-        m_nSlashSpacing = length(slash.m_strInterval, m_nSlashSpacing);
+        m_nSlashStart = TypedSizeOr(slash.m_strStart, m_nSlashStart);
+        m_nSlashSpacing = TypedSizeOr(slash.m_strInterval, m_nSlashSpacing);
     } else if (!m_bUseSlash) {
         m_nSlashCount = 0;
         m_nSlashStart = SettingToUnits(defaults.start);

@@ -7,6 +7,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSteps.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/RadioGroup.h"
 #include "widgets/grid/GridCell.h"
@@ -23,18 +24,6 @@ namespace {
 constexpr int kVdWidthColumn = 2;
 constexpr int kVdDepthColumn = 3;
 constexpr COLORREF kVdLockedBack = RGB(192, 192, 192);
-
-// A typed length the model cannot hold reads as 0.
-int VdCellLength(const std::string& text) {
-    const int v = TextToLengthCurrent(text);
-    return v > kModelValueLimit || v < -kModelValueLimit ? 0 : v;
-}
-
-// A typed attribute length the model cannot hold keeps the value before.
-int VdAttributeLength(const std::string& text, int before) {
-    const int v = std::abs(TextToLengthCurrent(text));
-    return v > kModelValueLimit ? before : v;
-}
 
 std::size_t VdBaseIndex(const CGStyle& style) { return static_cast<std::size_t>(std::max(0, style.GetBaseSizeIndex())); }
 
@@ -196,7 +185,7 @@ void CVDartDlg::OnCellEdited() {
     if (!values || !editable || size < 0 || size >= static_cast<int>(values->size()) ||
         size >= static_cast<int>(steps->size()))
         return;
-    const int typed = VdCellLength(m_pGrid->GetCellText(row, col, line));
+    const int typed = TypedLengthOrZero(m_pGrid->GetCellText(row, col, line));
     if (m_bGradeSteps) {
         (*steps)[static_cast<std::size_t>(size)] = typed;
         ValuesFromSteps();
@@ -269,23 +258,11 @@ void CVDartDlg::OnEqualSizes() { GradeColumn(false); }
 void CVDartDlg::OnEvenGrade() { GradeColumn(true); }
 
 void CVDartDlg::OnDrillAttributes() {
-    CDartDrillDlg drill;
-    drill.Load(m_nDrillOperation, m_nDrillApex, m_nDrillWaist, m_nDrillBase, m_nDrillRadius);
-    if (drill.DoModal() != IDOK) return;
-    drill.Store(&m_nDrillOperation, &m_nDrillApex, &m_nDrillWaist, &m_nDrillBase, &m_nDrillRadius);
+    EditDartDrillValues(&m_nDrillOperation, &m_nDrillApex, &m_nDrillWaist, &m_nDrillBase, &m_nDrillRadius);
 }
 
 void CVDartDlg::OnNotchAttributes() {
-    CNotchDlg notch;
-    notch.m_nType = std::clamp(m_nNotchType, 1, 5) - 1;
-    notch.m_nCommand = m_nNotchCommand;
-    notch.m_strWidth = LengthToTextCurrent(m_nNotchWidth);
-    notch.m_strDepth = LengthToTextCurrent(m_nNotchDepth);
-    if (notch.DoModal() != IDOK) return;
-    m_nNotchType = std::clamp(notch.m_nType, 0, 4) + 1;
-    m_nNotchCommand = std::clamp(notch.m_nCommand, 0, 2);
-    m_nNotchWidth = VdAttributeLength(notch.m_strWidth, m_nNotchWidth);
-    m_nNotchDepth = VdAttributeLength(notch.m_strDepth, m_nNotchDepth);
+    EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth);
 }
 
 void CVDartDlg::OnLegMode() {
@@ -341,8 +318,16 @@ void CDartDrillDlg::Load(int operation, int tip, int side, int base, int radius)
 
 void CDartDrillDlg::Store(int* operation, int* tip, int* side, int* base, int* radius) const {
     if (m_nOperation >= 0 && m_nOperation <= 4) *operation = m_nOperation;
-    *tip = VdAttributeLength(m_strTip, *tip);
-    *side = VdAttributeLength(m_strSide, *side);
-    *base = VdAttributeLength(m_strBase, *base);
-    *radius = VdAttributeLength(m_strRadius, *radius);
+    *tip = TypedSizeOr(m_strTip, *tip);
+    *side = TypedSizeOr(m_strSide, *side);
+    *base = TypedSizeOr(m_strBase, *base);
+    *radius = TypedSizeOr(m_strRadius, *radius);
+}
+
+int EditDartDrillValues(int* operation, int* tip, int* side, int* base, int* radius) {
+    CDartDrillDlg drill;
+    drill.Load(*operation, *tip, *side, *base, *radius);
+    if (drill.DoModal() != IDOK) return 0;
+    drill.Store(operation, tip, side, base, radius);
+    return 1;
 }

@@ -177,3 +177,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
+
+// Opens the drill-hole dialog on the five values and takes them back after OK
+// (1), or leaves them (0).
+int EditDartDrillValues(int* operation, int* tip, int* side, int* base, int* radius);

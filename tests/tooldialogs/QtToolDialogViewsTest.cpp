@@ -17,6 +17,7 @@
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
@@ -1537,4 +1538,65 @@ TEST_F(QtToolDialogViews, RatioNotchViewHostsItsGridAndTakesTheMultipleControls)
     g_NotchOption = option;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetModelDocument(nullptr);
+}
+
+// The tapered dart window: the grid hosted, W2 typed into a cell reaching the
+// caller's array at once (and its redraw), the overlap group disabled for a
+// dart off the border, a processing radio read back after OK.
+TEST_F(QtToolDialogViews, TaperedDartDialogEditsTheArraysAndReadsTheModes) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    std::vector<int> w1{1000, 1000}, w2{500, 600}, d1{4000, 4000}, d2{9000, 9000};
+    CTaperedDartDlg dlg;
+    dlg.SetDimensionArrays(&w1, &w2, &d1, &d2);
+    dlg.m_bOverlapEnabled = 0;
+    dlg.m_nProcessMode = 0;
+    int redraws = 0;
+    dlg.m_fnRedraw = [&redraws] { ++redraws; };
+    bool hosted = false, overlapEnabled = true;
+    std::vector<int> typed;
+    int redrawsBeforeTyping = 0;
+    WhenModal([&](QWidget* view) {
+        auto* widget = DialogControl<CGridWidget>(view, IDC_TDART_GRID);
+        hosted = widget != nullptr;
+        overlapEnabled = DialogControl<QWidget>(view, IDC_TDART_OVERLAP_GROUP)->isEnabled() &&
+                         DialogControl<QRadioButton>(view, IDC_TDART_OVERLAP_CW)->isEnabled();
+        redrawsBeforeTyping = redraws;
+        if (widget) {
+            ClickCell(widget, 1, 3, 1);
+            TypeInto(widget->GetEdit(), QStringLiteral("8"));
+            ClickCell(widget, 1, 4, 1);
+        }
+        typed = w2;
+        DialogControl<QRadioButton>(view, IDC_TDART_PROCESS_CUT)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_FALSE(overlapEnabled);
+    EXPECT_EQ(typed, (std::vector<int>{500, 800}));
+    EXPECT_GT(redraws, redrawsBeforeTyping);
+    EXPECT_EQ(w2, (std::vector<int>{500, 800}));
+    EXPECT_EQ(dlg.m_nProcessMode, 2);
+    SetModelDocument(nullptr);
+}
+
+// The dart drill window: a radio and a typed distance come back after OK.
+TEST_F(QtToolDialogViews, DartDrillDialogHandsBackTheChoiceAndDistances) {
+    int operation = 0, tip = 100, side = 200, base = 300, radius = 50;
+    QString shownTip;
+    WhenModal([&](QWidget* view) {
+        shownTip = Edit(view, IDC_DDRILL_TIP)->text();
+        DialogControl<QRadioButton>(view, IDC_DDRILL_M45)->click();
+        Type(Edit(view, IDC_DDRILL_BASE), QStringLiteral("7"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(EditDartDrillValues(&operation, &tip, &side, &base, &radius), 1);
+    EXPECT_EQ(shownTip.toStdString(), LengthToTextCurrent(100));
+    EXPECT_EQ(operation, 4);
+    EXPECT_EQ(base, 700);
+    EXPECT_EQ(tip, 100);
 }

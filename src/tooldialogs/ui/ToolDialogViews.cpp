@@ -39,6 +39,8 @@
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/TaperedDartDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
@@ -1268,6 +1270,16 @@ QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
     return check;
 }
 
+// A group box of radios, one checked at a time (the dialog may check none);
+// a click tells the dialog.
+QVBoxLayout* AddRadioGroup(QBoxLayout* into, QDialog& view, UINT caption,
+                           std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
+    QVBoxLayout* column = AddGroup(into, view, caption);
+    for (QRadioButton* radio : AddKindRadios(column, view, items))
+        if (changed) QObject::connect(radio, &QRadioButton::clicked, &view, changed);
+    return column;
+}
+
 // The pleat dialog: the type, effect and line choices with the fold-over
 // check and the number of pleats on the left, the grid of widths per size on
 // the right with the grading buttons and the grade-step check below it; every choice and typed count goes to the dialog at once, which
@@ -1282,21 +1294,7 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     auto* left = new QVBoxLayout;
     row->addLayout(left);
     auto radios = [&](UINT caption, std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
-        QVBoxLayout* column = AddGroup(left, view, caption);
-        std::vector<QRadioButton*> group;
-        for (auto [id, text] : items) {
-            auto* radio = new QRadioButton(LoadResQString(text), &view);
-            radio->setObjectName(Name(id));
-            radio->setAutoExclusive(false);
-            column->addWidget(radio);
-            group.push_back(radio);
-        }
-        for (QRadioButton* radio : group)
-            QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
-                for (QRadioButton* other : group) other->setChecked(other == radio);
-                changed();
-            });
-        return column;
+        return AddRadioGroup(left, view, caption, items, std::move(changed));
     };
     QVBoxLayout* type = radios(IDS_PLEAT_VIEW_TYPE, {{IDC_PLEAT_KNIFE, IDS_PLEAT_VIEW_KNIFE}, {IDC_PLEAT_BOX, IDS_PLEAT_VIEW_BOX}},
                                [&dlg] { dlg.OnTypeChanged(); });
@@ -1353,6 +1351,63 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     QObject::connect(AddCheck(grading, view, IDC_PLEAT_GRADE_STEPS, IDS_NPOS_GRADE_STEPS), &QCheckBox::clicked, &view,
                      [&dlg] { dlg.OnGradeSteps(); });
     grading->addStretch();
+    AddButtons(layout, view, dlg);
+}
+
+// The tapered dart dialog: the per-size grid with its grading buttons on the
+// left, the processing and overlap choices and the attribute buttons on the
+// right; every grid edit goes to the dialog at once, which repaints the dart.
+void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CTaperedDartDlg&>(dialog);
+    using D = CTaperedDartDlg;
+    view.setWindowTitle(LoadResQString(IDS_TDART_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left, 1);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_TDART_GRID_PLACE), Name(IDC_TDART_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(300, 160);
+    left->addWidget(place, 1);
+    auto* grading = new QHBoxLayout;
+    left->addLayout(grading);
+    for (auto [id, text, handler] : {std::tuple{IDC_TDART_EQUAL_SIZES, IDS_NPOS_EQUAL_SIZES, &D::OnEqualSizes},
+                                     std::tuple{IDC_TDART_EVEN_GRADE, IDS_NPOS_EVEN_GRADE, &D::OnEvenGrade}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        grading->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    QObject::connect(AddCheck(grading, view, IDC_TDART_GRADE_STEPS, IDS_NPOS_GRADE_STEPS), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnGradeSteps(); });
+    QObject::connect(AddCheck(grading, view, IDC_TDART_ALL_GROUPS, IDS_NPOS_ALL_GROUPS), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.UpdateData(TRUE); });
+    grading->addStretch();
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    auto exchange = [&dlg] { dlg.UpdateData(TRUE); };
+    AddRadioGroup(right, view, IDS_TDART_PROCESS,
+                  {{IDC_TDART_PROCESS_DRILL, IDS_TDART_DRILL_NOTCH}, {IDC_TDART_PROCESS_NONE, IDS_TDART_NONE},
+                   {IDC_TDART_PROCESS_CUT, IDS_TDART_CUT}},
+                  exchange)
+        ->parentWidget()
+        ->setObjectName(Name(IDC_TDART_PROCESS_GROUP));
+    AddRadioGroup(right, view, IDS_TDART_OVERLAP,
+                  {{IDC_TDART_OVERLAP_NONE, IDS_TDART_NONE}, {IDC_TDART_OVERLAP_CW, IDS_TDART_CLOCKWISE},
+                   {IDC_TDART_OVERLAP_CCW, IDS_TDART_ANTICLOCKWISE}},
+                  exchange)
+        ->parentWidget()
+        ->setObjectName(Name(IDC_TDART_OVERLAP_GROUP));
+    for (auto [id, text, handler] : {std::tuple{IDC_TDART_DRILL, IDS_VDART_DRILL_ATTR, &D::OnDrillAttributes},
+                                     std::tuple{IDC_TDART_NOTCH, IDS_TDART_NOTCH_ATTR, &D::OnNotchAttributes}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        right->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    right->addStretch();
     AddButtons(layout, view, dlg);
 }
 
@@ -1947,6 +2002,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
+    CQtDialogRunner::RegisterView(IDD_TAPERED_DART, BuildTaperedDartView);
     CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
