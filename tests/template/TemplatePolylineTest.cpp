@@ -5,6 +5,7 @@
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurvePolyline.h"
+#include "template/points/TplPointCurveVertex.h"
 
 #include <fstream>
 
@@ -245,6 +246,36 @@ TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
     fixedOnly->SaveVertexPositions();
     EXPECT_EQ(fixedOnly->RedistributeVertices(), 0);
     EXPECT_EQ(fixedOnly->HasSavedPositions(), 0);
+}
+
+TEST_F(TemplatePolylineTest, RelativeEndsBecomeTheCurvesOwnVertices) {
+    auto style = ThreeSizes();
+    auto* start = Add<CTplPointRelative>(*style, 10, 20);
+    auto* middle = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* end = Add<CTplPointRelative>(*style, 200, 30);
+    auto* polyline = CurveThrough<CTplCurvePolyline>(*style, {start, middle, end});
+    const int before = style->GetElementCount();
+    polyline->ConvertEndsToVertices();
+    std::vector<CTplPoint*> points;
+    polyline->GetPoints(points);
+    ASSERT_EQ(points.size(), 3u);
+    for (CTplPoint* p : {points.front(), points.back()}) {
+        ASSERT_EQ(p->GetSubKind(), 38);
+        EXPECT_EQ(static_cast<CTplPointCurveVertex*>(p)->GetCurve(), polyline);
+    }
+    EXPECT_EQ(points[1], middle);
+    EXPECT_EQ(Built(polyline, 1), (std::vector<CPoint>{{10, 20}, {100, 0}, {200, 30}}));
+    // The relative points went: nothing names them any more.
+    EXPECT_EQ(style->GetElementCount(), before);
+    EXPECT_EQ(style->FindElement(start), -1);
+    EXPECT_EQ(style->FindElement(end), -1);
+    // A closed curve keeps its points.
+    auto* first = Add<CTplPointRelative>(*style, 0, 0);
+    auto* ring = CurveThrough<CTplCurvePolygon>(*style, {first, Add<CTplPointFree>(*style, CPoint(5, 0)),
+                                                         Add<CTplPointFree>(*style, CPoint(0, 5))});
+    ring->ConvertEndsToVertices();
+    ring->GetPoints(points);
+    EXPECT_EQ(points.front(), first);
 }
 
 // Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.

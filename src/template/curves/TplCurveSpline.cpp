@@ -302,6 +302,27 @@ int CTplSplineCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, in
     return PickAmong(m_points.points, x, y, tolerance, size, point, distance, 0);
 }
 
+template <class Shape>
+void CTplSplineCurve<Shape>::ConvertEndsToVertices() {
+    if (this->IsClosed() || m_points.points.empty()) return;
+    CTplStyle* style = this->GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    for (const bool first : {true, false}) {
+        if (m_points.points.empty()) return;
+        CTplPoint* old = first ? m_points.points.front() : m_points.points.back();
+        if (!old || old->GetSubKind() != 20) continue;
+        CPoint at;
+        old->GetPosition(base, at);
+        auto* vertex = new CTplPointCurveVertex(style, old->GetColor(), at.x, at.y);
+        vertex->SetCurve(this);
+        vertex->SetVisible(old->IsVisible());
+        style->AddElement(vertex);
+        // Everything that named the old point, this curve included, names the vertex.
+        style->ReplaceReferences(old, vertex);
+        style->RemoveElement(old);
+    }
+}
+
 template class CTplSplineCurve<CTplCurveOpen>;
 template class CTplSplineCurve<CTplCurveClosed>;
 

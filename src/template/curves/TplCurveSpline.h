@@ -69,6 +69,9 @@ public:
     // point was set. A list that changed since the save keeps it waiting.
     int RedistributeVertices() override;
     int HasSavedPositions() const { return m_bPositionsSaved; }
+    // An open curve's relative end points become curve-vertex points of this
+    // curve at their base-size places, taking their place everywhere.
+    void ConvertEndsToVertices() override;
     // The nearest defining point HitTest hits (the first of equally near
     // ones): as handles only the fixed ones and the two ends count.
     int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
