@@ -248,6 +248,38 @@ TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
     EXPECT_EQ(fixedOnly->HasSavedPositions(), 0);
 }
 
+TEST_F(TemplatePolylineTest, SplinesPickOnTheirShownStretchAndLocateAmongTheirPoints) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
+    for (CTplPoint* p : row) p->SetVisible(1);
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(spline);
+    spline->SetVisible(1);
+    spline->SetEndPoints(row[1], row[3]);
+    ASSERT_EQ(spline->IsUntrimmed(), 0);
+    CTplElement* hit = nullptr;
+    double distance = 0;
+    EXPECT_EQ(spline->PickHandleShown(400, 0, 10, 1, &hit, &distance), 0);
+    ASSERT_EQ(spline->PickHandleShown(203, 0, 10, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, row[2]);
+    // A hidden point inside is no handle, but still a defining point.
+    row[2]->SetVisible(0);
+    EXPECT_EQ(spline->PickHandleShown(203, 0, 10, 1, &hit, &distance), 0);
+    ASSERT_EQ(spline->PickDefiningPointShown(203, 0, 10, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, row[2]);
+
+    CTplPoint *before = nullptr, *at = nullptr, *after = nullptr;
+    CPoint foot;
+    ASSERT_EQ(spline->LocateOnCurve(1, 2, 150, 1, foot, distance, before, at, after), 1);
+    EXPECT_EQ(before, row[1]);
+    EXPECT_EQ(at, nullptr);
+    EXPECT_EQ(after, row[2]);
+    ASSERT_EQ(spline->LocateOnCurve(1, 2, 300, 0, foot, distance, before, at, after), 1);
+    EXPECT_EQ(at, row[3]);
+    EXPECT_EQ(after, row[4]);
+    EXPECT_EQ(spline->LocateOnCurve(1, 2, 150, 40, foot, distance, before, at, after), 0);
+}
+
 TEST_F(TemplatePolylineTest, RelativeEndsBecomeTheCurvesOwnVertices) {
     auto style = ThreeSizes();
     auto* start = Add<CTplPointRelative>(*style, 10, 20);

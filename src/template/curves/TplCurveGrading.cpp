@@ -7,6 +7,10 @@
 #include "template/points/TplPointCurveVertex.h"
 
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineLocate.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -110,4 +114,53 @@ CPointList ToPointList(const std::vector<CPoint>& points) {
 
 int IsEndPair(int start, int end, int first, int last) {
     return (start == first && end == last) || (start == last && end == first) ? 1 : 0;
+}
+
+// The index of a position in the list, -1 for none.
+int NodeIndexOf(const CPointList& list, POSITION at) {
+    if (!at) return -1;
+    int i = 0;
+    for (POSITION p = list.GetHeadPosition(); p; ++i) {
+        if (p == at) return i;
+        list.GetNext(p);
+    }
+    return -1;
+}
+
+int LocateOnCurvePolyline(const CPointList& polyline, int closed, double tolerance, CPoint at, CPoint& foot, double& distance,
+           int& segment, int& vertex, int& segmentEnd) {
+    POSITION start = nullptr;
+    POSITION hit = nullptr;
+    POSITION end = nullptr;
+    const int located = closed ? LocateOnClosedPolyline(polyline, tolerance, at.x, at.y, foot, distance, start, hit, end)
+                               : LocateOnPolyline(polyline, tolerance, at.x, at.y, foot, distance, start, hit, end);
+    if (!located) return 0;
+    segment = NodeIndexOf(polyline, start);
+    vertex = NodeIndexOf(polyline, hit);
+    segmentEnd = NodeIndexOf(polyline, end);
+    return 1;
+}
+
+// Where a trim point sits in the walk along the polyline: node k has the key
+// 2k; a trim point at node k comes just after it when it starts the stretch
+// and just before it when it ends it; one inside segment k lies between 2k
+// and 2k + 2 in the order of its place along the segment.
+int TrimKeyOnPolyline(const CPointList& polyline, int closed, CPoint at, int isStart, double& key) {
+    CPoint foot;
+    double distance = 0;
+    int segment = -1;
+    int vertex = -1;
+    int segmentEnd = -1;
+    if (!LocateOnCurvePolyline(polyline, closed, 5.0, at, foot, distance, segment, vertex, segmentEnd)) return 0;
+    if (vertex >= 0) {
+        key = 2.0 * vertex + (isStart ? 0.5 : -0.5);
+        return 1;
+    }
+    const std::vector<CPoint> nodes = PointListToVector(polyline);
+    const CPoint a = nodes[static_cast<std::size_t>(segment)];
+    const CPoint b = nodes[static_cast<std::size_t>(segmentEnd)];
+    const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    const double along = length > 0 ? std::hypot(double(foot.x) - a.x, double(foot.y) - a.y) / length : 0.0;
+    key = 2.0 * segment + 1.0 + std::clamp(along, 0.0, 1.0) * 0.8 - 0.4;
+    return 1;
 }

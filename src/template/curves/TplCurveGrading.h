@@ -38,5 +38,17 @@ int SetRedistributedPlaces(CTplCurve* curve, const std::vector<CTplPoint*>& poin
 
 CPointList ToPointList(const std::vector<CPoint>& points);
 
+// The index of a position in the list, -1 for none.
+int NodeIndexOf(const CPointList& list, POSITION at);
+// (at) located on the polyline (closed: round its closing side) within the
+// tolerance: the foot, its distance, the segment's start and end node and the
+// node hit (-1 for none); 0 when it is not on it.
+int LocateOnCurvePolyline(const CPointList& polyline, int closed, double tolerance, CPoint at, CPoint& foot,
+                          double& distance, int& segment, int& vertex, int& segmentEnd);
+// A trim point's place in the walk along the polyline (node k: 2k; just after
+// a node when it starts the stretch, just before when it ends it); 0 when it
+// is not within 5 units of the polyline.
+int TrimKeyOnPolyline(const CPointList& polyline, int closed, CPoint at, int isStart, double& key);
+
 // Whether (start, end) are (first, last) in either order.
 int IsEndPair(int start, int end, int first, int last);

@@ -13,59 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The index of a position in the list, -1 for none.
-int PolyNodeIndex(const CPointList& list, POSITION at) {
-    if (!at) return -1;
-    int i = 0;
-    for (POSITION p = list.GetHeadPosition(); p; ++i) {
-        if (p == at) return i;
-        list.GetNext(p);
-    }
-    return -1;
-}
-
-int LocateOnPoly(const CPointList& polyline, int closed, double tolerance, CPoint at, CPoint& foot, double& distance,
-           int& segment, int& vertex, int& segmentEnd) {
-    POSITION start = nullptr;
-    POSITION hit = nullptr;
-    POSITION end = nullptr;
-    const int located = closed ? LocateOnClosedPolyline(polyline, tolerance, at.x, at.y, foot, distance, start, hit, end)
-                               : LocateOnPolyline(polyline, tolerance, at.x, at.y, foot, distance, start, hit, end);
-    if (!located) return 0;
-    segment = PolyNodeIndex(polyline, start);
-    vertex = PolyNodeIndex(polyline, hit);
-    segmentEnd = PolyNodeIndex(polyline, end);
-    return 1;
-}
-
-// Where a trim point sits in the walk along the defining points: a defining
-// point k has the key 2k; a trim point at vertex k comes just after it when it
-// starts the stretch and just before it when it ends it; one inside segment k
-// lies between 2k and 2k + 2 in the order of its place along the segment.
-int PolyTrimKey(const CPointList& polyline, int closed, CPoint at, int isStart, double& key) {
-    CPoint foot;
-    double distance = 0;
-    int segment = -1;
-    int vertex = -1;
-    int segmentEnd = -1;
-    if (!LocateOnPoly(polyline, closed, 5.0, at, foot, distance, segment, vertex, segmentEnd)) return 0;
-    if (vertex >= 0) {
-        key = 2.0 * vertex + (isStart ? 0.5 : -0.5);
-        return 1;
-    }
-    const std::vector<CPoint> nodes = PointListToVector(polyline);
-    const CPoint a = nodes[static_cast<std::size_t>(segment)];
-    const CPoint b = nodes[static_cast<std::size_t>(segmentEnd)];
-    const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-    const double along = length > 0 ? std::hypot(double(foot.x) - a.x, double(foot.y) - a.y) / length : 0.0;
-    key = 2.0 * segment + 1.0 + std::clamp(along, 0.0, 1.0) * 0.8 - 0.4;
-    return 1;
-}
-
-}  // namespace
-
 // ---- What both share.
 
 template <class Shape>
@@ -80,46 +27,11 @@ int CTplPolyCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, int 
 }
 
 template <class Shape>
-int CTplPolyCurve<Shape>::ShownCandidates(std::vector<CTplPoint*>& out) {
-    const auto& points = this->m_points.points;
-    if (this->IsUntrimmed()) {
-        out = points;
-        return 1;
-    }
-    CTplPoint* start = nullptr;
-    CTplPoint* end = nullptr;
-    this->GetEndPoints(start, end);
-    if (!start || !end) return 0;
-    const int base = this->GetStyle()->GetBaseSizeIndex();
-    CPointList full;
-    this->BuildPolyline(base, full);
-    CPoint s, e;
-    start->GetPosition(base, s);
-    end->GetPosition(base, e);
-    double from = 0;
-    double to = 0;
-    const int closed = this->IsClosed();
-    if (!PolyTrimKey(full, closed, s, 1, from) || !PolyTrimKey(full, closed, e, 0, to)) return 0;
-    out.clear();
-    out.push_back(start);
-    const double low = std::min(from, to);
-    const double high = std::max(from, to);
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const double key = 2.0 * static_cast<double>(k);
-        // The polygon goes forwards from the start and round past the end of the list.
-        const int inside = closed && to <= from ? (key > from || key < to) : (key > low && key < high);
-        if (inside) out.push_back(points[k]);
-    }
-    out.push_back(end);
-    return 1;
-}
-
-template <class Shape>
 int CTplPolyCurve<Shape>::PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point,
                                           double* distance) {
     if (!this->IsVisible()) return 0;
     std::vector<CTplPoint*> candidates;
-    if (!ShownCandidates(candidates)) return 0;
+    if (!this->ShownCandidates(candidates)) return 0;
     return this->PickAmong(candidates, x, y, tolerance, size, point, distance, 0);
 }
 
@@ -137,7 +49,7 @@ int CTplPolyCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y
     int segment = -1;
     int vertex = -1;
     int segmentEnd = -1;
-    if (!LocateOnPoly(full, this->IsClosed(), tolerance, CPoint(x, y), foot, distance, segment, vertex, segmentEnd)) return 0;
+    if (!LocateOnCurvePolyline(full, this->IsClosed(), tolerance, CPoint(x, y), foot, distance, segment, vertex, segmentEnd)) return 0;
     // The n-th node of the polyline belongs to the n-th defining point.
     const auto& points = this->m_points.points;
     const auto pointAt = [&points](int i) {

@@ -31,8 +31,6 @@ protected:
     // Record: head (colour and line type always), points, source, trims.
     void LoadRecord(CArchive& ar);
     void StoreRecord(CArchive& ar) const;
-    // The defining points of the shown stretch, or every one when untrimmed; 0 when a trim point is off the curve.
-    int ShownCandidates(std::vector<CTplPoint*>& out);
 };
 
 class CTplCurvePolyline : public CTplPolyCurve<CTplCurveOpen> {

@@ -303,6 +303,132 @@ int CTplSplineCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, in
 }
 
 template <class Shape>
+std::vector<int> CTplSplineCurve<Shape>::DefiningNodes(const CPointList& polyline) const {
+    const std::vector<CPoint> nodes = PointListToVector(polyline);
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    std::vector<int> out;
+    std::size_t next = 0;
+    for (CTplPoint* p : m_points.points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        int found = -1;
+        for (std::size_t k = next; k < nodes.size(); ++k)
+            if (nodes[k] == at) {
+                found = static_cast<int>(k);
+                next = k + 1;
+                break;
+            }
+        out.push_back(found);
+    }
+    return out;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::ShownCandidates(std::vector<CTplPoint*>& out) {
+    const auto& points = m_points.points;
+    if (this->IsUntrimmed()) {
+        out = points;
+        return 1;
+    }
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    this->GetEndPoints(start, end);
+    if (!start || !end) return 0;
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    CPointList full;
+    this->BuildPolyline(base, full);
+    CPoint s, e;
+    start->GetPosition(base, s);
+    end->GetPosition(base, e);
+    double from = 0;
+    double to = 0;
+    const int closed = this->IsClosed();
+    if (!TrimKeyOnPolyline(full, closed, s, 1, from) || !TrimKeyOnPolyline(full, closed, e, 0, to)) return 0;
+    const std::vector<int> nodes = DefiningNodes(full);
+    out.clear();
+    out.push_back(start);
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (nodes[k] < 0) continue;
+        const double key = 2.0 * nodes[k];
+        // A closed curve goes forwards from the start and round past its end.
+        const int inside = closed && to <= from ? (key > from || key < to) : (key > low && key < high);
+        if (inside) out.push_back(points[k]);
+    }
+    out.push_back(end);
+    return 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point,
+                                            double* distance) {
+    if (!this->IsVisible()) return 0;
+    std::vector<CTplPoint*> candidates;
+    if (!ShownCandidates(candidates)) return 0;
+    std::vector<CTplPoint*> handles;
+    for (CTplPoint* p : candidates)
+        if (p && p->IsFixed() && (p->IsVisible() || this->IsTrimPoint(p))) handles.push_back(p);
+    return PickAmong(handles, x, y, tolerance, size, point, distance, 0);
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickDefiningPointShown(int x, int y, double tolerance, int size, CTplElement** point,
+                                                   double* distance) {
+    if (!this->IsVisible()) return 0;
+    std::vector<CTplPoint*> candidates;
+    if (!ShownCandidates(candidates)) return 0;
+    return PickAmong(candidates, x, y, tolerance, size, point, distance, 0);
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
+                                          CTplPoint*& before, CTplPoint*& at, CTplPoint*& after) {
+    const auto& points = m_points.points;
+    CPointList full;
+    this->BuildPolyline(size, full);
+    int segment = -1;
+    int vertex = -1;
+    int segmentEnd = -1;
+    if (points.empty() ||
+        !LocateOnCurvePolyline(full, this->IsClosed(), tolerance, CPoint(x, y), foot, distance, segment, vertex,
+                               segmentEnd))
+        return 0;
+    // The defining points' own positions in this size, walked with the nodes.
+    const std::vector<CPoint> nodes = PointListToVector(full);
+    std::vector<CPoint> places;
+    for (CTplPoint* p : points) {
+        CPoint q;
+        p->GetPosition(size, q);
+        places.push_back(q);
+    }
+    std::size_t passed = 0;
+    for (int k = 0; k <= segment && k < static_cast<int>(nodes.size()); ++k)
+        if (passed + 1 < points.size() && nodes[static_cast<std::size_t>(k)] == places[passed + 1]) ++passed;
+    before = points[passed];
+    at = nullptr;
+    std::size_t atIndex = passed;
+    if (vertex >= 0) {
+        const CPoint here(x, y);
+        if (passed + 1 < points.size() && places[passed + 1] == here) {
+            atIndex = passed + 1;
+            at = points[atIndex];
+        } else if (places[passed] == here) {
+            at = points[passed];
+        }
+    }
+    const std::size_t from = at ? atIndex : passed;
+    if (from + 1 < points.size()) {
+        after = points[from + 1];
+    } else if (this->IsClosed()) {
+        after = points.front();
+    } else {
+        after = at ? at : nullptr;
+    }
+    return 1;
+}
+
+template <class Shape>
 void CTplSplineCurve<Shape>::ConvertEndsToVertices() {
     if (this->IsClosed() || m_points.points.empty()) return;
     CTplStyle* style = this->GetStyle();

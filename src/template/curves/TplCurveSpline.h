@@ -76,8 +76,23 @@ public:
     // ones): as handles only the fixed ones and the two ends count.
     int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
     int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    // The same among the points of the shown stretch; as handles only fixed
+    // points that are shown or are a trim point count.
+    int PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    int PickDefiningPointShown(int x, int y, double tolerance, int size, CTplElement** point,
+                               double* distance) override;
+    // (x, y) on the full polyline: the defining points passed before it, the
+    // one it is on (none between), and the one after (a closed curve wraps).
+    int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
+                      CTplPoint*& at, CTplPoint*& after) override;
 
 protected:
+    // The node of the full polyline at the base size that each defining
+    // point is (walking both in order), -1 for one not met.
+    std::vector<int> DefiningNodes(const CPointList& polyline) const;
+    // The defining points of the shown stretch with the trim points, or every
+    // one when untrimmed; 0 when a trim point is off the curve.
+    int ShownCandidates(std::vector<CTplPoint*>& out);
     int PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance, int size,
                   CTplElement** point, double* distance, int handlesOnly);
     // The point the whole curve's trim pair ends at.
