@@ -158,6 +158,41 @@ public:
     int FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
                             double* distance);
 
+    // ---- Pieces and the piece selection.
+    void AddPieceHead(CTplPiece* piece);
+    void AddPieceTail(CTplPiece* piece);
+    // Before / after the piece at the index (clamped into the list).
+    void InsertPieceBefore(int index, CTplPiece* piece);
+    void InsertPieceAfter(int index, CTplPiece* piece);
+    int GetPieceIndex(const CTplPiece* piece) const;
+    // Before the target when moving towards the front, after it towards the end.
+    void MovePiece(int from, int to);
+    // Out of the selection and the list and deleted, then the hidden elements
+    // only that piece used go too.
+    void DeletePiece(CTplPiece* piece);
+    void DeleteAllPieces();
+    const std::vector<CTplPiece*>& Selection() const { return m_lstPieceSelection; }
+    void AddToSelection(CTplPiece* piece);
+    int FindInSelection(const CTplPiece* piece) const;
+    void RemoveFromSelection(const CTplPiece* piece);
+    void ClearSelection() { m_lstPieceSelection.clear(); }
+    // Taken out and put before the entry then at the index (or at the end).
+    void MoveSelectionEntry(const CTplPiece* piece, int index);
+    // The selection ordered by place: columns from the right, rows from the
+    // bottom, 50 mm of the scale apart.
+    void SortSelectionByPosition();
+    // -1: every size.
+    void MarkPiecesDirty(int size);
+    void ShowAllLabels(int show);
+    // Every element's list position as its load index, found then at once.
+    void NumberElements();
+    void ClearElementNumbers() { m_bIndexed = 0; }
+
+    // ---- Dimensions.
+    CTplDimension* FindDimensionByName(const std::string& name, int* index = nullptr) const;
+    void ReplaceDimensionInElements(CTplDimension* oldDimension, CTplDimension* newDimension);
+    void RefreshAllDimensions(int flag);
+
     // The nearest crossing of any two shown lines or curves near p.
     int FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** first, CTplElement** second, CPoint* crossing,
                                double* distance);

@@ -143,6 +143,137 @@ void CTplStyle::ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* n
     for (CTplElement* e : m_lstElements) e->ReplaceMeasure(oldMeasure, newMeasure);
 }
 
+// ---- Pieces and the piece selection.
+
+void CTplStyle::AddPieceHead(CTplPiece* piece) { m_lstPieces.insert(m_lstPieces.begin(), piece); }
+
+void CTplStyle::AddPieceTail(CTplPiece* piece) { m_lstPieces.push_back(piece); }
+
+void CTplStyle::InsertPieceBefore(int index, CTplPiece* piece) {
+    const int at = std::clamp(index, 0, GetPieceCount());
+    m_lstPieces.insert(m_lstPieces.begin() + at, piece);
+}
+
+void CTplStyle::InsertPieceAfter(int index, CTplPiece* piece) {
+    const int at = std::clamp(index + 1, 0, GetPieceCount());
+    m_lstPieces.insert(m_lstPieces.begin() + at, piece);
+}
+
+int CTplStyle::GetPieceIndex(const CTplPiece* piece) const {
+    const auto it = std::find(m_lstPieces.begin(), m_lstPieces.end(), piece);
+    return it == m_lstPieces.end() ? -1 : static_cast<int>(it - m_lstPieces.begin());
+}
+
+void CTplStyle::MovePiece(int from, int to) {
+    const int count = GetPieceCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+    CTplPiece* piece = m_lstPieces[static_cast<std::size_t>(from)];
+    m_lstPieces.erase(m_lstPieces.begin() + from);
+    // After the removal the target moved one place when it lay behind.
+    m_lstPieces.insert(m_lstPieces.begin() + to, piece);
+}
+
+void CTplStyle::DeletePiece(CTplPiece* piece) {
+    const int at = GetPieceIndex(piece);
+    if (at < 0) return;
+    delete RemovePieceAt(at);
+    AfterLoad();
+}
+
+void CTplStyle::DeleteAllPieces() {
+    m_lstPieceSelection.clear();
+    for (CTplPiece* p : m_lstPieces) delete p;
+    m_lstPieces.clear();
+}
+
+void CTplStyle::AddToSelection(CTplPiece* piece) {
+    if (piece) m_lstPieceSelection.push_back(piece);
+}
+
+int CTplStyle::FindInSelection(const CTplPiece* piece) const {
+    const auto it = std::find(m_lstPieceSelection.begin(), m_lstPieceSelection.end(), piece);
+    return it == m_lstPieceSelection.end() ? -1 : static_cast<int>(it - m_lstPieceSelection.begin());
+}
+
+void CTplStyle::RemoveFromSelection(const CTplPiece* piece) {
+    const int at = FindInSelection(piece);
+    if (at >= 0) m_lstPieceSelection.erase(m_lstPieceSelection.begin() + at);
+}
+
+void CTplStyle::MoveSelectionEntry(const CTplPiece* piece, int index) {
+    const int at = FindInSelection(piece);
+    if (at < 0) return;
+    CTplPiece* moved = m_lstPieceSelection[static_cast<std::size_t>(at)];
+    m_lstPieceSelection.erase(m_lstPieceSelection.begin() + at);
+    const int to = std::clamp(index, 0, static_cast<int>(m_lstPieceSelection.size()));
+    m_lstPieceSelection.insert(m_lstPieceSelection.begin() + to, moved);
+}
+
+void CTplStyle::SortSelectionByPosition() {
+    const int base = GetBaseSizeIndex();
+    const double d = 50.0 * GetScale();
+    std::vector<CRect> rects;
+    for (CTplPiece* p : m_lstPieceSelection) rects.push_back(p->GetBounds(base));
+    // Repeatedly the first remaining rectangle, replaced by any later one
+    // whose right lies more than d to its left, or about as far right and
+    // whose bottom lies more than d above.
+    std::vector<CRect> order;
+    while (!rects.empty()) {
+        std::size_t chosen = 0;
+        for (std::size_t k = 1; k < rects.size(); ++k) {
+            const CRect& c = rects[chosen];
+            const CRect& r = rects[k];
+            if (r.right < c.right - d || (std::abs(static_cast<double>(r.right) - c.right) < d && r.bottom < c.bottom - d))
+                chosen = k;
+        }
+        order.push_back(rects[chosen]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(chosen));
+    }
+    std::vector<CTplPiece*> remaining = m_lstPieceSelection;
+    std::vector<CTplPiece*> sorted;
+    for (const CRect& r : order)
+        for (auto it = remaining.begin(); it != remaining.end(); ++it)
+            if ((*it)->GetBounds(base) == r) {
+                sorted.push_back(*it);
+                remaining.erase(it);
+                break;
+            }
+    if (remaining.empty()) m_lstPieceSelection = std::move(sorted);
+}
+
+void CTplStyle::MarkPiecesDirty(int size) {
+    for (CTplPiece* p : m_lstPieces) p->MarkDirty(size);
+}
+
+void CTplStyle::ShowAllLabels(int show) {
+    for (CTplElement* e : m_lstElements) e->ShowLabels(show);
+}
+
+void CTplStyle::NumberElements() {
+    for (int i = 0; i < GetElementCount(); ++i) m_lstElements[static_cast<std::size_t>(i)]->SetLoadIndex(i);
+    m_bIndexed = 1;
+}
+
+// ---- Dimensions.
+
+CTplDimension* CTplStyle::FindDimensionByName(const std::string& name, int* index) const {
+    for (int i = 0; i < GetDimensionCount(); ++i)
+        if (m_lstDimensions[static_cast<std::size_t>(i)]->GetName() == name) {
+            if (index) *index = i;
+            return m_lstDimensions[static_cast<std::size_t>(i)].get();
+        }
+    if (index) *index = -1;
+    return nullptr;
+}
+
+void CTplStyle::ReplaceDimensionInElements(CTplDimension* oldDimension, CTplDimension* newDimension) {
+    for (CTplElement* e : m_lstElements) e->ReplaceDimension(oldDimension, newDimension);
+}
+
+void CTplStyle::RefreshAllDimensions(int flag) {
+    for (auto& d : m_lstDimensions) d->UpdateShown(flag);
+}
+
 // ---- Crossings.
 
 namespace {

@@ -9,6 +9,7 @@
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/TplSettings.h"
+#include "template/pieces/TplPiece.h"
 #include "template/points/TplPointCrossings.h"
 
 #include "legacy/OldCurveNode.h"
@@ -216,6 +217,57 @@ TEST_F(TemplateEditTest, WhatLiesUnderAPoint) {
     EXPECT_EQ(style->FindTextAt(CPoint(0, 0)), nullptr);
     std::vector<CTplElement*> texts;
     EXPECT_EQ(style->CollectTextsInRect(CRect(0, 0, 100, 100), texts), 0);
+}
+
+TEST_F(TemplateEditTest, PiecesSelectionAndNumbering) {
+    auto style = ThreeSizes();
+    std::vector<CTplPiece*> p;
+    for (int i = 0; i < 4; ++i) p.push_back(new CTplPiece(style.get()));
+    style->AddPieceTail(p[1]);
+    style->AddPieceHead(p[0]);
+    style->InsertPieceAfter(1, p[3]);
+    style->InsertPieceBefore(2, p[2]);
+    const auto order = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < style->GetPieceCount(); ++i)
+            out.push_back(static_cast<int>(std::find(p.begin(), p.end(), style->GetPieceAt(i)) - p.begin()));
+        return out;
+    };
+    EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 3}));
+    style->MovePiece(0, 2);  // towards the end: after the target
+    EXPECT_EQ(order(), (std::vector<int>{1, 2, 0, 3}));
+    style->MovePiece(3, 0);  // towards the front: before it
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 2, 0}));
+    EXPECT_EQ(style->GetPieceIndex(p[2]), 2);
+    EXPECT_EQ(style->GetPieceIndex(nullptr), -1);
+
+    style->AddToSelection(p[0]);
+    style->AddToSelection(p[1]);
+    style->AddToSelection(p[2]);
+    style->MoveSelectionEntry(p[2], 0);
+    EXPECT_EQ(style->Selection(), (std::vector<CTplPiece*>{p[2], p[0], p[1]}));
+    style->MoveSelectionEntry(p[2], 9);
+    EXPECT_EQ(style->Selection(), (std::vector<CTplPiece*>{p[0], p[1], p[2]}));
+    // A deleted piece leaves the selection too.
+    style->DeletePiece(p[1]);
+    EXPECT_EQ(style->FindInSelection(p[1]), -1);
+    EXPECT_EQ(style->GetPieceCount(), 3);
+    style->RemoveFromSelection(p[0]);
+    EXPECT_EQ(style->Selection(), (std::vector<CTplPiece*>{p[2]}));
+    style->DeleteAllPieces();
+    EXPECT_EQ(style->GetPieceCount(), 0);
+    EXPECT_TRUE(style->Selection().empty());
+
+    // Numbered elements answer their index at once, and as they stood.
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(1, 0));
+    style->NumberElements();
+    EXPECT_EQ(style->GetElementIndex(b), 1);
+    style->ClearElementNumbers();
+    EXPECT_EQ(style->GetElementIndex(a), 0);
+    int index = 0;
+    EXPECT_EQ(style->FindDimensionByName("none", &index), nullptr);
+    EXPECT_EQ(index, -1);
 }
 
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
