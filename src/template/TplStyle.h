@@ -29,6 +29,9 @@ constexpr int kTemplateNewestVersion = 123;
 class CTplStyle {
 public:
     CTplStyle();
+    // A new template of the five texts (order number, style name, customer,
+    // picture file, description), one font for both, version, mode and scale.
+    CTplStyle(const std::string texts[5], const LOGFONT& font, int version, int mode, int scale);
     virtual ~CTplStyle();
     CTplStyle(const CTplStyle&) = delete;
     CTplStyle& operator=(const CTplStyle&) = delete;
@@ -190,6 +193,10 @@ public:
 
     // ---- Dimensions.
     CTplDimension* FindDimensionByName(const std::string& name, int* index = nullptr) const;
+    // As for measurements: its users are told (with notify and a change every
+    // piece marked dirty); a removed one leaves its users their values.
+    void OnDimensionChanged(CTplDimension* d, int notify);
+    void RemoveDimension(CTplDimension* d, int notify);
     void ReplaceDimensionInElements(CTplDimension* oldDimension, CTplDimension* newDimension);
     void RefreshAllDimensions(int flag);
 

@@ -117,8 +117,7 @@ void CTplStyle::OnMeasureChanged(CTplMeasure* m, int notify) {
             changed = 1;
         }
     for (CTplPiece* p : m_lstPieces) p->OnMeasureChanged(m);
-    if (notify && changed)
-        for (CTplPiece* p : m_lstPieces) p->MarkDirty(-1);
+    if (notify && changed) MarkPiecesDirty(-1);
 }
 
 void CTplStyle::RemoveMeasure(const std::string& name, int notify) {
@@ -135,8 +134,7 @@ void CTplStyle::RemoveMeasure(const std::string& name, int notify) {
             changed = 1;
         }
     for (CTplPiece* p : m_lstPieces) p->OnMeasureRemoved(m.get());
-    if (notify && changed)
-        for (CTplPiece* p : m_lstPieces) p->MarkDirty(-1);
+    if (notify && changed) MarkPiecesDirty(-1);
 }
 
 void CTplStyle::ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure) {
@@ -264,6 +262,42 @@ CTplDimension* CTplStyle::FindDimensionByName(const std::string& name, int* inde
         }
     if (index) *index = -1;
     return nullptr;
+}
+
+CTplStyle::CTplStyle(const std::string texts[5], const LOGFONT& font, int version, int mode, int scale)
+    : m_nVersion(version), m_nMode(mode), m_nScale(scale) {
+    for (int i = 0; i < 5; ++i) m_strTexts[i] = texts[i];
+    m_font1 = font;
+    m_font2 = font;
+}
+
+void CTplStyle::OnDimensionChanged(CTplDimension* d, int notify) {
+    int changed = 0;
+    const std::vector<CTplElement*> elements = m_lstElements;
+    for (CTplElement* e : elements)
+        if (e->DimensionChanged(d, 0)) {
+            PropagateChange(e, 0);
+            changed = 1;
+        }
+    for (CTplPiece* p : m_lstPieces) p->OnDimensionChanged(d);
+    if (notify && changed) MarkPiecesDirty(-1);
+}
+
+void CTplStyle::RemoveDimension(CTplDimension* d, int notify) {
+    const auto it = std::find_if(m_lstDimensions.begin(), m_lstDimensions.end(),
+                                 [d](const std::unique_ptr<CTplDimension>& x) { return x.get() == d; });
+    if (it == m_lstDimensions.end()) return;
+    std::unique_ptr<CTplDimension> gone = std::move(*it);
+    m_lstDimensions.erase(it);
+    int changed = 0;
+    const std::vector<CTplElement*> elements = m_lstElements;
+    for (CTplElement* e : elements)
+        if (e->FreezeDimension(gone.get(), 0)) {
+            PropagateChange(e, 0);
+            changed = 1;
+        }
+    for (CTplPiece* p : m_lstPieces) p->OnDimensionRemoved(gone.get());
+    if (notify && changed) MarkPiecesDirty(-1);
 }
 
 void CTplStyle::ReplaceDimensionInElements(CTplDimension* oldDimension, CTplDimension* newDimension) {

@@ -270,6 +270,33 @@ TEST_F(TemplateEditTest, PiecesSelectionAndNumbering) {
     EXPECT_EQ(index, -1);
 }
 
+TEST_F(TemplateEditTest, ANewTemplateAndItsDimensionsGone) {
+    const std::string texts[5] = {"A-1", "Coat", "Client", "coat.bmp", "Notes"};
+    LOGFONT font;
+    font.lfHeight = -14;
+    CTplStyle made(texts, font, 120, 2, 100);
+    EXPECT_EQ(made.GetText2(), "Coat");
+    EXPECT_EQ(made.GetText4(), "coat.bmp");
+    EXPECT_EQ(made.GetVersion(), 120);
+    EXPECT_EQ(made.GetMode(), 2);
+    LOGFONT second;
+    made.GetFont2(second);
+    EXPECT_EQ(second.lfHeight, -14);
+
+    auto style = ThreeSizes();
+    auto* kept = new CTplDimension(style.get());
+    auto* gone = new CTplDimension(style.get());
+    style->AddDimension(kept);
+    style->AddDimension(gone);
+    CTplDimension stranger(style.get());
+    style->RemoveDimension(&stranger, 1);
+    EXPECT_EQ(style->GetDimensionCount(), 2);
+    style->RemoveDimension(gone, 1);
+    EXPECT_EQ(style->GetDimensionCount(), 1);
+    EXPECT_EQ(style->GetDimensionAt(0), kept);
+    style->OnDimensionChanged(kept, 1);
+}
+
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
 TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
     auto node = std::make_unique<COldCurveNode>();
