@@ -226,6 +226,15 @@ public:
     // From the source curve and, through its images, from every copy; a curve
     // left too short is removed whole.
     void RemoveCurvePoint(CTplCurve* curve, CTplPoint* point);
+    // The point moved to a place at the base size: the place is carried back
+    // through the moved and mirrored points to their source, which takes it
+    // (free, relative and curve-vertex points as their drafted place, an
+    // offset point in its formulas' constants); 1 when the source moved.
+    int MoveCurvePoint(CTplPoint* point, CPoint position);
+    // A relative point made where the position, carried back from a derived
+    // copy to its source curve, lies on that curve, and inserted after the
+    // point before it (into every copy too); the new point, or none.
+    CTplPoint* InsertCurvePointAt(CTplCurve* curve, CPoint position);
     // The point that the moved and mirrored points lead back to (each visited once).
     CTplPoint* FindTransformSource(CTplPoint* point) const;
     int IsMovableThroughTransforms(CTplPoint* point) const;

@@ -9,6 +9,8 @@
 #include "template/elements/TplLine.h"
 #include "template/elements/TplText.h"
 #include "template/pieces/TplPiece.h"
+#include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCurveVertex.h"
 #include "template/points/TplPointRefs.h"
 
 #include "geometry/PointInPolygon.h"
@@ -614,6 +616,79 @@ void CTplStyle::RemoveCurvePoint(CTplCurve* curve, CTplPoint* point) {
         orphans.push_back(p);
     }
     RemoveOrphans(orphans);
+}
+
+int CTplStyle::MoveCurvePoint(CTplPoint* point, CPoint position) {
+    if (!point) return 0;
+    const int base = GetBaseSizeIndex();
+    std::set<const CTplPoint*> seen;
+    CTplPoint* source = point;
+    while (IsTransformOfSource(source) && seen.insert(source).second) {
+        auto* moved = static_cast<CTplPointFromSource*>(source);
+        CTplPoint* from = moved->GetSource();
+        if (!from) return 0;
+        CPoint here, there;
+        source->GetPosition(base, here);
+        from->GetPosition(base, there);
+        // A transform that leaves the point where its source is: the place as it is.
+        if (std::abs(static_cast<long long>(here.x) - there.x) > 1 || std::abs(static_cast<long long>(here.y) - there.y) > 1)
+            if (!moved->MapToSource(position)) return 0;
+        source = from;
+    }
+    if (IsTransformOfSource(source)) return 0;  // a chain back to itself
+    CPoint now;
+    source->GetPosition(base, now);
+    switch (source->GetSubKind()) {
+    case 1: static_cast<CTplPointFree*>(source)->SetDraftedPosition(position.x, position.y); break;
+    case 20: static_cast<CTplPointRelative*>(source)->SetDraftedPosition(position.x, position.y); break;
+    case 38: static_cast<CTplPointCurveVertex*>(source)->SetDraftedPosition(position.x, position.y); break;
+    case 2: {
+        // The movement goes into the constants of the two offsets.
+        auto* offset = static_cast<CTplPointOffset*>(source);
+        CTplFormula fx, fy;
+        offset->GetFormulas(fx, fy);
+        for (auto [formula, by] : {std::pair{&fx, static_cast<long long>(position.x) - now.x},
+                                   std::pair{&fy, static_cast<long long>(position.y) - now.y}}) {
+            CTplStyle* owner = nullptr;
+            CTplTermList terms;
+            int constant = 0, offsetValue = 0;
+            double divisor = 1, factor = 1;
+            formula->GetAll(owner, terms, constant, divisor, factor, offsetValue);
+            formula->SetAll(owner, terms, TplClampSum(constant + by), divisor, factor, offsetValue);
+        }
+        offset->SetFormulas(fx, fy);
+        break;
+    }
+    default: return 0;
+    }
+    PropagateChange(source, 1);
+    return 1;
+}
+
+CTplPoint* CTplStyle::InsertCurvePointAt(CTplCurve* curve, CPoint position) {
+    if (!curve || TakesNoPoints(curve)) return nullptr;
+    // Back through the copies to the source curve, one transform at a time.
+    std::set<const CTplCurve*> seen{curve};
+    while (CTplCurve* source = curve->GetSourceCurve()) {
+        if (!seen.insert(source).second) return nullptr;
+        std::vector<CTplPoint*> points;
+        curve->GetPoints(points);
+        const auto image = std::find_if(points.begin(), points.end(), [](CTplPoint* p) { return IsTransformOfSource(p); });
+        if (image == points.end() || !static_cast<CTplPointFromSource*>(*image)->MapToSource(position)) return nullptr;
+        curve = source;
+    }
+    const int base = GetBaseSizeIndex();
+    CPoint foot;
+    double distance = 0;
+    CTplPoint* before = nullptr;
+    CTplPoint* at = nullptr;
+    CTplPoint* after = nullptr;
+    if (!curve->LocateOnCurve(base, 5.0, position.x, position.y, foot, distance, before, at, after) || !before)
+        return nullptr;
+    auto* made = new CTplPointRelative(this, 0, position.x, position.y);
+    AddElement(made);
+    InsertCurvePoint(curve, before, made);
+    return made;
 }
 
 CTplPoint* CTplStyle::FindTransformSource(CTplPoint* point) const {

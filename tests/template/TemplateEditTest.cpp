@@ -11,6 +11,7 @@
 #include "template/TplSettings.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPointCrossings.h"
+#include "template/points/TplPointTransforms.h"
 
 #include "legacy/OldCurveNode.h"
 
@@ -295,6 +296,42 @@ TEST_F(TemplateEditTest, ANewTemplateAndItsDimensionsGone) {
     EXPECT_EQ(style->GetDimensionCount(), 1);
     EXPECT_EQ(style->GetDimensionAt(0), kept);
     style->OnDimensionChanged(kept, 1);
+}
+
+TEST_F(TemplateEditTest, MovingAndInsertingThroughACopyReachTheSource) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(spline);
+    CTplPoint* centre = Add<CTplPointFree>(*style, CPoint(0, 500));
+    std::vector<CTplPoint*> images;
+    for (CTplPoint* p : row) images.push_back(Add<CTplPointMirrorPoint>(*style, p, centre));
+    auto* copy = new CTplCurveSpline(style.get(), 3, 0, 1, images, nullptr, nullptr, spline);
+    style->AddElement(copy);
+
+    // A point put on the copy lands on the source after the point before it, and in the copy.
+    CTplPoint* made = style->InsertCurvePointAt(copy, CPoint(-150, 1000));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSubKind(), 20);
+    std::vector<CTplPoint*> points;
+    spline->GetPoints(points);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[2], made);
+    copy->GetPoints(points);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(style->FindTransformSource(points[2]), made);
+    // The image dragged to (150, 980): its source goes to 2C - that.
+    ASSERT_EQ(style->MoveCurvePoint(images[1], CPoint(150, 980)), 1);
+    EXPECT_EQ(static_cast<CTplPointFree*>(row[1])->GetDraftedPosition(), CPoint(-150, 20));
+    EXPECT_EQ(Solve(images[1], 1).p, CPoint(150, 980));
+    // Turned a quarter about the origin, then mirrored: back through both.
+    auto* turned = Add<CTplPointRotate>(*style, row[2], row[0], 90.0);
+    auto* mirrored = Add<CTplPointMirrorPoint>(*style, turned, centre);
+    ASSERT_EQ(style->MoveCurvePoint(mirrored, CPoint(0, 700)), 1);
+    EXPECT_EQ(static_cast<CTplPointFree*>(row[2])->GetDraftedPosition(), CPoint(300, 0));
+
+    // Nothing there: nothing made.
+    EXPECT_EQ(style->InsertCurvePointAt(copy, CPoint(5000, 5000)), nullptr);
 }
 
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.

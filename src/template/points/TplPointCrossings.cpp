@@ -15,6 +15,16 @@
 
 namespace {
 
+// p mirrored about the line through l1 and l2. Two line points in one place
+// leave no line: the quotient is no number and the position is out of range.
+CPoint ReflectedAbout(const CPoint& p, const CPoint& l1, const CPoint& l2) {
+    double a = 0, b = 0, c = 0;
+    LineCoefficients(l1, l2, a, b, c);
+    const double q = a * a + b * b;
+    return CPoint(RoundClamp(-(a * a * p.x - b * b * p.x + 2 * a * b * p.y + 2 * a * c) / q),
+                  RoundClamp(-(b * b * p.y - a * a * p.y + 2 * a * b * p.x + 2 * b * c) / q));
+}
+
 int PositionsOf(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {
     int ok = 1;
     for (const auto& [point, out] : points) ok = point->GetPosition(size, *out) && ok;
@@ -273,14 +283,21 @@ int CTplPointMirrorLine::ConstructPosition(int size, int& x, int& y) {
     if (!m_pSource || !m_pLine1 || !m_pLine2) return 0;
     CPoint p, l1, l2;
     const int ok = PositionsOf(size, {{m_pSource, &p}, {m_pLine1, &l1}, {m_pLine2, &l2}});
-    double a = 0, b = 0, c = 0;
-    LineCoefficients(l1, l2, a, b, c);
-    // Two line points in one place leave no line: the quotient is no number
-    // and the position is out of range.
-    const double q = a * a + b * b;
-    x = RoundClamp(-(a * a * p.x - b * b * p.x + 2 * a * b * p.y + 2 * a * c) / q);
-    y = RoundClamp(-(b * b * p.y - a * a * p.y + 2 * a * b * p.x + 2 * b * c) / q);
+    const CPoint mirrored = ReflectedAbout(p, l1, l2);
+    x = mirrored.x;
+    y = mirrored.y;
     return ok;
+}
+
+int CTplPointMirrorLine::MapToSource(CPoint& p) {
+    if (!m_pLine1 || !m_pLine2) return 0;
+    const int base = GetStyle()->GetBaseSizeIndex();
+    CPoint l1, l2;
+    m_pLine1->GetPosition(base, l1);
+    m_pLine2->GetPosition(base, l2);
+    // A reflection undoes itself.
+    p = ReflectedAbout(p, l1, l2);
+    return 1;
 }
 
 CTplPointMirrorPoint::CTplPointMirrorPoint(CTplStyle* style, WORD color, CTplPoint* mirrored, CTplPoint* centre)
@@ -316,4 +333,12 @@ int CTplPointMirrorPoint::ConstructPosition(int size, int& x, int& y) {
     x = TplClampSum(2LL * m.x - p.x);
     y = TplClampSum(2LL * m.y - p.y);
     return ok;
+}
+
+int CTplPointMirrorPoint::MapToSource(CPoint& p) {
+    if (!m_pCentre) return 0;
+    CPoint m;
+    m_pCentre->GetPosition(GetStyle()->GetBaseSizeIndex(), m);
+    p = CPoint(TplClampSum(2LL * m.x - p.x), TplClampSum(2LL * m.y - p.y));
+    return 1;
 }

@@ -103,6 +103,7 @@ public:
     CTplPointMirrorLine(CTplStyle* style, WORD color, CTplPoint* mirrored, CTplPoint* line1, CTplPoint* line2);
 
     void SetConstruction(CTplPoint* mirrored, CTplPoint* line1, CTplPoint* line2);
+    int MapToSource(CPoint& p) override;
     int IsMirrorLinePoint(const CTplElement* e) const { return AnyOf(e, m_pLine1, m_pLine2); }
 
     CTplElement* Clone() const override;
@@ -128,6 +129,7 @@ public:
     CTplPointMirrorPoint(CTplStyle* style, WORD color, CTplPoint* mirrored, CTplPoint* centre);
 
     void SetConstruction(CTplPoint* mirrored, CTplPoint* centre);
+    int MapToSource(CPoint& p) override;
 
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;

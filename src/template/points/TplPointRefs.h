@@ -103,6 +103,9 @@ public:
     using CTplPointConstruction::CTplPointConstruction;
     int IsFixed() const override;
     CTplPoint* GetSource() const { return m_pSource; }
+    // A place of this point at the base size carried back to where its source
+    // would have to be; 0 when a reference is missing.
+    virtual int MapToSource(CPoint& p) = 0;
 
 protected:
     CTplPoint* m_pSource = nullptr;

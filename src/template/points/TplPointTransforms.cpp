@@ -254,3 +254,45 @@ int CTplPointRotateOnto::ConstructPosition(int size, int& x, int& y) {
     Rotated(p, c, onto - from, x, y);
     return ok;
 }
+
+// ---- Back to the source, at the base size.
+
+int CTplPointRotate::MapToSource(CPoint& p) {
+    if (!m_pCentre) return 0;
+    CPoint c;
+    m_pCentre->GetPosition(GetStyle()->GetBaseSizeIndex(), c);
+    Rotated(p, c, -TplRadians(m_dAngle), p.x, p.y);
+    return 1;
+}
+
+int CTplPointRotateByAngle::MapToSource(CPoint& p) {
+    const int base = GetStyle()->GetBaseSizeIndex();
+    CPoint c, from, to;
+    if (!PositionsInOrder(base, {{m_pCentre, &c}, {m_pFrom, &from}, {m_pTo, &to}})) return 0;
+    Rotated(p, c, GetLineAngle(c, from) - GetLineAngle(c, to), p.x, p.y);
+    return 1;
+}
+
+int CTplPointMoveRotate::MapToSource(CPoint& p) {
+    const int base = GetStyle()->GetBaseSizeIndex();
+    CPoint from, fromDir, to, toDir;
+    if (!PositionsInOrder(base, {{m_pFrom, &from}, {m_pFromDir, &fromDir}, {m_pTo, &to}, {m_pToDir, &toDir}}))
+        return 0;
+    const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
+    const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
+    const CPoint carriedDir(TplClampSum(fromDir.x + dx), TplClampSum(fromDir.y + dy));
+    // Turned back about the to point, then moved back.
+    Rotated(p, to, GetLineAngle(to, carriedDir) - GetLineAngle(to, toDir), p.x, p.y);
+    p = CPoint(TplClampSum(p.x - dx), TplClampSum(p.y - dy));
+    return 1;
+}
+
+int CTplPointFlipMove::MapToSource(CPoint& p) {
+    const int base = GetStyle()->GetBaseSizeIndex();
+    CPoint c, from, to;
+    if (!PositionsInOrder(base, {{m_pCentre, &c}, {m_pFrom, &from}, {m_pTo, &to}})) return 0;
+    p = CPoint(TplClampSum(static_cast<std::int64_t>(p.x) - to.x + from.x),
+               TplClampSum(static_cast<std::int64_t>(p.y) - to.y + from.y));
+    FlipPoint(p, c.x, m_nFlip == 1 || m_nFlip == 3 ? 1 : 0, c.y, m_nFlip == 2 || m_nFlip == 3 ? 1 : 0);
+    return 1;
+}

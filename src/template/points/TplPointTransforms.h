@@ -9,6 +9,7 @@
 
 class CTplPointRotate : public CTplPointFromSource {
 public:
+    int MapToSource(CPoint& p) override;
     CTplPointRotate(CTplStyle* style, WORD color) : CTplPointFromSource(26, style, color) {}
     CTplPointRotate(CTplStyle* style, WORD color, CTplPoint* source, CTplPoint* centre, double angle);
 
@@ -31,6 +32,7 @@ private:
 
 class CTplPointRotateByAngle : public CTplPointFromSource {
 public:
+    int MapToSource(CPoint& p) override;
     CTplPointRotateByAngle(CTplStyle* style, WORD color) : CTplPointFromSource(33, style, color) {}
     CTplPointRotateByAngle(CTplStyle* style, WORD color, CTplPoint* source, CTplPoint* centre, CTplPoint* from,
                            CTplPoint* to);
@@ -58,6 +60,7 @@ private:
 
 class CTplPointMoveRotate : public CTplPointFromSource {
 public:
+    int MapToSource(CPoint& p) override;
     CTplPointMoveRotate(CTplStyle* style, WORD color) : CTplPointFromSource(34, style, color) {}
     CTplPointMoveRotate(CTplStyle* style, WORD color, CTplPoint* source, CTplPoint* from, CTplPoint* fromDir,
                         CTplPoint* to, CTplPoint* toDir);
@@ -88,6 +91,7 @@ private:
 
 class CTplPointFlipMove : public CTplPointFromSource {
 public:
+    int MapToSource(CPoint& p) override;
     CTplPointFlipMove(CTplStyle* style, WORD color) : CTplPointFromSource(27, style, color) {}
     // flip 1 mirrors x about the centre's vertical, 2 y about its horizontal,
     // 3 both; the move runs from `from` to `to`.
