@@ -16,6 +16,7 @@
 #include "legacy/OldCurveNode.h"
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -70,17 +71,28 @@ TEST_F(TemplateEditTest, MeasurementsInsertMoveFindAndRemove) {
     EXPECT_EQ(style->SetMeasureValueByName("neck", 0, 1, 0), 0);
 }
 
+// A spline through four points on a row and a copy of it mirrored through a
+// centre, the copy's points the mirrored points.
+struct CMirroredCopy {
+    explicit CMirroredCopy(CTplStyle& style) : row(FreePoints(style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}})) {
+        spline = new CTplCurveSpline(&style, 3, 0, 1, row);
+        style.AddElement(spline);
+        centre = Add<CTplPointFree>(style, CPoint(0, 500));
+        for (CTplPoint* p : row) images.push_back(Add<CTplPointMirrorPoint>(style, p, centre));
+        copy = new CTplCurveSpline(&style, 3, 0, 1, images, nullptr, nullptr, spline);
+        style.AddElement(copy);
+    }
+    std::vector<CTplPoint*> row;
+    CTplCurveSpline* spline = nullptr;
+    CTplPoint* centre = nullptr;
+    std::vector<CTplPoint*> images;
+    CTplCurveSpline* copy = nullptr;
+};
+
 TEST_F(TemplateEditTest, CurvePointsGoIntoTheCopiesAndShortCurvesGoWhole) {
     auto style = ThreeSizes();
-    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
-    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
-    style->AddElement(spline);
-    // A copy mirrored through a centre, its points the mirrored points.
-    CTplPoint* centre = Add<CTplPointFree>(*style, CPoint(0, 500));
-    std::vector<CTplPoint*> images;
-    for (CTplPoint* p : row) images.push_back(Add<CTplPointMirrorPoint>(*style, p, centre));
-    auto* copy = new CTplCurveSpline(style.get(), 3, 0, 1, images, nullptr, nullptr, spline);
-    style->AddElement(copy);
+    const CMirroredCopy m(*style);
+    const auto& [row, spline, centre, images, copy] = std::tie(m.row, m.spline, m.centre, m.images, m.copy);
 
     CTplPoint* added = Add<CTplPointFree>(*style, CPoint(50, 10));
     style->InsertCurvePoint(spline, row[0], added);
@@ -300,14 +312,8 @@ TEST_F(TemplateEditTest, ANewTemplateAndItsDimensionsGone) {
 
 TEST_F(TemplateEditTest, MovingAndInsertingThroughACopyReachTheSource) {
     auto style = ThreeSizes();
-    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
-    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
-    style->AddElement(spline);
-    CTplPoint* centre = Add<CTplPointFree>(*style, CPoint(0, 500));
-    std::vector<CTplPoint*> images;
-    for (CTplPoint* p : row) images.push_back(Add<CTplPointMirrorPoint>(*style, p, centre));
-    auto* copy = new CTplCurveSpline(style.get(), 3, 0, 1, images, nullptr, nullptr, spline);
-    style->AddElement(copy);
+    const CMirroredCopy m(*style);
+    const auto& [row, spline, centre, images, copy] = std::tie(m.row, m.spline, m.centre, m.images, m.copy);
 
     // A point put on the copy lands on the source after the point before it, and in the copy.
     CTplPoint* made = style->InsertCurvePointAt(copy, CPoint(-150, 1000));
