@@ -235,6 +235,23 @@ public:
     // copy to its source curve, lies on that curve, and inserted after the
     // point before it (into every copy too); the new point, or none.
     CTplPoint* InsertCurvePointAt(CTplCurve* curve, CPoint position);
+    // The new point in place of `existing` or the point after it when it lies
+    // within the tolerance (in x and in y) of one of them (the nearer, by x
+    // then y): the old one's references go to it and the old one is hidden;
+    // else it is inserted after `existing`.
+    void MergeOrInsertCurvePoint(CTplCurve* curve, CTplPoint* existing, CTplPoint* point, double tolerance);
+    // A control point of the curve at the position (or within the tolerance),
+    // else a new relative (or free) point inserted where the position lies on
+    // the curve; none when it does not.
+    CTplPoint* AddCurvePointNear(CTplCurve* curve, CPoint position, int relative, double tolerance);
+    // The point put on the curve where its base-size place projects onto it.
+    int AddCurvePointAtPoint(CTplCurve* curve, CTplPoint* point);
+    // A free, relative or curve-vertex point to the place; the given elements,
+    // dimensions and pieces marked changed.
+    void MovePointAndMark(CTplPoint* point, CPoint position, const std::vector<CTplElement*>& elements,
+                          const std::vector<CTplDimension*>& dimensions, const std::vector<CTplPiece*>& pieces);
+    // In every copy derived from the source line or curve, then in every piece.
+    void ReplaceReferencesInCopies(CTplElement* oldElement, CTplElement* newElement, const CTplElement* source);
     // The point that the moved and mirrored points lead back to (each visited once).
     CTplPoint* FindTransformSource(CTplPoint* point) const;
     int IsMovableThroughTransforms(CTplPoint* point) const;

@@ -50,6 +50,16 @@ int TakesNoPoints(const CTplCurve* c) {
 // The fewest points a curve keeps when one is taken out; fewer and it goes whole.
 std::size_t FewestPoints(const CTplCurve* c) { return c->GetSubKind() == 5 || c->GetSubKind() == 6 ? 3 : 4; }
 
+// A free, relative or curve-vertex point's drafted place; 0 for another kind.
+int SetDraftedPlace(CTplPoint* p, CPoint at) {
+    switch (p->GetSubKind()) {
+    case 1: static_cast<CTplPointFree*>(p)->SetDraftedPosition(at.x, at.y); return 1;
+    case 20: static_cast<CTplPointRelative*>(p)->SetDraftedPosition(at.x, at.y); return 1;
+    case 38: static_cast<CTplPointCurveVertex*>(p)->SetDraftedPosition(at.x, at.y); return 1;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 // ---- Measurements.
@@ -639,9 +649,9 @@ int CTplStyle::MoveCurvePoint(CTplPoint* point, CPoint position) {
     CPoint now;
     source->GetPosition(base, now);
     switch (source->GetSubKind()) {
-    case 1: static_cast<CTplPointFree*>(source)->SetDraftedPosition(position.x, position.y); break;
-    case 20: static_cast<CTplPointRelative*>(source)->SetDraftedPosition(position.x, position.y); break;
-    case 38: static_cast<CTplPointCurveVertex*>(source)->SetDraftedPosition(position.x, position.y); break;
+    case 1:
+    case 20:
+    case 38: SetDraftedPlace(source, position); break;
     case 2: {
         // The movement goes into the constants of the two offsets.
         auto* offset = static_cast<CTplPointOffset*>(source);
@@ -689,6 +699,114 @@ CTplPoint* CTplStyle::InsertCurvePointAt(CTplCurve* curve, CPoint position) {
     AddElement(made);
     InsertCurvePoint(curve, before, made);
     return made;
+}
+
+void CTplStyle::MergeOrInsertCurvePoint(CTplCurve* curve, CTplPoint* existing, CTplPoint* point, double tolerance) {
+    if (!curve || !existing || !point || TakesNoPoints(curve)) return;
+    const int base = GetBaseSizeIndex();
+    std::vector<CTplPoint*> points;
+    curve->GetPoints(points);
+    const auto at = std::find(points.begin(), points.end(), existing);
+    CTplPoint* next = at != points.end() && at + 1 != points.end() ? *(at + 1) : nullptr;
+    CPoint here;
+    point->GetPosition(base, here);
+    CTplPoint* replaced = nullptr;
+    long long bestX = 0, bestY = 0;
+    for (CTplPoint* candidate : {existing, next}) {
+        if (!candidate) continue;
+        CPoint c;
+        candidate->GetPosition(base, c);
+        const long long dx = std::llabs(static_cast<long long>(c.x) - here.x);
+        const long long dy = std::llabs(static_cast<long long>(c.y) - here.y);
+        if (dx > tolerance || dy > tolerance) continue;
+        if (!replaced || dx < bestX || (dx == bestX && dy < bestY)) {
+            replaced = candidate;
+            bestX = dx;
+            bestY = dy;
+        }
+    }
+    if (replaced) {
+        if (!point->IsVisible()) point->SetVisible(replaced->IsVisible());
+        ReplaceReferences(replaced, point);
+        replaced->SetVisible(0);
+    } else {
+        InsertCurvePoint(curve, existing, point);
+    }
+    PropagateChange(curve, 1);
+}
+
+CTplPoint* CTplStyle::AddCurvePointNear(CTplCurve* curve, CPoint position, int relative, double tolerance) {
+    if (!curve || TakesNoPoints(curve)) return nullptr;
+    const int base = GetBaseSizeIndex();
+    std::vector<CTplPoint*> points;
+    curve->GetPoints(points);
+    CTplPoint* found = nullptr;
+    for (CTplPoint* p : points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        if (at == position) {
+            found = p;
+            break;
+        }
+        if (!found && std::llabs(static_cast<long long>(at.x) - position.x) <= tolerance &&
+            std::llabs(static_cast<long long>(at.y) - position.y) <= tolerance)
+            found = p;
+    }
+    // A free point asked for where a relative one stands is made all the same.
+    if (found && (relative || found->GetSubKind() != 20)) return found;
+    CPoint foot;
+    double distance = 0;
+    CTplPoint* before = nullptr;
+    CTplPoint* on = nullptr;
+    CTplPoint* after = nullptr;
+    if (!curve->LocateOnCurve(base, std::max(tolerance, 5.0), position.x, position.y, foot, distance, before, on,
+                              after) ||
+        !before)
+        return nullptr;
+    CTplPoint* made = relative ? static_cast<CTplPoint*>(new CTplPointRelative(this, 0, position.x, position.y))
+                               : static_cast<CTplPoint*>(new CTplPointFree(this, 0, position));
+    AddElement(made);
+    MergeOrInsertCurvePoint(curve, before, made, 0);
+    return made;
+}
+
+int CTplStyle::AddCurvePointAtPoint(CTplCurve* curve, CTplPoint* point) {
+    if (!curve || !point || TakesNoPoints(curve)) return 0;
+    const int base = GetBaseSizeIndex();
+    CPoint at;
+    point->GetPosition(base, at);
+    CPointList polyline;
+    curve->BuildPolyline(base, polyline);
+    CPoint foot;
+    double distance = 0;
+    CTplPoint* before = nullptr;
+    CTplPoint* on = nullptr;
+    CTplPoint* after = nullptr;
+    // Projected: located with room for how far off the curve the point lies.
+    const CRect box = curve->GetBounds(base);
+    const double reach = std::max(5.0, std::hypot(static_cast<double>(box.Width()), static_cast<double>(box.Height())));
+    if (!curve->LocateOnCurve(base, reach, at.x, at.y, foot, distance, before, on, after) || !before) return 0;
+    MergeOrInsertCurvePoint(curve, before, point, 0);
+    return 1;
+}
+
+void CTplStyle::MovePointAndMark(CTplPoint* point, CPoint position, const std::vector<CTplElement*>& elements,
+                                 const std::vector<CTplDimension*>& dimensions, const std::vector<CTplPiece*>& pieces) {
+    if (point) SetDraftedPlace(point, position);
+    for (CTplElement* e : elements) e->MarkDirty(-1);
+    for (CTplDimension* d : dimensions) d->MarkLayoutDirty();
+    for (CTplPiece* p : pieces) p->MarkDirty(-1);
+}
+
+void CTplStyle::ReplaceReferencesInCopies(CTplElement* oldElement, CTplElement* newElement, const CTplElement* source) {
+    if (!source) return;
+    for (CTplElement* e : m_lstElements) {
+        const bool copy = (e->GetKind() == CTplElement::kCurve && source->GetKind() == CTplElement::kCurve &&
+                           static_cast<CTplCurve*>(e)->IsCopyOf(static_cast<const CTplCurve*>(source))) ||
+                          (e->GetKind() == CTplElement::kLine && static_cast<CTplLine*>(e)->IsSource(source));
+        if (copy) e->ReplaceReference(oldElement, newElement);
+    }
+    for (CTplPiece* p : m_lstPieces) p->ReplaceElement(oldElement, newElement);
 }
 
 CTplPoint* CTplStyle::FindTransformSource(CTplPoint* point) const {

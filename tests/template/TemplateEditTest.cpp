@@ -340,6 +340,49 @@ TEST_F(TemplateEditTest, MovingAndInsertingThroughACopyReachTheSource) {
     EXPECT_EQ(style->InsertCurvePointAt(copy, CPoint(5000, 5000)), nullptr);
 }
 
+TEST_F(TemplateEditTest, CurvePointsMergedAddedAndProjected) {
+    auto style = ThreeSizes();
+    const CMirroredCopy m(*style);
+    const auto& row = m.row;
+    const auto count = [&](CTplCurve* c) {
+        std::vector<CTplPoint*> points;
+        c->GetPoints(points);
+        return points.size();
+    };
+    // Within the tolerance of the point after: it takes that point's place and references.
+    auto* near = Add<CTplPointFree>(*style, CPoint(102, 1));
+    style->MergeOrInsertCurvePoint(m.spline, row[0], near, 5);
+    std::vector<CTplPoint*> points;
+    m.spline->GetPoints(points);
+    EXPECT_EQ(points[1], near);
+    EXPECT_EQ(row[1]->IsVisible(), 0);
+    EXPECT_EQ(count(m.spline), 4u);
+    // An existing point at the place is reused; a new one goes where the place lies.
+    EXPECT_EQ(style->AddCurvePointNear(m.spline, CPoint(200, 0), 1, 0), row[2]);
+    CTplPoint* added = style->AddCurvePointNear(m.spline, CPoint(250, 0), 1, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetSubKind(), 20);
+    EXPECT_EQ(count(m.spline), 5u);
+    EXPECT_EQ(count(m.copy), 5u);
+    EXPECT_EQ(style->AddCurvePointNear(m.spline, CPoint(250, 400), 1, 0), nullptr);
+    // A point beside the curve goes in where it projects.
+    auto* beside = Add<CTplPointFree>(*style, CPoint(50, 20));
+    ASSERT_EQ(style->AddCurvePointAtPoint(m.spline, beside), 1);
+    m.spline->GetPoints(points);
+    EXPECT_EQ(points[1], beside);
+    // Moved and marked.
+    style->MovePointAndMark(row[3], CPoint(310, 0), {m.spline}, {}, {});
+    EXPECT_EQ(static_cast<CTplPointFree*>(row[3])->GetDraftedPosition(), CPoint(310, 0));
+    EXPECT_EQ(m.spline->IsDirty(1), 1);
+    // References replaced in the copies of the curve only.
+    CTplPoint* other = Add<CTplPointFree>(*style, CPoint(0, 900));
+    style->ReplaceReferencesInCopies(m.images[0], other, m.spline);
+    EXPECT_EQ(m.copy->RefersTo(m.images[0]), 0);
+    EXPECT_EQ(m.copy->RefersTo(other), 1);
+    style->ReplaceReferencesInCopies(row[0], other, m.copy);
+    EXPECT_EQ(m.spline->RefersTo(row[0]), 1);
+}
+
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
 TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
     auto node = std::make_unique<COldCurveNode>();
