@@ -43,6 +43,7 @@
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "common/CornerPiece.h"
 #include "model/piece/GGrainLine.h"
@@ -370,6 +371,51 @@ TEST_F(QtToolDialogViews, ScaleDialogsKeepLengthAndRatioInStep) {
             EXPECT_EQ(scope->m_nScope, SCALE_SCOPE_ALL);
         }
     }
+}
+
+// The two-extent scale dialog's view: both rows opened with their old length
+// read-only, the unit beside the new length and 100 %; a percentage typed in
+// one row changes that row's length only, a length typed the percentage, and
+// OK hands back what the length fields show. An old length of 0 leaves its
+// percentage field off.
+TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
+    CScaleDlg dlg;
+    dlg.m_nLength1 = 20000;
+    dlg.m_nLength2 = 0;
+    QString old1, unit2, percent1, percent2, new1, new2, typedPercent;
+    bool old1Enabled = true, percent1Enabled = false, percent2Enabled = true, hasPictures = false;
+    WhenModal([&](QWidget* view) {
+        old1 = Edit(view, IDC_SCALE_OLD_1)->text();
+        old1Enabled = Edit(view, IDC_SCALE_OLD_1)->isEnabled();
+        unit2 = DialogControl<QLabel>(view, IDC_SCALE_UNIT_2)->text();
+        percent1Enabled = Edit(view, IDC_SCALE_PERCENT_1)->isEnabled();
+        percent2Enabled = Edit(view, IDC_SCALE_PERCENT_2)->isEnabled();
+        percent2 = Edit(view, IDC_SCALE_PERCENT_2)->text();
+        hasPictures = view->findChild<QWidget*>(QStringLiteral("p%1").arg(IDB_SCALE_WIDTH)) &&
+                      view->findChild<QWidget*>(QStringLiteral("p%1").arg(IDB_SCALE_HEIGHT));
+        Type(Edit(view, IDC_SCALE_PERCENT_1), QStringLiteral("50"));
+        new1 = Edit(view, IDC_SCALE_NEW_1)->text();
+        new2 = Edit(view, IDC_SCALE_NEW_2)->text();
+        Type(Edit(view, IDC_SCALE_NEW_1), QStringLiteral("150"));
+        typedPercent = Edit(view, IDC_SCALE_PERCENT_1)->text();
+        Type(Edit(view, IDC_SCALE_NEW_2), QStringLiteral("12.5"));
+        percent1 = Edit(view, IDC_SCALE_PERCENT_1)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(old1.toStdString(), "200");
+    EXPECT_FALSE(old1Enabled);
+    EXPECT_EQ(unit2.toStdString(), "mm");
+    EXPECT_TRUE(percent1Enabled);
+    EXPECT_FALSE(percent2Enabled);
+    EXPECT_EQ(percent2.toStdString(), "100");
+    EXPECT_TRUE(hasPictures);
+    EXPECT_EQ(new1.toStdString(), "100");
+    EXPECT_EQ(new2.toStdString(), "0");
+    EXPECT_EQ(typedPercent.toStdString(), "75");
+    EXPECT_EQ(percent1.toStdString(), "75");
+    EXPECT_EQ(dlg.m_nLength1, 15000);
+    EXPECT_EQ(dlg.m_nLength2, 1250);
 }
 
 // The parallel dialog hands every change to its tool: the distance and the
