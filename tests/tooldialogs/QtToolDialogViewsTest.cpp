@@ -6,6 +6,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/FileSettings.h"
+#include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
@@ -44,6 +45,7 @@
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
+#include "tooldialogs/LaserTemplateDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "common/CornerPiece.h"
 #include "model/piece/GGrainLine.h"
@@ -416,6 +418,55 @@ TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
     EXPECT_EQ(percent1.toStdString(), "75");
     EXPECT_EQ(dlg.m_nLength1, 15000);
     EXPECT_EQ(dlg.m_nLength2, 1250);
+}
+
+// The laser template dialog opens on the settings' lengths (a new template),
+// OK hands back what the fields show and keeps it for the next template;
+// Cancel keeps the settings as they were.
+TEST_F(QtToolDialogViews, LaserTemplateShowsAndStoresItsLengths) {
+    SetDefaultSettings();
+    g_LengthUnit = 3;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        CLaserTemplateDlg dlg;
+        dlg.TakeSettings();
+        EXPECT_EQ(dlg.m_nWidth, 300);
+        EXPECT_EQ(dlg.m_nStartLength, 500);
+        EXPECT_EQ(dlg.m_nEndLength, 500);
+        QString width, start, end;
+        WhenModal([&](QWidget* view) {
+            width = Edit(view, IDC_LASER_WIDTH)->text();
+            start = Edit(view, IDC_LASER_START_LENGTH)->text();
+            end = Edit(view, IDC_LASER_END_LENGTH)->text();
+            Type(Edit(view, IDC_LASER_WIDTH), QStringLiteral("4.5"));
+            Type(Edit(view, IDC_LASER_START_LENGTH), QStringLiteral("-8"));
+            Type(Edit(view, IDC_LASER_END_LENGTH), QStringLiteral("0"));
+            view->findChild<QPushButton*>(ok ? QStringLiteral("c1") : QStringLiteral("c2"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(width.toStdString(), "3");
+        EXPECT_EQ(start.toStdString(), "5");
+        EXPECT_EQ(end.toStdString(), "5");
+        if (ok) {
+            EXPECT_EQ(dlg.m_nWidth, 450);
+            EXPECT_EQ(dlg.m_nStartLength, -800);
+            EXPECT_EQ(dlg.m_nEndLength, 0);
+        }
+        EXPECT_EQ(g_HatchLength1, ok ? 45000 : 30000);
+        EXPECT_EQ(g_HatchLength2, ok ? -80000 : 50000);
+        EXPECT_EQ(g_HatchLength3, ok ? 0 : 50000);
+    }
+    // An edited template opens on its own lengths, in the current unit.
+    g_LengthUnit = 2;
+    CLaserTemplateDlg edited;
+    edited.m_nWidth = 1250;
+    QString width;
+    WhenModal([&](QWidget* view) {
+        width = Edit(view, IDC_LASER_WIDTH)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    edited.DoModal();
+    EXPECT_EQ(width.toStdString(), "1.25");
 }
 
 // The parallel dialog hands every change to its tool: the distance and the

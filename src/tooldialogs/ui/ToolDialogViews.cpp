@@ -27,6 +27,7 @@
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
+#include "tooldialogs/LaserTemplateDlg.h"
 #include "tooldialogs/LocalShrinkDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -1024,6 +1025,16 @@ void BuildScaleView(QDialog& view, CDialog& dialog) {
         ++line;
     }
     AddButtons(layout, view, dlg);
+}
+
+// 999: the template strip's width and its start and end lengths beside the cursor.
+void BuildLaserTemplateView(QDialog& view, CDialog& dialog) {
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LASER_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_WIDTH, LoadResQString(IDS_LASER_WIDTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_START_LENGTH, LoadResQString(IDS_LASER_START_LENGTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_END_LENGTH, LoadResQString(IDS_LASER_END_LENGTH));
+    AddButtons(layout, view, dialog);
+    PlaceBesideCursor(view, static_cast<CLaserTemplateDlg&>(dialog));
 }
 
 // The scale dialogs: the old length read-only, the new length and the ratio
@@ -2100,6 +2111,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SCALE, BuildScaleView);
+    CQtDialogRunner::RegisterView(IDD_LASER_TEMPLATE, BuildLaserTemplateView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
     CQtDialogRunner::RegisterView(IDD_LOCAL_SHRINK, BuildLocalShrinkView);
