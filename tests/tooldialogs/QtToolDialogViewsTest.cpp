@@ -46,6 +46,7 @@
 #include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "common/CornerPiece.h"
 #include "model/piece/GGrainLine.h"
@@ -675,6 +676,48 @@ TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
     EXPECT_EQ(after.toStdString(), "105.26");
     EXPECT_EQ(doc.m_nPushes, 1);
     EXPECT_DOUBLE_EQ(piece->m_dShrinkageY, 0.05);
+    SetModelDocument(nullptr);
+}
+
+// The merge darts window: the widths' grid in its place showing the tool's
+// widths; widening the window moves OK and Cancel with its right edge and
+// widens the grid by as much.
+TEST_F(QtToolDialogViews, MergeDartsGridFollowsTheWindowsSize) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CMergeDartsDlg dlg(nullptr);
+    dlg.m_OldWidths = {1000, 1200, 1400};
+    dlg.m_NewWidths = {500, 600, 700};
+    dlg.m_Sizes = {0, 1, 2};
+    QString caption;
+    std::string oldWidth, newWidth;
+    int okMoved = 0, cancelMoved = 0, gridWidened = 0;
+    WhenModal([&](QWidget* view) {
+        caption = view->windowTitle();
+        CGridWidget* grid = DialogControl<CGridWidget>(view, IDC_MERGE_DARTS_GRID);
+        oldWidth = grid->GetGrid()->GetCellText(1, 2, 2);
+        newWidth = grid->GetGrid()->GetCellText(1, 3, 0);
+        auto* ok = DialogControl<QPushButton>(view, 1);
+        auto* cancel = DialogControl<QPushButton>(view, 2);
+        const int okX = ok->x(), cancelX = cancel->x(), gridWidth = grid->width();
+        view->resize(view->width() + 120, view->height());
+        QApplication::processEvents();
+        okMoved = ok->x() - okX;
+        cancelMoved = cancel->x() - cancelX;
+        gridWidened = grid->width() - gridWidth;
+        cancel->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(caption.toStdString(), LoadResString(IDS_MERGE_DARTS_CAPTION));
+    EXPECT_EQ(oldWidth, "14");
+    EXPECT_EQ(newWidth, "5");
+    EXPECT_EQ(okMoved, 120);
+    EXPECT_EQ(cancelMoved, 120);
+    EXPECT_EQ(gridWidened, 120);
     SetModelDocument(nullptr);
 }
 
