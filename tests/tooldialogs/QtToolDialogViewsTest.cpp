@@ -6,6 +6,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/FileSettings.h"
+#include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
@@ -43,6 +44,9 @@
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ScaleDlg.h"
+#include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "common/CornerPiece.h"
 #include "model/piece/GGrainLine.h"
@@ -372,6 +376,100 @@ TEST_F(QtToolDialogViews, ScaleDialogsKeepLengthAndRatioInStep) {
     }
 }
 
+// The two-extent scale dialog's view: both rows opened with their old length
+// read-only, the unit beside the new length and 100 %; a percentage typed in
+// one row changes that row's length only, a length typed the percentage, and
+// OK hands back what the length fields show. An old length of 0 leaves its
+// percentage field off.
+TEST_F(QtToolDialogViews, ScaleDialogRowsShowAndFollowTyping) {
+    CScaleDlg dlg;
+    dlg.m_nLength1 = 20000;
+    dlg.m_nLength2 = 0;
+    QString old1, unit2, percent1, percent2, new1, new2, typedPercent;
+    bool old1Enabled = true, percent1Enabled = false, percent2Enabled = true, hasPictures = false;
+    WhenModal([&](QWidget* view) {
+        old1 = Edit(view, IDC_SCALE_OLD_1)->text();
+        old1Enabled = Edit(view, IDC_SCALE_OLD_1)->isEnabled();
+        unit2 = DialogControl<QLabel>(view, IDC_SCALE_UNIT_2)->text();
+        percent1Enabled = Edit(view, IDC_SCALE_PERCENT_1)->isEnabled();
+        percent2Enabled = Edit(view, IDC_SCALE_PERCENT_2)->isEnabled();
+        percent2 = Edit(view, IDC_SCALE_PERCENT_2)->text();
+        hasPictures = view->findChild<QWidget*>(QStringLiteral("p%1").arg(IDB_SCALE_WIDTH)) &&
+                      view->findChild<QWidget*>(QStringLiteral("p%1").arg(IDB_SCALE_HEIGHT));
+        Type(Edit(view, IDC_SCALE_PERCENT_1), QStringLiteral("50"));
+        new1 = Edit(view, IDC_SCALE_NEW_1)->text();
+        new2 = Edit(view, IDC_SCALE_NEW_2)->text();
+        Type(Edit(view, IDC_SCALE_NEW_1), QStringLiteral("150"));
+        typedPercent = Edit(view, IDC_SCALE_PERCENT_1)->text();
+        Type(Edit(view, IDC_SCALE_NEW_2), QStringLiteral("12.5"));
+        percent1 = Edit(view, IDC_SCALE_PERCENT_1)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(old1.toStdString(), "200");
+    EXPECT_FALSE(old1Enabled);
+    EXPECT_EQ(unit2.toStdString(), "mm");
+    EXPECT_TRUE(percent1Enabled);
+    EXPECT_FALSE(percent2Enabled);
+    EXPECT_EQ(percent2.toStdString(), "100");
+    EXPECT_TRUE(hasPictures);
+    EXPECT_EQ(new1.toStdString(), "100");
+    EXPECT_EQ(new2.toStdString(), "0");
+    EXPECT_EQ(typedPercent.toStdString(), "75");
+    EXPECT_EQ(percent1.toStdString(), "75");
+    EXPECT_EQ(dlg.m_nLength1, 15000);
+    EXPECT_EQ(dlg.m_nLength2, 1250);
+}
+
+// The laser template dialog opens on the settings' lengths (a new template),
+// OK hands back what the fields show and keeps it for the next template;
+// Cancel keeps the settings as they were.
+TEST_F(QtToolDialogViews, LaserTemplateShowsAndStoresItsLengths) {
+    SetDefaultSettings();
+    g_LengthUnit = 3;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        CLaserTemplateDlg dlg;
+        dlg.TakeSettings();
+        EXPECT_EQ(dlg.m_nWidth, 300);
+        EXPECT_EQ(dlg.m_nStartLength, 500);
+        EXPECT_EQ(dlg.m_nEndLength, 500);
+        QString width, start, end;
+        WhenModal([&](QWidget* view) {
+            width = Edit(view, IDC_LASER_WIDTH)->text();
+            start = Edit(view, IDC_LASER_START_LENGTH)->text();
+            end = Edit(view, IDC_LASER_END_LENGTH)->text();
+            Type(Edit(view, IDC_LASER_WIDTH), QStringLiteral("4.5"));
+            Type(Edit(view, IDC_LASER_START_LENGTH), QStringLiteral("-8"));
+            Type(Edit(view, IDC_LASER_END_LENGTH), QStringLiteral("0"));
+            view->findChild<QPushButton*>(ok ? QStringLiteral("c1") : QStringLiteral("c2"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(width.toStdString(), "3");
+        EXPECT_EQ(start.toStdString(), "5");
+        EXPECT_EQ(end.toStdString(), "5");
+        if (ok) {
+            EXPECT_EQ(dlg.m_nWidth, 450);
+            EXPECT_EQ(dlg.m_nStartLength, -800);
+            EXPECT_EQ(dlg.m_nEndLength, 0);
+        }
+        EXPECT_EQ(g_HatchLength1, ok ? 45000 : 30000);
+        EXPECT_EQ(g_HatchLength2, ok ? -80000 : 50000);
+        EXPECT_EQ(g_HatchLength3, ok ? 0 : 50000);
+    }
+    // An edited template opens on its own lengths, in the current unit.
+    g_LengthUnit = 2;
+    CLaserTemplateDlg edited;
+    edited.m_nWidth = 1250;
+    QString width;
+    WhenModal([&](QWidget* view) {
+        width = Edit(view, IDC_LASER_WIDTH)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    edited.DoModal();
+    EXPECT_EQ(width.toStdString(), "1.25");
+}
+
 // The parallel dialog hands every change to its tool: the distance and the
 // number as absolute values, the spacing as typed; 816 places the end.
 class CParallelValuesOwner : public CParallelLineOwner {
@@ -578,6 +676,48 @@ TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
     EXPECT_EQ(after.toStdString(), "105.26");
     EXPECT_EQ(doc.m_nPushes, 1);
     EXPECT_DOUBLE_EQ(piece->m_dShrinkageY, 0.05);
+    SetModelDocument(nullptr);
+}
+
+// The merge darts window: the widths' grid in its place showing the tool's
+// widths; widening the window moves OK and Cancel with its right edge and
+// widens the grid by as much.
+TEST_F(QtToolDialogViews, MergeDartsGridFollowsTheWindowsSize) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CMergeDartsDlg dlg(nullptr);
+    dlg.m_OldWidths = {1000, 1200, 1400};
+    dlg.m_NewWidths = {500, 600, 700};
+    dlg.m_Sizes = {0, 1, 2};
+    QString caption;
+    std::string oldWidth, newWidth;
+    int okMoved = 0, cancelMoved = 0, gridWidened = 0;
+    WhenModal([&](QWidget* view) {
+        caption = view->windowTitle();
+        CGridWidget* grid = DialogControl<CGridWidget>(view, IDC_MERGE_DARTS_GRID);
+        oldWidth = grid->GetGrid()->GetCellText(1, 2, 2);
+        newWidth = grid->GetGrid()->GetCellText(1, 3, 0);
+        auto* ok = DialogControl<QPushButton>(view, 1);
+        auto* cancel = DialogControl<QPushButton>(view, 2);
+        const int okX = ok->x(), cancelX = cancel->x(), gridWidth = grid->width();
+        view->resize(view->width() + 120, view->height());
+        QApplication::processEvents();
+        okMoved = ok->x() - okX;
+        cancelMoved = cancel->x() - cancelX;
+        gridWidened = grid->width() - gridWidth;
+        cancel->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(caption.toStdString(), LoadResString(IDS_MERGE_DARTS_CAPTION));
+    EXPECT_EQ(oldWidth, "14");
+    EXPECT_EQ(newWidth, "5");
+    EXPECT_EQ(okMoved, 120);
+    EXPECT_EQ(cancelMoved, 120);
+    EXPECT_EQ(gridWidened, 120);
     SetModelDocument(nullptr);
 }
 

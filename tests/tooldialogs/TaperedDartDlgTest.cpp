@@ -5,6 +5,7 @@
 // becoming the program's defaults while drill attributes stay the dart's.
 #include "tooldialogs/TaperedDartDlg.h"
 
+#include "common/GroupedStyle.h"
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
 #include "model/ModelSettings.h"
@@ -52,10 +53,7 @@ protected:
     }
     // Sizes named by group: {"A", "A", "B"} gives two groups.
     void MakeStyle(const std::vector<std::string>& groups, int base) {
-        m_style = std::make_unique<CGStyle>("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            m_style->InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(0, 0, 0), 1, groups[i], 0);
-        m_style->SetBaseSize(base);
+        m_style = MakeGroupedStyle(groups, base);
         m_doc.m_pStyle = m_style.get();
     }
     int Run(CTaperedDartDlg& dlg, const Script& script) {

@@ -10,6 +10,7 @@
 #include "tooldialogs/ParallelMoveDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
+#include "tooldialogs/ScaleDlg.h"
 #include "model/elements/GDPRefLine.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,76 @@ TEST_F(ToolDialogs, MoveAmountFieldsFollowEachOther) {
     alone.m_strY = DialogLengthText(4000);
     alone.OnChangeXY();
     EXPECT_EQ(alone.m_strDistance, DialogLengthText(5000));
+}
+
+// The two-extent scale dialog: opened on 200 by 100 mm both rows show 100 %;
+// a typed percentage gives its share of the old length (a negative one its
+// absolute value), a typed length its percentage to two decimals, and OK
+// hands back the new lengths. An old length of 0 keeps 100 % and its field
+// off, whatever is typed.
+TEST_F(ToolDialogs, ScaleDialogRowsFollowTheirOldLengths) {
+    CScaleDlg dlg;
+    dlg.m_nLength1 = 20000;
+    dlg.m_nLength2 = 10000;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strOld1, "200");
+    EXPECT_EQ(dlg.m_strNew1, "200");
+    EXPECT_EQ(dlg.m_strOld2, "100");
+    EXPECT_EQ(dlg.m_strPercent1, "100");
+    EXPECT_EQ(dlg.m_strPercent2, "100");
+    EXPECT_EQ(dlg.m_strUnit1, "mm");
+    EXPECT_EQ(dlg.m_strUnit2, "mm");
+
+    struct Case {
+        const char* name;
+        int row;
+        const char* typed;  // into the percentage (p) or the new length (l)
+        char field;
+        const char* shown;  // the other field of the row
+    } cases[] = {
+        {"half the width", 1, "50", 'p', "100"},
+        {"a negative percentage", 1, "-50", 'p', "100"},
+        {"a third of the height", 2, "33.333", 'p', "33.33"},
+        {"150 of 200 mm", 1, "150", 'l', "75"},
+        {"a length to two decimals of a per cent", 2, "33.333", 'l', "33.33"},
+        {"rounded, not cut, to 0.01 %", 2, "12.3456", 'l', "12.35"},
+        {"twice the height", 2, "200", 'l', "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string& typed = c.field == 'p' ? (c.row == 1 ? dlg.m_strPercent1 : dlg.m_strPercent2)
+                                            : (c.row == 1 ? dlg.m_strNew1 : dlg.m_strNew2);
+        typed = c.typed;
+        if (c.field == 'p')
+            c.row == 1 ? dlg.OnChangePercent1() : dlg.OnChangePercent2();
+        else
+            c.row == 1 ? dlg.OnChangeNewLength1() : dlg.OnChangeNewLength2();
+        const std::string& shown = c.field == 'p' ? (c.row == 1 ? dlg.m_strNew1 : dlg.m_strNew2)
+                                                  : (c.row == 1 ? dlg.m_strPercent1 : dlg.m_strPercent2);
+        EXPECT_EQ(shown, c.shown);
+    }
+    // The percentages relate to the lengths as opened, not to the last typed.
+    dlg.m_strPercent1 = "25";
+    dlg.OnChangePercent1();
+    EXPECT_EQ(dlg.m_strNew1, "50");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(dlg.m_nLength1, 5000);
+    EXPECT_EQ(dlg.m_nLength2, 20000);
+
+    CScaleDlg flat;
+    flat.m_nLength1 = 0;
+    flat.m_nLength2 = 4000;
+    flat.OnInitDialog();
+    flat.m_strNew1 = "30";
+    flat.OnChangeNewLength1();
+    EXPECT_EQ(flat.m_strPercent1, "100");
+    flat.m_strPercent1 = "50";
+    flat.OnChangePercent1();
+    EXPECT_EQ(flat.m_strNew1, "30");
+    flat.OnOK();
+    EXPECT_EQ(flat.m_nLength1, 3000);
+    EXPECT_EQ(flat.m_nLength2, 4000);
 }
 
 TEST_F(ToolDialogs, OffsetBetweenPointsTakesTheDirectionsSign) {

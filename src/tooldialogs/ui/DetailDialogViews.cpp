@@ -9,6 +9,7 @@
 #include "tooldialogs/DistanceDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/ParallelGradeDlg.h"
@@ -507,7 +508,23 @@ void BuildDistanceView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(outer, view, dlg);
 }
 
+// 923: the per-size widths' grid filling the resizable dialog, OK and Cancel
+// at its right.
+void BuildMergeDartsView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CMergeDartsDlg&>(dialog);
+    view.setWindowTitle(ResText(IDS_MERGE_DARTS_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_MERGE_DARTS_GRID_PLACE),
+                                   DialogControlName(IDC_MERGE_DARTS_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(200, 160);
+    outer->addWidget(place, 1);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_MERGE_DARTS, BuildMergeDartsView);
     CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_GRADE, BuildParallelGradeView);

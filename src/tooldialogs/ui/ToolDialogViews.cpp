@@ -26,6 +26,8 @@
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ScaleDlg.h"
+#include "tooldialogs/LaserTemplateDlg.h"
 #include "tooldialogs/LocalShrinkDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -947,6 +949,92 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
              [&dlg] { dlg.OnChangeSize(); });
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
+}
+
+// The mark of a row of 176: a double arrow across (the width) or up and down
+// (the height).
+class CScaleArrowView : public QWidget {
+public:
+    CScaleArrowView(bool vertical, int picture, QWidget* parent) : QWidget(parent), m_bVertical(vertical) {
+        setObjectName(QStringLiteral("p%1").arg(picture));
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1.5));
+        // Drawn across; the height's mark is the same turned a quarter.
+        painter.translate(width() / 2.0, height() / 2.0);
+        if (m_bVertical) painter.rotate(90);
+        painter.drawLine(QPointF(-9, 0), QPointF(9, 0));
+        for (double end : {-9.0, 9.0}) {
+            const double back = end < 0 ? 4.0 : -4.0;
+            painter.drawLine(QPointF(end, 0), QPointF(end + back, -3.5));
+            painter.drawLine(QPointF(end, 0), QPointF(end + back, 3.5));
+        }
+    }
+
+private:
+    bool m_bVertical;
+};
+
+// 176: a row per extent (old length read-only, new length with its unit,
+// percentage), each edit recomputing the other of its row.
+void BuildScaleView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CScaleDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SCALE_DLG_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    grid->addWidget(new QLabel(LoadResQString(IDS_SCALE_OLD_LENGTH), &view), 0, 1);
+    grid->addWidget(new QLabel(LoadResQString(IDS_SCALE_NEW_LENGTH), &view), 0, 2);
+    grid->addWidget(new QLabel(LoadResQString(IDS_TOOL_DLG_RATIO), &view), 0, 4);
+    struct Row {
+        int old, length, unit, percent;
+        UINT picture;
+        void (CScaleDlg::*onLength)();
+        void (CScaleDlg::*onPercent)();
+    };
+    const Row rows[] = {
+        {IDC_SCALE_OLD_1, IDC_SCALE_NEW_1, IDC_SCALE_UNIT_1, IDC_SCALE_PERCENT_1, IDB_SCALE_WIDTH,
+         &CScaleDlg::OnChangeNewLength1, &CScaleDlg::OnChangePercent1},
+        {IDC_SCALE_OLD_2, IDC_SCALE_NEW_2, IDC_SCALE_UNIT_2, IDC_SCALE_PERCENT_2, IDB_SCALE_HEIGHT,
+         &CScaleDlg::OnChangeNewLength2, &CScaleDlg::OnChangePercent2},
+    };
+    int line = 1;
+    for (const Row& r : rows) {
+        grid->addWidget(new CScaleArrowView(r.picture == IDB_SCALE_HEIGHT, static_cast<int>(r.picture), &view), line, 0);
+        auto* old = new QLineEdit(&view);
+        old->setObjectName(Name(r.old));
+        old->setEnabled(false);
+        grid->addWidget(old, line, 1);
+        auto* length = new CLengthEdit(&view);
+        length->setObjectName(Name(r.length));
+        grid->addWidget(length, line, 2);
+        auto* unit = new QLabel(&view);
+        unit->setObjectName(Name(r.unit));
+        grid->addWidget(unit, line, 3);
+        auto* percent = new QLineEdit(&view);
+        percent->setObjectName(Name(r.percent));
+        grid->addWidget(percent, line, 4);
+        grid->addWidget(new QLabel(LoadResQString(IDS_SCALE_PERCENT), &view), line, 5);
+        OnEdited(length, [&dlg, f = r.onLength] { (dlg.*f)(); });
+        OnEdited(percent, [&dlg, f = r.onPercent] { (dlg.*f)(); });
+        ++line;
+    }
+    AddButtons(layout, view, dlg);
+}
+
+// 999: the template strip's width and its start and end lengths beside the cursor.
+void BuildLaserTemplateView(QDialog& view, CDialog& dialog) {
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LASER_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_WIDTH, LoadResQString(IDS_LASER_WIDTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_START_LENGTH, LoadResQString(IDS_LASER_START_LENGTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_END_LENGTH, LoadResQString(IDS_LASER_END_LENGTH));
+    AddButtons(layout, view, dialog);
+    PlaceBesideCursor(view, static_cast<CLaserTemplateDlg&>(dialog));
 }
 
 // The scale dialogs: the old length read-only, the new length and the ratio
@@ -2022,6 +2110,8 @@ void RegisterToolDialogViews() {
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SCALE, BuildScaleView);
+    CQtDialogRunner::RegisterView(IDD_LASER_TEMPLATE, BuildLaserTemplateView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
     CQtDialogRunner::RegisterView(IDD_LOCAL_SHRINK, BuildLocalShrinkView);
