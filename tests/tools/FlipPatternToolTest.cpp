@@ -170,6 +170,7 @@ TEST_F(FlipPatternTool, AClickMirrorsEverySizeAboutTheShownMiddleInOneEntry) {
         const CRect box = WorkBox(piece, 1);
         const int placed = piece->m_nSpareNumber;
         const int bars = m_draft.m_nBarRedraws;
+        const auto changes = m_style->GetChangeCount();
         ClickOn(m_flip, piece, c.turned ? CPoint(3000, 2000) : CPoint(5000, 2500));
         ASSERT_EQ(m_flip.SubTool(), c.mode ? static_cast<CTKSTool*>(&m_v) : &m_h);
         // The middle's double, rounded as the tool rounds it.
@@ -179,6 +180,9 @@ TEST_F(FlipPatternTool, AClickMirrorsEverySizeAboutTheShownMiddleInOneEntry) {
         EXPECT_EQ(WorkPoints(other), otherPoints);
         EXPECT_NE(piece->m_nSpareNumber, placed);
         EXPECT_EQ(m_draft.m_nBarRedraws - bars, 1);
+        // The model changed: the whole picture again.
+        EXPECT_GT(m_style->GetChangeCount(), changes);
+        EXPECT_GE(m_draft.m_nInvalidated, 1);
         ExpectOneEntryOf(before);
     }
 }
@@ -273,8 +277,14 @@ TEST_F(FlipPatternTool, WaysOutLeaveTheBytesAndTheUndoList) {
     m_flip.OnMouseMove(0, away);
     m_flip.OnLButtonDown(MK_LBUTTON, away);
     ExpectUntouched(before);
-    // Esc and a tool switch after a hover of a piece.
+    // Esc and a tool switch after a hover of a piece; the hover repaints
+    // only the tool's graphics.
+    m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+    const auto changes = m_style->GetChangeCount();
     m_flip.OnMouseMove(0, Shown(m_a, {5000, 2500}));
+    EXPECT_EQ(m_draft.m_nInvalidated, 0);
+    EXPECT_GE(m_draft.m_nToolGraphics, 1);
+    EXPECT_EQ(m_style->GetChangeCount(), changes);
     m_flip.Cancel();
     m_flip.OnMouseMove(0, Shown(m_a, {5000, 2500}));
     m_flip.Deactivate();
