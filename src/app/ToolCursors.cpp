@@ -189,6 +189,16 @@ void DrawGlyph(QPainter& p, int id) {
         if (id == 868) p.drawPolyline(QPolygonF({{22, 14}, {31, 18}, {31, 30}, {22, 32}}));
         for (int y = 12; y < 34; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 884:  // flip left to right: a piece and its mirror image across an upright axis
+        p.drawPolygon(QPolygonF({{21, 15}, {14, 19}, {14, 29}, {21, 29}}));
+        p.drawPolygon(QPolygonF({{23, 15}, {30, 19}, {30, 29}, {23, 29}}));
+        for (int y = 12; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
+        break;
+    case 882:  // flip top to bottom: the same across a level axis
+        p.drawPolygon(QPolygonF({{13, 21}, {17, 14}, {29, 14}, {29, 21}}));
+        p.drawPolygon(QPolygonF({{13, 23}, {17, 30}, {29, 30}, {29, 23}}));
+        for (int x = 11; x < 32; x += 4) p.drawLine(QPointF(x, 22), QPointF(x + 2, 22));
+        break;
     case 636:  // align to edge: a line stopped at an upright edge
         p.drawLine(QPointF(26, 14), QPointF(26, 31));
         p.drawLine(QPointF(13, 22), QPointF(26, 22));

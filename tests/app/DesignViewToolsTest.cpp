@@ -8,6 +8,7 @@
 
 #include "app/DesignView.h"
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -33,7 +34,12 @@
 #include "settings/ViewSettings.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QCursor>
@@ -346,6 +352,54 @@ TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
     static_cast<CGPCurve*>(found)->GetPolyline(0, &outline);
     // One 400 x 200 mm outline: B's left side carries A.
     EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), 40000.0 * 20000.0, 40000.0);
+    View().repaint();
+}
+
+// Command 24574 on a square turned 30 degrees: the first move links the
+// top-to-bottom flip, the click mirrors the piece about the work area's level
+// line through the middle of its shown box, so the box stays where it was.
+TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    piece->SetPlacement(1, CPoint(-30000, -20000), CPoint(10000, 10000), 30.0 * kPi / 180.0);
+    const auto shownBox = [&] {
+        CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        CGPPrimitive* border = nullptr;
+        if (!piece->FindInSize(0, PK_BORDER, &border)) return box;
+        CPointList outline;
+        static_cast<CGPCurve*>(border)->GetPolyline(0, &outline);
+        for (POSITION pos = outline.GetHeadPosition(); pos;) {
+            const CPoint q = outline.GetNext(pos);
+            const CPoint s = piece->PatternToScreen(q.x, q.y);
+            box = CRect(std::min<LONG>(box.left, s.x), std::min<LONG>(box.top, s.y), std::max<LONG>(box.right, s.x),
+                        std::max<LONG>(box.bottom, s.y));
+        }
+        return box;
+    };
+    const CRect before = shownBox();
+    CGDPPoint* cornerPoint = nullptr;
+    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos && !cornerPoint;) {
+        auto* p = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
+        if (p && p->GetPosCount() > 0 && p->GetPos(0) == CPoint(0, 0)) cornerPoint = p;
+    }
+    ASSERT_NE(cornerPoint, nullptr);
+    const CPoint corner = piece->PatternToScreen(0, 0);
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_FLIP_PATTERN));
+    auto* flip = dynamic_cast<CTFlipPattern*>(View().GetCurrentTool());
+    ASSERT_NE(flip, nullptr);
+    const CPoint at = piece->PatternToScreen(10000, 10000);
+    View().OnMouseMove(0, at);
+    View().OnMouseMove(0, at);
+    ASSERT_NE(dynamic_cast<CTVFlipPattern*>(flip->SubTool()), nullptr);
+    View().OnLButtonDown(MK_LBUTTON, at);
+    View().OnLButtonUp(0, at);
+    EXPECT_EQ(piece->m_nSpareNumber, 1);
+    const CRect after = shownBox();
+    EXPECT_LE(std::abs(after.left - before.left) + std::abs(after.top - before.top), 2);
+    EXPECT_LE(std::abs(after.right - before.right) + std::abs(after.bottom - before.bottom), 2);
+    // The corner went to the other side of the level middle line.
+    const CPoint moved = piece->PatternToScreen(cornerPoint->GetPos(0).x, cornerPoint->GetPos(0).y);
+    EXPECT_NEAR(moved.y, before.top + before.bottom - corner.y, 2);
+    EXPECT_NEAR(moved.x, corner.x, 2);
     View().repaint();
 }
 

@@ -31,6 +31,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -93,6 +94,8 @@ protected:
     CTArcCutLine m_arcCut;
     CTTransferDart m_transfer;
     CTJoinPattern m_join;
+    CTFlipPattern m_flip;
+    CTVFlipPattern m_vflip;
     CTSmoothDartPleat m_smooth;
     CTSpreadDart m_spread;
     CTVDart m_vdart;
@@ -222,6 +225,11 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
+        {"flip's first move, linking its flip",
+         &m_flip,
+         [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },
+         {5000, 1000}, 0, false},
+        {"flip hovering", &m_vflip, [] {}, {5000, 1000}, 0, false},
         {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
         {"dart spreading over an edge", &m_spread, [] {}, {5000, 1000}, 0, false},
         {"V-dart hovering", &m_vdart, [] {}, {5000, 1000}, 0, false},

@@ -15,6 +15,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PatternToAssistant.h"
@@ -338,4 +339,5 @@ void RegisterPieceOpTools() {
     RegisterRotatePatternTool();
     RegisterMovePatternTool();
     RegisterPatternToAssistantTool();
+    RegisterFlipPatternTools();
 }
