@@ -176,7 +176,15 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                     m_PickedSegments.push_back(segment);
                 }
                 acted = 1;
-            } else if (!m_bCornerMode) {
+            } else if (m_bCornerMode) {
+                m_bUndoPushed = SaveUndo();
+                const int made = AddCornerNotchesNearPoint(GetStyle()->GetBaseSizeIndex(), pick.m_pt, pick.m_Line1);
+                // Both ends already notched: no empty step in the undo list.
+                if (!made && m_bUndoPushed) DropUndo();
+                Reset();
+                Redraw();
+                acted = 1;
+            } else {
                 // A drafting point or crossing under the cursor takes the click.
                 const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
                 m_SnapPick.Clear();
@@ -235,6 +243,8 @@ int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
         m_BoxPrimitives.clear();
         m_BoxPrimitiveSizes.clear();
         m_bBoxPick = 0;
+        // Corner notches come at once where the box crossed the outline.
+        if (m_bCornerMode && !m_PickedSegments.empty()) return OnRButtonDown(flags, pt);
         RedrawToolGraphics();
         return 1;
     }
@@ -253,8 +263,12 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (!m_PickedSegments.empty()) {
         m_bUndoPushed = SaveUndo();
-        if (!m_bCornerMode) AddNotchesOnPickedSegments();
-        else Reset();
+        if (!m_bCornerMode) {
+            AddNotchesOnPickedSegments();
+        } else if (!AddCornerNotchesOnCrossings(GetStyle()->GetBaseSizeIndex(), m_PickedSegments) &&
+                   m_bUndoPushed) {
+            DropUndo();
+        }
         m_bUndoPushed = 0;
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
         auto* notch = static_cast<CGNotch*>(pick.m_pHost);
