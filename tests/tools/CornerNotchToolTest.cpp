@@ -10,6 +10,7 @@
 #include "settings/ToolSettings.h"
 #include "tools/details/Notch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -212,4 +213,31 @@ TEST_F(CornerNotchTest, WholePiecesAgainstTheNormalAllowance) {
     SeamAll(edge.m_pBorder, 1500);
     EXPECT_EQ(m_tool.AddCornerNotchesToPieces({edge.m_pPiece}), 0) << "no normal allowance";
     g_CornerNotchValue = saved;
+}
+
+// A box around corner points in corner mode notches them on release, both
+// sides where they can take one; the points come before the segments the
+// box crossed, and a box holding no corner point notches by the crossing.
+TEST_F(CornerNotchTest, BoxAroundCornerPointsNotchesThem) {
+    SeamAll(m_edge.m_pBorder, 1000);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    const std::vector<BYTE> before = Bytes();
+    // Round the top corners 5 and 6 and nothing else.
+    Press(m_tool, At({-1000, 19000}));
+    Move(m_tool, At({31000, 21000}));
+    std::vector<CGPCtrlPoint*> inside = m_tool.BoxCornerPoints();
+    std::sort(inside.begin(), inside.end());
+    std::vector<CGPCtrlPoint*> top = {m_edge.m_CtrlPoints[5], m_edge.m_CtrlPoints[6]};
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(inside, top);
+    Release(m_tool, At({31000, 21000}));
+    EXPECT_EQ(CornerSides(PieceNow()), (std::set<std::pair<int, int>>{{5, 0}, {5, 1}, {6, 0}, {6, 1}}));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.BoxCornerPoints().empty());
+    // The same box again: every side is notched, no entry is left.
+    const std::vector<BYTE> after = Bytes();
+    DragPx(m_tool, Px(At({-1000, 19000})), Px(At({31000, 21000})));
+    ExpectUntouched(after, 1);
 }

@@ -8,6 +8,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/CurrentUnits.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GNotchBase.h"
@@ -16,6 +17,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -175,4 +177,26 @@ int CTNotch::AddCornerNotchesToPieces(const std::vector<CGPattern*>& pieces) {
     }
     Redraw();
     return made;
+}
+
+void CTNotch::CollectBoxCornerPoints(const std::vector<CLineRef>& segments, CPoint start, CPoint end,
+                                     std::vector<CGPCtrlPoint*>* out) {
+    out->clear();
+    CGStyle* style = GetStyle();
+    if (!style || segments.empty() || start == end) return;
+    const CPoint a = style->ScreenToModel(start), b = style->ScreenToModel(end);
+    CRect box(a.x, a.y, b.x, b.y);
+    box.NormalizeRect();
+    const int base = style->GetBaseSizeIndex();
+    for (const CLineRef& segment : segments) {
+        auto* curve = dynamic_cast<CGPCurve*>(segment.m_pCurve);
+        CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+        if (!piece) continue;
+        for (CGPCtrlPoint* cp : segment.m_CtrlPoints) {
+            if (!cp || !cp->m_pPoint || !cp->m_bGrading || !(cp->m_nType & kCornerTypeBits)) continue;
+            const CPoint at = cp->m_pPoint->GetPos(base);
+            if (!box.PtInRect(PatternToWorkPoint(piece, at.x, at.y))) continue;
+            if (std::find(out->begin(), out->end(), cp) == out->end()) out->push_back(cp);
+        }
+    }
 }

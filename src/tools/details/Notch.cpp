@@ -58,6 +58,7 @@ void CTNotch::Reset() {
     m_bUndoPushed = 0;
     m_NewNotches.clear();
     m_PickedSegments.clear();
+    m_BoxCornerPoints.clear();
     m_pFirstCtrlPoint = nullptr;
     m_pSecondCtrlPoint = nullptr;
     m_HoverNotch = CNotchPick();
@@ -93,6 +94,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
         pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
     } else if (!m_PickedSegments.empty() || m_bBoxPick) {
         pick(kDetailSegments, PK_MASK_BORDERS);
+        if (m_bBoxPick && m_bCornerMode) CollectBoxCornerPoints(m_BoxSegments, m_ptBoxStart, pt, &m_BoxCornerPoints);
     } else if (!pick(kDetailElements, PK_NOTCH) && !pick(kDetailCtrlPoints, PK_MASK_BORDERS)) {
         // An end notch of an assistant line under the cursor comes before the
         // segments: Enter and Delete act on it.
@@ -229,6 +231,17 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
 int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
     OnMouseMove(flags, pt);
+    if (m_nStep == 0 && m_bBoxPick && m_bCornerMode && !m_BoxCornerPoints.empty()) {
+        // Corner points inside the box come before the segments it crossed.
+        const std::vector<CGPCtrlPoint*> points = m_BoxCornerPoints;
+        m_BoxSegments.clear();
+        m_BoxSegmentSizes.clear();
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        m_bBoxPick = 0;
+        AddCornerNotchesAtPoints(points);
+        return 1;
+    }
     if (m_nStep == 0 && m_bBoxPick) {
         for (const CLineRef& crossed : m_BoxSegments) {
             if (FindPickedSegment(crossed) >= 0) continue;
@@ -492,10 +505,8 @@ void CTNotch::Draw(CDC* dc) {
     for (const CLineRef& segment : m_PickedSegments) {
         auto* curve = dynamic_cast<CGPCurve*>(segment.m_pCurve);
         if (!curve) continue;
-        CCtrlPointList list;
-        for (CGPCtrlPoint* cp : segment.m_CtrlPoints) list.AddTail(cp);
         CPointList polyline;
-        curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, list, &polyline);
+        curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, SegmentCtrlPoints(segment), &polyline);
         DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
     }
     if (m_nStep == 1 && m_pFirstCtrlPoint && m_pFirstCtrlPoint->m_pPoint) {
@@ -508,6 +519,11 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    // The corner points a release would notch.
+    for (CGPCtrlPoint* cp : m_BoxCornerPoints) {
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        DrawPointMark(cp->GetCurve()->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    }
     // The drafting point or crossing a click would snap to.
     if (m_SnapPick.m_nKind != PICK_NONE) {
         if (auto* line = dynamic_cast<CGDPLine*>(m_SnapPick.m_pSnapLine1)) {

@@ -102,6 +102,11 @@ public:
     // allowance or with only inward seams get none. The caller pushes the
     // entry.
     int AddCornerNotchesToPieces(const std::vector<CGPattern*>& pieces);
+    // The grading corner points of the box-crossed segments inside the box
+    // (view points), each once.
+    void CollectBoxCornerPoints(const std::vector<CLineRef>& segments, CPoint start, CPoint end,
+                                std::vector<CGPCtrlPoint*>* out);
+    const std::vector<CGPCtrlPoint*>& BoxCornerPoints() const { return m_BoxCornerPoints; }
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
     // While a piece segment is under the cursor: a node of a visible drafting
@@ -166,6 +171,8 @@ private:
     int m_bShiftReleased = 1;
     std::vector<CGNotch*> m_NewNotches;
     std::vector<CLineRef> m_PickedSegments;
+    // Corner points inside the box being dragged in corner mode.
+    std::vector<CGPCtrlPoint*> m_BoxCornerPoints;
     CGPCtrlPoint* m_pFirstCtrlPoint = nullptr;
     CGPCtrlPoint* m_pSecondCtrlPoint = nullptr;
     CPoint m_ptCursor{0, 0};
