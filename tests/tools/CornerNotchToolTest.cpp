@@ -8,6 +8,8 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/CornerNotchDlg.h"
+#include "tooldialogs/DialogText.h"
 #include "tools/details/Notch.h"
 
 #include <algorithm>
@@ -240,4 +242,54 @@ TEST_F(CornerNotchTest, BoxAroundCornerPointsNotchesThem) {
     const std::vector<BYTE> after = Bytes();
     DragPx(m_tool, Px(At({-1000, 19000})), Px(At({31000, 21000})));
     ExpectUntouched(after, 1);
+}
+
+// A press on a corner point in corner mode runs 873: after OK the corners of
+// the scope's pieces that differ from the typed normal allowance get notches
+// under one entry; Cancel, or nothing to notch, leaves no entry.
+TEST_F(CornerNotchTest, CornerDialogNotchesThePiecesOfItsScope) {
+    const int saved = g_CornerNotchValue;
+    SeamAll(m_edge.m_pBorder, 1000);
+    CGradedEdgePiece other = AddGradedEdgePiece(m_style, CPoint(-80000, 10000));
+    SeamAll(other.m_pBorder, 1500);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    const std::set<std::pair<int, int>> everyCorner = {{0, 0}, {0, 1}, {4, 0}, {4, 1},
+                                                       {5, 0}, {5, 1}, {6, 0}, {6, 1}};
+    // The press goes to a control point that takes no notch here.
+    const auto run = [&](int scope, int typed, bool ok) {
+        m_runner.ExpectDialog<CCornerNotchDlg>(IDD_CORNER_NOTCH, [&](CCornerNotchDlg& d) {
+            EXPECT_EQ(d.m_nScope, 0);
+            d.m_nScope = scope;
+            d.m_strSeamAllowance = DialogLengthText(typed);
+            d.UpdateData(FALSE);
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+        Rest(m_tool, At(Corner(2)->GetPos(1)));
+        Click(m_tool, At(Corner(2)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    };
+    std::vector<BYTE> before = Bytes();
+    run(2, 1000, false);
+    ExpectUntouched(before, 0);
+    // The pressed piece at 10 mm: nothing differs, nothing is left.
+    run(0, 1000, true);
+    EXPECT_EQ(g_CornerNotchValue, UnitsToSetting(1000));
+    ExpectUntouched(before, 0);
+    // 15 mm typed: the pressed piece's corners all differ.
+    run(0, 1500, true);
+    EXPECT_EQ(CornerSides(PieceNow()), everyCorner);
+    EXPECT_TRUE(CornerSides(other.m_pPiece).empty()) << "only the pressed piece";
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    // Back to 10 mm over the style: the other piece differs on every side.
+    before = Bytes();
+    run(2, 1000, true);
+    CGPattern* second = nullptr;
+    for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) second = m_style->GetNextPattern(pos);
+    EXPECT_EQ(CornerSides(second), everyCorner);
+    EXPECT_EQ(m_bytes.m_entries.size(), 2u);
+    ExpectUndoGives(before);
+    g_CornerNotchValue = saved;
 }

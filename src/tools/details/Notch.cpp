@@ -13,7 +13,9 @@
 #include "settings/DetailSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
+#include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 
 #include <algorithm>
@@ -151,14 +153,14 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
             }
             acted = 1;
         } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
-            // Corner notches come with their own operations; until then a
-            // press in corner mode selects nothing.
-            if (!m_bCornerMode) {
-                m_pFirstCtrlPoint = pick.m_Elem.m_pCtrlPoint;
-                m_pSecondCtrlPoint = nullptr;
-                m_nStep = 1;
-                acted = 1;
+            if (m_bCornerMode) {
+                RunCornerNotchDialog(pick.m_Elem.m_pCtrlPoint->GetCurve()->GetPattern());
+                return 1;
             }
+            m_pFirstCtrlPoint = pick.m_Elem.m_pCtrlPoint;
+            m_pSecondCtrlPoint = nullptr;
+            m_nStep = 1;
+            acted = 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
@@ -535,4 +537,23 @@ void CTNotch::Draw(CDC* dc) {
                       g_PointMarkSize2);
     }
     CTKSTool::Draw(dc);
+}
+
+void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
+    CCornerNotchDlg dlg;
+    if (dlg.DoModal() != IDOK) {
+        Reset();
+        return;
+    }
+    std::vector<CGPattern*> pieces;
+    if (dlg.m_nScope == CCornerNotchDlg::SCOPE_PIECE) {
+        if (piece) pieces.push_back(piece);
+    } else {
+        pieces = PiecesOfScope(GetStyle(), dlg.m_nScope == CCornerNotchDlg::SCOPE_WORK_AREA ? kScopeWorkArea : kScopeAll);
+    }
+    m_bUndoPushed = SaveUndo();
+    // No corner differed from the normal allowance: no empty undo step.
+    if (!AddCornerNotchesToPieces(pieces) && m_bUndoPushed) DropUndo();
+    Reset();
+    Redraw();
 }

@@ -146,6 +146,10 @@ private:
     // with the default attributes; seam-line items on the curve go first.
     CGNotch* NewNotchOn(CGPCurve* curve);
     int AddCornerNotchesIfFree(int size, CGPCtrlPoint* point, int side);
+    // A press on a corner point in corner mode: 873 chooses the normal
+    // allowance and the pieces (the pressed one, the work area's, the
+    // style's); after OK their corners get notches under one entry.
+    void RunCornerNotchDialog(CGPattern* piece);
     // The one notch (or the several) just made: selections are emptied.
     void PresentNewNotches();
     // Notches by ratio or equal parts between the two pressed control points.
