@@ -73,6 +73,7 @@
 #include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
+#include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 
 #include <QApplication>
@@ -1739,4 +1740,31 @@ TEST_F(QtToolDialogViews, DartDrillDialogHandsBackTheChoiceAndDistances) {
     EXPECT_EQ(operation, 4);
     EXPECT_EQ(base, 700);
     EXPECT_EQ(tip, 100);
+}
+
+// The corner-notch dialog's view: it opens on the size of the stored normal
+// allowance and the pressed piece; a negative allowance typed in is stored
+// as its size; the scope comes from the radios.
+TEST_F(QtToolDialogViews, CornerNotchDialogStoresTheAllowanceSize) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int saved = g_CornerNotchValue;
+    g_CornerNotchValue = UnitsToSetting(-1000);
+    CCornerNotchDlg dlg;
+    EXPECT_EQ(dlg.m_nScope, -1);
+    QString shown;
+    bool pieceFirst = false;
+    WhenModal([&](QWidget* view) {
+        shown = Edit(view, IDC_CORNER_NOTCH_ALLOWANCE)->text();
+        pieceFirst = DialogControl<QRadioButton>(view, IDC_CORNER_NOTCH_SELECTED)->isChecked();
+        Type(Edit(view, IDC_CORNER_NOTCH_ALLOWANCE), QString::fromStdString("-" + DialogLengthText(1500)));
+        DialogControl<QRadioButton>(view, IDC_CORNER_NOTCH_STYLE)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown.toStdString(), DialogLengthText(1000));
+    EXPECT_TRUE(pieceFirst);
+    EXPECT_EQ(dlg.m_nScope, CCornerNotchDlg::SCOPE_STYLE);
+    EXPECT_EQ(dlg.m_nSeamAllowance, 1500);
+    EXPECT_EQ(g_CornerNotchValue, UnitsToSetting(1500));
+    g_CornerNotchValue = saved;
 }

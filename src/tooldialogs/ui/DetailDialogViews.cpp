@@ -10,6 +10,7 @@
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/MergeDartsDlg.h"
+#include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/ParallelGradeDlg.h"
@@ -349,6 +350,26 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 873: the normal seam allowance, the scope of pieces, the notch attributes.
+void BuildCornerNotchView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCornerNotchDlg&>(dialog);
+    using D = CCornerNotchDlg;
+    CForm f = StartForm(view, IDS_CORNER_NOTCH_CAPTION);
+    auto* allowance = new CLengthEdit(&view);
+    allowance->setObjectName(DialogControlName(IDC_CORNER_NOTCH_ALLOWANCE));
+    f.form->addRow(ResText(IDS_CORNER_NOTCH_ALLOWANCE), allowance);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_CORNER_NOTCH_SELECTED, IDS_CORNER_NOTCH_SELECTED},
+                                   {IDC_CORNER_NOTCH_WORK_AREA, IDS_CORNER_NOTCH_WORK_AREA},
+                                   {IDC_CORNER_NOTCH_STYLE, IDS_CORNER_NOTCH_STYLE}}) {
+        auto* radio = new QRadioButton(ResText(text), &view);
+        radio->setObjectName(DialogControlName(id));
+        f.form->addRow(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScopeClicked(); });
+    }
+    AddButton<D>(view, f.layout, IDC_CORNER_NOTCH_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnNotchAttributes);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 // 660: the width of the closing dart (read only), then the share moved by
 // ratio or by distance; each edit turns the tool's preview at once.
 void BuildTransferDartView(QDialog& view, CDialog& dialog) {
@@ -533,6 +554,7 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
+    CQtDialogRunner::RegisterView(IDD_CORNER_NOTCH, BuildCornerNotchView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);

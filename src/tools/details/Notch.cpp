@@ -13,7 +13,9 @@
 #include "settings/DetailSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
+#include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 
 #include <algorithm>
@@ -58,6 +60,7 @@ void CTNotch::Reset() {
     m_bUndoPushed = 0;
     m_NewNotches.clear();
     m_PickedSegments.clear();
+    m_BoxCornerPoints.clear();
     m_pFirstCtrlPoint = nullptr;
     m_pSecondCtrlPoint = nullptr;
     m_HoverNotch = CNotchPick();
@@ -93,6 +96,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
         pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
     } else if (!m_PickedSegments.empty() || m_bBoxPick) {
         pick(kDetailSegments, PK_MASK_BORDERS);
+        if (m_bBoxPick && m_bCornerMode) CollectBoxCornerPoints(m_BoxSegments, m_ptBoxStart, pt, &m_BoxCornerPoints);
     } else if (!pick(kDetailElements, PK_NOTCH) && !pick(kDetailCtrlPoints, PK_MASK_BORDERS)) {
         // An end notch of an assistant line under the cursor comes before the
         // segments: Enter and Delete act on it.
@@ -149,14 +153,14 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
             }
             acted = 1;
         } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
-            // Corner notches come with their own operations; until then a
-            // press in corner mode selects nothing.
-            if (!m_bCornerMode) {
-                m_pFirstCtrlPoint = pick.m_Elem.m_pCtrlPoint;
-                m_pSecondCtrlPoint = nullptr;
-                m_nStep = 1;
-                acted = 1;
+            if (m_bCornerMode) {
+                RunCornerNotchDialog(pick.m_Elem.m_pCtrlPoint->GetCurve()->GetPattern());
+                return 1;
             }
+            m_pFirstCtrlPoint = pick.m_Elem.m_pCtrlPoint;
+            m_pSecondCtrlPoint = nullptr;
+            m_nStep = 1;
+            acted = 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
@@ -176,7 +180,15 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                     m_PickedSegments.push_back(segment);
                 }
                 acted = 1;
-            } else if (!m_bCornerMode) {
+            } else if (m_bCornerMode) {
+                m_bUndoPushed = SaveUndo();
+                const int made = AddCornerNotchesNearPoint(GetStyle()->GetBaseSizeIndex(), pick.m_pt, pick.m_Line1);
+                // Both ends already notched: no empty step in the undo list.
+                if (!made && m_bUndoPushed) DropUndo();
+                Reset();
+                Redraw();
+                acted = 1;
+            } else {
                 // A drafting point or crossing under the cursor takes the click.
                 const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
                 m_SnapPick.Clear();
@@ -221,6 +233,17 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
 int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
     OnMouseMove(flags, pt);
+    if (m_nStep == 0 && m_bBoxPick && m_bCornerMode && !m_BoxCornerPoints.empty()) {
+        // Corner points inside the box come before the segments it crossed.
+        const std::vector<CGPCtrlPoint*> points = m_BoxCornerPoints;
+        m_BoxSegments.clear();
+        m_BoxSegmentSizes.clear();
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        m_bBoxPick = 0;
+        AddCornerNotchesAtPoints(points);
+        return 1;
+    }
     if (m_nStep == 0 && m_bBoxPick) {
         for (const CLineRef& crossed : m_BoxSegments) {
             if (FindPickedSegment(crossed) >= 0) continue;
@@ -235,6 +258,8 @@ int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
         m_BoxPrimitives.clear();
         m_BoxPrimitiveSizes.clear();
         m_bBoxPick = 0;
+        // Corner notches come at once where the box crossed the outline.
+        if (m_bCornerMode && !m_PickedSegments.empty()) return OnRButtonDown(flags, pt);
         RedrawToolGraphics();
         return 1;
     }
@@ -253,8 +278,12 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (!m_PickedSegments.empty()) {
         m_bUndoPushed = SaveUndo();
-        if (!m_bCornerMode) AddNotchesOnPickedSegments();
-        else Reset();
+        if (!m_bCornerMode) {
+            AddNotchesOnPickedSegments();
+        } else if (!AddCornerNotchesOnCrossings(GetStyle()->GetBaseSizeIndex(), m_PickedSegments) &&
+                   m_bUndoPushed) {
+            DropUndo();
+        }
         m_bUndoPushed = 0;
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
         auto* notch = static_cast<CGNotch*>(pick.m_pHost);
@@ -478,10 +507,8 @@ void CTNotch::Draw(CDC* dc) {
     for (const CLineRef& segment : m_PickedSegments) {
         auto* curve = dynamic_cast<CGPCurve*>(segment.m_pCurve);
         if (!curve) continue;
-        CCtrlPointList list;
-        for (CGPCtrlPoint* cp : segment.m_CtrlPoints) list.AddTail(cp);
         CPointList polyline;
-        curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, list, &polyline);
+        curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, SegmentCtrlPoints(segment), &polyline);
         DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
     }
     if (m_nStep == 1 && m_pFirstCtrlPoint && m_pFirstCtrlPoint->m_pPoint) {
@@ -494,6 +521,11 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    // The corner points a release would notch.
+    for (CGPCtrlPoint* cp : m_BoxCornerPoints) {
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        DrawPointMark(cp->GetCurve()->GetPattern(), dc, at.x, at.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    }
     // The drafting point or crossing a click would snap to.
     if (m_SnapPick.m_nKind != PICK_NONE) {
         if (auto* line = dynamic_cast<CGDPLine*>(m_SnapPick.m_pSnapLine1)) {
@@ -505,4 +537,23 @@ void CTNotch::Draw(CDC* dc) {
                       g_PointMarkSize2);
     }
     CTKSTool::Draw(dc);
+}
+
+void CTNotch::RunCornerNotchDialog(CGPattern* piece) {
+    CCornerNotchDlg dlg;
+    if (dlg.DoModal() != IDOK) {
+        Reset();
+        return;
+    }
+    std::vector<CGPattern*> pieces;
+    if (dlg.m_nScope == CCornerNotchDlg::SCOPE_PIECE) {
+        if (piece) pieces.push_back(piece);
+    } else {
+        pieces = PiecesOfScope(GetStyle(), dlg.m_nScope == CCornerNotchDlg::SCOPE_WORK_AREA ? kScopeWorkArea : kScopeAll);
+    }
+    m_bUndoPushed = SaveUndo();
+    // No corner differed from the normal allowance: no empty undo step.
+    if (!AddCornerNotchesToPieces(pieces) && m_bUndoPushed) DropUndo();
+    Reset();
+    Redraw();
 }

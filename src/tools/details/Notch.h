@@ -7,6 +7,7 @@
 // on a notch placed by distance hands over to the notch-adjust tool.
 #pragma once
 
+#include "model/piece/GPCurve.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tools/TKSTool.h"
 
@@ -16,6 +17,7 @@
 class CGAssistantCurve;
 class CNotchAttrDlg;
 class CGDCtrlPoint;
+class CGDPPoint;
 class CGNotch;
 class CGPCurve;
 class CGPattern;
@@ -31,6 +33,8 @@ constexpr UINT IDS_PROMPT_NOTCH = 40095;
 // its curve: the notch angle on a border, turned half round on an inner
 // border, brought into 0..360.
 CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
+// A picked segment's control points as the curve's segment walks take them.
+CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
 
 class CTNotch : public CTKSTool, public CNotchPositionOwner {
 public:
@@ -76,6 +80,33 @@ public:
     // becomes a grading point. Null for a node that is no end of the line or
     // a line that meets no border near its end.
     CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
+    // ---- corner notches: at corner control points (types 1 and 16) whose
+    // neighbours are corners meeting at 45 to 135 degrees, side 1 where the
+    // seam stretch after the point starts, side 0 where the one before ends;
+    // one per side, none on a side of zero width. Each returns how many it
+    // made.
+    int CanAddCornerNotch(int size, CGDPPoint* point, int side);
+    // One corner notch, in every size its curve is in; the caller checks.
+    CGNotch* AddCornerNotch(CGPCtrlPoint* point, int side);
+    // Pushes its own undo entry (dropped when nothing was made), then resets.
+    int AddCornerNotchesAtPoints(const std::vector<CGPCtrlPoint*>& points);
+    // A click (piece coordinates) in the first third of the segment: side 0
+    // at its first point; in the last third: side 1 at its last; between:
+    // both. The caller pushes the entry.
+    int AddCornerNotchesNearPoint(int size, CPoint point, const CLineRef& segment);
+    // Each segment whose point list holds a dragged box's corners (view
+    // points): as a click where its outline first crosses the box. Resets.
+    int AddCornerNotchesOnCrossings(int size, const std::vector<CLineRef>& segments);
+    // On whole pieces, at the grading corners whose seam width differs from
+    // the normal corner allowance by more than 0.1 mm; pieces without seam
+    // allowance or with only inward seams get none. The caller pushes the
+    // entry.
+    int AddCornerNotchesToPieces(const std::vector<CGPattern*>& pieces);
+    // The grading corner points of the box-crossed segments inside the box
+    // (view points), each once.
+    void CollectBoxCornerPoints(const std::vector<CLineRef>& segments, CPoint start, CPoint end,
+                                std::vector<CGPCtrlPoint*>* out);
+    const std::vector<CGPCtrlPoint*>& BoxCornerPoints() const { return m_BoxCornerPoints; }
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
     // While a piece segment is under the cursor: a node of a visible drafting
@@ -114,6 +145,11 @@ private:
     // The new notch in the curve's piece, in every size the curve is in,
     // with the default attributes; seam-line items on the curve go first.
     CGNotch* NewNotchOn(CGPCurve* curve);
+    int AddCornerNotchesIfFree(int size, CGPCtrlPoint* point, int side);
+    // A press on a corner point in corner mode: 873 chooses the normal
+    // allowance and the pieces (the pressed one, the work area's, the
+    // style's); after OK their corners get notches under one entry.
+    void RunCornerNotchDialog(CGPattern* piece);
     // The one notch (or the several) just made: selections are emptied.
     void PresentNewNotches();
     // Notches by ratio or equal parts between the two pressed control points.
@@ -139,6 +175,8 @@ private:
     int m_bShiftReleased = 1;
     std::vector<CGNotch*> m_NewNotches;
     std::vector<CLineRef> m_PickedSegments;
+    // Corner points inside the box being dragged in corner mode.
+    std::vector<CGPCtrlPoint*> m_BoxCornerPoints;
     CGPCtrlPoint* m_pFirstCtrlPoint = nullptr;
     CGPCtrlPoint* m_pSecondCtrlPoint = nullptr;
     CPoint m_ptCursor{0, 0};

@@ -34,12 +34,6 @@ bool IsClosedSegmentType(int type) {
     return type == 4 || type == 16 || type == 64;
 }
 
-CCtrlPointList SegmentList(const CLineRef& segment) {
-    CCtrlPointList out;
-    for (CGPCtrlPoint* cp : segment.m_CtrlPoints) out.AddTail(cp);
-    return out;
-}
-
 // The parts of the segment's polyline before and after the point: for a
 // closed outline the counter-clockwise parts from the start to the point
 // and back.
@@ -102,6 +96,12 @@ CPointList LineEndCrossings(int u, CGDPLine* line, int size, bool atStart, const
 
 }  // namespace
 
+CCtrlPointList SegmentCtrlPoints(const CLineRef& segment) {
+    CCtrlPointList out;
+    for (CGPCtrlPoint* cp : segment.m_CtrlPoints) out.AddTail(cp);
+    return out;
+}
+
 CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve) {
     CNotchAttributes a;
     a.type = g_NotchType;
@@ -150,7 +150,7 @@ CGNotch* CTNotch::AddNotchOnSegment(CPoint click, const CLineRef& segment) {
     const int u = style->GetUnitsPerMM();
     const int type = segment.m_nSegmentKind;
     const bool closed = IsClosedSegmentType(type);
-    const CCtrlPointList list = SegmentList(segment);
+    const CCtrlPointList list = SegmentCtrlPoints(segment);
     CGPCtrlPoint* curveFirst = curve->GetCtrlPointByIndex(0);
 
     CPointList polyline, before, after;
@@ -199,7 +199,7 @@ CGNotch* CTNotch::AddNotchAtCrossing(const CLineRef& segment, std::vector<int>* 
     const int b = style->GetBaseSizeIndex();
     const int u = style->GetUnitsPerMM();
     CPointList polyline;
-    curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, SegmentList(segment), &polyline);
+    curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, SegmentCtrlPoints(segment), &polyline);
     if (polyline.GetCount() < 2) return nullptr;
 
     CPoint x = polyline.GetHead();
@@ -419,7 +419,7 @@ int CTNotch::SnapToDrafting() {
         return 0;
     const int size = pick.m_nSize;
     CPointList segment;
-    curve->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, size, SegmentList(pick.m_Line1), &segment);
+    curve->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, size, SegmentCtrlPoints(pick.m_Line1), &segment);
     if (segment.GetCount() < 2) return 0;
     const double r = style->GetViewScale() * g_PickRadius;
     const int u = style->GetUnitsPerMM();
@@ -471,7 +471,7 @@ CPoint CTNotch::SnappedClick(const CPickInfo& segmentPick) const {
     if (m_SnapPick.m_nKind != PICK_POINT) return at;
     CPointList segment;
     curve->BuildSegmentPolyline(segmentPick.m_Line1.m_nSegmentKind, segmentPick.m_nSize,
-                                SegmentList(segmentPick.m_Line1), &segment);
+                                SegmentCtrlPoints(segmentPick.m_Line1), &segment);
     CPoint nearest = at;
     double d = 0.0;
     NearestPointOnPolyline(segment, at, nearest, d);
