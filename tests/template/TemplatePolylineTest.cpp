@@ -5,6 +5,7 @@
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurvePolyline.h"
+#include "platform/RecordingDC.h"
 #include "template/points/TplPointCurveVertex.h"
 
 #include <fstream>
@@ -278,6 +279,38 @@ TEST_F(TemplatePolylineTest, SplinesPickOnTheirShownStretchAndLocateAmongTheirPo
     EXPECT_EQ(at, row[3]);
     EXPECT_EQ(after, row[4]);
     EXPECT_EQ(spline->LocateOnCurve(1, 2, 150, 40, foot, distance, before, at, after), 0);
+}
+
+TEST_F(TemplatePolylineTest, ASplineHighlightsWithItsTangentsDashed) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}});
+    CTplPoint* tangent = Add<CTplPointFree>(*style, CPoint(0, 50));
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(spline);
+    spline->SetVisible(1);
+    const auto dashes = [&] {
+        CRecordingDC dc;
+        CPen pen(PS_SOLID, 1, RGB(9, 8, 7));
+        dc.SelectObject(&pen);
+        spline->DrawHighlightAll(1, &dc, CViewTransform(1.0, CPoint(0, 0)));
+        int dashed = 0;
+        std::vector<CPoint> ends;
+        bool inDash = false;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectPen) {
+                inDash = c.value == PS_DASH;
+                if (inDash && c.colour == RGB(9, 8, 7)) ++dashed;
+            }
+            if (inDash && (c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo))
+                ends.push_back(c.points.front());
+        }
+        return std::pair{dashed, ends};
+    };
+    EXPECT_EQ(dashes().second.size(), 0u);
+    spline->SetEndConditions(0, 1, tangent, 0, nullptr);
+    const auto [dashed, ends] = dashes();
+    EXPECT_EQ(dashed, 1);
+    EXPECT_EQ(ends, (std::vector<CPoint>{{0, 0}, {0, 50}}));
 }
 
 TEST_F(TemplatePolylineTest, RelativeEndsBecomeTheCurvesOwnVertices) {

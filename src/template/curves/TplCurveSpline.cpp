@@ -9,6 +9,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/Splines.h"
 #include "platform/Archive.h"
+#include "platform/Dc.h"
 
 #include <algorithm>
 
@@ -593,6 +594,31 @@ int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out)
     if (!graded.ok) return 0;
     out = vertex == points.front() ? graded.positions.front() : graded.positions.back();
     return 1;
+}
+
+void CTplCurveSpline::DrawHighlightAll(int size, CDC* dc, const CViewTransform& view) {
+    CTplCurveOpen::DrawHighlightAll(size, dc, view);
+    const auto& points = m_points.points;
+    if (!dc || points.empty()) return;
+    const std::pair<CTplPoint*, CTplPoint*> tangents[] = {
+        {points.front(), m_bStartTangent ? m_pStartTangent : nullptr},
+        {points.back(), m_bEndTangent ? m_pEndTangent : nullptr}};
+    const CPen* current = dc->GetCurrentPen();
+    CPen dashed(PS_DASH, 1, current ? current->GetColor() : RGB(0, 0, 0));
+    CPen* old = dc->SelectObject(&dashed);
+    for (const auto& [end, tangent] : tangents) {
+        if (!tangent) continue;
+        CPoint a, b;
+        end->GetPosition(size, a);
+        tangent->GetPosition(size, b);
+        const CPoint from = view.ModelToScreen(a);
+        const CPoint to = view.ModelToScreen(b);
+        dc->MoveTo(from.x, from.y);
+        dc->LineTo(to.x, to.y);
+    }
+    dc->SelectObject(old);
+    for (const auto& [end, tangent] : tangents)
+        if (tangent) tangent->DrawHighlightAll(size, dc, view);
 }
 
 int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {

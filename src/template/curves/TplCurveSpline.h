@@ -142,6 +142,8 @@ public:
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
     int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
+    // The highlight with the tangent lines that are on, dashed in the pen's colour.
+    void DrawHighlightAll(int size, CDC* dc, const CViewTransform& view) override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
