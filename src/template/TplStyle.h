@@ -21,6 +21,8 @@ class CTplPoint;
 class CTplLine;
 class CTplPiece;
 class CTplCurve;
+class CDC;
+class CViewTransform;
 
 constexpr DWORD kTemplateMagic = 0xE5686E9D;
 constexpr DWORD kTemplateMagicOld = 0xB5686E9D;
@@ -190,6 +192,12 @@ public:
     // Every element's list position as its load index, found then at once.
     void NumberElements();
     void ClearElementNumbers() { m_bIndexed = 0; }
+
+    // The element and, once each, every element that refers to it, drawn.
+    void DrawWithDependants(CTplElement* e, int size, CDC* dc, const CViewTransform& view);
+    // As RemoveElement, with the references of `ignored` and copies that are
+    // `ignored` not counting; an element still needed is left as it is.
+    void RemoveElementIgnoring(const CTplElement* ignored, CTplElement* e);
 
     // ---- Dimensions.
     CTplDimension* FindDimensionByName(const std::string& name, int* index = nullptr) const;

@@ -264,6 +264,43 @@ void CTplStyle::NumberElements() {
     m_bIndexed = 1;
 }
 
+void CTplStyle::DrawWithDependants(CTplElement* e, int size, CDC* dc, const CViewTransform& view) {
+    if (!e) return;
+    std::set<const CTplElement*> drawn;
+    std::vector<CTplElement*> work{e};
+    while (!work.empty()) {
+        CTplElement* x = work.back();
+        work.pop_back();
+        if (!drawn.insert(x).second) continue;
+        x->Draw(size, dc, view);
+        for (CTplElement* other : m_lstElements)
+            if (other != x && !drawn.count(other) && other->RefersTo(x)) work.push_back(other);
+    }
+}
+
+void CTplStyle::RemoveElementIgnoring(const CTplElement* ignored, CTplElement* e) {
+    if (!e) return;
+    for (const CTplElement* other : m_lstElements)
+        if (other != e && other != ignored && other->RefersTo(e)) return;
+    for (const CTplPiece* p : m_lstPieces)
+        if (p->RefersTo(e)) return;
+    if (IsUsedByDimension(e)) return;
+    for (const CTplElement* other : m_lstElements) {
+        if (other == ignored || other == e) continue;
+        const bool copy = (other->GetKind() == CTplElement::kCurve && e->GetKind() == CTplElement::kCurve &&
+                           static_cast<const CTplCurve*>(other)->IsCopyOf(static_cast<const CTplCurve*>(e))) ||
+                          (other->GetKind() == CTplElement::kLine && static_cast<const CTplLine*>(other)->IsSource(e));
+        if (copy) return;
+    }
+    const int at = FindElement(e);
+    if (at < 0) return;
+    RemoveElementAt(at);
+    std::vector<CTplElement*> candidates;
+    if (e->GetKind() != CTplElement::kPoint) e->GetReferences(candidates);
+    RemoveOrphans(candidates);
+    DeleteElement(e);
+}
+
 // ---- Dimensions.
 
 CTplDimension* CTplStyle::FindDimensionByName(const std::string& name, int* index) const {

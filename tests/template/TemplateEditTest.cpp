@@ -14,6 +14,7 @@
 #include "template/points/TplPointTransforms.h"
 
 #include "legacy/OldCurveNode.h"
+#include "platform/RecordingDC.h"
 
 #include <memory>
 #include <tuple>
@@ -381,6 +382,31 @@ TEST_F(TemplateEditTest, CurvePointsMergedAddedAndProjected) {
     EXPECT_EQ(m.copy->RefersTo(other), 1);
     style->ReplaceReferencesInCopies(row[0], other, m.copy);
     EXPECT_EQ(m.spline->RefersTo(row[0]), 1);
+}
+
+TEST_F(TemplateEditTest, DrawingWithDependantsAndRemovingIgnoringOne) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* line = Add<CTplLine>(*style, 0, 1, a, b);
+    auto* mirror = Add<CTplPointMirrorPoint>(*style, a, b);
+    for (CTplElement* e : {static_cast<CTplElement*>(a), static_cast<CTplElement*>(b), static_cast<CTplElement*>(line),
+                           static_cast<CTplElement*>(mirror)})
+        e->SetVisible(1);
+    // a is drawn with the line and the mirror that refer to it, once each.
+    CRecordingDC dc;
+    style->DrawWithDependants(a, 1, &dc, CViewTransform(1.0, CPoint(0, 0)));
+    int ellipses = 0;
+    for (const SDCCall& c : dc.GetCalls()) ellipses += c.kind == SDCCall::EKind::Ellipse;
+    EXPECT_EQ(ellipses, 2);
+    // b is still needed by the mirror when only the line is ignored.
+    style->RemoveElementIgnoring(line, b);
+    EXPECT_GE(style->FindElement(b), 0);
+    EXPECT_EQ(b->IsVisible(), 1);
+    style->RemoveElementIgnoring(mirror, mirror);
+    EXPECT_EQ(style->FindElement(mirror), -1);
+    style->RemoveElementIgnoring(line, b);
+    EXPECT_EQ(style->FindElement(b), -1);
 }
 
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
