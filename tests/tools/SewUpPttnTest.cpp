@@ -235,4 +235,58 @@ TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
     }
 }
 
+TEST_F(SewUpPttnTest, ClicksWalkToControlPointsTurningAboutWhenTheOtherWayIsShorter) {
+    BeginWalk();
+    // Back's far corner of its side seam: 300 mm away, whichever sense the walk began in.
+    Click(m_tool, At(back, {20000, 30000}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 30000);
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    EXPECT_EQ(Walked(Walking()), 30000);
+    EXPECT_EQ(Walked(Fixed()), 30000);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward);
+    ExpectLaidOn();
+    // The front piece's own start point: back to distance 0, turning about if need be.
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_EQ(Walking().m_ptCurrent, CPoint(20000, 0));
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 0));
+    ExpectLaidOn();
+    // Front's far corner the other way round: 200 mm along its top edge beats 1000 mm.
+    // The walk runs in the front's segment order, where that corner is 1000 mm on.
+    ASSERT_EQ(Walking().m_bForward, 1);
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(Walking().m_bForward, 0) << "turned about";
+    EXPECT_EQ(m_tool.m_nWalkDistance, 20000);
+    EXPECT_EQ(Walked(Walking()), 20000);
+    EXPECT_EQ(Walked(Fixed()), 20000);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1) << "walking pushes nothing more";
+}
+
+TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {
+    BeginWalk();
+    CWalkSeam f = Fixed();
+    f.m_bForward = 1;
+    f.m_ptStart = {20000, 0};
+    for (int d : {29995, 30005}) {
+        ASSERT_TRUE(m_tool.PlaceSeamAt(f, d)) << d;
+        EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 30000)) << d;
+    }
+    ASSERT_TRUE(m_tool.PlaceSeamAt(f, 29985));
+    EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 29985)) << "0.15 mm away stays";
+}
+
+TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
+    BeginWalk();
+    POSITION pos = m_style->GetFirstPatternPosition();
+    m_style->GetNextPattern(pos);
+    const POSITION backAt = pos;
+    m_style->RemovePatternAt(backAt);
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    delete back;
+}
+
 }  // namespace

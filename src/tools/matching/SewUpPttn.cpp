@@ -500,6 +500,123 @@ void CTSewUpPttn::ToggleOverlap() {
     OnMouseMove(0, m_ptLastMouse);
 }
 
+int CTSewUpPttn::SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance) {
+    if (!curve || size < 0) return 0;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPoint* p = curve->GetNextCtrlPoint(pos)->m_pPoint;
+        if (!p || size >= p->GetPosCount()) continue;
+        double d = 0.0;
+        PointDistanceEx(p->GetPos(size), point, d);
+        if (d < tolerance) {
+            point = p->GetPos(size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTSewUpPttn::PlaceSeamAt(CWalkSeam& record, int distance) {
+    CPoint p, ahead;
+    int segment = -1;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, record, distance, p, segment)) return 0;
+    AheadPoint(record, p, segment, 1, ahead);
+    record.m_ptCurrent = p;
+    record.m_ptAhead = ahead;
+    if (SnapToCtrlPoint(m_nWalkSize, dynamic_cast<CGPCurve*>(record.m_pCurve), p, m_nUnitsPerMM * 0.1)) {
+        const int i = FindSegment(m_nUnitsPerMM, p, record.m_Segments);
+        if (i >= 0 && AheadPoint(record, p, i, 1, ahead)) {
+            record.m_ptCurrent = p;
+            record.m_ptAhead = ahead;
+        }
+    }
+    return !SamePoint(record.m_ptCurrent, record.m_ptAhead);
+}
+
+int CTSewUpPttn::PiecesStillExist() const {
+    if (m_Chain.empty()) return 0;
+    const CGStyle* style = GetStyle();
+    for (const CWalkSeam& r : m_Chain)
+        if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
+    return 1;
+}
+
+void CTSewUpPttn::UpdateFixedChain() {
+    if (HasWalk()) PlaceSeamAt(m_Chain.back(), m_nWalkDistance);
+}
+
+void CTSewUpPttn::ApplyCurrentWalk() {
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
+    m_nPrevDistance = m_nWalkDistance;
+    Redraw();
+}
+
+// Both records turn about; the walk starts again from distance 0.
+static void TurnAbout(std::vector<CWalkSeam>& chain) {
+    chain.resize(2);
+    for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
+}
+
+void CTSewUpPttn::WalkToWalkingPoint(CPoint p, int turns) {
+    CWalkSeam& w = m_Chain.front();
+    const int u = m_nUnitsPerMM;
+    const int i = FindSegment(u, p, w.m_Segments);
+    CPoint ahead;
+    if (i < 0 || !AheadPoint(w, p, i, 1, ahead)) return;
+    m_nWalkDistance = SeamDistance(u, w.m_Segments, w.m_ptStart, p, w.m_bForward);
+    const int other = SeamDistance(u, w.m_Segments, w.m_ptStart, p, !w.m_bForward);
+    if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
+        TurnAbout(m_Chain);
+        m_nPrevDistance = 0;
+        m_nWalkDistance = other;
+        WalkToWalkingPoint(p, turns + 1);
+        return;
+    }
+    // The ahead point again: a turn about changed the walking sense.
+    AheadPoint(w, p, i, 1, ahead);
+    w.m_ptCurrent = p;
+    w.m_ptAhead = ahead;
+    UpdateFixedChain();
+    ApplyCurrentWalk();
+}
+
+void CTSewUpPttn::WalkToFixedPoint(CPoint p, int turns) {
+    CWalkSeam& f = m_Chain.back();
+    const int u = m_nUnitsPerMM;
+    const int i = FindSegment(u, p, f.m_Segments);
+    CPoint ahead;
+    if (i < 0 || !AheadPoint(f, p, i, 1, ahead)) return;
+    m_nWalkDistance = SeamDistance(u, f.m_Segments, f.m_ptStart, p, f.m_bForward);
+    const int other = SeamDistance(u, f.m_Segments, f.m_ptStart, p, !f.m_bForward);
+    if (turns < 2 && other < std::abs(m_nWalkDistance - m_nPrevDistance)) {
+        TurnAbout(m_Chain);
+        m_nPrevDistance = m_nWalkDistance = 0;
+        WalkToFixedPoint(p, turns + 1);
+        return;
+    }
+    AheadPoint(f, p, i, 1, ahead);
+    f.m_ptCurrent = p;
+    f.m_ptAhead = ahead;
+    if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    ApplyCurrentWalk();
+}
+
+void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
+    if (!PiecesStillExist()) {
+        Reset();
+        return;
+    }
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    m_nCornerSide = 0;
+    // Only a seam's own points walk: an inner border is no seam to match.
+    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || !pick.m_pPoint) return;
+    const CPoint p = pick.m_pPoint->GetPos(m_nWalkSize);
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToWalkingPoint(p, 0);
+    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToFixedPoint(p, 0);
+}
+
 // ---------------------------------------------------------------- the steps
 
 void CTSewUpPttn::Reset() {
@@ -581,6 +698,8 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         m_bCtrlArmed = 0;
         SetWalkDistance(0);
         m_nStep = 2;
+    } else if (m_nStep == 2 && HasWalk()) {
+        if (m_bHoverFound) WalkToPick(m_Hover);
     }
     OnMouseMove(flags, pt);
     return 1;

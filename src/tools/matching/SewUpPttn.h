@@ -104,6 +104,14 @@ public:
     // The point on a record's seam at a distance from its start; 0 when none.
     int GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& out) const;
     void SetReturnToStart(int on) { m_bReturnToStart = on; }
+    // The record's current and ahead point at |distance| from its start, moved
+    // onto a control point of its curve strictly within 0.1 mm; 0 when there
+    // is no point or no direction there.
+    int PlaceSeamAt(CWalkSeam& record, int distance);
+    // The first control point of the curve strictly nearer than the tolerance.
+    static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
+    // Every record's piece is still in the style.
+    int PiecesStillExist() const;
     // The clock the Ctrl arming reads; tests set their own.
     std::function<std::uint32_t()> m_Ticks;
 
@@ -141,6 +149,14 @@ private:
     void SavePlacements();
     void ApplyTypedDistance();
     void ToggleOverlap();
+    // A step-2 click on a border control point of a walked piece: the walk
+    // goes there, turning about when the other way round is the shorter.
+    void WalkToPick(const CWalkPoint& pick);
+    void WalkToWalkingPoint(CPoint p, int turns);
+    void WalkToFixedPoint(CPoint p, int turns);
+    // The fixed walk point at the walked distance, snapped onto a control point.
+    void UpdateFixedChain();
+    void ApplyCurrentWalk();
     bool HasWalk() const { return m_Chain.size() >= 2; }
     double PickTolerance() const;
 
