@@ -558,47 +558,27 @@ static void TurnAbout(std::vector<CWalkSeam>& chain) {
     for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
 }
 
-void CTSewUpPttn::WalkToWalkingPoint(CPoint p, int turns) {
-    CWalkSeam& w = m_Chain.front();
+void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
+    CWalkSeam& r = onWalking ? m_Chain.front() : m_Chain.back();
     const int u = m_nUnitsPerMM;
-    const int i = FindSegment(u, p, w.m_Segments);
+    const int i = FindSegment(u, p, r.m_Segments);
     CPoint ahead;
-    if (i < 0 || !AheadPoint(w, p, i, 1, ahead)) return;
-    m_nWalkDistance = SeamDistance(u, w.m_Segments, w.m_ptStart, p, w.m_bForward);
-    const int other = SeamDistance(u, w.m_Segments, w.m_ptStart, p, !w.m_bForward);
+    if (i < 0 || !AheadPoint(r, p, i, 1, ahead)) return;
+    m_nWalkDistance = SeamDistance(u, r.m_Segments, r.m_ptStart, p, r.m_bForward);
+    const int other = SeamDistance(u, r.m_Segments, r.m_ptStart, p, !r.m_bForward);
     if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
         TurnAbout(m_Chain);
         m_nPrevDistance = 0;
-        m_nWalkDistance = other;
-        WalkToWalkingPoint(p, turns + 1);
+        WalkToSeamPoint(onWalking, p, turns + 1);
         return;
     }
     // The ahead point again: a turn about changed the walking sense.
-    AheadPoint(w, p, i, 1, ahead);
-    w.m_ptCurrent = p;
-    w.m_ptAhead = ahead;
-    UpdateFixedChain();
-    ApplyCurrentWalk();
-}
-
-void CTSewUpPttn::WalkToFixedPoint(CPoint p, int turns) {
-    CWalkSeam& f = m_Chain.back();
-    const int u = m_nUnitsPerMM;
-    const int i = FindSegment(u, p, f.m_Segments);
-    CPoint ahead;
-    if (i < 0 || !AheadPoint(f, p, i, 1, ahead)) return;
-    m_nWalkDistance = SeamDistance(u, f.m_Segments, f.m_ptStart, p, f.m_bForward);
-    const int other = SeamDistance(u, f.m_Segments, f.m_ptStart, p, !f.m_bForward);
-    if (turns < 2 && other < std::abs(m_nWalkDistance - m_nPrevDistance)) {
-        TurnAbout(m_Chain);
-        m_nPrevDistance = m_nWalkDistance = 0;
-        WalkToFixedPoint(p, turns + 1);
-        return;
-    }
-    AheadPoint(f, p, i, 1, ahead);
-    f.m_ptCurrent = p;
-    f.m_ptAhead = ahead;
-    if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    AheadPoint(r, p, i, 1, ahead);
+    r.m_ptCurrent = p;
+    r.m_ptAhead = ahead;
+    // The other piece's walk point at the same distance along its own seam.
+    if (onWalking) UpdateFixedChain();
+    else if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
     ApplyCurrentWalk();
 }
 
@@ -613,8 +593,8 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     // Only a seam's own points walk: an inner border is no seam to match.
     if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || !pick.m_pPoint) return;
     const CPoint p = pick.m_pPoint->GetPos(m_nWalkSize);
-    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToWalkingPoint(p, 0);
-    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToFixedPoint(p, 0);
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
+    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
 }
 
 // ---------------------------------------------------------------- the steps

@@ -152,8 +152,9 @@ private:
     // A step-2 click on a border control point of a walked piece: the walk
     // goes there, turning about when the other way round is the shorter.
     void WalkToPick(const CWalkPoint& pick);
-    void WalkToWalkingPoint(CPoint p, int turns);
-    void WalkToFixedPoint(CPoint p, int turns);
+    // The click on the walking piece's seam or on the fixed one's; the
+    // walk turns about at most twice per click.
+    void WalkToSeamPoint(bool onWalking, CPoint p, int turns);
     // The fixed walk point at the walked distance, snapped onto a control point.
     void UpdateFixedChain();
     void ApplyCurrentWalk();
