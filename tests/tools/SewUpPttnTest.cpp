@@ -264,6 +264,32 @@ TEST_F(SewUpPttnTest, ClicksWalkToControlPointsTurningAboutWhenTheOtherWayIsShor
     EXPECT_EQ(m_bytes.m_nPushes, 1) << "walking pushes nothing more";
 }
 
+TEST_F(SewUpPttnTest, AClickOnNothingAtACornerSwitchesTheEdgeTheWalkingPieceFollows) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPlacement along = front->GetPlacement();
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(front->GetPlacement(), along) << "away from any corner nothing changes";
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    // At back's far corner the walking piece follows the side walked, then the top edge.
+    Click(m_tool, At(back, {20000, 30000}));
+    ASSERT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    const int u = m_tool.m_nUnitsPerMM;
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u)) << "straight on past the corner";
+    const double arrived = front->GetRotation();
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 1);
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000 - u, 30000));
+    ExpectLaidOn();
+    // The directions are 1 mm long in whole units: a hundredth of a radian.
+    EXPECT_NEAR(std::fabs(std::remainder(front->GetRotation() - arrived, 2 * M_PI)), M_PI / 2, 0.01);
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u));
+    EXPECT_NEAR(std::remainder(front->GetRotation() - arrived, 2 * M_PI), 0.0, 0.01);
+}
+
 TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {
     BeginWalk();
     CWalkSeam f = Fixed();

@@ -582,6 +582,29 @@ void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
     ApplyCurrentWalk();
 }
 
+void CTSewUpPttn::ToggleCornerSide() {
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    const bool wCorner = Holds(w.m_Corners, w.m_ptCurrent), fCorner = Holds(f.m_Corners, f.m_ptCurrent);
+    if (!wCorner && !fCorner) return;
+    const int u = m_nUnitsPerMM;
+    // Side 0 -> 1: a record at a corner takes the stretch ahead; side 1 -> 0:
+    // both take the stretch they arrived by again.
+    const int follow = m_nCornerSide == 0 ? 0 : 1;
+    auto aheadOf = [&](const CWalkSeam& r, bool atCorner) {
+        CPoint ahead = r.m_ptAhead;
+        if (follow == 1 || atCorner) AheadPoint(r, r.m_ptCurrent, FindSegment(u, r.m_ptCurrent, r.m_Segments), follow, ahead);
+        return ahead;
+    };
+    const CPoint wa = aheadOf(w, wCorner);
+    if (SamePoint(wa, w.m_ptCurrent)) return;
+    const CPoint fa = aheadOf(f, fCorner);
+    if (SamePoint(fa, f.m_ptCurrent)) return;
+    AlignWalkingPiece(w, f, w.m_ptCurrent, wa, f.m_ptCurrent, fa);
+    m_nCornerSide = 1 - m_nCornerSide;
+    Redraw();
+}
+
 void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     if (!PiecesStillExist()) {
         Reset();
@@ -680,6 +703,7 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         m_nStep = 2;
     } else if (m_nStep == 2 && HasWalk()) {
         if (m_bHoverFound) WalkToPick(m_Hover);
+        else ToggleCornerSide();
     }
     OnMouseMove(flags, pt);
     return 1;

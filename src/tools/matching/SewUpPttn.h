@@ -155,6 +155,9 @@ private:
     // The click on the walking piece's seam or on the fixed one's; the
     // walk turns about at most twice per click.
     void WalkToSeamPoint(bool onWalking, CPoint p, int turns);
+    // A step-2 click on nothing: at a corner, the walking piece follows the
+    // stretch ahead instead of the one walked (and back at the next such click).
+    void ToggleCornerSide();
     // The fixed walk point at the walked distance, snapped onto a control point.
     void UpdateFixedChain();
     void ApplyCurrentWalk();
