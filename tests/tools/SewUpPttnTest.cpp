@@ -315,4 +315,46 @@ TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
     delete back;
 }
 
+// Stands in for the move-rotate adjust tool: counts what reaches it and
+// resets itself at a right click, as that tool does when it is done.
+class CTakeOver : public CTKSTool {
+public:
+    int OnLButtonDown(UINT, CPoint) override { return ++m_nClicks, 1; }
+    int OnMouseMove(UINT, CPoint) override { return ++m_nMoves, 1; }
+    int OnRButtonDown(UINT, CPoint) override {
+        Reset();
+        return 1;
+    }
+    int m_nClicks = 0, m_nMoves = 0;
+};
+
+TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotAvailable) {
+    CGDPPoint* a = Point({100000, 0});
+    CGDPPoint* b = Point({120000, 0});
+    Line({a, b});
+    Click(m_tool, {100000, 0});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+
+    CTakeOver takeOver;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &takeOver;
+    Click(m_tool, {120000, 0});
+    ASSERT_EQ(m_tool.GetHelper(), &takeOver);
+    EXPECT_EQ(takeOver.m_nClicks, 1);
+    // Everything goes to it, even a click on a piece's walk point.
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(takeOver.m_nClicks, 2);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    // Its own reset resets this tool, which lets go of it.
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(takeOver.m_nClicks, 2);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
 }  // namespace

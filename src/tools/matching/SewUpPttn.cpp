@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/pick/PatternSelection.h"
 #include "platform/Ticks.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
@@ -622,8 +623,38 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
 
 // ---------------------------------------------------------------- the steps
 
+bool CTSewUpPttn::DraftingAt(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowDrafting) return false;
+    const CPoint m = style->ScreenToModel(pt);
+    CGDPPoint* point = nullptr;
+    double distance = 0.0;
+    return PickDraftNodeExcept(m.x, m.y, PickTolerance(), style->GetBaseSizeIndex(), nullptr, nullptr, &point,
+                               &distance) != 0;
+}
+
+int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolByClass(kMoveRotateModifyClass) : nullptr;
+    if (!tool || tool == this) {
+        SetPrompt(kPromptNotAvailable);
+        RedrawToolGraphics();
+        return 1;
+    }
+    // Unlinked while it resets, so that its reset does not reset this tool midway.
+    tool->SetOwner(nullptr);
+    tool->Deactivate();
+    tool->Activate();
+    tool->SetOwner(this);
+    SetHelper(tool);
+    g_PatternSelection.ClearPatterns();
+    g_PatternSelection.ClearSecond();
+    g_PatternSelection.ClearThird();
+    return tool->OnLButtonDown(flags, pt);
+}
+
 void CTSewUpPttn::Reset() {
     CTKSTool::Reset();
+    SetHelper(nullptr);
     const CGStyle* style = GetStyle();
     m_nUnitsPerMM = style ? style->GetUnitsPerMM() : -1;
     m_Hover = m_Start = CWalkPoint();
@@ -646,6 +677,7 @@ void CTSewUpPttn::Deactivate() {
 }
 
 int CTSewUpPttn::OnCtrlDown() {
+    if (GetHelper()) return 0;
     if (m_nStep != 2 || !HasWalk()) return 0;
     if (!m_bCtrlArmed) {
         if (ElapsedSeconds(m_nWalkStartTime, m_Ticks()) * 1000.0 < kSewUpCtrlArmMs) return 0;
@@ -665,7 +697,10 @@ int CTSewUpPttn::OnConfirm() {
 }
 
 int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
-    (void)flags;
+    if (CTKSTool* helper = GetHelper()) {
+        helper->OnMouseMove(flags, pt);
+        return 1;
+    }
     SetCursorId(kCursorSewUp);
     m_ptLastMouse = pt;
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
@@ -680,9 +715,10 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
 }
 
 int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) return helper->OnLButtonDown(flags, pt);
     OnMouseMove(flags, pt);
     if (m_nStep == 0) {
-        if (!m_bHoverFound) return 1;
+        if (!m_bHoverFound) return DraftingAt(pt) ? HandOverDrafting(flags, pt) : 1;
         m_Start = m_Hover;
         m_nWalkSize = m_Start.m_nSize;
         m_nStep = 1;
@@ -710,6 +746,11 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
 }
 
 int CTSewUpPttn::OnRButtonDown(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->OnRButtonDown(flags, pt);
+        // The right click may have ended the hand-over.
+        return OnMouseMove(flags, pt);
+    }
     int result = 1;
     if (m_nStep == 0) result = CTKSTool::OnRButtonDown(flags, pt);
     else if (m_nStep == 2) Finish();
@@ -718,6 +759,10 @@ int CTSewUpPttn::OnRButtonDown(UINT flags, CPoint pt) {
 }
 
 void CTSewUpPttn::Cancel() {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->Cancel();
+        return;
+    }
     if (m_nStep <= 1) {
         Reset();
     } else if (!m_strTyped.empty()) {
@@ -740,12 +785,17 @@ void CTSewUpPttn::Finish() {
 }
 
 int CTSewUpPttn::UndoStep() {
+    if (GetHelper()) return 1;
     if (m_nStep <= 1) Reset();
     OnMouseMove(0, m_ptLastMouse);
     return 1;
 }
 
 void CTSewUpPttn::Draw(CDC* dc) {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->Draw(dc);
+        return;
+    }
     const int size = m_nWalkSize;
     (void)size;
     if (m_bHoverFound)

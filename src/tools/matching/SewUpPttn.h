@@ -26,6 +26,8 @@ constexpr int kCursorSewUp = 722;
 constexpr UINT kPromptSewUpStart = 40051;
 constexpr UINT kPromptSewUpFixed = 40052;
 constexpr UINT kPromptSewUpWalk = 40053;
+// The tool that takes over when drafting lines are clicked before a walk.
+inline constexpr char kMoveRotateModifyClass[] = "CTMoveRotateModify";
 // Ctrl toggles the walking mode only this long after a walk began, so that
 // the Ctrl held at the click that began it does not toggle it straight back.
 constexpr std::uint32_t kSewUpCtrlArmMs = 2000;
@@ -58,21 +60,23 @@ public:
 
     void Reset() override;
     void Deactivate() override;
-    int OnShiftDown() override { return 1; }
-    int OnShiftUp() override { return 1; }
+    // While the move-rotate adjust tool has taken over, it gets every event
+    // until it resets itself (which resets this tool).
+    int OnShiftDown() override { return GetHelper() ? GetHelper()->OnShiftDown() : 1; }
+    int OnShiftUp() override { return GetHelper() ? GetHelper()->OnShiftUp() : 1; }
     int OnCtrlDown() override;
     int OnCtrlUp() override { return 1; }
     int OnConfirm() override;
     int OnLButtonDown(UINT flags, CPoint pt) override;
-    int OnLButtonUp(UINT, CPoint) override { return 1; }
+    int OnLButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnLButtonUp(flags, pt) : 1; }
     int OnRButtonDown(UINT flags, CPoint pt) override;
-    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnRButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnRButtonUp(flags, pt) : 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;
     void Cancel() override;
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
-    int CanUndoStep() override { return m_nStep; }
+    int CanUndoStep() override { return GetHelper() ? 1 : m_nStep; }
 
     // ---- seam geometry (scale: model units per mm).
     // The outline with point kinds cut into stretches: kind 2 (second point of
@@ -143,6 +147,11 @@ private:
         double m_dAngle = 0.0;
     };
     int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
+    // A node of a shown drafting line or a drafting point under the cursor.
+    bool DraftingAt(CPoint pt);
+    // The move-rotate adjust tool takes the click and everything after it;
+    // "Not available yet" while it is not built.
+    int HandOverDrafting(UINT flags, CPoint pt);
     int BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const;
     int BeginWalk();
     void DecideDirections(int& walkingForward, int& fixedForward) const;
