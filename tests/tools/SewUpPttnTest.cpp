@@ -47,6 +47,7 @@ protected:
         Click(m_tool, At(back, {20000, 0}), flags);
         ASSERT_EQ(m_tool.m_nStep, 2);
     }
+    static CGPPrimitive* Border(CGPattern* piece) { return piece->GetPrimitiveAt(0); }
     const CWalkSeam& Walking() const { return m_tool.m_Chain.front(); }
     const CWalkSeam& Fixed() const { return m_tool.m_Chain.back(); }
     // The walking record's point lies on the fixed one's, and the seams run together.
@@ -288,6 +289,30 @@ TEST_F(SewUpPttnTest, AClickOnNothingAtACornerSwitchesTheEdgeTheWalkingPieceFoll
     EXPECT_EQ(m_tool.m_nCornerSide, 0);
     EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u));
     EXPECT_NEAR(std::remainder(front->GetRotation() - arrived, 2 * M_PI), 0.0, 0.01);
+}
+
+TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
+    auto* inner = new CGInnerBorder(back);
+    back->AddPrimitive(inner);
+    back->AddToSize(-1, inner);
+    for (CPoint at : {CPoint(5000, 15000), CPoint(15000, 15000)}) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CORNER;
+        auto* p = new CGDPPoint(back, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x, at.y);
+        back->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPlacement walked = front->GetPlacement();
+    Click(m_tool, At(back, {15000, 15000}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+    EXPECT_EQ(front->GetPlacement(), walked);
+    EXPECT_EQ(Fixed().m_pCurve, Border(back));
 }
 
 TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {
