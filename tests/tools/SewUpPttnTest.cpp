@@ -4,6 +4,7 @@
 // undo entries are the design file's bytes, the clock is the test's.
 #include "DraftFixture.h"
 
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "tools/matching/SewUpPttn.h"
 
@@ -313,6 +314,39 @@ TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
     EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
     EXPECT_EQ(front->GetPlacement(), walked);
     EXPECT_EQ(Fixed().m_pCurve, Border(back));
+}
+
+TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
+    // 100 mm along each piece's side seam from its side corner.
+    auto notchOn = [](CGPattern* piece) {
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        CGDPPoint* from = border->GetCtrlPointByIndex(1)->m_pPoint;
+        auto* notch = new CGNotch(piece, border, from, 10000, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes attributes;
+        attributes.type = NOTCH_I;
+        attributes.depth = 500;
+        attributes.width = 300;
+        notch->SetNotchAttributes(attributes);
+        CGNotchGeometryList records;
+        notch->GetGeometry(1, &records);
+        return records.GetHead().m_Base;
+    };
+    const CPoint frontNotch = notchOn(front), backNotch = notchOn(back);
+    Click(m_tool, At(front, frontNotch));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, At(back, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, frontNotch);
+    EXPECT_EQ(Walking().m_pCurve, Border(front));
+    ExpectLaidOn();
+    Click(m_tool, At(back, backNotch));
+    EXPECT_EQ(Fixed().m_ptCurrent, backNotch);
+    EXPECT_EQ(m_tool.m_nWalkDistance, Walked(Fixed()));
+    EXPECT_EQ(Walked(Walking()), Walked(Fixed()));
+    EXPECT_NEAR(m_tool.m_nWalkDistance, 10000, 2);
+    ExpectLaidOn();
 }
 
 TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {

@@ -11,6 +11,7 @@
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/pick/PatternSelection.h"
@@ -348,6 +349,29 @@ double CTSewUpPttn::PickTolerance() const {
     return g_PickRadius * (style ? style->GetViewScale() : 1.0);
 }
 
+int CTSewUpPttn::PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out) {
+    double best = DBL_MAX;
+    for (POSITION ip = piece->GetFirstInSize(size); ip;) {
+        auto* notch = dynamic_cast<CGNotchBase*>(piece->GetNextInSize(size, ip));
+        if (!notch || notch->GetKind() != PK_NOTCH) continue;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        if (!placement.curve) continue;
+        CGNotchGeometryList records;
+        notch->GetGeometry(size, &records);
+        for (POSITION r = records.GetHeadPosition(); r;) {
+            const CPoint base = records.GetNext(r).m_Base;
+            double d = 0.0;
+            PointDistanceEx(base, at, d);
+            if (d <= radius && d < best) {
+                best = d;
+                out = {piece, placement.curve, nullptr, notch, size, base};
+            }
+        }
+    }
+    return best != DBL_MAX;
+}
+
 int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
     CGStyle* style = GetStyle();
     if (!style) return 0;
@@ -370,6 +394,8 @@ int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
         piece->GetPlacement(&shown, &offset, &centre, &angle);
         if (!shown || size >= piece->GetSizeListCount()) continue;
         const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        // A notch wins over the control points beside it.
+        if (PickNotch(piece, size, at, radius, out)) return 1;
         for (POSITION ip = piece->GetFirstInSize(size); ip;) {
             auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(size, ip));
             if (!curve || !(curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) continue;
@@ -380,7 +406,7 @@ int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
                 PointDistanceEx(p->GetPos(size), at, d);
                 if (d <= radius && d < best) {
                     best = d;
-                    out = {piece, curve, p, size, p->GetPos(size)};
+                    out = {piece, curve, p, nullptr, size, p->GetPos(size)};
                     found = 1;
                 }
             }
@@ -393,7 +419,7 @@ int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
 
 int CTSewUpPttn::BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const {
     record.Clear();
-    if (!pick.m_pPiece || !pick.m_pCurve || !pick.m_pPoint) return 0;
+    if (!pick.m_pPiece || !pick.m_pCurve || (!pick.m_pPoint && !pick.m_pNotch)) return 0;
     record.m_pPiece = pick.m_pPiece;
     record.m_pCurve = pick.m_pCurve;
     record.m_ptStart = pick.m_pt;
@@ -615,8 +641,8 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     m_strAppliedTyped.clear();
     m_nCornerSide = 0;
     // Only a seam's own points walk: an inner border is no seam to match.
-    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || !pick.m_pPoint) return;
-    const CPoint p = pick.m_pPoint->GetPos(m_nWalkSize);
+    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
+    const CPoint p = pick.m_pt;
     if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
     else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
 }

@@ -136,7 +136,8 @@ private:
     struct CWalkPoint {
         CGPattern* m_pPiece = nullptr;
         CGPCurve* m_pCurve = nullptr;
-        CGDPPoint* m_pPoint = nullptr;
+        CGDPPoint* m_pPoint = nullptr;  // a control point's, or null for a notch
+        CGPPrimitive* m_pNotch = nullptr;
         int m_nSize = -1;
         CPoint m_pt{0, 0};  // piece coordinates
     };
@@ -147,6 +148,8 @@ private:
         double m_dAngle = 0.0;
     };
     int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
+    // A notch of the piece whose point on its seam lies within the radius.
+    static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);
     // A node of a shown drafting line or a drafting point under the cursor.
     bool DraftingAt(CPoint pt);
     // The move-rotate adjust tool takes the click and everything after it;
