@@ -349,6 +349,22 @@ TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
     ExpectLaidOn();
 }
 
+TEST_F(SewUpPttnTest, AClickOnAWalkedSeamLineWalksToThePointOnIt) {
+    BeginWalk();
+    Click(m_tool, At(back, {20000, 12345}));
+    const CPoint at = Fixed().m_ptCurrent;
+    EXPECT_EQ(at.x, 20000);
+    EXPECT_NEAR(at.y, 12345, 10) << "the cursor's pixel";
+    EXPECT_EQ(m_tool.m_nWalkDistance, at.y);
+    EXPECT_EQ(Walked(Walking()), at.y);
+    ExpectLaidOn();
+    // On the walking piece's own seam: the fixed point follows.
+    Click(m_tool, At(front, {20000, 23456}));
+    EXPECT_NEAR(m_tool.m_nWalkDistance, 23456, 10);
+    EXPECT_EQ(Walked(Fixed()), m_tool.m_nWalkDistance);
+    ExpectLaidOn();
+}
+
 TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {
     BeginWalk();
     CWalkSeam f = Fixed();

@@ -372,6 +372,23 @@ int CTSewUpPttn::PickNotch(CGPattern* piece, int size, CPoint at, double radius,
     return best != DBL_MAX;
 }
 
+int CTSewUpPttn::PickSeamLine(CPoint pt, CWalkPoint& out) const {
+    double best = DBL_MAX;
+    for (const CWalkSeam& r : m_Chain) {
+        const CPoint at = r.m_pPiece->ScreenToPattern(pt.x, pt.y);
+        for (const CPointList& seg : r.m_Segments) {
+            CPoint snapped;
+            double d = 0.0;
+            POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+            if (LocateOnPolyline(seg, PickTolerance(), at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
+                best = d;
+                out = {r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), nullptr, nullptr, m_nWalkSize, snapped};
+            }
+        }
+    }
+    return best != DBL_MAX;
+}
+
 int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
     CGStyle* style = GetStyle();
     if (!style) return 0;
@@ -685,6 +702,8 @@ void CTSewUpPttn::Reset() {
     m_nUnitsPerMM = style ? style->GetUnitsPerMM() : -1;
     m_Hover = m_Start = CWalkPoint();
     m_bHoverFound = 0;
+    m_bOverSeam = 0;
+    m_SeamPick = CWalkPoint();
     m_nCornerSide = 0;
     m_Chain.clear();
     m_nPrevDistance = m_nWalkDistance = 0;
@@ -736,6 +755,7 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
+    m_bOverSeam = !m_bHoverFound && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
     Redraw();
     return m_bHoverFound;
 }
@@ -765,6 +785,7 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         m_nStep = 2;
     } else if (m_nStep == 2 && HasWalk()) {
         if (m_bHoverFound) WalkToPick(m_Hover);
+        else if (m_bOverSeam) WalkToPick(m_SeamPick);
         else ToggleCornerSide();
     }
     OnMouseMove(flags, pt);
@@ -826,6 +847,8 @@ void CTSewUpPttn::Draw(CDC* dc) {
     (void)size;
     if (m_bHoverFound)
         DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+    else if (m_bOverSeam)
+        DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
     if (m_nStep == 1 && m_Start.m_pPiece)
         DrawDotMark(m_Start.m_pPiece, dc, m_Start.m_pt.x, m_Start.m_pt.y, g_MarkColor1, 3);
     if (m_nStep == 2 && HasWalk()) {

@@ -148,6 +148,8 @@ private:
         double m_dAngle = 0.0;
     };
     int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
+    // The nearest point of a walked seam under the cursor (walk size).
+    int PickSeamLine(CPoint pt, CWalkPoint& out) const;
     // A notch of the piece whose point on its seam lies within the radius.
     static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);
     // A node of a shown drafting line or a drafting point under the cursor.
@@ -178,6 +180,8 @@ private:
 
     CWalkPoint m_Hover, m_Start;
     int m_bHoverFound = 0;
+    CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor
+    int m_bOverSeam = 0;
     CPoint m_ptLastMouse{0, 0};
     std::vector<CSavedPlacement> m_Saved;
     CViewTransform m_SavedView;
