@@ -1,5 +1,5 @@
 // The walk-and-compare tool: seam records, measures along them, the placing
-// of the walking piece and the step machine of a walk by typed distances.
+// of the walking piece and the step machine of a walk by typed distances and clicks.
 #include "tools/matching/SewUpPttn.h"
 
 #include "geometry/Distances.h"
@@ -843,8 +843,6 @@ void CTSewUpPttn::Draw(CDC* dc) {
         helper->Draw(dc);
         return;
     }
-    const int size = m_nWalkSize;
-    (void)size;
     if (m_bHoverFound)
         DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
     else if (m_bOverSeam)

@@ -2,7 +2,8 @@
 // point is picked on the walking piece's seam, then a point on the fixed
 // piece's seam; the walking piece is turned and moved (only through its
 // placement) so that both points coincide and the seams run along each other,
-// and is then walked along the fixed seam by typed distances. Esc leaves the
+// and is then walked along the fixed seam by typed distances and by clicks on
+// either seam's control points, notches and lines. Esc leaves the
 // pieces where the walk put them; the right click ends the walk and, with
 // return-to-start set, puts every piece and the view back.
 //
