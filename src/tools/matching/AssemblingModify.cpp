@@ -2,6 +2,7 @@
 // pick of a point on the laid-out curve (step 2), its drag (step 3), the keys
 // and the drawing of the groups.
 #include "tools/matching/AssemblingModify.h"
+#include "tools/matching/SewUpPttn.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -1119,4 +1120,5 @@ void RegisterMatchingTools() {
     catalog.SetFactory(ID_TOOL_ASSEMBLING_MODIFY, MakeTool<CTAssemblingModify>);
     catalog.RegisterClassTool(kAssemblingDraftClass, MakeTool<CTAssemblingModify_D>);
     catalog.RegisterClassTool(kAssemblingPieceClass, MakeTool<CTAssemblingModify_P>);
+    RegisterSewUpTool();
 }

@@ -1,0 +1,868 @@
+// The walk-and-compare tool: seam records, measures along them, the placing
+// of the walking piece and the step machine of a walk by typed distances and clicks.
+#include "tools/matching/SewUpPttn.h"
+
+#include "geometry/Distances.h"
+#include "geometry/LengthUnits.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/pick/PatternSelection.h"
+#include "platform/Ticks.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+
+#include <cfloat>
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool SamePoint(CPoint a, CPoint b) { return a.x == b.x && a.y == b.y; }
+
+bool Holds(const CPointList& list, CPoint p) {
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (SamePoint(list.GetNext(pos), p)) return true;
+    return false;
+}
+
+POSITION FindPoint(const CPointList& list, CPoint p) {
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        if (SamePoint(list.GetNext(pos), p)) return at;
+    }
+    return nullptr;
+}
+
+CPoint Head(const CPointList& list) { return list.GetHead(); }
+CPoint Tail(const CPointList& list) { return list.GetTail(); }
+
+// Both lists joined where the first ends and the second begins.
+CPointList Joined(const CPointList& a, const CPointList& b) {
+    CPointList out(a);
+    out.AddTail(b);
+    RemoveDuplicatePointsOpen(out);
+    return out;
+}
+
+// The straight continuation, dist past the end of the part (a part of at least 2 points).
+int StraightPast(int u, const CPointList& part, double dist, CPoint& out) {
+    return PointAtDistanceFromPosExtend(u, part, part.GetHeadPosition(), ExactPolylineLength(part) + dist, out);
+}
+
+CPointList Reversed(const CPointList& list) {
+    CPointList out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) out.AddHead(list.GetNext(pos));
+    return out;
+}
+
+}  // namespace
+
+CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) {}
+
+CTSewUpPttn::~CTSewUpPttn() = default;
+
+// ---------------------------------------------------------------- geometry
+
+void CTSewUpPttn::BuildSeamSegments(const CKindPointList& outline, std::vector<CPointList>& segments) {
+    segments.clear();
+    if (outline.GetCount() < 2) return;
+    CKindPointList points(outline);
+    const CKindPoint first = points.GetHead();
+    const CKindPoint last = points.GetTail();
+    if (first.kind == 0 && (first.x != last.x || first.y != last.y)) points.AddTail(first);
+    segments.emplace_back();
+    bool skipping = false;
+    for (POSITION pos = points.GetHeadPosition(); pos;) {
+        const CKindPoint& k = points.GetNext(pos);
+        const CPoint p(k.x, k.y);
+        if (k.kind == 0) {
+            if (!skipping) segments.back().AddTail(p);
+        } else if (k.kind == 1) {
+            skipping = true;
+            if (!segments.back().IsEmpty()) segments.back().AddTail(p);
+        } else if (k.kind == 2) {
+            skipping = false;
+            segments.emplace_back();
+            segments.back().AddTail(p);
+        }
+    }
+    for (CPointList& s : segments) RemoveDuplicatePointsOpen(s);
+    std::erase_if(segments, [](const CPointList& s) { return s.GetCount() < 2; });
+}
+
+void CTSewUpPttn::GetCornerPoints(int size, CGPCurve* curve, CPointList& corners) {
+    corners.RemoveAll();
+    if (!curve) return;
+    auto posOf = [size](const CGPCtrlPoint* cp, CPoint& p) {
+        if (!cp->m_pPoint || size < 0 || size >= cp->m_pPoint->GetPosCount()) return false;
+        p = cp->m_pPoint->GetPos(size);
+        return true;
+    };
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        CPoint p;
+        if (!(cp->m_nType & (CPT_STRAIGHT | CPT_CORNER)) || !posOf(cp, p)) continue;
+        if (!Holds(corners, p)) corners.AddTail(p);
+    }
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        CPoint p;
+        if (!(cp->m_nType & (CPT_OPENING_FIRST | CPT_OPENING_SECOND)) || !posOf(cp, p)) continue;
+        if (POSITION at = FindPoint(corners, p)) corners.RemoveAt(at);
+    }
+}
+
+void CTSewUpPttn::SplitAtCorners(std::vector<CPointList>& segments, const CPointList& corners) {
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (std::size_t i = 0; i < segments.size() && !cut; ++i) {
+            const CPointList& seg = segments[i];
+            if (seg.GetCount() < 3) continue;
+            for (POSITION c = corners.GetHeadPosition(); c && !cut;) {
+                const CPoint corner = corners.GetNext(c);
+                CPointList before, after;
+                bool inBefore = true;
+                int index = 0, at = -1;
+                for (POSITION pos = seg.GetHeadPosition(); pos; ++index) {
+                    const CPoint p = seg.GetNext(pos);
+                    if (inBefore) before.AddTail(p);
+                    else after.AddTail(p);
+                    if (inBefore && index > 0 && pos && SamePoint(p, corner)) {
+                        inBefore = false;
+                        at = index;
+                        after.AddTail(p);
+                    }
+                }
+                if (at < 0) continue;
+                segments[i] = before;
+                segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i) + 1, after);
+                cut = true;
+            }
+        }
+    }
+}
+
+int CTSewUpPttn::FindSegment(int scale, CPoint p, const std::vector<CPointList>& segments) {
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (segments[i].GetCount() >= 2 && Holds(segments[i], p)) return static_cast<int>(i);
+    CPointList part;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (segments[i].GetCount() >= 2 && PolylineStartToPoint(scale, segments[i], p.x, p.y, part))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CTSewUpPttn::SeamLength(const std::vector<CPointList>& segments) {
+    int total = 0;
+    for (const CPointList& s : segments) total += PolylineLength(s);
+    return total;
+}
+
+int CTSewUpPttn::SeamDistance(int scale, const std::vector<CPointList>& segments, CPoint a, CPoint b, int forward) {
+    if (segments.empty()) return 0;
+    const int total = SeamLength(segments);
+    if (SamePoint(a, b)) return forward ? 0 : total;
+    const int ia = FindSegment(scale, a, segments), ib = FindSegment(scale, b, segments);
+    if (ia < 0 || ib < 0) return 0;
+    const int n = static_cast<int>(segments.size());
+    auto exactTo = [scale](const CPointList& seg, CPoint p) {
+        CPointList part;
+        return PolylineStartToPoint(scale, seg, p.x, p.y, part) ? ExactPolylineLength(part) : 0.0;
+    };
+    auto between = [scale](const CPointList& seg, CPoint p, CPoint q) {
+        return PolylineLengthBetween(scale, p.x, p.y, q.x, q.y, seg);
+    };
+    auto toPoint = [scale](const CPointList& seg, CPoint p) {
+        CPointList part;
+        return PolylineStartToPoint(scale, seg, p.x, p.y, part) ? PolylineLength(part) : 0;
+    };
+    auto fromPoint = [scale](const CPointList& seg, CPoint p) {
+        CPointList part;
+        return PolylinePointToEnd(scale, seg, p.x, p.y, part) ? PolylineLength(part) : 0;
+    };
+    const CPointList& sa = segments[static_cast<std::size_t>(ia)];
+    const CPointList& sb = segments[static_cast<std::size_t>(ib)];
+    if (ia == ib) {
+        const double toA = exactTo(sa, a), toB = exactTo(sa, b);
+        if (forward) return toB > toA ? between(sa, a, b) : total - between(sa, b, a);
+        return toA <= toB ? total - between(sa, a, b) : between(sa, b, a);
+    }
+    int d = 0;
+    if (forward) {
+        d = fromPoint(sa, a) + toPoint(sb, b);
+        for (int k = (ia + 1) % n; k != ib; k = (k + 1) % n) d += PolylineLength(segments[static_cast<std::size_t>(k)]);
+    } else {
+        d = toPoint(sa, a) + fromPoint(sb, b);
+        for (int k = (ia - 1 + n) % n; k != ib; k = (k - 1 + n) % n)
+            d += PolylineLength(segments[static_cast<std::size_t>(k)]);
+    }
+    return d;
+}
+
+int CTSewUpPttn::PointAtSeamDistance(int scale, const CWalkSeam& record, int distance, CPoint& out, int& segment) {
+    segment = -1;
+    if (record.m_Segments.empty()) return 0;
+    const int d = std::abs(distance);
+    const int total = SeamLength(record.m_Segments);
+    if (total <= 0) return 0;
+    int s = -1, before = 0;
+    for (const CPointList& seg : record.m_Segments) {
+        CPointList head, tail;
+        if (PolylineStartToPoint(scale, seg, record.m_ptStart.x, record.m_ptStart.y, head) &&
+            PolylinePointToEnd(scale, seg, record.m_ptStart.x, record.m_ptStart.y, tail)) {
+            s = before + PolylineLength(head);
+            break;
+        }
+        before += PolylineLength(seg);
+    }
+    if (s < 0) return 0;
+    long long t = record.m_bForward ? static_cast<long long>(s) + d : static_cast<long long>(s) - d;
+    while (t < 0) t += total;
+    t %= total;
+    for (std::size_t i = 0; i < record.m_Segments.size(); ++i) {
+        const CPointList& seg = record.m_Segments[i];
+        CPoint p;
+        if (PointAtDistanceFromPos(seg, seg.GetHeadPosition(), static_cast<double>(t), p)) {
+            out = p;
+            segment = static_cast<int>(i);
+            return 1;
+        }
+        t -= PolylineLength(seg);
+        if (t < 0) {
+            out = Tail(record.m_Segments.back());
+            segment = static_cast<int>(record.m_Segments.size()) - 1;
+            return 1;
+        }
+    }
+    out = Tail(record.m_Segments.back());
+    segment = static_cast<int>(record.m_Segments.size()) - 1;
+    return 1;
+}
+
+int CTSewUpPttn::AheadPoint(const CWalkSeam& record, CPoint p, int i, int followArrival, CPoint& out) const {
+    out = p;
+    const int n = static_cast<int>(record.m_Segments.size());
+    if (n == 0 || i < 0 || i >= n) return 0;
+    const int u = m_nUnitsPerMM > 0 ? m_nUnitsPerMM : 1;
+    const CPointList& seg = record.m_Segments[static_cast<std::size_t>(i)];
+    const CPointList& prev = record.m_Segments[static_cast<std::size_t>((i - 1 + n) % n)];
+    const CPointList& next = record.m_Segments[static_cast<std::size_t>((i + 1) % n)];
+    CPointList work;
+    const bool atFirst = SamePoint(p, Head(seg)), atLast = SamePoint(p, Tail(seg));
+    if (atFirst) {
+        if (SamePoint(Tail(prev), p)) work = Joined(prev, seg);
+    } else if (atLast) {
+        if (SamePoint(Head(next), p)) work = Joined(seg, next);
+    } else {
+        work = seg;
+    }
+    if (SamePoint(p, record.m_ptStart) && m_nCornerSide == 0) followArrival = 0;
+    const double mm = u;
+    CPoint r = p;
+    int ok = 0;
+    if (work.GetCount() < 2) {
+        if (atLast) {
+            const CPointList back = Reversed(seg);
+            ok = record.m_bForward ? StraightPast(u, seg, mm, r) : PointAtDistanceFromPos(back, back.GetHeadPosition(), mm, r);
+        } else {
+            ok = record.m_bForward ? PointAtDistanceFromPos(seg, seg.GetHeadPosition(), mm, r)
+                                   : StraightPast(u, Reversed(seg), mm, r);
+        }
+    } else {
+        CPointList before, after;
+        if (PolylineSplitAtPoint(u, work, p.x, p.y, before, after) && before.GetCount() >= 2 &&
+            after.GetCount() >= 2) {
+            if (record.m_bForward) {
+                ok = followArrival ? StraightPast(u, before, mm, r)
+                                   : PointAtDistanceFromPos(after, after.GetHeadPosition(), mm, r);
+            } else {
+                const CPointList back = Reversed(before);
+                ok = followArrival ? StraightPast(u, Reversed(after), mm, r)
+                                   : PointAtDistanceFromPos(back, back.GetHeadPosition(), mm, r);
+            }
+        }
+    }
+    if (!ok) return 0;
+    out = r;
+    return 1;
+}
+
+int CTSewUpPttn::PointBeside(int scale, CPoint p, const std::vector<CPointList>& segments, int forward,
+                             int distance, CPoint& out) {
+    out = p;
+    const int i = FindSegment(scale, p, segments);
+    if (i < 0) return 0;
+    const int n = static_cast<int>(segments.size());
+    const double d = std::abs(distance);
+    const CPointList& seg = segments[static_cast<std::size_t>(i)];
+    CPointList path;
+    if (forward) {
+        if (SamePoint(p, Head(seg))) path = seg;
+        else if (SamePoint(p, Tail(seg))) path = segments[static_cast<std::size_t>((i + 1) % n)];
+        else if (!PolylinePointToEnd(scale, seg, p.x, p.y, path)) return 0;
+    } else {
+        CPointList part;
+        if (SamePoint(p, Head(seg))) part = segments[static_cast<std::size_t>((i - 1 + n) % n)];
+        else if (SamePoint(p, Tail(seg))) part = seg;
+        else if (!PolylineStartToPoint(scale, seg, p.x, p.y, part)) return 0;
+        path = Reversed(part);
+    }
+    CPoint r;
+    if (path.GetCount() < 2 || !PointAtDistanceFromPos(path, path.GetHeadPosition(), d, r)) return 0;
+    out = r;
+    return 1;
+}
+
+CPoint CTSewUpPttn::PieceToWorkArea(const CGPattern* piece, CPoint p) {
+    return piece ? piece->GetPlacement().Apply(p) : p;
+}
+
+CPoint CTSewUpPttn::WorkAreaToPiece(const CGPattern* piece, CPoint p) {
+    return piece ? piece->GetPlacement().Invert(p) : p;
+}
+
+void CTSewUpPttn::AlignWalkingPiece(CWalkSeam& walking, CWalkSeam& fixed, CPoint a, CPoint b, CPoint c, CPoint d) {
+    if (SamePoint(a, b) || SamePoint(c, d) || !walking.m_pPiece) return;
+    const CPoint cw = PieceToWorkArea(fixed.m_pPiece, c), dw = PieceToWorkArea(fixed.m_pPiece, d);
+    const double angle = LineAngleDiff(a, b, cw, dw);
+    // Turned about a itself, a stays put: the offset that shows it at cw is a - cw.
+    walking.m_pPiece->SetPlacement(1, CPoint(a.x - cw.x, a.y - cw.y), a, angle);
+    walking.m_ptCurrent = a;
+    walking.m_ptAhead = b;
+    fixed.m_ptCurrent = c;
+    fixed.m_ptAhead = d;
+}
+
+// ---------------------------------------------------------------- the walk
+
+double CTSewUpPttn::PickTolerance() const {
+    const CGStyle* style = GetStyle();
+    return g_PickRadius * (style ? style->GetViewScale() : 1.0);
+}
+
+int CTSewUpPttn::PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out) {
+    double best = DBL_MAX;
+    for (POSITION ip = piece->GetFirstInSize(size); ip;) {
+        auto* notch = dynamic_cast<CGNotchBase*>(piece->GetNextInSize(size, ip));
+        if (!notch || notch->GetKind() != PK_NOTCH) continue;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        if (!placement.curve) continue;
+        CGNotchGeometryList records;
+        notch->GetGeometry(size, &records);
+        for (POSITION r = records.GetHeadPosition(); r;) {
+            const CPoint base = records.GetNext(r).m_Base;
+            double d = 0.0;
+            PointDistanceEx(base, at, d);
+            if (d <= radius && d < best) {
+                best = d;
+                out = {piece, placement.curve, nullptr, notch, size, base};
+            }
+        }
+    }
+    return best != DBL_MAX;
+}
+
+int CTSewUpPttn::PickSeamLine(CPoint pt, CWalkPoint& out) const {
+    double best = DBL_MAX;
+    for (const CWalkSeam& r : m_Chain) {
+        const CPoint at = r.m_pPiece->ScreenToPattern(pt.x, pt.y);
+        for (const CPointList& seg : r.m_Segments) {
+            CPoint snapped;
+            double d = 0.0;
+            POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+            if (LocateOnPolyline(seg, PickTolerance(), at.x, at.y, snapped, d, segStart, vertex, segEnd) && d < best) {
+                best = d;
+                out = {r.m_pPiece, dynamic_cast<CGPCurve*>(r.m_pCurve), nullptr, nullptr, m_nWalkSize, snapped};
+            }
+        }
+    }
+    return best != DBL_MAX;
+}
+
+int CTSewUpPttn::PickWalkPoint(CPoint pt, CWalkPoint& out) const {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    const int size = m_nWalkSize >= 0 ? m_nWalkSize : style->GetBaseSizeIndex();
+    const double radius = PickTolerance();
+    double best = DBL_MAX;
+    int found = 0;
+    // The pieces of a walk come first, so that a point of the walk wins over one of a piece beneath.
+    std::vector<CGPattern*> pieces;
+    for (const CWalkSeam& r : m_Chain) pieces.push_back(r.m_pPiece);
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(piece);
+    }
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        CGPattern* piece = pieces[k];
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        if (!shown || size >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        // A notch wins over the control points beside it.
+        if (PickNotch(piece, size, at, radius, out)) return 1;
+        for (POSITION ip = piece->GetFirstInSize(size); ip;) {
+            auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(size, ip));
+            if (!curve || !(curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) continue;
+            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
+                CGDPPoint* p = curve->GetNextCtrlPoint(c)->m_pPoint;
+                if (!p || size >= p->GetPosCount()) continue;
+                double d = 0.0;
+                PointDistanceEx(p->GetPos(size), at, d);
+                if (d <= radius && d < best) {
+                    best = d;
+                    out = {piece, curve, p, nullptr, size, p->GetPos(size)};
+                    found = 1;
+                }
+            }
+        }
+        // A point of the walk's own pieces is taken before any other piece's.
+        if (found && k + 1 == m_Chain.size()) return 1;
+    }
+    return found;
+}
+
+int CTSewUpPttn::BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const {
+    record.Clear();
+    if (!pick.m_pPiece || !pick.m_pCurve || (!pick.m_pPoint && !pick.m_pNotch)) return 0;
+    record.m_pPiece = pick.m_pPiece;
+    record.m_pCurve = pick.m_pCurve;
+    record.m_ptStart = pick.m_pt;
+    CKindPointList outline;
+    pick.m_pCurve->GetTypedPoints(pick.m_nSize, &outline);
+    BuildSeamSegments(outline, record.m_Segments);
+    GetCornerPoints(pick.m_nSize, pick.m_pCurve, record.m_Corners);
+    SplitAtCorners(record.m_Segments, record.m_Corners);
+    record.m_ptCurrent = record.m_ptAhead = record.m_ptStart;
+    return !record.m_Segments.empty() && FindSegment(m_nUnitsPerMM, record.m_ptStart, record.m_Segments) >= 0;
+}
+
+void CTSewUpPttn::DecideDirections(int& walkingForward, int& fixedForward) const {
+    walkingForward = 0;
+    fixedForward = 1;
+    const CWalkSeam& w = m_Chain[0];
+    const CWalkSeam& f = m_Chain[1];
+    const int u = m_nUnitsPerMM;
+    CPoint wf, wb, ff, fb;
+    PointBeside(u, w.m_ptStart, w.m_Segments, 1, u, wf);
+    PointBeside(u, w.m_ptStart, w.m_Segments, 0, u, wb);
+    PointBeside(u, f.m_ptStart, f.m_Segments, 1, u, ff);
+    PointBeside(u, f.m_ptStart, f.m_Segments, 0, u, fb);
+    const CPoint ws = PieceToWorkArea(w.m_pPiece, w.m_ptStart), fs = PieceToWorkArea(f.m_pPiece, f.m_ptStart);
+    const CSize shift(fs.x - ws.x, fs.y - ws.y);
+    auto walkingAt = [&](CPoint p) {
+        const CPoint q = PieceToWorkArea(w.m_pPiece, p);
+        return CPoint(q.x + shift.cx, q.y + shift.cy);
+    };
+    wf = walkingAt(wf);
+    wb = walkingAt(wb);
+    ff = PieceToWorkArea(f.m_pPiece, ff);
+    fb = PieceToWorkArea(f.m_pPiece, fb);
+    auto dist = [](CPoint a, CPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); };
+    if (m_nOverlapMode == 0) {
+        if (dist(wb, ff) >= dist(wf, fb)) {
+            walkingForward = 1;
+            fixedForward = 0;
+        }
+    } else {
+        const int both = dist(wb, fb) >= dist(wf, ff) ? 1 : 0;
+        walkingForward = fixedForward = both;
+    }
+}
+
+int CTSewUpPttn::BeginWalk() {
+    m_Chain.clear();
+    CWalkSeam walking, fixed;
+    if (!BuildRecord(m_Start, walking) || !BuildRecord(m_Hover, fixed) || walking.m_pPiece == fixed.m_pPiece) return 0;
+    m_Chain = {walking, fixed};
+    DecideDirections(m_Chain[0].m_bForward, m_Chain[1].m_bForward);
+    return 1;
+}
+
+void CTSewUpPttn::SavePlacements() {
+    m_Saved.clear();
+    CGStyle* style = GetStyle();
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CSavedPlacement s;
+        s.m_pPiece = style->GetNextPattern(pos);
+        s.m_pPiece->GetPlacement(&s.m_bShown, &s.m_ptOffset, &s.m_ptCentre, &s.m_dAngle);
+        m_Saved.push_back(s);
+    }
+    m_SavedView = style->GetViewport();
+}
+
+int CTSewUpPttn::GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& out) const {
+    int segment = -1;
+    return record ? PointAtSeamDistance(m_nUnitsPerMM, *record, distance, out, segment) : 0;
+}
+
+int CTSewUpPttn::SetWalkDistance(int distance) {
+    if (!HasWalk()) return 0;
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    CPoint a, b, c, d;
+    int sa = -1, sc = -1;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, w, distance, a, sa) || !AheadPoint(w, a, sa, 1, b)) return 0;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, f, distance, c, sc) || !AheadPoint(f, c, sc, 1, d)) return 0;
+    AlignWalkingPiece(w, f, a, b, c, d);
+    return 1;
+}
+
+void CTSewUpPttn::ApplyTypedDistance() {
+    if (m_strTyped.empty() || m_strTyped == m_strAppliedTyped) return;
+    m_nWalkDistance = std::abs(TextToLengthCurrent(m_strTyped));
+    m_nPrevDistance = m_nWalkDistance;
+    m_strAppliedTyped = m_strTyped;
+    SetWalkDistance(m_nWalkDistance);
+}
+
+void CTSewUpPttn::ToggleOverlap() {
+    m_nOverlapMode = 1 - m_nOverlapMode;
+    CWalkSeam& w = m_Chain.front();
+    w.m_bForward = !w.m_bForward;
+    m_Chain.resize(2);
+    for (CWalkSeam* r : {&m_Chain.front(), &m_Chain.back()}) {
+        const int i = FindSegment(m_nUnitsPerMM, r->m_ptCurrent, r->m_Segments);
+        r->m_ptStart = r->m_ptCurrent;
+        AheadPoint(*r, r->m_ptCurrent, i, 1, r->m_ptAhead);
+    }
+    CWalkSeam& f = m_Chain.back();
+    AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
+    m_nPrevDistance = m_nWalkDistance = 0;
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+int CTSewUpPttn::SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance) {
+    if (!curve || size < 0) return 0;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPoint* p = curve->GetNextCtrlPoint(pos)->m_pPoint;
+        if (!p || size >= p->GetPosCount()) continue;
+        double d = 0.0;
+        PointDistanceEx(p->GetPos(size), point, d);
+        if (d < tolerance) {
+            point = p->GetPos(size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTSewUpPttn::PlaceSeamAt(CWalkSeam& record, int distance) {
+    CPoint p, ahead;
+    int segment = -1;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, record, distance, p, segment)) return 0;
+    AheadPoint(record, p, segment, 1, ahead);
+    record.m_ptCurrent = p;
+    record.m_ptAhead = ahead;
+    if (SnapToCtrlPoint(m_nWalkSize, dynamic_cast<CGPCurve*>(record.m_pCurve), p, m_nUnitsPerMM * 0.1)) {
+        const int i = FindSegment(m_nUnitsPerMM, p, record.m_Segments);
+        if (i >= 0 && AheadPoint(record, p, i, 1, ahead)) {
+            record.m_ptCurrent = p;
+            record.m_ptAhead = ahead;
+        }
+    }
+    return !SamePoint(record.m_ptCurrent, record.m_ptAhead);
+}
+
+int CTSewUpPttn::PiecesStillExist() const {
+    if (m_Chain.empty()) return 0;
+    const CGStyle* style = GetStyle();
+    for (const CWalkSeam& r : m_Chain)
+        if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
+    return 1;
+}
+
+void CTSewUpPttn::UpdateFixedChain() {
+    if (HasWalk()) PlaceSeamAt(m_Chain.back(), m_nWalkDistance);
+}
+
+void CTSewUpPttn::ApplyCurrentWalk() {
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
+    m_nPrevDistance = m_nWalkDistance;
+    Redraw();
+}
+
+// Both records turn about; the walk starts again from distance 0.
+static void TurnAbout(std::vector<CWalkSeam>& chain) {
+    chain.resize(2);
+    for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
+}
+
+void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
+    CWalkSeam& r = onWalking ? m_Chain.front() : m_Chain.back();
+    const int u = m_nUnitsPerMM;
+    const int i = FindSegment(u, p, r.m_Segments);
+    CPoint ahead;
+    if (i < 0 || !AheadPoint(r, p, i, 1, ahead)) return;
+    m_nWalkDistance = SeamDistance(u, r.m_Segments, r.m_ptStart, p, r.m_bForward);
+    const int other = SeamDistance(u, r.m_Segments, r.m_ptStart, p, !r.m_bForward);
+    if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
+        TurnAbout(m_Chain);
+        m_nPrevDistance = 0;
+        WalkToSeamPoint(onWalking, p, turns + 1);
+        return;
+    }
+    // The ahead point again: a turn about changed the walking sense.
+    AheadPoint(r, p, i, 1, ahead);
+    r.m_ptCurrent = p;
+    r.m_ptAhead = ahead;
+    // The other piece's walk point at the same distance along its own seam.
+    if (onWalking) UpdateFixedChain();
+    else if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    ApplyCurrentWalk();
+}
+
+void CTSewUpPttn::ToggleCornerSide() {
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    const bool wCorner = Holds(w.m_Corners, w.m_ptCurrent), fCorner = Holds(f.m_Corners, f.m_ptCurrent);
+    if (!wCorner && !fCorner) return;
+    const int u = m_nUnitsPerMM;
+    // Side 0 -> 1: a record at a corner takes the stretch ahead; side 1 -> 0:
+    // both take the stretch they arrived by again.
+    const int follow = m_nCornerSide == 0 ? 0 : 1;
+    auto aheadOf = [&](const CWalkSeam& r, bool atCorner) {
+        CPoint ahead = r.m_ptAhead;
+        if (follow == 1 || atCorner) AheadPoint(r, r.m_ptCurrent, FindSegment(u, r.m_ptCurrent, r.m_Segments), follow, ahead);
+        return ahead;
+    };
+    const CPoint wa = aheadOf(w, wCorner);
+    if (SamePoint(wa, w.m_ptCurrent)) return;
+    const CPoint fa = aheadOf(f, fCorner);
+    if (SamePoint(fa, f.m_ptCurrent)) return;
+    AlignWalkingPiece(w, f, w.m_ptCurrent, wa, f.m_ptCurrent, fa);
+    m_nCornerSide = 1 - m_nCornerSide;
+    Redraw();
+}
+
+void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
+    if (!PiecesStillExist()) {
+        Reset();
+        return;
+    }
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    m_nCornerSide = 0;
+    // Only a seam's own points walk: an inner border is no seam to match.
+    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
+    const CPoint p = pick.m_pt;
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
+    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
+}
+
+// ---------------------------------------------------------------- the steps
+
+bool CTSewUpPttn::DraftingAt(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowDrafting) return false;
+    const CPoint m = style->ScreenToModel(pt);
+    CGDPPoint* point = nullptr;
+    double distance = 0.0;
+    return PickDraftNodeExcept(m.x, m.y, PickTolerance(), style->GetBaseSizeIndex(), nullptr, nullptr, &point,
+                               &distance) != 0;
+}
+
+int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolByClass(kMoveRotateModifyClass) : nullptr;
+    if (!tool || tool == this) {
+        SetPrompt(kPromptNotAvailable);
+        RedrawToolGraphics();
+        return 1;
+    }
+    // Unlinked while it resets, so that its reset does not reset this tool midway.
+    tool->SetOwner(nullptr);
+    tool->Deactivate();
+    tool->Activate();
+    tool->SetOwner(this);
+    SetHelper(tool);
+    g_PatternSelection.ClearPatterns();
+    g_PatternSelection.ClearSecond();
+    g_PatternSelection.ClearThird();
+    return tool->OnLButtonDown(flags, pt);
+}
+
+void CTSewUpPttn::Reset() {
+    CTKSTool::Reset();
+    SetHelper(nullptr);
+    const CGStyle* style = GetStyle();
+    m_nUnitsPerMM = style ? style->GetUnitsPerMM() : -1;
+    m_Hover = m_Start = CWalkPoint();
+    m_bHoverFound = 0;
+    m_bOverSeam = 0;
+    m_SeamPick = CWalkPoint();
+    m_nCornerSide = 0;
+    m_Chain.clear();
+    m_nPrevDistance = m_nWalkDistance = 0;
+    m_nWalkSize = -1;
+    m_nOverlapMode = 0;
+    m_Saved.clear();
+    m_SavedView = CViewTransform();
+    m_strAppliedTyped.clear();
+    m_bCtrlArmed = 1;
+    m_nWalkStartTime = 0;
+}
+
+void CTSewUpPttn::Deactivate() {
+    CTKSTool::Deactivate();
+    m_Chain.clear();
+}
+
+int CTSewUpPttn::OnCtrlDown() {
+    if (GetHelper()) return 0;
+    if (m_nStep != 2 || !HasWalk()) return 0;
+    if (!m_bCtrlArmed) {
+        if (ElapsedSeconds(m_nWalkStartTime, m_Ticks()) * 1000.0 < kSewUpCtrlArmMs) return 0;
+        m_bCtrlArmed = 1;
+    }
+    ToggleOverlap();
+    return 1;
+}
+
+int CTSewUpPttn::OnConfirm() {
+    if (!m_strTyped.empty()) {
+        m_strTyped.clear();
+        m_strAppliedTyped.clear();
+        OnMouseMove(0, m_ptLastMouse);
+    }
+    return 1;
+}
+
+int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->OnMouseMove(flags, pt);
+        return 1;
+    }
+    SetCursorId(kCursorSewUp);
+    m_ptLastMouse = pt;
+    if (m_nStep == 0 && HasWalk()) m_nStep = 2;
+    static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk};
+    if (m_nStep >= 0 && m_nStep <= 2) SetPrompt(kPrompts[m_nStep]);
+    if (m_nStep == 2) ApplyTypedDistance();
+    CWalkPoint hover;
+    m_bHoverFound = PickWalkPoint(pt, hover);
+    m_Hover = m_bHoverFound ? hover : CWalkPoint();
+    m_bOverSeam = !m_bHoverFound && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
+    Redraw();
+    return m_bHoverFound;
+}
+
+int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) return helper->OnLButtonDown(flags, pt);
+    OnMouseMove(flags, pt);
+    if (m_nStep == 0) {
+        if (!m_bHoverFound) return DraftingAt(pt) ? HandOverDrafting(flags, pt) : 1;
+        m_Start = m_Hover;
+        m_nWalkSize = m_Start.m_nSize;
+        m_nStep = 1;
+    } else if (m_nStep == 1) {
+        if (!m_bHoverFound || m_Hover.m_pPiece == m_Start.m_pPiece) return 1;
+        m_nOverlapMode = (flags & MK_CONTROL) ? 1 : 0;
+        if (!BeginWalk()) {
+            Reset();
+            return 1;
+        }
+        // The walk's one entry, before the first placement changes.
+        SaveUndo();
+        SavePlacements();
+        m_nWalkDistance = m_nPrevDistance = 0;
+        m_nWalkStartTime = m_Ticks();
+        m_bCtrlArmed = 0;
+        SetWalkDistance(0);
+        m_nStep = 2;
+    } else if (m_nStep == 2 && HasWalk()) {
+        if (m_bHoverFound) WalkToPick(m_Hover);
+        else if (m_bOverSeam) WalkToPick(m_SeamPick);
+        else ToggleCornerSide();
+    }
+    OnMouseMove(flags, pt);
+    return 1;
+}
+
+int CTSewUpPttn::OnRButtonDown(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->OnRButtonDown(flags, pt);
+        // The right click may have ended the hand-over.
+        return OnMouseMove(flags, pt);
+    }
+    int result = 1;
+    if (m_nStep == 0) result = CTKSTool::OnRButtonDown(flags, pt);
+    else if (m_nStep == 2) Finish();
+    Redraw();
+    return result;
+}
+
+void CTSewUpPttn::Cancel() {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->Cancel();
+        return;
+    }
+    if (m_nStep <= 1) {
+        Reset();
+    } else if (!m_strTyped.empty()) {
+        m_strTyped.clear();
+        m_strAppliedTyped.clear();
+    } else {
+        Reset();
+    }
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+void CTSewUpPttn::Finish() {
+    if (m_bReturnToStart && HasWalk()) {
+        GetStyle()->SetViewport(m_SavedView);
+        for (const CSavedPlacement& s : m_Saved)
+            s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
+    }
+    Reset();
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+int CTSewUpPttn::UndoStep() {
+    if (GetHelper()) return 1;
+    if (m_nStep <= 1) Reset();
+    OnMouseMove(0, m_ptLastMouse);
+    return 1;
+}
+
+void CTSewUpPttn::Draw(CDC* dc) {
+    if (CTKSTool* helper = GetHelper()) {
+        helper->Draw(dc);
+        return;
+    }
+    if (m_bHoverFound)
+        DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+    else if (m_bOverSeam)
+        DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
+    if (m_nStep == 1 && m_Start.m_pPiece)
+        DrawDotMark(m_Start.m_pPiece, dc, m_Start.m_pt.x, m_Start.m_pt.y, g_MarkColor1, 3);
+    if (m_nStep == 2 && HasWalk()) {
+        const CWalkSeam& w = m_Chain.front();
+        if (!SamePoint(w.m_ptCurrent, w.m_ptAhead)) {
+            // The walking normal: across the walking seam at the walk point.
+            const double half = g_PointMarkSize2 * GetStyle()->GetViewScale();
+            const double dx = w.m_ptAhead.x - w.m_ptCurrent.x, dy = w.m_ptAhead.y - w.m_ptCurrent.y;
+            const double len = std::hypot(dx, dy);
+            CPointList normal;
+            normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x - dy / len * half), RoundClamp(w.m_ptCurrent.y + dx / len * half)));
+            normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x + dy / len * half), RoundClamp(w.m_ptCurrent.y - dx / len * half)));
+            DrawPointList(w.m_pPiece, dc, normal, 0, 1.0f + g_LineThickness, g_MarkColor1);
+        }
+    }
+    DrawCursorTexts(dc);
+}
+
+void RegisterSewUpTool() { GetToolCatalog().SetFactory(ID_TOOL_SEW_UP, MakeTool<CTSewUpPttn>); }

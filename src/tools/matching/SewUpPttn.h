@@ -1,0 +1,191 @@
+// The walk-and-compare tool: a sewer's check that two seams match. A start
+// point is picked on the walking piece's seam, then a point on the fixed
+// piece's seam; the walking piece is turned and moved (only through its
+// placement) so that both points coincide and the seams run along each other,
+// and is then walked along the fixed seam by typed distances and by clicks on
+// either seam's control points, notches and lines. Esc leaves the
+// pieces where the walk put them; the right click ends the walk and, with
+// return-to-start set, puts every piece and the view back.
+//
+// The geometry works on seam records: a border or inner border cut into
+// stretches at dart openings and corners, measured in the walk size in the
+// piece's own coordinates. Distances are integers in model units.
+#pragma once
+
+#include "geometry/Placement.h"
+#include "model/piece/GPCurve.h"
+#include "tools/TKSTool.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CGPattern;
+
+constexpr UINT ID_TOOL_SEW_UP = 24301;
+constexpr int kCursorSewUp = 722;
+constexpr UINT kPromptSewUpStart = 40051;
+constexpr UINT kPromptSewUpFixed = 40052;
+constexpr UINT kPromptSewUpWalk = 40053;
+// The tool that takes over when drafting lines are clicked before a walk.
+inline constexpr char kMoveRotateModifyClass[] = "CTMoveRotateModify";
+// Ctrl toggles the walking mode only this long after a walk began, so that
+// the Ctrl held at the click that began it does not toggle it straight back.
+constexpr std::uint32_t kSewUpCtrlArmMs = 2000;
+
+// One piece's seam for the walk.
+class CWalkSeam {
+public:
+    CWalkSeam() = default;
+    virtual ~CWalkSeam() = default;
+    CWalkSeam(const CWalkSeam&) = default;
+    CWalkSeam& operator=(const CWalkSeam&) = default;
+    void Clear() { *this = CWalkSeam(); }
+
+    CGPattern* m_pPiece = nullptr;
+    CGPPrimitive* m_pCurve = nullptr;
+    CPoint m_ptStart{0, 0};     // distance 0 of this record's walk
+    CPoint m_ptEnd{0, 0};       // a fixed piece walked past: where the next takes over
+    int m_nStretchLength = 0;   // from the start to the end point, walking
+    std::vector<CPointList> m_Segments;
+    CPointList m_Corners;
+    int m_bForward = 1;         // 1: in the order of the segments
+    CPoint m_ptCurrent{0, 0};
+    CPoint m_ptAhead{0, 0};     // 1 mm on from the current point, walking
+};
+
+class CTSewUpPttn : public CTKSTool {
+public:
+    CTSewUpPttn();
+    ~CTSewUpPttn() override;
+
+    void Reset() override;
+    void Deactivate() override;
+    // While the move-rotate adjust tool has taken over, it gets every event
+    // until it resets itself (which resets this tool).
+    int OnShiftDown() override { return GetHelper() ? GetHelper()->OnShiftDown() : 1; }
+    int OnShiftUp() override { return GetHelper() ? GetHelper()->OnShiftUp() : 1; }
+    int OnCtrlDown() override;
+    int OnCtrlUp() override { return 1; }
+    int OnConfirm() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnLButtonUp(flags, pt) : 1; }
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnRButtonUp(flags, pt) : 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override { return GetHelper() ? 1 : m_nStep; }
+
+    // ---- seam geometry (scale: model units per mm).
+    // The outline with point kinds cut into stretches: kind 2 (second point of
+    // a dart opening) begins one, kind 1 (its first) mutes the points up to it.
+    static void BuildSeamSegments(const CKindPointList& outline, std::vector<CPointList>& segments);
+    // The positions of the straight and corner control points in the size,
+    // each once, less those of dart openings.
+    static void GetCornerPoints(int size, CGPCurve* curve, CPointList& corners);
+    static void SplitAtCorners(std::vector<CPointList>& segments, const CPointList& corners);
+    static int FindSegment(int scale, CPoint p, const std::vector<CPointList>& segments);
+    static int SeamDistance(int scale, const std::vector<CPointList>& segments, CPoint a, CPoint b, int forward);
+    static int SeamLength(const std::vector<CPointList>& segments);
+    static int PointAtSeamDistance(int scale, const CWalkSeam& record, int distance, CPoint& out, int& segment);
+    // 1 mm on from p in the record's walking sense, along the stretch the walk
+    // arrived by (followArrival) or the next one; p on failure.
+    int AheadPoint(const CWalkSeam& record, CPoint p, int segment, int followArrival, CPoint& out) const;
+    static int PointBeside(int scale, CPoint p, const std::vector<CPointList>& segments, int forward, int distance,
+                           CPoint& out);
+    // Piece coordinates to the work area and back, through the placement.
+    static CPoint PieceToWorkArea(const CGPattern* piece, CPoint p);
+    static CPoint WorkAreaToPiece(const CGPattern* piece, CPoint p);
+    // Turns and moves the walking piece so that a (ahead b) lies on c (ahead
+    // d) and a-b runs along c-d; nothing for coinciding points.
+    void AlignWalkingPiece(CWalkSeam& walking, CWalkSeam& fixed, CPoint a, CPoint b, CPoint c, CPoint d);
+
+    // ---- the walk.
+    // Both records placed at the walked distance and the walking piece aligned.
+    int SetWalkDistance(int distance);
+    // The point on a record's seam at a distance from its start; 0 when none.
+    int GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& out) const;
+    void SetReturnToStart(int on) { m_bReturnToStart = on; }
+    // The record's current and ahead point at |distance| from its start, moved
+    // onto a control point of its curve strictly within 0.1 mm; 0 when there
+    // is no point or no direction there.
+    int PlaceSeamAt(CWalkSeam& record, int distance);
+    // The first control point of the curve strictly nearer than the tolerance.
+    static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
+    // Every record's piece is still in the style.
+    int PiecesStillExist() const;
+    // The clock the Ctrl arming reads; tests set their own.
+    std::function<std::uint32_t()> m_Ticks;
+
+    // ---- state (read by tests and the dialog).
+    int m_nUnitsPerMM = -1;
+    int m_nWalkSize = -1;
+    int m_nPrevDistance = 0;
+    int m_nWalkDistance = 0;
+    int m_nCornerSide = 0;
+    int m_nOverlapMode = 0;
+    int m_bCtrlArmed = 1;
+    int m_bReturnToStart = 0;
+    std::uint32_t m_nWalkStartTime = 0;
+    std::vector<CWalkSeam> m_Chain;  // the walking record, then the fixed one
+    std::string m_strAppliedTyped;
+
+private:
+    struct CWalkPoint {
+        CGPattern* m_pPiece = nullptr;
+        CGPCurve* m_pCurve = nullptr;
+        CGDPPoint* m_pPoint = nullptr;  // a control point's, or null for a notch
+        CGPPrimitive* m_pNotch = nullptr;
+        int m_nSize = -1;
+        CPoint m_pt{0, 0};  // piece coordinates
+    };
+    struct CSavedPlacement {
+        CGPattern* m_pPiece = nullptr;
+        int m_bShown = 0;
+        CPoint m_ptOffset, m_ptCentre;
+        double m_dAngle = 0.0;
+    };
+    int PickWalkPoint(CPoint pt, CWalkPoint& out) const;
+    // The nearest point of a walked seam under the cursor (walk size).
+    int PickSeamLine(CPoint pt, CWalkPoint& out) const;
+    // A notch of the piece whose point on its seam lies within the radius.
+    static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);
+    // A node of a shown drafting line or a drafting point under the cursor.
+    bool DraftingAt(CPoint pt);
+    // The move-rotate adjust tool takes the click and everything after it;
+    // "Not available yet" while it is not built.
+    int HandOverDrafting(UINT flags, CPoint pt);
+    int BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const;
+    int BeginWalk();
+    void DecideDirections(int& walkingForward, int& fixedForward) const;
+    void SavePlacements();
+    void ApplyTypedDistance();
+    void ToggleOverlap();
+    // A step-2 click on a border control point of a walked piece: the walk
+    // goes there, turning about when the other way round is the shorter.
+    void WalkToPick(const CWalkPoint& pick);
+    // The click on the walking piece's seam or on the fixed one's; the
+    // walk turns about at most twice per click.
+    void WalkToSeamPoint(bool onWalking, CPoint p, int turns);
+    // A step-2 click on nothing: at a corner, the walking piece follows the
+    // stretch ahead instead of the one walked (and back at the next such click).
+    void ToggleCornerSide();
+    // The fixed walk point at the walked distance, snapped onto a control point.
+    void UpdateFixedChain();
+    void ApplyCurrentWalk();
+    bool HasWalk() const { return m_Chain.size() >= 2; }
+    double PickTolerance() const;
+
+    CWalkPoint m_Hover, m_Start;
+    int m_bHoverFound = 0;
+    CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor
+    int m_bOverSeam = 0;
+    CPoint m_ptLastMouse{0, 0};
+    std::vector<CSavedPlacement> m_Saved;
+    CViewTransform m_SavedView;
+};
+
+void RegisterSewUpTool();

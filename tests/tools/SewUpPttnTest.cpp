@@ -1,0 +1,435 @@
+// The walk-and-compare tool: seam records cut at dart openings and corners,
+// measures along them, and walks of one piece along another's seam. A front
+// and a back piece in three graded sizes, the back one turned 30 degrees;
+// undo entries are the design file's bytes, the clock is the test's.
+#include "DraftFixture.h"
+
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GBorder.h"
+#include "tools/matching/SewUpPttn.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+CPointList Points(std::initializer_list<CPoint> points) {
+    CPointList out;
+    for (CPoint p : points) out.AddTail(p);
+    return out;
+}
+
+std::vector<CPoint> Vector(const CPointList& list) {
+    std::vector<CPoint> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
+    return out;
+}
+
+double Gap(CPoint a, CPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+class SewUpPttnTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_tool.m_Ticks = [this] { return m_now; };
+        m_tool.Activate();
+        front = Piece({{0, 0}, {20000, 0}, {20000, 40000}, {0, 40000}}, {0, 0}, 0.0, 1000);
+        back = Piece({{0, 0}, {20000, 0}, {20000, 30000}, {0, 30000}}, {-60000, -10000}, M_PI / 6, 1000);
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(2)->SetShown(0);
+        m_tool.Activate();
+    }
+    CPoint At(CGPattern* piece, CPoint p) const { return PieceAt(piece, p); }
+    // Front's side corner laid on back's side corner.
+    void BeginWalk(UINT flags = 0) {
+        Click(m_tool, At(front, {20000, 0}), flags);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, At(back, {20000, 0}), flags);
+        ASSERT_EQ(m_tool.m_nStep, 2);
+    }
+    static CGPPrimitive* Border(CGPattern* piece) { return piece->GetPrimitiveAt(0); }
+    const CWalkSeam& Walking() const { return m_tool.m_Chain.front(); }
+    const CWalkSeam& Fixed() const { return m_tool.m_Chain.back(); }
+    // The walking record's point lies on the fixed one's, and the seams run together.
+    void ExpectLaidOn() const {
+        const CWalkSeam& w = Walking();
+        const CWalkSeam& f = Fixed();
+        EXPECT_LE(Gap(CTSewUpPttn::PieceToWorkArea(w.m_pPiece, w.m_ptCurrent),
+                      CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptCurrent)), 2.0);
+        EXPECT_LE(Gap(CTSewUpPttn::PieceToWorkArea(w.m_pPiece, w.m_ptAhead),
+                      CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptAhead)), 2.0);
+    }
+    int Walked(const CWalkSeam& r) const {
+        return CTSewUpPttn::SeamDistance(m_tool.m_nUnitsPerMM, r.m_Segments, r.m_ptStart, r.m_ptCurrent, r.m_bForward);
+    }
+
+    CTSewUpPttn m_tool;
+    std::uint32_t m_now = 1000;
+    CGPattern *front{}, *back{};
+};
+
+TEST(SewUpSeamTest, OutlinesAreCutIntoStretchesAtOpeningsAndCorners) {
+    struct Case {
+        const char* what;
+        CKindPointList outline;
+        std::vector<std::vector<CPoint>> segments;
+    } cases[] = {
+        {"an outline beginning with kind 0 is closed",
+         {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}},
+         {{{0, 0}, {100, 0}, {100, 100}, {0, 0}}}},
+        {"kind 1 mutes the points up to the next kind 2, which begins a stretch",
+         {{0, 0, 0}, {100, 0, 1}, {150, 50, 0}, {200, 0, 2}, {300, 0, 0}},
+         {{{0, 0}, {100, 0}}, {{200, 0}, {300, 0}, {0, 0}}}},
+        {"repeated points go, a stretch of one point goes",
+         {{0, 0, 2}, {0, 0, 0}, {50, 0, 0}, {50, 0, 2}},
+         {{{0, 0}, {50, 0}}}},
+        {"a single point gives nothing", {{5, 5, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CPointList> segments;
+        CTSewUpPttn::BuildSeamSegments(c.outline, segments);
+        std::vector<std::vector<CPoint>> got;
+        for (const CPointList& s : segments) got.push_back(Vector(s));
+        EXPECT_EQ(got, c.segments) << c.what;
+    }
+    // A corner that begins a stretch leaves it whole; one inside cuts it, both halves sharing it.
+    std::vector<CPointList> segments{Points({{0, 0}, {100, 0}, {100, 100}, {0, 100}})};
+    CTSewUpPttn::SplitAtCorners(segments, Points({{0, 0}, {100, 100}}));
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(Vector(segments[0]), (std::vector<CPoint>{{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(Vector(segments[1]), (std::vector<CPoint>{{100, 100}, {0, 100}}));
+}
+
+TEST_F(SewUpPttnTest, DistancesAlongASeamWrapAndTheAheadPointRunsOnPastALooseEnd) {
+    const int u = m_tool.m_nUnitsPerMM;
+    ASSERT_GT(u, 0);
+    CWalkSeam square;
+    square.m_Segments = {Points({{0, 0}, {1000, 0}}), Points({{1000, 0}, {1000, 1000}}),
+                         Points({{1000, 1000}, {0, 1000}}), Points({{0, 1000}, {0, 0}})};
+    const auto& s = square.m_Segments;
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {0, 0}, {0, 0}, 1), 0);
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {0, 0}, {0, 0}, 0), 4000);
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {0, 0}, {1000, 500}, 1), 1500);
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {0, 0}, {1000, 500}, 0), 2500);
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {500, 0}, {200, 0}, 1), 3700);
+    EXPECT_EQ(CTSewUpPttn::SeamDistance(u, s, {0, 0}, {3000, 3000}, 1), 0) << "off the seam";
+    struct Case {
+        int forward, distance;
+        CPoint expected;
+    } cases[] = {
+        {1, 1500, {1000, 500}}, {1, 4000 + 1500, {1000, 500}}, {1, 4000, {0, 0}},
+        {0, 500, {0, 500}},     {0, -500, {0, 500}},          {1, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        square.m_ptStart = {0, 0};
+        square.m_bForward = c.forward;
+        CPoint p;
+        int segment = -1;
+        ASSERT_TRUE(CTSewUpPttn::PointAtSeamDistance(u, square, c.distance, p, segment)) << c.distance;
+        EXPECT_EQ(p, c.expected) << c.forward << " " << c.distance;
+        EXPECT_GE(segment, 0);
+    }
+    CWalkSeam open;
+    open.m_Segments = {Points({{0, 0}, {1000, 0}})};
+    open.m_ptStart = {0, 0};
+    CPoint ahead;
+    ASSERT_TRUE(m_tool.AheadPoint(open, {1000, 0}, 0, 1, ahead));
+    EXPECT_EQ(ahead, CPoint(1000 + u, 0));
+    ASSERT_TRUE(m_tool.AheadPoint(open, {400, 0}, 0, 1, ahead));
+    EXPECT_EQ(ahead, CPoint(400 + u, 0));
+    open.m_bForward = 0;
+    ASSERT_TRUE(m_tool.AheadPoint(open, {400, 0}, 0, 1, ahead));
+    EXPECT_EQ(ahead, CPoint(400 - u, 0));
+    CWalkSeam empty;
+    EXPECT_FALSE(m_tool.AheadPoint(empty, {7, 7}, 0, 1, ahead));
+    EXPECT_EQ(ahead, CPoint(7, 7));
+}
+
+TEST_F(SewUpPttnTest, AClickOnAnotherPieceLaysTheWalkingPieceOnItUnderOneEntry) {
+    const CPlacement backAt = back->GetPlacement();
+    Click(m_tool, At(front, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_nWalkSize, 1);
+    // The start piece again does nothing, nor does empty space.
+    Click(m_tool, At(front, {20000, 40000}));
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+    Click(m_tool, At(back, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    ASSERT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(Walking().m_pPiece, front);
+    EXPECT_EQ(Fixed().m_pPiece, back);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward) << "walking against each other";
+    ExpectLaidOn();
+    EXPECT_EQ(back->GetPlacement(), backAt) << "the fixed piece stays";
+    EXPECT_EQ(CTSewUpPttn::SeamLength(Walking().m_Segments), 120000);
+    EXPECT_EQ(Walking().m_Segments.size(), 4u) << "cut at every corner";
+}
+
+TEST_F(SewUpPttnTest, CtrlAtTheClickWalksOverlappingAndTogglesOnlyAfterTwoSeconds) {
+    BeginWalk(MK_CONTROL);
+    EXPECT_EQ(m_tool.m_nOverlapMode, 1);
+    EXPECT_EQ(Walking().m_bForward, Fixed().m_bForward);
+    ExpectLaidOn();
+    Rest(m_tool, {200000, 200000});
+    Enter(m_tool, "30");
+    m_now += 1500;
+    EXPECT_EQ(m_tool.OnCtrlDown(), 0);
+    EXPECT_EQ(m_tool.m_nOverlapMode, 1);
+    m_now += 600;
+    Type(m_tool, "50");
+    EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+    EXPECT_EQ(m_tool.OnCtrlDown(), 1);
+    EXPECT_EQ(m_tool.m_nOverlapMode, 0);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward);
+    // Re-anchored where the walk stood, distance 0.
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_EQ(Walking().m_ptStart, Walking().m_ptCurrent);
+    EXPECT_EQ(Fixed().m_ptStart, Fixed().m_ptCurrent);
+    EXPECT_EQ(Walked(Fixed()), 0);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+}
+
+TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    for (int mm : {50, 250, 130}) {
+        Type(m_tool, std::to_string(mm));
+        EXPECT_EQ(m_tool.m_nWalkDistance, mm * 100);
+        EXPECT_EQ(Walked(Walking()), mm * 100) << mm;
+        EXPECT_EQ(Walked(Fixed()), mm * 100) << mm;
+        ExpectLaidOn();
+        m_tool.OnConfirm();
+    }
+    Type(m_tool, "7");
+    const CPlacement walked = front->GetPlacement();
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 2) << "Esc with digits only clears them";
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    EXPECT_EQ(front->GetPlacement(), walked) << "the pieces stay where the walk put them";
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+}
+
+TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
+    const CPlacement frontAt = front->GetPlacement(), backAt = back->GetPlacement();
+    const double scale = m_style->GetViewScale();
+    for (int back_ : {1, 0}) {
+        m_tool.SetReturnToStart(back_);
+        BeginWalk();
+        Rest(m_tool, {200000, 200000});
+        Type(m_tool, "40");
+        const CPlacement walked = front->GetPlacement();
+        ASSERT_NE(walked, frontAt);
+        m_style->SetViewScale(scale * 2);
+        RightClick(m_tool, {200000, 200000});
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(front->GetPlacement(), back_ ? frontAt : walked) << back_;
+        EXPECT_EQ(back->GetPlacement(), backAt);
+        EXPECT_DOUBLE_EQ(m_style->GetViewScale(), back_ ? scale : scale * 2);
+        m_style->SetViewScale(scale);
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+    }
+}
+
+TEST_F(SewUpPttnTest, ClicksWalkToControlPointsTurningAboutWhenTheOtherWayIsShorter) {
+    BeginWalk();
+    // Back's far corner of its side seam: 300 mm away, whichever sense the walk began in.
+    Click(m_tool, At(back, {20000, 30000}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 30000);
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    EXPECT_EQ(Walked(Walking()), 30000);
+    EXPECT_EQ(Walked(Fixed()), 30000);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward);
+    ExpectLaidOn();
+    // The front piece's own start point: back to distance 0, turning about if need be.
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_EQ(Walking().m_ptCurrent, CPoint(20000, 0));
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 0));
+    ExpectLaidOn();
+    // Front's far corner the other way round: 200 mm along its top edge beats 1000 mm.
+    // The walk runs in the front's segment order, where that corner is 1000 mm on.
+    ASSERT_EQ(Walking().m_bForward, 1);
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(Walking().m_bForward, 0) << "turned about";
+    EXPECT_EQ(m_tool.m_nWalkDistance, 20000);
+    EXPECT_EQ(Walked(Walking()), 20000);
+    EXPECT_EQ(Walked(Fixed()), 20000);
+    EXPECT_NE(Walking().m_bForward, Fixed().m_bForward);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1) << "walking pushes nothing more";
+}
+
+TEST_F(SewUpPttnTest, AClickOnNothingAtACornerSwitchesTheEdgeTheWalkingPieceFollows) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPlacement along = front->GetPlacement();
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(front->GetPlacement(), along) << "away from any corner nothing changes";
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    // At back's far corner the walking piece follows the side walked, then the top edge.
+    Click(m_tool, At(back, {20000, 30000}));
+    ASSERT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    const int u = m_tool.m_nUnitsPerMM;
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u)) << "straight on past the corner";
+    const double arrived = front->GetRotation();
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 1);
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000 - u, 30000));
+    ExpectLaidOn();
+    // The directions are 1 mm long in whole units: a hundredth of a radian.
+    EXPECT_NEAR(std::fabs(std::remainder(front->GetRotation() - arrived, 2 * M_PI)), M_PI / 2, 0.01);
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u));
+    EXPECT_NEAR(std::remainder(front->GetRotation() - arrived, 2 * M_PI), 0.0, 0.01);
+}
+
+TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
+    auto* inner = new CGInnerBorder(back);
+    back->AddPrimitive(inner);
+    back->AddToSize(-1, inner);
+    for (CPoint at : {CPoint(5000, 15000), CPoint(15000, 15000)}) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CORNER;
+        auto* p = new CGDPPoint(back, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x, at.y);
+        back->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPlacement walked = front->GetPlacement();
+    Click(m_tool, At(back, {15000, 15000}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+    EXPECT_EQ(front->GetPlacement(), walked);
+    EXPECT_EQ(Fixed().m_pCurve, Border(back));
+}
+
+TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
+    // 100 mm along each piece's side seam from its side corner.
+    auto notchOn = [](CGPattern* piece) {
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        CGDPPoint* from = border->GetCtrlPointByIndex(1)->m_pPoint;
+        auto* notch = new CGNotch(piece, border, from, 10000, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes attributes;
+        attributes.type = NOTCH_I;
+        attributes.depth = 500;
+        attributes.width = 300;
+        notch->SetNotchAttributes(attributes);
+        CGNotchGeometryList records;
+        notch->GetGeometry(1, &records);
+        return records.GetHead().m_Base;
+    };
+    const CPoint frontNotch = notchOn(front), backNotch = notchOn(back);
+    Click(m_tool, At(front, frontNotch));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, At(back, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, frontNotch);
+    EXPECT_EQ(Walking().m_pCurve, Border(front));
+    ExpectLaidOn();
+    Click(m_tool, At(back, backNotch));
+    EXPECT_EQ(Fixed().m_ptCurrent, backNotch);
+    EXPECT_EQ(m_tool.m_nWalkDistance, Walked(Fixed()));
+    EXPECT_EQ(Walked(Walking()), Walked(Fixed()));
+    EXPECT_NEAR(m_tool.m_nWalkDistance, 10000, 2);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, AClickOnAWalkedSeamLineWalksToThePointOnIt) {
+    BeginWalk();
+    Click(m_tool, At(back, {20000, 12345}));
+    const CPoint at = Fixed().m_ptCurrent;
+    EXPECT_EQ(at.x, 20000);
+    EXPECT_NEAR(at.y, 12345, 10) << "the cursor's pixel";
+    EXPECT_EQ(m_tool.m_nWalkDistance, at.y);
+    EXPECT_EQ(Walked(Walking()), at.y);
+    ExpectLaidOn();
+    // On the walking piece's own seam: the fixed point follows.
+    Click(m_tool, At(front, {20000, 23456}));
+    EXPECT_NEAR(m_tool.m_nWalkDistance, 23456, 10);
+    EXPECT_EQ(Walked(Fixed()), m_tool.m_nWalkDistance);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, AWalkPointWithinATenthOfAMillimetreOfAControlPointIsMovedOntoIt) {
+    BeginWalk();
+    CWalkSeam f = Fixed();
+    f.m_bForward = 1;
+    f.m_ptStart = {20000, 0};
+    for (int d : {29995, 30005}) {
+        ASSERT_TRUE(m_tool.PlaceSeamAt(f, d)) << d;
+        EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 30000)) << d;
+    }
+    ASSERT_TRUE(m_tool.PlaceSeamAt(f, 29985));
+    EXPECT_EQ(f.m_ptCurrent, CPoint(20000, 29985)) << "0.15 mm away stays";
+}
+
+TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
+    BeginWalk();
+    POSITION pos = m_style->GetFirstPatternPosition();
+    m_style->GetNextPattern(pos);
+    const POSITION backAt = pos;
+    m_style->RemovePatternAt(backAt);
+    Click(m_tool, At(front, {0, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    delete back;
+}
+
+// Stands in for the move-rotate adjust tool: counts what reaches it and
+// resets itself at a right click, as that tool does when it is done.
+class CTakeOver : public CTKSTool {
+public:
+    int OnLButtonDown(UINT, CPoint) override { return ++m_nClicks, 1; }
+    int OnMouseMove(UINT, CPoint) override { return ++m_nMoves, 1; }
+    int OnRButtonDown(UINT, CPoint) override {
+        Reset();
+        return 1;
+    }
+    int m_nClicks = 0, m_nMoves = 0;
+};
+
+TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotAvailable) {
+    CGDPPoint* a = Point({100000, 0});
+    CGDPPoint* b = Point({120000, 0});
+    Line({a, b});
+    Click(m_tool, {100000, 0});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+
+    CTakeOver takeOver;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &takeOver;
+    Click(m_tool, {120000, 0});
+    ASSERT_EQ(m_tool.GetHelper(), &takeOver);
+    EXPECT_EQ(takeOver.m_nClicks, 1);
+    // Everything goes to it, even a click on a piece's walk point.
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(takeOver.m_nClicks, 2);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    // Its own reset resets this tool, which lets go of it.
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(takeOver.m_nClicks, 2);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
+}  // namespace
