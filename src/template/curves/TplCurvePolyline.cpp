@@ -16,32 +16,6 @@
 // ---- What both share.
 
 template <class Shape>
-int CTplPolyCurve<Shape>::PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) {
-    return this->PickAmong(this->m_points.points, x, y, tolerance, size, point, distance, 0);
-}
-
-template <class Shape>
-int CTplPolyCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point,
-                                            double* distance) {
-    return PickHandle(x, y, tolerance, size, point, distance);
-}
-
-template <class Shape>
-int CTplPolyCurve<Shape>::PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point,
-                                          double* distance) {
-    if (!this->IsVisible()) return 0;
-    std::vector<CTplPoint*> candidates;
-    if (!this->ShownCandidates(candidates)) return 0;
-    return this->PickAmong(candidates, x, y, tolerance, size, point, distance, 0);
-}
-
-template <class Shape>
-int CTplPolyCurve<Shape>::PickDefiningPointShown(int x, int y, double tolerance, int size, CTplElement** point,
-                                                 double* distance) {
-    return PickHandleShown(x, y, tolerance, size, point, distance);
-}
-
-template <class Shape>
 int CTplPolyCurve<Shape>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance,
                                         CTplPoint*& before, CTplPoint*& at, CTplPoint*& after) {
     CPointList full;

@@ -17,13 +17,13 @@ class CTplPolyCurve : public CTplSplineCurve<Shape> {
 public:
     using CTplSplineCurve<Shape>::CTplSplineCurve;
 
-    // Every defining point HitTest hits counts.
-    int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
-    int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
-    // The same among the defining points of the shown stretch only.
-    int PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
-    int PickDefiningPointShown(int x, int y, double tolerance, int size, CTplElement** point,
-                               double* distance) override;
+    // Every defining point is a handle, on the whole curve and on its shown stretch.
+    int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override {
+        return this->PickDefiningPoint(x, y, tolerance, size, point, distance);
+    }
+    int PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override {
+        return this->PickDefiningPointShown(x, y, tolerance, size, point, distance);
+    }
     int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
                       CTplPoint*& at, CTplPoint*& after) override;
 

@@ -315,11 +315,49 @@ int CTplPointRotDirCurve::ConstructPosition(int size, int& x, int& y) {
 
 // ---- Sub-kind 46 ----------------------------------------------------------
 
-CTplPointArcDistance::CTplPointArcDistance(CTplStyle* style, WORD color)
-    : CTplPointFormulas(46, style, color), m_formula(style) {
+CTplPointFormulaDistance::CTplPointFormulaDistance(int subKind, CTplStyle* style, WORD color)
+    : CTplPointFormulas(subKind, style, color), m_formula(style) {
     m_formula.Reset(style);
     m_label.InitKind0(style, this);
 }
+
+void CTplPointFormulaDistance::ShowLabels(int show) { m_label.SetShown(LabelsMayShow(show, LabelFrom())); }
+
+void CTplPointFormulaDistance::SetLabelFormula(const CTplLabel* label, CTplFormula formula) {
+    if (label == &m_label) m_formula = formula;
+}
+
+CTplFormula CTplPointFormulaDistance::GetLabelFormula(const CTplLabel* label) const {
+    return label == &m_label ? m_formula : CTplFormula();
+}
+
+void CTplPointFormulaDistance::GetLabelLine(const CTplLabel*, std::string& text, CPoint& from, CPoint& to) {
+    text = m_formula.GetText(g_TplSettings.lengthUnit, g_TplSettings.lengthPrecision);
+    CTplPoint* start = LabelFrom();
+    if (!start || !GetStyle()) return;
+    const int base = GetStyle()->GetBaseSizeIndex();
+    start->GetPosition(base, from);
+    GetPosition(base, to);
+}
+
+void CTplPointFormulaDistance::LoadFormulaAndLabel(CArchive& ar) {
+    m_formula.Reset(GetStyle());
+    m_formula.Load(ar);
+    m_label.Load(ar);
+}
+
+void CTplPointFormulaDistance::StoreFormulaAndLabel(CArchive& ar) const {
+    m_formula.Store(ar);
+    m_label.Store(ar);
+}
+
+void CTplPointFormulaDistance::CopyFormulaAndLabel(const CTplPointFormulaDistance& from) {
+    m_formula.Reset(GetStyle());
+    m_formula.CopyFromOtherStyle(from.m_formula);
+    m_label.Assign(from.m_label);
+}
+
+CTplPointArcDistance::CTplPointArcDistance(CTplStyle* style, WORD color) : CTplPointFormulaDistance(46, style, color) {}
 
 CTplPointArcDistance::CTplPointArcDistance(CTplStyle* style, WORD color, CTplPoint* centre, CTplPoint* start,
                                            const CTplFormula& length, int sweep)
@@ -341,17 +379,14 @@ CTplElement* CTplPointArcDistance::Clone() const {
 int CTplPointArcDistance::Load(CArchive& ar) {
     LoadHeadWithColour(ar);
     ar >> m_nIdxCentre >> m_nIdxArcStart >> m_nSweep;
-    m_formula.Reset(GetStyle());
-    m_formula.Load(ar);
-    m_label.Load(ar);
+    LoadFormulaAndLabel(ar);
     return 1;
 }
 
 int CTplPointArcDistance::Store(CArchive& ar) const {
     StoreRecordHead(ar);
     ar << IndexOf(m_pCentre) << IndexOf(m_pArcStart) << m_nSweep;
-    m_formula.Store(ar);
-    m_label.Store(ar);
+    StoreFormulaAndLabel(ar);
     return 1;
 }
 
@@ -360,27 +395,7 @@ void CTplPointArcDistance::CopyFrom(const CTplElement* source) {
     if (!from) return;
     CopyHeadAndReferences(*from);
     m_nSweep = from->m_nSweep;
-    m_formula.Reset(GetStyle());
-    m_formula.CopyFromOtherStyle(from->m_formula);
-    m_label.Assign(from->m_label);
-}
-
-void CTplPointArcDistance::ShowLabels(int show) { m_label.SetShown(LabelsMayShow(show, m_pArcStart)); }
-
-void CTplPointArcDistance::SetLabelFormula(const CTplLabel* label, CTplFormula formula) {
-    if (label == &m_label) m_formula = formula;
-}
-
-CTplFormula CTplPointArcDistance::GetLabelFormula(const CTplLabel* label) const {
-    return label == &m_label ? m_formula : CTplFormula();
-}
-
-void CTplPointArcDistance::GetLabelLine(const CTplLabel*, std::string& text, CPoint& from, CPoint& to) {
-    text = m_formula.GetText(g_TplSettings.lengthUnit, g_TplSettings.lengthPrecision);
-    if (!m_pArcStart || !GetStyle()) return;
-    const int base = GetStyle()->GetBaseSizeIndex();
-    m_pArcStart->GetPosition(base, from);
-    GetPosition(base, to);
+    CopyFormulaAndLabel(*from);
 }
 
 int CTplPointArcDistance::ConstructPosition(int size, int& x, int& y) {
@@ -584,10 +599,7 @@ int CTplPointCurvePoint45::ConstructPosition(int size, int& x, int& y) {
 // ---- Sub-kind 37 ----------------------------------------------------------
 
 CTplPointTangentDistance::CTplPointTangentDistance(CTplStyle* style, WORD color)
-    : CTplPointFormulas(37, style, color), m_formula(style) {
-    m_formula.Reset(style);
-    m_label.InitKind0(style, this);
-}
+    : CTplPointFormulaDistance(37, style, color) {}
 
 CTplPointTangentDistance::CTplPointTangentDistance(CTplStyle* style, WORD color, CTplCurve* tangentCurve,
                                                    CTplPoint* touch, int forward, const CTplFormula& distance)
@@ -610,17 +622,14 @@ CTplElement* CTplPointTangentDistance::Clone() const {
 int CTplPointTangentDistance::Load(CArchive& ar) {
     LoadHead(ar);
     ar >> m_nIdxTangentCurve >> m_nIdxTouchPoint >> m_bForward;
-    m_formula.Reset(GetStyle());
-    m_formula.Load(ar);
-    m_label.Load(ar);
+    LoadFormulaAndLabel(ar);
     return 1;
 }
 
 int CTplPointTangentDistance::Store(CArchive& ar) const {
     StoreRecordHead(ar);
     ar << IndexOf(m_pTangentCurve) << IndexOf(m_pTouchPoint) << m_bForward;
-    m_formula.Store(ar);
-    m_label.Store(ar);
+    StoreFormulaAndLabel(ar);
     return 1;
 }
 
@@ -629,27 +638,7 @@ void CTplPointTangentDistance::CopyFrom(const CTplElement* source) {
     if (!from) return;
     CopyHeadAndReferences(*from);
     m_bForward = from->m_bForward;
-    m_formula.Reset(GetStyle());
-    m_formula.CopyFromOtherStyle(from->m_formula);
-    m_label.Assign(from->m_label);
-}
-
-void CTplPointTangentDistance::ShowLabels(int show) { m_label.SetShown(LabelsMayShow(show, m_pTouchPoint)); }
-
-void CTplPointTangentDistance::SetLabelFormula(const CTplLabel* label, CTplFormula formula) {
-    if (label == &m_label) m_formula = formula;
-}
-
-CTplFormula CTplPointTangentDistance::GetLabelFormula(const CTplLabel* label) const {
-    return label == &m_label ? m_formula : CTplFormula();
-}
-
-void CTplPointTangentDistance::GetLabelLine(const CTplLabel*, std::string& text, CPoint& from, CPoint& to) {
-    text = m_formula.GetText(g_TplSettings.lengthUnit, g_TplSettings.lengthPrecision);
-    if (!m_pTouchPoint || !GetStyle()) return;
-    const int base = GetStyle()->GetBaseSizeIndex();
-    m_pTouchPoint->GetPosition(base, from);
-    GetPosition(base, to);
+    CopyFormulaAndLabel(*from);
 }
 
 int CTplPointTangentDistance::ConstructPosition(int size, int& x, int& y) {

@@ -153,37 +153,55 @@ private:
     int m_nIdxCurve = -1;
 };
 
-class CTplPointArcDistance : public CTplPointFormulas {
+// Sub-kinds 46 and 37: a length formula, shown by a distance label from a
+// reference point of the construction to the point.
+class CTplPointFormulaDistance : public CTplPointFormulas {
 public:
-    CTplPointArcDistance(CTplStyle* style, WORD color);
-    // sweep 1 walks towards decreasing direction angles, 0 towards increasing ones.
-    CTplPointArcDistance(CTplStyle* style, WORD color, CTplPoint* centre, CTplPoint* start, const CTplFormula& length,
-                         int sweep);
+    CTplPointFormulaDistance(int subKind, CTplStyle* style, WORD color);
 
     CTplLabel& GetLabel() { return m_label; }
-    CTplElement* Clone() const override;
-    int Load(CArchive& ar) override;
-    int Store(CArchive& ar) const override;
-    void CopyFrom(const CTplElement* source) override;
     void ShowLabels(int show) override;
     void SetLabelFormula(const CTplLabel* label, CTplFormula formula) override;
     CTplFormula GetLabelFormula(const CTplLabel* label) const override;
     void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to) override;
 
 protected:
+    // Where the label's line starts.
+    virtual CTplPoint* LabelFrom() const = 0;
+    std::vector<CTplFormula*> Formulas() override { return {&m_formula}; }
+    std::vector<CTplLabel*> Labels() override { return {&m_label}; }
+    // The formula's and the label's records, and their copy from another style.
+    void LoadFormulaAndLabel(CArchive& ar);
+    void StoreFormulaAndLabel(CArchive& ar) const;
+    void CopyFormulaAndLabel(const CTplPointFormulaDistance& from);
+
+    CTplFormula m_formula;
+    CTplLabel m_label;
+};
+
+class CTplPointArcDistance : public CTplPointFormulaDistance {
+public:
+    CTplPointArcDistance(CTplStyle* style, WORD color);
+    // sweep 1 walks towards decreasing direction angles, 0 towards increasing ones.
+    CTplPointArcDistance(CTplStyle* style, WORD color, CTplPoint* centre, CTplPoint* start, const CTplFormula& length,
+                         int sweep);
+
+    CTplElement* Clone() const override;
+    int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
+
+protected:
     std::vector<SReference> References() override {
         return {{&m_pCentre, &m_nIdxCentre}, {&m_pArcStart, &m_nIdxArcStart}};
     }
-    std::vector<CTplFormula*> Formulas() override { return {&m_formula}; }
-    std::vector<CTplLabel*> Labels() override { return {&m_label}; }
+    CTplPoint* LabelFrom() const override { return m_pArcStart; }
     int ConstructPosition(int size, int& x, int& y) override;
 
 private:
     CTplPoint* m_pCentre = nullptr;
     CTplPoint* m_pArcStart = nullptr;
     int m_nSweep = 1;
-    CTplFormula m_formula;
-    CTplLabel m_label;
     int m_nIdxCentre = -1;
     int m_nIdxArcStart = -1;
 };
@@ -262,37 +280,29 @@ private:
     int m_nIdxLine = -1;
 };
 
-class CTplPointTangentDistance : public CTplPointFormulas {
+class CTplPointTangentDistance : public CTplPointFormulaDistance {
 public:
     CTplPointTangentDistance(CTplStyle* style, WORD color);
     // forward 1: ahead of the touch point in the curve's direction, 0 behind it.
     CTplPointTangentDistance(CTplStyle* style, WORD color, CTplCurve* tangentCurve, CTplPoint* touch, int forward,
                              const CTplFormula& distance);
 
-    CTplLabel& GetLabel() { return m_label; }
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
-    void ShowLabels(int show) override;
-    void SetLabelFormula(const CTplLabel* label, CTplFormula formula) override;
-    CTplFormula GetLabelFormula(const CTplLabel* label) const override;
-    void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to) override;
 
 protected:
     std::vector<SReference> References() override {
         return {{&m_pTangentCurve, &m_nIdxTangentCurve}, {&m_pTouchPoint, &m_nIdxTouchPoint}};
     }
-    std::vector<CTplFormula*> Formulas() override { return {&m_formula}; }
-    std::vector<CTplLabel*> Labels() override { return {&m_label}; }
+    CTplPoint* LabelFrom() const override { return m_pTouchPoint; }
     int ConstructPosition(int size, int& x, int& y) override;
 
 private:
     CTplCurve* m_pTangentCurve = nullptr;
     CTplPoint* m_pTouchPoint = nullptr;
     int m_bForward = 1;
-    CTplFormula m_formula;
-    CTplLabel m_label;
     int m_nIdxTangentCurve = -1;
     int m_nIdxTouchPoint = -1;
 };
