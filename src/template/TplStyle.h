@@ -18,6 +18,7 @@ class CTplMeasure;
 class CTplDimension;
 class CTplElement;
 class CTplPoint;
+class CTplLabel;
 class CTplLine;
 class CTplPiece;
 class CTplCurve;
@@ -162,6 +163,10 @@ public:
     // g_TplSettings allow).
     int FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
                             double* distance);
+    // The same over what is shown: lines between their trim points, curves
+    // through their cut polylines.
+    int FindNearestCrossingTrimmed(CTplElement* e, CPoint p, double tolerance, CTplElement** other,
+                                   CPoint* crossing, double* distance);
 
     // ---- Pieces and the piece selection.
     void AddPieceHead(CTplPiece* piece);
@@ -211,10 +216,28 @@ public:
     // The nearest crossing of any two shown lines or curves near p.
     int FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** first, CTplElement** second, CPoint* crossing,
                                double* distance);
+    int FindNearestCrossingAnyTrimmed(CPoint p, double tolerance, CTplElement** first, CTplElement** second,
+                                      CPoint* crossing, double* distance);
     // The shown line or curve nearest to p at the base size (kind mask: 1 lines,
     // 2 curves, -1 both); among lines at one rounded distance the shorter.
     int FindNearestLineOrCurve(CPoint p, double tolerance, int kinds, CTplElement** element, CPoint* nearest,
                                double* distance);
+    // The same over the shown parts (lines measured between their trim points).
+    int FindNearestLineOrCurveVisible(CPoint p, double tolerance, int kinds, CTplElement** element, CPoint* nearest,
+                                      double* distance);
+    // The grab handle nearest to p among the shown elements' handles, with the
+    // element offering it and its place; a hidden handle gives way to any
+    // other unless it lies exactly on p.
+    int FindNearestPick(CPoint p, double tolerance, CTplElement** element, CTplElement** picked, CPoint* position);
+    // The shown point, or the shown handle of a line or curve, nearest to p (a
+    // point first at an equal distance).
+    int FindNearestPoint(CPoint p, double tolerance, CTplElement** element, CPoint* position);
+    // Among the points on e near p (the nearer first), one that also lies on
+    // another shown line or curve.
+    int FindPointOnNear(const CTplElement* e, CPoint p, double tolerance, CTplPoint** point, CPoint* position);
+    // The first point label p hits, and the label nearest to p.
+    int FindPointLabelAt(CPoint p, CTplPoint** point, CTplLabel** label);
+    int FindNearestPointLabel(CPoint p, double tolerance, CTplPoint** point, CTplLabel** label);
     // The point nearest to p at the base size, within the tolerance.
     CTplPoint* FindNearestPointAtBaseSize(CPoint p, double tolerance);
     // The first point that is the intersection of a and b at p.
@@ -256,6 +279,10 @@ public:
     int AddCurvePointAtPoint(CTplCurve* curve, CTplPoint* point);
     // A free, relative or curve-vertex point to the place; the given elements,
     // dimensions and pieces marked changed.
+    // Every curve remembers the base-size places of its points; later every
+    // curve refits itself to them and everything drawn from curves is redone.
+    void SnapshotCurves();
+    void RefitCurves();
     void MovePointAndMark(CTplPoint* point, CPoint position, const std::vector<CTplElement*>& elements,
                           const std::vector<CTplDimension*>& dimensions, const std::vector<CTplPiece*>& pieces);
     // In every copy derived from the source line or curve, then in every piece.
@@ -265,6 +292,14 @@ public:
     int IsMovableThroughTransforms(CTplPoint* point) const;
 
 private:
+    // trimmed / shownPart: what is shown (trim points, cut polylines) instead
+    // of the whole lines and curves.
+    int FindCrossingNear(CTplElement* e, CPoint p, double tolerance, int trimmed, CTplElement** other,
+                         CPoint* crossing, double* distance);
+    int FindAnyCrossingNear(CPoint p, double tolerance, int trimmed, CTplElement** first, CTplElement** second,
+                            CPoint* crossing, double* distance);
+    int FindLineOrCurveNear(CPoint p, double tolerance, int kinds, int shownPart, CTplElement** element,
+                            CPoint* nearest, double* distance);
     void ReadBody(CArchive& ar);
     void ReadHeadFields(CArchive& ar);
     void ReadRest(CArchive& ar);

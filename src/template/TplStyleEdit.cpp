@@ -372,6 +372,35 @@ int BoxesMeet(CRect a, const CRect& b) {
 
 int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
                                    double* distance) {
+    return FindCrossingNear(e, p, tolerance, 0, other, crossing, distance);
+}
+
+int CTplStyle::FindNearestCrossingTrimmed(CTplElement* e, CPoint p, double tolerance, CTplElement** other,
+                                          CPoint* crossing, double* distance) {
+    return FindCrossingNear(e, p, tolerance, 1, other, crossing, distance);
+}
+
+namespace {
+
+// A line's segment at a size: between its trim points when trimmed, else its end points.
+int LineSegment(CTplElement* line, int size, int trimmed, CPoint& a, CPoint& b) {
+    auto* l = static_cast<CTplLine*>(line);
+    return trimmed ? l->GetTrimPoints(size, a, b) : l->GetEndPositions(size, a, b);
+}
+
+// A curve's polyline at a size: the shown (cut) one when trimmed, else the full one.
+void CurvePolyline(CTplElement* curve, int size, int trimmed, CPointList& out) {
+    auto* c = static_cast<CTplCurve*>(curve);
+    if (trimmed)
+        c->GetPolyline(size, out);
+    else
+        c->BuildPolyline(size, out);
+}
+
+}  // namespace
+
+int CTplStyle::FindCrossingNear(CTplElement* e, CPoint p, double tolerance, int trimmed, CTplElement** other,
+                                CPoint* crossing, double* distance) {
     if (!e || (e->GetKind() != CTplElement::kLine && e->GetKind() != CTplElement::kCurve)) return 0;
     const int base = GetBaseSizeIndex();
     const int reach = RoundClamp(tolerance);
@@ -390,10 +419,10 @@ int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, C
     CPointList polyline;
     CRect box = e->GetBounds(base);
     if (e->GetKind() == CTplElement::kLine) {
-        static_cast<CTplLine*>(e)->GetEndPositions(base, a, b);
+        LineSegment(e, base, trimmed, a, b);
         box.InflateRect(1, 1);
     } else {
-        static_cast<CTplCurve*>(e)->BuildPolyline(base, polyline);
+        CurvePolyline(e, base, trimmed, polyline);
     }
     if (m_nCrossableAt != m_nElementListChanges) {
         m_aCrossable.clear();
@@ -412,25 +441,25 @@ int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, C
         int index = 0;
         if (e->GetKind() == CTplElement::kLine && kind == CTplElement::kLine) {
             CPoint c1, c2;
-            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            LineSegment(c, base, trimmed, c1, c2);
             if (SegmentsCrossNear(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, c1.x, c1.y, c2.x, c2.y, at, d))
                 offer(c, at, d);
         } else if (kind == CTplElement::kLine) {
             // e a curve, c a line.
             if (!g_TplSettings.curvesCrossLines) continue;
             CPoint c1, c2;
-            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            LineSegment(c, base, trimmed, c1, c2);
             if (NearestSegmentCrossing(p.x, p.y, tolerance, c1.x, c1.y, c2.x, c2.y, polyline, at, d, index))
                 offer(c, at, d);
         } else if (e->GetKind() == CTplElement::kLine) {
             if (!g_TplSettings.curvesCrossLines) continue;
             CPointList theirs;
-            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            CurvePolyline(c, base, trimmed, theirs);
             if (NearestSegmentCrossing(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, theirs, at, d, index)) offer(c, at, d);
         } else {
             if (!g_TplSettings.curvesCrossCurves) continue;
             CPointList theirs;
-            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            CurvePolyline(c, base, trimmed, theirs);
             if (NearestPolylineCrossing(p.x, p.y, tolerance, polyline, theirs, at, d, index)) offer(c, at, d);
         }
     }
@@ -439,6 +468,16 @@ int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, C
 
 int CTplStyle::FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** first, CTplElement** second,
                                       CPoint* crossing, double* distance) {
+    return FindAnyCrossingNear(p, tolerance, 0, first, second, crossing, distance);
+}
+
+int CTplStyle::FindNearestCrossingAnyTrimmed(CPoint p, double tolerance, CTplElement** first, CTplElement** second,
+                                             CPoint* crossing, double* distance) {
+    return FindAnyCrossingNear(p, tolerance, 1, first, second, crossing, distance);
+}
+
+int CTplStyle::FindAnyCrossingNear(CPoint p, double tolerance, int trimmed, CTplElement** first,
+                                   CTplElement** second, CPoint* crossing, double* distance) {
     const int base = GetBaseSizeIndex();
     const int reach = RoundClamp(tolerance);
     CRect square(p.x, p.y, p.x, p.y);
@@ -453,7 +492,7 @@ int CTplStyle::FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** 
         CTplElement* other = nullptr;
         CPoint at;
         double d = 0;
-        if (FindNearestCrossing(e, p, tolerance, &other, &at, &d) && d < best) {
+        if (FindCrossingNear(e, p, tolerance, trimmed, &other, &at, &d) && d < best) {
             best = d;
             if (first) *first = e;
             if (second) *second = other;
@@ -466,6 +505,16 @@ int CTplStyle::FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** 
 
 int CTplStyle::FindNearestLineOrCurve(CPoint p, double tolerance, int kinds, CTplElement** element, CPoint* nearest,
                                       double* distance) {
+    return FindLineOrCurveNear(p, tolerance, kinds, 0, element, nearest, distance);
+}
+
+int CTplStyle::FindNearestLineOrCurveVisible(CPoint p, double tolerance, int kinds, CTplElement** element,
+                                             CPoint* nearest, double* distance) {
+    return FindLineOrCurveNear(p, tolerance, kinds, 1, element, nearest, distance);
+}
+
+int CTplStyle::FindLineOrCurveNear(CPoint p, double tolerance, int kinds, int shownPart, CTplElement** element,
+                                   CPoint* nearest, double* distance) {
     const int base = GetBaseSizeIndex();
     const int reach = RoundClamp(tolerance);
     CRect square(p.x, p.y, p.x, p.y);
@@ -482,12 +531,14 @@ int CTplStyle::FindNearestLineOrCurve(CPoint p, double tolerance, int kinds, CTp
         if (kind == CTplElement::kCurve && !BoxesMeet(e->GetBounds(base), square)) continue;
         CPoint at;
         double d = 0;
-        if (!e->HitTest(p.x, p.y, tolerance, base, &at, &d)) continue;
+        const int hit = shownPart ? e->HitTestShown(p.x, p.y, tolerance, base, &at, &d)
+                                  : e->HitTest(p.x, p.y, tolerance, base, &at, &d);
+        if (!hit) continue;
         const long long rounded = std::llround(d);
         double length = 0;
         if (kind == CTplElement::kLine) {
             CPoint a, b;
-            static_cast<CTplLine*>(e)->GetEndPositions(base, a, b);
+            LineSegment(e, base, shownPart, a, b);
             length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
         }
         // Lines as near (rounded) as the best line: the shorter one.
@@ -520,6 +571,56 @@ CTplPoint* CTplStyle::FindNearestPointAtBaseSize(CPoint p, double tolerance) {
         }
     }
     return chosen;
+}
+
+int CTplStyle::FindNearestPick(CPoint p, double tolerance, CTplElement** element, CTplElement** picked,
+                                CPoint* position) {
+    const int base = GetBaseSizeIndex();
+    double best = std::numeric_limits<double>::max();
+    CTplElement* bestElement = nullptr;
+    CTplElement* bestPicked = nullptr;
+    for (CTplElement* e : m_lstElements) {
+        if (!e->IsVisible()) continue;
+        CTplElement* point = nullptr;
+        double d = 0;
+        if (!e->PickHandle(p.x, p.y, tolerance, base, &point, &d) || !point) continue;
+        // A hidden handle gives way to any other one, unless it lies exactly on p.
+        const bool bestHidden = bestPicked && !bestPicked->IsVisible() && best != 0.0;
+        if (d < best || bestHidden) {
+            best = d;
+            bestElement = e;
+            bestPicked = point;
+        }
+    }
+    if (!bestPicked || !(best < tolerance)) return 0;
+    if (element) *element = bestElement;
+    if (picked) *picked = bestPicked;
+    if (position && bestPicked->GetKind() == CTplElement::kPoint)
+        static_cast<CTplPoint*>(bestPicked)->GetPosition(base, *position);
+    return 1;
+}
+
+int CTplStyle::FindNearestPoint(CPoint p, double tolerance, CTplElement** element, CPoint* position) {
+    const int base = GetBaseSizeIndex();
+    double best = std::numeric_limits<double>::max();
+    CTplElement* chosen = nullptr;
+    // Points first, so that at an equal distance a point wins over a handle of a line or curve.
+    for (const int pointsPass : {1, 0}) {
+        for (CTplElement* e : m_lstElements) {
+            if ((e->GetKind() == CTplElement::kPoint) != (pointsPass == 1) || !e->IsVisible()) continue;
+            CTplElement* point = nullptr;
+            double d = 0;
+            if (e->PickHandleShown(p.x, p.y, tolerance, base, &point, &d) && point && d < best) {
+                best = d;
+                chosen = point;
+            }
+        }
+    }
+    if (!chosen || !(best < tolerance)) return 0;
+    if (element) *element = chosen;
+    if (position && chosen->GetKind() == CTplElement::kPoint)
+        static_cast<CTplPoint*>(chosen)->GetPosition(base, *position);
+    return 1;
 }
 
 CTplPoint* CTplStyle::FindIntersectionPoint(const CTplElement* a, const CTplElement* b, CPoint p) {
@@ -567,6 +668,65 @@ CTplPoint* CTplStyle::FindCommonPointNear(const CTplElement* a, const CTplElemen
         }
     }
     return chosen;
+}
+
+int CTplStyle::FindPointOnNear(const CTplElement* e, CPoint p, double tolerance, CTplPoint** point,
+                                CPoint* position) {
+    if (!e || (e->GetKind() != CTplElement::kLine && e->GetKind() != CTplElement::kCurve)) return 0;
+    const int base = GetBaseSizeIndex();
+    std::vector<std::pair<double, CTplPoint*>> near;
+    for (CTplElement* c : m_lstElements) {
+        if (c->GetKind() != CTplElement::kPoint) continue;
+        auto* q = static_cast<CTplPoint*>(c);
+        CPoint at;
+        if (!LiesOn(e, q) || !q->GetPosition(base, at)) continue;
+        const double d = std::hypot(static_cast<double>(at.x) - p.x, static_cast<double>(at.y) - p.y);
+        if (d < tolerance) near.emplace_back(d, q);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, q] : near) {
+        for (CTplElement* c : m_lstElements) {
+            if (c == e || !c->IsVisible() || !LiesOn(c, q)) continue;
+            if (point) *point = q;
+            if (position) q->GetPosition(base, *position);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTplStyle::FindPointLabelAt(CPoint p, CTplPoint** point, CTplLabel** label) {
+    for (CTplElement* e : m_lstElements) {
+        if (e->GetKind() != CTplElement::kPoint) continue;
+        CTplLabel* hit = nullptr;
+        if (e->HitTestLabel(p.x, p.y, &hit) && hit) {
+            if (point) *point = static_cast<CTplPoint*>(e);
+            if (label) *label = hit;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTplStyle::FindNearestPointLabel(CPoint p, double tolerance, CTplPoint** point, CTplLabel** label) {
+    double best = std::numeric_limits<double>::max();
+    CTplPoint* chosen = nullptr;
+    CTplLabel* chosenLabel = nullptr;
+    for (CTplElement* e : m_lstElements) {
+        if (e->GetKind() != CTplElement::kPoint) continue;
+        CTplLabel* hit = nullptr;
+        double d = 0;
+        if (e->HitTestLabelNear(p.x, p.y, tolerance, &hit, &d) && hit && d < best) {
+            best = d;
+            chosen = static_cast<CTplPoint*>(e);
+            chosenLabel = hit;
+        }
+    }
+    if (!chosen || !(best < tolerance)) return 0;
+    if (point) *point = chosen;
+    if (label) *label = chosenLabel;
+    return 1;
 }
 
 CTplElement* CTplStyle::FindTextAt(CPoint p) {
@@ -833,6 +993,26 @@ void CTplStyle::MovePointAndMark(CTplPoint* point, CPoint position, const std::v
     for (CTplElement* e : elements) e->MarkDirty(-1);
     for (CTplDimension* d : dimensions) d->MarkLayoutDirty();
     for (CTplPiece* p : pieces) p->MarkDirty(-1);
+}
+
+void CTplStyle::SnapshotCurves() {
+    for (CTplElement* e : m_lstElements)
+        if (e->GetKind() == CTplElement::kCurve) static_cast<CTplCurve*>(e)->SaveVertexPositions();
+}
+
+void CTplStyle::RefitCurves() {
+    int curves = 0;
+    const std::vector<CTplElement*> elements = m_lstElements;
+    for (CTplElement* e : elements)
+        if (e->GetKind() == CTplElement::kCurve) {
+            static_cast<CTplCurve*>(e)->RedistributeVertices();
+            curves = 1;
+        }
+    if (!curves) return;
+    for (CTplElement* e : m_lstElements)
+        if (e->GetKind() == CTplElement::kCurve) e->MarkDirty(-1);
+    for (auto& d : m_lstDimensions) d->MarkLayoutDirty();
+    MarkPiecesDirty(-1);
 }
 
 void CTplStyle::ReplaceReferencesInCopies(CTplElement* oldElement, CTplElement* newElement, const CTplElement* source) {

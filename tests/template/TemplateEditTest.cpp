@@ -1,6 +1,7 @@
 // Editing a template: its measurements, and the points of curves with the
 // copies derived from them, also where a damaged file lets copies and moved
 // points lead back to themselves.
+#include "TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"
@@ -11,6 +12,7 @@
 #include "template/TplSettings.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPointCrossings.h"
+#include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointTransforms.h"
 
 #include "legacy/OldCurveNode.h"
@@ -231,6 +233,130 @@ TEST_F(TemplateEditTest, WhatLiesUnderAPoint) {
     EXPECT_EQ(style->FindTextAt(CPoint(0, 0)), nullptr);
     std::vector<CTplElement*> texts;
     EXPECT_EQ(style->CollectTextsInRect(CRect(0, 0, 100, 100), texts), 0);
+}
+
+// What is shown of a line is its stretch between the trim points: the shown
+// queries see only that, the others the whole line.
+TEST_F(TemplateEditTest, ShownQueriesSeeOnlyTheTrimmedStretch) {
+    CTksFile f;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(1000, 0);
+    const int m = f.FreePoint(400, 0);
+    // Leaning across the level line at 500, inside its box but beyond its trim.
+    const int top = f.FreePoint(300, -100);
+    const int bottom = f.FreePoint(700, 100);
+    f.Line(a, b, 1, 2, 0, 1, a, m);  // shown from 0 to 400 only
+    f.Line(top, bottom);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    auto* level = style->GetElementAt(5);
+    auto* upright = style->GetElementAt(6);
+    ASSERT_EQ(level->GetKind(), CTplElement::kLine);
+    CTplElement* other = nullptr;
+    CTplElement* second = nullptr;
+    CPoint at;
+    double distance = 0;
+    const struct {
+        const char* what;
+        int whole, shown;
+    } rows[] = {
+        {"crossing of the line", style->FindNearestCrossing(level, CPoint(450, 0), 60, &other, &at, &distance),
+         style->FindNearestCrossingTrimmed(level, CPoint(450, 0), 60, &other, &at, &distance)},
+        {"any crossing", style->FindNearestCrossingAny(CPoint(450, 0), 60, &other, &second, &at, &distance),
+         style->FindNearestCrossingAnyTrimmed(CPoint(450, 0), 60, &other, &second, &at, &distance)},
+        {"line beyond the trim", style->FindNearestLineOrCurve(CPoint(600, 3), 10, -1, &other, &at, &distance),
+         style->FindNearestLineOrCurveVisible(CPoint(600, 3), 10, -1, &other, &at, &distance)},
+        {"line within the trim", style->FindNearestLineOrCurve(CPoint(300, 3), 10, -1, &other, &at, &distance),
+         style->FindNearestLineOrCurveVisible(CPoint(300, 3), 10, -1, &other, &at, &distance)},
+    };
+    const int expected[][2] = {{1, 0}, {1, 0}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        EXPECT_EQ(rows[i].whole, expected[i][0]);
+        EXPECT_EQ(rows[i].shown, expected[i][1]);
+    }
+    ASSERT_EQ(style->FindNearestCrossingAnyTrimmed(CPoint(450, 0), 60, &other, &second, &at, &distance), 0);
+    EXPECT_EQ(style->FindNearestLineOrCurveVisible(CPoint(300, 3), 10, -1, &other, &at, &distance), 1);
+    EXPECT_EQ(other, level);
+    EXPECT_EQ(at, CPoint(300, 0));
+    EXPECT_NE(upright, nullptr);
+}
+
+TEST_F(TemplateEditTest, PicksPreferShownPointsAndPointsOnTwoLines) {
+    auto style = ThreeSizes();
+    const auto point = [&](int x, int y, int visible) {
+        auto* p = Add<CTplPointFree>(*style, CPoint(x, y));
+        p->SetVisible(visible);
+        return static_cast<CTplPoint*>(p);
+    };
+    CTplPoint* hidden = point(100, 0, 0);
+    CTplPoint* end = point(-300, 0, 1);
+    auto* along = Add<CTplLine>(*style, 0, 1, end, hidden);
+    along->SetVisible(1);
+    CTplPoint* shown = point(104, 0, 1);
+    CTplPoint* corner = point(0, 0, 1);
+    auto* down = Add<CTplLine>(*style, 0, 1, corner, point(0, 300, 1));
+    down->SetVisible(1);
+    auto* side = Add<CTplLine>(*style, 0, 1, end, corner);
+    side->SetVisible(1);
+    CTplElement* element = nullptr;
+    CTplElement* picked = nullptr;
+    CPoint at;
+    // The line offers its hidden end first and nearer: the shown point, met later, takes its place.
+    ASSERT_EQ(style->FindNearestPick(CPoint(101, 0), 10, &element, &picked, &at), 1);
+    EXPECT_EQ(picked, shown);
+    EXPECT_EQ(at, CPoint(104, 0));
+    // Exactly on the hidden end: it stays.
+    ASSERT_EQ(style->FindNearestPick(CPoint(100, 0), 10, &element, &picked, &at), 1);
+    EXPECT_EQ(picked, hidden);
+    EXPECT_EQ(element, along);
+    EXPECT_EQ(style->FindNearestPick(CPoint(500, 500), 10, &element, &picked, &at), 0);
+    // Points are asked first: as near as the line's end, the shown point wins; nearer, the end.
+    ASSERT_EQ(style->FindNearestPoint(CPoint(102, 0), 10, &element, &at), 1);
+    EXPECT_EQ(element, shown);
+    EXPECT_EQ(at, CPoint(104, 0));
+    ASSERT_EQ(style->FindNearestPoint(CPoint(101, 0), 10, &element, &at), 1);
+    EXPECT_EQ(element, hidden);
+    EXPECT_EQ(style->FindNearestPoint(CPoint(500, 500), 10, &element, &at), 0);
+
+    // On `side` near its two ends: the corner also lies on `down`; the end lies on `along` too,
+    // but the corner is nearer.
+    CTplPoint* on = nullptr;
+    ASSERT_EQ(style->FindPointOnNear(side, CPoint(-20, 0), 400, &on, &at), 1);
+    EXPECT_EQ(on, corner);
+    EXPECT_EQ(at, CPoint(0, 0));
+    down->SetVisible(0);
+    ASSERT_EQ(style->FindPointOnNear(side, CPoint(-20, 0), 400, &on, &at), 1);
+    EXPECT_EQ(on, end);
+    EXPECT_EQ(style->FindPointOnNear(side, CPoint(-20, 0), 100, &on, &at), 0);
+    EXPECT_EQ(style->FindPointOnNear(corner, CPoint(0, 0), 100, &on, &at), 0);
+}
+
+TEST_F(TemplateEditTest, PointLabelsFoundWhereTheyAreShown) {
+    auto style = ThreeSizes();
+    auto* from = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* to = Add<CTplPointFree>(*style, CPoint(1000, 0));
+    from->SetVisible(1);
+    to->SetVisible(1);
+    auto* distance = Add<CTplPointDistance>(*style);
+    distance->SetFormula(Length(style.get(), 300));
+    distance->SetReferences(from, to);
+    distance->SetVisible(1);
+    distance->ShowLabels(1);
+    const CRect box = distance->GetLabelBounds();
+    ASSERT_FALSE(box.IsRectEmpty());
+    const CPoint centre = box.CenterPoint();
+    CTplPoint* point = nullptr;
+    CTplLabel* label = nullptr;
+    ASSERT_EQ(style->FindPointLabelAt(centre, &point, &label), 1);
+    EXPECT_EQ(point, distance);
+    EXPECT_EQ(label, &distance->GetLabel());
+    point = nullptr;
+    ASSERT_EQ(style->FindNearestPointLabel(centre, 50, &point, &label), 1);
+    EXPECT_EQ(point, distance);
+    distance->ShowLabels(0);
+    EXPECT_EQ(style->FindPointLabelAt(centre, &point, &label), 0);
+    EXPECT_EQ(style->FindNearestPointLabel(centre, 50, &point, &label), 0);
 }
 
 TEST_F(TemplateEditTest, PiecesSelectionAndNumbering) {

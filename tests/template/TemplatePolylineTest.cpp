@@ -4,7 +4,9 @@
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
+#include "template/TplSizes.h"
 #include "template/curves/TplCurvePolyline.h"
+#include "template/pieces/TplPiece.h"
 #include "platform/RecordingDC.h"
 #include "template/points/TplPointCurveVertex.h"
 
@@ -217,6 +219,33 @@ TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) 
     EXPECT_EQ(curve->HasSavedPositions(), 1);
 }
 
+
+// The style-wide form: every curve saved, then every curve refitted at once
+// and everything drawn from curves marked for redoing.
+TEST_F(TemplatePolylineTest, TheStyleRefitsEveryCurveAndMarksWhatHangsOnThem) {
+    auto style = ThreeSizes();
+    style->RefitCurves();  // no curve: nothing to do, nothing marked
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* c = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* b = Add<CTplPointRelative>(*style, 50, 10);
+    auto* curve = CurveThrough<CTplCurvePolyline>(*style, {a, b, c});
+    auto* dimension = new CTplDimension(style.get());
+    style->AddDimension(dimension);
+    auto* piece = new CTplPiece(style.get());
+    style->AddPieceTail(piece);
+    Built(curve, 1);
+    style->SnapshotCurves();
+    EXPECT_EQ(curve->HasSavedPositions(), 1);
+    c->SetDraftedPosition(0, 100);
+    style->RefitCurves();
+    EXPECT_EQ(b->GetDraftedPosition(), CPoint(-10, 50));
+    EXPECT_EQ(curve->HasSavedPositions(), 0);
+    for (int size = 0; size < 3; ++size) {
+        EXPECT_EQ(curve->IsDirty(size), 1);
+        EXPECT_EQ(piece->IsBoundsDirty(size), 1);
+    }
+    EXPECT_EQ(dimension->IsLayoutDirty(), 1);
+}
 
 TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
     auto style = ThreeSizes();
