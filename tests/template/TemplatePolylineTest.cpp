@@ -6,6 +6,7 @@
 
 #include "template/TplSizes.h"
 #include "template/curves/TplCurvePolyline.h"
+#include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
 #include "platform/RecordingDC.h"
 #include "template/points/TplPointCurveVertex.h"
@@ -246,6 +247,130 @@ TEST_F(TemplatePolylineTest, TheStyleRefitsEveryCurveAndMarksWhatHangsOnThem) {
     }
     EXPECT_EQ(dimension->IsLayoutDirty(), 1);
 }
+// The curves made from the stretches pieces use, as lists of the points
+// through which each new curve runs (a made point shown as -1).
+std::vector<std::vector<int>> PartsMade(CTplStyle& style, CTplCurve* curve, const std::vector<CTplPoint*>& named,
+                                        std::vector<std::string>* kinds = nullptr) {
+    const int before = style.GetElementCount();
+    curve->CreatePartCurves();
+    std::vector<std::vector<int>> made;
+    for (int i = before; i < style.GetElementCount(); ++i) {
+        CTplElement* e = style.GetElementAt(i);
+        std::vector<CTplPoint*> points;
+        if (e->GetKind() == CTplElement::kCurve) {
+            static_cast<CTplCurve*>(e)->GetPoints(points);
+            if (kinds) kinds->push_back(static_cast<CTplCurve*>(e)->IsClosed() ? "closed" : "open");
+        } else if (e->GetKind() == CTplElement::kLine) {
+            CTplPoint *a = nullptr, *b = nullptr;
+            static_cast<CTplLine*>(e)->GetEndElements(a, b);
+            points = {a, b};
+            if (kinds) kinds->push_back("line");
+        } else {
+            continue;
+        }
+        EXPECT_EQ(e->IsVisible(), 1);
+        std::vector<int> ids;
+        for (CTplPoint* p : points) {
+            const auto at = std::find(named.begin(), named.end(), p);
+            ids.push_back(at == named.end() ? -1 : static_cast<int>(at - named.begin()));
+        }
+        made.push_back(ids);
+    }
+    return made;
+}
+
+TEST_F(TemplatePolylineTest, StretchesPiecesUseBecomePolylinesOfTheirOwn) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    using Made = std::vector<std::vector<int>>;
+    // Points 0-4 along the polyline, 5 on it between 1 and 2, 6 off it.
+    const struct {
+        const char* what;
+        Pairs pairs;
+        Made made;
+    } open[] = {
+        {"nothing used", {}, {}},
+        {"the whole, either way round", {{4, 0}}, {{0, 1, 2, 3, 4}}},
+        {"one stretch", {{1, 3}}, {{1, 2, 3}}},
+        {"one stretch backwards", {{3, 1}}, {{1, 2, 3}}},
+        {"touching stretches run on", {{0, 1}, {1, 2}}, {{0, 1, 2}}},
+        {"apart", {{0, 1}, {3, 4}}, {{0, 1}, {3, 4}}},
+        {"a point between the corners", {{0, 5}}, {{0, 1, 5}}},
+        {"a point off the polyline", {{0, 6}}, {}},
+    };
+    for (const auto& r : open) {
+        SCOPED_TRACE(r.what);
+        auto style = ThreeSizes();
+        std::vector<CTplPoint*> p =
+            FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}, {150, 0}, {150, 90}});
+        auto* curve = CurveThrough<CTplCurvePolyline>(*style, {p[0], p[1], p[2], p[3], p[4]});
+        for (const auto& [a, b] : r.pairs) curve->AddPartPair(p[a], p[b]);
+        EXPECT_EQ(PartsMade(*style, curve, p), r.made);
+    }
+    // The square 0-3; 4 on its closing side.
+    const struct {
+        const char* what;
+        Pairs pairs;
+        Made made;
+        const char* kind;
+    } ring[] = {
+        {"the whole ring", {{2, 2}}, {{0, 1, 2, 3}}, "closed"},
+        {"forwards", {{1, 3}}, {{1, 2, 3}}, "open"},
+        {"forwards round the end", {{3, 1}}, {{3, 0, 1}}, "open"},
+        {"onto the closing side", {{2, 4}}, {{2, 3, 4}}, "open"},
+        {"a ring among others: all of it opened", {{2, 2}, {0, 1}}, {{0, 1, 2, 3}}, "open"},
+    };
+    for (const auto& r : ring) {
+        SCOPED_TRACE(r.what);
+        auto style = ThreeSizes();
+        std::vector<CTplPoint*> p = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 50}});
+        auto* curve = CurveThrough<CTplCurvePolygon>(*style, {p[0], p[1], p[2], p[3]});
+        for (const auto& [a, b] : r.pairs) curve->AddPartPair(p[a], p[b]);
+        std::vector<std::string> kinds;
+        EXPECT_EQ(PartsMade(*style, curve, p, &kinds), r.made);
+        EXPECT_EQ(kinds, std::vector<std::string>(r.made.size(), r.kind));
+    }
+}
+
+TEST_F(TemplatePolylineTest, StretchesOfSplinesBecomeLinesOrSplinesThroughTheirPoints) {
+    auto style = ThreeSizes();
+    // Straight: a stretch between two neighbours is a line.
+    std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {1000, 0}, {2000, 0}});
+    auto* straight = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(straight);
+    straight->AddPartPair(row[0], row[1]);
+    std::vector<std::string> kinds;
+    EXPECT_EQ(PartsMade(*style, straight, row, &kinds), (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_EQ(kinds, std::vector<std::string>{"line"});
+    // The whole: one copy through every point.
+    auto* whole = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(whole);
+    whole->AddPartPair(row[2], row[0]);
+    EXPECT_EQ(PartsMade(*style, whole, row), (std::vector<std::vector<int>>{{0, 1, 2}}));
+
+    // Bent: the stretch keeps the point of the curve on it, and the fitting
+    // adds made points only where the spline through the kept ones would leave it.
+    std::vector<CTplPoint*> arch = FreePoints(*style, {{0, 0}, {1000, 800}, {2000, 1000}, {3000, 800}, {4000, 0}});
+    auto* bent = new CTplCurveSpline(style.get(), 3, 0, 1, arch);
+    style->AddElement(bent);
+    bent->AddPartPair(arch[1], arch[3]);
+    kinds.clear();
+    const auto made = PartsMade(*style, bent, arch, &kinds);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(kinds, std::vector<std::string>{"open"});
+    EXPECT_EQ(made[0].front(), 1);
+    EXPECT_EQ(made[0].back(), 3);
+    EXPECT_NE(std::find(made[0].begin(), made[0].end(), 2), made[0].end());
+    for (int id : made[0]) EXPECT_TRUE(id == -1 || (id >= 1 && id <= 3));
+
+    // The closed spline round from a point to itself: a closed copy.
+    auto* loop = new CTplCurveClosedSpline(style.get(), 3, 0, 1, {arch[0], arch[2], arch[4]});
+    style->AddElement(loop);
+    loop->AddPartPair(arch[2], arch[2]);
+    kinds.clear();
+    EXPECT_EQ(PartsMade(*style, loop, arch, &kinds), (std::vector<std::vector<int>>{{0, 2, 4}}));
+    EXPECT_EQ(kinds, std::vector<std::string>{"closed"});
+}
+
 
 TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
     auto style = ThreeSizes();

@@ -27,6 +27,16 @@ void CTplCurve::AddPartPair(CTplElement* a, CTplElement* b) {
     m_lstParts.push_back(b);
 }
 
+std::vector<std::pair<CTplPoint*, CTplPoint*>> CTplCurve::GetPointPartPairs() const {
+    std::vector<std::pair<CTplPoint*, CTplPoint*>> pairs;
+    for (std::size_t i = 0; i + 1 < m_lstParts.size(); i += 2) {
+        auto* a = dynamic_cast<CTplPoint*>(m_lstParts[i]);
+        auto* b = dynamic_cast<CTplPoint*>(m_lstParts[i + 1]);
+        if (a && b) pairs.emplace_back(a, b);
+    }
+    return pairs;
+}
+
 void CTplCurve::MarkTrimDirty(int size) {
     if (size == -1) {
         std::fill(m_aTrimDirty.begin(), m_aTrimDirty.end(), 1);

@@ -16,6 +16,7 @@
 
 #include "platform/Lists.h"
 
+#include <utility>
 #include <vector>
 
 class CTplCurve : public CTplElement {
@@ -37,6 +38,8 @@ public:
     void AddPartPair(CTplElement* a, CTplElement* b);
     // The pairs of points template pieces use, one after the other.
     const std::vector<CTplElement*>& GetPartPairs() const { return m_lstParts; }
+    // The same as pairs of points (a pair naming no point left out).
+    std::vector<std::pair<CTplPoint*, CTplPoint*>> GetPointPartPairs() const;
     // -1: every size.
     void MarkTrimDirty(int size);
     int IsTrimDirty(int size) const;

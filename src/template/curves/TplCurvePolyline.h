@@ -44,6 +44,9 @@ public:
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
     int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
+    // Each stretch pieces use becomes a polyline of its own (touching
+    // stretches merged); one stretch over the whole gives a copy.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
@@ -59,6 +62,8 @@ public:
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
+    // The stretches become open polylines; the whole ring, a polygon copy.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;

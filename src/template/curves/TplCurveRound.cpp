@@ -731,15 +731,10 @@ using CPointPair = std::pair<CTplPoint*, CTplPoint*>;
 
 // The registered pairs of points, a pair dropped when it occurs again later in the same order.
 std::vector<CPointPair> DistinctPairs(const CTplCurve& curve) {
-    const std::vector<CTplElement*>& list = curve.GetPartPairs();
+    const std::vector<CPointPair> all = curve.GetPointPartPairs();
     std::vector<CPointPair> pairs;
-    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
-        auto* a = dynamic_cast<CTplPoint*>(list[i]);
-        auto* b = dynamic_cast<CTplPoint*>(list[i + 1]);
-        bool later = false;
-        for (std::size_t j = i + 2; j + 1 < list.size(); j += 2) later = later || (list[j] == a && list[j + 1] == b);
-        if (a && b && !later) pairs.emplace_back(a, b);
-    }
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (std::find(it + 1, all.end(), *it) == all.end()) pairs.push_back(*it);
     return pairs;
 }
 

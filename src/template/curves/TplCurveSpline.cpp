@@ -2,16 +2,20 @@
 #include "template/curves/TplCurveGrading.h"
 
 #include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
 #include "template/points/TplPoint.h"
 #include "template/points/TplPointConstructions.h"
 #include "template/points/TplPointCurveVertex.h"
 
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/Splines.h"
 #include "platform/Archive.h"
 #include "platform/Dc.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -702,4 +706,126 @@ int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
     work.AddTail(graded.positions.front());
     MakeSplineThroughPoints(work, 1, SplineTolerance(this), out, 1);
     return graded.ok;
+}
+
+// ---- The stretches pieces use as curves of their own.
+
+namespace {
+
+// The place of p on the polyline: a vertex at its position, else where it
+// lies within 5 units, else as near as it lies (its distance plus one).
+int PlaceOnPolyline(const CPointList& polyline, int closed, CPoint at, CPoint& placed) {
+    if (FindPointInList(polyline, at.x, at.y)) {
+        placed = at;
+        return 1;
+    }
+    const auto locate = [&](double tol, double& distance) {
+        POSITION start = nullptr, vertex = nullptr, end = nullptr;
+        return closed ? LocateOnClosedPolyline(polyline, tol, at.x, at.y, placed, distance, start, vertex, end)
+                      : LocateOnPolyline(polyline, tol, at.x, at.y, placed, distance, start, vertex, end);
+    };
+    double distance = 0;
+    if (locate(5.0, distance)) return 1;
+    if (!locate(std::numeric_limits<double>::max(), distance)) return 0;
+    return locate(distance + 1.0, distance);
+}
+
+void AddVisibleElement(CTplStyle* style, CTplElement* e) {
+    e->SetVisible(1);
+    style->AddElement(e);
+}
+
+// One stretch from a to b: the points of the curve on it kept, key points
+// where the spline through them would leave the stretch made relative points.
+void PartCurve(CTplCurve& curve, const std::vector<CTplPoint*>& defining, int closed, CTplPoint* a, CTplPoint* b) {
+    CTplStyle* style = curve.GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    const int scale = style->GetScale();
+    CPointList polyline;
+    curve.BuildPolyline(base, polyline);
+    CPoint pa, pb, at;
+    if (!a->GetPosition(base, at) || !PlaceOnPolyline(polyline, closed, at, pa)) return;
+    if (!b->GetPosition(base, at) || !PlaceOnPolyline(polyline, closed, at, pb)) return;
+    CPointList part;
+    const int cut = closed ? ExtractClosedPartForward(scale, polyline, pa.x, pa.y, pb.x, pb.y, part)
+                           : ExtractOpenPart(scale, polyline, pa.x, pa.y, pb.x, pb.y, part);
+    if (!cut || part.GetCount() < 2) return;
+    // Points of the curve on the stretch are kept as key points (tag 3);
+    // the fitting adds its own with tag 1.
+    CVertexList vertices;
+    int index = 0;
+    const int last = static_cast<int>(part.GetCount()) - 1;
+    for (POSITION pos = part.GetHeadPosition(); pos; ++index) {
+        const CPoint v = part.GetNext(pos);
+        int tag = 0;
+        if (index > 0 && index < last)
+            for (CTplPoint* d : defining) {
+                CPoint place;
+                if (d && d != a && d != b && d->GetPosition(base, place) && place == v) tag = 3;
+            }
+        vertices.AddTail(COutlineVertex(v.x, v.y, tag));
+    }
+    CVertexList keys;
+    FitCurveKeyPoints(scale, vertices, scale / 10.0, keys);
+    std::vector<CTplPoint*> points{a};
+    std::vector<CTplPoint*> used{a, b};
+    index = 0;
+    const int lastKey = static_cast<int>(keys.GetCount()) - 1;
+    for (POSITION pos = keys.GetHeadPosition(); pos; ++index) {
+        const COutlineVertex k = keys.GetNext(pos);
+        if (index == 0 || index == lastKey) continue;
+        CTplPoint* kept = nullptr;
+        if (k.tag == 3)
+            for (CTplPoint* d : defining) {
+                CPoint place;
+                if (d && std::find(used.begin(), used.end(), d) == used.end() && d->GetPosition(base, place) &&
+                    place == k.Point()) {
+                    kept = d;
+                    break;
+                }
+            }
+        if (!kept) {
+            // A point of the curve at a place already taken, or a key point of the fitting.
+            if (k.tag == 3) continue;
+            auto* made = new CTplPointRelative(style, 0, k.x, k.y);
+            style->AddElement(made);
+            kept = made;
+        }
+        used.push_back(kept);
+        points.push_back(kept);
+    }
+    points.push_back(b);
+    if (points.size() == 2) {
+        AddVisibleElement(style, new CTplLine(style, curve.GetColor(), curve.GetLineType(), curve.GetPenWidth(), a, b));
+    } else {
+        AddVisibleElement(style, new CTplCurveSpline(style, curve.GetColor(), curve.GetLineType(), curve.GetPenWidth(),
+                                                     points));
+    }
+}
+
+}  // namespace
+
+void CTplCurveSpline::CreatePartCurves() {
+    const auto pairs = GetPointPartPairs();
+    const std::vector<CTplPoint*>& all = m_points.points;
+    if (pairs.size() == 1 && !all.empty()) {
+        const auto [a, b] = pairs[0];
+        if ((a == all.front() && b == all.back()) || (a == all.back() && b == all.front())) {
+            AddVisibleElement(GetStyle(), new CTplCurveSpline(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), all));
+            return;
+        }
+    }
+    for (const auto& [a, b] : pairs) PartCurve(*this, all, 0, a, b);
+}
+
+void CTplCurveClosedSpline::CreatePartCurves() {
+    const auto pairs = GetPointPartPairs();
+    const std::vector<CTplPoint*>& all = m_points.points;
+    if (pairs.size() == 1 && pairs[0].first == pairs[0].second &&
+        std::find(all.begin(), all.end(), pairs[0].first) != all.end()) {
+        AddVisibleElement(GetStyle(),
+                          new CTplCurveClosedSpline(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), all));
+        return;
+    }
+    for (const auto& [a, b] : pairs) PartCurve(*this, all, 1, a, b);
 }

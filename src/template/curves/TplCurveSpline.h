@@ -144,6 +144,10 @@ public:
     int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
     // The highlight with the tangent lines that are on, dashed in the pen's colour.
     void DrawHighlightAll(int size, CDC* dc, const CViewTransform& view) override;
+    // Each stretch pieces use becomes a curve of its own: a line between two
+    // points, else a spline through the points on it and key points added
+    // where the stretch needs them; one stretch over the whole gives a copy.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
@@ -171,6 +175,9 @@ public:
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
+    // As the open spline's, the stretches cut forwards round the ring; a stretch
+    // from a point round to itself gives a closed copy.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
