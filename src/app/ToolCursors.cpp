@@ -165,6 +165,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(18, 16), QPointF(19, 26));
         p.drawLine(QPointF(26, 16), QPointF(25, 26));
         break;
+    case 2790:  // closing a dart: an edge turned down onto the dart's other leg
+        p.drawPolyline(QPolygonF({{12, 16}, {20, 16}, {22, 30}}));
+        p.drawArc(QRectF(18, 12, 12, 12), 0, 90 * 16);
+        p.drawLine(QPointF(22, 30), QPointF(32, 18));
+        break;
     case 850:  // smoothing with darts closed: a closed dart's legs under one smooth edge
         p.drawPolyline(QPolygonF({{16, 30}, {22, 20}, {28, 30}}));
         p.drawArc(QRectF(12, 14, 20, 12), 0, 180 * 16);

@@ -13,6 +13,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
+#include "tools/darts/CloseDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadDart.h"
 #include "tools/darts/VDart.h"
@@ -97,6 +98,7 @@ protected:
     CTFlipPattern m_flip;
     CTVFlipPattern m_vflip;
     CTSmoothDartPleat m_smooth;
+    CTCloseDart m_closeDart;
     CTSpreadDart m_spread;
     CTVDart m_vdart;
     // The angle line with the long line as reference and its left point as start.
@@ -231,6 +233,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          {5000, 1000}, 0, false},
         {"flip hovering", &m_vflip, [] {}, {5000, 1000}, 0, false},
         {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
+        {"dart closing's fixed point", &m_closeDart, [] {}, {5000, 1000}, 0, false},
         {"dart spreading over an edge", &m_spread, [] {}, {5000, 1000}, 0, false},
         {"V-dart hovering", &m_vdart, [] {}, {5000, 1000}, 0, false},
         {"dart spreading's window",

@@ -1,5 +1,6 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
+#include "tools/darts/CloseDart.h"
 #include "tools/darts/VDart.h"
 
 #include "model/elements/GDPLine.h"
@@ -501,4 +502,5 @@ void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
+    RegisterCloseDartTool();
 }
