@@ -6,6 +6,7 @@
 #include "model/elements/GSize.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
+#include "tools/darts/CloseDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadElement.h"
 #include "tools/darts/VDart.h"
@@ -261,5 +262,62 @@ void BM_VDartHover(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_VDartHover)->Unit(benchmark::kMillisecond);
+
+// A move of the close dart tool (under 5 ms): the section of 500 border points
+// beside a V-dart turns about the apex in each of 20 sizes, put back from
+// the kept section first, as every mouse move between the legs does.
+void BM_CloseDartSectionTurn(benchmark::State& state) {
+    CSizesBenchStyle bench(kSmoothSizes);
+    CGStyle* style = bench.style;
+    const int base = style->GetBaseSizeIndex();
+    for (int s = 0; s < kSmoothSizes; ++s) style->GetSize(s)->SetShown(s == base);
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    auto add = [&](CPoint at, int type) {
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = type;
+        c->m_pPoint = PiecePoint(piece, at, kSmoothSizes);
+        border->AddCtrlPointTail(c, 0);
+        return c->m_pPoint;
+    };
+    constexpr int kSection = 500;
+    add({0, 0}, CPT_CORNER);
+    CGDPPoint* a = add({48000, 0}, CPT_OPENING_FIRST);
+    CGDPPoint* b = add({50000, 0}, CPT_OPENING_SECOND);
+    for (int i = 1; i <= kSection; ++i)
+        add({50000 + 100 * i, static_cast<int>(std::lround(300.0 * std::sin(i * 0.05)))}, CPT_CURVE);
+    add({100000, 50000}, CPT_CORNER);
+    add({0, 50000}, CPT_CORNER);
+    border->SetModified(-1);
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    BenchVDart(border, a, b, PiecePoint(piece, {49000, 20000}, kSmoothSizes));
+    CTCloseDart tool;
+    const auto click = [&](CPoint at) {
+        const CPoint px = piece->PatternToScreen(at.x, at.y);
+        tool.OnMouseMove(0, px);
+        tool.OnLButtonDown(MK_LBUTTON, px);
+    };
+    click({0, 50000});
+    click({50000, 0});
+    if (tool.m_nStep != 2 || tool.m_SectionPoints.size() != kSection + 2 ||
+        tool.m_OpenSizes.size() != static_cast<size_t>(kSmoothSizes)) {
+        state.SkipWithError("the section did not start turning");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        // Between the legs, below the apex.
+        const CPoint at(48600 + 40 * (i++ % 20), 2000);
+        tool.OnMouseMove(0, piece->PatternToScreen(at.x, at.y));
+        benchmark::DoNotOptimize(b->GetPos(base));
+    }
+    state.counters["section points"] = static_cast<double>(tool.m_SectionPoints.size());
+    tool.m_bEntryOpen = 0;
+    tool.Reset();
+}
+BENCHMARK(BM_CloseDartSectionTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
