@@ -165,6 +165,10 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(18, 16), QPointF(19, 26));
         p.drawLine(QPointF(26, 16), QPointF(25, 26));
         break;
+    case 998:  // laser template: a slot along a curved edge
+        p.drawArc(QRectF(12, 16, 20, 16), 0, 180 * 16);
+        p.drawArc(QRectF(15, 19, 14, 10), 0, 180 * 16);
+        break;
     case 2790:  // closing a dart: an edge turned down onto the dart's other leg
         p.drawPolyline(QPolygonF({{12, 16}, {20, 16}, {22, 30}}));
         p.drawArc(QRectF(18, 12, 12, 12), 0, 90 * 16);

@@ -95,6 +95,23 @@ bool GradeAlongHost(CGPPrimitive* host, int size, CGDPPoint* point) {
 
 }  // namespace
 
+void CPickInfo::SetCtrlPoint(CGPattern* piece, int size, CGPPrimitive* curve, CGPCtrlPoint* point, CGDCtrlPoint* node) {
+    Clear();
+    CGDPPoint* at = point ? point->m_pPoint : node ? node->m_pPoint : nullptr;
+    if (!at) return;
+    m_nKind = PICK_CTRL_POINT;
+    m_pPiece = piece;
+    m_nSize = size;
+    m_pt = at->GetPos(size);
+    m_pHost = curve;
+    m_pPoint = at;
+    m_pElement = at;
+    m_Elem.m_pCtrlPoint = point;
+    m_Elem.m_pNode = point ? nullptr : node;
+    m_Elem.m_pCurve = curve;
+    m_Elem.m_nSize = size;
+}
+
 CGDPPoint* CPickInfo::MakePoint() {
     switch (m_nKind) {
     case PICK_POINT: return m_pPoint;

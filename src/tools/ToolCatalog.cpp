@@ -23,8 +23,8 @@ void HideTempAssistLines(CTKSTool&) { g_ShowTempAssistLines = 0; }
 // commands (24566, 24567, 24568) select the toolbar command's tool and store
 // its id. Curve stretch (24705) is the line-adjust tool in its stretch mode:
 // it runs that tool's switch, so the line-adjust button shows pressed, and
-// the curve-adjust family sets the stretch switch with SetAfterSwitch. Three
-// commands have pens of their own (24221, 24729, 24732).
+// the curve-adjust family sets the stretch switch with SetAfterSwitch. Two
+// commands have pens of their own (24221, 24729); 24732 is the laser template tool.
 const CToolCommand kCommands[] = {
     {24013, "CTSeam", 597},
     {24017, "CTFastigiateDart", 609, kToolAlways},
@@ -132,7 +132,7 @@ const CToolCommand kCommands[] = {
     {24727, "CTEqualAngleGrade_XY", 990, kToolRedraw},
     {24728, "CTEqualAngleGrade_Extend", 989, kToolRedraw},
     {24729, "CTIPen", 996, kToolRedraw},
-    {24732, "CTIPen", 625, kToolRedraw},
+    {24732, "CTLaserTemplate", 998},
 };
 
 }  // namespace

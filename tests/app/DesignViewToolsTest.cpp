@@ -22,6 +22,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/details/LaserTemplate.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/VDart.h"
 #include "tooldialogs/VDartDlg.h"
@@ -168,9 +169,9 @@ TEST_F(DesignViewTools, ThePenIsCurrentAndDraftsALine) {
     CTKSTool* pen = View().GetToolForCommand(ID_TOOL_IPEN);
     ASSERT_NE(dynamic_cast<CTIPen*>(pen), nullptr);
     EXPECT_EQ(View().GetCurrentTool(), pen);
-    // The three pens are three objects.
+    // The two pens are two objects; the laser template command has a tool of its own.
     EXPECT_NE(View().GetToolForCommand(ID_TOOL_IPEN_GRADE_NOTE), pen);
-    EXPECT_NE(View().GetToolForCommand(ID_TOOL_IPEN_LASER), View().GetToolForCommand(ID_TOOL_IPEN_GRADE_NOTE));
+    EXPECT_NE(dynamic_cast<CTLaserTemplate*>(View().GetToolForCommand(ID_TOOL_LASER_TEMPLATE)), nullptr);
     EXPECT_EQ(View().cursor().shape(), Qt::BitmapCursor);
     for (CPoint p : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 250)}) {
         View().OnMouseMove(0, p);

@@ -65,7 +65,7 @@ TEST_F(ToolCatalogTest, SwitchOfEachKindOfCommand) {
         {"curve stretch runs the line adjust", 24705, 0, 24449, 778, true, false, false},
         {"temporary assistant line", 24710, 0, 24710, 976, false, true, true},
         {"second pen", 24729, 0, 24729, 996, false, true, false},
-        {"third pen", 24732, 0, 24732, 625, false, true, false},
+        {"laser template", 24732, 0, 24732, 998, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,18 +101,7 @@ int CTParallelModify_P::PickOnPieceLine(UINT flags, CPoint pt) {
         curve->PickCtrlPointByGrading(m_nPickSize, at.x, at.y, radius, &ctrl, &distance, 1, 1);
     else if (CGDPLine* line = ElementLine())
         line->FindNearestNode(at.x, at.y, radius, m_nPickSize, &node, &distance);
-    if (ctrl || node) {
-        pick.Clear();
-        pick.m_nKind = PICK_CTRL_POINT;
-        pick.m_pPiece = m_pPiece;
-        pick.m_nSize = m_nPickSize;
-        pick.m_Elem.m_pCtrlPoint = ctrl;
-        pick.m_Elem.m_pNode = node;
-        pick.m_Elem.m_pCurve = m_pPickedElement;
-        pick.m_Elem.m_nSize = m_nPickSize;
-        pick.m_pPoint = ctrl ? ctrl->m_pPoint : node->m_pPoint;
-        pick.m_pt = pick.m_pPoint->GetPos(m_nPickSize);
-    }
+    if (ctrl || node) pick.SetCtrlPoint(m_pPiece, m_nPickSize, m_pPickedElement, ctrl, node);
     return 1;
 }
 

@@ -375,18 +375,7 @@ CGPCtrlPoint* CTCloseDart::NearestCtrlPoint(CPoint at, const std::vector<const C
 }
 
 void CTCloseDart::PickCtrlPoint(CGPCtrlPoint* point) {
-    CPickInfo& pick = m_PickState.m_Pick;
-    pick.Clear();
-    if (!point) return;
-    pick.m_nKind = PICK_CTRL_POINT;
-    pick.m_pPiece = m_pPiece;
-    pick.m_nSize = m_nWorkSize;
-    pick.m_pt = PosOf(point, m_nWorkSize);
-    pick.m_pHost = m_pBorder;
-    pick.m_pElement = point->m_pPoint;
-    pick.m_Elem.m_pCtrlPoint = point;
-    pick.m_Elem.m_pCurve = m_pBorder;
-    pick.m_Elem.m_nSize = m_nWorkSize;
+    m_PickState.m_Pick.SetCtrlPoint(m_pPiece, m_nWorkSize, m_pBorder, point, nullptr);
 }
 
 void CTCloseDart::PickFree(CPoint at) {

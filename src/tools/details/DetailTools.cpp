@@ -3,6 +3,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/details/GrainLine.h"
 #include "tools/details/HoleTools.h"
+#include "tools/details/LaserTemplate.h"
 #include "tools/details/Notch.h"
 
 void RegisterDetailTools() {
@@ -11,4 +12,5 @@ void RegisterDetailTools() {
     catalog.SetFactory(ID_TOOL_DRILL, MakeTool<CTDrill>);
     catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
     catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
+    RegisterLaserTemplateTool();
 }

@@ -704,7 +704,7 @@ void CTIPen::Draw(CDC* dc) {
 
 void RegisterDraftingTools() {
     CToolCatalog& catalog = GetToolCatalog();
-    for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE, ID_TOOL_IPEN_LASER}) catalog.SetFactory(id, MakeTool<CTIPen>);
+    for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE}) catalog.SetFactory(id, MakeTool<CTIPen>);
     catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
     catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
     catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);

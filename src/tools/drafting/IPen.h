@@ -13,7 +13,6 @@
 #include <vector>
 
 constexpr UINT ID_TOOL_IPEN_GRADE_NOTE = 24729;
-constexpr UINT ID_TOOL_IPEN_LASER = 24732;
 
 class CTIPen : public CTKSTool {
 public:
