@@ -9,6 +9,7 @@
 #include "tooldialogs/DistanceDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/EqualNotchDlg.h"
 #include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -544,8 +545,71 @@ void BuildMergeDartsView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(outer, view, dlg);
 }
 
+// 891: the grid with its grading buttons below, then the number of notch
+// places, the reference-end checks and each place's count and spacing.
+void BuildEqualNotchView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CEqualNotchDlg&>(dialog);
+    using D = CEqualNotchDlg;
+    view.setWindowTitle(ResText(IDS_EQN_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_EQN_GRID_PLACE), DialogControlName(IDC_EQN_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(330, 160);
+    outer->addWidget(place, 1);
+    auto* grading = new QHBoxLayout;
+    outer->addLayout(grading);
+    AddButton<D>(view, grading, IDC_EQN_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
+    AddButton<D>(view, grading, IDC_EQN_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddCheck<D>(view, grading, IDC_EQN_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
+    AddCheck<D>(view, grading, IDC_EQN_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
+    auto* label = new QLabel(ResText(IDS_EQN_PLACES), &view);
+    label->setObjectName(DialogControlName(IDC_EQN_PLACES_LABEL));
+    grading->addWidget(label);
+    auto* places = new QComboBox(&view);
+    places->setObjectName(DialogControlName(IDC_EQN_PLACES));
+    places->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    grading->addWidget(places);
+    QObject::connect(places, &QComboBox::activated, &view, [&dlg] { dlg.OnPlacesChange(); });
+    grading->addStretch();
+    auto* fields = new QHBoxLayout;
+    outer->addLayout(fields);
+    auto* ends = new QGroupBox(ResText(IDS_EQN_FROM_END), &view);
+    ends->setObjectName(DialogControlName(IDC_EQN_FROM_END_BOX));
+    auto* endChecks = new QVBoxLayout(ends);
+    auto* counts = new QGroupBox(ResText(IDS_EQN_COUNTS), &view);
+    counts->setObjectName(DialogControlName(IDC_EQN_COUNT_BOX));
+    auto* countRows = new QFormLayout(counts);
+    for (int p = 0; p < D::kMaxPlaces; ++p) {
+        auto* check = new QCheckBox(ResText(IDS_EQN_NOTCH) + QString::number(p + 1), ends);
+        check->setObjectName(DialogControlName(IDC_EQN_FROM_END1 + p));
+        endChecks->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFromEnd(); });
+        auto* row = new QHBoxLayout;
+        auto* count = new QLineEdit(counts);
+        count->setObjectName(DialogControlName(IDC_EQN_COUNT1 + p));
+        QObject::connect(count, &QLineEdit::textEdited, &view, [&dlg, p] { dlg.OnCountChange(p); });
+        auto* countLabel = new QLabel(ResText(IDS_EQN_COUNT), counts);
+        countLabel->setObjectName(DialogControlName(IDC_EQN_COUNT_LABEL1 - p));
+        row->addWidget(countLabel);
+        row->addWidget(count);
+        auto* spacingLabel = new QLabel(ResText(IDS_EQN_SPACING), counts);
+        spacingLabel->setObjectName(DialogControlName(IDC_EQN_SPACING_LABEL1 + p));
+        row->addWidget(spacingLabel);
+        auto* spacing = new CLengthEdit(counts);
+        spacing->setObjectName(DialogControlName(IDC_EQN_SPACING1 + p));
+        row->addWidget(spacing);
+        countRows->addRow(row);
+    }
+    fields->addWidget(ends);
+    fields->addWidget(counts, 1);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_MERGE_DARTS, BuildMergeDartsView);
+    CQtDialogRunner::RegisterView(IDD_EQUAL_NOTCH, BuildEqualNotchView);
     CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_GRADE, BuildParallelGradeView);

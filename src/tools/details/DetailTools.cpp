@@ -1,6 +1,7 @@
 #include "tools/details/DetailTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/details/EqualNotch.h"
 #include "tools/details/GrainLine.h"
 #include "tools/details/HoleTools.h"
 #include "tools/details/LaserTemplate.h"
@@ -13,4 +14,5 @@ void RegisterDetailTools() {
     catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
     catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
     RegisterLaserTemplateTool();
+    RegisterEqualNotchTool();
 }

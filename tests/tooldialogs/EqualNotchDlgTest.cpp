@@ -1,0 +1,155 @@
+// The matching-notch dialog without windows: one place at first (columns 0-6,
+// the fields of places 2 and 3 closed), the lengths and their difference read
+// only, places that come and go keeping their values, grade steps with the
+// base line locked, counts made positive, the spacing opened for a count
+// above 1; every edit reaches the tool's preview.
+#include "tooldialogs/EqualNotchDlg.h"
+
+#include "common/GroupedStyle.h"
+#include "model/CurrentUnits.h"
+#include "model/ModelDocument.h"
+#include "model/ModelSettings.h"
+#include "model/elements/GStyle.h"
+#include "platform/ResourceStrings.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
+#include "widgets/grid/SizeValueGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace equalnotchdlg {
+
+class EqualNotchDocument : public CModelDocument {
+public:
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle = nullptr;
+};
+
+class EqualNotchDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelSettings();
+        g_LengthUnit = 3;  // millimetres
+        m_previous = SetDialogRunner(&m_runner);
+        m_runner.SetExchangesData(true);
+        SetModelDocument(&m_doc);
+        m_style = MakeGroupedStyle({"", "", ""}, 1);
+        m_doc.m_pStyle = m_style.get();
+    }
+    void TearDown() override {
+        SetDialogRunner(m_previous);
+        SetModelDocument(nullptr);
+    }
+    int Run(CEqualNotchDlg& dlg, const std::function<void(CEqualNotchDlg&, CScriptDialogSite&)>& script) {
+        m_runner.ExpectDialog<CEqualNotchDlg>(IDD_EQUAL_NOTCH, [&](CEqualNotchDlg& d, CScriptDialogSite& site) {
+            ASSERT_NE(d.GetGrid(), nullptr);
+            script(d, site);
+        });
+        const int result = dlg.DoModal();
+        EXPECT_TRUE(m_runner.Problems().empty());
+        return result;
+    }
+    static void TypeCell(CEqualNotchDlg& d, int row, int col, int line, const char* text) {
+        CSizeValueGrid& grid = *d.GetGrid();
+        grid.SetCurrentCell(row, col, line);
+        grid.SetCellText(row, col, line, text);
+        d.OnGridTextChanged(&grid);
+    }
+
+    std::unique_ptr<CGStyle> m_style;
+    EqualNotchDocument m_doc;
+    CScriptDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+};
+
+TEST_F(EqualNotchDlgTest, OnePlaceAtFirstAndPlacesKeepTheirValues) {
+    CEqualNotchDlg dlg;
+    dlg.m_FirstLengths = {20000, 21000, 22000};
+    dlg.m_SecondLengths = {19000, 21500, 22000};
+    int changes = 0;
+    dlg.m_fnChanged = [&] { ++changes; };
+    const int result = Run(dlg, [&](CEqualNotchDlg& d, CScriptDialogSite& site) {
+        CSizeValueGrid* grid = d.GetGrid();
+        EXPECT_EQ(d.m_nPlaces, 1);
+        EXPECT_EQ(grid->GetColumnCount(), 7);
+        EXPECT_EQ(grid->GetCellText(0, 5, 0), LoadResString(IDS_EQN_NOTCH) + "1");
+        EXPECT_EQ(grid->GetCellText(0, 6, 0), LoadResString(IDS_EQN_EASE));
+        EXPECT_EQ(grid->GetCellText(1, 4, 0), "10");
+        EXPECT_EQ(grid->GetCellText(1, 4, 1), "-5");
+        for (int col : {2, 3, 4}) EXPECT_EQ(grid->GetRow(1)->GetCell(col + 1, 1)->GetKind(), CELL_READ_ONLY) << col;
+        EXPECT_FALSE(site.Control(IDC_EQN_SPACING1).enabled);
+        for (int id : {IDC_EQN_FROM_END1 + 1, IDC_EQN_COUNT1 + 1, IDC_EQN_FROM_END1 + 2, IDC_EQN_COUNT1 + 2})
+            EXPECT_FALSE(site.Control(id).enabled) << id;
+        // Place 1's position in size 2; three places, a value for place 3; back to one.
+        changes = 0;
+        TypeCell(d, 1, 5, 2, "40");
+        EXPECT_EQ(d.m_Positions[0], (std::vector<int>{0, 0, 4000}));
+        EXPECT_GE(changes, 1);
+        site.SetCurSel(IDC_EQN_PLACES, 2);
+        d.OnPlacesChange();
+        EXPECT_EQ(d.GetGrid()->GetColumnCount(), 11);
+        EXPECT_TRUE(site.Control(IDC_EQN_COUNT1 + 2).enabled);
+        TypeCell(d, 1, 10, 0, "3");
+        site.SetCurSel(IDC_EQN_PLACES, 0);
+        d.OnPlacesChange();
+        EXPECT_EQ(d.GetGrid()->GetColumnCount(), 7);
+        EXPECT_EQ(d.m_Eases[2], (std::vector<int>{300, 0, 0}));
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 5, 2), "40");
+        // Counts: -2 becomes 2 and opens the spacing; 0 becomes 1.
+        site.SetText(IDC_EQN_COUNT1, "-2");
+        d.OnCountChange(0);
+        EXPECT_EQ(site.GetText(IDC_EQN_COUNT1), "2");
+        EXPECT_TRUE(site.Control(IDC_EQN_SPACING1).enabled);
+        EXPECT_EQ(site.Focus(), IDC_EQN_SPACING1);
+        EXPECT_TRUE(site.FocusSelectsAll());
+        site.SetText(IDC_EQN_COUNT1, "0");
+        d.OnCountChange(0);
+        EXPECT_EQ(site.GetText(IDC_EQN_COUNT1), "1");
+        EXPECT_FALSE(site.Control(IDC_EQN_SPACING1).enabled);
+        site.SetText(IDC_EQN_COUNT1, "3");
+        site.SetText(IDC_EQN_SPACING1, "4");
+        site.SetCheck(IDC_EQN_FROM_END1, 1);
+        d.OnFromEnd();
+        d.OnOK();
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_Counts[0], 3);
+    EXPECT_EQ(dlg.m_Spacings[0], 400);
+    EXPECT_EQ(dlg.m_FromEnd[0], 1);
+    EXPECT_EQ(dlg.m_Positions[0], (std::vector<int>{0, 0, 4000}));
+}
+
+// Grade steps: the base line locked and grey with step 0; a step typed in
+// another size moves that size's value from the base's; "sizes equal" does
+// nothing while no cell is being edited.
+TEST_F(EqualNotchDlgTest, GradeStepsLockTheBaseLine) {
+    CEqualNotchDlg dlg;
+    dlg.m_FirstLengths = {20000, 20000, 20000};
+    dlg.m_SecondLengths = {20000, 20000, 20000};
+    Run(dlg, [&](CEqualNotchDlg& d, CScriptDialogSite& site) {
+        TypeCell(d, 1, 5, 1, "50");
+        TypeCell(d, 1, 5, 0, "45");
+        TypeCell(d, 1, 5, 2, "55");
+        d.GetGrid()->HideInPlace();
+        d.OnEqualSizes();
+        EXPECT_EQ(d.m_Positions[0], (std::vector<int>{4500, 5000, 5500}));
+        site.SetCheck(IDC_EQN_GRADE_STEPS, 1);
+        d.OnGradeSteps();
+        CSizeValueGrid* grid = d.GetGrid();
+        EXPECT_EQ(grid->GetCellText(1, 5, 1), "0");
+        EXPECT_EQ(grid->GetCellText(1, 5, 2), "5");
+        EXPECT_EQ(grid->GetRow(1)->GetCell(6, 2)->GetBackColor(), RGB(192, 192, 192));
+        TypeCell(d, 1, 5, 2, "10");
+        EXPECT_EQ(d.m_Positions[0], (std::vector<int>{4500, 5000, 6000}));
+        d.OnCancel();
+    });
+}
+
+}  // namespace equalnotchdlg
