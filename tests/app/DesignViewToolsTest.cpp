@@ -22,6 +22,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/details/DetailTools.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/VDart.h"
@@ -97,6 +98,7 @@ struct CFamilies {
         RegisterEditingTools();
         RegisterPieceOpTools();
         RegisterDartTools();
+        RegisterDetailTools();
         GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {

@@ -30,6 +30,14 @@ CPoint ReadModelPoint(CArchive& ar) {
     return {x, y};
 }
 
+// A font as stored; a face name is what comes before its first NUL, so that
+// it writes back the same.
+LOGFONT ReadLibraryFont(CArchive& ar) {
+    LOGFONT font = ReadModelFont(ar);
+    font.SetFaceName(font.FaceName());
+    return font;
+}
+
 CRect ReadRect(CArchive& ar) {
     CRect r;
     r.left = ReadInt32(ar);
@@ -79,7 +87,7 @@ CCraftLibElement ReadCurrentElement(CArchive& ar) {
         e.visible = ReadInt32(ar);
         e.position = ReadModelPoint(ar);
         e.text = ar.ReadCString();
-        e.font = ReadModelFont(ar);
+        e.font = ReadLibraryFont(ar);
         break;
     default:
         // A record of no kind the writer makes: the rest cannot be read in order.
@@ -133,6 +141,10 @@ CCraftLibElement ReadOldLine(CArchive& ar, int version) {
     CCraftLibSegment seg;
     seg.type = row.type;
     seg.points = lineKind >= 7 ? OldRoundPoints(lineKind, direction, read) : read;
+    // Points turned about a far centre can leave the model's range: the file is damaged.
+    for (const CPoint& p : seg.points)
+        for (const LONG v : {p.x, p.y})
+            if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::badLength, "");
     e.segments.push_back(std::move(seg));
     return e;
 }
@@ -155,7 +167,7 @@ CCraftLibElement ReadOldElement(CArchive& ar, int version) {
         e.colour = GetPaletteColor(index);
         e.position = ReadModelPoint(ar);
         e.text = ar.ReadCString();
-        e.font = ReadModelFont(ar);
+        e.font = ReadLibraryFont(ar);
         return e;
     }
     return ReadOldLine(ar, version);
