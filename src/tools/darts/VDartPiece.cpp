@@ -38,6 +38,23 @@ constexpr int kVpCursorSmooth = 850;
 
 float VpLineWidth() { return 1.0f + g_LineThickness; }
 
+// The closed outline of a border's segments in a size, built from its
+// control points alone (no seam outline, no folds): cheap in every size.
+CPointList SegmentOutline(CGPCurve* border, int size) {
+    CPointList out;
+    POSITION stop = nullptr;
+    POSITION pos = border->FindFirstCorner(&stop);
+    CCtrlPointList segment;
+    for (int type; (type = border->GetNextSegment(stop, &pos, &segment)) != 0;) {
+        CPointList part;
+        border->BuildSegmentPolyline(type, size, segment, &part);
+        for (CPoint p : part)
+            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
+    }
+    if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
+    return out;
+}
+
 CPointList ClosedPolyline(CGPCurve* border, int size) {
     CPointList out;
     if (!border) return out;
@@ -604,25 +621,36 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     const double t = 0.05 * u;
     const CPointList closed = ClosedPolyline(params.border, size);
     if (closed.GetCount() < 3) return 0;
-    const CPoint apex = VpPos(params.apex, size);
     // Each end onto the border: where it lies, along the ray from the apex,
     // or where the leg from it to the apex crosses the border.
-    auto onBorder = [&](CGDPPoint* end) {
-        CPoint p = VpPos(end, size);
-        if (DistanceToPolyline(p.x, p.y, closed) < t) return true;
+    auto onBorder = [&](CGDPPoint* end, int s, const CPointList& outline) {
+        const CPoint p = VpPos(end, s), apex = VpPos(params.apex, s);
+        if (DistanceToPolyline(p.x, p.y, outline) < t) return true;
         CPointList hits;
-        if (p != apex && IntersectRayPolyline(apex.x, apex.y, p.x, p.y, closed, hits) == 1 && hits.GetHead() != apex) {
-            end->SetPos(size, hits.GetHead().x, hits.GetHead().y);
+        if (p != apex && IntersectRayPolyline(apex.x, apex.y, p.x, p.y, outline, hits) == 1 &&
+            hits.GetHead() != apex) {
+            end->SetPos(s, hits.GetHead().x, hits.GetHead().y);
             return true;
         }
         CPointList leg{p, apex};
-        if (IntersectPolylines(leg, closed, hits) == 1) {
-            end->SetPos(size, hits.GetHead().x, hits.GetHead().y);
+        if (IntersectPolylines(leg, outline, hits) == 1) {
+            end->SetPos(s, hits.GetHead().x, hits.GetHead().y);
             return true;
         }
         return false;
     };
-    if (!onBorder(params.legStart) || !onBorder(params.legEnd)) return 0;
+    if (!onBorder(params.legStart, size, closed) || !onBorder(params.legEnd, size, closed)) return 0;
+    // The other sizes' ends go onto their own borders too: the border runs
+    // through the dart's points in every size, and an end left inside would
+    // dent it there.
+    CGPattern* owner = params.border->GetPattern();
+    for (int s = 0; owner && s < params.legStart->GetPosCount(); ++s) {
+        if (s == size || !owner->IsInSize(s, params.border)) continue;
+        const CPointList outline = SegmentOutline(params.border, s);
+        if (outline.GetCount() < 3) continue;
+        onBorder(params.legStart, s, outline);
+        onBorder(params.legEnd, s, outline);
+    }
     const double length = ExactPolylineLength(closed);
     double pa = VpAlong(u, closed, VpPos(params.legStart, size));
     double pb = VpAlong(u, closed, VpPos(params.legEnd, size));
