@@ -7,6 +7,22 @@
 
 #include <algorithm>
 
+std::vector<CBorderSegmentAt> BorderSegmentsAt(CGPCurve* border, int size) {
+    std::vector<CBorderSegmentAt> out;
+    POSITION stop = nullptr;
+    POSITION pos = border ? border->FindFirstCorner(&stop) : nullptr;
+    if (!stop) return out;
+    CCtrlPointList points;
+    for (int type; (type = border->GetNextSegment(stop, &pos, &points)) != 0;) {
+        CBorderSegmentAt segment;
+        segment.points = points;
+        segment.type = type;
+        border->BuildSegmentPolyline(type, size, points, &segment.polyline);
+        out.push_back(segment);
+    }
+    return out;
+}
+
 POSITION FindNearCtrlPoint(int size, const CGPCtrlPoint* old, const CCtrlPointList& list, double tolerance) {
     if (!old || !old->m_pPoint) return nullptr;
     const CPoint at = old->m_pPoint->GetPos(size);

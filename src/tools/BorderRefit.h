@@ -9,6 +9,19 @@
 
 class CGDPPoint;
 
+// A segment of a border: its control points (both ends included), its type
+// and its polyline in a size.
+struct CBorderSegmentAt {
+    CCtrlPointList points;
+    int type = 0;
+    CPointList polyline;
+};
+
+// The border's segments from its first corner on, with their polylines in
+// the size built from the control points alone (no seam outline, no folds);
+// none for a border without a corner (one closed ring).
+std::vector<CBorderSegmentAt> BorderSegmentsAt(CGPCurve* border, int size);
+
 // The position in the list of the first control point whose design point
 // lies closer than the tolerance to the old control point's in the size;
 // null when there is none.

@@ -38,27 +38,24 @@ constexpr int kVpCursorSmooth = 850;
 
 float VpLineWidth() { return 1.0f + g_LineThickness; }
 
-// The closed outline of a border's segments in a size, built from its
-// control points alone (no seam outline, no folds): cheap in every size.
-CPointList SegmentOutline(CGPCurve* border, int size) {
-    CPointList out;
-    POSITION stop = nullptr;
-    POSITION pos = border->FindFirstCorner(&stop);
-    CCtrlPointList segment;
-    for (int type; (type = border->GetNextSegment(stop, &pos, &segment)) != 0;) {
-        CPointList part;
-        border->BuildSegmentPolyline(type, size, segment, &part);
-        for (CPoint p : part)
-            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
-    }
-    if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
-    return out;
-}
-
 CPointList ClosedPolyline(CGPCurve* border, int size) {
     CPointList out;
     if (!border) return out;
     border->GetPolyline(size, &out);
+    if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
+    return out;
+}
+
+// The closed outline of a border's segments in a size, built from its
+// control points alone (no seam outline, no folds): cheap in every size. A
+// border without a corner gives its own polyline.
+CPointList SegmentOutline(CGPCurve* border, int size) {
+    const std::vector<CBorderSegmentAt> segments = BorderSegmentsAt(border, size);
+    if (segments.empty()) return ClosedPolyline(border, size);
+    CPointList out;
+    for (const CBorderSegmentAt& segment : segments)
+        for (CPoint p : segment.polyline)
+            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
     if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
     return out;
 }
@@ -702,17 +699,6 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     return 1;
 }
 
-namespace {
-
-// A segment of the border as it was before the cut.
-struct CCutSegment {
-    CCtrlPointList points;
-    int type = SEG_STRAIGHT;
-    CPointList polyline;
-};
-
-}  // namespace
-
 int CTVDart_P::ChooseKeyPoints(int u, const CPointList& part, const CPointList& oldPositions, int segmentType,
                                CPointList* keys) {
     keys->RemoveAll();
@@ -801,18 +787,9 @@ int CTVDart_P::CutSegmentsAtOpening(int size, CVDartParams& params) {
     CGPattern* piece = border->GetPattern();
     const int u = StyleUnitsPerMM();
     const double t = 0.05 * u;
-    POSITION stop = nullptr;
-    POSITION pos = border->FindFirstCorner(&stop);
-    if (!stop || !piece) return 0;
-    std::vector<CCutSegment> segments;
-    CCtrlPointList seg;
-    for (int type; (type = border->GetNextSegment(stop, &pos, &seg)) != 0;) {
-        CCutSegment s;
-        s.points = seg;
-        s.type = type;
-        border->BuildSegmentPolyline(type, size, seg, &s.polyline);
-        segments.push_back(s);
-    }
+    if (!piece) return 0;
+    const std::vector<CBorderSegmentAt> segments = BorderSegmentsAt(border, size);
+    if (segments.empty()) return 0;
     const CPoint a = VpPos(params.legStart, size), b = VpPos(params.legEnd, size);
     auto segmentOf = [&](CPoint p) {
         for (std::size_t i = 0; i < segments.size(); ++i)
@@ -827,10 +804,10 @@ int CTVDart_P::CutSegmentsAtOpening(int size, CVDartParams& params) {
     if (sa == sb && VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, b) <
                         VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, a))
         return 0;
-    const CCutSegment& segA = segments[static_cast<std::size_t>(sa)];
-    const CCutSegment& segB = segments[static_cast<std::size_t>(sb)];
+    const CBorderSegmentAt& segA = segments[static_cast<std::size_t>(sa)];
+    const CBorderSegmentAt& segB = segments[static_cast<std::size_t>(sb)];
     std::vector<CGDPPoint*> freed;
-    auto refit = [&](const CCutSegment& s, const CPointList& part, CCtrlPointList* out) {
+    auto refit = [&](const CBorderSegmentAt& s, const CPointList& part, CCtrlPointList* out) {
         PartToCtrlPoints(size, border, s.points, s.type, part, out);
         ReuseCtrlPoints(size, s.points, *out, 0.1 * u, &freed);
     };
