@@ -205,3 +205,56 @@ TEST_F(DistancePoint, CancelRightClickAndEsc) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_EQ(m_tool.m_First.m_pPoint, nullptr);
 }
+
+// The neighbours the choice can keep: on an open assistant line with no grade
+// node before the point, "previous" keeps none (the point goes straight to its
+// distance); on a border whose only other grade point is the point's
+// neighbour both ways, previous and next are that one point.
+TEST_F(DistancePoint, NeighboursOnAnOpenLineAndALoneGradePoint) {
+    // An assistant line across the piece whose middle node is the one grade
+    // node besides its last.
+    CGAssistantCurve* line = AddPieceLine(m_piece, {{{2000, 5000}}, {{5000, 6000}, {100, 100}, NODE_CORNER, 1},
+                                                    {{8000, 5000}, {0, 200}, NODE_CORNER, 1}});
+    const std::vector<CGDPPoint*> nodes = NodePoints(line->GetLine());
+    const std::vector<int> typed = {1500, 1500, 1500};
+    m_script.mode = ISlopeDistanceDialog::PARALLEL_PREVIOUS;
+    const void* prevNode = &typed;
+    m_script.edit = [&](std::vector<int>& d) {
+        d = typed;
+        prevNode = m_tool.m_pPrevNode;
+    };
+    ClickAt({0, 0});
+    ClickAt({10000, 0});
+    ClickAt({2000, 5000});
+    ASSERT_EQ(m_script.runs, 0) << "the first node is no grade node";
+    m_tool.Reset();
+    const CPoint before = nodes[1]->GetPos(2);
+    ClickAt({0, 0});
+    ClickAt({10000, 0});
+    ClickAt({5000, 6000});
+    ASSERT_EQ(m_script.runs, 1);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(nodes[1]->GetPos(s).y, 1500) << s;
+    EXPECT_EQ(nodes[1]->GetPos(2).x, before.x) << "no previous grade node: straight up";
+    EXPECT_EQ(prevNode, nullptr);
+    ASSERT_TRUE(m_bytes.RollBack());
+    m_piece = m_style->GetPatternAt(0);
+
+    // A border of one corner graded besides the picked one.
+    CGPattern* lone = Piece({{0, 0}, {6000, 0}, {3000, 5000}}, {80000, 0}, 0.0, 0);
+    BorderOf(lone)->GetCtrlPointByIndex(0)->m_bGrading = 0;
+    BorderOf(lone)->SetModified(-1);
+    const CGPCtrlPoint *prev = nullptr, *next = nullptr;
+    m_script.edit = [&](std::vector<int>&) {
+        prev = m_tool.m_pPrevCtrl;
+        next = m_tool.m_pNextCtrl;
+    };
+    Click(m_tool, PieceAt(lone, {0, 0}));
+    Click(m_tool, PieceAt(lone, {6000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    m_script.answer = 0;
+    Click(m_tool, PieceAt(lone, {3000, 5000}));
+    ASSERT_EQ(m_script.runs, 2);
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(prev, next);
+    EXPECT_EQ(prev, BorderOf(lone)->GetCtrlPointByIndex(1));
+}
