@@ -7,6 +7,7 @@
 
 #include "geometry/Distances.h"
 #include "model/piece/GGrainLine.h"
+#include "platform/RecordingDC.h"
 #include "settings/ViewSettings.h"
 #include "tools/SlopeDistanceDialog.h"
 #include "tools/grading/DistancePoint.h"
@@ -257,4 +258,44 @@ TEST_F(DistancePoint, NeighboursOnAnOpenLineAndALoneGradePoint) {
     ASSERT_NE(prev, nullptr);
     EXPECT_EQ(prev, next);
     EXPECT_EQ(prev, BorderOf(lone)->GetCtrlPointByIndex(1));
+}
+
+// The previews: in step 2 the reference line and the perpendicular in the
+// first mark colour; while the dialog runs, the kept neighbour and its
+// segment in the second mark colour, and nothing of it once the choice is
+// "independent".
+TEST_F(DistancePoint, PreviewShowsTheKeptNeighbourWhileTheDialogRuns) {
+    auto pens = [](CRecordingDC& dc, COLORREF colour) {
+        int n = 0;
+        for (const SDCCall& call : dc.GetCalls())
+            n += call.kind == SDCCall::EKind::SelectPen && call.colour == colour;
+        return n;
+    };
+    ClickAt({0, 0});
+    ClickAt({10000, 0});
+    Move(m_tool, PieceAt(m_piece, {5000, 10000}));
+    CRecordingDC step2;
+    m_tool.Draw(&step2);
+    EXPECT_GT(pens(step2, g_MarkColor1), 0);
+    EXPECT_EQ(pens(step2, g_MarkColor2), 0);
+    int kept = -1, independent = -1;
+    m_script.answer = 0;
+    m_script.mode = ISlopeDistanceDialog::PARALLEL_PREVIOUS;
+    m_script.edit = [&](std::vector<int>&) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        kept = pens(dc, g_MarkColor2);
+    };
+    ClickAt({5000, 10000});
+    EXPECT_GT(kept, 0);
+    m_script.mode = ISlopeDistanceDialog::PARALLEL_NONE;
+    m_script.edit = [&](std::vector<int>&) {
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        independent = pens(dc, g_MarkColor2);
+    };
+    ClickAt({0, 0});
+    ClickAt({10000, 0});
+    ClickAt({5000, 10000});
+    EXPECT_EQ(independent, 0);
 }
