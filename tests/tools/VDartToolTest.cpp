@@ -12,6 +12,7 @@
 #include "model/piece/GBorder.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/adjust/ModifyDart.h"
 #include "tools/darts/VDart.h"
 
 #include <algorithm>
@@ -155,6 +156,35 @@ TEST_F(VDartTool, RightClickHandsWholeElementsToTheAdjustTool) {
     EXPECT_EQ(m_tool.Delegate(), nullptr);
     EXPECT_EQ(m_adjust.m_nRights, 1);
     EXPECT_GE(m_draft.m_panelPoints.size(), panels);
+}
+
+// With the dart adjust tool itself: a right click on the V-dart opens its
+// dialog with the dart's width and length per size; OK with a new length
+// in one size moves the apex there under one entry, and the V-dart tool is
+// idle again.
+TEST_F(VDartTool, RightClickEditsTheVDartWithTheDartAdjustTool) {
+    CTModifyDart modify;
+    m_draft.m_classTools[kModifyDartClass] = &modify;
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d) {
+        EXPECT_EQ(*d.m_pWidths, std::vector<int>(3, 4000));
+        EXPECT_EQ(*d.m_pDepths, std::vector<int>(3, 8000));
+        EXPECT_EQ(d.m_bRaiseDisabled, 1);
+        (*d.m_pDepths)[2] = 9000;
+        d.EndDialog(IDOK);
+    });
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnRButtonDown(MK_RBUTTON, At({26000, 9000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    CVDartParams params;
+    m_dart->GetParams(&params);
+    EXPECT_NEAR(params.apex->GetPos(2).x, 21000, 2);
+    EXPECT_NEAR(params.apex->GetPos(1).x, 22000, 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_tool.Reset();
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u) << "the edit's entry is not the V-dart tool's to roll back";
 }
 
 // The undo entries of an unfinished operation are rolled back by a reset:
