@@ -319,5 +319,47 @@ void BM_CloseDartSectionTurn(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_CloseDartSectionTurn)->Unit(benchmark::kMillisecond);
+// A V-dart made on a piece and its border cut (target under 20 ms): a wavy
+// 500-point border of spline runs with seam records in 20 sizes; the dart's
+// points and line are made, the dart added, its ends put onto the border in
+// every size and the border cut at the opening (the two cut runs refitted).
+// The border's sizes are left marked changed: they are rebuilt (with their
+// seam outlines) when next drawn, as after any edit of the border.
+void BM_VDartMadeAndBorderCut(benchmark::State& state) {
+    constexpr int kSizes = 20;
+    CSizesBenchStyle bench(kSizes);
+    const int base = bench.style->GetBaseSizeIndex();
+    CTVDart_P tool;
+    int cut = 0, points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CGBorder* border = BenchBorderPiece(bench.style, kSizes, 500, 60000, CPoint(0, 0));
+        CGPattern* piece = border->GetPattern();
+        CPointList outline;
+        border->GetPolyline(base, &outline);
+        const CPoint a = outline.GetAt(outline.FindIndex(outline.GetCount() / 4 + 3));
+        const CPoint b = outline.GetAt(outline.FindIndex(outline.GetCount() / 4 + 40));
+        state.ResumeTiming();
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            return p;
+        };
+        CGVDart* dart = BenchVDart(border, point(a), point(b), point({(a.x + b.x) / 4, (a.y + b.y) / 4}));
+        tool.m_pPiece = piece;
+        tool.m_pLegA = dart->GetDartLine();
+        cut += tool.CutBorderAtDart(base, dart);
+        state.PauseTiming();
+        points = border->GetCtrlPointCount();
+        tool.Reset();
+        bench.style->DeletePattern(piece);
+        state.ResumeTiming();
+    }
+    state.counters["cut"] = cut;
+    state.counters["border points"] = points;
+}
+BENCHMARK(BM_VDartMadeAndBorderCut)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

@@ -92,6 +92,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawEllipse(QPointF(27, 18), 2, 2);
         p.drawArc(QRectF(17, 14, 16, 16), 10 * 16, 70 * 16);
         break;
+    case 671:  // distance point: a reference line, a point above it and the distance between them
+        p.drawLine(QPointF(13, 30), QPointF(31, 24));
+        p.drawEllipse(QPointF(20, 15), 2, 2);
+        p.drawLine(QPointF(20, 17), QPointF(22, 27));
+        break;
     case 663: {  // re-smoothing: a jagged run under the smooth curve through its key points
         p.drawPolyline(QPolygonF({{14, 29}, {18, 24}, {21, 28}, {25, 22}, {30, 27}}));
         QPainterPath path(QPointF(14, 25));

@@ -85,6 +85,8 @@ public:
     void OnGridRangeInput(CGridWnd* grid, int row, int col, int line) override;
 
     CSizeValueGrid* GetGrid() const { return m_pGrid; }
+    // The caller's array of a column (null before SetDimensionArrays).
+    std::vector<int>* GetValues(int column) const { return m_values[static_cast<std::size_t>(column)]; }
     // The grade steps of a column (the base size's always 0).
     const std::vector<int>& GetSteps(int column) const { return m_steps[static_cast<std::size_t>(column)]; }
 

@@ -247,3 +247,42 @@ TEST_F(ShoulderSlopeGradeDlgTest, TheViewGrowsWithItsGridButNeverBelowItsFirstSi
 }
 
 }  // namespace
+
+// The dialog as the distance-point tool's interface: the tool's distances in,
+// OK gives the typed ones back with the parallel choice, Cancel leaves the
+// tool's distances alone, and a choice change repaints through the tool's hook.
+TEST(SlopeDistanceDialog, ServesTheToolsDistancesAndChoice) {
+    std::unique_ptr<CGStyle> style = SlopeDialogStyle(1);
+    // Lengths typed in millimetres.
+    const int unit = g_LengthUnit;
+    g_LengthUnit = 3;
+    InstallSlopeDistanceDialog();
+    std::unique_ptr<ISlopeDistanceDialog> dialog = MakeSlopeDistanceDialog();
+    SetSlopeDistanceDialogFactory(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    int repaints = 0;
+    dialog->m_fnRepaint = [&repaints] { ++repaints; };
+    std::vector<int> distances{100, 200, 300, 400, 500, 600};
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CShoulderSlopeGradeDlg>(IDD_SHOULDER_SLOPE_GRADE, [](CShoulderSlopeGradeDlg& dlg) {
+        EXPECT_EQ(dlg.m_values[2], 300);
+        dlg.GetGrid()->SetCellText(1, 2, 2, "7");
+        dlg.m_nParallelMode = CShoulderSlopeGradeDlg::PARALLEL_NEXT;
+        dlg.OnParallelMode();
+        dlg.OnOK();
+    });
+    EXPECT_EQ(dialog->Run(style.get(), distances), 1);
+    EXPECT_EQ(distances[2], 700);
+    EXPECT_EQ(dialog->ParallelMode(), ISlopeDistanceDialog::PARALLEL_NEXT);
+    EXPECT_GE(repaints, 1);
+    runner.ExpectDialog<CShoulderSlopeGradeDlg>(IDD_SHOULDER_SLOPE_GRADE, [](CShoulderSlopeGradeDlg& dlg) {
+        dlg.GetGrid()->SetCellText(1, 2, 2, "9");
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(dialog->Run(style.get(), distances), 0);
+    EXPECT_EQ(distances[2], 700);
+    // The choice stays for the next use.
+    EXPECT_EQ(dialog->ParallelMode(), ISlopeDistanceDialog::PARALLEL_NEXT);
+    EXPECT_TRUE(runner.Problems().empty());
+    g_LengthUnit = unit;
+}

@@ -12,6 +12,7 @@
 #include "model/piece/GBorder.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/adjust/ModifyDart.h"
 #include "tools/darts/VDart.h"
 
 #include <algorithm>
@@ -157,6 +158,35 @@ TEST_F(VDartTool, RightClickHandsWholeElementsToTheAdjustTool) {
     EXPECT_GE(m_draft.m_panelPoints.size(), panels);
 }
 
+// With the dart adjust tool itself: a right click on the V-dart opens its
+// dialog with the dart's width and length per size; OK with a new length
+// in one size moves the apex there under one entry, and the V-dart tool is
+// idle again.
+TEST_F(VDartTool, RightClickEditsTheVDartWithTheDartAdjustTool) {
+    CTModifyDart modify;
+    m_draft.m_classTools[kModifyDartClass] = &modify;
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d) {
+        EXPECT_EQ(*d.m_pWidths, std::vector<int>(3, 4000));
+        EXPECT_EQ(*d.m_pDepths, std::vector<int>(3, 8000));
+        EXPECT_EQ(d.m_bRaiseDisabled, 1);
+        (*d.m_pDepths)[2] = 9000;
+        d.EndDialog(IDOK);
+    });
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnRButtonDown(MK_RBUTTON, At({26000, 9000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    CVDartParams params;
+    m_dart->GetParams(&params);
+    EXPECT_NEAR(params.apex->GetPos(2).x, 21000, 2);
+    EXPECT_NEAR(params.apex->GetPos(1).x, 22000, 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_tool.Reset();
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u) << "the edit's entry is not the V-dart tool's to roll back";
+}
+
 // The undo entries of an unfinished operation are rolled back by a reset:
 // the style is as before and no redo entry is left; the counter is 0 after.
 TEST_F(VDartTool, ResetRollsBackTheUnfinishedOperation) {
@@ -288,10 +318,14 @@ TEST_F(VDartOnPiece, LegModesReversedLinesAndClosedSizes) {
     CVDartParams params;
     darts.back()->GetParams(&params);
     EXPECT_EQ(params.apex->GetPos(0), CPoint(20000, 12000));
-    // The leg on the line keeps its border end; the other lies the width away.
+    // The leg on the line keeps its border end; the other lies the width
+    // away on the circle about the apex and goes out onto the edge along the
+    // ray from the apex (20.48 mm), in this size too.
     const CPoint a = params.legStart->GetPos(0), b = params.legEnd->GetPos(0);
     EXPECT_TRUE(a == CPoint(20000, 20000) || b == CPoint(20000, 20000));
-    EXPECT_NEAR(PointDistance(a, b), 2000, 2);
+    EXPECT_NEAR(PointDistance(a, b), 2048, 3);
+    EXPECT_EQ(a.y, 20000);
+    EXPECT_EQ(b.y, 20000);
     // Size 1 was entered as 0: its opening is shut at one point.
     EXPECT_EQ(params.legStart->GetPos(1), params.legEnd->GetPos(1));
     EXPECT_EQ(params.apex->GetPos(1), params.legStart->GetPos(1));
@@ -419,6 +453,77 @@ TEST_F(VDartOnPiece, BetweenTwoControlPoints) {
     const CPoint m((22000 + 30000) / 2, (1500 + 0) / 2), tip = params.apex->GetPos(1);
     EXPECT_NEAR((tip.x - m.x) * 8000.0 + (tip.y - m.y) * -1500.0, 0.0, 8000.0 * 60);
     EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+// Leg mode 2 on a curved line: the line stays a leg with its border end and
+// its bend, the other leg's end lies the width away and goes onto the edge.
+TEST_F(VDartOnPiece, LegModeTwoOnACurvedLine) {
+    AddPieceLine(m_piece, {{{15000, 20000}}, {{16000, 16000}, {0, 0}, NODE_CURVE}, {{15000, 12000}}});
+    AnswerWidth(2000, true, 2);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({16000, 16000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("size " + std::to_string(s));
+        const CPoint a = params.legStart->GetPos(s), b = params.legEnd->GetPos(s);
+        EXPECT_TRUE(a == CPoint(15000, 20000) || b == CPoint(15000, 20000));
+        // 20 mm away on the circle about the apex, then carried out along
+        // the ray from the apex onto the edge: 20.48 mm.
+        EXPECT_NEAR(PointDistance(a, b), 2048, 3);
+        EXPECT_EQ(a.y, 20000);
+        EXPECT_EQ(b.y, 20000);
+        EXPECT_EQ(params.apex->GetPos(s), CPoint(15000, 12000));
+    }
+    // The dart's leg line keeps a bend: its middle node lies off its chord.
+    ASSERT_EQ(params.dartLine->GetNodeCount(), 3);
+    const std::vector<CPoint> nodes = Positions(params.dartLine, 1);
+    CPointList chord{nodes.front(), nodes.back()};
+    EXPECT_GT(DistanceToPolyline(nodes[1].x, nodes[1].y, chord), 500.0);
+    CheckModelInEverySize();
+}
+
+// A press on a border point dragged to the apex and released there opens
+// the dialog at once; the dart's apex is where the drag ended.
+TEST_F(VDartOnPiece, PressDragAndReleaseAtTheApex) {
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        EXPECT_NEAR((*d.m_pDepths)[1], 8000, 60);
+        d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+        d.FillGrid();
+        d.OnOK();
+    });
+    m_tool.OnMouseMove(0, At({0, 10000}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    m_tool.OnMouseMove(MK_LBUTTON, At({4000, 10100}));
+    m_tool.OnMouseMove(MK_LBUTTON, At({8000, 10300}));
+    EXPECT_EQ(m_tool.OnLButtonUp(0, At({8000, 10300})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    EXPECT_NEAR(params.apex->GetPos(1).x, 8000, 60);
+    EXPECT_NEAR(params.apex->GetPos(1).y, 10000, 60);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+// Esc after two control points (in the direction step): the variant and the
+// tool let go, and the style is as before with no entry.
+TEST_F(VDartOnPiece, EscInTheDirectionStep) {
+    const std::vector<BYTE> before = Bytes();
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({22000, 1500})), 1);
+    m_tool.OnMouseMove(0, At({30000, 0}));
+    m_tool.OnLButtonDown(MK_LBUTTON, At({30000, 0}));
+    m_tool.OnLButtonUp(0, At({30000, 0}));
+    ASSERT_EQ(m_piecePart.m_nStep, 2);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_piecePart.m_nStep, 0);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
 }
 
 }  // namespace vdart

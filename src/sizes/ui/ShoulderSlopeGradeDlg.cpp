@@ -186,3 +186,18 @@ void CShoulderSlopeGradeDlg::OnCancel() {
 void CShoulderSlopeGradeDlg::RepaintView() const {
     if (m_fnRepaintView) m_fnRepaintView();
 }
+
+int CSlopeDistanceDialog::Run(CGStyle* style, std::vector<int>& distances) {
+    m_dialog.SetStyle(style);
+    m_dialog.m_values = distances;
+    m_dialog.m_fnRepaintView = [this] {
+        if (m_fnRepaint) m_fnRepaint();
+    };
+    if (m_dialog.DoModal() != IDOK) return 0;
+    distances = m_dialog.m_values;
+    return 1;
+}
+
+void InstallSlopeDistanceDialog() {
+    SetSlopeDistanceDialogFactory([] { return std::make_unique<CSlopeDistanceDialog>(); });
+}

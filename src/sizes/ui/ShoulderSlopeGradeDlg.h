@@ -6,6 +6,7 @@
 
 #include "sizes/SizeDistanceGrading.h"
 #include "tooldialogs/SizeGridDialog.h"
+#include "tools/SlopeDistanceDialog.h"
 #include "widgets/grid/GridOwner.h"
 
 #include <array>
@@ -77,3 +78,15 @@ private:
     CSizeDistanceGrading m_grading;
     std::array<int, 3> m_widths{0, 0, 0};
 };
+
+// The dialog serving the distance-point grading tool through its interface;
+// one per tool, so that the choices and column widths stay between uses.
+class CSlopeDistanceDialog : public ISlopeDistanceDialog {
+public:
+    int Run(CGStyle* style, std::vector<int>& distances) override;
+    int ParallelMode() const override { return m_dialog.m_nParallelMode; }
+    CShoulderSlopeGradeDlg m_dialog{nullptr};
+};
+
+// Installs the factory the distance-point tool makes its dialog with.
+void InstallSlopeDistanceDialog();

@@ -334,4 +334,5 @@ void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
     CQtDialogRunner::RegisterView(IDD_DICT_TEXT, BuildDictTextView);
     CQtDialogRunner::RegisterView(IDD_SHOULDER_SLOPE_GRADE, BuildShoulderSlopeView);
+    InstallSlopeDistanceDialog();
 }

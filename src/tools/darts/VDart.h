@@ -7,6 +7,7 @@
 // from then on every event goes through this tool to the one engaged.
 #pragma once
 
+#include "model/piece/GPCurve.h"
 #include "tools/TKSTool.h"
 #include "tools/adjust/ModifyClasses.h"
 
@@ -64,8 +65,8 @@ protected:
                  CGPattern* piece);
 };
 
-class CGPCurve;
 class CGVDart;
+struct CVDartParams;
 class CVDartDlg;
 
 // The V-dart put into a piece's border: at a border point with a clicked
@@ -102,6 +103,19 @@ public:
     // X moved onto the border's normal at P (the polyline closed).
     static bool AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u);
     int CutBorderAtDart(int size, CGVDart* dart);
+    // The key points of a cut part of a border segment, from the segment's
+    // old control point positions; the segment type they stand for.
+    static int ChooseKeyPoints(int u, const CPointList& part, const CPointList& oldPositions, int segmentType,
+                               CPointList* keys);
+    // New control points (and design points graded along the border) for a
+    // cut part of a segment; their count, 0 for a part too short to keep.
+    int PartToCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& old, int segmentType, CPointList part,
+                         CCtrlPointList* out);
+    // 1 when the line's ends lie on the two points in the size (either way
+    // round) within the tolerance.
+    static int LineJoinsPoints(int size, const CGDPLine* line, const CGDPPoint* a, const CGDPPoint* b, double t);
+    // Assistant curves lying on the new dart's legs go.
+    void RemoveLegAssistantCurves();
     // The picked line's border end on the border in every size, moved there
     // (from the base size, graded along the border) when it lies within
     // 0.5 mm; 0 when it cannot be.
@@ -129,6 +143,10 @@ public:
     CGVDart* m_pNewDart = nullptr;
 
 private:
+    // The border rebuilt segment by segment about the opening: the parts of
+    // the two cut segments outside it refitted, the segments within it gone.
+    // 0 (nothing changed) for a border without a corner or ends off it.
+    int CutSegmentsAtOpening(int size, CVDartParams& params);
     void TakeBorder(CGPCurve* border, CGPattern* piece, int size);
     // The made dart's finish: the picked line's curve goes, the choices are
     // remembered, the opening mark, then the smoothing tool takes over.

@@ -2,6 +2,7 @@
 #include "tools/darts/VDart.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -22,6 +23,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/VDartDlg.h"
+#include "tools/BorderRefit.h"
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
@@ -40,6 +42,20 @@ CPointList ClosedPolyline(CGPCurve* border, int size) {
     CPointList out;
     if (!border) return out;
     border->GetPolyline(size, &out);
+    if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
+    return out;
+}
+
+// The closed outline of a border's segments in a size, built from its
+// control points alone (no seam outline, no folds): cheap in every size. A
+// border without a corner gives its own polyline.
+CPointList SegmentOutline(CGPCurve* border, int size) {
+    const std::vector<CBorderSegmentAt> segments = BorderSegmentsAt(border, size);
+    if (segments.empty()) return ClosedPolyline(border, size);
+    CPointList out;
+    for (const CBorderSegmentAt& segment : segments)
+        for (CPoint p : segment.polyline)
+            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
     if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
     return out;
 }
@@ -602,25 +618,36 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     const double t = 0.05 * u;
     const CPointList closed = ClosedPolyline(params.border, size);
     if (closed.GetCount() < 3) return 0;
-    const CPoint apex = VpPos(params.apex, size);
     // Each end onto the border: where it lies, along the ray from the apex,
     // or where the leg from it to the apex crosses the border.
-    auto onBorder = [&](CGDPPoint* end) {
-        CPoint p = VpPos(end, size);
-        if (DistanceToPolyline(p.x, p.y, closed) < t) return true;
+    auto onBorder = [&](CGDPPoint* end, int s, const CPointList& outline) {
+        const CPoint p = VpPos(end, s), apex = VpPos(params.apex, s);
+        if (DistanceToPolyline(p.x, p.y, outline) < t) return true;
         CPointList hits;
-        if (p != apex && IntersectRayPolyline(apex.x, apex.y, p.x, p.y, closed, hits) == 1 && hits.GetHead() != apex) {
-            end->SetPos(size, hits.GetHead().x, hits.GetHead().y);
+        if (p != apex && IntersectRayPolyline(apex.x, apex.y, p.x, p.y, outline, hits) == 1 &&
+            hits.GetHead() != apex) {
+            end->SetPos(s, hits.GetHead().x, hits.GetHead().y);
             return true;
         }
         CPointList leg{p, apex};
-        if (IntersectPolylines(leg, closed, hits) == 1) {
-            end->SetPos(size, hits.GetHead().x, hits.GetHead().y);
+        if (IntersectPolylines(leg, outline, hits) == 1) {
+            end->SetPos(s, hits.GetHead().x, hits.GetHead().y);
             return true;
         }
         return false;
     };
-    if (!onBorder(params.legStart) || !onBorder(params.legEnd)) return 0;
+    if (!onBorder(params.legStart, size, closed) || !onBorder(params.legEnd, size, closed)) return 0;
+    // The other sizes' ends go onto their own borders too: the border runs
+    // through the dart's points in every size, and an end left inside would
+    // dent it there.
+    CGPattern* owner = params.border->GetPattern();
+    for (int s = 0; owner && s < params.legStart->GetPosCount(); ++s) {
+        if (s == size || !owner->IsInSize(s, params.border)) continue;
+        const CPointList outline = SegmentOutline(params.border, s);
+        if (outline.GetCount() < 3) continue;
+        onBorder(params.legStart, s, outline);
+        onBorder(params.legEnd, s, outline);
+    }
     const double length = ExactPolylineLength(closed);
     double pa = VpAlong(u, closed, VpPos(params.legStart, size));
     double pb = VpAlong(u, closed, VpPos(params.legEnd, size));
@@ -635,17 +662,22 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
         params.dartLine = m_pLegA;
         params.apex = VpEndPoint(m_pLegA, true);
     }
+    if (CutSegmentsAtOpening(size, params)) {
+        dart->SetParams(params);
+        dart->SetModified(-1);
+        return 1;
+    }
+    // A border without a corner (one closed ring) or an opening not found on
+    // its segments: the control points inside the opening give way.
     const double opening = forward(pa, pb);
     CCtrlPointList old;
     params.border->CopyCtrlPoints(&old);
     std::vector<std::pair<double, CGPCtrlPoint*>> kept;
-    std::vector<CGPCtrlPoint*> dropped;
     for (CGPCtrlPoint* cp : old) {
         const double at = cp->m_pPoint ? VpAlong(u, closed, VpPos(cp->m_pPoint, size)) : -1.0;
         const double f = at < 0.0 ? length : forward(pa, at);
         // Points within the opening (or on its ends) give way to the dart's ends.
-        if (f <= opening + t || f >= length - t) dropped.push_back(cp);
-        else kept.emplace_back(f, cp);
+        if (f > opening + t && f < length - t) kept.emplace_back(f, cp);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     auto opening32 = new CGPCtrlPoint(params.border);
@@ -660,10 +692,173 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     points.AddTail(opening64);
     for (const auto& k : kept) points.AddTail(k.second);
     points.AddTail(opening32);
+    // The dropped control points go there, with what hangs on them.
     params.border->SetCtrlPoints(points, 0);
-    for (CGPCtrlPoint* cp : dropped) delete cp;
     dart->SetParams(params);
     dart->SetModified(-1);
+    return 1;
+}
+
+int CTVDart_P::ChooseKeyPoints(int u, const CPointList& part, const CPointList& oldPositions, int segmentType,
+                               CPointList* keys) {
+    keys->RemoveAll();
+    if (part.GetCount() <= 2) {
+        *keys = part;
+        return SEG_STRAIGHT;
+    }
+    if (oldPositions.GetCount() > 1 && oldPositions.GetHead() == part.GetHead() &&
+        oldPositions.GetTail() == part.GetTail()) {
+        *keys = oldPositions;
+        return segmentType;
+    }
+    CPointList samples = part;
+    FilterPolylinePoints(samples, oldPositions, keys);
+    switch (segmentType) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE:
+        if (!FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+            *keys = samples;
+        return SEG_SPLINE;
+    case SEG_ARC:
+    case SEG_CIRCLE:
+        while (keys->GetCount() > 3) keys->RemoveAt(keys->FindIndex(1));
+        while (keys->GetCount() < 3 && InsertFarthestKeyPoint(samples, *keys)) {
+        }
+        if (keys->GetCount() == 3) return SEG_ARC;
+        *keys = samples;
+        return SEG_STRAIGHT;
+    default: *keys = samples; return SEG_STRAIGHT;
+    }
+}
+
+int CTVDart_P::PartToCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& old, int segmentType,
+                                CPointList part, CCtrlPointList* out) {
+    out->RemoveAll();
+    RemoveDuplicatePointsOpen(part);
+    const int u = StyleUnitsPerMM();
+    double length = 0.0;
+    PolylineLengthEx(part, length);
+    CGPattern* piece = border ? border->GetPattern() : nullptr;
+    if (!piece || old.GetCount() <= 1 || part.GetCount() <= 1 || length < 0.1 * u) return 0;
+    CPointList positions, keys;
+    for (const CGPCtrlPoint* cp : old)
+        if (cp->m_pPoint) positions.AddTail(cp->m_pPoint->GetPos(size));
+    const int type = ChooseKeyPoints(u, part, positions, segmentType, &keys);
+    const int count = keys.GetCount();
+    int i = 0;
+    for (CPoint k : keys) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        point->SetPos(-1, k.x, k.y);
+        piece->AddCtrlPoint(point);
+        // Placed in the size, graded along the border as it was.
+        border->GradePointAlongCurve(size, point);
+        point->SetPos(size, k.x, k.y);
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_pPoint = point;
+        const bool end = i == 0 || i == count - 1;
+        switch (type) {
+        case SEG_SPLINE:
+        case SEG_SPLINE_NATURAL:
+        case SEG_CLOSED_SPLINE:
+            cp->m_nType = end ? CPT_CORNER : CPT_CURVE;
+            cp->m_bGrading = end ? 1 : 0;
+            break;
+        case SEG_ARC:
+            cp->m_nType = end ? CPT_CORNER : CPT_ARC;
+            cp->m_bGrading = end ? 1 : 0;
+            break;
+        case SEG_CIRCLE:
+            cp->m_nType = CPT_ARC;
+            break;
+        default:
+            cp->m_nType = CPT_CORNER;
+            cp->m_bGrading = 1;
+            break;
+        }
+        out->AddTail(cp);
+        ++i;
+    }
+    return out->GetCount();
+}
+
+int CTVDart_P::CutSegmentsAtOpening(int size, CVDartParams& params) {
+    CGPCurve* border = params.border;
+    CGPattern* piece = border->GetPattern();
+    const int u = StyleUnitsPerMM();
+    const double t = 0.05 * u;
+    if (!piece) return 0;
+    const std::vector<CBorderSegmentAt> segments = BorderSegmentsAt(border, size);
+    if (segments.empty()) return 0;
+    const CPoint a = VpPos(params.legStart, size), b = VpPos(params.legEnd, size);
+    auto segmentOf = [&](CPoint p) {
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            if (segments[i].polyline.GetCount() >= 2 && DistanceToPolyline(p.x, p.y, segments[i].polyline) < t)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int sa = segmentOf(a), sb = segmentOf(b);
+    if (sa < 0 || sb < 0) return 0;
+    // An opening that runs from A round the whole border to B in one
+    // segment is no cut this can make.
+    if (sa == sb && VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, b) <
+                        VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, a))
+        return 0;
+    const CBorderSegmentAt& segA = segments[static_cast<std::size_t>(sa)];
+    const CBorderSegmentAt& segB = segments[static_cast<std::size_t>(sb)];
+    std::vector<CGDPPoint*> freed;
+    auto refit = [&](const CBorderSegmentAt& s, const CPointList& part, CCtrlPointList* out) {
+        PartToCtrlPoints(size, border, s.points, s.type, part, out);
+        ReuseCtrlPoints(size, s.points, *out, 0.1 * u, &freed);
+    };
+    CPointList partA, partB;
+    PolylineStartToPoint(u, segA.polyline, a.x, a.y, partA);
+    PolylinePointToEnd(u, segB.polyline, b.x, b.y, partB);
+    CCtrlPointList listA, listB;
+    refit(segA, partA, &listA);
+    refit(segB, partB, &listB);
+    if (listA.IsEmpty()) listA.AddTail(segA.points.GetHead());
+    if (listB.IsEmpty()) listB.AddTail(segB.points.GetTail());
+    // The opening's ends stand on the dart's own points.
+    auto takeEnd = [&](CCtrlPointList& list, bool last, CGDPPoint* point, int type) {
+        CGPCtrlPoint* cp = last ? list.GetTail() : list.GetHead();
+        const bool made = !segA.points.Find(cp) && !segB.points.Find(cp);
+        if (made && cp->m_pPoint && cp->m_pPoint != point) freed.push_back(cp->m_pPoint);
+        cp->m_pPoint = point;
+        cp->m_nType = type;
+        cp->m_bGrading = 1;
+    };
+    takeEnd(listA, true, params.legStart, CPT_OPENING_FIRST);
+    takeEnd(listB, false, params.legEnd, CPT_OPENING_SECOND);
+    const int n = static_cast<int>(segments.size());
+    auto between = [&](int i) {
+        if (sa == sb) return false;
+        for (int k = (sa + 1) % n; k != sb; k = (k + 1) % n)
+            if (k == i) return true;
+        return false;
+    };
+    CCtrlPointList points;
+    auto append = [&](const CCtrlPointList& list) {
+        for (CGPCtrlPoint* cp : list)
+            if (!points.Find(cp)) points.AddTail(cp);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (i == sa) {
+            append(listA);
+            if (sa == sb) append(listB);
+        } else if (i == sb) {
+            append(listB);
+        } else if (!between(i)) {
+            append(segments[static_cast<std::size_t>(i)].points);
+        }
+    }
+    // A ring that closes on its first point does not repeat it.
+    if (points.GetCount() > 1 && points.GetHead() == points.GetTail()) points.RemoveTail();
+    // The control points the cut leaves out go with what hangs on them.
+    border->SetCtrlPoints(points, 0);
+    for (CGDPPoint* p : freed)
+        if (p != params.legStart && p != params.legEnd) piece->DeleteCtrlPointIfUnused(nullptr, p);
+    border->SetModified(-1);
     return 1;
 }
 
@@ -708,6 +903,14 @@ void CTVDart_P::AddOpeningMark() {
 void CTVDart_P::FinishDart() {
     if (m_pPickedCurve && m_pPiece) m_pPiece->DeletePrimitive(-1, m_pPickedCurve);
     m_pPickedCurve = nullptr;
+    // The border's seam-line copies are made again from the cut border.
+    CGPPrimitive* first = nullptr;
+    if (m_pPiece && m_pPiece->FindInSize(StyleBaseSize(), PK_BORDER, &first) && first && GetSeamLineFlag(first)) {
+        if (auto* border = dynamic_cast<CGPCurve*>(first)) {
+            m_pPiece->RemoveAttachedItems(border);
+            border->SetModified(-1);
+        }
+    }
     g_MatchNotchValue1 = m_nHandling;
     g_MatchNotchValue2 = m_nOverlap;
     g_VDartValue = m_bRaise;
@@ -817,7 +1020,49 @@ void CTVDart_P::CreateDartOnCtrlPoints() {
     if (CGPCtrlPoint* cp = m_pBorder->FindCtrlPointByPoint(b)) cp->m_nType = CPT_OPENING_SECOND;
     m_pBorder->SetModified(-1);
     m_pPiece->MarkChanged(-1);
+    RemoveLegAssistantCurves();
     FinishDart();
+}
+
+int CTVDart_P::LineJoinsPoints(int size, const CGDPLine* line, const CGDPPoint* a, const CGDPPoint* b, double t) {
+    CGDPPoint* first = VpEndPoint(line, false);
+    CGDPPoint* last = VpEndPoint(line, true);
+    if (!first || !last || !a || !b) return 0;
+    auto near = [&](const CGDPPoint* p, const CGDPPoint* q) {
+        double exact = 0.0;
+        PointDistanceEx(p->GetPos(size), q->GetPos(size), exact);
+        return exact < t;
+    };
+    return (near(first, a) && near(last, b)) || (near(last, a) && near(first, b)) ? 1 : 0;
+}
+
+void CTVDart_P::RemoveLegAssistantCurves() {
+    if (!m_pNewDart || !m_pPiece || m_pNewDart->GetSubKind() != 1) return;
+    CVDartParams params;
+    m_pNewDart->GetParams(&params);
+    const double t = 0.1 * StyleUnitsPerMM();
+    m_pPiece->RebuildLinks();
+    std::vector<CGPPrimitive*> doomed;
+    for (POSITION pos = m_pPiece->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(m_pPiece->GetNextCtrlPoint(pos));
+        if (!line || line == params.dartLine) continue;
+        if (!LineJoinsPoints(m_nSize, line, params.legStart, params.apex, t) &&
+            !LineJoinsPoints(m_nSize, line, params.legEnd, params.apex, t))
+            continue;
+        // Only a line nothing but assistant curves is built on (no length
+        // record measures it) goes with its curves.
+        CGLengthRecordList records;
+        line->GetDependants2(&records);
+        if (!records.IsEmpty()) continue;
+        CGPPrimitiveList users;
+        line->GetDependants3(&users);
+        bool onlyCurves = true;
+        for (CGPPrimitive* user : users) onlyCurves = onlyCurves && user->GetKind() == PK_ASSISTANT_CURVE;
+        if (!onlyCurves) continue;
+        for (CGPPrimitive* user : users)
+            if (std::find(doomed.begin(), doomed.end(), user) == doomed.end()) doomed.push_back(user);
+    }
+    for (CGPPrimitive* curve : doomed) m_pPiece->DeletePrimitive(-1, curve);
 }
 
 void CTVDart_P::DrawDartPreview(CDC* dc) {
