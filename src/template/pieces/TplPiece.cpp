@@ -4,6 +4,7 @@
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/pieces/TplPieceText.h"
@@ -219,6 +220,8 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
         if (known) *known = 1;
         return new CTplPieceText(piece);
     case CTplPieceItem::kDrill:
+        if (known) *known = 1;
+        return new CTplPieceDrill(piece);
     case CTplPieceItem::kNotch:
     case CTplPieceItem::kPointMark:
     case CTplPieceItem::kAssistLine:
