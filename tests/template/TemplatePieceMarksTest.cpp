@@ -9,14 +9,18 @@
 #include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceDrill.h"
+#include "template/pieces/TplPieceMarks.h"
 
+#include "geometry/Palette.h"
 #include "geometry/Placement.h"
 #include "geometry/ViewTransform.h"
+#include "model/draw/PlotHelpers.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -321,4 +325,282 @@ TEST_F(TemplatePieceMarksTest, DrillHitsReferencesAndAMissingPoint) {
     CTplPoint* point = nullptr;
     drill->GetPoint(point);
     EXPECT_EQ(point, nullptr);
+}
+
+// ---- point marks and assistant lines -----------------------------------------
+
+namespace {
+
+std::string Pen(int pen, int lineType, const char* pattern) {
+    return "SetPen " + std::to_string(pen) + " " + std::to_string(lineType) + " 0.35 " + pattern;
+}
+
+std::string PenColour(int pen, int index) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "SetPenColor %d 0x%06X", pen, static_cast<unsigned>(GetPaletteColor(index)));
+    return buf;
+}
+
+std::vector<std::string> Moves(std::initializer_list<std::pair<const char*, CPoint>> calls) {
+    std::vector<std::string> out;
+    for (const auto& [verb, p] : calls) out.push_back(std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(TemplatePieceMarksTest, PointMarkPlotsItsStarAndHandsPenOneBack) {
+    CTksFile f = MarksFile();
+    f.Piece({}, 2);
+    f.PointMarkItem(20, 0);
+    f.PointMarkItem(300, 1);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    auto* mark = ItemAt<CTplPiecePointMark>(*style, 0, 0);
+    EXPECT_EQ(mark->GetColor(), 20);
+    CTplPoint* point = nullptr;
+    mark->GetPoint(point);
+    EXPECT_EQ(point, style->GetPointAt(0));
+    CRecordingPlotJob job;
+    job.m_nCurrentPen = 3;
+    mark->Plot(1, &job, CViewTransform());
+    // Scale 100: arms of 50 and diagonals of 35, then the inner octagon of 25 and 18.
+    std::vector<std::string> expected{Pen(3, 0, "3"), PenColour(3, 20)};
+    const auto star = Moves({{"MoveTo", {950, 2000}}, {"LineTo", {1050, 2000}}, {"MoveTo", {1000, 1950}},
+                             {"LineTo", {1000, 2050}}, {"MoveTo", {965, 1965}}, {"LineTo", {1035, 2035}},
+                             {"MoveTo", {1035, 1965}}, {"LineTo", {965, 2035}}, {"MoveTo", {950, 2000}},
+                             {"LineTo", {965, 1965}}, {"LineTo", {1000, 1950}}, {"LineTo", {1035, 1965}},
+                             {"LineTo", {1050, 2000}}, {"LineTo", {1035, 2035}}, {"LineTo", {1000, 2050}},
+                             {"LineTo", {965, 2035}}, {"LineTo", {950, 2000}}, {"MoveTo", {975, 2000}},
+                             {"LineTo", {982, 1982}}, {"LineTo", {1000, 1975}}, {"LineTo", {1018, 1982}},
+                             {"LineTo", {1025, 2000}}, {"LineTo", {1018, 2018}}, {"LineTo", {1000, 2025}},
+                             {"LineTo", {982, 2018}}, {"LineTo", {975, 2000}}});
+    expected.insert(expected.end(), star.begin(), star.end());
+    g_TplSettings.penColorIndex = 7;
+    job.m_calls.clear();
+    mark->Plot(1, &job, CViewTransform());
+    expected.push_back(Pen(1, 0, "3"));
+    expected.push_back(PenColour(1, 7));
+    EXPECT_EQ(job.m_calls, expected);
+    // Placed, only the centre turns: a quarter about (1000, 0) puts it at (-1000, 0).
+    job.m_calls.clear();
+    const CPlacement quarter(CPoint(0, 0), CPoint(1000, 0), 1.0, 0.0);
+    mark->PlotPlaced(1, &job, CViewTransform(), quarter);
+    ASSERT_GT(job.m_calls.size(), 4u);
+    EXPECT_EQ(job.m_calls[2], "MoveTo -1050 0");
+    EXPECT_EQ(job.m_calls[3], "LineTo -950 0");
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    job.m_calls.clear();
+    mark->PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_TRUE(job.m_calls.empty());
+
+    // On the screen a dot of two pixels in the colour; in the caller's pen without one.
+    CRecordingDC dc;
+    mark->Draw(2, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    const COLORREF colour = GetPaletteColor(20);
+    ASSERT_EQ(dc.GetCalls().size(), 5u);
+    EXPECT_EQ(dc.GetCalls()[0].colour, colour);
+    EXPECT_EQ(dc.GetCalls()[1].colour, colour);
+    EXPECT_EQ(dc.GetCalls()[2].ToString(), "Ellipse 108,203,113,208");
+    dc.Clear();
+    mark->DrawInCurrentPen(2, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(Drawing(dc), (std::vector<std::string>{"Ellipse 108,203,113,208"}));
+    // A colour past the palette draws black.
+    dc.Clear();
+    ItemAt<CTplPiecePointMark>(*style, 0, 1)->Draw(1, &dc, CViewTransform());
+    EXPECT_EQ(dc.GetCalls()[0].colour, COLORREF(0));
+}
+
+TEST_F(TemplatePieceMarksTest, PointMarkAndAssistLineRecordsBoundsAndReferences) {
+    CTksFile f = MarksFile();
+    f.Piece({}, 4);
+    f.PointMarkItem(9, 3);
+    f.AssistLineItem(12, 2, 0, 1);
+    f.AssistLineItem(4, 1, 0, 0);
+    f.AssistLineItem(4, 1, 2, 1);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    auto* mark = ItemAt<CTplPiecePointMark>(*style, 0, 0);
+    auto* line = ItemAt<CTplPieceAssistLine>(*style, 0, 1);
+    auto* same = ItemAt<CTplPieceAssistLine>(*style, 0, 2);
+    auto* broken = ItemAt<CTplPieceAssistLine>(*style, 0, 3);
+    CTplPoint* a = style->GetPointAt(0);
+    CTplPoint* b = style->GetPointAt(1);
+    // Records written back: kind, 16-bit colour, line type, indices; the line's
+    // start a line is none (-1).
+    CTksBytes markRec, lineRec, brokenRec;
+    markRec.I32(128).I16(9).I32(3);
+    lineRec.I32(256).I16(12).I32(2).I32(0).I32(1);
+    brokenRec.I32(256).I16(4).I32(1).I32(-1).I32(1);
+    EXPECT_EQ(Stored(*mark), markRec.bytes);
+    EXPECT_EQ(Stored(*line), lineRec.bytes);
+    EXPECT_EQ(Stored(*broken), brokenRec.bytes);
+    // Shapes: the mark's place; the line's type and ends but not its colour.
+    CTksBytes markShape, lineShape;
+    markShape.I32(128).Pt(2000, 4000);
+    lineShape.I32(256).I32(2).Pt(1100, 2050).Pt(3200, 2000);
+    EXPECT_EQ(Stored(*mark, 0), markShape.bytes);
+    EXPECT_EQ(Stored(*line, 2), lineShape.bytes);
+    // The conversion reads the ends per size.
+    CTplPoint* s = nullptr;
+    CTplPoint* e = nullptr;
+    line->GetParams(s, e);
+    EXPECT_EQ(s, a);
+    EXPECT_EQ(e, b);
+
+    // Bounds: one unit at the mark; the line's two ends, not widened, and
+    // none wide where both ends are one point.
+    EXPECT_EQ(mark->GetBounds(1), CRect(2000, 4000, 2001, 4001));
+    EXPECT_EQ(mark->GetRotatedBounds(1, 2000.0, 0.0, 1.0, 0.0), CRect(-2000, 0, -1999, 1));
+    EXPECT_EQ(line->GetBounds(0), CRect(900, 1950, 2800, 2000));
+    EXPECT_EQ(same->GetBounds(2), CRect(1100, 2050, 1100, 2050));
+    EXPECT_EQ(line->GetRotatedBounds(1, 1000.0, 2000.0, 1.0, 0.0), CRect(1000, 2000, 1000, 4000));
+    EXPECT_TRUE(broken->GetBounds(1).IsRectEmpty());
+    // Neither counts in the piece's bounds.
+    EXPECT_TRUE(style->GetPieceAt(0)->GetBounds(1).IsRectEmpty());
+
+    // Hits: an end at distance 0 with no tolerance; along the line; the mark's point.
+    double d = -1.0;
+    EXPECT_TRUE(line->HitTest(3000, 2000, 0.0, &d));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_TRUE(line->HitTest(2000, 2003, 3.0, &d));
+    EXPECT_EQ(d, 3.0);
+    EXPECT_FALSE(line->HitTest(2000, 2004, 3.0, &d));
+    EXPECT_FALSE(broken->HitTest(3000, 2000, 10.0, &d));
+    EXPECT_TRUE(mark->HitTest(2003, 4004, 5.0, &d));
+
+    // Outline vertices: type 9, both at the mark; the line's two ends.
+    int type = 0;
+    CVertexList v;
+    mark->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(ListToVector(v), (std::vector<COutlineVertex>{{2000, 4000, 0}, {2000, 4000, 0}}));
+    line->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(ListToVector(v), (std::vector<COutlineVertex>{{1000, 2000, 0}, {3000, 2000, 0}}));
+
+    // Replacing a point used at both ends replaces both and dirties every size
+    // (flags these kinds never clear themselves).
+    same->CTplPieceItem::Recompute(0);
+    same->CTplPieceItem::Recompute(1);
+    same->CTplPieceItem::Recompute(2);
+    same->ReplaceElement(a, style->GetPointAt(3));
+    same->GetParams(s, e);
+    EXPECT_EQ(s, style->GetPointAt(3));
+    EXPECT_EQ(e, style->GetPointAt(3));
+    EXPECT_TRUE(same->IsDirty(0) && same->IsDirty(1) && same->IsDirty(2));
+    // Another element marks nothing; a line in a point's place leaves none.
+    line->ReplaceElement(style->GetPointAt(3), a);
+    line->GetParams(s, e);
+    EXPECT_EQ(s, a);
+    EXPECT_EQ(e, b);
+    mark->ReplaceElement(style->GetPointAt(3), style->GetElementAt(2));
+    mark->GetPoint(s);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_TRUE(mark->GetBounds(1).IsRectEmpty());
+}
+
+TEST_F(TemplatePieceMarksTest, AssistLineDrawsAndPlotsInItsTypeAndColour) {
+    auto style = ThreeSizes();
+    auto* a = GradedPoint(*style, CPoint(1000, 2000), CPoint(100, 50));
+    auto* b = GradedPoint(*style, CPoint(3000, 2000), CPoint(200, 0));
+    CTplPiece piece(style.get());
+    CTplPieceAssistLine line(&piece, 30, 2, a, b);
+    const CViewTransform view(10.0, CPoint(0, 0));
+    CRecordingDC dc;
+    line.Draw(2, &dc, view);
+    std::vector<std::string> calls = Drawing(dc);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(dc.GetCalls()[0].value, 2);
+    EXPECT_EQ(dc.GetCalls()[0].colour, GetPaletteColor(30));
+    EXPECT_EQ(calls[1], "MoveTo 110,205");
+    EXPECT_EQ(calls[2], "LineTo 320,200");
+    dc.Clear();
+    line.DrawInCurrentPen(1, &dc, view);
+    EXPECT_EQ(Drawing(dc), (std::vector<std::string>{"MoveTo 100,200", "LineTo 300,200"}));
+
+    CRecordingPlotJob job;
+    job.m_nCurrentPen = 4;
+    line.Plot(1, &job, view);
+    char dash[32];
+    std::snprintf(dash, sizeof dash, "%g", GetPlotDashLength(2));
+    EXPECT_EQ(job.m_calls, (std::vector<std::string>{Pen(4, 2, dash), PenColour(4, 30), "MoveTo 100 200",
+                                                      "LineTo 300 200", Pen(1, 0, "3"), PenColour(1, 0)}));
+    // Placed: both ends turned a quarter about the origin.
+    job.m_calls.clear();
+    const CPlacement quarter(CPoint(0, 0), CPoint(0, 0), 1.0, 0.0);
+    line.PlotPlaced(1, &job, CViewTransform(), quarter);
+    ASSERT_EQ(job.m_calls.size(), 6u);
+    EXPECT_EQ(job.m_calls[2], "MoveTo -2000 1000");
+    EXPECT_EQ(job.m_calls[3], "LineTo -2000 3000");
+    dc.Clear();
+    line.DrawPlaced(1, &dc, CViewTransform(), quarter);
+    EXPECT_EQ(Drawing(dc)[1], "MoveTo -2000,1000");
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    job.m_calls.clear();
+    line.PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_TRUE(job.m_calls.empty());
+    line.Plot(1, &job, view);
+    EXPECT_EQ(job.m_calls.size(), 6u);
+}
+
+TEST_F(TemplatePieceMarksTest, StretchesAndFindersFollowTheReferences) {
+    CTksFile f = MarksFile();
+    const int loop = f.ClosedSpline({0, 1, 3});
+    const int open = f.Spline({0, 3, 1});
+    f.Piece({}, 6);
+    f.PointMarkItem(1, 3);
+    f.AssistLineItem(1, 0, 1, 0);
+    f.AssistLineItem(1, 0, 3, 1);
+    f.AssistCurveItem(1, 0, loop, 0, 1);
+    f.AssistCurveItem(1, 0, open, 1, 0);
+    f.PointMarkItem(1, 3);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    CTplPoint* a = style->GetPointAt(0);
+    CTplPoint* b = style->GetPointAt(1);
+    CTplPoint* c = style->GetPointAt(3);
+    c->SetVisible(0);
+    piece->RegisterStretches();
+    // The mark shows its point; the line joining a and b takes the pair (b, a)
+    // as stored; the line c-b has no drafting line and adds nothing.
+    EXPECT_TRUE(c->IsVisible());
+    auto* ab = static_cast<CTplLine*>(style->GetElementAt(2));
+    EXPECT_EQ(ab->GetSplitPairs(), (std::vector<CTplPoint*>{b, a}));
+    auto* loopCurve = static_cast<CTplCurve*>(style->GetElementAt(loop));
+    auto* openCurve = static_cast<CTplCurve*>(style->GetElementAt(open));
+    EXPECT_EQ(loopCurve->GetPartPairs(), (std::vector<CTplElement*>{a, b}));
+    EXPECT_EQ(openCurve->GetPartPairs(), (std::vector<CTplElement*>{b, a}));
+
+    CTplPiecePointMark* mark = nullptr;
+    EXPECT_TRUE(piece->FindPointMark(c, mark));
+    EXPECT_EQ(mark, piece->Items()[0]);
+    EXPECT_FALSE(piece->FindPointMark(a, mark));
+    EXPECT_EQ(mark, nullptr);
+    CTplPieceAssistLine* line = nullptr;
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+        EXPECT_TRUE(piece->FindAssistLine(p, q, line));
+        EXPECT_EQ(line, piece->Items()[1]);
+    }
+    EXPECT_FALSE(piece->FindAssistLine(a, c, line));
+    EXPECT_EQ(line, nullptr);
+    // On the closed curve only the stored order; on the open one either; not on a point.
+    CTplPieceAssistCurve* curve = nullptr;
+    EXPECT_TRUE(piece->FindAssistCurve(loopCurve, a, b, curve));
+    EXPECT_EQ(curve, piece->Items()[3]);
+    EXPECT_FALSE(piece->FindAssistCurve(loopCurve, b, a, curve));
+    EXPECT_EQ(curve, nullptr);
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+        EXPECT_TRUE(piece->FindAssistCurve(openCurve, p, q, curve));
+        EXPECT_EQ(curve, piece->Items()[4]);
+    }
+    EXPECT_FALSE(piece->FindAssistCurve(a, a, b, curve));
+    // Copied into another style, every reference is bound by index.
+    auto other = ReadTks(f.Bytes());
+    CTplPiece copy(other.get());
+    copy.CopyFrom(*piece);
+    ASSERT_EQ(copy.GetItemCount(), 6);
+    EXPECT_TRUE(copy.FindAssistCurve(other->GetElementAt(loop), other->GetPointAt(0), other->GetPointAt(1), curve));
+    EXPECT_TRUE(copy.FindAssistLine(other->GetPointAt(0), other->GetPointAt(1), line));
+    EXPECT_TRUE(copy.FindPointMark(other->GetPointAt(3), mark));
 }

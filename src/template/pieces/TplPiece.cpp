@@ -7,6 +7,7 @@
 #include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
+#include "template/pieces/TplPieceMarks.h"
 #include "template/pieces/TplPieceText.h"
 #include "template/points/TplPoint.h"
 
@@ -222,10 +223,16 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     case CTplPieceItem::kDrill:
         if (known) *known = 1;
         return new CTplPieceDrill(piece);
-    case CTplPieceItem::kNotch:
+    case CTplPieceItem::kNotch: listed = 1; break;
     case CTplPieceItem::kPointMark:
+        if (known) *known = 1;
+        return new CTplPiecePointMark(piece, 0);
     case CTplPieceItem::kAssistLine:
-    case CTplPieceItem::kAssistCurve: listed = 1; break;
+        if (known) *known = 1;
+        return new CTplPieceAssistLine(piece, 0, 0);
+    case CTplPieceItem::kAssistCurve:
+        if (known) *known = 1;
+        return new CTplPieceAssistCurve(piece, 0, 0);
     case CTplPieceItem::kGrainLine:
         if (known) *known = 1;
         return new CTplPieceGrainLine(piece);

@@ -6,7 +6,6 @@
 #include "template/pieces/TplPieceRefs.h"
 #include "template/points/TplPoint.h"
 
-#include "geometry/Distances.h"
 #include "geometry/Placement.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewTransform.h"
@@ -82,13 +81,7 @@ BOOL CTplPieceDrill::HitTestElement(int x, int y, double tolerance, CTplElement*
 }
 
 BOOL CTplPieceDrill::HitTest(int x, int y, double tolerance, double* distance) {
-    CPoint at;
-    const CTplStyle* style = GetStyle();
-    if (!style || !TplPositionOf(m_pPoint, style->GetBaseSizeIndex(), at)) return 0;
-    const int d = PointDistance(CPoint(x, y), at);
-    if (d > tolerance) return 0;
-    if (distance) *distance = d;
-    return 1;
+    return TplHitsPointAtBase(GetStyle(), m_pPoint, x, y, tolerance, distance);
 }
 
 void CTplPieceDrill::GetElements(std::vector<CTplElement*>& out) const {
