@@ -21,6 +21,9 @@
 #include "platform/RecordingDC.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -603,4 +606,284 @@ TEST_F(TemplatePieceMarksTest, StretchesAndFindersFollowTheReferences) {
     EXPECT_TRUE(copy.FindAssistCurve(other->GetElementAt(loop), other->GetPointAt(0), other->GetPointAt(1), curve));
     EXPECT_TRUE(copy.FindAssistLine(other->GetPointAt(0), other->GetPointAt(1), line));
     EXPECT_TRUE(copy.FindPointMark(other->GetPointAt(3), mark));
+}
+
+// ---- assistant curves ----------------------------------------------------------
+
+namespace {
+
+// A square p0 (0, 0), p1 (1000, 0), p2 (1000, 1000) moving (100, 100) a size,
+// p3 (0, 1000), a point off every curve (4), and curves over the square.
+struct CCurveFile {
+    CTksFile f;
+    int polyline, polygon, loop, spline, arc, ring;
+    CCurveFile() {
+        f.mode = 2;
+        f.FreePoint(0, 0);
+        f.FreePoint(1000, 0);
+        f.FreePoint(1000, 1000, 1, 5, {{900, 900}, {1000, 1000}, {1100, 1100}});
+        f.FreePoint(0, 1000);
+        f.FreePoint(5000, 5000);
+        polyline = f.Polyline(5, {0, 1, 2, 3}, 0, 3);
+        polygon = f.Polyline(6, {0, 1, 2, 3}, 0, 0);
+        loop = f.ClosedSpline({0, 1, 2, 3});
+        spline = f.Spline({0, 1, 2, 3});
+        arc = f.RoundCurve(3, {0, 1, 2});
+        // Open, but through one point at both ends.
+        ring = f.Polyline(5, {0, 1, 2, 0}, 0, 0);
+    }
+};
+
+std::vector<CPoint> Part(CTplPieceAssistCurve& item, int size) {
+    CPointList out;
+    out.AddTail(CPoint(-7, -7));
+    EXPECT_EQ(item.GetPolyline(size, out), 1);
+    return Points(out);
+}
+
+}  // namespace
+
+TEST_F(TemplatePieceMarksTest, AssistCurveTakesTheStretchOfEachCurveShape) {
+    CCurveFile c;
+    c.f.Piece({}, 0);
+    auto style = ReadTks(c.f.Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    const CPoint p0(0, 0), p1(1000, 0), p2(1000, 1000), p3(0, 1000), off(5000, 5000);
+    struct Case {
+        const char* name;
+        int curve, start, end;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"polyline part", c.polyline, 0, 2, {p0, p1, p2}},
+        {"polyline backwards", c.polyline, 2, 1, {p2, p1}},
+        // A start off the open curve: exactly the two points.
+        {"polyline off", c.polyline, 4, 2, {off, p2}},
+        // Closed: forwards with wrap-around, and the whole loop from one point.
+        {"polygon around", c.polygon, 1, 0, {p1, p2, p3, p0}},
+        {"polygon loop", c.polygon, 2, 2, {p2, p3, p0, p1, p2}},
+        {"polygon off", c.polygon, 4, 2, {}},
+        // Open through one point: whole, start to a point, a point to the end.
+        {"ring whole", c.ring, 0, 0, {p0, p1, p2, p0}},
+        {"ring to a point", c.ring, 0, 2, {p0, p1, p2}},
+        {"ring from a point", c.ring, 1, 0, {p1, p2, p0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTplPieceAssistCurve item(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(k.curve)),
+                                  style->GetPointAt(k.start), style->GetPointAt(k.end));
+        EXPECT_EQ(Part(item, 1), k.expected);
+    }
+    // Splines and arcs: the ends exact, the curve between them.
+    for (const auto& [name, curve, start, end] : {std::tuple{"spline", c.spline, 0, 3}, std::tuple{"arc", c.arc, 0, 2},
+                                                  std::tuple{"closed spline loop", c.loop, 0, 0}}) {
+        SCOPED_TRACE(name);
+        CTplPieceAssistCurve item(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(curve)),
+                                  style->GetPointAt(start), style->GetPointAt(end));
+        const std::vector<CPoint> part = Part(item, 1);
+        ASSERT_GT(part.size(), 4u);
+        CPoint a, b;
+        style->GetPointAt(start)->GetPosition(1, a);
+        style->GetPointAt(end)->GetPosition(1, b);
+        EXPECT_EQ(part.front(), a);
+        EXPECT_EQ(part.back(), b);
+    }
+    // The part follows the moving point through the sizes.
+    CTplPieceAssistCurve graded(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(c.polyline)),
+                                style->GetPointAt(0), style->GetPointAt(2));
+    EXPECT_EQ(Part(graded, 0), (std::vector<CPoint>{p0, p1, {900, 900}}));
+    EXPECT_EQ(Part(graded, 2), (std::vector<CPoint>{p0, p1, {1100, 1100}}));
+    // Hits along the whole curve, outside the part too; the bounds are the part's.
+    CTplPieceAssistCurve first(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(c.polyline)),
+                               style->GetPointAt(0), style->GetPointAt(1));
+    double d = -1.0;
+    EXPECT_TRUE(first.HitTest(1004, 500, 5.0, &d));
+    EXPECT_EQ(d, 4.0);
+    EXPECT_TRUE(first.HitTest(3, 1000, 5.0, &d));
+    EXPECT_FALSE(first.HitTest(500, 500, 5.0, &d));
+    const CRect bounds = first.GetBounds(1);
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.top, 0);
+    EXPECT_LE(bounds.bottom, 1);
+    EXPECT_TRUE(graded.GetRotatedBounds(1, 0.0, 0.0, 1.0, 0.0).left <= -1000);
+    // A closed curve's point off it: an empty part and empty bounds.
+    CTplPieceAssistCurve lost(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(c.polygon)),
+                              style->GetPointAt(4), style->GetPointAt(2));
+    CRecordingDC dc;
+    lost.Draw(1, &dc, CViewTransform());
+    EXPECT_EQ(Drawing(dc).size(), 2u);  // the pen selected and put back, no polyline
+}
+
+TEST_F(TemplatePieceMarksTest, AssistCurveKeyPointsClosedAndOpen) {
+    CCurveFile c;
+    c.f.Piece({}, 0);
+    auto style = ReadTks(c.f.Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    const auto item = [&](int curve, int start, int end) {
+        return std::make_unique<CTplPieceAssistCurve>(piece, 0, 0, static_cast<CTplCurve*>(style->GetElementAt(curve)),
+                                                      style->GetPointAt(start), style->GetPointAt(end));
+    };
+    int type = 0;
+    CVertexList v;
+    // A polygon's loop from one point: closed (the repeated point dropped),
+    // corners 0 at the ends and 2 between.
+    ASSERT_TRUE(item(c.polygon, 2, 2)->GetOutlineVertices(1.0, type, v));
+    EXPECT_EQ(type, 8);
+    EXPECT_EQ(ListToVector(v), (std::vector<COutlineVertex>{{1000, 1000, 0}, {0, 1000, 2}, {0, 0, 2}, {1000, 0, 0}}));
+    item(c.polyline, 0, 2)->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(ListToVector(v), (std::vector<COutlineVertex>{{0, 0, 0}, {1000, 0, 2}, {1000, 1000, 0}}));
+    // A closed spline's loop from one point: type 8, the first key point tagged 3.
+    item(c.loop, 0, 0)->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(type, 8);
+    ASSERT_FALSE(v.IsEmpty());
+    EXPECT_EQ(v.GetHead(), COutlineVertex(0, 0, 3));
+    // An open spline's part: type 9, its ends tagged 0.
+    item(c.spline, 0, 3)->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(type, 9);
+    ASSERT_GE(v.GetCount(), 2);
+    EXPECT_EQ(v.GetHead(), COutlineVertex(0, 0, 0));
+    EXPECT_EQ(v.GetTail(), COutlineVertex(0, 1000, 0));
+    // Start and end at one point of an open spline: nothing to fit, the two ends.
+    item(c.spline, 1, 1)->GetOutlineVertices(1.0, type, v);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(ListToVector(v), (std::vector<COutlineVertex>{{1000, 0, 0}, {1000, 0, 0}}));
+}
+
+TEST_F(TemplatePieceMarksTest, AssistCurvePlacedCacheIsRebuiltOnlyWhenStale) {
+    CCurveFile c;
+    c.f.Piece({}, 1);
+    c.f.AssistCurveItem(3, 1, c.polyline, 0, 2);
+    auto style = ReadTks(c.f.Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    auto* item = ItemAt<CTplPieceAssistCurve>(*style, 0, 0);
+    const CPlacement flat;
+    const CPlacement quarter(CPoint(0, 0), CPoint(0, 0), 1.0, 0.0);
+    const auto placed = [&](int size, const CPlacement& placement) {
+        CRecordingDC dc;
+        item->DrawPlaced(size, &dc, CViewTransform(), placement);
+        const std::vector<std::string> calls = Drawing(dc);
+        return calls.size() == 3 ? calls[1] : std::string();
+    };
+    const std::string flatDrawn = "Polyline 0,0 1000,0 1000,1000";
+    const std::string turnedDrawn = "Polyline 0,0 0,1000 -1000,1000";
+    EXPECT_EQ(placed(1, flat), flatDrawn);
+    EXPECT_FALSE(item->IsDirty(1));
+    // Clean, the cache is drawn whatever the placement now says.
+    EXPECT_EQ(placed(1, quarter), flatDrawn);
+    // Every change makes each size stale once.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"ReplaceElement", [&] { item->ReplaceElement(style->GetPointAt(2), style->GetPointAt(2)); }},
+        {"SetRefs",
+         [&] { item->SetRefs(static_cast<CTplCurve*>(style->GetElementAt(c.polyline)), style->GetPointAt(0),
+                             style->GetPointAt(2)); }},
+        {"InsertSize",
+         [&] {
+             style->AddSize(1, "X", 4, 1);
+             style->InsertSizeData(1);
+         }},
+        {"RemoveSize", [&] { style->RemoveSize(1); }},
+        {"piece mark", [&] { piece->MarkDirty(-1); }},
+    };
+    bool turned = false;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        for (int s = 0; s < 3; ++s) placed(s, turned ? quarter : flat);
+        turned = !turned;
+        change();
+        const int sizes = style->GetSizeCount();
+        EXPECT_EQ(item->GetSizeSlots(), sizes);
+        EXPECT_NE(item->GetPlacedCache(sizes - 1), nullptr);
+        EXPECT_EQ(item->GetPlacedCache(sizes), nullptr);
+        for (int s = 0; s < sizes; ++s) EXPECT_TRUE(item->IsDirty(s)) << s;
+        EXPECT_EQ(placed(style->GetBaseSizeIndex(), turned ? quarter : flat), turned ? turnedDrawn : flatDrawn);
+    }
+    // Recompute leaves the flag; the other drawings never use the cache.
+    piece->MarkDirty(-1);
+    item->Recompute(1);
+    EXPECT_TRUE(item->IsDirty(1));
+}
+
+TEST_F(TemplatePieceMarksTest, AssistCurveRecordsPlotsAndMissingReferences) {
+    CCurveFile c;
+    c.f.Piece({}, 3);
+    c.f.AssistCurveItem(3, 1, c.polyline, 0, 2);
+    c.f.AssistCurveItem(300, 2, 0, 0, 2);  // a point in the curve's place
+    c.f.AssistCurveItem(300, 2, c.polyline, 0, 2);
+    auto style = ReadTks(c.f.Bytes());
+    ASSERT_TRUE(style);
+    auto* item = ItemAt<CTplPieceAssistCurve>(*style, 0, 0);
+    auto* none = ItemAt<CTplPieceAssistCurve>(*style, 0, 1);
+    auto* black = ItemAt<CTplPieceAssistCurve>(*style, 0, 2);
+    CTplCurve* curve = nullptr;
+    CTplPoint* a = nullptr;
+    CTplPoint* b = nullptr;
+    item->GetRefs(curve, a, b);
+    EXPECT_EQ(curve, style->GetElementAt(c.polyline));
+    EXPECT_EQ(a, style->GetPointAt(0));
+    EXPECT_EQ(b, style->GetPointAt(2));
+    EXPECT_EQ(item->GetColor(), 3);
+    EXPECT_EQ(item->GetLineType(), 1);
+    CTksBytes rec, missing, shape;
+    rec.I32(512).I16(3).I32(1).I32(c.polyline).I32(0).I32(2);
+    missing.I32(512).I16(300).I32(2).I32(-1).I32(0).I32(2);
+    // The shape: line type and the part of the size, no colour.
+    shape.I32(512).I32(1).I32(3).Pt(0, 0).Pt(1000, 0).Pt(1100, 1100);
+    EXPECT_EQ(Stored(*item), rec.bytes);
+    EXPECT_EQ(Stored(*none), missing.bytes);
+    EXPECT_EQ(Stored(*item, 2), shape.bytes);
+
+    CRecordingPlotJob job;
+    job.m_nCurrentPen = 2;
+    item->Plot(1, &job, CViewTransform(10.0, CPoint(0, 0)));
+    char dash[32];
+    std::snprintf(dash, sizeof dash, "%g", GetPlotDashLength(1));
+    EXPECT_EQ(job.m_calls, (std::vector<std::string>{Pen(2, 1, dash), PenColour(2, 3), "Polyline 0,0 100,0 100,100",
+                                                      Pen(1, 0, "3"), PenColour(1, 0)}));
+    job.m_calls.clear();
+    const CPlacement quarter(CPoint(0, 0), CPoint(0, 0), 1.0, 0.0);
+    item->PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_EQ(job.m_calls[2], "Polyline 0,0 0,1000 -1000,1000");
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    job.m_calls.clear();
+    item->PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_TRUE(job.m_calls.empty());
+    CRecordingDC dc;
+    item->Draw(1, &dc, CViewTransform());
+    ASSERT_EQ(dc.GetCalls().size(), 3u);
+    EXPECT_EQ(dc.GetCalls()[0].value, 1);
+    EXPECT_EQ(dc.GetCalls()[0].colour, GetPaletteColor(3));
+    dc.Clear();
+    black->Draw(1, &dc, CViewTransform());
+    EXPECT_EQ(dc.GetCalls()[0].colour, COLORREF(0));
+    dc.Clear();
+    item->DrawInCurrentPen(1, &dc, CViewTransform());
+    EXPECT_EQ(Drawing(dc), (std::vector<std::string>{"Polyline 0,0 1000,0 1000,1000"}));
+
+    // Without its curve the item refers to its points only, draws, plots and
+    // hits nothing and stays out of the bounds.
+    std::vector<CTplElement*> elements;
+    none->GetElements(elements);
+    EXPECT_EQ(elements, (std::vector<CTplElement*>{style->GetPointAt(0), style->GetPointAt(2)}));
+    EXPECT_TRUE(none->GetBounds(1).IsRectEmpty());
+    EXPECT_TRUE(Part(*none, 1).empty());
+    double d = 0.0;
+    EXPECT_FALSE(none->HitTest(0, 0, 100.0, &d));
+    dc.Clear();
+    none->DrawPlaced(1, &dc, CViewTransform(), quarter);
+    none->DrawInCurrentPen(1, &dc, CViewTransform());
+    EXPECT_EQ(dc.DumpDrawing(), "");
+    CTksBytes emptyShape;
+    emptyShape.I32(512).I32(2).I32(0);
+    EXPECT_EQ(Stored(*none, 1), emptyShape.bytes);
+    // Copied by index; the used marks and referrers go to curve, start, end.
+    auto other = ReadTks(c.f.Bytes());
+    CTplPieceAssistCurve copy(other->GetPieceAt(0), 0, 0);
+    copy.CopyFrom(*item);
+    copy.GetRefs(curve, a, b);
+    EXPECT_EQ(curve, other->GetElementAt(c.polyline));
+    EXPECT_EQ(a, other->GetPointAt(0));
+    EXPECT_EQ(copy.GetColor(), 3);
 }
