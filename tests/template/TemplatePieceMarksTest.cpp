@@ -21,6 +21,8 @@
 #include "platform/RecordingDC.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -617,7 +619,8 @@ namespace {
 struct CCurveFile {
     CTksFile f;
     int polyline, polygon, loop, spline, arc, ring;
-    CCurveFile() {
+    explicit CCurveFile(int version = 123) {
+        f.version = version;
         f.mode = 2;
         f.FreePoint(0, 0);
         f.FreePoint(1000, 0);
@@ -886,4 +889,32 @@ TEST_F(TemplatePieceMarksTest, AssistCurveRecordsPlotsAndMissingReferences) {
     EXPECT_EQ(curve, other->GetElementAt(c.polyline));
     EXPECT_EQ(a, other->GetPointAt(0));
     EXPECT_EQ(copy.GetColor(), 3);
+}
+
+// Writes the seeds of the template reader's fuzz target for these items when
+// VL_SEED_DIR names a folder.
+TEST_F(TemplatePieceMarksTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (const int version : {110, 123}) {
+        CCurveFile c(version);
+        c.f.Line(0, 2);
+        c.f.Piece({}, 16);
+        for (int symbol : {0, 1, 2, 3, 4, 7})
+            c.f.DrillItem({symbol % 4, symbol, 3, 1, symbol & 1, 1, 40, 300, 120, 30.0});
+        c.f.PointMarkItem(20, 1);
+        c.f.PointMarkItem(300, -1);
+        c.f.AssistLineItem(12, 1, 0, 2);
+        c.f.AssistCurveItem(3, 0, c.polyline, 0, 2);
+        c.f.AssistCurveItem(4, 1, c.polygon, 2, 2);
+        c.f.AssistCurveItem(5, 2, c.loop, 0, 0);
+        c.f.AssistCurveItem(6, 3, c.spline, 1, 3);
+        c.f.AssistCurveItem(7, 0, c.arc, 0, 2);
+        c.f.AssistCurveItem(8, 0, c.ring, 0, 0);
+        c.f.AssistCurveItem(9, 0, 0, 4, 1);
+        const std::vector<BYTE> bytes = c.f.Bytes();
+        ASSERT_TRUE(ReadTks(bytes));
+        std::ofstream out(std::string(dir) + "/marks-" + std::to_string(version) + ".tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 }
