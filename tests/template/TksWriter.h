@@ -207,6 +207,12 @@ public:
     void AssistCurveItem(int colour, int lineType, int curve, int start, int end) {
         pieces.I32(512).I16(colour).I32(lineType).I32(curve).I32(start).I32(end);
     }
+    // Kind 1024: the sub-kind, the anchor, the sub-kind's ints, the angle.
+    void ButtonHoleItem(int subKind, int anchor, const std::vector<int>& values, double angle) {
+        pieces.I32(1024).I32(subKind).I32(anchor);
+        for (int v : values) pieces.I32(v);
+        pieces.F64(angle);
+    }
     // Kind 1: the segments (element, start, end), then the outer entries: the
     // point, the start width from version 106, end width, corner type, and the
     // extension from version 117 or for corner types 10 and 11.

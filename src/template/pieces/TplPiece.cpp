@@ -4,6 +4,7 @@
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/pieces/TplPieceButtonHole.h"
 #include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
@@ -236,9 +237,14 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     case CTplPieceItem::kGrainLine:
         if (known) *known = 1;
         return new CTplPieceGrainLine(piece);
+    case CTplPieceItem::kButtonHole:
+        if (CTplPieceItem* hole = CTplPieceButtonHole::Make(piece, subKind)) {
+            if (known) *known = 1;
+            return hole;
+        }
+        break;
     case CTplPieceItem::kDart:
     case CTplPieceItem::kPleat:
-    case CTplPieceItem::kButtonHole:
         // A single bit among the family's.
         listed = subKind > 0 && (subKind & (subKind - 1)) == 0 && (subKind & ListedSubKinds(kind)) != 0;
         break;
@@ -343,7 +349,8 @@ void CTplPiece::CopyFrom(const CTplPiece& other) {
         m_pAnchor = m_pStyle->GetPointAt(other.m_pStyle->GetElementIndex(other.m_pAnchor));
     for (const CTplPieceItem* source : other.m_lstItems) {
         // Every listed item was made from a kind with a class.
-        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), 0));
+        const auto* hole = dynamic_cast<const CTplPieceButtonHole*>(source);
+        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), hole ? hole->GetSubKind() : 0));
         if (!item) continue;
         item->CopyFrom(*source);
         m_lstItems.push_back(item.release());
