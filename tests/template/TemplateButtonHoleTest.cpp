@@ -16,7 +16,10 @@
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -401,4 +404,48 @@ TEST_F(TemplateButtonHoleTest, BoundsWithEyeletSquaresAndSizes) {
     ASSERT_EQ(again.GetItemCount(), 4);
     EXPECT_EQ(static_cast<CTplPieceButtonHole*>(again.Items()[1])->GetSubKind(), 32);
     EXPECT_EQ(again.GetBounds(1), piece->GetBounds(1));
+}
+
+// Writes a graded piece with every drill symbol, point marks, an assistant
+// line and curve and the nine buttonholes at 30 degrees as a seed of the
+// template reader's fuzz target (and for looking at it), when VL_SEED_DIR
+// names a folder.
+TEST_F(TemplateButtonHoleTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    CTksFile f;
+    f.mode = 2;
+    const auto graded = [&f](int x, int y, int dx, int dy) {
+        return f.FreePoint(x, y, 1, 5, {{x - dx, y - dy}, {x, y}, {x + dx, y + dy}});
+    };
+    const int c0 = graded(0, 0, 0, 0);
+    const int c1 = graded(20000, 0, 1000, 0);
+    const int c2 = graded(20000, 30000, 1000, 1500);
+    const int c3 = graded(0, 30000, 0, 1500);
+    const int l0 = f.Line(c0, c1), l1 = f.Line(c1, c2), l2 = f.Line(c2, c3), l3 = f.Line(c3, c0);
+    std::vector<int> anchors;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) anchors.push_back(graded(3000 + col * 6000, 6000 + row * 6500, 300 * col, 400 * row));
+    const int s0 = graded(2000, 27000, 0, 1000), s1 = graded(10000, 24000, 500, 1000), s2 = graded(18000, 27000, 1000, 1000);
+    const int spline = f.Spline({s0, s1, s2});
+    std::vector<int> drills;
+    for (int i = 0; i < 6; ++i) drills.push_back(graded(2500 + i * 3000, 2500, 150 * i, 0));
+    f.Piece({}, 1 + 6 + 2 + 1 + 1 + 9);
+    f.BorderItem({{l0, c0, c1}, {l1, c1, c2}, {l2, c2, c3}, {l3, c3, c0}}, {});
+    for (int symbol = 0; symbol < 6; ++symbol)
+        f.DrillItem({drills[static_cast<std::size_t>(symbol)], symbol == 5 ? 7 : symbol, 1, symbol, 0, 1, 300, 800, 400,
+                     30.0});
+    f.PointMarkItem(20, s1);
+    f.PointMarkItem(40, c2);
+    f.AssistLineItem(12, 1, s0, s2);
+    f.AssistCurveItem(30, 2, spline, s0, s1);
+    const std::vector<std::pair<int, std::vector<int>>> holes = {
+        {1, {3000, 600, 500}},   {2, {200, 600, 3000}},      {4, {200, 600, 3000, 800, 400}},
+        {8, {200, 600, 3000, 800, 500}}, {16, {200, 600, 3000, 400, 800}}, {32, {200, 600, 3500, 400}},
+        {64, {3000, 500}},       {128, {3000, 600, 500}},    {256, {300, 700}}};
+    for (std::size_t i = 0; i < holes.size(); ++i) f.ButtonHoleItem(holes[i].first, anchors[i], holes[i].second, 30.0);
+    const std::vector<BYTE> bytes = f.Bytes();
+    ASSERT_TRUE(ReadTks(bytes));
+    std::ofstream out(std::string(dir) + "/piece-items-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
