@@ -228,6 +228,14 @@ TEST_F(TemplateButtonHoleTest, DrawOrderAndArcsOnTheScreenAndThePlotJob) {
         {"2", 2, {10, 30, 110},
          {"MoveTo 1010,2000", "LineTo 1080,2000", "MoveTo 1011,1972", "LineTo 1080,2000", "MoveTo 1011,2028",
           "LineTo 1080,2000", "Arc 970,1970,1030,2030 1011,1972 1011,2028", "Arc 990,1990,1010,2010 1010,2000 1010,2000"}},
+        // c = 2b: the side lines shrink to the joint and the eyelet is a full circle.
+        {"2 c = 2b", 2, {10, 30, 60},
+         {"MoveTo 1010,2000", "LineTo 1030,2000", "MoveTo 1030,2000", "LineTo 1030,2000", "MoveTo 1030,2000",
+          "LineTo 1030,2000", "Arc 970,1970,1030,2030 1030,2000 1030,2000", "Arc 990,1990,1010,2010 1010,2000 1010,2000"}},
+        // No hole radius: the cut line from the centre and no hole circle.
+        {"2 a = 0", 2, {0, 30, 110},
+         {"MoveTo 1000,2000", "LineTo 1080,2000", "MoveTo 1011,1972", "LineTo 1080,2000", "MoveTo 1011,2028",
+          "LineTo 1080,2000", "Arc 970,1970,1030,2030 1011,1972 1011,2028"}},
         {"4", 4, {10, 30, 150, 40, 5},
          {"MoveTo 1010,2000", "LineTo 1080,2000", "MoveTo 1010,2028", "LineTo 1080,2003", "LineTo 1120,2003",
           "LineTo 1120,1997", "LineTo 1080,1997", "LineTo 1010,1972", "MoveTo 1080,2003", "LineTo 1080,1997",
