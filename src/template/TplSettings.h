@@ -28,6 +28,9 @@ struct CTplSettings {
     int writeCutOutline = 1;        // the flattened piece record adds the cut outline
     int cutOutlineKind = 1;
     int negativeOuterIsCut = 1;
+    int penColorIndex = 0;          // palette index pen 1 gets back after an item plotted
+    int drillWidth = 400;           // a drill hole's rectangle when the file stores none
+    int drillHeight = 200;
 };
 
 extern CTplSettings g_TplSettings;

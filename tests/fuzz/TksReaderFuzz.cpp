@@ -10,6 +10,8 @@
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/pieces/TplPieceDrill.h"
+#include "template/pieces/TplPieceMarks.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
 
@@ -115,6 +117,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 double distance = 0.0;
                 item->HitTest(0, 0, 10.0, &distance);
             }
+            // The items on drafting elements: the caller's pen, a digital
+            // cutter's marks and the piece's finders.
+            for (CTplPieceItem* item : piece->Items()) {
+                CRecordingDC dc;
+                CRecordingPlotJob cutter;
+                cutter.m_bHasCutter = cutter.m_bDigitalCutter = 1;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                item->DrawInCurrentPen(s, &dc, view);
+                item->DrawSelected(s, &dc, view);
+                item->PlotPlaced(s, &cutter, view, CPlacement::FromAngle(CPoint(0, 0), CPoint(0, 0), -1.0));
+            }
+            if (s == 0 && style.GetElementCount() > 1) {
+                CTplPiecePointMark* mark = nullptr;
+                CTplPieceAssistLine* line = nullptr;
+                CTplPieceAssistCurve* curve = nullptr;
+                CTplElement* e0 = style.GetElementAt(0);
+                CTplElement* e1 = style.GetElementAt(1);
+                piece->FindPointMark(e0, mark);
+                piece->FindAssistLine(e0, e1, line);
+                piece->FindAssistCurve(e0, e1, e1, curve);
+                piece->RegisterStretches();
+            }
             // The piece's geometry over its outline and cut line.
             CPointList outline;
             piece->GetBorderPolyline(s, outline);
@@ -140,6 +164,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int type = 0;
             CVertexList vertices;
             static_cast<CTplPieceBorder*>(border)->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+        }
+        // The key points of the items on drafting elements (base size). Those of
+        // assistant curves are left out: the key-point fitting they share with
+        // the outline takes minutes on a damaged curve's far-flung points.
+        for (CTplPieceItem* item : style.GetPieceAt(p)->Items()) {
+            int type = 0;
+            CVertexList vertices;
+            if (item->GetKind() == CTplPieceItem::kDrill)
+                static_cast<CTplPieceDrill*>(item)->GetOutlineVertices(1.0, type, vertices);
+            if (item->GetKind() == CTplPieceItem::kPointMark)
+                static_cast<CTplPiecePointMark*>(item)->GetOutlineVertices(1.0, type, vertices);
+            if (item->GetKind() == CTplPieceItem::kAssistLine)
+                static_cast<CTplPieceAssistLine*>(item)->GetOutlineVertices(1.0, type, vertices);
         }
         style.GetPieceAt(p)->SetGrainLine(0, 0, 1, 1);
     }

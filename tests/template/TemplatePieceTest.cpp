@@ -160,11 +160,9 @@ TEST_F(TemplatePieceTest, ItemsWithoutAClassAreRefusedByName) {
         UINT id;
         std::vector<std::string> args;
     } cases[] = {
-        {"drill", 4, 0, IDS_TPL_CANNOT_READ_YET, {"drill holes"}},
         {"dart 1", 32, 1, IDS_TPL_CANNOT_READ_YET, {"darts"}},
         {"pleat 32", 64, 32, IDS_TPL_CANNOT_READ_YET, {"pleats"}},
-        {"point mark", 128, 0, IDS_TPL_CANNOT_READ_YET, {"point marks"}},
-        {"buttonhole 256", 1024, 256, IDS_TPL_CANNOT_READ_YET, {"buttonholes"}},
+        {"buttonhole 512", 1024, 512, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "1024", "512"}},
         {"dart 3", 32, 3, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "32", "3"}},
         {"dart 1024", 32, 1024, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "32", "1024"}},
         {"pleat 64", 64, 64, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "64", "64"}},

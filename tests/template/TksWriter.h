@@ -186,6 +186,33 @@ public:
             pieces.Pt(pair.first.first, pair.first.second).Pt(pair.second.first, pair.second.second);
         }
     }
+    // Kind 4: point, symbol, cutter value, number, match flags, radius; the
+    // rectangle from version 111, its angle from 112.
+    struct CDrillRec {
+        int point = 0, symbol = 0, markParam = 0, number = 0, matchX = 0, matchY = 0, radius = 100;
+        int width = 600, height = 300;
+        double angle = 0.0;
+    };
+    void DrillItem(const CDrillRec& d) {
+        pieces.I32(4).I32(d.point).I32(d.symbol).I32(d.markParam).I32(d.number).I32(d.matchX).I32(d.matchY);
+        pieces.I32(d.radius);
+        if (version >= 111) pieces.I32(d.width).I32(d.height);
+        if (version >= 112) pieces.F64(d.angle);
+    }
+    // Kinds 128, 256 and 512: a 16-bit colour, the line type (not 128), then element indices.
+    void PointMarkItem(int colour, int point) { pieces.I32(128).I16(colour).I32(point); }
+    void AssistLineItem(int colour, int lineType, int start, int end) {
+        pieces.I32(256).I16(colour).I32(lineType).I32(start).I32(end);
+    }
+    void AssistCurveItem(int colour, int lineType, int curve, int start, int end) {
+        pieces.I32(512).I16(colour).I32(lineType).I32(curve).I32(start).I32(end);
+    }
+    // Kind 1024: the sub-kind, the anchor, the sub-kind's ints, the angle.
+    void ButtonHoleItem(int subKind, int anchor, const std::vector<int>& values, double angle) {
+        pieces.I32(1024).I32(subKind).I32(anchor);
+        for (int v : values) pieces.I32(v);
+        pieces.F64(angle);
+    }
     // Kind 1: the segments (element, start, end), then the outer entries: the
     // point, the start width from version 106, end width, corner type, and the
     // extension from version 117 or for corner types 10 and 11.

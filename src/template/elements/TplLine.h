@@ -34,6 +34,8 @@ public:
     int HasPointOnLine(const CTplElement* e) const;
     CRect GetBaseBoundsGrown();
     void AddSplitPair(CTplPoint* a, CTplPoint* b);
+    // The pairs of points template pieces use, one after the other.
+    const std::vector<CTplPoint*>& GetSplitPairs() const { return m_lstSplit; }
 
     void SetVisible(int visible) override;
     CRect GetBounds(int size) override;

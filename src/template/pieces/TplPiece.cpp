@@ -4,8 +4,11 @@
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/pieces/TplPieceButtonHole.h"
+#include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
+#include "template/pieces/TplPieceMarks.h"
 #include "template/pieces/TplPieceText.h"
 #include "template/points/TplPoint.h"
 
@@ -219,16 +222,29 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
         if (known) *known = 1;
         return new CTplPieceText(piece);
     case CTplPieceItem::kDrill:
-    case CTplPieceItem::kNotch:
+        if (known) *known = 1;
+        return new CTplPieceDrill(piece);
+    case CTplPieceItem::kNotch: listed = 1; break;
     case CTplPieceItem::kPointMark:
+        if (known) *known = 1;
+        return new CTplPiecePointMark(piece, 0);
     case CTplPieceItem::kAssistLine:
-    case CTplPieceItem::kAssistCurve: listed = 1; break;
+        if (known) *known = 1;
+        return new CTplPieceAssistLine(piece, 0, 0);
+    case CTplPieceItem::kAssistCurve:
+        if (known) *known = 1;
+        return new CTplPieceAssistCurve(piece, 0, 0);
     case CTplPieceItem::kGrainLine:
         if (known) *known = 1;
         return new CTplPieceGrainLine(piece);
+    case CTplPieceItem::kButtonHole:
+        if (CTplPieceItem* hole = CTplPieceButtonHole::Make(piece, subKind)) {
+            if (known) *known = 1;
+            return hole;
+        }
+        break;
     case CTplPieceItem::kDart:
     case CTplPieceItem::kPleat:
-    case CTplPieceItem::kButtonHole:
         // A single bit among the family's.
         listed = subKind > 0 && (subKind & (subKind - 1)) == 0 && (subKind & ListedSubKinds(kind)) != 0;
         break;
@@ -333,7 +349,8 @@ void CTplPiece::CopyFrom(const CTplPiece& other) {
         m_pAnchor = m_pStyle->GetPointAt(other.m_pStyle->GetElementIndex(other.m_pAnchor));
     for (const CTplPieceItem* source : other.m_lstItems) {
         // Every listed item was made from a kind with a class.
-        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), 0));
+        const auto* hole = dynamic_cast<const CTplPieceButtonHole*>(source);
+        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), hole ? hole->GetSubKind() : 0));
         if (!item) continue;
         item->CopyFrom(*source);
         m_lstItems.push_back(item.release());

@@ -16,7 +16,10 @@ class CArchive;
 class CTplDimension;
 class CTplElement;
 class CTplMeasure;
+class CTplPieceAssistCurve;
+class CTplPieceAssistLine;
 class CTplPieceBorder;
+class CTplPiecePointMark;
 class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
@@ -98,6 +101,14 @@ public:
     int ContainsItem(const CTplPieceItem* item) const;
     int FindItem(int kind, CTplPieceItem*& out) const;
     int FindNextItem(int kind, CTplPieceItem*& inOut) const;
+    // The first point mark on the point; the first assistant line between
+    // the two points in either order; the first assistant curve on the curve
+    // from a to b (on an open curve also from b to a). Out none when there is
+    // none (TplPieceMarks.cpp).
+    int FindPointMark(const CTplElement* point, CTplPiecePointMark*& out) const;
+    int FindAssistLine(const CTplElement* a, const CTplElement* b, CTplPieceAssistLine*& out) const;
+    int FindAssistCurve(const CTplElement* curve, const CTplElement* a, const CTplElement* b,
+                        CTplPieceAssistCurve*& out) const;
 
     // Forwarded to every item, in list order.
     void InsertSize(int index);

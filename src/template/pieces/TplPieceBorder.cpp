@@ -8,6 +8,7 @@
 #include "template/elements/TplElement.h"
 #include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceRefs.h"
 #include "template/points/TplPoint.h"
 #include "template/TplSettings.h"
 
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-int ScaleOf(const CTplStyle* style) { return style ? style->GetScale() : 100; }
 
 // A segment's element is a line or a curve; an index naming another kind links to none.
 CTplElement* LineOrCurveAt(const CTplStyle* style, int index) {
@@ -123,43 +122,12 @@ void CTplBorderSegment::GetPolyline(int size, CPointList& out) const {
     CPoint a;
     CPoint b;
     if (!m_pElement || !m_pStart || !m_pEnd || !m_pStart->GetPosition(size, a) || !m_pEnd->GetPosition(size, b)) return;
-    const int scale = ScaleOf(GetStyle());
     if (m_pElement->GetKind() == CTplElement::kLine) {
         out.AddTail(a);
         out.AddTail(b);
         return;
     }
-    if (!IsCurve(m_pElement)) return;
-    auto* curve = static_cast<CTplCurve*>(m_pElement);
-    const int sub = curve->GetSubKind();
-    if (sub < 1 || sub > 8) return;
-    CPointList poly;
-    curve->BuildPolyline(size, poly);
-    if (sub % 2 == 0) {
-        // No straight fallback for a closed curve.
-        ExtractClosedPartForward(scale, poly, a.x, a.y, b.x, b.y, out);
-        return;
-    }
-    CTplPoint* first = nullptr;
-    CTplPoint* last = nullptr;
-    curve->GetFirstLastPoints(first, last);
-    const bool ring = first && first == last;
-    if (ring && m_pStart == first && m_pEnd == first) {
-        out = poly;
-    } else if (ring && m_pStart == first) {
-        PolylineStartToPoint(scale, poly, b.x, b.y, out);
-    } else if (ring && m_pEnd == first) {
-        PolylinePointToEnd(scale, poly, a.x, a.y, out);
-    } else {
-        ExtractOpenPart(scale, poly, a.x, a.y, b.x, b.y, out);
-    }
-    if (out.IsEmpty()) {
-        out.AddTail(a);
-        out.AddTail(b);
-        return;
-    }
-    out.GetHead() = a;
-    out.GetTail() = b;
+    if (IsCurve(m_pElement)) TplCurvePart(static_cast<CTplCurve*>(m_pElement), m_pStart, m_pEnd, size, out);
 }
 
 void CTplBorderSegment::Load(CArchive& ar) {

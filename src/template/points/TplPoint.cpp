@@ -207,19 +207,24 @@ void CTplPoint::Plot(int size, CPlotJob* job, const CViewTransform& view) {
     job->SetPenColor(job->GetCurrentPen(), GetPaletteColor(GetColor()));
     CPoint p;
     GetPosition(size, p);
-    const double k = GetStyle() ? GetStyle()->GetScale() : 1;
+    PlotTplPointStar(job, view, p, GetStyle() ? GetStyle()->GetScale() : 1, 1);
+}
+
+void PlotTplPointStar(CPlotJob* job, const CViewTransform& view, CPoint p, double scale, int innerArms) {
     const double markerSize = g_TplSettings.pointPlotMarkerSize;
     for (const double part : {2.0, 4.0}) {
-        const int r = RoundClamp(k * markerSize / part / 100);
-        const int d = RoundClamp(std::sin(0.7853981633975) * k * markerSize / part / 100);
+        const int r = RoundClamp(scale * markerSize / part / 100);
+        const int d = RoundClamp(std::sin(0.7853981633975) * scale * markerSize / part / 100);
         const auto end = [&](std::int64_t dx, std::int64_t dy) {
             return view.ModelToScreen(CPoint(TplClampSum(p.x + dx), TplClampSum(p.y + dy)));
         };
         const CPoint ends[8] = {end(-r, 0), end(r, 0), end(0, -r), end(0, r),
                                 end(-d, -d), end(d, d), end(d, -d), end(-d, d)};
-        for (int i = 0; i < 8; i += 2) {
-            job->MoveTo(ends[i].x, ends[i].y);
-            job->LineTo(ends[i + 1].x, ends[i + 1].y);
+        if (part == 2.0 || innerArms) {
+            for (int i = 0; i < 8; i += 2) {
+                job->MoveTo(ends[i].x, ends[i].y);
+                job->LineTo(ends[i + 1].x, ends[i + 1].y);
+            }
         }
         // The octagon P1, P5, P3, P7, P2, P6, P4, P8, P1.
         static constexpr int kOctagon[] = {0, 4, 2, 6, 1, 5, 3, 7, 0};

@@ -24,6 +24,11 @@ inline double TplRadians(double degrees) { return degrees / 180.0 * 3.1415926535
 // A sum of model coordinates formed in 64 bits and clamped as RoundClamp clamps.
 int TplClampSum(std::int64_t sum);
 
+// The plotted point marker about p (model units): four arms and an octagon
+// half the marker size across, then an octagon a quarter across (with its own
+// arms when innerArms is set). The caller sets the pen.
+void PlotTplPointStar(CPlotJob* job, const CViewTransform& view, CPoint p, double scale, int innerArms);
+
 class CTplPoint : public CTplElement {
 public:
     CTplPoint(int subKind, CTplStyle* style, WORD color);
