@@ -1,6 +1,7 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/VDart.h"
+#include "tools/darts/TaperedDart.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -501,4 +502,6 @@ void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
+    GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
+    GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
 }
