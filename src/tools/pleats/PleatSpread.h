@@ -11,6 +11,7 @@
 #include "model/kinds/GItemShape.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
+#include "tooldialogs/PleatSpreadDlg.h"
 #include "tools/PickRecords.h"
 
 #include <vector>
@@ -49,21 +50,6 @@ struct CDesignPleatStrip {
     // ends; the pleat shapes and folded copies stay.
     void Offset(int dx, int dy);
     void Rotate(const CPoint& centre, double sine, double cosine);
-};
-
-// The designed-pleat dialog's values (lengths in model units).
-struct CPleatSpreadValues {
-    int type = 0;        // 0 knife pleat, 1 box pleat
-    int otherSide = 0;   // knife pleat folds the strip nearer the fixed side
-    int effect = 0;      // box pleat: 0 hidden, 1 open
-    int lineOption = 0;  // 0 the fewer pleat lines, 1 the more
-    int upper = 0;       // the opening at the upper edge
-    int lower = 0;       // and at the lower edge
-    int lineLength = 0;  // pleat lines from their upper end; 0 whole
-    int useSlant = 0;
-    int slantCount = 0;
-    int slantStart = 0;
-    int slantSpacing = 0;
 };
 
 namespace designpleat {
