@@ -27,6 +27,26 @@ constexpr int IDC_PSPREAD_MORE_LINES = 2856;
 constexpr int IDC_PSPREAD_USE_SLANT = 2857;
 constexpr int IDC_PSPREAD_COUNT = 2851;
 constexpr int IDC_PSPREAD_JOIN = 2980;
+// The view's caption, group titles and labels.
+constexpr UINT IDS_PSPREAD_CAPTION = 53700;
+constexpr UINT IDS_PSPREAD_TYPE = 53701;
+constexpr UINT IDS_PSPREAD_EFFECT = 53702;
+constexpr UINT IDS_PSPREAD_LINES = 53703;
+constexpr UINT IDS_PSPREAD_OTHER_SIDE = 53704;
+constexpr UINT IDS_PSPREAD_UPPER = 53705;
+constexpr UINT IDS_PSPREAD_LOWER = 53706;
+constexpr UINT IDS_PSPREAD_LINE_LENGTH = 53707;
+constexpr UINT IDS_PSPREAD_SLANT_COUNT = 53708;
+constexpr UINT IDS_PSPREAD_SLANT_START = 53709;
+constexpr UINT IDS_PSPREAD_SLANT_SPACING = 53710;
+constexpr UINT IDS_PSPREAD_COUNT = 53711;
+constexpr UINT IDS_PSPREAD_JOIN = 53712;
+// Shared with the pleat dialog.
+constexpr UINT IDS_PSPREAD_KNIFE = 50501;
+constexpr UINT IDS_PSPREAD_BOX = 50502;
+constexpr UINT IDS_PSPREAD_HIDDEN = 50504;
+constexpr UINT IDS_PSPREAD_OPEN = 50505;
+constexpr UINT IDS_PSPREAD_USE_SLANT = 50514;
 // More pleat lines than this are held to it: a typed count never makes the
 // tool build an unbounded number of strips.
 constexpr int kMaxPleatSpreadLines = 1000;
