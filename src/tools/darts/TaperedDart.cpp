@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kTdSmoothCursor = 850;
-
 float TdLineWidth() { return 1.0f + g_LineThickness; }
 
 bool IsTaperedKind(const CGPPrimitive* primitive) {
@@ -630,18 +628,8 @@ void CTFastigiateDart_P::HandOverToSmoothing() {
     auto* smooth = dynamic_cast<CTSmoothDartPleat*>(FindSubTool(CTSmoothDartPleat::kClassName));
     Reset();
     Redraw();
-    if (!smooth || !g_ToolHost) return;
-    // The view's switch resets the tool it leaves (the dispatcher, and so
-    // this one) before the links to the smoothing tool are made.
-    g_ToolHost->HandOverTo(smooth, kTdSmoothCursor);
-    if (owner) {
-        owner->SetDelegate(smooth);
-        smooth->SetOwner(owner);
-    } else {
-        smooth->SetOwner(this);
-    }
-    smooth->SetPiece(piece, size);
-    smooth->BeginSmoothing({dart});
+    if (smooth)
+        smooth->TakeOverFrom(this, [owner](CTSmoothDartPleat* tool) { owner->SetDelegate(tool); }, owner, piece, size, {dart});
 }
 
 void CTFastigiateDart_P::DrawDialogPreview(CDC* dc) {

@@ -33,7 +33,6 @@
 namespace {
 
 constexpr UINT kPromptVDartDirection = 40073;
-constexpr int kVpCursorSmooth = 850;
 
 float VpLineWidth() { return 1.0f + g_LineThickness; }
 
@@ -685,18 +684,8 @@ void CTVDart_P::FinishDart() {
     auto* smooth = dynamic_cast<CTSmoothDartPleat*>(FindSubTool(CTSmoothDartPleat::kClassName));
     Reset();
     Redraw();
-    if (!smooth || !g_ToolHost) return;
-    // The view's switch resets the tool it leaves (this one's owner, and so
-    // this one) before the links to the smoothing tool are made.
-    g_ToolHost->HandOverTo(smooth, kVpCursorSmooth);
-    if (owner) {
-        owner->SetDelegate(smooth);
-        smooth->SetOwner(owner);
-    } else {
-        smooth->SetOwner(this);
-    }
-    smooth->SetPiece(piece, size);
-    smooth->BeginSmoothing({dart});
+    if (smooth)
+        smooth->TakeOverFrom(this, [owner](CTSmoothDartPleat* tool) { owner->SetDelegate(tool); }, owner, piece, size, {dart});
 }
 
 void CTVDart_P::CreateDartOnCtrlPoints() {

@@ -373,16 +373,16 @@ void TrimBoxLines(CDesignPleatStrip& strip, int length, int effect, int lineOpti
         }
         return;
     }
-    if (d < Length(x.F) - 0.1 * u) {
-        CutToLength(x.F, d, u);
-        CutToLength(x.D, d, u);
-        if (lineOption == 1 && !x.F.IsEmpty() && !x.D.IsEmpty()) CutAtCross(x.A, x.F.GetTail(), x.D.GetTail(), u);
-    }
-    if (d < Length(x.E) - 0.1 * u) {
-        CutToLength(x.E, d, u);
-        CutToLength(x.G, d, u);
-        if (lineOption == 1 && !x.E.IsEmpty() && !x.G.IsEmpty()) CutAtCross(x.B, x.E.GetTail(), x.G.GetTail(), u);
-    }
+    // Each half of an open pleat by itself: its outer and quarter lines (or
+    // quarter and outer), the edge line cut at the cross line through them.
+    auto half = [&](CPointList& first, CPointList& second, CPointList& edge) {
+        if (d >= Length(first) - 0.1 * u) return;
+        CutToLength(first, d, u);
+        CutToLength(second, d, u);
+        if (lineOption == 1 && !first.IsEmpty() && !second.IsEmpty()) CutAtCross(edge, first.GetTail(), second.GetTail(), u);
+    };
+    half(x.F, x.D, x.A);
+    half(x.E, x.G, x.B);
 }
 
 CSlashList BuildSlantsBetween(const CPointList& line1, const CPointList& line2, int count, int start, int spacing,
