@@ -8,6 +8,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
+#include "geometry/PolylineLocate.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GTaperedDart.h"
@@ -15,6 +16,7 @@
 #include "model/piece/GBorder.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
+#include "tools/darts/DartBorderOpening.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/TaperedDart.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -456,6 +458,39 @@ TEST_F(TaperedDartTool, FourPointsMoveTheApexOntoTheOpeningsPerpendicular) {
     }
     ASSERT_GE(m_bytes.m_entries.size(), 1u);
     EXPECT_TRUE(m_bytes.m_entries.front() == before);
+}
+
+// An opening across a control point of the border: the points inside give
+// way to the opening's two (the border deletes what it no longer holds), the
+// others stay in border order, the border starting where it leaves the dart.
+TEST_F(TaperedDartTool, AnOpeningDropsTheControlPointsInsideIt) {
+    const CPointList closed = ClosedBorderPolyline(m_border, 1);
+    auto pointAt = [&](double along) {
+        CPoint at;
+        PointAtDistanceFromPos(closed, closed.GetHeadPosition(), along, at);
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        m_piece->AddCtrlPoint(p);
+        return p;
+    };
+    CGDPPoint* into = pointAt(5000);
+    CGDPPoint* out = pointAt(11000);
+    ASSERT_EQ(OpenBorderBetween(m_border, 1, into, 5000, out, 11000, 100, 0), 1);
+    std::vector<CPoint> at;
+    std::vector<int> types;
+    for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = m_border->GetNextCtrlPoint(pos);
+        at.push_back(cp->m_pPoint->GetPos(1));
+        types.push_back(cp->m_nType);
+    }
+    ASSERT_EQ(at.size(), 8u);
+    EXPECT_EQ(std::count(at.begin(), at.end(), CPoint(8000, 1500)), 0) << "inside the opening";
+    EXPECT_EQ(at.front(), out->GetPos(1));
+    EXPECT_EQ(types.front(), CPT_OPENING_SECOND);
+    EXPECT_EQ(at.back(), into->GetPos(1));
+    EXPECT_EQ(types.back(), CPT_OPENING_FIRST);
+    EXPECT_EQ(at[1], CPoint(15000, 2000));
+    EXPECT_EQ(at[6], CPoint(0, 0));
 }
 
 // Esc at every step and Cancel in the dialog leave the style's bytes as

@@ -41,15 +41,13 @@ int OpenBorderBetween(CGPCurve* border, int size, CGDPPoint* first, double first
     CCtrlPointList old;
     border->CopyCtrlPoints(&old);
     std::vector<std::pair<double, CGPCtrlPoint*>> kept;
-    std::vector<CGPCtrlPoint*> dropped;
     for (CGPCtrlPoint* cp : old) {
         const double at = cp->m_pPoint && size < cp->m_pPoint->GetPosCount()
                               ? DistanceAlongBorder(u, closed, cp->m_pPoint->GetPos(size))
                               : -1.0;
         const double f = at < 0.0 ? length : ForwardAlongBorder(firstAt, at, length);
         // Points within the opening (or on its ends) give way to the dart's ends.
-        if (f <= opening + tolerance || f >= length - tolerance) dropped.push_back(cp);
-        else kept.emplace_back(f, cp);
+        if (f > opening + tolerance && f < length - tolerance) kept.emplace_back(f, cp);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     auto* into = new CGPCtrlPoint(border);
@@ -64,7 +62,7 @@ int OpenBorderBetween(CGPCurve* border, int size, CGDPPoint* first, double first
     points.AddTail(out);
     for (const auto& k : kept) points.AddTail(k.second);
     points.AddTail(into);
+    // The curve deletes the control points it no longer holds.
     border->SetCtrlPoints(points, notify);
-    for (CGPCtrlPoint* cp : dropped) delete cp;
     return 1;
 }
