@@ -18,6 +18,7 @@
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/PleatSpreadDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -1722,6 +1723,63 @@ TEST_F(QtToolDialogViews, TaperedDartDialogEditsTheArraysAndReadsTheModes) {
     EXPECT_GT(redraws, redrawsBeforeTyping);
     EXPECT_EQ(w2, (std::vector<int>{500, 800}));
     EXPECT_EQ(dlg.m_nProcessMode, 2);
+    SetModelDocument(nullptr);
+}
+
+// The designed-pleat window: a typed upper spread shows in the lower edit
+// and previews; the open box pleat labels its line buttons 4 and 6 with the
+// fold-over check off, a knife pleat 2 and 3 with it on; unchecking the
+// slant strokes disables their edits.
+TEST_F(QtToolDialogViews, PleatSpreadDialogPreviewsEveryChange) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    class COwner : public CPleatSpreadOwner {
+    public:
+        int GetSpreadLineCount() const override { return 0; }
+        void SetPleatLineCount(int count) override { counts.push_back(count); }
+        void PreviewSpread(const CPleatSpreadValues& values) override { previews.push_back(values); }
+        std::vector<int> counts;
+        std::vector<CPleatSpreadValues> previews;
+    } owner;
+    const int mode = g_PleatSpreadMode, effect = g_PleatSpreadValue2, slant = g_PleatSpreadFlag1;
+    g_PleatSpreadMode = 1;
+    g_PleatSpreadValue2 = 1;
+    CPleatSpreadDlg dlg(&owner);
+    QString lower, openLabels, knifeLabels;
+    bool otherSideOnBox = true, otherSideOnKnife = false, slantEditEnabled = true;
+    WhenModal([&](QWidget* view) {
+        Type(DialogControl<QLineEdit>(view, IDC_PSPREAD_UPPER), QStringLiteral("30"));
+        lower = DialogControl<QLineEdit>(view, IDC_PSPREAD_LOWER)->text();
+        openLabels = DialogControl<QRadioButton>(view, IDC_PSPREAD_FEWER_LINES)->text() +
+                     DialogControl<QRadioButton>(view, IDC_PSPREAD_MORE_LINES)->text();
+        otherSideOnBox = DialogControl<QCheckBox>(view, IDC_PSPREAD_OTHER_SIDE)->isEnabled();
+        DialogControl<QRadioButton>(view, IDC_PSPREAD_KNIFE)->click();
+        knifeLabels = DialogControl<QRadioButton>(view, IDC_PSPREAD_FEWER_LINES)->text() +
+                      DialogControl<QRadioButton>(view, IDC_PSPREAD_MORE_LINES)->text();
+        otherSideOnKnife = DialogControl<QCheckBox>(view, IDC_PSPREAD_OTHER_SIDE)->isEnabled();
+        DialogControl<QCheckBox>(view, IDC_PSPREAD_USE_SLANT)->click();
+        slantEditEnabled = DialogControl<QLineEdit>(view, IDC_PSPREAD_SLANT_SPACING)->isEnabled();
+        Type(DialogControl<QLineEdit>(view, IDC_PSPREAD_COUNT), QStringLiteral("4"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(lower, QStringLiteral("30"));
+    EXPECT_EQ(openLabels, QStringLiteral("46"));
+    EXPECT_FALSE(otherSideOnBox);
+    EXPECT_EQ(knifeLabels, QStringLiteral("23"));
+    EXPECT_TRUE(otherSideOnKnife);
+    EXPECT_FALSE(slantEditEnabled);
+    ASSERT_FALSE(owner.previews.empty());
+    EXPECT_EQ(owner.previews.back().lower, 3000);
+    EXPECT_EQ(owner.previews.back().type, 0);
+    EXPECT_EQ(owner.counts, (std::vector<int>{4}));
+    EXPECT_EQ(g_PleatSpreadMode, 0);
+    g_PleatSpreadMode = mode;
+    g_PleatSpreadValue2 = effect;
+    g_PleatSpreadFlag1 = slant;
     SetModelDocument(nullptr);
 }
 

@@ -41,6 +41,7 @@
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/PleatSpreadDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
@@ -1442,6 +1443,52 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
 }
 
+// The designed-pleat dialog: the count and the two spreads, the type, effect
+// and pleat line groups with the fold-over check, the pleat line length, the
+// slant strokes and the joining check; every typed value and choice goes to
+// the dialog at once, which has its tool preview the spread.
+void BuildPleatSpreadView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPleatSpreadDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_PSPREAD_CAPTION));
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_PSPREAD_COUNT, LoadResQString(IDS_PSPREAD_COUNT)),
+             [&dlg] { dlg.OnChangeCount(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PSPREAD_UPPER, LoadResQString(IDS_PSPREAD_UPPER)),
+             [&dlg] { dlg.OnChangeUpper(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PSPREAD_LOWER, LoadResQString(IDS_PSPREAD_LOWER)),
+             [&dlg] { dlg.OnChangeLower(); });
+    auto* groups = new QHBoxLayout;
+    layout->addLayout(groups);
+    QVBoxLayout* type = AddRadioGroup(groups, view, IDS_PSPREAD_TYPE,
+                                      {{IDC_PSPREAD_KNIFE, IDS_PSPREAD_KNIFE}, {IDC_PSPREAD_BOX, IDS_PSPREAD_BOX}},
+                                      [&dlg] { dlg.OnType(); });
+    QObject::connect(AddCheck(type, view, IDC_PSPREAD_OTHER_SIDE, IDS_PSPREAD_OTHER_SIDE), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnLineChoice(); });
+    AddRadioGroup(groups, view, IDS_PSPREAD_EFFECT, {{IDC_PSPREAD_HIDDEN, IDS_PSPREAD_HIDDEN}, {IDC_PSPREAD_OPEN, IDS_PSPREAD_OPEN}},
+                  [&dlg] { dlg.OnEffect(); });
+    // The dialog writes the pleat line counts on these by type and effect.
+    QVBoxLayout* lines = AddGroup(groups, view, IDS_PSPREAD_LINES);
+    for (QRadioButton* radio : AddKindRadios(lines, view, {{IDC_PSPREAD_FEWER_LINES, 0}, {IDC_PSPREAD_MORE_LINES, 0}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnLineChoice(); });
+    auto* lengths = new QFormLayout;
+    layout->addLayout(lengths);
+    OnEdited(AddEdit<CLengthEdit>(lengths, view, IDC_PSPREAD_LINE_LENGTH, LoadResQString(IDS_PSPREAD_LINE_LENGTH)),
+             [&dlg] { dlg.OnChangeLineLength(); });
+    auto* slants = new QVBoxLayout;
+    layout->addLayout(slants);
+    QObject::connect(AddCheck(slants, view, IDC_PSPREAD_USE_SLANT, IDS_PSPREAD_USE_SLANT), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnUseSlant(); });
+    auto* slantForm = new QFormLayout;
+    slants->addLayout(slantForm);
+    OnEdited(AddEdit<QLineEdit>(slantForm, view, IDC_PSPREAD_SLANT_COUNT, LoadResQString(IDS_PSPREAD_SLANT_COUNT)),
+             [&dlg] { dlg.OnChangeSlant(); });
+    OnEdited(AddEdit<CLengthEdit>(slantForm, view, IDC_PSPREAD_SLANT_START, LoadResQString(IDS_PSPREAD_SLANT_START)),
+             [&dlg] { dlg.OnChangeSlant(); });
+    OnEdited(AddEdit<CLengthEdit>(slantForm, view, IDC_PSPREAD_SLANT_SPACING, LoadResQString(IDS_PSPREAD_SLANT_SPACING)),
+             [&dlg] { dlg.OnChangeSlant(); });
+    AddCheck(layout, view, IDC_PSPREAD_JOIN, IDS_PSPREAD_JOIN);
+    AddButtons(layout, view, dlg);
+}
+
 // The tapered dart dialog: the per-size grid with its grading buttons on the
 // left, the processing and overlap choices and the attribute buttons on the
 // right; every grid edit goes to the dialog at once, which repaints the dart.
@@ -2091,6 +2138,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
     CQtDialogRunner::RegisterView(IDD_TAPERED_DART, BuildTaperedDartView);
+    CQtDialogRunner::RegisterView(IDD_PLEAT_SPREAD, BuildPleatSpreadView);
     CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);

@@ -585,3 +585,19 @@ void CTSmoothDartPleat::Draw(CDC* dc) {
         DrawPointList(m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
     }
 }
+
+void CTSmoothDartPleat::TakeOverFrom(CTKSTool* variant, const std::function<void(CTSmoothDartPleat*)>& engage,
+                                     CTKSTool* dispatcher, CGPattern* piece, int size, std::vector<CGPPrimitive*> items) {
+    if (!g_ToolHost) return;
+    // The view's switch resets the tool it leaves (the dispatcher, and so its
+    // variant) before the links are made.
+    g_ToolHost->HandOverTo(this, kCursorSmooth);
+    if (dispatcher && engage) {
+        engage(this);
+        SetOwner(dispatcher);
+    } else {
+        SetOwner(variant);
+    }
+    SetPiece(piece, size);
+    BeginSmoothing(std::move(items));
+}

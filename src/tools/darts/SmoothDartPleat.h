@@ -12,6 +12,7 @@
 #include "tools/PickRecords.h"
 #include "tools/TKSTool.h"
 
+#include <functional>
 #include <vector>
 
 class CDC;
@@ -73,6 +74,12 @@ public:
     // return to) and SetPiece. The darts and pleats close; the tool waits in
     // the adjusting step. An empty list, or none that folds, resets.
     void BeginSmoothing(std::vector<CGPPrimitive*> items);
+    // The hand-over of a dart tool's piece variant, after its own reset: this
+    // tool becomes the view's current one, engaged by the dispatcher through
+    // `engage` (it returns to the dispatcher) or, without one, owned by the
+    // variant; then it smooths the items on the piece.
+    void TakeOverFrom(CTKSTool* variant, const std::function<void(CTSmoothDartPleat*)>& engage, CTKSTool* dispatcher,
+                      CGPattern* piece, int size, std::vector<CGPPrimitive*> items);
     void SetPiece(CGPattern* piece, int size) {
         m_pPiece = piece;
         m_nSize = size;

@@ -12,7 +12,10 @@
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GTaperedDart.h"
+#include "geometry/PolylineLocate.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "tools/darts/DartBorderOpening.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -228,6 +231,69 @@ CGDart* MakeInnerDart(CGPattern* piece, const std::array<CGDPPoint*, 6>& points,
     piece->AddPrimitive(dart);
     piece->AddToSize(-1, dart);
     for (int s = 0; s < PieceSizeCount(piece); ++s) dart->Rebuild(s);
+    return dart;
+}
+
+CGTaperedDart* NewBorderTaperedDart(CGPattern* piece, CGPCurve* border, const std::array<CGDPPoint*, 4>& points,
+                                    const CTaperedDartChoice& choice) {
+    auto [first, second, waist, apex] = points;
+    auto* dart = new CGTaperedDart(piece);
+    CTaperedDartParams params;
+    params.border = border;
+    params.mouthStart = first;
+    params.mouthEnd = second;
+    params.waistPoint = waist;
+    params.tipPoint = apex;
+    params.upperLine = MakeLegLine(piece, first, waist);
+    params.lowerLine = MakeLegLine(piece, waist, apex);
+    params.tipDrillDistance = choice.drill.tip;
+    params.waistDrillDistance = choice.drill.waist;
+    dart->SetParams(params);
+    dart->SetFoldDirection(choice.overlapMode);
+    dart->SetParam(choice.processMode);
+    dart->SetPunch(choice.drill.operation, choice.drill.radius);
+    dart->SetNotches(choice.notchCommand, choice.notchType, choice.notchDepth, choice.notchWidth);
+    piece->AddPrimitive(dart);
+    const CGStyle* style = piece->GetStyle();
+    for (int s = 0; style && s < style->GetSizeCount(); ++s)
+        if (piece->IsInSize(s, border)) piece->AddToSize(s, dart);
+    return dart;
+}
+
+CGTaperedDart* MakeBorderDart(CGPattern* piece, CGPCurve* border, int size, std::array<CGDPPoint*, 6> points,
+                              const CTaperedDartChoice& choice, int notify) {
+    auto& [o1, p, o2, k1, k2, a] = points;
+    (void)p;
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style || !border || !o1 || !o2 || !k1 || !k2 || !a || size < 0 || size >= style->GetSizeCount()) return nullptr;
+    const int u = style->GetUnitsPerMM();
+    const CPointList closed = ClosedBorderPolyline(border, size);
+    const double length = ExactPolylineLength(closed);
+    if (closed.GetCount() < 3 || length <= 0.0) return nullptr;
+    // Each opening end's place along the border: its nearest border point.
+    auto along = [&](const CGDPPoint* end) {
+        const CPoint at = end->GetPos(size);
+        CPoint snapped;
+        double distance = 0.0;
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        if (!LocateOnClosedPolyline(closed, 1e12, at.x, at.y, snapped, distance, segStart, vertex, segEnd)) return -1.0;
+        return DistanceAlongBorder(u, closed, snapped);
+    };
+    double first = along(o1), second = along(o2);
+    if (first < 0.0 || second < 0.0) return nullptr;
+    if (ForwardAlongBorder(first, second, length) > ForwardAlongBorder(second, first, length)) {
+        std::swap(o1, o2);
+        std::swap(k1, k2);
+        std::swap(first, second);
+    }
+    CGTaperedDart* dart = NewBorderTaperedDart(piece, border, {o1, o2, k1, a}, choice);
+    OpenBorderBetween(border, size, o1, first, o2, second, u, notify);
+    border->SetModified(-1);
+    dart->SetModified(-1);
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        if (piece->IsInSize(s, border)) border->Rebuild(s);
+        if (piece->IsInSize(s, dart)) dart->Rebuild(s);
+    }
     return dart;
 }
 

@@ -16,6 +16,8 @@
 
 class CGDart;
 class CGDPLine;
+class CGPCurve;
+class CGTaperedDart;
 class CGDPPoint;
 class CGPattern;
 
@@ -66,6 +68,23 @@ CGDPLine* MakeLegLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b);
 // the dialog's attributes, in every size and rebuilt. Null when the piece is
 // null.
 CGDart* MakeInnerDart(CGPattern* piece, const std::array<CGDPPoint*, 6>& points, const CTaperedDartChoice& choice);
+
+// A new tapered dart of the piece on the border with its opening's ends, its
+// waist point and apex (leg lines from the first end to the waist point and
+// on to the apex), the dialog's attributes, in every size that holds the
+// border.
+CGTaperedDart* NewBorderTaperedDart(CGPattern* piece, CGPCurve* border, const std::array<CGDPPoint*, 4>& points,
+                                    const CTaperedDartChoice& choice);
+
+// The tapered dart on a border from the points (O1, P, O2, K1, K2, A): its
+// opening runs the short way round the border in border order from its first
+// end (O1 and O2, and with them K1 and K2, exchanged where the border runs
+// the other way), with its leg lines and the dialog's attributes, in the sizes
+// that hold the border. In the size the border's control points inside the
+// opening give way to the opening's ends (types 32 and 64). Null and nothing
+// made when the piece, the border or an opening point is missing.
+CGTaperedDart* MakeBorderDart(CGPattern* piece, CGPCurve* border, int size, std::array<CGDPPoint*, 6> points,
+                              const CTaperedDartChoice& choice, int notify);
 
 // In the sizes where W1 or D2 (as typed, before any default) is 0 the dart's
 // points meet at the middle of its opening (an inner tapered dart: of its

@@ -2,6 +2,7 @@
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/CloseDart.h"
 #include "tools/darts/VDart.h"
+#include "tools/darts/TaperedDart.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -503,4 +504,6 @@ void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
     RegisterCloseDartTool();
+    GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
+    GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
 }

@@ -24,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tools/BorderRefit.h"
+#include "tools/darts/DartBorderOpening.h"
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
@@ -34,17 +35,10 @@
 namespace {
 
 constexpr UINT kPromptVDartDirection = 40073;
-constexpr int kVpCursorSmooth = 850;
 
 float VpLineWidth() { return 1.0f + g_LineThickness; }
 
-CPointList ClosedPolyline(CGPCurve* border, int size) {
-    CPointList out;
-    if (!border) return out;
-    border->GetPolyline(size, &out);
-    if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(CPoint(out.GetHead()));
-    return out;
-}
+CPointList ClosedPolyline(CGPCurve* border, int size) { return ClosedBorderPolyline(border, size); }
 
 // The closed outline of a border's segments in a size, built from its
 // control points alone (no seam outline, no folds): cheap in every size. A
@@ -109,12 +103,7 @@ CGDPLine* VpNewLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b) {
     return line;
 }
 
-// Distance along a closed polyline from its first point to p.
-double VpAlong(int u, const CPointList& closed, const CPoint& p) {
-    CPointList part;
-    if (!PolylineStartToPoint(u, closed, p.x, p.y, part)) return -1.0;
-    return ExactPolylineLength(part);
-}
+double VpAlong(int u, const CPointList& closed, const CPoint& p) { return DistanceAlongBorder(u, closed, p); }
 
 }  // namespace
 
@@ -654,8 +643,7 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     if (pa < 0.0 || pb < 0.0 || length <= 0.0) return 0;
     // The opening runs the short way from its first end to its second in
     // border order: the ends are taken in that order.
-    auto forward = [&](double from, double to) { return std::fmod(to - from + 2.0 * length, length); };
-    if (forward(pa, pb) > forward(pb, pa)) {
+    if (ForwardAlongBorder(pa, pb, length) > ForwardAlongBorder(pb, pa, length)) {
         std::swap(params.legStart, params.legEnd);
         std::swap(pa, pb);
         std::swap(m_pLegA, m_pLegB);
@@ -669,31 +657,7 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
     }
     // A border without a corner (one closed ring) or an opening not found on
     // its segments: the control points inside the opening give way.
-    const double opening = forward(pa, pb);
-    CCtrlPointList old;
-    params.border->CopyCtrlPoints(&old);
-    std::vector<std::pair<double, CGPCtrlPoint*>> kept;
-    for (CGPCtrlPoint* cp : old) {
-        const double at = cp->m_pPoint ? VpAlong(u, closed, VpPos(cp->m_pPoint, size)) : -1.0;
-        const double f = at < 0.0 ? length : forward(pa, at);
-        // Points within the opening (or on its ends) give way to the dart's ends.
-        if (f > opening + t && f < length - t) kept.emplace_back(f, cp);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    auto opening32 = new CGPCtrlPoint(params.border);
-    opening32->m_pPoint = params.legStart;
-    opening32->m_nType = CPT_OPENING_FIRST;
-    opening32->m_bGrading = 1;
-    auto opening64 = new CGPCtrlPoint(params.border);
-    opening64->m_pPoint = params.legEnd;
-    opening64->m_nType = CPT_OPENING_SECOND;
-    opening64->m_bGrading = 1;
-    CCtrlPointList points;
-    points.AddTail(opening64);
-    for (const auto& k : kept) points.AddTail(k.second);
-    points.AddTail(opening32);
-    // The dropped control points go there, with what hangs on them.
-    params.border->SetCtrlPoints(points, 0);
+    if (!OpenBorderBetween(params.border, size, params.legStart, pa, params.legEnd, pb, u, 0)) return 0;
     dart->SetParams(params);
     dart->SetModified(-1);
     return 1;
@@ -925,18 +889,8 @@ void CTVDart_P::FinishDart() {
     auto* smooth = dynamic_cast<CTSmoothDartPleat*>(FindSubTool(CTSmoothDartPleat::kClassName));
     Reset();
     Redraw();
-    if (!smooth || !g_ToolHost) return;
-    // The view's switch resets the tool it leaves (this one's owner, and so
-    // this one) before the links to the smoothing tool are made.
-    g_ToolHost->HandOverTo(smooth, kVpCursorSmooth);
-    if (owner) {
-        owner->SetDelegate(smooth);
-        smooth->SetOwner(owner);
-    } else {
-        smooth->SetOwner(this);
-    }
-    smooth->SetPiece(piece, size);
-    smooth->BeginSmoothing({dart});
+    if (smooth)
+        smooth->TakeOverFrom(this, [owner](CTSmoothDartPleat* tool) { owner->SetDelegate(tool); }, owner, piece, size, {dart});
 }
 
 void CTVDart_P::CreateDartOnCtrlPoints() {
@@ -957,7 +911,7 @@ void CTVDart_P::CreateDartOnCtrlPoints() {
     const CPointList closed = ClosedPolyline(m_pBorder, m_nSize);
     const double length = ExactPolylineLength(closed);
     const double pa = VpAlong(u, closed, VpPos(a, m_nSize)), pb = VpAlong(u, closed, VpPos(b, m_nSize));
-    if (pa >= 0.0 && pb >= 0.0 && std::fmod(pb - pa + 2 * length, length) > std::fmod(pa - pb + 2 * length, length))
+    if (pa >= 0.0 && pb >= 0.0 && ForwardAlongBorder(pa, pb, length) > ForwardAlongBorder(pb, pa, length))
         std::swap(a, b);
     SaveUndo();
     ++m_nUndoCount;

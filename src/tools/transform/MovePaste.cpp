@@ -16,6 +16,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/ToggleList.h"
 #include "tooldialogs/MoveAmountDlg.h"
 
 #include <algorithm>
@@ -32,16 +33,6 @@ constexpr UINT kMovePromptEnd = 39017;
 constexpr int kMoveElementKinds = 7;
 constexpr int kPieceKinds = 0x71B;
 
-template <class T>
-bool ToggleIn(std::vector<T>& list, const T& item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) {
-        list.erase(it);
-        return false;
-    }
-    list.push_back(item);
-    return true;
-}
 
 // A pick standing only for a frame, for offsets along the view's axes.
 CPickInfo InFrame(CGPattern* piece) {

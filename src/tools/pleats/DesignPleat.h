@@ -1,0 +1,79 @@
+// The designed-pleat tool (command 24520) of the drafting area: the user
+// picks the elements that take part (step 0), the upper fold lines (1) and
+// the lower fold lines (2), each near its fixed side, and optionally the
+// spread lines (3); a right click then lays the region out into strips,
+// opens the designed-pleat dialog and previews the spread while it is open
+// (step 4). The fitting of fold and spread lines is one undo entry, pushed
+// before the first change and rolled back by Cancel, a refused layout and
+// every reset.
+#pragma once
+
+#include "tooldialogs/PleatSpreadDlg.h"
+#include "tools/TKSTool.h"
+#include "tools/pleats/PleatSpread.h"
+
+#include <vector>
+
+constexpr UINT ID_TOOL_DESIGN_PLEAT = 24520;
+constexpr int kDesignPleatCursor = 612;
+constexpr UINT kPromptDesignPleatElements = 40033;
+constexpr UINT kPromptDesignPleatUpper = 40034;
+constexpr UINT kPromptDesignPleatLower = 40035;
+constexpr UINT kPromptDesignPleatSpread = 40036;
+
+class CTDesignPleat : public CTKSTool, public CPleatSpreadOwner {
+public:
+    static constexpr const char* kClassName = "CTDesignPleat";
+    CTDesignPleat();
+
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    // The dialog's OK. Writing the spread into the drafting is not built yet:
+    // the tool's entry is taken back as on Cancel.
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+
+    // The pick of steps 1 and 2: the lines under the cursor or in the box,
+    // each with its end nearer the cursor (the box's middle); their number.
+    int PickFoldCandidates(UINT flags, CPoint pt);
+    static int FindLineRef(const CGDPLine* line, const std::vector<CLineRef>& list);
+    // The layout, the dialog and the preview (the right click of step 3).
+    void BeginSpread();
+
+    // ---- the dialog's owner.
+    int GetSpreadLineCount() const override { return static_cast<int>(m_SpreadLines.size()); }
+    void SetPleatLineCount(int count) override;
+    void PreviewSpread(const CPleatSpreadValues& values) override;
+
+    std::vector<CGDPPrimitive*> m_OperationLines;
+    std::vector<CLineRef> m_UpperFoldLines;
+    std::vector<CLineRef> m_LowerFoldLines;
+    std::vector<CLineRef> m_CandidateLines;
+    std::vector<CGDPLine*> m_SpreadLines;
+    CPointList m_UpperFoldPolyline;
+    CPointList m_LowerFoldPolyline;
+    std::vector<CDesignPleatStrip> m_Strips;
+    std::vector<CDesignPleatStrip> m_SpreadStrips;
+    int m_FlipSide = 0;
+    CPleatSpreadDlg* m_Dialog = nullptr;
+    // 1 while the entry of the fitting is pushed and nothing written yet.
+    int m_bEntryPushed = 0;
+
+private:
+    void DrawLineRefs(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour);
+    void DrawElement(CDC* dc, CGDPPrimitive* element, COLORREF colour);
+    void DrawBox(CDC* dc, COLORREF colour);
+    void DrawStrip(CDC* dc, const CDesignPleatStrip& strip, const CPleatSpreadValues& values, COLORREF colour);
+    bool IsFoldLine(const CGDPLine* line) const;
+    void StartBox(CPoint pt);
+    int PickWholeElements(UINT flags, CPoint pt, int kinds);
+    int BaseSize() const;
+    CPleatSpreadValues m_Values;
+};
