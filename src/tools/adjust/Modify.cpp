@@ -11,6 +11,7 @@
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
 #include "tools/adjust/ModifyHole.h"
+#include "tools/adjust/ModifyGroupWare.h"
 #include "tools/adjust/ModifyNotch.h"
 #include "tools/adjust/ModifyNotchType.h"
 #include "tools/adjust/ModifyPleat.h"
@@ -563,6 +564,7 @@ void RegisterAdjustTools() {
     catalog.RegisterClassTool(kModifyDrillClass, MakeTool<CTModifyDrill>);
     catalog.RegisterClassTool(kModifyButtonHoleClass, MakeTool<CTModifyButtonHole>);
     catalog.RegisterClassTool(CTModifyNotch::kClassName, MakeTool<CTModifyNotch>);
+    catalog.RegisterClassTool(kModifyGroupWareClass, MakeTool<CTModifyGroupWare>);
     catalog.SetFactory(ID_TOOL_MODIFY_NOTCH_TYPE, MakeTool<CTModifyNotchType>);
     catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
     catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
