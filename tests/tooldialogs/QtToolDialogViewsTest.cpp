@@ -515,6 +515,41 @@ TEST_F(QtToolDialogViews, ParallelAdjustTypingPlacesThePoint) {
     }
 }
 
+// The parallel move's distance view: captioned for the move (or for the
+// piece scaling), it opens at the tool's distance and hands every typed
+// change to the tool as it is typed.
+TEST_F(QtToolDialogViews, ParallelMoveDistanceReachesTheToolWhileTyped) {
+    class CAmountOwner : public CParallelMoveOwner {
+    public:
+        int IsParallelMove() const override { return m_bMove; }
+        void SetMoveAmount(int value) override { m_values.push_back(value); }
+        int m_bMove = 1;
+        std::vector<int> m_values;
+    };
+    for (int move : {1, 0}) {
+        SCOPED_TRACE(move);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CAmountOwner owner;
+        owner.m_bMove = move;
+        CParallelMoveDlg dlg(&owner);
+        dlg.m_nValue = 1500;
+        QString caption, shown;
+        WhenModal([&](QWidget* view) {
+            caption = view->windowTitle();
+            shown = Edit(view, IDC_MOVE_AMOUNT_VALUE)->text();
+            Edit(view, IDC_MOVE_AMOUNT_VALUE)->clear();
+            Type(Edit(view, IDC_MOVE_AMOUNT_VALUE), QStringLiteral("25"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(caption.toStdString(), LoadResString(move ? 20249 : 20326));
+        EXPECT_EQ(shown.toStdString(), "15");
+        ASSERT_FALSE(owner.m_values.empty());
+        EXPECT_EQ(owner.m_values.back(), 2500);
+        EXPECT_EQ(dlg.m_nValue, 2500);
+    }
+}
+
 TEST_F(QtToolDialogViews, ParallelLineTypingReachesTheTool) {
     CParallelValuesOwner owner;
     CParallelLineDlg dlg(&owner);
