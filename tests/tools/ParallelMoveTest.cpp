@@ -3,6 +3,7 @@
 // the first move 1 mm a size in x; their right edges moved sideways.
 #include "DraftFixture.h"
 
+#include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/ParallelMoveDlg.h"
 #include "tools/adjust/ParallelMove.h"
@@ -203,6 +204,28 @@ TEST_F(ParallelMoveTest, DistanceDialogDecidesTheMove) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// The border's seam allowance stays through the move: the corners keep
+// their seam records and the cut line is built again round the moved edge.
+TEST_F(ParallelMoveTest, SeamAllowanceStays) {
+    auto* border = static_cast<CGPCurve*>(PieceNow()->GetPrimitiveAt(0));
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        cp->m_pSeam = new CGSeamAllowance(cp, 1000, 1000, 1, 1500, nullptr);
+    }
+    border->SetModified(-1);
+    border->EnsureAllRebuilt();
+    ASSERT_TRUE(border->HasSeamAllowance());
+    ChooseAndAim({{0, {20000, 3000}}, {0, {20000, 9000}}}, {21000, 5000});
+    Click(m_tool, At({21000, 5000}));
+    border = static_cast<CGPCurve*>(PieceNow()->GetPrimitiveAt(0));
+    border->EnsureAllRebuilt();
+    EXPECT_TRUE(border->HasSeamAllowance());
+    CPointList cut;
+    border->GetSeamPolyline(1, &cut);
+    EXPECT_GT(cut.GetCount(), 3);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) EXPECT_NE(border->GetNextCtrlPoint(pos)->m_pSeam, nullptr);
 }
 
 // A click toggles a part; a band chooses the parts lying in it whole and
