@@ -8,11 +8,15 @@
 // paint. Target: under 5 ms an update. And one spread of a through pleat of a
 // piece whose border has 2,000 points and which holds 200 point marks, in 20
 // sizes: the points sorted by side and both sides moved and turned per size.
-// Target: under 20 ms a spread.
+// Target: under 20 ms a spread. And one mouse move of the parallel move of
+// border parts with three runs of 100 control points (ten curve segments)
+// on three borders of 2,000 points: the distance found and every run offset
+// and joined to both neighbours. Target: under 5 ms a move.
 #include "common/BenchToolStyle.h"
 #include "tools/adjust/ModifyBorder.h"
 #include "tools/adjust/ModifyPleat.h"
 #include "tools/adjust/ParallelModify.h"
+#include "tools/adjust/ParallelMove.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -22,6 +26,8 @@
 #include "settings/ViewSettings.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -194,5 +200,54 @@ void BM_PleatSpread(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_PleatSpread)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_ParallelMoveMouseMove(benchmark::State& state) {
+    CSizesBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
+    std::vector<CGBorder*> borders;
+    for (int i = 0; i < 3; ++i) {
+        CGBorder* border = BenchBorderPiece(style, kSizes, 2000, 150000, CPoint(0, 0));
+        border->GetPattern()->SetPlacement(1, CPoint(i * 400000, 0), CPoint(0, 0), 0.0);
+        borders.push_back(border);
+    }
+    CTParallelMove_P tool;
+    tool.Reset();
+    for (CGBorder* border : borders) {
+        POSITION stop = nullptr;
+        POSITION walk = border->FindFirstCorner(&stop);
+        int index = 0;
+        for (CCtrlPointList segment; border->GetNextSegment(stop, &walk, &segment); ++index) {
+            if (index < 50 || index >= 60) continue;
+            CLineRef part;
+            part.m_pCurve = border;
+            for (CGPCtrlPoint* cp : segment) part.m_CtrlPoints.push_back(cp);
+            tool.m_Selection.push_back(part);
+        }
+    }
+    tool.OnRButtonDown(0, CPoint(0, 0));
+    // Beside the first run's middle, outside and inside in turn.
+    const std::vector<CGPCtrlPoint*>& run = tool.m_Runs.front();
+    const CPoint middle = run[run.size() / 2]->m_pPoint->GetPos(style->GetBaseSizeIndex());
+    CGPattern* piece = borders.front()->GetPattern();
+    int i = 0;
+    for (auto _ : state) {
+        const double f = 1.0 + 0.01 * (i % 5 - 2);
+        tool.OnMouseMove(0, piece->PatternToScreen(static_cast<int>(middle.x * f), static_cast<int>(middle.y * f)));
+        ++i;
+        benchmark::DoNotOptimize(tool.m_Previews.front().GetCount());
+    }
+    state.counters["runs"] = static_cast<double>(tool.m_Runs.size());
+    int joined = 0;
+    for (std::size_t r = 0; r < tool.m_Runs.size(); ++r)
+        joined += tool.m_MovedRuns[r].GetHead() != tool.m_RunPolylines[r].GetHead();
+    state.counters["joined"] = joined;
+    state.counters["distance"] = tool.m_nDistance;
+    tool.Reset();
+}
+BENCHMARK(BM_ParallelMoveMouseMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -85,6 +85,7 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     g_DesignView = this;
     g_ToolHost = this;
     g_ZoomHost = this;
+    g_CursorHolder = this;
     // The tools' dialogs open beside the cursor within the view.
     SetCursorDialogBounds([this] {
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -118,6 +119,7 @@ CDesignView::~CDesignView() {
     if (g_ToolHost == this) {
         g_ToolHost = nullptr;
     }
+    if (g_CursorHolder == this) g_CursorHolder = nullptr;
     if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {
         g_DesignView = nullptr;
@@ -250,6 +252,10 @@ bool CDesignView::GetViewScreenRect(CRect* rect) const {
 CPoint CDesignView::GetCursorPos() const {
     const QPoint q = mapFromGlobal(QCursor::pos());
     return CPoint(q.x(), q.y());
+}
+
+void CDesignView::MoveCursorTo(CPoint viewPoint) {
+    QCursor::setPos(mapToGlobal(QPoint(viewPoint.x, viewPoint.y)));
 }
 
 void CDesignView::InvalidateView() {

@@ -11,6 +11,7 @@
 #include "platform/WheelSteps.h"
 
 #include "app/document/ShellDocument.h"
+#include "tools/CursorHold.h"
 #include "tools/TKSTool.h"
 #include "tools/editing/Zoom.h"
 
@@ -83,7 +84,7 @@ struct CScrollInfo {
 // The one design view, set while it exists.
 extern CDesignView* g_DesignView;
 
-class CDesignView : public QOpenGLWidget, public CToolHost, public CZoomHost {
+class CDesignView : public QOpenGLWidget, public CToolHost, public CZoomHost, public CCursorHolder {
 public:
     explicit CDesignView(CShellDocument* doc, QWidget* parent = nullptr);
     ~CDesignView() override;
@@ -121,6 +122,8 @@ public:
     void DisengageZoom() override;
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
+    // A tool holds the cursor on a constrained handle (where the platform lets it).
+    void MoveCursorTo(CPoint viewPoint) override;
     void HandOverTo(CTKSTool* tool, int cursorId) override;
     bool GetViewScreenRect(CRect* rect) const override;
     void InvalidateView() override;

@@ -76,6 +76,7 @@
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
+#include "tooldialogs/NotchTypeDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -512,6 +513,41 @@ TEST_F(QtToolDialogViews, ParallelAdjustTypingPlacesThePoint) {
         EXPECT_EQ(dlg.m_bMoveInner, locked ? 0 : 1);
         ASSERT_FALSE(m_owner.m_placed.empty());
         EXPECT_EQ(m_owner.m_placed.back(), CPoint(-2000, 1500));
+    }
+}
+
+// The parallel move's distance view: captioned for the move (or for the
+// piece scaling), it opens at the tool's distance and hands every typed
+// change to the tool as it is typed.
+TEST_F(QtToolDialogViews, ParallelMoveDistanceReachesTheToolWhileTyped) {
+    class CAmountOwner : public CParallelMoveOwner {
+    public:
+        int IsParallelMove() const override { return m_bMove; }
+        void SetMoveAmount(int value) override { m_values.push_back(value); }
+        int m_bMove = 1;
+        std::vector<int> m_values;
+    };
+    for (int move : {1, 0}) {
+        SCOPED_TRACE(move);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CAmountOwner owner;
+        owner.m_bMove = move;
+        CParallelMoveDlg dlg(&owner);
+        dlg.m_nValue = 1500;
+        QString caption, shown;
+        WhenModal([&](QWidget* view) {
+            caption = view->windowTitle();
+            shown = Edit(view, IDC_MOVE_AMOUNT_VALUE)->text();
+            Edit(view, IDC_MOVE_AMOUNT_VALUE)->clear();
+            Type(Edit(view, IDC_MOVE_AMOUNT_VALUE), QStringLiteral("25"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(caption.toStdString(), LoadResString(move ? 20249 : 20326));
+        EXPECT_EQ(shown.toStdString(), "15");
+        ASSERT_FALSE(owner.m_values.empty());
+        EXPECT_EQ(owner.m_values.back(), 2500);
+        EXPECT_EQ(dlg.m_nValue, 2500);
     }
 }
 
@@ -1447,6 +1483,68 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     ASSERT_EQ(drill.DoModal(), IDOK);
     EXPECT_EQ(drill.m_nCommand, 3);
     EXPECT_EQ(drill.m_nRadius, 200);
+}
+
+// The notch-type views: 982 opens at the default type with the cut-mode
+// radios and the angle edit locked until their checks are ticked, and gives
+// back what was chosen (a typed sign on a length dropped); 983 without a
+// selection or a piece in the work area can only work on the whole style.
+TEST_F(QtToolDialogViews, NotchTypeViewsFollowTheirChecks) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_NotchType = 3;
+    g_NotchAngle = 12.5;
+    CNotchTypeDlg type;
+    int items = 0, current = -1;
+    bool radiosLocked = false, radiosFreed = false, angleLocked = false, angleFreed = false;
+    QString angleText;
+    WhenModal([&](QWidget* view) {
+        auto* combo = DialogControl<QComboBox>(view, IDC_NTYPE_TYPE);
+        items = combo->count();
+        current = combo->currentIndex();
+        radiosLocked = !DialogControl<QRadioButton>(view, IDC_NTYPE_DRAW_ONLY)->isEnabled();
+        angleLocked = !Edit(view, IDC_NTYPE_ANGLE)->isEnabled();
+        angleText = Edit(view, IDC_NTYPE_ANGLE)->text();
+        DialogControl<QCheckBox>(view, IDC_NTYPE_CHANGE_CUT)->click();
+        radiosFreed = DialogControl<QRadioButton>(view, IDC_NTYPE_DRAW_ONLY)->isEnabled();
+        DialogControl<QRadioButton>(view, IDC_NTYPE_DRAW_ONLY)->setChecked(true);
+        DialogControl<QCheckBox>(view, IDC_NTYPE_CHANGE_ANGLE)->click();
+        angleFreed = Edit(view, IDC_NTYPE_ANGLE)->isEnabled();
+        Edit(view, IDC_NTYPE_ANGLE)->clear();
+        Type(Edit(view, IDC_NTYPE_ANGLE), QStringLiteral("45"));
+        combo->setCurrentIndex(1);
+        Edit(view, IDC_NTYPE_DEPTH)->clear();
+        Type(Edit(view, IDC_NTYPE_DEPTH), QStringLiteral("-4"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(type.DoModal(), IDOK);
+    EXPECT_EQ(items, 5);
+    EXPECT_EQ(current, 2);
+    EXPECT_TRUE(radiosLocked);
+    EXPECT_TRUE(radiosFreed);
+    EXPECT_TRUE(angleLocked);
+    EXPECT_TRUE(angleFreed);
+    EXPECT_EQ(angleText.toStdString(), "12.50");
+    EXPECT_EQ(type.m_nType, 2);
+    EXPECT_EQ(type.m_nDepth, 400);
+    EXPECT_EQ(type.m_nCutMode, 1);
+    EXPECT_EQ(type.m_bChangeCutMode, 1);
+    EXPECT_EQ(type.m_dAngle, 45.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    CReplaceNotchTypeDlg replace;
+    bool selectedOff = false, workAreaOff = false, allChecked = false, newTypeChecked = false;
+    WhenModal([&](QWidget* view) {
+        selectedOff = !DialogControl<QRadioButton>(view, IDC_NTYPE_SCOPE_SELECTED)->isEnabled();
+        workAreaOff = !DialogControl<QRadioButton>(view, IDC_NTYPE_SCOPE_WORK_AREA)->isEnabled();
+        allChecked = DialogControl<QRadioButton>(view, IDC_NTYPE_SCOPE_ALL)->isChecked();
+        newTypeChecked = DialogControl<QRadioButton>(view, kNewNotchTypeRadios[2])->isChecked();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(replace.DoModal(), IDCANCEL);
+    EXPECT_TRUE(selectedOff);
+    EXPECT_TRUE(workAreaOff);
+    EXPECT_TRUE(allChecked);
+    EXPECT_TRUE(newTypeChecked);
 }
 
 // The buttonhole view and the buttonhole placing views: beside each shown

@@ -14,6 +14,7 @@
 #include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/NotchTypeDlg.h"
 #include "tooldialogs/ParallelGradeDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
@@ -351,6 +352,80 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// What 982 and 983 share below their type fields: depth and width, the
+// cut-mode check with its radios, the angle check with its edit.
+void AddNotchTypeFields(CForm& f, CNotchTypeDlgBase& dlg) {
+    QDialog& view = f.view;
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NTYPE_DEPTH, IDS_NATTR_DEPTH}, {IDC_NTYPE_WIDTH, IDS_NATTR_WIDTH}}) {
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(id));
+        f.form->addRow(ResText(text), edit);
+    }
+    auto* cut = new QCheckBox(ResText(IDS_NTYPE_CHANGE_CUT), &view);
+    cut->setObjectName(DialogControlName(IDC_NTYPE_CHANGE_CUT));
+    QObject::connect(cut, &QCheckBox::clicked, &view, [&dlg] { dlg.OnChangeCutMode(); });
+    f.form->addRow(cut);
+    // The cut radios in a box of their own: a radio group per parent.
+    auto* modes = new QGroupBox(&view);
+    auto* modesLayout = new QHBoxLayout(modes);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NTYPE_CUT, IDS_NATTR_CUT}, {IDC_NTYPE_DRAW_ONLY, IDS_NATTR_DRAW_ONLY}}) {
+        auto* radio = new QRadioButton(ResText(text), modes);
+        radio->setObjectName(DialogControlName(id));
+        modesLayout->addWidget(radio);
+    }
+    f.form->addRow(modes);
+    auto* angle = new QCheckBox(ResText(IDS_NATTR_ANGLE), &view);
+    angle->setObjectName(DialogControlName(IDC_NTYPE_CHANGE_ANGLE));
+    QObject::connect(angle, &QCheckBox::clicked, &view, [&dlg] { dlg.OnChangeAngle(); });
+    auto* angleEdit = new QLineEdit(&view);
+    angleEdit->setObjectName(DialogControlName(IDC_NTYPE_ANGLE));
+    f.form->addRow(angle, angleEdit);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+// 982: the type box above the shared fields.
+void BuildNotchTypeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CNotchTypeDlg&>(dialog);
+    CForm f = StartForm(view, IDS_NTYPE_CAPTION);
+    auto* type = new QComboBox(&view);
+    type->setObjectName(DialogControlName(IDC_NTYPE_TYPE));
+    f.form->addRow(ResText(IDS_NATTR_TYPE), type);
+    AddNotchTypeFields(f, dlg);
+}
+
+// 983: the scope, the old types ticked and the new type chosen, then the
+// shared fields.
+void BuildReplaceNotchTypeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CReplaceNotchTypeDlg&>(dialog);
+    CForm f = StartForm(view, IDS_NTYPE_CAPTION);
+    auto* scope = new QGroupBox(&view);
+    auto* scopeLayout = new QVBoxLayout(scope);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NTYPE_SCOPE_SELECTED, IDS_NTYPE_SCOPE_SELECTED},
+                                   {IDC_NTYPE_SCOPE_WORK_AREA, IDS_NTYPE_SCOPE_WORK_AREA},
+                                   {IDC_NTYPE_SCOPE_ALL, IDS_NTYPE_SCOPE_ALL}}) {
+        auto* radio = new QRadioButton(ResText(text), scope);
+        radio->setObjectName(DialogControlName(id));
+        scopeLayout->addWidget(radio);
+    }
+    f.form->addRow(scope);
+    static constexpr const char* kTypeNames[5] = {"T", "V", "U", "I", "Box"};
+    auto* old = new QGroupBox(ResText(IDS_NTYPE_OLD_TYPES), &view);
+    auto* oldLayout = new QHBoxLayout(old);
+    auto* next = new QGroupBox(ResText(IDS_NTYPE_NEW_TYPE), &view);
+    auto* nextLayout = new QHBoxLayout(next);
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(kTypeNames[i]), old);
+        box->setObjectName(DialogControlName(kOldNotchTypeChecks[i]));
+        oldLayout->addWidget(box);
+        auto* radio = new QRadioButton(QString::fromLatin1(kTypeNames[i]), next);
+        radio->setObjectName(DialogControlName(kNewNotchTypeRadios[i]));
+        nextLayout->addWidget(radio);
+    }
+    f.form->addRow(old);
+    f.form->addRow(next);
+    AddNotchTypeFields(f, dlg);
+}
+
 // 873: the normal seam allowance, the scope of pieces, the notch attributes.
 void BuildCornerNotchView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CCornerNotchDlg&>(dialog);
@@ -618,6 +693,8 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
+    CQtDialogRunner::RegisterView(IDD_NOTCH_TYPE, BuildNotchTypeView);
+    CQtDialogRunner::RegisterView(IDD_REPLACE_NOTCH_TYPE, BuildReplaceNotchTypeView);
     CQtDialogRunner::RegisterView(IDD_CORNER_NOTCH, BuildCornerNotchView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);

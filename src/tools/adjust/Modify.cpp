@@ -12,6 +12,10 @@
 #include "model/kinds/GInnerDart.h"
 #include "tools/adjust/ModifyDart.h"
 #include "tools/adjust/ModifyHole.h"
+#include "tools/adjust/ModifyGroupWare.h"
+#include "tools/adjust/ModifyNotch.h"
+#include "tools/adjust/ModifyNotchType.h"
+#include "tools/adjust/ParallelMove.h"
 #include "tools/adjust/ModifyPleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
@@ -562,6 +566,10 @@ void RegisterAdjustTools() {
     catalog.RegisterClassTool(kModifyDrillClass, MakeTool<CTModifyDrill>);
     catalog.RegisterClassTool(kModifyButtonHoleClass, MakeTool<CTModifyButtonHole>);
     catalog.RegisterClassTool(kModifyDartClass, MakeTool<CTModifyDart>);
+    catalog.RegisterClassTool(CTModifyNotch::kClassName, MakeTool<CTModifyNotch>);
+    catalog.RegisterClassTool(kModifyGroupWareClass, MakeTool<CTModifyGroupWare>);
+    catalog.SetFactory(ID_TOOL_MODIFY_NOTCH_TYPE, MakeTool<CTModifyNotchType>);
+    catalog.SetFactory(ID_TOOL_PARALLEL_MOVE, MakeTool<CTParallelMove_P>);
     catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
     catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
     catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);
