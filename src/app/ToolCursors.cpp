@@ -183,6 +183,10 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(22, 30), QPointF(26, 30));
         if (id == 904) p.drawLine(QPointF(20, 12), QPointF(20, 34));
         break;
+    case 604:  // divide a piece: a piece cut in two by a line across it
+        p.drawRect(QRectF(12, 14, 20, 18));
+        p.drawLine(QPointF(20, 12), QPointF(25, 34));
+        break;
     case 867:  // linked symmetry: a half piece beside its dashed fold line
     case 868:  // unlinked symmetry: both halves drawn about the fold
         p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));

@@ -31,6 +31,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
@@ -96,6 +97,7 @@ protected:
     CTJoinPattern m_join;
     CTFlipPattern m_flip;
     CTVFlipPattern m_vflip;
+    CTDividePattern m_divide;
     CTSmoothDartPleat m_smooth;
     CTSpreadDart m_spread;
     CTVDart m_vdart;
@@ -225,6 +227,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
+        {"divide's hover", &m_divide, [] {}, {5000, 1000}, 0, false},
         {"flip's first move, linking its flip",
          &m_flip,
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },

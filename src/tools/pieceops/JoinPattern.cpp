@@ -15,6 +15,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
@@ -340,4 +341,5 @@ void RegisterPieceOpTools() {
     RegisterMovePatternTool();
     RegisterPatternToAssistantTool();
     RegisterFlipPatternTools();
+    RegisterDividePatternTool();
 }

@@ -39,6 +39,9 @@ void SplitBorderAtPoints(CGPCtrlPoint* a, CGPCtrlPoint* b);
 
 // The dart or pleat that opens or closes at a border point of type 32 or 64.
 CGPPrimitive* FindDartOrPleatAtPoint(const CGPCtrlPoint* point);
+// Darts and pleats that open across A or B, seen walking the border from A
+// forward and from B backward to the nearest corner or leg point, become lines.
+void DissolveItemsOpenedAt(CGPCtrlPoint* a, CGPCtrlPoint* b);
 void DartToAssistantLines(CGDart* dart);
 void PleatToAssistantLines(CGPleat* pleat);
 // A new line of the piece: the line mirrored about q1-q2 in every size (a
