@@ -187,6 +187,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawRect(QRectF(12, 14, 20, 18));
         p.drawLine(QPointF(20, 12), QPointF(25, 34));
         break;
+    case 938:  // fold out: a piece with a part mirrored out over a dashed stretch
+        p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));
+        p.drawPolyline(QPolygonF({{22, 18}, {29, 21}, {29, 27}, {22, 28}}));
+        for (int y = 14; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
+        break;
     case 867:  // linked symmetry: a half piece beside its dashed fold line
     case 868:  // unlinked symmetry: both halves drawn about the fold
         p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));

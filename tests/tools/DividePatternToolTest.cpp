@@ -23,12 +23,6 @@
 
 namespace {
 
-struct CDivideBorderSpec {
-    CPoint at;
-    int type = CPT_CORNER;
-    int grow = 0;  // units along x a size from the base size
-};
-
 class DividePatternTool : public PieceBytesTest {
 public:  // the case tables drive the fixture
     void SetUp() override {
@@ -47,26 +41,7 @@ public:  // the case tables drive the fixture
         return m_piece = Shape({{{0, 0}}, {{10000, 0}, CPT_CORNER, grow}, {{10000, 5000}, CPT_CORNER, grow},
                                 {{0, 5000}}});
     }
-    CGPattern* Shape(const std::vector<CDivideBorderSpec>& specs) {
-        m_piece = new CGPattern(m_style);
-        m_style->AddPattern(m_piece);
-        auto* border = new CGBorder(m_piece);
-        m_piece->AddPrimitive(border);
-        m_piece->AddToSize(-1, border);
-        for (const CDivideBorderSpec& b : specs) {
-            auto* p = new CGDPPoint(m_piece, 0, 1);
-            for (int s = 0; s < 3; ++s) p->SetPos(s, b.at.x + b.grow * (s - 1), b.at.y);
-            m_piece->AddCtrlPoint(p);
-            auto* c = new CGPCtrlPoint(border);
-            c->m_nType = b.type;
-            c->m_bGrading = 1;
-            c->m_pPoint = p;
-            border->AddCtrlPointTail(c, 0);
-        }
-        border->SetModified(-1);
-        m_piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
-        return m_piece;
-    }
+    CGPattern* Shape(const std::vector<CShapePoint>& points) { return m_piece = AddShapedPiece(points); }
     CPoint PxOf(CPoint at) const { return m_piece->PatternToScreen(at.x, at.y); }
     // The screen point is taken first: a click may replace the piece.
     void ClickAt(CPoint at) {

@@ -33,6 +33,7 @@
 #include "tools/editing/Zoom.h"
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/FoldOutPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -98,6 +99,7 @@ protected:
     CTFlipPattern m_flip;
     CTVFlipPattern m_vflip;
     CTDividePattern m_divide;
+    CTFoldOutPattern m_foldOut;
     CTSmoothDartPleat m_smooth;
     CTSpreadDart m_spread;
     CTVDart m_vdart;
@@ -228,6 +230,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
         {"divide's hover", &m_divide, [] {}, {5000, 1000}, 0, false},
+        {"fold-out's hover", &m_foldOut, [] {}, {5000, 1000}, 0, false},
         {"flip's first move, linking its flip",
          &m_flip,
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },

@@ -68,10 +68,6 @@ bool PartLargeEnough(int u, const CPointList& outline, CPoint a, CPoint b, const
     return PolygonSignedArea(part) >= static_cast<double>(u) * u;
 }
 
-CPoint Nearest(CPoint e, const CPointList& list) {
-    int distance = 0;
-    return NearestPointInList(e.x, e.y, list, distance);
-}
 
 }  // namespace
 
@@ -89,22 +85,9 @@ bool AttachLineEndToBorder(CGDPLine* line, CGPCurve* border, bool atStart) {
         border->GetPolyline(s, &bs);
         CloseList(bs);
         if (ls.GetCount() < 2 || bs.GetCount() < 2) return false;
-        const CPoint e = atStart ? ls.GetHead() : ls.GetTail();
-        CPointList before, after;
-        if (PolylineStartToPoint(u, bs, e.x, e.y, before) && PolylinePointToEnd(u, bs, e.x, e.y, after)) continue;
-        CPoint beyond = e;
-        PointAtDistanceFromPosExtend(u, ls, atStart ? ls.GetHeadPosition() : ls.GetTailPosition(), atStart ? -u : u,
-                                     beyond);
-        CPointList hits;
-        if (beyond != e && IntersectRayPolyline(e.x, e.y, beyond.x, beyond.y, bs, hits) && !hits.IsEmpty()) {
-            const CPoint at = Nearest(e, hits);
-            end->SetPos(s, at.x, at.y);
-            continue;
-        }
-        hits.RemoveAll();
-        if (!IntersectPolylines(ls, bs, hits) || hits.IsEmpty()) return false;
-        const CPoint at = Nearest(e, hits);
-        end->SetPos(s, at.x, at.y);
+        const CLineEndReach reach = ReachOutline(u, ls, bs, atStart);
+        if (reach.kind == CLineEndReach::None) return false;
+        if (reach.kind != CLineEndReach::OnOutline) end->SetPos(s, reach.at.x, reach.at.y);
     }
     const CPoint p0 = end->GetPos(base);
     CPoint hit;

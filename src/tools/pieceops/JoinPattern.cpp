@@ -17,6 +17,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/FoldOutPattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PatternToAssistant.h"
@@ -342,4 +343,5 @@ void RegisterPieceOpTools() {
     RegisterPatternToAssistantTool();
     RegisterFlipPatternTools();
     RegisterDividePatternTool();
+    RegisterFoldOutPatternTool();
 }

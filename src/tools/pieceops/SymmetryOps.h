@@ -59,6 +59,22 @@ CGAssistantCurve* AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const C
 // A new straight line of the piece from a to b, its two nodes graded.
 CGDPLine* AddTwoPointLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b);
 
+// ---- Line ends and an outline.
+
+// How an end of an open polyline reaches a closed outline (u: units per mm).
+struct CLineEndReach {
+    enum EKind { None, OnOutline, ByRay, ByCrossing } kind = None;
+    // ByRay: where the ray 1 mm beyond the end meets the outline nearest the
+    // end; ByCrossing: the crossing nearest the end.
+    CPoint at{0, 0};
+    // ByCrossing: the lengths past the crossing (at the end's side) and of the rest.
+    double overshoot = 0.0;
+    double rest = 0.0;
+};
+CLineEndReach ReachOutline(int u, const CPointList& line, const CPointList& outline, bool atStart);
+// A curve's outline in the size built segment by segment, repeats removed, closed.
+void SegmentOutline(const CGPCurve* curve, int size, CPointList* out);
+
 // ---- The fold axis.
 
 // Orders A and B so that the counter-clockwise part from A to B is not the
