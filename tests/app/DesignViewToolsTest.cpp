@@ -34,6 +34,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
@@ -353,6 +354,48 @@ TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
     // One 400 x 200 mm outline: B's left side carries A.
     EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), 40000.0 * 20000.0, 40000.0);
     View().repaint();
+}
+
+// Command 24548 on a square with an assistant line across it: one click on
+// the line divides the piece, the right-hand half selected.
+TEST_F(DesignViewTools, OneClickOnAnAssistantLineDividesThePiece) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    auto* line = new CGDPLine(piece, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CPoint at : {CPoint(8000, 0), CPoint(8000, 20000)}) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    curve->Rebuild(0);
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_DIVIDE_PATTERN));
+    ASSERT_NE(dynamic_cast<CTDividePattern*>(View().GetCurrentTool()), nullptr);
+    View().repaint();
+    const CPoint at = piece->PatternToScreen(8000, 10000);
+    View().OnMouseMove(0, at);
+    View().OnLButtonDown(MK_LBUTTON, at);
+    View().OnLButtonUp(0, at);
+    ASSERT_EQ(Style()->GetPatternCount(), 2);
+    CGPattern* second = Style()->GetPatternAt(1);
+    EXPECT_TRUE(g_PatternSelection.IsSelected(second));
+    EXPECT_FALSE(g_PatternSelection.IsSelected(Style()->GetPatternAt(0)));
+    for (const auto& [index, width] : {std::pair{0, 8000.0}, std::pair{1, 12000.0}}) {
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(Style()->GetPatternAt(index)->FindInSize(0, PK_BORDER, &found));
+        CPointList outline;
+        static_cast<CGPCurve*>(found)->GetPolyline(0, &outline);
+        EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), width * 20000.0, 20000.0) << index;
+    }
+    View().repaint();
+    EXPECT_FALSE(View().grabFramebuffer().isNull());
 }
 
 // Command 24574 on a square turned 30 degrees: the first move links the
