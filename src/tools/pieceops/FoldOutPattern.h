@@ -6,6 +6,8 @@
 
 #include "tools/TKSTool.h"
 
+#include <functional>
+
 class CGStyle;
 class CGPattern;
 class CGPCurve;
