@@ -192,6 +192,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolyline(QPolygonF({{22, 18}, {29, 21}, {29, 27}, {22, 28}}));
         for (int y = 14; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 655:  // take in a dart: a line with a dart's two legs meeting below it
+        p.drawLine(QPointF(11, 16), QPointF(19, 16));
+        p.drawLine(QPointF(25, 16), QPointF(33, 16));
+        p.drawPolyline(QPolygonF({{19, 16}, {22, 32}, {25, 16}}));
+        break;
     case 867:  // linked symmetry: a half piece beside its dashed fold line
     case 868:  // unlinked symmetry: both halves drawn about the fold
         p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));

@@ -13,6 +13,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
+#include "tools/darts/ShrinkDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadDart.h"
 #include "tools/darts/VDart.h"
@@ -100,6 +101,7 @@ protected:
     CTVFlipPattern m_vflip;
     CTDividePattern m_divide;
     CTFoldOutPattern m_foldOut;
+    CTShrinkDart m_takeIn;
     CTSmoothDartPleat m_smooth;
     CTSpreadDart m_spread;
     CTVDart m_vdart;
@@ -231,6 +233,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
         {"divide's hover", &m_divide, [] {}, {5000, 1000}, 0, false},
         {"fold-out's hover", &m_foldOut, [] {}, {5000, 1000}, 0, false},
+        {"take-in's hover over a line", &m_takeIn, [] {}, {5000, 1000}, 0, false},
         {"flip's first move, linking its flip",
          &m_flip,
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },

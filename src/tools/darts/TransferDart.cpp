@@ -1,5 +1,6 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
+#include "tools/darts/ShrinkDart.h"
 #include "tools/darts/VDart.h"
 
 #include "model/elements/GDPLine.h"
@@ -500,5 +501,6 @@ void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
+    RegisterShrinkDartTool();
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
 }
