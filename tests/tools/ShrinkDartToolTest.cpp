@@ -216,6 +216,29 @@ TEST_F(ShrinkDartTool, WaysOutLeaveNothing) {
     }
 }
 
+// Enter keeps a typed width (its sign dropped) and shows it beside the
+// cursor; a click on the width line again in step 1 does nothing; text that
+// is no length keeps the width unset.
+TEST_F(ShrinkDartTool, AWidthTypedFirstAndTheWidthLineAgain) {
+    Line({Point({10000, 0}), m_apex});
+    Click(m_tool, {5000, 0});
+    Type(m_tool, "-20");
+    EXPECT_EQ(m_tool.OnConfirm(), 1);
+    EXPECT_EQ(m_tool.m_nWidth, 2000);
+    ASSERT_FALSE(m_tool.m_PickState.m_CursorTexts.empty());
+    EXPECT_EQ(m_tool.m_PickState.m_CursorTexts.front().m_strText.rfind("W = ", 0), 0u);
+    Click(m_tool, {15000, 0});
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    Type(m_tool, "x");
+    EXPECT_EQ(m_tool.OnConfirm(), 0);
+    EXPECT_EQ(m_tool.m_nWidth, 2000);
+    // No dialog: the typed width takes the dart in at once.
+    Click(m_tool, {10000, -5000});
+    EXPECT_EQ(m_tool.m_nStep, 3);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 // The pen's Shift right box over one drafting line hands it over as the
 // width line with the typed width; the finish gives the pen back.
 TEST_F(ShrinkDartTool, ThePensShiftBoxStartsTheTakeIn) {
