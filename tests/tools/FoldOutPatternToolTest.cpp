@@ -7,6 +7,7 @@
 #include "AnswerReporter.h"
 
 #include "geometry/Distances.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "settings/ViewSettings.h"
@@ -181,7 +182,8 @@ TEST_F(FoldOutPatternTool, AFoldThatFailsLeavesTheBytes) {
 }
 
 // A stretch of more than two points is refused with its message; a dart on
-// the axis goes, its leg points with it.
+// the axis goes, its leg points with it, and so does a notch on the axis,
+// while one on another edge stays.
 TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
     Rect({{{10000, 2500}, CPT_STRAIGHT, 500}});
     AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
@@ -208,10 +210,19 @@ TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
     m_piece->AddToSize(-1, dart);
     m_piece->RebuildLinks();
     AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    auto* onAxis = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(1)->m_pPoint, 1500, 1, 0);
+    auto* onBottom = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(0)->m_pPoint, 3000, 1, 0);
+    for (CGNotch* notch : {onAxis, onBottom}) {
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+    }
     ClickAt({10000, 0});
     ClickAt({10000, 5000});
     ClickAt({6000, 2500});
     EXPECT_TRUE(Primitives<CGVDart>(PieceNow()).empty());
+    const std::vector<CGNotch*> notches = Primitives<CGNotch>(PieceNow());
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_EQ(notches[0], onBottom);
     for (CPoint p : Corners(1)) EXPECT_FALSE(p.x == 10000 && p.y > 0 && p.y < 5000) << p.y;
 }
 
