@@ -1,9 +1,11 @@
 // Dividing and folding out pieces of 300 border points in 20 sizes.
-// A divide along an assistant line across a piece carrying 5 border darts
-// (target under 100 ms) and a fold-out of its part beyond a chord over a
+// A divide along an assistant line across a piece carrying 5 border darts,
+// 50 notches and 30 texts (target under 100 ms) and a fold-out of its part beyond a chord over a
 // two-point stretch (target under 50 ms).
 #include "common/BenchToolStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
 #include "platform/MessageReporter.h"
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FoldOutPattern.h"
@@ -52,6 +54,24 @@ struct CSplitFixture {
                 BenchVDart(border, legStart->m_pPoint, legEnd->m_pPoint,
                            BenchPoint(piece, kSplitSizes, (a.x + b.x) * 4 / 10, (a.y + b.y) * 4 / 10));
             }
+        if (darts) {
+            // 50 notches 10 mm along from every sixth point, 30 texts inside.
+            for (int i = 0; i < 50; ++i) {
+                auto* notch = new CGNotch(piece, border, border->GetCtrlPointByIndex(6 * i + 1)->m_pPoint,
+                                          10 * kSplitMM, 1, 0);
+                piece->AddPrimitive(notch);
+                piece->AddToSize(-1, notch);
+            }
+            LOGFONT font{};
+            for (int i = 0; i < 30; ++i) {
+                auto* text = new CGPatternText(piece);
+                text->SetTextAttributes(BenchPoint(piece, kSplitSizes, (i % 6 - 3) * 30 * kSplitMM,
+                                                   (i / 6 - 2) * 30 * kSplitMM),
+                                        {"T" + std::to_string(i)}, font);
+                piece->AddPrimitive(text);
+                piece->AddToSize(-1, text);
+            }
+        }
         piece->RebuildLinks();
         CGDPPoint* const ends[] = {BenchPoint(piece, kSplitSizes, 0, 0), BenchPoint(piece, kSplitSizes, 0, 0)};
         // The ends graded as the border points they stand on.
