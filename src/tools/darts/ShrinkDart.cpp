@@ -935,6 +935,24 @@ void CTShrinkDart::Draw(CDC* dc) {
     lines({&m_LegAPoly, &m_LegBPoly}, g_MarkColor1);
     const CPointList a = PolylineOf(m_pTakeInA, m_nSize), b = PolylineOf(m_pTakeInB, m_nSize);
     lines({&a, &b}, g_MarkColor1);
+    // The folded line also where it lies open, as the finish will turn it back.
+    const CPoint apex = Apex(), cutA = CutA(), cutB = CutB();
+    const bool sideA = m_nFoldSide == 0;
+    const double theta = sideA ? LineAngleDiff(apex, cutB, apex, cutA) : LineAngleDiff(apex, cutA, apex, cutB);
+    const CPoint turned = Rotated(sideA ? cutB : cutA, apex, theta), to = sideA ? cutA : cutB;
+    CPointList open;
+    for (POSITION pos = (sideA ? b : a).GetHeadPosition(); pos;) {
+        const CPoint q = (sideA ? b : a).GetNext(pos);
+        open.AddTail(Rotated(CPoint(q.x + turned.x - to.x, q.y + turned.y - to.y), apex, -theta));
+    }
+    lines({&open}, g_MarkColor3);
+    const CPointList& fold = sideA ? m_LegAPoly : m_LegBPoly;
+    if (CGDPPoint* top = EndPoint(m_pTakeInA, false); top && !fold.IsEmpty()) {
+        CPointList band;
+        band.AddTail(top->GetPos(m_nSize));
+        band.AddTail(fold.GetHead());
+        DrawPointList(nullptr, dc, band, 2, width, g_MarkColor1);
+    }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_ON_LINE)
         DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 4);
