@@ -239,6 +239,19 @@ TEST_F(ShrinkDartTool, AWidthTypedFirstAndTheWidthLineAgain) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// A drag box picks the width line in step 0 and the dart line in step 1.
+TEST_F(ShrinkDartTool, DragBoxesPickTheLines) {
+    Line({Point({10000, 0}), m_apex});
+    DragPx(m_tool, Px({4000, -1000}), Px({6000, 1000}));
+    EXPECT_EQ(m_tool.m_pWidthLine, m_width);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    Type(m_tool, "20");
+    // A box over both lines takes the one that is not the width line.
+    DragPx(m_tool, Px({9000, -6000}), Px({11000, 1000}));
+    EXPECT_EQ(m_tool.m_nStep, 3);
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+}
+
 // The pen's Shift right box over one drafting line hands it over as the
 // width line with the typed width; the finish gives the pen back.
 TEST_F(ShrinkDartTool, ThePensShiftBoxStartsTheTakeIn) {

@@ -467,14 +467,22 @@ int CTShrinkDart::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     CPickInfo& pick = m_PickState.m_Pick;
     auto* picked = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPLine*>(pick.m_pElement) : nullptr;
+    const auto startBox = [&] {
+        if (m_bBoxPick) return;
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+    };
     switch (m_nStep) {
     case 0:
         if (picked) TakeWidthLine(picked, m_nSize);
+        else startBox();
         break;
     case 1:
         if (picked && picked != m_pWidthLine) {
             m_pDartLine = picked;
             StartTakeIn();
+        } else if (!picked) {
+            startBox();
         }
         break;
     case 3:
@@ -507,6 +515,22 @@ int CTShrinkDart::OnLButtonDown(UINT flags, CPoint pt) {
 
 int CTShrinkDart::OnLButtonUp(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
+    if (!m_bBoxPick) return 1;
+    // The first line of the box that is not the width line.
+    CGDPLine* boxed = nullptr;
+    for (CGDPPrimitive* e : m_BoxElements)
+        if (auto* line = dynamic_cast<CGDPLine*>(e); line && line != m_pWidthLine) {
+            boxed = line;
+            break;
+        }
+    ClearBoxPick();
+    if (boxed && m_nStep == 0) {
+        TakeWidthLine(boxed, m_nSize);
+    } else if (boxed && m_nStep == 1) {
+        m_pDartLine = boxed;
+        StartTakeIn();
+    }
+    Redraw();
     return 1;
 }
 
@@ -915,6 +939,12 @@ void CTShrinkDart::Draw(CDC* dc) {
     };
     if (m_nStep <= 1) {
         lines({&m_WidthPoly, &m_DartPoly}, g_MarkColor1);
+        if (m_bBoxPick) {
+            DrawBoxOutline(dc, width, g_MarkColor1);
+            for (CGDPPrimitive* e : m_BoxElements) HighlightDraftElement(dc, e);
+            DrawCursorTexts(dc);
+            return;
+        }
         CTKSTool::Draw(dc);
         return;
     }

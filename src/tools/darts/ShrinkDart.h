@@ -38,7 +38,7 @@ public:
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
-    int CanUndoStep() override { return m_nStep > 0; }
+    int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick; }
     int HasWorkingCopies() const override { return m_nStep >= 2; }
 
     // The pen hands over a boxed drafting line as the width line.
