@@ -157,6 +157,27 @@ protected:
         return piece;
     }
 
+    // A straight assistant line of the piece from a to b, the same in every size.
+    static CGAssistantCurve* AddAssistantLine(CGPattern* piece, CPoint a, CPoint b) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CPoint at : {a, b}) {
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        curve->Rebuild(0);
+        return curve;
+    }
+
     CFamilies m_families;
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -360,22 +381,7 @@ TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
 // the line divides the piece, the right-hand half selected.
 TEST_F(DesignViewTools, OneClickOnAnAssistantLineDividesThePiece) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(8000, 0), CPoint(8000, 20000)}) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    curve->Rebuild(0);
+    AddAssistantLine(piece, CPoint(8000, 0), CPoint(8000, 20000));
     ASSERT_TRUE(View().OnToolCommand(ID_TOOL_DIVIDE_PATTERN));
     ASSERT_NE(dynamic_cast<CTDividePattern*>(View().GetCurrentTool()), nullptr);
     View().repaint();
@@ -452,22 +458,7 @@ TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
 // smoothing and the V-dart tool is current again.
 TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(10000, 20000), CPoint(10000, 12000)}) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    curve->Rebuild(0);
+    AddAssistantLine(piece, CPoint(10000, 20000), CPoint(10000, 12000));
     ASSERT_TRUE(View().OnToolCommand(ID_TOOL_VDART));
     ASSERT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
     CScriptDialogRunner runner;
