@@ -6,6 +6,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "model/CurrentUnits.h"
 #include "tools/darts/ShrinkDart.h"
 
 #include <algorithm>
@@ -226,7 +227,8 @@ TEST_F(ShrinkDartTool, AWidthTypedFirstAndTheWidthLineAgain) {
     EXPECT_EQ(m_tool.OnConfirm(), 1);
     EXPECT_EQ(m_tool.m_nWidth, 2000);
     ASSERT_FALSE(m_tool.m_PickState.m_CursorTexts.empty());
-    EXPECT_EQ(m_tool.m_PickState.m_CursorTexts.front().m_strText.rfind("W = ", 0), 0u);
+    const std::string shown = m_tool.m_PickState.m_CursorTexts.front().m_strText;
+    EXPECT_EQ(shown.substr(shown.find(" = ")), " = " + LengthToTextCurrent(2000)) << shown;
     Click(m_tool, {15000, 0});
     EXPECT_EQ(m_tool.m_nStep, 1);
     EXPECT_TRUE(m_bytes.m_entries.empty());

@@ -18,6 +18,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
@@ -33,6 +34,8 @@ constexpr UINT kPromptWidthLine = 40019;
 constexpr UINT kPromptDartLine = 40020;
 constexpr UINT kPromptCap = 40021;
 constexpr UINT kPromptAdjust = 40022;
+// "W", the width's label beside the cursor.
+constexpr UINT kTextWidth = 22007;
 
 int Units() { return CTKSTool::StyleUnitsPerMM(); }
 int Base() { return CTKSTool::StyleBaseSize(); }
@@ -428,9 +431,9 @@ int CTShrinkDart::OnMouseMove(UINT flags, CPoint pt) {
         ClearCursorTexts();
         const CPoint at = GetStyle() ? GetStyle()->ScreenToModel(pt) : pt;
         if (m_nWidth >= 1) {
-            SetCursorText(at.x, at.y, CCursorText(at, "W = " + LengthToTextCurrent(m_nWidth)));
+            SetCursorText(at.x, at.y, CCursorText(at, LoadResString(kTextWidth) + " = " + LengthToTextCurrent(m_nWidth)));
         } else if (!m_strTyped.empty()) {
-            CCursorText text(at, "W = " + m_strTyped);
+            CCursorText text(at, LoadResString(kTextWidth) + " = " + m_strTyped);
             text.m_bHighlight = 1;
             SetCursorText(at.x, at.y, text);
         }
