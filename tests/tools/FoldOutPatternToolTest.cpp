@@ -10,6 +10,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GSeamAllowance.h"
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/FoldOutPattern.h"
 
@@ -224,6 +225,31 @@ TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
     ASSERT_EQ(notches.size(), 1u);
     EXPECT_EQ(notches[0], onBottom);
     for (CPoint p : Corners(1)) EXPECT_FALSE(p.x == 10000 && p.y > 0 && p.y < 5000) << p.y;
+}
+
+// With a seam allowance the mirrored ends carry the axis ends' records and
+// the axis ends keep one width on both sides.
+TEST_F(FoldOutPatternTool, SeamRecordsFollowTheMirroredEnds) {
+    Rect();
+    CGPCurve* border = Border();
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 1000, 1000, 1, 0, nullptr));
+    border->GetCtrlPointByIndex(1)->m_pSeam = new CGSeamAllowance(border->GetCtrlPointByIndex(1), 1000, 2000, 1, 0, nullptr);
+    border->SetModified(-1);
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    ClickAt({10000, 2500});
+    ClickAt({6000, 2500});
+    ASSERT_EQ(Corners(1).size(), 6u);
+    CGPCurve* folded = Border();
+    // The axis start keeps its width before it on both sides.
+    CGPCtrlPoint* axisStart = folded->GetCtrlPointByIndex(1);
+    ASSERT_NE(axisStart->m_pSeam, nullptr);
+    EXPECT_EQ(axisStart->m_pSeam->m_nWidthAfter, axisStart->m_pSeam->m_nWidthBefore);
+    // The mirrored bottom corner carries the axis start's former record.
+    CGPCtrlPoint* mirrored = folded->GetCtrlPointByIndex(2);
+    EXPECT_EQ(mirrored->m_pPoint->GetPos(1), CPoint(14000, 0));
+    ASSERT_NE(mirrored->m_pSeam, nullptr);
+    EXPECT_EQ(mirrored->m_pSeam->m_nWidthAfter, 2000);
+    CheckModelInEverySize();
 }
 
 // Esc, the undo step and a tool switch with the axis chosen leave nothing.
