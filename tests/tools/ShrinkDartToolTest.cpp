@@ -79,11 +79,17 @@ TEST_F(ShrinkDartTool, TypedOrDialogWidthsTakeInTheSameDart) {
         for (CGDPLine* l : lines)
             if (l->IsVisible()) shown.push_back(l);
         EXPECT_EQ(shown.size(), 6u);
-        int capsAtCentre = 0;
+        int capsAtCentre = 0, caps = 0;
         for (CGDPLine* l : shown) {
             const std::vector<CPoint> at = Positions(l, 1);
             if (std::abs(at.front().x - 10000) <= 2 || std::abs(at.back().x - 10000) <= 2) ++capsAtCentre;
+            // A cap over a straight width line, under 10 mm: its two ends only.
+            if (at.back().y > 0 || at.front().y > 0) {
+                EXPECT_EQ(at.size(), 2u);
+                ++caps;
+            }
         }
+        EXPECT_EQ(caps, 2);
         EXPECT_EQ(capsAtCentre, 4);  // the two legs at the apex, the two caps at the centre
         // The legs share the apex.
         std::vector<CGDPLine*> legs;
