@@ -197,6 +197,20 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(22, 30), QPointF(26, 30));
         if (id == 904) p.drawLine(QPointF(20, 12), QPointF(20, 34));
         break;
+    case 604:  // divide a piece: a piece cut in two by a line across it
+        p.drawRect(QRectF(12, 14, 20, 18));
+        p.drawLine(QPointF(20, 12), QPointF(25, 34));
+        break;
+    case 938:  // fold out: a piece with a part mirrored out over a dashed stretch
+        p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));
+        p.drawPolyline(QPolygonF({{22, 18}, {29, 21}, {29, 27}, {22, 28}}));
+        for (int y = 14; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
+        break;
+    case 655:  // take in a dart: a line with a dart's two legs meeting below it
+        p.drawLine(QPointF(11, 16), QPointF(19, 16));
+        p.drawLine(QPointF(25, 16), QPointF(33, 16));
+        p.drawPolyline(QPolygonF({{19, 16}, {22, 32}, {25, 16}}));
+        break;
     case 867:  // linked symmetry: a half piece beside its dashed fold line
     case 868:  // unlinked symmetry: both halves drawn about the fold
         p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));

@@ -2,16 +2,20 @@
 // 2253), CLengthDlg 164 "长度" along a line from a start point towards an end
 // point, and CPointPositionDlg 166 "点的位置", which places a point on a
 // picked line at a length or a ratio from its reference end. The length and
-// position dialogs place their owner's pending point live as the user types.
+// position dialogs place their owner's pending point live as the user types;
+// CDartWidthPreviewDlg 656 "省宽" repaints a dart preview as the user types.
 #pragma once
 
 #include "platform/Lists.h"
 #include "tooldialogs/CursorDlg.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 constexpr UINT IDD_LENGTH = 164;
 constexpr UINT IDD_POINT_POSITION = 166;
+constexpr UINT IDD_DART_WIDTH_PREVIEW = 656;
 constexpr int IDC_LENGTH_VALUE = 2253;
 constexpr int IDC_POSITION_RATIO = 2252;
 constexpr int IDC_POSITION_OTHER_END = 2078;
@@ -35,6 +39,20 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // After every change of the length from the edit.
     virtual void OnValueChanged() {}
+};
+
+// The dart width (656): every change of the width runs the hook, which
+// repaints the opening tool's preview of the width the dialog holds.
+class CDartWidthPreviewDlg : public CLengthValueDlg {
+public:
+    explicit CDartWidthPreviewDlg(std::function<void()> onChange)
+        : CLengthValueDlg(IDD_DART_WIDTH_PREVIEW), m_OnChange(std::move(onChange)) {}
+
+protected:
+    void OnValueChanged() override {
+        if (m_OnChange) m_OnChange();
+    }
+    std::function<void()> m_OnChange;
 };
 
 class CLengthDlg : public CLengthValueDlg {

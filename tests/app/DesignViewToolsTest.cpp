@@ -36,6 +36,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
@@ -157,6 +158,27 @@ protected:
         border->SetModified(-1);
         piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
         return piece;
+    }
+
+    // A straight assistant line of the piece from a to b, the same in every size.
+    static CGAssistantCurve* AddAssistantLine(CGPattern* piece, CPoint a, CPoint b) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CPoint at : {a, b}) {
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        curve->Rebuild(0);
+        return curve;
     }
 
     CFamilies m_families;
@@ -358,6 +380,33 @@ TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
     View().repaint();
 }
 
+// Command 24548 on a square with an assistant line across it: one click on
+// the line divides the piece, the right-hand half selected.
+TEST_F(DesignViewTools, OneClickOnAnAssistantLineDividesThePiece) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    AddAssistantLine(piece, CPoint(8000, 0), CPoint(8000, 20000));
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_DIVIDE_PATTERN));
+    ASSERT_NE(dynamic_cast<CTDividePattern*>(View().GetCurrentTool()), nullptr);
+    View().repaint();
+    const CPoint at = piece->PatternToScreen(8000, 10000);
+    View().OnMouseMove(0, at);
+    View().OnLButtonDown(MK_LBUTTON, at);
+    View().OnLButtonUp(0, at);
+    ASSERT_EQ(Style()->GetPatternCount(), 2);
+    CGPattern* second = Style()->GetPatternAt(1);
+    EXPECT_TRUE(g_PatternSelection.IsSelected(second));
+    EXPECT_FALSE(g_PatternSelection.IsSelected(Style()->GetPatternAt(0)));
+    for (const auto& [index, width] : {std::pair{0, 8000.0}, std::pair{1, 12000.0}}) {
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(Style()->GetPatternAt(index)->FindInSize(0, PK_BORDER, &found));
+        CPointList outline;
+        static_cast<CGPCurve*>(found)->GetPolyline(0, &outline);
+        EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), width * 20000.0, 20000.0) << index;
+    }
+    View().repaint();
+    EXPECT_FALSE(View().grabFramebuffer().isNull());
+}
+
 // Command 24574 on a square turned 30 degrees: the first move links the
 // top-to-bottom flip, the click mirrors the piece about the work area's level
 // line through the middle of its shown box, so the box stays where it was.
@@ -412,22 +461,7 @@ TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
 // smoothing and the V-dart tool is current again.
 TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(10000, 20000), CPoint(10000, 12000)}) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    curve->Rebuild(0);
+    AddAssistantLine(piece, CPoint(10000, 20000), CPoint(10000, 12000));
     ASSERT_TRUE(View().OnToolCommand(ID_TOOL_VDART));
     ASSERT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
     CScriptDialogRunner runner;

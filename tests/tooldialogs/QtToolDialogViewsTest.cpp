@@ -12,6 +12,7 @@
 #include "sizes/Dictionary.h"
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
@@ -1337,6 +1338,26 @@ TEST_F(QtToolDialogViews, ArcCutRadiusReachesThePreview) {
     EXPECT_EQ(owner.m_radii.back(), 500);
     EXPECT_EQ(dlg.m_nLength, 500);
     EXPECT_EQ(dlg.m_bKeepCorner, 1);
+}
+
+// The dart width repaints the preview on every keystroke; OK with 0 gives 0.
+TEST_F(QtToolDialogViews, DartWidthRepaintsThePreviewOnEveryKeystroke) {
+    for (const char* typed : {"12", "0"}) {
+        SCOPED_TRACE(typed);
+        int repaints = 0;
+        CDartWidthPreviewDlg dlg([&repaints] { ++repaints; });
+        QString opened;
+        WhenModal([&](QWidget* view) {
+            opened = Edit(view, IDC_LENGTH_VALUE)->text();
+            Edit(view, IDC_LENGTH_VALUE)->clear();
+            Type(Edit(view, IDC_LENGTH_VALUE), QString::fromLatin1(typed));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(opened.toStdString(), "0");
+        EXPECT_GE(repaints, static_cast<int>(std::string(typed).size()));
+        EXPECT_EQ(dlg.m_nLength, std::string(typed) == "12" ? 1200 : 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // new lines and text positions, every size checked, and the steps that end
 // without a change.
 #include "DetailFixture.h"
+#include "AnswerReporter.h"
 
 #include "model/piece/GGrainLine.h"
 #include "platform/MessageReporter.h"
@@ -13,20 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Answers every box with one button and counts them.
-class CAnswerReporter : public CMessageReporter {
-public:
-    explicit CAnswerReporter(int answer) : m_nAnswer(answer) { m_pOld = SetMessageReporter(this); }
-    ~CAnswerReporter() override { SetMessageReporter(m_pOld); }
-    int MessageBox(const std::string&, const std::string&, UINT) override {
-        ++m_nAsked;
-        return m_nAnswer;
-    }
-    int m_nAnswer;
-    int m_nAsked = 0;
-    CMessageReporter* m_pOld = nullptr;
-};
 
 class GrainLineToolTest : public DetailToolTest<CTGrainLine> {
 protected:

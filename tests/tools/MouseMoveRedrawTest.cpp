@@ -14,6 +14,7 @@
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
 #include "tools/darts/CloseDart.h"
+#include "tools/darts/ShrinkDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadDart.h"
 #include "tools/darts/VDart.h"
@@ -32,7 +33,9 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/FoldOutPattern.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -97,6 +100,9 @@ protected:
     CTJoinPattern m_join;
     CTFlipPattern m_flip;
     CTVFlipPattern m_vflip;
+    CTDividePattern m_divide;
+    CTFoldOutPattern m_foldOut;
+    CTShrinkDart m_takeIn;
     CTSmoothDartPleat m_smooth;
     CTCloseDart m_closeDart;
     CTSpreadDart m_spread;
@@ -227,6 +233,9 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
+        {"divide's hover", &m_divide, [] {}, {5000, 1000}, 0, false},
+        {"fold-out's hover", &m_foldOut, [] {}, {5000, 1000}, 0, false},
+        {"take-in's hover over a line", &m_takeIn, [] {}, {5000, 1000}, 0, false},
         {"flip's first move, linking its flip",
          &m_flip,
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },

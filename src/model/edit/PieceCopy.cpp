@@ -1,13 +1,16 @@
-// Appending a deep copy of a piece to its style.
+// Deep copies of a piece added to its style.
 #include "model/edit/PieceCopy.h"
 
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 
-CGPattern* AppendPieceCopy(CGPattern* piece) {
+namespace {
+
+CGPattern* AddPieceCopy(CGPattern* piece, bool beforeIt) {
     CGStyle* style = piece->GetStyle();
     auto* copy = new CGPattern(style, CGPattern::CopyTarget{});
-    style->AddPattern(copy);
+    if (beforeIt) style->InsertPatternBefore(style->GetPatternIndex(piece), copy);
+    else style->AddPattern(copy);
     piece->NumberCtrlPoints();
     copy->CopyFrom(piece);
     piece->ClearCtrlPointNumbers();
@@ -15,3 +18,8 @@ CGPattern* AppendPieceCopy(CGPattern* piece) {
     copy->MarkChanged(-1);
     return copy;
 }
+
+}  // namespace
+
+CGPattern* AppendPieceCopy(CGPattern* piece) { return AddPieceCopy(piece, false); }
+CGPattern* InsertPieceCopyBefore(CGPattern* piece) { return AddPieceCopy(piece, true); }

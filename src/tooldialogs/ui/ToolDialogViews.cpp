@@ -112,6 +112,8 @@ constexpr UINT IDS_TOOL_DLG_DEGREES = 46602;
 constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
 constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
 constexpr UINT IDS_TOOL_DLG_LENGTH_IS = 46605;
+constexpr UINT IDS_DART_WIDTH_CAPTION = 53201;
+constexpr UINT IDS_DART_WIDTH_IS = 53202;
 constexpr UINT IDS_ARC_CUT_CAPTION = 48110;
 constexpr UINT IDS_ROTATE_CAPTION = 43100;
 constexpr UINT IDS_ROTATE_BY_ANGLE = 43101;
@@ -467,6 +469,16 @@ void BuildLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CLengthValueDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_LENGTH));
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)),
+             [&dlg] { dlg.OnChangeLength(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The dart width beside the cursor; every keystroke repaints the tool's preview.
+void BuildDartWidthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDartWidthPreviewDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_DART_WIDTH_CAPTION));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_DART_WIDTH_IS)),
              [&dlg] { dlg.OnChangeLength(); });
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
@@ -2144,6 +2156,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_DART_WIDTH_PREVIEW, BuildDartWidthView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_MOVE, BuildParallelMoveView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);

@@ -1,6 +1,7 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/CloseDart.h"
+#include "tools/darts/ShrinkDart.h"
 #include "tools/darts/VDart.h"
 #include "tools/darts/TaperedDart.h"
 
@@ -502,6 +503,7 @@ void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
+    RegisterShrinkDartTool();
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
     RegisterCloseDartTool();
     GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);

@@ -1,5 +1,6 @@
 // The intelligent pen: gestures, hand-overs, the selection.
 #include "tools/drafting/IPen.h"
+#include "tools/darts/ShrinkDart.h"
 
 #include "geometry/Distances.h"
 #include "model/CurrentUnits.h"
@@ -184,6 +185,34 @@ int CTIPen::HandOverCorner(UINT flags, CPoint pt) {
     return 1;
 }
 
+void CTIPen::HandOverBoxedLine(CTKSTool* tool) {
+    m_bBoxPick = 0;
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    m_BoxPrimitiveSizes.clear();
+    const CTypedTexts texts = TakeTypedTexts();
+    HandOverTo(tool);
+    texts.GiveTo(tool, true, false);
+}
+
+void CTIPen::HandOverTakeIn(UINT flags, CPoint pt) {
+    // The take-in works on drafting lines only: a boxed assistant curve ends the gesture.
+    auto* line = m_BoxElements.size() == 1 ? dynamic_cast<CGDPLine*>(m_BoxElements[0]) : nullptr;
+    if (!line) {
+        Reset();
+        return;
+    }
+    auto* takeIn = g_ToolHost ? dynamic_cast<CTShrinkDart*>(g_ToolHost->GetToolForCommand(ID_TOOL_SHRINK_DART)) : nullptr;
+    if (!takeIn) {
+        NotAvailable();
+        return;
+    }
+    HandOverBoxedLine(takeIn);
+    CGStyle* style = GetStyle();
+    takeIn->TakeWidthLine(line, style ? style->GetBaseSizeIndex() : 0);
+    takeIn->OnMouseMove(flags & ~MK_RBUTTON, pt);
+}
+
 void CTIPen::HandOverSnip(UINT flags, CPoint pt) {
     CGStyle* style = GetStyle();
     const int base = style ? style->GetBaseSizeIndex() : 0;
@@ -202,13 +231,7 @@ void CTIPen::HandOverSnip(UINT flags, CPoint pt) {
         NotAvailable();
         return;
     }
-    m_bBoxPick = 0;
-    m_BoxElements.clear();
-    m_BoxPrimitives.clear();
-    m_BoxPrimitiveSizes.clear();
-    const CTypedTexts texts = TakeTypedTexts();
-    HandOverTo(snip);
-    texts.GiveTo(snip, true, false);
+    HandOverBoxedLine(snip);
     // The boxed line is the snipping tool's selection.
     snip->m_pSelPiece = piece;
     snip->m_SelLines.push_back(line);
@@ -597,8 +620,7 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
         if (oneLine && !(flags & MK_SHIFT)) {
             HandOverSnip(flags, pt);
         } else if (oneLine) {
-            // Taking in a dart comes with its tool.
-            NotAvailable();
+            HandOverTakeIn(flags, pt);
         } else {
             Reset();
             showPanel = true;

@@ -114,6 +114,10 @@ private:
     // selection stays; the press flags and the box go; a prompt says so.
     // A right box over one line without Shift: the snipping tool takes it as its selection.
     void HandOverSnip(UINT flags, CPoint pt);
+    // A Shift right box over one drafting line: the take-in tool with it as its width line.
+    void HandOverTakeIn(UINT flags, CPoint pt);
+    // The right box ends and the tool takes over with the typed texts.
+    void HandOverBoxedLine(CTKSTool* tool);
     // A click on a further line with lines selected: the selected lines and
     // assistant curves are aligned to it, the second edge awaited.
     void HandOverAlign(UINT flags, CPoint pt);

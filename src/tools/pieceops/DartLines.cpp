@@ -169,6 +169,46 @@ CGPPrimitive* FindDartOrPleatAtPoint(const CGPCtrlPoint* point) {
     return nullptr;
 }
 
+void DissolveItemsOpenedAt(CGPCtrlPoint* a, CGPCtrlPoint* b) {
+    if (!a || !b || !a->m_pCurve) return;
+    const auto next = [](const CGPCtrlPoint* p) {
+        CGPCtrlPoint* n = nullptr;
+        p->m_pCurve->GetNextCtrlPointWrapped(p, &n);
+        return n;
+    };
+    const auto prev = [](const CGPCtrlPoint* p) {
+        CGPCtrlPoint* n = nullptr;
+        p->m_pCurve->GetPrevCtrlPointWrapped(p, &n);
+        return n;
+    };
+    std::vector<CGPPrimitive*> taken;
+    const auto take = [&](CGPCtrlPoint* p) {
+        if (CGPPrimitive* item = FindDartOrPleatAtPoint(p))
+            if (std::find(taken.begin(), taken.end(), item) == taken.end()) taken.push_back(item);
+    };
+    const int n = a->m_pCurve->GetCtrlPointCount();
+    CGPCtrlPoint* p = a;
+    for (int k = 0; k < n && p && p != b; ++k, p = next(p)) {
+        if (p->m_nType == CPT_OPENING_FIRST || p->m_nType == CPT_CORNER) break;
+        if (p->m_nType == CPT_OPENING_SECOND) {
+            take(p);
+            break;
+        }
+    }
+    p = b;
+    for (int k = 0; k < n && p && p != a; ++k, p = prev(p)) {
+        if (p->m_nType == CPT_OPENING_SECOND || p->m_nType == CPT_CORNER) break;
+        if (p->m_nType == CPT_OPENING_FIRST) {
+            take(p);
+            break;
+        }
+    }
+    for (CGPPrimitive* item : taken) {
+        if (auto* dart = dynamic_cast<CGDart*>(item)) DartToAssistantLines(dart);
+        else if (auto* pleat = dynamic_cast<CGPleat*>(item)) PleatToAssistantLines(pleat);
+    }
+}
+
 void DartToAssistantLines(CGDart* dart) {
     if (!dart) return;
     switch (dart->GetSubKind()) {

@@ -15,7 +15,9 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/FoldOutPattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PatternToAssistant.h"
@@ -340,4 +342,6 @@ void RegisterPieceOpTools() {
     RegisterMovePatternTool();
     RegisterPatternToAssistantTool();
     RegisterFlipPatternTools();
+    RegisterDividePatternTool();
+    RegisterFoldOutPatternTool();
 }

@@ -39,6 +39,9 @@ void SplitBorderAtPoints(CGPCtrlPoint* a, CGPCtrlPoint* b);
 
 // The dart or pleat that opens or closes at a border point of type 32 or 64.
 CGPPrimitive* FindDartOrPleatAtPoint(const CGPCtrlPoint* point);
+// Darts and pleats that open across A or B, seen walking the border from A
+// forward and from B backward to the nearest corner or leg point, become lines.
+void DissolveItemsOpenedAt(CGPCtrlPoint* a, CGPCtrlPoint* b);
 void DartToAssistantLines(CGDart* dart);
 void PleatToAssistantLines(CGPleat* pleat);
 // A new line of the piece: the line mirrored about q1-q2 in every size (a
@@ -55,6 +58,22 @@ void FitDesignLineBetween(CGDPLine* line, CGDPPoint* p, CGDPPoint* q);
 CGAssistantCurve* AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const CGPPrimitive* like);
 // A new straight line of the piece from a to b, its two nodes graded.
 CGDPLine* AddTwoPointLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b);
+
+// ---- Line ends and an outline.
+
+// How an end of an open polyline reaches a closed outline (u: units per mm).
+struct CLineEndReach {
+    enum EKind { None, OnOutline, ByRay, ByCrossing } kind = None;
+    // ByRay: where the ray 1 mm beyond the end meets the outline nearest the
+    // end; ByCrossing: the crossing nearest the end.
+    CPoint at{0, 0};
+    // ByCrossing: the lengths past the crossing (at the end's side) and of the rest.
+    double overshoot = 0.0;
+    double rest = 0.0;
+};
+CLineEndReach ReachOutline(int u, const CPointList& line, const CPointList& outline, bool atStart);
+// A curve's outline in the size built segment by segment, repeats removed, closed.
+void SegmentOutline(const CGPCurve* curve, int size, CPointList* out);
 
 // ---- The fold axis.
 

@@ -4,6 +4,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
+#include "model/edit/PieceCopy.h"
 #include "model/edit/PieceMirror.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -52,49 +53,6 @@ void GiveOwnSeamRecord(CGPCtrlPoint* p) {
     if (p->m_pCurve->HasSeamAllowance()) symops::GiveSeamRecord(p, p->m_pCurve, p->m_pPoint);
 }
 
-// Darts and pleats opening across an end of the axis edge become lines.
-void ConvertStraddlingItems(CGPCtrlPoint* a, CGPCtrlPoint* b) {
-    std::vector<CGPPrimitive*> taken;
-    const auto take = [&](CGPCtrlPoint* p) {
-        if (CGPPrimitive* item = FindDartOrPleatAtPoint(p))
-            if (std::find(taken.begin(), taken.end(), item) == taken.end()) taken.push_back(item);
-    };
-    const int n = a->m_pCurve->GetCtrlPointCount();
-    CGPCtrlPoint* p = a;
-    for (int k = 0; k < n && p && p != b; ++k, p = NextOf(p)) {
-        if (p->m_nType == CPT_OPENING_FIRST || p->m_nType == CPT_CORNER) break;
-        if (p->m_nType == CPT_OPENING_SECOND) {
-            take(p);
-            break;
-        }
-    }
-    p = b;
-    for (int k = 0; k < n && p && p != a; ++k, p = PrevOf(p)) {
-        if (p->m_nType == CPT_OPENING_SECOND || p->m_nType == CPT_CORNER) break;
-        if (p->m_nType == CPT_OPENING_FIRST) {
-            take(p);
-            break;
-        }
-    }
-    for (CGPPrimitive* item : taken) {
-        if (auto* dart = dynamic_cast<CGDart*>(item)) DartToAssistantLines(dart);
-        else if (auto* pleat = dynamic_cast<CGPleat*>(item)) PleatToAssistantLines(pleat);
-    }
-}
-
-// A copy of the piece inserted before it in the style.
-CGPattern* CopyBefore(CGPattern* piece) {
-    CGStyle* style = piece->GetStyle();
-    auto* copy = new CGPattern(style, CGPattern::CopyTarget{});
-    style->InsertPatternBefore(style->GetPatternIndex(piece), copy);
-    piece->NumberCtrlPoints();
-    copy->CopyFrom(piece);
-    piece->ClearCtrlPointNumbers();
-    for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
-    copy->MarkChanged(-1);
-    return copy;
-}
-
 CGPCurve* SameCurveIn(CGPattern* copy, const CGPattern* piece, const CGPCurve* curve) {
     return dynamic_cast<CGPCurve*>(copy->GetPrimitiveAt(piece->GetPrimitiveIndex(curve)));
 }
@@ -102,7 +60,7 @@ CGPCurve* SameCurveIn(CGPattern* copy, const CGPattern* piece, const CGPCurve* c
 // The mirrored copy joined onto the piece along A-B.
 bool JoinMirroredCopy(CGPattern* piece, CGPCtrlPoint* a, CGPCtrlPoint* b) {
     const int base = piece->GetStyle()->GetBaseSizeIndex();
-    CGPattern* copy = CopyBefore(piece);
+    CGPattern* copy = InsertPieceCopyBefore(piece);
     auto* copyA = dynamic_cast<CGDPPoint*>(copy->GetCtrlPointAt(piece->GetCtrlPointIndex(a->m_pPoint)));
     auto* copyB = dynamic_cast<CGDPPoint*>(copy->GetCtrlPointAt(piece->GetCtrlPointIndex(b->m_pPoint)));
     CGPCurve* border = SameCurveIn(copy, piece, a->m_pCurve);
@@ -131,7 +89,7 @@ struct CHalf {
 
 bool CutHalf(CGPattern* piece, int lineIndex, bool reversed, CGPCtrlPoint* a, CGPCtrlPoint* b, CHalf* half) {
     const int base = piece->GetStyle()->GetBaseSizeIndex();
-    half->piece = CopyBefore(piece);
+    half->piece = InsertPieceCopyBefore(piece);
     auto* line = dynamic_cast<CGDPLine*>(half->piece->GetCtrlPointAt(lineIndex));
     if (!line) return false;
     if (reversed) ReverseDesignLine(line);
@@ -211,7 +169,7 @@ ESymmetryResult ApplyPieceSymmetry(CGPCtrlPoint* a, CGPCtrlPoint* b, bool bySegm
     if (!bySegment) OrderAxisPoints(a, b);
     GiveOwnSeamRecord(a);
     GiveOwnSeamRecord(b);
-    ConvertStraddlingItems(a, b);
+    DissolveItemsOpenedAt(a, b);
     piece->MarkChanged(-1);
     SplitBorderAtPoints(a, b);
     AlignSizesOnAxis(a, b);

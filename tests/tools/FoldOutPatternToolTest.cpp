@@ -1,0 +1,278 @@
+// The fold-out tool on a placed rectangle of three sizes whose right side,
+// the axis, moves out a size: the part between an assistant line and the
+// axis mirrored out over it in every size about that size's axis, the ways
+// the axis and the line may be given, the reach of the line's ends, and the
+// refusals and ways out that leave the bytes and undo list alone.
+#include "PieceBytesFixture.h"
+#include "AnswerReporter.h"
+
+#include "geometry/Distances.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GSeamAllowance.h"
+#include "settings/ViewSettings.h"
+#include "tools/pieceops/FoldOutPattern.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FoldOutPatternTool : public PieceBytesTest {
+public:  // the case tables drive the fixture
+    void SetUp() override {
+        PieceBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_FOLD_OUT_PATTERN] = &m_tool;
+        m_tool.Activate();
+    }
+    // 100 x 50 mm, its right side 5 mm further out a size.
+    void Rect(std::vector<CShapePoint> extraRight = {}) {
+        std::vector<CShapePoint> specs = {{{0, 0}}, {{10000, 0}, CPT_CORNER, 500}};
+        specs.insert(specs.end(), extraRight.begin(), extraRight.end());
+        specs.push_back({{10000, 5000}, CPT_CORNER, 500});
+        specs.push_back({{0, 5000}});
+        m_piece = AddShapedPiece(specs);
+    }
+    void ClickAt(CPoint at) {
+        const CPoint px = m_piece->PatternToScreen(at.x, at.y);
+        m_tool.OnMouseMove(0, px);
+        m_tool.OnLButtonDown(MK_LBUTTON, px);
+        m_tool.OnLButtonUp(0, px);
+    }
+    CGPattern* PieceNow() const {
+        POSITION pos = m_style->GetFirstPatternPosition();
+        return m_style->GetNextPattern(pos);
+    }
+    CGPCurve* Border() const {
+        CGPPrimitive* found = nullptr;
+        PieceNow()->FindInSize(1, PK_BORDER, &found);
+        return dynamic_cast<CGPCurve*>(found);
+    }
+    double Area(int size) const {
+        CPointList outline;
+        Border()->GetPolyline(size, &outline);
+        return std::fabs(PolygonSignedArea(outline));
+    }
+    std::vector<CPoint> Corners(int size) const {
+        std::vector<CPoint> out;
+        for (POSITION pos = Border()->GetFirstCtrlPointPosition(); pos;)
+            out.push_back(Border()->GetNextCtrlPoint(pos)->m_pPoint->GetPos(size));
+        return out;
+    }
+    static double Axis(int size) { return 10000.0 + 500 * (size - 1); }
+
+    CTFoldOutPattern m_tool;
+    CGPattern* m_piece = nullptr;
+};
+
+// The axis by its stretch or by its two points in either order, the line
+// either way round: the part right of the line is mirrored out over each
+// size's own axis in one entry; the axis stays as a line, the picked line
+// stays with line type 1 and the border runs out and back round the copy.
+TEST_F(FoldOutPatternTool, EachWayOfGivingAxisAndLineFoldsTheSame) {
+    struct Case {
+        const char* name;
+        std::vector<CPoint> axisClicks;
+        bool lineDown;
+    };
+    const Case cases[] = {
+        {"stretch, line up", {{10000, 2500}}, false},
+        {"points bottom first, line down", {{10000, 0}, {10000, 5000}}, true},
+        {"points top first, line up", {{10000, 5000}, {10000, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Rect();
+        CGAssistantCurve* curve = c.lineDown ? AddPieceLine(m_piece, {{{6000, 5000}}, {{6000, 0}}})
+                                             : AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+        AddPieceMark(m_piece, {8000, 2500});
+        const std::vector<BYTE> before = Bytes();
+        for (CPoint at : c.axisClicks) ClickAt(at);
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        ClickAt({6000, 2500});
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_NEAR(Area(s), (2 * Axis(s) - 6000) * 5000, 2e4) << "size " << s;
+            const std::vector<CPoint> corners = Corners(s);
+            ASSERT_EQ(corners.size(), 6u) << "size " << s;
+            const int axis = static_cast<int>(Axis(s)), out = 2 * axis - 6000;
+            const std::vector<CPoint> expected = {{0, 0},      {axis, 0},    {out, 0},
+                                                  {out, 5000}, {axis, 5000}, {0, 5000}};
+            for (std::size_t i = 0; i < corners.size(); ++i)
+                EXPECT_LE(PointDistance(corners[i], expected[i]), 2) << "size " << s << " point " << i;
+        }
+        const std::vector<CGAssistantCurve*> lines = Primitives<CGAssistantCurve>(PieceNow());
+        ASSERT_EQ(lines.size(), 2u);
+        CGAssistantCurve* kept = curve;
+        EXPECT_EQ(kept->GetLine()->GetLineType(), 1);
+        CGAssistantCurve* axis = lines[0] == kept ? lines[1] : lines[0];
+        std::vector<CPoint> ends = Positions(axis->GetLine(), 1);
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(ends.front().x, 10000);
+        EXPECT_EQ(ends.back().x, 10000);
+        // Inner items are not copied.
+        EXPECT_EQ(Primitives<CGPointMark>(PieceNow()).size(), 1u);
+        CheckModelInEverySize();
+        ExpectOneEntryOf(before);
+    }
+}
+
+// A gap of up to 10 mm is closed along the line's direction; a longer gap or
+// an overshoot of 10 mm or more is not picked.
+TEST_F(FoldOutPatternTool, TheLineMustReachTheBorderWithin10mm) {
+    struct Case {
+        const char* name;
+        CPoint from, to;
+        bool folds;
+    };
+    const Case cases[] = {
+        {"8 mm short", {6000, 800}, {6000, 5000}, true},
+        {"12 mm short", {6000, 1200}, {6000, 5000}, false},
+        {"8 mm over", {6000, -800}, {6000, 5000}, true},
+        {"12 mm over", {6000, -1200}, {6000, 5000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Rect();
+        AddPieceLine(m_piece, {{c.from}, {c.to}});
+        const std::vector<BYTE> before = Bytes();
+        ClickAt({10000, 2500});
+        ClickAt({6000, 3000});
+        if (c.folds) {
+            EXPECT_NEAR(Area(1), (2 * Axis(1) - 6000) * 5000, 2e4);
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        } else {
+            EXPECT_EQ(m_tool.m_nStep, 2);
+            ExpectUntouched(before);
+        }
+    }
+}
+
+// A border part under 1 mm beside the axis, or a line with an end on the axis
+// (neither way round the border holds the whole axis), changes nothing: the
+// pushed entry goes again.
+TEST_F(FoldOutPatternTool, AFoldThatFailsLeavesTheBytes) {
+    struct Case {
+        const char* name;
+        CPoint from, to;
+    };
+    const Case cases[] = {
+        {"part under 1 mm", {9950, 0}, {6000, 5000}},
+        {"an end on the axis", {10000, 1000}, {6000, 5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Rect();
+        AddPieceLine(m_piece, {{c.from}, {c.to}});
+        const std::vector<BYTE> before = Bytes();
+        ClickAt({10000, 2500});
+        ClickAt({(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2});
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+}
+
+// A stretch of more than two points is refused with its message; a dart on
+// the axis goes, its leg points with it, and so does a notch on the axis,
+// while one on another edge stays.
+TEST_F(FoldOutPatternTool, AxisStretchesAndTheirDarts) {
+    Rect({{{10000, 2500}, CPT_STRAIGHT, 500}});
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    const std::vector<BYTE> before = Bytes();
+    {
+        CAnswerReporter ok(IDOK);
+        ClickAt({10000, 1200});
+        EXPECT_EQ(ok.m_nAsked, 1);
+    }
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ExpectUntouched(before);
+
+    TearDown();
+    SetUp();
+    Rect({{{10000, 2000}, CPT_OPENING_FIRST, 500}, {{10000, 3000}, CPT_OPENING_SECOND, 500}});
+    CGPCurve* border = Border();
+    auto* apex = new CGDPPoint(m_piece, 0, 1);
+    apex->SetPos(-1, 9000, 2500);
+    m_piece->AddCtrlPoint(apex);
+    auto* dart = new CGVDart(m_piece);
+    dart->SetParams(CVDartParams{border, border->GetCtrlPointByIndex(2)->m_pPoint,
+                                 border->GetCtrlPointByIndex(3)->m_pPoint, apex, nullptr, 0});
+    m_piece->AddPrimitive(dart);
+    m_piece->AddToSize(-1, dart);
+    m_piece->RebuildLinks();
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    auto* onAxis = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(1)->m_pPoint, 1500, 1, 0);
+    auto* onBottom = new CGNotch(m_piece, border, border->GetCtrlPointByIndex(0)->m_pPoint, 3000, 1, 0);
+    for (CGNotch* notch : {onAxis, onBottom}) {
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+    }
+    ClickAt({10000, 0});
+    ClickAt({10000, 5000});
+    ClickAt({6000, 2500});
+    EXPECT_TRUE(Primitives<CGVDart>(PieceNow()).empty());
+    const std::vector<CGNotch*> notches = Primitives<CGNotch>(PieceNow());
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_EQ(notches[0], onBottom);
+    for (CPoint p : Corners(1)) EXPECT_FALSE(p.x == 10000 && p.y > 0 && p.y < 5000) << p.y;
+}
+
+// With a seam allowance the mirrored ends carry the axis ends' records and
+// the axis ends keep one width on both sides.
+TEST_F(FoldOutPatternTool, SeamRecordsFollowTheMirroredEnds) {
+    Rect();
+    CGPCurve* border = Border();
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 1000, 1000, 1, 0, nullptr));
+    border->GetCtrlPointByIndex(1)->m_pSeam = new CGSeamAllowance(border->GetCtrlPointByIndex(1), 1000, 2000, 1, 0, nullptr);
+    border->SetModified(-1);
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    ClickAt({10000, 2500});
+    ClickAt({6000, 2500});
+    ASSERT_EQ(Corners(1).size(), 6u);
+    CGPCurve* folded = Border();
+    // The axis start keeps its width before it on both sides.
+    CGPCtrlPoint* axisStart = folded->GetCtrlPointByIndex(1);
+    ASSERT_NE(axisStart->m_pSeam, nullptr);
+    EXPECT_EQ(axisStart->m_pSeam->m_nWidthAfter, axisStart->m_pSeam->m_nWidthBefore);
+    // The mirrored bottom corner carries the axis start's former record.
+    CGPCtrlPoint* mirrored = folded->GetCtrlPointByIndex(2);
+    EXPECT_EQ(mirrored->m_pPoint->GetPos(1), CPoint(14000, 0));
+    ASSERT_NE(mirrored->m_pSeam, nullptr);
+    EXPECT_EQ(mirrored->m_pSeam->m_nWidthAfter, 2000);
+    CheckModelInEverySize();
+}
+
+// Esc, the undo step and a tool switch with the axis chosen leave nothing.
+TEST_F(FoldOutPatternTool, WaysOutLeaveNothing) {
+    const char* ways[] = {"Esc", "undo step", "tool switch"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        TearDown();
+        SetUp();
+        Rect();
+        AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+        const std::vector<BYTE> before = Bytes();
+        ClickAt({10000, 0});
+        EXPECT_EQ(m_tool.CanUndoStep(), 1);
+        ClickAt({10000, 5000});
+        const std::string w = way;
+        if (w == "Esc") m_tool.Cancel();
+        else if (w == "undo step") m_tool.UndoStep();
+        else m_tool.Deactivate();
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_tool.m_pFirst, nullptr);
+        ExpectUntouched(before);
+    }
+}
+
+}  // namespace
