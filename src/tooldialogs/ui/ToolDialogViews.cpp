@@ -19,6 +19,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/OneWaySpreadDlg.h"
+#include "tooldialogs/InsertDartDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/ParallelMoveDlg.h"
@@ -107,6 +108,17 @@ constexpr UINT IDS_SPREAD_JOINING = 50704;
 constexpr UINT IDS_SPREAD_SPLIT = 50705;
 constexpr UINT IDS_SPREAD_SMOOTH = 50706;
 constexpr UINT IDS_SPREAD_SHAPE = 50707;
+constexpr UINT IDS_INSERT_DART_SEGMENT = 53300;
+constexpr UINT IDS_INSERT_DART_COUNT = 53301;
+constexpr UINT IDS_INSERT_DART_AVERAGE = 53302;
+constexpr UINT IDS_INSERT_DART_TOTAL = 53303;
+constexpr UINT IDS_INSERT_DART_LENGTH = 53304;
+constexpr UINT IDS_INSERT_DART_HEAD = 53305;
+constexpr UINT IDS_INSERT_DART_TAIL = 53306;
+constexpr UINT IDS_INSERT_DART_HANDLING = 53307;
+constexpr UINT IDS_INSERT_DART_DART = 53308;
+constexpr UINT IDS_INSERT_DART_PLEAT = 53309;
+constexpr UINT IDS_INSERT_DART_SMOOTH = 53310;
 constexpr UINT IDS_TOOL_DLG_DEGREES = 46602;
 constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
 constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
@@ -1200,6 +1212,37 @@ void BuildOneWaySpreadView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
 }
 
+// Darts or pleats evenly along a segment: count, amounts, line length, the
+// distances from the ends, and how the openings are finished.
+void BuildInsertDartSegmentView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CInsertDartSegmentDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_INSERT_DART_SEGMENT));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_COUNT, LoadResQString(IDS_INSERT_DART_COUNT)),
+             [&dlg] { dlg.OnChangeCount(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_AVERAGE, LoadResQString(IDS_INSERT_DART_AVERAGE)),
+             [&dlg] { dlg.OnChangeAverage(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_TOTAL, LoadResQString(IDS_INSERT_DART_TOTAL)),
+             [&dlg] { dlg.OnChangeTotal(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_LENGTH, LoadResQString(IDS_INSERT_DART_LENGTH)),
+             [&dlg] { dlg.OnChangeLength(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_HEAD, LoadResQString(IDS_INSERT_DART_HEAD)),
+             [&dlg] { dlg.OnChangeDistance(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_TAIL, LoadResQString(IDS_INSERT_DART_TAIL)),
+             [&dlg] { dlg.OnChangeDistance(); });
+    auto* box = new QGroupBox(LoadResQString(IDS_INSERT_DART_HANDLING), &view);
+    auto* row = new QHBoxLayout(box);
+    for (const auto& [id, text] : {std::pair{IDC_INSERT_DART_DART, IDS_INSERT_DART_DART},
+                                   std::pair{IDC_INSERT_DART_PLEAT, IDS_INSERT_DART_PLEAT},
+                                   std::pair{IDC_INSERT_DART_SMOOTH, IDS_INSERT_DART_SMOOTH}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), box);
+        radio->setObjectName(Name(id));
+        row->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(); });
+    }
+    layout->addWidget(box);
+    AddButtons(layout, view, dlg);
+}
+
 // The compasses' dialogs stay where the platform puts them: the construction
 // they change is beside the cursor.
 void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
@@ -2118,6 +2161,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);
+    CQtDialogRunner::RegisterView(IDD_INSERT_DART_SEGMENT, BuildInsertDartSegmentView);
     CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_MEASURE, BuildAngleMeasureView);
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);

@@ -1,6 +1,7 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/VDart.h"
+#include "tools/darts/SpreadDartPiece.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -497,6 +498,7 @@ void CTTransferDart::Draw(CDC* dc) {
 }
 
 void RegisterDartTools() {
+    RegisterSpreadDartTools();
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
