@@ -10,6 +10,7 @@
 #include "tooldialogs/InsertDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,51 @@ TEST_F(InsertDartView, NoElementsAndCountsBeyondTheLimit) {
     EXPECT_EQ(average, "0");
     ASSERT_FALSE(m_tool.m_places.empty());
     EXPECT_EQ(m_tool.m_places.back()[0], kMaxInsertDarts);
+}
+
+class CLineTool : public CInsertDartLineOwner {
+public:
+    int BaseCount() const override { return 4; }
+    int WorkingCount() const override { return 4; }
+    bool LinesMayMove() const override { return true; }
+    bool OnPiece() const override { return true; }
+    double FirstOpeningAngle() const override { return 0; }
+    int FirstOpeningWidth() const override { return 0; }
+    void WorkingAmounts(std::vector<int>*, std::vector<double>*) const override {}
+    void SpreadAmounts(int, const std::vector<int>& lengths, const std::vector<double>&, int, int, int) override {
+        m_last = lengths;
+    }
+    void RebuildFinish(int, int, int) override {}
+    void TurnFold(int, int, int) override {}
+    void KeepWorking() override {}
+    void RestoreWorking() override {}
+    std::vector<int> m_last;
+};
+
+// At the lines, in centimetres: an even 2 gives a total of 8 and four lines
+// of 2 cm; on a piece the cap is never joined, so its option is off.
+TEST_F(InsertDartView, AtTheLinesTheEvenAmountGoesToEveryLine) {
+    g_LengthUnit = 2;
+    CLineTool tool;
+    CInsertDartLineDlg dlg(&tool);
+    dlg.m_nCount = 4;
+    std::string total;
+    bool joinEnabled = true, moveEnabled = false, countEnabled = true;
+    WhenModal([&](QWidget* view) {
+        auto edit = [&](int id) { return DialogControl<QLineEdit>(view, id); };
+        joinEnabled = DialogControl<QCheckBox>(view, IDC_INSERT_LINES_JOIN)->isEnabled();
+        moveEnabled = DialogControl<QCheckBox>(view, IDC_INSERT_LINES_MOVE)->isEnabled();
+        countEnabled = edit(IDC_INSERT_LINES_COUNT)->isEnabled();
+        TypeInto(edit(IDC_INSERT_LINES_EVEN), QStringLiteral("2"));
+        total = edit(IDC_INSERT_LINES_TOTAL)->text().toStdString();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(joinEnabled);
+    EXPECT_TRUE(moveEnabled);
+    EXPECT_FALSE(countEnabled);
+    EXPECT_EQ(total, "8");
+    EXPECT_EQ(tool.m_last, (std::vector<int>(4, 2000)));
 }
 
 }  // namespace

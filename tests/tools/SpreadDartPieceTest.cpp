@@ -8,6 +8,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
@@ -18,6 +19,7 @@
 #include "tools/darts/TransferDart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,16 +74,26 @@ protected:
         m_tool.Reset();
         DraftBytesTest::TearDown();
     }
+    // After a rollback the style is a new one: the piece and its points again.
+    void Rebind() {
+        POSITION first = m_style->GetFirstPatternPosition();
+        m_pPiece = m_style->GetNextPattern(first);
+        m_pBorder = dynamic_cast<CGBorder*>(m_pPiece->GetPrimitiveAt(0));
+        m_P.clear();
+        for (POSITION pos = m_pBorder->GetFirstCtrlPointPosition(); pos;) m_P.push_back(m_pBorder->GetNextCtrlPoint(pos));
+    }
     CPoint At(CPoint piecePoint) const { return m_pPiece->PatternToScreen(piecePoint.x, piecePoint.y); }
     void ClickAt(CPoint piecePoint) {
         m_tool.OnMouseMove(0, At(piecePoint));
         m_tool.OnLButtonDown(MK_LBUTTON, At(piecePoint));
         m_tool.OnLButtonUp(0, At(piecePoint));
     }
+    // The view point is taken first: a rollback replaces the style.
     void RightClickAt(CPoint piecePoint) {
-        m_tool.OnMouseMove(0, At(piecePoint));
-        m_tool.OnRButtonDown(MK_RBUTTON, At(piecePoint));
-        m_tool.OnRButtonUp(0, At(piecePoint));
+        const CPoint at = At(piecePoint);
+        m_tool.OnMouseMove(0, at);
+        m_tool.OnRButtonDown(MK_RBUTTON, at);
+        m_tool.OnRButtonUp(0, at);
     }
     // The whole cap chosen by its two end points.
     void ChooseCap() {
@@ -411,6 +423,126 @@ TEST(SpreadDartCatalog, TheCommandAndThePieceVariantAreRegistered) {
     const auto& classes = GetToolCatalog().ClassTools();
     EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
                             [](const CClassTool& t) { return t.m_strClass == kSpreadPieceClass && t.m_pMake; }));
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// The spread at three assistant lines (one from the cap, one short of it,
+// one across it) by dialog 735: darts by 10 mm folding counter-clockwise, or
+// pleats by an angle of 12 degrees in every size. The lines' assistant
+// curves are gone, each opening has a copy of its line from its first end
+// into the piece, and the other sizes open by the same amount or angle.
+class PieceSpreadAtLines : public PieceSpreadDart {
+protected:
+    void SetUp() override {
+        PieceSpreadDart::SetUp();
+        auto same = [](CPoint p, int, int) { return p; };
+        m_lines = {PieceLine(m_pPiece, {{25000, 3000}, {25000, -12000}}, same)->GetLine(),
+                   PieceLine(m_pPiece, {{15000, 4000}, {15000, -12000}}, same)->GetLine(),
+                   PieceLine(m_pPiece, {{5000, 9000}, {5000, -12000}}, same)->GetLine()};
+    }
+    void ChooseCapAndLines() {
+        ChooseCap();
+        for (int x : {25000, 15000, 5000}) ClickAt(CPoint(x, -8000));
+    }
+    void AnswerLines(int mode, const char* even, int direction, int kind, bool ok = true) {
+        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=](CInsertDartLineDlg& d,
+                                                                             CScriptDialogSite& site) {
+            EXPECT_EQ(d.m_nCount, 3);
+            site.SetCheck(IDC_INSERT_LINES_DART, kind == 0);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, kind == 1);
+            d.OnKindChange();
+            site.SetCheck(IDC_INSERT_LINES_BY_LENGTH, mode == 0);
+            site.SetCheck(IDC_INSERT_LINES_BY_ANGLE, mode == 1);
+            d.OnModeChange();
+            site.SetText(IDC_INSERT_LINES_EVEN, even);
+            d.OnChangeEven();
+            site.SetCheck(IDC_INSERT_LINES_CLOCKWISE, direction == 0);
+            site.SetCheck(IDC_INSERT_LINES_COUNTER, direction == 1);
+            d.OnDirectionChange();
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    std::vector<CGDPLine*> m_lines;
+};
+
+TEST_F(PieceSpreadAtLines, DartsOrPleatsAtTheLinesInEverySize) {
+    ChooseCapAndLines();
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 3u);
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    const std::vector<BYTE> before = Bytes();
+    AnswerLines(0, "10", 1, 0);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(Primitives<CGAssistantCurve>(m_pPiece).empty());
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 3u);
+    for (CGVDart* dart : darts) {
+        CVDartParams params;
+        dart->GetParams(&params);
+        EXPECT_EQ(dart->GetFoldDirection(), 2);
+        EXPECT_TRUE(std::find(m_lines.begin(), m_lines.end(), params.dartLine) == m_lines.end());
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE("size " + std::to_string(s));
+            EXPECT_NEAR(PointDistance(params.legStart->GetPos(s), params.legEnd->GetPos(s)), 1000, 4);
+            EXPECT_LT(params.apex->GetPos(s).y, -9000);
+        }
+    }
+    CheckModelInEverySize();
+
+    // Pleats by an angle in a fresh style.
+    TearDown();
+    m_P.clear();
+    SetUp();
+    ChooseCapAndLines();
+    AnswerLines(1, "12", 0, 1);
+    RightClickAt(CPoint(15000, -15000));
+    const std::vector<CGKnifePleat*> pleats = Primitives<CGKnifePleat>(m_pPiece);
+    ASSERT_EQ(pleats.size(), 3u);
+    for (CGKnifePleat* pleat : pleats) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.foldToOtherSide, 1);
+        for (int s = 0; s < 3; ++s) {
+            // The chord of 12 degrees at the line's length, in every size.
+            const double leg = PointDistance(params.lineStart1->GetPos(s), params.lineEnd1->GetPos(s));
+            const double chord = PointDistance(params.lineStart1->GetPos(s), params.lineStart2->GetPos(s));
+            EXPECT_NEAR(chord, 2 * leg * std::sin(6 * 3.14159265358979 / 180), 30) << s;
+        }
+    }
+    CheckModelInEverySize();
+}
+
+// Cancel of 735 (after amounts were typed), and a spread line that misses
+// the cap in one size: the style's bytes as before, no undo or redo entry.
+TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    ChooseCapAndLines();
+    AnswerLines(0, "10", 0, 0, false);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Variant(), nullptr);
+    Rebind();
+    // In the smallest size the line stands beside the piece.
+    CGDPLine* off = PieceLine(m_pPiece, {{12000, -2000}, {12000, -12000}}, [](CPoint p, int, int s) {
+                        return s == 0 ? p + CPoint(60000, 0) : p;
+                    })->GetLine();
+    (void)off;
+    const std::vector<BYTE> withLine = Bytes();
+    ChooseCap();
+    ClickAt(CPoint(12000, -8000));
+    ClickAt(CPoint(25000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(Bytes() == withLine);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
 }
 
 }  // namespace spreadpiece

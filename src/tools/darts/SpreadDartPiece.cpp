@@ -41,6 +41,10 @@ void CTPTNSpreadDart::Reset() {
     m_SpreadLines.clear();
     m_UndoPushed = 0;
     m_nSpreadMode = 0;
+    m_nAmountMode = 0;
+    m_AmountLengths.clear();
+    m_AmountAngles.clear();
+    m_Kept.RemoveAll();
     CTSpreadDart::Reset();
 }
 
@@ -245,8 +249,9 @@ void CTPTNSpreadDart::Finish() {
                 CInsertDartSegmentDlg dlg(this, StyleUnitsPerMM());
                 if (dlg.DoModal() == IDOK) ok = SpreadInSegment(dlg);
             } else {
-                // The along-the-lines dialog is not built yet.
-                SetPrompt(kPromptNotAvailable);
+                CInsertDartLineDlg dlg(this);
+                dlg.m_nCount = static_cast<int>(m_SpreadLines.size());
+                if (dlg.DoModal() == IDOK && !m_Working.IsEmpty()) ok = SpreadAtLines(dlg);
             }
         }
     }
@@ -359,6 +364,72 @@ void CTPTNSpreadDart::SpreadCarried(int mode) {
 void CTPTNSpreadDart::SetLineLength(int length) {
     for (CSpreadElement& e : m_Template)
         if (e.m_ptSlashEnd != e.m_ptSlashStart) e.m_ptSlashEnd = PointTowards(e.m_ptSlashStart, e.m_ptSlashEnd, length);
+}
+
+bool CTPTNSpreadDart::LinesMayMove() const {
+    return !m_Template.IsEmpty() &&
+           (m_Template.GetHead().m_BeforePiece.GetCount() < 2 || m_Template.GetTail().m_AfterPiece.GetCount() < 2);
+}
+
+double CTPTNSpreadDart::FirstOpeningAngle() const {
+    return m_Working.IsEmpty() ? 0.0 : OpeningAngle(m_Working.GetHead());
+}
+
+int CTPTNSpreadDart::FirstOpeningWidth() const {
+    if (m_Working.IsEmpty()) return 0;
+    const CSpreadElement& e = m_Working.GetHead();
+    if (e.m_LeftLeg.GetCount() < 2 || e.m_RightLeg.GetCount() < 2) return 0;
+    return PointDistance(e.m_LeftLeg.GetHead(), e.m_RightLeg.GetHead());
+}
+
+void CTPTNSpreadDart::WorkingAmounts(std::vector<int>* lengths, std::vector<double>* angles) const {
+    lengths->clear();
+    angles->clear();
+    if (m_Working.IsEmpty()) {
+        *lengths = m_AmountLengths;
+        *angles = m_AmountAngles;
+        return;
+    }
+    for (const CSpreadElement& e : m_Working) {
+        lengths->push_back(e.m_nWidth);
+        angles->push_back(e.m_dAngle);
+    }
+}
+
+void CTPTNSpreadDart::SpreadAmounts(int mode, const std::vector<int>& lengths, const std::vector<double>& angles,
+                                    int kind, int direction, int moveLines) {
+    m_nAmountMode = mode;
+    m_AmountLengths = lengths;
+    m_AmountAngles = angles;
+    m_Working = m_Template;
+    std::size_t i = 0;
+    for (CSpreadElement& e : m_Working) {
+        if (mode == 1 && i < angles.size()) {
+            e.m_nWidthMode = 1;
+            e.m_dAngle = angles[i];
+        } else if (mode == 0 && i < lengths.size()) {
+            e.m_nWidthMode = 0;
+            e.m_nWidth = lengths[i];
+        }
+        ++i;
+    }
+    m_nSpreadMode = kind;
+    m_Samples.RemoveAll();
+    m_Curve.RemoveAll();
+    SpreadElements(m_Working, kind, direction, moveLines, m_Samples, m_Curve);
+    RedrawToolGraphics();
+}
+
+// The finish follows the kind and the direction: the lines spread again by the last amounts.
+void CTPTNSpreadDart::RebuildFinish(int kind, int direction, int moveLines) {
+    SpreadAmounts(m_nAmountMode, m_AmountLengths, m_AmountAngles, kind, direction, moveLines);
+}
+
+void CTPTNSpreadDart::TurnFold(int kind, int direction, int moveLines) { RebuildFinish(kind, direction, moveLines); }
+
+void CTPTNSpreadDart::RestoreWorking() {
+    m_Working = m_Kept;
+    RedrawToolGraphics();
 }
 
 void RegisterSpreadDartTools() {

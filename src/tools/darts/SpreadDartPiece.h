@@ -12,6 +12,7 @@
 #include "tooldialogs/InsertDartDlg.h"
 #include "tools/darts/SpreadDart.h"
 
+#include <functional>
 #include <vector>
 
 class CGPCurve;
@@ -19,7 +20,7 @@ class CGPCtrlPoint;
 class CGVDart;
 class CGKnifePleat;
 
-class CTPTNSpreadDart : public CTSpreadDart, public CInsertDartOwner {
+class CTPTNSpreadDart : public CTSpreadDart, public CInsertDartOwner, public CInsertDartLineOwner {
 public:
     static constexpr const char* kClassName = kSpreadPieceClass;
 
@@ -50,6 +51,7 @@ public:
 
     // ---- the spread after OK (1 when the piece changed).
     int SpreadInSegment(const CInsertDartSegmentDlg& dlg);
+    int SpreadAtLines(const CInsertDartLineDlg& dlg);
 
     // ---- the dialog's requests.
     int PlacedCount() const override { return m_Template.GetCount(); }
@@ -57,6 +59,19 @@ public:
     void SpreadPlaced(int width, bool setWidth, int mode) override;
     void SpreadCarried(int mode) override;
     void SetLineLength(int length) override;
+    int BaseCount() const override { return m_Template.GetCount(); }
+    int WorkingCount() const override { return m_Working.GetCount(); }
+    bool LinesMayMove() const override;
+    bool OnPiece() const override { return true; }
+    double FirstOpeningAngle() const override;
+    int FirstOpeningWidth() const override;
+    void WorkingAmounts(std::vector<int>* lengths, std::vector<double>* angles) const override;
+    void SpreadAmounts(int mode, const std::vector<int>& lengths, const std::vector<double>& angles, int kind,
+                       int direction, int moveLines) override;
+    void RebuildFinish(int kind, int direction, int moveLines) override;
+    void TurnFold(int kind, int direction, int moveLines) override;
+    void KeepWorking() override { m_Kept = m_Working; }
+    void RestoreWorking() override;
 
     std::vector<CLineRef> m_CapSegments;
     CGPCtrlPoint* m_CapStart = nullptr;
@@ -66,6 +81,11 @@ public:
 
 private:
     CGPCurve* CapCurve() const;
+    // The other sizes' elements built and opened like the base size's, then
+    // the whole spread written; 0 (the caller rolls back) when a size fails.
+    using SizeBuilder = std::function<int(int size, const CPointList& cap, CSpreadElementList& out)>;
+    int SpreadEverySize(int kind, int direction, int moveLines, const SizeBuilder& build,
+                        const std::function<void(CSpreadElementList&)>& amounts);
     void JoinCapPolyline();
     void PickPass(UINT flags, CPoint pt, int detail, int pieceKinds, CGPattern* piece);
     int PickCapEnd(CPoint pt);
@@ -85,6 +105,11 @@ private:
                       CGPCtrlPoint** a, CGPCtrlPoint** b);
 
     int m_nSpreadMode = 0;
+    // The amounts the at-lines dialog spread by last, and the working elements kept aside.
+    int m_nAmountMode = 0;
+    std::vector<int> m_AmountLengths;
+    std::vector<double> m_AmountAngles;
+    CSpreadElementList m_Kept;
 };
 
 void RegisterSpreadDartTools();

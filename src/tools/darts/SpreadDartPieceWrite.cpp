@@ -392,11 +392,23 @@ void CTPTNSpreadDart::DeleteLineUsers(CGDPLine* line) {
 
 // ---- the spread.
 
-int CTPTNSpreadDart::SpreadInSegment(const CInsertDartSegmentDlg& dlg) {
-    if (m_Template.IsEmpty() || m_Working.IsEmpty()) return 0;
+namespace {
+
+// Every slash of the base size opened: a spread left shut builds nothing.
+bool AllOpened(const CSpreadElementList& list) {
+    for (const CSpreadElement& e : list)
+        if (e.m_LeftLeg.IsEmpty() || e.m_RightLeg.IsEmpty() || e.m_LeftLeg.GetHead() == e.m_RightLeg.GetHead())
+            return false;
+    return !list.IsEmpty();
+}
+
+}  // namespace
+
+int CTPTNSpreadDart::SpreadEverySize(int kind, int direction, int moveLines, const SizeBuilder& build,
+                                     const std::function<void(CSpreadElementList&)>& amounts) {
     CGPCurve* curve = CapCurve();
-    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
-    if (!piece) return 0;
+    if (!curve || !curve->GetPattern() || m_Template.IsEmpty() || m_Working.IsEmpty()) return 0;
+    if (kind != spread::kSpreadSmooth && !AllOpened(m_Working)) return 0;
     if (!m_UndoPushed) {
         SaveUndo();
         m_UndoPushed = 1;
@@ -407,26 +419,57 @@ int CTPTNSpreadDart::SpreadInSegment(const CInsertDartSegmentDlg& dlg) {
     if (base < 0 || static_cast<std::size_t>(base) >= sizes) return 0;
     std::vector<CSpreadElementList> unspread(sizes), spreads(sizes);
     std::vector<CPointList> smooth(sizes), curves(sizes);
-    const int kind = std::clamp(dlg.m_nMode, 0, 2);
     for (std::size_t s = 0; s < sizes; ++s) {
+        // The base size is as the dialog previewed it.
         if (static_cast<int>(s) == base) {
             unspread[s] = m_Template;
             spreads[s] = m_Working;
             smooth[s] = m_Samples;
             continue;
         }
-        if (!BuildEvenElements(caps[s], dlg.m_nCount, dlg.m_nHead, dlg.m_nTail, dlg.m_nLength, unspread[s]) ||
-            unspread[s].GetCount() != m_Template.GetCount())
+        if (!build(static_cast<int>(s), caps[s], unspread[s]) || unspread[s].GetCount() != m_Template.GetCount())
             return 0;
         spreads[s] = unspread[s];
-        for (CSpreadElement& e : spreads[s]) {
+        amounts(spreads[s]);
+        if (!SpreadElements(spreads[s], kind, direction, moveLines, smooth[s], curves[s])) return 0;
+    }
+    WriteSpread(curve, unspread, spreads, smooth, kind, direction);
+    return 1;
+}
+
+int CTPTNSpreadDart::SpreadAtLines(const CInsertDartLineDlg& dlg) {
+    auto build = [&](int size, const CPointList& cap, CSpreadElementList& out) {
+        // Each size orders its own copy: the elements keep the base size's order.
+        std::vector<CGDPLine*> lines = m_SpreadLines;
+        return BuildLineElements(size, cap, lines, &m_UndoPushed, out);
+    };
+    auto amounts = [&](CSpreadElementList& list) {
+        std::size_t j = 0;
+        for (CSpreadElement& e : list) {
+            if (dlg.m_nMode == 1) {
+                e.m_nWidthMode = 1;
+                e.m_dAngle = j < dlg.m_Angles.size() ? dlg.m_Angles[j] : dlg.m_dEvenAngle;
+            } else {
+                e.m_nWidthMode = 0;
+                e.m_nWidth = j < dlg.m_Lengths.size() ? dlg.m_Lengths[j] : dlg.m_nEvenLength;
+            }
+            ++j;
+        }
+    };
+    return SpreadEverySize(std::clamp(dlg.m_nKind, 0, 1), dlg.m_nDirection, dlg.m_bMoveLines, build, amounts);
+}
+
+int CTPTNSpreadDart::SpreadInSegment(const CInsertDartSegmentDlg& dlg) {
+    auto build = [&](int, const CPointList& cap, CSpreadElementList& out) {
+        return BuildEvenElements(cap, dlg.m_nCount, dlg.m_nHead, dlg.m_nTail, dlg.m_nLength, out);
+    };
+    auto amounts = [&](CSpreadElementList& list) {
+        for (CSpreadElement& e : list) {
             e.m_nWidth = dlg.m_nAverage;
             e.m_nWidthMode = 0;
         }
-        if (!SpreadElements(spreads[s], kind, 0, 1, smooth[s], curves[s])) return 0;
-    }
-    WriteSpread(curve, unspread, spreads, smooth, kind, 0);
-    return 1;
+    };
+    return SpreadEverySize(std::clamp(dlg.m_nMode, 0, 2), 0, 1, build, amounts);
 }
 
 void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementList>& unspread,
