@@ -448,9 +448,9 @@ protected:
         for (int x : {25000, 15000, 5000}) ClickAt(CPoint(x, -8000));
     }
     void AnswerLines(int mode, const char* even, int direction, int kind, bool ok = true) {
-        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=](CInsertDartLineDlg& d,
+        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=, this](CInsertDartLineDlg& d,
                                                                              CScriptDialogSite& site) {
-            EXPECT_EQ(d.m_nCount, 3);
+            EXPECT_EQ(d.m_nCount, static_cast<int>(m_piece.m_SpreadLines.size()));
             site.SetCheck(IDC_INSERT_LINES_DART, kind == 0);
             site.SetCheck(IDC_INSERT_LINES_PLEAT, kind == 1);
             d.OnKindChange();
@@ -543,6 +543,64 @@ TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
     EXPECT_TRUE(Bytes() == withLine);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// A cap that begins inside a segment keeps the curve before it; in a
+// one-size style only the previewed elements are used; counter-clockwise
+// pleats do not fold over.
+TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
+    // From P1 (inside the spline) to P5, pleats folding counter-clockwise.
+    ClickAt(kBorder[1].at);
+    ClickAt(kBorder[5].at);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    for (int x : {25000, 15000}) ClickAt(CPoint(x, -8000));
+    AnswerLines(0, "8", 1, 1);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGKnifePleat*> pleats = Primitives<CGKnifePleat>(m_pPiece);
+    ASSERT_EQ(pleats.size(), 2u);
+    for (CGKnifePleat* pleat : pleats) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.foldToOtherSide, 0);
+    }
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points[0], m_P[0]);
+    EXPECT_EQ(points[1], m_P[1]);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(m_P[0]->m_pPoint->GetPos(s), kBorder[0].at);
+        EXPECT_EQ(m_P[1]->m_pPoint->GetPos(s), kBorder[1].at);
+    }
+    CheckModelInEverySize();
+
+    // One size only.
+    TearDown();
+    m_P.clear();
+    SetUp();
+    m_style->RemoveSize(2);
+    m_style->RemoveSize(0);
+    m_style->SetBaseSize(0);
+    PieceLine(m_pPiece, {{22000, 4000}, {22000, -10000}}, [](CPoint p, int, int) { return p; });
+    ChooseCap();
+    ClickAt(CPoint(25000, -8000));
+    ClickAt(CPoint(22000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+    AnswerLines(0, "10", 0, 0);
+    RightClickAt(CPoint(15000, -15000));
+    ASSERT_EQ(m_bytes.m_nRollBacks, 0);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 2u);
+    for (CGVDart* dart : darts) {
+        CVDartParams params;
+        dart->GetParams(&params);
+        EXPECT_NEAR(PointDistance(params.legStart->GetPos(0), params.legEnd->GetPos(0)), 1000, 4);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }
 
 }  // namespace spreadpiece
