@@ -25,6 +25,8 @@
 #include "tools/darts/VDart.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace spread_cap {
@@ -154,15 +156,6 @@ double LengthTo(int u, const CPointList& poly, CPoint p) {
     return ExactLength(part);
 }
 
-CPoint PointAtRatio(const CPointList& poly, double ratio) {
-    if (poly.IsEmpty()) return CPoint(0, 0);
-    if (ratio <= 0.0) return poly.GetHead();
-    if (ratio >= 1.0) return poly.GetTail();
-    CPoint p = poly.GetTail();
-    PointAtDistanceFromPos(poly, poly.GetHeadPosition(), ratio * ExactLength(poly), p);
-    return p;
-}
-
 // Three key points on an arc: a middle one for two, the nearer inner one of
 // four dropped, the second and fourth of five.
 void ThreePointRule(const CPointList& poly, CPointList& keys) {
@@ -215,33 +208,92 @@ CPointList PieceKeys(int u, const CPointList& piece, const CLineRef& segment, in
 // New control points along one part of the cap: placed on the unspread part
 // of the base size piece by piece (cut at the curve's segment ends), then
 // in every size at the same share of the length of the opened part.
-void BuildPartCtrlPoints(int u, int base, const std::vector<CLineRef>& segments, const CPointList& unspread,
+// Lengths along a polyline from its start, for points at a share of it.
+struct CArcTable {
+    explicit CArcTable(const CPointList& list) {
+        for (const CPoint& p : list) {
+            if (!pts.empty()) {
+                double d = 0.0;
+                PointDistanceEx(pts.back(), p, d);
+                cum.push_back(cum.back() + d);
+            } else {
+                cum.push_back(0.0);
+            }
+            pts.push_back(p);
+        }
+    }
+    double Total() const { return cum.empty() ? 0.0 : cum.back(); }
+    CPoint At(double ratio) const {
+        if (pts.empty()) return CPoint(0, 0);
+        if (ratio <= 0.0) return pts.front();
+        if (ratio >= 1.0) return pts.back();
+        const double d = ratio * Total();
+        const std::size_t i = static_cast<std::size_t>(std::upper_bound(cum.begin(), cum.end(), d) - cum.begin());
+        if (i == 0) return pts.front();
+        if (i >= pts.size()) return pts.back();
+        const double span = cum[i] - cum[i - 1];
+        const double t = span > 0.0 ? (d - cum[i - 1]) / span : 0.0;
+        return CPoint(static_cast<int>(std::lround(pts[i - 1].x + t * (pts[i].x - pts[i - 1].x))),
+                      static_cast<int>(std::lround(pts[i - 1].y + t * (pts[i].y - pts[i - 1].y))));
+    }
+    std::vector<CPoint> pts;
+    std::vector<double> cum;
+};
+
+// The curve's segments in the base size with their ends, and the segment a
+// piece cut at those ends lies on.
+struct CSegmentIndex {
+    explicit CSegmentIndex(const std::vector<CLineRef>& all) : segments(all) {
+        std::set<std::pair<int, int>> seen;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const CPointList& poly = all[i].m_Polyline;
+            polys.Add(poly);
+            if (poly.GetCount() < 2) continue;
+            for (const CPoint& p : {poly.GetHead(), poly.GetTail()})
+                if (seen.insert({p.x, p.y}).second) ends.AddTail(p);
+            byHead.insert({{poly.GetHead().x, poly.GetHead().y}, static_cast<int>(i)});
+            byTail.insert({{poly.GetTail().x, poly.GetTail().y}, static_cast<int>(i)});
+        }
+    }
+    int Find(const CPointList& piece) const {
+        const auto h = byHead.find({piece.GetHead().x, piece.GetHead().y});
+        const auto t = byTail.find({piece.GetTail().x, piece.GetTail().y});
+        const bool hasH = h != byHead.end(), hasT = t != byTail.end();
+        if (hasH && (!hasT || t->second == h->second)) return h->second;
+        if (hasT && !hasH) return t->second;
+        return NearestPieceToMidpoint(piece, polys);
+    }
+    const std::vector<CLineRef>& segments;
+    CPointListArray polys;
+    CPointList ends;
+    std::map<std::pair<int, int>, int> byHead, byTail;
+};
+
+// New control points along one part of the cap: placed on the unspread part
+// of the base size piece by piece (cut at the curve's segment ends), then
+// in every size at the same share of the length of the opened part.
+void BuildPartCtrlPoints(int u, int base, const CSegmentIndex& index, const CPointList& unspread,
                          const std::vector<const CPointList*>& spreadParts, std::vector<CNewCtrl>& out) {
     CPointList part = unspread;
     RemoveDuplicatePointsOpen(part);
     if (part.GetCount() < 2) return;
-    CPointList ends;
-    CPointListArray segmentPolys;
-    for (const CLineRef& s : segments) {
-        segmentPolys.Add(s.m_Polyline);
-        if (s.m_Polyline.GetCount() < 2) continue;
-        for (const CPoint& p : {s.m_Polyline.GetHead(), s.m_Polyline.GetTail()})
-            if (!ends.Find(p)) ends.AddTail(p);
-    }
     CPointListArray pieces;
-    SplitPolylineAtPoints(part, ends, pieces);
-    const double total = ExactLength(part);
+    SplitPolylineAtPoints(part, index.ends, pieces);
+    const CArcTable along(part);
+    const double total = along.Total();
+    std::vector<CArcTable> opened;
+    for (const CPointList* spreadPart : spreadParts) opened.emplace_back(*spreadPart);
     std::vector<CNewCtrl> made;
+    std::size_t walk = 0;  // keys come in order along the part
     for (CPointList piece : pieces) {
         RemoveDuplicatePointsOpen(piece);
         if (piece.GetCount() < 2) continue;
-        const int at = NearestPieceToMidpoint(piece, segmentPolys);
-        if (at < 0 || at >= static_cast<int>(segments.size())) continue;
+        const int at = index.Find(piece);
+        if (at < 0 || at >= static_cast<int>(index.segments.size())) continue;
         int type = CPT_STRAIGHT;
-        const CPointList keys = PieceKeys(u, piece, segments[static_cast<std::size_t>(at)], base, &type);
+        const CPointList keys = PieceKeys(u, piece, index.segments[static_cast<std::size_t>(at)], base, &type);
         bool first = true;
         for (const CPoint& k : keys) {
-            const double ratio = total > 0.0 ? LengthTo(u, part, k) / total : 0.0;
             if (first && !made.empty()) {
                 // A segment end inside the part: one point, a corner.
                 made.back().type = CPT_CORNER;
@@ -249,9 +301,19 @@ void BuildPartCtrlPoints(int u, int base, const std::vector<CLineRef>& segments,
                 continue;
             }
             first = false;
+            std::size_t i = walk;
+            while (i < along.pts.size() && along.pts[i] != k) ++i;
+            double length = 0.0;
+            if (i < along.pts.size()) {
+                walk = i;
+                length = along.cum[i];
+            } else {
+                length = LengthTo(u, part, k);  // a key between the part's points
+            }
+            const double ratio = total > 0.0 ? length / total : 0.0;
             CNewCtrl c;
             c.type = type;
-            for (const CPointList* spreadPart : spreadParts) c.pos.push_back(PointAtRatio(*spreadPart, ratio));
+            for (const CArcTable& table : opened) c.pos.push_back(table.At(ratio));
             made.push_back(std::move(c));
         }
     }
@@ -480,6 +542,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     const int base = StyleBaseSize();
     const std::size_t sizes = spreads.size();
     const std::vector<CLineRef> segments = CurveSegments(curve, base);
+    const CSegmentIndex index(segments);
     std::vector<std::vector<const CSpreadElement*>> byIndex;  // [element][size]
     for (std::size_t s = 0; s < sizes; ++s) {
         std::size_t j = 0;
@@ -517,8 +580,8 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
                 before.push_back(e ? &e->m_BeforePiece : &baseUnspread[j]->m_BeforePiece);
                 after.push_back(e ? &e->m_AfterPiece : &baseUnspread[j]->m_AfterPiece);
             }
-            if (j == 0) BuildPartCtrlPoints(u, base, segments, baseUnspread[j]->m_BeforePiece, before, made);
-            BuildPartCtrlPoints(u, base, segments, baseUnspread[j]->m_AfterPiece, after, made);
+            if (j == 0) BuildPartCtrlPoints(u, base, index, baseUnspread[j]->m_BeforePiece, before, made);
+            BuildPartCtrlPoints(u, base, index, baseUnspread[j]->m_AfterPiece, after, made);
         }
     }
     if (made.size() < 2) return;
@@ -552,12 +615,12 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     std::vector<CGPCtrlPoint*> dropped;
     for (CGPCtrlPoint* o : old)
         if (!capPoints.Find(o)) dropped.push_back(o);
-    std::vector<CGDPPoint*> droppedPoints;
+    CGDPPrimitiveList droppedPoints;
     for (CGPCtrlPoint* o : dropped)
-        if (o->m_pPoint) droppedPoints.push_back(o->m_pPoint);
+        if (o->m_pPoint) droppedPoints.AddTail(o->m_pPoint);
     curve->SetCtrlPoints(all, 0);
-    for (CGDPPoint* p : droppedPoints)
-        if (!piece->IsCtrlPointUsed(p)) piece->DeleteCtrlPoint(p);
+    // The design points only the dropped control points stood on go with them.
+    if (!droppedPoints.IsEmpty()) piece->DeleteUnusedCtrlPoints(&droppedPoints);
     curve->SetModified(-1);
     if (kind != spread::kSpreadSmooth)
         for (std::size_t j = 0; j < byIndex.size(); ++j) {
