@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -601,6 +602,27 @@ TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
         EXPECT_NEAR(PointDistance(params.legStart->GetPos(0), params.legEnd->GetPos(0)), 1000, 4);
     }
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// Writes the sleeve the insert-darts demonstration opens when VL_DEMO_DIR
+// names a folder (scripts/spread-dart-demo.sh): the graded piece with two
+// assistant lines stopping short of the arc of its cap, turned half round so that the cap is on
+// top; skipped otherwise.
+TEST_F(PieceSpreadDart, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(m_pPiece, {{12500, 5000}, {12500, -1000}}, same);
+    PieceLine(m_pPiece, {{17500, 5000}, {17500, -1000}}, same);
+    m_style->SetViewport(CViewTransform(45.0, CPoint(-71650, -26200)));
+    m_pPiece->SetPlacement(1, CPoint(-34600, -10000), CPoint(0, 0), 3.14159265358979);
+    const std::vector<BYTE> bytes = Bytes();
+    CFile file(std::string(dir) + "/sleeve-cap-piece.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 }  // namespace spreadpiece
