@@ -169,6 +169,12 @@ TEST_F(PieceSpreadDart, ChoosesTheCap) {
             EXPECT_EQ(m_piece.m_CapStart, m_P[0]);
         }
     }
+    // Hovering repaints only the tool's graphics.
+    m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
+    m_tool.OnMouseMove(0, At(kBorder[2].at));
+    EXPECT_GE(m_draft.m_nToolGraphics, 1);
+    EXPECT_EQ(m_draft.m_nInvalidated, 0);
+    EXPECT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
     // Waiting after the same point twice: another point completes the cap.
     ClickAt(kBorder[2].at);
     EXPECT_EQ(m_piece.m_nStep, 1);
