@@ -200,8 +200,21 @@ TEST_F(PieceSpreadDart, ChainsTheChosenSegments) {
         for (const CLineRef& r : list) got.push_back(CTPTNSpreadDart::FindCapSegment(r, s));
         EXPECT_EQ(got, c.out);
     }
-    // Clicks: the straight segment chosen goes on at once; Esc; a window
-    // over the arc and the straight run chooses both.
+    // A window over the corner between the arc and the straight run
+    // chooses both; the right click chains them and goes on to the lines.
+    const CPoint corner = At(kBorder[4].at);
+    m_tool.OnMouseMove(0, corner + CPoint(-20, -20));
+    m_tool.OnLButtonDown(MK_LBUTTON, corner + CPoint(-20, -20));
+    m_tool.OnMouseMove(MK_LBUTTON, corner + CPoint(20, 20));
+    m_tool.OnLButtonUp(0, corner + CPoint(20, 20));
+    ASSERT_EQ(m_tool.Variant(), &m_piece);
+    EXPECT_EQ(m_piece.m_nStep, 0);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 2u);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 2u);
+    EXPECT_EQ(m_piece.m_CapSegments.front().m_CtrlPoints.front(), m_P[2]);
+    EXPECT_EQ(m_piece.m_CapSegments.back().m_CtrlPoints.back(), m_P[5]);
     CLineRef lone = s[2];
     lone.m_CtrlPoints.resize(1);
     EXPECT_EQ(CTPTNSpreadDart::FindCapSegment(lone, s), -1);
