@@ -169,6 +169,20 @@ TEST_F(PieceSpreadDart, ChoosesTheCap) {
             EXPECT_EQ(m_piece.m_CapStart, m_P[0]);
         }
     }
+    // With the points hidden on screen their design points stand for them.
+    const int shownGrade = g_ShowGradePoints, shownOther = g_ShowNonGradePoints;
+    g_ShowGradePoints = g_ShowNonGradePoints = 0;
+    m_tool.Cancel();
+    ClickAt(kBorder[2].at);
+    ClickAt(kBorder[4].at);
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 1u);
+    EXPECT_EQ(m_piece.m_CapSegments.front().m_CtrlPoints.front(), m_P[2]);
+    g_ShowGradePoints = shownGrade;
+    g_ShowNonGradePoints = shownOther;
+    m_tool.Cancel();
+    ClickAt(kBorder[0].at);
+    ClickAt(kBorder[0].at);
     // Hovering repaints only the tool's graphics.
     m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
     m_tool.OnMouseMove(0, At(kBorder[2].at));

@@ -70,6 +70,24 @@ void CTPTNSpreadDart::PickPass(UINT flags, CPoint pt, int detail, int pieceKinds
     if (!CTKSTool::OnMouseMove(flags, pt)) state.m_Pick.Clear();
 }
 
+void CTPTNSpreadDart::PickHiddenCtrlPoint(UINT flags, CPoint pt, CGPattern* piece) {
+    // With points hidden on screen a border's design point stands for its control point.
+    if (g_ShowGradePoints && g_ShowNonGradePoints) return;
+    PickPass(flags, pt, PD_POINT, 1, piece);
+    CPickInfo& pick = m_PickState.m_Pick;
+    auto* curve = dynamic_cast<CGPCurve*>(pick.m_pHost);
+    CGPCtrlPoint* cp = curve && pick.m_pPoint ? curve->FindCtrlPointByPoint(pick.m_pPoint) : nullptr;
+    if (!cp) {
+        pick.Clear();
+        return;
+    }
+    pick.m_nKind = PICK_CTRL_POINT;
+    pick.m_pPiece = curve->GetPattern();
+    pick.m_Elem.m_pCtrlPoint = cp;
+    pick.m_Elem.m_pCurve = curve;
+    pick.m_pt = spread_cap::CtrlPos(cp, StyleBaseSize());
+}
+
 int CTPTNSpreadDart::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kSpreadDartCursor);
     m_ptBoxEnd = pt;
@@ -87,11 +105,13 @@ int CTPTNSpreadDart::OnMouseMove(UINT flags, CPoint pt) {
         } else if (m_CapStart) {
             // The cap's other end: another control point of the same curve.
             PickPass(flags, pt, PD_BORDER_GRADING | PD_BORDER_OTHER, 1, piece);
+            if (pick.m_nKind != PICK_CTRL_POINT) PickHiddenCtrlPoint(flags, pt, piece);
             if (pick.m_nKind != PICK_CTRL_POINT || pick.m_Elem.m_pCurve != curve ||
                 pick.m_Elem.m_pCtrlPoint == m_CapStart)
                 pick.Clear();
         } else {
             PickPass(flags, pt, PD_PIECE_ELEMENT | PD_SEGMENTS | PD_BORDER_GRADING | PD_BORDER_OTHER, 1, nullptr);
+            if (pick.m_nKind == PICK_NONE) PickHiddenCtrlPoint(flags, pt, nullptr);
         }
         SetPrompt(kPromptCap);
     } else if (m_nStep == 1) {

@@ -88,7 +88,7 @@ private:
                         const std::function<void(CSpreadElementList&)>& amounts);
     void JoinCapPolyline();
     void PickPass(UINT flags, CPoint pt, int detail, int pieceKinds, CGPattern* piece);
-    int PickCapEnd(CPoint pt);
+    void PickHiddenCtrlPoint(UINT flags, CPoint pt, CGPattern* piece);
     void TakeBack();
     void Spread(int mode);
     // The cap of every size, along the curve from m_CapStart to m_CapEnd.
