@@ -158,6 +158,26 @@ protected:
         return piece;
     }
 
+    // A straight assistant line of the piece from one point to the other.
+    static void AddAssistantLine(CGPattern* piece, CPoint from, CPoint to) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CPoint at : {from, to}) {
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        curve->Rebuild(0);
+    }
+
     CFamilies m_families;
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
@@ -411,22 +431,7 @@ TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
 // smoothing and the V-dart tool is current again.
 TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(10000, 20000), CPoint(10000, 12000)}) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    curve->Rebuild(0);
+    AddAssistantLine(piece, CPoint(10000, 20000), CPoint(10000, 12000));
     ASSERT_TRUE(View().OnToolCommand(ID_TOOL_VDART));
     ASSERT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
     CScriptDialogRunner runner;
@@ -466,22 +471,7 @@ TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
 // let go.
 TEST_F(DesignViewTools, InsertDartsAtALineOfAPiece) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
-    auto* line = new CGDPLine(piece, 0, 0);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(10000, 20000), CPoint(10000, 12000)}) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    curve->Rebuild(0);
+    AddAssistantLine(piece, CPoint(10000, 20000), CPoint(10000, 12000));
     ASSERT_TRUE(View().OnToolCommand(ID_TOOL_SPREAD_DART));
     auto* tool = dynamic_cast<CTSpreadDart*>(View().GetCurrentTool());
     ASSERT_NE(tool, nullptr);
