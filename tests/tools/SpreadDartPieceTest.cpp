@@ -588,6 +588,12 @@ namespace spreadpiece {
 // pleats do not fold over.
 TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
     // From P1 (inside the spline) to P5, pleats folding counter-clockwise.
+    std::vector<CPointList> leading;
+    for (int s = 0; s < 3; ++s) {
+        CPointList part;
+        ExtractClosedPartForward(100, spread_cap::CurvePolyline(m_pBorder, s), 0, 0, 5000, 4000, part);
+        leading.push_back(part);
+    }
     ClickAt(kBorder[1].at);
     ClickAt(kBorder[5].at);
     ASSERT_EQ(m_piece.m_nStep, 1);
@@ -602,13 +608,19 @@ TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
         pleat->GetParams(&params);
         EXPECT_EQ(params.foldToOtherSide, 0);
     }
+    // The segment's start and the cap's start stay as they were; between them
+    // the curve has new points along its old path in every size.
     const std::vector<CGPCtrlPoint*> points = BorderPoints();
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points[0], m_P[0]);
-    EXPECT_EQ(points[1], m_P[1]);
+    EXPECT_NE(std::find(points.begin(), points.end(), m_P[1]), points.end());
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(m_P[0]->m_pPoint->GetPos(s), kBorder[0].at);
         EXPECT_EQ(m_P[1]->m_pPoint->GetPos(s), kBorder[1].at);
+        CPointList now;
+        ExtractClosedPartForward(100, spread_cap::CurvePolyline(m_pBorder, s), 0, 0, 5000, 4000, now);
+        ASSERT_GE(now.GetCount(), 2);
+        for (const CPoint& p : now) EXPECT_LT(DistanceToPolyline(p.x, p.y, leading[static_cast<std::size_t>(s)]), 30.0);
     }
     CheckModelInEverySize();
 

@@ -585,11 +585,56 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
         }
     }
     if (made.size() < 2) return;
-    // Old cap points where a new one falls within 0.1 mm stay, as the same objects.
-    const std::vector<CGPCtrlPoint*> old = CtrlPointsFromTo(m_CapStart, m_CapEnd);
     const CSpreadElementList& baseSpread = spreads[static_cast<std::size_t>(base)];
     const bool startFlag = !baseSpread.IsEmpty() && baseSpread.GetHead().m_BeforePiece.GetCount() >= 2;
     const bool endFlag = !baseSpread.IsEmpty() && baseSpread.GetTail().m_AfterPiece.GetCount() >= 2;
+    // A cap that begins or ends inside a segment: the rest of that segment
+    // gets new control points along its own path in every size.
+    auto segmentOf = [&](CGPCtrlPoint* p, bool asStart) -> const CLineRef* {
+        for (const CLineRef& seg : segments) {
+            const auto& cps = seg.m_CtrlPoints;
+            const int kind = seg.m_nSegmentKind;
+            if (cps.size() < 2 || kind == SEG_CLOSED_SPLINE || kind == SEG_CIRCLE || kind == SEG_POLYGON) continue;
+            const auto it = std::find(cps.begin(), cps.end(), p);
+            if (it != cps.end() && (asStart ? it + 1 != cps.end() : it != cps.begin())) return &seg;
+        }
+        return nullptr;
+    };
+    auto remainder = [&](CGPCtrlPoint* a, CGPCtrlPoint* b) {
+        std::vector<CNewCtrl> out;
+        std::vector<CPointList> parts(sizes);
+        for (std::size_t s = 0; s < sizes; ++s) {
+            const CPoint pa = CtrlPos(a, static_cast<int>(s)), pb = CtrlPos(b, static_cast<int>(s));
+            ExtractClosedPartForward(u, CurvePolyline(curve, static_cast<int>(s)), pa.x, pa.y, pb.x, pb.y, parts[s]);
+            RemoveDuplicatePointsOpen(parts[s]);
+            if (parts[s].GetCount() < 2) return out;
+        }
+        std::vector<const CPointList*> own;
+        for (const CPointList& part : parts) own.push_back(&part);
+        BuildPartCtrlPoints(u, base, index, parts[static_cast<std::size_t>(base)], own, out);
+        return out;
+    };
+    CGPCtrlPoint* from = m_CapStart;
+    CGPCtrlPoint* to = m_CapEnd;
+    if (const CLineRef* seg = segmentOf(m_CapStart, true); seg && seg->m_CtrlPoints.front() != m_CapStart) {
+        std::vector<CNewCtrl> lead = remainder(seg->m_CtrlPoints.front(), m_CapStart);
+        if (lead.size() >= 2) {
+            // Its last point is the cap's first.
+            if (startFlag) lead.pop_back();
+            made.insert(made.begin(), lead.begin(), lead.end());
+            from = seg->m_CtrlPoints.front();
+        }
+    }
+    if (const CLineRef* seg = segmentOf(m_CapEnd, false); seg && seg->m_CtrlPoints.back() != m_CapEnd) {
+        std::vector<CNewCtrl> trail = remainder(m_CapEnd, seg->m_CtrlPoints.back());
+        if (trail.size() >= 2) {
+            if (endFlag) trail.erase(trail.begin());
+            made.insert(made.end(), trail.begin(), trail.end());
+            to = seg->m_CtrlPoints.back();
+        }
+    }
+    // Old points where a new one falls within 0.1 mm stay, as the same objects.
+    const std::vector<CGPCtrlPoint*> old = CtrlPointsFromTo(from, to);
     ReuseOldCtrlPoints(old, made, startFlag, endFlag, u, base);
     CCtrlPointList capPoints;
     for (CNewCtrl& c : made) {
@@ -609,7 +654,7 @@ void CTPTNSpreadDart::WriteSpread(CGPCurve* curve, std::vector<CSpreadElementLis
     CCtrlPointList all;
     for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
         CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
-        if (cp == m_CapStart) all.AddTail(capPoints);
+        if (cp == from) all.AddTail(capPoints);
         else if (!oldSet.count(cp)) all.AddTail(cp);
     }
     std::vector<CGPCtrlPoint*> dropped;
