@@ -25,7 +25,9 @@
 #include "tools/details/DetailTools.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/darts/TransferDart.h"
+#include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/VDart.h"
+#include "tooldialogs/InsertDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GVDart.h"
@@ -492,6 +494,57 @@ TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
     View().OnRButtonUp(0, away);
     EXPECT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
     EXPECT_EQ(View().GetCurToolCmd(), ID_TOOL_VDART);
+    View().repaint();
+}
+
+// The insert-darts command on the real view: a click on a piece's edge and on
+// an assistant line from it, a right click, 735 answered with 10 mm: one
+// V-dart, its line gone, the command's tool current again with its variant
+// let go.
+TEST_F(DesignViewTools, InsertDartsAtALineOfAPiece) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    AddAssistantLine(piece, CPoint(10000, 20000), CPoint(10000, 12000));
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_SPREAD_DART));
+    auto* tool = dynamic_cast<CTSpreadDart*>(View().GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    CScriptDialogRunner runner;
+    bool previewed = false;
+    runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [&](CInsertDartLineDlg& d, CScriptDialogSite&) {
+        d.m_Lengths = {1000};
+        d.m_nEvenLength = 1000;
+        d.Respread();
+        View().repaint();
+        previewed = !View().grabFramebuffer().isNull();
+        d.OnOK();
+    });
+    auto click = [&](CPoint model, bool right) {
+        const CPoint at = piece->PatternToScreen(model.x, model.y);
+        View().OnMouseMove(0, at);
+        if (right) {
+            View().OnRButtonDown(MK_RBUTTON, at);
+            View().OnRButtonUp(0, at);
+        } else {
+            View().OnLButtonDown(MK_LBUTTON, at);
+            View().OnLButtonUp(0, at);
+        }
+    };
+    click({4000, 20000}, false);
+    ASSERT_NE(dynamic_cast<CTPTNSpreadDart*>(tool->Variant()), nullptr);
+    click({10000, 15000}, false);
+    click({15000, 5000}, true);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(runner.PendingScripts(), 0u);
+    EXPECT_TRUE(previewed);
+    int darts = 0, assists = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        darts += dynamic_cast<CGVDart*>(p) != nullptr;
+        assists += dynamic_cast<CGAssistantCurve*>(p) != nullptr;
+    }
+    EXPECT_EQ(darts, 1);
+    EXPECT_EQ(assists, 0);
+    EXPECT_EQ(View().GetCurrentTool(), tool);
+    EXPECT_EQ(tool->Variant(), nullptr);
     View().repaint();
 }
 

@@ -4,6 +4,7 @@
 #include "tools/darts/ShrinkDart.h"
 #include "tools/darts/VDart.h"
 #include "tools/darts/TaperedDart.h"
+#include "tools/darts/SpreadDartPiece.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -500,6 +501,7 @@ void CTTransferDart::Draw(CDC* dc) {
 }
 
 void RegisterDartTools() {
+    RegisterSpreadDartTools();
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);

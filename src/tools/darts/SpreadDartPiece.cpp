@@ -1,0 +1,458 @@
+// The piece variant's interaction: choosing the cap and the spread lines,
+// the drawing, and the finish with its dialog and its roll-back.
+#include "tools/darts/SpreadDartPiece.h"
+
+#include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+#include "tools/darts/SpreadDartCap.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kPromptCap = 40057;
+constexpr UINT kPromptLinesChosen = 40058;
+constexpr UINT kPromptNoLines = 40059;
+constexpr int kMinBoxPixels = 4;
+
+float PsLineWidth() { return 1.0f + g_LineThickness; }
+
+CGDPLine* AssistLine(CGPPrimitive* primitive) {
+    auto* assist = dynamic_cast<CGAssistantCurve*>(primitive);
+    return assist ? assist->GetLine() : nullptr;
+}
+
+}  // namespace
+
+void CTPTNSpreadDart::Reset() {
+    if (m_bResetting) return;
+    m_CapSegments.clear();
+    m_CapStart = m_CapEnd = nullptr;
+    m_SpreadLines.clear();
+    m_UndoPushed = 0;
+    m_nSpreadMode = 0;
+    m_nAmountMode = 0;
+    m_AmountLengths.clear();
+    m_AmountAngles.clear();
+    m_Kept.RemoveAll();
+    CTSpreadDart::Reset();
+}
+
+CGPCurve* CTPTNSpreadDart::CapCurve() const {
+    if (m_CapStart) return m_CapStart->GetCurve();
+    return m_CapSegments.empty() ? nullptr : dynamic_cast<CGPCurve*>(m_CapSegments.front().m_pCurve);
+}
+
+void CTPTNSpreadDart::JoinCapPolyline() {
+    m_Outline.RemoveAll();
+    for (const CLineRef& ref : m_CapSegments) m_Outline.AddTail(ref.m_Polyline);
+    RemoveDuplicatePointsOpen(m_Outline);
+}
+
+void CTPTNSpreadDart::PickPass(UINT flags, CPoint pt, int detail, int pieceKinds, CGPattern* piece) {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_PIECES;
+    state.m_nDetailMask = detail;
+    state.m_nElementKinds = 0;
+    state.m_nPieceKinds = pieceKinds;
+    state.m_nSizeFilter = StyleBaseSize();
+    state.m_pPieceFilter = piece;
+    if (!CTKSTool::OnMouseMove(flags, pt)) state.m_Pick.Clear();
+}
+
+void CTPTNSpreadDart::PickHiddenCtrlPoint(UINT flags, CPoint pt, CGPattern* piece) {
+    // With points hidden on screen a border's design point stands for its control point.
+    if (g_ShowGradePoints && g_ShowNonGradePoints) return;
+    PickPass(flags, pt, PD_POINT, 1, piece);
+    CPickInfo& pick = m_PickState.m_Pick;
+    auto* curve = dynamic_cast<CGPCurve*>(pick.m_pHost);
+    CGPCtrlPoint* cp = curve && pick.m_pPoint ? curve->FindCtrlPointByPoint(pick.m_pPoint) : nullptr;
+    if (!cp) {
+        pick.Clear();
+        return;
+    }
+    pick.m_nKind = PICK_CTRL_POINT;
+    pick.m_pPiece = curve->GetPattern();
+    pick.m_Elem.m_pCtrlPoint = cp;
+    pick.m_Elem.m_pCurve = curve;
+    pick.m_pt = spread_cap::CtrlPos(cp, StyleBaseSize());
+}
+
+int CTPTNSpreadDart::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kSpreadDartCursor);
+    m_ptBoxEnd = pt;
+    CGPCurve* curve = CapCurve();
+    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+    CPickInfo& pick = m_PickState.m_Pick;
+    if (m_nStep == 0) {
+        if (!m_CapSegments.empty()) {
+            PickPass(flags, pt, PD_PIECE_ELEMENT | PD_SEGMENTS, 1, piece);
+            if (pick.m_Line1.m_pCurve != curve) pick.Clear();
+            if (m_bBoxPick) {
+                std::erase_if(m_BoxSegments, [&](const CLineRef& r) { return r.m_pCurve != curve; });
+                if (m_BoxSegments.empty()) pick.Clear();
+            }
+        } else if (m_CapStart) {
+            // The cap's other end: another control point of the same curve.
+            PickPass(flags, pt, PD_BORDER_GRADING | PD_BORDER_OTHER, 1, piece);
+            if (pick.m_nKind != PICK_CTRL_POINT) PickHiddenCtrlPoint(flags, pt, piece);
+            if (pick.m_nKind != PICK_CTRL_POINT || pick.m_Elem.m_pCurve != curve ||
+                pick.m_Elem.m_pCtrlPoint == m_CapStart)
+                pick.Clear();
+        } else {
+            PickPass(flags, pt, PD_PIECE_ELEMENT | PD_SEGMENTS | PD_BORDER_GRADING | PD_BORDER_OTHER, 1, nullptr);
+            if (pick.m_nKind == PICK_NONE) PickHiddenCtrlPoint(flags, pt, nullptr);
+        }
+        SetPrompt(kPromptCap);
+    } else if (m_nStep == 1) {
+        PickPass(flags, pt, PD_PIECE_ELEMENT, 0x200, piece);
+        SetPrompt(m_SpreadLines.empty() ? kPromptNoLines : kPromptLinesChosen);
+    }
+    RedrawToolGraphics();
+    return pick.m_nKind != PICK_NONE;
+}
+
+int CTPTNSpreadDart::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_bBoxPick) return OnLButtonUp(flags, pt);
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    auto openBox = [&] {
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+        RedrawToolGraphics();
+        return 1;
+    };
+    if (m_nStep == 0) {
+        if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
+            const int at = FindCapSegment(pick.m_Line1, m_CapSegments);
+            if (at >= 0)
+                m_CapSegments.erase(m_CapSegments.begin() + at);
+            else if (m_CapSegments.empty() || m_CapSegments.front().m_pCurve == pick.m_Line1.m_pCurve)
+                m_CapSegments.push_back(pick.m_Line1);
+            if (!m_CapSegments.empty()) return OnRButtonDown(flags, pt);
+            Reset();
+            RedrawToolGraphics();
+            return 1;
+        }
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+            CGPCtrlPoint* point = pick.m_Elem.m_pCtrlPoint;
+            if (!m_CapStart) {
+                m_CapStart = point;
+            } else if (point != m_CapStart) {
+                CollectCapSegments(StyleBaseSize(), m_CapStart, point, m_CapSegments);
+                // No run between them: the first point stays and another second one is awaited.
+                if (!m_CapSegments.empty()) {
+                    m_CapEnd = point;
+                    JoinCapPolyline();
+                    m_nStep = 1;
+                }
+            }
+            RedrawToolGraphics();
+            return 1;
+        }
+        if (!m_CapStart) return openBox();
+        return 0;
+    }
+    if (m_nStep == 1) {
+        if (pick.m_nKind == PICK_PIECE_ELEMENT) {
+            if (CGDPLine* line = AssistLine(pick.m_pHost)) {
+                const auto it = std::find(m_SpreadLines.begin(), m_SpreadLines.end(), line);
+                if (it != m_SpreadLines.end())
+                    m_SpreadLines.erase(it);
+                else
+                    m_SpreadLines.push_back(line);
+                OnMouseMove(flags, pt);
+                return 1;
+            }
+        }
+        return openBox();
+    }
+    return 0;
+}
+
+int CTPTNSpreadDart::OnLButtonUp(UINT flags, CPoint pt) {
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    if (m_nStep == 0) {
+        if (m_bBoxPick && !m_BoxSegments.empty()) {
+            const CGPPrimitive* reference =
+                m_CapSegments.empty() ? m_BoxSegments.front().m_pCurve : m_CapSegments.front().m_pCurve;
+            for (const CLineRef& ref : m_BoxSegments)
+                if (ref.m_pCurve == reference) m_CapSegments.push_back(ref);
+        } else if (!m_bBoxPick && m_CapStart && pick.m_nKind == PICK_CTRL_POINT) {
+            // Pressed on the cap's first point and released on another.
+            ClearBoxPick();
+            return OnLButtonDown(flags, pt);
+        }
+    } else if (m_nStep == 1 && m_bBoxPick) {
+        CGPCurve* curve = CapCurve();
+        for (CGPPrimitive* p : m_BoxPrimitives) {
+            CGDPLine* line = AssistLine(p);
+            if (!line || !curve || p->GetPattern() != curve->GetPattern()) continue;
+            if (std::find(m_SpreadLines.begin(), m_SpreadLines.end(), line) == m_SpreadLines.end())
+                m_SpreadLines.push_back(line);
+        }
+    }
+    ClearBoxPick();
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTPTNSpreadDart::TakeBack() {
+    // The document's undo replaces the style: nothing chosen survives it.
+    if (m_UndoPushed) {
+        m_UndoPushed = 0;
+        RollBack();
+    }
+    Reset();
+    Redraw();
+}
+
+int CTPTNSpreadDart::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 0) {
+        if (m_bBoxPick) return 0;
+        if (m_CapSegments.empty()) return CTKSTool::OnRButtonDown(flags, pt);
+        ChainCapSegments(m_CapSegments);
+        if (m_CapSegments.empty()) {
+            Reset();
+            return 1;
+        }
+        JoinCapPolyline();
+        m_nStep = 1;
+        OnMouseMove(flags, pt);
+        return 1;
+    }
+    if (m_nStep != 1) return 0;
+    if (!m_SpreadLines.empty()) {
+        CGPCtrlPoint* start = m_CapSegments.front().m_CtrlPoints.front();
+        CGPCtrlPoint* end = m_CapSegments.back().m_CtrlPoints.back();
+        if (!FitSpreadLinesToCap(start, end, m_SpreadLines, &m_UndoPushed)) {
+            TakeBack();
+            return 1;
+        }
+    }
+    Finish();
+    return 1;
+}
+
+void CTPTNSpreadDart::Finish() {
+    CGPCurve* curve = nullptr;
+    if (!m_CapSegments.empty() && !m_CapSegments.front().m_CtrlPoints.empty() &&
+        !m_CapSegments.back().m_CtrlPoints.empty()) {
+        m_CapStart = m_CapSegments.front().m_CtrlPoints.front();
+        m_CapEnd = m_CapSegments.back().m_CtrlPoints.back();
+        curve = CapCurve();
+    }
+    int ok = 0;
+    if (curve) {
+        const int base = StyleBaseSize();
+        const std::vector<CPointList> caps = spread_cap::CapsInSizes(curve, m_CapStart, m_CapEnd, StyleUnitsPerMM());
+        m_Outline = base < static_cast<int>(caps.size()) ? caps[static_cast<std::size_t>(base)] : CPointList();
+        m_Template.RemoveAll();
+        m_Working.RemoveAll();
+        if (BuildLineElements(base, m_Outline, m_SpreadLines, &m_UndoPushed, m_Template)) {
+            m_Working = m_Template;
+            m_nStep = 2;
+            RedrawToolGraphics();
+            SetPrompt(kIdlePromptId);
+            if (m_SpreadLines.empty()) {
+                CInsertDartSegmentDlg dlg(this, StyleUnitsPerMM());
+                if (dlg.DoModal() == IDOK) ok = SpreadInSegment(dlg);
+            } else {
+                CInsertDartLineDlg dlg(this);
+                dlg.m_nCount = static_cast<int>(m_SpreadLines.size());
+                if (dlg.DoModal() == IDOK && !m_Working.IsEmpty()) ok = SpreadAtLines(dlg);
+            }
+        }
+    }
+    if (!ok) {
+        TakeBack();
+        return;
+    }
+    CGPattern* piece = curve->GetPattern();
+    for (CGDPLine* line : m_SpreadLines)
+        if (piece && piece->FindCtrlPoint(line)) DeleteLineUsers(line);
+    m_SpreadLines.clear();
+    Reset();
+    CTKSTool::Finish();
+    Redraw();
+}
+
+void CTPTNSpreadDart::Draw(CDC* dc) {
+    const float width = PsLineWidth();
+    CGPCurve* curve = CapCurve();
+    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto line = [&](CGPattern* p, const CPointList& list, COLORREF colour, int style = 0) {
+        if (list.GetCount() >= 2) DrawPointList(p, dc, list, style, width, colour);
+    };
+    if (m_nStep == 0) {
+        for (const CLineRef& ref : m_CapSegments) line(piece, ref.m_Polyline, g_MarkColor1);
+        if (m_bBoxPick) {
+            if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > kMinBoxPixels || !m_BoxSegments.empty())
+                DrawBoxOutline(dc, width, g_MarkColor1);
+            if (!m_BoxSegments.empty()) {
+                const CGPPrimitive* reference =
+                    m_CapSegments.empty() ? m_BoxSegments.front().m_pCurve : m_CapSegments.front().m_pCurve;
+                for (const CLineRef& ref : m_BoxSegments)
+                    if (ref.m_pCurve == reference)
+                        line(ref.m_pCurve ? ref.m_pCurve->GetPattern() : nullptr, ref.m_Polyline, g_MarkColor1);
+            }
+        } else if (m_CapStart && piece && m_CapStart->m_pPoint) {
+            const CPoint from = m_CapStart->m_pPoint->GetPos(StyleBaseSize());
+            CPoint to = piece->ScreenToPattern(m_ptBoxEnd.x, m_ptBoxEnd.y);
+            if (pick.m_nKind == PICK_CTRL_POINT) to = pick.m_pt;
+            DrawPointMark(piece, dc, from.x, from.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            if (pick.m_nKind == PICK_CTRL_POINT)
+                DrawPointMark(piece, dc, to.x, to.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+            line(piece, CPointList{from, to}, g_MarkColor1, 2);
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT) {
+            line(pick.m_pPiece, pick.m_Line1.m_Polyline, g_MarkColor1);
+        } else if (pick.m_nKind == PICK_CTRL_POINT) {
+            DrawPointMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointDotSize,
+                          g_PointMarkSize2);
+        }
+        return;
+    }
+    if (m_nStep == 1) {
+        line(piece, m_Outline, g_MarkColor1);
+        for (CGDPLine* l : m_SpreadLines)
+            line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
+        if (m_bBoxPick) {
+            DrawBoxOutline(dc, width, g_MarkColor2);
+            for (CGPPrimitive* p : m_BoxPrimitives)
+                if (CGDPLine* l = AssistLine(p); l && p->GetPattern() == piece)
+                    line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
+        } else if (CGDPLine* l = pick.m_nKind == PICK_PIECE_ELEMENT ? AssistLine(pick.m_pHost) : nullptr) {
+            line(piece, spread::LinePolylineAtSize(l, StyleBaseSize()), g_MarkColor2);
+        }
+        return;
+    }
+    const CSpreadElementList& shown = m_Working.IsEmpty() ? m_Template : m_Working;
+    for (const CSpreadElement& e : shown) DrawElement(piece, dc, e, g_MarkColor1);
+    line(piece, m_Curve, g_MarkColor2);
+}
+
+// ---- the dialog's requests.
+
+int CTPTNSpreadDart::PlaceElements(int count, int headDistance, int tailDistance, int length) {
+    return BuildEvenElements(m_Outline, count, headDistance, tailDistance, length, m_Template);
+}
+
+void CTPTNSpreadDart::Spread(int mode) {
+    m_nSpreadMode = mode;
+    m_Samples.RemoveAll();
+    m_Curve.RemoveAll();
+    SpreadElements(m_Working, mode, 0, 1, m_Samples, m_Curve);
+    RedrawToolGraphics();
+}
+
+void CTPTNSpreadDart::SpreadPlaced(int width, bool setWidth, int mode) {
+    m_Working = m_Template;
+    if (setWidth)
+        for (CSpreadElement& e : m_Working) {
+            e.m_nWidth = width;
+            e.m_nWidthMode = 0;
+        }
+    Spread(mode);
+}
+
+void CTPTNSpreadDart::SpreadCarried(int mode) {
+    const CSpreadElementList old = m_Working;
+    m_Working = m_Template;
+    POSITION from = old.GetHeadPosition();
+    for (CSpreadElement& e : m_Working) {
+        if (!from) break;
+        const CSpreadElement& o = old.GetNext(from);
+        e.m_nWidthMode = o.m_nWidthMode;
+        e.m_nWidth = o.m_nWidth;
+        e.m_dAngle = o.m_dAngle;
+    }
+    Spread(mode);
+}
+
+void CTPTNSpreadDart::SetLineLength(int length) {
+    for (CSpreadElement& e : m_Template)
+        if (e.m_ptSlashEnd != e.m_ptSlashStart) e.m_ptSlashEnd = PointTowards(e.m_ptSlashStart, e.m_ptSlashEnd, length);
+}
+
+bool CTPTNSpreadDart::LinesMayMove() const {
+    return !m_Template.IsEmpty() &&
+           (m_Template.GetHead().m_BeforePiece.GetCount() < 2 || m_Template.GetTail().m_AfterPiece.GetCount() < 2);
+}
+
+double CTPTNSpreadDart::FirstOpeningAngle() const {
+    return m_Working.IsEmpty() ? 0.0 : OpeningAngle(m_Working.GetHead());
+}
+
+int CTPTNSpreadDart::FirstOpeningWidth() const {
+    if (m_Working.IsEmpty()) return 0;
+    const CSpreadElement& e = m_Working.GetHead();
+    if (e.m_LeftLeg.GetCount() < 2 || e.m_RightLeg.GetCount() < 2) return 0;
+    return PointDistance(e.m_LeftLeg.GetHead(), e.m_RightLeg.GetHead());
+}
+
+void CTPTNSpreadDart::WorkingAmounts(std::vector<int>* lengths, std::vector<double>* angles) const {
+    lengths->clear();
+    angles->clear();
+    if (m_Working.IsEmpty()) {
+        *lengths = m_AmountLengths;
+        *angles = m_AmountAngles;
+        return;
+    }
+    for (const CSpreadElement& e : m_Working) {
+        lengths->push_back(e.m_nWidth);
+        angles->push_back(e.m_dAngle);
+    }
+}
+
+void CTPTNSpreadDart::SpreadAmounts(int mode, const std::vector<int>& lengths, const std::vector<double>& angles,
+                                    int kind, int direction, int moveLines) {
+    m_nAmountMode = mode;
+    m_AmountLengths = lengths;
+    m_AmountAngles = angles;
+    m_Working = m_Template;
+    std::size_t i = 0;
+    for (CSpreadElement& e : m_Working) {
+        if (mode == 1 && i < angles.size()) {
+            e.m_nWidthMode = 1;
+            e.m_dAngle = angles[i];
+        } else if (mode == 0 && i < lengths.size()) {
+            e.m_nWidthMode = 0;
+            e.m_nWidth = lengths[i];
+        }
+        ++i;
+    }
+    m_nSpreadMode = kind;
+    m_Samples.RemoveAll();
+    m_Curve.RemoveAll();
+    SpreadElements(m_Working, kind, direction, moveLines, m_Samples, m_Curve);
+    RedrawToolGraphics();
+}
+
+// The finish follows the kind and the direction: the lines spread again by the last amounts.
+void CTPTNSpreadDart::RebuildFinish(int kind, int direction, int moveLines) {
+    SpreadAmounts(m_nAmountMode, m_AmountLengths, m_AmountAngles, kind, direction, moveLines);
+}
+
+void CTPTNSpreadDart::TurnFold(int kind, int direction, int moveLines) { RebuildFinish(kind, direction, moveLines); }
+
+void CTPTNSpreadDart::RestoreWorking() {
+    m_Working = m_Kept;
+    RedrawToolGraphics();
+}
+
+void RegisterSpreadDartTools() {
+    GetToolCatalog().SetFactory(ID_TOOL_SPREAD_DART, MakeTool<CTSpreadDart>);
+    GetToolCatalog().RegisterClassTool(CTPTNSpreadDart::kClassName, MakeTool<CTPTNSpreadDart>);
+}
