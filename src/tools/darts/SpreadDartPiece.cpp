@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kPromptCap = 40057;
+constexpr UINT kPromptChooseCap = 40057;
 constexpr UINT kPromptLinesChosen = 40058;
 constexpr UINT kPromptNoLines = 40059;
 constexpr int kMinBoxPixels = 4;
@@ -113,7 +113,7 @@ int CTPTNSpreadDart::OnMouseMove(UINT flags, CPoint pt) {
             PickPass(flags, pt, PD_PIECE_ELEMENT | PD_SEGMENTS | PD_BORDER_GRADING | PD_BORDER_OTHER, 1, nullptr);
             if (pick.m_nKind == PICK_NONE) PickHiddenCtrlPoint(flags, pt, nullptr);
         }
-        SetPrompt(kPromptCap);
+        SetPrompt(kPromptChooseCap);
     } else if (m_nStep == 1) {
         PickPass(flags, pt, PD_PIECE_ELEMENT, 0x200, piece);
         SetPrompt(m_SpreadLines.empty() ? kPromptNoLines : kPromptLinesChosen);
