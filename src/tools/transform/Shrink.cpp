@@ -2,6 +2,7 @@
 // right click that open the shrinkage dialog, and stepping back.
 #include "tools/transform/Shrink.h"
 
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "model/kinds/GAssistantCurve.h"
