@@ -28,6 +28,12 @@ struct CTplSettings {
     int writeCutOutline = 1;        // the flattened piece record adds the cut outline
     int cutOutlineKind = 1;
     int negativeOuterIsCut = 1;
+    // Darts and notches.
+    int dartLegsFull = 1;           // V-dart legs in full; 0: notches and a piece at the apex
+    int showSeamLine = 1;           // the seam line is output
+    int markSeamLine = 1;           // notches and darts are also output on the seam line
+    int sameNotchType = 0;          // notches on the outermost line take notchType in placed output
+    int notchType = 1;              // 1 T, 2 V, 3 U, 4 I, 5 Box
 };
 
 extern CTplSettings g_TplSettings;

@@ -8,6 +8,7 @@
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceItem.h"
@@ -114,7 +115,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 item->PlotPlaced(s, &job, view, turn);
                 double distance = 0.0;
                 item->HitTest(0, 0, 10.0, &distance);
+                if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) {
+                    // The folds, polygon and knife pass, with the knife on and off.
+                    CPointList ring;
+                    piece->GetBorderPolyline(s, ring);
+                    dart->FoldIntoOutline(s, ring);
+                    piece->GetOuterPolyline(s, ring);
+                    dart->FoldIntoOuterOutline(s, ring);
+                    dart->GetPolygon(s, ring);
+                    const CTplSettings saved = g_TplSettings;
+                    for (int knife = 0; knife < 2; ++knife) {
+                        g_TplSettings.plotItemsOnCutterOnly = knife;
+                        g_TplSettings.dartLegsFull = 1 - knife;
+                        job.m_bDigitalCutter = knife;
+                        dart->CutPlot(s, &job, view, turn);
+                        dart->PlotPlacedDart(s, &job, view, turn);
+                        dart->DrawPlaced(s, &dc, view, turn);
+                        dart->Draw(s, &dc, view);
+                    }
+                    g_TplSettings = saved;
+                    int type = 0;
+                    CVertexList vertices;
+                    if (auto* v1 = dynamic_cast<CTplPieceVDart1*>(dart)) v1->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v2 = dynamic_cast<CTplPieceInnerVDart2*>(dart)) v2->GetOutlineVertices(0, 0, type, vertices);
+                }
             }
+            CPointList shaped;
+            piece->GetShapedOutline(s, shaped);
+            piece->GetShapedOuterOutline(s, shaped);
             // The piece's geometry over its outline and cut line.
             CPointList outline;
             piece->GetBorderPolyline(s, outline);
@@ -155,6 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CArchive load(&in, CArchive::load);
         CTplPiece back(&style);
         if (back.Load(load) != 1) std::abort();
+        // A copy in the same style goes without taking the points it shares.
+        CTplPiece copy(&style);
+        copy.CopyFrom(*style.GetPieceAt(p));
     }
     return 0;
 }

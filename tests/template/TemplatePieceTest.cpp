@@ -161,7 +161,7 @@ TEST_F(TemplatePieceTest, ItemsWithoutAClassAreRefusedByName) {
         std::vector<std::string> args;
     } cases[] = {
         {"drill", 4, 0, IDS_TPL_CANNOT_READ_YET, {"drill holes"}},
-        {"dart 1", 32, 1, IDS_TPL_CANNOT_READ_YET, {"darts"}},
+        {"dart 4", 32, 4, IDS_TPL_CANNOT_READ_YET, {"darts"}},
         {"pleat 32", 64, 32, IDS_TPL_CANNOT_READ_YET, {"pleats"}},
         {"point mark", 128, 0, IDS_TPL_CANNOT_READ_YET, {"point marks"}},
         {"buttonhole 256", 1024, 256, IDS_TPL_CANNOT_READ_YET, {"buttonholes"}},

@@ -3,6 +3,7 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
@@ -48,7 +49,13 @@ CTplPiece::CTplPiece(CTplStyle* style)
       m_aPlacedDirty(static_cast<std::size_t>(SizeCountOf(style)), 1) {}
 
 CTplPiece::~CTplPiece() {
-    for (CTplPieceItem* item : m_lstItems) delete item;
+    // Each item is unlinked before it goes, so that what it asks of the piece
+    // on its way out (who else uses a point) meets only live items.
+    while (!m_lstItems.empty()) {
+        CTplPieceItem* item = m_lstItems.back();
+        m_lstItems.pop_back();
+        delete item;
+    }
 }
 
 int CTplPiece::UsesAnchorElement(const CTplElement* e) const {
@@ -227,6 +234,12 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
         if (known) *known = 1;
         return new CTplPieceGrainLine(piece);
     case CTplPieceItem::kDart:
+        if (subKind == CTplPieceDart::kVDart1 || subKind == CTplPieceDart::kInnerVDart2) {
+            if (known) *known = 1;
+            if (subKind == CTplPieceDart::kVDart1) return new CTplPieceVDart1(piece);
+            return new CTplPieceInnerVDart2(piece);
+        }
+        [[fallthrough]];
     case CTplPieceItem::kPleat:
     case CTplPieceItem::kButtonHole:
         // A single bit among the family's.
@@ -333,7 +346,8 @@ void CTplPiece::CopyFrom(const CTplPiece& other) {
         m_pAnchor = m_pStyle->GetPointAt(other.m_pStyle->GetElementIndex(other.m_pAnchor));
     for (const CTplPieceItem* source : other.m_lstItems) {
         // Every listed item was made from a kind with a class.
-        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), 0));
+        const auto* dart = dynamic_cast<const CTplPieceDart*>(source);
+        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), dart ? dart->GetSubKind() : 0));
         if (!item) continue;
         item->CopyFrom(*source);
         m_lstItems.push_back(item.release());

@@ -5,6 +5,7 @@
 
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
+#include "template/items/TplPieceDart.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
@@ -127,11 +128,20 @@ int CTplPiece::HasMixedOffsets() const {
     return border ? border->HasMixedOffsets() : 0;
 }
 
-// Darts and pleats fold themselves into these outlines once their item
-// classes exist; until then a piece's shaped outline is its drafted one.
-void CTplPiece::GetShapedOutline(int size, CPointList& out) const { GetBorderPolyline(size, out); }
+// Every dart folds itself into the outline in list order; darts inside the
+// piece leave it as it is.
+void CTplPiece::GetShapedOutline(int size, CPointList& out) const {
+    GetBorderPolyline(size, out);
+    for (CTplPieceItem* item : m_lstItems)
+        if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) dart->FoldIntoOutline(size, out);
+}
 
-void CTplPiece::GetShapedOuterOutline(int size, CPointList& out) const { GetOuterPolyline(size, out); }
+void CTplPiece::GetShapedOuterOutline(int size, CPointList& out) const {
+    if (!HasOuterOutline()) return;
+    GetOuterPolyline(size, out);
+    for (CTplPieceItem* item : m_lstItems)
+        if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) dart->FoldIntoOuterOutline(size, out);
+}
 
 void CTplPiece::GetPleatedOutline(int size, CPointList& out) const { GetBorderPolyline(size, out); }
 

@@ -1,0 +1,892 @@
+// Darts of template pieces: the drill marks and leg notches every dart draws,
+// the V-dart bases' drawing, plotting, placed output, knife pass, hits,
+// bounds and folding, the V-darts placed by two points and a width in every
+// size (seam and cut line), their records, copies and the clean-up of the
+// hidden points they leave behind.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/TplSettings.h"
+#include "template/elements/TplLine.h"
+#include "template/items/TplPieceVDarts.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/points/TplPoint.h"
+
+#include "geometry/Distances.h"
+#include "geometry/Placement.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/RecordingDC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemplateDartTest : public TemplateTest {};
+
+using CCalls = std::vector<std::string>;
+
+// The drawing calls of a device context in the plot job's words, so one
+// expectation serves both devices.
+CCalls Drawn(const CRecordingDC& dc) {
+    CCalls out;
+    for (const SDCCall& c : dc.GetCalls()) {
+        std::string s;
+        switch (c.kind) {
+        case SDCCall::EKind::MoveTo: s = "MoveTo"; break;
+        case SDCCall::EKind::LineTo: s = "LineTo"; break;
+        case SDCCall::EKind::Arc: s = "Arc"; break;
+        default: continue;
+        }
+        for (const CPoint& p : c.points) s += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+        out.push_back(s);
+    }
+    return out;
+}
+
+CCalls Plotted(const CRecordingPlotJob& job) { return job.m_calls; }
+
+// ---- The figures every dart draws --------------------------------------------------
+
+TEST_F(TemplateDartTest, DrillMarksTakeAtLeastRadiusThreeAndOneMarkOnADigitalCutter) {
+    const CViewTransform view(10.0, CPoint(0, 0));
+    const CPoint at(100, 200);  // device (10, 20)
+    const CCalls circle = {"Arc 7 17 14 24 14 20 14 20"};
+    const CCalls cross = {"MoveTo 8 20", "LineTo 12 20", "MoveTo 10 19", "LineTo 10 17", "MoveTo 10 21", "LineTo 10 23"};
+    CCalls ticks = circle;
+    ticks.insert(ticks.end(), cross.begin(), cross.end());
+    // f = (3 + 1) / 2: ticks two units long outside the circle.
+    for (const char* s : {"MoveTo 5 20", "LineTo 7 20", "MoveTo 14 20", "LineTo 16 20", "MoveTo 10 15", "LineTo 10 17",
+                          "MoveTo 10 24", "LineTo 10 26"})
+        ticks.push_back(s);
+    CCalls circleCross = circle;
+    circleCross.insert(circleCross.end(), cross.begin(), cross.end());
+    struct Case {
+        int symbol;
+        int radius;
+        CCalls drawn;
+    } cases[] = {
+        {0, 10, circle},
+        {1, 10, {"MoveTo 7 20", "LineTo 14 20", "MoveTo 10 19", "LineTo 10 16", "MoveTo 10 21", "LineTo 10 24"}},
+        {2, 10, circleCross},
+        {3, 10, ticks},
+        {0, 100, {"Arc 0 10 21 31 21 20 21 20"}},
+        {4, 10, {}},
+        {5, 10, {}},
+        {-1, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        CRecordingDC dc;
+        CTplPieceDart::DrawDrillMark(&dc, view, at, c.symbol, c.radius);
+        EXPECT_EQ(Drawn(dc), c.drawn);
+        // The plot job takes the same strokes, the circle as a circle.
+        CRecordingPlotJob job;
+        CTplPieceDart::PlotDrillMark(&job, view, at, c.symbol, c.radius);
+        CCalls expected = c.drawn;
+        if (!expected.empty() && expected.front().rfind("Arc", 0) == 0)
+            expected.front() = "Circle 10 20 " + std::string(c.radius == 100 ? "10" : "3");
+        EXPECT_EQ(Plotted(job), expected);
+        CRecordingPlotJob cutter;
+        cutter.m_bDigitalCutter = 1;
+        CTplPieceDart::PlotDrillMark(&cutter, view, at, c.symbol, c.radius);
+        EXPECT_EQ(Plotted(cutter), (CCalls{"PlotMark 10 20 " + std::to_string(c.symbol) + " 0"}));
+    }
+}
+
+TEST_F(TemplateDartTest, NotchCornersFormAnExactParallelogram) {
+    CPoint c[4];
+    ASSERT_TRUE(CTplPieceDart::GetNotchCorners(CPoint(100, 100), CPoint(100, 140), 20, c));
+    EXPECT_EQ(c[0], CPoint(90, 100));   // base right
+    EXPECT_EQ(c[1], CPoint(110, 100));  // base left
+    EXPECT_EQ(c[2], CPoint(110, 140));  // tip left
+    EXPECT_EQ(c[3], CPoint(90, 140));   // tip right
+    // A slanted leg: the base corners are the tip corners moved by P - Q exactly.
+    ASSERT_TRUE(CTplPieceDart::GetNotchCorners(CPoint(7, 3), CPoint(40, 61), 25, c));
+    EXPECT_EQ(c[1] - c[2], CPoint(7, 3) - CPoint(40, 61));
+    EXPECT_EQ(c[0] - c[3], CPoint(7, 3) - CPoint(40, 61));
+    // No direction: no corners.
+    EXPECT_FALSE(CTplPieceDart::GetNotchCorners(CPoint(5, 5), CPoint(5, 5), 20, c));
+}
+
+TEST_F(TemplateDartTest, LegNotchFiguresByType) {
+    const CViewTransform unit(1.0, CPoint(0, 0));
+    const CPoint p(100, 100);
+    const CPoint deep(100, 140);
+    struct Case {
+        const char* name;
+        CViewTransform view;
+        CPoint q;
+        int type;
+        int width;
+        CCalls drawn;
+    } cases[] = {
+        {"T", unit, deep, 1, 20, {"MoveTo 100 100", "LineTo 100 140", "MoveTo 110 140", "LineTo 90 140"}},
+        {"V closed", unit, deep, 2, 20, {"MoveTo 110 100", "LineTo 100 140", "LineTo 90 100", "LineTo 90 101"}},
+        {"U touching Q",
+         unit,
+         deep,
+         3,
+         20,
+         {"MoveTo 90 100", "LineTo 90 130", "Arc 90 120 111 141 90 130 110 130", "MoveTo 110 130", "LineTo 110 100",
+          "LineTo 110 101"}},
+        {"I", unit, deep, 4, 20, {"MoveTo 100 100", "LineTo 100 140"}},
+        {"Box", unit, deep, 5, 20, {"MoveTo 110 100", "LineTo 110 140", "LineTo 90 140", "LineTo 90 100"}},
+        {"type 6", unit, deep, 6, 20, {}},
+        {"stub of 4 units, any type", unit, CPoint(100, 103), 2, 20, {"MoveTo 100 100", "LineTo 100 104"}},
+        {"stub upwards", unit, CPoint(97, 100), 5, 20, {"MoveTo 100 100", "LineTo 96 100"}},
+        // n = 20 < r = 40: the circle through base left, Q and base right.
+        {"shallow U one arc", unit, CPoint(100, 120), 3, 80, {"Arc 50 20 151 121 60 100 140 100"}},
+        {"U of device radius 1 a line",
+         CViewTransform(100.0, CPoint(0, 0)),
+         CPoint(10000, 14000),
+         3,
+         200,
+         {"MoveTo 100 100", "LineTo 100 140", "LineTo 100 141"}},
+        {"no direction", unit, p, 1, 20, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint from = c.view.Scale() == 100.0 ? CPoint(10000, 10000) : p;
+        CRecordingDC dc;
+        CTplPieceDart::DrawLegNotch(&dc, c.view, from, c.q, c.type, c.width);
+        EXPECT_EQ(Drawn(dc), c.drawn);
+        CRecordingPlotJob job;
+        CTplPieceDart::PlotLegNotch(&job, c.view, from, c.q, c.type, c.width);
+        EXPECT_EQ(Plotted(job), c.drawn);
+    }
+    // A digital cutter takes the whole notch, of any type, in one call.
+    CRecordingPlotJob cutter;
+    cutter.m_bDigitalCutter = 1;
+    CTplPieceDart::PlotLegNotch(&cutter, unit, p, deep, 9, 20);
+    EXPECT_EQ(Plotted(cutter), (CCalls{"PleatMark 9 100,100 100,140 90,100 110,100 110,140 90,140"}));
+}
+
+TEST_F(TemplateDartTest, ShapeBoundsAndTheDartBaseDefaults) {
+    const CTplDartShape same(7, -3, 7, -3, 7, -3, 7, -3, 7, -3);
+    EXPECT_EQ(same.GetBounds(), CRect(7, -3, 8, -2));
+    EXPECT_EQ(same.GetRotatedBounds(0, 0, 0.0, 1.0), CRect(7, -3, 7, -3));
+    const CTplDartShape quarter(0, 0, 100, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(quarter.GetRotatedBounds(0, 0, 1.0, 0.0), CRect(0, 0, 0, 100));
+    CTplDartShape copy;
+    copy.Assign(quarter);
+    EXPECT_EQ(copy, quarter);
+
+    auto style = ThreeSizes();
+    CTplPiece piece(style.get());
+    CTplPieceDart dart(&piece, CTplPieceDart::kTapered);
+    EXPECT_EQ(dart.GetKind(), CTplPieceItem::kDart);
+    EXPECT_EQ(dart.GetSubKind(), 256);
+    EXPECT_EQ(dart.GetBounds(1), CRect(0, 0, 0, 0));
+    EXPECT_EQ(dart.GetRotatedBounds(1, 0, 0, 0, 1), CRect(0, 0, 0, 0));
+    // Not even the dirty flags: each dart class keeps its own arrays.
+    dart.InsertSize(0);
+    EXPECT_EQ(dart.GetSizeSlots(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The V-dart bases over a shape set by hand ----------------------------------
+
+// A dart on the outline whose shapes are given; it counts its recomputes.
+struct CFixedVDart : CTplPieceBorderVDart {
+    explicit CFixedVDart(CTplPiece* piece) : CTplPieceBorderVDart(piece, kVDart16) {}
+    BOOL Recompute(int size) override {
+        ++recomputes;
+        m_aShapes[static_cast<std::size_t>(size)] = shape;
+        m_aOuterShapes[static_cast<std::size_t>(size)] = outer;
+        return CTplPieceItem::Recompute(size);
+    }
+    int Shapes() const { return static_cast<int>(m_aShapes.size()); }
+    CTplDartShape shape;
+    CTplDartShape outer;
+    int recomputes = 0;
+};
+
+// Legs at 45 degrees: L1 (0, 0) and L2 (6000, 0) to the apex (3000, 3000),
+// the fold point 300 above the base point (3000, 0). Notches 1414 deep (1000
+// along each axis), drawn at 10 model units a pixel.
+struct CFixedDartPiece {
+    std::unique_ptr<CTplStyle> style = ThreeSizes();
+    CTplPiece piece{style.get()};
+    CFixedVDart* dart = new CFixedVDart(&piece);
+    const CViewTransform view{10.0, CPoint(0, 0)};
+
+    CFixedDartPiece() {
+        piece.AddItem(dart);
+        dart->shape = CTplDartShape(3000, 0, 3000, 3000, 0, 0, 3000, -300, 6000, 0);
+        dart->outer = dart->shape;
+        dart->m_nNotchType = 4;
+        dart->m_nNotchDepth = 1414;
+        dart->m_nNotchWidth = 200;
+        dart->m_nEndMark = 1;
+        dart->m_nEndMarkDistance = 1000;
+    }
+    CCalls Draw(int size = 1) {
+        CRecordingDC dc;
+        dart->Draw(size, &dc, view);
+        return Drawn(dc);
+    }
+};
+
+const CCalls kMouth = {"MoveTo 0 0", "LineTo 300 -30", "LineTo 600 0"};
+const CCalls kLegsFull = {"MoveTo 0 0", "LineTo 300 300", "LineTo 600 0"};
+// Each leg: its notch (type I) and the piece at the apex.
+const CCalls kLegPieces = {"MoveTo 0 0",   "LineTo 100 100", "MoveTo 200 200", "LineTo 300 300",
+                           "MoveTo 600 0", "LineTo 500 100", "MoveTo 400 200", "LineTo 300 300"};
+
+CCalls Join(std::initializer_list<CCalls> parts) {
+    CCalls out;
+    for (const CCalls& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(TemplateDartTest, BorderDartDrawsItsMouthLegsAndEndMark) {
+    struct Case {
+        const char* name;
+        int legsFull;
+        int depth;
+        int endMark;
+        CCalls drawn;
+    } cases[] = {
+        {"legs in full", 1, 1414, 1, Join({kMouth, kLegsFull})},
+        {"notches and leg pieces", 0, 1414, 1, Join({kMouth, kLegPieces})},
+        // 2D >= leg: from the notch tip (2121, 2121) to the apex.
+        {"short leg from the notch tip", 0, 3000, 1,
+         Join({kMouth, {"MoveTo 0 0", "LineTo 212 212", "MoveTo 212 212", "LineTo 300 300", "MoveTo 600 0",
+                        "LineTo 388 212", "MoveTo 388 212", "LineTo 300 300"}})},
+        // The leg (4243) not longer than the notch: the notch alone.
+        {"leg within the notch", 0, 5000, 1,
+         Join({kMouth, {"MoveTo 0 0", "LineTo 354 354", "MoveTo 600 0", "LineTo 246 354"}})},
+        // The drill mark 1000 from the apex towards the base point.
+        {"drill mark", 1, 1414, 0,
+         Join({kMouth, kLegsFull, {"MoveTo 297 200", "LineTo 304 200", "MoveTo 300 199", "LineTo 300 196",
+                                   "MoveTo 300 201", "LineTo 300 204"}})},
+        {"centre line without an outer outline", 1, 1414, 2, Join({kMouth, kLegsFull, {"MoveTo 300 -30", "LineTo 300 200"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixedDartPiece f;
+        g_TplSettings.dartLegsFull = c.legsFull;
+        f.dart->m_nNotchDepth = c.depth;
+        f.dart->m_nEndMark = c.endMark;
+        f.dart->m_nDrillSymbol = 1;
+        f.dart->m_nDrillRadius = 10;
+        EXPECT_EQ(f.Draw(), c.drawn);
+        CRecordingPlotJob job;
+        f.dart->Plot(1, &job, f.view);
+        EXPECT_EQ(Plotted(job), c.drawn);
+    }
+}
+
+TEST_F(TemplateDartTest, PlacedDartWithoutAnOuterOutlineMarksTheDraftedShape) {
+    CFixedDartPiece f;
+    f.dart->m_nEndMark = 2;
+    f.dart->m_nNotchType = 4;
+    g_TplSettings.sameNotchType = 1;
+    g_TplSettings.notchType = 1;  // T on the outermost line
+    CRecordingDC dc;
+    f.dart->DrawPlaced(1, &dc, f.view, CPlacement());
+    const CCalls tNotches = {"MoveTo 0 0", "LineTo 100 100", "MoveTo 107 93", "LineTo 93 107",
+                             "MoveTo 600 0", "LineTo 500 100", "MoveTo 507 107", "LineTo 493 93"};
+    // No mouth: the folded outline shows it.
+    EXPECT_EQ(Drawn(dc), Join({tNotches, {"MoveTo 300 -30", "LineTo 300 200"}, kLegsFull}));
+
+    // Turned a quarter about (3000, 0): every point turned first.
+    const CPlacement turn(CPoint(0, 0), CPoint(3000, 0), 1.0, 0.0);
+    g_TplSettings.sameNotchType = 0;
+    f.dart->m_nEndMark = 1;
+    CRecordingDC turned;
+    f.dart->DrawPlaced(1, &turned, f.view, turn);
+    const auto S = [&](CPoint p) {
+        const CPoint t = f.view.ModelToScreen(turn.Turn(p));
+        return std::to_string(t.x) + " " + std::to_string(t.y);
+    };
+    const CCalls calls = Drawn(turned);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(CCalls(calls.end() - 3, calls.end()),
+              (CCalls{"MoveTo " + S({0, 0}), "LineTo " + S({3000, 3000}), "LineTo " + S({6000, 0})}));
+}
+
+TEST_F(TemplateDartTest, CutterOnlySwitchMovesTheNotchesToTheKnife) {
+    const CCalls iNotches = {"MoveTo 0 0", "LineTo 100 100", "MoveTo 600 0", "LineTo 500 100"};
+    struct Case {
+        int cutterOnly;
+        int hasCutter;
+        CCalls plotted;
+        CCalls cut;
+    } cases[] = {
+        {0, 0, Join({{"SetPen 3 0 0.35 3"}, iNotches, kLegsFull}), {}},
+        {0, 1, Join({{"SetPen 3 0 0.35 3"}, iNotches, kLegsFull}), {}},
+        {1, 0, {"SetPen 3 0 0.35 3"}, Join({{"SetKnife 1 0 0.35 3"}, iNotches})},
+        {1, 1, Join({{"SetPen 3 0 0.35 3"}, kLegsFull}), Join({{"SetKnife 1 0 0.35 3"}, iNotches})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cutterOnly) + " " + std::to_string(c.hasCutter));
+        CFixedDartPiece f;
+        g_TplSettings.plotItemsOnCutterOnly = c.cutterOnly;
+        CRecordingPlotJob job;
+        job.m_bHasCutter = c.hasCutter;
+        job.m_nCurrentPen = 3;
+        f.dart->PlotPlaced(1, &job, f.view, CPlacement());
+        EXPECT_EQ(Plotted(job), c.plotted);
+        CRecordingPlotJob dartJob;
+        dartJob.m_bHasCutter = c.hasCutter;
+        dartJob.m_nCurrentPen = 3;
+        f.dart->PlotPlacedDart(1, &dartJob, f.view, CPlacement());
+        EXPECT_EQ(Plotted(dartJob), c.plotted);
+        CRecordingPlotJob knife;
+        knife.m_bHasCutter = c.hasCutter;
+        f.dart->CutPlot(1, &knife, f.view, CPlacement());
+        EXPECT_EQ(Plotted(knife), c.cut);
+    }
+}
+
+TEST_F(TemplateDartTest, HitsBoundsPolygonAndSizesOfTheBase) {
+    CFixedDartPiece f;
+    double d = 0.0;
+    // Exactly the tolerance from L1: that distance.
+    EXPECT_TRUE(f.dart->HitTest(0, -50, 50.0, &d));
+    EXPECT_EQ(d, 50.0);
+    EXPECT_TRUE(f.dart->HitTest(2990, -290, 50.0, &d));
+    EXPECT_EQ(d, 14.0);
+    EXPECT_FALSE(f.dart->HitTest(0, -51, 50.0, &d));
+    // Inside, far from every point: the tolerance itself.
+    d = 0.0;
+    EXPECT_TRUE(f.dart->HitTest(3000, 1000, 50.0, &d));
+    EXPECT_EQ(d, 50.0);
+    EXPECT_FALSE(f.dart->HitTest(3000, 4000, 50.0, &d));
+
+    EXPECT_EQ(f.dart->GetBounds(1), CRect(0, -300, 6001, 3001));
+    EXPECT_EQ(f.dart->GetRotatedBounds(1, 0, 0, 0.0, 1.0), CRect(0, -300, 6000, 3000));
+    CPointList polygon;
+    polygon.AddTail(CPoint(9, 9));
+    f.dart->GetPolygon(1, polygon);
+    EXPECT_EQ(Points(polygon), (std::vector<CPoint>{{0, 0}, {3000, -300}, {6000, 0}, {3000, 3000}}));
+
+    // No outer outline: no outer shape, the output untouched.
+    CTplDartShape out(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    const CTplDartShape before = out;
+    EXPECT_FALSE(f.dart->GetOuterShape(1, out));
+    EXPECT_EQ(out, before);
+
+    // An inserted size is dirty: its shape is recomputed when asked.
+    CTplDartShape s;
+    ASSERT_TRUE(f.dart->GetShape(0, s));
+    const int before0 = f.dart->recomputes;
+    f.dart->InsertSize(0);
+    EXPECT_EQ(f.dart->Shapes(), 4);
+    EXPECT_EQ(f.dart->GetSizeSlots(), 4);
+    EXPECT_TRUE(f.dart->IsDirty(0));
+    EXPECT_FALSE(f.dart->IsDirty(1));
+    ASSERT_TRUE(f.dart->GetShape(0, s));
+    EXPECT_EQ(f.dart->recomputes, before0 + 1);
+    EXPECT_EQ(s, f.dart->shape);
+    f.dart->RemoveSize(3);
+    EXPECT_EQ(f.dart->Shapes(), 3);
+    EXPECT_FALSE(f.dart->GetShape(3, s));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- V-darts placed by two points and a width ------------------------------------
+
+CTplFormula Constant(CTplStyle* style, int value) {
+    CTplFormula f(style);
+    f.SetAll(style, {}, value, 1.0, 1.0, 0);
+    return f;
+}
+
+// A square piece whose top edge lies at y = 500 - 500 s in size s (10000
+// wide, 10000 down to y = 10000), owned by its style. The dart's base point
+// sits in the middle of the top edge, its apex at (5000, 3000).
+struct CDartPiece {
+    std::unique_ptr<CTplStyle> style = ThreeSizes();
+    CTplPiece* piece = nullptr;
+    CTplPieceBorder* border = nullptr;
+    std::vector<CTplPoint*> corners;
+    CTplPoint* base = nullptr;
+    CTplPoint* apex = nullptr;
+
+    static int Top(int size) { return 500 - 500 * size; }
+
+    explicit CDartPiece(int cutWidth = 0) {
+        style->SetScale(100);
+        piece = new CTplPiece(style.get());
+        style->AddPieceTail(piece);
+        const auto graded = [this](int x, bool top) {
+            return top ? Placed(*style, {x, Top(0)}, {x, Top(1)}, {x, Top(2)})
+                       : Placed(*style, {x, 10000}, {x, 10000}, {x, 10000});
+        };
+        corners = {graded(0, true), graded(10000, true), graded(10000, false), graded(0, false)};
+        border = new CTplPieceBorder(piece);
+        piece->AddItem(border);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            CTplPoint* a = corners[i];
+            CTplPoint* b = corners[(i + 1) % corners.size()];
+            border->AddSegment(Add<CTplLine>(*style, 0, 1, a, b), a, b);
+        }
+        if (cutWidth)
+            for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
+        base = Placed(*style, {5000, Top(0)}, {5000, Top(1)}, {5000, Top(2)});
+        apex = Add<CTplPointFree>(*style, CPoint(5000, 3000));
+    }
+    CTplPieceVDart1* AddDart(int foldSide, int width = 1000) {
+        auto* dart = new CTplPieceVDart1(piece);
+        CTplPieceVDart1::CParams p;
+        p.base = base;
+        p.apex = apex;
+        p.width = Constant(style.get(), width);
+        p.foldSide = foldSide;
+        p.notchType = 1;
+        p.notchDepth = 300;
+        p.notchWidth = 100;
+        dart->SetParams(p);
+        piece->AddItem(dart);
+        return dart;
+    }
+};
+
+// The fold point of a mouth ending at `leg` on a straight outline running on
+// in `along`: the outline's direction mirrored across the leg, met with the
+// centre line x = cx.
+CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
+    const double ux = static_cast<double>(apex.x) - leg.x;
+    const double uy = static_cast<double>(apex.y) - leg.y;
+    const double ul = std::hypot(ux, uy);
+    const double dot = along * ux / ul;
+    const double mx = 2.0 * dot * ux / ul - along;
+    const double my = 2.0 * dot * uy / ul;
+    const double t = (cx - leg.x) / mx;
+    return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
+}
+
+void ExpectNear(CPoint actual, CPoint expected, int tolerance = 1) {
+    EXPECT_LE(std::abs(actual.x - expected.x), tolerance) << actual.x << "," << actual.y;
+    EXPECT_LE(std::abs(actual.y - expected.y), tolerance) << actual.x << "," << actual.y;
+}
+
+// Where the three mouth points sit in an outline: 1 when they follow each
+// other (either way round).
+bool HoldsInARow(const std::vector<CPoint>& outline, CPoint a, CPoint f, CPoint b) {
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (outline[i] != f) continue;
+        const CPoint prev = outline[(i + n - 1) % n];
+        const CPoint next = outline[(i + 1) % n];
+        if ((prev == a && next == b) || (prev == b && next == a)) return true;
+    }
+    return false;
+}
+
+TEST_F(TemplateDartTest, MouthEndsAndFoldPointOnTheSeamAndCutLinesInEverySize) {
+    CDartPiece f(1000);
+    CTplPieceVDart1* dart = f.AddDart(1);
+    ASSERT_TRUE(f.piece->HasOuterOutline());
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CDartPiece::Top(size);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(size, s));
+        EXPECT_EQ(s.Base, CPoint(5000, top));
+        EXPECT_EQ(s.Apex, CPoint(5000, 3000));
+        const std::vector<CPoint> ends = {s.LegEnd1, s.LegEnd2};
+        EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(),
+                                        std::vector<CPoint>{{4500, top}, {5500, top}}.begin()));
+        // The counter-clockwise run from the first leg end to the second is the
+        // stretch inside the mouth.
+        CPointList outline;
+        f.piece->GetBorderPolyline(size, outline);
+        CPointList run;
+        ASSERT_TRUE(ExtractClosedPartCCW(100, outline, s.LegEnd1.x, s.LegEnd1.y, s.LegEnd2.x, s.LegEnd2.y, run));
+        EXPECT_EQ(PolylineLength(run), 1000);
+        // Folded towards the second leg: the peak sticks out of the outline.
+        const double away = s.LegEnd2.x > 5000 ? 1.0 : -1.0;
+        ExpectNear(s.FoldPoint, ExpectedFold(s.LegEnd2, s.Apex, away, 5000));
+        EXPECT_LT(s.FoldPoint.y, top);
+        CPointList shaped;
+        f.piece->GetShapedOutline(size, shaped);
+        EXPECT_TRUE(HoldsInARow(Points(shaped), s.LegEnd1, s.FoldPoint, s.LegEnd2));
+
+        // The cut line lies 1000 further out: the points move along the legs
+        // and the centre line onto it.
+        const int cut = top - 1000;
+        CTplDartShape o;
+        ASSERT_TRUE(dart->GetOuterShape(size, o));
+        EXPECT_EQ(o.Base, CPoint(5000, cut));
+        EXPECT_EQ(o.Apex, s.Apex);
+        const double grow = static_cast<double>(3000 - cut) / (3000 - top);
+        for (const auto& [moved, drafted] : {std::pair{o.LegEnd1, s.LegEnd1}, std::pair{o.LegEnd2, s.LegEnd2}})
+            ExpectNear(moved, CPoint(static_cast<int>(std::lround(5000 + (drafted.x - 5000) * grow)), cut));
+        ExpectNear(o.FoldPoint, ExpectedFold(o.LegEnd2, o.Apex, away, 5000), 2);
+        CPointList shapedOuter;
+        f.piece->GetShapedOuterOutline(size, shapedOuter);
+        EXPECT_TRUE(HoldsInARow(Points(shapedOuter), o.LegEnd1, o.FoldPoint, o.LegEnd2));
+        // The folded seam line holds the dart's peak: more area than the square.
+        const double square = 10000.0 * (10000 - top);
+        EXPECT_GT(f.piece->GetArea(size, 0), square);
+    }
+}
+
+TEST_F(TemplateDartTest, FoldSidesWidthsAndFailuresOfTheDartOnTheOutline) {
+    struct Case {
+        const char* name;
+        int foldSide;
+        int width;
+        bool nullBase;
+        bool apexOnBase;
+        bool noOutline;
+        int ok;
+        // Expected at the base size (top edge y = 0).
+        CPoint l1, fold, l2;
+    } cases[] = {
+        {"fold at the base point", 0, 1000, false, false, false, 1, {4500, 0}, {5000, 0}, {5500, 0}},
+        {"fold side out of range", 7, 1000, false, false, false, 1, {4500, 0}, {5000, 0}, {5500, 0}},
+        {"width 0", 0, 0, false, false, false, 1, {5000, 0}, {5000, 0}, {5000, 0}},
+        {"no base point", 1, 1000, true, false, false, 0, {0, 0}, {0, 0}, {0, 0}},
+        {"apex on the base", 1, 1000, false, true, false, 0, {5000, 0}, {5000, 0}, {5000, 0}},
+        {"no outline", 1, 1000, false, false, true, 0, {5000, 0}, {5000, 0}, {5000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDartPiece f;
+        if (c.noOutline) {
+            f.piece->RemoveItem(f.border);
+            delete f.border;
+        }
+        CTplPieceVDart1* dart = f.AddDart(c.foldSide, c.width);
+        CTplPieceVDart1::CParams p;
+        dart->GetParams(p);
+        if (c.nullBase) p.base = nullptr;
+        if (c.apexOnBase) p.apex = f.base;
+        dart->SetParams(p);
+        EXPECT_EQ(dart->Recompute(1), c.ok);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(1, s));
+        const std::vector<CPoint> ends = {s.LegEnd1, s.LegEnd2};
+        EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(), std::vector<CPoint>{c.l1, c.l2}.begin()));
+        EXPECT_EQ(s.FoldPoint, c.fold);
+        // Fold point at the base point: the folded outline keeps the square.
+        if (c.ok && c.foldSide != 1) {
+            EXPECT_EQ(f.piece->GetArea(1, 0), 10000.0 * 10000.0);
+        }
+        // Drawing a collapsed dart is harmless.
+        CRecordingDC dc;
+        dart->Draw(1, &dc, CViewTransform(10.0, CPoint()));
+        dart->DrawPlaced(1, &dc, CViewTransform(10.0, CPoint()), CPlacement());
+    }
+}
+
+TEST_F(TemplateDartTest, InnerDartShapesAndMarks) {
+    CDartPiece f;
+    auto* dart = new CTplPieceInnerVDart2(f.piece);
+    CTplPieceInnerVDart2::CParams p;
+    p.base = f.base;
+    p.apex = f.apex;
+    p.width = Constant(f.style.get(), 1000);
+    p.endMark = 0;
+    p.apexDrillSymbol = 1;
+    p.apexDrillDistance = 1000;
+    p.apexDrillRadius = 30;
+    p.legDrillSymbol = 4;
+    p.legDrillDistance = 100;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    CTplDartShape s;
+    ASSERT_TRUE(dart->GetShape(1, s));
+    EXPECT_EQ(s, CTplDartShape(5000, 0, 5000, 3000, 4500, 0, 5000, 0, 5500, 0));
+    // Inside darts do not fold into the outline.
+    CPointList shaped;
+    f.piece->GetShapedOutline(1, shaped);
+    EXPECT_EQ(shaped.GetCount(), 4);
+    CRecordingDC dc;
+    dart->Draw(1, &dc, CViewTransform(10.0, CPoint()));
+    // The legs, then the apex mark 1000 towards the base point; symbol 4 draws nothing.
+    EXPECT_EQ(Drawn(dc), (CCalls{"MoveTo 450 0", "LineTo 500 300", "LineTo 550 0", "MoveTo 497 200", "LineTo 504 200",
+                                 "MoveTo 500 199", "LineTo 500 196", "MoveTo 500 201", "LineTo 500 204"}));
+    // Base and apex at one place: five times that place.
+    p.apex = f.base;
+    dart->SetParams(p);
+    ASSERT_TRUE(dart->GetShape(0, s));
+    EXPECT_EQ(s, CTplDartShape(5000, 500, 5000, 500, 5000, 500, 5000, 500, 5000, 500));
+    // The cutter-only switch: nothing plotted without a cutter.
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    CRecordingPlotJob job;
+    dart->PlotPlaced(1, &job, CViewTransform(10.0, CPoint()), CPlacement());
+    EXPECT_TRUE(job.m_calls.empty());
+    job.m_bHasCutter = 1;
+    dart->PlotPlaced(1, &job, CViewTransform(10.0, CPoint()), CPlacement());
+    EXPECT_FALSE(job.m_calls.empty());
+}
+
+TEST_F(TemplateDartTest, ReferencesMeasuresAndCopies) {
+    CDartPiece f;
+    CTplPieceVDart1* dart = f.AddDart(1);
+    std::vector<CTplElement*> elements;
+    dart->GetElements(elements);
+    EXPECT_EQ(elements, (std::vector<CTplElement*>{f.base, f.apex}));
+    EXPECT_TRUE(dart->RefersTo(f.apex));
+    EXPECT_FALSE(dart->RefersTo(f.corners[0]));
+    CTplDartShape s;
+    for (int size = 0; size < 3; ++size) dart->GetShape(size, s);
+    // Neither point: the sizes stay clean.
+    dart->ReplaceElement(f.corners[0], f.corners[1]);
+    EXPECT_FALSE(dart->IsDirty(-1));
+    // A line for a point leaves no point; every size dirty.
+    CTplElement* line = nullptr;
+    for (int i = 0; i < f.style->GetElementCount(); ++i)
+        if (f.style->GetElementAt(i)->GetKind() == CTplElement::kLine) line = f.style->GetElementAt(i);
+    dart->ReplaceElement(f.apex, line);
+    EXPECT_TRUE(dart->IsDirty(0) && dart->IsDirty(2));
+    CTplPieceVDart1::CParams p;
+    dart->GetParams(p);
+    EXPECT_EQ(p.apex, nullptr);
+
+    // A copy into another style takes its points by index; null stays null.
+    CDartPiece g;
+    auto* copy = new CTplPieceVDart1(g.piece);
+    g.piece->AddItem(copy);
+    copy->CopyFrom(*dart);
+    CTplPieceVDart1::CParams q;
+    copy->GetParams(q);
+    EXPECT_EQ(q.base, g.base);
+    EXPECT_EQ(q.apex, nullptr);
+    EXPECT_EQ(q.foldSide, 1);
+    EXPECT_EQ(q.notchDepth, 300);
+    EXPECT_EQ(q.width.Evaluate(1), 1000);
+    EXPECT_EQ(q.width.GetStyle(), g.style.get());
+    EXPECT_TRUE(copy->IsDirty(0) && copy->IsDirty(1) && copy->IsDirty(2));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Records, the conversion's view and the seed -----------------------------------
+
+// A graded square (top edge at y = 500 - 500 s), the base point 4 in the
+// middle of the top edge, the apex 5 at (5000, 3000), lines 6-9, one piece
+// with the outline, a V-dart on it, one inside and one whose base index names
+// a line.
+CTksFile DartFile() {
+    CTksFile f;
+    f.mode = 2;
+    const auto top = [](int x) {
+        return std::vector<std::pair<int, int>>{{x, 500}, {x, 0}, {x, -500}};
+    };
+    const auto fixed = [](int x, int y) {
+        return std::vector<std::pair<int, int>>{{x, y}, {x, y}, {x, y}};
+    };
+    f.FreePoint(0, 0, 1, 5, top(0));
+    f.FreePoint(10000, 0, 1, 5, top(10000));
+    f.FreePoint(10000, 10000, 1, 5, fixed(10000, 10000));
+    f.FreePoint(0, 10000, 1, 5, fixed(0, 10000));
+    f.FreePoint(5000, 0, 0, 5, top(5000));
+    f.FreePoint(5000, 3000, 0, 5, fixed(5000, 3000));
+    f.Line(0, 1);
+    f.Line(1, 2);
+    f.Line(2, 3);
+    f.Line(3, 0);
+    f.Piece({}, 4);
+    f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
+    CTksFormula width;
+    width.constant = 1000;
+    f.VDartItem(1, 4, 5, width, {1, 2, 3, 11, 500, 40, 9, 12, 2, 300, 100});
+    width.constant = 800;
+    f.VDartItem(2, 4, 5, width, {2, 1, 13, 600, 30, 2, 14, 100, 20});
+    f.VDartItem(2, 6, 5, width, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    return f;
+}
+
+template <class T>
+T* NthOf(const CTplPiece* piece, int n) {
+    for (CTplPieceItem* item : piece->Items())
+        if (auto* t = dynamic_cast<T*>(item); t && n-- == 0) return t;
+    return nullptr;
+}
+
+TEST_F(TemplateDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(DartFile().Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    auto* outline = NthOf<CTplPieceVDart1>(piece, 0);
+    auto* inner = NthOf<CTplPieceInnerVDart2>(piece, 0);
+    auto* lineBased = NthOf<CTplPieceInnerVDart2>(piece, 1);
+    ASSERT_TRUE(outline && inner && lineBased);
+    EXPECT_EQ(outline->GetSubKind(), 1);
+    EXPECT_EQ(inner->GetSubKind(), 2);
+
+    // Sub-kind 1: every value in the conversion's order; EndMark 2 reads as 1.
+    CTplPieceVDart1::CParams p;
+    outline->GetParams(p);
+    EXPECT_EQ(p.base, style->GetPointAt(4));
+    EXPECT_EQ(p.apex, style->GetPointAt(5));
+    EXPECT_EQ(p.width.Evaluate(1), 1000);
+    EXPECT_EQ((std::vector<int>{p.foldSide, p.endMark, p.drillSymbol, p.reserved1, p.endMarkDistance, p.drillRadius,
+                                p.notchOption, p.reserved2, p.notchType, p.notchDepth, p.notchWidth}),
+              (std::vector<int>{1, 1, 3, 11, 500, 40, 9, 12, 2, 300, 100}));
+    CTplPieceInnerVDart2::CParams q;
+    inner->GetParams(q);
+    EXPECT_EQ(q.base, style->GetPointAt(4));
+    EXPECT_EQ(q.width.Evaluate(0), 800);
+    EXPECT_EQ((std::vector<int>{q.endMark, q.apexDrillSymbol, q.reserved1, q.apexDrillDistance, q.apexDrillRadius,
+                                q.legDrillSymbol, q.reserved2, q.legDrillDistance, q.legDrillRadius}),
+              (std::vector<int>{1, 1, 13, 600, 30, 2, 14, 100, 20}));
+    // A line is no point: no base, and the size fails at (0, 0).
+    CTplPieceInnerVDart2::CParams none;
+    lineBased->GetParams(none);
+    EXPECT_EQ(none.base, nullptr);
+    EXPECT_EQ(lineBased->Recompute(1), 0);
+
+    // The leg ends of every size, as the conversion takes them.
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CDartPiece::Top(size);
+        CTplDartShape s;
+        ASSERT_TRUE(outline->GetShape(size, s));
+        const std::vector<CPoint> ends = {s.LegEnd1, s.LegEnd2};
+        EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(), std::vector<CPoint>{{4500, top}, {5500, top}}.begin()));
+        ASSERT_TRUE(inner->GetShape(size, s));
+        EXPECT_EQ(s, CTplDartShape(5000, top, 5000, 3000, 4600, top, 5000, top, 5400, top));
+    }
+    int type = 0;
+    CVertexList vertices;
+    outline->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 6);
+    ASSERT_EQ(vertices.GetCount(), 4);
+    EXPECT_EQ(vertices.GetTail(), COutlineVertex(500, 300 | (100 << 16), 105 | 0x100));
+    inner->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(vertices.GetHead(), COutlineVertex(4600, 0, 0));
+
+    // Written and read again: the same values.
+    for (CTplPieceItem* item : {static_cast<CTplPieceItem*>(outline), static_cast<CTplPieceItem*>(inner)}) {
+        CMemFile out;
+        {
+            CArchive store(&out, CArchive::store);
+            item->Store(store);
+        }
+        CMemFile in(out.GetData());
+        CArchive load(&in, CArchive::load);
+        int kind = 0;
+        int subKind = 0;
+        load >> kind >> subKind;
+        std::unique_ptr<CTplPieceItem> back(CTplPiece::MakeItem(piece, kind, subKind));
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(back->Load(load));
+        if (auto* b = dynamic_cast<CTplPieceVDart1*>(back.get())) {
+            CTplPieceVDart1::CParams r;
+            b->GetParams(r);
+            EXPECT_EQ(r.base, p.base);
+            EXPECT_EQ(r.notchWidth, 100);
+            EXPECT_EQ(r.width.Evaluate(1), 1000);
+        } else {
+            CTplPieceInnerVDart2::CParams r;
+            static_cast<CTplPieceInnerVDart2*>(back.get())->GetParams(r);
+            EXPECT_EQ(r.apex, q.apex);
+            EXPECT_EQ(r.legDrillRadius, 20);
+        }
+    }
+
+    // The flattened shape: kind, 16 or 32, legs and apex, then the marks.
+    CMemFile shape;
+    {
+        CArchive store(&shape, CArchive::store);
+        outline->StoreShape(1, store);
+        inner->StoreShape(1, store);
+    }
+    CMemFile read(shape.GetData());
+    CArchive load(&read, CArchive::load);
+    std::vector<int> values(18 + 17);
+    for (int& v : values) load >> v;
+    CTplDartShape s;
+    outline->GetShape(1, s);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 8),
+              (std::vector<int>{32, 16, s.LegEnd1.x, s.LegEnd1.y, s.LegEnd2.x, s.LegEnd2.y, 5000, 3000}));
+    EXPECT_EQ(std::vector<int>(values.begin() + 8, values.begin() + 18),
+              (std::vector<int>{1, 3, 11, 500, 40, 9, 12, 2, 300, 100}));
+    EXPECT_EQ(std::vector<int>(values.begin() + 18, values.end()),
+              (std::vector<int>{32, 32, 4600, 0, 5400, 0, 5000, 3000, 1, 1, 13, 600, 30, 2, 14, 100, 20}));
+}
+
+TEST_F(TemplateDartTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const std::vector<BYTE> bytes = DartFile().Bytes();
+    ASSERT_TRUE(ReadTks(bytes));
+    std::ofstream out(std::string(dir) + "/vdarts-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ---- Hidden points go with their darts --------------------------------------------
+
+TEST_F(TemplateDartTest, HiddenPointsGoWithTheLastDartUsingThem) {
+    {
+        // Two darts share a hidden base point; the style frees everything.
+        CDartPiece f;
+        f.base->SetVisible(0);
+        f.AddDart(0);
+        f.AddDart(1);
+    }
+    {
+        // Deleting the pieces drops the hidden point with its last dart and
+        // keeps the shown apex.
+        CDartPiece f;
+        f.base->SetVisible(0);
+        f.AddDart(0);
+        f.AddDart(1);
+        CTplPoint* apex = f.apex;
+        apex->SetVisible(1);
+        f.style->DeleteAllPieces();
+        EXPECT_LT(f.style->FindElement(f.base), 0);
+        EXPECT_GE(f.style->FindElement(apex), 0);
+    }
+    {
+        // One dart goes: the point stays while the other still uses it.
+        CDartPiece f;
+        f.base->SetVisible(0);
+        CTplPieceVDart1* first = f.AddDart(0);
+        CTplPieceVDart1* second = f.AddDart(1);
+        f.piece->RemoveItem(first);
+        delete first;
+        ASSERT_GE(f.style->FindElement(f.base), 0);
+        CTplDartShape s;
+        EXPECT_TRUE(second->GetShape(1, s));
+        EXPECT_EQ(s.Base, CPoint(5000, 0));
+        f.piece->RemoveItem(second);
+        delete second;
+        EXPECT_LT(f.style->FindElement(f.base), 0);
+    }
+    {
+        // Another piece still using the point keeps it too.
+        CDartPiece f;
+        f.base->SetVisible(0);
+        f.AddDart(0);
+        auto* other = new CTplPiece(f.style.get());
+        f.style->AddPieceTail(other);
+        auto* dart = new CTplPieceInnerVDart2(other);
+        CTplPieceInnerVDart2::CParams p;
+        p.base = f.base;
+        p.apex = f.apex;
+        dart->SetParams(p);
+        other->AddItem(dart);
+        f.style->DeletePiece(f.piece);
+        EXPECT_GE(f.style->FindElement(f.base), 0);
+    }
+}
+
+}  // namespace
