@@ -34,6 +34,9 @@ struct CTplSettings {
     int markSeamLine = 1;           // notches and darts are also output on the seam line
     int sameNotchType = 0;          // notches on the outermost line take notchType in placed output
     int notchType = 1;              // 1 T, 2 V, 3 U, 4 I, 5 Box
+    int showOuterLine = 1;          // items on the outermost outline are output
+    int outerLineSolid = 0;         // the outermost line solid (1) or dashed (0)
+    int seamLineSolid = 1;          // the seam line solid (1) or dashed (0)
 };
 
 extern CTplSettings g_TplSettings;

@@ -8,6 +8,7 @@
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -138,6 +139,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     CVertexList vertices;
                     if (auto* v1 = dynamic_cast<CTplPieceVDart1*>(dart)) v1->GetOutlineVertices(0, 0, type, vertices);
                     if (auto* v2 = dynamic_cast<CTplPieceInnerVDart2*>(dart)) v2->GetOutlineVertices(0, 0, type, vertices);
+                }
+                if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {
+                    const CTplSettings saved = g_TplSettings;
+                    for (int knife = 0; knife < 2; ++knife) {
+                        g_TplSettings.plotItemsOnCutterOnly = knife;
+                        g_TplSettings.sameNotchType = knife;
+                        job.m_bHasCutter = knife;
+                        notch->CutPlot(s, &job, view, turn);
+                        notch->PlotPlaced(s, &job, view, turn);
+                    }
+                    g_TplSettings = saved;
+                    CRecordingDC printer(1024, 768, 96, true);
+                    notch->Draw(s, &printer, view);
+                    int type = 0;
+                    CVertexList vertices;
+                    notch->GetOutlineVertices(0, 0, type, vertices);
                 }
             }
             CPointList shaped;

@@ -682,8 +682,9 @@ namespace {
 // middle of the top edge, the apex 5 at (5000, 3000), lines 6-9, one piece
 // with the outline, a V-dart on it, one inside and one whose base index names
 // a line.
-CTksFile DartFile() {
+CTksFile DartFile(int version = 123, bool darts = true) {
     CTksFile f;
+    f.version = version;
     f.mode = 2;
     const auto top = [](int x) {
         return std::vector<std::pair<int, int>>{{x, 500}, {x, 0}, {x, -500}};
@@ -701,6 +702,7 @@ CTksFile DartFile() {
     f.Line(1, 2);
     f.Line(2, 3);
     f.Line(3, 0);
+    if (!darts) return f;
     f.Piece({}, 4);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula width;
@@ -887,6 +889,382 @@ TEST_F(TemplateDartTest, HiddenPointsGoWithTheLastDartUsingThem) {
         f.style->DeletePiece(f.piece);
         EXPECT_GE(f.style->FindElement(f.base), 0);
     }
+}
+
+}  // namespace
+
+// ---- Notches ----------------------------------------------------------------------
+
+#include "template/items/TplPieceNotch.h"
+
+namespace {
+
+class TemplateNotchTest : public TemplateTest {};
+
+TEST_F(TemplateNotchTest, ShapeFiguresByType) {
+    const CViewTransform unit(1.0, CPoint(0, 0));
+    struct Case {
+        const char* name;
+        CViewTransform view;
+        CPoint base, tip;
+        int type, width;
+        CCalls drawn;
+    } cases[] = {
+        {"T", unit, {100, 100}, {100, 140}, 1, 20,
+         {"MoveTo 100 100", "LineTo 100 140", "MoveTo 110 140", "LineTo 100 140", "LineTo 90 140", "LineTo 90 141"}},
+        {"V", unit, {100, 100}, {100, 140}, 2, 20, {"MoveTo 110 100", "LineTo 100 140", "LineTo 90 100", "LineTo 90 101"}},
+        {"U", unit, {100, 100}, {100, 140}, 3, 20,
+         {"MoveTo 90 100", "LineTo 90 130", "Arc 90 120 111 141 90 130 110 130", "MoveTo 110 130", "LineTo 110 100",
+          "LineTo 110 101"}},
+        {"I", unit, {100, 100}, {100, 140}, 4, 20, {"MoveTo 100 100", "LineTo 100 140"}},
+        {"Box", unit, {100, 100}, {100, 140}, 5, 20, {"MoveTo 110 100", "LineTo 110 140", "LineTo 90 140", "LineTo 90 100"}},
+        {"type 0", unit, {100, 100}, {100, 140}, 0, 20, {}},
+        {"stub", unit, {100, 100}, {100, 103}, 3, 20, {"MoveTo 100 100", "LineTo 100 104"}},
+        {"shallow U", unit, {100, 100}, {100, 120}, 3, 80, {"Arc 50 20 151 121 60 100 140 100"}},
+        {"U under radius 2", CViewTransform(100.0, CPoint(0, 0)), {10000, 10000}, {10000, 14000}, 3, 200,
+         {"MoveTo 100 100", "LineTo 100 140", "LineTo 100 141"}},
+        {"zero length", unit, {100, 100}, {100, 100}, 1, 20, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTplNotchShape shape(c.base, c.tip, c.width);
+        CRecordingDC dc;
+        CTplPieceNotch::DrawShape(&dc, c.view, shape, c.type);
+        EXPECT_EQ(Drawn(dc), c.drawn);
+        CRecordingPlotJob job;
+        CTplPieceNotch::PlotShape(&job, c.view, shape, c.type);
+        EXPECT_EQ(Plotted(job), c.drawn);
+    }
+    const CTplNotchShape shape(CPoint(100, 100), CPoint(100, 140), 20);
+    EXPECT_EQ(shape, CTplNotchShape(100, 100, 100, 140, 90, 100, 110, 100, 110, 140, 90, 140));
+    EXPECT_EQ(shape.GetBounds(), CRect(90, 100, 111, 141));
+}
+
+// A notch on the square of CDartPiece (top edge y = 0 at the base size),
+// depth 500 and width 200.
+CTplPieceNotch* AddNotch(CDartPiece& f, CTplPoint* a, CTplPoint* b, int mode, int distance, double ratio = 0.0,
+                         double angle = 0.0) {
+    auto* notch = new CTplPieceNotch(f.piece);
+    CTplPieceNotch::CParams p;
+    p.pointA = a;
+    p.pointB = b;
+    p.placementMode = mode;
+    p.distance = distance;
+    p.ratio = ratio;
+    p.angle = angle;
+    p.depth = 500;
+    p.width = 200;
+    p.notchType = 1;
+    notch->SetParams(p);
+    f.piece->AddItem(notch);
+    return notch;
+}
+
+// +1 when the outline runs from (0, 0) to (10000, 0) along the top edge.
+int TopEdgeDirection(CTplPiece* piece) {
+    CPointList outline;
+    piece->GetBorderPolyline(1, outline);
+    const std::vector<CPoint> ring = Points(outline);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (ring[i] == CPoint(0, 0)) return ring[(i + 1) % ring.size()] == CPoint(10000, 0) ? 1 : -1;
+    return 0;
+}
+
+TEST_F(TemplateNotchTest, PlacementModesAndDirections) {
+    CDartPiece probe;
+    const int dir = TopEdgeDirection(probe.piece);
+    ASSERT_NE(dir, 0);
+    struct Case {
+        const char* name;
+        int a, b;  // -1 none, 0-3 corners, 4 the top middle
+        int mode, distance;
+        double ratio, angle;
+        CPoint base, tip;
+        int ok;
+    } cases[] = {
+        {"mode 0 forward", 4, -1, 0, 1000, 0, 0, {5000 + dir * 1000, 0}, {5000 + dir * 1000, 500}, 1},
+        {"mode 0 backward", 4, -1, 0, -1000, 0, 0, {5000 - dir * 1000, 0}, {5000 - dir * 1000, 500}, 1},
+        {"mode 3", 4, -1, 3, 2000, 0, 0, {5000 + dir * 2000, 0}, {5000 + dir * 2000, 500}, 1},
+        {"mode 4 backward from B", -1, 4, 4, 2000, 0, 0, {5000 - dir * 2000, 0}, {5000 - dir * 2000, 500}, 1},
+        // Halfway along the outline from A forward to B, and back from B.
+        {"mode 1", 0, 1, 1, 0, 0.5, 0, dir > 0 ? CPoint(5000, 0) : CPoint(5000, 10000),
+         dir > 0 ? CPoint(5000, 500) : CPoint(5000, 9500), 1},
+        {"mode 2", 0, 1, 2, 0, 0.25, 0, dir > 0 ? CPoint(7500, 0) : CPoint(10000, 2500),
+         dir > 0 ? CPoint(7500, 500) : CPoint(9500, 2500), 1},
+        // A corner: along the bisector into the piece.
+        {"corner", 1, -1, 0, 0, 0, 0, {10000, 0}, {9646, 354}, 1},
+        // Turned 30 degrees at the depth exactly.
+        {"turned", 4, -1, 0, 0, 0, 30, {5000, 0}, {4750, 433}, 1},
+        {"turned back", 4, -1, 0, 0, 0, -30, {5000, 0}, {5250, 433}, 1},
+        {"no anchor", -1, -1, 0, 0, 0, 0, {0, 0}, {0, 0}, 0},
+        {"mode 7", 4, -1, 7, 0, 0, 0, {0, 0}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDartPiece f;
+        const auto pick = [&f](int i) -> CTplPoint* { return i < 0 ? nullptr : i == 4 ? f.base : f.corners[i]; };
+        CTplPieceNotch* notch = AddNotch(f, pick(c.a), pick(c.b), c.mode, c.distance, c.ratio, c.angle);
+        EXPECT_EQ(notch->Recompute(1), c.ok);
+        CTplNotchShape s;
+        ASSERT_TRUE(notch->GetShape(1, s));
+        EXPECT_EQ(s.points[0], c.base);
+        EXPECT_EQ(s.points[1], c.tip);
+        if (c.ok) {
+            EXPECT_NEAR(std::hypot(s.points[1].x - s.points[0].x, s.points[1].y - s.points[0].y), 500.0, 0.75);
+            EXPECT_EQ(s, CTplNotchShape(c.base, c.tip, 200));
+        }
+    }
+}
+
+TEST_F(TemplateNotchTest, TheNotchMovesOntoTheCutLineInEverySize) {
+    CDartPiece f(1000);
+    CTplPieceNotch* notch = AddNotch(f, f.base, nullptr, 0, 0);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CDartPiece::Top(size);
+        CTplNotchShape s;
+        CTplNotchShape o;
+        ASSERT_TRUE(notch->GetShape(size, s));
+        ASSERT_TRUE(notch->GetOuterShape(size, o));
+        EXPECT_EQ(s.points[0], CPoint(5000, top));
+        EXPECT_EQ(s.points[1], CPoint(5000, top + 500));
+        // Of the two crossings the one on the notch's side, every point moved.
+        CTplNotchShape moved = s;
+        moved.Move(CPoint(0, -1000));
+        EXPECT_EQ(o, moved);
+        // The outline's knife and the bounds take both.
+        EXPECT_EQ(notch->GetBounds(size), CRect(4900, top - 1000, 5101, top + 501));
+    }
+    EXPECT_EQ(notch->GetRotatedBounds(1, 0, 0, 0.0, 1.0), notch->GetBounds(1));
+    // A quarter turn about the origin: the four corners turned.
+    EXPECT_EQ(notch->GetRotatedBounds(1, 0, 0, 1.0, 0.0), CRect(-501, 4900, 1000, 5101));
+    // Hits: the base is not asked; the corners and the tip are.
+    double d = 0.0;
+    EXPECT_TRUE(notch->HitTest(4900, -20, 20.0, &d));
+    EXPECT_EQ(d, 20.0);
+    EXPECT_TRUE(notch->HitTest(5000, 250, 20.0, &d));
+    EXPECT_EQ(d, 20.0);  // inside, far from the corners
+    EXPECT_FALSE(notch->HitTest(5000, -30, 20.0, &d));
+    EXPECT_TRUE(notch->HitTest(5000, 510, 20.0, &d));
+    EXPECT_EQ(d, 10.0);
+}
+
+TEST_F(TemplateNotchTest, OutputFollowsTheLineSettings) {
+    CDartPiece f(1000);
+    CTplPieceNotch* notch = AddNotch(f, f.base, nullptr, 0, 0);
+    const CViewTransform view(10.0, CPoint(0, 0));
+    const auto pens = [](const CRecordingDC& dc) {
+        std::vector<int> styles;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::SelectPen && c.width == 1) styles.push_back(c.value);
+        return styles;
+    };
+    const auto firstMove = [](const CCalls& calls) { return calls.empty() ? std::string() : calls.front(); };
+    CPen red(PS_SOLID, 2, RGB(255, 0, 0));
+    {
+        // The screen: the cut line's notch dotted, then the seam line's in the current pen.
+        CRecordingDC dc;
+        dc.SelectObject(&red);
+        notch->Draw(1, &dc, view);
+        EXPECT_EQ(pens(dc), (std::vector<int>{PS_DOT}));
+        EXPECT_EQ(firstMove(Drawn(dc)), "MoveTo 500 -100");
+        EXPECT_EQ(Drawn(dc).size(), 12u);
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::SelectPen) {
+                EXPECT_EQ(c.colour, RGB(255, 0, 0));
+            }
+    }
+    {
+        // Printing: the cut line dotted (outer line not solid), the seam line solid.
+        CRecordingDC dc(1024, 768, 96, true);
+        dc.SelectObject(&red);
+        notch->Draw(1, &dc, view);
+        EXPECT_EQ(pens(dc), (std::vector<int>{PS_DOT, PS_SOLID}));
+        g_TplSettings.markSeamLine = 0;
+        CRecordingDC only(1024, 768, 96, true);
+        notch->Draw(1, &only, view);
+        EXPECT_EQ(Drawn(only).size(), 6u);
+        g_TplSettings.markSeamLine = 1;
+    }
+    {
+        CRecordingPlotJob job;
+        job.m_nCurrentPen = 2;
+        notch->Plot(1, &job, view);
+        std::vector<std::string> setPens;
+        for (const std::string& c : job.m_calls)
+            if (c.rfind("SetPen", 0) == 0) setPens.push_back(c.substr(0, 13));
+        EXPECT_EQ(setPens, (std::vector<std::string>{"SetPen 2 1 0.", "SetPen 2 0 0."}));
+        EXPECT_EQ(job.m_calls[1], "MoveTo 500 -100");
+    }
+    {
+        // Placed: the outermost with the common type when asked, the seam line with its own.
+        g_TplSettings.sameNotchType = 1;
+        g_TplSettings.notchType = 4;
+        CRecordingDC dc;
+        notch->DrawPlaced(1, &dc, view, CPlacement());
+        const CCalls calls = Drawn(dc);
+        ASSERT_EQ(calls.size(), 8u);
+        EXPECT_EQ(CCalls(calls.begin(), calls.begin() + 2), (CCalls{"MoveTo 500 -100", "LineTo 500 -50"}));
+        g_TplSettings.sameNotchType = 0;
+    }
+    // The cutter-only switch both ways.
+    struct Case {
+        int cutterOnly, hasCutter;
+        std::size_t plotted, cut;
+    } cases[] = {{0, 0, 13, 0}, {0, 1, 13, 0}, {1, 0, 0, 7}, {1, 1, 7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cutterOnly) + " " + std::to_string(c.hasCutter));
+        g_TplSettings.plotItemsOnCutterOnly = c.cutterOnly;
+        CRecordingPlotJob job;
+        job.m_bHasCutter = c.hasCutter;
+        notch->PlotPlaced(1, &job, view, CPlacement());
+        EXPECT_EQ(job.m_calls.size(), c.plotted);
+        CRecordingPlotJob knife;
+        knife.m_bHasCutter = c.hasCutter;
+        notch->CutPlot(1, &knife, view, CPlacement());
+        EXPECT_EQ(knife.m_calls.size(), c.cut);
+        // The knife cuts the cut line's notch.
+        if (c.cut) {
+            EXPECT_EQ(knife.m_calls[0], "SetKnife 1 0 0.35 3");
+            EXPECT_EQ(knife.m_calls[1], "MoveTo 500 -100");
+        }
+    }
+}
+
+// Kind 16: the anchors, ratio, distance, mode, type, depth, width, angle and
+// five options.
+void NotchItem(CTksFile& f, int a, int b, double ratio, int distance, int mode, double angle) {
+    f.pieces.I32(16).I32(a).I32(b).F64(ratio).I32(distance).I32(mode).I32(2).I32(500).I32(200).F64(angle);
+    f.pieces.I32(3).I32(5).I32(7).I32(1).I32(0);
+}
+
+TEST_F(TemplateNotchTest, RecordsByVersionParamsVerticesAndShapes) {
+    for (int version : {105, 106, 123}) {
+        SCOPED_TRACE(version);
+        CTksFile f = DartFile(version, false);
+        f.Piece({}, 3);
+        f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
+        NotchItem(f, 4, -1, 0.0, 0, 0, 3.14159265359);
+        NotchItem(f, 6, 99, 0.5, -7, 1, 0.0);  // a line and a bad index: no anchors
+        auto style = ReadTks(f.Bytes());
+        ASSERT_TRUE(style);
+        CTplPiece* piece = style->GetPieceAt(0);
+        CTplPieceNotch* notch = NthOf<CTplPieceNotch>(piece, 0);
+        CTplPieceNotch* none = NthOf<CTplPieceNotch>(piece, 1);
+        ASSERT_TRUE(notch && none);
+        CTplPieceNotch::CParams p;
+        notch->GetParams(p);
+        EXPECT_EQ(p.pointA, style->GetPointAt(4));
+        EXPECT_EQ(p.pointB, nullptr);
+        EXPECT_NEAR(p.angle, version < 106 ? 180.0 : 3.14159265359, 1e-9);
+        EXPECT_EQ((std::vector<int>{p.distance, p.placementMode, p.notchType, p.depth, p.width, p.option1, p.option2,
+                                    p.option3, p.option4, p.option5}),
+                  (std::vector<int>{0, 0, 2, 500, 200, 3, 5, 7, 1, 0}));
+        CTplPieceNotch::CParams q;
+        none->GetParams(q);
+        EXPECT_EQ(q.pointA, nullptr);
+        EXPECT_EQ(q.pointB, nullptr);
+        EXPECT_EQ(q.ratio, 0.5);
+        EXPECT_EQ(none->Recompute(1), 0);
+        CTplNotchShape s;
+        ASSERT_TRUE(none->GetShape(1, s));
+        EXPECT_EQ(s, CTplNotchShape());
+
+        // Every size gives the conversion its six points.
+        for (int size = 0; size < (version < 110 ? 1 : 3); ++size) {
+            ASSERT_TRUE(notch->GetShape(size, s));
+            CPoint p0, p1, p2, p3, p4, p5;
+            s.GetPoints(p0, p1, p2, p3, p4, p5);
+            EXPECT_EQ(p0.x, 5000);
+            // 180 degrees below 106 (pointing out), else a small turn: the depth either way.
+            EXPECT_NEAR(std::hypot(p1.x - p0.x, p1.y - p0.y), 500.0, 0.75);
+            EXPECT_EQ(p1.y < p0.y, version < 106);
+            EXPECT_EQ(std::abs(p2.x - p3.x), 200);
+        }
+        int type = 0;
+        CVertexList vertices;
+        notch->GetOutlineVertices(0, 0, type, vertices);
+        EXPECT_EQ(type, 13);
+        ASSERT_EQ(vertices.GetCount(), 4);
+        std::vector<COutlineVertex> v;
+        for (const COutlineVertex& x : vertices) v.push_back(x);
+        EXPECT_EQ(v[0].tag, 0x300 | 0x5000 | 0x10000 | ((7 << 18) & 0xFA0000));
+        EXPECT_EQ(v[1].tag, (2 << 8) | 1);
+        EXPECT_EQ(v[2], COutlineVertex(200, static_cast<int>(std::lround(p.angle * 10)), 102));
+        EXPECT_EQ(v[3].tag, 104);
+
+        // Written and read back.
+        CMemFile out;
+        {
+            CArchive store(&out, CArchive::store);
+            notch->Store(store);
+        }
+        CMemFile in(out.GetData());
+        CArchive load(&in, CArchive::load);
+        int kind = 0;
+        load >> kind;
+        EXPECT_EQ(kind, 16);
+        CTplPieceNotch back(piece);
+        ASSERT_TRUE(back.Load(load));
+        CTplPieceNotch::CParams r;
+        back.GetParams(r);
+        EXPECT_EQ(r.pointA, p.pointA);
+        // Below 106 the degrees written read as radians again.
+        if (version >= 106) {
+            EXPECT_EQ(r.angle, p.angle);
+        }
+        EXPECT_EQ(r.option3, 7);
+
+        // The flattened shape: kind, base, tip, type, width, options.
+        CMemFile shape;
+        {
+            CArchive store(&shape, CArchive::store);
+            notch->StoreShape(1, store);
+        }
+        CMemFile read(shape.GetData());
+        CArchive rl(&read, CArchive::load);
+        std::vector<int> values(12);
+        for (int& x : values) rl >> x;
+        notch->GetShape(1, s);
+        EXPECT_EQ(values, (std::vector<int>{16, s.points[0].x, s.points[0].y, s.points[1].x, s.points[1].y, 2, 200, 3, 5,
+                                            7, 1, 0}));
+    }
+}
+
+TEST_F(TemplateNotchTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (int version : {105, 123}) {
+        CTksFile f = DartFile(version, false);
+        f.Piece({}, 7);
+        f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {{0, 300, 300, 1, 0}, {2, 200, 200, 4, 0}});
+        for (int mode = 0; mode < 5; ++mode) NotchItem(f, mode == 4 ? 1 : 4, 1, 0.5, 700 * (mode - 2), mode, 0.3 * mode);
+        CTksFormula width;
+        width.constant = 600;
+        f.VDartItem(1, 4, 5, width, {1, 0, 3, 0, 500, 40, 0, 0, 3, 300, 100});
+        const std::vector<BYTE> bytes = f.Bytes();
+        ASSERT_TRUE(ReadTks(bytes));
+        std::ofstream out(std::string(dir) + "/notches-" + std::to_string(version) + ".tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+TEST_F(TemplateNotchTest, HiddenAnchorKeptWhileADartStillUsesIt) {
+    CDartPiece f;
+    f.base->SetVisible(0);
+    CTplPieceNotch* notch = AddNotch(f, f.base, nullptr, 0, 0);
+    f.AddDart(0);
+    auto copy = std::make_unique<CTplPiece>(f.style.get());
+    copy->CopyFrom(*f.piece);
+    ASSERT_EQ(copy->GetItemCount(), 3);
+    copy.reset();
+    EXPECT_GE(f.style->FindElement(f.base), 0);
+    f.piece->RemoveItem(notch);
+    delete notch;
+    ASSERT_GE(f.style->FindElement(f.base), 0);
+    CTplDartShape s;
+    EXPECT_TRUE(NthOf<CTplPieceVDart1>(f.piece, 0)->GetShape(1, s));
+    // Deleting the style with the hidden point still in its piece.
 }
 
 }  // namespace

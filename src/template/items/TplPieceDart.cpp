@@ -1,5 +1,7 @@
 #include "template/items/TplPieceDart.h"
 
+#include "template/items/TplNotchStrokes.h"
+
 #include "geometry/PointsLines.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
@@ -10,25 +12,28 @@
 #include <climits>
 #include <cmath>
 
-CRect CTplDartShape::GetBounds() const {
-    const CPoint* points[] = {&Base, &Apex, &LegEnd1, &FoldPoint, &LegEnd2};
+CRect BoundsOfPoints(const CPoint* points, int count) {
     long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
-    for (const CPoint* p : points) {
-        x0 = std::min<long long>(x0, p->x);
-        y0 = std::min<long long>(y0, p->y);
-        x1 = std::max<long long>(x1, p->x);
-        y1 = std::max<long long>(y1, p->y);
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min<long long>(x0, points[i].x);
+        y0 = std::min<long long>(y0, points[i].y);
+        x1 = std::max<long long>(x1, points[i].x);
+        y1 = std::max<long long>(y1, points[i].y);
     }
-    // The + 1 stays within the coordinates' range.
+    if (count <= 0) return CRect(0, 0, 0, 0);
     const auto grown = [](long long v) { return static_cast<int>(std::min<long long>(v + 1, INT_MAX)); };
     return CRect(static_cast<int>(x0), static_cast<int>(y0), grown(x1), grown(y1));
 }
 
-CRect CTplDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint* points[] = {&Base, &Apex, &LegEnd1, &FoldPoint, &LegEnd2};
+CRect CTplDartShape::GetBounds() const {
+    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
+    return BoundsOfPoints(points, 5);
+}
+
+CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine) {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    for (const CPoint* p : points) {
-        CPoint t = *p;
+    for (int i = 0; i < count; ++i) {
+        CPoint t = points[i];
         RotatePointInPlace(t, cx, cy, sine, cosine);
         x0 = std::min(x0, t.x);
         y0 = std::min(y0, t.y);
@@ -38,6 +43,11 @@ CRect CTplDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine
     CRect r(x0, y0, x1, y1);
     if (x1 < x0 || y1 < y0) r.SetRectEmpty();
     return r;
+}
+
+CRect CTplDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
+    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
+    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
 }
 
 CTplPieceDart::CTplPieceDart(CTplPiece* piece, int subKind) : CTplPieceItem(piece, kDart), m_nSubKind(subKind) {}
@@ -87,10 +97,6 @@ void DrillStrokes(Device* device, CPoint at, int symbol, int r) {
     }
 }
 
-CPoint Sum(CPoint a, CPoint b) {
-    return CPoint(RoundClamp(static_cast<double>(a.x) + b.x), RoundClamp(static_cast<double>(a.y) + b.y));
-}
-
 // The device figure of a leg notch, in model units and their device points.
 struct CNotchFigure {
     CPoint p, q;
@@ -106,27 +112,11 @@ CNotchFigure NotchFigure(CPoint p, CPoint q, int width) {
     return f;
 }
 
-template <class Device>
-void Close(Device* device, CPoint last) {
-    device->LineTo(last.x, RoundClamp(static_cast<double>(last.y) + 1.0));
-}
-
-template <class Device>
-void MoveTo(Device* device, CPoint p) {
-    device->MoveTo(p.x, p.y);
-}
-template <class Device>
-void LineTo(Device* device, CPoint p) {
-    device->LineTo(p.x, p.y);
-}
-
-template <class Device>
-void VFigure(Device* device, CPoint sbl, CPoint sq, CPoint sbr) {
-    MoveTo(device, sbl);
-    LineTo(device, sq);
-    LineTo(device, sbr);
-    Close(device, sbr);
-}
+using tpl_strokes::Close;
+using tpl_strokes::LineTo;
+using tpl_strokes::MoveTo;
+using tpl_strokes::Sum;
+using tpl_strokes::VFigure;
 
 template <class Device>
 void NotchStrokes(Device* device, const CViewTransform& view, const CNotchFigure& f, int type) {
@@ -138,16 +128,7 @@ void NotchStrokes(Device* device, const CViewTransform& view, const CNotchFigure
     const CPoint& bl = f.corners[1];
     const CPoint& tl = f.corners[2];
     const CPoint& tr = f.corners[3];
-    const double dx = static_cast<double>(sq.x) - sp.x;
-    const double dy = static_cast<double>(sq.y) - sp.y;
-    if (dx * dx + dy * dy <= 16.0) {
-        const double mx = static_cast<double>(f.q.x) - f.p.x;
-        const double my = static_cast<double>(f.q.y) - f.p.y;
-        const double len = std::hypot(mx, my);
-        MoveTo(device, sp);
-        LineTo(device, Sum(sp, CPoint(RoundClamp(4.0 * mx / len), RoundClamp(4.0 * my / len))));
-        return;
-    }
+    if (tpl_strokes::Stub(device, view, f.p, f.q)) return;
     const double scale = view.Scale();
     switch (type) {
     case 1:
@@ -167,19 +148,7 @@ void NotchStrokes(Device* device, const CViewTransform& view, const CNotchFigure
             LineTo(device, sq);
             Close(device, sq);
         } else if (n < r) {
-            CPoint c;
-            int rho = 0;
-            if (CircleFrom3Points(bl, f.q, br, c, rho)) {
-                // The sign only tells the sense of the three points.
-                rho = rho < 0 ? (rho == INT_MIN ? INT_MAX : -rho) : rho;
-                const CPoint a = S(CPoint(RoundClamp(static_cast<double>(c.x) - rho), RoundClamp(static_cast<double>(c.y) - rho)));
-                const CPoint b = S(CPoint(RoundClamp(static_cast<double>(c.x) + rho), RoundClamp(static_cast<double>(c.y) + rho)));
-                const CPoint s = S(br);
-                const CPoint e = S(bl);
-                device->Arc(a.x, a.y, RoundClamp(b.x + 1.0), RoundClamp(b.y + 1.0), s.x, s.y, e.x, e.y);
-            } else {
-                VFigure(device, S(bl), sq, S(br));
-            }
+            if (!tpl_strokes::ArcThrough(device, view, bl, f.q, br)) VFigure(device, S(bl), sq, S(br));
         } else {
             const double ux = static_cast<double>(bl.x) - tl.x;
             const double uy = static_cast<double>(bl.y) - tl.y;
@@ -195,9 +164,7 @@ void NotchStrokes(Device* device, const CViewTransform& view, const CNotchFigure
             const CPoint sbl = S(bl);
             MoveTo(device, S(br));
             LineTo(device, str);
-            device->Arc(RoundClamp(static_cast<double>(sm.x) - r), RoundClamp(static_cast<double>(sm.y) - r),
-                        RoundClamp(static_cast<double>(sm.x) + r + 1), RoundClamp(static_cast<double>(sm.y) + r + 1),
-                        str.x, str.y, stl.x, stl.y);
+            tpl_strokes::ArcAbout(device, sm, r, str, stl);
             MoveTo(device, stl);
             LineTo(device, sbl);
             Close(device, sbl);

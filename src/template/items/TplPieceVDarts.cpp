@@ -1,6 +1,7 @@
 #include "template/items/TplPieceVDarts.h"
 
 #include "template/TplStyle.h"
+#include "template/items/TplItemPoints.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
@@ -31,8 +32,7 @@ BOOL CTplDartPlacing::RefersTo(const CTplElement* e) const {
 int CTplDartPlacing::ReplaceElement(CTplElement* oldElement, CTplElement* newElement) {
     if (!RefersTo(oldElement)) return 0;
     // References keep their kind: another kind leaves none.
-    CTplPoint* point = newElement && newElement->GetKind() == CTplElement::kPoint ? static_cast<CTplPoint*>(newElement)
-                                                                                  : nullptr;
+    CTplPoint* point = AsPoint(newElement);
     if (static_cast<CTplElement*>(base) == oldElement) base = point;
     if (static_cast<CTplElement*>(apex) == oldElement) apex = point;
     return 1;
@@ -49,18 +49,13 @@ void CTplDartPlacing::Load(CArchive& ar, CTplStyle* style) {
 }
 
 void CTplDartPlacing::Store(CArchive& ar, const CTplStyle* style) const {
-    const auto index = [style](const CTplElement* e) { return style && e ? style->GetElementIndex(e) : -1; };
-    ar << index(base) << index(apex);
+    ar << PointIndex(style, base) << PointIndex(style, apex);
     width.Store(ar);
 }
 
 void CTplDartPlacing::CopyFrom(const CTplDartPlacing& other, const CTplStyle* from, CTplStyle* to) {
-    const auto map = [from, to](const CTplPoint* p) -> CTplPoint* {
-        if (!p || !from || !to) return nullptr;
-        return to->GetPointAt(from->GetElementIndex(p));
-    };
-    base = map(other.base);
-    apex = map(other.apex);
+    base = MapPoint(other.base, from, to);
+    apex = MapPoint(other.apex, from, to);
     width.Reset(to);
     width.CopyFromOtherStyle(other.width);
 }
@@ -81,18 +76,12 @@ int CTplDartPlacing::Positions(int size, CPoint& a, CPoint& b) const {
 }
 
 void CTplDartPlacing::DropHiddenPoints(CTplPiece* piece, CTplStyle* style) {
-    CTplPoint* points[] = {base, apex};
+    CTplPoint* a = base;
+    CTplPoint* b = apex;
     // This dart no longer holds them, so only other users keep them.
     base = nullptr;
     apex = nullptr;
-    if (!style || style->IsBeingDestroyed()) return;
-    for (int i = 0; i < 2; ++i) {
-        CTplPoint* p = points[i];
-        if (!p || p->IsVisible() || (i == 1 && p == points[0])) continue;
-        if (style->FindElement(p) < 0) continue;
-        if (piece && piece->RefersTo(p)) continue;
-        style->RemoveElement(p);
-    }
+    ::DropHiddenPoints(piece, style, {a, b});
 }
 
 void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {

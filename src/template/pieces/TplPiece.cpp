@@ -3,6 +3,7 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
@@ -225,8 +226,10 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     case CTplPieceItem::kText:
         if (known) *known = 1;
         return new CTplPieceText(piece);
-    case CTplPieceItem::kDrill:
     case CTplPieceItem::kNotch:
+        if (known) *known = 1;
+        return new CTplPieceNotch(piece);
+    case CTplPieceItem::kDrill:
     case CTplPieceItem::kPointMark:
     case CTplPieceItem::kAssistLine:
     case CTplPieceItem::kAssistCurve: listed = 1; break;
