@@ -37,6 +37,7 @@ struct CTplSettings {
     int showOuterLine = 1;          // items on the outermost outline are output
     int outerLineSolid = 0;         // the outermost line solid (1) or dashed (0)
     int seamLineSolid = 1;          // the seam line solid (1) or dashed (0)
+    int showSeamWidths = 1;         // the outline labels its seam-allowance widths
 };
 
 extern CTplSettings g_TplSettings;

@@ -157,6 +157,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     notch->GetOutlineVertices(0, 0, type, vertices);
                 }
             }
+            {
+                // The piece's own output, placed and turned, and its knife pass.
+                CRecordingDC screen;
+                CRecordingDC printer(1024, 768, 96, true);
+                CRecordingPlotJob job;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                piece->Draw(s, &screen, view);
+                piece->Draw(s, &printer, view);
+                piece->Plot(s, &job, view);
+                piece->DrawPlaced(s, &screen, view);
+                piece->PlotPlaced(s, &job, view);
+                piece->DrawDartFills(s, &screen, RGB(200, 200, 200), 0, 1.0f, view);
+                const CTplSettings saved = g_TplSettings;
+                g_TplSettings.plotItemsOnCutterOnly = 1;
+                job.m_bHasCutter = 1;
+                piece->CutPlot(s, &job, view);
+                piece->PlotPlaced(s, &job, view);
+                g_TplSettings = saved;
+                piece->ExpandLabelText(s, "&P &S &N &C &M &O &T &U &x &");
+            }
             CPointList shaped;
             piece->GetShapedOutline(s, shaped);
             piece->GetShapedOuterOutline(s, shaped);
@@ -184,7 +204,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (style.GetPieceAt(p)->FindItem(CTplPieceItem::kBorder, border)) {
             int type = 0;
             CVertexList vertices;
-            static_cast<CTplPieceBorder*>(border)->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+            auto* outline = static_cast<CTplPieceBorder*>(border);
+            outline->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+            CTplElement* first = nullptr;
+            CTplElement* second = nullptr;
+            CPoint foot;
+            double distance = 0.0;
+            outline->HitTestSegment(0, 0, 50.0, &first, &second, &foot, &distance);
+            outline->HitTestElement(0, 0, 50.0, &first, &distance);
+            outline->HitTestOutline(0, 0, 50.0, &first, &second, &foot, &distance);
         }
         style.GetPieceAt(p)->SetGrainLine(0, 0, 1, 1);
     }

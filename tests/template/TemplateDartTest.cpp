@@ -1268,3 +1268,210 @@ TEST_F(TemplateNotchTest, HiddenAnchorKeptWhileADartStillUsesIt) {
 }
 
 }  // namespace
+
+// ---- The outline's and the piece's output ------------------------------------------
+
+#include "geometry/LengthUnits.h"
+#include "geometry/ViewDraw.h"
+#include "template/pieces/TplPieceGrainLine.h"
+
+namespace {
+
+class TemplatePieceOutputTest : public TemplateTest {};
+
+struct CDrawn {
+    std::vector<int> pens;  // styles of the width-1 pens selected
+    std::vector<std::vector<CPoint>> polylines;
+    std::vector<std::pair<std::string, LOGFONT>> texts;
+};
+
+CDrawn Record(const CRecordingDC& dc) {
+    CDrawn out;
+    LOGFONT font;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectPen && c.width == 1) out.pens.push_back(c.value);
+        if (c.kind == SDCCall::EKind::Polyline) out.polylines.push_back(c.points);
+        if (c.kind == SDCCall::EKind::SelectFont) font = c.font;
+        if (c.kind == SDCCall::EKind::TextOut) out.texts.emplace_back(c.text, font);
+    }
+    return out;
+}
+
+std::vector<CPoint> DeviceSquare(int top, int scale) {
+    return {{0, top / scale}, {10000 / scale, top / scale}, {10000 / scale, 10000 / scale}, {0, 10000 / scale},
+            {0, top / scale}};
+}
+
+TEST_F(TemplatePieceOutputTest, PrintedOutlinesTakeTheirPensAndLabelTheirWidths) {
+    g_TplSettings.font.lfHeight = 500;
+    g_TplSettings.lengthUnit = 3;
+    g_TplSettings.lengthPrecision = 10;
+    const CViewTransform view(10.0, CPoint(0, 0));
+    for (int sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        CDartPiece f(1000 * sign);
+        CRecordingDC dc(1024, 768, 96, true);
+        f.piece->Draw(1, &dc, view);
+        const CDrawn d = Record(dc);
+        // The cut line dotted, then the seam line solid; negative widths cut
+        // along the drafted outline.
+        ASSERT_EQ(d.pens.size(), 2u);
+        EXPECT_EQ(d.pens[0], PS_DOT);
+        EXPECT_EQ(d.pens[1], PS_SOLID);
+        ASSERT_EQ(d.polylines.size(), 2u);
+        EXPECT_TRUE(std::is_permutation(d.polylines[sign > 0 ? 1 : 0].begin(), d.polylines[sign > 0 ? 1 : 0].end() - 1,
+                                        DeviceSquare(0, 10).begin()));
+        // One label a side: one width with its unit; the height held to the
+        // label font and one scale unit under the mean width.
+        ASSERT_EQ(d.texts.size(), 4u);
+        EXPECT_EQ(d.texts[0].first, LengthToText(1000 * sign, 100, 3, 10) + UnitSuffixText(3));
+        EXPECT_EQ(d.texts[0].second.lfHeight, 50);
+    }
+    // Different widths on the two sides of a stretch, and a small mean.
+    CDartPiece f;
+    f.border->AddOuter(f.corners[0], 100, 300, 1, 0);
+    f.border->AddOuter(f.corners[1], 300, 300, 1, 0);
+    f.piece->MarkDirty(-1);
+    std::vector<CTplPieceBorder::CWidthLabel> labels;
+    f.border->GetWidthLabels(1, 10.0, nullptr, labels);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, LengthToText(300, 100, 3, 10) + UnitSuffixText(3));
+    EXPECT_EQ(labels[1].text, LengthToText(300, 100, 3, 10) + " ~ " + LengthToText(100, 100, 3, 10) + UnitSuffixText(3));
+    EXPECT_EQ(labels[0].font.lfHeight, 20);  // 300 less one scale unit
+    EXPECT_EQ(labels[1].font.lfHeight, 10);  // a mean of 200 less one scale unit
+    EXPECT_EQ(UnitSuffixText(3).empty(), false);
+}
+
+TEST_F(TemplatePieceOutputTest, ScreenPlotAndKnifeOfTheOutline) {
+    CDartPiece f(1000);
+    const CViewTransform view(10.0, CPoint(0, 0));
+    {
+        CRecordingDC dc;
+        f.border->Draw(1, &dc, view);
+        const CDrawn d = Record(dc);
+        EXPECT_EQ(d.pens, (std::vector<int>{PS_DOT}));
+        ASSERT_EQ(d.polylines.size(), 2u);
+        EXPECT_EQ(d.polylines[1].size(), 5u);
+    }
+    {
+        CRecordingPlotJob job;
+        job.m_nCurrentPen = 4;
+        f.border->Plot(1, &job, view);
+        std::vector<std::string> pens;
+        for (const std::string& c : job.m_calls)
+            if (c.rfind("SetPen 4", 0) == 0) pens.push_back(c.substr(0, 10));
+        EXPECT_EQ(pens, (std::vector<std::string>{"SetPen 4 1", "SetPen 4 0"}));
+        EXPECT_EQ(job.m_polylines.size(), 2u);
+    }
+    struct Case {
+        int cutterOnly, hasCutter;
+        std::size_t polylines, cuts;
+    } cases[] = {{0, 0, 2, 0}, {0, 1, 2, 0}, {1, 0, 0, 1}, {1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cutterOnly) + " " + std::to_string(c.hasCutter));
+        g_TplSettings.plotItemsOnCutterOnly = c.cutterOnly;
+        CRecordingPlotJob job;
+        job.m_bHasCutter = c.hasCutter;
+        f.border->PlotPlaced(1, &job, view, CPlacement());
+        EXPECT_EQ(job.m_polylines.size(), c.polylines);
+        CRecordingPlotJob knife;
+        f.border->PlotCut(1, &knife, view, CPlacement());
+        EXPECT_EQ(knife.m_polylines.size(), c.cuts);
+        if (c.cuts) {
+            EXPECT_EQ(knife.m_calls[0], "SetKnife 1 1 0.35 3");
+        }
+    }
+    CDartPiece empty;
+    empty.piece->RemoveItem(empty.border);
+    delete empty.border;
+    auto* none = new CTplPieceBorder(empty.piece);
+    empty.piece->AddItem(none);
+    EXPECT_TRUE(none->GetRotatedBounds(1, 0, 0, 0, 1).IsRectEmpty());
+}
+
+TEST_F(TemplatePieceOutputTest, HitsAtTheBaseSize) {
+    CDartPiece f;
+    CTplElement* a = nullptr;
+    CTplElement* b = nullptr;
+    CPoint foot;
+    double d = 0.0;
+    ASSERT_TRUE(f.border->HitTestSegment(5000, 30, 50.0, &a, &b, &foot, &d));
+    EXPECT_EQ(foot, CPoint(5000, 0));
+    EXPECT_EQ(d, 30.0);
+    // In walking order: the walk enters the top segment where the first point sits.
+    const std::vector<CTplElement*> ends = {a, b};
+    EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(),
+                                    std::vector<CTplElement*>{f.corners[0], f.corners[1]}.begin()));
+    CTplElement* element = nullptr;
+    EXPECT_TRUE(f.border->HitTestElement(10, 10, 50.0, &element, &d));
+    EXPECT_EQ(element, f.corners[0]);
+    // Exactly the tolerance away: no hit.
+    EXPECT_FALSE(f.border->HitTestElement(30, 40, 50.0, &element, &d));
+    int pos = f.border->GetFirstSegmentPosition();
+    const CTplBorderSegment* top = f.border->GetNextSegment(pos);
+    EXPECT_NE(f.border->IsSegmentEnd(top, f.corners[0]), f.border->IsSegmentEnd(top, f.corners[1]));
+    EXPECT_EQ(f.border->IsSegmentEnd(top, f.corners[1]) != 0, b == f.corners[1]);
+}
+
+TEST_F(TemplatePieceOutputTest, PieceDrawsItsItemsShiftedAndTheOutlineLast) {
+    CDartPiece f;
+    // The anchor moves by (5, -3) from the base size to size 2.
+    CTplPoint* anchor = Placed(*f.style, {0, 0}, {100, 100}, {105, 97});
+    f.piece->SetAnchorElement(anchor);
+    CTplPieceNotch* notch = AddNotch(f, f.base, nullptr, 0, 0);
+    auto* grain = new CTplPieceGrainLine(f.piece, 1000, 1000, 1000, 5000);
+    f.piece->AddItem(grain);
+    g_TplSettings.grainBaseSizeOnly = 0;
+    // Put the outline first in the list: it is still drawn last.
+    f.piece->RemoveItem(f.border);
+    f.piece->AddItemHead(f.border);
+    const CViewTransform view(10.0, CPoint(0, 0));
+    CRecordingDC dc;
+    f.piece->Draw(2, &dc, view);
+    CRecordingDC expected;
+    const CViewTransform shifted(10.0, CPoint(5, -3));
+    notch->Draw(2, &expected, shifted);
+    grain->Draw(2, &expected, view);
+    f.border->Draw(2, &expected, shifted);
+    EXPECT_EQ(dc.Dump(), expected.Dump());
+    ASSERT_FALSE(dc.GetCalls().empty());
+    EXPECT_EQ(dc.GetCalls().back().kind, SDCCall::EKind::Polyline);
+
+    // Culling: only a printing context whose view misses the client rectangle.
+    g_ViewClientRect = CRect(0, 0, 99, 99);
+    const CViewTransform far(10.0, CPoint(-1000000, -1000000));
+    CRecordingDC printer(1024, 768, 96, true);
+    f.piece->Draw(1, &printer, far);
+    EXPECT_TRUE(Drawn(printer).empty() && Record(printer).polylines.empty());
+    CRecordingDC screen;
+    f.piece->Draw(1, &screen, far);
+    EXPECT_FALSE(Record(screen).polylines.empty());
+
+    // The knife pass: the notch, then the cut line.
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    CRecordingPlotJob job;
+    f.piece->CutPlot(1, &job, view);
+    std::vector<std::string> knives;
+    for (const std::string& c : job.m_calls)
+        if (c.rfind("SetKnife", 0) == 0) knives.push_back(c);
+    EXPECT_EQ(knives.size(), 2u);
+    EXPECT_EQ(job.m_polylines.size(), 1u);
+}
+
+TEST_F(TemplatePieceOutputTest, LabelTextsExpandTheirCodes) {
+    CDartPiece f;
+    f.piece->SetText1("Front");
+    f.piece->SetText2("Front piece");
+    f.piece->SetMaterial("Wool");
+    f.piece->SetCount(2);
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"&P-&s", "Front-L"}, {"&x stays", "&x stays"}, {"plain", "plain"}, {"ends &", "ends &"},
+        {"&c/&M/&n", "Front piece/Wool/2"}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.piece->ExpandLabelText(2, c.pattern), c.expected) << c.pattern;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/PointsLines.h"
+#include "platform/Dc.h"
 #include "geometry/ViewTransform.h"
 #include "platform/Rounding.h"
 #include "platform/Types.h"
@@ -13,6 +14,14 @@
 #include <cmath>
 
 namespace tpl_strokes {
+
+// The colour of the pen the caller selected (black without one): the pens
+// the items make for dotted or solid lines take it.
+inline COLORREF CurrentColour(const CDC* dc) {
+    LOGPEN lp;
+    const CPen* pen = dc->GetCurrentPen();
+    return pen && pen->GetLogPen(&lp) ? lp.lopnColor : 0;
+}
 
 template <class Device>
 void MoveTo(Device* device, CPoint p) {

@@ -127,15 +127,9 @@ CTplNotchShape Turned(const CTplNotchShape& shape, const CPlacement& placement) 
     return t;
 }
 
-COLORREF CurrentColour(const CDC* dc) {
-    LOGPEN lp;
-    const CPen* pen = dc->GetCurrentPen();
-    return pen && pen->GetLogPen(&lp) ? lp.lopnColor : 0;
-}
-
 // One shape with a pen of width 1 in the current pen's colour.
 void DrawWithPen(CDC* dc, const CViewTransform& view, const CTplNotchShape& shape, int type, bool solid) {
-    CPen pen(solid ? PS_SOLID : PS_DOT, 1, CurrentColour(dc));
+    CPen pen(solid ? PS_SOLID : PS_DOT, 1, tpl_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     CTplPieceNotch::DrawShape(dc, view, shape, type);
     dc->SelectObject(old);
@@ -483,7 +477,7 @@ void CTplPieceNotch::DrawPlaced(int size, CDC* dc, const CViewTransform& view, c
     CTplNotchShape drafted;
     CTplNotchShape outer;
     if (!dc || !OutputShapes(size, drafted, outer)) return;
-    CPen pen(PS_SOLID, 1, CurrentColour(dc));
+    CPen pen(PS_SOLID, 1, tpl_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     const CTplPiece* piece = GetPiece();
     if (!piece || !piece->HasOuterOutline()) {

@@ -13,6 +13,10 @@
 #include <vector>
 
 class CArchive;
+class CDC;
+class CPlacement;
+class CPlotJob;
+class CViewTransform;
 class CTplDimension;
 class CTplElement;
 class CTplMeasure;
@@ -151,6 +155,24 @@ public:
     // made when the piece has none; every size gets the same two ends.
     void SetGrainAngle(double radians);
     void SetGrainLine(int x1, int y1, int x2, int y2);
+
+    // ---- Output (TplPieceOutput.cpp). Items in list order, the outline
+    // last; every item but grain lines and texts shifted by minus the anchor
+    // offset. A printing context culls against the view's client rectangle.
+    void Draw(int size, CDC* dc, const CViewTransform& view);
+    void Plot(int size, CPlotJob* job, const CViewTransform& view);
+    // Where the piece lies in the work area: turned about its base-size
+    // centre by minus its rotation, moved by its placement offset.
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view);
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view);
+    // The knife pass: notches and darts, then the cut line.
+    void CutPlot(int size, CPlotJob* job, const CViewTransform& view);
+    // Each dart's polygon filled (no anchor offset).
+    void DrawDartFills(int size, CDC* dc, COLORREF fill, int style, float width, const CViewTransform& view);
+    // A label template with &C, &M, &N, &O, &P, &S, &T, &U codes filled in.
+    std::string ExpandLabelText(int size, const std::string& pattern) const;
+    // The turn of the placed forms.
+    CPlacement GetPlacedTurn();
 
     // Reads the piece record; cells(n) is asked before n items of per-size
     // data are made and may end the read by throwing. 0 with the failure filled
