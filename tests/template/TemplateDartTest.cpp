@@ -1133,8 +1133,9 @@ TEST_F(TemplateNotchTest, OutputFollowsTheLineSettings) {
 
 // Kind 16: the anchors, ratio, distance, mode, type, depth, width, angle and
 // five options.
-void NotchItem(CTksFile& f, int a, int b, double ratio, int distance, int mode, double angle) {
-    f.pieces.I32(16).I32(a).I32(b).F64(ratio).I32(distance).I32(mode).I32(2).I32(500).I32(200).F64(angle);
+void NotchItem(CTksFile& f, int a, int b, double ratio, int distance, int mode, double angle, int type = 2,
+               int depth = 500, int width = 200) {
+    f.pieces.I32(16).I32(a).I32(b).F64(ratio).I32(distance).I32(mode).I32(type).I32(depth).I32(width).F64(angle);
     f.pieces.I32(3).I32(5).I32(7).I32(1).I32(0);
 }
 
@@ -1247,6 +1248,32 @@ TEST_F(TemplateNotchTest, WriteSeedCorpus) {
         std::ofstream out(std::string(dir) + "/notches-" + std::to_string(version) + ".tks", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+}
+
+// A graded piece with every item of its kind shown: seam widths of 1000 and
+// 1000 ~ 500, a V-dart on the top edge folded towards its second leg, one
+// inside, and the five notch types along the other edges.
+TEST_F(TemplateNotchTest, WriteOutputSeed) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    CTksFile f = DartFile(123, false);
+    f.Piece({}, 9);
+    f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}},
+                 {{0, 1000, 1000, 1, 0}, {1, 1000, 1000, 1, 0}, {2, 500, 500, 1, 0}, {3, 1000, 1000, 1, 0}});
+    CTksFormula width;
+    width.constant = 1600;
+    f.VDartItem(1, 4, 5, width, {1, 0, 3, 0, 600, 60, 0, 0, 2, 400, 160});
+    width.constant = 800;
+    f.VDartItem(2, 2, 5, width, {0, 2, 0, 500, 60, 1, 0, 300, 40});
+    // Along the outline from the bottom left corner round to the bottom right
+    // one, clear of the dart.
+    const double ratios[] = {0.08, 0.25, 0.4, 0.75, 0.92};
+    for (int type = 1; type <= 5; ++type) NotchItem(f, 3, 2, ratios[type - 1], 0, 1, 0.0, type, 500, 300);
+    f.GrainLineItem({3000, 5000}, {3000, 9000});
+    const std::vector<BYTE> bytes = f.Bytes();
+    ASSERT_TRUE(ReadTks(bytes));
+    std::ofstream out(std::string(dir) + "/piece-output-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(TemplateNotchTest, HiddenAnchorKeptWhileADartStillUsesIt) {
