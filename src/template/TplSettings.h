@@ -38,6 +38,9 @@ struct CTplSettings {
     int outerLineSolid = 0;         // the outermost line solid (1) or dashed (0)
     int seamLineSolid = 1;          // the seam line solid (1) or dashed (0)
     int showSeamWidths = 1;         // the outline labels its seam-allowance widths
+    int pleatMarkOffset = 500;      // first pleat mark along the start line, 1/100 length unit
+    int pleatMarkCount = 3;
+    int pleatMarkSpacing = 300;     // 1/100 length unit
 };
 
 extern CTplSettings g_TplSettings;

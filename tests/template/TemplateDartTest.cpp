@@ -874,6 +874,19 @@ TEST_F(TemplateDartTest, HiddenPointsGoWithTheLastDartUsingThem) {
         EXPECT_LT(f.style->FindElement(f.base), 0);
     }
     {
+        // A dart whose base and apex are one hidden point: asked for once.
+        CDartPiece f;
+        f.base->SetVisible(0);
+        CTplPieceVDart1* dart = f.AddDart(0);
+        CTplPieceVDart1::CParams p;
+        dart->GetParams(p);
+        p.apex = f.base;
+        dart->SetParams(p);
+        f.piece->RemoveItem(dart);
+        delete dart;
+        EXPECT_LT(f.style->FindElement(f.base), 0);
+    }
+    {
         // Another piece still using the point keeps it too.
         CDartPiece f;
         f.base->SetVisible(0);

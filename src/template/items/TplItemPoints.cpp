@@ -21,11 +21,11 @@ void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<
     if (!style || style->IsBeingDestroyed()) return;
     std::vector<CTplPoint*> done;
     for (CTplPoint* p : points) {
-        if (!p || p->IsVisible()) continue;
+        // A point named twice may be gone after its first turn: asked once.
         bool seen = false;
         for (CTplPoint* d : done) seen = seen || d == p;
         done.push_back(p);
-        if (seen || style->FindElement(p) < 0) continue;
+        if (seen || !p || p->IsVisible() || style->FindElement(p) < 0) continue;
         // The style asks the elements and the listed pieces; a piece being
         // taken apart or not listed still answers for its other items.
         if (piece && piece->RefersTo(p)) continue;

@@ -256,19 +256,33 @@ int CTplPieceNotch::PlaceBase(int size, const CPointList& outline, CPoint& base)
 CPoint CTplPieceNotch::TipFrom(const CPointList& outline, CPoint base) const {
     const std::vector<CPoint> ring = PointListToVector(outline);
     const int n = static_cast<int>(ring.size());
-    CPoint snapped;
-    double distance = 0.0;
-    POSITION start = nullptr;
-    POSITION vertex = nullptr;
-    POSITION end = nullptr;
+    // The segment the base lies on (within 5 units; an exact vertex first),
+    // found on the ring itself: the walks start from its two ends.
     int before = 0;
     int after = 0;
-    if (LocateOnClosedPolyline(outline, 5.0, base.x, base.y, snapped, distance, start, vertex, end)) {
-        if (vertex) {
-            before = after = outline.IndexOf(vertex);
-        } else {
-            before = start ? outline.IndexOf(start) : 0;
-            after = end ? outline.IndexOf(end) : 0;
+    {
+        double best = 5.0;
+        bool found = false;
+        for (int i = 0; i < n && !found; ++i)
+            if (ring[static_cast<std::size_t>(i)] == base) {
+                before = after = i;
+                found = true;
+            }
+        for (int i = 0; i < n && !found; ++i) {
+            const CPoint a = ring[static_cast<std::size_t>(i)];
+            const CPoint b = ring[static_cast<std::size_t>((i + 1) % n)];
+            // Segments whose box, grown by the tolerance, misses the base cannot hold it.
+            if (base.x < std::min(a.x, b.x) - 5.0 || base.x > std::max(a.x, b.x) + 5.0 ||
+                base.y < std::min(a.y, b.y) - 5.0 || base.y > std::max(a.y, b.y) + 5.0)
+                continue;
+            CPoint foot;
+            double d = 0.0;
+            // Of equally near segments the later wins.
+            if (NearestPointOnSegment(a.x, a.y, b.x, b.y, 5.0, base.x, base.y, foot, d) && d <= best) {
+                best = d;
+                before = i;
+                after = (i + 1) % n;
+            }
         }
     }
     // Walk at least 1.5 mm each way; one turn at most (a ring of zero length
@@ -324,12 +338,34 @@ int CTplPieceNotch::MoveOntoOuter(int size, CTplNotchShape& shape) const {
     const CPoint p = shape.points[0];
     const CPoint t = shape.points[1];
     if (p == t) return 0;
-    CPointList outer;
-    piece->GetOuterPolyline(size, outer);
-    if (outer.GetCount() < 2) return 0;
-    outer.AddTail(CPoint(outer.GetHead()));
+    const std::vector<CPoint> ring = PointListToVector(piece->OuterPolylineAt(size));
+    const std::size_t n = ring.size();
+    if (n < 2) return 0;
+    // The line against every segment of the closed outer outline in order,
+    // the closing one last; a segment with both ends strictly on one side of
+    // the line cannot meet it. A crossing met twice counts once.
     CPointList crossings;
-    IntersectLine2PPolyline(p.x, p.y, t.x, t.y, outer, crossings);
+    const double lx = static_cast<double>(t.x) - p.x;
+    const double ly = static_cast<double>(t.y) - p.y;
+    const auto side = [&](CPoint q) {
+        const double c = lx * (static_cast<double>(q.y) - p.y) - ly * (static_cast<double>(q.x) - p.x);
+        return c > 0.0 ? 1 : c < 0.0 ? -1 : 0;
+    };
+    int aSide = side(ring[0]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CPoint a = ring[i];
+        const CPoint b = ring[(i + 1) % n];
+        const int bSide = side(b);
+        const int meets = aSide * bSide <= 0;
+        aSide = bSide;
+        int cx = 0;
+        int cy = 0;
+        if (!meets || IntersectLine2PSegment(p.x, p.y, t.x, t.y, a.x, a.y, b.x, b.y, cx, cy) != 1) continue;
+        const CPoint c(cx, cy);
+        bool seen = false;
+        for (const CPoint& k : crossings) seen = seen || k == c;
+        if (!seen) crossings.AddTail(c);
+    }
     if (crossings.IsEmpty()) return 0;
     CPoint found;
     if (crossings.GetCount() == 1) {
@@ -365,8 +401,8 @@ int CTplPieceNotch::MoveOntoOuter(int size, CTplNotchShape& shape) const {
 
 BOOL CTplPieceNotch::Recompute(int size) {
     CTplPiece* piece = GetPiece();
-    CPointList outline;
-    if (piece) piece->GetBorderPolyline(size, outline);
+    static const CPointList none;
+    const CPointList& outline = piece ? piece->BorderPolylineAt(size) : none;
     CPoint base;
     // Without an outline or a place on it the size keeps a (0, 0) shape.
     int ok = outline.GetCount() >= 3 && PlaceBase(size, outline, base);

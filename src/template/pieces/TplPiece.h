@@ -134,6 +134,10 @@ public:
     // The outline operations leave the list as it was without an outline item.
     void GetBorderPolyline(int size, CPointList& out) const;
     void GetOuterPolyline(int size, CPointList& out) const;
+    // Without a copy (empty without an outline item), valid until the size's
+    // outline is worked out again: for items that read it many times a size.
+    const CPointList& BorderPolylineAt(int size) const;
+    const CPointList& OuterPolylineAt(int size) const;
     int HasOuterOutline() const;
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;

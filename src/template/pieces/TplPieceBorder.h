@@ -122,6 +122,9 @@ public:
     // nothing is copied for a size outside the arrays.
     void GetPolyline(int size, CPointList& out);
     void GetOuterPolyline(int size, CPointList& out);
+    // The same without a copy, valid until the size is worked out again.
+    const CPointList& PolylineAt(int size);
+    const CPointList& OuterPolylineAt(int size);
     int HasOuterList() const { return m_lstOuter.empty() ? 0 : 1; }
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;

@@ -7,6 +7,7 @@
 #include "template/TplStyle.h"
 #include "template/items/TplPieceDart.h"
 #include "template/items/TplPieceNotch.h"
+#include "template/items/TplPiecePleat.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
@@ -127,6 +128,7 @@ void CTplPiece::CutPlot(int size, CPlotJob* job, const CViewTransform& view) {
     for (CTplPieceItem* item : m_lstItems) {
         if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) notch->CutPlot(size, job, f.shifted, f.turn);
         if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) dart->CutPlot(size, job, f.shifted, f.turn);
+        if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) pleat->CutPlot(size, job, f.shifted, f.turn);
     }
     if (CTplPieceBorder* border = Border()) border->PlotCut(size, job, f.shifted, f.turn);
 }
