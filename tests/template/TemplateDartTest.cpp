@@ -1515,3 +1515,120 @@ TEST_F(TemplatePieceOutputTest, LabelTextsExpandTheirCodes) {
 }
 
 }  // namespace
+
+// ---- Pleat shapes and marks -------------------------------------------------------
+
+#include "template/items/TplPiecePleat.h"
+
+namespace {
+
+class TemplatePleatTest : public TemplateTest {};
+
+// A knife pleat over the rectangle (0, 0)-(1000, 400): pleat lines along the
+// top and bottom edges, the reference line along +x.
+CTplPleatShape KnifeShape() {
+    return CTplPleatShape({0, 0, 1000, 0, 0, 0, 1000, 0, 0, 400, 1000, 400, 0, 200, 1000, 200});
+}
+
+double MarkAngle(CPoint a, CPoint b) {
+    double deg = std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x) * 180.0 / 3.14159265358979;
+    while (deg < 0) deg += 180.0;
+    while (deg >= 180.0) deg -= 180.0;
+    return deg;
+}
+
+TEST_F(TemplatePleatTest, KnifeMarksAreCachedSpreadAndSlanted) {
+    CTplPleatShape shape = KnifeShape();
+    CPointList start;
+    CPointList end;
+    shape.GetMarks(3, 100, 200, 0, start, end);
+    ASSERT_EQ(start.GetCount(), 3);
+    ASSERT_EQ(end.GetCount(), 3);
+    EXPECT_EQ(shape.GetLayings(), 1);
+    const std::vector<CPoint> s = Points(start);
+    const std::vector<CPoint> e = Points(end);
+    for (std::size_t i = 0; i < 3; ++i) {
+        // Across the region from edge to edge, 60 degrees off the reference line.
+        EXPECT_TRUE((s[i].y == 0 || s[i].y == 400) && (e[i].y == 0 || e[i].y == 400) && s[i].y != e[i].y);
+        EXPECT_NEAR(MarkAngle(s[i], e[i]), 120.0, 0.5);
+    }
+    // The start line is not met by the first mark's line: the three marks are
+    // spread over the diagonal, one step in, evenly.
+    EXPECT_NEAR(std::abs((s[1].x - s[0].x) - (s[2].x - s[1].x)), 0, 2);
+    // Asked again: the same lists without laying them again.
+    CPointList again;
+    CPointList againEnd;
+    shape.GetMarks(3, 100, 200, 0, again, againEnd);
+    EXPECT_EQ(Points(again), s);
+    EXPECT_EQ(shape.GetLayings(), 1);
+    // New points force a new laying; the other side lays from the other line.
+    shape.SetPoints({0, 0, 1000, 0, 0, 0, 1000, 0, 0, 400, 1000, 400, 0, 200, 1000, 200});
+    shape.GetMarks(3, 100, 200, 0, again, againEnd);
+    EXPECT_EQ(shape.GetLayings(), 2);
+    shape.GetMarks(3, 100, 200, 1, again, againEnd);
+    EXPECT_EQ(shape.GetLayings(), 3);
+    ASSERT_FALSE(again.IsEmpty());
+    EXPECT_NEAR(MarkAngle(again.GetHead(), againEnd.GetHead()), 60.0, 0.5);
+    // Spacing 0: no marks, the cache emptied.
+    shape.GetMarks(3, 0, 200, 0, again, againEnd);
+    EXPECT_TRUE(again.IsEmpty() && againEnd.IsEmpty());
+    // A count of 0 and an empty region lay nothing.
+    shape.GetMarks(0, 100, 200, 0, again, againEnd);
+    EXPECT_TRUE(again.IsEmpty());
+    CTplPleatShape flat({0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+    flat.GetMarks(3, 100, 200, 0, again, againEnd);
+    EXPECT_TRUE(again.IsEmpty());
+
+    EXPECT_EQ(shape.GetBounds(), CRect(0, 0, 1001, 401));
+    EXPECT_EQ(shape.GetRotatedBounds(0, 0, 0.0, 1.0), CRect(0, 0, 1000, 400));
+}
+
+TEST_F(TemplatePleatTest, TheBoxPleatsSecondHalfRunsThroughTheAlignmentPoint) {
+    // Middle line x = 500 downwards, halves 0-500 and 500-1000.
+    CTplBoxPleatShape shape({500, 0, 500, 1000, 0, 0, 0, 1000, 1000, 0, 1000, 1000, 250, 0, 250, 1000, 750, 0, 750, 1000});
+    CPointList fs, fe, ss, se;
+    shape.GetMarks(4, 100, 100, 0, fs, fe, ss, se);
+    EXPECT_FALSE(fs.IsEmpty());
+    ASSERT_FALSE(ss.IsEmpty());
+    CPoint x;
+    ASSERT_TRUE(shape.GetAlignmentPoint(x));
+    EXPECT_EQ(x.x, 500);
+    // One second-half mark meets the middle line at the alignment point.
+    bool through = false;
+    for (const CPointList* l : {&ss, &se})
+        for (const CPoint& p : *l) through = through || (std::abs(p.x - x.x) <= 2 && std::abs(p.y - x.y) <= 2);
+    EXPECT_TRUE(through);
+    // The halves slant the other ways.
+    EXPECT_NEAR(MarkAngle(fs.GetHead(), fe.GetHead()) + MarkAngle(ss.GetHead(), se.GetHead()), 180.0, 1.0);
+}
+
+TEST_F(TemplatePleatTest, ThePleatBaseAndTheMarkSettings) {
+    CDartPiece f;
+    CTplPiecePleat pleat(f.piece, 16);
+    EXPECT_EQ(pleat.GetKind(), CTplPieceItem::kPleat);
+    EXPECT_EQ(pleat.GetSubKind(), 16);
+    EXPECT_EQ(pleat.GetBounds(1), CRect(0, 0, 0, 0));
+    std::vector<CTplElement*> elements{f.base};
+    pleat.GetElements(elements);
+    EXPECT_TRUE(elements.empty());
+    pleat.InsertSize(0);
+    EXPECT_EQ(pleat.GetSizeSlots(), 3);
+    // Scale 100: marks asked with count 3, spacing 300 and offset 500.
+    CTplPleatShape shape({0, 0, 10000, 0, 0, 0, 10000, 0, 0, 4000, 10000, 4000, 0, 2000, 10000, 2000});
+    CTplPleatShape same = shape;
+    CPointList a, b, c, d;
+    pleat.GetKnifeMarks(shape, 0, a, b);
+    same.GetMarks(3, 300, 500, 0, c, d);
+    EXPECT_EQ(Points(a), Points(c));
+    EXPECT_EQ(Points(b), Points(d));
+    EXPECT_EQ(a.GetCount(), 3);
+    // The notch at a pleat line's end is the darts' leg notch.
+    CRecordingDC mine;
+    CRecordingDC legs;
+    const CViewTransform unit(1.0, CPoint());
+    CTplPiecePleat::DrawNotch(&mine, unit, CPoint(100, 100), CPoint(100, 140), 3, 20);
+    CTplPieceDart::DrawLegNotch(&legs, unit, CPoint(100, 100), CPoint(100, 140), 3, 20);
+    EXPECT_EQ(mine.Dump(), legs.Dump());
+}
+
+}  // namespace
