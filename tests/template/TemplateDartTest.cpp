@@ -1144,12 +1144,9 @@ TEST_F(TemplateNotchTest, OutputFollowsTheLineSettings) {
     }
 }
 
-// Kind 16: the anchors, ratio, distance, mode, type, depth, width, angle and
-// five options.
 void NotchItem(CTksFile& f, int a, int b, double ratio, int distance, int mode, double angle, int type = 2,
                int depth = 500, int width = 200) {
-    f.pieces.I32(16).I32(a).I32(b).F64(ratio).I32(distance).I32(mode).I32(type).I32(depth).I32(width).F64(angle);
-    f.pieces.I32(3).I32(5).I32(7).I32(1).I32(0);
+    f.NotchItem(a, b, ratio, distance, mode, angle, type, depth, width);
 }
 
 TEST_F(TemplateNotchTest, RecordsByVersionParamsVerticesAndShapes) {
