@@ -1,8 +1,10 @@
-// Darts of template pieces: the drill marks and leg notches every dart draws,
-// the V-dart bases' drawing, plotting, placed output, knife pass, hits,
-// bounds and folding, the V-darts placed by two points and a width in every
-// size (seam and cut line), their records, copies and the clean-up of the
-// hidden points they leave behind.
+// Darts, notches and pleats of template pieces and the pieces' output: the
+// drill marks and leg notches every dart draws, the V-dart bases' drawing,
+// plotting, placed output, knife pass, hits, bounds and folding, the V-darts
+// placed by two points and a width in every size (seam and cut line), the
+// notches' placement, direction, cut-line move and output, the outline's and
+// the piece's drawing, plotting and cutting, the pleat marks, the records,
+// copies and the clean-up of the hidden points items leave behind.
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
