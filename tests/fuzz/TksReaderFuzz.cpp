@@ -176,6 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 piece->PlotPlaced(s, &job, view);
                 g_TplSettings = saved;
                 piece->ExpandLabelText(s, "&P &S &N &C &M &O &T &U &x &");
+                piece->DrawGrainText(s, &screen, view, "Front\r\nCut 2", 1);
+                piece->PlotGrainText(s, &job, view, "Front", 0);
+                piece->DrawPlacedGrainText(s, &printer, view, "Front", 0);
+                piece->PlotPlacedGrainText(s, &job, view, "Front\r\nCut 2", 1);
             }
             CPointList shaped;
             piece->GetShapedOutline(s, shaped);

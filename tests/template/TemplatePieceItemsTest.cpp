@@ -1497,6 +1497,62 @@ TEST_F(TemplatePieceOutputTest, PieceDrawsItsItemsShiftedAndTheOutlineLast) {
     EXPECT_EQ(job.m_polylines.size(), 1u);
 }
 
+TEST_F(TemplatePieceOutputTest, GrainTextsFollowTheLineShrinkAndKeepTheMinimum) {
+    CDartPiece f;
+    LOGFONT font;
+    font.lfHeight = 500;
+    font.lfWidth = 400;
+    f.style->SetFont2(font);
+    const CViewTransform view(10.0, CPoint(0, 0));
+    const auto drawn = [&f](const std::string& text, const CViewTransform& v, int above = 1) {
+        CRecordingDC dc;
+        f.piece->DrawGrainText(1, &dc, v, text, above);
+        return Record(dc).texts;
+    };
+    // No grain line: nothing.
+    EXPECT_TRUE(drawn("Front", view).empty());
+    auto* grain = new CTplPieceGrainLine(f.piece, 1000, 1000, 1000, 5000);
+    f.piece->AddItem(grain);
+    g_TplSettings.textTrueSize = 1;
+    auto texts = drawn("Front", view);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, "Front");
+    EXPECT_EQ(texts[0].second.lfHeight, 50);
+    EXPECT_EQ(texts[0].second.lfEscapement, -900);  // along the line downwards
+    // Longer than the 400-pixel line: shrunk to it.
+    texts = drawn("Front piece, cut two in cotton, lined", view);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_LT(texts[0].second.lfHeight, 50);
+    EXPECT_GT(texts[0].second.lfHeight, 0);
+    // Two lines, one step apart along the line's normal.
+    texts = drawn("Front\r\nCut 2", view);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].first, "Cut 2");
+    // A tiny zoom with a minimum height: the minimum, the width grown with it,
+    // and a long text not shrunk under it.
+    const CViewTransform tiny(1000.0, CPoint(0, 0));
+    texts = drawn("Front", tiny);
+    ASSERT_EQ(texts.size(), 1u);
+    const LONG followed = texts[0].second.lfWidth;
+    g_TplSettings.textTrueSize = 0;
+    g_TplSettings.textMinHeight = 100;
+    texts = drawn("Front piece, cut two in cotton, lined, and more words still", tiny);
+    ASSERT_EQ(texts.size(), 1u);
+    const int minimum = static_cast<int>(std::lround(96 * 1.0 / 25.4));
+    EXPECT_EQ(texts[0].second.lfHeight, minimum);
+    EXPECT_GT(texts[0].second.lfWidth, followed);
+    // The plot job measures by its own extents and takes pen 1.
+    CRecordingPlotJob job;
+    f.piece->PlotGrainText(1, &job, view, "Front", 0);
+    ASSERT_GE(job.m_calls.size(), 3u);
+    EXPECT_EQ(job.m_calls[1], "SetPen 1 0 0.35 3");
+    // Placed and not plotting grain lines: nothing.
+    g_TplSettings.plotGrainLine = 0;
+    CRecordingPlotJob none;
+    f.piece->PlotPlacedGrainText(1, &none, view, "Front", 0);
+    EXPECT_TRUE(none.m_calls.empty());
+}
+
 TEST_F(TemplatePieceOutputTest, LabelTextsExpandTheirCodes) {
     CDartPiece f;
     f.piece->SetText1("Front");

@@ -177,6 +177,13 @@ public:
     std::string ExpandLabelText(int size, const std::string& pattern) const;
     // The turn of the placed forms.
     CPlacement GetPlacedTurn();
+    // A text (CR/LF lines) along the grain line, centred on its middle, above
+    // (1) or below it, in the style's second font; shrunk to the line's length
+    // but not under the minimum height. Nothing without a grain line.
+    void DrawGrainText(int size, CDC* dc, const CViewTransform& view, const std::string& text, int above);
+    void PlotGrainText(int size, CPlotJob* job, const CViewTransform& view, const std::string& text, int above);
+    void DrawPlacedGrainText(int size, CDC* dc, const CViewTransform& view, const std::string& text, int above);
+    void PlotPlacedGrainText(int size, CPlotJob* job, const CViewTransform& view, const std::string& text, int above);
 
     // Reads the piece record; cells(n) is asked before n items of per-size
     // data are made and may end the read by throwing. 0 with the failure filled
