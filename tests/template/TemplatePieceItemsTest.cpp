@@ -1446,6 +1446,14 @@ TEST_F(TemplatePieceOutputTest, HitsAtTheBaseSize) {
     EXPECT_EQ(element, f.corners[0]);
     // Exactly the tolerance away: no hit.
     EXPECT_FALSE(f.border->HitTestElement(30, 40, 50.0, &element, &d));
+    // The drafting line under the point, where the segment runs.
+    CTplElement* line = nullptr;
+    CTplElement* hitElement = nullptr;
+    CPoint at;
+    ASSERT_TRUE(f.piece->HitTestOutline(5000, 20, 50.0, &line, &hitElement, &at, &d));
+    EXPECT_EQ(line->GetKind(), CTplElement::kLine);
+    EXPECT_EQ(d, 20.0);
+    EXPECT_FALSE(f.piece->HitTestOutline(5000, 500, 50.0, &line, &hitElement, &at, &d));
     int pos = f.border->GetFirstSegmentPosition();
     const CTplBorderSegment* top = f.border->GetNextSegment(pos);
     EXPECT_NE(f.border->IsSegmentEnd(top, f.corners[0]), f.border->IsSegmentEnd(top, f.corners[1]));

@@ -155,6 +155,9 @@ public:
     int HitTestSegment(int x, int y, double tolerance, int kindMask, CTplElement** first, CTplElement** second,
                        CTplPieceItem** item, CPoint* foot, double* distance) const;
     int HitTest(int x, int y, double tolerance, int kindMask, CTplPieceItem** item, double* distance) const;
+    // The outline item's own hit test; 0 without one.
+    int HitTestOutline(int x, int y, double tolerance, CTplElement** element, CTplElement** hit, CPoint* point,
+                       double* distance) const;
     // The grain line across the piece's base-size outline in a direction,
     // made when the piece has none; every size gets the same two ends.
     void SetGrainAngle(double radians);

@@ -126,6 +126,12 @@ const CPointList& CTplPiece::OuterPolylineAt(int size) const {
     return border && border->HasOuterList() ? border->OuterPolylineAt(size) : none;
 }
 
+int CTplPiece::HitTestOutline(int x, int y, double tolerance, CTplElement** element, CTplElement** hit, CPoint* point,
+                              double* distance) const {
+    CTplPieceBorder* border = Border();
+    return border ? border->HitTestOutline(x, y, tolerance, element, hit, point, distance) : 0;
+}
+
 int CTplPiece::HasOuterOutline() const {
     const CTplPieceBorder* border = Border();
     return border && border->HasOuterList() ? 1 : 0;
