@@ -3,6 +3,7 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
+#include "template/items/TplItemShapes.h"
 #include "template/items/TplNotchStrokes.h"
 #include "template/items/TplPieceDart.h"
 #include "template/pieces/TplPiece.h"
@@ -209,19 +210,11 @@ void CTplPieceNotch::SetParams(const CParams& in) {
     MarkDirty(-1);
 }
 
-BOOL CTplPieceNotch::GetShape(int size, CTplNotchShape& out) {
-    if (size < 0 || size >= static_cast<int>(m_aShapes.size())) return 0;
-    if (IsDirty(size)) Recompute(size);
-    out = m_aShapes[static_cast<std::size_t>(size)];
-    return 1;
-}
+BOOL CTplPieceNotch::GetShape(int size, CTplNotchShape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
 
 BOOL CTplPieceNotch::GetOuterShape(int size, CTplNotchShape& out) {
     if (!GetPiece() || !GetPiece()->HasOuterOutline()) return 0;
-    if (size < 0 || size >= static_cast<int>(m_aOuterShapes.size())) return 0;
-    if (IsDirty(size)) Recompute(size);
-    out = m_aOuterShapes[static_cast<std::size_t>(size)];
-    return 1;
+    return ShapeOfSize(*this, m_aOuterShapes, size, out);
 }
 
 int CTplPieceNotch::PlaceBase(int size, const CPointList& outline, CPoint& base) const {
@@ -419,26 +412,18 @@ BOOL CTplPieceNotch::Recompute(int size) {
 }
 
 void CTplPieceNotch::InsertSize(int index) {
-    for (auto* shapes : {&m_aShapes, &m_aOuterShapes}) {
-        const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(shapes->size())));
-        shapes->insert(shapes->begin() + at, CTplNotchShape());
-    }
+    InsertShapeAt(m_aShapes, index);
+    InsertShapeAt(m_aOuterShapes, index);
     CTplPieceItem::InsertSize(index);
 }
 
 void CTplPieceNotch::RemoveSize(int index) {
-    for (auto* shapes : {&m_aShapes, &m_aOuterShapes})
-        if (index >= 0 && index < static_cast<int>(shapes->size())) shapes->erase(shapes->begin() + index);
+    RemoveShapeAt(m_aShapes, index);
+    RemoveShapeAt(m_aOuterShapes, index);
     CTplPieceItem::RemoveSize(index);
 }
 
-CRect CTplPieceNotch::GetBounds(int size) {
-    CRect r(0, 0, 0, 0);
-    CTplNotchShape s;
-    if (GetShape(size, s)) r = s.GetBounds();
-    if (GetOuterShape(size, s)) r.UnionRect(CRect(r), s.GetBounds());
-    return r;
-}
+CRect CTplPieceNotch::GetBounds(int size) { return SeamAndCutBounds<CTplNotchShape>(*this, size); }
 
 CRect CTplPieceNotch::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
     const CRect b = GetBounds(size);

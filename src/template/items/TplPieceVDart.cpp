@@ -1,6 +1,7 @@
 #include "template/items/TplPieceVDart.h"
 
 #include "template/TplSettings.h"
+#include "template/items/TplItemShapes.h"
 #include "template/TplStyle.h"
 #include "template/pieces/TplPiece.h"
 
@@ -179,25 +180,7 @@ BOOL HitShape(const CTplDartShape& s, int x, int y, double tolerance, double* di
     return 1;
 }
 
-template <class Shapes>
-void InsertShape(Shapes& shapes, int index) {
-    const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(shapes.size())));
-    shapes.insert(shapes.begin() + at, CTplDartShape());
-}
-template <class Shapes>
-void RemoveShape(Shapes& shapes, int index) {
-    if (index >= 0 && index < static_cast<int>(shapes.size())) shapes.erase(shapes.begin() + index);
-}
-
 int BaseSize(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
-
-// A size's shape, recomputed first when the size is dirty; 0 outside the array.
-BOOL ShapeOf(CTplPieceItem& item, const std::vector<CTplDartShape>& shapes, int size, CTplDartShape& out) {
-    if (size < 0 || size >= static_cast<int>(shapes.size())) return 0;
-    if (item.IsDirty(size)) item.Recompute(size);
-    out = shapes[static_cast<std::size_t>(size)];
-    return 1;
-}
 
 void WriteLegs(CArchive& ar, const CTplDartShape& s) {
     ar << static_cast<int>(s.LegEnd1.x) << static_cast<int>(s.LegEnd1.y) << static_cast<int>(s.LegEnd2.x)
@@ -213,32 +196,26 @@ CTplPieceBorderVDart::CTplPieceBorderVDart(CTplPiece* piece, int subKind)
       m_aShapes(static_cast<std::size_t>(GetSizeSlots())),
       m_aOuterShapes(static_cast<std::size_t>(GetSizeSlots())) {}
 
-BOOL CTplPieceBorderVDart::GetShape(int size, CTplDartShape& out) { return ShapeOf(*this, m_aShapes, size, out); }
+BOOL CTplPieceBorderVDart::GetShape(int size, CTplDartShape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
 
 BOOL CTplPieceBorderVDart::GetOuterShape(int size, CTplDartShape& out) {
     if (!GetPiece() || !GetPiece()->HasOuterOutline()) return 0;
-    return ShapeOf(*this, m_aOuterShapes, size, out);
+    return ShapeOfSize(*this, m_aOuterShapes, size, out);
 }
 
 void CTplPieceBorderVDart::InsertSize(int index) {
-    InsertShape(m_aShapes, index);
-    InsertShape(m_aOuterShapes, index);
+    InsertShapeAt(m_aShapes, index);
+    InsertShapeAt(m_aOuterShapes, index);
     CTplPieceItem::InsertSize(index);
 }
 
 void CTplPieceBorderVDart::RemoveSize(int index) {
-    RemoveShape(m_aShapes, index);
-    RemoveShape(m_aOuterShapes, index);
+    RemoveShapeAt(m_aShapes, index);
+    RemoveShapeAt(m_aOuterShapes, index);
     CTplPieceItem::RemoveSize(index);
 }
 
-CRect CTplPieceBorderVDart::GetBounds(int size) {
-    CRect r(0, 0, 0, 0);
-    CTplDartShape s;
-    if (GetShape(size, s)) r = s.GetBounds();
-    if (GetOuterShape(size, s)) r.UnionRect(CRect(r), s.GetBounds());
-    return r;
-}
+CRect CTplPieceBorderVDart::GetBounds(int size) { return SeamAndCutBounds<CTplDartShape>(*this, size); }
 
 CRect CTplPieceBorderVDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
     const int x = RoundClamp(cx);
@@ -370,15 +347,15 @@ void CTplPieceBorderVDart::FoldIntoOuterOutline(int size, CPointList& outline) {
 CTplPieceInnerVDart::CTplPieceInnerVDart(CTplPiece* piece, int subKind)
     : CTplPieceDart(piece, subKind), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {}
 
-BOOL CTplPieceInnerVDart::GetShape(int size, CTplDartShape& out) { return ShapeOf(*this, m_aShapes, size, out); }
+BOOL CTplPieceInnerVDart::GetShape(int size, CTplDartShape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
 
 void CTplPieceInnerVDart::InsertSize(int index) {
-    InsertShape(m_aShapes, index);
+    InsertShapeAt(m_aShapes, index);
     CTplPieceItem::InsertSize(index);
 }
 
 void CTplPieceInnerVDart::RemoveSize(int index) {
-    RemoveShape(m_aShapes, index);
+    RemoveShapeAt(m_aShapes, index);
     CTplPieceItem::RemoveSize(index);
 }
 
