@@ -17,6 +17,8 @@
 #include "template/curves/TplCurve.h"
 #include "template/curves/TplCurvePolyline.h"
 #include "template/elements/TplLine.h"
+#include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
@@ -395,5 +397,58 @@ void BM_TemplateOutlineEverySize(benchmark::State& state) {
     state.counters["sizes"] = 20;
 }
 BENCHMARK(BM_TemplateOutlineEverySize)->Unit(benchmark::kMillisecond);
+
+// The outline above with 200 notches along it and 10 V-darts cut into it.
+struct CItemsBench : COutlineBench {
+    CItemsBench() {
+        std::vector<CTplPoint*> points;
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() == CTplElement::kPoint) points.push_back(static_cast<CTplPoint*>(e));
+        for (int i = 0; i < 200; ++i) {
+            auto* notch = new CTplPieceNotch(piece.get());
+            CTplPieceNotch::CParams p;
+            p.pointA = points[static_cast<std::size_t>(i * 10)];
+            p.distance = 500;
+            p.depth = 600;
+            p.width = 300;
+            p.notchType = 1 + i % 5;
+            notch->SetParams(p);
+            piece->AddItem(notch);
+        }
+        for (int i = 0; i < 10; ++i) {
+            const double a = 2.0 * 3.14159265358979 * (i * 200 + 105) / 2000;
+            auto* apex = new CTplPointFree(&style, WORD(5),
+                                           CPoint(static_cast<int>(70000 * std::cos(a)), static_cast<int>(70000 * std::sin(a))));
+            style.AddElement(apex);
+            auto* dart = new CTplPieceVDart1(piece.get());
+            CTplPieceVDart1::CParams p;
+            p.base = points[static_cast<std::size_t>(i * 200 + 105)];
+            p.apex = apex;
+            p.width.SetAll(&style, {}, 3000, 1.0, 1.0, 0);
+            p.foldSide = 1 + i % 2;
+            dart->SetParams(p);
+            piece->AddItem(dart);
+        }
+    }
+};
+
+void BM_TemplatePieceItemsEverySize(benchmark::State& state) {
+    CItemsBench b;
+    for (auto _ : state) {
+        b.piece->MarkDirty(-1);
+        for (int s = 0; s < 20; ++s) b.piece->Recompute(s);
+    }
+    state.counters["items"] = b.piece->GetItemCount();
+}
+BENCHMARK(BM_TemplatePieceItemsEverySize)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateShapedOuterOutline(benchmark::State& state) {
+    CItemsBench b;
+    b.piece->Recompute(10);
+    CPointList outline;
+    for (auto _ : state) b.piece->GetShapedOuterOutline(10, outline);
+    state.counters["points"] = outline.GetCount();
+}
+BENCHMARK(BM_TemplateShapedOuterOutline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,6 +31,19 @@ struct CTplSettings {
     int penColorIndex = 0;          // palette index pen 1 gets back after an item plotted
     int drillWidth = 400;           // a drill hole's rectangle when the file stores none
     int drillHeight = 200;
+    // Darts and notches.
+    int dartLegsFull = 1;           // V-dart legs in full; 0: notches and a piece at the apex
+    int showSeamLine = 1;           // the seam line is output
+    int markSeamLine = 1;           // notches and darts are also output on the seam line
+    int sameNotchType = 0;          // notches on the outermost line take notchType in placed output
+    int notchType = 1;              // 1 T, 2 V, 3 U, 4 I, 5 Box
+    int showOuterLine = 1;          // items on the outermost outline are output
+    int outerLineSolid = 0;         // the outermost line solid (1) or dashed (0)
+    int seamLineSolid = 1;          // the seam line solid (1) or dashed (0)
+    int showSeamWidths = 1;         // the outline labels its seam-allowance widths
+    int pleatMarkOffset = 500;      // first pleat mark along the start line, 1/100 length unit
+    int pleatMarkCount = 3;
+    int pleatMarkSpacing = 300;     // 1/100 length unit
 };
 
 extern CTplSettings g_TplSettings;

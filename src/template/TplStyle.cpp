@@ -16,8 +16,11 @@ int CTplStyle::GetDefaultOffset() const {
 CTplStyle::CTplStyle() = default;
 
 CTplStyle::~CTplStyle() {
+    m_bDestroying = 1;
     m_lstPieceSelection.clear();
+    // Pieces go before the elements their items point at.
     for (CTplPiece* p : m_lstPieces) delete p;
+    m_lstPieces.clear();
     for (CTplElement* e : m_lstElements) delete e;
     m_lstDimensions.clear();
     m_lstMeasures.clear();

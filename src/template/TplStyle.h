@@ -181,6 +181,9 @@ public:
     // only that piece used go too.
     void DeletePiece(CTplPiece* piece);
     void DeleteAllPieces();
+    // Set while the style tears itself down: items then leave the elements
+    // alone, which go with the style anyway.
+    int IsBeingDestroyed() const { return m_bDestroying; }
     const std::vector<CTplPiece*>& Selection() const { return m_lstPieceSelection; }
     void AddToSelection(CTplPiece* piece);
     int FindInSelection(const CTplPiece* piece) const;
@@ -326,6 +329,7 @@ private:
     std::vector<CTplPiece*> m_lstPieceSelection;
     std::vector<CTplElement*> m_aLoad;
     int m_bLoading = 0;
+    int m_bDestroying = 0;
     int m_bIndexed = 0;
     int m_bMoveCurveVertices = 0;
     unsigned long long m_nReadBytes = 0;

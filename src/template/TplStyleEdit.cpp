@@ -192,8 +192,13 @@ void CTplStyle::DeletePiece(CTplPiece* piece) {
 
 void CTplStyle::DeleteAllPieces() {
     m_lstPieceSelection.clear();
-    for (CTplPiece* p : m_lstPieces) delete p;
-    m_lstPieces.clear();
+    // A piece stays listed while it goes, so that the hidden points its items
+    // drop are still seen as used by the pieces not yet deleted, and the
+    // deleted ones are no longer asked.
+    while (!m_lstPieces.empty()) {
+        delete m_lstPieces.front();
+        m_lstPieces.erase(m_lstPieces.begin());
+    }
 }
 
 void CTplStyle::AddToSelection(CTplPiece* piece) {

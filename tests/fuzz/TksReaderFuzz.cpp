@@ -8,6 +8,8 @@
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceDrill.h"
@@ -116,6 +118,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 item->PlotPlaced(s, &job, view, turn);
                 double distance = 0.0;
                 item->HitTest(0, 0, 10.0, &distance);
+                if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) {
+                    // The folds, polygon and knife pass, with the knife on and off.
+                    CPointList ring;
+                    piece->GetBorderPolyline(s, ring);
+                    dart->FoldIntoOutline(s, ring);
+                    piece->GetOuterPolyline(s, ring);
+                    dart->FoldIntoOuterOutline(s, ring);
+                    dart->GetPolygon(s, ring);
+                    const CTplSettings saved = g_TplSettings;
+                    for (int knife = 0; knife < 2; ++knife) {
+                        g_TplSettings.plotItemsOnCutterOnly = knife;
+                        g_TplSettings.dartLegsFull = 1 - knife;
+                        job.m_bDigitalCutter = knife;
+                        dart->CutPlot(s, &job, view, turn);
+                        dart->PlotPlacedDart(s, &job, view, turn);
+                        dart->DrawPlaced(s, &dc, view, turn);
+                        dart->Draw(s, &dc, view);
+                    }
+                    g_TplSettings = saved;
+                    int type = 0;
+                    CVertexList vertices;
+                    if (auto* v1 = dynamic_cast<CTplPieceVDart1*>(dart)) v1->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v2 = dynamic_cast<CTplPieceInnerVDart2*>(dart)) v2->GetOutlineVertices(0, 0, type, vertices);
+                }
+                if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {
+                    const CTplSettings saved = g_TplSettings;
+                    for (int knife = 0; knife < 2; ++knife) {
+                        g_TplSettings.plotItemsOnCutterOnly = knife;
+                        g_TplSettings.sameNotchType = knife;
+                        job.m_bHasCutter = knife;
+                        notch->CutPlot(s, &job, view, turn);
+                        notch->PlotPlaced(s, &job, view, turn);
+                    }
+                    g_TplSettings = saved;
+                    CRecordingDC printer(1024, 768, 96, true);
+                    notch->Draw(s, &printer, view);
+                    int type = 0;
+                    CVertexList vertices;
+                    notch->GetOutlineVertices(0, 0, type, vertices);
+                }
             }
             // The items on drafting elements: the caller's pen, a digital
             // cutter's marks and the piece's finders.
@@ -139,6 +181,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 piece->FindAssistCurve(e0, e1, e1, curve);
                 piece->RegisterStretches();
             }
+            {
+                // The piece's own output, placed and turned, and its knife pass.
+                CRecordingDC screen;
+                CRecordingDC printer(1024, 768, 96, true);
+                CRecordingPlotJob job;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                piece->Draw(s, &screen, view);
+                piece->Draw(s, &printer, view);
+                piece->Plot(s, &job, view);
+                piece->DrawPlaced(s, &screen, view);
+                piece->PlotPlaced(s, &job, view);
+                piece->DrawDartFills(s, &screen, RGB(200, 200, 200), 0, 1.0f, view);
+                const CTplSettings saved = g_TplSettings;
+                g_TplSettings.plotItemsOnCutterOnly = 1;
+                job.m_bHasCutter = 1;
+                piece->CutPlot(s, &job, view);
+                piece->PlotPlaced(s, &job, view);
+                g_TplSettings = saved;
+                piece->ExpandLabelText(s, "&P &S &N &C &M &O &T &U &x &");
+                piece->DrawGrainText(s, &screen, view, "Front\r\nCut 2", 1);
+                piece->PlotGrainText(s, &job, view, "Front", 0);
+                piece->DrawPlacedGrainText(s, &printer, view, "Front", 0);
+                piece->PlotPlacedGrainText(s, &job, view, "Front\r\nCut 2", 1);
+            }
+            CPointList shaped;
+            piece->GetShapedOutline(s, shaped);
+            piece->GetShapedOuterOutline(s, shaped);
             // The piece's geometry over its outline and cut line.
             CPointList outline;
             piece->GetBorderPolyline(s, outline);
@@ -163,7 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (style.GetPieceAt(p)->FindItem(CTplPieceItem::kBorder, border)) {
             int type = 0;
             CVertexList vertices;
-            static_cast<CTplPieceBorder*>(border)->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+            auto* outline = static_cast<CTplPieceBorder*>(border);
+            outline->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+            CTplElement* first = nullptr;
+            CTplElement* second = nullptr;
+            CPoint foot;
+            double distance = 0.0;
+            outline->HitTestSegment(0, 0, 50.0, &first, &second, &foot, &distance);
+            outline->HitTestElement(0, 0, 50.0, &first, &distance);
+            outline->HitTestOutline(0, 0, 50.0, &first, &second, &foot, &distance);
         }
         // The key points of the items on drafting elements (base size). Those of
         // assistant curves are left out: the key-point fitting they share with
@@ -192,6 +269,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CArchive load(&in, CArchive::load);
         CTplPiece back(&style);
         if (back.Load(load) != 1) std::abort();
+        // A copy in the same style goes without taking the points it shares.
+        CTplPiece copy(&style);
+        copy.CopyFrom(*style.GetPieceAt(p));
     }
     return 0;
 }

@@ -258,11 +258,26 @@ public:
         if (version > 122) elements.I32(relMode).I32(first).I32(second);
         return index;
     }
-    void Formula(const CTksFormula& f) {
-        elements.I32(static_cast<long long>(f.terms.size()));
+    static void FormulaInto(CTksBytes& b, const CTksFormula& f) {
+        b.I32(static_cast<long long>(f.terms.size()));
         for (const CTksTerm& t : f.terms)
-            elements.I32(t.add).I32(t.measure).I32(t.dimension).I32(t.multiply).F64(t.numerator).F64(t.denominator);
-        elements.I32(f.constant).F64(f.divisor).F64(f.factor).I32(f.offset);
+            b.I32(t.add).I32(t.measure).I32(t.dimension).I32(t.multiply).F64(t.numerator).F64(t.denominator);
+        b.I32(f.constant).F64(f.divisor).F64(f.factor).I32(f.offset);
+    }
+    void Formula(const CTksFormula& f) { FormulaInto(elements, f); }
+    // Kind 16: the anchors, ratio, distance, placement mode, type, depth,
+    // width, angle and the five options.
+    void NotchItem(int a, int b, double ratio, int distance, int mode, double angle, int type = 2, int depth = 500,
+                   int width = 200, std::vector<int> options = {3, 5, 7, 1, 0}) {
+        pieces.I32(16).I32(a).I32(b).F64(ratio).I32(distance).I32(mode).I32(type).I32(depth).I32(width).F64(angle);
+        for (int v : options) pieces.I32(v);
+    }
+    // Kind 32 with sub-kind 1 or 2: the two points, the width formula, then
+    // the fields (eleven for 1, nine for 2).
+    void VDartItem(int subKind, int base, int apex, const CTksFormula& width, const std::vector<int>& fields) {
+        pieces.I32(32).I32(subKind).I32(base).I32(apex);
+        FormulaInto(pieces, width);
+        for (int v : fields) pieces.I32(v);
     }
     void Label(int kind, int shown) {
         elements.I32(kind).I32(0).I32(1000).Pt(0, 0).I32(0);

@@ -1,10 +1,12 @@
-// tks-render [--labels] [--pieces] IN.tks OUT.png [size]: reads a drafting
+// tks-render [--labels] [--pieces] [--turned] IN.tks OUT.png [size]: reads a drafting
 // template and draws its elements at a size (the base size by default) into a
 // PNG through the QPainter device context, fitted into 1000 x 800 pixels on
 // white; with --labels every point also shows and draws its labels (laid out at
-// the base size); with --pieces every piece's seam line (dark red) and cut
-// line (blue) draw over the elements as closed polylines, and its other items
-// in dark red (grain lines at every size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
+// the base size); with --pieces every piece draws itself over the elements in
+// dark red (its items, then its seam and cut lines with the darts folded in
+// and the seam widths labelled; grain lines at every size); with --turned as
+// well, every piece is drawn where it lies turned by 30 degrees instead, over
+// no elements. Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
 // (its text on stderr).
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
@@ -31,13 +33,16 @@ int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
     bool labels = false;
     bool pieces = false;
-    while (argc > 1 && (std::string(argv[1]) == "--labels" || std::string(argv[1]) == "--pieces")) {
-        (std::string(argv[1]) == "--labels" ? labels : pieces) = true;
+    bool turned = false;
+    while (argc > 1 && (std::string(argv[1]) == "--labels" || std::string(argv[1]) == "--pieces" ||
+                        std::string(argv[1]) == "--turned")) {
+        const std::string flag = argv[1];
+        (flag == "--labels" ? labels : flag == "--pieces" ? pieces : turned) = true;
         ++argv;
         --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: tks-render [--labels] [--pieces] IN.tks OUT.png [size]\n");
+        std::fprintf(stderr, "usage: tks-render [--labels] [--pieces] [--turned] IN.tks OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -70,12 +75,21 @@ int main(int argc, char** argv) {
             if (e->GetKind() == CTplElement::kPoint) e->ShowLabels(1);
     // Fit the bounds of every size: each size is drawn at the same scale and
     // origin, so two pictures of one template compare.
+    pieces = pieces || turned;
+    if (turned)
+        for (int p = 0; p < style.GetPieceCount(); ++p) style.GetPieceAt(p)->SetRotation(30.0 / 180.0 * 3.14159265359);
     CRect all;
     for (int s = 0; s < style.GetSizeCount(); ++s) {
-        all.UnionRect(all, style.GetBounds(s));
+        if (!turned) all.UnionRect(all, style.GetBounds(s));
         if (pieces)
-            for (int p = 0; p < style.GetPieceCount(); ++p)
-                for (CTplPieceItem* item : style.GetPieceAt(p)->Items()) all.UnionRect(all, item->GetBounds(s));
+            for (int p = 0; p < style.GetPieceCount(); ++p) {
+                CTplPiece* piece = style.GetPieceAt(p);
+                if (turned) {
+                    all.UnionRect(all, piece->GetPlacedBounds(s));
+                    continue;
+                }
+                for (CTplPieceItem* item : piece->Items()) all.UnionRect(all, item->GetBounds(s));
+            }
     }
     const int width = 1000;
     const int height = 800;
@@ -86,10 +100,12 @@ int main(int argc, char** argv) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     CQtPainterDC dc(&image);
-    for (CTplElement* e : style.Elements())
-        if (e->GetKind() != CTplElement::kPoint) e->Draw(size, &dc, view);
-    for (CTplElement* e : style.Elements())
-        if (e->GetKind() == CTplElement::kPoint) e->Draw(size, &dc, view);
+    if (!turned) {
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() != CTplElement::kPoint) e->Draw(size, &dc, view);
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() == CTplElement::kPoint) e->Draw(size, &dc, view);
+    }
     if (labels) {
         CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
         CPen* old = dc.SelectObject(&pen);
@@ -99,30 +115,16 @@ int main(int argc, char** argv) {
     }
     if (pieces) {
         g_TplSettings.grainBaseSizeOnly = 0;
-        CPen pen(PS_SOLID, 2, RGB(160, 0, 0));
-        CPen cut(PS_SOLID, 1, RGB(0, 0, 200));
+        CPen pen(PS_SOLID, 1, RGB(160, 0, 0));
         CPen* old = dc.SelectObject(&pen);
         dc.SetTextColor(RGB(160, 0, 0));
-        const auto ring = [&dc, &view](const CPointList& outline) {
-            std::vector<CPoint> screen;
-            for (const CPoint& q : outline) screen.push_back(view.ModelToScreen(q));
-            if (screen.size() < 2) return;
-            screen.push_back(screen.front());
-            dc.Polyline(screen.data(), static_cast<int>(screen.size()));
-        };
         for (int p = 0; p < style.GetPieceCount(); ++p) {
             CTplPiece* piece = style.GetPieceAt(p);
-            CPointList seam;
-            CPointList outer;
-            piece->GetShapedOutline(size, seam);
-            piece->GetShapedOuterOutline(size, outer);
-            dc.SelectObject(&pen);
-            ring(seam);
-            dc.SelectObject(&cut);
-            ring(outer);
-            dc.SelectObject(&pen);
-            for (CTplPieceItem* item : piece->Items())
-                if (item->GetKind() != CTplPieceItem::kBorder) item->Draw(size, &dc, view);
+            if (turned) {
+                piece->DrawPlaced(size, &dc, view);
+            } else {
+                piece->Draw(size, &dc, view);
+            }
         }
         dc.SelectObject(old);
     }

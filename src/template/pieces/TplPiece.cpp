@@ -3,6 +3,8 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceButtonHole.h"
 #include "template/pieces/TplPieceDrill.h"
@@ -51,7 +53,13 @@ CTplPiece::CTplPiece(CTplStyle* style)
       m_aPlacedDirty(static_cast<std::size_t>(SizeCountOf(style)), 1) {}
 
 CTplPiece::~CTplPiece() {
-    for (CTplPieceItem* item : m_lstItems) delete item;
+    // Each item is unlinked before it goes, so that what it asks of the piece
+    // on its way out (who else uses a point) meets only live items.
+    while (!m_lstItems.empty()) {
+        CTplPieceItem* item = m_lstItems.back();
+        m_lstItems.pop_back();
+        delete item;
+    }
 }
 
 int CTplPiece::UsesAnchorElement(const CTplElement* e) const {
@@ -224,7 +232,9 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     case CTplPieceItem::kDrill:
         if (known) *known = 1;
         return new CTplPieceDrill(piece);
-    case CTplPieceItem::kNotch: listed = 1; break;
+    case CTplPieceItem::kNotch:
+        if (known) *known = 1;
+        return new CTplPieceNotch(piece);
     case CTplPieceItem::kPointMark:
         if (known) *known = 1;
         return new CTplPiecePointMark(piece, 0);
@@ -244,6 +254,12 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
         }
         break;
     case CTplPieceItem::kDart:
+        if (subKind == CTplPieceDart::kVDart1 || subKind == CTplPieceDart::kInnerVDart2) {
+            if (known) *known = 1;
+            if (subKind == CTplPieceDart::kVDart1) return new CTplPieceVDart1(piece);
+            return new CTplPieceInnerVDart2(piece);
+        }
+        [[fallthrough]];
     case CTplPieceItem::kPleat:
         // A single bit among the family's.
         listed = subKind > 0 && (subKind & (subKind - 1)) == 0 && (subKind & ListedSubKinds(kind)) != 0;
@@ -350,7 +366,9 @@ void CTplPiece::CopyFrom(const CTplPiece& other) {
     for (const CTplPieceItem* source : other.m_lstItems) {
         // Every listed item was made from a kind with a class.
         const auto* hole = dynamic_cast<const CTplPieceButtonHole*>(source);
-        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), hole ? hole->GetSubKind() : 0));
+        const auto* dart = dynamic_cast<const CTplPieceDart*>(source);
+        const int subKind = hole ? hole->GetSubKind() : dart ? dart->GetSubKind() : 0;
+        std::unique_ptr<CTplPieceItem> item(MakeItem(this, source->GetKind(), subKind));
         if (!item) continue;
         item->CopyFrom(*source);
         m_lstItems.push_back(item.release());

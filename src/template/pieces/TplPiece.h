@@ -13,6 +13,10 @@
 #include <vector>
 
 class CArchive;
+class CDC;
+class CPlacement;
+class CPlotJob;
+class CViewTransform;
 class CTplDimension;
 class CTplElement;
 class CTplMeasure;
@@ -141,6 +145,10 @@ public:
     // The outline operations leave the list as it was without an outline item.
     void GetBorderPolyline(int size, CPointList& out) const;
     void GetOuterPolyline(int size, CPointList& out) const;
+    // Without a copy (empty without an outline item), valid until the size's
+    // outline is worked out again: for items that read it many times a size.
+    const CPointList& BorderPolylineAt(int size) const;
+    const CPointList& OuterPolylineAt(int size) const;
     int HasOuterOutline() const;
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;
@@ -158,10 +166,38 @@ public:
     int HitTestSegment(int x, int y, double tolerance, int kindMask, CTplElement** first, CTplElement** second,
                        CTplPieceItem** item, CPoint* foot, double* distance) const;
     int HitTest(int x, int y, double tolerance, int kindMask, CTplPieceItem** item, double* distance) const;
+    // The outline item's own hit test; 0 without one.
+    int HitTestOutline(int x, int y, double tolerance, CTplElement** element, CTplElement** hit, CPoint* point,
+                       double* distance) const;
     // The grain line across the piece's base-size outline in a direction,
     // made when the piece has none; every size gets the same two ends.
     void SetGrainAngle(double radians);
     void SetGrainLine(int x1, int y1, int x2, int y2);
+
+    // ---- Output (TplPieceOutput.cpp). Items in list order, the outline
+    // last; every item but grain lines and texts shifted by minus the anchor
+    // offset. A printing context culls against the view's client rectangle.
+    void Draw(int size, CDC* dc, const CViewTransform& view);
+    void Plot(int size, CPlotJob* job, const CViewTransform& view);
+    // Where the piece lies in the work area: turned about its base-size
+    // centre by minus its rotation, moved by its placement offset.
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view);
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view);
+    // The knife pass: notches and darts, then the cut line.
+    void CutPlot(int size, CPlotJob* job, const CViewTransform& view);
+    // Each dart's polygon filled (no anchor offset).
+    void DrawDartFills(int size, CDC* dc, COLORREF fill, int style, float width, const CViewTransform& view);
+    // A label template with &C, &M, &N, &O, &P, &S, &T, &U codes filled in.
+    std::string ExpandLabelText(int size, const std::string& pattern) const;
+    // The turn of the placed forms.
+    CPlacement GetPlacedTurn();
+    // A text (CR/LF lines) along the grain line, centred on its middle, above
+    // (1) or below it, in the style's second font; shrunk to the line's length
+    // but not under the minimum height. Nothing without a grain line.
+    void DrawGrainText(int size, CDC* dc, const CViewTransform& view, const std::string& text, int above);
+    void PlotGrainText(int size, CPlotJob* job, const CViewTransform& view, const std::string& text, int above);
+    void DrawPlacedGrainText(int size, CDC* dc, const CViewTransform& view, const std::string& text, int above);
+    void PlotPlacedGrainText(int size, CPlotJob* job, const CViewTransform& view, const std::string& text, int above);
 
     // Reads the piece record; cells(n) is asked before n items of per-size
     // data are made and may end the read by throwing. 0 with the failure filled

@@ -289,6 +289,20 @@ void CTplPieceBorder::GetOuterPolyline(int size, CPointList& out) {
     out = m_aOuter[static_cast<std::size_t>(size)];
 }
 
+const CPointList& CTplPieceBorder::PolylineAt(int size) {
+    static const CPointList none;
+    if (size < 0 || size >= static_cast<int>(m_aDrafted.size())) return none;
+    if (IsDirty(size)) Recompute(size);
+    return m_aDrafted[static_cast<std::size_t>(size)];
+}
+
+const CPointList& CTplPieceBorder::OuterPolylineAt(int size) {
+    static const CPointList none;
+    if (size < 0 || size >= static_cast<int>(m_aOuter.size())) return none;
+    if (IsDirty(size)) Recompute(size);
+    return m_aOuter[static_cast<std::size_t>(size)];
+}
+
 int CTplPieceBorder::IsOuterOffsetNegative() const {
     for (const CTplOuterSegment* o : m_lstOuter)
         if (o->GetStartWidth() != 0 || o->GetEndWidth() != 0) return o->GetStartWidth() < 0 || o->GetEndWidth() < 0;

@@ -12,6 +12,7 @@
 #include "geometry/OutlineVertex.h"
 #include "platform/Lists.h"
 
+#include <string>
 #include <vector>
 
 class CTplPieceBorder;
@@ -121,6 +122,9 @@ public:
     // nothing is copied for a size outside the arrays.
     void GetPolyline(int size, CPointList& out);
     void GetOuterPolyline(int size, CPointList& out);
+    // The same without a copy, valid until the size is worked out again.
+    const CPointList& PolylineAt(int size);
+    const CPointList& OuterPolylineAt(int size);
     int HasOuterList() const { return m_lstOuter.empty() ? 0 : 1; }
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;
@@ -163,8 +167,36 @@ public:
     // Over both outlines of the size; the turned form is empty without points.
     CRect GetBounds(int size) override;
     CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
+    // The seam and cut lines with darts folded in, and the seam widths'
+    // labels (TplPieceBorderDraw.cpp).
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // Pen 1 throughout; in cutting mode only the seam line, on a cutter.
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    // The knife along the cut line, in cutting mode only.
+    void PlotCut(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement);
     void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    // At the base size: the segment under the point with its two points in
+    // walking order, or the nearest segment point within the tolerance.
+    BOOL HitTestSegment(int x, int y, double tolerance, CTplElement** first, CTplElement** second, CPoint* foot,
+                        double* distance) override;
+    BOOL HitTestElement(int x, int y, double tolerance, CTplElement** element, double* distance) override;
+    // The segment whose drafting element is under the point.
+    int HitTestOutline(int x, int y, double tolerance, CTplElement** element, CTplElement** hit, CPoint* point,
+                       double* distance);
+    // 1 when the counter-clockwise outline leaves the segment at the point.
+    int IsSegmentEnd(const CTplBorderSegment* segment, const CTplPoint* point);
+    // One seam-width label: the text at its model point, its font.
+    struct CWidthLabel {
+        CPoint at;
+        std::string text;
+        LOGFONT font;
+    };
+    // The labels of a size for the given view scale; turned and with the
+    // piece's rotation in the escapement when a placement is given.
+    void GetWidthLabels(int size, double units, const CPlacement* placement, std::vector<CWidthLabel>& out);
     BOOL Load(CArchive& ar) override;
     BOOL StoreShape(int size, CArchive& ar) override;
     BOOL Store(CArchive& ar) override;

@@ -5,6 +5,8 @@
 
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
+#include "template/items/TplPieceDart.h"
+#include "template/items/TplPiecePleat.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
@@ -112,6 +114,24 @@ void CTplPiece::GetOuterPolyline(int size, CPointList& out) const {
     if (HasOuterOutline()) Border()->GetOuterPolyline(size, out);
 }
 
+const CPointList& CTplPiece::BorderPolylineAt(int size) const {
+    static const CPointList none;
+    CTplPieceBorder* border = Border();
+    return border ? border->PolylineAt(size) : none;
+}
+
+const CPointList& CTplPiece::OuterPolylineAt(int size) const {
+    static const CPointList none;
+    CTplPieceBorder* border = Border();
+    return border && border->HasOuterList() ? border->OuterPolylineAt(size) : none;
+}
+
+int CTplPiece::HitTestOutline(int x, int y, double tolerance, CTplElement** element, CTplElement** hit, CPoint* point,
+                              double* distance) const {
+    CTplPieceBorder* border = Border();
+    return border ? border->HitTestOutline(x, y, tolerance, element, hit, point, distance) : 0;
+}
+
 int CTplPiece::HasOuterOutline() const {
     const CTplPieceBorder* border = Border();
     return border && border->HasOuterList() ? 1 : 0;
@@ -127,13 +147,30 @@ int CTplPiece::HasMixedOffsets() const {
     return border ? border->HasMixedOffsets() : 0;
 }
 
-// Darts and pleats fold themselves into these outlines once their item
-// classes exist; until then a piece's shaped outline is its drafted one.
-void CTplPiece::GetShapedOutline(int size, CPointList& out) const { GetBorderPolyline(size, out); }
+// Every dart and pleat folds itself into the outline in list order; darts
+// inside the piece leave it as it is.
+void CTplPiece::GetShapedOutline(int size, CPointList& out) const {
+    GetBorderPolyline(size, out);
+    for (CTplPieceItem* item : m_lstItems) {
+        if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) dart->FoldIntoOutline(size, out);
+        if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
+    }
+}
 
-void CTplPiece::GetShapedOuterOutline(int size, CPointList& out) const { GetOuterPolyline(size, out); }
+void CTplPiece::GetShapedOuterOutline(int size, CPointList& out) const {
+    if (!HasOuterOutline()) return;
+    GetOuterPolyline(size, out);
+    for (CTplPieceItem* item : m_lstItems) {
+        if (auto* dart = dynamic_cast<CTplPieceDart*>(item)) dart->FoldIntoOuterOutline(size, out);
+        if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) pleat->FoldIntoOuterBorder(size, out);
+    }
+}
 
-void CTplPiece::GetPleatedOutline(int size, CPointList& out) const { GetBorderPolyline(size, out); }
+void CTplPiece::GetPleatedOutline(int size, CPointList& out) const {
+    GetBorderPolyline(size, out);
+    for (CTplPieceItem* item : m_lstItems)
+        if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
+}
 
 int CTplPiece::ContainsPoint(int size, int x, int y) const {
     CTplPieceBorder* border = Border();

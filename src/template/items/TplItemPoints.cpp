@@ -1,0 +1,34 @@
+#include "template/items/TplItemPoints.h"
+
+#include "template/TplStyle.h"
+#include "template/pieces/TplPiece.h"
+#include "template/points/TplPoint.h"
+
+#include <vector>
+
+CTplPoint* AsPoint(CTplElement* e) {
+    return e && e->GetKind() == CTplElement::kPoint ? static_cast<CTplPoint*>(e) : nullptr;
+}
+
+CTplPoint* MapPoint(const CTplPoint* p, const CTplStyle* from, CTplStyle* to) {
+    if (!p || !from || !to) return nullptr;
+    return to->GetPointAt(from->GetElementIndex(p));
+}
+
+int PointIndex(const CTplStyle* style, const CTplPoint* p) { return style && p ? style->GetElementIndex(p) : -1; }
+
+void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
+    if (!style || style->IsBeingDestroyed()) return;
+    std::vector<CTplPoint*> done;
+    for (CTplPoint* p : points) {
+        // A point named twice may be gone after its first turn: asked once.
+        bool seen = false;
+        for (CTplPoint* d : done) seen = seen || d == p;
+        done.push_back(p);
+        if (seen || !p || p->IsVisible() || style->FindElement(p) < 0) continue;
+        // The style asks the elements and the listed pieces; a piece being
+        // taken apart or not listed still answers for its other items.
+        if (piece && piece->RefersTo(p)) continue;
+        style->RemoveElement(p);
+    }
+}
