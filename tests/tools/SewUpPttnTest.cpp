@@ -220,8 +220,9 @@ TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
     const CPlacement frontAt = front->GetPlacement(), backAt = back->GetPlacement();
     const double scale = m_style->GetViewScale();
     for (int back_ : {1, 0}) {
-        m_tool.SetReturnToStart(back_);
         BeginWalk();
+        ASSERT_NE(m_tool.Dialog(), nullptr);
+        m_tool.Dialog()->m_bReturnToStart = back_;
         Rest(m_tool, {200000, 200000});
         Type(m_tool, "40");
         const CPlacement walked = front->GetPlacement();
@@ -235,6 +236,70 @@ TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
         m_style->SetViewScale(scale);
         front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
     }
+}
+
+TEST_F(SewUpPttnTest, TheDialogWalksTypedLengthsAndMeasuresItsOffsetsAlongBothSeams) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    Rest(m_tool, {200000, 200000});
+    // A length typed below zero walks as far the same way.
+    dlg->m_strLength = "-20";
+    dlg->OnChangeLength();
+    EXPECT_EQ(dlg->m_nWalkLength, 2000);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 2000);
+    EXPECT_EQ(Walked(Walking()), 2000);
+    EXPECT_EQ(Walked(Fixed()), 2000);
+    ExpectLaidOn();
+    // Walked 0 and 10 mm back on the walking piece: the outline comes round,
+    // 1190 mm on in the walk's sense, which is 10 mm the other way.
+    dlg->m_strLength = "0";
+    dlg->OnChangeLength();
+    dlg->m_strWalkingOffset = "-10";
+    dlg->OnChangeWalkingOffset();
+    CWalkSeam back10 = Walking();
+    back10.m_bForward = !back10.m_bForward;
+    CPoint expected;
+    ASSERT_TRUE(m_tool.GetSeamPointAt(&back10, 1000, expected));
+    EXPECT_EQ(dlg->m_ptWalkingMarker, expected);
+    // The fixed offset: 0, or one that points behind the start, is none.
+    for (const char* text : {"0", "-5"}) {
+        dlg->m_strFixedOffset = text;
+        dlg->OnChangeFixedOffset();
+        EXPECT_EQ(dlg->m_nFixedOffset, 0) << text;
+        EXPECT_EQ(dlg->m_ptFixedMarker, Fixed().m_ptCurrent) << text;
+    }
+    dlg->m_strFixedOffset = "30";
+    dlg->OnChangeFixedOffset();
+    ASSERT_TRUE(m_tool.GetSeamPointAt(&Fixed(), 3000, expected));
+    EXPECT_EQ(dlg->m_ptFixedMarker, expected);
+    EXPECT_EQ(m_tool.FindChainPiece(expected), back);
+    EXPECT_EQ(m_bytes.m_nPushes, 1) << "the dialog pushes nothing";
+}
+
+TEST_F(SewUpPttnTest, ClosingTheDialogEndsTheWalkAndTheNextWalkTakesItAgain) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_strWalkingOffset = "15";
+    dlg->OnChangeWalkingOffset();
+    dlg->OnCancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    ASSERT_EQ(m_tool.Dialog(), dlg) << "kept, only unlinked";
+    EXPECT_EQ(dlg->m_pTool, nullptr);
+    // Unlinked, it does nothing.
+    dlg->m_strLength = "30";
+    dlg->OnChangeLength();
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    dlg->OnCancel();
+    front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+    BeginWalk();
+    EXPECT_EQ(m_tool.Dialog(), dlg);
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    EXPECT_EQ(dlg->m_nWalkingOffset, 0) << "a new walk starts with the dialog reset";
+    EXPECT_EQ(dlg->m_strLength, "0");
 }
 
 TEST_F(SewUpPttnTest, ClicksWalkToControlPointsTurningAboutWhenTheOtherWayIsShorter) {

@@ -68,7 +68,9 @@ CPointList Reversed(const CPointList& list) {
 
 CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) {}
 
-CTSewUpPttn::~CTSewUpPttn() = default;
+CTSewUpPttn::~CTSewUpPttn() {
+    if (m_pDlg) m_pDlg->m_pTool = nullptr;
+}
 
 // ---------------------------------------------------------------- geometry
 
@@ -508,6 +510,67 @@ int CTSewUpPttn::GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& o
     return record ? PointAtSeamDistance(m_nUnitsPerMM, *record, distance, out, segment) : 0;
 }
 
+int CTSewUpPttn::GetChainPointAt(int distance, CPoint* point) const {
+    *point = CPoint(0, 0);
+    if (!HasWalk()) return 0;
+    std::size_t k = 1;
+    int d = distance;
+    while (k + 1 < m_Chain.size() && m_Chain[k].m_nStretchLength < std::abs(d)) {
+        d = std::abs(d) - m_Chain[k].m_nStretchLength;
+        ++k;
+    }
+    CPoint p;
+    if (!GetSeamPointAt(&m_Chain[k], d, p)) return 0;
+    *point = p;
+    return 1;
+}
+
+CGPattern* CTSewUpPttn::FindChainPiece(CPoint p) const {
+    for (std::size_t k = m_Chain.size(); k-- > 1;) {
+        CPointList part;
+        for (const CPointList& seg : m_Chain[k].m_Segments)
+            if (PolylineStartToPoint(m_nUnitsPerMM, seg, p.x, p.y, part)) return m_Chain[k].m_pPiece;
+    }
+    return nullptr;
+}
+
+void CTSewUpPttn::SetWalkedLength(int length) {
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    m_nPrevDistance = m_nWalkDistance = length;
+}
+
+int CTSewUpPttn::WalkingSeamLength() const { return HasWalk() ? SeamLength(m_Chain.front().m_Segments) : 0; }
+
+int CTSewUpPttn::GetWalkingPointAt(int distance, CPoint* point) const {
+    CPoint p;
+    if (!HasWalk() || !GetSeamPointAt(&m_Chain.front(), distance, p)) return 0;
+    *point = p;
+    return 1;
+}
+
+CPoint CTSewUpPttn::WalkingContactPoint() const { return HasWalk() ? m_Chain.front().m_ptCurrent : CPoint(0, 0); }
+
+CPoint CTSewUpPttn::FixedContactPoint() const { return HasWalk() ? m_Chain.back().m_ptCurrent : CPoint(0, 0); }
+
+void CTSewUpPttn::AddNotchPair() {}
+
+void CTSewUpPttn::ShowWalkState() {
+    if (!HasWalk()) {
+        g_PatternSelection.ClearPatterns();
+        return;
+    }
+    g_PatternSelection.SetThirdOnly(m_Chain.front().m_pPiece);
+    g_PatternSelection.SetSecondOnly(m_Chain.back().m_pPiece);
+    if (!m_pDlg) m_pDlg = std::make_unique<CSewUpDlg>();
+    // Linked to this walk once; a reset lets go of it again.
+    if (m_pDlg->m_pTool != this) {
+        m_pDlg->Reset();
+        m_pDlg->Show();
+        m_pDlg->m_pTool = this;
+    }
+}
+
 int CTSewUpPttn::SetWalkDistance(int distance) {
     if (!HasWalk()) return 0;
     CWalkSeam& w = m_Chain.front();
@@ -524,6 +587,10 @@ void CTSewUpPttn::ApplyTypedDistance() {
     if (m_strTyped.empty() || m_strTyped == m_strAppliedTyped) return;
     m_nWalkDistance = std::abs(TextToLengthCurrent(m_strTyped));
     m_nPrevDistance = m_nWalkDistance;
+    if (m_pDlg) {
+        m_pDlg->ShowWalkLength(m_nWalkDistance);
+        m_pDlg->RefreshMarkers();
+    }
     m_strAppliedTyped = m_strTyped;
     SetWalkDistance(m_nWalkDistance);
 }
@@ -541,6 +608,7 @@ void CTSewUpPttn::ToggleOverlap() {
     CWalkSeam& f = m_Chain.back();
     AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
     m_nPrevDistance = m_nWalkDistance = 0;
+    if (m_pDlg) m_pDlg->ShowWalkLength(0);
     OnMouseMove(0, m_ptLastMouse);
 }
 
@@ -593,6 +661,7 @@ void CTSewUpPttn::ApplyCurrentWalk() {
     CWalkSeam& f = m_Chain.back();
     AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
     m_nPrevDistance = m_nWalkDistance;
+    if (m_pDlg) m_pDlg->ShowWalkLength(m_nWalkDistance);
     Redraw();
 }
 
@@ -662,6 +731,7 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     const CPoint p = pick.m_pt;
     if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
     else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
+    if (m_pDlg) m_pDlg->RefreshMarkers();
 }
 
 // ---------------------------------------------------------------- the steps
@@ -698,6 +768,11 @@ int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
 void CTSewUpPttn::Reset() {
     CTKSTool::Reset();
     SetHelper(nullptr);
+    // Hidden, not freed: the reset may run inside the dialog's own close.
+    if (m_pDlg) {
+        m_pDlg->m_pTool = nullptr;
+        m_pDlg->Hide();
+    }
     const CGStyle* style = GetStyle();
     m_nUnitsPerMM = style ? style->GetUnitsPerMM() : -1;
     m_Hover = m_Start = CWalkPoint();
@@ -749,6 +824,7 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kCursorSewUp);
     m_ptLastMouse = pt;
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
+    if (m_nStep == 2) ShowWalkState();
     static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk};
     if (m_nStep >= 0 && m_nStep <= 2) SetPrompt(kPrompts[m_nStep]);
     if (m_nStep == 2) ApplyTypedDistance();
@@ -781,8 +857,10 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         m_nWalkDistance = m_nPrevDistance = 0;
         m_nWalkStartTime = m_Ticks();
         m_bCtrlArmed = 0;
-        SetWalkDistance(0);
         m_nStep = 2;
+        ShowWalkState();
+        if (m_pDlg) m_pDlg->ShowWalkLength(0);
+        SetWalkDistance(0);
     } else if (m_nStep == 2 && HasWalk()) {
         if (m_bHoverFound) WalkToPick(m_Hover);
         else if (m_bOverSeam) WalkToPick(m_SeamPick);
@@ -822,7 +900,8 @@ void CTSewUpPttn::Cancel() {
 }
 
 void CTSewUpPttn::Finish() {
-    if (m_bReturnToStart && HasWalk()) {
+    // Without the dialog the pieces stay where the walk left them.
+    if (m_pDlg && m_pDlg->m_bReturnToStart && HasWalk()) {
         GetStyle()->SetViewport(m_SavedView);
         for (const CSavedPlacement& s : m_Saved)
             s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
@@ -861,6 +940,12 @@ void CTSewUpPttn::Draw(CDC* dc) {
             normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x + dy / len * half), RoundClamp(w.m_ptCurrent.y - dx / len * half)));
             DrawPointList(w.m_pPiece, dc, normal, 0, 1.0f + g_LineThickness, g_MarkColor1);
         }
+        // Where the offsets of the dialog put the notches.
+        if (m_pDlg && m_pDlg->m_nWalkingOffset != 0 && !SamePoint(w.m_ptCurrent, m_pDlg->m_ptWalkingMarker))
+            DrawDotMark(w.m_pPiece, dc, m_pDlg->m_ptWalkingMarker.x, m_pDlg->m_ptWalkingMarker.y, g_MarkColor2, 3);
+        if (m_pDlg && m_pDlg->m_nFixedOffset != 0 && !SamePoint(m_Chain.back().m_ptCurrent, m_pDlg->m_ptFixedMarker))
+            if (CGPattern* piece = FindChainPiece(m_pDlg->m_ptFixedMarker))
+                DrawDotMark(piece, dc, m_pDlg->m_ptFixedMarker.x, m_pDlg->m_ptFixedMarker.y, g_MarkColor3, 3);
     }
     DrawCursorTexts(dc);
 }

@@ -14,10 +14,12 @@
 
 #include "geometry/Placement.h"
 #include "model/piece/GPCurve.h"
+#include "tooldialogs/SewUpDlg.h"
 #include "tools/TKSTool.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CGPattern;
@@ -54,7 +56,7 @@ public:
     CPoint m_ptAhead{0, 0};     // 1 mm on from the current point, walking
 };
 
-class CTSewUpPttn : public CTKSTool {
+class CTSewUpPttn : public CTKSTool, public CSewUpOwner {
 public:
     CTSewUpPttn();
     ~CTSewUpPttn() override;
@@ -105,10 +107,29 @@ public:
 
     // ---- the walk.
     // Both records placed at the walked distance and the walking piece aligned.
-    int SetWalkDistance(int distance);
+    int SetWalkDistance(int distance) override;
     // The point on a record's seam at a distance from its start; 0 when none.
     int GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& out) const;
-    void SetReturnToStart(int on) { m_bReturnToStart = on; }
+    // The point at a distance walked along the fixed pieces, each record's
+    // stretch passed on to the next; 0 when none.
+    int GetChainPointAt(int distance, CPoint* point) const override;
+    // The piece of the last chain record whose seam holds the point.
+    CGPattern* FindChainPiece(CPoint p) const;
+
+    // ---- what the walk dialog asks.
+    int IsWalkReady() const override { return HasWalk() ? 1 : 0; }
+    void SetWalkedLength(int length) override;
+    void FollowMouse() override { OnMouseMove(0, m_ptLastMouse); }
+    int WalkingSeamLength() const override;
+    int GetWalkingPointAt(int distance, CPoint* point) const override;
+    CPoint WalkingContactPoint() const override;
+    CPoint FixedContactPoint() const override;
+    void AddNotchPair() override;
+    void FlipWalkingPiece() override {}
+    void CancelWalk() override { Cancel(); }
+    void RepaintView() override { Redraw(); }
+    // The walk dialog, made at the first walk and kept (hidden between walks).
+    CSewUpDlg* Dialog() const { return m_pDlg.get(); }
     // The record's current and ahead point at |distance| from its start, moved
     // onto a control point of its curve strictly within 0.1 mm; 0 when there
     // is no point or no direction there.
@@ -128,7 +149,6 @@ public:
     int m_nCornerSide = 0;
     int m_nOverlapMode = 0;
     int m_bCtrlArmed = 1;
-    int m_bReturnToStart = 0;
     std::uint32_t m_nWalkStartTime = 0;
     std::vector<CWalkSeam> m_Chain;  // the walking record, then the fixed one
     std::string m_strAppliedTyped;
@@ -176,6 +196,8 @@ private:
     // The fixed walk point at the walked distance, snapped onto a control point.
     void UpdateFixedChain();
     void ApplyCurrentWalk();
+    // The walking and the last fixed piece marked, the dialog shown.
+    void ShowWalkState();
     bool HasWalk() const { return m_Chain.size() >= 2; }
     double PickTolerance() const;
 
@@ -186,6 +208,7 @@ private:
     CPoint m_ptLastMouse{0, 0};
     std::vector<CSavedPlacement> m_Saved;
     CViewTransform m_SavedView;
+    std::unique_ptr<CSewUpDlg> m_pDlg;
 };
 
 void RegisterSewUpTool();
