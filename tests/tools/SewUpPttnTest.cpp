@@ -4,7 +4,10 @@
 // undo entries are the design file's bytes, the clock is the test's.
 #include "DraftFixture.h"
 
+#include "model/CurrentUnits.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPointMark.h"
+#include "settings/ToolSettings.h"
 #include "model/piece/GBorder.h"
 #include "tools/matching/SewUpPttn.h"
 
@@ -59,6 +62,34 @@ protected:
                       CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptCurrent)), 2.0);
         EXPECT_LE(Gap(CTSewUpPttn::PieceToWorkArea(w.m_pPiece, w.m_ptAhead),
                       CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptAhead)), 2.0);
+    }
+    // A notch on the piece's border, the distance along it from control point
+    // `from`; its point on the seam in the walk size.
+    CPoint AddNotch(CGPattern* piece, int from, int distance) {
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        auto* notch = new CGNotch(piece, border, border->GetCtrlPointByIndex(from)->m_pPoint, distance, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes attributes;
+        attributes.type = NOTCH_I;
+        attributes.depth = 500;
+        attributes.width = 300;
+        notch->SetNotchAttributes(attributes);
+        CGNotchGeometryList records;
+        notch->GetGeometry(1, &records);
+        return records.GetHead().m_Base;
+    }
+    static std::vector<CGNotchBase*> Notches(CGPattern* piece) {
+        std::vector<CGNotchBase*> out;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* n = dynamic_cast<CGNotchBase*>(piece->GetNextPrimitive(pos)); n && n->GetKind() == PK_NOTCH)
+                out.push_back(n);
+        return out;
+    }
+    static CPoint NotchPoint(CGNotchBase* notch, int size = 1) {
+        CGNotchGeometryList records;
+        notch->GetGeometry(size, &records);
+        return records.IsEmpty() ? CPoint(-1, -1) : records.GetHead().m_Base;
     }
     int Walked(const CWalkSeam& r) const {
         return CTSewUpPttn::SeamDistance(m_tool.m_nUnitsPerMM, r.m_Segments, r.m_ptStart, r.m_ptCurrent, r.m_bForward);
@@ -383,22 +414,7 @@ TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
 
 TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
     // 100 mm along each piece's side seam from its side corner.
-    auto notchOn = [](CGPattern* piece) {
-        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
-        CGDPPoint* from = border->GetCtrlPointByIndex(1)->m_pPoint;
-        auto* notch = new CGNotch(piece, border, from, 10000, 1, 0);
-        piece->AddPrimitive(notch);
-        piece->AddToSize(-1, notch);
-        CNotchAttributes attributes;
-        attributes.type = NOTCH_I;
-        attributes.depth = 500;
-        attributes.width = 300;
-        notch->SetNotchAttributes(attributes);
-        CGNotchGeometryList records;
-        notch->GetGeometry(1, &records);
-        return records.GetHead().m_Base;
-    };
-    const CPoint frontNotch = notchOn(front), backNotch = notchOn(back);
+    const CPoint frontNotch = AddNotch(front, 1, 10000), backNotch = AddNotch(back, 1, 10000);
     Click(m_tool, At(front, frontNotch));
     ASSERT_EQ(m_tool.m_nStep, 1);
     Click(m_tool, At(back, {20000, 0}));
@@ -453,6 +469,166 @@ TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.m_Chain.empty());
     delete back;
+}
+
+TEST_F(SewUpPttnTest, ANotchPairGoesOnBothSeamsWhereTheWalkStandsAndTheWalkStartsAgainFromIt) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint w = Walking().m_ptCurrent, f = Fixed().m_ptCurrent;
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->OnAddNotches();
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+    ASSERT_EQ(Notches(front).size(), 1u);
+    ASSERT_EQ(Notches(back).size(), 1u);
+    EXPECT_LE(Gap(NotchPoint(Notches(front)[0]), w), 1.0);
+    EXPECT_LE(Gap(NotchPoint(Notches(back)[0]), f), 1.0);
+    EXPECT_EQ(Notches(front)[0]->GetCount(), 1);
+    // The walk stands on the pair at distance 0.
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_EQ(Walking().m_ptStart, NotchPoint(Notches(front)[0]));
+    EXPECT_EQ(Fixed().m_ptStart, NotchPoint(Notches(back)[0]));
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    ExpectLaidOn();
+    // Again on the same spot: both notches are taken again, none is added.
+    dlg->OnAddNotches();
+    EXPECT_EQ(Notches(front).size(), 1u);
+    EXPECT_EQ(Notches(back).size(), 1u);
+    // Double notches with the settings' spacing.
+    dlg->m_bDoubleNotch = 1;
+    Type(m_tool, "70");
+    dlg->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 2u);
+    ASSERT_EQ(Notches(back).size(), 2u);
+    for (CGNotchBase* n : {Notches(front)[1], Notches(back)[1]}) {
+        CNotchPlacement placement;
+        n->GetPlacement(&placement);
+        EXPECT_EQ(placement.count, 2);
+        EXPECT_EQ(placement.spacing, std::abs(SettingToUnits(g_DoubleNotchSpacing)));
+    }
+}
+
+TEST_F(SewUpPttnTest, AWalkingOffsetPutsTheNotchFurtherOnAndMarksTheWalkPointInTheWalkSizeOnly) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint walkPoint = Walking().m_ptCurrent, fixedPoint = Fixed().m_ptCurrent;
+    const CWalkSeam before = Walking();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->m_strWalkingOffset = "10";
+    dlg->OnChangeWalkingOffset();
+    const int marksBefore = front->GetPrimitiveCount();
+    dlg->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 1u);
+    const CPoint notch = NotchPoint(Notches(front)[0]);
+    EXPECT_NEAR(Walked(before), 5000, 1);
+    CWalkSeam along = before;
+    along.m_ptCurrent = notch;
+    EXPECT_NEAR(Walked(along), 6000, 2) << "10 mm further on";
+    EXPECT_LE(Gap(NotchPoint(Notches(back)[0]), fixedPoint), 1.0) << "no fixed offset: at the walk point";
+    // The walk point's mark: a point mark in the walk size only.
+    ASSERT_EQ(front->GetPrimitiveCount(), marksBefore + 2);
+    auto* mark = dynamic_cast<CGPointMark*>(front->GetPrimitiveAt(front->GetPrimitiveCount() - 1));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetPoint()->GetPos(1), walkPoint);
+    EXPECT_TRUE(front->IsInSize(1, mark));
+    EXPECT_FALSE(front->IsInSize(0, mark));
+    EXPECT_FALSE(front->IsInSize(2, mark));
+    EXPECT_EQ(back->GetPrimitiveCount(), 2) << "no mark without a fixed offset";
+    // The notches of the pair lie on each other.
+    EXPECT_EQ(Walking().m_ptStart, notch);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, ANotchOnAGradedControlPointGradesItsPartnerAndTheWalkSizeKeepsItsOwn) {
+    BeginWalk();
+    // 200 mm along the front's top edge to its first corner (190 and 210 mm in
+    // the sizes beside); on the back 200 mm up its side seam, no control point.
+    Click(m_tool, At(front, {0, 0}));
+    ASSERT_EQ(Walking().m_ptCurrent, CPoint(0, 0));
+    ASSERT_EQ(Fixed().m_ptCurrent, CPoint(20000, 20000));
+    m_tool.Dialog()->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 1u);
+    ASSERT_EQ(Notches(back).size(), 1u);
+    EXPECT_EQ(NotchPoint(Notches(front)[0]), CPoint(0, 0));
+    CNotchPlacement placement;
+    Notches(back)[0]->GetPlacement(&placement);
+    ASSERT_EQ(placement.distances.size(), 3u);
+    EXPECT_EQ(std::abs(placement.distances[0]), 19000);
+    EXPECT_EQ(std::abs(placement.distances[1]), 20000);
+    EXPECT_EQ(std::abs(placement.distances[2]), 21000);
+    EXPECT_GT(placement.distances[0] * placement.distances[1], 0);
+    EXPECT_GT(placement.distances[2] * placement.distances[1], 0);
+    EXPECT_EQ(NotchPoint(Notches(back)[0], 1), CPoint(20000, 20000));
+    EXPECT_EQ(NotchPoint(Notches(back)[0], 0), CPoint(19000, 19000)) << "beside the grown corner";
+}
+
+TEST_F(SewUpPttnTest, ANewNotchOnASeamThatStartsAtANotchIsAnchoredOnThatNotch) {
+    const CPoint start = AddNotch(front, 1, 10000);
+    Click(m_tool, At(front, start));
+    Click(m_tool, At(back, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(Walking().m_ptStart, start);
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint w = Walking().m_ptCurrent;
+    m_tool.Dialog()->OnAddNotches();
+    const std::vector<CGNotchBase*> notches = Notches(front);
+    ASSERT_EQ(notches.size(), 2u);
+    CNotchPlacement first, added;
+    notches[0]->GetPlacement(&first);
+    notches[1]->GetPlacement(&added);
+    EXPECT_EQ(added.pointA, first.pointA);
+    EXPECT_LE(Gap(NotchPoint(notches[1]), w), 1.0);
+}
+
+TEST_F(SewUpPttnTest, APairWhoseFixedPointLiesOnNoWalkedPieceEndsTheWalkChangingNothing) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->m_nFixedOffset = 500;
+    dlg->m_ptFixedMarker = {900000, 900000};
+    dlg->OnAddNotches();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_TRUE(Notches(front).empty());
+    EXPECT_TRUE(Notches(back).empty());
+}
+
+TEST_F(SewUpPttnTest, WithEaseSkippingANotchClickedStartsTheWalkAgainAtItsPartnerWithinTheRange) {
+    // The walk runs the front's top edge up the back's side seam.
+    const CPoint frontNotch = AddNotch(front, 1, -10000), backNotch = AddNotch(back, 1, 10300);
+    ASSERT_EQ(frontNotch, CPoint(10000, 0));
+    struct Case {
+        const char* what;
+        bool walkingClick;
+        int range;
+        bool skips;
+    } cases[] = {
+        {"fixed notch, partner 3 mm off, range 10 mm", false, 1000, true},
+        {"walking notch, partner 3 mm off, range 10 mm", true, 1000, true},
+        {"fixed notch, partner beyond a 2 mm range", false, 200, false},
+    };
+    for (const Case& c : cases) {
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+        BeginWalk();
+        CSewUpDlg* dlg = m_tool.Dialog();
+        dlg->m_bAutoSkip = 1;
+        dlg->m_nSkipRange = c.range;
+        const CPoint clicked = c.walkingClick ? At(front, frontNotch) : At(back, backNotch);
+        Click(m_tool, clicked);
+        if (c.skips) {
+            EXPECT_EQ(m_tool.m_nWalkDistance, 0) << c.what;
+            EXPECT_EQ(Walking().m_ptStart, frontNotch) << c.what;
+            EXPECT_EQ(Fixed().m_ptStart, backNotch) << c.what;
+        } else {
+            EXPECT_NEAR(m_tool.m_nWalkDistance, 10300, 2) << c.what;
+            EXPECT_EQ(Walking().m_ptStart, CPoint(20000, 0)) << c.what;
+            EXPECT_EQ(Fixed().m_ptCurrent, backNotch) << c.what;
+        }
+        ExpectLaidOn();
+        m_tool.Cancel();
+    }
+    EXPECT_EQ(m_bytes.m_nPushes, 3) << "one entry per walk, none for skipping";
 }
 
 // Stands in for the move-rotate adjust tool: counts what reaches it and

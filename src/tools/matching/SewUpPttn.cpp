@@ -12,14 +12,17 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/Ticks.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -553,7 +556,14 @@ CPoint CTSewUpPttn::WalkingContactPoint() const { return HasWalk() ? m_Chain.fro
 
 CPoint CTSewUpPttn::FixedContactPoint() const { return HasWalk() ? m_Chain.back().m_ptCurrent : CPoint(0, 0); }
 
-void CTSewUpPttn::AddNotchPair() {}
+void CTSewUpPttn::RelinkDialog() {
+    if (!m_pDlg) m_pDlg = std::make_unique<CSewUpDlg>();
+    m_pDlg->Reset();
+    m_pDlg->m_bFlip = m_bFlipped;
+    m_pDlg->Show();
+    m_pDlg->m_pTool = this;
+    m_pDlg->UpdateData(FALSE);
+}
 
 void CTSewUpPttn::ShowWalkState() {
     if (!HasWalk()) {
@@ -562,13 +572,8 @@ void CTSewUpPttn::ShowWalkState() {
     }
     g_PatternSelection.SetThirdOnly(m_Chain.front().m_pPiece);
     g_PatternSelection.SetSecondOnly(m_Chain.back().m_pPiece);
-    if (!m_pDlg) m_pDlg = std::make_unique<CSewUpDlg>();
     // Linked to this walk once; a reset lets go of it again.
-    if (m_pDlg->m_pTool != this) {
-        m_pDlg->Reset();
-        m_pDlg->Show();
-        m_pDlg->m_pTool = this;
-    }
+    if (!m_pDlg || m_pDlg->m_pTool != this) RelinkDialog();
 }
 
 int CTSewUpPttn::SetWalkDistance(int distance) {
@@ -671,7 +676,7 @@ static void TurnAbout(std::vector<CWalkSeam>& chain) {
     for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
 }
 
-void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
+void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, bool notch, int turns) {
     CWalkSeam& r = onWalking ? m_Chain.front() : m_Chain.back();
     const int u = m_nUnitsPerMM;
     const int i = FindSegment(u, p, r.m_Segments);
@@ -682,7 +687,7 @@ void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
     if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
         TurnAbout(m_Chain);
         m_nPrevDistance = 0;
-        WalkToSeamPoint(onWalking, p, turns + 1);
+        WalkToSeamPoint(onWalking, p, notch, turns + 1);
         return;
     }
     // The ahead point again: a turn about changed the walking sense.
@@ -692,6 +697,7 @@ void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
     // The other piece's walk point at the same distance along its own seam.
     if (onWalking) UpdateFixedChain();
     else if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    if (notch && SkipEase(onWalking, p)) return;
     ApplyCurrentWalk();
 }
 
@@ -729,9 +735,307 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     // Only a seam's own points walk: an inner border is no seam to match.
     if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
     const CPoint p = pick.m_pt;
-    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
-    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
+    const bool notch = pick.m_pNotch != nullptr;
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, notch, 0);
+    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, notch, 0);
     if (m_pDlg) m_pDlg->RefreshMarkers();
+}
+
+// ---------------------------------------------------------------- notch pairs
+
+namespace {
+
+// The notches on the piece's seams, in its list order.
+template <class F>
+void ForEachNotch(CGPattern* piece, F f) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        auto* notch = dynamic_cast<CGNotchBase*>(piece->GetNextPrimitive(pos));
+        if (notch && notch->GetKind() == PK_NOTCH && f(notch)) return;
+    }
+}
+
+double ExactGap(CPoint a, CPoint b) {
+    double d = 0.0;
+    PointDistanceEx(a, b, d);
+    return d;
+}
+
+}  // namespace
+
+CGPCtrlPoint* CTSewUpPttn::CtrlPointAt(CGPPrimitive* primitive, CPoint p) const {
+    auto* curve = dynamic_cast<CGPCurve*>(primitive);
+    if (!curve || m_nWalkSize < 0) return nullptr;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint && m_nWalkSize < cp->m_pPoint->GetPosCount() && SamePoint(cp->m_pPoint->GetPos(m_nWalkSize), p))
+            return cp;
+    }
+    return nullptr;
+}
+
+int CTSewUpPttn::FindNotchPointNear(CGNotchBase* notch, CPoint& point) const {
+    if (!notch || m_nWalkSize < 0) return 0;
+    CGNotchGeometryList records;
+    notch->GetGeometry(m_nWalkSize, &records);
+    for (POSITION r = records.GetHeadPosition(); r;) {
+        const CPoint base = records.GetNext(r).m_Base;
+        if (ExactGap(base, point) < m_nUnitsPerMM * 0.1) {
+            point = base;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTSewUpPttn::SeamStartReference(const CWalkSeam& record, CGPCtrlPoint*& ctrl, CGNotchBase*& notch) const {
+    ctrl = CtrlPointAt(record.m_pCurve, record.m_ptStart);
+    notch = nullptr;
+    if (ctrl) return 1;
+    if (!record.m_pPiece || m_nWalkSize < 0) return 0;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* n) {
+        CGNotchGeometryList records;
+        n->GetGeometry(m_nWalkSize, &records);
+        for (POSITION r = records.GetHeadPosition(); r;)
+            if (ExactGap(records.GetNext(r).m_Base, record.m_ptStart) < 6.0) return (notch = n) != nullptr;
+        return false;
+    });
+    return notch != nullptr;
+}
+
+int CTSewUpPttn::NotchPlacementAt(const CWalkSeam& record, CPoint p, CGDPPoint*& reference, int& distance) const {
+    reference = nullptr;
+    distance = 0;
+    const int u = m_nUnitsPerMM;
+    if (CGPCtrlPoint* at = CtrlPointAt(record.m_pCurve, p)) {
+        reference = at->m_pPoint;
+        return 1;
+    }
+    const int sign = record.m_bForward ? 1 : -1;
+    CGPCtrlPoint* ctrl = nullptr;
+    CGNotchBase* notch = nullptr;
+    if (SeamStartReference(record, ctrl, notch)) {
+        CPoint from = record.m_ptStart;
+        if (ctrl) {
+            reference = ctrl->m_pPoint;
+        } else {
+            CNotchPlacement placement;
+            notch->GetPlacement(&placement);
+            reference = placement.pointA;
+            if (!reference || m_nWalkSize >= reference->GetPosCount()) return 0;
+            from = reference->GetPos(m_nWalkSize);
+        }
+        distance = sign * SeamDistance(u, record.m_Segments, from, p, record.m_bForward);
+        return 1;
+    }
+    // From the stretch's own end control point.
+    const int i = FindSegment(u, p, record.m_Segments);
+    if (i < 0) return 0;
+    const CPointList& seg = record.m_Segments[static_cast<std::size_t>(i)];
+    CPointList part;
+    CGPCtrlPoint* end = CtrlPointAt(record.m_pCurve, record.m_bForward ? Head(seg) : Tail(seg));
+    if (!end || !(record.m_bForward ? PolylineStartToPoint(u, seg, p.x, p.y, part)
+                                    : PolylinePointToEnd(u, seg, p.x, p.y, part)))
+        return 0;
+    reference = end->m_pPoint;
+    distance = sign * PolylineLength(part);
+    return 1;
+}
+
+int CTSewUpPttn::PlanWalkNotch(CWalkSeam& record, CPoint p, CNotchPlan& plan) const {
+    plan = CNotchPlan();
+    plan.m_pRecord = &record;
+    plan.m_pt = p;
+    if (!record.m_pPiece) return 0;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* notch) {
+        CPoint q = p;
+        if (!FindNotchPointNear(notch, q)) return false;
+        plan.m_pReuse = notch;
+        plan.m_pt = q;
+        return true;
+    });
+    return plan.m_pReuse || NotchPlacementAt(record, p, plan.m_pRef, plan.m_nDistance);
+}
+
+CGNotchBase* CTSewUpPttn::AddWalkNotch(const CNotchPlan& plan) {
+    if (plan.m_pReuse) return plan.m_pReuse;
+    CWalkSeam& record = *plan.m_pRecord;
+    auto* curve = dynamic_cast<CGPCurve*>(record.m_pCurve);
+    CGPattern* piece = record.m_pPiece;
+    auto* notch = new CGNotch(piece);
+    const int count = m_pDlg && m_pDlg->m_bDoubleNotch ? 2 : 1;
+    notch->SetByUniformDistance(curve, plan.m_pRef, plan.m_nDistance, count, std::abs(SettingToUnits(g_DoubleNotchSpacing)),
+                                g_MultiNotchOneWay);
+    CNotchAttributes attributes;
+    attributes.type = g_NotchType;
+    attributes.depth = SettingToUnits(g_NotchDepth);
+    attributes.width = SettingToUnits(g_NotchWidth);
+    attributes.angle = g_NotchAngle;
+    attributes.output = g_NotchCommand;
+    notch->SetNotchAttributes(attributes);
+    piece->AddPrimitive(notch);
+    for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+        if (!piece->IsInSize(s, curve)) continue;
+        piece->AddToSize(s, notch);
+        notch->Rebuild(s);
+    }
+    return notch;
+}
+
+int CTSewUpPttn::SeamDistanceInSize(int size, const CWalkSeam& record, CPoint target, int& distance) const {
+    CGPCtrlPoint* ctrl = nullptr;
+    CGNotchBase* notch = nullptr;
+    auto* curve = dynamic_cast<CGPCurve*>(record.m_pCurve);
+    if (!curve || size < 0 || !SeamStartReference(record, ctrl, notch) || !record.m_pPiece->IsInSize(size, curve))
+        return 0;
+    CGDPPoint* from = ctrl ? ctrl->m_pPoint : nullptr;
+    if (notch) {
+        if (!record.m_pPiece->IsInSize(size, notch)) return 0;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        from = placement.pointA;
+    }
+    if (!from || size >= from->GetPosCount()) return 0;
+    CKindPointList outline;
+    curve->GetTypedPoints(size, &outline);
+    std::vector<CPointList> segments;
+    CPointList corners;
+    BuildSeamSegments(outline, segments);
+    GetCornerPoints(size, curve, corners);
+    SplitAtCorners(segments, corners);
+    if (segments.empty()) return 0;
+    distance = SeamDistance(m_nUnitsPerMM, segments, from->GetPos(size), target, record.m_bForward);
+    return 1;
+}
+
+void CTSewUpPttn::AddWalkPointMark(CWalkSeam& record, CPoint p) {
+    CGPattern* piece = record.m_pPiece;
+    auto* point = new CGDPPoint(piece, g_LineColor, 0);
+    point->SetPos(-1, p.x, p.y);
+    piece->AddCtrlPoint(point);
+    CGPointMark* mark = CGPointMark::CGPointMarkWithPoint(piece, point);
+    piece->AddPrimitive(mark);
+    piece->AddToSize(m_nWalkSize, mark);
+    mark->Rebuild(m_nWalkSize);
+}
+
+void CTSewUpPttn::ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart) {
+    if (k < 1 || k >= m_Chain.size()) return;
+    m_Chain = {m_Chain.front(), m_Chain[k]};
+    m_Chain[0].m_ptStart = walkingStart;
+    m_Chain[1].m_ptStart = fixedStart;
+    m_nPrevDistance = m_nWalkDistance = 0;
+    m_nCornerSide = 0;
+    RelinkDialog();
+    SetWalkDistance(0);
+    Redraw();
+}
+
+void CTSewUpPttn::AddNotchPair() {
+    if (!m_pDlg || !HasWalk()) return;
+    const CPoint pw = m_pDlg->m_nWalkingOffset ? m_pDlg->m_ptWalkingMarker : m_Chain.front().m_ptCurrent;
+    const CPoint pf = m_pDlg->m_nFixedOffset ? m_pDlg->m_ptFixedMarker : m_Chain.back().m_ptCurrent;
+    CGPattern* piece = FindChainPiece(pf);
+    if (!piece) {
+        Reset();
+        Redraw();
+        return;
+    }
+    std::size_t k = 1;
+    while (k < m_Chain.size() && m_Chain[k].m_pPiece != piece) ++k;
+    // Both sides found before anything changes: a pair that cannot be made
+    // leaves the style and its undo list as they were.
+    CNotchPlan walking, fixed;
+    if (k >= m_Chain.size() || !PlanWalkNotch(m_Chain.front(), pw, walking) || !PlanWalkNotch(m_Chain[k], pf, fixed))
+        return;
+    SaveUndo();
+    CGNotchBase* nw = AddWalkNotch(walking);
+    CGNotchBase* nf = AddWalkNotch(fixed);
+    // A new notch follows its partner's control point through the other sizes.
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain[k];
+    CGPCtrlPoint* gw = CtrlPointAt(w.m_pCurve, walking.m_pt);
+    CGPCtrlPoint* gf = CtrlPointAt(f.m_pCurve, fixed.m_pt);
+    auto grade = [this](CGNotchBase* notch, const CWalkSeam& from, CGPCtrlPoint* ctrl, const CWalkSeam& onto) {
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        for (int s = 0; s < static_cast<int>(placement.distances.size()); ++s) {
+            if (s == m_nWalkSize || !from.m_pPiece->IsInSize(s, from.m_pCurve) || s >= ctrl->m_pPoint->GetPosCount())
+                continue;
+            int d = 0;
+            if (SeamDistanceInSize(s, from, ctrl->m_pPoint->GetPos(s), d))
+                placement.distances[static_cast<std::size_t>(s)] = onto.m_bForward ? d : -d;
+        }
+        notch->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count, placement.spacing,
+                             placement.oneWay);
+        notch->SetModified(-1);
+    };
+    if (gw && !gf && !fixed.m_pReuse) grade(nf, w, gw, f);
+    else if (gf && !gw && !walking.m_pReuse) grade(nw, f, gf, w);
+    if (m_pDlg->m_nWalkingOffset) AddWalkPointMark(w, w.m_ptCurrent);
+    if (m_pDlg->m_nFixedOffset) AddWalkPointMark(m_Chain.back(), m_Chain.back().m_ptCurrent);
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    ReanchorAt(k, walking.m_pt, fixed.m_pt);
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+int CTSewUpPttn::NotchSeamDistance(int size, const CWalkSeam& record, CPoint point, CGNotchBase* notch, CPoint& nearest,
+                                   int& distance) const {
+    nearest = point;
+    distance = INT_MAX;
+    if (!notch || size < 0) return 0;
+    const int u = m_nUnitsPerMM;
+    const auto& segs = record.m_Segments;
+    const int whole = SeamLength(segs);
+    CGNotchGeometryList records;
+    notch->GetGeometry(size, &records);
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const CPoint r = records.GetNext(pos).m_Base;
+        const int d1 = SeamDistance(u, segs, point, r, 1), d2 = whole - d1;
+        // The way taken never passes the record's start.
+        int d = 0;
+        if (d2 < d1) d = SeamDistance(u, segs, point, record.m_ptStart, 0) < d2 ? d1 : d2;
+        else d = SeamDistance(u, segs, point, record.m_ptStart, 1) < d1 ? d2 : d1;
+        if (d < distance) {
+            distance = d;
+            nearest = r;
+        }
+    }
+    return distance != INT_MAX;
+}
+
+int CTSewUpPttn::FindEaseNotch(int size, const CWalkSeam& record, CPoint point, CGNotchBase*& notch, CPoint& notchPoint,
+                               double range) const {
+    notch = nullptr;
+    if (size < 0 || !record.m_pPiece || range < 0) return 0;
+    int best = INT_MAX;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* n) {
+        CPoint r;
+        int d = INT_MAX;
+        if (NotchSeamDistance(size, record, point, n, r, d) && d < best) {
+            best = d;
+            notch = n;
+            notchPoint = r;
+        }
+        return false;
+    });
+    if (!notch || best >= range) {
+        notch = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+bool CTSewUpPttn::SkipEase(bool onWalking, CPoint p) {
+    if (!m_pDlg || !m_pDlg->m_bAutoSkip) return false;
+    const CWalkSeam& other = onWalking ? m_Chain.back() : m_Chain.front();
+    CGNotchBase* notch = nullptr;
+    CPoint partner;
+    if (!FindEaseNotch(m_nWalkSize, other, other.m_ptCurrent, notch, partner, std::abs(m_pDlg->m_nSkipRange)))
+        return false;
+    if (onWalking) ReanchorAt(m_Chain.size() - 1, p, partner);
+    else ReanchorAt(m_Chain.size() - 1, partner, p);
+    return true;
 }
 
 // ---------------------------------------------------------------- the steps

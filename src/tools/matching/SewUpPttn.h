@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CGNotchBase;
 class CGPattern;
 
 constexpr UINT ID_TOOL_SEW_UP = 24301;
@@ -128,6 +129,42 @@ public:
     void FlipWalkingPiece() override {}
     void CancelWalk() override { Cancel(); }
     void RepaintView() override { Redraw(); }
+    // ---- notch pairs and ease skipping.
+    // How a notch of a pair goes onto a record's seam: an existing notch
+    // within 0.1 mm taken again (its point then the pair's), or a new one
+    // at a distance from a reference point of the seam.
+    struct CNotchPlan {
+        CWalkSeam* m_pRecord = nullptr;
+        CPoint m_pt{0, 0};
+        CGNotchBase* m_pReuse = nullptr;
+        CGDPPoint* m_pRef = nullptr;
+        int m_nDistance = 0;  // below 0 against the curve's order
+    };
+    int PlanWalkNotch(CWalkSeam& record, CPoint p, CNotchPlan& plan) const;
+    CGNotchBase* AddWalkNotch(const CNotchPlan& plan);
+    // The point moved onto the notch when one of its drawn records (walk size)
+    // starts strictly within 0.1 mm of it.
+    int FindNotchPointNear(CGNotchBase* notch, CPoint& point) const;
+    // A control point at p (distance 0), else one at the record's start, else
+    // a notch within 6 units of the start, else the start of p's stretch (its
+    // end walking backward); the distance signed as notches take it.
+    int NotchPlacementAt(const CWalkSeam& record, CPoint p, CGDPPoint*& reference, int& distance) const;
+    CGPCtrlPoint* CtrlPointAt(CGPPrimitive* curve, CPoint p) const;
+    // What marks the record's start on its seam: a control point or a notch.
+    int SeamStartReference(const CWalkSeam& record, CGPCtrlPoint*& ctrl, CGNotchBase*& notch) const;
+    // The seam distance in another size from the start reference to a point.
+    int SeamDistanceInSize(int size, const CWalkSeam& record, CPoint target, int& distance) const;
+    void AddWalkPointMark(CWalkSeam& record, CPoint p);
+    // The notch of the record's piece nearest along the seam to the point,
+    // when nearer than the range.
+    int FindEaseNotch(int size, const CWalkSeam& record, CPoint point, CGNotchBase*& notch, CPoint& notchPoint,
+                      double range) const;
+    int NotchSeamDistance(int size, const CWalkSeam& record, CPoint point, CGNotchBase* notch, CPoint& nearest,
+                          int& distance) const;
+    // The walk starts again from the two points, on the walking record and
+    // the chain's record k, at distance 0.
+    void ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart);
+
     // The walk dialog, made at the first walk and kept (hidden between walks).
     CSewUpDlg* Dialog() const { return m_pDlg.get(); }
     // The record's current and ahead point at |distance| from its start, moved
@@ -148,6 +185,7 @@ public:
     int m_nWalkDistance = 0;
     int m_nCornerSide = 0;
     int m_nOverlapMode = 0;
+    int m_bFlipped = 0;
     int m_bCtrlArmed = 1;
     std::uint32_t m_nWalkStartTime = 0;
     std::vector<CWalkSeam> m_Chain;  // the walking record, then the fixed one
@@ -189,7 +227,11 @@ private:
     void WalkToPick(const CWalkPoint& pick);
     // The click on the walking piece's seam or on the fixed one's; the
     // walk turns about at most twice per click.
-    void WalkToSeamPoint(bool onWalking, CPoint p, int turns);
+    void WalkToSeamPoint(bool onWalking, CPoint p, bool notch, int turns);
+    // With ease skipping ticked, a notch clicked on one seam whose partner on
+    // the other lies within the range: the walk starts again from the pair.
+    bool SkipEase(bool onWalking, CPoint p);
+    void RelinkDialog();
     // A step-2 click on nothing: at a corner, the walking piece follows the
     // stretch ahead instead of the one walked (and back at the next such click).
     void ToggleCornerSide();
