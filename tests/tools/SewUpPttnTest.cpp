@@ -631,6 +631,109 @@ TEST_F(SewUpPttnTest, WithEaseSkippingANotchClickedStartsTheWalkAgainAtItsPartne
     EXPECT_EQ(m_bytes.m_nPushes, 3) << "one entry per walk, none for skipping";
 }
 
+// A third piece whose first corner touches the back's far side corner.
+class SewUpChainTest : public SewUpPttnTest {
+protected:
+    void SetUp() override {
+        SewUpPttnTest::SetUp();
+        third = Piece({{0, 0}, {10000, 0}, {10000, 20000}, {0, 20000}}, {0, 0}, M_PI / 6, 1000);
+        const CPoint junction = CTSewUpPttn::PieceToWorkArea(back, {20000, 30000});
+        const CPoint at = CTSewUpPttn::PieceToWorkArea(third, {0, 0});
+        third->SetPlacement(1, {at.x - junction.x, at.y - junction.y}, {0, 0}, M_PI / 6);
+        ASSERT_LE(Gap(CTSewUpPttn::PieceToWorkArea(third, {0, 0}), junction), 1.0);
+        m_tool.Activate();
+    }
+    CGPattern* third{};
+};
+
+TEST_F(SewUpChainTest, APieceTouchingTheFixedOneAtAControlPointCarriesTheWalkOn) {
+    for (bool viaJunction : {true, false}) {
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+        BeginWalk();
+        if (viaJunction) {
+            // On the back's far corner the third piece waits beyond the junction.
+            Click(m_tool, At(back, {20000, 30000}));
+            EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+            ASSERT_EQ(m_tool.m_ChainList.size(), 3u);
+            EXPECT_EQ(m_tool.m_ChainList.back().m_pPiece, third);
+            EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+        } else {
+            Rest(m_tool, {200000, 200000});
+            Type(m_tool, "50");
+        }
+        Click(m_tool, At(third, {10000, 0}));
+        ASSERT_EQ(m_tool.m_Chain.size(), 3u) << viaJunction;
+        EXPECT_EQ(Fixed().m_pPiece, third);
+        EXPECT_EQ(Fixed().m_ptCurrent, CPoint(10000, 0));
+        EXPECT_EQ(m_tool.m_Chain[1].m_nStretchLength, 30000) << "the back is walked to its far corner";
+        EXPECT_EQ(m_tool.m_nWalkDistance, 30000 + Walked(Fixed()));
+        EXPECT_EQ(Walked(Walking()), m_tool.m_nWalkDistance);
+        ExpectLaidOn();
+        m_tool.Cancel();
+    }
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+}
+
+TEST_F(SewUpChainTest, WalkingBackDropsLaterPiecesAndTheShorterOtherWayDropsThemForGood) {
+    CGPattern* apart = Piece({{0, 0}, {5000, 0}, {5000, 5000}}, {-300000, -300000});
+    BeginWalk();
+    Click(m_tool, At(back, {20000, 30000}));
+    Click(m_tool, At(third, {10000, 0}));
+    ASSERT_EQ(m_tool.m_Chain.size(), 3u);
+    // A piece that touches the chain nowhere does nothing.
+    const CPlacement walked = front->GetPlacement();
+    Click(m_tool, At(apart, {5000, 0}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 3u);
+    EXPECT_EQ(front->GetPlacement(), walked);
+    // Back on the back's seam before the junction: the third piece waits in the list.
+    Click(m_tool, At(back, {20000, 15000}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 3u);
+    EXPECT_EQ(Fixed().m_pPiece, back);
+    EXPECT_EQ(m_tool.m_nWalkDistance, Walked(Fixed()));
+    ExpectLaidOn();
+    // The walking piece's own start point, walking away from it: the other
+    // way round is 0, the walk turns about and keeps two pieces only.
+    const int walkingSense = Walking().m_bForward;
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_NE(Walking().m_bForward, walkingSense);
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 2u);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, AShiftClickBeginsTheWalkAgainFromTwoNewPointsUnderTheSameEntry) {
+    const CPlacement frontAt = front->GetPlacement();
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    m_tool.OnConfirm();
+    const int fixedSense = Fixed().m_bForward;
+    Click(m_tool, At(front, {0, 40000}), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    // Esc drops the new start; the walk goes on as it was.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, CPoint(20000, 0));
+    Click(m_tool, At(front, {0, 40000}), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    Click(m_tool, At(front, {20000, 40000}));
+    EXPECT_EQ(m_tool.m_nStep, 3) << "its partner must lie on another piece";
+    Click(m_tool, At(back, {0, 30000}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, CPoint(0, 40000));
+    EXPECT_EQ(Fixed().m_ptStart, CPoint(0, 30000));
+    EXPECT_EQ(Fixed().m_bForward, fixedSense);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    // Going back restores the placements of the first walk.
+    m_tool.Dialog()->m_bReturnToStart = 1;
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(front->GetPlacement(), frontAt);
+}
+
 // Stands in for the move-rotate adjust tool: counts what reaches it and
 // resets itself at a right click, as that tool does when it is done.
 class CTakeOver : public CTKSTool {

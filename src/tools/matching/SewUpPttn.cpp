@@ -454,11 +454,12 @@ int CTSewUpPttn::BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const {
     return !record.m_Segments.empty() && FindSegment(m_nUnitsPerMM, record.m_ptStart, record.m_Segments) >= 0;
 }
 
-void CTSewUpPttn::DecideDirections(int& walkingForward, int& fixedForward) const {
+void CTSewUpPttn::DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward,
+                                   int& fixedForward) const {
     walkingForward = 0;
     fixedForward = 1;
-    const CWalkSeam& w = m_Chain[0];
-    const CWalkSeam& f = m_Chain[1];
+    const CWalkSeam& w = records[0];
+    const CWalkSeam& f = records[1];
     const int u = m_nUnitsPerMM;
     CPoint wf, wb, ff, fb;
     PointBeside(u, w.m_ptStart, w.m_Segments, 1, u, wf);
@@ -487,12 +488,12 @@ void CTSewUpPttn::DecideDirections(int& walkingForward, int& fixedForward) const
     }
 }
 
-int CTSewUpPttn::BeginWalk() {
-    m_Chain.clear();
+int CTSewUpPttn::BeginWalk(std::vector<CWalkSeam>& records) const {
+    records.clear();
     CWalkSeam walking, fixed;
     if (!BuildRecord(m_Start, walking) || !BuildRecord(m_Hover, fixed) || walking.m_pPiece == fixed.m_pPiece) return 0;
-    m_Chain = {walking, fixed};
-    DecideDirections(m_Chain[0].m_bForward, m_Chain[1].m_bForward);
+    records = {walking, fixed};
+    DecideDirections(records, records[0].m_bForward, records[1].m_bForward);
     return 1;
 }
 
@@ -516,23 +517,25 @@ int CTSewUpPttn::GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& o
 int CTSewUpPttn::GetChainPointAt(int distance, CPoint* point) const {
     *point = CPoint(0, 0);
     if (!HasWalk()) return 0;
+    const std::vector<CWalkSeam>& chain = m_ChainList.size() > m_Chain.size() ? m_ChainList : m_Chain;
     std::size_t k = 1;
     int d = distance;
-    while (k + 1 < m_Chain.size() && m_Chain[k].m_nStretchLength < std::abs(d)) {
-        d = std::abs(d) - m_Chain[k].m_nStretchLength;
+    while (k + 1 < chain.size() && chain[k].m_nStretchLength < std::abs(d)) {
+        d = std::abs(d) - chain[k].m_nStretchLength;
         ++k;
     }
     CPoint p;
-    if (!GetSeamPointAt(&m_Chain[k], d, p)) return 0;
+    if (!GetSeamPointAt(&chain[k], d, p)) return 0;
     *point = p;
     return 1;
 }
 
 CGPattern* CTSewUpPttn::FindChainPiece(CPoint p) const {
-    for (std::size_t k = m_Chain.size(); k-- > 1;) {
+    const std::vector<CWalkSeam>& chain = m_ChainList.size() > m_Chain.size() ? m_ChainList : m_Chain;
+    for (std::size_t k = chain.size(); k-- > 1;) {
         CPointList part;
-        for (const CPointList& seg : m_Chain[k].m_Segments)
-            if (PolylineStartToPoint(m_nUnitsPerMM, seg, p.x, p.y, part)) return m_Chain[k].m_pPiece;
+        for (const CPointList& seg : chain[k].m_Segments)
+            if (PolylineStartToPoint(m_nUnitsPerMM, seg, p.x, p.y, part)) return chain[k].m_pPiece;
     }
     return nullptr;
 }
@@ -583,7 +586,8 @@ int CTSewUpPttn::SetWalkDistance(int distance) {
     CPoint a, b, c, d;
     int sa = -1, sc = -1;
     if (!PointAtSeamDistance(m_nUnitsPerMM, w, distance, a, sa) || !AheadPoint(w, a, sa, 1, b)) return 0;
-    if (!PointAtSeamDistance(m_nUnitsPerMM, f, distance, c, sc) || !AheadPoint(f, c, sc, 1, d)) return 0;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, f, FixedChainDistance(distance), c, sc) || !AheadPoint(f, c, sc, 1, d))
+        return 0;
     AlignWalkingPiece(w, f, a, b, c, d);
     return 1;
 }
@@ -597,6 +601,8 @@ void CTSewUpPttn::ApplyTypedDistance() {
         m_pDlg->RefreshMarkers();
     }
     m_strAppliedTyped = m_strTyped;
+    if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+    UpdateFixedChain();
     SetWalkDistance(m_nWalkDistance);
 }
 
@@ -604,7 +610,8 @@ void CTSewUpPttn::ToggleOverlap() {
     m_nOverlapMode = 1 - m_nOverlapMode;
     CWalkSeam& w = m_Chain.front();
     w.m_bForward = !w.m_bForward;
-    m_Chain.resize(2);
+    m_Chain = {m_Chain.front(), m_Chain.back()};
+    m_ChainList = m_Chain;
     for (CWalkSeam* r : {&m_Chain.front(), &m_Chain.back()}) {
         const int i = FindSegment(m_nUnitsPerMM, r->m_ptCurrent, r->m_Segments);
         r->m_ptStart = r->m_ptCurrent;
@@ -652,13 +659,145 @@ int CTSewUpPttn::PlaceSeamAt(CWalkSeam& record, int distance) {
 int CTSewUpPttn::PiecesStillExist() const {
     if (m_Chain.empty()) return 0;
     const CGStyle* style = GetStyle();
-    for (const CWalkSeam& r : m_Chain)
-        if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
+    for (const auto* list : {&m_Chain, &m_ChainList})
+        for (const CWalkSeam& r : *list)
+            if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
     return 1;
 }
 
+void CTSewUpPttn::SyncChains() {
+    if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
+    else if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+}
+
+int CTSewUpPttn::FixedChainDistance(int d) const {
+    if (!HasWalk()) return d;
+    if (m_Chain.size() == 2) return std::abs(d);
+    long long rest = std::abs(static_cast<long long>(d));
+    for (std::size_t k = 1; k + 1 < m_Chain.size(); ++k) rest -= m_Chain[k].m_nStretchLength;
+    return static_cast<int>(std::min<long long>(std::llabs(rest), INT_MAX));
+}
+
+CGDPPoint* CTSewUpPttn::DesignPointAt(int size, CGPPrimitive* primitive, CPoint p) {
+    auto* curve = dynamic_cast<CGPCurve*>(primitive);
+    if (!curve || size < 0) return nullptr;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPoint* point = curve->GetNextCtrlPoint(pos)->m_pPoint;
+        if (point && size < point->GetPosCount() && SamePoint(point->GetPos(size), p)) return point;
+    }
+    return nullptr;
+}
+
+int CTSewUpPttn::MakeSeamAtPoint(int size, CPoint workArea, CGPattern* piece, double tolerance, CWalkSeam& out) const {
+    if (size < 0 || !piece || tolerance < 0 || size >= piece->GetSizeListCount()) return 0;
+    CGPCurve* border = nullptr;
+    for (POSITION ip = piece->GetFirstInSize(size); ip && !border;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(size, ip);
+        if (primitive->GetKind() == PK_BORDER) border = dynamic_cast<CGPCurve*>(primitive);
+    }
+    if (!border) return 0;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
+        if (!point || size >= point->GetPosCount()) continue;
+        double d = 0.0;
+        PointDistanceEx(PieceToWorkArea(piece, point->GetPos(size)), workArea, d);
+        if (d >= tolerance) continue;
+        const CWalkPoint at{piece, border, point, nullptr, size, point->GetPos(size)};
+        return BuildRecord(at, out);
+    }
+    return 0;
+}
+
+// The last record ends at its point of the junction; the new one takes its walking sense.
+static void JoinAt(std::vector<CWalkSeam>& chain, CPoint end, CWalkSeam next, int scale) {
+    CWalkSeam& last = chain.back();
+    last.m_ptEnd = end;
+    last.m_nStretchLength = CTSewUpPttn::SeamDistance(scale, last.m_Segments, last.m_ptStart, end, last.m_bForward);
+    next.m_bForward = last.m_bForward;
+    chain.push_back(next);
+}
+
+int CTSewUpPttn::ExtendChainAt(int size, std::vector<CWalkSeam>& chain, CGDPPoint* point, double tolerance) {
+    if (size < 0 || chain.size() < 2 || !point || tolerance < 0 || size >= point->GetPosCount()) return 0;
+    CGPattern* lastPiece = chain.back().m_pPiece;
+    if (point->GetOwnerPattern() != lastPiece) return 0;
+    const CPoint at = point->GetPos(size);
+    const CPoint workArea = PieceToWorkArea(lastPiece, at);
+    CGStyle* style = GetStyle();
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (std::any_of(chain.begin(), chain.end(), [piece](const CWalkSeam& r) { return r.m_pPiece == piece; }))
+            continue;
+        CWalkSeam next;
+        if (!MakeSeamAtPoint(size, workArea, piece, tolerance, next)) continue;
+        JoinAt(chain, at, next, m_nUnitsPerMM);
+        m_ChainList = chain;
+        m_Chain = m_ChainList;
+        return 1;
+    }
+    return 0;
+}
+
+int CTSewUpPttn::AppendFixedPiece(CGPattern* piece) {
+    if (!piece || !HasWalk() || m_nWalkSize < 0) return 0;
+    const double tolerance = m_nUnitsPerMM * 0.1;
+    auto tryOn = [&](std::vector<CWalkSeam> chain) {
+        auto* curve = dynamic_cast<CGPCurve*>(chain.back().m_pCurve);
+        if (!curve) return false;
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPoint* point = curve->GetNextCtrlPoint(pos)->m_pPoint;
+            if (!point || m_nWalkSize >= point->GetPosCount()) continue;
+            const CPoint at = point->GetPos(m_nWalkSize);
+            CWalkSeam next;
+            if (!MakeSeamAtPoint(m_nWalkSize, PieceToWorkArea(chain.back().m_pPiece, at), piece, tolerance, next))
+                continue;
+            JoinAt(chain, at, next, m_nUnitsPerMM);
+            m_ChainList = chain;
+            m_Chain = m_ChainList;
+            return true;
+        }
+        return false;
+    };
+    if (tryOn(m_Chain)) return 1;
+    return m_ChainList.size() > m_Chain.size() && tryOn(m_ChainList) ? 1 : 0;
+}
+
+void CTSewUpPttn::WaitAtJunction() {
+    // The piece just joined waits at the end of the list until a click walks on it.
+    m_Chain.assign(m_ChainList.begin(), m_ChainList.end() - 1);
+    CWalkSeam& last = m_Chain.back();
+    last.m_ptCurrent = last.m_ptEnd;
+    AheadPoint(last, last.m_ptCurrent, FindSegment(m_nUnitsPerMM, last.m_ptCurrent, last.m_Segments), 1,
+               last.m_ptAhead);
+}
+
 void CTSewUpPttn::UpdateFixedChain() {
-    if (HasWalk()) PlaceSeamAt(m_Chain.back(), m_nWalkDistance);
+    if (!HasWalk()) return;
+    const std::size_t n = m_Chain.size();
+    std::size_t k = 1;
+    long long d = std::abs(static_cast<long long>(m_nWalkDistance));
+    while (n > 2 && k < n - 1 && m_Chain[k].m_nStretchLength < d) d -= m_Chain[k++].m_nStretchLength;
+    CWalkSeam& r = m_Chain[k];
+    CPoint p, ahead;
+    int segment = -1;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, r, static_cast<int>(d), p, segment)) return;
+    AheadPoint(r, p, segment, 1, ahead);
+    r.m_ptCurrent = p;
+    r.m_ptAhead = ahead;
+    const bool last = k + 1 == n;
+    if (SnapToCtrlPoint(m_nWalkSize, dynamic_cast<CGPCurve*>(r.m_pCurve), p, m_nUnitsPerMM * 0.1)) {
+        const int i = FindSegment(m_nUnitsPerMM, p, r.m_Segments);
+        if (i >= 0 && AheadPoint(r, p, i, 1, ahead)) {
+            r.m_ptCurrent = p;
+            r.m_ptAhead = ahead;
+        }
+        if (last) {
+            if (ExtendChainAt(m_nWalkSize, m_Chain, DesignPointAt(m_nWalkSize, r.m_pCurve, p), m_nUnitsPerMM * 0.1))
+                WaitAtJunction();
+            return;
+        }
+    }
+    if (!last) m_Chain.resize(k + 1);
 }
 
 void CTSewUpPttn::ApplyCurrentWalk() {
@@ -670,35 +809,119 @@ void CTSewUpPttn::ApplyCurrentWalk() {
     Redraw();
 }
 
-// Both records turn about; the walk starts again from distance 0.
+void CTSewUpPttn::FinishWalkStep(std::size_t countBefore) {
+    if (m_Chain.size() == countBefore) AnimateWalk();
+    else ApplyCurrentWalk();
+}
+
+// The walk turns about: both senses inverted, later fixed pieces dropped.
 static void TurnAbout(std::vector<CWalkSeam>& chain) {
     chain.resize(2);
     for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
 }
 
-void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, bool notch, int turns) {
-    CWalkSeam& r = onWalking ? m_Chain.front() : m_Chain.back();
+// The clicked point on the record's seam (a line pick moved onto it).
+static bool ClickedSeamPoint(int scale, const CWalkSeam& r, CPoint& p) {
+    if (CTSewUpPttn::FindSegment(scale, p, r.m_Segments) >= 0) return true;
+    double best = DBL_MAX;
+    CPoint found;
+    for (const CPointList& seg : r.m_Segments) {
+        CPoint snapped;
+        double d = 0.0;
+        POSITION a = nullptr, b = nullptr, c = nullptr;
+        if (LocateOnPolyline(seg, scale, p.x, p.y, snapped, d, a, b, c) && d < best) {
+            best = d;
+            found = snapped;
+        }
+    }
+    if (best == DBL_MAX) return false;
+    p = found;
+    return true;
+}
+
+void CTSewUpPttn::WalkToWalkingPoint(const CWalkPoint& pick, int turns) {
+    if (!HasWalk() || m_ChainList.size() < 2) return;
+    const std::size_t countBefore = m_Chain.size();
     const int u = m_nUnitsPerMM;
-    const int i = FindSegment(u, p, r.m_Segments);
+    CWalkSeam& w = m_Chain.front();
+    CPoint p = pick.m_pt;
+    if (!ClickedSeamPoint(u, w, p)) return;
+    const int i = FindSegment(u, p, w.m_Segments);
     CPoint ahead;
-    if (i < 0 || !AheadPoint(r, p, i, 1, ahead)) return;
-    m_nWalkDistance = SeamDistance(u, r.m_Segments, r.m_ptStart, p, r.m_bForward);
-    const int other = SeamDistance(u, r.m_Segments, r.m_ptStart, p, !r.m_bForward);
+    if (i < 0 || !AheadPoint(w, p, i, 1, ahead)) return;
+    w.m_ptCurrent = p;
+    w.m_ptAhead = ahead;
+    m_nWalkDistance = SeamDistance(u, w.m_Segments, w.m_ptStart, p, w.m_bForward);
+    const int other = SeamDistance(u, w.m_Segments, w.m_ptStart, p, !w.m_bForward);
     if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
+        m_Chain.assign(m_ChainList.begin(), m_ChainList.begin() + 2);
         TurnAbout(m_Chain);
+        m_ChainList = m_Chain;
         m_nPrevDistance = 0;
-        WalkToSeamPoint(onWalking, p, notch, turns + 1);
+        m_nWalkDistance = other;
+        WalkToWalkingPoint(pick, turns + 1);
         return;
     }
-    // The ahead point again: a turn about changed the walking sense.
-    AheadPoint(r, p, i, 1, ahead);
-    r.m_ptCurrent = p;
-    r.m_ptAhead = ahead;
-    // The other piece's walk point at the same distance along its own seam.
-    if (onWalking) UpdateFixedChain();
-    else if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
-    if (notch && SkipEase(onWalking, p)) return;
-    ApplyCurrentWalk();
+    if (m_ChainList.size() > m_Chain.size()) {
+        m_Chain = m_ChainList;
+        AheadPoint(m_Chain.front(), p, i, 1, ahead);
+        m_Chain.front().m_ptCurrent = p;
+        m_Chain.front().m_ptAhead = ahead;
+    }
+    UpdateFixedChain();
+    if (pick.m_pNotch && SkipEase(true, p)) return;
+    FinishWalkStep(countBefore);
+}
+
+void CTSewUpPttn::WalkToFixedPoint(const CWalkPoint& pick, int turns) {
+    if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
+    SyncChains();
+    const std::size_t countBefore = m_Chain.size();
+    std::size_t k = 1;
+    while (k < m_Chain.size() && m_Chain[k].m_pPiece != pick.m_pPiece) ++k;
+    if (k >= m_Chain.size()) return;
+    // Back before a junction: the later pieces wait in the list.
+    if (k + 1 < m_Chain.size()) m_Chain.resize(k + 1);
+    const int u = m_nUnitsPerMM;
+    CWalkSeam& f = m_Chain.back();
+    CPoint p = pick.m_pt;
+    if (!ClickedSeamPoint(u, f, p)) return;
+    const int i = FindSegment(u, p, f.m_Segments);
+    CPoint ahead;
+    if (i < 0 || !AheadPoint(f, p, i, 1, ahead)) return;
+    f.m_ptCurrent = p;
+    f.m_ptAhead = ahead;
+    int before = 0;
+    for (std::size_t r = 1; r + 1 < m_Chain.size(); ++r) before += m_Chain[r].m_nStretchLength;
+    m_nWalkDistance = before + SeamDistance(u, f.m_Segments, f.m_ptStart, p, f.m_bForward);
+    const int other = SeamDistance(u, f.m_Segments, f.m_ptStart, p, !f.m_bForward);
+    if (turns < 2 && other < std::abs(m_nWalkDistance - m_nPrevDistance)) {
+        m_ChainList = {m_Chain.front(), m_Chain.back()};
+        for (CWalkSeam& r : m_ChainList) r.m_bForward = !r.m_bForward;
+        m_Chain = m_ChainList;
+        m_nPrevDistance = m_nWalkDistance = 0;
+        WalkToFixedPoint(pick, turns + 1);
+        return;
+    }
+    if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    if (!pick.m_pNotch) {
+        if (pick.m_pPoint && m_ChainList.size() == m_Chain.size() &&
+            ExtendChainAt(m_nWalkSize, m_Chain, DesignPointAt(m_nWalkSize, m_Chain.back().m_pCurve, p), u * 0.1))
+            WaitAtJunction();
+        CWalkSeam& last = m_Chain.back();
+        if (m_Chain.size() > 2 && SamePoint(last.m_ptCurrent, last.m_ptStart)) {
+            // Back at the junction where this piece begins: the walk stands on the one before.
+            m_Chain.pop_back();
+            CWalkSeam& prev = m_Chain.back();
+            prev.m_ptCurrent = prev.m_ptEnd;
+            if (!AheadPoint(prev, prev.m_ptCurrent, FindSegment(u, prev.m_ptCurrent, prev.m_Segments), 1,
+                            prev.m_ptAhead))
+                prev.m_ptCurrent = prev.m_ptAhead = CPoint(0, 0);
+        }
+    } else if (SkipEase(false, p)) {
+        return;
+    }
+    FinishWalkStep(countBefore);
 }
 
 void CTSewUpPttn::ToggleCornerSide() {
@@ -725,20 +948,26 @@ void CTSewUpPttn::ToggleCornerSide() {
 }
 
 void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
+    if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
     if (!PiecesStillExist()) {
         Reset();
         return;
     }
     m_strTyped.clear();
     m_strAppliedTyped.clear();
+    if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
     m_nCornerSide = 0;
     // Only a seam's own points walk: an inner border is no seam to match.
-    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
-    const CPoint p = pick.m_pt;
-    const bool notch = pick.m_pNotch != nullptr;
-    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, notch, 0);
-    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, notch, 0);
-    if (m_pDlg) m_pDlg->RefreshMarkers();
+    if (pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) {
+        WalkToWalkingPoint(pick, 0);
+    } else {
+        if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+        const bool inChain = std::any_of(m_Chain.begin() + 1, m_Chain.end(),
+                                         [&](const CWalkSeam& r) { return r.m_pPiece == pick.m_pPiece; });
+        if (inChain || AppendFixedPiece(pick.m_pPiece)) WalkToFixedPoint(pick, 0);
+    }
+    m_pDlg->RefreshMarkers();
 }
 
 // ---------------------------------------------------------------- notch pairs
@@ -918,9 +1147,12 @@ void CTSewUpPttn::AddWalkPointMark(CWalkSeam& record, CPoint p) {
     mark->Rebuild(m_nWalkSize);
 }
 
-void CTSewUpPttn::ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart) {
+void CTSewUpPttn::ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart, bool keepLater) {
     if (k < 1 || k >= m_Chain.size()) return;
-    m_Chain = {m_Chain.front(), m_Chain[k]};
+    m_ChainList.assign(1, m_Chain.front());
+    if (keepLater) m_ChainList.insert(m_ChainList.end(), m_Chain.begin() + static_cast<std::ptrdiff_t>(k), m_Chain.end());
+    else m_ChainList.push_back(m_Chain[k]);
+    m_Chain.assign(m_ChainList.begin(), m_ChainList.begin() + 2);
     m_Chain[0].m_ptStart = walkingStart;
     m_Chain[1].m_ptStart = fixedStart;
     m_nPrevDistance = m_nWalkDistance = 0;
@@ -940,6 +1172,7 @@ void CTSewUpPttn::AddNotchPair() {
         Redraw();
         return;
     }
+    if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
     std::size_t k = 1;
     while (k < m_Chain.size() && m_Chain[k].m_pPiece != piece) ++k;
     // Both sides found before anything changes: a pair that cannot be made
@@ -975,7 +1208,7 @@ void CTSewUpPttn::AddNotchPair() {
     if (m_pDlg->m_nFixedOffset) AddWalkPointMark(m_Chain.back(), m_Chain.back().m_ptCurrent);
     m_strTyped.clear();
     m_strAppliedTyped.clear();
-    ReanchorAt(k, walking.m_pt, fixed.m_pt);
+    ReanchorAt(k, walking.m_pt, fixed.m_pt, true);
     OnMouseMove(0, m_ptLastMouse);
 }
 
@@ -1033,8 +1266,8 @@ bool CTSewUpPttn::SkipEase(bool onWalking, CPoint p) {
     CPoint partner;
     if (!FindEaseNotch(m_nWalkSize, other, other.m_ptCurrent, notch, partner, std::abs(m_pDlg->m_nSkipRange)))
         return false;
-    if (onWalking) ReanchorAt(m_Chain.size() - 1, p, partner);
-    else ReanchorAt(m_Chain.size() - 1, partner, p);
+    if (onWalking) ReanchorAt(m_Chain.size() - 1, p, partner, false);
+    else ReanchorAt(m_Chain.size() - 1, partner, p, false);
     return true;
 }
 
@@ -1085,6 +1318,9 @@ void CTSewUpPttn::Reset() {
     m_SeamPick = CWalkPoint();
     m_nCornerSide = 0;
     m_Chain.clear();
+    m_ChainList.clear();
+    m_bReWalk = 0;
+    m_bFlipped = 0;
     m_nPrevDistance = m_nWalkDistance = 0;
     m_nWalkSize = -1;
     m_nOverlapMode = 0;
@@ -1098,6 +1334,7 @@ void CTSewUpPttn::Reset() {
 void CTSewUpPttn::Deactivate() {
     CTKSTool::Deactivate();
     m_Chain.clear();
+    m_ChainList.clear();
 }
 
 int CTSewUpPttn::OnCtrlDown() {
@@ -1129,8 +1366,8 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     m_ptLastMouse = pt;
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
     if (m_nStep == 2) ShowWalkState();
-    static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk};
-    if (m_nStep >= 0 && m_nStep <= 2) SetPrompt(kPrompts[m_nStep]);
+    static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk, kPromptSewUpFixed};
+    if (m_nStep >= 0 && m_nStep <= 3) SetPrompt(kPrompts[m_nStep]);
     if (m_nStep == 2) ApplyTypedDistance();
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
@@ -1151,10 +1388,12 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
     } else if (m_nStep == 1) {
         if (!m_bHoverFound || m_Hover.m_pPiece == m_Start.m_pPiece) return 1;
         m_nOverlapMode = (flags & MK_CONTROL) ? 1 : 0;
-        if (!BeginWalk()) {
+        std::vector<CWalkSeam> records;
+        if (!BeginWalk(records)) {
             Reset();
             return 1;
         }
+        m_Chain = m_ChainList = records;
         // The walk's one entry, before the first placement changes.
         SaveUndo();
         SavePlacements();
@@ -1166,9 +1405,19 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         if (m_pDlg) m_pDlg->ShowWalkLength(0);
         SetWalkDistance(0);
     } else if (m_nStep == 2 && HasWalk()) {
-        if (m_bHoverFound) WalkToPick(m_Hover);
-        else if (m_bOverSeam) WalkToPick(m_SeamPick);
-        else ToggleCornerSide();
+        if (m_bHoverFound && (flags & MK_SHIFT)) {
+            m_bReWalk = 1;
+            m_Start = m_Hover;
+            m_nStep = 3;
+        } else if (m_bHoverFound) {
+            WalkToPick(m_Hover);
+        } else if (m_bOverSeam) {
+            WalkToPick(m_SeamPick);
+        } else {
+            ToggleCornerSide();
+        }
+    } else if (m_nStep == 3 && m_bReWalk && HasWalk()) {
+        if (m_bHoverFound && m_Hover.m_pPiece != m_Start.m_pPiece) ReWalk();
     }
     OnMouseMove(flags, pt);
     return 1;
@@ -1194,13 +1443,36 @@ void CTSewUpPttn::Cancel() {
     }
     if (m_nStep <= 1) {
         Reset();
-    } else if (!m_strTyped.empty()) {
+    } else if (m_bReWalk || !m_strTyped.empty()) {
+        m_bReWalk = 0;
+        m_nStep = 2;
         m_strTyped.clear();
         m_strAppliedTyped.clear();
     } else {
         Reset();
     }
     OnMouseMove(0, m_ptLastMouse);
+}
+
+void CTSewUpPttn::ReWalk() {
+    // The fixed pieces keep the sense they walked in; no new entry, and the
+    // placements to go back to stay those of the first walk.
+    const int forward = m_Chain[1].m_bForward;
+    std::vector<CWalkSeam> records;
+    if (!BeginWalk(records)) {
+        m_bReWalk = 0;
+        m_nStep = 2;
+        return;
+    }
+    for (std::size_t k = 1; k < records.size(); ++k) records[k].m_bForward = forward;
+    m_Chain = m_ChainList = records;
+    m_bReWalk = 0;
+    m_nStep = 2;
+    m_nCornerSide = 0;
+    RelinkDialog();
+    ShowWalkState();
+    m_nPrevDistance = m_nWalkDistance = 0;
+    SetWalkDistance(0);
 }
 
 void CTSewUpPttn::Finish() {
@@ -1216,7 +1488,12 @@ void CTSewUpPttn::Finish() {
 
 int CTSewUpPttn::UndoStep() {
     if (GetHelper()) return 1;
-    if (m_nStep <= 1) Reset();
+    if (m_nStep <= 1) {
+        Reset();
+    } else {
+        m_bReWalk = 0;
+        m_nStep = 2;
+    }
     OnMouseMove(0, m_ptLastMouse);
     return 1;
 }
@@ -1230,9 +1507,9 @@ void CTSewUpPttn::Draw(CDC* dc) {
         DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
-    if (m_nStep == 1 && m_Start.m_pPiece)
+    if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece)
         DrawDotMark(m_Start.m_pPiece, dc, m_Start.m_pt.x, m_Start.m_pt.y, g_MarkColor1, 3);
-    if (m_nStep == 2 && HasWalk()) {
+    if ((m_nStep == 2 || m_nStep == 3) && HasWalk()) {
         const CWalkSeam& w = m_Chain.front();
         if (!SamePoint(w.m_ptCurrent, w.m_ptAhead)) {
             // The walking normal: across the walking seam at the walk point.

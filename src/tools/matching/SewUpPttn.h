@@ -163,7 +163,8 @@ public:
                           int& distance) const;
     // The walk starts again from the two points, on the walking record and
     // the chain's record k, at distance 0.
-    void ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart);
+    // keepLater: the chain list keeps the fixed pieces after record k.
+    void ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart, bool keepLater);
 
     // The walk dialog, made at the first walk and kept (hidden between walks).
     CSewUpDlg* Dialog() const { return m_pDlg.get(); }
@@ -175,6 +176,19 @@ public:
     static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
     // Every record's piece is still in the style.
     int PiecesStillExist() const;
+
+    // ---- chains of fixed pieces.
+    // The fixed distance on the last record: past the stretches before it.
+    int FixedChainDistance(int distance) const;
+    static CGDPPoint* DesignPointAt(int size, CGPPrimitive* curve, CPoint p);
+    // A record for a piece whose border has a control point strictly within
+    // the tolerance of a work-area point, starting there.
+    int MakeSeamAtPoint(int size, CPoint workArea, CGPattern* piece, double tolerance, CWalkSeam& out) const;
+    // A piece outside the chain touching the last record at the design point
+    // joins the chain (the chain list and the active chain both take it).
+    int ExtendChainAt(int size, std::vector<CWalkSeam>& chain, CGDPPoint* point, double tolerance);
+    // A clicked piece touching the last fixed piece at one of its control points.
+    int AppendFixedPiece(CGPattern* piece);
     // The clock the Ctrl arming reads; tests set their own.
     std::function<std::uint32_t()> m_Ticks;
 
@@ -188,7 +202,13 @@ public:
     int m_bFlipped = 0;
     int m_bCtrlArmed = 1;
     std::uint32_t m_nWalkStartTime = 0;
-    std::vector<CWalkSeam> m_Chain;  // the walking record, then the fixed one
+    // The active chain: the walking record, then the fixed pieces walked
+    // past, the last the one the walk stands on. The chain list holds every
+    // record of the walk: pieces waiting beyond a junction and pieces the
+    // walk went back from too.
+    std::vector<CWalkSeam> m_Chain;
+    std::vector<CWalkSeam> m_ChainList;
+    int m_bReWalk = 0;
     std::string m_strAppliedTyped;
 
 private:
@@ -217,17 +237,28 @@ private:
     // "Not available yet" while it is not built.
     int HandOverDrafting(UINT flags, CPoint pt);
     int BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const;
-    int BeginWalk();
-    void DecideDirections(int& walkingForward, int& fixedForward) const;
+    int BeginWalk(std::vector<CWalkSeam>& records) const;
+    void DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward, int& fixedForward) const;
     void SavePlacements();
     void ApplyTypedDistance();
     void ToggleOverlap();
-    // A step-2 click on a border control point of a walked piece: the walk
-    // goes there, turning about when the other way round is the shorter.
+    // A step-2 click on a border control point, notch or seam line: the walk
+    // goes there, turning about when the other way round is the shorter; a
+    // piece touching the last fixed one joins the chain.
     void WalkToPick(const CWalkPoint& pick);
-    // The click on the walking piece's seam or on the fixed one's; the
-    // walk turns about at most twice per click.
-    void WalkToSeamPoint(bool onWalking, CPoint p, bool notch, int turns);
+    // The click on the walking piece's seam or on a fixed one's; the walk
+    // turns about at most twice per click.
+    void WalkToWalkingPoint(const CWalkPoint& pick, int turns);
+    void WalkToFixedPoint(const CWalkPoint& pick, int turns);
+    // The shorter of the two chains takes the longer.
+    void SyncChains();
+    // The piece joined last waits; the walk stands on the junction.
+    void WaitAtJunction();
+    // Animated when the chain kept its length, else at once.
+    void FinishWalkStep(std::size_t countBefore);
+    void AnimateWalk() { ApplyCurrentWalk(); }
+    // A Shift-clicked walk point and its partner begin the walk again.
+    void ReWalk();
     // With ease skipping ticked, a notch clicked on one seam whose partner on
     // the other lies within the range: the walk starts again from the pair.
     bool SkipEase(bool onWalking, CPoint p);
