@@ -26,6 +26,7 @@
 
 class QScrollBar;
 class CDesignView;
+class QTimer;
 class CTGLine;
 class CRulerBar;
 class CGPattern;
@@ -130,6 +131,8 @@ public:
     void OpenPieceData() override;
     void RefreshPieceData() override;
     void ShowLineStyleCombos(bool show) override;
+    void StartToolTimer(UINT id, int intervalMs, std::function<void(UINT)> tick) override;
+    void KillToolTimer(UINT id) override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }
@@ -406,6 +409,8 @@ private:
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;
+    // The tools' running timers by id; none while no tool animates.
+    std::map<UINT, QTimer*> m_ToolTimers;
     std::unique_ptr<CTplStyle> m_pTemplateUnderlay;
     CRect m_rcUnderlay;
     std::function<void()> m_fnStateChanged;

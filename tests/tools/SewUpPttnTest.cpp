@@ -44,6 +44,16 @@ protected:
         m_tool.Activate();
     }
     CPoint At(CGPattern* piece, CPoint p) const { return PieceAt(piece, p); }
+    // A click, its animation run to the end.
+    void Click(CTKSTool& tool, CPoint model, UINT flags = 0) {
+        DraftBytesTest::Click(tool, model, flags);
+        Settle();
+    }
+    int Settle() {
+        int ticks = 0;
+        while (ticks < 100 && m_draft.FireToolTimer(kSewUpTimerId)) ++ticks;
+        return ticks;
+    }
     // Front's side corner laid on back's side corner.
     void BeginWalk(UINT flags = 0) {
         Click(m_tool, At(front, {20000, 0}), flags);
@@ -629,6 +639,82 @@ TEST_F(SewUpPttnTest, WithEaseSkippingANotchClickedStartsTheWalkAgainAtItsPartne
         m_tool.Cancel();
     }
     EXPECT_EQ(m_bytes.m_nPushes, 3) << "one entry per walk, none for skipping";
+}
+
+TEST_F(SewUpPttnTest, AWalkClickAnimatesInTenthsAndEndsExactlyOnTheTarget) {
+    BeginWalk();
+    const CWalkSeam start = Walking();
+    DraftBytesTest::Click(m_tool, At(back, {20000, 30000}));
+    ASSERT_EQ(m_tool.m_nWalkDistance, 30000);
+    ASSERT_TRUE(m_draft.m_timers.count(kSewUpTimerId));
+    EXPECT_EQ(m_draft.m_timers[kSewUpTimerId].first, kSewUpFrameMs);
+    // 3, 6, ... 27 cm along each seam, then the records' own points.
+    const std::vector<CPoint> walking = Vector(m_tool.m_WalkingFrames), fixed = Vector(m_tool.m_FixedFrames);
+    ASSERT_EQ(walking.size(), 20u);
+    ASSERT_EQ(fixed.size(), 20u);
+    for (int k = 1; k <= 9; ++k) {
+        CPoint w, f;
+        ASSERT_TRUE(m_tool.GetSeamPointAt(&start, 3000 * k, w));
+        ASSERT_TRUE(m_tool.GetSeamPointAt(&Fixed(), 3000 * k, f));
+        EXPECT_EQ(walking[2 * (k - 1)], w) << k;
+        EXPECT_EQ(fixed[2 * (k - 1)], f) << k;
+    }
+    EXPECT_EQ(walking[18], Walking().m_ptCurrent);
+    EXPECT_EQ(fixed[18], CPoint(20000, 30000));
+    // A tick while the last one is still being applied drops a frame, moving nothing.
+    const CPlacement before = front->GetPlacement();
+    g_SewUpTimerBusy = 1;
+    m_draft.FireToolTimer(kSewUpTimerId);
+    g_SewUpTimerBusy = 0;
+    EXPECT_EQ(m_tool.m_WalkingFrames.GetCount(), 18);
+    EXPECT_EQ(m_tool.m_FixedFrames.GetCount(), 18);
+    EXPECT_EQ(front->GetPlacement(), before);
+    // The rest runs to the target, and the timer goes with the last frame.
+    EXPECT_EQ(Settle(), 10);
+    EXPECT_FALSE(m_draft.m_timers.count(kSewUpTimerId));
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    EXPECT_EQ(Walked(Walking()), 30000);
+    ExpectLaidOn();
+    // A walk ended mid-step stops its timer.
+    DraftBytesTest::Click(m_tool, At(back, {20000, 10000}));
+    ASSERT_TRUE(m_draft.m_timers.count(kSewUpTimerId));
+    m_tool.Cancel();
+    EXPECT_FALSE(m_draft.m_timers.count(kSewUpTimerId));
+}
+
+TEST_F(SewUpPttnTest, AFlippedWalkingPieceWalksOnAndFlipsBackWhenThePiecesGoBack) {
+    auto corners = [this] {
+        std::vector<CPoint> out;
+        auto* border = dynamic_cast<CGPCurve*>(Border(front));
+        for (int i = 0; i < border->GetCtrlPointCount(); ++i)
+            for (int s = 0; s < 3; ++s) out.push_back(border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+        return out;
+    };
+    const std::vector<CPoint> before = corners();
+    const CPlacement frontAt = front->GetPlacement();
+    for (int back_ : {1, 0}) {
+        BeginWalk();
+        Rest(m_tool, {200000, 200000});
+        Type(m_tool, "50");
+        m_tool.OnConfirm();
+        CSewUpDlg* dlg = m_tool.Dialog();
+        dlg->m_bFlip = 1;
+        dlg->OnFlip();
+        EXPECT_NE(corners(), before) << "mirrored";
+        EXPECT_EQ(dlg->m_bFlip, 1);
+        EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+        EXPECT_EQ(Walked(Walking()), 5000);
+        ExpectLaidOn();
+        dlg->m_bReturnToStart = back_;
+        RightClick(m_tool, {200000, 200000});
+        if (back_) {
+            EXPECT_EQ(corners(), before) << "flipped back";
+            EXPECT_EQ(front->GetPlacement(), frontAt);
+        } else {
+            EXPECT_NE(corners(), before) << "the pieces stay as the walk left them";
+        }
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+    }
 }
 
 // A third piece whose first corner touches the back's far side corner.

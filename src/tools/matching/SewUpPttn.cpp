@@ -12,6 +12,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/edit/PieceMirror.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
@@ -69,10 +70,17 @@ CPointList Reversed(const CPointList& list) {
 
 }  // namespace
 
-CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) {}
+CTSewUpPttn* g_SewUpTool = nullptr;
+int g_SewUpTimerBusy = 0;
+
+CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) { g_SewUpTool = this; }
 
 CTSewUpPttn::~CTSewUpPttn() {
     if (m_pDlg) m_pDlg->m_pTool = nullptr;
+    if (g_SewUpTool == this) {
+        StopAnimation();
+        g_SewUpTool = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- geometry
@@ -559,6 +567,40 @@ CPoint CTSewUpPttn::WalkingContactPoint() const { return HasWalk() ? m_Chain.fro
 
 CPoint CTSewUpPttn::FixedContactPoint() const { return HasWalk() ? m_Chain.back().m_ptCurrent : CPoint(0, 0); }
 
+void CTSewUpPttn::FlipWalkingPiece() {
+    if (!HasWalk()) return;
+    CWalkSeam& w = m_Chain.front();
+    if (SamePoint(w.m_ptCurrent, w.m_ptAhead)) return;
+    m_nCornerSide = 0;
+    if (!m_bFlipped) {
+        m_ptFlipStart = w.m_ptCurrent;
+        m_ptFlipEnd = w.m_ptAhead;
+    }
+    if (!SamePoint(m_ptFlipStart, m_ptFlipEnd)) {
+        CPieceMirror().MirrorPattern(w.m_pPiece, m_ptFlipStart, m_ptFlipEnd);
+        m_bFlipped = !m_bFlipped;
+        for (CPoint* p : {&w.m_ptStart, &w.m_ptCurrent, &w.m_ptAhead}) MirrorPoint2P(CPoint(*p), m_ptFlipStart, m_ptFlipEnd, *p);
+        // The mirror turned the curve's order round: the walk keeps its way by the other sense.
+        w.m_bForward = !w.m_bForward;
+        auto* curve = dynamic_cast<CGPCurve*>(w.m_pCurve);
+        CKindPointList outline;
+        curve->GetTypedPoints(m_nWalkSize, &outline);
+        BuildSeamSegments(outline, w.m_Segments);
+        GetCornerPoints(m_nWalkSize, curve, w.m_Corners);
+        SplitAtCorners(w.m_Segments, w.m_Corners);
+        m_ChainList = m_Chain;
+    }
+    SetWalkDistance(m_nWalkDistance);
+    if (m_pDlg) m_pDlg->m_bFlip = m_bFlipped;
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+void CTSewUpPttn::FlipBack() {
+    if (!m_bFlipped || !HasWalk() || SamePoint(m_ptFlipStart, m_ptFlipEnd)) return;
+    CPieceMirror().MirrorPattern(m_Chain.front().m_pPiece, m_ptFlipStart, m_ptFlipEnd);
+    m_bFlipped = 0;
+}
+
 void CTSewUpPttn::RelinkDialog() {
     if (!m_pDlg) m_pDlg = std::make_unique<CSewUpDlg>();
     m_pDlg->Reset();
@@ -581,6 +623,8 @@ void CTSewUpPttn::ShowWalkState() {
 
 int CTSewUpPttn::SetWalkDistance(int distance) {
     if (!HasWalk()) return 0;
+    m_WalkingFrames.RemoveAll();
+    m_FixedFrames.RemoveAll();
     CWalkSeam& w = m_Chain.front();
     CWalkSeam& f = m_Chain.back();
     CPoint a, b, c, d;
@@ -807,6 +851,90 @@ void CTSewUpPttn::ApplyCurrentWalk() {
     m_nPrevDistance = m_nWalkDistance;
     if (m_pDlg) m_pDlg->ShowWalkLength(m_nWalkDistance);
     Redraw();
+}
+
+void CTSewUpPttn::QueueFrames(const CWalkSeam& record, int from, int to, CPointList& frames) const {
+    frames.RemoveAll();
+    const long long a = std::abs(static_cast<long long>(from)), b = std::abs(static_cast<long long>(to));
+    std::vector<long long> at;
+    if (a == b) {
+        at.push_back(b);
+    } else {
+        for (int k = 0; k < kSewUpAnimationSteps; ++k) at.push_back(a + k * ((b - a) / kSewUpAnimationSteps));
+        at.push_back(b);
+    }
+    for (long long d : at) {
+        CPoint p, ahead;
+        int segment = -1;
+        if (!PointAtSeamDistance(m_nUnitsPerMM, record, static_cast<int>(d), p, segment) ||
+            !AheadPoint(record, p, segment, 1, ahead))
+            continue;
+        frames.AddTail(p);
+        frames.AddTail(ahead);
+    }
+}
+
+void CTSewUpPttn::StopAnimation() {
+    m_WalkingFrames.RemoveAll();
+    m_FixedFrames.RemoveAll();
+    if (g_ToolHost && g_SewUpTool == this) g_ToolHost->KillToolTimer(kSewUpTimerId);
+}
+
+void CTSewUpPttn::AnimateWalk() {
+    if (!HasWalk() || !m_pDlg) return;
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    if (SamePoint(w.m_ptCurrent, w.m_ptAhead) || SamePoint(f.m_ptCurrent, f.m_ptAhead)) return;
+    // Without a view to run the frames the step is shown at once.
+    if (m_nPrevDistance == m_nWalkDistance || !g_ToolHost) {
+        ApplyCurrentWalk();
+        return;
+    }
+    QueueFrames(w, m_nPrevDistance, m_nWalkDistance, m_WalkingFrames);
+    QueueFrames(f, FixedChainDistance(m_nPrevDistance), FixedChainDistance(m_nWalkDistance), m_FixedFrames);
+    // The computed end is replaced by the records' own points, and the start
+    // is where the piece already lies.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_WalkingFrames.GetCount() <= 2 || m_FixedFrames.GetCount() <= 2) break;
+        for (CPointList* frames : {&m_WalkingFrames, &m_FixedFrames}) {
+            if (pass == 0) frames->RemoveTail(), frames->RemoveTail();
+            else frames->RemoveHead(), frames->RemoveHead();
+        }
+    }
+    m_WalkingFrames.AddTail(w.m_ptCurrent);
+    m_WalkingFrames.AddTail(w.m_ptAhead);
+    m_FixedFrames.AddTail(f.m_ptCurrent);
+    m_FixedFrames.AddTail(f.m_ptAhead);
+    m_pDlg->ShowWalkLength(m_nWalkDistance);
+    g_ToolHost->StartToolTimer(kSewUpTimerId, kSewUpFrameMs, &CTSewUpPttn::SewUpTimerProc);
+    m_nPrevDistance = m_nWalkDistance;
+}
+
+void CTSewUpPttn::SewUpTimerProc(UINT id) {
+    CTSewUpPttn* tool = g_SewUpTool;
+    auto kill = [id] {
+        if (g_ToolHost) g_ToolHost->KillToolTimer(id);
+    };
+    if (!tool || id != kSewUpTimerId || !tool->HasWalk()) return kill();
+    CPointList& wf = tool->m_WalkingFrames;
+    CPointList& ff = tool->m_FixedFrames;
+    if (wf.GetCount() < 2 || wf.GetCount() % 2 || wf.GetCount() != ff.GetCount()) {
+        wf.RemoveAll();
+        ff.RemoveAll();
+        return kill();
+    }
+    if (g_SewUpTimerBusy) {
+        // Still painting the last frame: this one is skipped to keep the pace.
+        if (wf.GetCount() > 2 && ff.GetCount() > 2)
+            for (CPointList* frames : {&wf, &ff}) frames->RemoveHead(), frames->RemoveHead();
+        return;
+    }
+    g_SewUpTimerBusy = 1;
+    const CPoint a = wf.RemoveHead(), b = wf.RemoveHead();
+    const CPoint c = ff.RemoveHead(), d = ff.RemoveHead();
+    tool->AlignWalkingPiece(tool->m_Chain.front(), tool->m_Chain.back(), a, b, c, d);
+    Redraw();
+    g_SewUpTimerBusy = 0;
 }
 
 void CTSewUpPttn::FinishWalkStep(std::size_t countBefore) {
@@ -1305,6 +1433,7 @@ int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
 void CTSewUpPttn::Reset() {
     CTKSTool::Reset();
     SetHelper(nullptr);
+    StopAnimation();
     // Hidden, not freed: the reset may run inside the dialog's own close.
     if (m_pDlg) {
         m_pDlg->m_pTool = nullptr;
@@ -1321,6 +1450,7 @@ void CTSewUpPttn::Reset() {
     m_ChainList.clear();
     m_bReWalk = 0;
     m_bFlipped = 0;
+    m_ptFlipStart = m_ptFlipEnd = CPoint(0, 0);
     m_nPrevDistance = m_nWalkDistance = 0;
     m_nWalkSize = -1;
     m_nOverlapMode = 0;
@@ -1478,6 +1608,7 @@ void CTSewUpPttn::ReWalk() {
 void CTSewUpPttn::Finish() {
     // Without the dialog the pieces stay where the walk left them.
     if (m_pDlg && m_pDlg->m_bReturnToStart && HasWalk()) {
+        FlipBack();
         GetStyle()->SetViewport(m_SavedView);
         for (const CSavedPlacement& s : m_Saved)
             s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);

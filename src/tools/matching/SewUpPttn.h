@@ -35,6 +35,10 @@ inline constexpr char kMoveRotateModifyClass[] = "CTMoveRotateModify";
 // Ctrl toggles the walking mode only this long after a walk began, so that
 // the Ctrl held at the click that began it does not toggle it straight back.
 constexpr std::uint32_t kSewUpCtrlArmMs = 2000;
+// The animation of a walk step: its view timer and the time between frames.
+constexpr UINT kSewUpTimerId = 55;
+constexpr int kSewUpFrameMs = 20;
+constexpr int kSewUpAnimationSteps = 10;
 
 // One piece's seam for the walk.
 class CWalkSeam {
@@ -126,7 +130,9 @@ public:
     CPoint WalkingContactPoint() const override;
     CPoint FixedContactPoint() const override;
     void AddNotchPair() override;
-    void FlipWalkingPiece() override {}
+    // The walking piece mirrored about the walking seam at the walk point
+    // (the same line again to flip it back); the walk goes on from there.
+    void FlipWalkingPiece() override;
     void CancelWalk() override { Cancel(); }
     void RepaintView() override { Redraw(); }
     // ---- notch pairs and ease skipping.
@@ -189,6 +195,10 @@ public:
     int ExtendChainAt(int size, std::vector<CWalkSeam>& chain, CGDPPoint* point, double tolerance);
     // A clicked piece touching the last fixed piece at one of its control points.
     int AppendFixedPiece(CGPattern* piece);
+    // One tick of the animation timer: the next frame, or a frame dropped
+    // when the previous tick is still being applied.
+    static void SewUpTimerProc(UINT id);
+    CPointList m_WalkingFrames, m_FixedFrames;
     // The clock the Ctrl arming reads; tests set their own.
     std::function<std::uint32_t()> m_Ticks;
 
@@ -256,7 +266,12 @@ private:
     void WaitAtJunction();
     // Animated when the chain kept its length, else at once.
     void FinishWalkStep(std::size_t countBefore);
-    void AnimateWalk() { ApplyCurrentWalk(); }
+    // Frames towards the records' current points, shown by the view's timer.
+    void AnimateWalk();
+    // Frames along a record from one distance to another (|a| to |b| in ten
+    // steps, then b), two points each: the seam point and the one 1 mm on.
+    void QueueFrames(const CWalkSeam& record, int from, int to, CPointList& frames) const;
+    void StopAnimation();
     // A Shift-clicked walk point and its partner begin the walk again.
     void ReWalk();
     // With ease skipping ticked, a notch clicked on one seam whose partner on
@@ -279,9 +294,17 @@ private:
     CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor
     int m_bOverSeam = 0;
     CPoint m_ptLastMouse{0, 0};
+    CPoint m_ptFlipStart{0, 0}, m_ptFlipEnd{0, 0};  // walking-piece coordinates
+    // The walking piece mirrored back when it is flipped.
+    void FlipBack();
     std::vector<CSavedPlacement> m_Saved;
     CViewTransform m_SavedView;
     std::unique_ptr<CSewUpDlg> m_pDlg;
 };
+
+// The one walk tool (the timer reaches it through this) and the guard of a
+// tick being applied.
+extern CTSewUpPttn* g_SewUpTool;
+extern int g_SewUpTimerBusy;
 
 void RegisterSewUpTool();
