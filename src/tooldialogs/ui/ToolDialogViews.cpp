@@ -1915,13 +1915,16 @@ public:
     }
 };
 
-// The walk window: a tool window without a parent, the fixed piece's offset
+// The walk window: a tool window without a parent kept on top, the fixed piece's offset
 // above the walked length and the walking piece's below it, then the notch
 // button and the options; first at the design view's top right.
 void BuildSewUpView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CSewUpDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_SEW_UP_CAPTION));
-    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Without a parent it would go behind the main window at the next click
+    // in the view: it stays on top while the walk lasts.
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                        Qt::WindowStaysOnTopHint);
     view.setAttribute(Qt::WA_ShowWithoutActivating);
     view.setCursor(Qt::ArrowCursor);
     auto* swallower = new CEnterSwallower(&view);
