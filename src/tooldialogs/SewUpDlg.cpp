@@ -115,11 +115,8 @@ void CSewUpDlg::OnFlip() {
 
 BOOL CSewUpDlg::OnInitDialog() {
     CCalcCursorDlg::OnInitDialog();
-    // The tool has linked itself before the window opens: the reset here
-    // would drop the link, so only the values go back.
-    CSewUpOwner* tool = m_pTool;
-    Reset();
-    m_pTool = tool;
+    // The tool resets the dialog before a walk opens it; a window opened
+    // again during the walk shows the values as they are.
     EnableDlgItem(IDC_SEW_UP_SKIP_RANGE, m_bAutoSkip != 0);
     UpdateData(FALSE);
     return TRUE;

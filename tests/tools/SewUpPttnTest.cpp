@@ -5,6 +5,7 @@
 #include "DraftFixture.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
 #include "settings/ToolSettings.h"
@@ -715,6 +716,66 @@ TEST_F(SewUpPttnTest, AFlippedWalkingPieceWalksOnAndFlipsBackWhenThePiecesGoBack
         }
         front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
     }
+}
+
+TEST_F(SewUpPttnTest, AnAssistantLineOfAWalkedPieceIsEditedOnTheSpotEachChangeAnEntry) {
+    auto* line = new CGDPLine(back, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CPoint p : {CPoint(5000, 10000), CPoint(10000, 10000), CPoint(15000, 10000)}) {
+        auto* point = new CGDPPoint(back, 0, 0);
+        point->SetPos(-1, p.x, p.y);
+        back->AddCtrlPoint(point);
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = point;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    back->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(back, line);
+    back->AddPrimitive(curve);
+    back->AddToSize(-1, curve);
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    BeginWalk();
+    const int base = m_style->GetBaseSizeIndex();
+    auto nodeAt = [&](int i) {
+        CGDCtrlPointList now;
+        line->GetNodes(&now);
+        POSITION pos = now.FindIndex(i);
+        return pos ? now.GetAt(pos)->m_pPoint->GetPos(base) : CPoint(-1, -1);
+    };
+    // A click on the line between nodes: the line is edited, the walk waits.
+    Click(m_tool, At(back, {7500, 10000}));
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    // Its middle node dragged 20 mm, under an entry of its own.
+    Click(m_tool, At(back, {10000, 10000}));
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+    Rest(m_tool, At(back, {10000, 12000}));
+    EXPECT_LE(Gap(nodeAt(1), {10000, 12000}), 10.0) << "the cursor's pixel";
+    Click(m_tool, At(back, {10000, 12000}));
+    EXPECT_EQ(m_tool.m_nStep, 4);
+    // Delete takes the node away while the line keeps two, each an entry.
+    Rest(m_tool, At(back, {10000, 12000}));
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    EXPECT_EQ(line->GetNodeCount(), 2);
+    EXPECT_EQ(m_bytes.m_nPushes, 3);
+    Rest(m_tool, At(back, {5000, 10000}));
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    EXPECT_EQ(line->GetNodeCount(), 2) << "two nodes stay";
+    EXPECT_EQ(m_bytes.m_nPushes, 3);
+    // A click on the line puts a node in and drags it.
+    Click(m_tool, At(back, {12000, 10000}));
+    EXPECT_EQ(line->GetNodeCount(), 3);
+    EXPECT_EQ(m_tool.m_nStep, 5);
+    EXPECT_EQ(m_bytes.m_nPushes, 4);
+    // Esc puts the node down, Esc again goes back to the walk.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 4);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.Dialog()->m_pTool, &m_tool);
 }
 
 // A third piece whose first corner touches the back's far side corner.

@@ -9,8 +9,10 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/edit/PieceMirror.h"
 #include "model/kinds/GPointMark.h"
@@ -617,8 +619,10 @@ void CTSewUpPttn::ShowWalkState() {
     }
     g_PatternSelection.SetThirdOnly(m_Chain.front().m_pPiece);
     g_PatternSelection.SetSecondOnly(m_Chain.back().m_pPiece);
-    // Linked to this walk once; a reset lets go of it again.
+    // Linked to this walk once; a reset lets go of it again. Hidden while an
+    // assistant line is edited, it comes back at the walk's next mouse move.
     if (!m_pDlg || m_pDlg->m_pTool != this) RelinkDialog();
+    else if (!m_pDlg->IsShown()) m_pDlg->Show();
 }
 
 int CTSewUpPttn::SetWalkDistance(int distance) {
@@ -1399,6 +1403,84 @@ bool CTSewUpPttn::SkipEase(bool onWalking, CPoint p) {
     return true;
 }
 
+// ---------------------------------------------------------------- assistant lines
+
+CGDPLine* CTSewUpPttn::EditedLine() const {
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_pEditedCurve);
+    return curve ? curve->GetLine() : nullptr;
+}
+
+CGPPrimitive* CTSewUpPttn::PickAssistantCurve(CPoint pt) const {
+    const double radius = PickTolerance();
+    for (const CWalkSeam& r : m_Chain) {
+        CGPattern* piece = r.m_pPiece;
+        if (m_nWalkSize < 0 || m_nWalkSize >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        for (POSITION ip = piece->GetFirstInSize(m_nWalkSize); ip;) {
+            auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextInSize(m_nWalkSize, ip));
+            if (!curve || !curve->GetLine()) continue;
+            CPoint hit;
+            double d = 0.0;
+            POSITION a = nullptr, b = nullptr, c = nullptr;
+            if (curve->GetLine()->HitSegmentNodes(m_nWalkSize, radius, at.x, at.y, &hit, &d, &a, &b, &c)) return curve;
+        }
+    }
+    return nullptr;
+}
+
+void CTSewUpPttn::PickEditedLine(CPoint pt) {
+    m_pLineNode = nullptr;
+    m_bOnLine = 0;
+    CGDPLine* line = EditedLine();
+    const CGStyle* style = GetStyle();
+    if (!line || !style || !g_ShowPieces) return;
+    const int base = style->GetBaseSizeIndex();
+    const CPoint at = m_pEditedCurve->GetPattern()->ScreenToPattern(pt.x, pt.y);
+    const double radius = PickTolerance();
+    CGDCtrlPoint* node = nullptr;
+    double d = 0.0;
+    if (line->FindNearestNode(at.x, at.y, radius, base, &node, &d) && node) {
+        m_pLineNode = node;
+        return;
+    }
+    POSITION a = nullptr, b = nullptr, c = nullptr;
+    if (line->HitSegmentNodes(base, radius, at.x, at.y, &m_ptOnLine, &d, &a, &b, &c)) m_bOnLine = 1;
+}
+
+void CTSewUpPttn::DragEditedNode(CPoint pt) {
+    const CGStyle* style = GetStyle();
+    if (!m_pEditedNode || !m_pEditedNode->m_pPoint || !EditedLine() || !style || !g_ShowPieces) return;
+    CGPattern* piece = m_pEditedCurve->GetPattern();
+    const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+    MovePoint(m_pEditedNode->m_pPoint, style->GetBaseSizeIndex(), at.x, at.y);
+    piece->UpdateCtrlPointInSize(-1, EditedLine());
+}
+
+void CTSewUpPttn::LeaveLineEdit() {
+    m_pEditedCurve = nullptr;
+    m_pEditedNode = nullptr;
+    m_nStep = 2;
+}
+
+void CTSewUpPttn::PutNodeDown() {
+    m_pEditedNode = nullptr;
+    m_nStep = 4;
+}
+
+int CTSewUpPttn::OnDeleteDown() {
+    if (CTKSTool* helper = GetHelper()) return helper->OnDeleteDown();
+    CGDPLine* line = EditedLine();
+    if (m_nStep != 4 || !line || !m_pLineNode) return 0;
+    // A line keeps two nodes at least; its change is an entry of its own.
+    if (line->GetNodeCount() <= 2) return 1;
+    SaveUndo();
+    DeleteLinePoint(m_pLineNode->m_pPoint, line);
+    m_pEditedCurve->GetPattern()->UpdateCtrlPointInSize(-1, line);
+    m_pLineNode = nullptr;
+    OnMouseMove(0, m_ptLastMouse);
+    return 1;
+}
+
 // ---------------------------------------------------------------- the steps
 
 bool CTSewUpPttn::DraftingAt(CPoint pt) {
@@ -1449,6 +1531,9 @@ void CTSewUpPttn::Reset() {
     m_Chain.clear();
     m_ChainList.clear();
     m_bReWalk = 0;
+    m_pOverCurve = m_pEditedCurve = nullptr;
+    m_pEditedNode = m_pLineNode = nullptr;
+    m_bOnLine = 0;
     m_bFlipped = 0;
     m_ptFlipStart = m_ptFlipEnd = CPoint(0, 0);
     m_nPrevDistance = m_nWalkDistance = 0;
@@ -1492,8 +1577,18 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         helper->OnMouseMove(flags, pt);
         return 1;
     }
-    SetCursorId(kCursorSewUp);
     m_ptLastMouse = pt;
+    if (m_nStep == 4 || m_nStep == 5) {
+        SetCursorId(kCursorSewUpEditLine);
+        m_bHoverFound = m_bOverSeam = 0;
+        m_Hover = CWalkPoint();
+        m_pOverCurve = nullptr;
+        if (m_nStep == 4) PickEditedLine(pt);
+        else DragEditedNode(pt);
+        Redraw();
+        return 1;
+    }
+    SetCursorId(kCursorSewUp);
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
     if (m_nStep == 2) ShowWalkState();
     static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk, kPromptSewUpFixed};
@@ -1502,7 +1597,9 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
-    m_bOverSeam = !m_bHoverFound && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
+    m_pOverCurve = !m_bHoverFound && m_nStep == 2 && HasWalk() ? PickAssistantCurve(pt) : nullptr;
+    if (m_pOverCurve) SetCursorId(kCursorSewUpOverLine);
+    m_bOverSeam = !m_bHoverFound && !m_pOverCurve && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
     Redraw();
     return m_bHoverFound;
 }
@@ -1543,11 +1640,37 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
             WalkToPick(m_Hover);
         } else if (m_bOverSeam) {
             WalkToPick(m_SeamPick);
+        } else if (m_pOverCurve) {
+            if (m_pDlg) m_pDlg->Hide();
+            m_pEditedCurve = m_pOverCurve;
+            m_pEditedNode = nullptr;
+            m_nStep = 4;
         } else {
             ToggleCornerSide();
         }
     } else if (m_nStep == 3 && m_bReWalk && HasWalk()) {
         if (m_bHoverFound && m_Hover.m_pPiece != m_Start.m_pPiece) ReWalk();
+    } else if (m_nStep == 4) {
+        CGDCtrlPoint* node = nullptr;
+        const int base = GetStyle()->GetBaseSizeIndex();
+        if (m_bOnLine) {
+            // The entry first; a node that does not go in takes it back.
+            SaveUndo();
+            if (InsertPointOnLine(base, EditedLine(), m_ptOnLine.x, m_ptOnLine.y, &node) && node) {
+                m_pEditedNode = node;
+                m_nStep = 5;
+            } else {
+                RollBack();
+            }
+        } else if (m_pLineNode) {
+            SaveUndo();
+            m_pEditedNode = m_pLineNode;
+            m_nStep = 5;
+        } else {
+            LeaveLineEdit();
+        }
+    } else if (m_nStep == 5) {
+        PutNodeDown();
     }
     OnMouseMove(flags, pt);
     return 1;
@@ -1578,6 +1701,10 @@ void CTSewUpPttn::Cancel() {
         m_nStep = 2;
         m_strTyped.clear();
         m_strAppliedTyped.clear();
+    } else if (m_nStep == 4) {
+        LeaveLineEdit();
+    } else if (m_nStep == 5) {
+        PutNodeDown();
     } else {
         Reset();
     }
@@ -1632,6 +1759,22 @@ int CTSewUpPttn::UndoStep() {
 void CTSewUpPttn::Draw(CDC* dc) {
     if (CTKSTool* helper = GetHelper()) {
         helper->Draw(dc);
+        return;
+    }
+    if ((m_nStep == 4 || m_nStep == 5) && EditedLine()) {
+        CGPattern* piece = m_pEditedCurve->GetPattern();
+        const int base = GetStyle()->GetBaseSizeIndex();
+        EditedLine()->DrawPlacedWithNodes(base, dc, piece->GetPlacement(), g_MarkColor1, GetStyle()->GetViewport());
+        if (m_nStep == 5 && m_pEditedNode && m_pEditedNode->m_pPoint) {
+            const CPoint at = m_pEditedNode->m_pPoint->GetPos(base);
+            DrawXMark(piece, dc, at.x, at.y, g_MarkColor1, 5);
+        } else if (m_bOnLine) {
+            DrawXMark(piece, dc, m_ptOnLine.x, m_ptOnLine.y, g_MarkColor1, 5);
+        } else if (m_pLineNode && m_pLineNode->m_pPoint) {
+            const CPoint at = m_pLineNode->m_pPoint->GetPos(base);
+            DrawDotMark(piece, dc, at.x, at.y, g_MarkColor1, 3);
+        }
+        DrawCursorTexts(dc);
         return;
     }
     if (m_bHoverFound)

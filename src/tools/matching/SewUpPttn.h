@@ -27,6 +27,8 @@ class CGPattern;
 
 constexpr UINT ID_TOOL_SEW_UP = 24301;
 constexpr int kCursorSewUp = 722;
+constexpr int kCursorSewUpEditLine = 589;
+constexpr int kCursorSewUpOverLine = 592;
 constexpr UINT kPromptSewUpStart = 40051;
 constexpr UINT kPromptSewUpFixed = 40052;
 constexpr UINT kPromptSewUpWalk = 40053;
@@ -75,6 +77,8 @@ public:
     int OnCtrlDown() override;
     int OnCtrlUp() override { return 1; }
     int OnConfirm() override;
+    int OnDeleteDown() override;
+    int OnDeleteUp() override { return GetHelper() ? GetHelper()->OnDeleteUp() : 0; }
     int OnLButtonDown(UINT flags, CPoint pt) override;
     int OnLButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnLButtonUp(flags, pt) : 1; }
     int OnRButtonDown(UINT flags, CPoint pt) override;
@@ -293,6 +297,21 @@ private:
     int m_bHoverFound = 0;
     CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor
     int m_bOverSeam = 0;
+    // ---- an assistant line of a walked piece edited in place (steps 4 and 5).
+    // The assistant curve of a walked piece under the cursor (walk size).
+    CGPPrimitive* PickAssistantCurve(CPoint pt) const;
+    void PickEditedLine(CPoint pt);
+    void DragEditedNode(CPoint pt);
+    CGDPLine* EditedLine() const;
+    // Back to the walk (step 2), or the dragged node put down (step 4).
+    void LeaveLineEdit();
+    void PutNodeDown();
+    CGPPrimitive* m_pOverCurve = nullptr;
+    CGPPrimitive* m_pEditedCurve = nullptr;
+    CGDCtrlPoint* m_pEditedNode = nullptr;
+    CGDCtrlPoint* m_pLineNode = nullptr;  // the edited line's node under the cursor
+    int m_bOnLine = 0;                    // the cursor on the edited line between nodes
+    CPoint m_ptOnLine{0, 0};              // where, in the piece's coordinates
     CPoint m_ptLastMouse{0, 0};
     CPoint m_ptFlipStart{0, 0}, m_ptFlipEnd{0, 0};  // walking-piece coordinates
     // The walking piece mirrored back when it is flipped.
