@@ -30,6 +30,8 @@ struct CSewUpBench {
             border->GetPattern()->SetPlacement(1, CPoint(-(i % 10) * 70000, -(i / 10) * 70000), CPoint(0, 0), 0.2 * i);
             borders.push_back(border);
         }
+        // The bounds a drawn style has already.
+        for (CGBorder* border : borders) border->GetPattern()->GetSizeBounds(style->GetBaseSizeIndex());
         g_ToolHost = &host;
         tool.Activate();
         tool.OnLButtonDown(0, Screen(0, 10));

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -137,33 +138,29 @@ void CTSewUpPttn::GetCornerPoints(int size, CGPCurve* curve, CPointList& corners
 }
 
 void CTSewUpPttn::SplitAtCorners(std::vector<CPointList>& segments, const CPointList& corners) {
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (std::size_t i = 0; i < segments.size() && !cut; ++i) {
-            const CPointList& seg = segments[i];
-            if (seg.GetCount() < 3) continue;
-            for (POSITION c = corners.GetHeadPosition(); c && !cut;) {
-                const CPoint corner = corners.GetNext(c);
-                CPointList before, after;
-                bool inBefore = true;
-                int index = 0, at = -1;
-                for (POSITION pos = seg.GetHeadPosition(); pos; ++index) {
-                    const CPoint p = seg.GetNext(pos);
-                    if (inBefore) before.AddTail(p);
-                    else after.AddTail(p);
-                    if (inBefore && index > 0 && pos && SamePoint(p, corner)) {
-                        inBefore = false;
-                        at = index;
-                        after.AddTail(p);
-                    }
-                }
-                if (at < 0) continue;
-                segments[i] = before;
-                segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i) + 1, after);
-                cut = true;
+    std::set<std::pair<int, int>> at;
+    for (POSITION c = corners.GetHeadPosition(); c;) {
+        const CPoint p = corners.GetNext(c);
+        at.emplace(p.x, p.y);
+    }
+    // One pass: a corner inside a stretch ends it and begins the next.
+    std::vector<CPointList> out;
+    for (const CPointList& seg : segments) {
+        const int n = seg.GetCount();
+        CPointList part;
+        int index = 0;
+        for (POSITION pos = seg.GetHeadPosition(); pos; ++index) {
+            const CPoint p = seg.GetNext(pos);
+            part.AddTail(p);
+            if (index > 0 && index < n - 1 && at.count({p.x, p.y})) {
+                out.push_back(part);
+                part.RemoveAll();
+                part.AddTail(p);
             }
         }
+        out.push_back(part);
     }
+    segments = std::move(out);
 }
 
 int CTSewUpPttn::FindSegment(int scale, CPoint p, const std::vector<CPointList>& segments) {
@@ -744,11 +741,21 @@ int CTSewUpPttn::MakeSeamAtPoint(int size, CPoint workArea, CGPattern* piece, do
         if (primitive->GetKind() == PK_BORDER) border = dynamic_cast<CGPCurve*>(primitive);
     }
     if (!border) return 0;
+    // Placements only turn and move: the distance is measured in the piece,
+    // and a piece whose bounds are away from the point has no such point.
+    const CPoint near = WorkAreaToPiece(piece, workArea);
+    const CRect bounds = piece->GetSizeBounds(size);
+    const int margin = static_cast<int>(tolerance) + 2;
+    if (near.x < bounds.left - margin || near.x > bounds.right + margin || near.y < bounds.top - margin ||
+        near.y > bounds.bottom + margin)
+        return 0;
     for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
         CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
         if (!point || size >= point->GetPosCount()) continue;
+        const CPoint q = point->GetPos(size);
+        if (std::abs(q.x - near.x) > tolerance + 1 || std::abs(q.y - near.y) > tolerance + 1) continue;
         double d = 0.0;
-        PointDistanceEx(PieceToWorkArea(piece, point->GetPos(size)), workArea, d);
+        PointDistanceEx(PieceToWorkArea(piece, q), workArea, d);
         if (d >= tolerance) continue;
         const CWalkPoint at{piece, border, point, nullptr, size, point->GetPos(size)};
         return BuildRecord(at, out);
