@@ -277,6 +277,10 @@ void CDesignView::KillToolTimer(UINT id) {
     m_ToolTimers.erase(it);
 }
 
+void CDesignView::EnablePieceGrab(bool enable) {
+    if (CTZoom* zoom = ZoomTool()) zoom->EnablePieceGrab(enable ? 1 : 0);
+}
+
 void CDesignView::InvalidateToolGraphics() {
     // The kept frame stays: only what the tools draw over it is new.
     update();

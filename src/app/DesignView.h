@@ -133,6 +133,7 @@ public:
     void ShowLineStyleCombos(bool show) override;
     void StartToolTimer(UINT id, int intervalMs, std::function<void(UINT)> tick) override;
     void KillToolTimer(UINT id) override;
+    void EnablePieceGrab(bool enable) override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }

@@ -102,6 +102,9 @@ public:
     // only while one is started, so an idle program runs none.
     virtual void StartToolTimer(UINT /*id*/, int /*intervalMs*/, std::function<void(UINT)> /*tick*/) {}
     virtual void KillToolTimer(UINT /*id*/) {}
+    // Whether a Space tap lets the zoom tool pick a piece up (a tool that
+    // moves pieces itself switches it off while it does).
+    virtual void EnablePieceGrab(bool /*enable*/) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

@@ -238,6 +238,9 @@ TEST_F(SewUpPttnTest, CtrlAtTheClickWalksOverlappingAndTogglesOnlyAfterTwoSecond
 
 TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
     BeginWalk();
+    // The zoom tool's Space pick picks no piece up while the walk moves them.
+    ASSERT_FALSE(m_draft.m_grabEnabled.empty());
+    EXPECT_FALSE(m_draft.m_grabEnabled.back());
     Rest(m_tool, {200000, 200000});
     for (int mm : {50, 250, 130}) {
         Type(m_tool, std::to_string(mm));
@@ -254,6 +257,7 @@ TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
     m_tool.Cancel();
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.m_Chain.empty());
+    EXPECT_TRUE(m_draft.m_grabEnabled.back());
     EXPECT_EQ(front->GetPlacement(), walked) << "the pieces stay where the walk put them";
     EXPECT_EQ(m_bytes.m_nPushes, 1);
 }

@@ -79,6 +79,8 @@ public:
         m_timers[id] = {intervalMs, std::move(tick)};
     }
     void KillToolTimer(UINT id) override { m_timers.erase(id); }
+    void EnablePieceGrab(bool enable) override { m_grabEnabled.push_back(enable); }
+    std::vector<bool> m_grabEnabled;
     bool FireToolTimer(UINT id) {
         auto it = m_timers.find(id);
         if (it == m_timers.end()) return false;

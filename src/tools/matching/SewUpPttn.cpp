@@ -73,6 +73,15 @@ CPointList Reversed(const CPointList& list) {
 
 }  // namespace
 
+namespace {
+
+// The zoom tool's Space pick would pick up a piece the walk is moving.
+void PieceGrab(bool on) {
+    if (g_ToolHost) g_ToolHost->EnablePieceGrab(on);
+}
+
+}  // namespace
+
 CTSewUpPttn* g_SewUpTool = nullptr;
 int g_SewUpTimerBusy = 0;
 
@@ -616,6 +625,7 @@ void CTSewUpPttn::ShowWalkState() {
     }
     g_PatternSelection.SetThirdOnly(m_Chain.front().m_pPiece);
     g_PatternSelection.SetSecondOnly(m_Chain.back().m_pPiece);
+    PieceGrab(false);
     // Linked to this walk once; a reset lets go of it again. Hidden while an
     // assistant line is edited, it comes back at the walk's next mouse move.
     if (!m_pDlg || m_pDlg->m_pTool != this) RelinkDialog();
@@ -1090,6 +1100,7 @@ void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
     if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
     if (!PiecesStillExist()) {
         Reset();
+        PieceGrab(true);
         return;
     }
     m_strTyped.clear();
@@ -1557,6 +1568,7 @@ void CTSewUpPttn::Deactivate() {
     CTKSTool::Deactivate();
     m_Chain.clear();
     m_ChainList.clear();
+    PieceGrab(true);
 }
 
 int CTSewUpPttn::OnCtrlDown() {
@@ -1615,6 +1627,7 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
     if (CTKSTool* helper = GetHelper()) return helper->OnLButtonDown(flags, pt);
     OnMouseMove(flags, pt);
     if (m_nStep == 0) {
+        PieceGrab(true);
         if (!m_bHoverFound) return DraftingAt(pt) ? HandOverDrafting(flags, pt) : 1;
         m_Start = m_Hover;
         m_nWalkSize = m_Start.m_nSize;
@@ -1655,6 +1668,7 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
         } else {
             ToggleCornerSide();
         }
+        PieceGrab(false);
     } else if (m_nStep == 3 && m_bReWalk && HasWalk()) {
         if (m_bHoverFound && m_Hover.m_pPiece != m_Start.m_pPiece) ReWalk();
     } else if (m_nStep == 4) {
@@ -1715,6 +1729,7 @@ void CTSewUpPttn::Cancel() {
     } else {
         Reset();
     }
+    PieceGrab(m_nStep != 2);
     OnMouseMove(0, m_ptLastMouse);
 }
 
@@ -1726,6 +1741,7 @@ void CTSewUpPttn::ReWalk() {
     if (!BeginWalk(records)) {
         m_bReWalk = 0;
         m_nStep = 2;
+        PieceGrab(false);
         return;
     }
     for (std::size_t k = 1; k < records.size(); ++k) records[k].m_bForward = forward;
@@ -1748,6 +1764,7 @@ void CTSewUpPttn::Finish() {
             s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
     }
     Reset();
+    PieceGrab(true);
     OnMouseMove(0, m_ptLastMouse);
 }
 
