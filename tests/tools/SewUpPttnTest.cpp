@@ -895,7 +895,12 @@ public:
         Reset();
         return 1;
     }
+    int OnLButtonUp(UINT, CPoint) override {
+        if (m_bBoxPick) m_Boxes.push_back(m_ptBoxStart);
+        return 1;
+    }
     int m_nClicks = 0, m_nMoves = 0;
+    std::vector<CPoint> m_Boxes;  // where the boxes handed over began
 };
 
 TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotAvailable) {
@@ -924,6 +929,34 @@ TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotA
     Click(m_tool, At(front, {20000, 0}));
     EXPECT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(takeOver.m_nClicks, 2);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
+TEST_F(SewUpPttnTest, ABoxOverDraftingLinesHandsThemToTheMoveRotateTool) {
+    Line({Point({100000, 0}), Point({120000, 0})});
+    auto box = [this](CPoint from, CPoint to) {
+        Press(m_tool, from);
+        Move(m_tool, to);
+        Release(m_tool, to);
+    };
+    // Over nothing the box just ends; over the line it says the tool is still to come.
+    const std::size_t prompts = m_draft.m_prompts.size();
+    box({90000, 50000}, {95000, 60000});
+    EXPECT_FALSE(m_tool.m_bBoxPick);
+    for (std::size_t i = prompts; i < m_draft.m_prompts.size(); ++i) EXPECT_NE(m_draft.m_prompts[i], kNotAvailable);
+    box({90000, -10000}, {130000, 10000});
+    EXPECT_FALSE(m_tool.m_bBoxPick);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    CTakeOver takeOver;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &takeOver;
+    box({90000, -10000}, {130000, 10000});
+    ASSERT_EQ(m_tool.GetHelper(), &takeOver);
+    ASSERT_EQ(takeOver.m_Boxes.size(), 1u) << "the box goes on in the tool";
+    EXPECT_EQ(takeOver.m_Boxes[0], Px({90000, -10000}));
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
     m_draft.m_classTools.erase(kMoveRotateModifyClass);
 }
 

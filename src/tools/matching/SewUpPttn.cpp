@@ -1511,12 +1511,12 @@ bool CTSewUpPttn::DraftingAt(CPoint pt) {
                                &distance) != 0;
 }
 
-int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+CTKSTool* CTSewUpPttn::TakeOverTool() {
     CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolByClass(kMoveRotateModifyClass) : nullptr;
     if (!tool || tool == this) {
         SetPrompt(kPromptNotAvailable);
         RedrawToolGraphics();
-        return 1;
+        return nullptr;
     }
     // Unlinked while it resets, so that its reset does not reset this tool midway.
     tool->SetOwner(nullptr);
@@ -1527,7 +1527,42 @@ int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
     g_PatternSelection.ClearPatterns();
     g_PatternSelection.ClearSecond();
     g_PatternSelection.ClearThird();
-    return tool->OnLButtonDown(flags, pt);
+    return tool;
+}
+
+int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+    CTKSTool* tool = TakeOverTool();
+    return tool ? tool->OnLButtonDown(flags, pt) : 1;
+}
+
+void CTSewUpPttn::BoxPickDrafting() {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_DRAFTING;
+    state.m_nElementKinds = DP_LINE;
+    state.m_nSizeFilter = GetStyle() ? GetStyle()->GetBaseSizeIndex() : -1;
+    m_BoxElements.clear();
+    BoxPickDraftElements();
+}
+
+int CTSewUpPttn::OnLButtonUp(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) return helper->OnLButtonUp(flags, pt);
+    if (!m_bBoxPick) return 1;
+    m_ptBoxEnd = pt;
+    BoxPickDrafting();
+    const bool lines = !m_BoxElements.empty();
+    const CPoint start = m_ptBoxStart;
+    ClearBoxPick();
+    if (lines) {
+        if (CTKSTool* tool = TakeOverTool()) {
+            // The box goes on in the tool that takes the lines.
+            tool->m_bBoxPick = 1;
+            tool->m_ptBoxStart = start;
+            tool->m_ptBoxEnd = pt;
+            return tool->OnLButtonUp(flags, pt);
+        }
+    }
+    RedrawToolGraphics();
+    return 1;
 }
 
 void CTSewUpPttn::Reset() {
@@ -1609,6 +1644,13 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     }
     SetCursorId(kCursorSewUp);
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
+    if (m_nStep == 0 && m_bBoxPick) {
+        m_ptBoxEnd = pt;
+        BoxPickDrafting();
+        SetPrompt(kPromptSewUpStart);
+        RedrawToolGraphics();
+        return 1;
+    }
     if (m_nStep == 2) ShowWalkState();
     static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk, kPromptSewUpFixed};
     if (m_nStep >= 0 && m_nStep <= 3) SetPrompt(kPrompts[m_nStep]);
@@ -1628,7 +1670,14 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     if (m_nStep == 0) {
         PieceGrab(true);
-        if (!m_bHoverFound) return DraftingAt(pt) ? HandOverDrafting(flags, pt) : 1;
+        if (!m_bHoverFound && DraftingAt(pt)) return HandOverDrafting(flags, pt);
+        if (!m_bHoverFound) {
+            if (!m_bBoxPick) {
+                m_bBoxPick = 1;
+                m_ptBoxStart = m_ptBoxEnd = pt;
+            }
+            return 1;
+        }
         m_Start = m_Hover;
         m_nWalkSize = m_Start.m_nSize;
         m_nStep = 1;
@@ -1783,6 +1832,11 @@ int CTSewUpPttn::UndoStep() {
 void CTSewUpPttn::Draw(CDC* dc) {
     if (CTKSTool* helper = GetHelper()) {
         helper->Draw(dc);
+        return;
+    }
+    if (m_nStep == 0 && m_bBoxPick) {
+        if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
+            DrawBoxOutline(dc, 1.0f + g_LineThickness, g_MarkColor1);
         return;
     }
     if ((m_nStep == 4 || m_nStep == 5) && EditedLine()) {

@@ -80,7 +80,8 @@ public:
     int OnDeleteDown() override;
     int OnDeleteUp() override { return GetHelper() ? GetHelper()->OnDeleteUp() : 0; }
     int OnLButtonDown(UINT flags, CPoint pt) override;
-    int OnLButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnLButtonUp(flags, pt) : 1; }
+    // A box over drafting lines in step 0 hands them to the move-rotate tool.
+    int OnLButtonUp(UINT flags, CPoint pt) override;
     int OnRButtonDown(UINT flags, CPoint pt) override;
     int OnRButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnRButtonUp(flags, pt) : 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;
@@ -250,6 +251,11 @@ private:
     // The move-rotate adjust tool takes the click and everything after it;
     // "Not available yet" while it is not built.
     int HandOverDrafting(UINT flags, CPoint pt);
+    // The move-rotate adjust tool made this tool's helper; null (and the
+    // prompt "Not available yet") while it is not built.
+    CTKSTool* TakeOverTool();
+    // The drafting lines in the box being dragged.
+    void BoxPickDrafting();
     int BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const;
     int BeginWalk(std::vector<CWalkSeam>& records) const;
     void DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward, int& fixedForward) const;
