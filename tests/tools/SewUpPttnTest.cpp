@@ -755,6 +755,11 @@ TEST_F(SewUpPttnTest, AnAssistantLineOfAWalkedPieceIsEditedOnTheSpotEachChangeAn
     Click(m_tool, At(back, {10000, 10000}));
     ASSERT_EQ(m_tool.m_nStep, 5);
     EXPECT_EQ(m_bytes.m_nPushes, 2);
+    // Near the back's far corner it snaps onto it, with Ctrl it goes where the cursor is.
+    Rest(m_tool, At(back, {19950, 29950}));
+    EXPECT_EQ(nodeAt(1), CPoint(20000, 30000));
+    Move(m_tool, At(back, {19950, 29950}), MK_CONTROL);
+    EXPECT_NE(nodeAt(1), CPoint(20000, 30000));
     Rest(m_tool, At(back, {10000, 12000}));
     EXPECT_LE(Gap(nodeAt(1), {10000, 12000}), 10.0) << "the cursor's pixel";
     Click(m_tool, At(back, {10000, 12000}));

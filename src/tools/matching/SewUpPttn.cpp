@@ -1465,11 +1465,52 @@ void CTSewUpPttn::PickEditedLine(CPoint pt) {
     if (line->HitSegmentNodes(base, radius, at.x, at.y, &m_ptOnLine, &d, &a, &b, &c)) m_bOnLine = 1;
 }
 
-void CTSewUpPttn::DragEditedNode(CPoint pt) {
+bool CTSewUpPttn::SnapEditedNode(CPoint pt, CPoint& out) const {
+    const CGStyle* style = GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    const double radius = PickTolerance();
+    for (const CSavedPlacement& saved : m_Saved) {
+        CGPattern* piece = saved.m_pPiece;
+        if (style->GetPatternListIndex(piece) < 0 || base >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        auto near = [&](const CGDPPoint* point) {
+            if (!point || base >= point->GetPosCount()) return false;
+            double d = 0.0;
+            PointDistanceEx(point->GetPos(base), at, d);
+            if (d >= radius) return false;
+            // Through the work area only from another piece (the round trip rounds).
+            CGPattern* own = m_pEditedCurve->GetPattern();
+            out = piece == own ? point->GetPos(base) : WorkAreaToPiece(own, PieceToWorkArea(piece, point->GetPos(base)));
+            return true;
+        };
+        for (POSITION ip = piece->GetFirstInSize(base); ip;) {
+            CGPPrimitive* primitive = piece->GetNextInSize(base, ip);
+            if (primitive == m_pEditedCurve) continue;
+            if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+                if (near(mark->GetPoint())) return true;
+            } else if (auto* curve = dynamic_cast<CGPCurve*>(primitive);
+                       curve && (curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) {
+                for (POSITION c = curve->GetFirstCtrlPointPosition(); c;)
+                    if (near(curve->GetNextCtrlPoint(c)->m_pPoint)) return true;
+            } else if (auto* other = dynamic_cast<CGAssistantCurve*>(primitive); other && other->GetLine()) {
+                CGDCtrlPointList nodes;
+                other->GetLine()->GetNodes(&nodes);
+                for (POSITION n = nodes.GetHeadPosition(); n;)
+                    if (near(nodes.GetNext(n)->m_pPoint)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CTSewUpPttn::DragEditedNode(UINT flags, CPoint pt) {
     const CGStyle* style = GetStyle();
     if (!m_pEditedNode || !m_pEditedNode->m_pPoint || !EditedLine() || !style || !g_ShowPieces) return;
     CGPattern* piece = m_pEditedCurve->GetPattern();
-    const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+    CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+    // Ctrl places the node freely.
+    CPoint snapped;
+    if (!(flags & MK_CONTROL) && SnapEditedNode(pt, snapped)) at = snapped;
     MovePoint(m_pEditedNode->m_pPoint, style->GetBaseSizeIndex(), at.x, at.y);
     piece->UpdateCtrlPointInSize(-1, EditedLine());
 }
@@ -1638,7 +1679,7 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         m_Hover = CWalkPoint();
         m_pOverCurve = nullptr;
         if (m_nStep == 4) PickEditedLine(pt);
-        else DragEditedNode(pt);
+        else DragEditedNode(flags, pt);
         Redraw();
         return 1;
     }

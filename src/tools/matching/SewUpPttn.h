@@ -307,7 +307,11 @@ private:
     // The assistant curve of a walked piece under the cursor (walk size).
     CGPPrimitive* PickAssistantCurve(CPoint pt) const;
     void PickEditedLine(CPoint pt);
-    void DragEditedNode(CPoint pt);
+    void DragEditedNode(UINT flags, CPoint pt);
+    // A point mark, a border control point or another assistant line's node
+    // of a piece of the walk under the cursor (base size), in the edited
+    // line's piece coordinates; the pieces in style order, the first found.
+    bool SnapEditedNode(CPoint pt, CPoint& out) const;
     CGDPLine* EditedLine() const;
     // Back to the walk (step 2), or the dragged node put down (step 4).
     void LeaveLineEdit();
