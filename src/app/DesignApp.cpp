@@ -11,6 +11,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "settings/DetailSettings.h"
+#include "settings/SewUpSettings.h"
 #include "settings/FileSettings.h"
 #include "settings/PleatSettings.h"
 
@@ -53,6 +54,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     g_LastStylePath = m_pProfile->GetProfileString(kLastStyleSection, kLastStyleKey);
     ReadPleatSettings(*m_pProfile);
     ReadDetailSettings(*m_pProfile);
+    ReadSewUpSettings(*m_pProfile);
     // The demonstration mode of the help videos starts off here once it exists.
 
     // The document first, then the frame, which builds the view as its client.
@@ -87,6 +89,7 @@ int CDesignApp::ExitInstance() {
     }
     if (m_pProfile) WritePleatSettings(*m_pProfile);
     if (m_pProfile) WriteDetailSettings(*m_pProfile);
+    if (m_pProfile) WriteSewUpSettings(*m_pProfile);
     return 0;
 }
 

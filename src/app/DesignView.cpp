@@ -41,6 +41,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -262,6 +263,28 @@ void CDesignView::InvalidateView() {
     // Asked for after a change: the change counter makes the key differ.
     if (CGStyle* style = m_pDoc->GetStyle()) style->NoteChange();
     update();
+}
+
+void CDesignView::StartToolTimer(UINT id, int intervalMs, std::function<void(UINT)> tick) {
+    KillToolTimer(id);
+    auto* timer = new QTimer(this);
+    timer->setInterval(std::max(1, intervalMs));
+    connect(timer, &QTimer::timeout, this, [id, tick = std::move(tick)] { tick(id); });
+    m_ToolTimers[id] = timer;
+    timer->start();
+}
+
+void CDesignView::KillToolTimer(UINT id) {
+    auto it = m_ToolTimers.find(id);
+    if (it == m_ToolTimers.end()) return;
+    // The kill may come from the timer's own tick: it goes once that has returned.
+    it->second->stop();
+    it->second->deleteLater();
+    m_ToolTimers.erase(it);
+}
+
+void CDesignView::EnablePieceGrab(bool enable) {
+    if (CTZoom* zoom = ZoomTool()) zoom->EnablePieceGrab(enable ? 1 : 0);
 }
 
 void CDesignView::InvalidateToolGraphics() {

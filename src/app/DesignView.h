@@ -27,6 +27,7 @@
 
 class QScrollBar;
 class CDesignView;
+class QTimer;
 class CTGLine;
 class CRulerBar;
 class CGPattern;
@@ -133,6 +134,9 @@ public:
     void OpenPieceData() override;
     void RefreshPieceData() override;
     void ShowLineStyleCombos(bool show) override;
+    void StartToolTimer(UINT id, int intervalMs, std::function<void(UINT)> tick) override;
+    void KillToolTimer(UINT id) override;
+    void EnablePieceGrab(bool enable) override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }
@@ -409,6 +413,8 @@ private:
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;
+    // The tools' running timers by id; none while no tool animates.
+    std::map<UINT, QTimer*> m_ToolTimers;
     std::unique_ptr<CTplStyle> m_pTemplateUnderlay;
     CRect m_rcUnderlay;
     std::function<void()> m_fnStateChanged;

@@ -13,6 +13,7 @@
 #include "tooldialogs/CursorDlg.h"
 #include "tools/PickRecords.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,6 +97,14 @@ public:
     // The main frame's decoration and output-type boxes appear on its tool
     // bar (or go again) while the line colour and type tool is current.
     virtual void ShowLineStyleCombos(bool) {}
+    // A tool's timer: the tick runs with the id every interval (ms) until the
+    // id is killed; starting an id again replaces it. The view keeps a timer
+    // only while one is started, so an idle program runs none.
+    virtual void StartToolTimer(UINT /*id*/, int /*intervalMs*/, std::function<void(UINT)> /*tick*/) {}
+    virtual void KillToolTimer(UINT /*id*/) {}
+    // Whether a Space tap lets the zoom tool pick a piece up (a tool that
+    // moves pieces itself switches it off while it does).
+    virtual void EnablePieceGrab(bool /*enable*/) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

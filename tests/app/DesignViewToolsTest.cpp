@@ -41,6 +41,7 @@
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/JoinPattern.h"
+#include "tools/matching/SewUpPttn.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,7 @@ struct CFamilies {
         RegisterPieceOpTools();
         RegisterDartTools();
         RegisterDetailTools();
+        RegisterSewUpTool();
         GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {
@@ -407,6 +410,45 @@ TEST_F(DesignViewTools, OneClickOnAnAssistantLineDividesThePiece) {
     }
     View().repaint();
     EXPECT_FALSE(View().grabFramebuffer().isNull());
+}
+
+// The walk on the view: two clicks lay one square on the other, and a click on
+// the fixed square's far corner walks there frame by frame on a timer of the
+// view, which goes once the walking square stands on that corner.
+TEST_F(DesignViewTools, AWalkStepAnimatesOnATimerOfTheViewThatGoesWhenItEnds) {
+    CGPattern* a = AddSquare(CPoint(-30000, -20000));
+    CGPattern* b = AddSquare(CPoint(-70000, -20000));
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_SEW_UP));
+    auto* tool = dynamic_cast<CTSewUpPttn*>(View().GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    const auto timers = [this] { return View().findChildren<QTimer*>().size(); };
+    const auto idle = timers();
+    auto click = [this](CGPattern* piece, CPoint p) {
+        const CPoint at = piece->PatternToScreen(p.x, p.y);
+        View().OnMouseMove(0, at);
+        View().OnLButtonDown(MK_LBUTTON, at);
+        View().OnLButtonUp(0, at);
+    };
+    click(a, {20000, 0});
+    click(b, {20000, 0});
+    ASSERT_EQ(tool->m_nStep, 2);
+    EXPECT_EQ(timers(), idle) << "laid on at once";
+    click(b, {20000, 20000});
+    ASSERT_EQ(tool->m_nWalkDistance, 20000);
+    EXPECT_EQ(timers(), idle + 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (timers() > idle && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(timers(), idle) << "no timer once the step is shown";
+    const CWalkSeam& w = tool->m_Chain.front();
+    const CPoint shown = CTSewUpPttn::PieceToWorkArea(a, w.m_ptCurrent);
+    const CPoint target = CTSewUpPttn::PieceToWorkArea(b, {20000, 20000});
+    EXPECT_LE(PointDistance(shown, target), 2);
+    tool->Cancel();
+    View().repaint();
 }
 
 // Command 24574 on a square turned 30 degrees: the first move links the

@@ -4,7 +4,11 @@
 // undo entries are the design file's bytes, the clock is the test's.
 #include "DraftFixture.h"
 
+#include "model/CurrentUnits.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPointMark.h"
+#include "settings/ToolSettings.h"
 #include "model/piece/GBorder.h"
 #include "tools/matching/SewUpPttn.h"
 
@@ -41,6 +45,16 @@ protected:
         m_tool.Activate();
     }
     CPoint At(CGPattern* piece, CPoint p) const { return PieceAt(piece, p); }
+    // A click, its animation run to the end.
+    void Click(CTKSTool& tool, CPoint model, UINT flags = 0) {
+        DraftBytesTest::Click(tool, model, flags);
+        Settle();
+    }
+    int Settle() {
+        int ticks = 0;
+        while (ticks < 100 && m_draft.FireToolTimer(kSewUpTimerId)) ++ticks;
+        return ticks;
+    }
     // Front's side corner laid on back's side corner.
     void BeginWalk(UINT flags = 0) {
         Click(m_tool, At(front, {20000, 0}), flags);
@@ -59,6 +73,34 @@ protected:
                       CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptCurrent)), 2.0);
         EXPECT_LE(Gap(CTSewUpPttn::PieceToWorkArea(w.m_pPiece, w.m_ptAhead),
                       CTSewUpPttn::PieceToWorkArea(f.m_pPiece, f.m_ptAhead)), 2.0);
+    }
+    // A notch on the piece's border, the distance along it from control point
+    // `from`; its point on the seam in the walk size.
+    CPoint AddNotch(CGPattern* piece, int from, int distance) {
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        auto* notch = new CGNotch(piece, border, border->GetCtrlPointByIndex(from)->m_pPoint, distance, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes attributes;
+        attributes.type = NOTCH_I;
+        attributes.depth = 500;
+        attributes.width = 300;
+        notch->SetNotchAttributes(attributes);
+        CGNotchGeometryList records;
+        notch->GetGeometry(1, &records);
+        return records.GetHead().m_Base;
+    }
+    static std::vector<CGNotchBase*> Notches(CGPattern* piece) {
+        std::vector<CGNotchBase*> out;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* n = dynamic_cast<CGNotchBase*>(piece->GetNextPrimitive(pos)); n && n->GetKind() == PK_NOTCH)
+                out.push_back(n);
+        return out;
+    }
+    static CPoint NotchPoint(CGNotchBase* notch, int size = 1) {
+        CGNotchGeometryList records;
+        notch->GetGeometry(size, &records);
+        return records.IsEmpty() ? CPoint(-1, -1) : records.GetHead().m_Base;
     }
     int Walked(const CWalkSeam& r) const {
         return CTSewUpPttn::SeamDistance(m_tool.m_nUnitsPerMM, r.m_Segments, r.m_ptStart, r.m_ptCurrent, r.m_bForward);
@@ -196,6 +238,9 @@ TEST_F(SewUpPttnTest, CtrlAtTheClickWalksOverlappingAndTogglesOnlyAfterTwoSecond
 
 TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
     BeginWalk();
+    // The zoom tool's Space pick picks no piece up while the walk moves them.
+    ASSERT_FALSE(m_draft.m_grabEnabled.empty());
+    EXPECT_FALSE(m_draft.m_grabEnabled.back());
     Rest(m_tool, {200000, 200000});
     for (int mm : {50, 250, 130}) {
         Type(m_tool, std::to_string(mm));
@@ -212,6 +257,7 @@ TEST_F(SewUpPttnTest, TypedDistancesWalkBothSeamsAndEscClearsTheDigitsFirst) {
     m_tool.Cancel();
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.m_Chain.empty());
+    EXPECT_TRUE(m_draft.m_grabEnabled.back());
     EXPECT_EQ(front->GetPlacement(), walked) << "the pieces stay where the walk put them";
     EXPECT_EQ(m_bytes.m_nPushes, 1);
 }
@@ -220,8 +266,9 @@ TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
     const CPlacement frontAt = front->GetPlacement(), backAt = back->GetPlacement();
     const double scale = m_style->GetViewScale();
     for (int back_ : {1, 0}) {
-        m_tool.SetReturnToStart(back_);
         BeginWalk();
+        ASSERT_NE(m_tool.Dialog(), nullptr);
+        m_tool.Dialog()->m_bReturnToStart = back_;
         Rest(m_tool, {200000, 200000});
         Type(m_tool, "40");
         const CPlacement walked = front->GetPlacement();
@@ -235,6 +282,70 @@ TEST_F(SewUpPttnTest, TheRightClickPutsPiecesAndViewBackOnlyWithReturnToStart) {
         m_style->SetViewScale(scale);
         front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
     }
+}
+
+TEST_F(SewUpPttnTest, TheDialogWalksTypedLengthsAndMeasuresItsOffsetsAlongBothSeams) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    Rest(m_tool, {200000, 200000});
+    // A length typed below zero walks as far the same way.
+    dlg->m_strLength = "-20";
+    dlg->OnChangeLength();
+    EXPECT_EQ(dlg->m_nWalkLength, 2000);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 2000);
+    EXPECT_EQ(Walked(Walking()), 2000);
+    EXPECT_EQ(Walked(Fixed()), 2000);
+    ExpectLaidOn();
+    // Walked 0 and 10 mm back on the walking piece: the outline comes round,
+    // 1190 mm on in the walk's sense, which is 10 mm the other way.
+    dlg->m_strLength = "0";
+    dlg->OnChangeLength();
+    dlg->m_strWalkingOffset = "-10";
+    dlg->OnChangeWalkingOffset();
+    CWalkSeam back10 = Walking();
+    back10.m_bForward = !back10.m_bForward;
+    CPoint expected;
+    ASSERT_TRUE(m_tool.GetSeamPointAt(&back10, 1000, expected));
+    EXPECT_EQ(dlg->m_ptWalkingMarker, expected);
+    // The fixed offset: 0, or one that points behind the start, is none.
+    for (const char* text : {"0", "-5"}) {
+        dlg->m_strFixedOffset = text;
+        dlg->OnChangeFixedOffset();
+        EXPECT_EQ(dlg->m_nFixedOffset, 0) << text;
+        EXPECT_EQ(dlg->m_ptFixedMarker, Fixed().m_ptCurrent) << text;
+    }
+    dlg->m_strFixedOffset = "30";
+    dlg->OnChangeFixedOffset();
+    ASSERT_TRUE(m_tool.GetSeamPointAt(&Fixed(), 3000, expected));
+    EXPECT_EQ(dlg->m_ptFixedMarker, expected);
+    EXPECT_EQ(m_tool.FindChainPiece(expected), back);
+    EXPECT_EQ(m_bytes.m_nPushes, 1) << "the dialog pushes nothing";
+}
+
+TEST_F(SewUpPttnTest, ClosingTheDialogEndsTheWalkAndTheNextWalkTakesItAgain) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_strWalkingOffset = "15";
+    dlg->OnChangeWalkingOffset();
+    dlg->OnCancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_Chain.empty());
+    ASSERT_EQ(m_tool.Dialog(), dlg) << "kept, only unlinked";
+    EXPECT_EQ(dlg->m_pTool, nullptr);
+    // Unlinked, it does nothing.
+    dlg->m_strLength = "30";
+    dlg->OnChangeLength();
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    dlg->OnCancel();
+    front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+    BeginWalk();
+    EXPECT_EQ(m_tool.Dialog(), dlg);
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    EXPECT_EQ(dlg->m_nWalkingOffset, 0) << "a new walk starts with the dialog reset";
+    EXPECT_EQ(dlg->m_strLength, "0");
 }
 
 TEST_F(SewUpPttnTest, ClicksWalkToControlPointsTurningAboutWhenTheOtherWayIsShorter) {
@@ -318,22 +429,7 @@ TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
 
 TEST_F(SewUpPttnTest, WalksBeginAtAndWalkToNotchesOnTheirSeams) {
     // 100 mm along each piece's side seam from its side corner.
-    auto notchOn = [](CGPattern* piece) {
-        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
-        CGDPPoint* from = border->GetCtrlPointByIndex(1)->m_pPoint;
-        auto* notch = new CGNotch(piece, border, from, 10000, 1, 0);
-        piece->AddPrimitive(notch);
-        piece->AddToSize(-1, notch);
-        CNotchAttributes attributes;
-        attributes.type = NOTCH_I;
-        attributes.depth = 500;
-        attributes.width = 300;
-        notch->SetNotchAttributes(attributes);
-        CGNotchGeometryList records;
-        notch->GetGeometry(1, &records);
-        return records.GetHead().m_Base;
-    };
-    const CPoint frontNotch = notchOn(front), backNotch = notchOn(back);
+    const CPoint frontNotch = AddNotch(front, 1, 10000), backNotch = AddNotch(back, 1, 10000);
     Click(m_tool, At(front, frontNotch));
     ASSERT_EQ(m_tool.m_nStep, 1);
     Click(m_tool, At(back, {20000, 0}));
@@ -390,6 +486,410 @@ TEST_F(SewUpPttnTest, AWalkClickAfterAWalkedPieceWasDeletedEndsTheWalk) {
     delete back;
 }
 
+TEST_F(SewUpPttnTest, ANotchPairGoesOnBothSeamsWhereTheWalkStandsAndTheWalkStartsAgainFromIt) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint w = Walking().m_ptCurrent, f = Fixed().m_ptCurrent;
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->OnAddNotches();
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+    ASSERT_EQ(Notches(front).size(), 1u);
+    ASSERT_EQ(Notches(back).size(), 1u);
+    EXPECT_LE(Gap(NotchPoint(Notches(front)[0]), w), 1.0);
+    EXPECT_LE(Gap(NotchPoint(Notches(back)[0]), f), 1.0);
+    EXPECT_EQ(Notches(front)[0]->GetCount(), 1);
+    // The walk stands on the pair at distance 0.
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_EQ(Walking().m_ptStart, NotchPoint(Notches(front)[0]));
+    EXPECT_EQ(Fixed().m_ptStart, NotchPoint(Notches(back)[0]));
+    EXPECT_EQ(dlg->m_pTool, &m_tool);
+    ExpectLaidOn();
+    // Again on the same spot: both notches are taken again, none is added.
+    dlg->OnAddNotches();
+    EXPECT_EQ(Notches(front).size(), 1u);
+    EXPECT_EQ(Notches(back).size(), 1u);
+    // Double notches with the settings' spacing.
+    dlg->m_bDoubleNotch = 1;
+    Type(m_tool, "70");
+    dlg->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 2u);
+    ASSERT_EQ(Notches(back).size(), 2u);
+    for (CGNotchBase* n : {Notches(front)[1], Notches(back)[1]}) {
+        CNotchPlacement placement;
+        n->GetPlacement(&placement);
+        EXPECT_EQ(placement.count, 2);
+        EXPECT_EQ(placement.spacing, std::abs(SettingToUnits(g_DoubleNotchSpacing)));
+    }
+}
+
+TEST_F(SewUpPttnTest, AWalkingOffsetPutsTheNotchFurtherOnAndMarksTheWalkPointInTheWalkSizeOnly) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint walkPoint = Walking().m_ptCurrent, fixedPoint = Fixed().m_ptCurrent;
+    const CWalkSeam before = Walking();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->m_strWalkingOffset = "10";
+    dlg->OnChangeWalkingOffset();
+    const int marksBefore = front->GetPrimitiveCount();
+    dlg->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 1u);
+    const CPoint notch = NotchPoint(Notches(front)[0]);
+    EXPECT_NEAR(Walked(before), 5000, 1);
+    CWalkSeam along = before;
+    along.m_ptCurrent = notch;
+    EXPECT_NEAR(Walked(along), 6000, 2) << "10 mm further on";
+    EXPECT_LE(Gap(NotchPoint(Notches(back)[0]), fixedPoint), 1.0) << "no fixed offset: at the walk point";
+    // The walk point's mark: a point mark in the walk size only.
+    ASSERT_EQ(front->GetPrimitiveCount(), marksBefore + 2);
+    auto* mark = dynamic_cast<CGPointMark*>(front->GetPrimitiveAt(front->GetPrimitiveCount() - 1));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetPoint()->GetPos(1), walkPoint);
+    EXPECT_TRUE(front->IsInSize(1, mark));
+    EXPECT_FALSE(front->IsInSize(0, mark));
+    EXPECT_FALSE(front->IsInSize(2, mark));
+    EXPECT_EQ(back->GetPrimitiveCount(), 2) << "no mark without a fixed offset";
+    // The notches of the pair lie on each other.
+    EXPECT_EQ(Walking().m_ptStart, notch);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, ANotchOnAGradedControlPointGradesItsPartnerAndTheWalkSizeKeepsItsOwn) {
+    BeginWalk();
+    // 200 mm along the front's top edge to its first corner (190 and 210 mm in
+    // the sizes beside); on the back 200 mm up its side seam, no control point.
+    Click(m_tool, At(front, {0, 0}));
+    ASSERT_EQ(Walking().m_ptCurrent, CPoint(0, 0));
+    ASSERT_EQ(Fixed().m_ptCurrent, CPoint(20000, 20000));
+    m_tool.Dialog()->OnAddNotches();
+    ASSERT_EQ(Notches(front).size(), 1u);
+    ASSERT_EQ(Notches(back).size(), 1u);
+    EXPECT_EQ(NotchPoint(Notches(front)[0]), CPoint(0, 0));
+    CNotchPlacement placement;
+    Notches(back)[0]->GetPlacement(&placement);
+    ASSERT_EQ(placement.distances.size(), 3u);
+    EXPECT_EQ(std::abs(placement.distances[0]), 19000);
+    EXPECT_EQ(std::abs(placement.distances[1]), 20000);
+    EXPECT_EQ(std::abs(placement.distances[2]), 21000);
+    EXPECT_GT(placement.distances[0] * placement.distances[1], 0);
+    EXPECT_GT(placement.distances[2] * placement.distances[1], 0);
+    EXPECT_EQ(NotchPoint(Notches(back)[0], 1), CPoint(20000, 20000));
+    EXPECT_EQ(NotchPoint(Notches(back)[0], 0), CPoint(19000, 19000)) << "beside the grown corner";
+}
+
+TEST_F(SewUpPttnTest, ANewNotchOnASeamThatStartsAtANotchIsAnchoredOnThatNotch) {
+    const CPoint start = AddNotch(front, 1, 10000);
+    Click(m_tool, At(front, start));
+    Click(m_tool, At(back, {20000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(Walking().m_ptStart, start);
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const CPoint w = Walking().m_ptCurrent;
+    m_tool.Dialog()->OnAddNotches();
+    const std::vector<CGNotchBase*> notches = Notches(front);
+    ASSERT_EQ(notches.size(), 2u);
+    CNotchPlacement first, added;
+    notches[0]->GetPlacement(&first);
+    notches[1]->GetPlacement(&added);
+    EXPECT_EQ(added.pointA, first.pointA);
+    EXPECT_LE(Gap(NotchPoint(notches[1]), w), 1.0);
+}
+
+TEST_F(SewUpPttnTest, APairWhoseFixedPointLiesOnNoWalkedPieceEndsTheWalkChangingNothing) {
+    BeginWalk();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    dlg->m_nFixedOffset = 500;
+    dlg->m_ptFixedMarker = {900000, 900000};
+    dlg->OnAddNotches();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_TRUE(Notches(front).empty());
+    EXPECT_TRUE(Notches(back).empty());
+}
+
+TEST_F(SewUpPttnTest, WithEaseSkippingANotchClickedStartsTheWalkAgainAtItsPartnerWithinTheRange) {
+    // The walk runs the front's top edge up the back's side seam.
+    const CPoint frontNotch = AddNotch(front, 1, -10000), backNotch = AddNotch(back, 1, 10300);
+    ASSERT_EQ(frontNotch, CPoint(10000, 0));
+    struct Case {
+        const char* what;
+        bool walkingClick;
+        int range;
+        bool skips;
+    } cases[] = {
+        {"fixed notch, partner 3 mm off, range 10 mm", false, 1000, true},
+        {"walking notch, partner 3 mm off, range 10 mm", true, 1000, true},
+        {"fixed notch, partner beyond a 2 mm range", false, 200, false},
+    };
+    for (const Case& c : cases) {
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+        BeginWalk();
+        CSewUpDlg* dlg = m_tool.Dialog();
+        dlg->m_bAutoSkip = 1;
+        dlg->m_nSkipRange = c.range;
+        const CPoint clicked = c.walkingClick ? At(front, frontNotch) : At(back, backNotch);
+        Click(m_tool, clicked);
+        if (c.skips) {
+            EXPECT_EQ(m_tool.m_nWalkDistance, 0) << c.what;
+            EXPECT_EQ(Walking().m_ptStart, frontNotch) << c.what;
+            EXPECT_EQ(Fixed().m_ptStart, backNotch) << c.what;
+        } else {
+            EXPECT_NEAR(m_tool.m_nWalkDistance, 10300, 2) << c.what;
+            EXPECT_EQ(Walking().m_ptStart, CPoint(20000, 0)) << c.what;
+            EXPECT_EQ(Fixed().m_ptCurrent, backNotch) << c.what;
+        }
+        ExpectLaidOn();
+        m_tool.Cancel();
+    }
+    EXPECT_EQ(m_bytes.m_nPushes, 3) << "one entry per walk, none for skipping";
+}
+
+TEST_F(SewUpPttnTest, AWalkClickAnimatesInTenthsAndEndsExactlyOnTheTarget) {
+    BeginWalk();
+    const CWalkSeam start = Walking();
+    DraftBytesTest::Click(m_tool, At(back, {20000, 30000}));
+    ASSERT_EQ(m_tool.m_nWalkDistance, 30000);
+    ASSERT_TRUE(m_draft.m_timers.count(kSewUpTimerId));
+    EXPECT_EQ(m_draft.m_timers[kSewUpTimerId].first, kSewUpFrameMs);
+    // 3, 6, ... 27 cm along each seam, then the records' own points.
+    const std::vector<CPoint> walking = Vector(m_tool.m_WalkingFrames), fixed = Vector(m_tool.m_FixedFrames);
+    ASSERT_EQ(walking.size(), 20u);
+    ASSERT_EQ(fixed.size(), 20u);
+    for (int k = 1; k <= 9; ++k) {
+        CPoint w, f;
+        ASSERT_TRUE(m_tool.GetSeamPointAt(&start, 3000 * k, w));
+        ASSERT_TRUE(m_tool.GetSeamPointAt(&Fixed(), 3000 * k, f));
+        EXPECT_EQ(walking[2 * (k - 1)], w) << k;
+        EXPECT_EQ(fixed[2 * (k - 1)], f) << k;
+    }
+    EXPECT_EQ(walking[18], Walking().m_ptCurrent);
+    EXPECT_EQ(fixed[18], CPoint(20000, 30000));
+    // A tick while the last one is still being applied drops a frame, moving nothing.
+    const CPlacement before = front->GetPlacement();
+    g_SewUpTimerBusy = 1;
+    m_draft.FireToolTimer(kSewUpTimerId);
+    g_SewUpTimerBusy = 0;
+    EXPECT_EQ(m_tool.m_WalkingFrames.GetCount(), 18);
+    EXPECT_EQ(m_tool.m_FixedFrames.GetCount(), 18);
+    EXPECT_EQ(front->GetPlacement(), before);
+    // The rest runs to the target, and the timer goes with the last frame.
+    EXPECT_EQ(Settle(), 10);
+    EXPECT_FALSE(m_draft.m_timers.count(kSewUpTimerId));
+    EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+    EXPECT_EQ(Walked(Walking()), 30000);
+    ExpectLaidOn();
+    // A walk ended mid-step stops its timer.
+    DraftBytesTest::Click(m_tool, At(back, {20000, 10000}));
+    ASSERT_TRUE(m_draft.m_timers.count(kSewUpTimerId));
+    m_tool.Cancel();
+    EXPECT_FALSE(m_draft.m_timers.count(kSewUpTimerId));
+}
+
+TEST_F(SewUpPttnTest, AFlippedWalkingPieceWalksOnAndFlipsBackWhenThePiecesGoBack) {
+    auto corners = [this] {
+        std::vector<CPoint> out;
+        auto* border = dynamic_cast<CGPCurve*>(Border(front));
+        for (int i = 0; i < border->GetCtrlPointCount(); ++i)
+            for (int s = 0; s < 3; ++s) out.push_back(border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+        return out;
+    };
+    const std::vector<CPoint> before = corners();
+    const CPlacement frontAt = front->GetPlacement();
+    for (int back_ : {1, 0}) {
+        BeginWalk();
+        Rest(m_tool, {200000, 200000});
+        Type(m_tool, "50");
+        m_tool.OnConfirm();
+        CSewUpDlg* dlg = m_tool.Dialog();
+        dlg->m_bFlip = 1;
+        dlg->OnFlip();
+        EXPECT_NE(corners(), before) << "mirrored";
+        EXPECT_EQ(dlg->m_bFlip, 1);
+        EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+        EXPECT_EQ(Walked(Walking()), 5000);
+        ExpectLaidOn();
+        dlg->m_bReturnToStart = back_;
+        RightClick(m_tool, {200000, 200000});
+        if (back_) {
+            EXPECT_EQ(corners(), before) << "flipped back";
+            EXPECT_EQ(front->GetPlacement(), frontAt);
+        } else {
+            EXPECT_NE(corners(), before) << "the pieces stay as the walk left them";
+        }
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+    }
+}
+
+TEST_F(SewUpPttnTest, AnAssistantLineOfAWalkedPieceIsEditedOnTheSpotEachChangeAnEntry) {
+    auto* line = new CGDPLine(back, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CPoint p : {CPoint(5000, 10000), CPoint(10000, 10000), CPoint(15000, 10000)}) {
+        auto* point = new CGDPPoint(back, 0, 0);
+        point->SetPos(-1, p.x, p.y);
+        back->AddCtrlPoint(point);
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = point;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    back->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(back, line);
+    back->AddPrimitive(curve);
+    back->AddToSize(-1, curve);
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    BeginWalk();
+    const int base = m_style->GetBaseSizeIndex();
+    auto nodeAt = [&](int i) {
+        CGDCtrlPointList now;
+        line->GetNodes(&now);
+        POSITION pos = now.FindIndex(i);
+        return pos ? now.GetAt(pos)->m_pPoint->GetPos(base) : CPoint(-1, -1);
+    };
+    // A click on the line between nodes: the line is edited, the walk waits.
+    Click(m_tool, At(back, {7500, 10000}));
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    // Its middle node dragged 20 mm, under an entry of its own.
+    Click(m_tool, At(back, {10000, 10000}));
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+    // Near the back's far corner it snaps onto it, with Ctrl it goes where the cursor is.
+    Rest(m_tool, At(back, {19950, 29950}));
+    EXPECT_EQ(nodeAt(1), CPoint(20000, 30000));
+    Move(m_tool, At(back, {19950, 29950}), MK_CONTROL);
+    EXPECT_NE(nodeAt(1), CPoint(20000, 30000));
+    Rest(m_tool, At(back, {10000, 12000}));
+    EXPECT_LE(Gap(nodeAt(1), {10000, 12000}), 10.0) << "the cursor's pixel";
+    Click(m_tool, At(back, {10000, 12000}));
+    EXPECT_EQ(m_tool.m_nStep, 4);
+    // Delete takes the node away while the line keeps two, each an entry.
+    Rest(m_tool, At(back, {10000, 12000}));
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    EXPECT_EQ(line->GetNodeCount(), 2);
+    EXPECT_EQ(m_bytes.m_nPushes, 3);
+    Rest(m_tool, At(back, {5000, 10000}));
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    EXPECT_EQ(line->GetNodeCount(), 2) << "two nodes stay";
+    EXPECT_EQ(m_bytes.m_nPushes, 3);
+    // A click on the line puts a node in and drags it.
+    Click(m_tool, At(back, {12000, 10000}));
+    EXPECT_EQ(line->GetNodeCount(), 3);
+    EXPECT_EQ(m_tool.m_nStep, 5);
+    EXPECT_EQ(m_bytes.m_nPushes, 4);
+    // Esc puts the node down, Esc again goes back to the walk.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 4);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.Dialog()->m_pTool, &m_tool);
+}
+
+// A third piece whose first corner touches the back's far side corner.
+class SewUpChainTest : public SewUpPttnTest {
+protected:
+    void SetUp() override {
+        SewUpPttnTest::SetUp();
+        third = Piece({{0, 0}, {10000, 0}, {10000, 20000}, {0, 20000}}, {0, 0}, M_PI / 6, 1000);
+        const CPoint junction = CTSewUpPttn::PieceToWorkArea(back, {20000, 30000});
+        const CPoint at = CTSewUpPttn::PieceToWorkArea(third, {0, 0});
+        third->SetPlacement(1, {at.x - junction.x, at.y - junction.y}, {0, 0}, M_PI / 6);
+        ASSERT_LE(Gap(CTSewUpPttn::PieceToWorkArea(third, {0, 0}), junction), 1.0);
+        m_tool.Activate();
+    }
+    CGPattern* third{};
+};
+
+TEST_F(SewUpChainTest, APieceTouchingTheFixedOneAtAControlPointCarriesTheWalkOn) {
+    for (bool viaJunction : {true, false}) {
+        front->SetPlacement(1, {0, 0}, {0, 0}, 0.0);
+        BeginWalk();
+        if (viaJunction) {
+            // On the back's far corner the third piece waits beyond the junction.
+            Click(m_tool, At(back, {20000, 30000}));
+            EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+            ASSERT_EQ(m_tool.m_ChainList.size(), 3u);
+            EXPECT_EQ(m_tool.m_ChainList.back().m_pPiece, third);
+            EXPECT_EQ(Fixed().m_ptCurrent, CPoint(20000, 30000));
+        } else {
+            Rest(m_tool, {200000, 200000});
+            Type(m_tool, "50");
+        }
+        Click(m_tool, At(third, {10000, 0}));
+        ASSERT_EQ(m_tool.m_Chain.size(), 3u) << viaJunction;
+        EXPECT_EQ(Fixed().m_pPiece, third);
+        EXPECT_EQ(Fixed().m_ptCurrent, CPoint(10000, 0));
+        EXPECT_EQ(m_tool.m_Chain[1].m_nStretchLength, 30000) << "the back is walked to its far corner";
+        EXPECT_EQ(m_tool.m_nWalkDistance, 30000 + Walked(Fixed()));
+        EXPECT_EQ(Walked(Walking()), m_tool.m_nWalkDistance);
+        ExpectLaidOn();
+        m_tool.Cancel();
+    }
+    EXPECT_EQ(m_bytes.m_nPushes, 2);
+}
+
+TEST_F(SewUpChainTest, WalkingBackDropsLaterPiecesAndTheShorterOtherWayDropsThemForGood) {
+    CGPattern* apart = Piece({{0, 0}, {5000, 0}, {5000, 5000}}, {-300000, -300000});
+    BeginWalk();
+    Click(m_tool, At(back, {20000, 30000}));
+    Click(m_tool, At(third, {10000, 0}));
+    ASSERT_EQ(m_tool.m_Chain.size(), 3u);
+    // A piece that touches the chain nowhere does nothing.
+    const CPlacement walked = front->GetPlacement();
+    Click(m_tool, At(apart, {5000, 0}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 3u);
+    EXPECT_EQ(front->GetPlacement(), walked);
+    // Back on the back's seam before the junction: the third piece waits in the list.
+    Click(m_tool, At(back, {20000, 15000}));
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 3u);
+    EXPECT_EQ(Fixed().m_pPiece, back);
+    EXPECT_EQ(m_tool.m_nWalkDistance, Walked(Fixed()));
+    ExpectLaidOn();
+    // The walking piece's own start point, walking away from it: the other
+    // way round is 0, the walk turns about and keeps two pieces only.
+    const int walkingSense = Walking().m_bForward;
+    Click(m_tool, At(front, {20000, 0}));
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    EXPECT_NE(Walking().m_bForward, walkingSense);
+    EXPECT_EQ(m_tool.m_Chain.size(), 2u);
+    EXPECT_EQ(m_tool.m_ChainList.size(), 2u);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpPttnTest, AShiftClickBeginsTheWalkAgainFromTwoNewPointsUnderTheSameEntry) {
+    const CPlacement frontAt = front->GetPlacement();
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    m_tool.OnConfirm();
+    const int fixedSense = Fixed().m_bForward;
+    Click(m_tool, At(front, {0, 40000}), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    // Esc drops the new start; the walk goes on as it was.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, CPoint(20000, 0));
+    Click(m_tool, At(front, {0, 40000}), MK_SHIFT);
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    Click(m_tool, At(front, {20000, 40000}));
+    EXPECT_EQ(m_tool.m_nStep, 3) << "its partner must lie on another piece";
+    Click(m_tool, At(back, {0, 30000}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(Walking().m_ptStart, CPoint(0, 40000));
+    EXPECT_EQ(Fixed().m_ptStart, CPoint(0, 30000));
+    EXPECT_EQ(Fixed().m_bForward, fixedSense);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 0);
+    ExpectLaidOn();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    // Going back restores the placements of the first walk.
+    m_tool.Dialog()->m_bReturnToStart = 1;
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(front->GetPlacement(), frontAt);
+}
+
 // Stands in for the move-rotate adjust tool: counts what reaches it and
 // resets itself at a right click, as that tool does when it is done.
 class CTakeOver : public CTKSTool {
@@ -400,7 +900,12 @@ public:
         Reset();
         return 1;
     }
+    int OnLButtonUp(UINT, CPoint) override {
+        if (m_bBoxPick) m_Boxes.push_back(m_ptBoxStart);
+        return 1;
+    }
     int m_nClicks = 0, m_nMoves = 0;
+    std::vector<CPoint> m_Boxes;  // where the boxes handed over began
 };
 
 TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotAvailable) {
@@ -429,6 +934,34 @@ TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotA
     Click(m_tool, At(front, {20000, 0}));
     EXPECT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(takeOver.m_nClicks, 2);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
+TEST_F(SewUpPttnTest, ABoxOverDraftingLinesHandsThemToTheMoveRotateTool) {
+    Line({Point({100000, 0}), Point({120000, 0})});
+    auto box = [this](CPoint from, CPoint to) {
+        Press(m_tool, from);
+        Move(m_tool, to);
+        Release(m_tool, to);
+    };
+    // Over nothing the box just ends; over the line it says the tool is still to come.
+    const std::size_t prompts = m_draft.m_prompts.size();
+    box({90000, 50000}, {95000, 60000});
+    EXPECT_FALSE(m_tool.m_bBoxPick);
+    for (std::size_t i = prompts; i < m_draft.m_prompts.size(); ++i) EXPECT_NE(m_draft.m_prompts[i], kNotAvailable);
+    box({90000, -10000}, {130000, 10000});
+    EXPECT_FALSE(m_tool.m_bBoxPick);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    CTakeOver takeOver;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &takeOver;
+    box({90000, -10000}, {130000, 10000});
+    ASSERT_EQ(m_tool.GetHelper(), &takeOver);
+    ASSERT_EQ(takeOver.m_Boxes.size(), 1u) << "the box goes on in the tool";
+    EXPECT_EQ(takeOver.m_Boxes[0], Px({90000, -10000}));
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
     m_draft.m_classTools.erase(kMoveRotateModifyClass);
 }
 

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +74,21 @@ public:
     }
     CTKSTool* GetCurrentTool() const override { return m_pCurrent; }
     bool IsKeyDown(UINT vk) const override { return m_keysDown.count(vk) != 0; }
+    // Tool timers run only when a test fires them.
+    void StartToolTimer(UINT id, int intervalMs, std::function<void(UINT)> tick) override {
+        m_timers[id] = {intervalMs, std::move(tick)};
+    }
+    void KillToolTimer(UINT id) override { m_timers.erase(id); }
+    void EnablePieceGrab(bool enable) override { m_grabEnabled.push_back(enable); }
+    std::vector<bool> m_grabEnabled;
+    bool FireToolTimer(UINT id) {
+        auto it = m_timers.find(id);
+        if (it == m_timers.end()) return false;
+        auto tick = it->second.second;
+        tick(id);
+        return true;
+    }
+    std::map<UINT, std::pair<int, std::function<void(UINT)>>> m_timers;
     CTKSTool* m_pCurrent = nullptr;
     int m_nHandOverCursor = 0;
     std::set<UINT> m_keysDown;

@@ -49,6 +49,7 @@
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
 #include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/SewUpDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
@@ -68,6 +69,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -186,6 +188,14 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_SEW_UP_CAPTION = 53900;
+constexpr UINT IDS_SEW_UP_FIXED = 53901;
+constexpr UINT IDS_SEW_UP_WALKING = 53902;
+constexpr UINT IDS_SEW_UP_ADD_NOTCHES = 53903;
+constexpr UINT IDS_SEW_UP_DOUBLE_NOTCH = 53904;
+constexpr UINT IDS_SEW_UP_FLIP = 53905;
+constexpr UINT IDS_SEW_UP_AUTO_SKIP = 53906;
+constexpr UINT IDS_SEW_UP_RETURN = 53907;
 constexpr UINT IDS_ASSEMBLING_CAPTION = 52300;
 constexpr UINT IDS_ASSEMBLING_FLIP = 52301;
 constexpr UINT IDS_ASSEMBLING_FIXED_LENGTH = 52302;
@@ -266,6 +276,18 @@ constexpr UINT IDS_PIECE_INFO_COPIES_OF_PIECE = 47219;
 // columns side by side with room for a scroll bar, a few lines high.
 constexpr int IDC_PIECE_FABRIC_GRID = 201;
 constexpr QSize kFabricGridPlaceSize{190, 132};
+
+// A tool window in the design view's top right corner, once it has its size.
+void MoveToViewTopRight(QWidget& view) {
+    if (!s_cursorDialogBounds) return;
+    const CRect bounds = s_cursorDialogBounds();
+    const QSize size = view.frameGeometry().size();
+    view.move(bounds.right - size.width() - 8, bounds.top + 8);
+}
+
+void PlaceAtViewTopRight(QDialog& view) {
+    QTimer::singleShot(0, &view, [&view] { MoveToViewTopRight(view); });
+}
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -1966,12 +1988,7 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
         row->addWidget(check);
         QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFlipClicked(); });
     }
-    QTimer::singleShot(0, &view, [&view] {
-        if (!s_cursorDialogBounds) return;
-        const CRect bounds = s_cursorDialogBounds();
-        const QSize size = view.frameGeometry().size();
-        view.move(bounds.right - size.width() - 8, bounds.top + 8);
-    });
+    PlaceAtViewTopRight(view);
 }
 
 // The non-parallel edge window: a tool window beside the cursor with the two
@@ -2064,13 +2081,85 @@ void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
     QTimer::singleShot(0, &view, [&view] {
         if (s_assemblingLeftAt) {
             view.move(*s_assemblingLeftAt);
-        } else if (s_cursorDialogBounds) {
-            const CRect bounds = s_cursorDialogBounds();
-            const QSize size = view.frameGeometry().size();
-            view.move(bounds.right - size.width() - 8, bounds.top + 8);
+        } else {
+            MoveToViewTopRight(view);
         }
         new CMovedWindowWatcher(&view);
     });
+}
+
+// Eats Enter before the window's own handling, so that it never closes it.
+class CEnterSwallower : public QObject {
+public:
+    explicit CEnterSwallower(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+};
+
+// The walk window: a tool window without a parent kept on top, the fixed piece's offset
+// above the walked length and the walking piece's below it, then the notch
+// button and the options; first at the design view's top right.
+void BuildSewUpView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSewUpDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SEW_UP_CAPTION));
+    // Without a parent it would go behind the main window at the next click
+    // in the view: it stays on top while the walk lasts.
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                        Qt::WindowStaysOnTopHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    auto* swallower = new CEnterSwallower(&view);
+    view.installEventFilter(swallower);
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    auto edit = [&](int id) {
+        auto* e = new CLengthEdit(&view);
+        e->setObjectName(Name(id));
+        e->installEventFilter(swallower);
+        return e;
+    };
+    grid->addWidget(new QLabel(LoadResQString(IDS_SEW_UP_FIXED), &view), 0, 0);
+    grid->addWidget(new QLabel(LoadResQString(IDS_TOOL_DLG_OFFSET), &view), 0, 1);
+    CLengthEdit* fixed = edit(IDC_SEW_UP_FIXED_OFFSET);
+    grid->addWidget(fixed, 0, 2);
+    CLengthEdit* length = edit(IDC_SEW_UP_LENGTH);
+    grid->addWidget(length, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(LoadResQString(IDS_SEW_UP_WALKING), &view), 2, 0);
+    grid->addWidget(new QLabel(LoadResQString(IDS_TOOL_DLG_OFFSET), &view), 2, 1);
+    CLengthEdit* walking = edit(IDC_SEW_UP_WALKING_OFFSET);
+    grid->addWidget(walking, 2, 2);
+    OnEdited(fixed, [&dlg] { dlg.OnChangeFixedOffset(); });
+    OnEdited(length, [&dlg] { dlg.OnChangeLength(); });
+    OnEdited(walking, [&dlg] { dlg.OnChangeWalkingOffset(); });
+    auto* notches = new QHBoxLayout;
+    auto* add = new QPushButton(LoadResQString(IDS_SEW_UP_ADD_NOTCHES), &view);
+    add->setObjectName(Name(IDC_SEW_UP_ADD_NOTCHES));
+    add->setAutoDefault(false);
+    notches->addWidget(add);
+    QObject::connect(add, &QPushButton::clicked, &view, [&dlg] { dlg.OnAddNotches(); });
+    QObject::connect(AddCheck(notches, view, IDC_SEW_UP_DOUBLE_NOTCH, IDS_SEW_UP_DOUBLE_NOTCH), &QCheckBox::clicked,
+                     &view, [&dlg] { dlg.OnDoubleNotch(); });
+    layout->addLayout(notches);
+    QObject::connect(AddCheck(layout, view, IDC_SEW_UP_FLIP, IDS_SEW_UP_FLIP), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnFlip(); });
+    auto* skip = new QHBoxLayout;
+    QObject::connect(AddCheck(skip, view, IDC_SEW_UP_AUTO_SKIP, IDS_SEW_UP_AUTO_SKIP), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnAutoSkip(); });
+    CLengthEdit* range = edit(IDC_SEW_UP_SKIP_RANGE);
+    skip->addWidget(range);
+    OnEdited(range, [&dlg] { dlg.OnChangeSkipRange(); });
+    layout->addLayout(skip);
+    QObject::connect(AddCheck(layout, view, IDC_SEW_UP_RETURN, IDS_SEW_UP_RETURN), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnReturnToStart(); });
+    auto* row = new QHBoxLayout;
+    AddCalculatorButton(row, view, dlg);
+    row->addStretch();
+    layout->addLayout(row);
+    PlaceAtViewTopRight(view);
 }
 
 // The V-dart dialog's pictures: 810 a V with its opening W across the top and
@@ -2289,6 +2378,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
     CQtDialogRunner::RegisterView(IDD_ASSEMBLING_MODIFY, BuildAssemblingModifyView);
+    CQtDialogRunner::RegisterView(IDD_SEW_UP, BuildSewUpView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);

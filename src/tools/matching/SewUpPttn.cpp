@@ -9,20 +9,27 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/edit/PieceMirror.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/Ticks.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -66,9 +73,27 @@ CPointList Reversed(const CPointList& list) {
 
 }  // namespace
 
-CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) {}
+namespace {
 
-CTSewUpPttn::~CTSewUpPttn() = default;
+// The zoom tool's Space pick would pick up a piece the walk is moving.
+void PieceGrab(bool on) {
+    if (g_ToolHost) g_ToolHost->EnablePieceGrab(on);
+}
+
+}  // namespace
+
+CTSewUpPttn* g_SewUpTool = nullptr;
+int g_SewUpTimerBusy = 0;
+
+CTSewUpPttn::CTSewUpPttn() : m_Ticks(GetTickCount32) { g_SewUpTool = this; }
+
+CTSewUpPttn::~CTSewUpPttn() {
+    if (m_pDlg) m_pDlg->m_pTool = nullptr;
+    if (g_SewUpTool == this) {
+        StopAnimation();
+        g_SewUpTool = nullptr;
+    }
+}
 
 // ---------------------------------------------------------------- geometry
 
@@ -122,33 +147,29 @@ void CTSewUpPttn::GetCornerPoints(int size, CGPCurve* curve, CPointList& corners
 }
 
 void CTSewUpPttn::SplitAtCorners(std::vector<CPointList>& segments, const CPointList& corners) {
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (std::size_t i = 0; i < segments.size() && !cut; ++i) {
-            const CPointList& seg = segments[i];
-            if (seg.GetCount() < 3) continue;
-            for (POSITION c = corners.GetHeadPosition(); c && !cut;) {
-                const CPoint corner = corners.GetNext(c);
-                CPointList before, after;
-                bool inBefore = true;
-                int index = 0, at = -1;
-                for (POSITION pos = seg.GetHeadPosition(); pos; ++index) {
-                    const CPoint p = seg.GetNext(pos);
-                    if (inBefore) before.AddTail(p);
-                    else after.AddTail(p);
-                    if (inBefore && index > 0 && pos && SamePoint(p, corner)) {
-                        inBefore = false;
-                        at = index;
-                        after.AddTail(p);
-                    }
-                }
-                if (at < 0) continue;
-                segments[i] = before;
-                segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i) + 1, after);
-                cut = true;
+    std::set<std::pair<int, int>> at;
+    for (POSITION c = corners.GetHeadPosition(); c;) {
+        const CPoint p = corners.GetNext(c);
+        at.emplace(p.x, p.y);
+    }
+    // One pass: a corner inside a stretch ends it and begins the next.
+    std::vector<CPointList> out;
+    for (const CPointList& seg : segments) {
+        const int n = seg.GetCount();
+        CPointList part;
+        int index = 0;
+        for (POSITION pos = seg.GetHeadPosition(); pos; ++index) {
+            const CPoint p = seg.GetNext(pos);
+            part.AddTail(p);
+            if (index > 0 && index < n - 1 && at.count({p.x, p.y})) {
+                out.push_back(part);
+                part.RemoveAll();
+                part.AddTail(p);
             }
         }
+        out.push_back(part);
     }
+    segments = std::move(out);
 }
 
 int CTSewUpPttn::FindSegment(int scale, CPoint p, const std::vector<CPointList>& segments) {
@@ -449,11 +470,12 @@ int CTSewUpPttn::BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const {
     return !record.m_Segments.empty() && FindSegment(m_nUnitsPerMM, record.m_ptStart, record.m_Segments) >= 0;
 }
 
-void CTSewUpPttn::DecideDirections(int& walkingForward, int& fixedForward) const {
+void CTSewUpPttn::DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward,
+                                   int& fixedForward) const {
     walkingForward = 0;
     fixedForward = 1;
-    const CWalkSeam& w = m_Chain[0];
-    const CWalkSeam& f = m_Chain[1];
+    const CWalkSeam& w = records[0];
+    const CWalkSeam& f = records[1];
     const int u = m_nUnitsPerMM;
     CPoint wf, wb, ff, fb;
     PointBeside(u, w.m_ptStart, w.m_Segments, 1, u, wf);
@@ -482,12 +504,12 @@ void CTSewUpPttn::DecideDirections(int& walkingForward, int& fixedForward) const
     }
 }
 
-int CTSewUpPttn::BeginWalk() {
-    m_Chain.clear();
+int CTSewUpPttn::BeginWalk(std::vector<CWalkSeam>& records) const {
+    records.clear();
     CWalkSeam walking, fixed;
     if (!BuildRecord(m_Start, walking) || !BuildRecord(m_Hover, fixed) || walking.m_pPiece == fixed.m_pPiece) return 0;
-    m_Chain = {walking, fixed};
-    DecideDirections(m_Chain[0].m_bForward, m_Chain[1].m_bForward);
+    records = {walking, fixed};
+    DecideDirections(records, records[0].m_bForward, records[1].m_bForward);
     return 1;
 }
 
@@ -508,14 +530,119 @@ int CTSewUpPttn::GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& o
     return record ? PointAtSeamDistance(m_nUnitsPerMM, *record, distance, out, segment) : 0;
 }
 
+int CTSewUpPttn::GetChainPointAt(int distance, CPoint* point) const {
+    *point = CPoint(0, 0);
+    if (!HasWalk()) return 0;
+    const std::vector<CWalkSeam>& chain = m_ChainList.size() > m_Chain.size() ? m_ChainList : m_Chain;
+    std::size_t k = 1;
+    int d = distance;
+    while (k + 1 < chain.size() && chain[k].m_nStretchLength < std::abs(d)) {
+        d = std::abs(d) - chain[k].m_nStretchLength;
+        ++k;
+    }
+    CPoint p;
+    if (!GetSeamPointAt(&chain[k], d, p)) return 0;
+    *point = p;
+    return 1;
+}
+
+CGPattern* CTSewUpPttn::FindChainPiece(CPoint p) const {
+    const std::vector<CWalkSeam>& chain = m_ChainList.size() > m_Chain.size() ? m_ChainList : m_Chain;
+    for (std::size_t k = chain.size(); k-- > 1;) {
+        CPointList part;
+        for (const CPointList& seg : chain[k].m_Segments)
+            if (PolylineStartToPoint(m_nUnitsPerMM, seg, p.x, p.y, part)) return chain[k].m_pPiece;
+    }
+    return nullptr;
+}
+
+void CTSewUpPttn::SetWalkedLength(int length) {
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    m_nPrevDistance = m_nWalkDistance = length;
+}
+
+int CTSewUpPttn::WalkingSeamLength() const { return HasWalk() ? SeamLength(m_Chain.front().m_Segments) : 0; }
+
+int CTSewUpPttn::GetWalkingPointAt(int distance, CPoint* point) const {
+    CPoint p;
+    if (!HasWalk() || !GetSeamPointAt(&m_Chain.front(), distance, p)) return 0;
+    *point = p;
+    return 1;
+}
+
+CPoint CTSewUpPttn::WalkingContactPoint() const { return HasWalk() ? m_Chain.front().m_ptCurrent : CPoint(0, 0); }
+
+CPoint CTSewUpPttn::FixedContactPoint() const { return HasWalk() ? m_Chain.back().m_ptCurrent : CPoint(0, 0); }
+
+void CTSewUpPttn::FlipWalkingPiece() {
+    if (!HasWalk()) return;
+    CWalkSeam& w = m_Chain.front();
+    if (SamePoint(w.m_ptCurrent, w.m_ptAhead)) return;
+    m_nCornerSide = 0;
+    if (!m_bFlipped) {
+        m_ptFlipStart = w.m_ptCurrent;
+        m_ptFlipEnd = w.m_ptAhead;
+    }
+    if (!SamePoint(m_ptFlipStart, m_ptFlipEnd)) {
+        CPieceMirror().MirrorPattern(w.m_pPiece, m_ptFlipStart, m_ptFlipEnd);
+        m_bFlipped = !m_bFlipped;
+        for (CPoint* p : {&w.m_ptStart, &w.m_ptCurrent, &w.m_ptAhead}) MirrorPoint2P(CPoint(*p), m_ptFlipStart, m_ptFlipEnd, *p);
+        // The mirror turned the curve's order round: the walk keeps its way by the other sense.
+        w.m_bForward = !w.m_bForward;
+        auto* curve = dynamic_cast<CGPCurve*>(w.m_pCurve);
+        CKindPointList outline;
+        curve->GetTypedPoints(m_nWalkSize, &outline);
+        BuildSeamSegments(outline, w.m_Segments);
+        GetCornerPoints(m_nWalkSize, curve, w.m_Corners);
+        SplitAtCorners(w.m_Segments, w.m_Corners);
+        m_ChainList = m_Chain;
+    }
+    SetWalkDistance(m_nWalkDistance);
+    if (m_pDlg) m_pDlg->m_bFlip = m_bFlipped;
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+void CTSewUpPttn::FlipBack() {
+    if (!m_bFlipped || !HasWalk() || SamePoint(m_ptFlipStart, m_ptFlipEnd)) return;
+    CPieceMirror().MirrorPattern(m_Chain.front().m_pPiece, m_ptFlipStart, m_ptFlipEnd);
+    m_bFlipped = 0;
+}
+
+void CTSewUpPttn::RelinkDialog() {
+    if (!m_pDlg) m_pDlg = std::make_unique<CSewUpDlg>();
+    m_pDlg->Reset();
+    m_pDlg->m_bFlip = m_bFlipped;
+    m_pDlg->Show();
+    m_pDlg->m_pTool = this;
+    m_pDlg->UpdateData(FALSE);
+}
+
+void CTSewUpPttn::ShowWalkState() {
+    if (!HasWalk()) {
+        g_PatternSelection.ClearPatterns();
+        return;
+    }
+    g_PatternSelection.SetThirdOnly(m_Chain.front().m_pPiece);
+    g_PatternSelection.SetSecondOnly(m_Chain.back().m_pPiece);
+    PieceGrab(false);
+    // Linked to this walk once; a reset lets go of it again. Hidden while an
+    // assistant line is edited, it comes back at the walk's next mouse move.
+    if (!m_pDlg || m_pDlg->m_pTool != this) RelinkDialog();
+    else if (!m_pDlg->IsShown()) m_pDlg->Show();
+}
+
 int CTSewUpPttn::SetWalkDistance(int distance) {
     if (!HasWalk()) return 0;
+    m_WalkingFrames.RemoveAll();
+    m_FixedFrames.RemoveAll();
     CWalkSeam& w = m_Chain.front();
     CWalkSeam& f = m_Chain.back();
     CPoint a, b, c, d;
     int sa = -1, sc = -1;
     if (!PointAtSeamDistance(m_nUnitsPerMM, w, distance, a, sa) || !AheadPoint(w, a, sa, 1, b)) return 0;
-    if (!PointAtSeamDistance(m_nUnitsPerMM, f, distance, c, sc) || !AheadPoint(f, c, sc, 1, d)) return 0;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, f, FixedChainDistance(distance), c, sc) || !AheadPoint(f, c, sc, 1, d))
+        return 0;
     AlignWalkingPiece(w, f, a, b, c, d);
     return 1;
 }
@@ -524,7 +651,13 @@ void CTSewUpPttn::ApplyTypedDistance() {
     if (m_strTyped.empty() || m_strTyped == m_strAppliedTyped) return;
     m_nWalkDistance = std::abs(TextToLengthCurrent(m_strTyped));
     m_nPrevDistance = m_nWalkDistance;
+    if (m_pDlg) {
+        m_pDlg->ShowWalkLength(m_nWalkDistance);
+        m_pDlg->RefreshMarkers();
+    }
     m_strAppliedTyped = m_strTyped;
+    if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+    UpdateFixedChain();
     SetWalkDistance(m_nWalkDistance);
 }
 
@@ -532,7 +665,8 @@ void CTSewUpPttn::ToggleOverlap() {
     m_nOverlapMode = 1 - m_nOverlapMode;
     CWalkSeam& w = m_Chain.front();
     w.m_bForward = !w.m_bForward;
-    m_Chain.resize(2);
+    m_Chain = {m_Chain.front(), m_Chain.back()};
+    m_ChainList = m_Chain;
     for (CWalkSeam* r : {&m_Chain.front(), &m_Chain.back()}) {
         const int i = FindSegment(m_nUnitsPerMM, r->m_ptCurrent, r->m_Segments);
         r->m_ptStart = r->m_ptCurrent;
@@ -541,6 +675,7 @@ void CTSewUpPttn::ToggleOverlap() {
     CWalkSeam& f = m_Chain.back();
     AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
     m_nPrevDistance = m_nWalkDistance = 0;
+    if (m_pDlg) m_pDlg->ShowWalkLength(0);
     OnMouseMove(0, m_ptLastMouse);
 }
 
@@ -579,13 +714,155 @@ int CTSewUpPttn::PlaceSeamAt(CWalkSeam& record, int distance) {
 int CTSewUpPttn::PiecesStillExist() const {
     if (m_Chain.empty()) return 0;
     const CGStyle* style = GetStyle();
-    for (const CWalkSeam& r : m_Chain)
-        if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
+    for (const auto* list : {&m_Chain, &m_ChainList})
+        for (const CWalkSeam& r : *list)
+            if (!style || style->GetPatternListIndex(r.m_pPiece) < 0) return 0;
     return 1;
 }
 
+void CTSewUpPttn::SyncChains() {
+    if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
+    else if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+}
+
+int CTSewUpPttn::FixedChainDistance(int d) const {
+    if (!HasWalk()) return d;
+    if (m_Chain.size() == 2) return std::abs(d);
+    long long rest = std::abs(static_cast<long long>(d));
+    for (std::size_t k = 1; k + 1 < m_Chain.size(); ++k) rest -= m_Chain[k].m_nStretchLength;
+    return static_cast<int>(std::min<long long>(std::llabs(rest), INT_MAX));
+}
+
+CGDPPoint* CTSewUpPttn::DesignPointAt(int size, CGPPrimitive* primitive, CPoint p) {
+    auto* curve = dynamic_cast<CGPCurve*>(primitive);
+    if (!curve || size < 0) return nullptr;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPoint* point = curve->GetNextCtrlPoint(pos)->m_pPoint;
+        if (point && size < point->GetPosCount() && SamePoint(point->GetPos(size), p)) return point;
+    }
+    return nullptr;
+}
+
+int CTSewUpPttn::MakeSeamAtPoint(int size, CPoint workArea, CGPattern* piece, double tolerance, CWalkSeam& out) const {
+    if (size < 0 || !piece || tolerance < 0 || size >= piece->GetSizeListCount()) return 0;
+    CGPCurve* border = nullptr;
+    for (POSITION ip = piece->GetFirstInSize(size); ip && !border;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(size, ip);
+        if (primitive->GetKind() == PK_BORDER) border = dynamic_cast<CGPCurve*>(primitive);
+    }
+    if (!border) return 0;
+    // Placements only turn and move: the distance is measured in the piece,
+    // and a piece whose bounds are away from the point has no such point.
+    const CPoint near = WorkAreaToPiece(piece, workArea);
+    const CRect bounds = piece->GetSizeBounds(size);
+    const int margin = static_cast<int>(tolerance) + 2;
+    if (near.x < bounds.left - margin || near.x > bounds.right + margin || near.y < bounds.top - margin ||
+        near.y > bounds.bottom + margin)
+        return 0;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
+        if (!point || size >= point->GetPosCount()) continue;
+        const CPoint q = point->GetPos(size);
+        if (std::abs(q.x - near.x) > tolerance + 1 || std::abs(q.y - near.y) > tolerance + 1) continue;
+        double d = 0.0;
+        PointDistanceEx(PieceToWorkArea(piece, q), workArea, d);
+        if (d >= tolerance) continue;
+        const CWalkPoint at{piece, border, point, nullptr, size, point->GetPos(size)};
+        return BuildRecord(at, out);
+    }
+    return 0;
+}
+
+// The last record ends at its point of the junction; the new one takes its walking sense.
+static void JoinAt(std::vector<CWalkSeam>& chain, CPoint end, CWalkSeam next, int scale) {
+    CWalkSeam& last = chain.back();
+    last.m_ptEnd = end;
+    last.m_nStretchLength = CTSewUpPttn::SeamDistance(scale, last.m_Segments, last.m_ptStart, end, last.m_bForward);
+    next.m_bForward = last.m_bForward;
+    chain.push_back(next);
+}
+
+int CTSewUpPttn::ExtendChainAt(int size, std::vector<CWalkSeam>& chain, CGDPPoint* point, double tolerance) {
+    if (size < 0 || chain.size() < 2 || !point || tolerance < 0 || size >= point->GetPosCount()) return 0;
+    CGPattern* lastPiece = chain.back().m_pPiece;
+    if (point->GetOwnerPattern() != lastPiece) return 0;
+    const CPoint at = point->GetPos(size);
+    const CPoint workArea = PieceToWorkArea(lastPiece, at);
+    CGStyle* style = GetStyle();
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (std::any_of(chain.begin(), chain.end(), [piece](const CWalkSeam& r) { return r.m_pPiece == piece; }))
+            continue;
+        CWalkSeam next;
+        if (!MakeSeamAtPoint(size, workArea, piece, tolerance, next)) continue;
+        JoinAt(chain, at, next, m_nUnitsPerMM);
+        m_ChainList = chain;
+        m_Chain = m_ChainList;
+        return 1;
+    }
+    return 0;
+}
+
+int CTSewUpPttn::AppendFixedPiece(CGPattern* piece) {
+    if (!piece || !HasWalk() || m_nWalkSize < 0) return 0;
+    const double tolerance = m_nUnitsPerMM * 0.1;
+    auto tryOn = [&](std::vector<CWalkSeam> chain) {
+        auto* curve = dynamic_cast<CGPCurve*>(chain.back().m_pCurve);
+        if (!curve) return false;
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPoint* point = curve->GetNextCtrlPoint(pos)->m_pPoint;
+            if (!point || m_nWalkSize >= point->GetPosCount()) continue;
+            const CPoint at = point->GetPos(m_nWalkSize);
+            CWalkSeam next;
+            if (!MakeSeamAtPoint(m_nWalkSize, PieceToWorkArea(chain.back().m_pPiece, at), piece, tolerance, next))
+                continue;
+            JoinAt(chain, at, next, m_nUnitsPerMM);
+            m_ChainList = chain;
+            m_Chain = m_ChainList;
+            return true;
+        }
+        return false;
+    };
+    if (tryOn(m_Chain)) return 1;
+    return m_ChainList.size() > m_Chain.size() && tryOn(m_ChainList) ? 1 : 0;
+}
+
+void CTSewUpPttn::WaitAtJunction() {
+    // The piece just joined waits at the end of the list until a click walks on it.
+    m_Chain.assign(m_ChainList.begin(), m_ChainList.end() - 1);
+    CWalkSeam& last = m_Chain.back();
+    last.m_ptCurrent = last.m_ptEnd;
+    AheadPoint(last, last.m_ptCurrent, FindSegment(m_nUnitsPerMM, last.m_ptCurrent, last.m_Segments), 1,
+               last.m_ptAhead);
+}
+
 void CTSewUpPttn::UpdateFixedChain() {
-    if (HasWalk()) PlaceSeamAt(m_Chain.back(), m_nWalkDistance);
+    if (!HasWalk()) return;
+    const std::size_t n = m_Chain.size();
+    std::size_t k = 1;
+    long long d = std::abs(static_cast<long long>(m_nWalkDistance));
+    while (n > 2 && k < n - 1 && m_Chain[k].m_nStretchLength < d) d -= m_Chain[k++].m_nStretchLength;
+    CWalkSeam& r = m_Chain[k];
+    CPoint p, ahead;
+    int segment = -1;
+    if (!PointAtSeamDistance(m_nUnitsPerMM, r, static_cast<int>(d), p, segment)) return;
+    AheadPoint(r, p, segment, 1, ahead);
+    r.m_ptCurrent = p;
+    r.m_ptAhead = ahead;
+    const bool last = k + 1 == n;
+    if (SnapToCtrlPoint(m_nWalkSize, dynamic_cast<CGPCurve*>(r.m_pCurve), p, m_nUnitsPerMM * 0.1)) {
+        const int i = FindSegment(m_nUnitsPerMM, p, r.m_Segments);
+        if (i >= 0 && AheadPoint(r, p, i, 1, ahead)) {
+            r.m_ptCurrent = p;
+            r.m_ptAhead = ahead;
+        }
+        if (last) {
+            if (ExtendChainAt(m_nWalkSize, m_Chain, DesignPointAt(m_nWalkSize, r.m_pCurve, p), m_nUnitsPerMM * 0.1))
+                WaitAtJunction();
+            return;
+        }
+    }
+    if (!last) m_Chain.resize(k + 1);
 }
 
 void CTSewUpPttn::ApplyCurrentWalk() {
@@ -593,37 +870,207 @@ void CTSewUpPttn::ApplyCurrentWalk() {
     CWalkSeam& f = m_Chain.back();
     AlignWalkingPiece(w, f, w.m_ptCurrent, w.m_ptAhead, f.m_ptCurrent, f.m_ptAhead);
     m_nPrevDistance = m_nWalkDistance;
+    if (m_pDlg) m_pDlg->ShowWalkLength(m_nWalkDistance);
     Redraw();
 }
 
-// Both records turn about; the walk starts again from distance 0.
+void CTSewUpPttn::QueueFrames(const CWalkSeam& record, int from, int to, CPointList& frames) const {
+    frames.RemoveAll();
+    const long long a = std::abs(static_cast<long long>(from)), b = std::abs(static_cast<long long>(to));
+    std::vector<long long> at;
+    if (a == b) {
+        at.push_back(b);
+    } else {
+        for (int k = 0; k < kSewUpAnimationSteps; ++k) at.push_back(a + k * ((b - a) / kSewUpAnimationSteps));
+        at.push_back(b);
+    }
+    for (long long d : at) {
+        CPoint p, ahead;
+        int segment = -1;
+        if (!PointAtSeamDistance(m_nUnitsPerMM, record, static_cast<int>(d), p, segment) ||
+            !AheadPoint(record, p, segment, 1, ahead))
+            continue;
+        frames.AddTail(p);
+        frames.AddTail(ahead);
+    }
+}
+
+void CTSewUpPttn::StopAnimation() {
+    m_WalkingFrames.RemoveAll();
+    m_FixedFrames.RemoveAll();
+    if (g_ToolHost && g_SewUpTool == this) g_ToolHost->KillToolTimer(kSewUpTimerId);
+}
+
+void CTSewUpPttn::AnimateWalk() {
+    if (!HasWalk() || !m_pDlg) return;
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain.back();
+    if (SamePoint(w.m_ptCurrent, w.m_ptAhead) || SamePoint(f.m_ptCurrent, f.m_ptAhead)) return;
+    // Without a view to run the frames the step is shown at once.
+    if (m_nPrevDistance == m_nWalkDistance || !g_ToolHost) {
+        ApplyCurrentWalk();
+        return;
+    }
+    QueueFrames(w, m_nPrevDistance, m_nWalkDistance, m_WalkingFrames);
+    QueueFrames(f, FixedChainDistance(m_nPrevDistance), FixedChainDistance(m_nWalkDistance), m_FixedFrames);
+    // The computed end is replaced by the records' own points, and the start
+    // is where the piece already lies.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_WalkingFrames.GetCount() <= 2 || m_FixedFrames.GetCount() <= 2) break;
+        for (CPointList* frames : {&m_WalkingFrames, &m_FixedFrames}) {
+            if (pass == 0) frames->RemoveTail(), frames->RemoveTail();
+            else frames->RemoveHead(), frames->RemoveHead();
+        }
+    }
+    m_WalkingFrames.AddTail(w.m_ptCurrent);
+    m_WalkingFrames.AddTail(w.m_ptAhead);
+    m_FixedFrames.AddTail(f.m_ptCurrent);
+    m_FixedFrames.AddTail(f.m_ptAhead);
+    m_pDlg->ShowWalkLength(m_nWalkDistance);
+    g_ToolHost->StartToolTimer(kSewUpTimerId, kSewUpFrameMs, &CTSewUpPttn::SewUpTimerProc);
+    m_nPrevDistance = m_nWalkDistance;
+}
+
+void CTSewUpPttn::SewUpTimerProc(UINT id) {
+    CTSewUpPttn* tool = g_SewUpTool;
+    auto kill = [id] {
+        if (g_ToolHost) g_ToolHost->KillToolTimer(id);
+    };
+    if (!tool || id != kSewUpTimerId || !tool->HasWalk()) return kill();
+    CPointList& wf = tool->m_WalkingFrames;
+    CPointList& ff = tool->m_FixedFrames;
+    if (wf.GetCount() < 2 || wf.GetCount() % 2 || wf.GetCount() != ff.GetCount()) {
+        wf.RemoveAll();
+        ff.RemoveAll();
+        return kill();
+    }
+    if (g_SewUpTimerBusy) {
+        // Still painting the last frame: this one is skipped to keep the pace.
+        if (wf.GetCount() > 2 && ff.GetCount() > 2)
+            for (CPointList* frames : {&wf, &ff}) frames->RemoveHead(), frames->RemoveHead();
+        return;
+    }
+    g_SewUpTimerBusy = 1;
+    const CPoint a = wf.RemoveHead(), b = wf.RemoveHead();
+    const CPoint c = ff.RemoveHead(), d = ff.RemoveHead();
+    tool->AlignWalkingPiece(tool->m_Chain.front(), tool->m_Chain.back(), a, b, c, d);
+    Redraw();
+    g_SewUpTimerBusy = 0;
+}
+
+void CTSewUpPttn::FinishWalkStep(std::size_t countBefore) {
+    if (m_Chain.size() == countBefore) AnimateWalk();
+    else ApplyCurrentWalk();
+}
+
+// The walk turns about: both senses inverted, later fixed pieces dropped.
 static void TurnAbout(std::vector<CWalkSeam>& chain) {
     chain.resize(2);
     for (CWalkSeam& r : chain) r.m_bForward = !r.m_bForward;
 }
 
-void CTSewUpPttn::WalkToSeamPoint(bool onWalking, CPoint p, int turns) {
-    CWalkSeam& r = onWalking ? m_Chain.front() : m_Chain.back();
+// The clicked point on the record's seam (a line pick moved onto it).
+static bool ClickedSeamPoint(int scale, const CWalkSeam& r, CPoint& p) {
+    if (CTSewUpPttn::FindSegment(scale, p, r.m_Segments) >= 0) return true;
+    double best = DBL_MAX;
+    CPoint found;
+    for (const CPointList& seg : r.m_Segments) {
+        CPoint snapped;
+        double d = 0.0;
+        POSITION a = nullptr, b = nullptr, c = nullptr;
+        if (LocateOnPolyline(seg, scale, p.x, p.y, snapped, d, a, b, c) && d < best) {
+            best = d;
+            found = snapped;
+        }
+    }
+    if (best == DBL_MAX) return false;
+    p = found;
+    return true;
+}
+
+void CTSewUpPttn::WalkToWalkingPoint(const CWalkPoint& pick, int turns) {
+    if (!HasWalk() || m_ChainList.size() < 2) return;
+    const std::size_t countBefore = m_Chain.size();
     const int u = m_nUnitsPerMM;
-    const int i = FindSegment(u, p, r.m_Segments);
+    CWalkSeam& w = m_Chain.front();
+    CPoint p = pick.m_pt;
+    if (!ClickedSeamPoint(u, w, p)) return;
+    const int i = FindSegment(u, p, w.m_Segments);
     CPoint ahead;
-    if (i < 0 || !AheadPoint(r, p, i, 1, ahead)) return;
-    m_nWalkDistance = SeamDistance(u, r.m_Segments, r.m_ptStart, p, r.m_bForward);
-    const int other = SeamDistance(u, r.m_Segments, r.m_ptStart, p, !r.m_bForward);
+    if (i < 0 || !AheadPoint(w, p, i, 1, ahead)) return;
+    w.m_ptCurrent = p;
+    w.m_ptAhead = ahead;
+    m_nWalkDistance = SeamDistance(u, w.m_Segments, w.m_ptStart, p, w.m_bForward);
+    const int other = SeamDistance(u, w.m_Segments, w.m_ptStart, p, !w.m_bForward);
     if (turns < 2 && other < std::abs(m_nPrevDistance - m_nWalkDistance)) {
+        m_Chain.assign(m_ChainList.begin(), m_ChainList.begin() + 2);
         TurnAbout(m_Chain);
+        m_ChainList = m_Chain;
         m_nPrevDistance = 0;
-        WalkToSeamPoint(onWalking, p, turns + 1);
+        m_nWalkDistance = other;
+        WalkToWalkingPoint(pick, turns + 1);
         return;
     }
-    // The ahead point again: a turn about changed the walking sense.
-    AheadPoint(r, p, i, 1, ahead);
-    r.m_ptCurrent = p;
-    r.m_ptAhead = ahead;
-    // The other piece's walk point at the same distance along its own seam.
-    if (onWalking) UpdateFixedChain();
-    else if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
-    ApplyCurrentWalk();
+    if (m_ChainList.size() > m_Chain.size()) {
+        m_Chain = m_ChainList;
+        AheadPoint(m_Chain.front(), p, i, 1, ahead);
+        m_Chain.front().m_ptCurrent = p;
+        m_Chain.front().m_ptAhead = ahead;
+    }
+    UpdateFixedChain();
+    if (pick.m_pNotch && SkipEase(true, p)) return;
+    FinishWalkStep(countBefore);
+}
+
+void CTSewUpPttn::WalkToFixedPoint(const CWalkPoint& pick, int turns) {
+    if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
+    SyncChains();
+    const std::size_t countBefore = m_Chain.size();
+    std::size_t k = 1;
+    while (k < m_Chain.size() && m_Chain[k].m_pPiece != pick.m_pPiece) ++k;
+    if (k >= m_Chain.size()) return;
+    // Back before a junction: the later pieces wait in the list.
+    if (k + 1 < m_Chain.size()) m_Chain.resize(k + 1);
+    const int u = m_nUnitsPerMM;
+    CWalkSeam& f = m_Chain.back();
+    CPoint p = pick.m_pt;
+    if (!ClickedSeamPoint(u, f, p)) return;
+    const int i = FindSegment(u, p, f.m_Segments);
+    CPoint ahead;
+    if (i < 0 || !AheadPoint(f, p, i, 1, ahead)) return;
+    f.m_ptCurrent = p;
+    f.m_ptAhead = ahead;
+    int before = 0;
+    for (std::size_t r = 1; r + 1 < m_Chain.size(); ++r) before += m_Chain[r].m_nStretchLength;
+    m_nWalkDistance = before + SeamDistance(u, f.m_Segments, f.m_ptStart, p, f.m_bForward);
+    const int other = SeamDistance(u, f.m_Segments, f.m_ptStart, p, !f.m_bForward);
+    if (turns < 2 && other < std::abs(m_nWalkDistance - m_nPrevDistance)) {
+        m_ChainList = {m_Chain.front(), m_Chain.back()};
+        for (CWalkSeam& r : m_ChainList) r.m_bForward = !r.m_bForward;
+        m_Chain = m_ChainList;
+        m_nPrevDistance = m_nWalkDistance = 0;
+        WalkToFixedPoint(pick, turns + 1);
+        return;
+    }
+    if (!PlaceSeamAt(m_Chain.front(), m_nWalkDistance)) return;
+    if (!pick.m_pNotch) {
+        if (pick.m_pPoint && m_ChainList.size() == m_Chain.size() &&
+            ExtendChainAt(m_nWalkSize, m_Chain, DesignPointAt(m_nWalkSize, m_Chain.back().m_pCurve, p), u * 0.1))
+            WaitAtJunction();
+        CWalkSeam& last = m_Chain.back();
+        if (m_Chain.size() > 2 && SamePoint(last.m_ptCurrent, last.m_ptStart)) {
+            // Back at the junction where this piece begins: the walk stands on the one before.
+            m_Chain.pop_back();
+            CWalkSeam& prev = m_Chain.back();
+            prev.m_ptCurrent = prev.m_ptEnd;
+            if (!AheadPoint(prev, prev.m_ptCurrent, FindSegment(u, prev.m_ptCurrent, prev.m_Segments), 1,
+                            prev.m_ptAhead))
+                prev.m_ptCurrent = prev.m_ptAhead = CPoint(0, 0);
+        }
+    } else if (SkipEase(false, p)) {
+        return;
+    }
+    FinishWalkStep(countBefore);
 }
 
 void CTSewUpPttn::ToggleCornerSide() {
@@ -650,18 +1097,447 @@ void CTSewUpPttn::ToggleCornerSide() {
 }
 
 void CTSewUpPttn::WalkToPick(const CWalkPoint& pick) {
+    if (!pick.m_pPiece || !pick.m_pCurve || !HasWalk() || !m_pDlg) return;
     if (!PiecesStillExist()) {
         Reset();
+        PieceGrab(true);
         return;
     }
     m_strTyped.clear();
     m_strAppliedTyped.clear();
+    if (m_ChainList.size() < m_Chain.size()) m_ChainList = m_Chain;
     m_nCornerSide = 0;
     // Only a seam's own points walk: an inner border is no seam to match.
-    if (!pick.m_pCurve || pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
-    const CPoint p = pick.m_pt;
-    if (pick.m_pPiece == m_Chain.front().m_pPiece) WalkToSeamPoint(true, p, 0);
-    else if (pick.m_pPiece == m_Chain.back().m_pPiece) WalkToSeamPoint(false, p, 0);
+    if (pick.m_pCurve->GetKind() != PK_BORDER || pick.m_nSize != m_nWalkSize) return;
+    if (pick.m_pPiece == m_Chain.front().m_pPiece) {
+        WalkToWalkingPoint(pick, 0);
+    } else {
+        if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+        const bool inChain = std::any_of(m_Chain.begin() + 1, m_Chain.end(),
+                                         [&](const CWalkSeam& r) { return r.m_pPiece == pick.m_pPiece; });
+        if (inChain || AppendFixedPiece(pick.m_pPiece)) WalkToFixedPoint(pick, 0);
+    }
+    m_pDlg->RefreshMarkers();
+}
+
+// ---------------------------------------------------------------- notch pairs
+
+namespace {
+
+// The notches on the piece's seams, in its list order.
+template <class F>
+void ForEachNotch(CGPattern* piece, F f) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        auto* notch = dynamic_cast<CGNotchBase*>(piece->GetNextPrimitive(pos));
+        if (notch && notch->GetKind() == PK_NOTCH && f(notch)) return;
+    }
+}
+
+double ExactGap(CPoint a, CPoint b) {
+    double d = 0.0;
+    PointDistanceEx(a, b, d);
+    return d;
+}
+
+}  // namespace
+
+CGPCtrlPoint* CTSewUpPttn::CtrlPointAt(CGPPrimitive* primitive, CPoint p) const {
+    auto* curve = dynamic_cast<CGPCurve*>(primitive);
+    if (!curve || m_nWalkSize < 0) return nullptr;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint && m_nWalkSize < cp->m_pPoint->GetPosCount() && SamePoint(cp->m_pPoint->GetPos(m_nWalkSize), p))
+            return cp;
+    }
+    return nullptr;
+}
+
+int CTSewUpPttn::FindNotchPointNear(CGNotchBase* notch, CPoint& point) const {
+    if (!notch || m_nWalkSize < 0) return 0;
+    CGNotchGeometryList records;
+    notch->GetGeometry(m_nWalkSize, &records);
+    for (POSITION r = records.GetHeadPosition(); r;) {
+        const CPoint base = records.GetNext(r).m_Base;
+        if (ExactGap(base, point) < m_nUnitsPerMM * 0.1) {
+            point = base;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTSewUpPttn::SeamStartReference(const CWalkSeam& record, CGPCtrlPoint*& ctrl, CGNotchBase*& notch) const {
+    ctrl = CtrlPointAt(record.m_pCurve, record.m_ptStart);
+    notch = nullptr;
+    if (ctrl) return 1;
+    if (!record.m_pPiece || m_nWalkSize < 0) return 0;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* n) {
+        CGNotchGeometryList records;
+        n->GetGeometry(m_nWalkSize, &records);
+        for (POSITION r = records.GetHeadPosition(); r;)
+            if (ExactGap(records.GetNext(r).m_Base, record.m_ptStart) < 6.0) return (notch = n) != nullptr;
+        return false;
+    });
+    return notch != nullptr;
+}
+
+int CTSewUpPttn::NotchPlacementAt(const CWalkSeam& record, CPoint p, CGDPPoint*& reference, int& distance) const {
+    reference = nullptr;
+    distance = 0;
+    const int u = m_nUnitsPerMM;
+    if (CGPCtrlPoint* at = CtrlPointAt(record.m_pCurve, p)) {
+        reference = at->m_pPoint;
+        return 1;
+    }
+    const int sign = record.m_bForward ? 1 : -1;
+    CGPCtrlPoint* ctrl = nullptr;
+    CGNotchBase* notch = nullptr;
+    if (SeamStartReference(record, ctrl, notch)) {
+        CPoint from = record.m_ptStart;
+        if (ctrl) {
+            reference = ctrl->m_pPoint;
+        } else {
+            CNotchPlacement placement;
+            notch->GetPlacement(&placement);
+            reference = placement.pointA;
+            if (!reference || m_nWalkSize >= reference->GetPosCount()) return 0;
+            from = reference->GetPos(m_nWalkSize);
+        }
+        distance = sign * SeamDistance(u, record.m_Segments, from, p, record.m_bForward);
+        return 1;
+    }
+    // From the stretch's own end control point.
+    const int i = FindSegment(u, p, record.m_Segments);
+    if (i < 0) return 0;
+    const CPointList& seg = record.m_Segments[static_cast<std::size_t>(i)];
+    CPointList part;
+    CGPCtrlPoint* end = CtrlPointAt(record.m_pCurve, record.m_bForward ? Head(seg) : Tail(seg));
+    if (!end || !(record.m_bForward ? PolylineStartToPoint(u, seg, p.x, p.y, part)
+                                    : PolylinePointToEnd(u, seg, p.x, p.y, part)))
+        return 0;
+    reference = end->m_pPoint;
+    distance = sign * PolylineLength(part);
+    return 1;
+}
+
+int CTSewUpPttn::PlanWalkNotch(CWalkSeam& record, CPoint p, CNotchPlan& plan) const {
+    plan = CNotchPlan();
+    plan.m_pRecord = &record;
+    plan.m_pt = p;
+    if (!record.m_pPiece) return 0;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* notch) {
+        CPoint q = p;
+        if (!FindNotchPointNear(notch, q)) return false;
+        plan.m_pReuse = notch;
+        plan.m_pt = q;
+        return true;
+    });
+    return plan.m_pReuse || NotchPlacementAt(record, p, plan.m_pRef, plan.m_nDistance);
+}
+
+CGNotchBase* CTSewUpPttn::AddWalkNotch(const CNotchPlan& plan) {
+    if (plan.m_pReuse) return plan.m_pReuse;
+    CWalkSeam& record = *plan.m_pRecord;
+    auto* curve = dynamic_cast<CGPCurve*>(record.m_pCurve);
+    CGPattern* piece = record.m_pPiece;
+    auto* notch = new CGNotch(piece);
+    const int count = m_pDlg && m_pDlg->m_bDoubleNotch ? 2 : 1;
+    notch->SetByUniformDistance(curve, plan.m_pRef, plan.m_nDistance, count, std::abs(SettingToUnits(g_DoubleNotchSpacing)),
+                                g_MultiNotchOneWay);
+    CNotchAttributes attributes;
+    attributes.type = g_NotchType;
+    attributes.depth = SettingToUnits(g_NotchDepth);
+    attributes.width = SettingToUnits(g_NotchWidth);
+    attributes.angle = g_NotchAngle;
+    attributes.output = g_NotchCommand;
+    notch->SetNotchAttributes(attributes);
+    piece->AddPrimitive(notch);
+    for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+        if (!piece->IsInSize(s, curve)) continue;
+        piece->AddToSize(s, notch);
+        notch->Rebuild(s);
+    }
+    return notch;
+}
+
+int CTSewUpPttn::SeamDistanceInSize(int size, const CWalkSeam& record, CPoint target, int& distance) const {
+    CGPCtrlPoint* ctrl = nullptr;
+    CGNotchBase* notch = nullptr;
+    auto* curve = dynamic_cast<CGPCurve*>(record.m_pCurve);
+    if (!curve || size < 0 || !SeamStartReference(record, ctrl, notch) || !record.m_pPiece->IsInSize(size, curve))
+        return 0;
+    CGDPPoint* from = ctrl ? ctrl->m_pPoint : nullptr;
+    if (notch) {
+        if (!record.m_pPiece->IsInSize(size, notch)) return 0;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        from = placement.pointA;
+    }
+    if (!from || size >= from->GetPosCount()) return 0;
+    CKindPointList outline;
+    curve->GetTypedPoints(size, &outline);
+    std::vector<CPointList> segments;
+    CPointList corners;
+    BuildSeamSegments(outline, segments);
+    GetCornerPoints(size, curve, corners);
+    SplitAtCorners(segments, corners);
+    if (segments.empty()) return 0;
+    distance = SeamDistance(m_nUnitsPerMM, segments, from->GetPos(size), target, record.m_bForward);
+    return 1;
+}
+
+void CTSewUpPttn::AddWalkPointMark(CWalkSeam& record, CPoint p) {
+    CGPattern* piece = record.m_pPiece;
+    auto* point = new CGDPPoint(piece, g_LineColor, 0);
+    point->SetPos(-1, p.x, p.y);
+    piece->AddCtrlPoint(point);
+    CGPointMark* mark = CGPointMark::CGPointMarkWithPoint(piece, point);
+    piece->AddPrimitive(mark);
+    piece->AddToSize(m_nWalkSize, mark);
+    mark->Rebuild(m_nWalkSize);
+}
+
+void CTSewUpPttn::ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart, bool keepLater) {
+    if (k < 1 || k >= m_Chain.size()) return;
+    m_ChainList.assign(1, m_Chain.front());
+    if (keepLater) m_ChainList.insert(m_ChainList.end(), m_Chain.begin() + static_cast<std::ptrdiff_t>(k), m_Chain.end());
+    else m_ChainList.push_back(m_Chain[k]);
+    m_Chain.assign(m_ChainList.begin(), m_ChainList.begin() + 2);
+    m_Chain[0].m_ptStart = walkingStart;
+    m_Chain[1].m_ptStart = fixedStart;
+    m_nPrevDistance = m_nWalkDistance = 0;
+    m_nCornerSide = 0;
+    RelinkDialog();
+    SetWalkDistance(0);
+    Redraw();
+}
+
+void CTSewUpPttn::AddNotchPair() {
+    if (!m_pDlg || !HasWalk()) return;
+    const CPoint pw = m_pDlg->m_nWalkingOffset ? m_pDlg->m_ptWalkingMarker : m_Chain.front().m_ptCurrent;
+    const CPoint pf = m_pDlg->m_nFixedOffset ? m_pDlg->m_ptFixedMarker : m_Chain.back().m_ptCurrent;
+    CGPattern* piece = FindChainPiece(pf);
+    if (!piece) {
+        Reset();
+        Redraw();
+        return;
+    }
+    if (m_ChainList.size() > m_Chain.size()) m_Chain = m_ChainList;
+    std::size_t k = 1;
+    while (k < m_Chain.size() && m_Chain[k].m_pPiece != piece) ++k;
+    // Both sides found before anything changes: a pair that cannot be made
+    // leaves the style and its undo list as they were.
+    CNotchPlan walking, fixed;
+    if (k >= m_Chain.size() || !PlanWalkNotch(m_Chain.front(), pw, walking) || !PlanWalkNotch(m_Chain[k], pf, fixed))
+        return;
+    SaveUndo();
+    CGNotchBase* nw = AddWalkNotch(walking);
+    CGNotchBase* nf = AddWalkNotch(fixed);
+    // A new notch follows its partner's control point through the other sizes.
+    CWalkSeam& w = m_Chain.front();
+    CWalkSeam& f = m_Chain[k];
+    CGPCtrlPoint* gw = CtrlPointAt(w.m_pCurve, walking.m_pt);
+    CGPCtrlPoint* gf = CtrlPointAt(f.m_pCurve, fixed.m_pt);
+    auto grade = [this](CGNotchBase* notch, const CWalkSeam& from, CGPCtrlPoint* ctrl, const CWalkSeam& onto) {
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        for (int s = 0; s < static_cast<int>(placement.distances.size()); ++s) {
+            if (s == m_nWalkSize || !from.m_pPiece->IsInSize(s, from.m_pCurve) || s >= ctrl->m_pPoint->GetPosCount())
+                continue;
+            int d = 0;
+            if (SeamDistanceInSize(s, from, ctrl->m_pPoint->GetPos(s), d))
+                placement.distances[static_cast<std::size_t>(s)] = onto.m_bForward ? d : -d;
+        }
+        notch->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count, placement.spacing,
+                             placement.oneWay);
+        notch->SetModified(-1);
+    };
+    if (gw && !gf && !fixed.m_pReuse) grade(nf, w, gw, f);
+    else if (gf && !gw && !walking.m_pReuse) grade(nw, f, gf, w);
+    if (m_pDlg->m_nWalkingOffset) AddWalkPointMark(w, w.m_ptCurrent);
+    if (m_pDlg->m_nFixedOffset) AddWalkPointMark(m_Chain.back(), m_Chain.back().m_ptCurrent);
+    m_strTyped.clear();
+    m_strAppliedTyped.clear();
+    ReanchorAt(k, walking.m_pt, fixed.m_pt, true);
+    OnMouseMove(0, m_ptLastMouse);
+}
+
+int CTSewUpPttn::NotchSeamDistance(int size, const CWalkSeam& record, CPoint point, CGNotchBase* notch, CPoint& nearest,
+                                   int& distance) const {
+    nearest = point;
+    distance = INT_MAX;
+    if (!notch || size < 0) return 0;
+    const int u = m_nUnitsPerMM;
+    const auto& segs = record.m_Segments;
+    const int whole = SeamLength(segs);
+    CGNotchGeometryList records;
+    notch->GetGeometry(size, &records);
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const CPoint r = records.GetNext(pos).m_Base;
+        const int d1 = SeamDistance(u, segs, point, r, 1), d2 = whole - d1;
+        // The way taken never passes the record's start.
+        int d = 0;
+        if (d2 < d1) d = SeamDistance(u, segs, point, record.m_ptStart, 0) < d2 ? d1 : d2;
+        else d = SeamDistance(u, segs, point, record.m_ptStart, 1) < d1 ? d2 : d1;
+        if (d < distance) {
+            distance = d;
+            nearest = r;
+        }
+    }
+    return distance != INT_MAX;
+}
+
+int CTSewUpPttn::FindEaseNotch(int size, const CWalkSeam& record, CPoint point, CGNotchBase*& notch, CPoint& notchPoint,
+                               double range) const {
+    notch = nullptr;
+    if (size < 0 || !record.m_pPiece || range < 0) return 0;
+    int best = INT_MAX;
+    ForEachNotch(record.m_pPiece, [&](CGNotchBase* n) {
+        CPoint r;
+        int d = INT_MAX;
+        if (NotchSeamDistance(size, record, point, n, r, d) && d < best) {
+            best = d;
+            notch = n;
+            notchPoint = r;
+        }
+        return false;
+    });
+    if (!notch || best >= range) {
+        notch = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+bool CTSewUpPttn::SkipEase(bool onWalking, CPoint p) {
+    if (!m_pDlg || !m_pDlg->m_bAutoSkip) return false;
+    const CWalkSeam& other = onWalking ? m_Chain.back() : m_Chain.front();
+    CGNotchBase* notch = nullptr;
+    CPoint partner;
+    if (!FindEaseNotch(m_nWalkSize, other, other.m_ptCurrent, notch, partner, std::abs(m_pDlg->m_nSkipRange)))
+        return false;
+    if (onWalking) ReanchorAt(m_Chain.size() - 1, p, partner, false);
+    else ReanchorAt(m_Chain.size() - 1, partner, p, false);
+    return true;
+}
+
+// ---------------------------------------------------------------- assistant lines
+
+CGDPLine* CTSewUpPttn::EditedLine() const {
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_pEditedCurve);
+    return curve ? curve->GetLine() : nullptr;
+}
+
+CGPPrimitive* CTSewUpPttn::PickAssistantCurve(CPoint pt) const {
+    const double radius = PickTolerance();
+    for (const CWalkSeam& r : m_Chain) {
+        CGPattern* piece = r.m_pPiece;
+        if (m_nWalkSize < 0 || m_nWalkSize >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        for (POSITION ip = piece->GetFirstInSize(m_nWalkSize); ip;) {
+            auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextInSize(m_nWalkSize, ip));
+            if (!curve || !curve->GetLine()) continue;
+            CPoint hit;
+            double d = 0.0;
+            POSITION a = nullptr, b = nullptr, c = nullptr;
+            if (curve->GetLine()->HitSegmentNodes(m_nWalkSize, radius, at.x, at.y, &hit, &d, &a, &b, &c)) return curve;
+        }
+    }
+    return nullptr;
+}
+
+void CTSewUpPttn::PickEditedLine(CPoint pt) {
+    m_pLineNode = nullptr;
+    m_bOnLine = 0;
+    CGDPLine* line = EditedLine();
+    const CGStyle* style = GetStyle();
+    if (!line || !style || !g_ShowPieces) return;
+    const int base = style->GetBaseSizeIndex();
+    const CPoint at = m_pEditedCurve->GetPattern()->ScreenToPattern(pt.x, pt.y);
+    const double radius = PickTolerance();
+    CGDCtrlPoint* node = nullptr;
+    double d = 0.0;
+    if (line->FindNearestNode(at.x, at.y, radius, base, &node, &d) && node) {
+        m_pLineNode = node;
+        return;
+    }
+    POSITION a = nullptr, b = nullptr, c = nullptr;
+    if (line->HitSegmentNodes(base, radius, at.x, at.y, &m_ptOnLine, &d, &a, &b, &c)) m_bOnLine = 1;
+}
+
+bool CTSewUpPttn::SnapEditedNode(CPoint pt, CPoint& out) const {
+    const CGStyle* style = GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    const double radius = PickTolerance();
+    for (const CSavedPlacement& saved : m_Saved) {
+        CGPattern* piece = saved.m_pPiece;
+        if (style->GetPatternListIndex(piece) < 0 || base >= piece->GetSizeListCount()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        auto near = [&](const CGDPPoint* point) {
+            if (!point || base >= point->GetPosCount()) return false;
+            double d = 0.0;
+            PointDistanceEx(point->GetPos(base), at, d);
+            if (d >= radius) return false;
+            // Through the work area only from another piece (the round trip rounds).
+            CGPattern* own = m_pEditedCurve->GetPattern();
+            out = piece == own ? point->GetPos(base) : WorkAreaToPiece(own, PieceToWorkArea(piece, point->GetPos(base)));
+            return true;
+        };
+        for (POSITION ip = piece->GetFirstInSize(base); ip;) {
+            CGPPrimitive* primitive = piece->GetNextInSize(base, ip);
+            if (primitive == m_pEditedCurve) continue;
+            if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+                if (near(mark->GetPoint())) return true;
+            } else if (auto* curve = dynamic_cast<CGPCurve*>(primitive);
+                       curve && (curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) {
+                for (POSITION c = curve->GetFirstCtrlPointPosition(); c;)
+                    if (near(curve->GetNextCtrlPoint(c)->m_pPoint)) return true;
+            } else if (auto* other = dynamic_cast<CGAssistantCurve*>(primitive); other && other->GetLine()) {
+                CGDCtrlPointList nodes;
+                other->GetLine()->GetNodes(&nodes);
+                for (POSITION n = nodes.GetHeadPosition(); n;)
+                    if (near(nodes.GetNext(n)->m_pPoint)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CTSewUpPttn::DragEditedNode(UINT flags, CPoint pt) {
+    const CGStyle* style = GetStyle();
+    if (!m_pEditedNode || !m_pEditedNode->m_pPoint || !EditedLine() || !style || !g_ShowPieces) return;
+    CGPattern* piece = m_pEditedCurve->GetPattern();
+    CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+    // Ctrl places the node freely.
+    CPoint snapped;
+    if (!(flags & MK_CONTROL) && SnapEditedNode(pt, snapped)) at = snapped;
+    MovePoint(m_pEditedNode->m_pPoint, style->GetBaseSizeIndex(), at.x, at.y);
+    piece->UpdateCtrlPointInSize(-1, EditedLine());
+}
+
+void CTSewUpPttn::LeaveLineEdit() {
+    m_pEditedCurve = nullptr;
+    m_pEditedNode = nullptr;
+    m_nStep = 2;
+}
+
+void CTSewUpPttn::PutNodeDown() {
+    m_pEditedNode = nullptr;
+    m_nStep = 4;
+}
+
+int CTSewUpPttn::OnDeleteDown() {
+    if (CTKSTool* helper = GetHelper()) return helper->OnDeleteDown();
+    CGDPLine* line = EditedLine();
+    if (m_nStep != 4 || !line || !m_pLineNode) return 0;
+    // A line keeps two nodes at least; its change is an entry of its own.
+    if (line->GetNodeCount() <= 2) return 1;
+    SaveUndo();
+    DeleteLinePoint(m_pLineNode->m_pPoint, line);
+    m_pEditedCurve->GetPattern()->UpdateCtrlPointInSize(-1, line);
+    m_pLineNode = nullptr;
+    OnMouseMove(0, m_ptLastMouse);
+    return 1;
 }
 
 // ---------------------------------------------------------------- the steps
@@ -676,12 +1552,12 @@ bool CTSewUpPttn::DraftingAt(CPoint pt) {
                                &distance) != 0;
 }
 
-int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+CTKSTool* CTSewUpPttn::TakeOverTool() {
     CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolByClass(kMoveRotateModifyClass) : nullptr;
     if (!tool || tool == this) {
         SetPrompt(kPromptNotAvailable);
         RedrawToolGraphics();
-        return 1;
+        return nullptr;
     }
     // Unlinked while it resets, so that its reset does not reset this tool midway.
     tool->SetOwner(nullptr);
@@ -692,12 +1568,53 @@ int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
     g_PatternSelection.ClearPatterns();
     g_PatternSelection.ClearSecond();
     g_PatternSelection.ClearThird();
-    return tool->OnLButtonDown(flags, pt);
+    return tool;
+}
+
+int CTSewUpPttn::HandOverDrafting(UINT flags, CPoint pt) {
+    CTKSTool* tool = TakeOverTool();
+    return tool ? tool->OnLButtonDown(flags, pt) : 1;
+}
+
+void CTSewUpPttn::BoxPickDrafting() {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_DRAFTING;
+    state.m_nElementKinds = DP_LINE;
+    state.m_nSizeFilter = GetStyle() ? GetStyle()->GetBaseSizeIndex() : -1;
+    m_BoxElements.clear();
+    BoxPickDraftElements();
+}
+
+int CTSewUpPttn::OnLButtonUp(UINT flags, CPoint pt) {
+    if (CTKSTool* helper = GetHelper()) return helper->OnLButtonUp(flags, pt);
+    if (!m_bBoxPick) return 1;
+    m_ptBoxEnd = pt;
+    BoxPickDrafting();
+    const bool lines = !m_BoxElements.empty();
+    const CPoint start = m_ptBoxStart;
+    ClearBoxPick();
+    if (lines) {
+        if (CTKSTool* tool = TakeOverTool()) {
+            // The box goes on in the tool that takes the lines.
+            tool->m_bBoxPick = 1;
+            tool->m_ptBoxStart = start;
+            tool->m_ptBoxEnd = pt;
+            return tool->OnLButtonUp(flags, pt);
+        }
+    }
+    RedrawToolGraphics();
+    return 1;
 }
 
 void CTSewUpPttn::Reset() {
     CTKSTool::Reset();
     SetHelper(nullptr);
+    StopAnimation();
+    // Hidden, not freed: the reset may run inside the dialog's own close.
+    if (m_pDlg) {
+        m_pDlg->m_pTool = nullptr;
+        m_pDlg->Hide();
+    }
     const CGStyle* style = GetStyle();
     m_nUnitsPerMM = style ? style->GetUnitsPerMM() : -1;
     m_Hover = m_Start = CWalkPoint();
@@ -706,6 +1623,13 @@ void CTSewUpPttn::Reset() {
     m_SeamPick = CWalkPoint();
     m_nCornerSide = 0;
     m_Chain.clear();
+    m_ChainList.clear();
+    m_bReWalk = 0;
+    m_pOverCurve = m_pEditedCurve = nullptr;
+    m_pEditedNode = m_pLineNode = nullptr;
+    m_bOnLine = 0;
+    m_bFlipped = 0;
+    m_ptFlipStart = m_ptFlipEnd = CPoint(0, 0);
     m_nPrevDistance = m_nWalkDistance = 0;
     m_nWalkSize = -1;
     m_nOverlapMode = 0;
@@ -719,6 +1643,8 @@ void CTSewUpPttn::Reset() {
 void CTSewUpPttn::Deactivate() {
     CTKSTool::Deactivate();
     m_Chain.clear();
+    m_ChainList.clear();
+    PieceGrab(true);
 }
 
 int CTSewUpPttn::OnCtrlDown() {
@@ -746,16 +1672,36 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
         helper->OnMouseMove(flags, pt);
         return 1;
     }
-    SetCursorId(kCursorSewUp);
     m_ptLastMouse = pt;
+    if (m_nStep == 4 || m_nStep == 5) {
+        SetCursorId(kCursorSewUpEditLine);
+        m_bHoverFound = m_bOverSeam = 0;
+        m_Hover = CWalkPoint();
+        m_pOverCurve = nullptr;
+        if (m_nStep == 4) PickEditedLine(pt);
+        else DragEditedNode(flags, pt);
+        Redraw();
+        return 1;
+    }
+    SetCursorId(kCursorSewUp);
     if (m_nStep == 0 && HasWalk()) m_nStep = 2;
-    static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk};
-    if (m_nStep >= 0 && m_nStep <= 2) SetPrompt(kPrompts[m_nStep]);
+    if (m_nStep == 0 && m_bBoxPick) {
+        m_ptBoxEnd = pt;
+        BoxPickDrafting();
+        SetPrompt(kPromptSewUpStart);
+        RedrawToolGraphics();
+        return 1;
+    }
+    if (m_nStep == 2) ShowWalkState();
+    static constexpr UINT kPrompts[] = {kPromptSewUpStart, kPromptSewUpFixed, kPromptSewUpWalk, kPromptSewUpFixed};
+    if (m_nStep >= 0 && m_nStep <= 3) SetPrompt(kPrompts[m_nStep]);
     if (m_nStep == 2) ApplyTypedDistance();
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
-    m_bOverSeam = !m_bHoverFound && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
+    m_pOverCurve = !m_bHoverFound && m_nStep == 2 && HasWalk() ? PickAssistantCurve(pt) : nullptr;
+    if (m_pOverCurve) SetCursorId(kCursorSewUpOverLine);
+    m_bOverSeam = !m_bHoverFound && !m_pOverCurve && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
     Redraw();
     return m_bHoverFound;
 }
@@ -764,29 +1710,78 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
     if (CTKSTool* helper = GetHelper()) return helper->OnLButtonDown(flags, pt);
     OnMouseMove(flags, pt);
     if (m_nStep == 0) {
-        if (!m_bHoverFound) return DraftingAt(pt) ? HandOverDrafting(flags, pt) : 1;
+        PieceGrab(true);
+        if (!m_bHoverFound && DraftingAt(pt)) return HandOverDrafting(flags, pt);
+        if (!m_bHoverFound) {
+            if (!m_bBoxPick) {
+                m_bBoxPick = 1;
+                m_ptBoxStart = m_ptBoxEnd = pt;
+            }
+            return 1;
+        }
         m_Start = m_Hover;
         m_nWalkSize = m_Start.m_nSize;
         m_nStep = 1;
     } else if (m_nStep == 1) {
         if (!m_bHoverFound || m_Hover.m_pPiece == m_Start.m_pPiece) return 1;
         m_nOverlapMode = (flags & MK_CONTROL) ? 1 : 0;
-        if (!BeginWalk()) {
+        std::vector<CWalkSeam> records;
+        if (!BeginWalk(records)) {
             Reset();
             return 1;
         }
+        m_Chain = m_ChainList = records;
         // The walk's one entry, before the first placement changes.
         SaveUndo();
         SavePlacements();
         m_nWalkDistance = m_nPrevDistance = 0;
         m_nWalkStartTime = m_Ticks();
         m_bCtrlArmed = 0;
-        SetWalkDistance(0);
         m_nStep = 2;
+        ShowWalkState();
+        if (m_pDlg) m_pDlg->ShowWalkLength(0);
+        SetWalkDistance(0);
     } else if (m_nStep == 2 && HasWalk()) {
-        if (m_bHoverFound) WalkToPick(m_Hover);
-        else if (m_bOverSeam) WalkToPick(m_SeamPick);
-        else ToggleCornerSide();
+        if (m_bHoverFound && (flags & MK_SHIFT)) {
+            m_bReWalk = 1;
+            m_Start = m_Hover;
+            m_nStep = 3;
+        } else if (m_bHoverFound) {
+            WalkToPick(m_Hover);
+        } else if (m_bOverSeam) {
+            WalkToPick(m_SeamPick);
+        } else if (m_pOverCurve) {
+            if (m_pDlg) m_pDlg->Hide();
+            m_pEditedCurve = m_pOverCurve;
+            m_pEditedNode = nullptr;
+            m_nStep = 4;
+        } else {
+            ToggleCornerSide();
+        }
+        PieceGrab(false);
+    } else if (m_nStep == 3 && m_bReWalk && HasWalk()) {
+        if (m_bHoverFound && m_Hover.m_pPiece != m_Start.m_pPiece) ReWalk();
+    } else if (m_nStep == 4) {
+        CGDCtrlPoint* node = nullptr;
+        const int base = GetStyle()->GetBaseSizeIndex();
+        if (m_bOnLine) {
+            // The entry first; a node that does not go in takes it back.
+            SaveUndo();
+            if (InsertPointOnLine(base, EditedLine(), m_ptOnLine.x, m_ptOnLine.y, &node) && node) {
+                m_pEditedNode = node;
+                m_nStep = 5;
+            } else {
+                RollBack();
+            }
+        } else if (m_pLineNode) {
+            SaveUndo();
+            m_pEditedNode = m_pLineNode;
+            m_nStep = 5;
+        } else {
+            LeaveLineEdit();
+        }
+    } else if (m_nStep == 5) {
+        PutNodeDown();
     }
     OnMouseMove(flags, pt);
     return 1;
@@ -812,28 +1807,65 @@ void CTSewUpPttn::Cancel() {
     }
     if (m_nStep <= 1) {
         Reset();
-    } else if (!m_strTyped.empty()) {
+    } else if (m_bReWalk || !m_strTyped.empty()) {
+        m_bReWalk = 0;
+        m_nStep = 2;
         m_strTyped.clear();
         m_strAppliedTyped.clear();
+    } else if (m_nStep == 4) {
+        LeaveLineEdit();
+    } else if (m_nStep == 5) {
+        PutNodeDown();
     } else {
         Reset();
     }
+    PieceGrab(m_nStep != 2);
     OnMouseMove(0, m_ptLastMouse);
 }
 
+void CTSewUpPttn::ReWalk() {
+    // The fixed pieces keep the sense they walked in; no new entry, and the
+    // placements to go back to stay those of the first walk.
+    const int forward = m_Chain[1].m_bForward;
+    std::vector<CWalkSeam> records;
+    if (!BeginWalk(records)) {
+        m_bReWalk = 0;
+        m_nStep = 2;
+        PieceGrab(false);
+        return;
+    }
+    for (std::size_t k = 1; k < records.size(); ++k) records[k].m_bForward = forward;
+    m_Chain = m_ChainList = records;
+    m_bReWalk = 0;
+    m_nStep = 2;
+    m_nCornerSide = 0;
+    RelinkDialog();
+    ShowWalkState();
+    m_nPrevDistance = m_nWalkDistance = 0;
+    SetWalkDistance(0);
+}
+
 void CTSewUpPttn::Finish() {
-    if (m_bReturnToStart && HasWalk()) {
+    // Without the dialog the pieces stay where the walk left them.
+    if (m_pDlg && m_pDlg->m_bReturnToStart && HasWalk()) {
+        FlipBack();
         GetStyle()->SetViewport(m_SavedView);
         for (const CSavedPlacement& s : m_Saved)
             s.m_pPiece->SetPlacement(s.m_bShown, s.m_ptOffset, s.m_ptCentre, s.m_dAngle);
     }
     Reset();
+    PieceGrab(true);
     OnMouseMove(0, m_ptLastMouse);
 }
 
 int CTSewUpPttn::UndoStep() {
     if (GetHelper()) return 1;
-    if (m_nStep <= 1) Reset();
+    if (m_nStep <= 1) {
+        Reset();
+    } else {
+        m_bReWalk = 0;
+        m_nStep = 2;
+    }
     OnMouseMove(0, m_ptLastMouse);
     return 1;
 }
@@ -843,13 +1875,34 @@ void CTSewUpPttn::Draw(CDC* dc) {
         helper->Draw(dc);
         return;
     }
+    if (m_nStep == 0 && m_bBoxPick) {
+        if (PointDistance(m_ptBoxStart, m_ptBoxEnd) > 4 || !m_BoxElements.empty())
+            DrawBoxOutline(dc, 1.0f + g_LineThickness, g_MarkColor1);
+        return;
+    }
+    if ((m_nStep == 4 || m_nStep == 5) && EditedLine()) {
+        CGPattern* piece = m_pEditedCurve->GetPattern();
+        const int base = GetStyle()->GetBaseSizeIndex();
+        EditedLine()->DrawPlacedWithNodes(base, dc, piece->GetPlacement(), g_MarkColor1, GetStyle()->GetViewport());
+        if (m_nStep == 5 && m_pEditedNode && m_pEditedNode->m_pPoint) {
+            const CPoint at = m_pEditedNode->m_pPoint->GetPos(base);
+            DrawXMark(piece, dc, at.x, at.y, g_MarkColor1, 5);
+        } else if (m_bOnLine) {
+            DrawXMark(piece, dc, m_ptOnLine.x, m_ptOnLine.y, g_MarkColor1, 5);
+        } else if (m_pLineNode && m_pLineNode->m_pPoint) {
+            const CPoint at = m_pLineNode->m_pPoint->GetPos(base);
+            DrawDotMark(piece, dc, at.x, at.y, g_MarkColor1, 3);
+        }
+        DrawCursorTexts(dc);
+        return;
+    }
     if (m_bHoverFound)
         DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
-    if (m_nStep == 1 && m_Start.m_pPiece)
+    if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece)
         DrawDotMark(m_Start.m_pPiece, dc, m_Start.m_pt.x, m_Start.m_pt.y, g_MarkColor1, 3);
-    if (m_nStep == 2 && HasWalk()) {
+    if ((m_nStep == 2 || m_nStep == 3) && HasWalk()) {
         const CWalkSeam& w = m_Chain.front();
         if (!SamePoint(w.m_ptCurrent, w.m_ptAhead)) {
             // The walking normal: across the walking seam at the walk point.
@@ -861,6 +1914,12 @@ void CTSewUpPttn::Draw(CDC* dc) {
             normal.AddTail(CPoint(RoundClamp(w.m_ptCurrent.x + dy / len * half), RoundClamp(w.m_ptCurrent.y - dx / len * half)));
             DrawPointList(w.m_pPiece, dc, normal, 0, 1.0f + g_LineThickness, g_MarkColor1);
         }
+        // Where the offsets of the dialog put the notches.
+        if (m_pDlg && m_pDlg->m_nWalkingOffset != 0 && !SamePoint(w.m_ptCurrent, m_pDlg->m_ptWalkingMarker))
+            DrawDotMark(w.m_pPiece, dc, m_pDlg->m_ptWalkingMarker.x, m_pDlg->m_ptWalkingMarker.y, g_MarkColor2, 3);
+        if (m_pDlg && m_pDlg->m_nFixedOffset != 0 && !SamePoint(m_Chain.back().m_ptCurrent, m_pDlg->m_ptFixedMarker))
+            if (CGPattern* piece = FindChainPiece(m_pDlg->m_ptFixedMarker))
+                DrawDotMark(piece, dc, m_pDlg->m_ptFixedMarker.x, m_pDlg->m_ptFixedMarker.y, g_MarkColor3, 3);
     }
     DrawCursorTexts(dc);
 }

@@ -14,16 +14,21 @@
 
 #include "geometry/Placement.h"
 #include "model/piece/GPCurve.h"
+#include "tooldialogs/SewUpDlg.h"
 #include "tools/TKSTool.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CGNotchBase;
 class CGPattern;
 
 constexpr UINT ID_TOOL_SEW_UP = 24301;
 constexpr int kCursorSewUp = 722;
+constexpr int kCursorSewUpEditLine = 589;
+constexpr int kCursorSewUpOverLine = 592;
 constexpr UINT kPromptSewUpStart = 40051;
 constexpr UINT kPromptSewUpFixed = 40052;
 constexpr UINT kPromptSewUpWalk = 40053;
@@ -32,6 +37,10 @@ inline constexpr char kMoveRotateModifyClass[] = "CTMoveRotateModify";
 // Ctrl toggles the walking mode only this long after a walk began, so that
 // the Ctrl held at the click that began it does not toggle it straight back.
 constexpr std::uint32_t kSewUpCtrlArmMs = 2000;
+// The animation of a walk step: its view timer and the time between frames.
+constexpr UINT kSewUpTimerId = 55;
+constexpr int kSewUpFrameMs = 20;
+constexpr int kSewUpAnimationSteps = 10;
 
 // One piece's seam for the walk.
 class CWalkSeam {
@@ -54,7 +63,7 @@ public:
     CPoint m_ptAhead{0, 0};     // 1 mm on from the current point, walking
 };
 
-class CTSewUpPttn : public CTKSTool {
+class CTSewUpPttn : public CTKSTool, public CSewUpOwner {
 public:
     CTSewUpPttn();
     ~CTSewUpPttn() override;
@@ -68,8 +77,11 @@ public:
     int OnCtrlDown() override;
     int OnCtrlUp() override { return 1; }
     int OnConfirm() override;
+    int OnDeleteDown() override;
+    int OnDeleteUp() override { return GetHelper() ? GetHelper()->OnDeleteUp() : 0; }
     int OnLButtonDown(UINT flags, CPoint pt) override;
-    int OnLButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnLButtonUp(flags, pt) : 1; }
+    // A box over drafting lines in step 0 hands them to the move-rotate tool.
+    int OnLButtonUp(UINT flags, CPoint pt) override;
     int OnRButtonDown(UINT flags, CPoint pt) override;
     int OnRButtonUp(UINT flags, CPoint pt) override { return GetHelper() ? GetHelper()->OnRButtonUp(flags, pt) : 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;
@@ -105,10 +117,68 @@ public:
 
     // ---- the walk.
     // Both records placed at the walked distance and the walking piece aligned.
-    int SetWalkDistance(int distance);
+    int SetWalkDistance(int distance) override;
     // The point on a record's seam at a distance from its start; 0 when none.
     int GetSeamPointAt(const CWalkSeam* record, int distance, CPoint& out) const;
-    void SetReturnToStart(int on) { m_bReturnToStart = on; }
+    // The point at a distance walked along the fixed pieces, each record's
+    // stretch passed on to the next; 0 when none.
+    int GetChainPointAt(int distance, CPoint* point) const override;
+    // The piece of the last chain record whose seam holds the point.
+    CGPattern* FindChainPiece(CPoint p) const;
+
+    // ---- what the walk dialog asks.
+    int IsWalkReady() const override { return HasWalk() ? 1 : 0; }
+    void SetWalkedLength(int length) override;
+    void FollowMouse() override { OnMouseMove(0, m_ptLastMouse); }
+    int WalkingSeamLength() const override;
+    int GetWalkingPointAt(int distance, CPoint* point) const override;
+    CPoint WalkingContactPoint() const override;
+    CPoint FixedContactPoint() const override;
+    void AddNotchPair() override;
+    // The walking piece mirrored about the walking seam at the walk point
+    // (the same line again to flip it back); the walk goes on from there.
+    void FlipWalkingPiece() override;
+    void CancelWalk() override { Cancel(); }
+    void RepaintView() override { Redraw(); }
+    // ---- notch pairs and ease skipping.
+    // How a notch of a pair goes onto a record's seam: an existing notch
+    // within 0.1 mm taken again (its point then the pair's), or a new one
+    // at a distance from a reference point of the seam.
+    struct CNotchPlan {
+        CWalkSeam* m_pRecord = nullptr;
+        CPoint m_pt{0, 0};
+        CGNotchBase* m_pReuse = nullptr;
+        CGDPPoint* m_pRef = nullptr;
+        int m_nDistance = 0;  // below 0 against the curve's order
+    };
+    int PlanWalkNotch(CWalkSeam& record, CPoint p, CNotchPlan& plan) const;
+    CGNotchBase* AddWalkNotch(const CNotchPlan& plan);
+    // The point moved onto the notch when one of its drawn records (walk size)
+    // starts strictly within 0.1 mm of it.
+    int FindNotchPointNear(CGNotchBase* notch, CPoint& point) const;
+    // A control point at p (distance 0), else one at the record's start, else
+    // a notch within 6 units of the start, else the start of p's stretch (its
+    // end walking backward); the distance signed as notches take it.
+    int NotchPlacementAt(const CWalkSeam& record, CPoint p, CGDPPoint*& reference, int& distance) const;
+    CGPCtrlPoint* CtrlPointAt(CGPPrimitive* curve, CPoint p) const;
+    // What marks the record's start on its seam: a control point or a notch.
+    int SeamStartReference(const CWalkSeam& record, CGPCtrlPoint*& ctrl, CGNotchBase*& notch) const;
+    // The seam distance in another size from the start reference to a point.
+    int SeamDistanceInSize(int size, const CWalkSeam& record, CPoint target, int& distance) const;
+    void AddWalkPointMark(CWalkSeam& record, CPoint p);
+    // The notch of the record's piece nearest along the seam to the point,
+    // when nearer than the range.
+    int FindEaseNotch(int size, const CWalkSeam& record, CPoint point, CGNotchBase*& notch, CPoint& notchPoint,
+                      double range) const;
+    int NotchSeamDistance(int size, const CWalkSeam& record, CPoint point, CGNotchBase* notch, CPoint& nearest,
+                          int& distance) const;
+    // The walk starts again from the two points, on the walking record and
+    // the chain's record k, at distance 0.
+    // keepLater: the chain list keeps the fixed pieces after record k.
+    void ReanchorAt(std::size_t k, CPoint walkingStart, CPoint fixedStart, bool keepLater);
+
+    // The walk dialog, made at the first walk and kept (hidden between walks).
+    CSewUpDlg* Dialog() const { return m_pDlg.get(); }
     // The record's current and ahead point at |distance| from its start, moved
     // onto a control point of its curve strictly within 0.1 mm; 0 when there
     // is no point or no direction there.
@@ -117,6 +187,23 @@ public:
     static int SnapToCtrlPoint(int size, CGPCurve* curve, CPoint& point, double tolerance);
     // Every record's piece is still in the style.
     int PiecesStillExist() const;
+
+    // ---- chains of fixed pieces.
+    // The fixed distance on the last record: past the stretches before it.
+    int FixedChainDistance(int distance) const;
+    static CGDPPoint* DesignPointAt(int size, CGPPrimitive* curve, CPoint p);
+    // A record for a piece whose border has a control point strictly within
+    // the tolerance of a work-area point, starting there.
+    int MakeSeamAtPoint(int size, CPoint workArea, CGPattern* piece, double tolerance, CWalkSeam& out) const;
+    // A piece outside the chain touching the last record at the design point
+    // joins the chain (the chain list and the active chain both take it).
+    int ExtendChainAt(int size, std::vector<CWalkSeam>& chain, CGDPPoint* point, double tolerance);
+    // A clicked piece touching the last fixed piece at one of its control points.
+    int AppendFixedPiece(CGPattern* piece);
+    // One tick of the animation timer: the next frame, or a frame dropped
+    // when the previous tick is still being applied.
+    static void SewUpTimerProc(UINT id);
+    CPointList m_WalkingFrames, m_FixedFrames;
     // The clock the Ctrl arming reads; tests set their own.
     std::function<std::uint32_t()> m_Ticks;
 
@@ -127,10 +214,16 @@ public:
     int m_nWalkDistance = 0;
     int m_nCornerSide = 0;
     int m_nOverlapMode = 0;
+    int m_bFlipped = 0;
     int m_bCtrlArmed = 1;
-    int m_bReturnToStart = 0;
     std::uint32_t m_nWalkStartTime = 0;
-    std::vector<CWalkSeam> m_Chain;  // the walking record, then the fixed one
+    // The active chain: the walking record, then the fixed pieces walked
+    // past, the last the one the walk stands on. The chain list holds every
+    // record of the walk: pieces waiting beyond a junction and pieces the
+    // walk went back from too.
+    std::vector<CWalkSeam> m_Chain;
+    std::vector<CWalkSeam> m_ChainList;
+    int m_bReWalk = 0;
     std::string m_strAppliedTyped;
 
 private:
@@ -158,24 +251,51 @@ private:
     // The move-rotate adjust tool takes the click and everything after it;
     // "Not available yet" while it is not built.
     int HandOverDrafting(UINT flags, CPoint pt);
+    // The move-rotate adjust tool made this tool's helper; null (and the
+    // prompt "Not available yet") while it is not built.
+    CTKSTool* TakeOverTool();
+    // The drafting lines in the box being dragged.
+    void BoxPickDrafting();
     int BuildRecord(const CWalkPoint& pick, CWalkSeam& record) const;
-    int BeginWalk();
-    void DecideDirections(int& walkingForward, int& fixedForward) const;
+    int BeginWalk(std::vector<CWalkSeam>& records) const;
+    void DecideDirections(const std::vector<CWalkSeam>& records, int& walkingForward, int& fixedForward) const;
     void SavePlacements();
     void ApplyTypedDistance();
     void ToggleOverlap();
-    // A step-2 click on a border control point of a walked piece: the walk
-    // goes there, turning about when the other way round is the shorter.
+    // A step-2 click on a border control point, notch or seam line: the walk
+    // goes there, turning about when the other way round is the shorter; a
+    // piece touching the last fixed one joins the chain.
     void WalkToPick(const CWalkPoint& pick);
-    // The click on the walking piece's seam or on the fixed one's; the
-    // walk turns about at most twice per click.
-    void WalkToSeamPoint(bool onWalking, CPoint p, int turns);
+    // The click on the walking piece's seam or on a fixed one's; the walk
+    // turns about at most twice per click.
+    void WalkToWalkingPoint(const CWalkPoint& pick, int turns);
+    void WalkToFixedPoint(const CWalkPoint& pick, int turns);
+    // The shorter of the two chains takes the longer.
+    void SyncChains();
+    // The piece joined last waits; the walk stands on the junction.
+    void WaitAtJunction();
+    // Animated when the chain kept its length, else at once.
+    void FinishWalkStep(std::size_t countBefore);
+    // Frames towards the records' current points, shown by the view's timer.
+    void AnimateWalk();
+    // Frames along a record from one distance to another (|a| to |b| in ten
+    // steps, then b), two points each: the seam point and the one 1 mm on.
+    void QueueFrames(const CWalkSeam& record, int from, int to, CPointList& frames) const;
+    void StopAnimation();
+    // A Shift-clicked walk point and its partner begin the walk again.
+    void ReWalk();
+    // With ease skipping ticked, a notch clicked on one seam whose partner on
+    // the other lies within the range: the walk starts again from the pair.
+    bool SkipEase(bool onWalking, CPoint p);
+    void RelinkDialog();
     // A step-2 click on nothing: at a corner, the walking piece follows the
     // stretch ahead instead of the one walked (and back at the next such click).
     void ToggleCornerSide();
     // The fixed walk point at the walked distance, snapped onto a control point.
     void UpdateFixedChain();
     void ApplyCurrentWalk();
+    // The walking and the last fixed piece marked, the dialog shown.
+    void ShowWalkState();
     bool HasWalk() const { return m_Chain.size() >= 2; }
     double PickTolerance() const;
 
@@ -183,9 +303,37 @@ private:
     int m_bHoverFound = 0;
     CWalkPoint m_SeamPick;  // a point on a walked seam's line, when no walk point is under the cursor
     int m_bOverSeam = 0;
+    // ---- an assistant line of a walked piece edited in place (steps 4 and 5).
+    // The assistant curve of a walked piece under the cursor (walk size).
+    CGPPrimitive* PickAssistantCurve(CPoint pt) const;
+    void PickEditedLine(CPoint pt);
+    void DragEditedNode(UINT flags, CPoint pt);
+    // A point mark, a border control point or another assistant line's node
+    // of a piece of the walk under the cursor (base size), in the edited
+    // line's piece coordinates; the pieces in style order, the first found.
+    bool SnapEditedNode(CPoint pt, CPoint& out) const;
+    CGDPLine* EditedLine() const;
+    // Back to the walk (step 2), or the dragged node put down (step 4).
+    void LeaveLineEdit();
+    void PutNodeDown();
+    CGPPrimitive* m_pOverCurve = nullptr;
+    CGPPrimitive* m_pEditedCurve = nullptr;
+    CGDCtrlPoint* m_pEditedNode = nullptr;
+    CGDCtrlPoint* m_pLineNode = nullptr;  // the edited line's node under the cursor
+    int m_bOnLine = 0;                    // the cursor on the edited line between nodes
+    CPoint m_ptOnLine{0, 0};              // where, in the piece's coordinates
     CPoint m_ptLastMouse{0, 0};
+    CPoint m_ptFlipStart{0, 0}, m_ptFlipEnd{0, 0};  // walking-piece coordinates
+    // The walking piece mirrored back when it is flipped.
+    void FlipBack();
     std::vector<CSavedPlacement> m_Saved;
     CViewTransform m_SavedView;
+    std::unique_ptr<CSewUpDlg> m_pDlg;
 };
+
+// The one walk tool (the timer reaches it through this) and the guard of a
+// tick being applied.
+extern CTSewUpPttn* g_SewUpTool;
+extern int g_SewUpTimerBusy;
 
 void RegisterSewUpTool();

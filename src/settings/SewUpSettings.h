@@ -1,0 +1,12 @@
+// The walk tool's return-to-start option, kept in the profile file rather
+// than the settings file: whether a walk ended by the right click puts every
+// piece and the view back where they were when it began.
+#pragma once
+
+class CProfileFile;
+
+extern int g_SewUpReturnToStart;
+
+// A value other than 0 or 1 in the file keeps the default (off).
+void ReadSewUpSettings(const CProfileFile& profile);
+void WriteSewUpSettings(CProfileFile& profile);
