@@ -451,6 +451,16 @@ void BuildParallelAdjustView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// One distance beside the cursor: the parallel move's or the enlarging's.
+void BuildParallelMoveView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelMoveDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(dlg.CaptionId()));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_AMOUNT_VALUE, LoadResQString(dlg.LabelId())),
+             [&dlg] { dlg.OnChangeValue(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
 void BuildLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CLengthValueDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_LENGTH));
@@ -2087,6 +2097,7 @@ void RegisterToolDialogViews() {
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_MOVE, BuildParallelMoveView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);

@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/IncreasePattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PatternToAssistant.h"
@@ -340,4 +341,5 @@ void RegisterPieceOpTools() {
     RegisterMovePatternTool();
     RegisterPatternToAssistantTool();
     RegisterFlipPatternTools();
+    RegisterIncreasePatternTool();
 }
