@@ -203,6 +203,10 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolygon(QPolygonF({{23, 15}, {30, 19}, {30, 29}, {23, 29}}));
         for (int y = 12; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 605:  // inner contour: a loop of lines inside a piece's outline
+        p.drawRect(QRectF(11, 14, 22, 18));
+        p.drawPolygon(QPolygonF({{16, 19}, {27, 18}, {28, 27}, {17, 28}}));
+        break;
     case 968:  // enlarge or reduce whole pieces: an outline inside its dashed offset
         p.drawRect(QRectF(16, 18, 10, 10));
         for (int x = 12; x < 30; x += 4) {

@@ -35,6 +35,7 @@
 #include "tools/editing/Zoom.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/IncreasePattern.h"
+#include "tools/cutting/InnerScissors.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -100,6 +101,7 @@ protected:
     CTFlipPattern m_flip;
     CTVFlipPattern m_vflip;
     CTIncreasePattern m_increase;
+    CTInnerScissors m_innerScissors;
     CTSmoothDartPleat m_smooth;
     CTCloseDart m_closeDart;
     CTSpreadDart m_spread;
@@ -236,6 +238,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          {5000, 1000}, 0, false},
         {"flip hovering", &m_vflip, [] {}, {5000, 1000}, 0, false},
         {"enlarging's hover", &m_increase, [] {}, {5000, 1000}, 0, false},
+        {"inner contour's hover", &m_innerScissors, [] {}, {5000, 1000}, 0, false},
         {"enlarging's distance preview",
          &m_increase,
          [&] {
