@@ -22,6 +22,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/details/DetailTools.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/VDart.h"
@@ -37,6 +38,8 @@
 #include "tools/editing/Zoom.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/IncreasePattern.h"
+#include "tools/cutting/InnerScissors.h"
+#include "model/piece/GBorder.h"
 #include "tooldialogs/DialogText.h"
 #include "settings/ToolSettings.h"
 #include "tools/pieceops/JoinPattern.h"
@@ -100,6 +103,8 @@ struct CFamilies {
         RegisterEditingTools();
         RegisterPieceOpTools();
         RegisterDartTools();
+        RegisterInnerScissorsTool();
+        RegisterDetailTools();
         GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {
@@ -451,6 +456,55 @@ TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLiesAndTheEnlargeToolGrows
     EXPECT_EQ(enlarge->m_nStep, 0);
     View().repaint();
     g_UseSizeDialog = savedSizeDialog;
+}
+
+// Command 24575 through the view: a click on a closed assistant line of a
+// turned square picks it (the view paints the filled loop), a right click
+// makes it the piece's inner border and takes the line away.
+TEST_F(DesignViewTools, AClosedAssistantLineBecomesAnInnerBorder) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    piece->SetPlacement(1, CPoint(-30000, -20000), CPoint(10000, 10000), 30.0 * kPi / 180.0);
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint c : {CPoint(5000, 5000), CPoint(15000, 5000), CPoint(15000, 15000), CPoint(5000, 15000)}) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    piece->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetClosed(1);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    curve->Rebuild(0);
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_INNER_SCISSORS));
+    auto* tool = dynamic_cast<CTInnerScissors*>(View().GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    const CPoint on = piece->PatternToScreen(10000, 5000);
+    View().OnMouseMove(0, on);
+    View().OnLButtonDown(MK_LBUTTON, on);
+    View().OnLButtonUp(0, on);
+    ASSERT_EQ(tool->m_nWorkMode, CTInnerScissors::kModeAssistant);
+    EXPECT_GT(tool->m_ContourOutline.GetCount(), 3);
+    View().repaint();
+    const CPoint inside = piece->PatternToScreen(10000, 10000);
+    View().OnMouseMove(0, inside);
+    View().OnRButtonDown(MK_RBUTTON, inside);
+    View().OnRButtonUp(0, inside);
+    int inner = 0, assistant = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        const int kind = piece->GetNextPrimitive(pos)->GetKind();
+        inner += kind == PK_INNER_BORDER;
+        assistant += kind == PK_ASSISTANT_CURVE;
+    }
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(assistant, 0);
+    View().repaint();
 }
 
 // Command 24021 on a square piece with an assistant line from its top edge:
