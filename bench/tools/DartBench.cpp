@@ -1,7 +1,8 @@
 // One edit of the partial dart transfer dialog (target under 5 ms): three
 // dart elements cut from a 2,000-point outline line are copied and turned to
 // a new target point, as every keystroke in the dialog does. Smoothing with
-// darts closed, and the spreading of an edge into pleats (below).
+// darts closed, the spreading of an edge into pleats, and the enlarge
+// tool's preview (below).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GSize.h"
 #include "model/kinds/GVDart.h"
@@ -11,6 +12,7 @@
 #include "tools/darts/SpreadElement.h"
 #include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
+#include "tools/pieceops/IncreasePattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -360,6 +362,45 @@ void BM_VDartMadeAndBorderCut(benchmark::State& state) {
     state.counters["border points"] = points;
 }
 BENCHMARK(BM_VDartMadeAndBorderCut)->Unit(benchmark::kMillisecond);
+
+// A move of the enlarge tool while it sets the distance (under 10 ms): ten
+// outlines of 500 points (an ellipse of plain points between four corners)
+// offset by a new distance, each segment's parts trimmed or extended to meet.
+void BM_EnlargePreview(benchmark::State& state) {
+    constexpr int kOutlines = 10, kPoints = 500;
+    CSizesBenchStyle bench(kSmoothSizes);
+    CGStyle* style = bench.style;
+    CTIncreasePattern tool;
+    for (int k = 0; k < kOutlines; ++k) {
+        auto* piece = new CGPattern(style);
+        style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        for (int i = 0; i < kPoints; ++i) {
+            const double a = 2.0 * 3.14159265358979323846 * i / kPoints;
+            auto* c = new CGPCtrlPoint(border);
+            c->m_nType = i % (kPoints / 4) == 0 ? CPT_CORNER : CPT_STRAIGHT;
+            c->m_pPoint = PiecePoint(piece,
+                                     {static_cast<int>(std::lround(30000.0 * std::cos(a))),
+                                      static_cast<int>(std::lround(20000.0 * std::sin(a)))},
+                                     kSmoothSizes);
+            border->AddCtrlPointTail(c, 0);
+        }
+        border->SetModified(-1);
+        piece->SetPlacement(1, CPoint(70000 * k, 0), CPoint(0, 0), 0.0);
+        tool.m_Outlines.push_back(border);
+    }
+    tool.m_nStep = 1;
+    int i = 0;
+    for (auto _ : state) {
+        tool.BuildPreview(i % 2 ? 1000 + 10 * (i % 50) : -1000 - 10 * (i % 50));
+        ++i;
+        benchmark::DoNotOptimize(tool.m_Previews.back().GetCount());
+    }
+    state.counters["preview points"] = static_cast<double>(tool.m_Previews.front().GetCount());
+}
+BENCHMARK(BM_EnlargePreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -222,6 +222,21 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolygon(QPolygonF({{23, 15}, {30, 19}, {30, 29}, {23, 29}}));
         for (int y = 12; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 605:  // inner contour: a loop of lines inside a piece's outline
+        p.drawRect(QRectF(11, 14, 22, 18));
+        p.drawPolygon(QPolygonF({{16, 19}, {27, 18}, {28, 27}, {17, 28}}));
+        break;
+    case 968:  // enlarge or reduce whole pieces: an outline inside its dashed offset
+        p.drawRect(QRectF(16, 18, 10, 10));
+        for (int x = 12; x < 30; x += 4) {
+            p.drawLine(QPointF(x, 14), QPointF(x + 2, 14));
+            p.drawLine(QPointF(x, 32), QPointF(x + 2, 32));
+        }
+        for (int y = 14; y < 32; y += 4) {
+            p.drawLine(QPointF(12, y), QPointF(12, y + 2));
+            p.drawLine(QPointF(30, y), QPointF(30, y + 2));
+        }
+        break;
     case 882:  // flip top to bottom: the same across a level axis
         p.drawPolygon(QPolygonF({{13, 21}, {17, 14}, {29, 14}, {29, 21}}));
         p.drawPolygon(QPolygonF({{13, 23}, {17, 30}, {29, 30}, {29, 23}}));

@@ -40,6 +40,11 @@
 #include "tools/editing/Zoom.h"
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
+#include "tools/pieceops/IncreasePattern.h"
+#include "tools/cutting/InnerScissors.h"
+#include "model/piece/GBorder.h"
+#include "tooldialogs/DialogText.h"
+#include "settings/ToolSettings.h"
 #include "tools/pieceops/JoinPattern.h"
 #include "tools/matching/SewUpPttn.h"
 
@@ -105,6 +110,7 @@ struct CFamilies {
         RegisterDartTools();
         RegisterDetailTools();
         RegisterSewUpTool();
+        RegisterInnerScissorsTool();
         GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {
@@ -454,7 +460,8 @@ TEST_F(DesignViewTools, AWalkStepAnimatesOnATimerOfTheViewThatGoesWhenItEnds) {
 // Command 24574 on a square turned 30 degrees: the first move links the
 // top-to-bottom flip, the click mirrors the piece about the work area's level
 // line through the middle of its shown box, so the box stays where it was.
-TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
+// Command 24706 then grows it by 10 mm typed in 943 on every side.
+TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLiesAndTheEnlargeToolGrowsIt) {
     CGPattern* piece = AddSquare(CPoint(-30000, -20000));
     piece->SetPlacement(1, CPoint(-30000, -20000), CPoint(10000, 10000), 30.0 * kPi / 180.0);
     const auto shownBox = [&] {
@@ -496,6 +503,100 @@ TEST_F(DesignViewTools, AClickFlipsATurnedPieceWhereItLies) {
     const CPoint moved = piece->PatternToScreen(cornerPoint->GetPos(0).x, cornerPoint->GetPos(0).y);
     EXPECT_NEAR(moved.y, before.top + before.bottom - corner.y, 2);
     EXPECT_NEAR(moved.x, corner.x, 2);
+    View().repaint();
+
+    // Then enlarged by 10 mm: a click inside picks its border, a right click
+    // ends the choice, a move shows the distance and a click opens 943.
+    const int savedSizeDialog = g_UseSizeDialog;
+    g_UseSizeDialog = 1;
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_INCREASE_PATTERN));
+    auto* enlarge = dynamic_cast<CTIncreasePattern*>(View().GetCurrentTool());
+    ASSERT_NE(enlarge, nullptr);
+    // The side of the square outline, whatever its turn in its own frame.
+    const auto side = [&] {
+        CGPPrimitive* border = nullptr;
+        if (!piece->FindInSize(0, PK_BORDER, &border)) return 0.0;
+        CPointList outline;
+        static_cast<CGPCurve*>(border)->GetPolyline(0, &outline);
+        return std::sqrt(std::fabs(PolygonSignedArea(outline)));
+    };
+    const double square = side();
+    View().OnMouseMove(0, at);
+    View().OnLButtonDown(MK_LBUTTON, at);
+    View().OnLButtonUp(0, at);
+    ASSERT_EQ(enlarge->m_Outlines.size(), 1u);
+    View().OnRButtonDown(MK_RBUTTON, at);
+    View().OnRButtonUp(0, at);
+    ASSERT_EQ(enlarge->m_nStep, 1);
+    const CPoint outside = piece->PatternToScreen(-3000, 10000);
+    View().OnMouseMove(0, outside);
+    EXPECT_GT(enlarge->m_nDistance, 0) << "outside the piece: an enlargement";
+    CScriptDialogRunner runner;
+    const int typed = DialogTextLength("10");
+    runner.ExpectDialog<CParallelMoveDlg>(IDD_PARALLEL_MOVE, [&](CParallelMoveDlg& d, CScriptDialogSite&) {
+        d.m_strValue = "10";
+        d.OnChangeValue();
+        EXPECT_EQ(enlarge->m_nDistance, typed);
+        View().repaint();
+        d.OnOK();
+    });
+    View().OnLButtonDown(MK_LBUTTON, outside);
+    View().OnLButtonUp(0, outside);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(runner.PendingScripts(), 0u);
+    EXPECT_NEAR(square, 20000.0, 2.0);
+    EXPECT_NEAR(side(), square + 2.0 * typed, 2.0);
+    EXPECT_EQ(enlarge->m_nStep, 0);
+    View().repaint();
+    g_UseSizeDialog = savedSizeDialog;
+}
+
+// Command 24575 through the view: a click on a closed assistant line of a
+// turned square picks it (the view paints the filled loop), a right click
+// makes it the piece's inner border and takes the line away.
+TEST_F(DesignViewTools, AClosedAssistantLineBecomesAnInnerBorder) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    piece->SetPlacement(1, CPoint(-30000, -20000), CPoint(10000, 10000), 30.0 * kPi / 180.0);
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint c : {CPoint(5000, 5000), CPoint(15000, 5000), CPoint(15000, 15000), CPoint(5000, 15000)}) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    piece->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetClosed(1);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    curve->Rebuild(0);
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_INNER_SCISSORS));
+    auto* tool = dynamic_cast<CTInnerScissors*>(View().GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    const CPoint on = piece->PatternToScreen(10000, 5000);
+    View().OnMouseMove(0, on);
+    View().OnLButtonDown(MK_LBUTTON, on);
+    View().OnLButtonUp(0, on);
+    ASSERT_EQ(tool->m_nWorkMode, CTInnerScissors::kModeAssistant);
+    EXPECT_GT(tool->m_ContourOutline.GetCount(), 3);
+    View().repaint();
+    const CPoint inside = piece->PatternToScreen(10000, 10000);
+    View().OnMouseMove(0, inside);
+    View().OnRButtonDown(MK_RBUTTON, inside);
+    View().OnRButtonUp(0, inside);
+    int inner = 0, assistant = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        const int kind = piece->GetNextPrimitive(pos)->GetKind();
+        inner += kind == PK_INNER_BORDER;
+        assistant += kind == PK_ASSISTANT_CURVE;
+    }
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(assistant, 0);
     View().repaint();
 }
 

@@ -40,3 +40,15 @@ inline CGPattern* AddPlacedRectPiece(CGStyle* style, CPoint offset, int w, int h
     piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
     return piece;
 }
+
+// The whole-piece tools' second piece: 60 x 40 mm, its top 3 mm higher a size,
+// shown 50 mm to the right of the origin and turned 30 degrees.
+inline CGPattern* AddTurnedGradedPiece(CGStyle* style) {
+    CGPattern* piece = AddCornerPiece(style, [](int i, int s) {
+        const CPoint corners[] = {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}};
+        const int dy = (i >= 2) ? 300 * (s - 1) : 0;
+        return CPoint(corners[i].x, corners[i].y + dy);
+    });
+    piece->SetPlacement(1, CPoint(-15000, 0), CPoint(3000, 2000), 30.0 * 3.14159265358979323846 / 180.0);
+    return piece;
+}

@@ -552,6 +552,45 @@ TEST_F(QtToolDialogViews, ParallelMoveDistanceReachesTheToolWhileTyped) {
     }
 }
 
+// The one-distance dialog: its caption and label follow the tool (distance
+// or enlarging), it shows the starting distance, and every typed change
+// reaches the tool before OK reads the last one.
+TEST_F(QtToolDialogViews, ParallelMoveShowsItsToolAndHandsOnEveryChange) {
+    struct COwner : CParallelMoveOwner {
+        int IsParallelMove() const override { return m_nMode; }
+        void SetMoveAmount(int value) override { m_values.push_back(value); }
+        int m_nMode = 0;
+        std::vector<int> m_values;
+    };
+    struct Case {
+        int mode;
+        UINT caption, label;
+    };
+    for (const Case& c : {Case{0, 20326, 20325}, Case{1, 20249, 22000}}) {
+        SCOPED_TRACE(c.mode);
+        COwner owner;
+        owner.m_nMode = c.mode;
+        CParallelMoveDlg dlg(&owner);
+        dlg.m_nValue = -1500;
+        QString caption, label, shown;
+        WhenModal([&](QWidget* view) {
+            caption = view->windowTitle();
+            for (auto* l : view->findChildren<QLabel*>())
+                if (l->text() == QString::fromStdString(LoadResString(c.label))) label = l->text();
+            shown = Edit(view, IDC_MOVE_AMOUNT_VALUE)->text();
+            Type(Edit(view, IDC_MOVE_AMOUNT_VALUE), QStringLiteral("12"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(caption.toStdString(), LoadResString(c.caption));
+        EXPECT_EQ(label.toStdString(), LoadResString(c.label));
+        EXPECT_EQ(shown.toStdString(), "-15");
+        ASSERT_FALSE(owner.m_values.empty());
+        EXPECT_EQ(owner.m_values.back(), 1200);
+        EXPECT_EQ(dlg.m_nValue, 1200);
+    }
+}
+
 TEST_F(QtToolDialogViews, ParallelLineTypingReachesTheTool) {
     CParallelValuesOwner owner;
     CParallelLineDlg dlg(&owner);

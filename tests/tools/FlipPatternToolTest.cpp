@@ -34,12 +34,7 @@ public:  // the case tables drive the fixture
         // A: 100 x 50 mm at the origin, its right side 5 mm further out a size.
         m_a = AddPlacedRectPiece(m_style, {0, 0}, 10000, 5000, 500);
         // B: 60 x 40 mm 50 mm to the right, turned 30 degrees, its top 3 mm higher a size.
-        m_b = AddCornerPiece(m_style, [](int i, int s) {
-            const CPoint corners[] = {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}};
-            const int dy = (i >= 2) ? 300 * (s - 1) : 0;
-            return CPoint(corners[i].x, corners[i].y + dy);
-        });
-        m_b->SetPlacement(1, CPoint(-15000, 0), CPoint(3000, 2000), 30.0 * kPi / 180.0);
+        m_b = AddTurnedGradedPiece(m_style);
     }
     void Again() {
         TearDown();

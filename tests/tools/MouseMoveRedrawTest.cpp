@@ -3,6 +3,7 @@
 // graphics over its kept frame, not to redraw the style; a move or key that
 // changes the style asks for the full redraw.
 #include "DraftFixture.h"
+#include "common/CornerPiece.h"
 
 #include "model/file/StyleFile.h"
 #include "tools/curves/Align.h"
@@ -36,6 +37,8 @@
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/FoldOutPattern.h"
+#include "tools/pieceops/IncreasePattern.h"
+#include "tools/cutting/InnerScissors.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -103,6 +106,8 @@ protected:
     CTDividePattern m_divide;
     CTFoldOutPattern m_foldOut;
     CTShrinkDart m_takeIn;
+    CTIncreasePattern m_increase;
+    CTInnerScissors m_innerScissors;
     CTSmoothDartPleat m_smooth;
     CTCloseDart m_closeDart;
     CTSpreadDart m_spread;
@@ -241,6 +246,16 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },
          {5000, 1000}, 0, false},
         {"flip hovering", &m_vflip, [] {}, {5000, 1000}, 0, false},
+        {"enlarging's hover", &m_increase, [] {}, {5000, 1000}, 0, false},
+        {"inner contour's hover", &m_innerScissors, [] {}, {5000, 1000}, 0, false},
+        {"enlarging's distance preview",
+         &m_increase,
+         [&] {
+             CGPattern* piece = AddPlacedRectPiece(m_style, {0, 6000}, 4000, 2000, 0);
+             m_increase.m_Outlines = {dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0))};
+             m_increase.OnRButtonDown(MK_RBUTTON, Px({5000, 3000}));
+         },
+         {5000, 3000}, 0, false},
         {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
         {"dart closing's fixed point", &m_closeDart, [] {}, {5000, 1000}, 0, false},
         {"dart spreading over an edge", &m_spread, [] {}, {5000, 1000}, 0, false},

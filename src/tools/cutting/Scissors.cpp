@@ -14,6 +14,7 @@
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/Completion.h"
+#include "tools/cutting/InnerScissors.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/PieceLinesScissors.h"
@@ -264,13 +265,13 @@ void CTScissors_R::FindContour() {
     ContourChanged(before);
 }
 
-CGPattern* CTScissors_R::MakePiece(UINT flags, int mode) {
+CGPattern* CTScissors_R::MakePiece(UINT flags, int mode, int pushUndo) {
     CPieceCut cut;
     cut.m_nMode = mode;
     cut.m_pTarget = m_LastPiece;
     cut.m_pFabrics = &m_PieceFabrics;
     cut.m_bMergeSameLine = m_MergeSameLine != 0;
-    cut.m_pSaveUndo = SaveUndoOf;
+    cut.m_pSaveUndo = pushUndo ? SaveUndoOf : nullptr;
     cut.m_pUndoContext = this;
     CGPattern* piece = MakePieceFromContour(GetStyle(), m_ContourParts, cut);
     if (!piece) return nullptr;
@@ -423,6 +424,7 @@ void RegisterCuttingTools() {
     catalog.RegisterClassTool("CTScissors_M", MakeTool<CTScissors_M>);
     catalog.RegisterClassTool("CTScissors_P", MakeTool<CTScissors_P>);
     catalog.RegisterClassTool("CTScissors_I", MakeTool<CTScissors_I>);
+    RegisterInnerScissorsTool();
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
     RegisterStitchTools();
     RegisterSeamExchangeTool();

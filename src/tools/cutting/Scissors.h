@@ -45,7 +45,8 @@ public:
     // The piece from the contour (mode 1), or an inner border added to
     // m_LastPiece (mode 2); null when nothing was made. Flags: the mouse's
     // (the middle button switches the piece-information question on).
-    CGPattern* MakePiece(UINT flags, int mode);
+    // pushUndo 0: the caller has pushed the step's one entry already.
+    CGPattern* MakePiece(UINT flags, int mode, int pushUndo = 1);
     // The picked lines that are no source of the contour, clipped to it,
     // become assistant lines of the piece (through the completion tool).
     void AddInnerLines(CGPattern* piece);

@@ -18,6 +18,7 @@
 #include "tools/pieceops/DividePattern.h"
 #include "tools/pieceops/FlipPattern.h"
 #include "tools/pieceops/FoldOutPattern.h"
+#include "tools/pieceops/IncreasePattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PatternToAssistant.h"
@@ -344,4 +345,5 @@ void RegisterPieceOpTools() {
     RegisterFlipPatternTools();
     RegisterDividePatternTool();
     RegisterFoldOutPatternTool();
+    RegisterIncreasePatternTool();
 }
