@@ -37,6 +37,7 @@
 #include "tooldialogs/SmoothCornerDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
+#include "tooldialogs/ArcGradeDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
@@ -791,12 +792,12 @@ void BuildArcLengthView(QDialog& view, CDialog& dialog) {
             else dlg.OnEvenGrade();
         });
     }
-    const std::pair<int, UINT> checks[] = {{IDC_ARC_GRADE_STEPS, IDS_ARC_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
+    const std::pair<int, UINT> checks[] = {{IDC_CIRCLE_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
     for (const auto& [id, text] : checks) {
         auto* check = new QCheckBox(LoadResQString(text), &view);
         check->setObjectName(Name(id));
         right->addWidget(check);
-        if (id == IDC_ARC_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+        if (id == IDC_CIRCLE_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
     }
     right->addStretch();
     AddButtons(right, view, dlg);
@@ -1751,6 +1752,16 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
 }
 
 void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) { AddButtons(layout, view, dialog); }
+// A tool window at the design view's top right corner, once it has its size.
+void PlaceAtViewTopRight(QDialog& view) {
+    QTimer::singleShot(0, &view, [&view] {
+        if (!s_cursorDialogBounds) return;
+        const CRect bounds = s_cursorDialogBounds();
+        const QSize size = view.frameGeometry().size();
+        view.move(bounds.right - size.width() - 8, bounds.top + 8);
+    });
+}
+
 // A small tool window in the design view's top right corner: one row of the
 // three modes and the two negations, the arrow cursor over it whatever the
 // tool shows over the view.
@@ -1782,12 +1793,50 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
         row->addWidget(check);
         QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFlipClicked(); });
     }
-    QTimer::singleShot(0, &view, [&view] {
-        if (!s_cursorDialogBounds) return;
-        const CRect bounds = s_cursorDialogBounds();
-        const QSize size = view.frameGeometry().size();
-        view.move(bounds.right - size.width() - 8, bounds.top + 8);
-    });
+    PlaceAtViewTopRight(view);
+}
+
+// The arc grading window: a tool window at the design view's top right, the
+// size grid beside the two checks and the end switch, "应用" (the default
+// button, the window stays) and "关闭".
+void BuildArcGradeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcGradeDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_CIRCLE_GRADE_CAPTION));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    view.setSizeGripEnabled(true);
+    auto* top = new QHBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_CIRCLE_GRADE_PLACE), Name(IDC_CIRCLE_GRADE_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(300, 140);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_CIRCLE_GRADE_EQUAL, IDS_CIRCLE_GRADE_EQUAL},
+                                   {IDC_CIRCLE_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS}}) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(Name(id));
+        right->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_CIRCLE_GRADE_EQUAL) dlg.OnAllEqual();
+            else dlg.OnGradeSteps();
+        });
+    }
+    auto* switchEnd = new QPushButton(LoadResQString(IDS_CIRCLE_GRADE_SWITCH_END), &view);
+    switchEnd->setObjectName(Name(IDC_CIRCLE_GRADE_SWITCH_END));
+    switchEnd->setAutoDefault(false);
+    right->addWidget(switchEnd);
+    QObject::connect(switchEnd, &QPushButton::clicked, &view, [&dlg] { dlg.OnSwitchEnd(); });
+    right->addStretch();
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDOK, IDS_CIRCLE_GRADE_APPLY}, {IDCANCEL, IDS_CIRCLE_GRADE_CLOSE}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setDefault(id == IDOK);
+        button->setAutoDefault(id == IDOK);
+        right->addWidget(button);
+    }
+    PlaceAtViewTopRight(view);
 }
 
 // The non-parallel edge window: a tool window beside the cursor with the two
@@ -2101,6 +2150,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
+    CQtDialogRunner::RegisterView(IDD_CIRCLE_GRADE, BuildArcGradeView);
     CQtDialogRunner::RegisterView(IDD_ASSEMBLING_MODIFY, BuildAssemblingModifyView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
