@@ -149,12 +149,7 @@ void CArcGradeDlg::SetupGrid() {
     m_pGrid->RecalcLayout();
 }
 
-int CArcGradeDlg::SizeOfCell(int row, int line) const {
-    const CGStyle* style = Style();
-    if (!style || row < 1 || row > style->GetGroupCount() || line < 0 || line >= style->GetSizeCountInGroup(row - 1))
-        return -1;
-    return style->GetGroupFirstSize(row - 1) + line;
-}
+int CArcGradeDlg::SizeOfCell(int row, int line) const { return SizeOfGroupLine(Style(), row, line); }
 
 void CArcGradeDlg::LoadArc() {
     CGStyle* style = Style();
