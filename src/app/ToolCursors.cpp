@@ -287,6 +287,16 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(20, 14), QPointF(22, id == 979 ? 24 : 28));
         if (id != 979) p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
         break;
+    case 857:  // assistant-line point grading: a border corner and a line ending on the border
+        p.drawPolyline(QPolygonF({{13, 30}, {13, 16}, {31, 16}}));
+        p.drawLine(QPointF(22, 16), QPointF(26, 28));
+        p.drawEllipse(QPointF(22, 16), 1.5, 1.5);
+        break;
+    case 848:  // arc grading: an arc, its radius from the centre and the centre's dot
+        p.drawArc(QRectF(12, 14, 20, 20), 0, 180 * 16);
+        p.drawLine(QPointF(22, 24), QPointF(29, 17));
+        p.drawEllipse(QPointF(22, 24), 1.5, 1.5);
+        break;
     case 946:  // non-parallel edge: a line and its offset drawing away from it, a mark on the line
         p.drawLine(QPointF(13, 28), QPointF(31, 28));
         p.drawLine(QPointF(13, 25), QPointF(31, 15));

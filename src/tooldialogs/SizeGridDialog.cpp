@@ -99,6 +99,12 @@ void ConfigureSizeGroupRows(CGridWnd* grid, const CGStyle& style, COLORREF empty
     }
 }
 
+int SizeOfGroupLine(const CGStyle* style, int row, int line) {
+    if (!style || row < 1 || row > style->GetGroupCount() || line < 0 || line >= style->GetSizeCountInGroup(row - 1))
+        return -1;
+    return style->GetGroupFirstSize(row - 1) + line;
+}
+
 void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style) {
     for (int g = 0; g < style.GetGroupCount(); ++g) {
         const int first = style.GetGroupFirstSize(g);

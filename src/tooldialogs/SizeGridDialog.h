@@ -66,6 +66,9 @@ void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& table, bool group
 // group base the current line; after BuildRows, the names and shown boxes.
 void ConfigureSizeGroupRows(CGridWnd* grid, const CGStyle& style, COLORREF emptyColour);
 void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style);
+// The size of a line of those rows (row g + 1, line p: the p-th size of group
+// g); -1 outside them.
+int SizeOfGroupLine(const CGStyle* style, int row, int line);
 
 // The base size's line of a per-size value grid locked and grey while the
 // grid shows grade steps (the base step is always 0), else editable and white.

@@ -38,7 +38,9 @@
 #include "tooldialogs/SmoothCornerDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
+#include "tooldialogs/ArcGradeDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/AssistPointGradeDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
@@ -860,12 +862,12 @@ void BuildArcLengthView(QDialog& view, CDialog& dialog) {
             else dlg.OnEvenGrade();
         });
     }
-    const std::pair<int, UINT> checks[] = {{IDC_ARC_GRADE_STEPS, IDS_ARC_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
+    const std::pair<int, UINT> checks[] = {{IDC_CIRCLE_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
     for (const auto& [id, text] : checks) {
         auto* check = new QCheckBox(LoadResQString(text), &view);
         check->setObjectName(Name(id));
         right->addWidget(check);
-        if (id == IDC_ARC_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+        if (id == IDC_CIRCLE_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
     }
     right->addStretch();
     AddButtons(right, view, dlg);
@@ -1957,6 +1959,16 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
 }
 
 void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) { AddButtons(layout, view, dialog); }
+// A tool window at the design view's top right corner, once it has its size.
+void PlaceAtViewTopRight(QDialog& view) {
+    QTimer::singleShot(0, &view, [&view] {
+        if (!s_cursorDialogBounds) return;
+        const CRect bounds = s_cursorDialogBounds();
+        const QSize size = view.frameGeometry().size();
+        view.move(bounds.right - size.width() - 8, bounds.top + 8);
+    });
+}
+
 // A small tool window in the design view's top right corner: one row of the
 // three modes and the two negations, the arrow cursor over it whatever the
 // tool shows over the view.
@@ -1988,6 +2000,110 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
         row->addWidget(check);
         QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFlipClicked(); });
     }
+    PlaceAtViewTopRight(view);
+}
+
+// The grading tool windows at the view's top right: the caption, a tool
+// window over which the arrow shows, the size grid in its place at the left;
+// the column at the right for the controls is returned.
+QVBoxLayout* StartGradingToolWindow(QDialog& view, CSizeGridDialog& dlg, UINT caption, int placeId, int gridId,
+                                    QSize gridMinimum) {
+    view.setWindowTitle(LoadResQString(caption));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    view.setSizeGripEnabled(true);
+    auto* top = new QHBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(placeId), Name(gridId), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(gridMinimum);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    return right;
+}
+
+// "应用" (the default button; the window stays) and "关闭" at the column's foot.
+void AddApplyCloseButtons(QVBoxLayout* column, QDialog& view) {
+    column->addStretch();
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDOK, IDS_CIRCLE_GRADE_APPLY}, {IDCANCEL, IDS_CIRCLE_GRADE_CLOSE}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setDefault(id == IDOK);
+        button->setAutoDefault(id == IDOK);
+        column->addWidget(button);
+    }
+}
+
+// The arc grading window: a tool window at the design view's top right, the
+// size grid beside the two checks and the end switch, "应用" (the default
+// button, the window stays) and "关闭".
+void BuildArcGradeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcGradeDlg&>(dialog);
+    QVBoxLayout* right = StartGradingToolWindow(view, dlg, IDS_CIRCLE_GRADE_CAPTION, IDC_CIRCLE_GRADE_PLACE,
+                                                IDC_CIRCLE_GRADE_GRID, QSize(300, 140));
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_CIRCLE_GRADE_EQUAL, IDS_CIRCLE_GRADE_EQUAL},
+                                   {IDC_CIRCLE_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS}}) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(Name(id));
+        right->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_CIRCLE_GRADE_EQUAL) dlg.OnAllEqual();
+            else dlg.OnGradeSteps();
+        });
+    }
+    auto* switchEnd = new QPushButton(LoadResQString(IDS_CIRCLE_GRADE_SWITCH_END), &view);
+    switchEnd->setObjectName(Name(IDC_CIRCLE_GRADE_SWITCH_END));
+    switchEnd->setAutoDefault(false);
+    right->addWidget(switchEnd);
+    QObject::connect(switchEnd, &QPushButton::clicked, &view, [&dlg] { dlg.OnSwitchEnd(); });
+    AddApplyCloseButtons(right, view);
+    PlaceAtViewTopRight(view);
+}
+
+// The assistant-line point grading window: a tool window at the design
+// view's top right, the size grid beside the two positioning modes, the
+// anchor switch, the grading checks and buttons, "应用" and "关闭".
+void BuildAssistPointGradeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAssistPointGradeDlg&>(dialog);
+    QVBoxLayout* right = StartGradingToolWindow(view, dlg, IDS_ASSIST_GRADE_CAPTION, IDC_ASSIST_GRADE_PLACE,
+                                                IDC_ASSIST_GRADE_GRID, QSize(200, 140));
+    QVBoxLayout* modes = AddGroup(right, view, IDS_ASSIST_GRADE_MODE);
+    std::vector<QRadioButton*> group;
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_ASSIST_GRADE_DISTANCE, IDS_ASSIST_GRADE_DISTANCE},
+                                   {IDC_ASSIST_GRADE_RATIO, IDS_ASSIST_GRADE_RATIO}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        modes->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, id = id] { dlg.OnMode(id == IDC_ASSIST_GRADE_RATIO); });
+    }
+    const std::pair<int, UINT> buttons[] = {{IDC_ASSIST_GRADE_CHANGE_ANCHOR, IDS_ASSIST_GRADE_CHANGE_ANCHOR},
+                                            {IDC_ASSIST_GRADE_EQUAL, IDS_CIRCLE_GRADE_EQUAL},
+                                            {IDC_ASSIST_GRADE_EVEN, IDS_ASSIST_GRADE_EVEN}};
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);  // the grid keeps its editor open for equal sizes and even grade
+        right->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_ASSIST_GRADE_CHANGE_ANCHOR) dlg.OnChangeAnchor();
+            else if (id == IDC_ASSIST_GRADE_EQUAL) dlg.OnEqualSizes();
+            else dlg.OnEvenGrade();
+        });
+    }
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_ASSIST_GRADE_STEPS, IDS_CIRCLE_GRADE_STEPS},
+                                   {IDC_ASSIST_GRADE_ALL_GROUPS, IDS_ASSIST_GRADE_ALL_GROUPS}}) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(Name(id));
+        right->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_ASSIST_GRADE_STEPS) dlg.OnGradeSteps();
+            else dlg.OnAllGroups();
+        });
+    }
+    AddApplyCloseButtons(right, view);
+    view.setMinimumSize(view.layout()->minimumSize().expandedTo(QSize(360, 220)));
     PlaceAtViewTopRight(view);
 }
 
@@ -2377,6 +2493,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
+    CQtDialogRunner::RegisterView(IDD_CIRCLE_GRADE, BuildArcGradeView);
+    CQtDialogRunner::RegisterView(IDD_ASSIST_POINT_GRADE, BuildAssistPointGradeView);
     CQtDialogRunner::RegisterView(IDD_ASSEMBLING_MODIFY, BuildAssemblingModifyView);
     CQtDialogRunner::RegisterView(IDD_SEW_UP, BuildSewUpView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);

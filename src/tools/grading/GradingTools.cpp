@@ -12,6 +12,8 @@
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/DistancePoint.h"
 #include "tools/grading/EqualAngleGrade.h"
+#include "tools/grading/GradeAssistantCurve.h"
+#include "tools/grading/GradeCircle.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/PointSegmentGrade.h"
 #include "tools/grading/UnParallel.h"
@@ -37,4 +39,6 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND, MakeTool<CTEqualAngleGrade_Extend>);
     catalog.SetFactory(ID_TOOL_POINT_SEGMENT_GRADE, MakeTool<CTPointSegmentGrade>);
     catalog.SetFactory(ID_TOOL_DISTANCE_POINT, MakeTool<CTDistancePoint>);
+    catalog.SetFactory(ID_TOOL_GRADE_CIRCLE, MakeTool<CTGradeCircle>);
+    catalog.SetFactory(ID_TOOL_GRADE_ASSISTANT_CURVE, MakeTool<CTGradeAssistantCurve>);
 }

@@ -1,0 +1,82 @@
+// The assistant-line point grading window on the offscreen platform: a
+// modeless tool window hosting the size grid, its modes, checks and buttons
+// wired to the dialog, "所有组" hidden for one size group, "关闭" closing it.
+#include "common/QtTestApp.h"
+#include "model/ModelDocument.h"
+#include "model/ModelSettings.h"
+#include "model/elements/GStyle.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/GridWidget.h"
+#include "widgets/grid/SizeValueGrid.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CAssistStyleDocument : public CModelDocument {
+public:
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle = nullptr;
+};
+
+class CRepaintCounter : public CAssistPointGradeOwner {
+public:
+    int GetPickedItem(CSelItem* item) const override {
+        item->Clear();
+        return 0;
+    }
+    void PushUndo() override {}
+    void RepaintView(bool) override { ++m_nRepaints; }
+    int m_nRepaints = 0;
+};
+
+TEST(AssistPointGradeWindow, ControlsReachTheDialogAndCloseEndsIt) {
+    EnsureQtApplication();
+    ResetModelSettings();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    RegisterToolDialogViews();
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CAssistStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CRepaintCounter owner;
+    CAssistPointGradeDlg dlg;
+    dlg.m_pOwner = &owner;
+    ASSERT_TRUE(dlg.Open());
+    dlg.Refresh();
+    QDialog* view = CQtDialogRunner::ModelessView(dlg);
+    ASSERT_NE(view, nullptr);
+    auto control = [&](int id) { return view->findChild<QWidget*>(QStringLiteral("c%1").arg(id)); };
+    EXPECT_FALSE(view->isModal());
+    EXPECT_EQ(view->windowTitle().toStdString(), LoadResString(IDS_ASSIST_GRADE_CAPTION));
+    EXPECT_NE(view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_ASSIST_GRADE_GRID)), nullptr);
+    EXPECT_TRUE(control(IDC_ASSIST_GRADE_ALL_GROUPS)->isHidden()) << "one size group";
+    static_cast<QRadioButton*>(control(IDC_ASSIST_GRADE_RATIO))->click();
+    EXPECT_EQ(dlg.m_nMode, 1);
+    EXPECT_EQ(dlg.GetGrid()->GetCellText(0, 2, 0), LoadResString(22015));
+    static_cast<QPushButton*>(control(IDC_ASSIST_GRADE_CHANGE_ANCHOR))->click();
+    EXPECT_EQ(dlg.m_bChangeAnchor, 1);
+    EXPECT_EQ(owner.m_nRepaints, 1);
+    static_cast<QPushButton*>(control(IDCANCEL))->click();
+    EXPECT_FALSE(dlg.IsShown());
+    EXPECT_EQ(CQtDialogRunner::ModelessView(dlg), nullptr);
+    EXPECT_EQ(dlg.m_pOwner, nullptr);
+    SetModelDocument(nullptr);
+    SetDialogRunner(previous);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The assistant-line point grading tool and its window on the grading harness
+// (three sizes, base size S1, undo entries as the design file's bytes): the
+// double click on a border point an assistant line shares, the distances and
+// ratios shown and applied, the anchor clicks, and the window closing.
+#include "GradingFixture.h"
+
+#include "model/piece/GPCtrlPoint.h"
+#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/DialogText.h"
+#include "tools/grading/GradeAssistantCurve.h"
+
+#include <cmath>
+
+class GradeAssistantCurve : public GradingToolTest<CTGradeAssistantCurve> {
+protected:
+    void SetUp() override {
+        GradingToolTest::SetUp();
+        m_runner.SetModelessAllowed(true);
+        // A 40 x 20 mm piece running counter-clockwise; the bottom edge has
+        // plain points at 5, 10 and 20 mm, the one at 10 mm shared with the
+        // first end of an assistant line going up 10 mm.
+        m_piece = Piece({{0, 0}, {500, 0}, {1000, 0}, {2000, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+        for (int i : {1, 2, 3}) BorderOf(m_piece)->GetCtrlPointByIndex(i)->m_bGrading = 0;
+        m_shared = Corner(m_piece, 2);
+        auto* line = new CGDPLine(m_piece, 0, 1);
+        CGDCtrlPointList nodes;
+        auto* top = new CGDPPoint(m_piece, 0, 1);
+        top->SetPos(-1, 1000, 1000);
+        m_piece->AddCtrlPoint(top);
+        for (CGDPPoint* p : {m_shared, top}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            node->m_nType = NODE_CORNER;
+            node->m_nGrading = 1;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        m_curve = new CGAssistantCurve(m_piece, line);
+        m_piece->AddPrimitive(m_curve);
+        m_piece->AddToSize(-1, m_curve);
+        for (int s = 0; s < 3; ++s) m_curve->Rebuild(s);
+    }
+    void DoubleClick(CPoint inPiece) {
+        const CPoint at = PieceAt(m_piece, inPiece);
+        Move(m_tool, at);
+        m_tool.OnLButtonDblClk(MK_LBUTTON, Px(at));
+    }
+    void ClickAt(CPoint inPiece) { Click(m_tool, PieceAt(m_piece, inPiece)); }
+    CAssistPointGradeDlg& Dlg() { return m_tool.GetDialog(); }
+    std::string Cell(int size) { return Dlg().GetGrid()->GetCellText(1, 2, size); }
+    void TypeEverySize(const std::string& text) {
+        for (int s = 0; s < 3; ++s) Dlg().GetGrid()->SetCellText(1, 2, s, text);
+    }
+    CGDPPoint* FirstNodePoint() const { return m_curve->GetLine()->GetNodeAt(m_curve->GetLine()->GetFirstNodePosition())->m_pPoint; }
+
+    CGPattern* m_piece = nullptr;
+    CGDPPoint* m_shared = nullptr;
+    CGAssistantCurve* m_curve = nullptr;
+};
+
+// A double click on the shared point opens the window: the anchors are the
+// grading corners either side, the end is tied to the border by distance, the
+// grid shows 10 mm in every size; one entry, the bytes of before. A border
+// point no line shares opens nothing.
+TEST_F(GradeAssistantCurve, DoubleClickOnASharedBorderPointOpensTheWindow) {
+    DoubleClick({4000, 2000});
+    EXPECT_FALSE(Dlg().IsShown());
+    const std::vector<BYTE> before = Bytes();
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    EXPECT_EQ(Dlg().m_pPoint, m_shared);
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 0));
+    EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 4));
+    EXPECT_EQ(Dlg().m_nMode, 0);
+    CAssistantEnd first, second;
+    m_curve->GetParams(&first, &second);
+    EXPECT_EQ(first.m_nType, TIE_BY_DISTANCE);
+    EXPECT_EQ(first.m_pPrimitive, BorderOf(m_piece));
+    EXPECT_EQ(first.m_pElement1, Corner(m_piece, 0));
+    EXPECT_EQ(first.m_pElement2, Corner(m_piece, 4));
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(Cell(s), DialogLengthText(1000)) << s;
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+}
+
+// "应用" in each mode: the end moves along the border in every size and gets
+// a point of its own, the border keeping the shared one; one entry, the bytes
+// of before. All zeros change nothing.
+TEST_F(GradeAssistantCurve, ApplyMovesTheEndAlongTheBorder) {
+    const struct {
+        const char* what;
+        int mode;
+        std::string text;
+        int pushes;
+        CPoint to;
+    } cases[] = {
+        {"distance 25 mm", 0, DialogLengthText(2500), 1, {2500, 0}},
+        {"a negative distance counts as its size", 0, DialogLengthText(-2500), 1, {2500, 0}},
+        {"ratio 0.5 of A to B", 1, "0.5", 1, {2000, 0}},
+        {"ratio 1.5 goes to B", 1, "1.5", 1, {4000, 0}},
+        {"all zeros", 0, "0", 0, {1000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Activate();
+        DoubleClick({1000, 0});
+        ASSERT_TRUE(Dlg().IsShown());
+        if (c.mode) Dlg().OnMode(1);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        TypeEverySize(c.text);
+        Dlg().OnOK();
+        ASSERT_EQ(m_bytes.m_entries.size(), entries + static_cast<std::size_t>(c.pushes));
+        CGDPPoint* end = FirstNodePoint();
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(end->GetPos(s), c.to) << s;
+        if (!c.pushes) {
+            EXPECT_EQ(end, m_shared);
+            continue;
+        }
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        EXPECT_NE(end, m_shared) << "the line end has a point of its own";
+        EXPECT_EQ(m_shared->GetPos(1), CPoint(1000, 0)) << "the border keeps its point";
+        CAssistantEnd first, second;
+        m_curve->GetParams(&first, &second);
+        EXPECT_EQ(first.m_nType, c.mode ? TIE_BY_RATIO : TIE_BY_DISTANCE);
+        // Back to the style of before the set-up.
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        m_tool.Activate();
+        POSITION pos = m_style->GetFirstPatternPosition();
+        m_piece = m_style->GetNextPattern(pos);
+        m_curve = Primitives<CGAssistantCurve>(m_piece).front();
+        m_shared = Corner(m_piece, 2);
+    }
+}
+
+// The distance shown is measured counter-clockwise from A, or the other way
+// when the saved position lies more than half way round.
+TEST_F(GradeAssistantCurve, DistanceIsMeasuredTheShorterWayFromTheSavedPosition) {
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    const struct {
+        CPoint at;
+        double shown;
+    } cases[] = {{{4000, 1000}, 5000}, {{2000, 2000}, 4000}, {{0, 1500}, 1500}};
+    for (const auto& c : cases) {
+        for (int s = 0; s < 3; ++s) {
+            m_shared->SetPos(s, c.at.x, c.at.y);
+            Dlg().m_saved[static_cast<std::size_t>(s)] = c.at;
+        }
+        const std::vector<double> values = Dlg().MeasureValues();
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_NEAR(values[1], c.shown, 1) << c.at.x << "," << c.at.y;
+    }
+}
+
+// With the change-anchor mode on, a border point click in ratio mode
+// replaces the anchor nearer along the border (the second on a tie); in
+// distance mode always the first; with the mode off nothing moves.
+TEST_F(GradeAssistantCurve, AnchorClicks) {
+    DoubleClick({1000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    Dlg().OnMode(1);
+    ClickAt({500, 0});
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 0)) << "change-anchor mode off";
+    Dlg().OnChangeAnchor();
+    const struct {
+        const char* what;
+        int mode;
+        CPoint at;
+        int a, b;  // corners after the click
+    } cases[] = {
+        {"as far from both", 1, {2000, 0}, 0, 3},
+        {"nearer the first", 1, {500, 0}, 1, 3},
+        {"nearer the second", 1, {4000, 2000}, 1, 5},
+        {"distance mode", 0, {0, 2000}, 6, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Dlg().m_nMode != c.mode) Dlg().OnMode(c.mode);
+        ClickAt(c.at);
+        EXPECT_EQ(Dlg().m_pA, Corner(m_piece, c.a));
+        EXPECT_EQ(Dlg().m_pB, Corner(m_piece, c.b));
+        CAssistantEnd first, second;
+        m_curve->GetParams(&first, &second);
+        EXPECT_EQ(first.m_pElement1, Dlg().m_pA);
+        EXPECT_EQ(first.m_pElement2, Dlg().m_pB);
+    }
+}
+
+// Grade steps: the base size's cell shows "0", the others their difference;
+// switched back, the values are as before.
+TEST_F(GradeAssistantCurve, GradeStepsKeepTheBaseValue) {
+    DoubleClick({1000, 0});
+    m_shared->SetPos(2, 1500, 0);
+    Dlg().Refresh();
+    Dlg().OnGradeSteps();
+    EXPECT_EQ(Cell(1), "0");
+    EXPECT_EQ(Cell(2), DialogLengthText(500));
+    Dlg().OnGradeSteps();
+    EXPECT_EQ(Cell(1), DialogLengthText(1000));
+    EXPECT_EQ(Cell(2), DialogLengthText(1500));
+}
+
+// A document undo or redo restarts the tool, and leaving it closes the window.
+TEST_F(GradeAssistantCurve, RestartAndLeavingCloseTheWindow) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "deactivate" : "activate");
+        DoubleClick({1000, 0});
+        ASSERT_TRUE(Dlg().IsShown());
+        if (leave) m_tool.Deactivate();
+        else m_tool.Activate();
+        EXPECT_FALSE(Dlg().IsShown());
+        EXPECT_FALSE(Dlg().IsModelessOpen());
+        EXPECT_EQ(Dlg().m_pPoint, nullptr);
+        EXPECT_EQ(Dlg().m_pBorder, nullptr);
+        m_tool.Activate();
+    }
+}
