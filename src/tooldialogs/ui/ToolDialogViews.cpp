@@ -287,6 +287,7 @@ void MoveToViewTopRight(QWidget& view) {
     view.move(bounds.right - size.width() - 8, bounds.top + 8);
 }
 
+// A tool window at the design view's top right corner, once it has its size.
 void PlaceAtViewTopRight(QDialog& view) {
     QTimer::singleShot(0, &view, [&view] { MoveToViewTopRight(view); });
 }
@@ -1959,16 +1960,6 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
 }
 
 void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) { AddButtons(layout, view, dialog); }
-// A tool window at the design view's top right corner, once it has its size.
-void PlaceAtViewTopRight(QDialog& view) {
-    QTimer::singleShot(0, &view, [&view] {
-        if (!s_cursorDialogBounds) return;
-        const CRect bounds = s_cursorDialogBounds();
-        const QSize size = view.frameGeometry().size();
-        view.move(bounds.right - size.width() - 8, bounds.top + 8);
-    });
-}
-
 // A small tool window in the design view's top right corner: one row of the
 // three modes and the two negations, the arrow cursor over it whatever the
 // tool shows over the view.
