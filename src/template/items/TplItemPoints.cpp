@@ -17,7 +17,7 @@ CTplPoint* MapPoint(const CTplPoint* p, const CTplStyle* from, CTplStyle* to) {
 
 int PointIndex(const CTplStyle* style, const CTplPoint* p) { return style && p ? style->GetElementIndex(p) : -1; }
 
-void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
+void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTplPoint*>& points) {
     if (!style || style->IsBeingDestroyed()) return;
     std::vector<CTplPoint*> done;
     for (CTplPoint* p : points) {

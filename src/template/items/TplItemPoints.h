@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 class CTplElement;
 class CTplPiece;
@@ -20,4 +21,7 @@ int PointIndex(const CTplStyle* style, const CTplPoint* p);
 // torn down (its elements go anyway) or something else still uses them: an
 // element, a dimension, another piece or another item of the piece. The
 // item must hold them no longer when this is asked.
-void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points);
+void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTplPoint*>& points);
+inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
+    DropHiddenPoints(piece, style, std::vector<CTplPoint*>(points));
+}

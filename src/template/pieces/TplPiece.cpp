@@ -3,6 +3,7 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceLegDarts.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -258,6 +259,10 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
             if (known) *known = 1;
             if (subKind == CTplPieceDart::kVDart1) return new CTplPieceVDart1(piece);
             return new CTplPieceInnerVDart2(piece);
+        }
+        if (CTplPieceItem* dart = MakeLegDart(piece, subKind)) {
+            if (known) *known = 1;
+            return dart;
         }
         [[fallthrough]];
     case CTplPieceItem::kPleat:
