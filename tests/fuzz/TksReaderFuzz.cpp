@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     g_TplSettings = saved;
                     int type = 0;
                     CVertexList vertices;
-                    if (auto* v1 = dynamic_cast<CTplPieceVDart1*>(dart)) v1->GetOutlineVertices(0, 0, type, vertices);
-                    if (auto* v2 = dynamic_cast<CTplPieceInnerVDart2*>(dart)) v2->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceBorderVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceInnerVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {
                     const CTplSettings saved = g_TplSettings;
