@@ -237,6 +237,32 @@ TEST_F(TemplateLegDartTest, PicksVerticesAndSizes) {
     EXPECT_EQ(again, s);
 }
 
+TEST_F(TemplateLegDartTest, WithoutACutLineAndCollapsedBounds) {
+    CLegPiece f;
+    CTplPieceVDart4* dart = f.AddDart(3000);
+    // No cut line: the caller's record stays and the cut line is not folded.
+    CTplDartShape mine(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    EXPECT_FALSE(dart->GetOuterShape(1, mine));
+    EXPECT_EQ(mine, CTplDartShape(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    CPointList ring;
+    ring.AddTail(CPoint(0, 0));
+    ring.AddTail(CPoint(10000, 0));
+    ring.AddTail(CPoint(10000, 10000));
+    dart->FoldIntoOuterOutline(1, ring);
+    EXPECT_EQ(ring.GetCount(), 3);
+    // The seam line takes the mouth: the legs and the fold point.
+    f.piece->GetBorderPolyline(1, ring);
+    dart->FoldIntoOutline(1, ring);
+    EXPECT_EQ(ring.GetCount(), 7);
+
+    // Coincident legs: one point, bounds 1 x 1, turned bounds without the +1.
+    CTplPieceVDart4* point = f.AddDart(3000, 0, f.leg1, f.leg1);
+    EXPECT_EQ(point->GetBounds(1), CRect(4500, 0, 4501, 1));
+    const CRect turned = point->GetRotatedBounds(1, 0, 0, 0.0, 1.0);
+    EXPECT_EQ(turned.left, turned.right);
+    EXPECT_EQ(turned.top, turned.bottom);
+}
+
 TEST_F(TemplateLegDartTest, InnerDartsByDepthAndByThreePoints) {
     CLegPiece f;
     CTplPoint* o = Add<CTplPointFree>(*f.style, CPoint(0, 0));
