@@ -26,19 +26,6 @@ namespace {
 
 class TemplateLegDartTest : public TemplateTest {};
 
-CTplFormula DepthOf(CTplStyle* style, int value, CTplMeasure* m = nullptr) {
-    CTplFormula f(style);
-    CTplTermList terms;
-    if (m) {
-        CTplFormulaTerm t;
-        t.m_bAdd = 1;
-        t.m_pMeasure = m;
-        terms.push_back(t);
-    }
-    f.SetAll(style, terms, value, 1.0, 1.0, 0);
-    return f;
-}
-
 // A square piece whose top edge lies at y = 500 - 500 s in size s (10000
 // wide, down to y = 10000), with leg points at x = 4500 and 5500 on it and a
 // free point at (5000, 3000).
@@ -80,7 +67,7 @@ struct CLegPiece {
         CTplPieceVDart4::CParams p;
         p.legPoint1 = a ? a : leg1;
         p.legPoint2 = b ? b : leg2;
-        p.depth = DepthOf(style.get(), depth);
+        p.depth = ConstantFormula(style.get(), depth);
         p.foldSide = foldSide;
         p.notchType = 1;
         p.notchDepth = 300;
@@ -280,7 +267,7 @@ TEST_F(TemplateLegDartTest, InnerDartsByDepthAndByThreePoints) {
         CTplPieceInnerVDart8::CParams p;
         p.legPoint1 = o;
         p.legPoint2 = x;
-        p.depth = DepthOf(f.style.get(), c.depth);
+        p.depth = ConstantFormula(f.style.get(), c.depth);
         dart->SetParams(p);
         CTplDartShape s;
         ASSERT_TRUE(dart->GetShape(0, s));
@@ -345,7 +332,7 @@ std::vector<CFrameCase> AllFrameCases() {
              CTplPieceVDart4::CParams p;
              p.legPoint1 = a;
              p.legPoint2 = b;
-             p.depth = DepthOf(f.style.get(), 3000, m);
+             p.depth = ConstantFormula(f.style.get(), 3000, m);
              d->SetParams(p);
              return d;
          },
@@ -356,7 +343,7 @@ std::vector<CFrameCase> AllFrameCases() {
              CTplPieceInnerVDart8::CParams p;
              p.legPoint1 = a;
              p.legPoint2 = b;
-             p.depth = DepthOf(f.style.get(), 3000, m);
+             p.depth = ConstantFormula(f.style.get(), 3000, m);
              d->SetParams(p);
              return d;
          },
@@ -483,23 +470,11 @@ CTksFile LegDartFile() {
     CTksFile f;
     f.version = 123;
     f.mode = 2;
-    const auto top = [](int x) {
-        return std::vector<std::pair<int, int>>{{x, 500}, {x, 0}, {x, -500}};
-    };
-    const auto fixed = [](int x, int y) {
-        return std::vector<std::pair<int, int>>{{x, y}, {x, y}, {x, y}};
-    };
-    f.FreePoint(0, 0, 1, 5, top(0));
-    f.FreePoint(10000, 0, 1, 5, top(10000));
-    f.FreePoint(10000, 10000, 1, 5, fixed(10000, 10000));
-    f.FreePoint(0, 10000, 1, 5, fixed(0, 10000));
-    f.FreePoint(4500, 0, 0, 5, top(4500));
-    f.FreePoint(5500, 0, 0, 5, top(5500));
-    f.FreePoint(5000, 3000, 0, 5, fixed(5000, 3000));
-    f.Line(0, 1);
-    f.Line(1, 2);
-    f.Line(2, 3);
-    f.Line(3, 0);
+    GradedSquareCorners(f);
+    f.FreePoint(4500, 0, 0, 5, OnGradedTop(4500));
+    f.FreePoint(5500, 0, 0, 5, OnGradedTop(5500));
+    f.FreePoint(5000, 3000, 0, 5, FixedInThreeSizes(5000, 3000));
+    GradedSquareSides(f);
     f.Piece({}, 4);
     f.BorderItem({{7, 0, 1}, {8, 1, 2}, {9, 2, 3}, {10, 3, 0}}, {});
     CTksFormula depth;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "template/TplSettings.h"
+#include "template/TplFormula.h"
+#include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/points/TplPointConstructions.h"
@@ -225,4 +227,18 @@ inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
     const double my = 2.0 * dot * uy / ul;
     const double t = (cx - leg.x) / mx;
     return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
+}
+
+// A formula of one constant value in every size, using the measure when given.
+inline CTplFormula ConstantFormula(CTplStyle* style, int value, CTplMeasure* m = nullptr) {
+    CTplFormula f(style);
+    CTplTermList terms;
+    if (m) {
+        CTplFormulaTerm t;
+        t.m_bAdd = 1;
+        t.m_pMeasure = m;
+        terms.push_back(t);
+    }
+    f.SetAll(style, terms, value, 1.0, 1.0, 0);
+    return f;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <initializer_list>
+
+#include "platform/Types.h"
 #include <vector>
 
 class CTplElement;
@@ -25,3 +27,9 @@ void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTpl
 inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
     DropHiddenPoints(piece, style, std::vector<CTplPoint*>(points));
 }
+
+// An item's hit: the nearest key point (a later one only when strictly
+// nearer) within the tolerance, that distance; else inside or on the polygon,
+// the tolerance itself; else no hit and distance untouched.
+BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                     std::initializer_list<CPoint> polygon);
