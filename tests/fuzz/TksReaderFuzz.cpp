@@ -154,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     int type = 0;
                     CVertexList vertices;
                     if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(pleat)) k->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* b = dynamic_cast<CTplPieceBoxPleat16*>(pleat)) b->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {
                     const CTplSettings saved = g_TplSettings;

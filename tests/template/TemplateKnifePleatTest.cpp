@@ -1,6 +1,6 @@
-// The knife pleat a template lays across a piece between two points: its
-// lines carried onto the seam and cut lines in every size, the fold points,
-// its output and marks, and its record.
+// The knife and box pleats a template lays across a piece between two
+// points: their lines carried onto the seam and cut lines in every size, the
+// fold points and peaks, their output and marks, and their records.
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
@@ -56,9 +56,10 @@ struct CPleatPiece {
         a = Add<CTplPointFree>(*style, CPoint(5000, 2000));
         b = Add<CTplPointFree>(*style, CPoint(5000, 8000));
     }
-    CTplPieceKnifePleat1* AddPleat(int wa, int wb, int foldSide = 0) {
-        auto* pleat = new CTplPieceKnifePleat1(piece);
-        CTplPieceKnifePleat1::CParams p;
+    template <class Pleat = CTplPieceKnifePleat1>
+    Pleat* AddPleat(int wa, int wb, int foldSide = 0) {
+        auto* pleat = new Pleat(piece);
+        typename Pleat::CParams p;
         p.pointA = a;
         p.pointB = b;
         p.widthA = ConstantFormula(style.get(), wa);
@@ -219,8 +220,118 @@ TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
     EXPECT_EQ(ring.GetCount(), 4 + 6);
 }
 
+std::vector<CPoint> BoxPoints(const CTplBoxPleatShape& s) {
+    std::vector<CPoint> out;
+    for (int i = 0; i < 10; ++i) out.push_back(s.GetPoint(i));
+    return out;
+}
+
+TEST_F(TemplateKnifePleatTest, BoxPleatFoldsBothWaysInEverySize) {
+    // Points: CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2, PeakA1, PeakB1,
+    // PeakA2, PeakB2.
+    for (int w : {1000, -1000}) {
+        SCOPED_TRACE(w);
+        CPleatPiece f(1000);
+        auto* box = f.AddPleat<CTplPieceBoxPleat16>(w, w);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(box->Recompute(size), 1);
+            CTplBoxPleatShape s;
+            ASSERT_TRUE(box->GetShape(size, s));
+            const std::vector<CPoint> p = BoxPoints(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000)) << "the centres stay on the seam-line pass";
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[2].y, top);
+            EXPECT_EQ(p[4].y, top);
+            EXPECT_EQ(p[3].y, 10000);
+            EXPECT_EQ(std::abs(p[2].x - 5000), 500);
+            EXPECT_EQ(p[2].x + p[4].x, 10000);
+            EXPECT_EQ(p[2].x, p[3].x);
+            // Square to the edges: each peak halfway between its fold end and
+            // the centre line, on the edge.
+            EXPECT_EQ(p[6], CPoint((p[2].x + 5000) / 2, top));
+            EXPECT_EQ(p[8], CPoint((p[4].x + 5000) / 2, top));
+            EXPECT_EQ(p[7], CPoint((p[3].x + 5000) / 2, 10000));
+            CTplBoxPleatShape o;
+            ASSERT_TRUE(box->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(5000, top - 1000)) << "on the cut line the centres move too";
+            EXPECT_EQ(o.GetPoint(1), CPoint(5000, 11000));
+            EXPECT_EQ(o.GetPoint(6), CPoint((p[2].x + 5000) / 2, top - 1000));
+        }
+    }
+    CPleatPiece f;
+    CTplBoxPleatShape even;
+    CTplBoxPleatShape negated;
+    f.AddPleat<CTplPieceBoxPleat16>(1000, 1000)->GetShape(1, even);
+    f.AddPleat<CTplPieceBoxPleat16>(-1000, -1000)->GetShape(1, negated);
+    EXPECT_EQ(BoxPoints(even), BoxPoints(negated)) << "negated widths give the same pleat";
+}
+
+TEST_F(TemplateKnifePleatTest, BoxPleatTapersFailsAndDraws) {
+    CPleatPiece f;
+    // 40 at A, 20 at B: both fold lines lean towards the centre line at B.
+    auto* taper = f.AddPleat<CTplPieceBoxPleat16>(40, 20);
+    CTplBoxPleatShape s;
+    taper->GetShape(1, s);
+    EXPECT_LT(std::abs(s.GetPoint(3).x - s.GetPoint(5).x), std::abs(s.GetPoint(2).x - s.GetPoint(4).x));
+    EXPECT_EQ(s.GetPoint(2).y, 0);
+    // Widths further apart than four times the centres' distance: the fold
+    // lines are undefined and the pleat shrinks onto its centre line.
+    CTplPoint* close = Add<CTplPointFree>(*f.style, CPoint(5000, 2010));
+    auto* wide = f.AddPleat<CTplPieceBoxPleat16>(100, 0);
+    wide->ReplaceElement(f.b, close);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    wide->GetShape(1, s);
+    const std::vector<CPoint> p = BoxPoints(s);
+    for (int i : {2, 4, 6, 8}) EXPECT_EQ(p[i], CPoint(5000, 2000));
+    for (int i : {3, 5, 7, 9}) EXPECT_EQ(p[i], CPoint(5000, 2010));
+
+    // Output: the profiles and lines; six notches only with a cut line or placed.
+    auto* box = f.AddPleat<CTplPieceBoxPleat16>(1000, 1000);
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC dc;
+    box->Draw(1, &dc, view);
+    CRecordingDC placed;
+    box->DrawPlaced(1, &placed, view, CPlacement());
+    EXPECT_GT(placed.GetCalls().size(), dc.GetCalls().size());
+    box->GetShape(1, s);
+    CRecordingPlotJob job;
+    box->Plot(1, &job, view);
+    box->PlotPlaced(1, &job, view, CPlacement());
+    EXPECT_FALSE(job.m_calls.empty());
+
+    double d = -1.0;
+    EXPECT_TRUE(box->HitTest(5000, 2000, 20.0, &d));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_FALSE(box->HitTest(8000, 5000, 20.0, &d));
+    int type = 0;
+    CVertexList vertices;
+    box->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 7);
+    std::vector<int> tags;
+    for (POSITION q = vertices.GetHeadPosition(); q;) tags.push_back(vertices.GetNext(q).tag);
+    EXPECT_EQ(tags, (std::vector<int>{0, 4, 1, 4, 1, 4, 1, 4, 3, 4}));
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    const int before = static_cast<int>(ring.GetCount());
+    box->FoldIntoBorder(1, ring);
+    EXPECT_GT(static_cast<int>(ring.GetCount()), before);
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        box->StoreShape(1, ar);
+    }
+    CMemFile in(out.GetData());
+    CArchive ar(&in, CArchive::load);
+    std::vector<int> words(19);
+    for (int& w : words) ar >> w;
+    EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 2), (std::vector<int>{64, 16}));
+    EXPECT_EQ(std::vector<int>(words.begin() + 6, words.begin() + 10), (std::vector<int>{5000, 2000, 5000, 8000}));
+}
+
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat.
+// piece with a knife pleat and a box pleat.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -229,7 +340,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 2);
+    f.Piece({}, 3);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -239,6 +350,10 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wa);
     CTksFile::FormulaInto(f.pieces, wb);
     for (int v : {1, 7, 8, 2, 300, 100}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(16).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wa);
+    for (int v : {0, 7, 8, 3, 300, 100}) f.pieces.I32(v);
     return f;
 }
 
@@ -249,6 +364,15 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
         if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) pleat = k;
     ASSERT_TRUE(pleat);
+    CTplPieceBoxPleat16* box = nullptr;
+    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
+        if (auto* k = dynamic_cast<CTplPieceBoxPleat16*>(item)) box = k;
+    ASSERT_TRUE(box);
+    CTplPieceBoxPleat16::CParams bp;
+    box->GetParams(bp);
+    EXPECT_EQ(bp.pointB, style->GetElementAt(5));
+    EXPECT_EQ(bp.widthB.Evaluate(2), 1000);
+    EXPECT_EQ(bp.notchType, 3);
     CTplPieceKnifePleat1::CParams p;
     pleat->GetParams(p);
     EXPECT_EQ(p.pointA, style->GetElementAt(4));
