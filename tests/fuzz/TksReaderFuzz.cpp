@@ -8,6 +8,7 @@
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
@@ -139,8 +140,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     g_TplSettings = saved;
                     int type = 0;
                     CVertexList vertices;
-                    if (auto* v1 = dynamic_cast<CTplPieceVDart1*>(dart)) v1->GetOutlineVertices(0, 0, type, vertices);
-                    if (auto* v2 = dynamic_cast<CTplPieceInnerVDart2*>(dart)) v2->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceBorderVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceInnerVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
+                }
+                if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) {
+                    CPointList ring;
+                    piece->GetBorderPolyline(s, ring);
+                    pleat->FoldIntoBorder(s, ring);
+                    piece->GetOuterPolyline(s, ring);
+                    pleat->FoldIntoOuterBorder(s, ring);
+                    pleat->PlotPlacedPleat(s, &job, view, turn);
+                    pleat->CutPlot(s, &job, view, turn);
+                    int type = 0;
+                    CVertexList vertices;
+                    if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(pleat)) k->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* b = dynamic_cast<CTplPieceBoxPleat16*>(pleat)) b->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {
                     const CTplSettings saved = g_TplSettings;

@@ -407,12 +407,6 @@ namespace {
 
 // ---- V-darts placed by two points and a width ------------------------------------
 
-CTplFormula Constant(CTplStyle* style, int value) {
-    CTplFormula f(style);
-    f.SetAll(style, {}, value, 1.0, 1.0, 0);
-    return f;
-}
-
 // A square piece whose top edge lies at y = 500 - 500 s in size s (10000
 // wide, 10000 down to y = 10000), owned by its style. The dart's base point
 // sits in the middle of the top edge, its apex at (5000, 3000).
@@ -452,7 +446,7 @@ struct CDartPiece {
         CTplPieceVDart1::CParams p;
         p.base = base;
         p.apex = apex;
-        p.width = Constant(style.get(), width);
+        p.width = ConstantFormula(style.get(), width);
         p.foldSide = foldSide;
         p.notchType = 1;
         p.notchDepth = 300;
@@ -462,20 +456,6 @@ struct CDartPiece {
         return dart;
     }
 };
-
-// The fold point of a mouth ending at `leg` on a straight outline running on
-// in `along`: the outline's direction mirrored across the leg, met with the
-// centre line x = cx.
-CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
-    const double ux = static_cast<double>(apex.x) - leg.x;
-    const double uy = static_cast<double>(apex.y) - leg.y;
-    const double ul = std::hypot(ux, uy);
-    const double dot = along * ux / ul;
-    const double mx = 2.0 * dot * ux / ul - along;
-    const double my = 2.0 * dot * uy / ul;
-    const double t = (cx - leg.x) / mx;
-    return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
-}
 
 void ExpectNear(CPoint actual, CPoint expected, int tolerance = 1) {
     EXPECT_LE(std::abs(actual.x - expected.x), tolerance) << actual.x << "," << actual.y;
@@ -599,7 +579,7 @@ TEST_F(TemplateDartTest, InnerDartShapesAndMarks) {
     CTplPieceInnerVDart2::CParams p;
     p.base = f.base;
     p.apex = f.apex;
-    p.width = Constant(f.style.get(), 1000);
+    p.width = ConstantFormula(f.style.get(), 1000);
     p.endMark = 0;
     p.apexDrillSymbol = 1;
     p.apexDrillDistance = 1000;
@@ -688,22 +668,10 @@ CTksFile DartFile(int version = 123, bool darts = true) {
     CTksFile f;
     f.version = version;
     f.mode = 2;
-    const auto top = [](int x) {
-        return std::vector<std::pair<int, int>>{{x, 500}, {x, 0}, {x, -500}};
-    };
-    const auto fixed = [](int x, int y) {
-        return std::vector<std::pair<int, int>>{{x, y}, {x, y}, {x, y}};
-    };
-    f.FreePoint(0, 0, 1, 5, top(0));
-    f.FreePoint(10000, 0, 1, 5, top(10000));
-    f.FreePoint(10000, 10000, 1, 5, fixed(10000, 10000));
-    f.FreePoint(0, 10000, 1, 5, fixed(0, 10000));
-    f.FreePoint(5000, 0, 0, 5, top(5000));
-    f.FreePoint(5000, 3000, 0, 5, fixed(5000, 3000));
-    f.Line(0, 1);
-    f.Line(1, 2);
-    f.Line(2, 3);
-    f.Line(3, 0);
+    GradedSquareCorners(f);
+    f.FreePoint(5000, 0, 0, 5, OnGradedTop(5000));
+    f.FreePoint(5000, 3000, 0, 5, FixedInThreeSizes(5000, 3000));
+    GradedSquareSides(f);
     if (!darts) return f;
     f.Piece({}, 4);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});

@@ -488,3 +488,21 @@ public:
         trailing = b.bytes;
     }
 };
+
+// A point's positions in the three sizes of the graded files: on a top edge
+// at y = 500 - 500 s, or fixed.
+inline std::vector<std::pair<int, int>> OnGradedTop(int x) { return {{x, 500}, {x, 0}, {x, -500}}; }
+inline std::vector<std::pair<int, int>> FixedInThreeSizes(int x, int y) { return {{x, y}, {x, y}, {x, y}}; }
+
+// The square with that top edge, 10000 wide and down to y = 10000: its
+// corners are the next four points, then (after the caller's other points)
+// its four sides the next four lines from the corners at `first`.
+inline void GradedSquareCorners(CTksFile& f) {
+    f.FreePoint(0, 0, 1, 5, OnGradedTop(0));
+    f.FreePoint(10000, 0, 1, 5, OnGradedTop(10000));
+    f.FreePoint(10000, 10000, 1, 5, FixedInThreeSizes(10000, 10000));
+    f.FreePoint(0, 10000, 1, 5, FixedInThreeSizes(0, 10000));
+}
+inline void GradedSquareSides(CTksFile& f, int first = 0) {
+    for (int i = 0; i < 4; ++i) f.Line(first + i, first + (i + 1) % 4);
+}

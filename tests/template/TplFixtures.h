@@ -2,6 +2,8 @@
 #pragma once
 
 #include "template/TplSettings.h"
+#include "template/TplFormula.h"
+#include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/points/TplPointConstructions.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -211,3 +214,31 @@ protected:
         SetTemplateDefaults();
     }
 };
+
+// The fold point of a mouth ending at `leg` on a straight outline running on
+// in `along`: the outline's direction mirrored across the leg, met with the
+// centre line x = cx.
+inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
+    const double ux = static_cast<double>(apex.x) - leg.x;
+    const double uy = static_cast<double>(apex.y) - leg.y;
+    const double ul = std::hypot(ux, uy);
+    const double dot = along * ux / ul;
+    const double mx = 2.0 * dot * ux / ul - along;
+    const double my = 2.0 * dot * uy / ul;
+    const double t = (cx - leg.x) / mx;
+    return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
+}
+
+// A formula of one constant value in every size, using the measure when given.
+inline CTplFormula ConstantFormula(CTplStyle* style, int value, CTplMeasure* m = nullptr) {
+    CTplFormula f(style);
+    CTplTermList terms;
+    if (m) {
+        CTplFormulaTerm t;
+        t.m_bAdd = 1;
+        t.m_pMeasure = m;
+        terms.push_back(t);
+    }
+    f.SetAll(style, terms, value, 1.0, 1.0, 0);
+    return f;
+}

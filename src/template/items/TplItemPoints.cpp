@@ -4,6 +4,10 @@
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "platform/Lists.h"
+
 #include <vector>
 
 CTplPoint* AsPoint(CTplElement* e) {
@@ -17,7 +21,7 @@ CTplPoint* MapPoint(const CTplPoint* p, const CTplStyle* from, CTplStyle* to) {
 
 int PointIndex(const CTplStyle* style, const CTplPoint* p) { return style && p ? style->GetElementIndex(p) : -1; }
 
-void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
+void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTplPoint*>& points) {
     if (!style || style->IsBeingDestroyed()) return;
     std::vector<CTplPoint*> done;
     for (CTplPoint* p : points) {
@@ -31,4 +35,24 @@ void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<
         if (piece && piece->RefersTo(p)) continue;
         style->RemoveElement(p);
     }
+}
+
+BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                     std::initializer_list<CPoint> polygon) {
+    bool any = false;
+    int best = 0;
+    for (const CPoint& p : keys) {
+        const int d = PointDistance(x, y, p.x, p.y);
+        if (!any || d < best) best = d;
+        any = true;
+    }
+    if (any && best <= tolerance) {
+        if (distance) *distance = best;
+        return 1;
+    }
+    CPointList ring;
+    for (const CPoint& p : polygon) ring.AddTail(p);
+    if (!IsPointInPolygonOrOn(x, y, ring)) return 0;
+    if (distance) *distance = tolerance;
+    return 1;
 }

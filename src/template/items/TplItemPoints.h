@@ -5,6 +5,9 @@
 
 #include <initializer_list>
 
+#include "platform/Types.h"
+#include <vector>
+
 class CTplElement;
 class CTplPiece;
 class CTplPoint;
@@ -20,4 +23,13 @@ int PointIndex(const CTplStyle* style, const CTplPoint* p);
 // torn down (its elements go anyway) or something else still uses them: an
 // element, a dimension, another piece or another item of the piece. The
 // item must hold them no longer when this is asked.
-void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points);
+void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTplPoint*>& points);
+inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initializer_list<CTplPoint*> points) {
+    DropHiddenPoints(piece, style, std::vector<CTplPoint*>(points));
+}
+
+// An item's hit: the nearest key point (a later one only when strictly
+// nearer) within the tolerance, that distance; else inside or on the polygon,
+// the tolerance itself; else no hit and distance untouched.
+BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                     std::initializer_list<CPoint> polygon);

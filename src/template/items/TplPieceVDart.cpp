@@ -1,6 +1,7 @@
 #include "template/items/TplPieceVDart.h"
 
 #include "template/TplSettings.h"
+#include "template/items/TplItemPoints.h"
 #include "template/items/TplItemShapes.h"
 #include "template/TplStyle.h"
 #include "template/pieces/TplPiece.h"
@@ -167,17 +168,8 @@ void DrawInnerDart(const CTplPieceInnerVDart& dart, const CTplDartShape& s, Devi
 // The nearest of the five points within the tolerance, else the inside of
 // the dart polygon at the tolerance itself.
 BOOL HitShape(const CTplDartShape& s, int x, int y, double tolerance, double* distance) {
-    int best = PointDistance(x, y, s.LegEnd1.x, s.LegEnd1.y);
-    for (const CPoint& p : {s.FoldPoint, s.LegEnd2, s.Base, s.Apex}) best = std::min(best, PointDistance(x, y, p.x, p.y));
-    if (best <= tolerance) {
-        if (distance) *distance = best;
-        return 1;
-    }
-    CPointList polygon;
-    for (const CPoint& p : {s.LegEnd1, s.FoldPoint, s.LegEnd2, s.Apex}) polygon.AddTail(p);
-    if (!IsPointInPolygonOrOn(x, y, polygon)) return 0;
-    if (distance) *distance = tolerance;
-    return 1;
+    return HitKeysOrInside(x, y, tolerance, distance, {s.LegEnd1, s.FoldPoint, s.LegEnd2, s.Base, s.Apex},
+                           {s.LegEnd1, s.FoldPoint, s.LegEnd2, s.Apex});
 }
 
 int BaseSize(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }

@@ -8,6 +8,8 @@
 
 #include "template/items/TplPieceDart.h"
 
+#include "geometry/OutlineVertex.h"
+
 #include <vector>
 
 class CTplPieceBorderVDart : public CTplPieceDart {
@@ -41,6 +43,8 @@ public:
     void PlotPlacedDart(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override {
         PlotPlaced(size, job, view, placement);
     }
+    // Type 6: the leg ends, the apex and one record of the marks.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
     // Fields in record order.
     int m_nFoldSide = 0;        // 0 at the base point, 1 towards the second leg, 2 towards the first
@@ -83,6 +87,8 @@ public:
     void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     BOOL StoreShape(int size, CArchive& ar) override;
+    // Type 9: the leg ends and the apex.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
     // Fields in record order.
     int m_nEndMark = 0;  // 0 drill marks, 1 none, 2 a centre line

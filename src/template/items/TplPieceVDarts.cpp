@@ -2,6 +2,7 @@
 
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
+#include "template/items/TplPieceLegDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
@@ -98,18 +99,16 @@ void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {
     l2 = CPoint(RoundClamp(a.x + hx), RoundClamp(a.y - hy));
 }
 
-namespace {
-
 // The point moves along the line from B through it onto the closed outline,
 // to the crossing nearest to it ahead of B. ok stays when the line misses.
-void OntoOutline(CPoint b, CPoint& point, const CPointList& closed, int& ok) {
+void MoveOntoOutline(CPoint b, CPoint& point, const CPointList& closed, int& ok) {
     if (!ok) return;
     CPointList crossings;
     if (IntersectLine2PPolyline(b.x, b.y, point.x, point.y, closed, crossings) < 1 || crossings.IsEmpty()) return;
     ok = NearestPointTowards(b.x, b.y, point.x, point.y, crossings, point) ? 1 : 0;
 }
 
-void InsertOnOutline(CPointList& outline, CPoint p) {
+void SnapIntoOutline(CPointList& outline, CPoint p) {
     CPoint snapped;
     double distance = 0.0;
     POSITION start = nullptr;
@@ -120,11 +119,26 @@ void InsertOnOutline(CPointList& outline, CPoint p) {
     if (!vertex && start) outline.InsertAfter(start, p);
 }
 
-int RunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
+int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
     CPointList part;
     if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, part)) return 0;
     return PolylineLength(part);
 }
+
+bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
+                  CPoint& fold) {
+    if (side != 1 && side != 2) return false;
+    const CPoint leg = side == 1 ? l2 : l1;
+    CPoint v;
+    if (!VertexAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 2.0 : -2.0) * scale, v)) return false;
+    // The outline's direction at the leg end mirrored across the leg.
+    const double t = GetLineAngle(leg, b) - GetLineAngle(leg, v);
+    CPoint f = b;
+    RotatePointInPlace(f, leg, std::sin(t), std::cos(t));
+    return IntersectLinesPt(a, b, f, leg, fold) == 1;
+}
+
+namespace {
 
 // Everything through the other's parameters; the points by index and the
 // width's terms mapped into this style; every size dirty.
@@ -152,52 +166,24 @@ void CTplPieceVDart1::GetParams(CParams& out) const {
     out.base = m_placing.base;
     out.apex = m_placing.apex;
     out.width = m_placing.width;
-    out.foldSide = m_nFoldSide;
-    out.endMark = m_nEndMark;
-    out.drillSymbol = m_nDrillSymbol;
-    out.reserved1 = m_nReserved1;
-    out.endMarkDistance = m_nEndMarkDistance;
-    out.drillRadius = m_nDrillRadius;
-    out.notchOption = m_nNotchOption;
-    out.reserved2 = m_nReserved2;
-    out.notchType = m_nNotchType;
-    out.notchDepth = m_nNotchDepth;
-    out.notchWidth = m_nNotchWidth;
+    FieldsOut(*this, out);
 }
 
 void CTplPieceVDart1::SetParams(const CParams& in) {
     m_placing.base = in.base;
     m_placing.apex = in.apex;
     m_placing.width = in.width;
-    m_nFoldSide = in.foldSide;
-    m_nEndMark = in.endMark;
-    m_nDrillSymbol = in.drillSymbol;
-    m_nReserved1 = in.reserved1;
-    m_nEndMarkDistance = in.endMarkDistance;
-    m_nDrillRadius = in.drillRadius;
-    m_nNotchOption = in.notchOption;
-    m_nReserved2 = in.reserved2;
-    m_nNotchType = in.notchType;
-    m_nNotchDepth = in.notchDepth;
-    m_nNotchWidth = in.notchWidth;
+    FieldsIn(*this, in);
     MarkDirty(-1);
 }
 
 CPoint CTplPieceVDart1::FoldPoint(const CPointList& outline, CPoint a, CPoint b, CPoint l1, CPoint l2,
                                   bool outer) const {
     if (m_nFoldSide != 1 && m_nFoldSide != 2) return a;
-    const CPoint leg = m_nFoldSide == 1 ? l2 : l1;
-    const CPoint fallback = outer ? leg : a;
     const double scale = GetStyle() ? GetStyle()->GetScale() : 100.0;
-    CPoint v;
-    if (!VertexAtDistanceOnClosed(outline, leg.x, leg.y, (m_nFoldSide == 1 ? 2.0 : -2.0) * scale, v)) return fallback;
-    // The outline's direction at the leg end mirrored across the leg.
-    const double t = GetLineAngle(leg, b) - GetLineAngle(leg, v);
-    CPoint f = b;
-    RotatePointInPlace(f, leg, std::sin(t), std::cos(t));
-    CPoint crossing;
-    if (IntersectLinesPt(a, b, f, leg, crossing) != 1) return fallback;
-    return crossing;
+    CPoint fold;
+    if (MirroredFold(outline, scale, m_nFoldSide, a, b, l1, l2, fold)) return fold;
+    return outer ? (m_nFoldSide == 1 ? l2 : l1) : a;
 }
 
 BOOL CTplPieceVDart1::Recompute(int size) {
@@ -213,16 +199,16 @@ BOOL CTplPieceVDart1::Recompute(int size) {
     CPoint l2;
     MouthEnds(a, b, m_placing.width.Evaluate(size), l1, l2);
     outline.AddTail(CPoint(outline.IsEmpty() ? CPoint() : outline.GetHead()));
-    OntoOutline(b, l1, outline, ok);
-    OntoOutline(b, l2, outline, ok);
+    MoveOntoOutline(b, l1, outline, ok);
+    MoveOntoOutline(b, l2, outline, ok);
     CPoint f = a;
     if (ok) {
         outline.RemoveTail();
-        InsertOnOutline(outline, l1);
-        InsertOnOutline(outline, l2);
+        SnapIntoOutline(outline, l1);
+        SnapIntoOutline(outline, l2);
         const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
         // The shorter counter-clockwise run lies inside the mouth.
-        if (RunLength(scale, outline, l1, l2) > RunLength(scale, outline, l2, l1)) std::swap(l1, l2);
+        if (CcwRunLength(scale, outline, l1, l2) > CcwRunLength(scale, outline, l2, l1)) std::swap(l1, l2);
         f = FoldPoint(outline, a, b, l1, l2, false);
     } else {
         l1 = l2 = f = a;
@@ -234,9 +220,9 @@ BOOL CTplPieceVDart1::Recompute(int size) {
         piece->GetOuterPolyline(size, outer);
         if (outer.GetCount() < 3) ok = 0;
         outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
-        OntoOutline(b, l1, outer, ok);
-        OntoOutline(b, a, outer, ok);
-        OntoOutline(b, l2, outer, ok);
+        MoveOntoOutline(b, l1, outer, ok);
+        MoveOntoOutline(b, a, outer, ok);
+        MoveOntoOutline(b, l2, outer, ok);
         f = FoldPoint(outer, a, b, l1, l2, true);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] =
@@ -248,9 +234,7 @@ BOOL CTplPieceVDart1::Recompute(int size) {
 
 BOOL CTplPieceVDart1::Load(CArchive& ar) {
     m_placing.Load(ar, GetStyle());
-    ar >> m_nFoldSide >> m_nEndMark >> m_nDrillSymbol >> m_nReserved1 >> m_nEndMarkDistance >> m_nDrillRadius >>
-        m_nNotchOption >> m_nReserved2 >> m_nNotchType >> m_nNotchDepth >> m_nNotchWidth;
-    if (m_nEndMark == 2) m_nEndMark = 1;
+    LoadFields(ar, *this);
     MarkDirty(-1);
     return 1;
 }
@@ -258,27 +242,11 @@ BOOL CTplPieceVDart1::Load(CArchive& ar) {
 BOOL CTplPieceVDart1::Store(CArchive& ar) {
     ar << static_cast<int>(kDart) << static_cast<int>(kVDart1);
     m_placing.Store(ar, GetStyle());
-    ar << m_nFoldSide << m_nEndMark << m_nDrillSymbol << m_nReserved1 << m_nEndMarkDistance << m_nDrillRadius
-       << m_nNotchOption << m_nReserved2 << m_nNotchType << m_nNotchDepth << m_nNotchWidth;
+    StoreFields(ar, *this);
     return 1;
 }
 
 void CTplPieceVDart1::CopyFrom(const CTplPieceItem& other) { CopyDart(*this, other); }
-
-int CTplPieceVDart1::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
-    out.RemoveAll();
-    CTplDartShape s;
-    GetShape(GetStyle() ? GetStyle()->GetBaseSizeIndex() : 0, s);
-    typeCode = 6;
-    out.AddTail(COutlineVertex(s.LegEnd1.x, s.LegEnd1.y, m_nEndMark == 0 ? 258 : 2));
-    out.AddTail(COutlineVertex(s.Apex.x, s.Apex.y, 5));
-    out.AddTail(COutlineVertex(s.LegEnd2.x, s.LegEnd2.y, 2));
-    const int fold = m_nFoldSide == 1 ? 0x100 : m_nFoldSide == 2 ? 0x200 : 0;
-    const auto packed = static_cast<std::int32_t>((static_cast<std::uint32_t>(m_nNotchDepth) & 0xFFFFu) |
-                                                  (static_cast<std::uint32_t>(m_nNotchWidth) << 16));
-    out.AddTail(COutlineVertex(m_nEndMarkDistance, packed, 105 | fold));
-    return 1;
-}
 
 // ---- Inside the piece -------------------------------------------------------------
 
@@ -288,30 +256,14 @@ void CTplPieceInnerVDart2::GetParams(CParams& out) const {
     out.base = m_placing.base;
     out.apex = m_placing.apex;
     out.width = m_placing.width;
-    out.endMark = m_nEndMark;
-    out.apexDrillSymbol = m_nApexDrillSymbol;
-    out.reserved1 = m_nReserved1;
-    out.apexDrillDistance = m_nApexDrillDistance;
-    out.apexDrillRadius = m_nApexDrillRadius;
-    out.legDrillSymbol = m_nLegDrillSymbol;
-    out.reserved2 = m_nReserved2;
-    out.legDrillDistance = m_nLegDrillDistance;
-    out.legDrillRadius = m_nLegDrillRadius;
+    FieldsOut(*this, out);
 }
 
 void CTplPieceInnerVDart2::SetParams(const CParams& in) {
     m_placing.base = in.base;
     m_placing.apex = in.apex;
     m_placing.width = in.width;
-    m_nEndMark = in.endMark;
-    m_nApexDrillSymbol = in.apexDrillSymbol;
-    m_nReserved1 = in.reserved1;
-    m_nApexDrillDistance = in.apexDrillDistance;
-    m_nApexDrillRadius = in.apexDrillRadius;
-    m_nLegDrillSymbol = in.legDrillSymbol;
-    m_nReserved2 = in.reserved2;
-    m_nLegDrillDistance = in.legDrillDistance;
-    m_nLegDrillRadius = in.legDrillRadius;
+    FieldsIn(*this, in);
     MarkDirty(-1);
 }
 
@@ -330,9 +282,7 @@ BOOL CTplPieceInnerVDart2::Recompute(int size) {
 
 BOOL CTplPieceInnerVDart2::Load(CArchive& ar) {
     m_placing.Load(ar, GetStyle());
-    ar >> m_nEndMark >> m_nApexDrillSymbol >> m_nReserved1 >> m_nApexDrillDistance >> m_nApexDrillRadius >>
-        m_nLegDrillSymbol >> m_nReserved2 >> m_nLegDrillDistance >> m_nLegDrillRadius;
-    if (m_nEndMark == 2) m_nEndMark = 1;
+    LoadFields(ar, *this);
     MarkDirty(-1);
     return 1;
 }
@@ -340,14 +290,30 @@ BOOL CTplPieceInnerVDart2::Load(CArchive& ar) {
 BOOL CTplPieceInnerVDart2::Store(CArchive& ar) {
     ar << static_cast<int>(kDart) << static_cast<int>(kInnerVDart2);
     m_placing.Store(ar, GetStyle());
-    ar << m_nEndMark << m_nApexDrillSymbol << m_nReserved1 << m_nApexDrillDistance << m_nApexDrillRadius
-       << m_nLegDrillSymbol << m_nReserved2 << m_nLegDrillDistance << m_nLegDrillRadius;
+    StoreFields(ar, *this);
     return 1;
 }
 
 void CTplPieceInnerVDart2::CopyFrom(const CTplPieceItem& other) { CopyDart(*this, other); }
 
-int CTplPieceInnerVDart2::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+// ---- Outline vertices of the two bases -----------------------------------------
+
+int CTplPieceBorderVDart::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+    out.RemoveAll();
+    CTplDartShape s;
+    GetShape(GetStyle() ? GetStyle()->GetBaseSizeIndex() : 0, s);
+    typeCode = 6;
+    out.AddTail(COutlineVertex(s.LegEnd1.x, s.LegEnd1.y, m_nEndMark == 0 ? 258 : 2));
+    out.AddTail(COutlineVertex(s.Apex.x, s.Apex.y, 5));
+    out.AddTail(COutlineVertex(s.LegEnd2.x, s.LegEnd2.y, 2));
+    const int fold = m_nFoldSide == 1 ? 0x100 : m_nFoldSide == 2 ? 0x200 : 0;
+    const auto packed = static_cast<std::int32_t>((static_cast<std::uint32_t>(m_nNotchDepth) & 0xFFFFu) |
+                                                  (static_cast<std::uint32_t>(m_nNotchWidth) << 16));
+    out.AddTail(COutlineVertex(m_nEndMarkDistance, packed, 105 | fold));
+    return 1;
+}
+
+int CTplPieceInnerVDart::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
     out.RemoveAll();
     CTplDartShape s;
     GetShape(GetStyle() ? GetStyle()->GetBaseSizeIndex() : 0, s);

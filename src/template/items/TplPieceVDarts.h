@@ -43,6 +43,22 @@ public:
 // coincide).
 void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2);
 
+// The point moves along the line from `from` through it onto the closed
+// outline, to the crossing nearest to it ahead of `from`; nothing moves once
+// ok is 0, and ok stays when the line misses.
+void MoveOntoOutline(CPoint from, CPoint& point, const CPointList& closed, int& ok);
+// The point itself goes into the outline after the segment it lies within
+// 5 units of, unless it is a vertex already; a point farther off is not.
+void SnapIntoOutline(CPointList& outline, CPoint p);
+// The length of the counter-clockwise run from one point to the other.
+int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to);
+// Where the outline's direction at the fold leg (side 1 the second leg L2,
+// side 2 the first L1), mirrored across the leg to the apex B, meets the
+// centre line A-B; false for another side or when the lines do not meet in
+// one point.
+bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
+                  CPoint& fold);
+
 // What both V-darts do alike through their placing.
 template <class Base>
 class CTplPlacedDart : public Base {
@@ -105,8 +121,6 @@ public:
     BOOL Load(CArchive& ar) override;
     BOOL Store(CArchive& ar) override;
     void CopyFrom(const CTplPieceItem& other) override;
-    // Type 6: the leg ends, the apex and one record of the marks.
-    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
 private:
     // The fold point of the mouth L1-L2 on the closed outline O.
@@ -131,6 +145,4 @@ public:
     BOOL Load(CArchive& ar) override;
     BOOL Store(CArchive& ar) override;
     void CopyFrom(const CTplPieceItem& other) override;
-    // Type 9: the leg ends and the apex.
-    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 };

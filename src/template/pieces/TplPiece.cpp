@@ -3,6 +3,8 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/items/TplPieceKnifePleat.h"
+#include "template/items/TplPieceLegDarts.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -259,8 +261,18 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
             if (subKind == CTplPieceDart::kVDart1) return new CTplPieceVDart1(piece);
             return new CTplPieceInnerVDart2(piece);
         }
+        if (CTplPieceItem* dart = MakeLegDart(piece, subKind)) {
+            if (known) *known = 1;
+            return dart;
+        }
         [[fallthrough]];
     case CTplPieceItem::kPleat:
+        if (kind == CTplPieceItem::kPleat) {
+            if (CTplPieceItem* pleat = MakePleat(piece, subKind)) {
+                if (known) *known = 1;
+                return pleat;
+            }
+        }
         // A single bit among the family's.
         listed = subKind > 0 && (subKind & (subKind - 1)) == 0 && (subKind & ListedSubKinds(kind)) != 0;
         break;

@@ -1,0 +1,118 @@
+// The pleats a template lays across a piece between two drafting points, as
+// wide at each as their two width formulas give, their lines carried onto
+// the seam and cut lines and folded: CTplPieceKnifePleat1 to the side its
+// fold side names, CTplPieceBoxPleat16 both ways about its centre line.
+#pragma once
+
+#include "template/items/TplItemFrame.h"
+#include "template/items/TplPiecePleat.h"
+
+#include "geometry/OutlineVertex.h"
+
+#include <vector>
+
+class CTplPoint;
+
+// What the pleats laid between two points with a width at each share: the
+// record, the parameters the conversion reads, the two per-size caches,
+// sizes, bounds and copies.
+template <class Shape>
+class CTplPleatBetweenPoints : public CTplFramedItem<CTplPiecePleat> {
+public:
+    CTplPleatBetweenPoints(CTplPiece* piece, int subKind);
+
+    // What the conversion reads, in its order.
+    struct CParams {
+        CTplPoint* pointA = nullptr;
+        CTplPoint* pointB = nullptr;
+        CTplFormula widthA;
+        CTplFormula widthB;
+        int foldSide = 0, notchCode = 0, spareValue = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    };
+    void GetParams(CParams& out) const;
+    // Every size dirty afterwards.
+    void SetParams(const CParams& in);
+
+    // The shape of a size, recomputed first when the size is dirty.
+    BOOL GetShape(int size, Shape& out);
+    // 0 without touching out when the piece has no outer outline.
+    BOOL GetOuterShape(int size, Shape& out);
+
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    CRect GetBounds(int size) override;
+    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override {
+        PlotPlacedPleat(size, job, view, placement);
+    }
+    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    BOOL Load(CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+
+    // Fields in record order.
+    int m_nFoldSide = 0;
+    int m_nNotchCode = 0;
+    int m_nSpareValue = 0;
+    int m_nNotchType = 0;
+    int m_nNotchDepth = 0;
+    int m_nNotchWidth = 0;
+
+protected:
+    std::vector<Shape> m_aShapes;
+    std::vector<Shape> m_aOuterShapes;
+};
+
+// A knife pleat: shape points A, B, A1, B1, A2, B2, MA, MB.
+class CTplPieceKnifePleat1 : public CTplPleatBetweenPoints<CTplPleatShape> {
+public:
+    explicit CTplPieceKnifePleat1(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+    BOOL HitTest(int x, int y, double tolerance, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    BOOL StoreShape(int size, CArchive& ar) override;
+    void FoldIntoBorder(int size, CPointList& outline) override;
+    void FoldIntoOuterBorder(int size, CPointList& outline) override;
+    void PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    // Type 7: the pleat lines' ends and the fold points, tagged.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
+
+private:
+    template <class Device>
+    void Output(int size, Device* device, const CViewTransform& view);
+    template <class Device>
+    void OutputPlaced(int size, Device* device, const CViewTransform& view, const CPlacement& placement);
+    // The fold points MA and MB of the pleat lines on the closed outline.
+    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
+};
+
+// A box pleat: shape points CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2,
+// PeakA1, PeakB1, PeakA2, PeakB2; the two fold lines lean by a quarter of the
+// width difference, the peaks halve each side.
+class CTplPieceBoxPleat16 : public CTplPleatBetweenPoints<CTplBoxPleatShape> {
+public:
+    explicit CTplPieceBoxPleat16(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+    BOOL HitTest(int x, int y, double tolerance, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    BOOL StoreShape(int size, CArchive& ar) override;
+    void FoldIntoBorder(int size, CPointList& outline) override;
+    void FoldIntoOuterBorder(int size, CPointList& outline) override;
+    void PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    // Type 7: each line from its A end to its B end, tagged.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
+
+private:
+    template <class Device>
+    void Output(int size, Device* device, const CViewTransform& view, const CPlacement* placement);
+};
+
+// A new empty pleat of the built sub-kinds; none for another.
+CTplPieceItem* MakePleat(CTplPiece* piece, int subKind);

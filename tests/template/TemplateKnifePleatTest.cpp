@@ -1,0 +1,408 @@
+// The knife and box pleats a template lays across a piece between two
+// points: their lines carried onto the seam and cut lines in every size, the
+// fold points and peaks, their output and marks, and their records.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/elements/TplLine.h"
+#include "template/items/TplPieceKnifePleat.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/points/TplPoint.h"
+
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/RecordingDC.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemplateKnifePleatTest : public TemplateTest {};
+
+// A square piece whose top edge lies at y = 500 - 500 s in size s, the
+// pleat's points at (5000, 2000) and (5000, 8000).
+struct CPleatPiece {
+    std::unique_ptr<CTplStyle> style = ThreeSizes();
+    CTplPiece* piece = nullptr;
+    CTplPoint* a = nullptr;
+    CTplPoint* b = nullptr;
+
+    static int Top(int size) { return 500 - 500 * size; }
+
+    explicit CPleatPiece(int cutWidth = 0) {
+        style->SetScale(100);
+        piece = new CTplPiece(style.get());
+        style->AddPieceTail(piece);
+        const auto top = [this](int x) { return Placed(*style, {x, Top(0)}, {x, Top(1)}, {x, Top(2)}); };
+        const std::vector<CTplPoint*> corners = {top(0), top(10000), Add<CTplPointFree>(*style, CPoint(10000, 10000)),
+                                                 Add<CTplPointFree>(*style, CPoint(0, 10000))};
+        auto* border = new CTplPieceBorder(piece);
+        piece->AddItem(border);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            CTplPoint* p = corners[i];
+            CTplPoint* q = corners[(i + 1) % corners.size()];
+            border->AddSegment(Add<CTplLine>(*style, 0, 1, p, q), p, q);
+        }
+        if (cutWidth)
+            for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
+        a = Add<CTplPointFree>(*style, CPoint(5000, 2000));
+        b = Add<CTplPointFree>(*style, CPoint(5000, 8000));
+    }
+    template <class Pleat = CTplPieceKnifePleat1>
+    Pleat* AddPleat(int wa, int wb, int foldSide = 0) {
+        auto* pleat = new Pleat(piece);
+        typename Pleat::CParams p;
+        p.pointA = a;
+        p.pointB = b;
+        p.widthA = ConstantFormula(style.get(), wa);
+        p.widthB = ConstantFormula(style.get(), wb);
+        p.foldSide = foldSide;
+        p.notchType = 2;
+        p.notchDepth = 300;
+        p.notchWidth = 100;
+        pleat->SetParams(p);
+        piece->AddItem(pleat);
+        return pleat;
+    }
+};
+
+std::vector<CPoint> PointsOf(const CTplPleatShape& s) {
+    std::vector<CPoint> out;
+    for (int i = 0; i < 8; ++i) out.push_back(s.GetPoint(i));
+    return out;
+}
+
+TEST_F(TemplateKnifePleatTest, LinesReachTheSeamAndCutLinesInEverySize) {
+    struct Case {
+        const char* name;
+        int wa, wb, foldSide;
+        int halfA, halfB;
+    } cases[] = {
+        {"even width", 1000, 1000, 0, 500, 500},
+        {"negated widths give the same pleat", -1000, -1000, 0, 500, 500},
+        {"folded the other way", 1000, 1000, 1, 500, 500},
+        {"widths 0", 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        CTplPieceKnifePleat1* pleat = f.AddPleat(c.wa, c.wb, c.foldSide);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000));
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            // The lines' A ends on the top edge, their B ends on the bottom,
+            // the opening's two ends either side of the centre line.
+            EXPECT_EQ(p[2].y, top);
+            EXPECT_EQ(p[4].y, top);
+            EXPECT_EQ(std::abs(p[2].x - 5000), c.halfA);
+            EXPECT_EQ(p[2].x + p[4].x, 10000);
+            EXPECT_EQ(p[3].y, 10000);
+            EXPECT_EQ(p[5].y, 10000);
+            EXPECT_EQ(std::abs(p[3].x - 5000), c.halfB);
+            EXPECT_EQ(p[2].x, p[3].x) << "each line keeps to its side";
+            // Square to both edges: the peaks halfway on them.
+            EXPECT_EQ(p[6], CPoint(5000, top));
+            EXPECT_EQ(p[7], CPoint(5000, 10000));
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            const std::vector<CPoint> q = PointsOf(o);
+            EXPECT_EQ(q[2], CPoint(p[2].x, top - 1000));
+            EXPECT_EQ(q[5], CPoint(p[5].x, 11000));
+            EXPECT_EQ(q[6], CPoint(5000, top - 1000));
+            EXPECT_EQ(pleat->GetBounds(size), CRect(5000 - c.halfA, top - 1000, 5001 + c.halfA, 11001));
+        }
+    }
+    // The negated widths' pleat is the even one exactly.
+    CPleatPiece f;
+    CTplPleatShape even;
+    CTplPleatShape negated;
+    f.AddPleat(1000, 1000)->GetShape(1, even);
+    f.AddPleat(-1000, -1000)->GetShape(1, negated);
+    EXPECT_EQ(PointsOf(even), PointsOf(negated));
+}
+
+TEST_F(TemplateKnifePleatTest, TaperFoldsAndFailures) {
+    CPleatPiece f;
+    // 40 at A, 20 at B: the lines lean in towards B.
+    CTplPieceKnifePleat1* taper = f.AddPleat(40, 20);
+    CTplPleatShape s;
+    taper->GetShape(1, s);
+    EXPECT_NEAR(std::abs(s.GetPoint(2).x - s.GetPoint(4).x), 40 + 40 * 2000 / 6000 / 2, 3);
+    EXPECT_NEAR(std::abs(s.GetPoint(3).x - s.GetPoint(5).x), 20 - 20 * 2000 / 6000 / 2, 3);
+    EXPECT_EQ(s.GetPoint(2).y, 0);
+
+    // A missing point: every line collapses onto A and B.
+    CTplPieceKnifePleat1* lost = f.AddPleat(1000, 1000);
+    lost->ReplaceElement(f.b, nullptr);
+    EXPECT_EQ(lost->Recompute(1), 0);
+    lost->GetShape(1, s);
+    EXPECT_EQ(PointsOf(s), (std::vector<CPoint>{{5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}}));
+    // Both points at one position: no direction, the size fails.
+    CTplPieceKnifePleat1* flat = f.AddPleat(1000, 1000);
+    flat->ReplaceElement(f.b, f.a);
+    EXPECT_EQ(flat->Recompute(1), 0);
+}
+
+TEST_F(TemplateKnifePleatTest, OutputNotchesAndCachedMarks) {
+    const auto notches = [](const CRecordingDC& dc) {
+        int lines = 0;
+        for (const SDCCall& c : dc.GetCalls()) lines += c.kind == SDCCall::EKind::LineTo;
+        return lines;
+    };
+    const CViewTransform view(10.0, CPoint());
+    int plain = 0;
+    for (int cut : {0, 1000}) {
+        SCOPED_TRACE(cut);
+        CPleatPiece f(cut);
+        CTplPieceKnifePleat1* pleat = f.AddPleat(1000, 1000);
+        CRecordingDC dc;
+        pleat->Draw(1, &dc, view);
+        CRecordingDC placed;
+        pleat->DrawPlaced(1, &placed, view, CPlacement());
+        if (!cut) {
+            plain = notches(dc);
+            // Lines and marks only; placed output adds the four V notches.
+            EXPECT_GT(notches(placed), plain);
+        } else {
+            EXPECT_EQ(notches(dc), notches(placed)) << "with a cut line both draw the notches";
+            EXPECT_GT(notches(dc), plain);
+        }
+        // The marks were laid once on the cached record and stay.
+        pleat->Draw(1, &dc, view);
+        CTplPleatShape s;
+        pleat->GetShape(1, s);
+        EXPECT_EQ(s.GetLayings(), 1);
+        pleat->MarkDirty(-1);
+        pleat->GetShape(1, s);
+        EXPECT_EQ(s.GetLayings(), 0) << "recomputed: laid afresh on next use";
+        CRecordingPlotJob job;
+        pleat->Plot(1, &job, view);
+        pleat->PlotPlaced(1, &job, view, CPlacement());
+        EXPECT_FALSE(job.m_calls.empty());
+    }
+}
+
+TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
+    CPleatPiece f;
+    CTplPieceKnifePleat1* pleat = f.AddPleat(1000, 1000);
+    double d = -1.0;
+    EXPECT_TRUE(pleat->HitTest(4500, 20, 20.0, &d));
+    EXPECT_EQ(d, 20.0);
+    d = -1.0;
+    EXPECT_TRUE(pleat->HitTest(5100, 5000, 20.0, &d)) << "inside the pleat";
+    EXPECT_EQ(d, 20.0);
+    EXPECT_FALSE(pleat->HitTest(7000, 5000, 20.0, &d));
+    int type = 0;
+    CVertexList vertices;
+    pleat->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 7);
+    std::vector<int> tags;
+    for (POSITION p = vertices.GetHeadPosition(); p;) tags.push_back(vertices.GetNext(p).tag);
+    EXPECT_EQ(tags, (std::vector<int>{0, 4, 1, 4, 3, 4}));
+    // The seam line takes both openings: three points each instead of none.
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    pleat->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 6);
+}
+
+std::vector<CPoint> BoxPoints(const CTplBoxPleatShape& s) {
+    std::vector<CPoint> out;
+    for (int i = 0; i < 10; ++i) out.push_back(s.GetPoint(i));
+    return out;
+}
+
+TEST_F(TemplateKnifePleatTest, BoxPleatFoldsBothWaysInEverySize) {
+    // Points: CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2, PeakA1, PeakB1,
+    // PeakA2, PeakB2.
+    for (int w : {1000, -1000}) {
+        SCOPED_TRACE(w);
+        CPleatPiece f(1000);
+        auto* box = f.AddPleat<CTplPieceBoxPleat16>(w, w);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(box->Recompute(size), 1);
+            CTplBoxPleatShape s;
+            ASSERT_TRUE(box->GetShape(size, s));
+            const std::vector<CPoint> p = BoxPoints(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000)) << "the centres stay on the seam-line pass";
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[2].y, top);
+            EXPECT_EQ(p[4].y, top);
+            EXPECT_EQ(p[3].y, 10000);
+            EXPECT_EQ(std::abs(p[2].x - 5000), 500);
+            EXPECT_EQ(p[2].x + p[4].x, 10000);
+            EXPECT_EQ(p[2].x, p[3].x);
+            // Square to the edges: each peak halfway between its fold end and
+            // the centre line, on the edge.
+            EXPECT_EQ(p[6], CPoint((p[2].x + 5000) / 2, top));
+            EXPECT_EQ(p[8], CPoint((p[4].x + 5000) / 2, top));
+            EXPECT_EQ(p[7], CPoint((p[3].x + 5000) / 2, 10000));
+            CTplBoxPleatShape o;
+            ASSERT_TRUE(box->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(5000, top - 1000)) << "on the cut line the centres move too";
+            EXPECT_EQ(o.GetPoint(1), CPoint(5000, 11000));
+            EXPECT_EQ(o.GetPoint(6), CPoint((p[2].x + 5000) / 2, top - 1000));
+        }
+    }
+    CPleatPiece f;
+    CTplBoxPleatShape even;
+    CTplBoxPleatShape negated;
+    f.AddPleat<CTplPieceBoxPleat16>(1000, 1000)->GetShape(1, even);
+    f.AddPleat<CTplPieceBoxPleat16>(-1000, -1000)->GetShape(1, negated);
+    EXPECT_EQ(BoxPoints(even), BoxPoints(negated)) << "negated widths give the same pleat";
+}
+
+TEST_F(TemplateKnifePleatTest, BoxPleatTapersFailsAndDraws) {
+    CPleatPiece f;
+    // 40 at A, 20 at B: both fold lines lean towards the centre line at B.
+    auto* taper = f.AddPleat<CTplPieceBoxPleat16>(40, 20);
+    CTplBoxPleatShape s;
+    taper->GetShape(1, s);
+    EXPECT_LT(std::abs(s.GetPoint(3).x - s.GetPoint(5).x), std::abs(s.GetPoint(2).x - s.GetPoint(4).x));
+    EXPECT_EQ(s.GetPoint(2).y, 0);
+    // Widths further apart than four times the centres' distance: the fold
+    // lines are undefined and the pleat shrinks onto its centre line.
+    CTplPoint* close = Add<CTplPointFree>(*f.style, CPoint(5000, 2010));
+    auto* wide = f.AddPleat<CTplPieceBoxPleat16>(100, 0);
+    wide->ReplaceElement(f.b, close);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    wide->GetShape(1, s);
+    const std::vector<CPoint> p = BoxPoints(s);
+    for (int i : {2, 4, 6, 8}) EXPECT_EQ(p[i], CPoint(5000, 2000));
+    for (int i : {3, 5, 7, 9}) EXPECT_EQ(p[i], CPoint(5000, 2010));
+
+    // Output: the profiles and lines; six notches only with a cut line or placed.
+    auto* box = f.AddPleat<CTplPieceBoxPleat16>(1000, 1000);
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC dc;
+    box->Draw(1, &dc, view);
+    CRecordingDC placed;
+    box->DrawPlaced(1, &placed, view, CPlacement());
+    EXPECT_GT(placed.GetCalls().size(), dc.GetCalls().size());
+    box->GetShape(1, s);
+    CRecordingPlotJob job;
+    box->Plot(1, &job, view);
+    box->PlotPlaced(1, &job, view, CPlacement());
+    EXPECT_FALSE(job.m_calls.empty());
+
+    double d = -1.0;
+    EXPECT_TRUE(box->HitTest(5000, 2000, 20.0, &d));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_FALSE(box->HitTest(8000, 5000, 20.0, &d));
+    int type = 0;
+    CVertexList vertices;
+    box->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 7);
+    std::vector<int> tags;
+    for (POSITION q = vertices.GetHeadPosition(); q;) tags.push_back(vertices.GetNext(q).tag);
+    EXPECT_EQ(tags, (std::vector<int>{0, 4, 1, 4, 1, 4, 1, 4, 3, 4}));
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    const int before = static_cast<int>(ring.GetCount());
+    box->FoldIntoBorder(1, ring);
+    EXPECT_GT(static_cast<int>(ring.GetCount()), before);
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        box->StoreShape(1, ar);
+    }
+    CMemFile in(out.GetData());
+    CArchive ar(&in, CArchive::load);
+    std::vector<int> words(19);
+    for (int& w : words) ar >> w;
+    EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 2), (std::vector<int>{64, 16}));
+    EXPECT_EQ(std::vector<int>(words.begin() + 6, words.begin() + 10), (std::vector<int>{5000, 2000, 5000, 8000}));
+}
+
+// The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
+// piece with a knife pleat and a box pleat.
+CTksFile PleatFile() {
+    CTksFile f;
+    f.version = 123;
+    f.mode = 2;
+    GradedSquareCorners(f);
+    f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
+    f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
+    GradedSquareSides(f);
+    f.Piece({}, 3);
+    f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
+    CTksFormula wa;
+    wa.constant = 1000;
+    CTksFormula wb;
+    wb.constant = 800;
+    f.pieces.I32(64).I32(1).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {1, 7, 8, 2, 300, 100}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(16).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wa);
+    for (int v : {0, 7, 8, 3, 300, 100}) f.pieces.I32(v);
+    return f;
+}
+
+TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(PleatFile().Bytes());
+    ASSERT_TRUE(style);
+    CTplPieceKnifePleat1* pleat = nullptr;
+    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
+        if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) pleat = k;
+    ASSERT_TRUE(pleat);
+    CTplPieceBoxPleat16* box = nullptr;
+    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
+        if (auto* k = dynamic_cast<CTplPieceBoxPleat16*>(item)) box = k;
+    ASSERT_TRUE(box);
+    CTplPieceBoxPleat16::CParams bp;
+    box->GetParams(bp);
+    EXPECT_EQ(bp.pointB, style->GetElementAt(5));
+    EXPECT_EQ(bp.widthB.Evaluate(2), 1000);
+    EXPECT_EQ(bp.notchType, 3);
+    CTplPieceKnifePleat1::CParams p;
+    pleat->GetParams(p);
+    EXPECT_EQ(p.pointA, style->GetElementAt(4));
+    EXPECT_EQ(p.pointB, style->GetElementAt(5));
+    EXPECT_EQ(p.widthA.Evaluate(0), 1000);
+    EXPECT_EQ(p.widthB.Evaluate(0), 800);
+    EXPECT_EQ(std::vector<int>({p.foldSide, p.notchCode, p.spareValue, p.notchType, p.notchDepth, p.notchWidth}),
+              std::vector<int>({1, 7, 8, 2, 300, 100}));
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        pleat->StoreShape(2, ar);
+    }
+    CMemFile in(out.GetData());
+    CArchive ar(&in, CArchive::load);
+    std::vector<int> words(15);
+    for (int& w : words) ar >> w;
+    CTplPleatShape s;
+    pleat->GetShape(2, s);
+    EXPECT_EQ(words, (std::vector<int>{64, 1, s.GetPoint(2).x, -500, s.GetPoint(3).x, 10000, s.GetPoint(4).x, -500,
+                                       s.GetPoint(5).x, 10000, 7, 8, 2, 300, 100}));
+}
+
+TEST_F(TemplateKnifePleatTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const std::vector<BYTE> bytes = PleatFile().Bytes();
+    ASSERT_TRUE(ReadTks(bytes));
+    std::ofstream out(std::string(dir) + "/knife-pleat-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace

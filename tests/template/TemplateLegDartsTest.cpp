@@ -1,0 +1,569 @@
+// V-darts placed by their two leg ends (a depth formula on the outline or
+// inside the piece, or a third point inside), and the frame every such item
+// shares: sizes, references, formulas, copies and hidden points.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/TplSizes.h"
+#include "template/elements/TplLine.h"
+#include "template/items/TplPieceLegDarts.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/points/TplPoint.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemplateLegDartTest : public TemplateTest {};
+
+// A square piece whose top edge lies at y = 500 - 500 s in size s (10000
+// wide, down to y = 10000), with leg points at x = 4500 and 5500 on it and a
+// free point at (5000, 3000).
+struct CLegPiece {
+    std::unique_ptr<CTplStyle> style = ThreeSizes();
+    CTplPiece* piece = nullptr;
+    std::vector<CTplPoint*> corners;
+    CTplPoint* leg1 = nullptr;
+    CTplPoint* leg2 = nullptr;
+    CTplPoint* apex = nullptr;
+
+    static int Top(int size) { return 500 - 500 * size; }
+
+    CTplPoint* OnTop(int x, int off = 0) {
+        return Placed(*style, {x, Top(0) + off}, {x, Top(1) + off}, {x, Top(2) + off});
+    }
+
+    explicit CLegPiece(int cutWidth = 0) {
+        style->SetScale(100);
+        piece = new CTplPiece(style.get());
+        style->AddPieceTail(piece);
+        corners = {OnTop(0), OnTop(10000), Placed(*style, {10000, 10000}, {10000, 10000}, {10000, 10000}),
+                   Placed(*style, {0, 10000}, {0, 10000}, {0, 10000})};
+        auto* border = new CTplPieceBorder(piece);
+        piece->AddItem(border);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            CTplPoint* a = corners[i];
+            CTplPoint* b = corners[(i + 1) % corners.size()];
+            border->AddSegment(Add<CTplLine>(*style, 0, 1, a, b), a, b);
+        }
+        if (cutWidth)
+            for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
+        leg1 = OnTop(4500);
+        leg2 = OnTop(5500);
+        apex = Add<CTplPointFree>(*style, CPoint(5000, 3000));
+    }
+    CTplPieceVDart4* AddDart(int depth, int foldSide = 0, CTplPoint* a = nullptr, CTplPoint* b = nullptr) {
+        auto* dart = new CTplPieceVDart4(piece);
+        CTplPieceVDart4::CParams p;
+        p.legPoint1 = a ? a : leg1;
+        p.legPoint2 = b ? b : leg2;
+        p.depth = ConstantFormula(style.get(), depth);
+        p.foldSide = foldSide;
+        p.notchType = 1;
+        p.notchDepth = 300;
+        p.notchWidth = 100;
+        dart->SetParams(p);
+        piece->AddItem(dart);
+        return dart;
+    }
+};
+
+TEST_F(TemplateLegDartTest, DepthDartOnTheSeamAndCutLinesInEverySize) {
+    CLegPiece f(1000);
+    CTplPieceVDart4* dart = f.AddDart(3000);
+    CTplPieceVDart4* swapped = f.AddDart(3000, 0, f.leg2, f.leg1);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CLegPiece::Top(size);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(size, s));
+        EXPECT_EQ(s.Base, CPoint(5000, top));
+        EXPECT_EQ(s.FoldPoint, s.Base);
+        EXPECT_EQ(s.Apex.x, 5000);
+        // The apex lies inside the piece, the depth away from the mouth.
+        EXPECT_EQ(s.Apex.y, top + 3000);
+        CTplDartShape t;
+        swapped->GetShape(size, t);
+        EXPECT_EQ(t, s) << "the legs are ordered by the outline, not by the record";
+        CTplDartShape o;
+        ASSERT_TRUE(dart->GetOuterShape(size, o));
+        // The legs and the mouth meet the cut line 1000 above on the lines
+        // from the apex.
+        EXPECT_EQ(o.Base, CPoint(5000, top - 1000));
+        EXPECT_EQ(o.Apex, s.Apex);
+        EXPECT_EQ(std::abs(o.LegEnd1.x - 5000), std::lround(500.0 * 4000 / 3000));
+        EXPECT_EQ(o.LegEnd1.y, top - 1000);
+        EXPECT_EQ(dart->GetBounds(size), CRect(o.LegEnd1.x < o.LegEnd2.x ? o.LegEnd1.x : o.LegEnd2.x, top - 1000,
+                                               (o.LegEnd1.x < o.LegEnd2.x ? o.LegEnd2.x : o.LegEnd1.x) + 1,
+                                               top + 3001));
+    }
+}
+
+TEST_F(TemplateLegDartTest, DepthsFoldsAndFailures) {
+    struct Case {
+        const char* name;
+        int depth;
+        int foldSide;
+        int ok;
+        bool sameLegs;
+        bool nullLeg;
+    } cases[] = {
+        {"depth 0: the apex on the mouth", 0, 0, 1, false, false},
+        {"negative depth: mirrored across the chord", -3000, 0, 1, false, false},
+        {"fold towards the second leg", 3000, 1, 1, false, false},
+        {"fold towards the first leg", 3000, 2, 1, false, false},
+        {"fold side out of range acts as none", 3000, 7, 1, false, false},
+        {"coincident legs", 3000, 1, 0, true, false},
+        {"missing leg keeps the old shape", 3000, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPieceVDart4* dart = f.AddDart(c.depth, c.foldSide, f.leg1, c.sameLegs ? f.leg1 : f.leg2);
+        CTplDartShape before;
+        dart->GetShape(0, before);
+        if (c.nullLeg) {
+            dart->ReplaceElement(f.leg2, nullptr);
+            EXPECT_EQ(dart->Recompute(0), 0);
+            CTplDartShape s;
+            dart->GetShape(0, s);
+            EXPECT_EQ(s, before);
+            continue;
+        }
+        EXPECT_EQ(dart->Recompute(0), c.ok);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        const int top = CLegPiece::Top(0);
+        if (c.sameLegs) {
+            const CPoint p(4500, top);
+            EXPECT_EQ(s, CTplDartShape(p.x, p.y, p.x, p.y, p.x, p.y, p.x, p.y, p.x, p.y));
+            continue;
+        }
+        EXPECT_EQ(s.Apex, CPoint(5000, top + c.depth));
+        if (c.foldSide == 1 || c.foldSide == 2) {
+            const CPoint leg = c.foldSide == 1 ? s.LegEnd2 : s.LegEnd1;
+            const CPoint other = c.foldSide == 1 ? s.LegEnd1 : s.LegEnd2;
+            // The outline runs on away from the mouth.
+            const double along = leg.x > other.x ? 1.0 : -1.0;
+            const CPoint expected = ExpectedFold(leg, s.Apex, along, 5000);
+            EXPECT_LE(std::abs(s.FoldPoint.x - expected.x), 1);
+            EXPECT_LE(std::abs(s.FoldPoint.y - expected.y), 1);
+            EXPECT_LT(s.FoldPoint.y, top) << "a closed dart's peak stands out of the seam";
+        } else {
+            EXPECT_EQ(s.FoldPoint, s.Base);
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, LegPointsNearTheOutlineAreSnappedIntoIt) {
+    // A leg end 3 units inside the top edge still orders the legs by the
+    // outline; the leg ends themselves stay where their points are.
+    for (int off : {3, 6}) {
+        SCOPED_TRACE(off);
+        CLegPiece f;
+        CTplPoint* near = f.OnTop(5500, off);
+        CTplPieceVDart4* a = f.AddDart(3000, 0, f.leg1, near);
+        CTplPieceVDart4* b = f.AddDart(3000, 0, near, f.leg1);
+        CTplDartShape s;
+        CTplDartShape t;
+        a->GetShape(1, s);
+        b->GetShape(1, t);
+        const std::vector<CPoint> ends = {s.LegEnd1, s.LegEnd2};
+        EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(),
+                                        std::vector<CPoint>{CPoint(4500, 0), CPoint(5500, off)}.begin()));
+        if (off == 3) {
+            EXPECT_EQ(t, s);
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, PicksVerticesAndSizes) {
+    CLegPiece f;
+    CTplPieceVDart4* dart = f.AddDart(3000, 2);
+    dart->m_nEndMark = 0;
+    dart->m_nEndMarkDistance = 400;
+    CTplDartShape s;
+    dart->GetShape(1, s);
+    double d = -1.0;
+    // Exactly the tolerance from the apex; deep inside; outside.
+    EXPECT_TRUE(dart->HitTest(5000, 3000 + 20, 20.0, &d));
+    EXPECT_EQ(d, 20.0);
+    d = -1.0;
+    EXPECT_TRUE(dart->HitTest(5000, 1500, 20.0, &d));
+    EXPECT_EQ(d, 20.0);
+    d = -1.0;
+    EXPECT_FALSE(dart->HitTest(5000, 3100, 20.0, &d));
+    EXPECT_EQ(d, -1.0);
+
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 6);
+    std::vector<int> tags;
+    for (POSITION p = vertices.GetHeadPosition(); p;) tags.push_back(vertices.GetNext(p).tag);
+    EXPECT_EQ(tags, (std::vector<int>{258, 5, 2, 617}));
+    EXPECT_EQ(vertices.GetTail(), COutlineVertex(400, 300 | (100 << 16), 617));
+
+    // A new size is dirty and (0, 0) until asked; a removed one shifts.
+    dart->InsertSize(1);
+    EXPECT_TRUE(dart->IsDirty(1));
+    EXPECT_FALSE(dart->IsDirty(2));
+    dart->RemoveSize(1);
+    CTplDartShape again;
+    dart->GetShape(1, again);
+    EXPECT_EQ(again, s);
+}
+
+TEST_F(TemplateLegDartTest, WithoutACutLineAndCollapsedBounds) {
+    CLegPiece f;
+    CTplPieceVDart4* dart = f.AddDart(3000);
+    // No cut line: the caller's record stays and the cut line is not folded.
+    CTplDartShape mine(1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    EXPECT_FALSE(dart->GetOuterShape(1, mine));
+    EXPECT_EQ(mine, CTplDartShape(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+    CPointList ring;
+    ring.AddTail(CPoint(0, 0));
+    ring.AddTail(CPoint(10000, 0));
+    ring.AddTail(CPoint(10000, 10000));
+    dart->FoldIntoOuterOutline(1, ring);
+    EXPECT_EQ(ring.GetCount(), 3);
+    // The seam line takes the mouth: the legs and the fold point.
+    f.piece->GetBorderPolyline(1, ring);
+    dart->FoldIntoOutline(1, ring);
+    EXPECT_EQ(ring.GetCount(), 7);
+
+    // Coincident legs: one point, bounds 1 x 1, turned bounds without the +1.
+    CTplPieceVDart4* point = f.AddDart(3000, 0, f.leg1, f.leg1);
+    EXPECT_EQ(point->GetBounds(1), CRect(4500, 0, 4501, 1));
+    const CRect turned = point->GetRotatedBounds(1, 0, 0, 0.0, 1.0);
+    EXPECT_EQ(turned.left, turned.right);
+    EXPECT_EQ(turned.top, turned.bottom);
+}
+
+TEST_F(TemplateLegDartTest, InnerDartsByDepthAndByThreePoints) {
+    CLegPiece f;
+    CTplPoint* o = Add<CTplPointFree>(*f.style, CPoint(0, 0));
+    CTplPoint* x = Add<CTplPointFree>(*f.style, CPoint(100, 0));
+    CTplPoint* y = Add<CTplPointFree>(*f.style, CPoint(0, 100));
+    CTplPoint* far = Add<CTplPointFree>(*f.style, CPoint(50, 200));
+    struct Case {
+        int depth;
+        CPoint apex;
+    } byDepth[] = {{50, {50, 50}}, {-50, {50, -50}}, {0, {50, 0}}};
+    for (const Case& c : byDepth) {
+        SCOPED_TRACE(c.depth);
+        auto* dart = new CTplPieceInnerVDart8(f.piece);
+        f.piece->AddItem(dart);
+        CTplPieceInnerVDart8::CParams p;
+        p.legPoint1 = o;
+        p.legPoint2 = x;
+        p.depth = ConstantFormula(f.style.get(), c.depth);
+        dart->SetParams(p);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        EXPECT_EQ(s, CTplDartShape(50, 0, c.apex.x, c.apex.y, 0, 0, 50, 0, 100, 0));
+        int type = 0;
+        CVertexList vertices;
+        dart->GetOutlineVertices(0, 0, type, vertices);
+        EXPECT_EQ(type, 9);
+        EXPECT_EQ(vertices.GetCount(), 3);
+    }
+    struct Three {
+        const char* name;
+        CTplPoint* l1;
+        CTplPoint* l2;
+        CTplPoint* apex;
+        int ok;
+        CPoint mouth;
+    } byPoints[] = {
+        // The bisector divides the chord as the legs' lengths, 100 : 141.
+        {"right angle at the apex", o, x, y, 1, {41, 0}},
+        {"equal legs", o, x, far, 1, {50, 0}},
+        // The apex on the chord between the leg ends: the bisector of the
+        // straight angle stands on the chord at the apex.
+        {"apex between the leg ends", o, x, Add<CTplPointFree>(*f.style, CPoint(30, 0)), 1, {30, 0}},
+        {"apex on a leg end", o, x, x, 0, {100, 0}},
+    };
+    for (const Three& c : byPoints) {
+        SCOPED_TRACE(c.name);
+        auto* dart = new CTplPieceInnerVDart32(f.piece);
+        f.piece->AddItem(dart);
+        CTplPieceInnerVDart32::CParams p;
+        p.legPoint1 = c.l1;
+        p.legPoint2 = c.l2;
+        p.apexPoint = c.apex;
+        dart->SetParams(p);
+        EXPECT_EQ(dart->Recompute(0), c.ok);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        EXPECT_EQ(s.Base, c.mouth);
+        EXPECT_EQ(s.FoldPoint, c.mouth);
+        // Without formulas no measure concerns it.
+        CTplMeasure* m = f.style->AddMeasure("Waist");
+        EXPECT_FALSE(dart->OnMeasureChanged(m));
+        EXPECT_FALSE(dart->OnMeasureRemoved(m));
+    }
+}
+
+// ---- The frame, for every class placed by leg points ----------------------------
+
+struct CFrameCase {
+    const char* name;
+    std::function<CTplPieceItem*(CLegPiece&, CTplPoint* a, CTplPoint* b, CTplMeasure* m)> make;
+    int formulas;
+};
+
+
+std::vector<CFrameCase> AllFrameCases() {
+    return {
+        {"outline V-dart by depth",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceVDart4(f.piece);
+             CTplPieceVDart4::CParams p;
+             p.legPoint1 = a;
+             p.legPoint2 = b;
+             p.depth = ConstantFormula(f.style.get(), 3000, m);
+             d->SetParams(p);
+             return d;
+         },
+         1},
+        {"inner V-dart by depth",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceInnerVDart8(f.piece);
+             CTplPieceInnerVDart8::CParams p;
+             p.legPoint1 = a;
+             p.legPoint2 = b;
+             p.depth = ConstantFormula(f.style.get(), 3000, m);
+             d->SetParams(p);
+             return d;
+         },
+         1},
+        {"inner V-dart by three points",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure*) -> CTplPieceItem* {
+             auto* d = new CTplPieceInnerVDart32(f.piece);
+             CTplPieceInnerVDart32::CParams p;
+             p.legPoint1 = a;
+             p.legPoint2 = b;
+             p.apexPoint = f.apex;
+             d->SetParams(p);
+             return d;
+         },
+         0},
+    };
+}
+
+CTplDartShape ShapeOf(CTplPieceItem* item, int size) {
+    CTplDartShape s;
+    if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, s);
+    if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, s);
+    return s;
+}
+
+void Clean(CTplPieceItem* item) {
+    for (int size = 0; size < 3; ++size) ShapeOf(item, size);
+}
+
+TEST_F(TemplateLegDartTest, TheFrameOfEveryClass) {
+    for (const CFrameCase& c : AllFrameCases()) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplMeasure* used = f.style->AddMeasure("Bust");
+        CTplMeasure* unused = f.style->AddMeasure("Hip");
+        CTplPieceItem* item = c.make(f, f.leg1, f.leg2, used);
+        f.piece->AddItem(item);
+
+        // Sizes: an inserted one is computed on first use, a removed one
+        // leaves nothing behind.
+        Clean(item);
+        const CTplDartShape large = ShapeOf(item, 2);
+        item->InsertSize(1);
+        EXPECT_TRUE(item->IsDirty(1));
+        EXPECT_FALSE(item->IsDirty(2));
+        item->RemoveSize(1);
+        EXPECT_EQ(ShapeOf(item, 2), large);
+
+        // Formulas: a changed term dirties, an unused one does not; a removed
+        // one freezes without dirtying.
+        Clean(item);
+        EXPECT_FALSE(item->OnMeasureChanged(unused));
+        EXPECT_FALSE(item->IsDirty(-1));
+        EXPECT_EQ(item->OnMeasureChanged(used), c.formulas ? 1 : 0);
+        EXPECT_EQ(item->IsDirty(0) != 0, c.formulas != 0);
+        Clean(item);
+        EXPECT_EQ(item->OnMeasureRemoved(used), c.formulas ? 1 : 0);
+        EXPECT_FALSE(item->IsDirty(-1));
+
+        // References: in order, null ones skipped, null never referred to.
+        std::vector<CTplElement*> refs;
+        item->GetElements(refs);
+        EXPECT_EQ(refs.front(), f.leg1);
+        EXPECT_FALSE(item->RefersTo(nullptr));
+        item->ReplaceElement(f.corners[0], f.corners[1]);
+        EXPECT_FALSE(item->IsDirty(-1)) << "an element it does not use changes nothing";
+        item->ReplaceElement(f.leg2, nullptr);
+        EXPECT_TRUE(item->IsDirty(0));
+        item->GetElements(refs);
+        EXPECT_EQ(std::count(refs.begin(), refs.end(), nullptr), 0);
+        EXPECT_FALSE(item->RefersTo(nullptr));
+        // Both legs on one element: both replaced at once.
+        item->ReplaceElement(nullptr, f.leg1);
+        Clean(item);
+        item->ReplaceElement(f.leg1, f.leg2);
+        EXPECT_TRUE(item->IsDirty(0) && item->IsDirty(2));
+        EXPECT_FALSE(item->RefersTo(f.leg1));
+        EXPECT_TRUE(item->RefersTo(f.leg2));
+    }
+}
+
+TEST_F(TemplateLegDartTest, CopiesMapByIndexAndHiddenPointsGoWithTheirItem) {
+    for (const CFrameCase& c : AllFrameCases()) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        // A point at an index the other style does not have.
+        CTplPoint* late = nullptr;
+        for (int i = 0; i < 40; ++i) late = Add<CTplPointFree>(*f.style, CPoint(i, 0));
+        CTplPieceItem* item = c.make(f, f.leg1, late, nullptr);
+        f.piece->AddItem(item);
+        CLegPiece g;
+        std::unique_ptr<CTplPieceItem> copy(c.make(g, nullptr, nullptr, nullptr));
+        copy->CopyFrom(*item);
+        std::vector<CTplElement*> refs;
+        copy->GetElements(refs);
+        ASSERT_FALSE(refs.empty());
+        EXPECT_EQ(refs.front(), g.leg1) << "the same index in the other style";
+        EXPECT_EQ(g.style->GetElementIndex(refs.front()), f.style->GetElementIndex(f.leg1));
+        EXPECT_FALSE(copy->RefersTo(g.leg2)) << "an index past the end gives none";
+        copy.reset();
+
+        // A hidden point goes with the last item using it.
+        CTplPoint* hidden = Add<CTplPointFree>(*f.style, CPoint(7000, 0));
+        hidden->SetVisible(0);
+        CTplPieceItem* a = c.make(f, f.leg1, hidden, nullptr);
+        CTplPieceItem* b = c.make(f, hidden, f.leg2, nullptr);
+        f.piece->AddItem(a);
+        f.piece->AddItem(b);
+        f.piece->RemoveItem(a);
+        delete a;
+        EXPECT_GE(f.style->FindElement(hidden), 0) << "still used by the other";
+        f.piece->RemoveItem(b);
+        delete b;
+        EXPECT_LT(f.style->FindElement(hidden), 0);
+    }
+}
+
+// ---- Records -----------------------------------------------------------------------
+
+// The graded square of the V-dart records (points 0-3, leg points 4 and 5 on
+// the top edge, the apex point 6), lines 7-10, one piece with the three
+// darts, the inner ones with a stored end mark of 2.
+CTksFile LegDartFile() {
+    CTksFile f;
+    f.version = 123;
+    f.mode = 2;
+    GradedSquareCorners(f);
+    f.FreePoint(4500, 0, 0, 5, OnGradedTop(4500));
+    f.FreePoint(5500, 0, 0, 5, OnGradedTop(5500));
+    f.FreePoint(5000, 3000, 0, 5, FixedInThreeSizes(5000, 3000));
+    GradedSquareSides(f);
+    f.Piece({}, 4);
+    f.BorderItem({{7, 0, 1}, {8, 1, 2}, {9, 2, 3}, {10, 3, 0}}, {});
+    CTksFormula depth;
+    depth.constant = 3000;
+    f.VDartItem(4, 5, 4, depth, {2, 2, 3, 11, 500, 40, 9, 12, 2, 300, 100});
+    depth.constant = 800;
+    f.VDartItem(8, 4, 5, depth, {2, 1, 13, 600, 30, 2, 14, 100, 20});
+    f.pieces.I32(32).I32(32).I32(4).I32(5).I32(6);
+    for (int v : {2, 1, 13, 600, 30, 2, 14, 100, 20}) f.pieces.I32(v);
+    return f;
+}
+
+template <class T>
+T* FirstOf(const CTplPiece* piece) {
+    for (CTplPieceItem* item : piece->Items())
+        if (auto* t = dynamic_cast<T*>(item)) return t;
+    return nullptr;
+}
+
+// What an item writes, as 32-bit words.
+std::vector<int> Words(const std::function<void(CArchive&)>& write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+    }
+    std::vector<int> out;
+    const std::vector<BYTE> bytes = file.GetData();
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        out.push_back(int(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | unsigned(bytes[i + 3]) << 24));
+    return out;
+}
+
+TEST_F(TemplateLegDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(LegDartFile().Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    auto* outline = FirstOf<CTplPieceVDart4>(piece);
+    auto* inner = FirstOf<CTplPieceInnerVDart8>(piece);
+    auto* three = FirstOf<CTplPieceInnerVDart32>(piece);
+    ASSERT_TRUE(outline && inner && three);
+
+    CTplPieceVDart4::CParams p;
+    outline->GetParams(p);
+    EXPECT_EQ(p.legPoint1, style->GetElementAt(5));
+    EXPECT_EQ(p.legPoint2, style->GetElementAt(4));
+    EXPECT_EQ(p.depth.Evaluate(0), 3000);
+    EXPECT_EQ(p.endMark, 1) << "a stored 2 reads as 1";
+    EXPECT_EQ(std::vector<int>({p.foldSide, p.drillSymbol, p.reserved1, p.endMarkDistance, p.drillRadius,
+                                p.notchOption, p.reserved2, p.notchType, p.notchDepth, p.notchWidth}),
+              std::vector<int>({2, 3, 11, 500, 40, 9, 12, 2, 300, 100}));
+    CTplPieceInnerVDart8::CParams q;
+    inner->GetParams(q);
+    EXPECT_EQ(q.endMark, 1);
+    EXPECT_EQ(q.legDrillRadius, 20);
+    CTplPieceInnerVDart32::CParams r;
+    three->GetParams(r);
+    EXPECT_EQ(r.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(r.endMark, 1);
+
+    // The stored records: kind, sub-kind, then what was read (2 kept as 1).
+    const std::vector<int> dart4 = Words([&](CArchive& ar) { outline->Store(ar); });
+    EXPECT_EQ(std::vector<int>(dart4.begin(), dart4.begin() + 4), (std::vector<int>{32, 4, 5, 4}));
+    EXPECT_EQ(std::vector<int>(dart4.end() - 11, dart4.end()),
+              (std::vector<int>{2, 1, 3, 11, 500, 40, 9, 12, 2, 300, 100}));
+    EXPECT_EQ(Words([&](CArchive& ar) { three->Store(ar); }),
+              (std::vector<int>{32, 32, 4, 5, 6, 1, 1, 13, 600, 30, 2, 14, 100, 20}));
+
+    // One size's shape as the conversion reads it, in every size.
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        CTplDartShape s;
+        outline->GetShape(size, s);
+        const std::vector<int> shape = Words([&](CArchive& ar) { outline->StoreShape(size, ar); });
+        EXPECT_EQ(shape, (std::vector<int>{32, 16, s.LegEnd1.x, top, s.LegEnd2.x, top, 5000, top + 3000, 1, 3, 11,
+                                           500, 40, 9, 12, 2, 300, 100}));
+        EXPECT_EQ(Words([&](CArchive& ar) { three->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 32, 4500, top, 5500, top, 5000, 3000, 1, 1, 13, 600, 30, 2, 14, 100, 20}));
+    }
+}
+
+TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const std::vector<BYTE> bytes = LegDartFile().Bytes();
+    ASSERT_TRUE(ReadTks(bytes));
+    std::ofstream out(std::string(dir) + "/leg-darts-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
