@@ -190,9 +190,9 @@ TEST_F(DesignPleatTool, FoldLinesAndTheirFixedEnds) {
 
 // The right click of step 3 lays the region out and opens the dialog: with
 // spread lines the count shows their number and is fixed, the strips follow
-// them, the preview spreads as the values change. Cancel (and OK, while
-// nothing is written yet) leaves the style's bytes as they were: the fold
-// line turned and the spread lines fitted go again, with no entry left.
+// them, the preview spreads as the values change. Cancel leaves the style's
+// bytes as they were: the fold line turned and the spread lines fitted go
+// again, with no entry left.
 TEST_F(DesignPleatTool, TheLayoutOpensTheDialogAndEveryWayOutLeavesTheStyle) {
     ReverseLine(m_spread[1]);
     const std::vector<BYTE> before = Bytes();
