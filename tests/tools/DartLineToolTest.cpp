@@ -1,11 +1,14 @@
 // The dart cap tool on a drafted waist with a dart: the first outline folded
 // over its leg and cut at the centre line gives two new lines meeting at the
 // cap's top on one shared point, under one entry; lines that never meet give
-// nothing and no entry; Backspace drops every pick.
+// nothing and no entry; Backspace drops every pick; on a piece the lines
+// are its assistant curves.
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
 #include "tools/darts/DartLine.h"
 
 #include <vector>
@@ -103,6 +106,40 @@ TEST_F(DartLineTool, NoMeetingMakesNothingAndBackspaceStartsAgain) {
     // Clicking nothing is refused.
     m_tool.OnMouseMove(0, Px({10000, 20000}));
     EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px({10000, 20000})), 0);
+}
+
+// On a piece the four lines are its assistant curves: after the first pick
+// a drafting line is refused; the cap comes out as two new assistant curves
+// of that piece, their lines the piece's own.
+TEST_F(DartLineTool, OnAPieceTheCapIsTwoAssistantCurves) {
+    const int dy = 100000;
+    CGPattern* piece = Piece({{-5000, dy - 10000}, {45000, dy - 10000}, {45000, dy + 40000}, {-5000, dy + 40000}});
+    auto curve = [&](CPoint from, CPoint to) {
+        return AddPieceLine(piece, {{from, {0, 0}, NODE_CORNER, 1}, {to, {0, 0}, NODE_CORNER, 1}});
+    };
+    curve({0, dy}, {19000, dy});
+    curve({18000, dy - 1000}, {20000, dy + 30000});
+    curve({22000, dy - 1000}, {20000, dy + 30000});
+    curve({21000, dy}, {40000, dy});
+    const int primitives = piece->GetPrimitiveCount();
+    ClickAt({5000, dy});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    m_tool.OnMouseMove(0, Px({19000, 14500}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px({19000, 14500})), 0) << "a drafting line after a piece pick";
+    for (CPoint at : {CPoint(19000, dy + 14500), CPoint(21000, dy + 14500), CPoint(35000, dy)}) ClickAt(at);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(piece->GetPrimitiveCount(), primitives + 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    int made = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* c = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos)); c && c->GetLine()->GetNodeCount() >= 2) {
+            const CPoint head = End(c->GetLine(), false)->m_pPoint->GetPos(1);
+            if (PointDistance(head, CPoint(18065, dy)) < 10 || PointDistance(head, CPoint(21935, dy)) < 10) {
+                ++made;
+                EXPECT_EQ(c->GetLine()->GetOwnerPattern(), piece);
+            }
+        }
+    EXPECT_GE(made, 2);
 }
 
 // Where an outline meets a leg (u = 100): a crossing with S 2 mm into the
