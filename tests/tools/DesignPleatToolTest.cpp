@@ -3,11 +3,18 @@
 // by click and box, the fixed end of a fold line, the lines that cannot be
 // picked twice over, Backspace across steps, and the layout with its dialog:
 // the count fixed by picked spread lines, the preview following the dialog,
-// and every way out leaving the style's bytes as they were.
+// and every way out leaving the style's bytes as they were; the OK writing
+// the spread into the drafting as new lines under the layout's one entry.
 #include "DraftFixture.h"
 
 #include "tooldialogs/PleatSpreadDlg.h"
 #include "tools/pleats/DesignPleat.h"
+#include "tools/pleats/Pleat.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPPoint.h"
+#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <string>
@@ -54,6 +61,60 @@ protected:
         ClickAt({21000, 0}, MK_CONTROL);
         Right();
         ClickAt({-4000, 60000});
+    }
+    // The dialog's answer: knife or box, hidden or open, the more pleat
+    // lines or not, both amounts (mm), joined edges, slant strokes.
+    struct CAnswer {
+        int type = 0, effect = 0, moreLines = 0;
+        std::string amount = "40";
+        int join = 0, slants = 0;
+    };
+    void AnswerOk(const CAnswer& a) {
+        m_runner.ExpectDialog<CPleatSpreadDlg>(IDD_PLEAT_SPREAD, [a](CPleatSpreadDlg& d, CScriptDialogSite& site) {
+            site.SetCheck(IDC_PSPREAD_KNIFE, a.type == 0);
+            site.SetCheck(IDC_PSPREAD_BOX, a.type == 1);
+            site.SetCheck(IDC_PSPREAD_HIDDEN, a.effect == 0);
+            site.SetCheck(IDC_PSPREAD_OPEN, a.effect == 1);
+            site.SetCheck(IDC_PSPREAD_FEWER_LINES, a.moreLines == 0);
+            site.SetCheck(IDC_PSPREAD_MORE_LINES, a.moreLines == 1);
+            site.SetCheck(IDC_PSPREAD_JOIN, a.join);
+            site.SetCheck(IDC_PSPREAD_USE_SLANT, a.slants);
+            site.SetText(IDC_PSPREAD_UPPER, a.amount);
+            site.SetText(IDC_PSPREAD_LOWER, a.amount);
+            d.OnOK();
+        });
+    }
+    // The whole run with the three spread lines picked, answered by a.
+    void SpreadAll(const CAnswer& a) {
+        PickUpToSpreadLines();
+        for (int x : {10000, 20000, 30000}) ClickAt({x, 1000});
+        AnswerOk(a);
+        Right();
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+    }
+    std::vector<CGDPLine*> Lines() const {
+        std::vector<CGDPLine*> lines;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+            if (auto* line = dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) lines.push_back(line);
+        return lines;
+    }
+    static std::vector<CGDCtrlPoint*> Nodes(const CGDPLine* line) {
+        CGDCtrlPointList list;
+        line->GetNodes(&list);
+        std::vector<CGDCtrlPoint*> nodes;
+        for (CGDCtrlPoint* n : list) nodes.push_back(n);
+        return nodes;
+    }
+    static CPoint At(const CGDCtrlPoint* n) { return n->m_pPoint->GetPos(1); }
+    // The new lines with an end within 1 mm of p.
+    std::vector<CGDPLine*> LinesEndingNear(CPoint p) const {
+        std::vector<CGDPLine*> found;
+        for (CGDPLine* line : Lines()) {
+            const auto nodes = Nodes(line);
+            if (PointDistance(At(nodes.front()), p) < 100 || PointDistance(At(nodes.back()), p) < 100)
+                found.push_back(line);
+        }
+        return found;
     }
     CTDesignPleat m_tool;
     CGDPLine* m_waistLeft = nullptr;
@@ -129,9 +190,9 @@ TEST_F(DesignPleatTool, FoldLinesAndTheirFixedEnds) {
 
 // The right click of step 3 lays the region out and opens the dialog: with
 // spread lines the count shows their number and is fixed, the strips follow
-// them, the preview spreads as the values change. Cancel (and OK, while
-// nothing is written yet) leaves the style's bytes as they were: the fold
-// line turned and the spread lines fitted go again, with no entry left.
+// them, the preview spreads as the values change. Cancel leaves the style's
+// bytes as they were: the fold line turned and the spread lines fitted go
+// again, with no entry left.
 TEST_F(DesignPleatTool, TheLayoutOpensTheDialogAndEveryWayOutLeavesTheStyle) {
     ReverseLine(m_spread[1]);
     const std::vector<BYTE> before = Bytes();
@@ -190,6 +251,158 @@ TEST_F(DesignPleatTool, EqualStripsAndARefusedLayout) {
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_tool.m_nStep, 0);
+}
+
+// OK with both amounts 0 builds nothing: the fitting goes again and the
+// picked lines stay, with no entry.
+TEST_F(DesignPleatTool, OkWithoutAmountsLeavesTheBytes) {
+    ReverseLine(m_spread[1]);
+    const std::vector<BYTE> before = Bytes();
+    CAnswer none;
+    none.amount = "0";
+    SpreadAll(none);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+}
+
+// A hidden knife pleat with the more lines: every picked element is replaced
+// by new lines, under one entry whose undo gives the bytes of before. Each
+// of the three pleats gets its two pleat lines and a dashed fold line; the
+// last strip gets none. Ends of different new lines within 1 mm share one
+// design point.
+TEST_F(DesignPleatTool, OkWritesTheSpreadUnderOneEntry) {
+    const std::vector<BYTE> before = Bytes();
+    const int lineType = g_LineStyle;
+    g_LineStyle = 0;
+    CAnswer knife;
+    knife.moreLines = 1;
+    SpreadAll(knife);
+    g_LineStyle = lineType;
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries[0] == before);
+    const std::vector<CGDPLine*> lines = Lines();
+    for (CGDPLine* old : std::vector<CGDPLine*>{m_waistLeft, m_waistRight, m_hem, m_pocket, m_spread[0],
+                                                m_spread[1], m_spread[2]})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), old), 0) << "the picked lines go";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](CGDPLine* l) { return l->GetLineType() == 1; }), 3)
+        << "one dashed fold line per pleat, none after the last strip";
+    // The first pleat line runs down the first cut from the waist: its top
+    // node is the waist piece's end, one design point for both.
+    const std::vector<CGDPLine*> atCut = LinesEndingNear(CPoint(10000, 0));
+    ASSERT_GE(atCut.size(), 2u);
+    std::vector<CGDPPoint*> points;
+    for (CGDPLine* line : atCut)
+        for (CGDCtrlPoint* n : Nodes(line))
+            if (PointDistance(At(n), CPoint(10000, 0)) < 100) points.push_back(n->m_pPoint);
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [&](CGDPPoint* p) { return p == points.front(); }));
+    // Without the join option the waist comes out one line per strip.
+    const std::vector<CGDPLine*> atStart = LinesEndingNear(CPoint(0, 0));
+    ASSERT_EQ(atStart.size(), 1u);
+    EXPECT_LT(At(Nodes(atStart[0]).back()).x, 10100);
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    m_tool.Reset();
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// The join option makes the waist one line through every strip, each joint
+// once; a pleat line from a curved spread line keeps its bend between the
+// pleat's ends, one from an equal cut would be straight; an operation point
+// carried by a strip becomes a visible design point at its spread place.
+TEST_F(DesignPleatTool, JoinedEdgesCurvedPleatLinesAndCarriedPoints) {
+    // The middle spread line bows 15 mm out.
+    CGDPPoint* bow = Point({21500, 30000});
+    CGDPLine* curved = Line({Point({20000, 0}), bow, Point({20000, 60000})});
+    m_style->DeleteCtrlPoint(m_spread[1]);
+    m_spread[1] = curved;
+    CGDPPoint* carried = Point({25000, 45000});
+    ClickAt({25000, 45000});
+    ASSERT_EQ(m_tool.m_OperationLines, (std::vector<CGDPPrimitive*>{carried}));
+    CAnswer joined;
+    joined.join = 1;
+    SpreadAll(joined);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGDPLine*> atStart = LinesEndingNear(CPoint(0, 0));
+    ASSERT_EQ(atStart.size(), 1u);
+    const std::vector<CGDCtrlPoint*> waist = Nodes(atStart[0]);
+    EXPECT_GT(At(waist.back()).x, 40000 + 9000) << "through every strip and its spread";
+    for (std::size_t i = 1; i < waist.size(); ++i)
+        EXPECT_NE(At(waist[i]), At(waist[i - 1])) << "each joint once";
+    // The pleat lines at the bowed cut: three nodes, the middle one 15 mm
+    // off their chord (either side, the copy is not mirrored).
+    int bowed = 0, straight = 0;
+    for (CGDPLine* line : Lines()) {
+        const std::vector<CGDCtrlPoint*> nodes = Nodes(line);
+        const CPoint a = At(nodes.front()), b = At(nodes.back());
+        if (std::abs(b.y - a.y) < 55000) continue;
+        if (nodes.size() == 3 && std::abs(DistanceToLine2P(At(nodes[1]), a, b) - 1500) < 60) ++bowed;
+        if (nodes.size() == 2) ++straight;
+    }
+    EXPECT_EQ(bowed, 2) << "both pleat lines of the bowed cut";
+    EXPECT_EQ(straight, 4) << "both pleat lines of the two straight cuts";
+    // The point lay in the third strip: it moved on by two openings.
+    int carriedPoints = 0;
+    for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(m_style->GetNextCtrlPoint(pos));
+            p && PointDistance(p->GetPos(1), CPoint(25000 + 8000, 45000)) < 400) {
+            ++carriedPoints;
+            EXPECT_TRUE(p->IsVisible());
+            EXPECT_EQ(p->GetPos(0), p->GetPos(2)) << "one place in every size";
+        }
+    EXPECT_EQ(carriedPoints, 1);
+}
+
+// Box pleats, hidden and open, joined or not, with slant strokes: every run
+// replaces the picked lines under one entry that takes the style back.
+TEST_F(DesignPleatTool, BoxPleatsWriteUnderOneEntry) {
+    const std::vector<BYTE> before = Bytes();
+    for (int effect : {0, 1})
+        for (int join : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "effect " << effect << " join " << join);
+            CAnswer box;
+            box.type = 1;
+            box.effect = effect;
+            box.join = join;
+            box.slants = 1;
+            SpreadAll(box);
+            ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+            EXPECT_TRUE(m_bytes.m_entries[0] == before);
+            EXPECT_TRUE(LinesEndingNear(CPoint(-5000, 60000)).size() == 1u) << "the hem starts once";
+            EXPECT_GT(Lines().size(), 3u * 5u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+            m_tool.Reset();
+            EXPECT_TRUE(Bytes() == before);
+        }
+}
+
+// The edge pieces chain from the first: a shared end point first, else the
+// nearest end, each piece turned to run on from the one before.
+TEST_F(DesignPleatTool, EdgePiecesChainInOrder) {
+    CGDPPoint* joint = Point({10000, 0});
+    CGDPLine* first = Line({Point({5000, 0}), joint});
+    CGDPLine* shared = Line({Point({20000, 0}), joint});
+    CGDPLine* nearEnd = Line({Point({40000, 0}), Point({20050, 0})});
+    CGDPLine* before = Line({Point({0, 0}), Point({4900, 0})});
+    std::vector<CGDPLine*> lines{first, nearEnd, before, shared};
+    CTDesignPleat::ChainLines(lines, 1);
+    EXPECT_EQ(lines, (std::vector<CGDPLine*>{before, first, shared, nearEnd}));
+    int x = -1;
+    for (CGDPLine* line : lines) {
+        const std::vector<CGDCtrlPoint*> nodes = Nodes(line);
+        EXPECT_GT(At(nodes.front()).x, x);
+        EXPECT_GT(At(nodes.back()).x, At(nodes.front()).x) << "runs on";
+        x = At(nodes.back()).x - 100;
+    }
+}
+
+// The command is live: the catalog makes the tool for 24520.
+TEST_F(DesignPleatTool, TheCommandMakesTheTool) {
+    RegisterPleatTools();
+    const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_DESIGN_PLEAT);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->m_pMake, nullptr);
+    std::unique_ptr<CTKSTool> tool = row->m_pMake();
+    EXPECT_NE(dynamic_cast<CTDesignPleat*>(tool.get()), nullptr);
 }
 
 }  // namespace designpleattool

@@ -12,6 +12,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/darts/DartLine.h"
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
@@ -510,4 +511,5 @@ void RegisterDartTools() {
     RegisterCloseDartTool();
     GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
     GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
+    RegisterDartLineTool();
 }

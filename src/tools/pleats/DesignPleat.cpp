@@ -269,13 +269,6 @@ void CTDesignPleat::Cancel() {
     Redraw();
 }
 
-void CTDesignPleat::Finish() {
-    // Until the spread is written into the drafting, OK leaves it as Cancel does.
-    m_Dialog = nullptr;
-    Reset();
-    Redraw();
-}
-
 int CTDesignPleat::UndoStep() {
     if (m_bBoxPick) {
         ClearBoxPick();
@@ -356,9 +349,8 @@ void CTDesignPleat::BeginSpread() {
     m_Values = dlg.Values();
     m_SpreadStrips = designpleat::ComputeSpread(m_Strips, m_FlipSide, m_Values, u);
     SetPrompt(kIdlePromptId);
-    const auto answer = dlg.DoModal();
-    m_Dialog = nullptr;
-    if (answer == IDOK) Finish();
+    // Finish reads the dialog's values and join option.
+    if (dlg.DoModal() == IDOK) Finish();
     else Reset();
     Redraw();
 }

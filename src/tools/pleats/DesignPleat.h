@@ -33,8 +33,11 @@ public:
     int OnRButtonUp(UINT, CPoint) override { return 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;
     void Cancel() override;
-    // The dialog's OK. Writing the spread into the drafting is not built yet:
-    // the tool's entry is taken back as on Cancel.
+    // The dialog's OK: the spread written into the drafting as new lines (the
+    // edges, pleat lines, folded copies, slant strokes and carried operation
+    // parts) in place of the picked lines, under the entry the layout pushed.
+    // A spread that builds nothing (fewer than two strips, both amounts 0)
+    // takes that entry back, so the style keeps its bytes.
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
@@ -46,6 +49,32 @@ public:
     static int FindLineRef(const CGDPLine* line, const std::vector<CLineRef>& list);
     // The layout, the dialog and the preview (the right click of step 3).
     void BeginSpread();
+
+    // ---- writing the spread (new elements at one position in every size).
+    // A line through the polyline: curve nodes where a spline fits it, else
+    // corner nodes; none for fewer than two distinct points.
+    CGDPLine* MakeLineFromPolyline(CPointList polyline);
+    // A copy of the source placed from P1 towards P2 (its shape kept), or a
+    // straight line without one; none when P1 is P2.
+    CGDPLine* MakeLineBetween(const CGDPLine* source, CPoint p1, CPoint p2);
+    CGDPLine* CopyLine(const CGDPLine* line);
+    // The nodes' points moved and turned so that the first lands on P1 and
+    // the line points towards P2 (no scaling); the end nodes put on P1, P2.
+    static void FitNodesBetween(const CGDCtrlPointList& nodes, CPoint p1, CPoint p2, int size);
+    // One line through the lines' nodes in order, each joint once; none for none.
+    CGDPLine* JoinLines(const std::vector<CGDPLine*>& lines);
+    // A strip's piece of an edge, following the node structure of the fold lines.
+    CGDPLine* MakeEdgeLine(const std::vector<CLineRef>& foldLines, CPointList polyline);
+    // The line carried rigidly from the layout polyline's ends to the spread one's.
+    static void MoveLineToSpread(CGDPLine* line, const CPointList& layout, const CPointList& spread, int size);
+    // The lines put in chain order, reversed where needed (shared end points
+    // first, then the nearest ends).
+    static void ChainLines(std::vector<CGDPLine*>& lines, int size);
+    // Nodes of the lines whose points lie within 1 mm of a point met earlier
+    // take that point.
+    static void MergeCoincidentPoints(std::vector<CGDPLine*>& lines, int size, int unitsPerMM);
+    void BuildStripLines(std::size_t index, const CPleatSpreadValues& values, std::vector<CGDPLine*>& upper,
+                         std::vector<CGDPLine*>& lower, std::vector<CGDPLine*>& result);
 
     // ---- the dialog's owner.
     int GetSpreadLineCount() const override { return static_cast<int>(m_SpreadLines.size()); }

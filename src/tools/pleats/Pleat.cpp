@@ -12,6 +12,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pleats/DesignPleat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -733,4 +734,7 @@ void CTPleat::Draw(CDC* dc) {
         DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
 }
 
-void RegisterPleatTools() { GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>); }
+void RegisterPleatTools() {
+    GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>);
+    GetToolCatalog().SetFactory(ID_TOOL_DESIGN_PLEAT, MakeTool<CTDesignPleat>);
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CGDPLine;
+class CGDPPoint;
 class CGDPPrimitive;
 
 // The part of an operation element a strip carries: the element (a design
@@ -53,6 +54,9 @@ struct CDesignPleatStrip {
 };
 
 namespace designpleat {
+
+// The point of the line's first (last) node; none for a line of no nodes.
+CGDPPoint* EndPoint(const CGDPLine* line, bool last);
 
 // ---- the layout.
 // Reverses the picked fold lines that run the wrong way so that they chain on

@@ -30,13 +30,6 @@ CPoint NodePos(const CGDPLine* line, bool last, int size) {
     return p && size >= 0 && size < p->GetPosCount() ? p->GetPos(size) : CPoint(0, 0);
 }
 
-CGDPPoint* NodePoint(const CGDPLine* line, bool last) {
-    CGDCtrlPointList nodes;
-    line->GetNodes(&nodes);
-    if (nodes.IsEmpty()) return nullptr;
-    return last ? nodes.GetTail()->m_pPoint : nodes.GetHead()->m_pPoint;
-}
-
 CPointList LinePolyline(CGDPLine* line, int size) {
     CPointList out;
     if (line) line->BuildSizePolyline(size, &out);
@@ -128,6 +121,14 @@ void CDesignPleatStrip::Rotate(const CPoint& centre, double sine, double cosine)
 
 namespace designpleat {
 
+CGDPPoint* EndPoint(const CGDPLine* line, bool last) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.IsEmpty()) return nullptr;
+    return last ? nodes.GetTail()->m_pPoint : nodes.GetHead()->m_pPoint;
+}
+
+
 int OrientFoldLines(std::vector<CLineRef>& lines, int size) {
     int reversed = 0;
     const CGDPLine* previous = nullptr;
@@ -159,7 +160,7 @@ void SnapSpreadLine(int size, CGDPLine* line, const CPointList& upper, const CPo
     if (!line || upper.GetCount() < 2 || lower.GetCount() < 2) return;
     const double catchLimit = 10.0 * u;
     auto moveEnd = [&](bool last, const CPoint& to) {
-        if (CGDPPoint* p = NodePoint(line, last)) p->SetPos(-1, to.x, to.y);
+        if (CGDPPoint* p = EndPoint(line, last)) p->SetPos(-1, to.x, to.y);
         line->Invalidate();
     };
     // Each end continued along its own segment onto each edge, within 10 mm.

@@ -1,0 +1,193 @@
+// The dart cap tool on a drafted waist with a dart: the first outline folded
+// over its leg and cut at the centre line gives two new lines meeting at the
+// cap's top on one shared point, under one entry; lines that never meet give
+// nothing and no entry; Backspace drops every pick; on a piece the lines
+// are its assistant curves.
+#include "DraftFixture.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
+#include "tools/darts/DartLine.h"
+
+#include <vector>
+
+namespace dartlinetool {
+
+class DartLineTool : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_a = Line({Point({0, 0}), Point({19000, 0})});
+        m_b = Line({Point({18000, -1000}), Point({20000, 30000})});
+        m_c = Line({Point({22000, -1000}), Point({20000, 30000})});
+        m_d = Line({Point({21000, 0}), Point({40000, 0})});
+        m_draft.m_pCurrent = &m_tool;
+        m_tool.Activate();
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        DraftBytesTest::TearDown();
+    }
+    void ClickAt(CPoint model) {
+        m_tool.OnMouseMove(0, Px(model));
+        m_tool.OnLButtonDown(MK_LBUTTON, Px(model));
+        m_tool.OnLButtonUp(0, Px(model));
+    }
+    void PickAll() {
+        for (CPoint at : {CPoint(5000, 0), CPoint(19000, 14500), CPoint(21000, 14500), CPoint(35000, 0)}) ClickAt(at);
+    }
+    std::vector<CGDPLine*> Lines() const {
+        std::vector<CGDPLine*> lines;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+            if (auto* line = dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) lines.push_back(line);
+        return lines;
+    }
+    static CGDCtrlPoint* End(const CGDPLine* line, bool last) {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        return last ? nodes.GetTail() : nodes.GetHead();
+    }
+    CTDartLine m_tool;
+    CGDPLine *m_a = nullptr, *m_b = nullptr, *m_c = nullptr, *m_d = nullptr;
+};
+
+// Four picks make the cap: K1 from the first crossing up to the centre line,
+// K2 its mirror from the other crossing, both ending on one design point;
+// the picked lines stay; one entry whose undo is the bytes of before.
+TEST_F(DartLineTool, FourPicksMakeTheCap) {
+    const std::vector<BYTE> before = Bytes();
+    ClickAt({5000, 0});
+    EXPECT_EQ(m_draft.m_prompts.back(), kPromptDartLineFirstSide);
+    EXPECT_EQ(m_draft.m_nCursor, kDartLineCursor);
+    ClickAt({19000, 14500});
+    EXPECT_EQ(m_draft.m_prompts.back(), kPromptDartLineOtherSide);
+    ClickAt({21000, 14500});
+    ClickAt({35000, 0});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const std::vector<CGDPLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    CGDPLine* k1 = lines[4];
+    CGDPLine* k2 = lines[5];
+    const CPoint x1 = End(k1, false)->m_pPoint->GetPos(1), top = End(k1, true)->m_pPoint->GetPos(1);
+    EXPECT_NEAR(x1.x, 18065, 5);
+    EXPECT_NEAR(x1.y, 0, 5);
+    EXPECT_NEAR(top.x, 20000, 5);
+    EXPECT_LT(top.y, -150) << "the peak rises over the waist";
+    EXPECT_EQ(End(k2, true)->m_pPoint, End(k1, true)->m_pPoint) << "one top point";
+    EXPECT_NEAR(End(k2, false)->m_pPoint->GetPos(1).x, 21935, 5);
+    EXPECT_EQ(End(k1, false)->m_nType, NODE_CORNER);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries[0] == before);
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// An outline that never reaches its leg, straight or extended, gives no cap:
+// nothing made and no entry. Backspace after two picks starts again.
+TEST_F(DartLineTool, NoMeetingMakesNothingAndBackspaceStartsAgain) {
+    m_style->DeleteCtrlPoint(m_d);
+    m_d = Line({Point({30000, 5000}), Point({40000, 5000})});
+    const std::vector<BYTE> before = Bytes();
+    ClickAt({5000, 0});
+    ClickAt({19000, 14500});
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.CanUndoStep(), 0);
+    ClickAt({5000, 0});
+    ClickAt({19000, 14500});
+    ClickAt({21000, 14500});
+    ClickAt({35000, 5000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    // Clicking nothing is refused.
+    m_tool.OnMouseMove(0, Px({10000, 20000}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px({10000, 20000})), 0);
+}
+
+// On a piece the four lines are its assistant curves: after the first pick
+// a drafting line is refused; the cap comes out as two new assistant curves
+// of that piece, their lines the piece's own.
+TEST_F(DartLineTool, OnAPieceTheCapIsTwoAssistantCurves) {
+    const int dy = 100000;
+    CGPattern* piece = Piece({{-5000, dy - 10000}, {45000, dy - 10000}, {45000, dy + 40000}, {-5000, dy + 40000}});
+    auto curve = [&](CPoint from, CPoint to) {
+        return AddPieceLine(piece, {{from, {0, 0}, NODE_CORNER, 1}, {to, {0, 0}, NODE_CORNER, 1}});
+    };
+    curve({0, dy}, {19000, dy});
+    curve({18000, dy - 1000}, {20000, dy + 30000});
+    curve({22000, dy - 1000}, {20000, dy + 30000});
+    curve({21000, dy}, {40000, dy});
+    const int primitives = piece->GetPrimitiveCount();
+    ClickAt({5000, dy});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    m_tool.OnMouseMove(0, Px({19000, 14500}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px({19000, 14500})), 0) << "a drafting line after a piece pick";
+    for (CPoint at : {CPoint(19000, dy + 14500), CPoint(21000, dy + 14500), CPoint(35000, dy)}) ClickAt(at);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(piece->GetPrimitiveCount(), primitives + 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    int made = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* c = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos)); c && c->GetLine()->GetNodeCount() >= 2) {
+            const CPoint head = End(c->GetLine(), false)->m_pPoint->GetPos(1);
+            if (PointDistance(head, CPoint(18065, dy)) < 10 || PointDistance(head, CPoint(21935, dy)) < 10) {
+                ++made;
+                EXPECT_EQ(c->GetLine()->GetOwnerPattern(), piece);
+            }
+        }
+    EXPECT_GE(made, 2);
+}
+
+// Where an outline meets a leg (u = 100): a crossing with S 2 mm into the
+// leg; an outline stopping short of either leg end, reached along the leg's
+// end segment (the nearer candidate when both ends reach it); none.
+TEST(DartLineMeeting, CrossingOrExtendedLegEnds) {
+    const CPointList leg{CPoint(10000, 0), CPoint(10000, 20000)};
+    struct CCase {
+        const char* name;
+        CPointList curve;
+        int meets;
+        CPoint x, s;
+    };
+    const CCase cases[] = {
+        {"crossing near the first end", {CPoint(0, 3000), CPoint(20000, 3000)}, 1, {10000, 3000}, {10000, 3200}},
+        {"crossing near the last end", {CPoint(0, 18000), CPoint(20000, 18000)}, 1, {10000, 18000}, {10000, 17800}},
+        {"short of the first end", {CPoint(0, -1000), CPoint(20000, -1000)}, 1, {10000, -1000}, {10000, 200}},
+        {"short of the last end", {CPoint(0, 25000), CPoint(20000, 25000)}, 1, {10000, 25000}, {10000, 19800}},
+        {"both ends reach it, the last nearer",
+         {CPoint(9000, -3000), CPoint(11000, -1000), CPoint(11000, 20500), CPoint(9000, 21500)},
+         1,
+         {10000, 21000},
+         {10000, 19800}},
+        {"beside the leg", {CPoint(12000, 0), CPoint(12000, 20000)}, 0, {0, 0}, {0, 0}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPoint x, s;
+        ASSERT_EQ(CTDartLine::FindLegMeeting(c.curve, leg, 100, &x, &s), c.meets);
+        if (!c.meets) continue;
+        EXPECT_LE(PointDistance(x, c.x), 2.0);
+        EXPECT_LE(PointDistance(s, c.s), 2.0);
+    }
+}
+
+// An outline whose folded copy stops before the centre line is extended
+// straight along its end chord: the cap's top is where the longer outline
+// puts it. K2 starts exactly at the other crossing.
+TEST(DartLineCap, AShortFoldedOutlineIsExtendedToTheCentreLine) {
+    const CPointList b{CPoint(18000, -1000), CPoint(20000, 30000)}, c{CPoint(22000, -1000), CPoint(20000, 30000)};
+    const CPointList d{CPoint(21000, 0), CPoint(40000, 0)};
+    CPointList k1, k2, shortK1, shortK2;
+    ASSERT_EQ(CTDartLine::BuildCapPieces({CPoint(0, 0), CPoint(19000, 0)}, b, c, d, 100, &k1, &k2), 1);
+    ASSERT_EQ(CTDartLine::BuildCapPieces({CPoint(17000, 0), CPoint(19000, 0)}, b, c, d, 100, &shortK1, &shortK2), 1);
+    EXPECT_LE(PointDistance(shortK1.GetTail(), k1.GetTail()), 3.0);
+    EXPECT_NEAR(k1.GetTail().x, 20000, 3);
+    EXPECT_EQ(k2.GetHead(), CPoint(21935, 0)) << "the crossing of C and D, exactly";
+    EXPECT_EQ(shortK2.GetTail(), CPoint(2 * 20000 - shortK1.GetTail().x, shortK1.GetTail().y));
+}
+
+}  // namespace dartlinetool
