@@ -16,6 +16,7 @@
 #include "tools/darts/VDart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,37 @@ TEST_F(VDartOnPiece, AlongAnAssistantLine) {
     EXPECT_EQ(m_smooth.GetOwner(), &m_tool);
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     CheckModelInEverySize();
+}
+
+// The raise lengthens the legs until the opening's middle lies a leg's length
+// from the apex; the cut then takes each end back onto the border along the
+// ray from the apex, so the raised opening is narrower by that turn in every
+// size (the legs still meet the border there). Without it the opening stays
+// 20 mm.
+TEST_F(VDartOnPiece, TheRaiseNarrowsTheOpeningAlongTheRaysFromTheApex) {
+    for (int raise : {0, 1}) {
+        SCOPED_TRACE(raise);
+        if (raise) {
+            TearDown();
+            SetUp();
+        }
+        AnswerWidth(2000, true, 0, {}, raise);
+        m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000}));
+        ASSERT_EQ(m_runner.PendingScripts(), 0u);
+        CVDartParams params;
+        Darts().back()->GetParams(&params);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            const CPoint a = params.legStart->GetPos(s), b = params.legEnd->GetPos(s), tip = params.apex->GetPos(s);
+            EXPECT_EQ(a.y, 20000);
+            EXPECT_EQ(b.y, 20000);
+            // The raised end stood a leg's length above the apex's depth, 1000 beside the centre line.
+            const double depth = 20000.0 - tip.y;
+            const double half = raise ? 1000.0 * depth / std::hypot(1000.0, depth) : 1000.0;
+            EXPECT_NEAR(a.x - tip.x, half, 1.0);
+            EXPECT_NEAR(tip.x - b.x, half, 1.0);
+        }
+    }
 }
 
 // The line as the first leg, a line drawn towards the border (turned round
