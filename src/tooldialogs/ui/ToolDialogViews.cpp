@@ -909,6 +909,31 @@ std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
     return group;
 }
 
+// A group box of radios and checks in a column.
+QVBoxLayout* AddGroup(QBoxLayout* into, QDialog& view, UINT caption) {
+    auto* group = new QGroupBox(LoadResQString(caption), &view);
+    auto* column = new QVBoxLayout(group);
+    into->addWidget(group);
+    return column;
+}
+
+QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
+    auto* check = new QCheckBox(LoadResQString(text), &view);
+    check->setObjectName(Name(id));
+    column->addWidget(check);
+    return check;
+}
+
+// A group box of radios, one checked at a time (the dialog may check none);
+// a click tells the dialog.
+QVBoxLayout* AddRadioGroup(QBoxLayout* into, QDialog& view, UINT caption,
+                           std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
+    QVBoxLayout* column = AddGroup(into, view, caption);
+    for (QRadioButton* radio : AddKindRadios(column, view, items))
+        if (changed) QObject::connect(radio, &QRadioButton::clicked, &view, changed);
+    return column;
+}
+
 // The shrinkage dialog: the grid over the scope radios, the fabric and the
 // four value edits; resizable, the grid taking what the window gains.
 void BuildShrinkageView(QDialog& view, CDialog& dialog) {
@@ -1258,17 +1283,9 @@ void BuildOneWaySpreadView(QDialog& view, CDialog& dialog) {
              [&dlg] { dlg.OnChangeAverage(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SPREAD_TOTAL, LoadResQString(IDS_SPREAD_TOTAL)),
              [&dlg] { dlg.OnChangeTotal(); });
-    auto* box = new QGroupBox(LoadResQString(IDS_SPREAD_JOINING), &view);
-    auto* column = new QVBoxLayout(box);
-    for (const auto& [id, text] : {std::pair{IDC_SPREAD_SPLIT, IDS_SPREAD_SPLIT},
-                                   std::pair{IDC_SPREAD_SMOOTH, IDS_SPREAD_SMOOTH},
-                                   std::pair{IDC_SPREAD_SHAPE, IDS_SPREAD_SHAPE}}) {
-        auto* radio = new QRadioButton(LoadResQString(text), box);
-        radio->setObjectName(Name(id));
-        column->addWidget(radio);
-        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(); });
-    }
-    layout->addWidget(box);
+    AddRadioGroup(layout, view, IDS_SPREAD_JOINING,
+                  {{IDC_SPREAD_SPLIT, IDS_SPREAD_SPLIT}, {IDC_SPREAD_SMOOTH, IDS_SPREAD_SMOOTH}, {IDC_SPREAD_SHAPE, IDS_SPREAD_SHAPE}},
+                  [&dlg] { dlg.OnMode(); });
     AddButtons(layout, view, dlg);
 }
 
@@ -1289,17 +1306,10 @@ void BuildInsertDartSegmentView(QDialog& view, CDialog& dialog) {
              [&dlg] { dlg.OnChangeDistance(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_INSERT_DART_TAIL, LoadResQString(IDS_INSERT_DART_TAIL)),
              [&dlg] { dlg.OnChangeDistance(); });
-    auto* box = new QGroupBox(LoadResQString(IDS_INSERT_DART_HANDLING), &view);
-    auto* row = new QHBoxLayout(box);
-    for (const auto& [id, text] : {std::pair{IDC_INSERT_DART_DART, IDS_INSERT_DART_DART},
-                                   std::pair{IDC_INSERT_DART_PLEAT, IDS_INSERT_DART_PLEAT},
-                                   std::pair{IDC_INSERT_DART_SMOOTH, IDS_INSERT_DART_SMOOTH}}) {
-        auto* radio = new QRadioButton(LoadResQString(text), box);
-        radio->setObjectName(Name(id));
-        row->addWidget(radio);
-        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(); });
-    }
-    layout->addWidget(box);
+    AddRadioGroup(layout, view, IDS_INSERT_DART_HANDLING,
+                  {{IDC_INSERT_DART_DART, IDS_INSERT_DART_DART}, {IDC_INSERT_DART_PLEAT, IDS_INSERT_DART_PLEAT},
+                   {IDC_INSERT_DART_SMOOTH, IDS_INSERT_DART_SMOOTH}},
+                  [&dlg] { dlg.OnMode(); });
     AddButtons(layout, view, dlg);
 }
 
@@ -1309,16 +1319,8 @@ void BuildInsertDartLinesView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CInsertDartLineDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_INSERT_LINES_CAPTION));
     AddEdit<QLineEdit>(form, view, IDC_INSERT_LINES_COUNT, LoadResQString(IDS_INSERT_LINES_COUNT));
-    auto group = [&](UINT title, std::initializer_list<std::pair<int, UINT>> radios, std::function<void()> changed) {
-        auto* box = new QGroupBox(LoadResQString(title), &view);
-        auto* row = new QHBoxLayout(box);
-        for (const auto& [id, text] : radios) {
-            auto* radio = new QRadioButton(LoadResQString(text), box);
-            radio->setObjectName(Name(id));
-            row->addWidget(radio);
-            QObject::connect(radio, &QRadioButton::clicked, &view, changed);
-        }
-        layout->addWidget(box);
+    const auto group = [&](UINT title, std::initializer_list<std::pair<int, UINT>> radios, std::function<void()> changed) {
+        AddRadioGroup(layout, view, title, radios, std::move(changed));
     };
     group(IDS_INSERT_DART_HANDLING, {{IDC_INSERT_LINES_DART, IDS_INSERT_DART_DART}, {IDC_INSERT_LINES_PLEAT, IDS_INSERT_DART_PLEAT}},
           [&dlg] { dlg.OnKindChange(); });
@@ -1504,31 +1506,6 @@ void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
     (dlg.m_nMode == 0 ? oneWay : twoWay)->setChecked(true);
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
-}
-
-// A group box of radios and checks in a column.
-QVBoxLayout* AddGroup(QBoxLayout* into, QDialog& view, UINT caption) {
-    auto* group = new QGroupBox(LoadResQString(caption), &view);
-    auto* column = new QVBoxLayout(group);
-    into->addWidget(group);
-    return column;
-}
-
-QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
-    auto* check = new QCheckBox(LoadResQString(text), &view);
-    check->setObjectName(Name(id));
-    column->addWidget(check);
-    return check;
-}
-
-// A group box of radios, one checked at a time (the dialog may check none);
-// a click tells the dialog.
-QVBoxLayout* AddRadioGroup(QBoxLayout* into, QDialog& view, UINT caption,
-                           std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
-    QVBoxLayout* column = AddGroup(into, view, caption);
-    for (QRadioButton* radio : AddKindRadios(column, view, items))
-        if (changed) QObject::connect(radio, &QRadioButton::clicked, &view, changed);
-    return column;
 }
 
 // The pleat dialog: the type, effect and line choices with the fold-over

@@ -2,6 +2,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
@@ -36,13 +37,12 @@ constexpr UINT kPromptTip = 40112;
 // The width dialog's closing and skipping tolerance, in model units.
 constexpr int kWidthTolerance = 10;
 
-double Dist(CPoint a, CPoint b) {
-    return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
-}
+double Dist(CPoint a, CPoint b) { return ExactDistance(a, b); }
 
 CPoint Midpoint(CPoint a, CPoint b) {
-    return CPoint(static_cast<int>(std::lround((static_cast<double>(a.x) + b.x) / 2.0)),
-                  static_cast<int>(std::lround((static_cast<double>(a.y) + b.y) / 2.0)));
+    CPoint m;
+    ::Midpoint(a.x, a.y, b.x, b.y, m);
+    return m;
 }
 
 // The legs and the apex (a tapered dart turns about its waist) of the two dart kinds the tool closes.

@@ -1,5 +1,6 @@
 #include "tools/details/LaserTemplate.h"
 
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -38,6 +39,11 @@ void PathPolyline(CGPPrimitive* element, int size, CPointList* out) {
         closed = assist->GetLine()->IsClosed() != 0;
     }
     if (closed && out->GetCount() > 2 && out->GetHead() != out->GetTail()) out->AddTail(out->GetHead());
+}
+
+// Whether the design point lies within the radius of the cursor in the size.
+bool WithinRadius(const CGDPPoint* p, int size, CPoint at, double radius) {
+    return p && ExactDistance(p->GetPos(size), at) < radius;
 }
 
 bool IsPathElement(const CGPPrimitive* p) {
@@ -115,10 +121,7 @@ int CTLaserTemplate::PickPathInPiece(CGPattern* piece, CPoint at) {
     pick.m_nSize = base;
     pick.m_pHost = chosen;
     pick.m_Line1.m_pCurve = chosen;
-    const auto near = [&](const CGDPPoint* p) {
-        const CPoint q = p->GetPos(base);
-        return std::hypot(double(q.x) - at.x, double(q.y) - at.y) < tol;
-    };
+    const auto near = [&](const CGDPPoint* p) { return WithinRadius(p, base, at, tol); };
     if (auto* curve = dynamic_cast<CGPCurve*>(chosen)) {
         for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
             CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c);
@@ -215,11 +218,7 @@ void CTLaserTemplate::PickPathEnd(CPoint pt) {
     const int base = StyleBaseSize();
     const double tol = Tolerance();
     const CPoint at = m_pPiece->ScreenToPattern(pt.x, pt.y);
-    const auto near = [&](const CGDPPoint* p) {
-        if (!p) return false;
-        const CPoint q = p->GetPos(base);
-        return std::hypot(double(q.x) - at.x, double(q.y) - at.y) < tol;
-    };
+    const auto near = [&](const CGDPPoint* p) { return WithinRadius(p, base, at, tol); };
     CPickInfo& pick = m_PickState.m_Pick;
     if (m_pPathCurve) {
         for (POSITION c = m_pPathCurve->GetFirstCtrlPointPosition(); c;) {
