@@ -8,7 +8,8 @@
 // out and measured anew, and again with the layouts kept. And the crossing
 // nearest to a spot of one line with a template of 3,000 lines and 1,000
 // polylines of 100 vertices, as the template pieces ask for it. And a
-// piece's cut line round 2,000 outline points, in one size and in 20.
+// piece's cut line round 2,000 outline points, in one size and in 20; and
+// 50 darts and pleats placed by points on it, with its cut line, in 20.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
@@ -17,6 +18,8 @@
 #include "template/curves/TplCurve.h"
 #include "template/curves/TplCurvePolyline.h"
 #include "template/elements/TplLine.h"
+#include "template/items/TplPieceKnifePleat.h"
+#include "template/items/TplPieceLegDarts.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
@@ -32,6 +35,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -450,5 +454,94 @@ void BM_TemplateShapedOuterOutline(benchmark::State& state) {
     state.counters["points"] = outline.GetCount();
 }
 BENCHMARK(BM_TemplateShapedOuterOutline)->Unit(benchmark::kMillisecond);
+
+// The outline above with 50 darts and pleats placed by points: ten each of
+// the outline V-dart by depth and the inner V-darts by depth and by three
+// points spread round the piece, and ten knife and ten box pleats across it
+// side by side.
+struct CFramedItemsBench : COutlineBench {
+    std::vector<CTplPoint*> outline;
+
+    CTplPoint* Inside(int at, double radius) {
+        const double a = 2.0 * 3.14159265358979 * at / 2000;
+        auto* p = new CTplPointFree(&style, WORD(5),
+                                    CPoint(static_cast<int>(radius * std::cos(a)), static_cast<int>(radius * std::sin(a))));
+        style.AddElement(p);
+        return p;
+    }
+    CTplFormula Constant(int value) {
+        CTplFormula f(&style);
+        f.SetAll(&style, {}, value, 1.0, 1.0, 0);
+        return f;
+    }
+    // A pleat across the piece along x = const, as the parallel pleats of
+    // a skirt lie.
+    template <class Pleat>
+    void AddPleat(int x, int side) {
+        auto* pleat = new Pleat(piece.get());
+        typename Pleat::CParams p;
+        for (auto [at, y] : {std::pair{&p.pointA, -30000}, std::pair{&p.pointB, 30000}}) {
+            auto* point = new CTplPointFree(&style, WORD(5), CPoint(x, y));
+            style.AddElement(point);
+            *at = point;
+        }
+        p.widthA = Constant(1500);
+        p.widthB = Constant(1000);
+        p.foldSide = side;
+        p.notchType = 2;
+        p.notchDepth = 300;
+        p.notchWidth = 100;
+        pleat->SetParams(p);
+        piece->AddItem(pleat);
+    }
+
+    CFramedItemsBench() {
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() == CTplElement::kPoint) outline.push_back(static_cast<CTplPoint*>(e));
+        for (int i = 0; i < 10; ++i) {
+            const int at = i * 200;
+            auto* outer = new CTplPieceVDart4(piece.get());
+            CTplPieceVDart4::CParams v;
+            v.legPoint1 = outline[static_cast<std::size_t>(at + 10)];
+            v.legPoint2 = outline[static_cast<std::size_t>(at + 20)];
+            v.depth = Constant(3000);
+            v.foldSide = i % 3;
+            outer->SetParams(v);
+            piece->AddItem(outer);
+            auto* byDepth = new CTplPieceInnerVDart8(piece.get());
+            CTplPieceInnerVDart8::CParams d;
+            d.legPoint1 = Inside(at + 50, 80000);
+            d.legPoint2 = Inside(at + 56, 80000);
+            d.depth = Constant(2500);
+            byDepth->SetParams(d);
+            piece->AddItem(byDepth);
+            auto* byPoints = new CTplPieceInnerVDart32(piece.get());
+            CTplPieceInnerVDart32::CParams t;
+            t.legPoint1 = Inside(at + 80, 85000);
+            t.legPoint2 = Inside(at + 86, 85000);
+            t.apexPoint = Inside(at + 83, 70000);
+            byPoints->SetParams(t);
+            piece->AddItem(byPoints);
+            AddPleat<CTplPieceKnifePleat1>(-85500 + 18000 * i, i % 2);
+            AddPleat<CTplPieceBoxPleat16>(-76500 + 18000 * i, 0);
+        }
+    }
+};
+
+// Every shape of the 50 items and the shaped cut line, in 20 sizes.
+void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
+    CFramedItemsBench b;
+    CPointList cut;
+    for (auto _ : state) {
+        b.piece->MarkDirty(-1);
+        for (int s = 0; s < 20; ++s) {
+            b.piece->Recompute(s);
+            b.piece->GetShapedOuterOutline(s, cut);
+        }
+    }
+    state.counters["items"] = b.piece->GetItemCount() - 1;
+    state.counters["cut points"] = cut.GetCount();
+}
+BENCHMARK(BM_TemplateFramedItemsEverySize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -137,7 +137,15 @@ int IntersectPolylines(const std::vector<CPoint>& va, const std::vector<CPoint>&
 
 int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, CPointList& out) {
     CPointList found;
+    // A segment wholly on one side of the line, more than four units from
+    // it, meets the line beyond its ends by at least that much: further than
+    // the one-unit slack and the rounding of the crossing can reach. Most of
+    // a long outline is skipped with two products per segment.
+    const double margin = 4.0 * std::hypot(a, b);
     ForEachSegment(poly, [&](CPoint s, CPoint e) {
+        const double ds = a * s.x + b * s.y + c;
+        const double de = a * e.x + b * e.y + c;
+        if ((ds > margin && de > margin) || (ds < -margin && de < -margin)) return;
         CPoint x;
         if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
     });

@@ -259,6 +259,51 @@ double FootAndDistanceOnLine(int x1, int y1, int x2, int y2, int x, int y, CPoin
     return std::sqrt(e * e / n);
 }
 
+namespace {
+
+// The segment nearest to (x, y) within the tolerance box, with the closing
+// segment from the last point to the first when closed. Equal distances:
+// the later segment wins.
+struct SNearestSegment {
+    double distance = kNoDistance;
+    CPoint point;
+    POSITION start = nullptr;
+    POSITION end = nullptr;
+};
+
+SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, int x, int y) {
+    const long long t = RoundClamp(tol);
+    const Box search{x - t, y - t, x + t + 1, y + t + 1};
+    SNearestSegment best;
+    const POSITION head = list.GetHeadPosition();
+    POSITION startPos = head;
+    CPoint prev = list.GetAt(head);
+    for (POSITION endPos = CPointList::NextPosition(head);;) {
+        if (!endPos) {
+            if (!closed) break;
+            endPos = head;
+        }
+        const CPoint cur = list.GetAt(endPos);
+        if (SegmentBox(prev, cur).Meets(search)) {
+            CPoint q;
+            double d;
+            if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best.distance) {
+                best.distance = d;
+                best.point = q;
+                best.start = startPos;
+                best.end = endPos;
+            }
+        }
+        if (endPos == head) break;
+        prev = cur;
+        startPos = endPos;
+        endPos = CPointList::NextPosition(endPos);
+    }
+    return best;
+}
+
+}  // namespace
+
 int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped, double& distance,
                      POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
     if (list.GetCount() < 2) return 0;
@@ -269,62 +314,53 @@ int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& s
         SegmentAtVertex(v, segStart, segEnd);
         return 1;
     }
-    const long long t = RoundClamp(tol);
-    const Box search{x - t, y - t, x + t + 1, y + t + 1};
-    double best = kNoDistance;
-    CPoint bestPoint;
-    POSITION bestEnd = nullptr;
-    POSITION p = list.GetHeadPosition();
-    CPoint prev = list.GetNext(p);
-    while (p) {
-        const POSITION endPos = p;
-        const CPoint cur = list.GetNext(p);
-        if (SegmentBox(prev, cur).Meets(search)) {
-            CPoint q;
-            double d;
-            // Equal distances: the later segment wins.
-            if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best) {
-                best = d;
-                bestPoint = q;
-                bestEnd = endPos;
-            }
-        }
-        prev = cur;
-    }
-    if (!bestEnd || best > tol) return 0;
-    snapped = bestPoint;
-    distance = best;
-    if (POSITION v = FindPointInList(list, bestPoint.x, bestPoint.y)) {
+    const SNearestSegment n = NearestSegment(list, false, tol, x, y);
+    if (!n.end || n.distance > tol) return 0;
+    snapped = n.point;
+    distance = n.distance;
+    if (POSITION v = FindPointInList(list, n.point.x, n.point.y)) {
         vertex = v;
         SegmentAtVertex(v, segStart, segEnd);
     } else {
         vertex = nullptr;
-        segStart = CPointList::PrevPosition(bestEnd);
-        segEnd = bestEnd;
+        segStart = n.start;
+        segEnd = n.end;
     }
     return 1;
 }
 
+// As LocateOnPolyline over the list with its first point appended, without
+// copying the list: the closing segment runs from the last point to the
+// first, and a position past the last stands for the first.
 int LocateOnClosedPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped,
                            double& distance, POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
     if (list.GetCount() < 3) return 0;
-    CPointList copy(list);
-    copy.AddTail(copy.GetHead());
-    CPoint q;
-    double d;
-    POSITION s, v, e;
-    if (!LocateOnPolyline(copy, tol, x, y, q, d, s, v, e)) return 0;
-    // The appended closing point stands for the first point; then the same index in the input.
-    auto toInput = [&](POSITION p) -> POSITION {
-        if (!p) return nullptr;
-        if (p == copy.GetTailPosition()) p = copy.GetHeadPosition();
-        return list.FindIndex(copy.IndexOf(p));
+    const POSITION head = list.GetHeadPosition();
+    const auto after = [head](POSITION p) {
+        const POSITION n = CPointList::NextPosition(p);
+        return n ? n : head;
     };
-    snapped = q;
-    distance = d;
-    segStart = toInput(s);
-    vertex = toInput(v);
-    segEnd = toInput(e);
+    if (POSITION v = FindPointInList(list, x, y)) {
+        snapped = CPoint(x, y);
+        distance = 0.0;
+        vertex = v;
+        segStart = v;
+        segEnd = after(v);
+        return 1;
+    }
+    const SNearestSegment n = NearestSegment(list, true, tol, x, y);
+    if (!n.end || n.distance > tol) return 0;
+    snapped = n.point;
+    distance = n.distance;
+    if (POSITION v = FindPointInList(list, n.point.x, n.point.y)) {
+        vertex = v;
+        segStart = v;
+        segEnd = after(v);
+    } else {
+        vertex = nullptr;
+        segStart = n.start;
+        segEnd = n.end;
+    }
     return 1;
 }
 

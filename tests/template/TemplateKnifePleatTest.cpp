@@ -17,10 +17,15 @@
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,13 +49,7 @@ struct CPleatPiece {
         const auto top = [this](int x) { return Placed(*style, {x, Top(0)}, {x, Top(1)}, {x, Top(2)}); };
         const std::vector<CTplPoint*> corners = {top(0), top(10000), Add<CTplPointFree>(*style, CPoint(10000, 10000)),
                                                  Add<CTplPointFree>(*style, CPoint(0, 10000))};
-        auto* border = new CTplPieceBorder(piece);
-        piece->AddItem(border);
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            CTplPoint* p = corners[i];
-            CTplPoint* q = corners[(i + 1) % corners.size()];
-            border->AddSegment(Add<CTplLine>(*style, 0, 1, p, q), p, q);
-        }
+        CTplPieceBorder* border = AddRingBorder(*style, *piece, corners);
         if (cutWidth)
             for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
         a = Add<CTplPointFree>(*style, CPoint(5000, 2000));
@@ -328,6 +327,132 @@ TEST_F(TemplateKnifePleatTest, BoxPleatTapersFailsAndDraws) {
     for (int& w : words) ar >> w;
     EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 2), (std::vector<int>{64, 16}));
     EXPECT_EQ(std::vector<int>(words.begin() + 6, words.begin() + 10), (std::vector<int>{5000, 2000, 5000, 8000}));
+}
+
+// ---- The placed scheme: notches on the outermost outline, lines on the other --------
+
+// A drawing's strokes as (from, to) pairs, in screen units.
+using CStroke = std::pair<CPoint, CPoint>;
+std::vector<CStroke> Strokes(const CRecordingDC& dc) {
+    std::vector<CStroke> out;
+    CPoint at;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::MoveTo) at = c.points.front();
+        if (c.kind == SDCCall::EKind::LineTo) {
+            out.emplace_back(at, c.points.front());
+            at = c.points.front();
+        }
+    }
+    return out;
+}
+
+bool Drawn(const std::vector<CStroke>& strokes, CPoint a, CPoint b) {
+    return std::find(strokes.begin(), strokes.end(), CStroke(a, b)) != strokes.end() ||
+           std::find(strokes.begin(), strokes.end(), CStroke(b, a)) != strokes.end();
+}
+
+template <class Pleat, class Shape>
+void CheckPlacedScheme(int cutWidth) {
+    const CViewTransform view(10.0, CPoint());
+    const auto placed = [&](int notchType) {
+        CPleatPiece f(cutWidth);
+        auto* pleat = f.AddPleat<Pleat>(1000, 1000);
+        pleat->m_nNotchType = notchType;
+        CRecordingDC dc;
+        pleat->DrawPlaced(1, &dc, view, CPlacement());
+        Shape drafted;
+        Shape outer;
+        pleat->GetShape(1, drafted);
+        pleat->GetOuterShape(1, outer);
+        return std::make_tuple(Strokes(dc), drafted, outer);
+    };
+    const auto [withNotches, drafted, outer] = placed(2);
+    const bool inside = cutWidth < 0;
+    // The pleat line 2 -> 3 of the shape the lines come from, not of the other.
+    const Shape& lines = inside ? outer : drafted;
+    const Shape& other = inside ? drafted : outer;
+    const auto screen = [&](const Shape& s, int i) { return view.ModelToScreen(s.GetPoint(i)); };
+    EXPECT_TRUE(Drawn(withNotches, screen(lines, 2), screen(lines, 3)));
+    EXPECT_FALSE(Drawn(withNotches, screen(other, 2), screen(other, 3)));
+
+    // Types 0 and 6 have no symbol: the same lines and marks, no notch.
+    const std::vector<CStroke> none = std::get<0>(placed(0));
+    EXPECT_EQ(std::get<0>(placed(6)), none);
+    EXPECT_LT(none.size(), withNotches.size());
+    for (const CStroke& s : none) EXPECT_TRUE(Drawn(withNotches, s.first, s.second));
+    // The notch strokes (what type 2 adds) at the top sit on the outermost
+    // outline: the drafted one when the cut line lies inside it.
+    const int edge = screen(inside ? drafted : outer, 2).y;
+    int highest = INT_MAX;
+    for (const CStroke& s : withNotches)
+        if (!Drawn(none, s.first, s.second)) highest = std::min({highest, s.first.y, s.second.y});
+    EXPECT_NEAR(highest, edge, 1);
+}
+
+TEST_F(TemplateKnifePleatTest, PlacedNotchesSitOnTheOutermostOutlineAndTypesZeroAndSixDrawNone) {
+    for (int cut : {1000, -1000}) {
+        SCOPED_TRACE(cut);
+        {
+            SCOPED_TRACE("knife pleat");
+            CheckPlacedScheme<CTplPieceKnifePleat1, CTplPleatShape>(cut);
+        }
+        {
+            SCOPED_TRACE("box pleat");
+            CheckPlacedScheme<CTplPieceBoxPleat16, CTplBoxPleatShape>(cut);
+        }
+    }
+}
+
+// The fold points are found by mirroring the outline beyond the pleat line;
+// where the outline runs within 10 degrees of the line there is nothing to
+// mirror, and the middles of the openings serve. The piece's top runs at
+// `degrees` to the pleat line where the line meets it.
+TEST_F(TemplateKnifePleatTest, OutlineWithinTenDegreesOfTheLineTakesTheMiddles) {
+    const auto topAt = [](double degrees) {
+        auto style = ThreeSizes();
+        style->SetScale(100);
+        auto* piece = new CTplPiece(style.get());
+        style->AddPieceTail(piece);
+        const int half = static_cast<int>(std::lround(std::tan(degrees * 3.14159265358979 / 180.0) * 1000.0));
+        std::vector<CTplPoint*> corners;
+        for (CPoint c : {CPoint(0, 10000), CPoint(0, 0), CPoint(5000 - half, 0), CPoint(5000 + half, -2000),
+                         CPoint(10000, -2000), CPoint(10000, 10000)})
+            corners.push_back(Add<CTplPointFree>(*style, c));
+        AddRingBorder(*style, *piece, corners);
+        return std::make_pair(std::move(style), piece);
+    };
+    struct Case {
+        double degrees;
+        bool middles;
+    } cases[] = {{8.0, true}, {12.0, false}, {30.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        auto [style, piece] = topAt(c.degrees);
+        CTplPoint* a = Add<CTplPointFree>(*style, CPoint(5000, 2000));
+        CTplPoint* b = Add<CTplPointFree>(*style, CPoint(5000, 8000));
+        // The outline leaves the crossing downwards on one fold side only
+        // (along the line), upwards on the other: only the first can be flat.
+        int middles = 0;
+        for (int side : {0, 1}) {
+            auto* pleat = new CTplPieceKnifePleat1(piece);
+            CTplPieceKnifePleat1::CParams p;
+            p.pointA = a;
+            p.pointB = b;
+            p.widthA = ConstantFormula(style.get(), 200);
+            p.widthB = ConstantFormula(style.get(), 200);
+            p.foldSide = side;
+            pleat->SetParams(p);
+            piece->AddItem(pleat);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(0, s));
+            const CPoint ma = s.GetPoint(6);
+            const CPoint mid((s.GetPoint(2).x + s.GetPoint(4).x) / 2, (s.GetPoint(2).y + s.GetPoint(4).y) / 2);
+            const double off = std::hypot(ma.x - mid.x, ma.y - mid.y);
+            EXPECT_TRUE(off < 1.5 || off > 100.0) << "a middle or a mirrored fold, side " << side;
+            middles += off < 1.5;
+        }
+        EXPECT_EQ(middles, c.middles ? 1 : 0);
+    }
 }
 
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one

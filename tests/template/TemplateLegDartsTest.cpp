@@ -6,6 +6,7 @@
 
 #include "template/TplSizes.h"
 #include "template/elements/TplLine.h"
+#include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceLegDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -49,13 +50,7 @@ struct CLegPiece {
         style->AddPieceTail(piece);
         corners = {OnTop(0), OnTop(10000), Placed(*style, {10000, 10000}, {10000, 10000}, {10000, 10000}),
                    Placed(*style, {0, 10000}, {0, 10000}, {0, 10000})};
-        auto* border = new CTplPieceBorder(piece);
-        piece->AddItem(border);
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            CTplPoint* a = corners[i];
-            CTplPoint* b = corners[(i + 1) % corners.size()];
-            border->AddSegment(Add<CTplLine>(*style, 0, 1, a, b), a, b);
-        }
+        CTplPieceBorder* border = AddRingBorder(*style, *piece, corners);
         if (cutWidth)
             for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
         leg1 = OnTop(4500);
@@ -324,6 +319,23 @@ struct CFrameCase {
 };
 
 
+// A pleat from the first point towards the second, 1000 wide at the first
+// (the measure's formula) and 600 at the second.
+template <class Pleat>
+CTplPieceItem* FramePleat(CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) {
+    auto* pleat = new Pleat(f.piece);
+    typename Pleat::CParams p;
+    p.pointA = a;
+    p.pointB = b;
+    p.widthA = ConstantFormula(f.style.get(), 1000, m);
+    p.widthB = ConstantFormula(f.style.get(), 600);
+    p.notchType = 2;
+    p.notchDepth = 300;
+    p.notchWidth = 100;
+    pleat->SetParams(p);
+    return pleat;
+}
+
 std::vector<CFrameCase> AllFrameCases() {
     return {
         {"outline V-dart by depth",
@@ -359,14 +371,30 @@ std::vector<CFrameCase> AllFrameCases() {
              return d;
          },
          0},
+        {"knife pleat", FramePleat<CTplPieceKnifePleat1>, 2},
+        {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
     };
 }
 
-CTplDartShape ShapeOf(CTplPieceItem* item, int size) {
-    CTplDartShape s;
-    if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, s);
-    if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, s);
-    return s;
+// Every class's shape of a size as its points, so that one comparison serves
+// darts and pleats alike.
+std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
+    std::vector<CPoint> out;
+    CTplDartShape d;
+    if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
+    if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
+    if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
+    if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) {
+        CTplPleatShape s;
+        k->GetShape(size, s);
+        for (int i = 0; i < 8; ++i) out.push_back(s.GetPoint(i));
+    }
+    if (auto* x = dynamic_cast<CTplPieceBoxPleat16*>(item)) {
+        CTplBoxPleatShape s;
+        x->GetShape(size, s);
+        for (int i = 0; i < 10; ++i) out.push_back(s.GetPoint(i));
+    }
+    return out;
 }
 
 void Clean(CTplPieceItem* item) {
@@ -385,7 +413,7 @@ TEST_F(TemplateLegDartTest, TheFrameOfEveryClass) {
         // Sizes: an inserted one is computed on first use, a removed one
         // leaves nothing behind.
         Clean(item);
-        const CTplDartShape large = ShapeOf(item, 2);
+        const std::vector<CPoint> large = ShapeOf(item, 2);
         item->InsertSize(1);
         EXPECT_TRUE(item->IsDirty(1));
         EXPECT_FALSE(item->IsDirty(2));

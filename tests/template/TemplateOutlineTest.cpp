@@ -92,13 +92,7 @@ struct CRingPiece {
     explicit CRingPiece(const CPts& at) {
         style->SetScale(100);
         for (const CPoint& p : at) points.push_back(Add<CTplPointFree>(*style, p));
-        border = new CTplPieceBorder(&piece);
-        piece.AddItem(border);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            CTplPoint* a = points[i];
-            CTplPoint* b = points[(i + 1) % points.size()];
-            border->AddSegment(Add<CTplLine>(*style, 0, 1, a, b), a, b);
-        }
+        border = AddRingBorder(*style, piece, points);
     }
     CPts Outer(int size = 1) {
         CPointList out;

@@ -429,13 +429,7 @@ struct CDartPiece {
                        : Placed(*style, {x, 10000}, {x, 10000}, {x, 10000});
         };
         corners = {graded(0, true), graded(10000, true), graded(10000, false), graded(0, false)};
-        border = new CTplPieceBorder(piece);
-        piece->AddItem(border);
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            CTplPoint* a = corners[i];
-            CTplPoint* b = corners[(i + 1) % corners.size()];
-            border->AddSegment(Add<CTplLine>(*style, 0, 1, a, b), a, b);
-        }
+        border = AddRingBorder(*style, *piece, corners);
         if (cutWidth)
             for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
         base = Placed(*style, {5000, Top(0)}, {5000, Top(1)}, {5000, Top(2)});

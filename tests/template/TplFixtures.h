@@ -6,6 +6,9 @@
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
+#include "template/elements/TplLine.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPointConstructions.h"
 
 #include "geometry/PointListOps.h"
@@ -241,4 +244,17 @@ inline CTplFormula ConstantFormula(CTplStyle* style, int value, CTplMeasure* m =
     }
     f.SetAll(style, terms, value, 1.0, 1.0, 0);
     return f;
+}
+
+// A border added to the piece that runs through the points in order, closed
+// by a line back to the first; each side a line of its own in the style.
+inline CTplPieceBorder* AddRingBorder(CTplStyle& style, CTplPiece& piece, const std::vector<CTplPoint*>& points) {
+    auto* border = new CTplPieceBorder(&piece);
+    piece.AddItem(border);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        CTplPoint* a = points[i];
+        CTplPoint* b = points[(i + 1) % points.size()];
+        border->AddSegment(Add<CTplLine>(style, 0, 1, a, b), a, b);
+    }
+    return border;
 }
