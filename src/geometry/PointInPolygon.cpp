@@ -7,6 +7,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,12 @@ int PointInPolygonArray(CPoint p, const CPoint* points, int count) {
     for (int i = 0; i + 1 < count; ++i) {
         CPoint a = points[i], b = points[i + 1];
         if (p == a || p == b) return 0;
+        // A foot within 3 units that falls inside the edge (after its
+        // rounding) lies within 4 units of the edge's box: edges whose box
+        // is further away are passed without the foot's arithmetic.
+        if (static_cast<double>(p.x) < std::min(a.x, b.x) - 4.0 || static_cast<double>(p.x) > std::max(a.x, b.x) + 4.0 ||
+            static_cast<double>(p.y) < std::min(a.y, b.y) - 4.0 || static_cast<double>(p.y) > std::max(a.y, b.y) + 4.0)
+            continue;
         CPoint foot;
         FootOnLinePts(a, b, p, foot);
         if (ExactDistance(p, foot) < 3.0) {

@@ -1026,6 +1026,31 @@ TEST_F(TemplateNotchTest, TheNotchMovesOntoTheCutLineInEverySize) {
     EXPECT_EQ(d, 10.0);
 }
 
+// A cut line inside the seam line that the notch's line only touches, at
+// its corner: that one meeting is the new base, in every size.
+TEST_F(TemplateNotchTest, ASingleMeetingWithTheCutLineIsTheNewBase) {
+    CDartPiece f(-1000);
+    CTplPoint* at = Placed(*f.style, {2000, CDartPiece::Top(0)}, {2000, CDartPiece::Top(1)}, {2000, CDartPiece::Top(2)});
+    // Turned 45 degrees from square to the edge: towards (1000, top + 1000).
+    CTplPieceNotch* notch = AddNotch(f, at, nullptr, 0, 0, 0.0, 45.0);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CDartPiece::Top(size);
+        CPointList cut;
+        f.piece->GetOuterPolyline(size, cut);
+        ASSERT_TRUE(cut.Find(CPoint(1000, top + 1000))) << "the cut line's corner";
+        CTplNotchShape s;
+        CTplNotchShape o;
+        ASSERT_TRUE(notch->GetShape(size, s));
+        ASSERT_TRUE(notch->GetOuterShape(size, o));
+        EXPECT_EQ(s.points[0], CPoint(2000, top));
+        EXPECT_EQ(s.points[1], CPoint(2000 - 354, top + 354));
+        CTplNotchShape moved = s;
+        moved.Move(CPoint(-1000, 1000));
+        EXPECT_EQ(o, moved);
+    }
+}
+
 TEST_F(TemplateNotchTest, OutputFollowsTheLineSettings) {
     CDartPiece f(1000);
     CTplPieceNotch* notch = AddNotch(f, f.base, nullptr, 0, 0);
