@@ -181,15 +181,7 @@ void FootOnLinePts(const CPoint& a, const CPoint& b, const CPoint& q, CPoint& ou
 
 int AreParallel(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d) {
     if (a == b || c == d) return 1;
-    // Differences below 2^31 each (every outline of real size) keep their
-    // products within 62 bits, exact in 64-bit integers.
-    const long long x1 = static_cast<long long>(b.x) - a.x, y1 = static_cast<long long>(b.y) - a.y;
-    const long long x2 = static_cast<long long>(d.x) - c.x, y2 = static_cast<long long>(d.y) - c.y;
-    constexpr long long kHalf = 1LL << 31;
-    if (x1 > -kHalf && x1 < kHalf && y1 > -kHalf && y1 < kHalf && x2 > -kHalf && x2 < kHalf && y2 > -kHalf &&
-        y2 < kHalf)
-        return y1 * x2 == x1 * y2 ? 1 : 0;
-    // Else the differences need 33 bits, their products 65: exact in 128-bit integers.
+    // Differences need 33 bits, their products 65: exact in 128-bit integers.
     const __int128 abx = static_cast<__int128>(b.x) - a.x, aby = static_cast<__int128>(b.y) - a.y;
     const __int128 cdx = static_cast<__int128>(d.x) - c.x, cdy = static_cast<__int128>(d.y) - c.y;
     const __int128 cross = aby * cdx - abx * cdy;

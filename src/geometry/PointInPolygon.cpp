@@ -14,7 +14,21 @@
 
 namespace {
 
-
+// Drops each middle point that lies on the line from the last kept point to
+// the point after it; the first and last points always stay.
+void DropCollinear(std::vector<CPoint>& points) {
+    if (points.size() < 3) return;
+    std::size_t kept = 1;
+    CPoint anchor = points[0];
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const CPoint c = points[i];
+        if (AreParallel(anchor, c, anchor, points[i + 1])) continue;
+        points[kept++] = c;
+        anchor = c;
+    }
+    points[kept++] = points.back();
+    points.resize(kept);
+}
 
 }  // namespace
 
@@ -22,25 +36,23 @@ namespace {
 
 void RemoveCollinearPoints(CPointList& polygon) {
     if (polygon.GetCount() < 3) return;
-    POSITION pos = polygon.GetHeadPosition();
-    CPoint anchor = polygon.GetNext(pos);
-    while (pos) {
-        POSITION cur = pos;
-        CPoint c = polygon.GetNext(pos);
-        if (!pos) break;  // the last point always stays
-        CPoint n = polygon.GetAt(pos);
-        if (AreParallel(anchor, c, anchor, n)) polygon.RemoveAt(cur);
-        else anchor = c;
-    }
+    std::vector<CPoint> points = PointListToVector(polygon);
+    DropCollinear(points);
+    polygon.RemoveAll();
+    for (const CPoint& q : points) polygon.AddTail(q);
 }
 
 int PointInPolygon(CPoint p, const CPointList& polygon) {
-    CPointList work(polygon);
-    RemoveDuplicatePointsOpen(work);
-    RemoveCollinearPoints(work);
-    if (work.GetCount() < 3) return -1;
-    if (!(work.GetTail() == work.GetHead())) work.AddTail(work.GetHead());
-    const std::vector<CPoint> pts = PointListToVector(work);
+    // Repeats and collinear points dropped as RemoveDuplicatePointsOpen and
+    // RemoveCollinearPoints drop them, on one vector instead of a copied list.
+    std::vector<CPoint> pts;
+    pts.reserve(static_cast<std::size_t>(polygon.GetCount()) + 1);
+    for (const CPoint& q : polygon)
+        if (pts.empty() || !(q == pts.back())) pts.push_back(q);
+    if (pts.size() == 2 && pts.back() == pts.front()) pts.pop_back();
+    DropCollinear(pts);
+    if (pts.size() < 3) return -1;
+    if (!(pts.back() == pts.front())) pts.push_back(pts.front());
     return PointInPolygonArray(p, pts.data(), static_cast<int>(pts.size()));
 }
 
