@@ -1,7 +1,8 @@
 // A tapered dart cut into a piece's border where its legs cross it, on the
 // three-size graded piece turned 30 degrees (a curved top edge of three curve
-// points between two corners, straight sides) and on a ring of curve points
-// without a corner: the border keeps its shape and its own control points
+// points between two corners, straight sides), on a ring of curve points
+// without a corner and on a piece whose top edge is an arc of three points:
+// the border keeps its shape and its own control points
 // outside the opening, runs into the dart on its first opening point (type
 // 32) and out on its second (type 64), the new control points have a place
 // on the border in every size, and what the cut made and dropped again
@@ -56,7 +57,7 @@ protected:
         }
         return b;
     }
-    // 0.3 mm outside the graded piece's top edge at x (before any dart).
+    // 0.3 mm outside the top edge at x (before any dart).
     static CPoint OutsideTop(const CBorderBefore& b, int x) {
         CPoint best(x, 0);
         int gap = 1 << 30;
@@ -95,6 +96,31 @@ protected:
         }
         border->SetModified(-1);
         piece->SetPlacement(1, CPoint(0, 90000), CPoint(0, 0), M_PI / 6);
+        return Remember(piece, border);
+    }
+    // 400 by 600 mm, the top edge an arc through a point 40 mm out (41 mm
+    // in the largest size, 39 in the smallest).
+    CBorderBefore ArcPiece() {
+        auto* piece = new CGPattern(m_style);
+        m_style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        const std::pair<CPoint, int> points[] = {{{0, 0}, CPT_CORNER},           {{20000, -4000}, CPT_ARC},
+                                                 {{40000, 0}, CPT_CORNER},       {{40000, 60000}, CPT_CORNER},
+                                                 {{0, 60000}, CPT_CORNER}};
+        for (const auto& [at, type] : points) {
+            auto* cp = new CGPCtrlPoint(border);
+            cp->m_nType = type;
+            cp->m_bGrading = 1;
+            auto* p = new CGDPPoint(piece, 0, 0);
+            for (int s = 0; s < 3; ++s) p->SetPos(s, at.x, at.y - (type == CPT_ARC ? 100 * (s - 1) : 0));
+            piece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            border->AddCtrlPointTail(cp, 0);
+        }
+        border->SetModified(-1);
+        piece->SetPlacement(1, CPoint(0, 150000), CPoint(0, 0), M_PI / 6);
         return Remember(piece, border);
     }
     static int DesignElements(CGPattern* piece) {
@@ -136,7 +162,7 @@ using namespace taperedsplice;
 TEST_F(TaperedDartSplice, TheBorderRunsIntoTheDartWhereItsLegsCrossIt) {
     struct Case {
         const char* what;
-        bool ring;
+        int piece;  // 0 the graded piece, 1 the ring, 2 the arc-topped piece
         CPoint o1, o2, k1, a;
         std::vector<CPoint> kept, gone;  // own control points by position (size 1)
         int reusedAsO1;                  // index of the own control point that carries O1, or -1
@@ -146,26 +172,28 @@ TEST_F(TaperedDartSplice, TheBorderRunsIntoTheDartWhereItsLegsCrossIt) {
     const std::vector<CPoint> top = {{0, 0}, {8000, 1500}, {22000, 1500}, {30000, 0}, {30000, 20000}, {0, 20000}};
     constexpr int kTop = -1 << 30;  // the y of a point 0.3 mm outside the top edge
     const Case cases[] = {
-        {"both legs cross the curved top edge", false, {14000, kTop}, {16000, kTop}, {14500, 6000}, {15000, 10000},
+        {"both legs cross the curved top edge", 0, {14000, kTop}, {16000, kTop}, {14500, 6000}, {15000, 10000},
          top, {{15000, 2000}}, -1, 0, 3000},
-        {"the legs cross two segments: the corner between goes", false, {28000, kTop}, {30008, 2000}, {27000, 1900},
+        {"the legs cross two segments: the corner between goes", 0, {28000, kTop}, {30008, 2000}, {27000, 1900},
          {26000, 4000}, {{0, 0}, {8000, 1500}, {15000, 2000}, {30000, 20000}, {0, 20000}}, {{30000, 0}}, -1, 0, 7400},
-        {"legs short of the border are carried on to it", false, {8, 10000}, {8, 8000}, {4000, 9500},
+        {"legs short of the border are carried on to it", 0, {8, 10000}, {8, 8000}, {4000, 9500},
          {8000, 9000}, {{0, 0}, {8000, 1500}, {15000, 2000}, {22000, 1500}, {30000, 0}, {30000, 20000}, {0, 20000}},
          {}, -1, 9, 3000},
-        {"a crossing 0.04 mm from a corner takes the corner", false, {30010, 19996}, {28000, 20010}, {27000, 19996},
+        {"a crossing 0.04 mm from a corner takes the corner", 0, {30010, 19996}, {28000, 20010}, {27000, 19996},
          {26000, 17000}, {{0, 0}, {8000, 1500}, {15000, 2000}, {22000, 1500}, {30000, 0}, {0, 20000}}, {}, 5, 8, 3000},
-        {"a ring: the opening over its first point", true, {9980, -996}, {9980, 996}, {7000, -600}, {4000, 0},
+        {"a ring: the opening over its first point", 1, {9980, -996}, {9980, 996}, {7000, -600}, {4000, 0},
          {{7071, 7071}, {0, 10000}, {-7071, 7071}, {-10000, 0}, {-7071, -7071}, {0, -10000}, {7071, -7071}},
          {{10000, 0}}, -1, 0, 3000},
-        {"a ring: the opening within", true, {996, 9980}, {-996, 9980}, {600, 7000}, {0, 4000},
+        {"a ring: the opening within", 1, {996, 9980}, {-996, 9980}, {600, 7000}, {0, 4000},
          {{10000, 0}, {7071, 7071}, {-7071, 7071}, {-10000, 0}, {-7071, -7071}, {0, -10000}, {7071, -7071}},
          {{0, 10000}}, -1, 0, 3000},
+        {"an arc stays on its circle: two arcs of three points", 2, {18000, kTop}, {22000, kTop}, {18500, 6000},
+         {20000, 30000}, {{0, 0}, {40000, 0}, {40000, 60000}, {0, 60000}}, {{20000, -4000}}, -1, 8, 8000},
     };
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CBorderBefore b = c.ring ? RingPiece() : GradedPiece(index++);
+        const CBorderBefore b = c.piece == 1 ? RingPiece() : c.piece == 2 ? ArcPiece() : GradedPiece(index++);
         const int elements = DesignElements(b.piece);
         const CPoint o1 = c.o1.y == kTop ? OutsideTop(b, c.o1.x) : c.o1;
         const CPoint o2 = c.o2.y == kTop ? OutsideTop(b, c.o2.x) : c.o2;
@@ -197,6 +225,9 @@ TEST_F(TaperedDartSplice, TheBorderRunsIntoTheDartWhereItsLegsCrossIt) {
         const CGPCtrlPoint* out = std::next(into) == after.end() ? after.front() : *std::next(into);
         EXPECT_EQ(out->m_pPoint, d.mouthEnd);
         EXPECT_EQ(out->m_nType, CPT_OPENING_SECOND);
+        if (c.piece == 2) {
+            EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const CGPCtrlPoint* cp) { return cp->m_nType == CPT_ARC; }), 2);
+        }
         if (c.reusedAsO1 >= 0) {
             EXPECT_EQ(*into, b.ctrlPoints[static_cast<std::size_t>(c.reusedAsO1)]);
         }
