@@ -493,8 +493,9 @@ TEST_F(TaperedDartTool, AnOpeningDropsTheControlPointsInsideIt) {
     EXPECT_EQ(at[6], CPoint(0, 0));
 }
 
-// Esc at every step and Cancel in the dialog leave the style's bytes as
-// they were, with no undo entry; so does OK with no length in any size.
+// Esc at every step and Cancel in the dialog leave the style's bytes and the
+// document's undo and redo lists as they were (no entry pushed, none taken
+// back); so does OK with no length in any size.
 TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
     struct Case {
         const char* what;
@@ -511,9 +512,12 @@ TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
         {"Esc after the opening's apex", {{22000, 1500}, {30000, 0}, {26000, 9000}}, 0},
         {"Cancel after four points", {{22000, 1500}, {30000, 0}, {26000, 9000}, {27000, 5000}}, 1},
     };
+    // An earlier action's entry: a stray rollback would take it back.
+    ASSERT_EQ(m_bytes.SaveUndo(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<BYTE> before = Bytes();
+        const int pushes = m_bytes.m_nPushes, redoDrops = m_bytes.m_nRedoDrops, rollBacks = m_bytes.m_nRollBacks;
         if (c.clicks.front() == CPoint(0, 9000)) ExpectPosition();
         if (c.dialog == 1) Answer({}, false);
         if (c.dialog == 2) Answer({{TDART_D2, -1, "0"}});
@@ -526,7 +530,12 @@ TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
         m_tool.Cancel();
         EXPECT_EQ(m_runner.PendingScripts(), 0u);
         EXPECT_TRUE(Bytes() == before);
-        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        // The document's redo list changes only by a push (which empties it),
+        // a dropped redo entry or an undo: none of them ran.
+        EXPECT_EQ(m_bytes.m_nPushes, pushes);
+        EXPECT_EQ(m_bytes.m_nRedoDrops, redoDrops);
+        EXPECT_EQ(m_bytes.m_nRollBacks, rollBacks);
         EXPECT_EQ(m_tool.Delegate(), nullptr);
         EXPECT_EQ(m_piecePart.m_nStep, 0);
     }

@@ -181,7 +181,7 @@ TEST_F(VDartBorderCut, KeyPointsOfACutPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CPointList keys;
-        EXPECT_EQ(CTVDart_P::ChooseKeyPoints(u, c.part, c.old, c.segmentType, &keys), c.type);
+        EXPECT_EQ(FitPartKeyPoints(u, c.part, c.old, c.segmentType, &keys, 0), c.type);
         EXPECT_EQ(Points(keys), Points(c.keys));
     }
 }

@@ -287,7 +287,7 @@ CGTaperedDart* MakeBorderDart(CGPattern* piece, CGPCurve* border, int size, std:
         std::swap(first, second);
     }
     CGTaperedDart* dart = NewBorderTaperedDart(piece, border, {o1, o2, k1, a}, choice);
-    OpenBorderBetween(border, size, o1, first, o2, second, u, notify);
+    SpliceDartIntoBorder(size, border, dart, notify);
     border->SetModified(-1);
     dart->SetModified(-1);
     for (int s = 0; s < style->GetSizeCount(); ++s) {

@@ -80,9 +80,10 @@ CGTaperedDart* NewBorderTaperedDart(CGPattern* piece, CGPCurve* border, const st
 // opening runs the short way round the border in border order from its first
 // end (O1 and O2, and with them K1 and K2, exchanged where the border runs
 // the other way), with its leg lines and the dialog's attributes, in the sizes
-// that hold the border. In the size the border's control points inside the
-// opening give way to the opening's ends (types 32 and 64). Null and nothing
-// made when the piece, the border or an opening point is missing.
+// that hold the border. In the size the border is cut where the legs cross it
+// and runs into the dart on O1 and out on O2 (SpliceDartIntoBorder; left as
+// it was where the legs meet it nowhere). Null and nothing made when the
+// piece, the border or an opening point is missing.
 CGTaperedDart* MakeBorderDart(CGPattern* piece, CGPCurve* border, int size, std::array<CGDPPoint*, 6> points,
                               const CTaperedDartChoice& choice, int notify);
 

@@ -103,14 +103,6 @@ public:
     // X moved onto the border's normal at P (the polyline closed).
     static bool AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u);
     int CutBorderAtDart(int size, CGVDart* dart);
-    // The key points of a cut part of a border segment, from the segment's
-    // old control point positions; the segment type they stand for.
-    static int ChooseKeyPoints(int u, const CPointList& part, const CPointList& oldPositions, int segmentType,
-                               CPointList* keys);
-    // New control points (and design points graded along the border) for a
-    // cut part of a segment; their count, 0 for a part too short to keep.
-    int PartToCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& old, int segmentType, CPointList part,
-                         CCtrlPointList* out);
     // 1 when the line's ends lie on the two points in the size (either way
     // round) within the tolerance.
     static int LineJoinsPoints(int size, const CGDPLine* line, const CGDPPoint* a, const CGDPPoint* b, double t);
@@ -145,7 +137,8 @@ public:
 private:
     // The border rebuilt segment by segment about the opening: the parts of
     // the two cut segments outside it refitted, the segments within it gone.
-    // 0 (nothing changed) for a border without a corner or ends off it.
+    // 0 (nothing changed) for ends off its segments or an opening the cut
+    // cannot make.
     int CutSegmentsAtOpening(int size, CVDartParams& params);
     void TakeBorder(CGPCurve* border, CGPattern* piece, int size);
     // The made dart's finish: the picked line's curve goes, the choices are

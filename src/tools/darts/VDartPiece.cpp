@@ -655,105 +655,18 @@ int CTVDart_P::CutBorderAtDart(int size, CGVDart* dart) {
         dart->SetModified(-1);
         return 1;
     }
-    // A border without a corner (one closed ring) or an opening not found on
-    // its segments: the control points inside the opening give way.
+    // An opening not found on the border's segments: the control points
+    // inside it give way.
     if (!OpenBorderBetween(params.border, size, params.legStart, pa, params.legEnd, pb, u, 0)) return 0;
     dart->SetParams(params);
     dart->SetModified(-1);
     return 1;
 }
 
-int CTVDart_P::ChooseKeyPoints(int u, const CPointList& part, const CPointList& oldPositions, int segmentType,
-                               CPointList* keys) {
-    keys->RemoveAll();
-    if (part.GetCount() <= 2) {
-        *keys = part;
-        return SEG_STRAIGHT;
-    }
-    if (oldPositions.GetCount() > 1 && oldPositions.GetHead() == part.GetHead() &&
-        oldPositions.GetTail() == part.GetTail()) {
-        *keys = oldPositions;
-        return segmentType;
-    }
-    CPointList samples = part;
-    FilterPolylinePoints(samples, oldPositions, keys);
-    switch (segmentType) {
-    case SEG_SPLINE:
-    case SEG_SPLINE_NATURAL:
-    case SEG_CLOSED_SPLINE:
-        if (!FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
-            *keys = samples;
-        return SEG_SPLINE;
-    case SEG_ARC:
-    case SEG_CIRCLE:
-        while (keys->GetCount() > 3) keys->RemoveAt(keys->FindIndex(1));
-        while (keys->GetCount() < 3 && InsertFarthestKeyPoint(samples, *keys)) {
-        }
-        if (keys->GetCount() == 3) return SEG_ARC;
-        *keys = samples;
-        return SEG_STRAIGHT;
-    default: *keys = samples; return SEG_STRAIGHT;
-    }
-}
-
-int CTVDart_P::PartToCtrlPoints(int size, CGPCurve* border, const CCtrlPointList& old, int segmentType,
-                                CPointList part, CCtrlPointList* out) {
-    out->RemoveAll();
-    RemoveDuplicatePointsOpen(part);
-    const int u = StyleUnitsPerMM();
-    double length = 0.0;
-    PolylineLengthEx(part, length);
-    CGPattern* piece = border ? border->GetPattern() : nullptr;
-    if (!piece || old.GetCount() <= 1 || part.GetCount() <= 1 || length < 0.1 * u) return 0;
-    CPointList positions, keys;
-    for (const CGPCtrlPoint* cp : old)
-        if (cp->m_pPoint) positions.AddTail(cp->m_pPoint->GetPos(size));
-    const int type = ChooseKeyPoints(u, part, positions, segmentType, &keys);
-    const int count = keys.GetCount();
-    int i = 0;
-    for (CPoint k : keys) {
-        auto* point = new CGDPPoint(piece, 0, 0);
-        point->SetPos(-1, k.x, k.y);
-        piece->AddCtrlPoint(point);
-        // Placed in the size, graded along the border as it was.
-        border->GradePointAlongCurve(size, point);
-        point->SetPos(size, k.x, k.y);
-        auto* cp = new CGPCtrlPoint(border);
-        cp->m_pPoint = point;
-        const bool end = i == 0 || i == count - 1;
-        switch (type) {
-        case SEG_SPLINE:
-        case SEG_SPLINE_NATURAL:
-        case SEG_CLOSED_SPLINE:
-            cp->m_nType = end ? CPT_CORNER : CPT_CURVE;
-            cp->m_bGrading = end ? 1 : 0;
-            break;
-        case SEG_ARC:
-            cp->m_nType = end ? CPT_CORNER : CPT_ARC;
-            cp->m_bGrading = end ? 1 : 0;
-            break;
-        case SEG_CIRCLE:
-            cp->m_nType = CPT_ARC;
-            break;
-        default:
-            cp->m_nType = CPT_CORNER;
-            cp->m_bGrading = 1;
-            break;
-        }
-        out->AddTail(cp);
-        ++i;
-    }
-    return out->GetCount();
-}
-
 int CTVDart_P::CutSegmentsAtOpening(int size, CVDartParams& params) {
     CGPCurve* border = params.border;
-    CGPattern* piece = border->GetPattern();
-    const int u = StyleUnitsPerMM();
-    const double t = 0.05 * u;
-    if (!piece) return 0;
+    const double t = 0.05 * StyleUnitsPerMM();
     const std::vector<CBorderSegmentAt> segments = BorderSegmentsAt(border, size);
-    if (segments.empty()) return 0;
     const CPoint a = VpPos(params.legStart, size), b = VpPos(params.legEnd, size);
     auto segmentOf = [&](CPoint p) {
         for (std::size_t i = 0; i < segments.size(); ++i)
@@ -763,67 +676,8 @@ int CTVDart_P::CutSegmentsAtOpening(int size, CVDartParams& params) {
     };
     const int sa = segmentOf(a), sb = segmentOf(b);
     if (sa < 0 || sb < 0) return 0;
-    // An opening that runs from A round the whole border to B in one
-    // segment is no cut this can make.
-    if (sa == sb && VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, b) <
-                        VpAlong(u, segments[static_cast<std::size_t>(sa)].polyline, a))
-        return 0;
-    const CBorderSegmentAt& segA = segments[static_cast<std::size_t>(sa)];
-    const CBorderSegmentAt& segB = segments[static_cast<std::size_t>(sb)];
-    std::vector<CGDPPoint*> freed;
-    auto refit = [&](const CBorderSegmentAt& s, const CPointList& part, CCtrlPointList* out) {
-        PartToCtrlPoints(size, border, s.points, s.type, part, out);
-        ReuseCtrlPoints(size, s.points, *out, 0.1 * u, &freed);
-    };
-    CPointList partA, partB;
-    PolylineStartToPoint(u, segA.polyline, a.x, a.y, partA);
-    PolylinePointToEnd(u, segB.polyline, b.x, b.y, partB);
-    CCtrlPointList listA, listB;
-    refit(segA, partA, &listA);
-    refit(segB, partB, &listB);
-    if (listA.IsEmpty()) listA.AddTail(segA.points.GetHead());
-    if (listB.IsEmpty()) listB.AddTail(segB.points.GetTail());
-    // The opening's ends stand on the dart's own points.
-    auto takeEnd = [&](CCtrlPointList& list, bool last, CGDPPoint* point, int type) {
-        CGPCtrlPoint* cp = last ? list.GetTail() : list.GetHead();
-        const bool made = !segA.points.Find(cp) && !segB.points.Find(cp);
-        if (made && cp->m_pPoint && cp->m_pPoint != point) freed.push_back(cp->m_pPoint);
-        cp->m_pPoint = point;
-        cp->m_nType = type;
-        cp->m_bGrading = 1;
-    };
-    takeEnd(listA, true, params.legStart, CPT_OPENING_FIRST);
-    takeEnd(listB, false, params.legEnd, CPT_OPENING_SECOND);
-    const int n = static_cast<int>(segments.size());
-    auto between = [&](int i) {
-        if (sa == sb) return false;
-        for (int k = (sa + 1) % n; k != sb; k = (k + 1) % n)
-            if (k == i) return true;
-        return false;
-    };
-    CCtrlPointList points;
-    auto append = [&](const CCtrlPointList& list) {
-        for (CGPCtrlPoint* cp : list)
-            if (!points.Find(cp)) points.AddTail(cp);
-    };
-    for (int i = 0; i < n; ++i) {
-        if (i == sa) {
-            append(listA);
-            if (sa == sb) append(listB);
-        } else if (i == sb) {
-            append(listB);
-        } else if (!between(i)) {
-            append(segments[static_cast<std::size_t>(i)].points);
-        }
-    }
-    // A ring that closes on its first point does not repeat it.
-    if (points.GetCount() > 1 && points.GetHead() == points.GetTail()) points.RemoveTail();
-    // The control points the cut leaves out go with what hangs on them.
-    border->SetCtrlPoints(points, 0);
-    for (CGDPPoint* p : freed)
-        if (p != params.legStart && p != params.legEnd) piece->DeleteCtrlPointIfUnused(nullptr, p);
-    border->SetModified(-1);
-    return 1;
+    return CutBorderAtOpening(size, border, segments, CBorderOpeningCut{sa, a, params.legStart, sb, b, params.legEnd},
+                              0, 0);
 }
 
 void CTVDart_P::CollapseZeroSizes(CGVDart* dart, const std::vector<int>& widths, const std::vector<int>& depths) {
