@@ -74,6 +74,23 @@ protected:
             else d.OnCancel();
         });
     }
+    // Dialog 736 with head and tail distances (mm) and a kind.
+    void AnswerMargins(int count, const char* average, const char* head, const char* tail, int mode) {
+        m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT, [=](CInsertDartSegmentDlg& d,
+                                                                                   CScriptDialogSite& site) {
+            site.SetText(IDC_INSERT_DART_COUNT, std::to_string(count));
+            d.OnChangeCount();
+            site.SetText(IDC_INSERT_DART_HEAD, head);
+            site.SetText(IDC_INSERT_DART_TAIL, tail);
+            d.OnChangeDistance();
+            site.SetText(IDC_INSERT_DART_AVERAGE, average);
+            d.OnChangeAverage();
+            const int ids[] = {IDC_INSERT_DART_DART, IDC_INSERT_DART_PLEAT, IDC_INSERT_DART_SMOOTH};
+            for (int i = 0; i < 3; ++i) site.SetCheck(ids[i], i == mode);
+            d.OnMode();
+            d.OnOK();
+        });
+    }
     void AnswerLines(const char* even, bool join, bool ok = true) {
         m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=](CInsertDartLineDlg& d,
                                                                                CScriptDialogSite& site) {
@@ -391,6 +408,78 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     EXPECT_TRUE(Bytes() == now);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_design.m_nStep, 0);
+}
+
+// A cap over the middle of one line leaves the line's two ends as lines of
+// their own; smoothed with 20 mm margins, the margins stay in place as one
+// line each, the widened cap between them is one curve.
+TEST_F(DesignSpreadDart, MarginsAndRemaindersStayInPlace) {
+    CGDPPoint* inner1 = Point({10000, 0});
+    CGDPPoint* inner2 = Point({20000, 0});
+    Line({Point({0, 0}), inner1, inner2, Point({30000, 0})});
+    AnswerMargins(3, "10", "20", "20", 2);
+    Click(m_tool, {10000, 0});
+    Click(m_tool, {20000, 0});
+    Click(m_tool, {15000, 30000});
+    ASSERT_EQ(m_design.m_CapParts.size(), 1u);
+    EXPECT_EQ(m_design.m_CapParts[0].m_Polyline.GetHead(), CPoint(10000, 0));
+    EXPECT_EQ(m_design.m_CapParts[0].m_Polyline.GetTail(), CPoint(20000, 0));
+    RightClick(m_tool, {15000, 30000});
+    RightClick(m_tool, {15000, 30000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    std::vector<std::pair<CPoint, CPoint>> ends;
+    for (CGDPLine* l : Lines()) {
+        const std::vector<CPoint> p = Positions(l, 1);
+        ends.emplace_back(p.front(), p.back());
+    }
+    auto has = [&](CPoint a, CPoint b) { return std::count(ends.begin(), ends.end(), std::make_pair(a, b)) == 1; };
+    EXPECT_TRUE(has({0, 0}, {10000, 0}));      // remainders
+    EXPECT_TRUE(has({20000, 0}, {30000, 0}));
+    EXPECT_TRUE(has({10000, 0}, {12000, 0}));  // margins
+    EXPECT_TRUE(has({18000, 0}, {20000, 0}));
+    ASSERT_EQ(ends.size(), 5u);
+    // The smooth curve runs from margin to margin, widened off the line.
+    int curves = 0;
+    for (CGDPLine* l : Lines()) {
+        const std::vector<CPoint> p = Positions(l, 1);
+        if (p.front() != CPoint(12000, 0)) continue;
+        ++curves;
+        EXPECT_EQ(p.back(), CPoint(18000, 0));
+        EXPECT_GT(p.size(), 3u);
+        EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](CPoint q) { return std::abs(q.y) > 100; }));
+    }
+    EXPECT_EQ(curves, 1);
+}
+
+// Esc at every step before the dialog leaves the style as it was, with no
+// undo entry.
+TEST_F(DesignSpreadDart, EscAtEveryStepLeavesTheStyle) {
+    DraftCap();
+    DraftSpreadLines();
+    const std::vector<BYTE> before = Bytes();
+    const std::vector<std::vector<CPoint>> clicks = {
+        {{0, 0}},                                   // step 1
+        {{0, 0}, {15000, 6000}},                    // step 2
+        {{25000, 3000}},                            // step 3
+        {{25000, 3000}, {15000, 0}},                // step 3 with a spread line
+    };
+    for (const std::vector<CPoint>& c : clicks) {
+        for (CPoint p : c) Click(m_tool, p);
+        ASSERT_EQ(m_tool.Variant(), &m_design);
+        m_tool.Cancel();
+        EXPECT_EQ(m_tool.Variant(), nullptr);
+        EXPECT_TRUE(m_design.m_CapParts.empty());
+        EXPECT_TRUE(Bytes() == before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+    // Traced, then the right click to the spread lines and Esc.
+    TraceCap();
+    RightClick(m_tool, {15000, 30000});
+    EXPECT_EQ(m_design.m_nStep, CTDesignSpreadDart::kLinesTraced);
+    m_tool.Cancel();
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 }  // namespace spreaddesign
