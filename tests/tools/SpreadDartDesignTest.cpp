@@ -277,6 +277,17 @@ TEST_F(DesignSpreadDart, ChoosesAndTracesTheCap) {
     CGDPLine* ring = Line({Point({40000, 0}), Point({42000, 0}), Point({42000, 2000})});
     ring->SetClosed(1);
     ring->MarkChanged(-1);
+    // A closed line taken whole is closed up; with a line chosen a point starts no trace.
+    m_tool.Cancel();
+    Click(m_tool, {41000, 0});
+    ASSERT_EQ(m_design.m_CapParts.size(), 1u);
+    EXPECT_EQ(m_design.m_CapParts[0].m_Polyline.GetHead(), m_design.m_CapParts[0].m_Polyline.GetTail());
+    EXPECT_EQ(m_design.m_CapParts[0].m_Polyline.GetCount(), 4);
+    m_tool.Cancel();
+    Window({-1000, -1000}, {9000, 5000});
+    Click(m_tool, {0, 0});
+    EXPECT_EQ(m_design.m_nStep, CTDesignSpreadDart::kChooseCap);
+    EXPECT_TRUE(m_design.m_CapParts.empty());  // the click took L1 out again
     m_tool.Cancel();
     Click(m_tool, {25000, 3000});
     ASSERT_EQ(m_design.m_nStep, CTDesignSpreadDart::kLinesWhole);
