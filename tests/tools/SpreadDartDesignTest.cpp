@@ -14,6 +14,7 @@
 #include "tools/darts/TransferDart.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,25 @@ TEST_F(DesignSpreadDart, EscAtEveryStepLeavesTheStyle) {
     m_tool.Cancel();
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// The demo's file (scripts/spread-dart-drafting-demo.sh): the cap and the two
+// spread lines turned over so that the cap rises on screen, in view.
+TEST_F(DesignSpreadDart, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    CGDPPoint* p0 = Point({0, 0});
+    CGDPPoint* p2 = Point({10000, -6000}, 300);
+    CGDPPoint* p3 = Point({20000, -6000}, 300);
+    Line({p0, Point({5000, -4000}), p2});
+    Line({p2, p3});
+    Line({p3, Point({30000, 0})});
+    Line({Point({15000, 5000}), Point({15000, -6000})});
+    Line({Point({25000, 5000}), Point({25000, -3000})});
+    m_style->SetViewport(CViewTransform(30.0, CPoint(-6000, -9000)));
+    const std::vector<BYTE> bytes = Bytes();
+    CFile file(std::string(dir) + "/sleeve-cap-drafting.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 }  // namespace spreaddesign
