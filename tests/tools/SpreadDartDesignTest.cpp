@@ -364,6 +364,22 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     DraftSpreadLines();
     ReverseDesignLine(m_L2);
     const std::vector<BYTE> before = Bytes();
+    // Cancelled: the reversed line comes back, no entry stays.
+    AnswerLines("10", true, false);
+    WindowCap();
+    RightClick(m_tool, {15000, 30000});
+    Click(m_tool, {15000, 0});
+    Click(m_tool, {25000, 0});
+    RightClick(m_tool, {15000, 30000});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    m_L1 = Lines()[0];
+    m_L2 = Lines()[1];
+    m_L3 = Lines()[2];
+    m_S1 = Lines()[3];
+    m_S2 = Lines()[4];
     AnswerLines("10", true);
     WindowCap();
     ASSERT_EQ(m_design.m_CapParts.size(), 3u);
