@@ -449,14 +449,16 @@ TEST_F(PieceSpreadDart, OldControlPointsNearNewOnesAreKept) {
 }
 
 // The command's row makes the tool; the piece variant is a class row.
-TEST(SpreadDartCatalog, TheCommandAndThePieceVariantAreRegistered) {
+TEST(SpreadDartCatalog, TheCommandAndBothVariantsAreRegistered) {
     RegisterDartTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_SPREAD_DART);
     ASSERT_NE(row, nullptr);
     EXPECT_NE(row->m_pMake, nullptr);
     const auto& classes = GetToolCatalog().ClassTools();
-    EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
-                            [](const CClassTool& t) { return t.m_strClass == kSpreadPieceClass && t.m_pMake; }));
+    for (const char* name : {kSpreadPieceClass, kSpreadDesignClass})
+        EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
+                                [name](const CClassTool& t) { return t.m_strClass == name && t.m_pMake; }))
+            << name;
 }
 
 }  // namespace spreadpiece

@@ -15,14 +15,12 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/darts/SpreadDartCap.h"
+#include "tools/darts/SpreadDartDesign.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT kPromptChooseCap = 40057;
-constexpr UINT kPromptLinesChosen = 40058;
-constexpr UINT kPromptNoLines = 40059;
 constexpr int kMinBoxPixels = 4;
 
 float PsLineWidth() { return 1.0f + g_LineThickness; }
@@ -38,14 +36,7 @@ void CTPTNSpreadDart::Reset() {
     if (m_bResetting) return;
     m_CapSegments.clear();
     m_CapStart = m_CapEnd = nullptr;
-    m_SpreadLines.clear();
-    m_UndoPushed = 0;
-    m_nSpreadMode = 0;
-    m_nAmountMode = 0;
-    m_AmountLengths.clear();
-    m_AmountAngles.clear();
-    m_Kept.RemoveAll();
-    CTSpreadDart::Reset();
+    CTSpreadDartVariant::Reset();
 }
 
 CGPCurve* CTPTNSpreadDart::CapCurve() const {
@@ -126,12 +117,6 @@ int CTPTNSpreadDart::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_bBoxPick) return OnLButtonUp(flags, pt);
     OnMouseMove(flags, pt);
     const CPickInfo pick = m_PickState.m_Pick;
-    auto openBox = [&] {
-        m_bBoxPick = 1;
-        m_ptBoxStart = m_ptBoxEnd = pt;
-        RedrawToolGraphics();
-        return 1;
-    };
     if (m_nStep == 0) {
         if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
             const int at = FindCapSegment(pick.m_Line1, m_CapSegments);
@@ -160,7 +145,7 @@ int CTPTNSpreadDart::OnLButtonDown(UINT flags, CPoint pt) {
             RedrawToolGraphics();
             return 1;
         }
-        if (!m_CapStart) return openBox();
+        if (!m_CapStart) return StartBox(pt);
         return 0;
     }
     if (m_nStep == 1) {
@@ -175,7 +160,7 @@ int CTPTNSpreadDart::OnLButtonDown(UINT flags, CPoint pt) {
                 return 1;
             }
         }
-        return openBox();
+        return StartBox(pt);
     }
     return 0;
 }
@@ -206,16 +191,6 @@ int CTPTNSpreadDart::OnLButtonUp(UINT flags, CPoint pt) {
     ClearBoxPick();
     RedrawToolGraphics();
     return 1;
-}
-
-void CTPTNSpreadDart::TakeBack() {
-    // The document's undo replaces the style: nothing chosen survives it.
-    if (m_UndoPushed) {
-        m_UndoPushed = 0;
-        RollBack();
-    }
-    Reset();
-    Redraw();
 }
 
 int CTPTNSpreadDart::OnRButtonDown(UINT flags, CPoint pt) {
@@ -258,22 +233,7 @@ void CTPTNSpreadDart::Finish() {
         const int base = StyleBaseSize();
         const std::vector<CPointList> caps = spread_cap::CapsInSizes(curve, m_CapStart, m_CapEnd, StyleUnitsPerMM());
         m_Outline = base < static_cast<int>(caps.size()) ? caps[static_cast<std::size_t>(base)] : CPointList();
-        m_Template.RemoveAll();
-        m_Working.RemoveAll();
-        if (BuildLineElements(base, m_Outline, m_SpreadLines, &m_UndoPushed, m_Template)) {
-            m_Working = m_Template;
-            m_nStep = 2;
-            RedrawToolGraphics();
-            SetPrompt(kIdlePromptId);
-            if (m_SpreadLines.empty()) {
-                CInsertDartSegmentDlg dlg(this, StyleUnitsPerMM());
-                if (dlg.DoModal() == IDOK) ok = SpreadInSegment(dlg);
-            } else {
-                CInsertDartLineDlg dlg(this);
-                dlg.m_nCount = static_cast<int>(m_SpreadLines.size());
-                if (dlg.DoModal() == IDOK && !m_Working.IsEmpty()) ok = SpreadAtLines(dlg);
-            }
-        }
+        ok = BuildAndAskSpread(2);
     }
     if (!ok) {
         TakeBack();
@@ -343,116 +303,8 @@ void CTPTNSpreadDart::Draw(CDC* dc) {
     line(piece, m_Curve, g_MarkColor2);
 }
 
-// ---- the dialog's requests.
-
-int CTPTNSpreadDart::PlaceElements(int count, int headDistance, int tailDistance, int length) {
-    return BuildEvenElements(m_Outline, count, headDistance, tailDistance, length, m_Template);
-}
-
-void CTPTNSpreadDart::Spread(int mode) {
-    m_nSpreadMode = mode;
-    m_Samples.RemoveAll();
-    m_Curve.RemoveAll();
-    SpreadElements(m_Working, mode, 0, 1, m_Samples, m_Curve);
-    RedrawToolGraphics();
-}
-
-void CTPTNSpreadDart::SpreadPlaced(int width, bool setWidth, int mode) {
-    m_Working = m_Template;
-    if (setWidth)
-        for (CSpreadElement& e : m_Working) {
-            e.m_nWidth = width;
-            e.m_nWidthMode = 0;
-        }
-    Spread(mode);
-}
-
-void CTPTNSpreadDart::SpreadCarried(int mode) {
-    const CSpreadElementList old = m_Working;
-    m_Working = m_Template;
-    POSITION from = old.GetHeadPosition();
-    for (CSpreadElement& e : m_Working) {
-        if (!from) break;
-        const CSpreadElement& o = old.GetNext(from);
-        e.m_nWidthMode = o.m_nWidthMode;
-        e.m_nWidth = o.m_nWidth;
-        e.m_dAngle = o.m_dAngle;
-    }
-    Spread(mode);
-}
-
-void CTPTNSpreadDart::SetLineLength(int length) {
-    for (CSpreadElement& e : m_Template)
-        if (e.m_ptSlashEnd != e.m_ptSlashStart) e.m_ptSlashEnd = PointTowards(e.m_ptSlashStart, e.m_ptSlashEnd, length);
-}
-
-bool CTPTNSpreadDart::LinesMayMove() const {
-    return !m_Template.IsEmpty() &&
-           (m_Template.GetHead().m_BeforePiece.GetCount() < 2 || m_Template.GetTail().m_AfterPiece.GetCount() < 2);
-}
-
-double CTPTNSpreadDart::FirstOpeningAngle() const {
-    return m_Working.IsEmpty() ? 0.0 : OpeningAngle(m_Working.GetHead());
-}
-
-int CTPTNSpreadDart::FirstOpeningWidth() const {
-    if (m_Working.IsEmpty()) return 0;
-    const CSpreadElement& e = m_Working.GetHead();
-    if (e.m_LeftLeg.GetCount() < 2 || e.m_RightLeg.GetCount() < 2) return 0;
-    return PointDistance(e.m_LeftLeg.GetHead(), e.m_RightLeg.GetHead());
-}
-
-void CTPTNSpreadDart::WorkingAmounts(std::vector<int>* lengths, std::vector<double>* angles) const {
-    lengths->clear();
-    angles->clear();
-    if (m_Working.IsEmpty()) {
-        *lengths = m_AmountLengths;
-        *angles = m_AmountAngles;
-        return;
-    }
-    for (const CSpreadElement& e : m_Working) {
-        lengths->push_back(e.m_nWidth);
-        angles->push_back(e.m_dAngle);
-    }
-}
-
-void CTPTNSpreadDart::SpreadAmounts(int mode, const std::vector<int>& lengths, const std::vector<double>& angles,
-                                    int kind, int direction, int moveLines) {
-    m_nAmountMode = mode;
-    m_AmountLengths = lengths;
-    m_AmountAngles = angles;
-    m_Working = m_Template;
-    std::size_t i = 0;
-    for (CSpreadElement& e : m_Working) {
-        if (mode == 1 && i < angles.size()) {
-            e.m_nWidthMode = 1;
-            e.m_dAngle = angles[i];
-        } else if (mode == 0 && i < lengths.size()) {
-            e.m_nWidthMode = 0;
-            e.m_nWidth = lengths[i];
-        }
-        ++i;
-    }
-    m_nSpreadMode = kind;
-    m_Samples.RemoveAll();
-    m_Curve.RemoveAll();
-    SpreadElements(m_Working, kind, direction, moveLines, m_Samples, m_Curve);
-    RedrawToolGraphics();
-}
-
-// The finish follows the kind and the direction: the lines spread again by the last amounts.
-void CTPTNSpreadDart::RebuildFinish(int kind, int direction, int moveLines) {
-    SpreadAmounts(m_nAmountMode, m_AmountLengths, m_AmountAngles, kind, direction, moveLines);
-}
-
-void CTPTNSpreadDart::TurnFold(int kind, int direction, int moveLines) { RebuildFinish(kind, direction, moveLines); }
-
-void CTPTNSpreadDart::RestoreWorking() {
-    m_Working = m_Kept;
-    RedrawToolGraphics();
-}
-
 void RegisterSpreadDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_SPREAD_DART, MakeTool<CTSpreadDart>);
     GetToolCatalog().RegisterClassTool(CTPTNSpreadDart::kClassName, MakeTool<CTPTNSpreadDart>);
+    GetToolCatalog().RegisterClassTool(CTDesignSpreadDart::kClassName, MakeTool<CTDesignSpreadDart>);
 }

@@ -9,8 +9,7 @@
 // failure and Cancel roll it back.
 #pragma once
 
-#include "tooldialogs/InsertDartDlg.h"
-#include "tools/darts/SpreadDart.h"
+#include "tools/darts/SpreadDartVariant.h"
 
 #include <functional>
 #include <vector>
@@ -20,7 +19,7 @@ class CGPCtrlPoint;
 class CGVDart;
 class CGKnifePleat;
 
-class CTPTNSpreadDart : public CTSpreadDart, public CInsertDartOwner, public CInsertDartLineOwner {
+class CTPTNSpreadDart : public CTSpreadDartVariant {
 public:
     static constexpr const char* kClassName = kSpreadPieceClass;
 
@@ -53,31 +52,13 @@ public:
     int SpreadInSegment(const CInsertDartSegmentDlg& dlg);
     int SpreadAtLines(const CInsertDartLineDlg& dlg);
 
-    // ---- the dialog's requests.
-    int PlacedCount() const override { return m_Template.GetCount(); }
-    int PlaceElements(int count, int headDistance, int tailDistance, int length) override;
-    void SpreadPlaced(int width, bool setWidth, int mode) override;
-    void SpreadCarried(int mode) override;
-    void SetLineLength(int length) override;
-    int BaseCount() const override { return m_Template.GetCount(); }
-    int WorkingCount() const override { return m_Working.GetCount(); }
-    bool LinesMayMove() const override;
     bool OnPiece() const override { return true; }
-    double FirstOpeningAngle() const override;
-    int FirstOpeningWidth() const override;
-    void WorkingAmounts(std::vector<int>* lengths, std::vector<double>* angles) const override;
-    void SpreadAmounts(int mode, const std::vector<int>& lengths, const std::vector<double>& angles, int kind,
-                       int direction, int moveLines) override;
-    void RebuildFinish(int kind, int direction, int moveLines) override;
-    void TurnFold(int kind, int direction, int moveLines) override;
-    void KeepWorking() override { m_Kept = m_Working; }
-    void RestoreWorking() override;
+    int WriteSegmentSpread(CInsertDartSegmentDlg& dlg) override { return SpreadInSegment(dlg); }
+    int WriteLineSpread(const CInsertDartLineDlg& dlg) override { return SpreadAtLines(dlg); }
 
     std::vector<CLineRef> m_CapSegments;
     CGPCtrlPoint* m_CapStart = nullptr;
     CGPCtrlPoint* m_CapEnd = nullptr;
-    std::vector<CGDPLine*> m_SpreadLines;
-    int m_UndoPushed = 0;
 
 private:
     CGPCurve* CapCurve() const;
@@ -89,8 +70,6 @@ private:
     void JoinCapPolyline();
     void PickPass(UINT flags, CPoint pt, int detail, int pieceKinds, CGPattern* piece);
     void PickHiddenCtrlPoint(UINT flags, CPoint pt, CGPattern* piece);
-    void TakeBack();
-    void Spread(int mode);
     // The cap of every size, along the curve from m_CapStart to m_CapEnd.
     std::vector<CPointList> CapsInSizes() const;
     // Writes the spread of every size onto the piece.
@@ -103,13 +82,6 @@ private:
     // The opening's line (fitted in every size) and its two ends on the curve.
     bool BeginOpening(CGPCurve* curve, const std::vector<const CSpreadElement*>& element, CGDPLine** line,
                       CGPCtrlPoint** a, CGPCtrlPoint** b);
-
-    int m_nSpreadMode = 0;
-    // The amounts the at-lines dialog spread by last, and the working elements kept aside.
-    int m_nAmountMode = 0;
-    std::vector<int> m_AmountLengths;
-    std::vector<double> m_AmountAngles;
-    CSpreadElementList m_Kept;
 };
 
 void RegisterSpreadDartTools();

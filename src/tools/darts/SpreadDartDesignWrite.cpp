@@ -1,0 +1,434 @@
+// The spread written into the drafting: after OK the opened cap becomes new
+// drafting lines. Every piece of a cap line between two openings is rebuilt
+// from that line's own nodes and moved onto its opened place; the folds that
+// close each dart or pleat, the opened sides of each spread line and the
+// pleat lines are added; the parts of the cap's lines that lay outside the
+// cap are kept as lines of their own; the tool then deletes the cap's and the
+// spread lines. New lines carry their base-size shape in every size, and
+// their ends within 0.1 mm of each other share one point.
+#include "tools/darts/SpreadDartDesign.h"
+
+#include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "model/edit/NodeEditing.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "settings/ViewSettings.h"
+#include "tools/SymmetryAdjust.h"
+#include "tools/darts/VDart.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace {
+
+using CLineRefs = CList<CLineRef>;
+
+void Append(std::vector<CGDPLine*>& out, CGDPLine* line) {
+    if (line) out.push_back(line);
+}
+
+void Append(std::vector<CGDPLine*>& out, const std::vector<CGDPLine*>& lines) {
+    out.insert(out.end(), lines.begin(), lines.end());
+}
+
+// A new line of the style on the nodes, with the source's colour, pen and decoration; open.
+CGDPLine* LineOnNodes(CGDCtrlPointList& nodes, const CGDPLine* source) {
+    if (nodes.GetCount() < 2) {
+        for (CGDCtrlPoint* n : nodes) delete n;
+        return nullptr;
+    }
+    CGDPLine* line = CTKSTool::AddLineOnNodes(nullptr, nodes, 0, 1);
+    if (source) CTSymmetryAdjust::CopyLineAttributes(source, line);
+    line->SetVisible(1);
+    line->SetClosed(0);
+    line->MarkChanged(-1);
+    return line;
+}
+
+CGDPPoint* NewPoint(CGStyle* style, CPoint at) {
+    auto* point = new CGDPPoint(style, g_LineColor, 0);
+    point->SetPos(-1, at.x, at.y);
+    style->AddCtrlPoint(point);
+    return point;
+}
+
+// A new line through the polyline on new points: curve nodes at the points a
+// spline fit keeps (all of them when it keeps fewer than three), corner nodes
+// at the ends; null for fewer than two distinct points.
+CGDPLine* NewLineFromPolyline(CGStyle* style, int u, const CGDPLine* source, CPointList polyline) {
+    RemoveDuplicatePointsOpen(polyline);
+    if (!style || polyline.GetCount() < 2) return nullptr;
+    CPointList keys = polyline;
+    if (polyline.GetCount() >= 3) {
+        CPointList fitted;
+        if (FitSplineKeyPointsEx(u, polyline, fitted, 0.05 * u, 0.1 * u, 0, CPoint(0, 0), 0, CPoint(0, 0), 1, 0) &&
+            fitted.GetCount() >= 3)
+            keys = fitted;
+    }
+    CGDCtrlPointList nodes;
+    int i = 0;
+    for (const CPoint& k : keys) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = NewPoint(style, k);
+        const bool end = i == 0 || i == keys.GetCount() - 1;
+        node->m_nType = end ? NODE_CORNER : NODE_CURVE;
+        node->m_nGrading = end ? 1 : 0;
+        nodes.AddTail(node);
+        ++i;
+    }
+    return LineOnNodes(nodes, source);
+}
+
+// The design points of the style as they are before a step adds its own.
+std::set<const CGDPPrimitive*> StylePoints(const CGStyle* style) {
+    std::set<const CGDPPrimitive*> out;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(style->GetNextCtrlPoint(pos))) out.insert(p);
+    return out;
+}
+
+// A new line along a part of the source line, from the source's own nodes,
+// standing only on new points (copies of any existing point it met), so
+// that moving it moves nothing else.
+CGDPLine* FreshLineFromPart(CGStyle* style, int size, CGDPLine* source, const CPointList& part) {
+    if (!source || part.GetCount() < 2) return nullptr;
+    const std::set<const CGDPPrimitive*> existing = StylePoints(style);
+    CGDCtrlPointList nodes;
+    CTKSTool::BuildLinePartNodes(size, source, part, &nodes);
+    std::map<CGDPPoint*, CGDPPoint*> copies;
+    auto fresh = [&](CGDPPoint*& p) {
+        if (!p || !existing.count(p)) return;
+        CGDPPoint*& copy = copies[p];
+        if (!copy) {
+            copy = new CGDPPoint(style, p->GetColor(), 0);
+            for (int s = 0; s < p->GetPosCount(); ++s) copy->SetPos(s, p->GetPos(s).x, p->GetPos(s).y);
+            style->AddCtrlPoint(copy);
+        }
+        p = copy;
+    };
+    for (CGDCtrlPoint* n : nodes) {
+        fresh(n->m_pPoint);
+        fresh(n->m_pStartTangent);
+        fresh(n->m_pEndTangent);
+    }
+    if (!nodes.IsEmpty()) {
+        nodes.GetHead()->m_pEndTangent = nullptr;
+        nodes.GetTail()->m_pStartTangent = nullptr;
+    }
+    return LineOnNodes(nodes, source);
+}
+
+// The pieces of the element's unspread parts, each named by the cap line it
+// lies on (cut where one cap part ends and the next begins); the spread
+// element gets the same pieces, which the engine then moves with its parts.
+void AssignPartsToElements(CSpreadElementList& elements, CSpreadElementList& spread,
+                           const std::vector<CLineRef>& capParts) {
+    if (elements.IsEmpty() || elements.GetCount() != spread.GetCount() || capParts.empty()) return;
+    CPointList cuts;
+    CPointListArray partLines;
+    for (const CLineRef& part : capParts) {
+        if (part.m_Polyline.IsEmpty()) continue;
+        cuts.AddTail(part.m_Polyline.GetHead());
+        cuts.AddTail(part.m_Polyline.GetTail());
+        partLines.Add(part.m_Polyline);
+    }
+    RemoveDuplicatePointsOpen(cuts);
+    auto split = [&](const CPointList& from, CLineRefs& into) {
+        into.RemoveAll();
+        if (from.GetCount() < 2) return;
+        // Cut only at vertices of the part that are ends of cap parts.
+        CPointList keys;
+        keys.AddTail(from.GetHead());
+        for (const CPoint& p : from)
+            if (cuts.Find(p) && p != from.GetHead() && p != from.GetTail()) keys.AddTail(p);
+        keys.AddTail(from.GetTail());
+        CPointListArray pieces;
+        SplitPolylineAtPoints(from, keys, pieces);
+        for (int i = 0; i < pieces.GetSize(); ++i) {
+            CPointList piece = pieces[i];
+            RemoveDuplicatePointsOpen(piece);
+            if (piece.GetCount() < 2) continue;
+            const int k = NearestPieceToMidpoint(piece, partLines);
+            if (k < 0) continue;
+            CLineRef ref;
+            ref.m_pLine = capParts[static_cast<std::size_t>(k)].m_pLine;
+            ref.m_Polyline = piece;
+            into.AddTail(ref);
+        }
+    };
+    POSITION sp = spread.GetHeadPosition();
+    for (CSpreadElement& e : elements) {
+        CSpreadElement& s = spread.GetNext(sp);
+        split(e.m_BeforePiece, e.m_BeforeCurves);
+        split(e.m_AfterPiece, e.m_AfterCurves);
+        s.m_BeforeCurves = e.m_BeforeCurves;
+        s.m_AfterCurves = e.m_AfterCurves;
+    }
+}
+
+// Each source piece rebuilt from its line and moved so that its ends land on
+// those of its spread piece.
+std::vector<CGDPLine*> RebuildParts(CGStyle* style, int size, const CLineRefs& source, const CLineRefs& spread) {
+    std::vector<CGDPLine*> out;
+    POSITION sp = spread.GetHeadPosition();
+    for (const CLineRef& from : source) {
+        if (!sp) break;
+        const CLineRef& to = spread.GetNext(sp);
+        if (from.m_Polyline.GetCount() < 2 || to.m_Polyline.GetCount() < 2) continue;
+        CGDPLine* line = FreshLineFromPart(style, size, from.m_pLine, from.m_Polyline);
+        if (!line) continue;
+        spread::FitDesignLine(size, line, to.m_Polyline.GetHead(), to.m_Polyline.GetTail());
+        out.push_back(line);
+    }
+    return out;
+}
+
+// One line on copies of the nodes of all, in order (the first node of every
+// later line dropped, its end a corner); the lines themselves deleted.
+CGDPLine* JoinLines(CGStyle* style, std::vector<CGDPLine*>& lines) {
+    if (lines.empty()) return nullptr;
+    CGDCtrlPointList joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CGDCtrlPointList nodes, copies;
+        lines[i]->GetNodes(&nodes);
+        CTKSTool::CopyNodes(nodes, &copies, 1);
+        if (i > 0 && !joined.IsEmpty() && !copies.IsEmpty()) {
+            CGDCtrlPoint* first = copies.RemoveHead();
+            joined.GetTail()->m_pStartTangent = first->m_pStartTangent;
+            delete first;
+        }
+        joined.AddTail(copies);
+    }
+    CGDPLine* line = LineOnNodes(joined, lines.front());
+    CGDPPrimitiveList gone;
+    for (CGDPLine* l : lines) {
+        l->SetVisible(0);
+        gone.AddTail(l);
+    }
+    style->DeleteCtrlPoints(&gone);
+    lines.clear();
+    if (line) lines.push_back(line);
+    return line;
+}
+
+// Nodes of the new lines within 0.1 mm of a point of an earlier node share
+// that point, unless their line already runs through it.
+void MergeCoincidentPoints(CGStyle* style, int u, const std::vector<CGDPLine*>& first,
+                           const std::vector<CGDPLine*>& second) {
+    const double tol = u * 0.1;
+    const int base = style->GetBaseSizeIndex();
+    std::vector<CGDPPoint*> recorded;
+    CPointList positions;
+    for (const std::vector<CGDPLine*>* list : {&first, &second})
+        for (CGDPLine* line : *list) {
+            CGDCtrlPointList nodes;
+            line->GetNodes(&nodes);
+            bool changed = false;
+            for (CGDCtrlPoint* n : nodes) {
+                CGDPPoint* own = n->m_pPoint;
+                if (!own || std::find(recorded.begin(), recorded.end(), own) != recorded.end()) continue;
+                const CPoint at = own->GetPos(base);
+                int nearest = -1;
+                double best = tol;
+                int i = 0;
+                for (const CPoint& p : positions) {
+                    const double d = ExactDistance(p, at);
+                    if (d < best) {
+                        best = d;
+                        nearest = i;
+                    }
+                    ++i;
+                }
+                if (nearest < 0 || line->HasPoint(recorded[static_cast<std::size_t>(nearest)])) {
+                    recorded.push_back(own);
+                    positions.AddTail(at);
+                    continue;
+                }
+                n->m_pPoint = recorded[static_cast<std::size_t>(nearest)];
+                changed = true;
+            }
+            if (changed) line->MarkChanged(-1);
+        }
+}
+
+// The parts of every cap line outside the cap, as lines of their own along
+// it (sharing the points they meet, so they stay joined to their neighbours).
+std::vector<CGDPLine*> KeepUntracedRemainders(CGStyle* style, int u, const std::vector<CLineRef>& parts) {
+    std::vector<CGDPLine*> out;
+    const int base = style->GetBaseSizeIndex();
+    const double tol = u * 0.05;
+    for (const CLineRef& r : parts) {
+        if (!r.m_pLine || r.m_Polyline.GetCount() < 2) continue;
+        std::vector<CPointList> pieces{spread::LinePolylineAtSize(r.m_pLine, base)};
+        for (const CPoint& at : {r.m_Polyline.GetHead(), r.m_Polyline.GetTail()}) {
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                CPointList before, after;
+                if (!PolylineSplitAtPoint(u, pieces[i], at.x, at.y, before, after)) continue;
+                if (before.GetCount() < 2 || after.GetCount() < 2) continue;
+                pieces[i] = before;
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, after);
+                break;
+            }
+        }
+        double length = 0.0;
+        PolylineLengthEx(r.m_Polyline, length);
+        CPoint middle;
+        if (!PointAtDistanceFromPos(r.m_Polyline, r.m_Polyline.GetHeadPosition(), length / 2.0, middle)) continue;
+        for (CPointList& piece : pieces) {
+            RemoveDuplicatePointsOpen(piece);
+            if (piece.GetCount() < 2 || DistanceToPolyline(middle.x, middle.y, piece) <= tol) continue;
+            Append(out, CTKSTool::NewLineFromPart(base, r.m_pLine, piece, false));
+        }
+    }
+    return out;
+}
+
+CPointList ReversedPoints(const CPointList& list) {
+    CPointList out;
+    ReversePointList(list, out);
+    return out;
+}
+
+struct CWriteLists {
+    std::vector<CGDPLine*> curve, sides, pleats;
+};
+
+// The lines of the opened elements in cap order: the first element's piece
+// before it, then per opening its two folds and the piece after it; the
+// sides of each opening; the pleat lines.
+void WriteElements(CGStyle* style, int u, const CSpreadElementList& elements, const CSpreadElementList& spread,
+                   bool pleats, CWriteLists& lists) {
+    const int base = style->GetBaseSizeIndex();
+    bool first = true;
+    POSITION ep = elements.GetHeadPosition();
+    for (const CSpreadElement& s : spread) {
+        if (!ep) break;
+        const CSpreadElement& e = elements.GetNext(ep);
+        if (first && !s.m_BeforeCurves.IsEmpty())
+            Append(lists.curve, RebuildParts(style, base, e.m_BeforeCurves, s.m_BeforeCurves));
+        first = false;
+        // The folds run on from the first side's head and into the second's, so the cap stays one run.
+        const CGDPLine* source = s.m_BeforeCurves.IsEmpty() ? nullptr : s.m_BeforeCurves.GetTail().m_pLine;
+        if (s.m_LeftCap.GetCount() >= 2 && s.m_LeftLeg.GetCount() >= 1) {
+            const CPoint head = s.m_LeftLeg.GetHead();
+            const bool turn = ExactDistance(s.m_LeftCap.GetTail(), head) < ExactDistance(s.m_LeftCap.GetHead(), head);
+            Append(lists.curve, NewLineFromPolyline(style, u, source, turn ? ReversedPoints(s.m_LeftCap) : s.m_LeftCap));
+        }
+        if (s.m_RightCap.GetCount() >= 2 && s.m_RightLeg.GetCount() >= 1) {
+            const CPoint head = s.m_RightLeg.GetHead();
+            const bool turn = ExactDistance(s.m_RightCap.GetHead(), head) < ExactDistance(s.m_RightCap.GetTail(), head);
+            Append(lists.curve, NewLineFromPolyline(style, u, source, turn ? ReversedPoints(s.m_RightCap) : s.m_RightCap));
+        }
+        if (!s.m_AfterCurves.IsEmpty()) Append(lists.curve, RebuildParts(style, base, e.m_AfterCurves, s.m_AfterCurves));
+        if (s.m_LeftLeg.GetCount() >= 2 && s.m_RightLeg.GetCount() == s.m_LeftLeg.GetCount()) {
+            for (const CPointList* leg : {&s.m_LeftLeg, &s.m_RightLeg}) {
+                if (!s.m_pSlashLine) {
+                    Append(lists.sides, NewLineFromPolyline(style, u, nullptr, *leg));
+                } else if (CGDPLine* side = CTVDart::CopyLine(s.m_pSlashLine)) {
+                    spread::FitDesignLine(base, side, leg->GetHead(), leg->GetTail());
+                    lists.sides.push_back(side);
+                }
+            }
+        }
+        if (!pleats) continue;
+        for (const CSlashList* slashes : {&s.m_Knife.slashes, &s.m_Box.slashes1, &s.m_Box.slashes2})
+            for (const CSlash& slash : *slashes)
+                Append(lists.pleats, NewLineFromPolyline(style, u, nullptr, CPointList{slash.from, slash.to}));
+    }
+}
+
+}  // namespace
+
+int CTDesignSpreadDart::ApplyLineSpread(const CInsertDartLineDlg& dlg) {
+    CGStyle* style = GetStyle();
+    if (!style || m_Working.IsEmpty()) return 0;
+    if (!m_UndoPushed) {
+        SaveUndo();
+        m_UndoPushed = 1;
+    }
+    const int u = StyleUnitsPerMM();
+    AssignPartsToElements(m_Template, m_Working, m_CapParts);
+    FitPickedCurves(m_Working);
+    CWriteLists lists;
+    WriteElements(style, u, m_Template, m_Working, dlg.m_nKind == spread::kSpreadPleat, lists);
+    if (dlg.m_bJoinCap) JoinLines(style, lists.curve);
+    MergeCoincidentPoints(style, u, lists.curve, lists.sides);
+    const std::vector<CGDPLine*> remainders = KeepUntracedRemainders(style, u, m_CapParts);
+    if (!remainders.empty()) MergeCoincidentPoints(style, u, lists.curve, remainders);
+    return 1;
+}
+
+int CTDesignSpreadDart::ApplySegmentSpread(CInsertDartSegmentDlg& dlg) {
+    CGStyle* style = GetStyle();
+    if (!style || m_Working.IsEmpty()) return 0;
+    if (!m_UndoPushed) {
+        SaveUndo();
+        m_UndoPushed = 1;
+    }
+    dlg.m_nHead = std::abs(dlg.m_nHead);
+    dlg.m_nTail = std::abs(dlg.m_nTail);
+    const int u = StyleUnitsPerMM();
+    const int base = style->GetBaseSizeIndex();
+    // The margins at the cap's ends stay where they are, as lines of the cap's lines.
+    auto margin = [&](bool head) {
+        const int d = head ? dlg.m_nHead : dlg.m_nTail;
+        CSpreadElementList one, same;
+        CPoint at;
+        if (d <= 0 || !PointAtDistanceFromPos(m_Outline, head ? m_Outline.GetHeadPosition() : m_Outline.GetTailPosition(),
+                                              head ? d : -d, at))
+            return std::vector<CGDPLine*>();
+        CSpreadElement e;
+        e.m_nSize = base;
+        CPointList& part = head ? e.m_BeforePiece : e.m_AfterPiece;
+        if (head) PolylineStartToPoint(u, m_Outline, at.x, at.y, part);
+        else PolylinePointToEnd(u, m_Outline, at.x, at.y, part);
+        RemoveDuplicatePointsOpen(part);
+        if (part.GetCount() < 2) return std::vector<CGDPLine*>();
+        one.AddTail(e);
+        same.AddTail(e);
+        AssignPartsToElements(one, same, m_CapParts);
+        const CSpreadElement& m = one.GetHead();
+        return RebuildParts(style, base, head ? m.m_BeforeCurves : m.m_AfterCurves,
+                            head ? m.m_BeforeCurves : m.m_AfterCurves);
+    };
+    AssignPartsToElements(m_Template, m_Working, m_CapParts);
+    FitPickedCurves(m_Working);
+    std::vector<CGDPLine*> head = margin(true);
+    std::vector<CGDPLine*> tail = margin(false);
+    CWriteLists lists;
+    if (dlg.m_nMode == spread::kSpreadDart || dlg.m_nMode == spread::kSpreadPleat) {
+        WriteElements(style, u, m_Template, m_Working, dlg.m_nMode == spread::kSpreadPleat, lists);
+    } else if (dlg.m_nMode == spread::kSpreadSmooth && m_Samples.GetCount() > 2) {
+        // The widened cap as one curve through the spread's samples; each margin one line.
+        CGDCtrlPointList nodes;
+        int i = 0;
+        for (const CPoint& p : m_Samples) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = NewPoint(style, p);
+            const bool end = i == 0 || i == m_Samples.GetCount() - 1;
+            node->m_nType = end ? NODE_CORNER : NODE_CURVE;
+            node->m_nGrading = end ? 1 : 0;
+            nodes.AddTail(node);
+            ++i;
+        }
+        Append(lists.curve, LineOnNodes(nodes, m_CapParts.empty() ? nullptr : m_CapParts.front().m_pLine));
+        if (head.size() > 1) JoinLines(style, head);
+        if (tail.size() > 1) JoinLines(style, tail);
+    }
+    std::vector<CGDPLine*> curve = head;
+    Append(curve, lists.curve);
+    Append(curve, tail);
+    MergeCoincidentPoints(style, u, curve, lists.sides);
+    const std::vector<CGDPLine*> remainders = KeepUntracedRemainders(style, u, m_CapParts);
+    if (!remainders.empty()) MergeCoincidentPoints(style, u, curve, remainders);
+    return 1;
+}
