@@ -1,0 +1,559 @@
+#include "tools/details/PicLib.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCursorFrame = 739;
+constexpr int kCursorStretch = 596;
+constexpr int kCursorMove = 2273;
+constexpr int kCursorTurn = 600;
+constexpr UINT kPromptImport = 38006;
+constexpr UINT kPromptMakesAssist = 38007;
+constexpr UINT kPromptMakesComponent = 38008;
+constexpr UINT kPromptFinishOrAdjust = 38009;
+constexpr UINT kPromptCtrlStretch = 38010;
+
+int PicHandleCursor(int handle) {
+    switch (handle) {
+    case PICLIB_NONE: return kCursorFrame;
+    case PICLIB_INSIDE: return kCursorMove;
+    case PICLIB_ROTATE: return kCursorTurn;
+    default: return kCursorStretch;
+    }
+}
+
+template <class T, class U>
+int PicIndexOf(const std::vector<T>& list, U* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// A line's node points in node order.
+std::vector<CGDPPoint*> PicNodePoints(const CGDPLine* line) {
+    std::vector<CGDPPoint*> out;
+    for (POSITION pos = line ? line->GetFirstNodePosition() : nullptr; pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+    return out;
+}
+
+CGDPLine* PicLineOf(CGPPrimitive* primitive) {
+    auto* assist = dynamic_cast<CGAssistantCurve*>(primitive);
+    return assist ? assist->GetLine() : nullptr;
+}
+
+}  // namespace
+
+CTPicLib::CTPicLib() { CTPicLib::Reset(); }
+
+void CTPicLib::Reset() {
+    CTKSTool::Reset();
+    m_pPiece = nullptr;
+    m_sizeIndex = 0;
+    m_drElements.clear();
+    m_pieceElements.clear();
+    m_drTexts.clear();
+    m_pieceTexts.clear();
+    m_origPolylines.RemoveAll();
+    m_curPolylines.RemoveAll();
+    m_origNodePoints.RemoveAll();
+    m_curNodePoints.RemoveAll();
+    m_origTextPositions.clear();
+    m_curTextPositions.clear();
+    m_origTexts.clear();
+    m_curTexts.clear();
+    m_origTextFonts.clear();
+    m_curTextFonts.clear();
+    m_angle = 0.0;
+    m_frameHeight = m_frameWidth = 0;
+    m_hoverHandle = m_dragHandle = 0;
+    m_started = m_shiftHeld = m_makeComponent = 0;
+}
+
+CPoint CTPicLib::ToFrame(CPoint pixels) const {
+    if (m_pPiece) return m_pPiece->ScreenToPattern(pixels.x, pixels.y);
+    const CGStyle* style = GetStyle();
+    return style ? style->ScreenToModel(pixels) : pixels;
+}
+
+CPoint CTPicLib::FromFrame(CPoint p) const {
+    if (m_pPiece) return m_pPiece->PatternToScreen(p.x, p.y);
+    const CGStyle* style = GetStyle();
+    return style ? style->ModelToScreen(p) : p;
+}
+
+int CTPicLib::HasOperated() const {
+    return !m_drElements.empty() || !m_pieceElements.empty() || !m_drTexts.empty() || !m_pieceTexts.empty();
+}
+
+// ---- the snapshots.
+
+CPointList CTPicLib::ElementNodePositions(int index, int size) const {
+    CPointList out;
+    const auto i = static_cast<std::size_t>(index);
+    CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[i];
+    if (m_pPiece) {
+        if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[i])) element = mark->GetPoint();
+        else element = PicLineOf(m_pieceElements[i]);
+    }
+    if (auto* point = dynamic_cast<CGDPPoint*>(element)) {
+        out.AddTail(point->GetPos(size));
+    } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+        for (CGDPPoint* p : PicNodePoints(line))
+            if (p) out.AddTail(p->GetPos(size));
+    }
+    return out;
+}
+
+void CTPicLib::SetElementNodes(int index, int size, const CPointList& points) {
+    const auto i = static_cast<std::size_t>(index);
+    CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[i];
+    auto* mark = m_pPiece ? dynamic_cast<CGPointMark*>(m_pieceElements[i]) : nullptr;
+    if (m_pPiece) element = mark ? static_cast<CGDPPrimitive*>(mark->GetPoint()) : PicLineOf(m_pieceElements[i]);
+    if (auto* point = dynamic_cast<CGDPPoint*>(element); point && points.GetCount()) {
+        point->SetPos(size, points.GetHead().x, points.GetHead().y);
+        if (mark) mark->SetPoint(point);
+    } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+        POSITION at = points.GetHeadPosition();
+        for (CGDPPoint* p : PicNodePoints(line)) {
+            if (!at) break;
+            const CPoint q = points.GetNext(at);
+            if (p) p->SetPos(size, q.x, q.y);
+        }
+    }
+}
+
+void CTPicLib::TextBoxCorners(int index, int size, CPoint out[4]) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (m_pPiece) {
+        // The piece text's box: anchor, height corner, width corner, far corner.
+        CPoint c[4];
+        m_pieceTexts[i]->GetTextCorners(size, &c[0], &c[1], &c[2], &c[3]);
+        out[0] = c[0];
+        out[1] = c[2];
+        out[2] = c[3];
+        out[3] = c[1];
+        return;
+    }
+    CPointList corners;
+    m_drTexts[i]->GetBoxCorners(&corners);
+    int k = 0;
+    for (POSITION pos = corners.GetHeadPosition(); pos && k < 4;) out[k++] = corners.GetNext(pos);
+    while (k < 4) out[k++] = m_drTexts[i]->GetPosition();
+}
+
+void CTPicLib::ToggleDraftElement(CGDPPrimitive* element) {
+    auto* point = dynamic_cast<CGDPPoint*>(element);
+    auto* line = dynamic_cast<CGDPLine*>(element);
+    if (!point && !line) return;
+    if (const int i = PicIndexOf(m_drElements, element); i >= 0) {
+        m_drElements.erase(m_drElements.begin() + i);
+        m_origPolylines.RemoveAt(i);
+        return;
+    }
+    CPointList polyline;
+    if (point) polyline.AddTail(point->GetPos(m_sizeIndex));
+    else line->BuildSizePolyline(m_sizeIndex, &polyline);
+    m_drElements.push_back(element);
+    m_origPolylines.Add(polyline);
+}
+
+void CTPicLib::TogglePieceElement(CGPPrimitive* primitive) {
+    auto* mark = dynamic_cast<CGPointMark*>(primitive);
+    CGDPLine* line = PicLineOf(primitive);
+    if ((!mark || !mark->GetPoint()) && !line) return;
+    if (const int i = PicIndexOf(m_pieceElements, primitive); i >= 0) {
+        m_pieceElements.erase(m_pieceElements.begin() + i);
+        m_origPolylines.RemoveAt(i);
+        return;
+    }
+    CPointList polyline;
+    if (mark) polyline.AddTail(mark->GetPoint()->GetPos(m_sizeIndex));
+    else static_cast<CGAssistantCurve*>(primitive)->GetPolyline(m_sizeIndex, &polyline);
+    m_pieceElements.push_back(primitive);
+    m_origPolylines.Add(polyline);
+}
+
+void CTPicLib::EraseTextSnapshot(int index) {
+    m_origTextPositions.erase(m_origTextPositions.begin() + index);
+    m_origTexts.erase(m_origTexts.begin() + index);
+    m_origTextFonts.erase(m_origTextFonts.begin() + index);
+}
+
+void CTPicLib::ToggleDraftText(CGDPText* text) {
+    if (const int i = PicIndexOf(m_drTexts, text); i >= 0) {
+        m_drTexts.erase(m_drTexts.begin() + i);
+        EraseTextSnapshot(i);
+        return;
+    }
+    CPoint position;
+    std::string string;
+    LOGFONT font;
+    text->GetTextAttributes(&position, &string, &font);
+    m_drTexts.push_back(text);
+    m_origTextPositions.push_back(position);
+    m_origTexts.push_back(string);
+    m_origTextFonts.push_back(font);
+}
+
+void CTPicLib::TogglePieceText(CGPatternText* text) {
+    if (const int i = PicIndexOf(m_pieceTexts, text); i >= 0) {
+        m_pieceTexts.erase(m_pieceTexts.begin() + i);
+        EraseTextSnapshot(i);
+        return;
+    }
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> texts;
+    LOGFONT font;
+    text->GetTextAttributes(&anchor, &texts, &font);
+    if (!anchor) return;
+    m_pieceTexts.push_back(text);
+    m_origTextPositions.push_back(anchor->GetPos(m_sizeIndex));
+    const auto s = static_cast<std::size_t>(m_sizeIndex);
+    m_origTexts.push_back(s < texts.size() ? texts[s] : std::string());
+    m_origTextFonts.push_back(font);
+}
+
+void CTPicLib::ToggleBoxCatch() {
+    if (!m_pPiece) {
+        for (CGDPPrimitive* e : m_BoxElements) {
+            if (auto* text = dynamic_cast<CGDPText*>(e)) ToggleDraftText(text);
+            else ToggleDraftElement(e);
+        }
+        return;
+    }
+    for (CGPPrimitive* p : m_BoxPrimitives) {
+        if (p->GetKind() == PK_TEXT) {
+            if (auto* text = dynamic_cast<CGPatternText*>(p)) TogglePieceText(text);
+        } else if (p->GetKind() == PK_POINT_MARK || p->GetKind() == PK_ASSISTANT_CURVE) {
+            TogglePieceElement(p);
+        }
+    }
+}
+
+// ---- the pick filter and prompts.
+
+void CTPicLib::SetGatherFilter() {
+    m_PickState.Reset();
+    if (!m_started) {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_ELEMENT | PD_PIECE_ELEMENT;
+        m_PickState.m_nElementKinds = 7;
+        m_PickState.m_nPieceKinds = PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    } else if (!m_pPiece) {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_ELEMENT;
+        m_PickState.m_nElementKinds = 7;
+    } else {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.SetPieceFilter(m_pPiece);
+        m_PickState.m_nSizeFilter = m_sizeIndex;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_PIECE_ELEMENT;
+        m_PickState.m_nPieceKinds = PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    }
+}
+
+void CTPicLib::SetAdjustFilter() {
+    m_PickState.Reset();
+    if (m_pPiece) {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.SetPieceFilter(m_pPiece);
+        m_PickState.m_nSizeFilter = m_sizeIndex;
+    } else {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+    }
+    m_PickState.m_nDetailMask = PD_FREE;
+}
+
+void CTPicLib::UpdatePrompt(UINT flags) {
+    if (m_nStep == 0) {
+        SetPrompt(m_started ? kIdlePromptId : kPromptImport);
+    } else if (m_dragHandle) {
+        SetPrompt(kIdlePromptId);
+    } else if (m_hoverHandle == PICLIB_ROTATE && !(flags & MK_CONTROL)) {
+        SetPrompt(kPromptCtrlStretch);
+    } else if (!m_pPiece) {
+        SetPrompt(kPromptFinishOrAdjust);
+    } else {
+        SetPrompt(m_makeComponent ? kPromptMakesAssist : kPromptMakesComponent);
+    }
+}
+
+// ---- input.
+
+int CTPicLib::OnMouseMove(UINT flags, CPoint pt) {
+    if (!GetStyle()) return 0;
+    if (m_nStep == 0) {
+        if (!m_started) m_sizeIndex = StyleBaseSize();
+        SetGatherFilter();
+        SetCursorId(kCursorFrame);
+        if (!m_bBoxPick) m_ptBoxStart = pt;
+        m_ptBoxEnd = pt;
+        CTKSTool::OnMouseMove(flags, pt);
+        UpdatePrompt(flags);
+        RedrawToolGraphics();
+        return 1;
+    }
+    SetAdjustFilter();
+    const CPoint p = ToFrame(pt);
+    if (p != m_dragPoint) {
+        TrackHandle(flags, p);
+        SetCursorId(PicHandleCursor(m_dragHandle ? m_dragHandle : m_hoverHandle));
+        if (m_dragHandle && g_ToolHost && FromFrame(m_dragPoint) != pt) {
+            // The pointer stays on the dragged edge where the platform lets the
+            // view move it; the drag goes on from the held point either way.
+        }
+        RedrawToolGraphics();
+    }
+    UpdateCursorTexts(p.x, p.y);
+    UpdatePrompt(flags);
+    return 1;
+}
+
+int CTPicLib::OnLButtonDown(UINT flags, CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    if (m_nStep == 1) {
+        if (m_dragHandle) m_dragHandle = PICLIB_NONE;
+        else if (m_hoverHandle) StartDrag(ToFrame(pt));
+        else Finish();
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CPickInfo pick = m_PickState.m_Pick;
+    if (!m_started) {
+        m_started = 1;
+        m_pPiece = pick.m_nKind == PICK_FREE || pick.m_nKind == PICK_NONE ? FindPieceAt(pt.x, pt.y) : pick.m_pPiece;
+        m_sizeIndex = style->GetBaseSizeIndex();
+    }
+    if (!m_pPiece && !pick.m_pPiece) {
+        if (IsOnLinePick(pick.m_nKind) && pick.m_Line1.m_pLine) {
+            ToggleDraftElement(pick.m_Line1.m_pLine);
+        } else if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
+            if (auto* text = dynamic_cast<CGDPText*>(pick.m_pElement)) ToggleDraftText(text);
+            else ToggleDraftElement(pick.m_pElement);
+        }
+    } else if (m_pPiece && pick.m_pPiece == m_pPiece) {
+        if ((IsOnLinePick(pick.m_nKind) || pick.m_nKind == PICK_PIECE_ELEMENT) && pick.m_pHost) {
+            if (pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) TogglePieceElement(pick.m_pHost);
+            else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost->GetKind() == PK_POINT_MARK)
+                TogglePieceElement(pick.m_pHost);
+            else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost->GetKind() == PK_TEXT)
+                if (auto* text = dynamic_cast<CGPatternText*>(pick.m_pHost)) TogglePieceText(text);
+        }
+    }
+    if (pick.m_nKind == PICK_FREE) {
+        ClearBoxPick();
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+        SetBoxAnchor(pt, this);
+    }
+    OnMouseMove(flags, pt);
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTPicLib::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_nStep != 0 || !m_bBoxPick) return 0;
+    CTKSTool::OnMouseMove(flags, pt);
+    m_bBoxPick = 0;
+    const bool caught = !m_BoxElements.empty() || !m_BoxPrimitives.empty();
+    if (caught || HasOperated()) {
+        ToggleBoxCatch();
+        ClearBoxPick();
+    } else {
+        // The library import is not built yet: nothing to drop.
+        ClearBoxPick();
+        Reset();
+        SetPrompt(kPromptNotAvailable);
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTPicLib::EnterAdjusting() {
+    PrepareFrame();
+    m_nStep = 1;
+    m_hoverHandle = m_dragHandle = PICLIB_NONE;
+    // The first move in the frame tracks from wherever the pointer is.
+    m_dragPoint = CPoint(INT_MIN / 2, INT_MIN / 2);
+}
+
+int CTPicLib::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 1) {
+        OnAdjustDialog();
+        return 1;
+    }
+    if (!HasOperated()) return CTKSTool::OnRButtonDown(flags, pt);
+    EnterAdjusting();
+    OnMouseMove(flags, pt);
+    return 1;
+}
+
+int CTPicLib::OnShiftDown() {
+    if (m_nStep == 1 && m_pPiece && !m_shiftHeld) m_makeComponent = !m_makeComponent;
+    m_shiftHeld = 1;
+    return 1;
+}
+
+int CTPicLib::OnShiftUp() {
+    m_shiftHeld = 0;
+    return 1;
+}
+
+void CTPicLib::Cancel() {
+    CTKSTool::Cancel();
+    RedrawToolGraphics();
+}
+
+int CTPicLib::UndoStep() {
+    Reset();
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTPicLib::CanUndoStep() {
+    if (m_nStep == 1) return 1;
+    return HasOperated() || m_bBoxPick ? 1 : 0;
+}
+
+// ---- finishing.
+
+void CTPicLib::FinishDrafting() {
+    CGStyle* style = GetStyle();
+    for (std::size_t i = 0; i < m_drTexts.size(); ++i) {
+        m_drTexts[i]->SetTextAttributes(m_curTextPositions[i], m_curTexts[i], m_curTextFonts[i]);
+        style->UpdateCtrlPoint(m_drTexts[i]);
+    }
+    for (int i = 0; i < static_cast<int>(m_drElements.size()); ++i) {
+        SetElementNodes(i, -1, m_curNodePoints[i]);
+        style->UpdateCtrlPoint(m_drElements[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CTPicLib::FinishPiece() {
+    CGPattern* piece = m_pPiece;
+    const int sizes = GetStyle()->GetSizeCount();
+    // Every size's new positions first, from the model as it stands.
+    std::vector<std::vector<CPoint>> textAt(static_cast<std::size_t>(sizes));
+    std::vector<CPointListArray> nodesAt(static_cast<std::size_t>(sizes));
+    for (int k = 0; k < sizes; ++k) {
+        if (k == m_sizeIndex) continue;
+        TransformTextsInSize(k, &textAt[static_cast<std::size_t>(k)]);
+        if (m_makeComponent) continue;
+        CPointListArray before;
+        for (int i = 0; i < static_cast<int>(m_pieceElements.size()); ++i) before.Add(ElementNodePositions(i, k));
+        TransformPolylines(before, &nodesAt[static_cast<std::size_t>(k)]);
+    }
+    for (std::size_t i = 0; i < m_pieceTexts.size(); ++i) {
+        CGPatternText* text = m_pieceTexts[i];
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> texts;
+        LOGFONT font;
+        text->GetTextAttributes(&anchor, &texts, &font);
+        if (!anchor) continue;
+        anchor->SetPos(m_sizeIndex, m_curTextPositions[i].x, m_curTextPositions[i].y);
+        for (int k = 0; k < sizes; ++k)
+            if (k != m_sizeIndex) {
+                const CPoint p = textAt[static_cast<std::size_t>(k)][i];
+                anchor->SetPos(k, p.x, p.y);
+            }
+        piece->UpdateCtrlPoint(anchor);
+        if (static_cast<std::size_t>(m_sizeIndex) < texts.size()) texts[static_cast<std::size_t>(m_sizeIndex)] = m_curTexts[i];
+        text->SetTextAttributes(anchor, texts, m_curTextFonts[i]);
+    }
+    if (m_makeComponent) {
+        MakeCraftPicture();
+    } else {
+        for (int i = 0; i < static_cast<int>(m_pieceElements.size()); ++i) {
+            SetElementNodes(i, m_sizeIndex, m_curNodePoints[i]);
+            for (int k = 0; k < sizes; ++k)
+                if (k != m_sizeIndex) SetElementNodes(i, k, nodesAt[static_cast<std::size_t>(k)][i]);
+            if (CGDPLine* line = PicLineOf(m_pieceElements[static_cast<std::size_t>(i)])) piece->UpdateCtrlPoint(line);
+            else if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[static_cast<std::size_t>(i)]))
+                piece->UpdateCtrlPoint(mark->GetPoint());
+        }
+        for (CGPPrimitive* p : m_pieceElements) piece->UpdatePrimitive(p, 1);
+    }
+    for (CGPatternText* text : m_pieceTexts) piece->UpdatePrimitive(text, 1);
+    piece->MarkChanged(-1);
+}
+
+void CTPicLib::MakeCraftPicture() {
+    CGPattern* piece = m_pPiece;
+    auto* picture = new CGCraftPicture(piece);
+    CGPicturePartList parts;
+    for (std::size_t i = 0; i < m_pieceElements.size(); ++i) {
+        CGPPrimitive* element = m_pieceElements[i];
+        const CPointList& points = m_curPolylines[static_cast<int>(i)];
+        if (element->GetKind() == PK_POINT_MARK) {
+            parts.AddTail(new CGPicturePart(picture, PICTURE_POINT, g_LineStyle, g_LineKind, points, 0, 0));
+        } else if (CGDPLine* line = PicLineOf(element)) {
+            // The line as drawn, moved: one polyline part in the line's pen.
+            parts.AddTail(
+                new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), points, 0, 0));
+        }
+        piece->DeletePrimitive(-1, element);
+    }
+    m_pieceElements.clear();
+    picture->SetParts(parts);
+    piece->AddPrimitive(picture);
+    piece->AddToSize(-1, picture);
+}
+
+void CTPicLib::Finish() {
+    if (m_nStep != 1 || !GetStyle()) return;
+    SaveUndo();
+    if (m_pPiece) FinishPiece();
+    else FinishDrafting();
+    CTKSTool::Finish();
+    Reset();
+    Redraw();
+}
+
+// ---- the frame commands.
+
+void CTPicLib::SaveLibrary(const std::string&) { SetPrompt(kPromptNotAvailable); }
+
+void CTPicLib::CopyBitmap() { SetPrompt(kPromptNotAvailable); }
+
+// ---- drawing.
+
+void CTPicLib::Draw(CDC* dc) {
+    CTKSTool::Draw(dc);
+    if (m_nStep == 0 && !m_started) m_sizeIndex = StyleBaseSize();
+    const bool adjusting = m_nStep == 1;
+    const COLORREF colour = adjusting ? g_MarkColor2 : g_MarkColor1;
+    const CPointListArray& polylines = adjusting ? m_curPolylines : m_origPolylines;
+    for (const CPointList& polyline : polylines) {
+        if (polyline.GetCount() == 1)
+            DrawDotMark(m_pPiece, dc, polyline.GetHead().x, polyline.GetHead().y, colour, g_PointDotSize);
+        else DrawPointList(m_pPiece, dc, polyline, 0, g_LineThickness + 1.0F, colour);
+    }
+    // A text shows as its box outline where it stands now.
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        CPoint b[4];
+        TextBoxCorners(i, m_sizeIndex, b);
+        CPointList box;
+        for (const CPoint& c : b) box.AddTail(adjusting ? MapPoint(c) : c);
+        DrawClosedPointList(m_pPiece, dc, box, 0, g_LineThickness + 1.0F, colour);
+    }
+    if (adjusting) {
+        DrawFrame(dc);
+        DrawCursorTexts(dc);
+    }
+}
+
+void RegisterPicLibTool() { GetToolCatalog().SetFactory(ID_TOOL_PIC_LIB, MakeTool<CTPicLib>); }
