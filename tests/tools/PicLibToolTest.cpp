@@ -6,6 +6,7 @@
 #include "DetailFixture.h"
 
 #include "model/elements/GDPText.h"
+#include "model/file/CraftLibraryFile.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
 #include "tooldialogs/ScaleDlg.h"
@@ -14,12 +15,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace piclib {
 
 constexpr double kTurn = 2.0 * M_PI;
+
+// The library file at the path, read back whole.
+CCraftLibrary ReadBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CCraftLibrary library;
+    EXPECT_EQ(ReadCraftLibrary(bytes.data(), bytes.size(), &library), ECraftLibraryRead::kRead);
+    return library;
+}
 
 bool Near(CPoint a, CPoint b, int tol) { return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol; }
 
@@ -244,6 +257,34 @@ TEST_F(PicLibDraft, ABoxCatchesTheGroup) {
     EXPECT_EQ(m_tool.m_origPolylines.GetSize(), 0);
 }
 
+// Saving writes the group as the model holds it (the frame's move is not
+// written) and leaves the frame up: the points, then the line by segments.
+TEST_F(PicLibDraft, SavingWritesTheGroupBeforeTheFrameMoves) {
+    CScopedDataRoot root;
+    const std::string path = root.m_root + "group.tlb";
+    Gather();
+    Drag({20000, 15000}, {{23000, 16000}});
+    Click(m_tool, {23000, 16000});
+    m_tool.SaveLibrary(path);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    const CCraftLibrary library = ReadBack(path);
+    EXPECT_EQ(library.unitsPerMM, 100);
+    EXPECT_EQ(library.bounds.left, 10000);
+    EXPECT_EQ(library.bounds.top, 10000);
+    ASSERT_EQ(library.elements.size(), 4u);
+    EXPECT_EQ(library.previews.size(), 4u);
+    const CPoint points[] = {{10000, 10000}, {30000, 15000}, {10000, 20000}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(library.elements[i].kind, CCraftLibElement::kPoint);
+        EXPECT_EQ(library.elements[i].position, points[i]);
+    }
+    const CCraftLibElement& line = library.elements[3];
+    EXPECT_EQ(line.kind, CCraftLibElement::kLine);
+    ASSERT_EQ(line.segments.size(), 1u);
+    EXPECT_EQ(line.segments[0].points, (std::vector<CPoint>{{12000, 18000}, {18000, 18000}}));
+}
+
 // ---- a piece: an assistant line, a point mark and a text.
 
 class PicLibPiece : public DetailToolTest<CTPicLib> {
@@ -362,6 +403,26 @@ TEST_F(PicLibPiece, ShiftMakesAComponent) {
         EXPECT_EQ(text, CPoint(was[s].back().x + moved.cx, was[s].back().y + moved.cy)) << s;
         EXPECT_TRUE(m_pPiece->IsInSize(s, pictures[0]));
     }
+}
+
+// From a piece the library holds the text first, then the line and the mark's
+// point, in the base size.
+TEST_F(PicLibPiece, SavingWritesTextsFirst) {
+    CScopedDataRoot root;
+    const std::string path = root.m_root + "piece.tlb";
+    Gather();
+    m_tool.SaveLibrary(path);
+    const CCraftLibrary library = ReadBack(path);
+    ASSERT_EQ(library.elements.size(), 3u);
+    EXPECT_EQ(library.elements[0].kind, CCraftLibElement::kText);
+    EXPECT_EQ(library.elements[0].text, "AB");
+    EXPECT_EQ(library.elements[0].position, CPoint(10000, 15000));
+    EXPECT_EQ(library.elements[1].kind, CCraftLibElement::kLine);
+    ASSERT_EQ(library.elements[1].segments.size(), 1u);
+    EXPECT_EQ(library.elements[1].segments[0].points, (std::vector<CPoint>{{5000, 10000}, {20000, 10000}}));
+    EXPECT_EQ(library.elements[2].kind, CCraftLibElement::kPoint);
+    EXPECT_EQ(library.elements[2].position, CPoint(25000, 5000));
+    EXPECT_EQ(library.previews.size(), 2u);
 }
 
 }  // namespace piclib

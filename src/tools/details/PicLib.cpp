@@ -9,7 +9,9 @@
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/file/CraftLibraryFile.h"
 #include "model/piece/GPattern.h"
+#include "platform/MessageReporter.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
@@ -525,7 +527,80 @@ void CTPicLib::Finish() {
 
 // ---- the frame commands.
 
-void CTPicLib::SaveLibrary(const std::string&) { SetPrompt(kPromptNotAvailable); }
+void CTPicLib::SaveLibrary(const std::string& path) {
+    if (m_nStep != 1) return;
+    CCraftLibrary library;
+    library.unitsPerMM = StyleUnitsPerMM();
+    // Texts first, as the model holds them (the frame's move is not written).
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CCraftLibElement e;
+        e.kind = CCraftLibElement::kText;
+        e.position = m_origTextPositions[k];
+        e.text = m_origTexts[k];
+        if (m_pPiece) {
+            CGDPPoint* anchor = nullptr;
+            std::vector<std::string> texts;
+            m_pieceTexts[k]->GetTextAttributes(&anchor, &texts, &e.font);
+            e.colour = g_LineColor;
+        } else {
+            CPoint at;
+            std::string text;
+            m_drTexts[k]->GetTextAttributes(&at, &text, &e.font);
+            e.colour = m_drTexts[k]->GetColor();
+            e.visible = m_drTexts[k]->IsVisible();
+        }
+        library.elements.push_back(e);
+    }
+    std::vector<CPointList> polylines;
+    const int n = m_pPiece ? static_cast<int>(m_pieceElements.size()) : static_cast<int>(m_drElements.size());
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[k];
+        if (m_pPiece) {
+            if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[k])) element = mark->GetPoint();
+            else element = PicLineOf(m_pieceElements[k]);
+        }
+        CCraftLibElement e;
+        CPointList polyline;
+        if (auto* point = dynamic_cast<CGDPPoint*>(element)) {
+            e.kind = CCraftLibElement::kPoint;
+            e.position = point->GetPos(m_sizeIndex);
+            polyline.AddTail(e.position);
+        } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+            e.kind = CCraftLibElement::kLine;
+            e.lineType = line->GetLineType();
+            e.lineWidth = line->GetLineWidth();
+            line->GetDecoration(&e.decoration[0], &e.decoration[1], &e.decoration[2], &e.decoration[3]);
+            e.closed = line->IsClosed();
+            for (const CGDPLine::CSegment& segment : line->GetSegments()) {
+                CCraftLibSegment stored;
+                stored.type = segment.type;
+                for (const CGDCtrlPoint* node : segment.nodes)
+                    if (node->m_pPoint) stored.points.push_back(node->m_pPoint->GetPos(m_sizeIndex));
+                e.segments.push_back(stored);
+            }
+            if (e.decoration[0] == 1) line->BuildSizePolyline(m_sizeIndex, &polyline);
+            else line->GetSizePolyline(m_sizeIndex, &polyline);
+        } else {
+            continue;
+        }
+        polylines.push_back(polyline);
+        library.elements.push_back(e);
+    }
+    bool any = false;
+    for (const CPointList& polyline : polylines) {
+        if (polyline.IsEmpty()) continue;
+        const CRect r = BoundingRectOfPoints(polyline);
+        library.bounds = any ? CRect(std::min(library.bounds.left, r.left), std::min(library.bounds.top, r.top),
+                                     std::max(library.bounds.right, r.right), std::max(library.bounds.bottom, r.bottom))
+                             : r;
+        any = true;
+    }
+    library.previews = MakeCraftPreviews(polylines, library.bounds);
+    std::string error;
+    if (!SaveCraftLibrary(path, library, &error)) VLMessageBox(error, MB_OK | MB_ICONERROR);
+}
 
 void CTPicLib::CopyBitmap() { SetPrompt(kPromptNotAvailable); }
 
