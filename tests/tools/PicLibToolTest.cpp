@@ -3,6 +3,7 @@
 // frame's handles, and written back in one entry: drafting elements take one
 // position in every size, piece elements move in each size by the same map,
 // or become one craft picture.
+#include "AnswerReporter.h"
 #include "DetailFixture.h"
 
 #include "model/elements/GDPText.h"
@@ -285,6 +286,83 @@ TEST_F(PicLibDraft, SavingWritesTheGroupBeforeTheFrameMoves) {
     EXPECT_EQ(line.segments[0].points, (std::vector<CPoint>{{12000, 18000}, {18000, 18000}}));
 }
 
+// A plain click on an empty spot with nothing gathered imports a library:
+// the stored rectangle's top-left corner lands on the click, every point the
+// same in every size, in one entry that the finish keeps and Esc takes back.
+TEST_F(PicLibDraft, AClickOnAnEmptySpotImportsALibrary) {
+    CScopedDataRoot root;
+    const std::string path = root.m_root + "group.tlb";
+    Gather();
+    m_tool.SaveLibrary(path);
+    m_tool.Cancel();
+    const std::vector<BYTE> before = Bytes();
+    std::string asked = "-";
+    SetCraftLibraryPicker([&](const std::string& start) {
+        asked = start;
+        return path;
+    });
+    g_PictureLibraryPath = "last.tlb";
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        Click(m_tool, {50000, 50000});
+        EXPECT_EQ(asked, way ? path : "last.tlb");
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        ASSERT_EQ(m_tool.m_drElements.size(), 4u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        ExpectUndoGives(before);
+        auto* first = dynamic_cast<CGDPPoint*>(m_tool.m_drElements[0]);
+        auto* line = dynamic_cast<CGDPLine*>(m_tool.m_drElements[3]);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(line, nullptr);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(first->GetPos(s), CPoint(50000, 50000));
+            EXPECT_EQ(Positions(line, s), (std::vector<CPoint>{{52000, 58000}, {58000, 58000}}));
+        }
+        if (way == 0) {
+            m_tool.Cancel();
+            ExpectUntouched(before, 0);
+        } else {
+            Click(m_tool, {90000, 90000});
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            EXPECT_EQ(StyleElements<CGDPLine>().size(), 2u);
+        }
+    }
+    SetCraftLibraryPicker(nullptr);
+}
+
+// A cancelled pick, a file that is no library, and a damaged one (said in a
+// box) leave the style and the undo list alone.
+TEST_F(PicLibDraft, AnImportThatFailsLeavesNothing) {
+    CScopedDataRoot root;
+    const std::string good = root.m_root + "good.tlb";
+    Gather();
+    m_tool.SaveLibrary(good);
+    m_tool.Cancel();
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        std::string content;
+        int boxes;
+    } cases[] = {{"", "", 0}, {"empty.tlb", "", 0}, {"other.tlb", "not a library", 0},
+                 {"short.tlb", bytes.substr(0, bytes.size() - 3), 1}};
+    const std::vector<BYTE> before = Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = *c.name ? root.m_root + c.name : std::string();
+        if (!path.empty()) std::ofstream(path, std::ios::binary) << c.content;
+        SetCraftLibraryPicker([&](const std::string&) { return path; });
+        CAnswerReporter boxes(IDOK);
+        Click(m_tool, {50000, 50000});
+        EXPECT_EQ(boxes.m_nAsked, c.boxes);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_tool.m_started, 0);
+        ExpectUntouched(before, 0);
+    }
+    SetCraftLibraryPicker(nullptr);
+}
+
 // ---- a piece: an assistant line, a point mark and a text.
 
 class PicLibPiece : public DetailToolTest<CTPicLib> {
@@ -423,6 +501,43 @@ TEST_F(PicLibPiece, SavingWritesTextsFirst) {
     EXPECT_EQ(library.elements[2].kind, CCraftLibElement::kPoint);
     EXPECT_EQ(library.elements[2].position, CPoint(25000, 5000));
     EXPECT_EQ(library.previews.size(), 2u);
+}
+
+// Read into a piece the group gives point marks, assistant lines and piece
+// texts in every size, at the same places relative to each other.
+TEST_F(PicLibPiece, AnImportIntoAPieceMakesPieceElements) {
+    CScopedDataRoot root;
+    const std::string path = root.m_root + "piece.tlb";
+    Gather();
+    m_tool.SaveLibrary(path);
+    m_tool.Cancel();
+    const std::size_t marks = Items<CGPointMark>().size(), curves = Items<CGAssistantCurve>().size();
+    SetCraftLibraryPicker([&](const std::string&) { return path; });
+    Click(m_tool, At({15000, 15000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_pPiece, m_pPiece);
+    EXPECT_EQ(Items<CGPointMark>().size(), marks + 1);
+    EXPECT_EQ(Items<CGAssistantCurve>().size(), curves + 1);
+    ASSERT_EQ(m_tool.m_pieceElements.size(), 2u);
+    ASSERT_EQ(m_tool.m_pieceTexts.size(), 1u);
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_tool.m_pieceElements[0]);
+    auto* mark = dynamic_cast<CGPointMark*>(m_tool.m_pieceElements[1]);
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(mark, nullptr);
+    const CPoint start = Positions(curve->GetLine(), 1)[0];
+    EXPECT_TRUE(Near(start, CPoint(15000, 20000), 20));  // the box's top-left corner at the click
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPoint> line = Positions(curve->GetLine(), s);
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_EQ(line[0], start);
+        EXPECT_EQ(line[1], CPoint(start.x + 15000, start.y));
+        EXPECT_EQ(mark->GetPoint()->GetPos(s), CPoint(start.x + 20000, start.y - 5000));
+        EXPECT_EQ(m_tool.m_pieceTexts[0]->GetAnchor()->GetPos(s), CPoint(start.x + 5000, start.y + 5000));
+    }
+    Click(m_tool, At({90000, 90000}));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    SetCraftLibraryPicker(nullptr);
 }
 
 }  // namespace piclib

@@ -11,11 +11,15 @@
 #include "model/kinds/GPointMark.h"
 #include "model/file/CraftLibraryFile.h"
 #include "model/piece/GPattern.h"
+#include "model/file/ReadMessages.h"
 #include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -56,11 +60,24 @@ CGDPLine* PicLineOf(CGPPrimitive* primitive) {
     return assist ? assist->GetLine() : nullptr;
 }
 
+CCraftLibraryPicker& LibraryPicker() {
+    static CCraftLibraryPicker picker;
+    return picker;
+}
+
 }  // namespace
+
+void SetCraftLibraryPicker(CCraftLibraryPicker picker) { LibraryPicker() = std::move(picker); }
 
 CTPicLib::CTPicLib() { CTPicLib::Reset(); }
 
 void CTPicLib::Reset() {
+    if (m_bResetting) return;
+    // An abandoned import takes its entry back, and with it what it added.
+    if (m_imported) {
+        m_imported = 0;
+        RollBack();
+    }
     CTKSTool::Reset();
     m_pPiece = nullptr;
     m_sizeIndex = 0;
@@ -376,10 +393,13 @@ int CTPicLib::OnLButtonUp(UINT flags, CPoint pt) {
         ToggleBoxCatch();
         ClearBoxPick();
     } else {
-        // The library import is not built yet: nothing to drop.
         ClearBoxPick();
-        Reset();
-        SetPrompt(kPromptNotAvailable);
+        if (ImportLibrary(m_ptBoxStart)) {
+            EnterAdjusting();
+            OnMouseMove(flags, pt);
+        } else {
+            Reset();
+        }
     }
     RedrawToolGraphics();
     return 1;
@@ -517,7 +537,9 @@ void CTPicLib::MakeCraftPicture() {
 
 void CTPicLib::Finish() {
     if (m_nStep != 1 || !GetStyle()) return;
-    SaveUndo();
+    // An import pushed the entry already.
+    if (m_imported) m_imported = 0;
+    else SaveUndo();
     if (m_pPiece) FinishPiece();
     else FinishDrafting();
     CTKSTool::Finish();
@@ -603,6 +625,138 @@ void CTPicLib::SaveLibrary(const std::string& path) {
 }
 
 void CTPicLib::CopyBitmap() { SetPrompt(kPromptNotAvailable); }
+
+int CTPicLib::ImportLibrary(CPoint dropPixels) {
+    const CCraftLibraryPicker& picker = LibraryPicker();
+    if (!picker) {
+        SetPrompt(kPromptNotAvailable);
+        return 0;
+    }
+    const std::string path = picker(g_PictureLibraryPath);
+    if (path.empty()) return 0;
+    g_PictureLibraryPath = path;
+    return ImportLibraryFile(path, dropPixels);
+}
+
+int CTPicLib::ImportLibraryFile(const std::string& path, CPoint dropPixels) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    std::vector<BYTE> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        BYTE buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    } else {
+        VLMessageBox(LoadResString(IDS_READ_ENDS_EARLY), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
+        return 0;
+    }
+    CCraftLibrary library;
+    const ECraftLibraryRead read = ReadCraftLibrary(bytes.data(), bytes.size(), &library);
+    if (read == ECraftLibraryRead::kDamaged)
+        VLMessageBox(LoadResString(IDS_READ_ENDS_EARLY), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
+    if (read != ECraftLibraryRead::kRead) return 0;
+    // The whole file is read: only now does the model change.
+    SaveUndo();
+    m_imported = 1;
+    m_sizeIndex = style->GetBaseSizeIndex();
+    const int upmm = style->GetUnitsPerMM();
+    const CPoint drop = ToFrame(dropPixels);
+    CGPattern* piece = m_pPiece;
+    auto place = [&](CPoint stored) { return PlaceCraftPoint(library, upmm, drop, stored); };
+    auto newPoint = [&](CPoint at) {
+        auto* point = piece ? new CGDPPoint(piece, g_LineColor, 1) : new CGDPPoint(style, g_LineColor, 1);
+        point->SetPos(-1, at.x, at.y);
+        if (piece) piece->AddCtrlPoint(point);
+        else style->AddCtrlPoint(point);
+        return point;
+    };
+    for (const CCraftLibElement& e : library.elements) {
+        if (e.kind == CCraftLibElement::kPoint) {
+            CGDPPoint* point = newPoint(place(e.position));
+            if (!piece) {
+                m_drElements.push_back(point);
+                continue;
+            }
+            auto* mark = new CGPointMark(piece);
+            mark->SetPoint(point);
+            piece->AddPrimitive(mark);
+            piece->AddToSize(-1, mark);
+            m_pieceElements.push_back(mark);
+        } else if (e.kind == CCraftLibElement::kLine) {
+            CGDCtrlPointList nodes;
+            for (const CCraftLibSegment& segment : e.segments) {
+                CPointList points;
+                for (const CPoint& p : segment.points) points.AddTail(place(p));
+                CGDCtrlPointList part;
+                BuildCtrlPoints(m_sizeIndex, piece, points, segment.type, &part);
+                for (CGDCtrlPoint* node : part) nodes.AddTail(node);
+            }
+            MergeDuplicateNodes(&nodes);
+            if (nodes.GetCount() < 2) {
+                for (CGDCtrlPoint* node : nodes) delete node;
+                continue;
+            }
+            auto* line = piece ? new CGDPLine(piece, g_LineColor, 1) : new CGDPLine(style, g_LineColor, 1);
+            line->SetNodes(nodes);
+            line->SetLineType(e.lineType);
+            line->SetLineWidth(e.lineWidth);
+            line->SetDecoration(e.decoration[0], e.decoration[1], e.decoration[2], e.decoration[3]);
+            line->SetClosed(e.closed);
+            if (!piece) {
+                style->AddCtrlPoint(line);
+                m_drElements.push_back(line);
+                continue;
+            }
+            piece->AddCtrlPoint(line);
+            auto* curve = new CGAssistantCurve(piece, line);
+            piece->AddPrimitive(curve);
+            piece->AddToSize(-1, curve);
+            for (int s = 0; s < style->GetSizeCount(); ++s) curve->Rebuild(s);
+            m_pieceElements.push_back(curve);
+        } else if (e.kind == CCraftLibElement::kText) {
+            const CPoint at = place(e.position);
+            const LOGFONT font = PlaceCraftFont(library, upmm, e.font);
+            if (!piece) {
+                auto* text = new CGDPText(style, e.colour, e.visible);
+                text->SetTextAttributes(at, e.text, font);
+                style->AddCtrlPoint(text);
+                ToggleDraftText(text);
+                continue;
+            }
+            CGDPPoint* anchor = newPoint(at);
+            CGPatternText* text = CGPatternText::CGPatternTextFromParams(piece, anchor, font, e.text);
+            piece->AddPrimitive(text);
+            piece->AddToSize(-1, text);
+            TogglePieceText(text);
+        }
+    }
+    TakeSnapshots();
+    if (!HasOperated()) {
+        // A library of nothing placeable: the entry goes again.
+        m_imported = 0;
+        RollBack();
+        return 0;
+    }
+    return 1;
+}
+
+void CTPicLib::TakeSnapshots() {
+    m_origPolylines.RemoveAll();
+    const int n = m_pPiece ? static_cast<int>(m_pieceElements.size()) : static_cast<int>(m_drElements.size());
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CPointList polyline;
+        if (!m_pPiece) {
+            if (auto* point = dynamic_cast<CGDPPoint*>(m_drElements[k])) polyline.AddTail(point->GetPos(m_sizeIndex));
+            else if (auto* line = dynamic_cast<CGDPLine*>(m_drElements[k])) line->BuildSizePolyline(m_sizeIndex, &polyline);
+        } else if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[k])) {
+            polyline.AddTail(mark->GetPoint()->GetPos(m_sizeIndex));
+        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_pieceElements[k])) {
+            curve->GetPolyline(m_sizeIndex, &polyline);
+        }
+        m_origPolylines.Add(polyline);
+    }
+}
 
 // ---- drawing.
 

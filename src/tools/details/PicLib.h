@@ -11,6 +11,7 @@
 #include "tools/FrameToolServices.h"
 #include "tools/TKSTool.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ class CGPatternText;
 class CGPPrimitive;
 
 constexpr UINT ID_TOOL_PIC_LIB = 24361;
+
+// The file picker of a library import, installed by the program: the chosen
+// path (starting at the last one), empty when cancelled. Without one the
+// import says it is not available yet.
+using CCraftLibraryPicker = std::function<std::string(const std::string& start)>;
+void SetCraftLibraryPicker(CCraftLibraryPicker picker);
 
 // The frame's handles.
 enum : int {
@@ -61,6 +68,12 @@ public:
     int CanCopyBitmap() const { return m_nStep == 1 ? 1 : 0; }
     void SaveLibrary(const std::string& path) override;
     void CopyBitmap() override;
+    // Asks for a library file and reads its group into the operation with
+    // the stored rectangle's top-left corner at the drop point (view
+    // pixels), after one undo entry that the import owns; 1 when read.
+    int ImportLibrary(CPoint dropPixels);
+    // The same for a file already chosen.
+    int ImportLibraryFile(const std::string& path, CPoint dropPixels);
 
     // ---- the frame (PicLibFrame.cpp).
     void PrepareFrame();
@@ -111,7 +124,9 @@ public:
     // The previous and the current drag point.
     CPoint m_ptPrevDrag{0, 0};
     CPoint m_ptCurDrag{0, 0};
-    UINT m_nCtrlFlags = 0;
+    // 1 from an import until the finish: the import's entry is the
+    // operation's, so a way out takes it back.
+    int m_imported = 0;
 
 private:
     // The pointer in the operation's frame (the piece's, or the model's).
@@ -137,6 +152,7 @@ private:
     void FinishDrafting();
     void FinishPiece();
     void MakeCraftPicture();
+    void TakeSnapshots();
 };
 
 void RegisterPicLibTool();
