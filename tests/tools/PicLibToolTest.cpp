@@ -473,6 +473,12 @@ TEST_F(PicLibPiece, ShiftMakesAComponent) {
     CGPicturePartValues parts;
     pictures[0]->GetPartValues(&parts);
     ASSERT_EQ(parts.size(), 2u);
+    // The plain line: one part per segment through its moved nodes.
+    EXPECT_EQ(parts[0].GetKind(), PICTURE_POLYLINE);  // a segment of corners
+    CPointList lineAt;
+    lineAt.AddTail(CPoint(was[1][0].x + moved.cx, was[1][0].y + moved.cy));
+    lineAt.AddTail(CPoint(was[1][1].x + moved.cx, was[1][1].y + moved.cy));
+    EXPECT_EQ(parts[0].GetPoints(), lineAt);
     EXPECT_EQ(parts[1].GetKind(), PICTURE_POINT);
     EXPECT_EQ(parts[1].GetPoints(), markAt);
     EXPECT_EQ(markAt.GetHead(), CPoint(25000 + moved.cx, 5000 + moved.cy));

@@ -523,9 +523,7 @@ void CTPicLib::MakeCraftPicture() {
         if (element->GetKind() == PK_POINT_MARK) {
             parts.AddTail(new CGPicturePart(picture, PICTURE_POINT, g_LineStyle, g_LineKind, points, 0, 0));
         } else if (CGDPLine* line = PicLineOf(element)) {
-            // The line as drawn, moved: one polyline part in the line's pen.
-            parts.AddTail(
-                new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), points, 0, 0));
+            AddLineParts(line, points, picture, &parts);
         }
         piece->DeletePrimitive(-1, element);
     }
@@ -533,6 +531,38 @@ void CTPicLib::MakeCraftPicture() {
     picture->SetParts(parts);
     piece->AddPrimitive(picture);
     piece->AddToSize(-1, picture);
+}
+
+void CTPicLib::AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPicture* picture,
+                            CGPicturePartList* parts) const {
+    int style = 1, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    if (style != 1) {
+        // A decorated line keeps its drawn shape, moved: one polyline part.
+        parts->AddTail(
+            new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), drawn, 0, 0));
+        return;
+    }
+    // A plain line: one part per segment, through the segment's nodes as the
+    // frame maps them, of the outline kind its segment type draws.
+    for (const CGDPLine::CSegment& segment : line->GetSegments()) {
+        CPointList keys;
+        for (const CGDCtrlPoint* node : segment.nodes)
+            if (node->m_pPoint) keys.AddTail(MapPoint(node->m_pPoint->GetPos(m_sizeIndex)));
+        if (keys.GetCount() < 2) continue;
+        int kind = PICTURE_POLYLINE;
+        switch (segment.type) {
+        case 1:
+        case 2:
+        case 0x20: kind = PICTURE_OPEN_SPLINE; break;
+        case 4:
+        case 0x40: kind = PICTURE_CLOSED_SPLINE; break;
+        case 8: kind = PICTURE_POLYLINE; break;
+        case 0x10: kind = PICTURE_CLOSED_POLYLINE; break;
+        default: break;
+        }
+        parts->AddTail(new CGPicturePart(picture, kind, line->GetLineType(), line->GetLineWidth(), keys, 0, 0));
+    }
 }
 
 void CTPicLib::Finish() {

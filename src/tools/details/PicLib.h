@@ -8,6 +8,7 @@
 // changes only at the finish, after one undo entry.
 #pragma once
 
+#include "platform/Lists.h"
 #include "tools/FrameToolServices.h"
 #include "tools/TKSTool.h"
 
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+class CGCraftPicture;
 class CGDPText;
+class CGPicturePart;
 class CGPatternText;
 class CGPPrimitive;
 
@@ -26,6 +29,8 @@ constexpr UINT ID_TOOL_PIC_LIB = 24361;
 // import says it is not available yet.
 using CCraftLibraryPicker = std::function<std::string(const std::string& start)>;
 void SetCraftLibraryPicker(CCraftLibraryPicker picker);
+
+using CGPicturePartList = CList<CGPicturePart*>;
 
 // The frame's handles.
 enum : int {
@@ -152,6 +157,8 @@ private:
     void FinishDrafting();
     void FinishPiece();
     void MakeCraftPicture();
+    void AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPicture* picture,
+                      CGPicturePartList* parts) const;
     void TakeSnapshots();
 };
 
