@@ -49,6 +49,9 @@
 #include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QImage>
 #include <QLocale>
 #include <QScreen>
 
@@ -100,6 +103,17 @@ int main(int argc, char** argv) {
     // tool's import asks through the common open dialog.
     SetCraftLibraryPicker([](const std::string& start) {
         return GetFileChooser().ChooseOpenFile(nullptr, start, LoadResString(IDS_LIBRARY_FILTER));
+    });
+    // The craft picture tool's bitmap copy: drawn on an image over the view's
+    // background and put on the system clipboard.
+    SetBitmapCopier([](int width, int height, COLORREF background, const std::function<void(CDC*)>& draw) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+        {
+            CQtPainterDC dc(&image);
+            draw(&dc);
+        }
+        QGuiApplication::clipboard()->setImage(image);
     });
     RegisterDartTools();
     RegisterPleatTools();

@@ -10,6 +10,7 @@
 #include "model/file/CraftLibraryFile.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
+#include "platform/RecordingDC.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tools/details/PicLib.h"
 
@@ -187,6 +188,56 @@ TEST_F(PicLibDraft, CtrlOnACornerStretchesInProportion) {
     EXPECT_EQ(m_tool.m_frameWidth, 32000);
     EXPECT_EQ(m_tool.m_corners[2], CPoint(42000, 26000));
     EXPECT_EQ(m_tool.m_PickState.m_CursorTexts.size(), 2u);
+}
+
+// The copied bitmap shows the group as the frame has it: turned a quarter it
+// is as high as it was wide, a view zoomed in twice doubles it; the line is
+// drawn in its own pen, the points as dots of their own colour.
+TEST_F(PicLibDraft, TheCopiedBitmapFollowsTheFrameAndTheZoom) {
+    m_p2->SetColor(RGB(0, 0, 255));
+    Gather();
+    struct CCopy {
+        int width = 0, height = 0;
+        std::vector<SDCCall> calls;
+    };
+    std::vector<CCopy> copies;
+    SetBitmapCopier([&](int width, int height, COLORREF, const std::function<void(CDC*)>& draw) {
+        CRecordingDC dc(width, height);
+        draw(&dc);
+        copies.push_back({width, height, dc.GetCalls()});
+    });
+    m_tool.CopyBitmap();
+    Drag({30000, 20000}, {{15000, 25000}});  // a quarter turn about the centre
+    Click(m_tool, {15000, 25000});
+    EXPECT_NEAR(m_tool.m_angle, M_PI / 2, 0.01);
+    m_tool.CopyBitmap();
+    m_style->SetViewport(CViewTransform(kScale / 2, CPoint(0, 0)));
+    m_tool.CopyBitmap();
+    SetBitmapCopier(nullptr);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_NEAR(copies[0].width, 2000, 2);
+    EXPECT_NEAR(copies[0].height, 1000, 2);
+    EXPECT_NEAR(copies[1].width, 1000, 2);
+    EXPECT_NEAR(copies[1].height, 2000, 2);
+    EXPECT_NEAR(copies[2].width, 2000, 3);
+    EXPECT_NEAR(copies[2].height, 4000, 3);
+    int dots = 0, lines = 0;
+    std::vector<COLORREF> dotColours;
+    COLORREF brush = 0;
+    for (const SDCCall& call : copies[1].calls) {
+        if (call.kind == SDCCall::EKind::SelectBrush) brush = call.colour;
+        if (call.kind == SDCCall::EKind::Ellipse) {
+            ++dots;
+            dotColours.push_back(brush);
+        }
+        if (call.kind == SDCCall::EKind::Polyline) ++lines;
+    }
+    EXPECT_EQ(dots, 3);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(dotColours, (std::vector<COLORREF>{0, RGB(0, 0, 255), 0}));
+    // Without the program's copier nothing is drawn and the prompt says so.
+    m_tool.CopyBitmap();
+    EXPECT_EQ(m_draft.m_prompts.back(), 46620u);
 }
 
 // The scale dialog shows the untransformed extents; 2 mm or less is refused

@@ -1,6 +1,8 @@
 #include "tools/details/PicLib.h"
 
 #include "geometry/Distances.h"
+#include "geometry/MarkerText.h"
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
@@ -12,6 +14,7 @@
 #include "model/file/CraftLibraryFile.h"
 #include "model/piece/GPattern.h"
 #include "model/file/ReadMessages.h"
+#include "platform/Dc.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
@@ -19,6 +22,7 @@
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -68,6 +72,17 @@ CCraftLibraryPicker& LibraryPicker() {
 }  // namespace
 
 void SetCraftLibraryPicker(CCraftLibraryPicker picker) { LibraryPicker() = std::move(picker); }
+
+namespace {
+
+CBitmapCopier& BitmapCopier() {
+    static CBitmapCopier copier;
+    return copier;
+}
+
+}  // namespace
+
+void SetBitmapCopier(CBitmapCopier copier) { BitmapCopier() = std::move(copier); }
 
 CTPicLib::CTPicLib() { CTPicLib::Reset(); }
 
@@ -654,7 +669,86 @@ void CTPicLib::SaveLibrary(const std::string& path) {
     if (!SaveCraftLibrary(path, library, &error)) VLMessageBox(error, MB_OK | MB_ICONERROR);
 }
 
-void CTPicLib::CopyBitmap() { SetPrompt(kPromptNotAvailable); }
+bool CTPicLib::CopyLayout(CSize* size, CViewTransform* view) const {
+    bool any = false;
+    CRect e;
+    auto unite = [&](const CRect& r) {
+        e = any ? CRect(std::min(e.left, r.left), std::min(e.top, r.top), std::max(e.right, r.right),
+                        std::max(e.bottom, r.bottom))
+                : r;
+        any = true;
+    };
+    for (const CPointList& polyline : m_curPolylines)
+        if (!polyline.IsEmpty()) unite(PointListExtent(polyline));
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        CPoint b[4];
+        TextBoxCorners(i, m_sizeIndex, b);
+        for (CPoint& c : b) c = MapPoint(c);
+        unite(RectFromPoints(b[0].x, b[0].y, b[2].x, b[2].y));
+    }
+    if (!any) return false;
+    const CPoint s0 = FromFrame(CPoint(e.left, e.top)), s1 = FromFrame(CPoint(e.right, e.bottom));
+    int w = std::max(1, std::abs(s1.x - s0.x)), h = std::max(1, std::abs(s1.y - s0.y));
+    // A zoomed-in copy is scaled down to a size a bitmap can have.
+    const double shrink = std::max(1.0, std::max(w, h) / static_cast<double>(kMaxCopyBitmapSide));
+    w = std::max(1, static_cast<int>(w / shrink));
+    h = std::max(1, static_cast<int>(h / shrink));
+    // The group fills the bitmap along its longer direction; a one-pixel side divides by nothing.
+    double k = std::max(e.Width() / std::max(1.0, w - 1.0), e.Height() / std::max(1.0, h - 1.0));
+    if (k <= 0.0) k = 1.0;
+    *size = CSize(w, h);
+    *view = CViewTransform(k, CPoint(e.left, e.top));
+    return true;
+}
+
+void CTPicLib::DrawCopy(CDC* dc, const CViewTransform& view) const {
+    auto pixel = [&](CPoint p) {
+        const CDPoint d = view.ModelToScreenD(p);
+        return CPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+    };
+    const int n = m_curPolylines.GetSize();
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const CPointList& polyline = m_curPolylines[i];
+        if (polyline.IsEmpty()) continue;
+        CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[k];
+        CGDPLine* line = m_pPiece ? PicLineOf(m_pieceElements[k]) : dynamic_cast<CGDPLine*>(element);
+        if (polyline.GetCount() == 1 && !line) {
+            // Design points keep their colour; point marks take the current one.
+            const COLORREF colour = element ? element->GetColor() : g_LineColor;
+            CPen pen(PS_SOLID, 1, colour);
+            CBrush brush(colour);
+            CPen* oldPen = dc->SelectObject(&pen);
+            CBrush* oldBrush = dc->SelectObject(&brush);
+            const CPoint c = pixel(polyline.GetHead());
+            dc->Ellipse(c.x - g_PointDotSize, c.y - g_PointDotSize, c.x + g_PointDotSize + 1, c.y + g_PointDotSize + 1);
+            dc->SelectObject(oldBrush);
+            dc->SelectObject(oldPen);
+            continue;
+        }
+        std::vector<CPoint> points;
+        for (POSITION pos = polyline.GetHeadPosition(); pos;) points.push_back(pixel(polyline.GetNext(pos)));
+        CPen pen(line ? line->GetLineType() : PS_SOLID, line ? line->GetLineWidth() : 1, line ? line->GetColor() : g_LineColor);
+        CPen* old = dc->SelectObject(&pen);
+        dc->Polyline(points.data(), static_cast<int>(points.size()));
+        dc->SelectObject(old);
+    }
+    for (std::size_t i = 0; i < m_curTextPositions.size(); ++i)
+        DrawMultilineText(dc, m_curTextPositions[i].x, m_curTextPositions[i].y, m_curTextFonts[i], m_curTexts[i],
+                          g_LineColor, view);
+}
+
+void CTPicLib::CopyBitmap() {
+    const CBitmapCopier& copier = BitmapCopier();
+    CSize size;
+    CViewTransform view;
+    if (m_nStep != 1 || !CopyLayout(&size, &view)) return;
+    if (!copier) {
+        SetPrompt(kPromptNotAvailable);
+        return;
+    }
+    copier(size.cx, size.cy, g_ViewBackColor, [&](CDC* dc) { DrawCopy(dc, view); });
+}
 
 int CTPicLib::ImportLibrary(CPoint dropPixels) {
     const CCraftLibraryPicker& picker = LibraryPicker();

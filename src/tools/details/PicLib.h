@@ -17,6 +17,7 @@
 #include <vector>
 
 class CGCraftPicture;
+class CViewTransform;
 class CGDPText;
 class CGPicturePart;
 class CGPatternText;
@@ -29,6 +30,16 @@ constexpr UINT ID_TOOL_PIC_LIB = 24361;
 // import says it is not available yet.
 using CCraftLibraryPicker = std::function<std::string(const std::string& start)>;
 void SetCraftLibraryPicker(CCraftLibraryPicker picker);
+
+// The program's offscreen picture for a copy to the clipboard: a width x
+// height colour bitmap filled with the background, drawn on by the callback
+// (bitmap pixels), then put on the clipboard. Without one the copy says it is
+// not available yet.
+using CBitmapCopier = std::function<void(int width, int height, COLORREF background,
+                                         const std::function<void(CDC*)>& draw)>;
+void SetBitmapCopier(CBitmapCopier copier);
+// The largest side a copied bitmap gets; a larger group is scaled down.
+constexpr int kMaxCopyBitmapSide = 16384;
 
 using CGPicturePartList = CList<CGPicturePart*>;
 
@@ -73,6 +84,11 @@ public:
     int CanCopyBitmap() const { return m_nStep == 1 ? 1 : 0; }
     void SaveLibrary(const std::string& path) override;
     void CopyBitmap() override;
+    // The group as the frame shows it, drawn into a bitmap of the given size
+    // with the model-to-bitmap transform; what CopyBitmap hands the copier.
+    void DrawCopy(CDC* dc, const CViewTransform& view) const;
+    // The bitmap's size and transform: the group's extent at the view's zoom.
+    bool CopyLayout(CSize* size, CViewTransform* view) const;
     // Asks for a library file and reads its group into the operation with
     // the stored rectangle's top-left corner at the drop point (view
     // pixels), after one undo entry that the import owns; 1 when read.
