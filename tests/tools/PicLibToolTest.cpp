@@ -240,6 +240,46 @@ TEST_F(PicLibDraft, TheCopiedBitmapFollowsTheFrameAndTheZoom) {
     EXPECT_EQ(m_draft.m_prompts.back(), 46620u);
 }
 
+// A text in the group keeps its place in it: its position follows its box's
+// first corner, its escapement turns with the frame and its width follows
+// the stretch along its box.
+TEST_F(PicLibDraft, ATextFollowsTheFrame) {
+    auto* text = new CGDPText(m_style, 0, 1);
+    LOGFONT font;
+    font.lfHeight = 500;
+    text->SetTextAttributes(CPoint(20000, 12000), "Logo", font);
+    m_style->AddCtrlPoint(text);
+    Click(m_tool, {20100, 12100});
+    ASSERT_EQ(m_tool.m_drTexts.size(), 1u);
+    Gather();
+    const LOGFONT before = m_tool.m_curTextFonts[0];
+    EXPECT_GT(before.lfWidth, 0);  // the frame gives every font a width to scale
+    // The right edge out by a quarter: the text moves and widens by 1.25.
+    Drag({30000, 15000}, {{35000, 15000}});
+    Click(m_tool, {35000, 15000});
+    EXPECT_EQ(m_tool.m_curTextPositions[0], CPoint(22500, 12000));  // half way across, as before
+    EXPECT_NEAR(m_tool.m_curTextFonts[0].lfWidth, before.lfWidth * 1.25, 1);
+    EXPECT_EQ(m_tool.m_curTextFonts[0].lfHeight, before.lfHeight);
+    EXPECT_EQ(m_tool.m_curTextFonts[0].lfEscapement, before.lfEscapement);
+    // A quarter turn about the centre turns the escapement by 900 tenths.
+    const CPoint centre = m_tool.m_centre, corner = m_tool.m_corners[2];
+    const CPoint turned(centre.x - (corner.y - centre.y), centre.y + (corner.x - centre.x));
+    Drag(corner, {turned});
+    Click(m_tool, turned);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_NEAR(m_tool.m_angle, M_PI / 2, 0.01);
+    EXPECT_EQ(m_tool.m_curTextFonts[0].lfEscapement, before.lfEscapement - 900);
+    const CPoint at = m_tool.m_curTextPositions[0];
+    Click(m_tool, {90000, 90000});
+    CPoint position;
+    std::string string;
+    LOGFONT now;
+    text->GetTextAttributes(&position, &string, &now);
+    EXPECT_EQ(position, at);
+    EXPECT_EQ(string, "Logo");
+    EXPECT_EQ(now.lfEscapement, before.lfEscapement - 900);
+}
+
 // The scale dialog shows the untransformed extents; 2 mm or less is refused
 // and the frame stays; a larger size finishes with the group scaled from c0.
 TEST_F(PicLibDraft, TheScaleDialog) {
