@@ -8,6 +8,8 @@
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "app/FramePrinting.h"
+#include "app/MainFrame.h"
+#include "data/ui/FileChooser.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
@@ -17,6 +19,7 @@
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
+#include "platform/ResourceStrings.h"
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
@@ -31,6 +34,7 @@
 #include "tools/pleats/Pleat.h"
 #include "tools/matching/AssemblingModify.h"
 #include "tools/details/DetailTools.h"
+#include "tools/details/PicLib.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/grading/ui/MeasureDlg.h"
@@ -45,6 +49,9 @@
 #include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QImage>
 #include <QLocale>
 #include <QScreen>
 
@@ -92,6 +99,22 @@ int main(int argc, char** argv) {
     RegisterCuttingTools();
     RegisterGradingTools();
     RegisterDetailTools();
+    // Until the library dialog with its previews is built, the craft picture
+    // tool's import asks through the common open dialog.
+    SetCraftLibraryPicker([](const std::string& start) {
+        return GetFileChooser().ChooseOpenFile(nullptr, start, LoadResString(IDS_LIBRARY_FILTER));
+    });
+    // The craft picture tool's bitmap copy: drawn on an image over the view's
+    // background and put on the system clipboard.
+    SetBitmapCopier([](int width, int height, COLORREF background, const std::function<void(CDC*)>& draw) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+        {
+            CQtPainterDC dc(&image);
+            draw(&dc);
+        }
+        QGuiApplication::clipboard()->setImage(image);
+    });
     RegisterDartTools();
     RegisterPleatTools();
     RegisterMatchingTools();

@@ -58,7 +58,6 @@ void CEqualNotchDlg::Changed() const {
 
 BOOL CEqualNotchDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
-    ShowDlgItem(IDC_EQN_GRID_PLACE, false);
     const CGStyle* style = GetCurrentStyle();
     const auto sizes = static_cast<std::size_t>(style ? std::max(0, style->GetSizeCount()) : 0);
     m_nPlaceChoice = 0;

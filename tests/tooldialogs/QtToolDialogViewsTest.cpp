@@ -48,6 +48,7 @@
 #include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/EqualNotchDlg.h"
 #include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "common/CornerPiece.h"
@@ -1983,4 +1984,34 @@ TEST_F(QtToolDialogViews, CornerNotchDialogStoresTheAllowanceSize) {
     EXPECT_EQ(dlg.m_nSeamAllowance, 1500);
     EXPECT_EQ(g_CornerNotchValue, UnitsToSetting(1500));
     g_CornerNotchValue = saved;
+}
+
+// 891 shows its per-size lengths' grid above the places when it opens.
+TEST_F(QtToolDialogViews, EqualNotchDialogShowsItsGrid) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CEqualNotchDlg dlg;
+    dlg.m_FirstLengths = {20000, 21000, 22000};
+    dlg.m_SecondLengths = {19000, 21500, 22000};
+    bool shown = false;
+    int height = 0;
+    std::string first;
+    WhenModal([&](QWidget* view) {
+        QApplication::processEvents();
+        auto* grid = DialogControl<CGridWidget>(view, IDC_EQN_GRID);
+        ASSERT_NE(grid, nullptr);
+        shown = grid->isVisible();
+        height = grid->height();
+        first = grid->GetGrid()->GetCellText(1, 2, 0);
+        DialogControl<QPushButton>(view, 2)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(shown);
+    EXPECT_GT(height, 100);
+    EXPECT_EQ(first, "200");
+    SetModelDocument(nullptr);
 }

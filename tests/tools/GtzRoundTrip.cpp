@@ -9,11 +9,13 @@
 // detail kind (notches, drill holes, buttonholes, grain lines, darts, pleats). Then one line for every
 // text (drafting or piece text, its words in the base size and its place)
 // and for every design line of the drafting area or assistant line of a
-// piece (its node points in the base size).
+// piece (its node points in the base size), and for every craft picture of a
+// piece its parts (kind and points).
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
@@ -128,6 +130,20 @@ void PrintTextsAndLines(const CGStyle& style) {
                     const CGDCtrlPoint* node = curve->GetLine()->GetNextNode(n);
                     if (node->m_pPoint && base < node->m_pPoint->GetPosCount())
                         std::printf(" (%d, %d)", node->m_pPoint->GetPos(base).x, node->m_pPoint->GetPos(base).y);
+                }
+                std::printf("\n");
+            }
+            if (const auto* picture = dynamic_cast<const CGCraftPicture*>(primitive)) {
+                CGPicturePartValues parts;
+                picture->GetPartValues(&parts);
+                std::printf("piece %d craft picture of %d parts", index, picture->GetPartCount());
+                for (const CGPicturePart& part : parts) {
+                    std::printf(" [kind %d", part.GetKind());
+                    for (POSITION q = part.GetPoints().GetHeadPosition(); q;) {
+                        const CPoint at = part.GetPoints().GetNext(q);
+                        std::printf(" (%d, %d)", at.x, at.y);
+                    }
+                    std::printf("]");
                 }
                 std::printf("\n");
             }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The craft picture tool in the real program under a virtual X display: on a
+# copy of tests/data/gtz/graded-piece.gtz the pen boxes a rectangle of four
+# lines in the drafting area (rectangle.png); the craft picture tool boxes the
+# four lines (boxed.png), a right click frames them (frame.png), the frame's
+# lower right corner is dragged round by 30 degrees (corner.png, turning.png),
+# Edit > Save to the picture library writes OUT_DIR/group.tlb through the save
+# dialog (save-dialog.png), and a click away from the frame finishes
+# (finished.png); saved with Ctrl+S, gtz-roundtrip reports the turned lines.
+# Usage: scripts/piclib-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+set -euo pipefail
+from=${1:-build/test}
+out=${2:-/tmp/piclib-demo}
+rm -rf "$out"; mkdir -p "$out/program/bin"
+cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
+build="$out/program"
+demo_file=tests/data/gtz/graded-piece.gtz
+wm=""
+if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
+. "$(dirname "$0")/demo-lib.sh"
+xdotool windowsize "$win" 1560 1150; sleep 0.5; xdotool windowmove "$win" 0 0; sleep 2
+# The pen: a rectangle by a box over empty space (its size dialog answered with Return).
+xdotool mousemove 900 300; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove 1000 400; sleep 0.2
+xdotool mousemove 1200 500; sleep 0.2
+xdotool mouseup 1; sleep 1
+xdotool key Return; sleep 0.8
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+shot rectangle
+# The craft picture tool; a box over both lines from an empty spot.
+click 20 641 1
+xdotool mousemove 860 260; sleep 0.3
+xdotool mousedown 1; sleep 0.3
+xdotool mousemove 1000 400; sleep 0.3
+xdotool mousemove 1250 540; sleep 0.3
+xdotool mouseup 1; sleep 0.5
+shot boxed
+# A right click frames the group.
+click 1300 650 3
+xdotool mousemove 1050 400; sleep 0.5
+shot frame
+# The frame's lower right corner dragged round to turn it.
+xdotool mousemove 1195 495; sleep 0.5
+xdotool mousemove 1199 499; sleep 0.5
+shot corner
+xdotool click 1; sleep 0.3
+xdotool mousemove 1180 540; sleep 0.3
+xdotool mousemove 1140 580; sleep 0.5
+shot turning
+xdotool click 1; sleep 0.3
+# The library saved through File > Save to the picture library.
+xdotool key alt+e; sleep 0.5
+shot edit-menu
+xdotool key b; sleep 0.3; xdotool key Return; sleep 1.5
+shot save-dialog
+xdotool type --delay 50 "$out/group.tlb"; sleep 0.3; xdotool key Return; sleep 1
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+# A click away from the frame finishes.
+click 1400 800 1
+sleep 0.5
+shot finished
+demo_finish
+if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi

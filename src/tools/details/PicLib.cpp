@@ -1,0 +1,912 @@
+#include "tools/details/PicLib.h"
+
+#include "geometry/Distances.h"
+#include "geometry/MarkerText.h"
+#include "geometry/ViewTransform.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/file/CraftLibraryFile.h"
+#include "model/piece/GPattern.h"
+#include "model/file/ReadMessages.h"
+#include "platform/Dc.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/FileSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCursorFrame = 739;
+constexpr int kCursorStretch = 596;
+constexpr int kCursorMove = 2273;
+constexpr int kCursorTurn = 600;
+constexpr UINT kPromptImport = 38006;
+constexpr UINT kPromptMakesAssist = 38007;
+constexpr UINT kPromptMakesComponent = 38008;
+constexpr UINT kPromptFinishOrAdjust = 38009;
+constexpr UINT kPromptCtrlStretch = 38010;
+
+int PicHandleCursor(int handle) {
+    switch (handle) {
+    case PICLIB_NONE: return kCursorFrame;
+    case PICLIB_INSIDE: return kCursorMove;
+    case PICLIB_ROTATE: return kCursorTurn;
+    default: return kCursorStretch;
+    }
+}
+
+template <class T, class U>
+int PicIndexOf(const std::vector<T>& list, U* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// A line's node points in node order.
+std::vector<CGDPPoint*> PicNodePoints(const CGDPLine* line) {
+    std::vector<CGDPPoint*> out;
+    for (POSITION pos = line ? line->GetFirstNodePosition() : nullptr; pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+    return out;
+}
+
+CGDPLine* PicLineOf(CGPPrimitive* primitive) {
+    auto* assist = dynamic_cast<CGAssistantCurve*>(primitive);
+    return assist ? assist->GetLine() : nullptr;
+}
+
+CCraftLibraryPicker& LibraryPicker() {
+    static CCraftLibraryPicker picker;
+    return picker;
+}
+
+}  // namespace
+
+void SetCraftLibraryPicker(CCraftLibraryPicker picker) { LibraryPicker() = std::move(picker); }
+
+namespace {
+
+CBitmapCopier& BitmapCopier() {
+    static CBitmapCopier copier;
+    return copier;
+}
+
+}  // namespace
+
+void SetBitmapCopier(CBitmapCopier copier) { BitmapCopier() = std::move(copier); }
+
+CTPicLib::CTPicLib() { CTPicLib::Reset(); }
+
+void CTPicLib::Reset() {
+    if (m_bResetting) return;
+    // An abandoned import takes its entry back, and with it what it added.
+    if (m_imported) {
+        m_imported = 0;
+        RollBack();
+    }
+    CTKSTool::Reset();
+    m_pPiece = nullptr;
+    m_sizeIndex = 0;
+    m_drElements.clear();
+    m_pieceElements.clear();
+    m_drTexts.clear();
+    m_pieceTexts.clear();
+    m_origPolylines.RemoveAll();
+    m_curPolylines.RemoveAll();
+    m_origNodePoints.RemoveAll();
+    m_curNodePoints.RemoveAll();
+    m_origTextPositions.clear();
+    m_curTextPositions.clear();
+    m_origTexts.clear();
+    m_curTexts.clear();
+    m_origTextFonts.clear();
+    m_curTextFonts.clear();
+    m_angle = 0.0;
+    m_frameHeight = m_frameWidth = 0;
+    m_hoverHandle = m_dragHandle = 0;
+    m_started = m_shiftHeld = m_makeComponent = 0;
+}
+
+CPoint CTPicLib::ToFrame(CPoint pixels) const {
+    if (m_pPiece) return m_pPiece->ScreenToPattern(pixels.x, pixels.y);
+    const CGStyle* style = GetStyle();
+    return style ? style->ScreenToModel(pixels) : pixels;
+}
+
+CPoint CTPicLib::FromFrame(CPoint p) const {
+    if (m_pPiece) return m_pPiece->PatternToScreen(p.x, p.y);
+    const CGStyle* style = GetStyle();
+    return style ? style->ModelToScreen(p) : p;
+}
+
+int CTPicLib::HasOperated() const {
+    return !m_drElements.empty() || !m_pieceElements.empty() || !m_drTexts.empty() || !m_pieceTexts.empty();
+}
+
+// ---- the snapshots.
+
+CPointList CTPicLib::ElementNodePositions(int index, int size) const {
+    CPointList out;
+    const auto i = static_cast<std::size_t>(index);
+    CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[i];
+    if (m_pPiece) {
+        if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[i])) element = mark->GetPoint();
+        else element = PicLineOf(m_pieceElements[i]);
+    }
+    if (auto* point = dynamic_cast<CGDPPoint*>(element)) {
+        out.AddTail(point->GetPos(size));
+    } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+        for (CGDPPoint* p : PicNodePoints(line))
+            if (p) out.AddTail(p->GetPos(size));
+    }
+    return out;
+}
+
+void CTPicLib::SetElementNodes(int index, int size, const CPointList& points) {
+    const auto i = static_cast<std::size_t>(index);
+    CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[i];
+    auto* mark = m_pPiece ? dynamic_cast<CGPointMark*>(m_pieceElements[i]) : nullptr;
+    if (m_pPiece) element = mark ? static_cast<CGDPPrimitive*>(mark->GetPoint()) : PicLineOf(m_pieceElements[i]);
+    if (auto* point = dynamic_cast<CGDPPoint*>(element); point && points.GetCount()) {
+        point->SetPos(size, points.GetHead().x, points.GetHead().y);
+        if (mark) mark->SetPoint(point);
+    } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+        POSITION at = points.GetHeadPosition();
+        for (CGDPPoint* p : PicNodePoints(line)) {
+            if (!at) break;
+            const CPoint q = points.GetNext(at);
+            if (p) p->SetPos(size, q.x, q.y);
+        }
+    }
+}
+
+void CTPicLib::TextBoxCorners(int index, int size, CPoint out[4]) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (m_pPiece) {
+        // The piece text's box: anchor, height corner, width corner, far corner.
+        CPoint c[4];
+        m_pieceTexts[i]->GetTextCorners(size, &c[0], &c[1], &c[2], &c[3]);
+        out[0] = c[0];
+        out[1] = c[2];
+        out[2] = c[3];
+        out[3] = c[1];
+        return;
+    }
+    CPointList corners;
+    m_drTexts[i]->GetBoxCorners(&corners);
+    int k = 0;
+    for (POSITION pos = corners.GetHeadPosition(); pos && k < 4;) out[k++] = corners.GetNext(pos);
+    while (k < 4) out[k++] = m_drTexts[i]->GetPosition();
+}
+
+void CTPicLib::ToggleDraftElement(CGDPPrimitive* element) {
+    auto* point = dynamic_cast<CGDPPoint*>(element);
+    auto* line = dynamic_cast<CGDPLine*>(element);
+    if (!point && !line) return;
+    if (const int i = PicIndexOf(m_drElements, element); i >= 0) {
+        m_drElements.erase(m_drElements.begin() + i);
+        m_origPolylines.RemoveAt(i);
+        return;
+    }
+    CPointList polyline;
+    if (point) polyline.AddTail(point->GetPos(m_sizeIndex));
+    else line->BuildSizePolyline(m_sizeIndex, &polyline);
+    m_drElements.push_back(element);
+    m_origPolylines.Add(polyline);
+}
+
+void CTPicLib::TogglePieceElement(CGPPrimitive* primitive) {
+    auto* mark = dynamic_cast<CGPointMark*>(primitive);
+    CGDPLine* line = PicLineOf(primitive);
+    if ((!mark || !mark->GetPoint()) && !line) return;
+    if (const int i = PicIndexOf(m_pieceElements, primitive); i >= 0) {
+        m_pieceElements.erase(m_pieceElements.begin() + i);
+        m_origPolylines.RemoveAt(i);
+        return;
+    }
+    CPointList polyline;
+    if (mark) polyline.AddTail(mark->GetPoint()->GetPos(m_sizeIndex));
+    else static_cast<CGAssistantCurve*>(primitive)->GetPolyline(m_sizeIndex, &polyline);
+    m_pieceElements.push_back(primitive);
+    m_origPolylines.Add(polyline);
+}
+
+void CTPicLib::EraseTextSnapshot(int index) {
+    m_origTextPositions.erase(m_origTextPositions.begin() + index);
+    m_origTexts.erase(m_origTexts.begin() + index);
+    m_origTextFonts.erase(m_origTextFonts.begin() + index);
+}
+
+void CTPicLib::ToggleDraftText(CGDPText* text) {
+    if (const int i = PicIndexOf(m_drTexts, text); i >= 0) {
+        m_drTexts.erase(m_drTexts.begin() + i);
+        EraseTextSnapshot(i);
+        return;
+    }
+    CPoint position;
+    std::string string;
+    LOGFONT font;
+    text->GetTextAttributes(&position, &string, &font);
+    m_drTexts.push_back(text);
+    m_origTextPositions.push_back(position);
+    m_origTexts.push_back(string);
+    m_origTextFonts.push_back(font);
+}
+
+void CTPicLib::TogglePieceText(CGPatternText* text) {
+    if (const int i = PicIndexOf(m_pieceTexts, text); i >= 0) {
+        m_pieceTexts.erase(m_pieceTexts.begin() + i);
+        EraseTextSnapshot(i);
+        return;
+    }
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> texts;
+    LOGFONT font;
+    text->GetTextAttributes(&anchor, &texts, &font);
+    if (!anchor) return;
+    m_pieceTexts.push_back(text);
+    m_origTextPositions.push_back(anchor->GetPos(m_sizeIndex));
+    const auto s = static_cast<std::size_t>(m_sizeIndex);
+    m_origTexts.push_back(s < texts.size() ? texts[s] : std::string());
+    m_origTextFonts.push_back(font);
+}
+
+void CTPicLib::ToggleBoxCatch() {
+    if (!m_pPiece) {
+        for (CGDPPrimitive* e : m_BoxElements) {
+            if (auto* text = dynamic_cast<CGDPText*>(e)) ToggleDraftText(text);
+            else ToggleDraftElement(e);
+        }
+        return;
+    }
+    for (CGPPrimitive* p : m_BoxPrimitives) {
+        if (p->GetKind() == PK_TEXT) {
+            if (auto* text = dynamic_cast<CGPatternText*>(p)) TogglePieceText(text);
+        } else if (p->GetKind() == PK_POINT_MARK || p->GetKind() == PK_ASSISTANT_CURVE) {
+            TogglePieceElement(p);
+        }
+    }
+}
+
+// ---- the pick filter and prompts.
+
+void CTPicLib::SetGatherFilter() {
+    m_PickState.Reset();
+    if (!m_started) {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_ELEMENT | PD_PIECE_ELEMENT;
+        m_PickState.m_nElementKinds = 7;
+        m_PickState.m_nPieceKinds = PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    } else if (!m_pPiece) {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_ELEMENT;
+        m_PickState.m_nElementKinds = 7;
+    } else {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.SetPieceFilter(m_pPiece);
+        m_PickState.m_nSizeFilter = m_sizeIndex;
+        m_PickState.m_nDetailMask = PD_FREE | PD_ON_LINE | PD_PIECE_ELEMENT;
+        m_PickState.m_nPieceKinds = PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    }
+}
+
+void CTPicLib::SetAdjustFilter() {
+    m_PickState.Reset();
+    if (m_pPiece) {
+        m_PickState.m_nKindMask = PICK_AREA_PIECES;
+        m_PickState.SetPieceFilter(m_pPiece);
+        m_PickState.m_nSizeFilter = m_sizeIndex;
+    } else {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+    }
+    m_PickState.m_nDetailMask = PD_FREE;
+}
+
+void CTPicLib::UpdatePrompt(UINT flags) {
+    if (m_nStep == 0) {
+        SetPrompt(m_started ? kIdlePromptId : kPromptImport);
+    } else if (m_dragHandle) {
+        SetPrompt(kIdlePromptId);
+    } else if (m_hoverHandle == PICLIB_ROTATE && !(flags & MK_CONTROL)) {
+        SetPrompt(kPromptCtrlStretch);
+    } else if (!m_pPiece) {
+        SetPrompt(kPromptFinishOrAdjust);
+    } else {
+        SetPrompt(m_makeComponent ? kPromptMakesAssist : kPromptMakesComponent);
+    }
+}
+
+// ---- input.
+
+int CTPicLib::OnMouseMove(UINT flags, CPoint pt) {
+    if (!GetStyle()) return 0;
+    if (m_nStep == 0) {
+        if (!m_started) m_sizeIndex = StyleBaseSize();
+        SetGatherFilter();
+        SetCursorId(kCursorFrame);
+        if (!m_bBoxPick) m_ptBoxStart = pt;
+        m_ptBoxEnd = pt;
+        CTKSTool::OnMouseMove(flags, pt);
+        UpdatePrompt(flags);
+        RedrawToolGraphics();
+        return 1;
+    }
+    SetAdjustFilter();
+    const CPoint p = ToFrame(pt);
+    if (p != m_dragPoint) {
+        TrackHandle(flags, p);
+        SetCursorId(PicHandleCursor(m_dragHandle ? m_dragHandle : m_hoverHandle));
+        if (m_dragHandle && g_ToolHost && FromFrame(m_dragPoint) != pt) {
+            // The pointer stays on the dragged edge where the platform lets the
+            // view move it; the drag goes on from the held point either way.
+        }
+        RedrawToolGraphics();
+    }
+    UpdateCursorTexts(p.x, p.y);
+    UpdatePrompt(flags);
+    return 1;
+}
+
+int CTPicLib::OnLButtonDown(UINT flags, CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    if (m_nStep == 1) {
+        if (m_dragHandle) m_dragHandle = PICLIB_NONE;
+        else if (m_hoverHandle) StartDrag(ToFrame(pt));
+        else Finish();
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CPickInfo pick = m_PickState.m_Pick;
+    if (!m_started) {
+        m_started = 1;
+        m_pPiece = pick.m_nKind == PICK_FREE || pick.m_nKind == PICK_NONE ? FindPieceAt(pt.x, pt.y) : pick.m_pPiece;
+        m_sizeIndex = style->GetBaseSizeIndex();
+    }
+    if (!m_pPiece && !pick.m_pPiece) {
+        if (IsOnLinePick(pick.m_nKind) && pick.m_Line1.m_pLine) {
+            ToggleDraftElement(pick.m_Line1.m_pLine);
+        } else if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
+            if (auto* text = dynamic_cast<CGDPText*>(pick.m_pElement)) ToggleDraftText(text);
+            else ToggleDraftElement(pick.m_pElement);
+        }
+    } else if (m_pPiece && pick.m_pPiece == m_pPiece) {
+        if ((IsOnLinePick(pick.m_nKind) || pick.m_nKind == PICK_PIECE_ELEMENT) && pick.m_pHost) {
+            if (pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) TogglePieceElement(pick.m_pHost);
+            else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost->GetKind() == PK_POINT_MARK)
+                TogglePieceElement(pick.m_pHost);
+            else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost->GetKind() == PK_TEXT)
+                if (auto* text = dynamic_cast<CGPatternText*>(pick.m_pHost)) TogglePieceText(text);
+        }
+    }
+    if (pick.m_nKind == PICK_FREE) {
+        ClearBoxPick();
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+        SetBoxAnchor(pt, this);
+    }
+    OnMouseMove(flags, pt);
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTPicLib::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_nStep != 0 || !m_bBoxPick) return 0;
+    CTKSTool::OnMouseMove(flags, pt);
+    m_bBoxPick = 0;
+    const bool caught = !m_BoxElements.empty() || !m_BoxPrimitives.empty();
+    if (caught || HasOperated()) {
+        ToggleBoxCatch();
+        ClearBoxPick();
+    } else {
+        ClearBoxPick();
+        if (ImportLibrary(m_ptBoxStart)) {
+            EnterAdjusting();
+            OnMouseMove(flags, pt);
+        } else {
+            Reset();
+        }
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTPicLib::EnterAdjusting() {
+    PrepareFrame();
+    m_nStep = 1;
+    m_hoverHandle = m_dragHandle = PICLIB_NONE;
+    // The first move in the frame tracks from wherever the pointer is.
+    m_dragPoint = CPoint(INT_MIN / 2, INT_MIN / 2);
+}
+
+int CTPicLib::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 1) {
+        OnAdjustDialog();
+        return 1;
+    }
+    if (!HasOperated()) return CTKSTool::OnRButtonDown(flags, pt);
+    EnterAdjusting();
+    OnMouseMove(flags, pt);
+    return 1;
+}
+
+int CTPicLib::OnShiftDown() {
+    if (m_nStep == 1 && m_pPiece && !m_shiftHeld) m_makeComponent = !m_makeComponent;
+    m_shiftHeld = 1;
+    return 1;
+}
+
+int CTPicLib::OnShiftUp() {
+    m_shiftHeld = 0;
+    return 1;
+}
+
+void CTPicLib::Cancel() {
+    CTKSTool::Cancel();
+    RedrawToolGraphics();
+}
+
+int CTPicLib::UndoStep() {
+    Reset();
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTPicLib::CanUndoStep() {
+    if (m_nStep == 1) return 1;
+    return HasOperated() || m_bBoxPick ? 1 : 0;
+}
+
+// ---- finishing.
+
+void CTPicLib::FinishDrafting() {
+    CGStyle* style = GetStyle();
+    for (std::size_t i = 0; i < m_drTexts.size(); ++i) {
+        m_drTexts[i]->SetTextAttributes(m_curTextPositions[i], m_curTexts[i], m_curTextFonts[i]);
+        style->UpdateCtrlPoint(m_drTexts[i]);
+    }
+    for (int i = 0; i < static_cast<int>(m_drElements.size()); ++i) {
+        SetElementNodes(i, -1, m_curNodePoints[i]);
+        style->UpdateCtrlPoint(m_drElements[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CTPicLib::FinishPiece() {
+    CGPattern* piece = m_pPiece;
+    const int sizes = GetStyle()->GetSizeCount();
+    // Every size's new positions first, from the model as it stands.
+    std::vector<std::vector<CPoint>> textAt(static_cast<std::size_t>(sizes));
+    std::vector<CPointListArray> nodesAt(static_cast<std::size_t>(sizes));
+    for (int k = 0; k < sizes; ++k) {
+        if (k == m_sizeIndex) continue;
+        TransformTextsInSize(k, &textAt[static_cast<std::size_t>(k)]);
+        if (m_makeComponent) continue;
+        CPointListArray before;
+        for (int i = 0; i < static_cast<int>(m_pieceElements.size()); ++i) before.Add(ElementNodePositions(i, k));
+        TransformPolylines(before, &nodesAt[static_cast<std::size_t>(k)]);
+    }
+    for (std::size_t i = 0; i < m_pieceTexts.size(); ++i) {
+        CGPatternText* text = m_pieceTexts[i];
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> texts;
+        LOGFONT font;
+        text->GetTextAttributes(&anchor, &texts, &font);
+        if (!anchor) continue;
+        anchor->SetPos(m_sizeIndex, m_curTextPositions[i].x, m_curTextPositions[i].y);
+        for (int k = 0; k < sizes; ++k)
+            if (k != m_sizeIndex) {
+                const CPoint p = textAt[static_cast<std::size_t>(k)][i];
+                anchor->SetPos(k, p.x, p.y);
+            }
+        piece->UpdateCtrlPoint(anchor);
+        if (static_cast<std::size_t>(m_sizeIndex) < texts.size()) texts[static_cast<std::size_t>(m_sizeIndex)] = m_curTexts[i];
+        text->SetTextAttributes(anchor, texts, m_curTextFonts[i]);
+    }
+    if (m_makeComponent) {
+        MakeCraftPicture();
+    } else {
+        for (int i = 0; i < static_cast<int>(m_pieceElements.size()); ++i) {
+            SetElementNodes(i, m_sizeIndex, m_curNodePoints[i]);
+            for (int k = 0; k < sizes; ++k)
+                if (k != m_sizeIndex) SetElementNodes(i, k, nodesAt[static_cast<std::size_t>(k)][i]);
+            if (CGDPLine* line = PicLineOf(m_pieceElements[static_cast<std::size_t>(i)])) piece->UpdateCtrlPoint(line);
+            else if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[static_cast<std::size_t>(i)]))
+                piece->UpdateCtrlPoint(mark->GetPoint());
+        }
+        for (CGPPrimitive* p : m_pieceElements) piece->UpdatePrimitive(p, 1);
+    }
+    for (CGPatternText* text : m_pieceTexts) piece->UpdatePrimitive(text, 1);
+    piece->MarkChanged(-1);
+}
+
+void CTPicLib::MakeCraftPicture() {
+    CGPattern* piece = m_pPiece;
+    auto* picture = new CGCraftPicture(piece);
+    CGPicturePartList parts;
+    for (std::size_t i = 0; i < m_pieceElements.size(); ++i) {
+        CGPPrimitive* element = m_pieceElements[i];
+        const CPointList& points = m_curPolylines[static_cast<int>(i)];
+        if (element->GetKind() == PK_POINT_MARK) {
+            parts.AddTail(new CGPicturePart(picture, PICTURE_POINT, g_LineStyle, g_LineKind, points, 0, 0));
+        } else if (CGDPLine* line = PicLineOf(element)) {
+            AddLineParts(line, points, picture, &parts);
+        }
+        piece->DeletePrimitive(-1, element);
+    }
+    m_pieceElements.clear();
+    picture->SetParts(parts);
+    piece->AddPrimitive(picture);
+    piece->AddToSize(-1, picture);
+}
+
+void CTPicLib::AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPicture* picture,
+                            CGPicturePartList* parts) const {
+    int style = 1, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    if (style != 1) {
+        // A decorated line keeps its drawn shape, moved: one polyline part.
+        parts->AddTail(
+            new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), drawn, 0, 0));
+        return;
+    }
+    // A plain line: one part per segment, through the segment's nodes as the
+    // frame maps them, of the outline kind its segment type draws.
+    for (const CGDPLine::CSegment& segment : line->GetSegments()) {
+        CPointList keys;
+        for (const CGDCtrlPoint* node : segment.nodes)
+            if (node->m_pPoint) keys.AddTail(MapPoint(node->m_pPoint->GetPos(m_sizeIndex)));
+        if (keys.GetCount() < 2) continue;
+        int kind = PICTURE_POLYLINE;
+        switch (segment.type) {
+        case 1:
+        case 2:
+        case 0x20: kind = PICTURE_OPEN_SPLINE; break;
+        case 4:
+        case 0x40: kind = PICTURE_CLOSED_SPLINE; break;
+        case 8: kind = PICTURE_POLYLINE; break;
+        case 0x10: kind = PICTURE_CLOSED_POLYLINE; break;
+        default: break;
+        }
+        parts->AddTail(new CGPicturePart(picture, kind, line->GetLineType(), line->GetLineWidth(), keys, 0, 0));
+    }
+}
+
+void CTPicLib::Finish() {
+    if (m_nStep != 1 || !GetStyle()) return;
+    // An import pushed the entry already.
+    if (m_imported) m_imported = 0;
+    else SaveUndo();
+    if (m_pPiece) FinishPiece();
+    else FinishDrafting();
+    CTKSTool::Finish();
+    Reset();
+    Redraw();
+}
+
+// ---- the frame commands.
+
+void CTPicLib::SaveLibrary(const std::string& path) {
+    if (m_nStep != 1) return;
+    CCraftLibrary library;
+    library.unitsPerMM = StyleUnitsPerMM();
+    // Texts first, as the model holds them (the frame's move is not written).
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CCraftLibElement e;
+        e.kind = CCraftLibElement::kText;
+        e.position = m_origTextPositions[k];
+        e.text = m_origTexts[k];
+        if (m_pPiece) {
+            CGDPPoint* anchor = nullptr;
+            std::vector<std::string> texts;
+            m_pieceTexts[k]->GetTextAttributes(&anchor, &texts, &e.font);
+            e.colour = g_LineColor;
+        } else {
+            CPoint at;
+            std::string text;
+            m_drTexts[k]->GetTextAttributes(&at, &text, &e.font);
+            e.colour = m_drTexts[k]->GetColor();
+            e.visible = m_drTexts[k]->IsVisible();
+        }
+        library.elements.push_back(e);
+    }
+    std::vector<CPointList> polylines;
+    const int n = m_pPiece ? static_cast<int>(m_pieceElements.size()) : static_cast<int>(m_drElements.size());
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[k];
+        if (m_pPiece) {
+            if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[k])) element = mark->GetPoint();
+            else element = PicLineOf(m_pieceElements[k]);
+        }
+        CCraftLibElement e;
+        CPointList polyline;
+        if (auto* point = dynamic_cast<CGDPPoint*>(element)) {
+            e.kind = CCraftLibElement::kPoint;
+            e.position = point->GetPos(m_sizeIndex);
+            polyline.AddTail(e.position);
+        } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+            e.kind = CCraftLibElement::kLine;
+            e.lineType = line->GetLineType();
+            e.lineWidth = line->GetLineWidth();
+            line->GetDecoration(&e.decoration[0], &e.decoration[1], &e.decoration[2], &e.decoration[3]);
+            e.closed = line->IsClosed();
+            for (const CGDPLine::CSegment& segment : line->GetSegments()) {
+                CCraftLibSegment stored;
+                stored.type = segment.type;
+                for (const CGDCtrlPoint* node : segment.nodes)
+                    if (node->m_pPoint) stored.points.push_back(node->m_pPoint->GetPos(m_sizeIndex));
+                e.segments.push_back(stored);
+            }
+            if (e.decoration[0] == 1) line->BuildSizePolyline(m_sizeIndex, &polyline);
+            else line->GetSizePolyline(m_sizeIndex, &polyline);
+        } else {
+            continue;
+        }
+        polylines.push_back(polyline);
+        library.elements.push_back(e);
+    }
+    bool any = false;
+    for (const CPointList& polyline : polylines) {
+        if (polyline.IsEmpty()) continue;
+        const CRect r = BoundingRectOfPoints(polyline);
+        library.bounds = any ? CRect(std::min(library.bounds.left, r.left), std::min(library.bounds.top, r.top),
+                                     std::max(library.bounds.right, r.right), std::max(library.bounds.bottom, r.bottom))
+                             : r;
+        any = true;
+    }
+    library.previews = MakeCraftPreviews(polylines, library.bounds);
+    std::string error;
+    if (!SaveCraftLibrary(path, library, &error)) VLMessageBox(error, MB_OK | MB_ICONERROR);
+}
+
+bool CTPicLib::CopyLayout(CSize* size, CViewTransform* view) const {
+    bool any = false;
+    CRect e;
+    auto unite = [&](const CRect& r) {
+        e = any ? CRect(std::min(e.left, r.left), std::min(e.top, r.top), std::max(e.right, r.right),
+                        std::max(e.bottom, r.bottom))
+                : r;
+        any = true;
+    };
+    for (const CPointList& polyline : m_curPolylines)
+        if (!polyline.IsEmpty()) unite(PointListExtent(polyline));
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        CPoint b[4];
+        TextBoxCorners(i, m_sizeIndex, b);
+        for (CPoint& c : b) c = MapPoint(c);
+        unite(RectFromPoints(b[0].x, b[0].y, b[2].x, b[2].y));
+    }
+    if (!any) return false;
+    const CPoint s0 = FromFrame(CPoint(e.left, e.top)), s1 = FromFrame(CPoint(e.right, e.bottom));
+    int w = std::max(1, std::abs(s1.x - s0.x)), h = std::max(1, std::abs(s1.y - s0.y));
+    // A zoomed-in copy is scaled down to a size a bitmap can have.
+    const double shrink = std::max(1.0, std::max(w, h) / static_cast<double>(kMaxCopyBitmapSide));
+    w = std::max(1, static_cast<int>(w / shrink));
+    h = std::max(1, static_cast<int>(h / shrink));
+    // The group fills the bitmap along its longer direction; a one-pixel side divides by nothing.
+    double k = std::max(e.Width() / std::max(1.0, w - 1.0), e.Height() / std::max(1.0, h - 1.0));
+    if (k <= 0.0) k = 1.0;
+    *size = CSize(w, h);
+    *view = CViewTransform(k, CPoint(e.left, e.top));
+    return true;
+}
+
+void CTPicLib::DrawCopy(CDC* dc, const CViewTransform& view) const {
+    auto pixel = [&](CPoint p) {
+        const CDPoint d = view.ModelToScreenD(p);
+        return CPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+    };
+    const int n = m_curPolylines.GetSize();
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const CPointList& polyline = m_curPolylines[i];
+        if (polyline.IsEmpty()) continue;
+        CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[k];
+        CGDPLine* line = m_pPiece ? PicLineOf(m_pieceElements[k]) : dynamic_cast<CGDPLine*>(element);
+        if (polyline.GetCount() == 1 && !line) {
+            // Design points keep their colour; point marks take the current one.
+            const COLORREF colour = element ? element->GetColor() : g_LineColor;
+            CPen pen(PS_SOLID, 1, colour);
+            CBrush brush(colour);
+            CPen* oldPen = dc->SelectObject(&pen);
+            CBrush* oldBrush = dc->SelectObject(&brush);
+            const CPoint c = pixel(polyline.GetHead());
+            dc->Ellipse(c.x - g_PointDotSize, c.y - g_PointDotSize, c.x + g_PointDotSize + 1, c.y + g_PointDotSize + 1);
+            dc->SelectObject(oldBrush);
+            dc->SelectObject(oldPen);
+            continue;
+        }
+        std::vector<CPoint> points;
+        for (POSITION pos = polyline.GetHeadPosition(); pos;) points.push_back(pixel(polyline.GetNext(pos)));
+        CPen pen(line ? line->GetLineType() : PS_SOLID, line ? line->GetLineWidth() : 1, line ? line->GetColor() : g_LineColor);
+        CPen* old = dc->SelectObject(&pen);
+        dc->Polyline(points.data(), static_cast<int>(points.size()));
+        dc->SelectObject(old);
+    }
+    for (std::size_t i = 0; i < m_curTextPositions.size(); ++i)
+        DrawMultilineText(dc, m_curTextPositions[i].x, m_curTextPositions[i].y, m_curTextFonts[i], m_curTexts[i],
+                          g_LineColor, view);
+}
+
+void CTPicLib::CopyBitmap() {
+    const CBitmapCopier& copier = BitmapCopier();
+    CSize size;
+    CViewTransform view;
+    if (m_nStep != 1 || !CopyLayout(&size, &view)) return;
+    if (!copier) {
+        SetPrompt(kPromptNotAvailable);
+        return;
+    }
+    copier(size.cx, size.cy, g_ViewBackColor, [&](CDC* dc) { DrawCopy(dc, view); });
+}
+
+int CTPicLib::ImportLibrary(CPoint dropPixels) {
+    const CCraftLibraryPicker& picker = LibraryPicker();
+    if (!picker) {
+        SetPrompt(kPromptNotAvailable);
+        return 0;
+    }
+    const std::string path = picker(g_PictureLibraryPath);
+    if (path.empty()) return 0;
+    g_PictureLibraryPath = path;
+    return ImportLibraryFile(path, dropPixels);
+}
+
+int CTPicLib::ImportLibraryFile(const std::string& path, CPoint dropPixels) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    std::vector<BYTE> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        BYTE buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    } else {
+        VLMessageBox(LoadResString(IDS_READ_ENDS_EARLY), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
+        return 0;
+    }
+    CCraftLibrary library;
+    const ECraftLibraryRead read = ReadCraftLibrary(bytes.data(), bytes.size(), &library);
+    if (read == ECraftLibraryRead::kDamaged)
+        VLMessageBox(LoadResString(IDS_READ_ENDS_EARLY), MB_OK | MB_ICONERROR, LoadResString(IDS_FILE_ERROR_CAPTION));
+    if (read != ECraftLibraryRead::kRead) return 0;
+    // The whole file is read: only now does the model change.
+    SaveUndo();
+    m_imported = 1;
+    m_sizeIndex = style->GetBaseSizeIndex();
+    const int upmm = style->GetUnitsPerMM();
+    const CPoint drop = ToFrame(dropPixels);
+    CGPattern* piece = m_pPiece;
+    auto place = [&](CPoint stored) { return PlaceCraftPoint(library, upmm, drop, stored); };
+    auto newPoint = [&](CPoint at) {
+        auto* point = piece ? new CGDPPoint(piece, g_LineColor, 1) : new CGDPPoint(style, g_LineColor, 1);
+        point->SetPos(-1, at.x, at.y);
+        if (piece) piece->AddCtrlPoint(point);
+        else style->AddCtrlPoint(point);
+        return point;
+    };
+    for (const CCraftLibElement& e : library.elements) {
+        if (e.kind == CCraftLibElement::kPoint) {
+            CGDPPoint* point = newPoint(place(e.position));
+            if (!piece) {
+                m_drElements.push_back(point);
+                continue;
+            }
+            auto* mark = new CGPointMark(piece);
+            mark->SetPoint(point);
+            piece->AddPrimitive(mark);
+            piece->AddToSize(-1, mark);
+            m_pieceElements.push_back(mark);
+        } else if (e.kind == CCraftLibElement::kLine) {
+            CGDCtrlPointList nodes;
+            for (const CCraftLibSegment& segment : e.segments) {
+                CPointList points;
+                for (const CPoint& p : segment.points) points.AddTail(place(p));
+                CGDCtrlPointList part;
+                BuildCtrlPoints(m_sizeIndex, piece, points, segment.type, &part);
+                for (CGDCtrlPoint* node : part) nodes.AddTail(node);
+            }
+            MergeDuplicateNodes(&nodes);
+            if (nodes.GetCount() < 2) {
+                for (CGDCtrlPoint* node : nodes) delete node;
+                continue;
+            }
+            auto* line = piece ? new CGDPLine(piece, g_LineColor, 1) : new CGDPLine(style, g_LineColor, 1);
+            line->SetNodes(nodes);
+            line->SetLineType(e.lineType);
+            line->SetLineWidth(e.lineWidth);
+            line->SetDecoration(e.decoration[0], e.decoration[1], e.decoration[2], e.decoration[3]);
+            line->SetClosed(e.closed);
+            if (!piece) {
+                style->AddCtrlPoint(line);
+                m_drElements.push_back(line);
+                continue;
+            }
+            piece->AddCtrlPoint(line);
+            auto* curve = new CGAssistantCurve(piece, line);
+            piece->AddPrimitive(curve);
+            piece->AddToSize(-1, curve);
+            for (int s = 0; s < style->GetSizeCount(); ++s) curve->Rebuild(s);
+            m_pieceElements.push_back(curve);
+        } else if (e.kind == CCraftLibElement::kText) {
+            const CPoint at = place(e.position);
+            const LOGFONT font = PlaceCraftFont(library, upmm, e.font);
+            if (!piece) {
+                auto* text = new CGDPText(style, e.colour, e.visible);
+                text->SetTextAttributes(at, e.text, font);
+                style->AddCtrlPoint(text);
+                ToggleDraftText(text);
+                continue;
+            }
+            CGDPPoint* anchor = newPoint(at);
+            CGPatternText* text = CGPatternText::CGPatternTextFromParams(piece, anchor, font, e.text);
+            piece->AddPrimitive(text);
+            piece->AddToSize(-1, text);
+            TogglePieceText(text);
+        }
+    }
+    TakeSnapshots();
+    if (!HasOperated()) {
+        // A library of nothing placeable: the entry goes again.
+        m_imported = 0;
+        RollBack();
+        return 0;
+    }
+    return 1;
+}
+
+void CTPicLib::TakeSnapshots() {
+    m_origPolylines.RemoveAll();
+    const int n = m_pPiece ? static_cast<int>(m_pieceElements.size()) : static_cast<int>(m_drElements.size());
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CPointList polyline;
+        if (!m_pPiece) {
+            if (auto* point = dynamic_cast<CGDPPoint*>(m_drElements[k])) polyline.AddTail(point->GetPos(m_sizeIndex));
+            else if (auto* line = dynamic_cast<CGDPLine*>(m_drElements[k])) line->BuildSizePolyline(m_sizeIndex, &polyline);
+        } else if (auto* mark = dynamic_cast<CGPointMark*>(m_pieceElements[k])) {
+            polyline.AddTail(mark->GetPoint()->GetPos(m_sizeIndex));
+        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_pieceElements[k])) {
+            curve->GetPolyline(m_sizeIndex, &polyline);
+        }
+        m_origPolylines.Add(polyline);
+    }
+}
+
+// ---- drawing.
+
+void CTPicLib::Draw(CDC* dc) {
+    CTKSTool::Draw(dc);
+    if (m_nStep == 0 && !m_started) m_sizeIndex = StyleBaseSize();
+    const bool adjusting = m_nStep == 1;
+    const COLORREF colour = adjusting ? g_MarkColor2 : g_MarkColor1;
+    const CPointListArray& polylines = adjusting ? m_curPolylines : m_origPolylines;
+    for (const CPointList& polyline : polylines) {
+        if (polyline.GetCount() == 1)
+            DrawDotMark(m_pPiece, dc, polyline.GetHead().x, polyline.GetHead().y, colour, g_PointDotSize);
+        else DrawPointList(m_pPiece, dc, polyline, 0, g_LineThickness + 1.0F, colour);
+    }
+    // A text shows as its box outline where it stands now.
+    for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
+        CPoint b[4];
+        TextBoxCorners(i, m_sizeIndex, b);
+        CPointList box;
+        for (const CPoint& c : b) box.AddTail(adjusting ? MapPoint(c) : c);
+        DrawClosedPointList(m_pPiece, dc, box, 0, g_LineThickness + 1.0F, colour);
+    }
+    if (adjusting) {
+        DrawFrame(dc);
+        DrawCursorTexts(dc);
+    }
+}
+
+void RegisterPicLibTool() { GetToolCatalog().SetFactory(ID_TOOL_PIC_LIB, MakeTool<CTPicLib>); }
