@@ -411,3 +411,89 @@ TEST_F(ArcBandTest, ThePieceRunsCounterClockwiseWithTheDefaultSeamWhenAutomatic)
 }
 
 }  // namespace
+
+namespace {
+
+// A graded rectangle of 100 by 50 mm turned 30 degrees: its bottom edge the
+// non-stretching part (fixed at its first corner), its top edge the
+// stretching part (fixed over it), with a point mark inside.
+class ArcSpreadPieceTest : public ArcSpreadTest {
+protected:
+    void SetUp() override {
+        ArcSpreadTest::SetUp();
+        m_piece = Piece({{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}, {40000, 30000}, M_PI / 6, 200);
+        m_mark = AddPieceMark(m_piece, {10000, 2500});
+        m_before = Bytes();
+    }
+    void SpreadBy(const std::function<void(CArcSpreadLengthDlg&)>& answer) {
+        Click(m_tool, PieceAt(m_piece, {1000, 0}));
+        ASSERT_EQ(m_tool.fixedParts.size(), 1u);
+        m_runner.ExpectDialog<CArcSpreadLengthDlg>(IDD_ARC_SPREAD_LENGTH, answer);
+        Click(m_tool, PieceAt(m_piece, {1000, 5000}));
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+    }
+    std::vector<CGPCtrlPoint*> Corners() const {
+        std::vector<CGPCtrlPoint*> out;
+        CCtrlPointList points;
+        Primitives<CGBorder>(m_piece).front()->CopyCtrlPoints(&points);
+        for (CGPCtrlPoint* cp : points)
+            if (cp->m_nType == CPT_CORNER) out.push_back(cp);
+        return out;
+    }
+    CGPattern* m_piece = nullptr;
+    CGPointMark* m_mark = nullptr;
+    std::vector<BYTE> m_before;
+};
+
+TEST_F(ArcSpreadPieceTest, TheBorderBendsOntoTheFanInTheToolSizesShapeForEverySize) {
+    SpreadBy([&](CArcSpreadLengthDlg& dlg) {
+        EXPECT_EQ(dlg.m_nOldLength, 10000);
+        TypeChange(dlg, 5000);
+        // The two parts, the two other edges, the point mark.
+        EXPECT_EQ(m_tool.entries.size(), 5u);
+        EXPECT_EQ(m_tool.partEntryCount, 4u);
+        dlg.OnOK();
+    });
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    const std::vector<CGPCtrlPoint*> corners = Corners();
+    ASSERT_EQ(corners.size(), 4u);
+    // About (0, -10000): the bottom edge on radius 100 mm, the top on 150 mm,
+    // both turned by 1 radian; the fixed corner stays.
+    const CPoint expected[] = {{0, 0},
+                               {RoundClamp(10000 * std::sin(1.0)), RoundClamp(-10000 + 10000 * std::cos(1.0))},
+                               {RoundClamp(15000 * std::sin(1.0)), RoundClamp(-10000 + 15000 * std::cos(1.0))},
+                               {0, 5000}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CPoint at = corners[i]->m_pPoint->GetPos(1);
+        EXPECT_LE(PointDistance(at, expected[i]), 30) << at.x << "," << at.y;
+        // The grading is gone: every size has the tool size's shape.
+        EXPECT_EQ(corners[i]->m_pPoint->GetPos(0), at);
+        EXPECT_EQ(corners[i]->m_pPoint->GetPos(2), at);
+    }
+    // Curve points follow the bent edges, old ones kept, no two within 5 mm.
+    CCtrlPointList points;
+    Primitives<CGBorder>(m_piece).front()->CopyCtrlPoints(&points);
+    EXPECT_GT(points.GetCount(), 6);
+    // The point mark turned with its station.
+    const CPoint mark = m_mark->GetPoint()->GetPos(1);
+    EXPECT_LE(PointDistance(mark, {RoundClamp(12500 * std::sin(1.0)), RoundClamp(-10000 + 12500 * std::cos(1.0))}), 30);
+    CheckModelInEverySize();
+}
+
+TEST_F(ArcSpreadPieceTest, CancelOrAChangeUnderOneMillimetreLeavesNoEntry) {
+    for (int change : {5000, 50}) {
+        SCOPED_TRACE(change);
+        SpreadBy([&](CArcSpreadLengthDlg& dlg) {
+            TypeChange(dlg, change);
+            if (change >= 100) dlg.OnCancel();
+            else dlg.OnOK();
+        });
+        EXPECT_EQ(Bytes(), m_before);
+        EXPECT_EQ(m_bytes.m_nPushes, 0);
+    }
+}
+
+}  // namespace

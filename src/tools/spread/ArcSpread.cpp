@@ -64,6 +64,7 @@ void CTArcSpread::Reset() {
     previewStretchRun.RemoveAll();
     previewFrame.RemoveAll();
     previewOldLength = 0;
+    partEntryCount = 0;
     innerArc.RemoveAll();
     outerArc.RemoveAll();
     CTKSTool::Reset();
@@ -408,10 +409,9 @@ void CTArcSpread::SpreadPieceParts() {
         return;
     }
     previewOldLength = PolylineLength(previewStretchRun);
-    // The piece's result is still to come: the dialog previews the fan and
-    // its OK, like Cancel, leaves the piece as it was.
     int change = 0;
-    RunSpreadLengthDialog(&change);
+    if (RunSpreadLengthDialog(&change) && stations.size() >= 2 && entries.size() >= 2)
+        ApplyToPiece(previewFixedRun, previewStretchRun, change);
     CTKSTool::Finish();
     Reset();
     Redraw();

@@ -116,6 +116,12 @@ public:
     static void FitSideLines(const std::vector<CGDPLine*>& sides, const std::vector<CPointList>& sidePoints,
                              CPoint fixedEnd, CPoint stretchEnd);
 
+    // ---- the piece result (ArcSpreadPiece.cpp).
+    void ApplyToPiece(const CPointList& fixedRun, const CPointList& stretchRun, int change);
+    void BuildSegmentCtrlPoints(int size, const CLineRef& part, CGDPLine* line, std::vector<CGPCtrlPoint*>& out) const;
+    static void FitNeighbourAtStart(int size, const std::vector<CGDPLine*>& lines, CPoint p, CPoint t);
+    static void FitNeighbourAtEnd(int size, const std::vector<CGDPLine*>& lines, CPoint p, CPoint t);
+
     // ---- the band and line making (ArcSpreadBand.cpp).
     void MakeArcBand();
     void UpdateBandPreview() override;
@@ -141,6 +147,8 @@ public:
     CSpreadStations stations;
     std::vector<CSpreadPoints> entries;
     std::vector<CLineRef> entryParts;
+    // How many entries, from the first, are border parts (piece mode).
+    std::size_t partEntryCount = 0;
     // The runs and frame the length dialog previews with, and its old length.
     CPointList previewFixedRun, previewStretchRun, previewFrame;
     int previewOldLength = 0;

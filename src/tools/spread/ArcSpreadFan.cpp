@@ -302,6 +302,7 @@ void CTArcSpread::UpdateSpreadPreview(const CPointList& fixedRun, const CPointLi
     stations.clear();
     entries.clear();
     entryParts.clear();
+    partEntryCount = 0;
     const int u = std::max(1, StyleUnitsPerMM());
     if (fixedRun.GetCount() < 2 || stretchRun.GetCount() < 2 || frame.GetCount() != 4 || change < u) return;
     POSITION pos = frame.GetHeadPosition();
@@ -365,6 +366,7 @@ void CTArcSpread::UpdateSpreadPreview(const CPointList& fixedRun, const CPointLi
             }
         }
         entryParts.resize(entries.size());
+        partEntryCount = entries.size();
         for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
             CGPPrimitive* primitive = piece->GetNextPrimitive(p);
             if (!dynamic_cast<CGPointMark*>(primitive) && !dynamic_cast<CGAssistantCurve*>(primitive)) continue;
