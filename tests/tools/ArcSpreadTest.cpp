@@ -497,3 +497,29 @@ TEST_F(ArcSpreadPieceTest, CancelOrAChangeUnderOneMillimetreLeavesNoEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArcSpreadTest, AFlatFrameEndsTheRunWithoutADialogAndTakesTheChainingBack) {
+    // The stretching line on the fixed line's own line: no offset.
+    Line({Point({0, 3000}), Point({10000, 3000})});
+    Line({Point({0, 0}), Point({5000, 0})});
+    Line({Point({10000, 0}), Point({5000, 0})});  // chained, and turned round
+    Line({Point({12000, 0}), Point({20000, 0})});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, {4000, 3000});
+    RightClick(m_tool, {4000, 3000});
+    // Both halves of the fixed edge by a box, then the right click.
+    DragPx(m_tool, Px({-500, -300}), Px({10500, 300}));
+    EXPECT_EQ(m_tool.fixedLines.size(), 2u);
+    RightClick(m_tool, {4000, 3000});
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    Click(m_tool, {13000, 0});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+}
+
+}  // namespace

@@ -109,6 +109,8 @@ public:
     void SpreadDraftingLines();
     void SpreadPieceParts();
     void RebuildDraftingLines(std::vector<CGDPLine*>& out);
+    // The colour, visible flag, decoration and width of the line it came from.
+    static void TakeLineLook(CGDPLine* line, const CGDPLine* from);
     static void WeldLineEnds(int size, const std::vector<CGDPLine*>& lines, int u);
     static void SetLineLength(int size, CGDPLine* line, double length, int u);
     void FindSideLines(int size, const std::vector<CGDPLine*>& lines, std::vector<CGDPLine*>& sides,

@@ -20,6 +20,7 @@
 #include "platform/Rounding.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tools/spread/SpreadBuilder.h"
 
 #include <algorithm>

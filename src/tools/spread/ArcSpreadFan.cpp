@@ -15,6 +15,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -92,7 +95,15 @@ int NearestOf(CPoint p, const CSpreadStations& stations, int from, int to) {
 
 // The crossing of the station's line with p-q strictly inside the segment.
 bool StationCrossing(const CSpreadStation& s, CPoint p, CPoint q, CPoint& x) {
-    if (s.centre == s.basePoint || p == q || AreParallel(s.centre, s.basePoint, p, q)) return false;
+    if (s.centre == s.basePoint || p == q) return false;
+    // Both ends more than 2 units away on one side: no crossing, without
+    // the exact intersection (the one test that costs).
+    const double dx = s.basePoint.x - s.centre.x, dy = s.basePoint.y - s.centre.y;
+    const double cp = (p.x - s.centre.x) * dy - (p.y - s.centre.y) * dx;
+    const double cq = (q.x - s.centre.x) * dy - (q.y - s.centre.y) * dx;
+    const double far = 2.0 * std::hypot(dx, dy);
+    if ((cp > far && cq > far) || (cp < -far && cq < -far)) return false;
+    if (AreParallel(s.centre, s.basePoint, p, q)) return false;
     IntersectLinesRef(s.centre, s.basePoint, p, q, x);
     if (x == p || x == q) return false;
     const double t = SegmentParameter(x, p, q);
@@ -183,20 +194,16 @@ void CTArcSpread::SampleRun(const CPointList& polyline, const CSpreadStations& s
             }
         }
     }
-    // The run's own points, those not already crossings.
-    std::vector<CPoint> taken;
-    taken.reserve(records.size());
-    for (const CRecord& r : records) taken.push_back(r.point.point);
-    std::sort(taken.begin(), taken.end(), [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    auto isTaken = [&](CPoint p) {
-        return std::binary_search(taken.begin(), taken.end(), p,
-                                  [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    // The run's own points, those not already crossings (nor met before).
+    auto key = [](CPoint p) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
     };
-    std::vector<CPoint> added;
+    std::unordered_set<std::uint64_t> taken;
+    taken.reserve(records.size() + points.size());
+    for (const CRecord& r : records) taken.insert(key(r.point.point));
     for (std::size_t j = 0; j < points.size(); ++j) {
         const CPoint p = points[j];
-        if (isTaken(p) || std::find(added.begin(), added.end(), p) != added.end()) continue;
-        added.push_back(p);
+        if (!taken.insert(key(p)).second) continue;
         CSpreadPoint record;
         record.point = p;
         record.station = NearestStation(p, stations);

@@ -19,6 +19,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,15 +244,8 @@ void CTArcSpread::ApplyToPiece(const CPointList& fixedRun, const CPointList& str
         for (const CSpreadPoint& r : entry) points.AddTail(r.point);
         CGDPLine* line = NewLineFromPoints(points, piece);
         if (!line) continue;
-        if (auto* from = dynamic_cast<CGAssistantCurve*>(entry.front().element); from && from->GetLine()) {
-            const CGDPLine* source = from->GetLine();
-            line->SetColor(source->GetColor());
-            line->SetVisible(source->IsVisible());
-            int style = 0, variant = 0, height = 0, step = 0;
-            source->GetDecoration(&style, &variant, &height, &step);
-            line->SetDecoration(style, variant, height, step);
-            line->SetLineWidth(source->GetLineWidth());
-        }
+        if (auto* from = dynamic_cast<CGAssistantCurve*>(entry.front().element); from && from->GetLine())
+            TakeLineLook(line, from->GetLine());
         auto* curve = new CGAssistantCurve(piece, line);
         piece->AddPrimitive(curve);
         piece->AddToSize(-1, curve);

@@ -288,17 +288,19 @@ void CTArcSpread::RebuildDraftingLines(std::vector<CGDPLine*>& out) {
         for (const CSpreadPoint& r : entry) points.AddTail(r.point);
         CGDPLine* line = NewLineFromPoints(points, nullptr);
         if (!line || std::find(out.begin(), out.end(), line) != out.end()) continue;
-        if (auto* from = dynamic_cast<CGDPLine*>(entry.front().designElement)) {
-            line->SetColor(from->GetColor());
-            line->SetVisible(from->IsVisible());
-            int style = 0, variant = 0, height = 0, step = 0;
-            from->GetDecoration(&style, &variant, &height, &step);
-            line->SetDecoration(style, variant, height, step);
-            line->SetLineWidth(from->GetLineWidth());
-        }
+        if (auto* from = dynamic_cast<CGDPLine*>(entry.front().designElement)) TakeLineLook(line, from);
         out.push_back(line);
     }
     if (out.size() > 1) WeldLineEnds(size, out, std::max(1, StyleUnitsPerMM()));
+}
+
+void CTArcSpread::TakeLineLook(CGDPLine* line, const CGDPLine* from) {
+    line->SetColor(from->GetColor());
+    line->SetVisible(from->IsVisible());
+    int style = 0, variant = 0, height = 0, step = 0;
+    from->GetDecoration(&style, &variant, &height, &step);
+    line->SetDecoration(style, variant, height, step);
+    line->SetLineWidth(from->GetLineWidth());
 }
 
 void CTArcSpread::WeldLineEnds(int size, const std::vector<CGDPLine*>& lines, int u) {
