@@ -352,6 +352,14 @@ TEST_F(ArcBandTest, ThreeHundredAndSixHundredOverAHundredGiveRadiiOfOneAndTwoHun
     CheckModelInEverySize();
 }
 
+TEST_F(ArcBandTest, NegativeValuesMakeTheBandOfTheirSizes) {
+    Band({20000, 30000}, -30000, -60000, -10000, 0);
+    const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(Length(lines[0], 1), 30000.0, 2.0);
+    EXPECT_NEAR(Length(lines[1], 1), 60000.0, 2.0);
+}
+
 TEST_F(ArcBandTest, NothingIsMadeOfUnusableValuesOrACancel) {
     const struct {
         const char* what;

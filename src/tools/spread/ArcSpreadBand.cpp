@@ -188,8 +188,9 @@ void CTArcSpread::MakeArcBand() {
     CGDPLine* outerLine = NewLineFromPoints(outer, nullptr);
     if (sizeIndex < 0) sizeIndex = StyleBaseSize();
     const int u = std::max(1, StyleUnitsPerMM());
-    EndAtLength(innerLine, sizeIndex, bandDlg.m_nInside, u);
-    EndAtLength(outerLine, sizeIndex, bandDlg.m_nOutside, u);
+    // Negative lengths count by their size here as in the preview.
+    EndAtLength(innerLine, sizeIndex, std::abs(bandDlg.m_nInside), u);
+    EndAtLength(outerLine, sizeIndex, std::abs(bandDlg.m_nOutside), u);
     NewStraightLine(EndPoint(innerLine, true), EndPoint(outerLine, true));
     NewStraightLine(EndPoint(innerLine, false), EndPoint(outerLine, false));
     CGPattern* made = nullptr;

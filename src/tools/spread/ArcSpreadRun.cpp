@@ -222,12 +222,15 @@ bool CTArcSpread::RunSpreadLengthDialog(int* change) {
 
 void CTArcSpread::SpreadDraftingLines() {
     CGStyle* style = GetStyle();
-    if (!style) return;
+    if (!style) {
+        Reset();
+        return;
+    }
     const int size = sizeIndex >= 0 ? sizeIndex : StyleBaseSize();
     const int u = std::max(1, StyleUnitsPerMM());
     const double t = 0.1 * u;
     // The chaining below already edits the model.
-    SaveUndo();
+    const bool pushed = SaveUndo() != 0;
     auto notPicked = [&](CGDPLine* line) {
         return std::find(fixedLines.begin(), fixedLines.end(), line) == fixedLines.end() &&
                std::find(stretchLines.begin(), stretchLines.end(), line) == stretchLines.end();
@@ -243,7 +246,8 @@ void CTArcSpread::SpreadDraftingLines() {
     const bool ok = frame && RunSpreadLengthDialog(&change);
     if (!ok || stations.size() < 2 || entries.size() < 2) {
         Reset();
-        RollBack();
+        // Only the run's own entry is taken back.
+        if (pushed) RollBack();
         Redraw();
         return;
     }
