@@ -531,3 +531,61 @@ TEST_F(ArcSpreadTest, AFlatFrameEndsTheRunWithoutADialogAndTakesTheChainingBack)
 }
 
 }  // namespace
+
+namespace {
+
+// The border's control points of one spread segment: old points keep their
+// share of the segment on the new curve, new curve points come from the new
+// line's nodes, and the 5 mm rule drops a new point beside an old one, an
+// old point replacing a new one, but never one old point for another.
+TEST_F(ArcSpreadTest, ASegmentsOldControlPointsStayAndNewOnesKeepFiveMillimetresApart) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10300, 0}, {20000, 0}, {20000, 10000}, {0, 10000}});
+    CGBorder* border = Primitives<CGBorder>(piece).front();
+    CCtrlPointList all;
+    border->CopyCtrlPoints(&all);
+    std::vector<CGPCtrlPoint*> cps;
+    for (CGPCtrlPoint* cp : all) cps.push_back(cp);
+    cps[1]->m_nType = cps[2]->m_nType = CPT_CURVE;
+    border->SetModified(-1);
+    CLineRef part;
+    part.m_pCurve = border;
+    part.m_CtrlPoints = {cps[0], cps[1], cps[2], cps[3]};
+    part.m_nSegmentKind = SEG_SPLINE;
+    m_tool.piece = piece;
+    m_tool.sizeIndex = 1;
+    const struct {
+        const char* what;
+        std::vector<int> nodesAt;  // x of the new line's inner nodes (y = -1000)
+        std::vector<int> keptAt;   // x of the result's points; -1 marks a new point
+        std::vector<bool> isOld;
+    } cases[] = {
+        {"a new node beside an old point goes; two old points 3 mm apart both stay", {5000, 10150},
+         {0, 5000, 10000, 10300, 20000}, {true, false, true, true, true}},
+        {"an old point takes the place of a new node within 5 mm before it", {9800},
+         {0, 10000, 10300, 20000}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CTestNode> spec{{{0, -1000}}};
+        for (int x : c.nodesAt) spec.push_back({{x, -1000}});
+        spec.push_back({{20000, -1000}});
+        CGDPLine* line = AddPieceLine(piece, spec)->GetLine();
+        std::vector<CGPCtrlPoint*> out;
+        m_tool.BuildSegmentCtrlPoints(1, part, line, out);
+        ASSERT_EQ(out.size(), c.keptAt.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool old = std::find(cps.begin(), cps.end(), out[i]) != cps.end();
+            EXPECT_EQ(old, c.isOld[i]);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(out[i]->m_pPoint->GetPos(s), CPoint(c.keptAt[i], -1000));
+            const bool end = i == 0 || i + 1 == out.size();
+            EXPECT_EQ(out[i]->m_nType, end ? CPT_CORNER : CPT_CURVE);
+        }
+        for (CGPCtrlPoint* cp : out)
+            if (std::find(cps.begin(), cps.end(), cp) == cps.end()) delete cp;
+        // The old points back for the next case.
+        for (std::size_t i = 0; i < 4; ++i) cps[i]->m_pPoint->SetPos(-1, i == 1 ? 10000 : i == 2 ? 10300 : i == 3 ? 20000 : 0, 0);
+    }
+}
+
+}  // namespace
