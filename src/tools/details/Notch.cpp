@@ -244,6 +244,24 @@ int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
         AddCornerNotchesAtPoints(points);
         return 1;
     }
+    if (m_nStep == 0 && m_bBoxPick && !m_bCornerMode && m_BoxSegments.empty() && m_PickedSegments.empty()) {
+        // A box that crosses no outline: end notches of the assistant lines it touches.
+        std::vector<CNotchLineEnd> ends;
+        CGStyle* style = GetStyle();
+        const CPoint start = m_ptBoxStart;
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        m_bBoxPick = 0;
+        if (style && CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, start, pt, &ends)) {
+            const int pushed = SaveUndo();
+            // Every end notched already: no empty step in the undo list.
+            if (AddLineEndNotches(ends) == 0 && pushed) DropUndo();
+            Reset();
+            Redraw();
+        }
+        RedrawToolGraphics();
+        return 1;
+    }
     if (m_nStep == 0 && m_bBoxPick) {
         for (const CLineRef& crossed : m_BoxSegments) {
             if (FindPickedSegment(crossed) >= 0) continue;
