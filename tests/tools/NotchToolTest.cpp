@@ -694,3 +694,33 @@ TEST_F(NotchToolTest, ABoxOverAssistantLinesNotchesTheirEnds) {
     EXPECT_EQ(fresh->GetNotchParams().atStart, 1);
     EXPECT_EQ(fresh->GetNotchParams().atEnd, 1);
 }
+
+// A press along an assistant line, off the outline, notches its ends by the
+// third of the line it is in; a press on ends notched already leaves no entry.
+TEST_F(NotchToolTest, APressAlongAnAssistantLineNotchesItsEndsByThirds) {
+    const struct {
+        const char* what;
+        int x;  // along a line from x = 5000 to 15000
+        int atStart, atEnd;
+    } cases[] = {
+        {"the first third", 6000, 1, 0},
+        {"the last third", 14000, 0, 1},
+        {"the middle third", 10000, 1, 1},
+    };
+    int y = 4000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        y += 4000;  // a line of its own for each case, away from the one at y = 10000
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{5000, y}}, {{15000, y}}});
+        const std::size_t entries = m_bytes.m_entries.size();
+        Click(m_tool, At({c.x, y}));
+        EXPECT_EQ(line->GetNotchParams().atStart, c.atStart);
+        EXPECT_EQ(line->GetNotchParams().atEnd, c.atEnd);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        EXPECT_TRUE(Items<CGNotch>().empty());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        // Again on the same ends: nothing more, no entry.
+        Click(m_tool, At({c.x, y}));
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    }
+}

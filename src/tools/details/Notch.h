@@ -86,6 +86,10 @@ public:
     // becomes a grading point. Null for a node that is no end of the line or
     // a line that meets no border near its end.
     CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
+    // The ends a point on the assistant line (piece coordinates) chooses: in
+    // the first third of its length in size the first end, in the last third
+    // the last, else both.
+    static void LineEndsAtPoint(int size, CGAssistantCurve* curve, CPoint at, std::vector<CNotchLineEnd>* out);
     // The ends of the open assistant lines a box (view points) touches, in
     // size: by thirds where its diagonal first crosses a line, else the end
     // nearer the diagonal's middle. None with Ctrl held. 1 when any.

@@ -1,4 +1,6 @@
-// End notches of assistant lines chosen by a box: each open assistant line
+// End notches of assistant lines chosen by a click along a line (by the
+// third of its length the click is in: that end, or both from the middle
+// third) or by a box: each open assistant line
 // the box touches gets a notch at the end the box is nearer (no crossing of
 // its diagonal: the end nearer the diagonal's middle), or by thirds where the
 // diagonal first crosses it (the first or last third: that end; the middle
@@ -37,6 +39,18 @@ void EndsByThirds(int u, const CPointList& polyline, CPoint at, CGAssistantCurve
 }
 
 }  // namespace
+
+void CTNotch::LineEndsAtPoint(int size, CGAssistantCurve* curve, CPoint at, std::vector<CNotchLineEnd>* out) {
+    out->clear();
+    CGDPLine* line = curve ? curve->GetLine() : nullptr;
+    if (!line) return;
+    CPointList polyline;
+    line->BuildSizePolyline(size, &polyline);
+    if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
+        polyline.AddTail(polyline.GetHead());
+    if (polyline.GetCount() < 2) return;
+    EndsByThirds(StyleUnitsPerMM(), polyline, at, curve, out);
+}
 
 int CTNotch::CollectBoxLineEnds(int size, UINT flags, CPoint start, CPoint end, std::vector<CNotchLineEnd>* out) {
     out->clear();
