@@ -4,6 +4,8 @@
 // rebuilt in the spread position, target under 100 ms); OK of a piece run (a
 // 300-point border in 20 sizes with 50 notches and 20 assistant curves over 5
 // cuts, target under 250 ms) and one keystroke of its dialog (under 10 ms).
+// The arc spread: one keystroke of its length dialog (the fan preview of a
+// 1 m base, 2,001 stations, carrying 30 lines of 500 points; under 30 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -13,6 +15,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "tools/spread/ArcSpread.h"
 #include "tools/spread/CutApart.h"
 
 #include <cmath>
@@ -56,6 +59,36 @@ void BM_SpreadSections(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpreadSections)->Unit(benchmark::kMillisecond);
+
+void BM_ArcSpreadPreview(benchmark::State& state) {
+    CSizesBenchStyle bench(5);
+    CGStyle* style = bench.style;
+    CTArcSpread tool;
+    tool.sizeIndex = 0;
+    for (int k = 0; k < 30; ++k) {
+        std::vector<CGDPPoint*> at;
+        for (int i = 0; i < 500; ++i) {
+            const int x = 100000 * i / 499;
+            const int y = 1000 + k * 900 + static_cast<int>(400 * std::sin(i * 0.05));
+            at.push_back(BenchPoint(style, 5, x, y));
+        }
+        tool.spreadLines.push_back(BenchNodeLine(style, at, NODE_CORNER));
+    }
+    CPointList fixedRun, stretchRun, frame;
+    fixedRun.AddTail(CPoint(0, 0));
+    fixedRun.AddTail(CPoint(100000, 0));
+    stretchRun.AddTail(CPoint(0, 30000));
+    stretchRun.AddTail(CPoint(100000, 30000));
+    CTArcSpread::BuildSpreadFrame(fixedRun, stretchRun, frame, style->GetUnitsPerMM());
+    int change = 5000;
+    for (auto _ : state) {
+        tool.UpdateSpreadPreview(fixedRun, stretchRun, frame, change);
+        change = change == 5000 ? 6000 : 5000;
+        benchmark::DoNotOptimize(tool.entries.data());
+    }
+    state.counters["stations"] = static_cast<double>(tool.stations.size());
+}
+BENCHMARK(BM_ArcSpreadPreview)->Unit(benchmark::kMillisecond);
 
 void BM_DraftingRunOk(benchmark::State& state) {
     for (auto _ : state) {

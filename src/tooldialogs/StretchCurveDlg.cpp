@@ -11,7 +11,7 @@ void CStretchCurveDlg::DoDataExchange(CDataExchange* pDX) {
     CCalcCursorDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_STRETCH_OLD, m_strOld);
     DDX_Text(pDX, IDC_STRETCH_NEW, m_strNew);
-    DDX_Text(pDX, IDC_STRETCH_CHANGE, m_strChange);
+    DDX_Text(pDX, m_nChangeBox, m_strChange);
 }
 
 BOOL CStretchCurveDlg::OnInitDialog() {
@@ -32,7 +32,7 @@ void CStretchCurveDlg::ShowText(int id, std::string* member, int length) {
 }
 
 void CStretchCurveDlg::Preview() {
-    if (m_pOwner && m_nNewLength > 0) m_pOwner->PreviewStretch(m_nNewLength);
+    if (m_pOwner && (m_nNewLength > 0 || !m_bRefuseNonPositive)) m_pOwner->PreviewStretch(m_nNewLength);
 }
 
 void CStretchCurveDlg::OnNewLengthChanged() {
@@ -42,12 +42,12 @@ void CStretchCurveDlg::OnNewLengthChanged() {
     if (!InRange(length) || !InRange(change)) return;
     m_nNewLength = static_cast<int>(length);
     m_nChange = static_cast<int>(change);
-    ShowText(IDC_STRETCH_CHANGE, &m_strChange, m_nChange);
+    ShowText(m_nChangeBox, &m_strChange, m_nChange);
     Preview();
 }
 
 void CStretchCurveDlg::OnChangeChanged() {
-    if (GetSite() && GetSite()->ExchangesData()) m_strChange = GetDlgItemText(IDC_STRETCH_CHANGE);
+    if (GetSite() && GetSite()->ExchangesData()) m_strChange = GetDlgItemText(m_nChangeBox);
     const long long change = StrictTextLength(m_strChange);
     const long long length = change + m_nOldLength;
     if (!InRange(length) || !InRange(change)) return;
@@ -59,7 +59,7 @@ void CStretchCurveDlg::OnChangeChanged() {
 
 void CStretchCurveDlg::OnOK() {
     // A line has no length of 0 or below: the dialog stays open on the box.
-    if (m_nNewLength <= 0) {
+    if (m_bRefuseNonPositive && m_nNewLength <= 0) {
         if (CDialogSite* site = GetSite()) site->SetFocus(IDC_STRETCH_NEW, true);
         return;
     }

@@ -37,6 +37,12 @@ public:
     std::string m_strOld, m_strNew, m_strChange;
 
 protected:
+    // Another dialog of the same three boxes: its id, the change box's id,
+    // and whether a new length of 0 or below is refused (else previewed and
+    // taken as typed).
+    CStretchCurveDlg(UINT dialogId, int changeBox, bool refuseNonPositive, CStretchCurveOwner* owner)
+        : CCalcCursorDlg(dialogId), m_nChangeBox(changeBox), m_bRefuseNonPositive(refuseNonPositive),
+          m_pOwner(owner) {}
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
@@ -45,5 +51,7 @@ private:
     void ShowText(int id, std::string* member, int length);
     void Preview();
 
+    int m_nChangeBox = IDC_STRETCH_CHANGE;
+    bool m_bRefuseNonPositive = true;
     CStretchCurveOwner* m_pOwner;
 };

@@ -1,6 +1,7 @@
 // The arc spread tool's picks: toggles, closed lines refused, the fixed end
 // by the clicked place, the 30-pixel rule of a click on empty space, the
-// border filter of a box in piece mode, and the last pick ending the run.
+// border filter of a box in piece mode, and the last pick opening the
+// length dialog.
 #include "DraftFixture.h"
 
 #include "tools/spread/ArcSpread.h"
@@ -14,9 +15,6 @@ protected:
     void SetUp() override {
         DraftBytesTest::SetUp();
         m_tool.Activate();
-    }
-    bool Prompted(UINT id) const {
-        return std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), id) != m_draft.m_prompts.end();
     }
     CTArcSpread m_tool;
 };
@@ -65,14 +63,23 @@ TEST_F(ArcSpreadPickTest, DraftingPicksToggleRefuseClosedLinesAndEndOnTheStretch
     EXPECT_TRUE(m_tool.stretchLines.empty());
     EXPECT_EQ(m_tool.m_nStep, 2);
     EXPECT_EQ(m_tool.CanUndoStep(), 1);
-    // The first click on a stretching line ends the picks: the spread is
-    // still to come, so the tool starts again and the style is unchanged.
+    // The first click on a stretching line ends the picks and opens the
+    // length dialog on the stretching line's length; its Cancel starts the
+    // tool again on the style as it was, the run's entry taken back.
+    m_runner.ExpectDialog<CArcSpreadLengthDlg>(IDD_ARC_SPREAD_LENGTH, [&](CArcSpreadLengthDlg& dlg) {
+        EXPECT_EQ(m_tool.m_nStep, 3);
+        EXPECT_EQ(m_tool.stretchLines, std::vector<CGDPLine*>{stretch});
+        EXPECT_EQ(dlg.m_nOldLength, 10000);
+        dlg.OnCancel();
+    });
     Click(m_tool, {9000, 6000});
-    (void)stretch;
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.spreadLines.empty());
     EXPECT_EQ(Bytes(), before);
-    EXPECT_EQ(m_bytes.m_nPushes, 0);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 TEST_F(ArcSpreadPickTest, AClickOnEmptySpaceIsCloserThanThirtyPixels) {
@@ -82,10 +89,17 @@ TEST_F(ArcSpreadPickTest, AClickOnEmptySpaceIsCloserThanThirtyPixels) {
     } cases[] = {{0, true}, {29, true}, {30, false}, {80, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movePx);
-        m_draft.m_prompts.clear();
+        bool opened = false;
+        if (c.band)
+            m_runner.ExpectDialog<CArcSpreadDlg>(IDD_ARC_BAND, [&](CArcSpreadDlg& dlg) {
+                opened = true;
+                EXPECT_EQ(m_tool.m_nStep, 4);
+                dlg.OnCancel();
+            });
         const CPoint from = Px({40000, 40000});
         DragPx(m_tool, from, from + CSize(c.movePx, 0));
-        EXPECT_EQ(Prompted(kPromptNotAvailable), c.band);
+        EXPECT_EQ(opened, c.band);
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
         EXPECT_EQ(m_tool.m_nStep, 0);
         EXPECT_EQ(m_tool.m_bBoxPick, 0);
     }
@@ -116,7 +130,8 @@ TEST_F(ArcSpreadPickTest, InPieceModeABoxTakesOnlyThePartsOfTheFirstBorder) {
     for (const CLineRef& part : m_tool.stretchParts) EXPECT_EQ(part.m_pCurve->GetPattern(), first);
     EXPECT_EQ(CTArcSpread::IndexOfPart(m_tool.fixedParts.front(), m_tool.stretchParts), -1);
     EXPECT_EQ(m_tool.m_nStep, 2);
-    // The right click ends the picks.
+    // The right click ends the picks (the length dialog, if it opens, is cancelled).
+    m_runner.SetUnscriptedAllowed(true);
     RightClick(m_tool, PieceAt(first, {10000, 10000}));
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_tool.fixedParts.empty());

@@ -641,3 +641,86 @@ TEST_F(NotchToolTest, RatioDialogGridAndMultipleNotches) {
     g_DoubleNotchSpacing = spacing;
     g_NotchType = type;
 }
+
+// A box that crosses no outline notches the ends of the assistant lines it
+// touches: by thirds where its diagonal crosses a line, else the end nearer
+// the diagonal's middle; an end notched already, a closed line and a box with
+// Ctrl give nothing and leave no entry. Each box is 40 pixels square about a
+// point of the (turned) piece.
+TEST_F(NotchToolTest, ABoxOverAssistantLinesNotchesTheirEnds) {
+    AddPieceLine(PieceNow(), {{{5000, 6000}}, {{15000, 6000}}});
+    CGAssistantCurve* closed =
+        AddPieceLine(PieceNow(), {{{20000, 4000}}, {{26000, 4000}}, {{26000, 8000}}, {{20000, 8000}}});
+    closed->GetLine()->SetClosed(1);
+    const int depth = SettingToUnits(g_NotchDepth);
+    auto box = [&](CPoint about, UINT flags) {
+        const CPoint centre = Px(At(about));
+        DragPx(m_tool, centre - CSize(20, 20), centre + CSize(20, 20), flags);
+    };
+    const struct {
+        const char* what;
+        CPoint about;  // piece point
+        UINT flags;
+        int atStart, atEnd;
+        bool entry;
+    } cases[] = {
+        {"just past the last end, the diagonal missing the line", {15100, 6000}, 0, 0, 1, true},
+        {"the same end again", {15100, 6000}, 0, 0, 1, false},
+        {"with Ctrl held", {6000, 6000}, MK_CONTROL, 0, 1, false},
+        {"the first third", {6000, 6000}, 0, 1, 1, true},
+        {"a closed line only", {20000, 6000}, 0, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t entries = m_bytes.m_entries.size();
+        box(c.about, c.flags);
+        // A rollback would have rebuilt the style: the lines are found anew.
+        const std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+        ASSERT_EQ(lines.size(), 3u);
+        const CAssistantNotchParams p = lines[1]->GetNotchParams();
+        EXPECT_EQ(p.atStart, c.atStart);
+        EXPECT_EQ(p.atEnd, c.atEnd);
+        if (p.atEnd) {
+            EXPECT_EQ(p.depth, depth);
+        }
+        EXPECT_EQ(lines[2]->GetNotchParams().atStart, 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + (c.entry ? 1 : 0));
+        EXPECT_TRUE(Items<CGNotch>().empty());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+    }
+    // The middle third of a fresh line: both ends at once.
+    CGAssistantCurve* fresh = AddPieceLine(PieceNow(), {{{5000, 14000}}, {{15000, 14000}}});
+    box({10000, 14000}, 0);
+    EXPECT_EQ(fresh->GetNotchParams().atStart, 1);
+    EXPECT_EQ(fresh->GetNotchParams().atEnd, 1);
+}
+
+// A press along an assistant line, off the outline, notches its ends by the
+// third of the line it is in; a press on ends notched already leaves no entry.
+TEST_F(NotchToolTest, APressAlongAnAssistantLineNotchesItsEndsByThirds) {
+    const struct {
+        const char* what;
+        int x;  // along a line from x = 5000 to 15000
+        int atStart, atEnd;
+    } cases[] = {
+        {"the first third", 6000, 1, 0},
+        {"the last third", 14000, 0, 1},
+        {"the middle third", 10000, 1, 1},
+    };
+    int y = 4000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        y += 4000;  // a line of its own for each case, away from the one at y = 10000
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{5000, y}}, {{15000, y}}});
+        const std::size_t entries = m_bytes.m_entries.size();
+        Click(m_tool, At({c.x, y}));
+        EXPECT_EQ(line->GetNotchParams().atStart, c.atStart);
+        EXPECT_EQ(line->GetNotchParams().atEnd, c.atEnd);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        EXPECT_TRUE(Items<CGNotch>().empty());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        // Again on the same ends: nothing more, no entry.
+        Click(m_tool, At({c.x, y}));
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    }
+}

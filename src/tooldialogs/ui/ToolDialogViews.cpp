@@ -49,6 +49,7 @@
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
+#include "tooldialogs/ArcSpreadDlgs.h"
 #include "tooldialogs/UnParallelDlg.h"
 #include "tooldialogs/AssemblingModifyDlg.h"
 #include "tooldialogs/SewUpDlg.h"
@@ -647,6 +648,50 @@ void BuildStretchCurveView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
     length->setFocus();
     length->selectAll();
+    PlaceBesideCursor(view, dlg);
+}
+
+// The arc spread's length dialog: the three boxes of the curve-length
+// dialog, the change box under its own id.
+constexpr UINT IDS_ARC_SPREAD_CAPTION = 54900;
+constexpr UINT IDS_ARC_BAND_INSIDE = 54901;
+constexpr UINT IDS_ARC_BAND_OUTSIDE = 54902;
+constexpr UINT IDS_ARC_BAND_WIDTH = 43102;
+constexpr UINT IDS_ARC_BAND_MAKE_PIECE = 54903;
+
+void BuildArcSpreadLengthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcSpreadLengthDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ARC_SPREAD_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_STRETCH_OLD, LoadResQString(IDS_STRETCH_OLD))->setEnabled(false);
+    auto* length = AddEdit<QLineEdit>(form, view, IDC_STRETCH_NEW, LoadResQString(IDS_STRETCH_NEW));
+    OnEdited(length, [&dlg] { dlg.OnNewLengthChanged(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ARC_SPREAD_CHANGE, LoadResQString(IDS_STRETCH_CHANGE)),
+             [&dlg] { dlg.OnChangeChanged(); });
+    AddButtons(layout, view, dlg);
+    length->setFocus();
+    length->selectAll();
+    PlaceBesideCursor(view, dlg);
+}
+
+// The arc band dialog: inside and outside length, width, and the piece box.
+void BuildArcBandView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcSpreadDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ARC_SPREAD_CAPTION));
+    const std::pair<int, UINT> boxes[] = {{IDC_ARC_BAND_INSIDE, IDS_ARC_BAND_INSIDE},
+                                          {IDC_ARC_BAND_OUTSIDE, IDS_ARC_BAND_OUTSIDE},
+                                          {IDC_ARC_BAND_WIDTH, IDS_ARC_BAND_WIDTH}};
+    QLineEdit* first = nullptr;
+    for (const auto& [id, text] : boxes) {
+        auto* edit = AddEdit<CLengthEdit>(form, view, id, LoadResQString(text));
+        OnEdited(edit, [&dlg, id = id] { dlg.OnLengthChanged(id); });
+        if (!first) first = edit;
+    }
+    auto* makePiece = new QCheckBox(LoadResQString(IDS_ARC_BAND_MAKE_PIECE), &view);
+    makePiece->setObjectName(Name(IDC_ARC_BAND_MAKE_PIECE));
+    layout->addWidget(makePiece);
+    AddButtons(layout, view, dlg);
+    first->setFocus();
+    first->selectAll();
     PlaceBesideCursor(view, dlg);
 }
 
@@ -2497,6 +2542,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_LINE_ADJUST, BuildLineAdjustView);
     CQtDialogRunner::RegisterView(IDD_STRETCH_CURVE, BuildStretchCurveView);
+    CQtDialogRunner::RegisterView(IDD_ARC_SPREAD_LENGTH, BuildArcSpreadLengthView);
+    CQtDialogRunner::RegisterView(IDD_ARC_BAND, BuildArcBandView);
     RegisterTextDialogViews();
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {

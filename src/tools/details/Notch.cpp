@@ -111,6 +111,9 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
                  !IsAssistantLineEnd(state.m_Pick)) &&
                 pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
                 SnapToDrafting();
+            // Off the outline, along an assistant line: a press notches its
+            // ends by the third it is in.
+            if (!m_bCornerMode && state.m_Pick.m_nKind == PICK_NONE) pick(kDetailElements, PK_ASSISTANT_CURVE);
         }
     }
     if (!m_strTyped.empty() && style) {
@@ -161,6 +164,17 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
             m_pSecondCtrlPoint = nullptr;
             m_nStep = 1;
             acted = 1;
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGAssistantCurve*>(pick.m_pHost) &&
+                   !m_bCornerMode && m_PickedSegments.empty()) {
+            std::vector<CNotchLineEnd> ends;
+            LineEndsAtPoint(GetStyle()->GetBaseSizeIndex(), static_cast<CGAssistantCurve*>(pick.m_pHost), pick.m_pt,
+                            &ends);
+            const int pushed = SaveUndo();
+            // Both ends notched already: no empty step in the undo list.
+            if (AddLineEndNotches(ends) == 0 && pushed) DropUndo();
+            Reset();
+            Redraw();
+            return 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
@@ -242,6 +256,24 @@ int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
         m_BoxPrimitiveSizes.clear();
         m_bBoxPick = 0;
         AddCornerNotchesAtPoints(points);
+        return 1;
+    }
+    if (m_nStep == 0 && m_bBoxPick && !m_bCornerMode && m_BoxSegments.empty() && m_PickedSegments.empty()) {
+        // A box that crosses no outline: end notches of the assistant lines it touches.
+        std::vector<CNotchLineEnd> ends;
+        CGStyle* style = GetStyle();
+        const CPoint start = m_ptBoxStart;
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        m_bBoxPick = 0;
+        if (style && CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, start, pt, &ends)) {
+            const int pushed = SaveUndo();
+            // Every end notched already: no empty step in the undo list.
+            if (AddLineEndNotches(ends) == 0 && pushed) DropUndo();
+            Reset();
+            Redraw();
+        }
+        RedrawToolGraphics();
         return 1;
     }
     if (m_nStep == 0 && m_bBoxPick) {

@@ -36,6 +36,12 @@ CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 // A picked segment's control points as the curve's segment walks take them.
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
 
+// One end (0 the first node, 1 the last) of an assistant line for an end notch.
+struct CNotchLineEnd {
+    CGAssistantCurve* curve = nullptr;
+    int end = 0;
+};
+
 class CTNotch : public CTKSTool, public CNotchPositionOwner {
 public:
     CTNotch() = default;
@@ -80,6 +86,18 @@ public:
     // becomes a grading point. Null for a node that is no end of the line or
     // a line that meets no border near its end.
     CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
+    // The ends a point on the assistant line (piece coordinates) chooses: in
+    // the first third of its length in size the first end, in the last third
+    // the last, else both.
+    static void LineEndsAtPoint(int size, CGAssistantCurve* curve, CPoint at, std::vector<CNotchLineEnd>* out);
+    // The ends of the open assistant lines a box (view points) touches, in
+    // size: by thirds where its diagonal first crosses a line, else the end
+    // nearer the diagonal's middle. None with Ctrl held. 1 when any.
+    int CollectBoxLineEnds(int size, UINT flags, CPoint start, CPoint end, std::vector<CNotchLineEnd>* out);
+    // Sets each end's notch flag with the default notch type, depth, width
+    // and output; an end that has its notch already is skipped. How many were
+    // set; the caller pushes the undo entry.
+    static int AddLineEndNotches(const std::vector<CNotchLineEnd>& ends);
     // ---- corner notches: at corner control points (types 1 and 16) whose
     // neighbours are corners meeting at 45 to 135 degrees, side 1 where the
     // seam stretch after the point starts, side 0 where the one before ends;

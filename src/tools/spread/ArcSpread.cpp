@@ -1,4 +1,4 @@
-// The arc spread tool's picks; see ArcSpread.h for what is still to come.
+// The arc spread tool's picks, steps and drawing.
 #include "tools/spread/ArcSpread.h"
 
 #include "geometry/Distances.h"
@@ -57,6 +57,16 @@ void CTArcSpread::Reset() {
     fixedEnds.RemoveAll();
     stretchEnds.RemoveAll();
     hoverEnds.RemoveAll();
+    stations.clear();
+    entries.clear();
+    entryParts.clear();
+    previewFixedRun.RemoveAll();
+    previewStretchRun.RemoveAll();
+    previewFrame.RemoveAll();
+    previewOldLength = 0;
+    partEntryCount = 0;
+    innerArc.RemoveAll();
+    outerArc.RemoveAll();
     CTKSTool::Reset();
 }
 
@@ -296,6 +306,7 @@ int CTArcSpread::OnLButtonUp(UINT flags, CPoint pt) {
         }
     };
     bool emptyClick = false;
+    const CPoint boxStart = m_ptBoxStart;
     if (m_nStep == 0) {
         if (!boxedLines.empty()) {
             for (CGDPLine* line : boxedLines)
@@ -336,11 +347,9 @@ int CTArcSpread::OnLButtonUp(UINT flags, CPoint pt) {
     m_PickState.m_Pick.Clear();
     hoverEnds.RemoveAll();
     if (emptyClick) {
-        // The arc band of a click on empty space is still to come: step 4
-        // ends at once, as its dialog's Cancel would, and the prompt says so.
-        m_nStep = 4;
-        Reset();
-        SetPrompt(kPromptNotAvailable);
+        if (CGStyle* style = GetStyle()) bandStart = style->ScreenToModel(boxStart);
+        MakeArcBand();
+        return result;
     }
     RedrawToolGraphics();
     return result;
@@ -381,7 +390,28 @@ void CTArcSpread::Finish() {
     if ((fixedLines.empty() && fixedParts.empty() && fixedEnds.GetCount() == 0) ||
         (stretchLines.empty() && stretchParts.empty() && stretchEnds.GetCount() == 0))
         return;
-    // The spread of the picked region is still to come: the picks end here.
+    if (piece) SpreadPieceParts();
+    else SpreadDraftingLines();
+}
+
+void CTArcSpread::SpreadPieceParts() {
+    const int u = std::max(1, StyleUnitsPerMM());
+    if ((fixedParts.size() > 1 && !ChainParts(fixedParts)) || (stretchParts.size() > 1 && !ChainParts(stretchParts))) {
+        Reset();
+        Redraw();
+        return;
+    }
+    BuildRuns(previewFixedRun, previewStretchRun);
+    const double t = 0.1 * u;
+    if (!BuildSpreadFrame(previewFixedRun, previewStretchRun, previewFrame, u) || !FrameIsOpen(previewFrame, t)) {
+        Reset();
+        Redraw();
+        return;
+    }
+    previewOldLength = PolylineLength(previewStretchRun);
+    int change = 0;
+    if (RunSpreadLengthDialog(&change) && stations.size() >= 2 && entries.size() >= 2)
+        ApplyToPiece(previewFixedRun, previewStretchRun, change);
     CTKSTool::Finish();
     Reset();
     Redraw();
@@ -401,6 +431,31 @@ void CTArcSpread::Draw(CDC* dc) {
     auto mark = [&](CGPattern* on, CPoint at, COLORREF colour) {
         DrawPointMark(on, dc, at.x, at.y, colour, g_PointDotSize, g_PointDotSize + 2);
     };
+    if (m_nStep == 3) {
+        for (const CSpreadPoints& entry : entries) {
+            if (entry.empty()) continue;
+            if (entry.size() == 1) {
+                DrawDotMark(piece, dc, entry.front().point.x, entry.front().point.y, g_MarkColor1, g_PointDotSize);
+                continue;
+            }
+            CPointList points;
+            for (const CSpreadPoint& r : entry) points.AddTail(r.point);
+            DrawPointList(piece, dc, points, 0, width, g_MarkColor1);
+        }
+        return;
+    }
+    if (m_nStep == 4) {
+        if (innerArc.GetCount() < 2 || outerArc.GetCount() < 2) return;
+        DrawPointList(nullptr, dc, innerArc, 0, width, g_MarkColor1);
+        DrawPointList(nullptr, dc, outerArc, 0, width, g_MarkColor1);
+        for (bool first : {true, false}) {
+            CPointList end;
+            end.AddTail(first ? innerArc.GetHead() : innerArc.GetTail());
+            end.AddTail(first ? outerArc.GetHead() : outerArc.GetTail());
+            DrawPointList(nullptr, dc, end, 0, width, g_MarkColor1);
+        }
+        return;
+    }
     auto drawLines = [&](const std::vector<CGDPLine*>& lines, const CPointList* ends, COLORREF colour) {
         POSITION end = ends ? ends->GetHeadPosition() : nullptr;
         for (CGDPLine* line : lines) {

@@ -17,6 +17,7 @@
 #include "model/piece/GPPrimitive.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/spread/ArcSpread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -644,6 +645,7 @@ void CTCutApart::DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const {
 void RegisterSpreadTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_CUT_APART, MakeTool<CTCutApart>);
+    catalog.SetFactory(ID_TOOL_ARC_SPREAD, MakeTool<CTArcSpread>);
     catalog.RegisterClassTool(kCutApartDraftClass, MakeTool<CTCutApart_D>);
     catalog.RegisterClassTool(kCutApartPieceClass, MakeTool<CTCutApart_P>);
 }
