@@ -12,13 +12,15 @@ start=$(date +%s)
 # line tables only (-g1): the sanitizers' reports need file and line, not
 # types or variables, and full debug information makes the build tree half
 # as large again (a sanitizer build of every test program is several GB).
-# -pipe keeps the assembler's files out of /tmp.
+# -pipe keeps the assembler's files out of /tmp. The test programs' own code
+# goes without the dynamic-type check (vptr): gtest's expansions made it a
+# sixth of their compile time, while the libraries under test keep every check.
 mkdir -p "$BUILD_DIR"
 echo "free space for the build: $(df -Ph "$BUILD_DIR" | awk 'NR==2 {print $4}')"
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fno-var-tracking -pipe" \
-  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON -DVL_TEST_COMPILE_OPTIONS=-O0 \
+  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON "-DVL_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=vptr" \
   ${VL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 end=$(date +%s)
