@@ -6,6 +6,7 @@
 #include "tools/details/HoleTools.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/details/Notch.h"
+#include "tools/details/SleeveNotch.h"
 
 void RegisterDetailTools() {
     CToolCatalog& catalog = GetToolCatalog();
@@ -15,4 +16,5 @@ void RegisterDetailTools() {
     catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
     RegisterLaserTemplateTool();
     RegisterEqualNotchTool();
+    RegisterSleeveNotchTool();
 }
