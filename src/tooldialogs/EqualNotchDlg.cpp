@@ -85,7 +85,10 @@ void CEqualNotchDlg::SizeArrays() {
         for (auto* a : {&m_Positions[i], &m_Eases[i], &m_PositionSteps[i], &m_EaseSteps[i]}) a->assign(sizes, 0);
 }
 
-std::string CEqualNotchDlg::ValueTitle(int column) const {
+std::string CEqualNotchDlg::ColumnTitle(int column) const {
+    if (column == kFirstColumn) return LoadResString(IDS_EQN_FIRST_LENGTH);
+    if (column == kSecondColumn) return LoadResString(IDS_EQN_SECOND_LENGTH);
+    if (column == kDifferenceColumn) return LoadResString(IDS_EQN_DIFFERENCE);
     const int p = (column - kPlaceColumn) / 2;
     if ((column - kPlaceColumn) % 2 == 1) return LoadResString(IDS_EQN_EASE);
     char number[16];
@@ -140,10 +143,7 @@ void CEqualNotchDlg::BuildGrid() {
     m_pGrid->SetCurrentRowLineEditable(1);
     for (int col = kFirstColumn; col <= kDifferenceColumn; ++col) m_pGrid->SetColumnCellKind(col, CELL_READ_ONLY);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_EQN_SIZE));
-    m_pGrid->SetCellText(0, kFirstColumn, 0, LoadResString(IDS_EQN_FIRST_LENGTH));
-    m_pGrid->SetCellText(0, kSecondColumn, 0, LoadResString(IDS_EQN_SECOND_LENGTH));
-    m_pGrid->SetCellText(0, kDifferenceColumn, 0, LoadResString(IDS_EQN_DIFFERENCE));
-    for (int col = kPlaceColumn; col < columns; ++col) m_pGrid->SetCellText(0, col, 0, ValueTitle(col));
+    for (int col = kFirstColumn; col < columns; ++col) m_pGrid->SetCellText(0, col, 0, ColumnTitle(col));
     ShowSizeGroupNames(m_pGrid, *style);
     for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, ColumnWidth(col));
     StepsFromValues();

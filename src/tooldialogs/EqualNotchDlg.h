@@ -98,9 +98,10 @@ protected:
     void SizeArrays();
     void BuildGrid();
     void FillGrid();
-    // The titles of the value columns (5 on), the columns' widths, and the
-    // difference column's value of a size.
-    virtual std::string ValueTitle(int column) const;
+    // The titles of the columns from 2 on (the two totals, their difference,
+    // then notch and ease per place), the columns' widths, and the difference
+    // column's value of a size.
+    virtual std::string ColumnTitle(int column) const;
     virtual int ColumnWidth(int column) const;
     virtual int Difference(std::size_t size) const;
 

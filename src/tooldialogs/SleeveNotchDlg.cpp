@@ -4,18 +4,20 @@
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <array>
 
 namespace {
 
-constexpr int kFirstValueColumn = 5;
+constexpr int kFirstTitledColumn = 2;
 constexpr int kPlaces = 2;
 // Group, size, three totals, then notch and ease of front and back.
 constexpr std::array<int, 9> kWidths = {45, 45, 55, 55, 55, 45, 65, 45, 65};
-constexpr std::array<UINT, 4> kValueTitles = {IDS_SLN_FRONT_ARMHOLE, IDS_SLN_FRONT_EASE, IDS_SLN_BACK_ARMHOLE,
-                                              IDS_SLN_BACK_EASE};
+constexpr std::array<UINT, 7> kTitles = {IDS_SLN_ARMHOLE_TOTAL, IDS_SLN_CAP_TOTAL,   IDS_SLN_DIFFERENCE,
+                                         IDS_SLN_FRONT_ARMHOLE, IDS_SLN_FRONT_EASE,  IDS_SLN_BACK_ARMHOLE,
+                                         IDS_SLN_BACK_EASE};
 
 }  // namespace
 
@@ -43,14 +45,16 @@ BOOL CSleeveNotchDlg::OnInitDialog() {
     return TRUE;
 }
 
-std::string CSleeveNotchDlg::ValueTitle(int column) const {
-    const int i = column - kFirstValueColumn;
-    return i >= 0 && i < static_cast<int>(kValueTitles.size()) ? LoadResString(kValueTitles[static_cast<std::size_t>(i)])
-                                                               : std::string();
+std::string CSleeveNotchDlg::ColumnTitle(int column) const {
+    const int i = column - kFirstTitledColumn;
+    return i >= 0 && i < static_cast<int>(kTitles.size()) ? LoadResString(kTitles[static_cast<std::size_t>(i)])
+                                                          : std::string();
 }
 
 int CSleeveNotchDlg::ColumnWidth(int column) const {
-    return column >= 0 && column < static_cast<int>(kWidths.size()) ? kWidths[static_cast<std::size_t>(column)] : 45;
+    const int width = column >= 0 && column < static_cast<int>(kWidths.size()) ? kWidths[static_cast<std::size_t>(column)] : 45;
+    // Wide enough for its title in the language shown.
+    return column >= kFirstTitledColumn && GetGrid() ? TitleFitWidth(GetGrid(), column, width) : width;
 }
 
 int CSleeveNotchDlg::Difference(std::size_t k) const { return -CEqualNotchDlg::Difference(k); }

@@ -59,7 +59,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    std::string ValueTitle(int column) const override;
+    std::string ColumnTitle(int column) const override;
     int ColumnWidth(int column) const override;
     int Difference(std::size_t size) const override;
 };

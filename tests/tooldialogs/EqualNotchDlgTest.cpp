@@ -184,6 +184,11 @@ protected:
 // the other-end flag.
 TEST_F(SleeveNotchDlgTest, NineColumnsAndStepsThatGiveTheValuesBack) {
     UseStyle({"", "", ""}, 0);
+    CStringTable texts;
+    for (UINT id : {IDS_SLN_ARMHOLE_TOTAL, IDS_SLN_CAP_TOTAL, IDS_SLN_DIFFERENCE, IDS_SLN_FRONT_ARMHOLE, IDS_SLN_FRONT_EASE,
+                    IDS_SLN_BACK_ARMHOLE, IDS_SLN_BACK_EASE, IDS_EQN_FIRST_LENGTH, IDS_EQN_SECOND_LENGTH, IDS_EQN_DIFFERENCE})
+        texts.Set(id, "t" + std::to_string(id));
+    CStringSourceScope scope(&texts);
     CSleeveNotchDlg dlg;
     dlg.ArmholeTotals() = {40000, 41000, 42000};
     dlg.CapTotals() = {41500, 42000, 42000};
@@ -194,7 +199,7 @@ TEST_F(SleeveNotchDlgTest, NineColumnsAndStepsThatGiveTheValuesBack) {
         ASSERT_EQ(grid->GetColumnCount(), 9);
         const UINT titles[] = {IDS_SLN_ARMHOLE_TOTAL, IDS_SLN_CAP_TOTAL, IDS_SLN_DIFFERENCE, IDS_SLN_FRONT_ARMHOLE,
                                IDS_SLN_FRONT_EASE,    IDS_SLN_BACK_ARMHOLE, IDS_SLN_BACK_EASE};
-        for (int col = 2; col < 9; ++col) EXPECT_EQ(grid->GetCellText(0, col, 0), LoadResString(titles[col - 2])) << col;
+        for (int col = 2; col < 9; ++col) EXPECT_EQ(grid->GetCellText(0, col, 0), "t" + std::to_string(titles[col - 2])) << col;
         EXPECT_EQ(grid->GetCellText(1, 4, 0), "15");
         EXPECT_EQ(grid->GetCellText(1, 4, 2), "0");
         for (int col : {2, 3, 4}) EXPECT_EQ(grid->GetRow(1)->GetCell(col + 1, 1)->GetKind(), CELL_READ_ONLY) << col;

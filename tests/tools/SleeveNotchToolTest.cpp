@@ -8,10 +8,14 @@
 #include "DetailFixture.h"
 
 #include "model/kinds/GNotchBase.h"
+#include "model/CurrentUnits.h"
 #include "platform/RecordingDC.h"
+#include "settings/ToolSettings.h"
 #include "tooldialogs/SleeveNotchDlg.h"
 #include "tools/details/SleeveNotch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -152,13 +156,14 @@ TEST_F(SleeveNotchTool, SegmentsArePickedFromTheirNearerEnd) {
 TEST_F(SleeveNotchTool, ASizePastTheFirstSegmentGetsItsOwnNotchWhereThePreviewDrewIt) {
     for (const int otherEnd : {0, 1}) {
         const std::size_t had = Notches().size();
-        std::vector<CPoint> previewed;
+        std::vector<CPoint> previewed, tips;
         const std::vector<int> front = otherEnd ? std::vector<int>{5000, 5000, 35000} : std::vector<int>{5000, 5000, 25000};
         Answer(front, All(0), All(4000), All(0), otherEnd, true, [&](CSleeveNotchDlg&) {
                     for (int s = 0; s < 3; ++s) {
                         CGNotchGeometry g;
                         m_tool.LocateNotch(s, CTSleeveNotch::FRONT_ARMHOLE, otherEnd, front[static_cast<std::size_t>(s)], &g);
                         previewed.push_back(g.m_Base);
+                        tips.push_back(g.m_Tip);
                     }
                 });
         Pick(kRightLow);  // up the right edge
@@ -181,6 +186,12 @@ TEST_F(SleeveNotchTool, ASizePastTheFirstSegmentGetsItsOwnNotchWhereThePreviewDr
             const CPoint at = on->LocateOnCurve(s);
             EXPECT_NEAR(at.x, previewed[static_cast<std::size_t>(s)].x, 3) << otherEnd << " " << s;
             EXPECT_NEAR(at.y, previewed[static_cast<std::size_t>(s)].y, 3) << otherEnd << " " << s;
+            // The drawn notch goes into the piece as the preview's did.
+            CGNotchGeometryList drawn;
+            on->GetGeometry(s, &drawn);
+            ASSERT_FALSE(drawn.IsEmpty());
+            EXPECT_NEAR(drawn.GetHead().m_Tip.x, tips[static_cast<std::size_t>(s)].x, 20) << otherEnd << " " << s;
+            EXPECT_NEAR(drawn.GetHead().m_Tip.y, tips[static_cast<std::size_t>(s)].y, 20) << otherEnd << " " << s;
         }
         // Without the flag: 50 mm up the right edge, then 50 mm along the top;
         // with it 50 mm from the top's left end, then 50 mm down from the top
@@ -201,19 +212,69 @@ TEST_F(SleeveNotchTool, TheCapTopNotchNeedsASharedGradingPoint) {
     } cases[] = {{kTopRight, kLeftHigh, 5u}, {kTopRight, OnBottom(26000), 4u}};
     for (const auto& c : cases) {
         const std::size_t had = Notches().size();
-        Answer(All(90000), All(0), All(1000), All(0));
+        std::vector<CGNotchGeometry> tops;
+        Answer(All(90000), All(0), All(1000), All(0), 0, true, [&](CSleeveNotchDlg&) {
+            std::vector<CGPCtrlPoint*> points;
+            m_tool.FindCapTopPoints(1, &points, &tops);
+        });
         PickRuns({kRightLow, c.frontCap, OnBottom(3000), c.backCap});
         const std::vector<CGNotchBase*> all = Notches();
         ASSERT_EQ(all.size(), had + c.notches);
         const std::vector<CGNotchBase*> notches(all.begin() + static_cast<std::ptrdiff_t>(had), all.end());
         // 900 mm on a 200 mm run: the far end.
         EXPECT_EQ(notches[0]->LocateOnCurve(1), CPoint(30000, 20000));
+        ASSERT_EQ(tops.size(), c.notches - 4);
+        if (c.notches == 5u) {
+            // The previewed notch stands at the point, its width along the border.
+            EXPECT_EQ(tops[0].m_Base, CPoint(0, 20000));
+            const CPoint half(tops[0].m_BaseMinus.x - tops[0].m_Base.x, tops[0].m_BaseMinus.y - tops[0].m_Base.y);
+            EXPECT_NEAR(std::hypot(half.x, half.y), SettingToUnits(g_NotchWidth) / 2.0, 2.0);
+            EXPECT_NEAR(std::hypot(tops[0].m_Tip.x - tops[0].m_Base.x, tops[0].m_Tip.y - tops[0].m_Base.y),
+                        SettingToUnits(g_NotchDepth), 2.0);
+        }
         if (c.notches == 5u)
             for (int s = 0; s < 3; ++s) {
                 EXPECT_EQ(notches[4]->LocateOnCurve(s), CPoint(0, 20000)) << s;
                 EXPECT_EQ(notches[4]->GetCount(), 1);
                 EXPECT_EQ(SizesOf(notches[4]), (std::vector<int>{0, 1, 2}));
             }
+    }
+}
+
+// A double notch at a corner (the back cap's start, distance 0): the
+// preview draws its two notches where the notch made there stands them
+// along the outline, round the corner: half the spacing either side, or
+// from the corner on when multiple notches go one way.
+TEST_F(SleeveNotchTool, ADoubleNotchAtACornerIsPreviewedWhereItIsMade) {
+    for (const int oneWay : {0, 1}) {
+        g_MultiNotchOneWay = oneWay;
+        std::vector<CGNotchGeometry> pair;
+        Answer(All(5000), All(0), All(0), All(0), 0, true, [&](CSleeveNotchDlg&) {
+            m_tool.LocateDoubleNotch(1, CTSleeveNotch::BACK_CAP, 0, 0, &pair);
+        });
+        PickRuns({kRightLow, kTopRight, OnBottom(3000), {0, 3000}});  // the back cap up the left edge from the bottom
+        ASSERT_EQ(pair.size(), 2u) << oneWay;
+        CGNotchBase* made = nullptr;
+        for (CGNotchBase* n : Notches())
+            if (n->GetCount() == 2 && n->LocateOnCurve(1) == CPoint(0, 0)) made = n;
+        ASSERT_NE(made, nullptr) << oneWay;
+        CGNotchGeometryList drawn;
+        made->GetGeometry(1, &drawn);
+        ASSERT_EQ(drawn.GetCount(), 2) << oneWay;
+        std::vector<CPoint> madeAt, previewedAt;
+        for (const CGNotchGeometry& g : drawn) madeAt.push_back(g.m_Base);
+        for (const CGNotchGeometry& g : pair) previewedAt.push_back(g.m_Base);
+        const auto byX = [](CPoint a, CPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+        std::sort(madeAt.begin(), madeAt.end(), byX);
+        std::sort(previewedAt.begin(), previewedAt.end(), byX);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(previewedAt[i].x, madeAt[i].x, 20) << oneWay << " " << i;
+            EXPECT_NEAR(previewedAt[i].y, madeAt[i].y, 20) << oneWay << " " << i;
+        }
+        // Centred: one up the left edge; one way: one at the corner. The other on the bottom.
+        if (oneWay) EXPECT_EQ(previewedAt[0], CPoint(0, 0));
+        else EXPECT_GT(previewedAt[0].y, 0);
+        EXPECT_GT(previewedAt[1].x, 0) << oneWay;
     }
 }
 

@@ -209,21 +209,34 @@ int CTSleeveNotch::LocateDoubleNotch(int size, int run, int otherEnd, int distan
     CGNotchGeometry single;
     const int edge = LocateNotch(size, run, otherEnd, distance, &single);
     if (edge < 0) return edge;
-    CPointList poly;
-    RunPolylines(run)(static_cast<std::size_t>(edge), size, &poly);
-    const int u = StyleUnitsPerMM();
+    CGPCurve* curve = EdgeCurve(m_Runs[run][static_cast<std::size_t>(edge)]);
+    if (!curve) return -1;
+    // Along the whole outline, as the notch itself spaces its pair: round a
+    // corner the second one stands on the next edge.
+    const CPointList& ring = curve->PolylineRef(size);
     int spacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
-    if (spacing == 0) spacing = 10 * u;
+    if (spacing == 0) spacing = 10 * StyleUnitsPerMM();
+    const double half = SettingToUnits(g_NotchWidth) / 2.0;
     const CPoint p = single.m_Base;
-    for (const double along : {-spacing / 2.0, spacing / 2.0}) {
+    // A pair in one direction starts at the point and goes on the way its
+    // distance runs from the notch's anchor (forward when it stands on the
+    // anchor); else it stands half the spacing either side.
+    double offsets[2] = {-spacing / 2.0, spacing / 2.0};
+    if (g_MultiNotchOneWay) {
+        const CLineRef& segment = m_Runs[run][static_cast<std::size_t>(edge)];
+        const bool startsAtFirst = m_Starts[run][static_cast<std::size_t>(edge)] == segment.m_CtrlPoints.front()->m_pPoint;
+        const bool fromLast = (otherEnd != 0) == startsAtFirst;
+        const CGDPPoint* anchor = (fromLast ? segment.m_CtrlPoints.back() : segment.m_CtrlPoints.front())->m_pPoint;
+        const bool onAnchor = anchor && size < anchor->GetPosCount() && anchor->GetPos(size) == p;
+        offsets[0] = 0.0;
+        offsets[1] = fromLast && !onAnchor ? -spacing : spacing;
+    }
+    for (const double along : offsets) {
         CPoint q = p;
-        if (poly.GetCount() < 2 || !PointAtDistanceOnOpenExtend(u, poly, p.x, p.y, along, q)) q = p;
-        const CPoint shift(q.x - p.x, q.y - p.y);
-        CGNotchGeometry moved = single;
-        for (CPoint* c : {&moved.m_Base, &moved.m_Tip, &moved.m_BaseMinus, &moved.m_BasePlus, &moved.m_TipPlus,
-                          &moved.m_TipMinus})
-            *c = CPoint(c->x + shift.x, c->y + shift.y);
-        notches->push_back(moved);
+        if (!PointAtDistanceOnClosed(ring, p.x, p.y, along, q)) q = p;
+        CPoint side1 = q;
+        if (!PointAtDistanceOnClosed(ring, q.x, q.y, half, side1)) side1 = q;
+        notches->push_back(CTEqualNotch::NotchRecord(q, side1, curve));
     }
     return edge;
 }

@@ -47,8 +47,10 @@ public:
     // A run's length in every size.
     std::vector<int> RunLengths(int run) const;
     // The edge (index in the run, -1 for none) a run's notch lies on in a
-    // size, and its drawn record; the double notch's two records, g apart
-    // about that point (g the double-notch spacing, 10 mm when it is 0).
+    // size, and its drawn record; the double notch's two records where the
+    // notch made there stands them along the outline (g the double-notch
+    // spacing, 10 mm when it is 0): g/2 either side of that point, or in one
+    // direction from it when multiple notches go one way.
     int LocateNotch(int size, int run, int otherEnd, int distance, CGNotchGeometry* notch) const;
     int LocateDoubleNotch(int size, int run, int otherEnd, int distance, std::vector<CGNotchGeometry>* notches) const;
     // The grading control points both cap runs hold (the front cap's from its
