@@ -13,6 +13,9 @@
 #include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/pieceops/IncreasePattern.h"
+#include "platform/RecordingDC.h"
+#include "tooldialogs/SleeveNotchDlg.h"
+#include "tools/details/SleeveNotch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -401,6 +404,65 @@ void BM_EnlargePreview(benchmark::State& state) {
     state.counters["preview points"] = static_cast<double>(tool.m_Previews.front().GetCount());
 }
 BENCHMARK(BM_EnlargePreview)->Unit(benchmark::kMillisecond);
+
+// One repaint of the sleeve notch tool while its dialog is open (under 5 ms):
+// four runs of five curved edges (20 points each) on a piece in 20 sizes,
+// every size shown, the back runs' notches double.
+void BM_SleeveNotchRepaint(benchmark::State& state) {
+    constexpr int kCorners = 20, kBetween = 19;
+    CSizesBenchStyle bench(kSmoothSizes);
+    CGStyle* style = bench.style;
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    const int points = kCorners * (kBetween + 1);
+    for (int i = 0; i < points; ++i) {
+        const double a = -2.0 * 3.14159265358979323846 * i / points;
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = i % (kBetween + 1) == 0 ? CPT_CORNER : CPT_CURVE;
+        c->m_bGrading = c->m_nType == CPT_CORNER;
+        c->m_pPoint = PiecePoint(piece,
+                                 {static_cast<int>(std::lround(30000.0 * std::cos(a))),
+                                  static_cast<int>(std::lround(20000.0 * std::sin(a)))},
+                                 kSmoothSizes);
+        border->AddCtrlPointTail(c, 0);
+    }
+    border->SetModified(-1);
+    CTSleeveNotch tool;
+    POSITION stop = nullptr;
+    POSITION walk = border->FindFirstCorner(&stop);
+    CCtrlPointList segment;
+    int edge = 0;
+    for (int type; (type = border->GetNextSegment(stop, &walk, &segment)) != 0 && edge < 4 * 5; ++edge) {
+        CLineRef ref;
+        ref.m_pCurve = border;
+        for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
+        ref.m_nSegmentKind = type;
+        const int run = edge / 5;
+        tool.m_Lines[run].push_back(ref);
+        tool.m_Runs[run].push_back(ref);
+        tool.m_Starts[run].push_back(ref.m_CtrlPoints.front()->m_pPoint);
+    }
+    CSleeveNotchDlg dlg;
+    for (int p = 0; p < 2; ++p) {
+        dlg.m_Positions[static_cast<std::size_t>(p)].assign(kSmoothSizes, 25000);
+        dlg.m_Eases[static_cast<std::size_t>(p)].assign(kSmoothSizes, 800);
+    }
+    tool.m_pOpenDialog = &dlg;
+    tool.m_nStep = CTSleeveNotch::RUNS;
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        CRecordingDC dc;
+        tool.Draw(&dc);
+        calls = dc.GetCalls().size();
+        benchmark::DoNotOptimize(calls);
+    }
+    tool.m_pOpenDialog = nullptr;
+    state.counters["drawing calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_SleeveNotchRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

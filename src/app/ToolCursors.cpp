@@ -222,6 +222,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolygon(QPolygonF({{23, 15}, {30, 19}, {30, 29}, {23, 29}}));
         for (int y = 12; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 894:  // sleeve notches: an armhole's curve over a sleeve cap, one notch across both
+        p.drawArc(QRectF(12, 14, 20, 16), 0, 180 * 16);
+        p.drawArc(QRectF(12, 20, 20, 16), 0, 180 * 16);
+        p.drawLine(QPointF(22, 11), QPointF(22, 23));
+        break;
     case 605:  // inner contour: a loop of lines inside a piece's outline
         p.drawRect(QRectF(11, 14, 22, 18));
         p.drawPolygon(QPolygonF({{16, 19}, {27, 18}, {28, 27}, {17, 28}}));

@@ -30,6 +30,8 @@ constexpr int kColumnWidth = 45;
 
 CEqualNotchDlg::CEqualNotchDlg() : CSizeGridDialog(IDD_EQUAL_NOTCH) {}
 
+CEqualNotchDlg::CEqualNotchDlg(UINT id) : CSizeGridDialog(id) {}
+
 CEqualNotchDlg::~CEqualNotchDlg() {
     m_pGrid = nullptr;
     CloseGrid();
@@ -58,17 +60,12 @@ void CEqualNotchDlg::Changed() const {
 
 BOOL CEqualNotchDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
-    const CGStyle* style = GetCurrentStyle();
-    const auto sizes = static_cast<std::size_t>(style ? std::max(0, style->GetSizeCount()) : 0);
     m_nPlaceChoice = 0;
     m_bGradeSteps = 0;
     m_bAllGroups = 1;
-    ShowDlgItem(IDC_EQN_ALL_GROUPS, style && style->GetGroupCount() > 1);
-    m_FirstLengths.resize(sizes, 0);
-    m_SecondLengths.resize(sizes, 0);
+    SizeArrays();
     for (int p = 0; p < kMaxPlaces; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        for (auto* a : {&m_Positions[i], &m_Eases[i], &m_PositionSteps[i], &m_EaseSteps[i]}) a->assign(sizes, 0);
         m_CountEdits[i] = 1;
         m_SpacingTexts[i] = LengthToTextCurrent(std::abs(SettingToUnits(g_DoubleNotchSpacing)));
     }
@@ -76,6 +73,34 @@ BOOL CEqualNotchDlg::OnInitDialog() {
     UpdateData(FALSE);
     OnPlacesChange();
     return TRUE;
+}
+
+void CEqualNotchDlg::SizeArrays() {
+    const CGStyle* style = GetCurrentStyle();
+    const auto sizes = static_cast<std::size_t>(style ? std::max(0, style->GetSizeCount()) : 0);
+    ShowDlgItem(IDC_EQN_ALL_GROUPS, style && style->GetGroupCount() > 1);
+    m_FirstLengths.resize(sizes, 0);
+    m_SecondLengths.resize(sizes, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxPlaces); ++i)
+        for (auto* a : {&m_Positions[i], &m_Eases[i], &m_PositionSteps[i], &m_EaseSteps[i]}) a->assign(sizes, 0);
+}
+
+std::string CEqualNotchDlg::ColumnTitle(int column) const {
+    if (column == kFirstColumn) return LoadResString(IDS_EQN_FIRST_LENGTH);
+    if (column == kSecondColumn) return LoadResString(IDS_EQN_SECOND_LENGTH);
+    if (column == kDifferenceColumn) return LoadResString(IDS_EQN_DIFFERENCE);
+    const int p = (column - kPlaceColumn) / 2;
+    if ((column - kPlaceColumn) % 2 == 1) return LoadResString(IDS_EQN_EASE);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", p + 1);
+    return LoadResString(IDS_EQN_NOTCH) + number;
+}
+
+int CEqualNotchDlg::ColumnWidth(int) const { return kColumnWidth; }
+
+int CEqualNotchDlg::Difference(std::size_t k) const {
+    const auto at = [k](const std::vector<int>& a) { return k < a.size() ? a[k] : 0; };
+    return at(m_FirstLengths) - at(m_SecondLengths);
 }
 
 void CEqualNotchDlg::OnPlacesChange() {
@@ -118,17 +143,9 @@ void CEqualNotchDlg::BuildGrid() {
     m_pGrid->SetCurrentRowLineEditable(1);
     for (int col = kFirstColumn; col <= kDifferenceColumn; ++col) m_pGrid->SetColumnCellKind(col, CELL_READ_ONLY);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_EQN_SIZE));
-    m_pGrid->SetCellText(0, kFirstColumn, 0, LoadResString(IDS_EQN_FIRST_LENGTH));
-    m_pGrid->SetCellText(0, kSecondColumn, 0, LoadResString(IDS_EQN_SECOND_LENGTH));
-    m_pGrid->SetCellText(0, kDifferenceColumn, 0, LoadResString(IDS_EQN_DIFFERENCE));
-    for (int p = 0; p < m_nPlaces; ++p) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", p + 1);
-        m_pGrid->SetCellText(0, kPlaceColumn + 2 * p, 0, LoadResString(IDS_EQN_NOTCH) + number);
-        m_pGrid->SetCellText(0, kPlaceColumn + 2 * p + 1, 0, LoadResString(IDS_EQN_EASE));
-    }
+    for (int col = kFirstColumn; col < columns; ++col) m_pGrid->SetCellText(0, col, 0, ColumnTitle(col));
     ShowSizeGroupNames(m_pGrid, *style);
-    for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, kColumnWidth);
+    for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, ColumnWidth(col));
     StepsFromValues();
     FillGrid();
     m_pGrid->RecalcLayout();
@@ -162,8 +179,7 @@ void CEqualNotchDlg::FillGrid() {
             const auto k = static_cast<std::size_t>(style->GetGroupFirstSize(g) + line);
             m_pGrid->SetCellText(g + 1, kFirstColumn, line, LengthToTextCurrent(at(m_FirstLengths, k)));
             m_pGrid->SetCellText(g + 1, kSecondColumn, line, LengthToTextCurrent(at(m_SecondLengths, k)));
-            m_pGrid->SetCellText(g + 1, kDifferenceColumn, line,
-                                 LengthToTextCurrent(at(m_FirstLengths, k) - at(m_SecondLengths, k)));
+            m_pGrid->SetCellText(g + 1, kDifferenceColumn, line, LengthToTextCurrent(Difference(k)));
             for (int col = kPlaceColumn; col < kPlaceColumn + 2 * m_nPlaces; ++col)
                 m_pGrid->SetCellText(g + 1, col, line, LengthToTextCurrent(at(*ArrayOfColumn(col, m_bGradeSteps != 0), k)));
         }

@@ -90,11 +90,22 @@ public:
     std::array<std::string, kMaxPlaces> m_SpacingTexts;
 
 protected:
+    // A dialog of another template on the same grid (columns 5 on: per place
+    // its notch and its ease).
+    explicit CEqualNotchDlg(UINT id);
     void DoDataExchange(CDataExchange* pDX) override;
-
-private:
+    // Every per-size array sized to the style's sizes, the places' zeroed.
+    void SizeArrays();
     void BuildGrid();
     void FillGrid();
+    // The titles of the columns from 2 on (the two totals, their difference,
+    // then notch and ease per place), the columns' widths, and the difference
+    // column's value of a size.
+    virtual std::string ColumnTitle(int column) const;
+    virtual int ColumnWidth(int column) const;
+    virtual int Difference(std::size_t size) const;
+
+private:
     void ReadGrid();
     void EnableFields();
     void GradeColumn(bool even);

@@ -60,6 +60,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "model/file/StyleFile.h"
+#include "model/piece/GPCurve.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -598,6 +601,20 @@ TEST_F(DesignViewTools, AClosedAssistantLineBecomesAnInnerBorder) {
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(assistant, 0);
     View().repaint();
+    // Saved and read back, the piece keeps its inner border on the four corners.
+    CReadResult result;
+    std::unique_ptr<CGStyle> back = ReadStyleBytes(WriteStyleBytes(*Style(), 1), &result);
+    ASSERT_NE(back, nullptr);
+    POSITION first = back->GetFirstPatternPosition();
+    ASSERT_NE(first, nullptr);
+    CGPattern* read = back->GetNextPattern(first);
+    const CGPCurve* readInner = nullptr;
+    for (POSITION pos = read->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = read->GetNextPrimitive(pos);
+        if (primitive->GetKind() == PK_INNER_BORDER) readInner = dynamic_cast<const CGPCurve*>(primitive);
+    }
+    ASSERT_NE(readInner, nullptr);
+    EXPECT_EQ(readInner->GetCtrlPointCount(), 4);
 }
 
 // Command 24021 on a square piece with an assistant line from its top edge:

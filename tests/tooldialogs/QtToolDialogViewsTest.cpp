@@ -79,6 +79,7 @@
 #include "tooldialogs/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchTypeDlg.h"
+#include "tooldialogs/SleeveNotchDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -1169,6 +1170,57 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.width(), minimum.width());
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
+    SetModelDocument(nullptr);
+}
+
+// The sleeve notch dialog's window: its caption, the grid in its place with
+// nine columns, "all groups" hidden for one group, the other-end box handed
+// to the tool with a repaint; dragged larger the grid grows with it, dragged
+// smaller than at first it keeps its first size.
+TEST_F(QtToolDialogViews, SleeveNotchDialogHostsItsGridAndGrowsIt) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CSleeveNotchDlg dlg;
+    dlg.ArmholeTotals() = {40000, 41000, 42000};
+    dlg.CapTotals() = {42000, 43000, 44000};
+    int changes = 0;
+    dlg.m_fnChanged = [&] { ++changes; };
+    QString title;
+    QSize first, shrunk, gridFirst, gridGrown;
+    bool allGroupsHidden = false;
+    int columns = 0, afterOtherEnd = 0;
+    WhenModal([&](QWidget* view) {
+        title = view->windowTitle();
+        auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_EQN_GRID));
+        ASSERT_NE(grid, nullptr);
+        columns = dlg.GetGrid()->GetColumnCount();
+        allGroupsHidden = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_SLN_ALL_GROUPS))->isHidden();
+        QApplication::processEvents();
+        first = view->size();
+        gridFirst = grid->size();
+        view->resize(first.width() + 200, first.height() + 100);
+        QApplication::processEvents();
+        gridGrown = grid->size();
+        view->resize(10, 10);
+        shrunk = view->size();
+        changes = 0;
+        view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_SLN_OTHER_END))->click();
+        afterOtherEnd = changes;
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(title.toStdString(), LoadResString(IDS_SLN_CAPTION));
+    EXPECT_EQ(columns, 9);
+    EXPECT_TRUE(allGroupsHidden);
+    EXPECT_GT(gridGrown.width(), gridFirst.width());
+    EXPECT_GT(gridGrown.height(), gridFirst.height());
+    EXPECT_GE(shrunk.width(), first.width());
+    EXPECT_GE(shrunk.height(), first.height());
+    EXPECT_EQ(afterOtherEnd, 1);
+    EXPECT_EQ(dlg.OtherEnd(), 1);
     SetModelDocument(nullptr);
 }
 

@@ -9,8 +9,9 @@
 // detail kind (notches, drill holes, buttonholes, grain lines, darts, pleats). Then one line for every
 // text (drafting or piece text, its words in the base size and its place)
 // and for every design line of the drafting area or assistant line of a
-// piece (its node points in the base size), and for every craft picture of a
-// piece its parts (kind and points).
+// piece (its node points in the base size), for every border and inner
+// border of a piece (its control points in the base size), and for every
+// craft picture of a piece its parts (kind and points).
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
@@ -115,8 +116,9 @@ void PrintTextsAndLines(const CGStyle& style) {
         for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
             const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
             const auto* border = dynamic_cast<const CGPCurve*>(primitive);
-            if (border && primitive->GetKind() == PK_BORDER) {
-                std::printf("piece %d border of %d control points", index, border->GetCtrlPointCount());
+            if (border && (primitive->GetKind() == PK_BORDER || primitive->GetKind() == PK_INNER_BORDER)) {
+                std::printf("piece %d %s of %d control points", index,
+                            primitive->GetKind() == PK_BORDER ? "border" : "inner border", border->GetCtrlPointCount());
                 for (POSITION c = border->GetFirstCtrlPointPosition(); c;) {
                     const CGPCtrlPoint* point = border->GetNextCtrlPoint(c);
                     if (point->m_pPoint && base < point->m_pPoint->GetPosCount())

@@ -5,8 +5,10 @@
 #include "ScissorsFixture.h"
 
 #include "geometry/Distances.h"
+#include "tools/cutting/ContourLines.h"
 #include "tools/cutting/InnerScissors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,6 +98,56 @@ TEST_F(InnerScissorsTool, ALoopOfPartsOfLongerLinesLeavesNoCopiesAndTakesTheLine
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A V whose lowest point (where every contour walk starts) lies inside it,
+// closed by a second line over three sides: the V is cut there, the
+// contour's first and last parts are its two halves, joined again, so the
+// loop runs along whole lines and the inner border stands on both lines' own
+// points, with no copies.
+TEST_F(InnerScissorsTool, ALoopWhoseFirstAndLastPartsAreOneLineUsesTheWholeLines) {
+    CGAssistantCurve* vee = PieceLine(m_piece, {{1000, 1000}, {1500, 400}, {2000, 1000}}, Same);
+    CGAssistantCurve* cap = PieceLine(m_piece, {{2000, 1000}, {2000, 1500}, {1000, 1500}, {1000, 1000}}, Same);
+    std::vector<CGDPPoint*> points = NodePoints(vee->GetLine());
+    for (CGDPPoint* p : NodePoints(cap->GetLine())) points.push_back(p);
+    const int draftLines = DraftLines();
+    const std::vector<BYTE> before = Bytes();
+    for (CPoint at : {CPoint(1250, 700), CPoint(1500, 1500)}) Click(m_inner, PieceAt(m_piece, at));
+    ASSERT_EQ(m_inner.m_ContourParts.size(), 3u);
+    EXPECT_EQ(m_inner.m_ContourParts.front().m_pLine, vee->GetLine());
+    EXPECT_EQ(m_inner.m_ContourParts.back().m_pLine, vee->GetLine());
+    RightClick(m_inner, PieceAt(m_piece, {1500, 1200}));
+    EXPECT_NEAR(MadeArea(before), 1000.0 * 500.0 + 1000.0 * 600.0 / 2, 1000.0);
+    const auto inner = InnerBorders();
+    ASSERT_EQ(inner.size(), 1u);
+    // Five corners, each on a point of one of the lines (where two lines
+    // meet, one of their two points).
+    ASSERT_EQ(inner.front()->GetCtrlPointCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        CGDPPoint* p = inner.front()->GetCtrlPointByIndex(i)->m_pPoint;
+        EXPECT_NE(std::find(points.begin(), points.end(), p), points.end()) << i;
+    }
+    EXPECT_EQ(Count(m_piece, PK_ASSISTANT_CURVE), 0);
+    EXPECT_EQ(DraftLines(), draftLines);
+}
+
+// A line the contour names twice (its two ends' parts) is deleted once,
+// with the assistant curve resting on it, on a piece and in the drafting area.
+TEST_F(InnerScissorsTool, ALineNamedTwiceIsDeletedOnce) {
+    CGAssistantCurve* twice = PieceLine(m_piece, {{500, 500}, {3500, 500}}, Same);
+    CGAssistantCurve* once = PieceLine(m_piece, {{500, 1500}, {3500, 1500}}, Same);
+    CLineRef a, b;
+    a.m_pLine = twice->GetLine();
+    b.m_pLine = once->GetLine();
+    contourlines::DeleteContourLines(m_style, {a, b, a});
+    EXPECT_EQ(Count(m_piece, PK_ASSISTANT_CURVE), 0);
+    const int draftLines = DraftLines();
+    CLineRef d;
+    d.m_pLine = Line({Point({0, 0}), Point({1000, 0})});
+    ASSERT_EQ(DraftLines(), draftLines + 1);
+    contourlines::DeleteContourLines(m_style, {d, d});
+    EXPECT_EQ(DraftLines(), draftLines);
+    CheckModelInEverySize();
 }
 
 TEST_F(InnerScissorsTool, StructureLinesStayAndTheStepUndoTakesThemBackOneAtATime) {

@@ -39,6 +39,7 @@
 #include "tools/pieceops/FoldOutPattern.h"
 #include "tools/pieceops/IncreasePattern.h"
 #include "tools/cutting/InnerScissors.h"
+#include "tools/details/SleeveNotch.h"
 #include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
@@ -108,6 +109,7 @@ protected:
     CTShrinkDart m_takeIn;
     CTIncreasePattern m_increase;
     CTInnerScissors m_innerScissors;
+    CTSleeveNotch m_sleeveNotch;
     CTSmoothDartPleat m_smooth;
     CTCloseDart m_closeDart;
     CTSpreadDart m_spread;
@@ -248,6 +250,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"flip hovering", &m_vflip, [] {}, {5000, 1000}, 0, false},
         {"enlarging's hover", &m_increase, [] {}, {5000, 1000}, 0, false},
         {"inner contour's hover", &m_innerScissors, [] {}, {5000, 1000}, 0, false},
+        {"sleeve notch's hover", &m_sleeveNotch, [] {}, {5000, 1000}, 0, false},
         {"enlarging's distance preview",
          &m_increase,
          [&] {

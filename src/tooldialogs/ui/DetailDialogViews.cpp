@@ -19,6 +19,7 @@
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
+#include "tooldialogs/SleeveNotchDlg.h"
 #include "tooldialogs/TransferDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
@@ -682,7 +683,36 @@ void BuildEqualNotchView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(outer, view, dlg);
 }
 
+// The sleeve notch dialog: the grid over the grading buttons, the check
+// boxes and OK and Cancel; it grows from its first size, the grid with it.
+void BuildSleeveNotchView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSleeveNotchDlg&>(dialog);
+    CEqualNotchDlg& grading = dlg;
+    using B = CEqualNotchDlg;
+    view.setWindowTitle(ResText(IDS_SLN_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_SLN_GRID_PLACE), DialogControlName(IDC_EQN_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(480, 160);
+    outer->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    AddButton<B>(view, row, IDC_SLN_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), grading, &B::OnEqualSizes);
+    AddButton<B>(view, row, IDC_SLN_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), grading, &B::OnEvenGrade);
+    AddCheck<B>(view, row, IDC_SLN_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, grading, &B::OnGradeSteps);
+    AddCheck<B>(view, row, IDC_SLN_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, grading, nullptr);
+    AddCheck<CSleeveNotchDlg>(view, row, IDC_SLN_OTHER_END, IDS_SLN_OTHER_END, dlg, &CSleeveNotchDlg::OnOtherEnd);
+    row->addStretch();
+    AddDialogButtons(outer, view, dlg);
+    const QSize first = outer->minimumSize().expandedTo(QSize(520, 260));
+    view.setMinimumSize(first);
+    view.resize(first);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_SLEEVE_NOTCH, BuildSleeveNotchView);
     CQtDialogRunner::RegisterView(IDD_MERGE_DARTS, BuildMergeDartsView);
     CQtDialogRunner::RegisterView(IDD_EQUAL_NOTCH, BuildEqualNotchView);
     CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);

@@ -41,11 +41,13 @@ int UsesWholeLines(CContourParts& contour, int unitsPerMM) {
     if (contour.empty()) return 0;
     if (contour.size() == 1 && contour.front().m_pLine && contour.front().m_pLine->IsClosed()) return 1;
     while (contour.size() >= 2 && contour.back().m_pLine == contour.front().m_pLine) {
+        // The walk ends where it began: the last part runs into the first
+        // one's first point, so it goes in front of it.
         CPointList& first = contour.front().m_Polyline;
         const CPointList& last = contour.back().m_Polyline;
         for (POSITION pos = last.GetTailPosition(); pos;) {
             const CPoint p = last.GetPrev(pos);
-            if (first.IsEmpty() || first.GetTail() != p) first.AddTail(p);
+            if (first.IsEmpty() || first.GetHead() != p) first.AddHead(p);
         }
         contour.pop_back();
     }

@@ -7,6 +7,7 @@
 #include "tools/details/LaserTemplate.h"
 #include "tools/details/Notch.h"
 #include "tools/details/PicLib.h"
+#include "tools/details/SleeveNotch.h"
 
 void RegisterDetailTools() {
     CToolCatalog& catalog = GetToolCatalog();
@@ -17,4 +18,5 @@ void RegisterDetailTools() {
     RegisterLaserTemplateTool();
     RegisterEqualNotchTool();
     RegisterPicLibTool();
+    RegisterSleeveNotchTool();
 }

@@ -176,61 +176,71 @@ int CTEqualNotch::OnRButtonDown(UINT flags, CPoint pt) {
 
 // ---- the groups.
 
-void CTEqualNotch::FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out) const {
+namespace {
+
+// The polyline of edge i of a group in a size.
+void GroupEdgePolyline(const std::vector<CLineRef>& group, const CTEqualNotch::CEdgePolylines& polylines,
+                       std::size_t i, int size, CPointList* out) {
+    if (polylines) polylines(i, size, out);
+    else CTEqualNotch::EdgePolyline(group[i], size, out);
+}
+
+}  // namespace
+
+bool CTEqualNotch::PickedPoint(const CLineRef& edge, const CPointList& poly, CPoint* out) {
+    CGPCurve* curve = CurveOf(edge);
+    if (poly.GetCount() < 2 || !curve) return false;
+    if (edge.m_Polyline.GetCount() == 1) {
+        *out = edge.m_Polyline.GetHead();
+        return true;
+    }
+    if (edge.m_Polyline.GetCount() != 2) return false;
+    // The box's corners to the edge's own frame.
+    const CPoint h = edge.m_Polyline.GetHead(), t = edge.m_Polyline.GetTail();
+    CPointList box;
+    for (CPoint c : {h, CPoint(h.x, t.y), t, CPoint(t.x, h.y), h}) box.AddTail(curve->GetPattern()->ScreenToPattern(c.x, c.y));
+    CPointList crossings;
+    if (IntersectPolylines(poly, box, crossings) <= 0 || crossings.IsEmpty()) return false;
+    int d = 0;
+    *out = NearestPointInList(poly.GetHead().x, poly.GetHead().y, crossings, d);
+    return true;
+}
+
+void CTEqualNotch::FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out,
+                                   const CEdgePolylines& polylines) {
     out->clear();
     const int u = StyleUnitsPerMM();
-    for (const CLineRef& edge : group) {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const CLineRef& edge = group[i];
         CPointList poly;
-        EdgePolyline(edge, size, &poly);
-        CGPCurve* curve = CurveOf(edge);
-        CGPCtrlPoint* first = edge.m_CtrlPoints.front();
-        CGPCtrlPoint* last = edge.m_CtrlPoints.back();
+        GroupEdgePolyline(group, polylines, i, size, &poly);
         bool fromFirst = true;
-        if (poly.GetCount() >= 2 && curve) {
-            bool have = true;
-            CPoint x = poly.GetHead();
-            if (edge.m_Polyline.GetCount() == 1) {
-                x = edge.m_Polyline.GetHead();
-            } else if (edge.m_Polyline.GetCount() == 2) {
-                // The box's corners to the edge's own frame.
-                const CPoint h = edge.m_Polyline.GetHead(), t = edge.m_Polyline.GetTail();
-                CPointList box;
-                for (CPoint c : {h, CPoint(h.x, t.y), t, CPoint(t.x, h.y), h})
-                    box.AddTail(curve->GetPattern()->ScreenToPattern(c.x, c.y));
-                CPointList crossings;
-                if (IntersectPolylines(poly, box, crossings) > 0 && !crossings.IsEmpty()) {
-                    int d = 0;
-                    x = NearestPointInList(poly.GetHead().x, poly.GetHead().y, crossings, d);
-                } else {
-                    have = false;
-                }
-            }
-            if (have) {
-                CPointList a, b;
-                PolylineStartToPoint(u, poly, x.x, x.y, a);
-                PolylinePointToEnd(u, poly, x.x, x.y, b);
-                fromFirst = PolylineLength(a) <= PolylineLength(b);
-            }
+        CPoint x;
+        if (PickedPoint(edge, poly, &x)) {
+            CPointList a, b;
+            PolylineStartToPoint(u, poly, x.x, x.y, a);
+            PolylinePointToEnd(u, poly, x.x, x.y, b);
+            fromFirst = PolylineLength(a) <= PolylineLength(b);
         }
-        out->push_back((fromFirst ? first : last)->m_pPoint);
+        out->push_back((fromFirst ? edge.m_CtrlPoints.front() : edge.m_CtrlPoints.back())->m_pPoint);
     }
 }
 
-std::vector<int> CTEqualNotch::GroupLengths(const std::vector<CLineRef>& group) const {
+std::vector<int> CTEqualNotch::GroupLengths(const std::vector<CLineRef>& group, const CEdgePolylines& polylines) {
     const CGStyle* style = GetStyle();
     const int sizes = style ? style->GetSizeCount() : 0;
     std::vector<int> out(static_cast<std::size_t>(std::max(0, sizes)), 0);
     for (int s = 0; s < sizes; ++s)
-        for (const CLineRef& edge : group) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
             CPointList poly;
-            EdgePolyline(edge, s, &poly);
+            GroupEdgePolyline(group, polylines, i, s, &poly);
             out[static_cast<std::size_t>(s)] += PolylineLength(poly);
         }
     return out;
 }
 
 int CTEqualNotch::LocateOnGroup(int size, const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
-                                int fromEnd, int distance, CGNotchGeometry* notch) const {
+                                int fromEnd, int distance, CGNotchGeometry* notch, const CEdgePolylines& polylines) {
     if (notch) *notch = CGNotchGeometry();
     if (group.empty() || starts.size() != group.size()) return -1;
     double remaining = std::abs(static_cast<double>(distance));
@@ -239,7 +249,7 @@ int CTEqualNotch::LocateOnGroup(int size, const std::vector<CLineRef>& group, co
     CPointList poly;
     for (int step = 0; step < n; ++step) {
         const int k = fromEnd ? n - 1 - step : step;
-        EdgePolyline(group[static_cast<std::size_t>(k)], size, &poly);
+        GroupEdgePolyline(group, polylines, static_cast<std::size_t>(k), size, &poly);
         const double length = ExactPolylineLength(poly);
         if (length >= remaining || step == n - 1) {
             chosen = k;
@@ -258,27 +268,34 @@ int CTEqualNotch::LocateOnGroup(int size, const std::vector<CLineRef>& group, co
         at = fromHead ? poly.GetTail() : poly.GetHead();
     if (notch) {
         const int u = StyleUnitsPerMM();
-        const int width = SettingToUnits(g_NotchWidth), depth = SettingToUnits(g_NotchDepth);
-        CPoint side1, side2;
+        const int width = SettingToUnits(g_NotchWidth);
+        CPoint side1;
         PointAtDistanceOnOpenExtend(u, poly, at.x, at.y, width / 2.0, side1);
-        side2 = CPoint(2 * at.x - side1.x, 2 * at.y - side1.y);
-        CPoint stem = side1;
-        const CGPCurve* curve = CurveOf(edge);
-        RotatePointInPlace(stem, at, curve && curve->GetKind() == PK_INNER_BORDER ? -1.0 : 1.0, 0.0);
-        stem = PointTowards(at, stem, depth);
-        const CPoint shift(stem.x - at.x, stem.y - at.y);
-        notch->m_Base = at;
-        notch->m_Tip = stem;
-        notch->m_BaseMinus = side1;
-        notch->m_BasePlus = side2;
-        notch->m_TipPlus = CPoint(side2.x + shift.x, side2.y + shift.y);
-        notch->m_TipMinus = CPoint(side1.x + shift.x, side1.y + shift.y);
+        *notch = NotchRecord(at, side1, CurveOf(edge));
     }
     return chosen;
 }
 
+CGNotchGeometry CTEqualNotch::NotchRecord(CPoint at, CPoint side1, const CGPCurve* curve) {
+    const int depth = SettingToUnits(g_NotchDepth);
+    const CPoint side2(2 * at.x - side1.x, 2 * at.y - side1.y);
+    CPoint stem = side1;
+    RotatePointInPlace(stem, at, curve && curve->GetKind() == PK_INNER_BORDER ? -1.0 : 1.0, 0.0);
+    stem = PointTowards(at, stem, depth);
+    const CPoint shift(stem.x - at.x, stem.y - at.y);
+    CGNotchGeometry notch;
+    notch.m_Base = at;
+    notch.m_Tip = stem;
+    notch.m_BaseMinus = side1;
+    notch.m_BasePlus = side2;
+    notch.m_TipPlus = CPoint(side2.x + shift.x, side2.y + shift.y);
+    notch.m_TipMinus = CPoint(side1.x + shift.x, side1.y + shift.y);
+    return notch;
+}
+
 int CTEqualNotch::CreateGroupNotches(const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
-                                     const std::vector<int>& distances, int fromEnd, int count, int spacing) {
+                                     const std::vector<int>& distances, int fromEnd, int count, int spacing,
+                                     const CEdgePolylines& polylines) {
     const CGStyle* style = GetStyle();
     const int sizes = style ? style->GetSizeCount() : 0;
     if (group.empty() || starts.size() != group.size() || static_cast<int>(distances.size()) != sizes) return 0;
@@ -286,7 +303,8 @@ int CTEqualNotch::CreateGroupNotches(const std::vector<CLineRef>& group, const s
     std::vector<CPoint> notchAt(static_cast<std::size_t>(sizes));
     for (int s = 0; s < sizes; ++s) {
         CGNotchGeometry g;
-        edgeOf[static_cast<std::size_t>(s)] = LocateOnGroup(s, group, starts, fromEnd, distances[static_cast<std::size_t>(s)], &g);
+        edgeOf[static_cast<std::size_t>(s)] =
+            LocateOnGroup(s, group, starts, fromEnd, distances[static_cast<std::size_t>(s)], &g, polylines);
         notchAt[static_cast<std::size_t>(s)] = g.m_Base;
     }
     spacing = std::abs(spacing);
@@ -309,7 +327,7 @@ int CTEqualNotch::CreateGroupNotches(const std::vector<CLineRef>& group, const s
         std::vector<int> along(static_cast<std::size_t>(sizes), 0);
         for (int s : here) {
             CPointList poly, part;
-            EdgePolyline(edge, s, &poly);
+            GroupEdgePolyline(group, polylines, k, s, &poly);
             const CPoint n = notchAt[static_cast<std::size_t>(s)];
             if (!fromLast) {
                 PolylineStartToPoint(u, poly, n.x, n.y, part);

@@ -8,13 +8,15 @@
 // model changes once, after one undo entry, when the dialog is confirmed.
 #pragma once
 
+#include "model/kinds/GNotchBase.h"
 #include "tools/TKSTool.h"
 
+#include <functional>
 #include <vector>
 
 class CEqualNotchDlg;
 class CGDPPoint;
-struct CGNotchGeometry;
+class CGPCurve;
 
 constexpr UINT ID_TOOL_EQUAL_NOTCH = 24578;
 
@@ -36,20 +38,34 @@ public:
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick ? 1 : 0; }
 
-    // ---- the work (public for the tests).
+    // ---- the work (public for the tests). The edges' polylines in a size
+    // come from `polylines` when it is given (a caller whose edges are parts
+    // of longer ones), else from the edges themselves.
+    using CEdgePolylines = std::function<void(std::size_t index, int size, CPointList* out)>;
     static bool FindEdgeInGroup(const std::vector<CLineRef>& group, const CLineRef& edge, std::size_t* at = nullptr);
+    // Where an edge was picked, kept in its polyline: the click, or the
+    // crossing with the box (its two corners, view coordinates) nearest the
+    // start of the edge's polyline `poly`. False for a box it does not cross.
+    static bool PickedPoint(const CLineRef& edge, const CPointList& poly, CPoint* out);
     // Per edge, the design point at the end the seam starts from.
-    void FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out) const;
+    static void FindGroupStarts(const std::vector<CLineRef>& group, int size, std::vector<CGDPPoint*>* out,
+                                const CEdgePolylines& polylines = {});
     // Per size, the sum of the edges' lengths.
-    std::vector<int> GroupLengths(const std::vector<CLineRef>& group) const;
+    static std::vector<int> GroupLengths(const std::vector<CLineRef>& group, const CEdgePolylines& polylines = {});
     // The edge (index in the group, -1 for none) and the notch drawn at a
     // distance along the group in a size, measured from the start (or from
     // the end of the last edge).
-    int LocateOnGroup(int size, const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts, int fromEnd,
-                      int distance, CGNotchGeometry* notch) const;
+    static int LocateOnGroup(int size, const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
+                             int fromEnd, int distance, CGNotchGeometry* notch, const CEdgePolylines& polylines = {});
     // One notch per edge the per-size distances fall on; 0 when the lists disagree.
-    int CreateGroupNotches(const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
-                           const std::vector<int>& distances, int fromEnd, int count, int spacing);
+    static int CreateGroupNotches(const std::vector<CLineRef>& group, const std::vector<CGDPPoint*>& starts,
+                                  const std::vector<int>& distances, int fromEnd, int count, int spacing,
+                                  const CEdgePolylines& polylines = {});
+    // The record of a notch at a point of a curve, half its width away along
+    // the curve at side1: its depth square to the curve, into the piece.
+    static CGNotchGeometry NotchRecord(CPoint at, CPoint side1, const CGPCurve* curve);
+    // An edge's polyline in a size (piece coordinates).
+    static void EdgePolyline(const CLineRef& edge, int size, CPointList* out);
 
     std::vector<CLineRef> m_Groups[2];
     std::vector<CGDPPoint*> m_Starts[2];
@@ -57,8 +73,6 @@ public:
     CEqualNotchDlg* m_pOpenDialog = nullptr;
 
 private:
-    // An edge's polyline in a size (piece coordinates).
-    static void EdgePolyline(const CLineRef& edge, int size, CPointList* out);
     void KeepOneSize();
     void DrawGroup(CDC* dc, const std::vector<CLineRef>& group, COLORREF colour) const;
     void DrawPreview(CDC* dc) const;
