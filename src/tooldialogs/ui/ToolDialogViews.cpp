@@ -45,6 +45,7 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/FlounceLengthDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
@@ -87,12 +88,15 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <initializer_list>
 #include <optional>
 #include <tuple>
@@ -1628,6 +1632,98 @@ void BuildPleatSpreadView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
 }
 
+// The round flounce dialog: each length an edit, two arrow buttons (the up
+// arrow reporting -1, the down arrow +1) and a slider; the two choices, the
+// start angle's slider and the piece check. After every handler the sliders
+// take the ranges and positions the dialog keeps.
+void BuildFlounceLengthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CFlounceLengthDlg&>(dialog);
+    using D = CFlounceLengthDlg;
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_FLEN_CAPTION));
+    auto sliders = std::make_shared<std::vector<QSlider*>>();
+    auto sync = [&dlg, sliders] {
+        for (QSlider* slider : *sliders) {
+            const QSignalBlocker quiet(slider);
+            const int id = ControlId(slider);
+            slider->setMaximum(dlg.SliderMax(id));
+            slider->setValue(dlg.SliderPos(id));
+        }
+    };
+    auto addSlider = [&](QBoxLayout* row, int id) {
+        auto* slider = new QSlider(Qt::Horizontal, &view);
+        slider->setObjectName(Name(id));
+        slider->setMinimumWidth(160);
+        row->addWidget(slider, 1);
+        sliders->push_back(slider);
+        auto moved = [&dlg, slider, id, sync] {
+            dlg.OnSlider(id, slider->sliderPosition());
+            sync();
+        };
+        QObject::connect(slider, &QSlider::sliderMoved, &view, moved);
+        QObject::connect(slider, &QSlider::sliderReleased, &view, moved);
+        QObject::connect(slider, &QSlider::actionTriggered, &view, [moved, slider](int action) {
+            if (action != QAbstractSlider::SliderMove) moved();
+        });
+    };
+    auto addLength = [&](QFormLayout* into, int editId, int spinId, int sliderId, UINT label, void (D::*changed)()) {
+        auto* row = new QHBoxLayout;
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(editId));
+        row->addWidget(edit);
+        OnEdited(edit, [&dlg, changed, sync] {
+            (dlg.*changed)();
+            sync();
+        });
+        // One control of two arrows: enabling it enables both.
+        auto* spin = new QWidget(&view);
+        spin->setObjectName(Name(spinId));
+        auto* arrows = new QVBoxLayout(spin);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        for (auto [arrow, delta] : {std::pair{Qt::UpArrow, -1}, std::pair{Qt::DownArrow, 1}}) {
+            auto* button = new QToolButton(spin);
+            button->setArrowType(arrow);
+            button->setAutoRepeat(true);
+            arrows->addWidget(button);
+            QObject::connect(button, &QToolButton::clicked, &view, [&dlg, spinId, delta = delta, sync] {
+                dlg.OnSpin(spinId, delta);
+                sync();
+            });
+        }
+        row->addWidget(spin);
+        addSlider(row, sliderId);
+        into->addRow(LoadResQString(label), row);
+    };
+    addLength(form, IDC_FLEN_WIDTH, IDC_FLEN_WIDTH_SPIN, IDC_FLEN_WIDTH_SLIDER, IDS_FLEN_WIDTH, &D::OnChangeWidth);
+    QVBoxLayout* lengths = AddRadioGroup(layout, view, IDS_FLEN_LENGTH,
+                                         {{IDC_FLEN_INNER_MODE, IDS_FLEN_INNER_MODE}, {IDC_FLEN_OUTER_MODE, IDS_FLEN_OUTER_MODE}},
+                                         [&dlg] { dlg.OnLengthMode(); });
+    auto* lengthForm = new QFormLayout;
+    lengths->addLayout(lengthForm);
+    addLength(lengthForm, IDC_FLEN_INNER, IDC_FLEN_INNER_SPIN, IDC_FLEN_INNER_SLIDER, IDS_FLEN_INNER_MODE,
+              &D::OnChangeInner);
+    addLength(lengthForm, IDC_FLEN_OUTER, IDC_FLEN_OUTER_SPIN, IDC_FLEN_OUTER_SLIDER, IDS_FLEN_OUTER_MODE,
+              &D::OnChangeOuter);
+    QVBoxLayout* spirals = AddRadioGroup(layout, view, IDS_FLEN_SPIRAL,
+                                         {{IDC_FLEN_SPIRAL1, IDS_FLEN_SPIRAL1}, {IDC_FLEN_SPIRAL2, IDS_FLEN_SPIRAL2}},
+                                         [&dlg, sync] {
+                                             dlg.OnSpiral();
+                                             sync();
+                                         });
+    auto* spiralForm = new QFormLayout;
+    spirals->addLayout(spiralForm);
+    addLength(spiralForm, IDC_FLEN_DIAMETER, IDC_FLEN_DIAMETER_SPIN, IDC_FLEN_DIAMETER_SLIDER, IDS_FLEN_DIAMETER,
+              &D::OnChangeDiameter);
+    auto* angleRow = new QHBoxLayout;
+    addSlider(angleRow, IDC_FLEN_START_ANGLE);
+    spiralForm->addRow(LoadResQString(IDS_FLEN_START_ANGLE), angleRow);
+    QObject::connect(AddCheck(layout, view, IDC_FLEN_MAKE_PIECE, IDS_FLEN_MAKE_PIECE), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnMakePiece(); });
+    AddButtons(layout, view, dlg);
+    // The dialog sets its ranges while it opens, after the view is built.
+    QTimer::singleShot(0, &view, sync);
+}
+
 // The tapered dart dialog: the per-size grid with its grading buttons on the
 // left, the processing and overlap choices and the attribute buttons on the
 // right; every grid edit goes to the dialog at once, which repaints the dart.
@@ -2451,6 +2547,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
     CQtDialogRunner::RegisterView(IDD_TAPERED_DART, BuildTaperedDartView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_SPREAD, BuildPleatSpreadView);
+    CQtDialogRunner::RegisterView(IDD_FLOUNCE_LENGTH, BuildFlounceLengthView);
     CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);

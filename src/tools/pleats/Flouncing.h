@@ -1,0 +1,90 @@
+// The flounce tool (command 24608) of the drafting area. A click on a key
+// point, a crossing or an empty place winds a round flounce about it: a strip
+// of constant width whose inner and outer edges are spirals, either of half
+// circles about two alternating centres or an even spiral traced degree by
+// degree, until the given edge has the given length. The round flounce
+// dialog previews every change; its OK makes the two edges and the two lines
+// closing their ends as drafting lines, and on request a piece covering the
+// flounce, under one undo entry pushed by the commit. Cancel changes nothing.
+#pragma once
+
+#include "tooldialogs/FlounceLengthDlg.h"
+#include "tools/TKSTool.h"
+
+#include <vector>
+
+constexpr UINT ID_TOOL_FLOUNCE = 24608;
+constexpr int kFlounceCursor = 916;
+constexpr UINT kPromptFlounceStart = 40114;
+
+class CGPattern;
+
+class CTFlouncing : public CTKSTool, public CFlounceLengthOwner {
+public:
+    static constexpr const char* kClassName = "CTFlouncing";
+    // Either spiral stops after this many turns, its length reached written
+    // back: a tiny width with a long edge cannot stall the live preview.
+    static constexpr int kMaxTurns = 1000;
+
+    CTFlouncing();
+
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+
+    // The round flounce about the current pick: the dialog, the preview and
+    // on OK the commit.
+    void MakeRoundFlounce();
+
+    // ---- the round flounce (model units of the base size).
+    void PreviewRoundFlounce(CFlounceLengthParams& p) override;
+    void BuildRoundSpiral1(CFlounceLengthParams& p);
+    void BuildRoundSpiral2(CFlounceLengthParams& p);
+    // The given edge's piece (mode 0 the inner, 1 the outer) cut at the
+    // length; the other cut where the ray from O through that end meets it.
+    static void TrimToLength(CPointList& inner, CPointList& outer, CPoint o, double length, int mode, int unitsPerMM);
+    // First point, the point half way along, last point.
+    static void ArcKeyPoints(const CPointList& arc, CPointList& out);
+
+    // ---- the commits: new drafting lines (and a piece); false when nothing
+    // was made (no undo entry then).
+    bool CommitRoundFlounce(const CPointList& innerKeys, const CPointList& outerKeys, bool makePiece);
+    bool CommitSpiralFlounce(const CPointList& inner, const CPointList& outer, bool makePiece);
+    void NodesFromArcKeys(const CPointList& keys, CGDCtrlPointList& nodes);
+    void NodesFromPolyline(const CPointList& polyline, CGDCtrlPointList& nodes);
+    // Inner nodes within 0.1 mm of the last kept one leave the list (and are deleted).
+    void DropCloseNodes(CGDCtrlPointList& nodes);
+    CGDPLine* NewDraftLine(CGDCtrlPointList& nodes);
+    // The new piece bounded by the first line forwards, the second backwards
+    // and the lines (or straight closings) between their ends; null when the
+    // outline does not close.
+    CGPattern* MakeFlouncePiece(CGDPLine* first, CGDPLine* second, CGDPLine* closeEnd, CGDPLine* closeStart);
+
+    CPointList m_RoundInnerKeys;
+    CPointList m_RoundOuterKeys;
+    CPointList m_RoundInner;
+    CPointList m_RoundOuter;
+    CPointList m_SpiralInner;
+    CPointList m_SpiralOuter;
+    int m_nRoundSpiral = 0;
+    // The centre of the round flounce, and whether its dialog is open.
+    CPoint m_ptCentre{0, 0};
+    CFlounceLengthDlg* m_pRoundDialog = nullptr;
+
+private:
+    bool CommitRound(const CPointList& inner, const CPointList& outer, bool arcs, bool makePiece);
+    void KeyNodes(CPointList keys, CGDCtrlPointList& nodes);
+    void StartBand(CPoint pt);
+    int PickCentre(UINT flags, CPoint pt, int detail);
+};
+
+// The flounce tool's factory for its command.
+void RegisterFlounceTool();
