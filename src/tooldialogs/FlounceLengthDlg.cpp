@@ -12,20 +12,20 @@
 
 namespace {
 
-enum : int { kWidth = 0, kInner = 1, kOuter = 2, kDiameter = 3, kAngle = 4 };
+enum : int { kFlenWidth = 0, kFlenInner = 1, kFlenOuter = 2, kFlenDiameter = 3, kFlenAngle = 4 };
 
-constexpr std::array<int, 5> kSliders = {IDC_FLEN_WIDTH_SLIDER, IDC_FLEN_INNER_SLIDER, IDC_FLEN_OUTER_SLIDER,
+constexpr std::array<int, 5> kFlenSliders = {IDC_FLEN_WIDTH_SLIDER, IDC_FLEN_INNER_SLIDER, IDC_FLEN_OUTER_SLIDER,
                                          IDC_FLEN_DIAMETER_SLIDER, IDC_FLEN_START_ANGLE};
 // The sliders' first ranges, in millimetres (the angle's in degrees).
-constexpr std::array<int, 5> kSliderRangeMM = {500, 2000, 2000, 500, 360};
+constexpr std::array<int, 5> kFlenRangeMM = {500, 2000, 2000, 500, 360};
 
-int SlotOfSlider(int id) {
-    for (std::size_t i = 0; i < kSliders.size(); ++i)
-        if (kSliders[i] == id) return static_cast<int>(i);
+int FlenSlot(int id) {
+    for (std::size_t i = 0; i < kFlenSliders.size(); ++i)
+        if (kFlenSliders[i] == id) return static_cast<int>(i);
     return -1;
 }
 
-int Units() { return GetCurrentUnitsPerMM(); }
+int FlenUnits() { return GetCurrentUnitsPerMM(); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void CFlounceLengthDlg::DoDataExchange(CDataExchange* pDX) {
     ExchangeRadioGroup(pDX, std::array<int, 2>{IDC_FLEN_INNER_MODE, IDC_FLEN_OUTER_MODE}, m_nLengthMode);
     ExchangeRadioGroup(pDX, std::array<int, 2>{IDC_FLEN_SPIRAL1, IDC_FLEN_SPIRAL2}, m_nSpiral);
     DDX_Check(pDX, IDC_FLEN_MAKE_PIECE, m_bMakePiece);
-    for (std::size_t i = 0; i < kSliders.size(); ++i) DDX_Text(pDX, kSliders[i], m_nSliderPos[i]);
+    for (std::size_t i = 0; i < kFlenSliders.size(); ++i) DDX_Text(pDX, kFlenSliders[i], m_nSliderPos[i]);
 }
 
 int CFlounceLengthDlg::SpinStep(int u) {
@@ -55,12 +55,12 @@ int CFlounceLengthDlg::SpinStep(int u) {
 }
 
 int CFlounceLengthDlg::SliderMax(int sliderId) const {
-    const int slot = SlotOfSlider(sliderId);
+    const int slot = FlenSlot(sliderId);
     return slot < 0 ? 0 : m_nSliderMax[slot];
 }
 
 int CFlounceLengthDlg::SliderPos(int sliderId) const {
-    const int slot = SlotOfSlider(sliderId);
+    const int slot = FlenSlot(sliderId);
     return slot < 0 ? 0 : m_nSliderPos[slot];
 }
 
@@ -77,16 +77,16 @@ void CFlounceLengthDlg::EnableSpiralControls() {
 
 BOOL CFlounceLengthDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const int u = Units();
+    const int u = FlenUnits();
     m_strWidth = m_strInner = m_strOuter = m_strDiameter = "0";
     m_nLengthMode = 0;
     m_nSpiral = 0;
     m_bMakePiece = 0;
     EnableLengthControls();
     EnableSpiralControls();
-    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+    for (std::size_t i = 0; i < kFlenSliders.size(); ++i) {
         m_nSliderPos[i] = 0;
-        m_nSliderMax[i] = i == kAngle ? kSliderRangeMM[i] : kSliderRangeMM[i] * u;
+        m_nSliderMax[i] = i == kFlenAngle ? kFlenRangeMM[i] : kFlenRangeMM[i] * u;
     }
     // Five, five and fifty of whatever unit is set.
     m_strWidth = m_strDiameter = "5";
@@ -94,17 +94,17 @@ BOOL CFlounceLengthDlg::OnInitDialog() {
     m_Params.nWidth = TypedLengthOrZero(m_strWidth);
     m_Params.nInnerDiameter = TypedLengthOrZero(m_strDiameter);
     m_Params.nInnerLength = TypedLengthOrZero(m_strInner);
-    Follow(kWidth, m_Params.nWidth);
-    Follow(kDiameter, m_Params.nInnerDiameter);
-    Follow(kInner, m_Params.nInnerLength);
+    Follow(kFlenWidth, m_Params.nWidth);
+    Follow(kFlenDiameter, m_Params.nInnerDiameter);
+    Follow(kFlenInner, m_Params.nInnerLength);
     UpdateData(FALSE);
     Recompute();
     return TRUE;
 }
 
 void CFlounceLengthDlg::Follow(int slot, int value) {
-    if (slot != kAngle && value >= m_nSliderMax[slot]) {
-        const long long grown = static_cast<long long>(value) + 100LL * Units();
+    if (slot != kFlenAngle && value >= m_nSliderMax[slot]) {
+        const long long grown = static_cast<long long>(value) + 100LL * FlenUnits();
         m_nSliderMax[slot] = static_cast<int>(std::min<long long>(grown, INT_MAX));
     }
     m_nSliderPos[slot] = value;
@@ -116,10 +116,10 @@ void CFlounceLengthDlg::Recompute() {
     if (m_pOwner) m_pOwner->PreviewRoundFlounce(m_Params);
     if (m_nLengthMode == 0) {
         m_strOuter = DialogLengthText(m_Params.nOuterLength);
-        Follow(kOuter, m_Params.nOuterLength);
+        Follow(kFlenOuter, m_Params.nOuterLength);
     } else if (m_nLengthMode == 1) {
         m_strInner = DialogLengthText(m_Params.nInnerLength);
-        Follow(kInner, m_Params.nInnerLength);
+        Follow(kFlenInner, m_Params.nInnerLength);
     }
     UpdateData(FALSE);
 }
@@ -127,7 +127,7 @@ void CFlounceLengthDlg::Recompute() {
 void CFlounceLengthDlg::OnChangeWidth() {
     UpdateData(TRUE);
     m_Params.nWidth = TypedLengthOrZero(m_strWidth);
-    Follow(kWidth, m_Params.nWidth);
+    Follow(kFlenWidth, m_Params.nWidth);
     UpdateData(FALSE);
     Recompute();
 }
@@ -135,7 +135,7 @@ void CFlounceLengthDlg::OnChangeWidth() {
 void CFlounceLengthDlg::OnChangeInner() {
     UpdateData(TRUE);
     m_Params.nInnerLength = TypedLengthOrZero(m_strInner);
-    Follow(kInner, m_Params.nInnerLength);
+    Follow(kFlenInner, m_Params.nInnerLength);
     UpdateData(FALSE);
     Recompute();
 }
@@ -143,7 +143,7 @@ void CFlounceLengthDlg::OnChangeInner() {
 void CFlounceLengthDlg::OnChangeOuter() {
     UpdateData(TRUE);
     m_Params.nOuterLength = TypedLengthOrZero(m_strOuter);
-    Follow(kOuter, m_Params.nOuterLength);
+    Follow(kFlenOuter, m_Params.nOuterLength);
     UpdateData(FALSE);
     Recompute();
 }
@@ -151,7 +151,7 @@ void CFlounceLengthDlg::OnChangeOuter() {
 void CFlounceLengthDlg::OnChangeDiameter() {
     UpdateData(TRUE);
     m_Params.nInnerDiameter = TypedLengthOrZero(m_strDiameter);
-    Follow(kDiameter, m_Params.nInnerDiameter);
+    Follow(kFlenDiameter, m_Params.nInnerDiameter);
     UpdateData(FALSE);
     Recompute();
 }
@@ -161,14 +161,14 @@ void CFlounceLengthDlg::OnSpin(int spinId, int delta) {
     std::string* text = nullptr;
     int slot = 0;
     switch (spinId) {
-    case IDC_FLEN_WIDTH_SPIN: value = &m_Params.nWidth, text = &m_strWidth, slot = kWidth; break;
-    case IDC_FLEN_INNER_SPIN: value = &m_Params.nInnerLength, text = &m_strInner, slot = kInner; break;
-    case IDC_FLEN_OUTER_SPIN: value = &m_Params.nOuterLength, text = &m_strOuter, slot = kOuter; break;
-    case IDC_FLEN_DIAMETER_SPIN: value = &m_Params.nInnerDiameter, text = &m_strDiameter, slot = kDiameter; break;
+    case IDC_FLEN_WIDTH_SPIN: value = &m_Params.nWidth, text = &m_strWidth, slot = kFlenWidth; break;
+    case IDC_FLEN_INNER_SPIN: value = &m_Params.nInnerLength, text = &m_strInner, slot = kFlenInner; break;
+    case IDC_FLEN_OUTER_SPIN: value = &m_Params.nOuterLength, text = &m_strOuter, slot = kFlenOuter; break;
+    case IDC_FLEN_DIAMETER_SPIN: value = &m_Params.nInnerDiameter, text = &m_strDiameter, slot = kFlenDiameter; break;
     default: return;
     }
     UpdateData(TRUE);
-    const long long step = SpinStep(Units());
+    const long long step = SpinStep(FlenUnits());
     long long next = static_cast<long long>(*value) + (delta < 0 ? step : delta > 0 ? -step : 0);
     *value = static_cast<int>(std::clamp<long long>(next, 0, INT_MAX / 2));
     *text = DialogLengthText(*value);
@@ -178,19 +178,19 @@ void CFlounceLengthDlg::OnSpin(int spinId, int delta) {
 }
 
 void CFlounceLengthDlg::OnSlider(int sliderId, int position) {
-    const int slot = SlotOfSlider(sliderId);
+    const int slot = FlenSlot(sliderId);
     if (slot < 0) return;
     position = std::clamp(position, 0, m_nSliderMax[slot]);
     m_nSliderPos[slot] = position;
     switch (slot) {
-    case kWidth: m_Params.nWidth = position, m_strWidth = DialogLengthText(position); break;
-    case kInner: m_Params.nInnerLength = position, m_strInner = DialogLengthText(position); break;
-    case kOuter: m_Params.nOuterLength = position, m_strOuter = DialogLengthText(position); break;
-    case kDiameter: m_Params.nInnerDiameter = position, m_strDiameter = DialogLengthText(position); break;
+    case kFlenWidth: m_Params.nWidth = position, m_strWidth = DialogLengthText(position); break;
+    case kFlenInner: m_Params.nInnerLength = position, m_strInner = DialogLengthText(position); break;
+    case kFlenOuter: m_Params.nOuterLength = position, m_strOuter = DialogLengthText(position); break;
+    case kFlenDiameter: m_Params.nInnerDiameter = position, m_strDiameter = DialogLengthText(position); break;
     default: m_Params.nStartAngle = position; break;
     }
     // A slider pushed to its end has room to go on.
-    if (slot != kAngle && position == m_nSliderMax[slot]) Follow(slot, position);
+    if (slot != kFlenAngle && position == m_nSliderMax[slot]) Follow(slot, position);
     UpdateData(FALSE);
     Recompute();
 }

@@ -21,6 +21,7 @@
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/PleatSpreadDlg.h"
 #include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/SpiralFlounceDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -1999,6 +2000,72 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
     EXPECT_TRUE(outerSliderOn);
     EXPECT_EQ(dlg.m_Params.nInnerLength, 15000);
     EXPECT_GE(owner.previews, 4);
+    g_LengthUnit = unit;
+    SetModelDocument(nullptr);
+}
+
+// The flounce dialog's view: it opens on the third form with 20 cuts, both
+// amounts 0 and every count and amount control enabled; 150 cuts raise the
+// count slider to 250; an amount's up arrow adds one display unit (10 mm in
+// centimetres) and the down arrow stops at 0; the first form disables them
+// and shows the amounts the tool wrote back; coming back to the third form
+// resets the amounts to 0.
+TEST_F(QtToolDialogViews, SpiralFlounceDialogFormsCountsAndAmounts) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    const int unit = g_LengthUnit;
+    g_LengthUnit = 2;
+    class COwner : public CSpiralFlounceOwner {
+    public:
+        void PreviewFoldFlounce(CSpiralFlounceParams& p) override {
+            if (p.nSpiral != 2) {
+                p.nUpperAmount = 12300;
+                p.nLowerAmount = 0;
+            }
+            last = p;
+        }
+        CSpiralFlounceParams last;
+    } owner;
+    CSpiralFlounceDlg dlg(&owner);
+    QString count, upperStepped, upperFirstForm, upperBack;
+    bool allOn = true, offOnFirst = true;
+    int countMax = 0, atZero = -1;
+    WhenModal([&](QWidget* view) {
+        count = DialogControl<QLineEdit>(view, IDC_SFL_COUNT)->text();
+        for (int id : {IDC_SFL_COUNT, IDC_SFL_UPPER, IDC_SFL_LOWER})
+            allOn = allOn && DialogControl<QLineEdit>(view, id)->isEnabled();
+        allOn = allOn && DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
+        Type(DialogControl<QLineEdit>(view, IDC_SFL_COUNT), QStringLiteral("150"));
+        countMax = DialogControl<QSlider>(view, IDC_SFL_COUNT_SLIDER)->maximum();
+        auto arrows = DialogControl<QWidget>(view, IDC_SFL_UPPER_SPIN)->findChildren<QToolButton*>();
+        arrows.front()->click();
+        upperStepped = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        arrows.back()->click();
+        arrows.back()->click();
+        atZero = dlg.m_Params.nUpperAmount;
+        DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL1)->click();
+        offOnFirst = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->isEnabled() ||
+                     DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
+        upperFirstForm = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL3)->click();
+        upperBack = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(count, QStringLiteral("20"));
+    EXPECT_TRUE(allOn);
+    EXPECT_EQ(countMax, 250);
+    EXPECT_EQ(owner.last.nCount, 150);
+    EXPECT_EQ(upperStepped, QStringLiteral("1"));
+    EXPECT_EQ(atZero, 0);
+    EXPECT_FALSE(offOnFirst);
+    EXPECT_EQ(upperFirstForm, QStringLiteral("12.3"));
+    EXPECT_EQ(upperBack, QStringLiteral("0"));
+    EXPECT_EQ(owner.last.nSpiral, 2);
+    EXPECT_EQ(owner.last.nUpperAmount, 0);
     g_LengthUnit = unit;
     SetModelDocument(nullptr);
 }

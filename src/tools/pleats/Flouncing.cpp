@@ -18,8 +18,11 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/PieceBuilder.h"
+#include "tools/pleats/DesignPleat.h"
+#include "geometry/Splines.h"
 #include "tools/spread/SpreadBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -95,6 +98,16 @@ CPointList Reversed(const CPointList& polyline) {
     return out;
 }
 
+// The line's polyline in the size, a closed one with its first point again.
+CPointList LinePolyline(CGDPLine* line, int size) {
+    CPointList polyline;
+    if (!line) return polyline;
+    line->BuildSizePolyline(size, &polyline);
+    if (line->IsClosed() && !polyline.IsEmpty() && polyline.GetHead() != polyline.GetTail())
+        polyline.AddTail(polyline.GetHead());
+    return polyline;
+}
+
 // The length of the given edge (mode 0 the inner, 1 the outer); with none
 // the other length is 0 too and nothing is built.
 double GivenLength(CFlounceLengthParams& p, int mode) {
@@ -108,12 +121,38 @@ double GivenLength(CFlounceLengthParams& p, int mode) {
 CTFlouncing::CTFlouncing() { CTFlouncing::Reset(); }
 
 void CTFlouncing::Reset() {
-    for (CPointList* list : {&m_RoundInnerKeys, &m_RoundOuterKeys, &m_RoundInner, &m_RoundOuter, &m_SpiralInner,
-                             &m_SpiralOuter})
+    if (m_bResetting) return;
+    m_OperationElements.clear();
+    m_UpperFoldLines.clear();
+    m_LowerFoldLines.clear();
+    m_Strips.clear();
+    m_SpreadStrips.clear();
+    for (CPointList* list : {&m_UpperChain, &m_LowerChain, &m_UpperSamples, &m_LowerSamples, &m_UpperCurve,
+                             &m_LowerCurve, &m_RoundInnerKeys, &m_RoundOuterKeys, &m_RoundInner, &m_RoundOuter,
+                             &m_SpiralInner, &m_SpiralOuter})
         list->RemoveAll();
+    m_nSide = 0;
     m_pRoundDialog = nullptr;
     m_bBoxPick = 0;
+    // The turned fold lines go back, with no redo entry.
+    if (m_bEntryPushed) {
+        m_bEntryPushed = 0;
+        RollBack();
+    }
     CTKSTool::Reset();
+}
+
+CPoint CTFlouncing::NearerEnd(CPoint p, const CPointList& polyline) {
+    if (polyline.IsEmpty()) return p;
+    if (polyline.GetCount() == 1) return polyline.GetHead();
+    return PointDistance(p, polyline.GetHead()) < PointDistance(p, polyline.GetTail()) ? polyline.GetHead()
+                                                                                       : polyline.GetTail();
+}
+
+int CTFlouncing::IndexOfLine(const CGDPLine* line, const std::vector<CLineRef>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].m_pLine == line) return static_cast<int>(i);
+    return -1;
 }
 
 int CTFlouncing::PickCentre(UINT flags, CPoint pt, int detail) {
@@ -125,15 +164,36 @@ int CTFlouncing::PickCentre(UINT flags, CPoint pt, int detail) {
     return CTKSTool::OnMouseMove(flags, pt);
 }
 
+int CTFlouncing::PickLines(UINT flags, CPoint pt) {
+    m_PickState.m_nElementKinds = DP_LINE;
+    return PickCentre(flags, pt, PD_ELEMENT);
+}
+
 int CTFlouncing::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(kFlounceCursor);
     m_ptBoxEnd = pt;
     int found = 0;
-    if (m_nStep == 0) {
-        found = PickCentre(flags, pt, PD_POINT | PD_CROSSING);
-        const int kind = m_PickState.m_Pick.m_nKind;
-        if (kind != PICK_POINT && kind != PICK_CROSSING) found = PickCentre(flags, pt, PD_FREE);
+    auto kind = [&] { return m_PickState.m_Pick.m_nKind; };
+    switch (m_nStep) {
+    case 0:
+        if (m_bBoxPick || !m_OperationElements.empty()) {
+            m_PickState.m_nElementKinds = DP_POINT | DP_LINE;
+            found = PickCentre(flags, pt, PD_ELEMENT);
+        } else {
+            found = PickCentre(flags, pt, PD_POINT | PD_CROSSING);
+            if (kind() != PICK_POINT && kind() != PICK_CROSSING) found = PickLines(flags, pt);
+            if (kind() != PICK_ELEMENT && kind() != PICK_POINT && kind() != PICK_CROSSING)
+                found = PickCentre(flags, pt, PD_FREE);
+        }
         SetPrompt(kPromptFlounceStart);
+        break;
+    case 1:
+    case 2:
+        found = PickLines(flags, pt);
+        SetPrompt(m_nStep == 1 ? kPromptFlounceUpper : kPromptFlounceLower);
+        break;
+    default:
+        break;
     }
     RedrawToolGraphics();
     return found;
@@ -147,12 +207,50 @@ void CTFlouncing::StartBand(CPoint pt) {
 
 int CTFlouncing::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
-    int result = 0;
-    if (m_nStep == 0) {
-        const int kind = m_PickState.m_Pick.m_nKind;
-        if (kind == PICK_POINT || kind == PICK_CROSSING) MakeRoundFlounce();
-        else StartBand(pt);
-        result = 1;
+    const CPickInfo pick = m_PickState.m_Pick;
+    auto* line = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPLine*>(pick.m_pElement) : nullptr;
+    const int base = StyleBaseSize();
+    int result = 1;
+    switch (m_nStep) {
+    case 0:
+        if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING) {
+            MakeRoundFlounce();
+        } else if (pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
+            auto it = std::find(m_OperationElements.begin(), m_OperationElements.end(), pick.m_pElement);
+            if (it != m_OperationElements.end()) m_OperationElements.erase(it);
+            else m_OperationElements.push_back(pick.m_pElement);
+        } else {
+            StartBand(pt);
+        }
+        break;
+    case 1:
+    case 2: {
+        if (!line) {
+            StartBand(pt);
+            break;
+        }
+        // An upper fold line is never a lower one too.
+        if (m_nStep == 2 && IndexOfLine(line, m_UpperFoldLines) >= 0) {
+            result = 0;
+            break;
+        }
+        std::vector<CLineRef>& list = m_nStep == 1 ? m_UpperFoldLines : m_LowerFoldLines;
+        const int at = IndexOfLine(line, list);
+        if (at >= 0) {
+            list.erase(list.begin() + at);
+            break;
+        }
+        CLineRef ref;
+        ref.m_pLine = line;
+        ref.m_Polyline.AddTail(NearerEnd(pick.m_pt, flounce::LinePolyline(line, base)));
+        list.push_back(ref);
+        if (m_nStep == 1) m_nStep = 2;
+        else SpreadBetweenFoldLines();
+        break;
+    }
+    default:
+        result = 0;
+        break;
     }
     Redraw();
     return result;
@@ -162,18 +260,68 @@ int CTFlouncing::OnLButtonUp(UINT flags, CPoint pt) {
     if (!m_bBoxPick) return 0;
     OnMouseMove(flags, pt);
     const CPoint start = m_ptBoxStart, end = m_ptBoxEnd;
+    const std::vector<CGDPPrimitive*> boxed = m_BoxElements;
     m_bBoxPick = 0;
-    // A click that did not drag counts as a click on the place.
-    if (m_nStep == 0 && PointDistance(start, end) < 20) {
-        PickCentre(flags, pt, PD_FREE | PD_POINT | PD_CROSSING);
-        MakeRoundFlounce();
+    m_BoxElements.clear();
+    CGStyle* style = GetStyle();
+    const int base = StyleBaseSize();
+    switch (m_nStep) {
+    case 0:
+        // A click that did not drag counts as a click on the place.
+        if (boxed.empty() && PointDistance(start, end) < 20 && m_OperationElements.empty()) {
+            PickCentre(flags, pt, PD_FREE | PD_POINT | PD_CROSSING);
+            MakeRoundFlounce();
+        } else {
+            for (CGDPPrimitive* e : boxed)
+                if (std::find(m_OperationElements.begin(), m_OperationElements.end(), e) == m_OperationElements.end())
+                    m_OperationElements.push_back(e);
+        }
+        break;
+    case 1:
+    case 2: {
+        if (!style) break;
+        const CPoint a = style->ScreenToModel(start), b = style->ScreenToModel(end);
+        CPoint mid;
+        Midpoint(a.x, a.y, b.x, b.y, mid);
+        for (CGDPPrimitive* e : boxed) {
+            auto* line = dynamic_cast<CGDPLine*>(e);
+            if (!line || IndexOfLine(line, m_UpperFoldLines) >= 0 || IndexOfLine(line, m_LowerFoldLines) >= 0) continue;
+            CLineRef ref;
+            ref.m_pLine = line;
+            ref.m_Polyline.AddTail(NearerEnd(mid, flounce::LinePolyline(line, base)));
+            (m_nStep == 1 ? m_UpperFoldLines : m_LowerFoldLines).push_back(ref);
+        }
+        break;
+    }
+    default:
+        break;
     }
     Redraw();
     return 1;
 }
 
 int CTFlouncing::OnRButtonDown(UINT flags, CPoint pt) {
-    if (m_nStep == 0 && !m_bBoxPick) CTKSTool::OnRButtonDown(flags, pt);
+    switch (m_nStep) {
+    case 0:
+        if (!m_OperationElements.empty()) {
+            m_BoxElements.clear();
+            m_nStep = 1;
+        } else if (!m_bBoxPick) {
+            CTKSTool::OnRButtonDown(flags, pt);
+        }
+        break;
+    case 1:
+        if (!m_UpperFoldLines.empty()) {
+            m_BoxElements.clear();
+            m_nStep = 2;
+        }
+        break;
+    case 2:
+        if (!m_LowerFoldLines.empty()) SpreadBetweenFoldLines();
+        break;
+    default:
+        break;
+    }
     OnMouseMove(flags, pt);
     return 1;
 }
@@ -190,13 +338,29 @@ void CTFlouncing::Finish() {
 }
 
 int CTFlouncing::UndoStep() {
-    if (m_bBoxPick) m_bBoxPick = 0;
-    else Reset();
+    if (m_bBoxPick) {
+        m_bBoxPick = 0;
+    } else {
+        // Going back from an empty step takes back the last pick of the one before.
+        for (bool again = true; again;) {
+            again = false;
+            std::vector<CLineRef>* list = m_nStep == 1 ? &m_UpperFoldLines : m_nStep == 2 ? &m_LowerFoldLines : nullptr;
+            if (list && list->empty()) {
+                --m_nStep;
+                again = true;
+            } else if (list) {
+                list->pop_back();
+            } else if (m_nStep == 0) {
+                if (m_OperationElements.empty()) Reset();
+                else m_OperationElements.pop_back();
+            }
+        }
+    }
     OnMouseMove(0, m_ptBoxEnd);
     return 1;
 }
 
-int CTFlouncing::CanUndoStep() { return m_nStep > 0 || m_bBoxPick ? 1 : 0; }
+int CTFlouncing::CanUndoStep() { return m_nStep > 0 || m_bBoxPick || !m_OperationElements.empty() ? 1 : 0; }
 
 void CTFlouncing::MakeRoundFlounce() {
     CFlounceLengthDlg dlg(this);
@@ -463,13 +627,300 @@ CGPattern* CTFlouncing::MakeFlouncePiece(CGDPLine* first, CGDPLine* second, CGDP
     return piece;
 }
 
+// ---- the flounce between fold lines.
+
+namespace flounce {
+
+// 1 when the cuts open to the other side: the first cut line that crosses an
+// edge's chord inside it decides by the turn from the cut towards the edge's start.
+int CutSide(const std::vector<CDesignPleatStrip>& strips, const CPointList& upper, const CPointList& lower) {
+    for (const CDesignPleatStrip& strip : strips) {
+        const CPoint a = strip.m_UpperEnd, b = strip.m_LowerEnd;
+        if (a == b) continue;
+        for (const CPointList* chain : {&upper, &lower}) {
+            if (chain->GetCount() < 2) continue;
+            const CPoint h = chain->GetHead(), t = chain->GetTail();
+            if (a == h || a == t || h == t || AreParallel(a, b, h, t)) continue;
+            CPoint x;
+            IntersectLinesRef(a, b, h, t, x);
+            const double along = SegmentParameter(x, h, t);
+            if (along <= 0.0 || along >= 1.0) continue;
+            double cosA = 1.0, sinA = 0.0;
+            AngleCosSin(a, b, a, h, cosA, sinA);
+            return sinA < 0.0 ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+CPoint HalfWay(const CPointList& polyline) {
+    CPoint at = polyline.IsEmpty() ? CPoint(0, 0) : polyline.GetHead();
+    if (polyline.GetCount() >= 2) PointAtDistanceFromPos(polyline, polyline.GetHeadPosition(), ExactLength(polyline) / 2, at);
+    return at;
+}
+
+// The point half way along the arc bridging a gap from r to q about the
+// pivot D, when the arc can be made.
+void AddGapSample(CPoint r, CPoint q, CPoint d, int u, CPointList& out) {
+    CPoint mid;
+    Midpoint(r.x, r.y, q.x, q.y, mid);
+    double radius = 0.0;
+    PointDistanceEx(d, r, radius);
+    if (mid == d) return;
+    const CPoint n = PointTowards(d, mid, radius);
+    CPointList arc;
+    if (ArcPolylineThrough3Points(r.x, r.y, n.x, n.y, q.x, q.y, arc, 0.05 * u) && arc.GetCount() >= 2)
+        out.AddTail(HalfWay(arc));
+}
+
+}  // namespace flounce
+
+void CTFlouncing::SpreadBetweenFoldLines() {
+    CGStyle* style = GetStyle();
+    if (!style) {
+        Reset();
+        return;
+    }
+    const int base = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    m_nStep = 3;
+    SetPrompt(kIdlePromptId);
+    CSpiralFlounceDlg dlg(this);
+    // A fold line is never moved as an operation element.
+    for (const std::vector<CLineRef>* list : {&m_UpperFoldLines, &m_LowerFoldLines})
+        for (const CLineRef& r : *list) {
+            auto it = std::find(m_OperationElements.begin(), m_OperationElements.end(), r.m_pLine);
+            if (it != m_OperationElements.end()) m_OperationElements.erase(it);
+        }
+    // The entry goes before the fold lines are turned.
+    SaveUndo();
+    m_bEntryPushed = 1;
+    designpleat::OrientFoldLines(m_UpperFoldLines, base);
+    designpleat::JoinFoldLines(base, m_UpperFoldLines, &m_UpperChain);
+    designpleat::OrientFoldLines(m_LowerFoldLines, base);
+    designpleat::JoinFoldLines(base, m_LowerFoldLines, &m_LowerChain);
+    CPointList upper = m_UpperChain, lower = m_LowerChain;
+    m_Strips = designpleat::MakeStrips(20, upper, lower, u);
+    designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain, base, u);
+    m_nSide = flounce::CutSide(m_Strips, m_UpperChain, m_LowerChain);
+    Redraw();
+    if (dlg.DoModal() != IDOK) {
+        Reset();
+        Redraw();
+        return;
+    }
+    const std::vector<CDesignPleatStrip> spread = m_SpreadStrips;
+    if (!CommitFoldFlounce(spread, m_UpperCurve, m_LowerCurve, dlg.m_bMakePiece != 0)) {
+        Reset();
+        Redraw();
+        return;
+    }
+    CGDPPrimitiveList picked;
+    for (CGDPPrimitive* e : m_OperationElements) picked.AddTail(e);
+    for (const std::vector<CLineRef>* list : {&m_UpperFoldLines, &m_LowerFoldLines})
+        for (const CLineRef& r : *list) picked.AddTail(r.m_pLine);
+    for (CGDPPrimitive* e : picked) e->SetVisible(0);
+    style->DeleteCtrlPoints(&picked);
+    // The commit is kept: the entry is the one of the whole flounce.
+    m_bEntryPushed = 0;
+    Finish();
+}
+
+void CTFlouncing::PreviewFoldFlounce(CSpiralFlounceParams& p) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const int u = style->GetUnitsPerMM();
+    for (CPointList* list : {&m_UpperSamples, &m_LowerSamples, &m_UpperCurve, &m_LowerCurve}) list->RemoveAll();
+    if (p.nSpiral == 2 && p.nCount > 0 && m_Strips.size() != static_cast<std::size_t>(p.nCount) + 1) {
+        CPointList upper = m_UpperChain, lower = m_LowerChain;
+        m_Strips = designpleat::MakeStrips(std::min(p.nCount, kMaxFlounceCuts), upper, lower, u);
+        designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain,
+                                          style->GetBaseSizeIndex(), u);
+    }
+    if (p.nSpiral == 2) SpreadSpiral3(p);
+    else m_SpreadStrips.clear();
+    if (p.bSmooth && m_SpreadStrips.size() >= 2) {
+        EdgeSamples(m_SpreadStrips, m_UpperSamples, m_LowerSamples, u);
+        if (m_UpperSamples.GetCount() > 2 && m_LowerSamples.GetCount() > 2) {
+            MakeSplineThroughPointsEx(m_UpperSamples, 0, 0.05 * u, m_UpperCurve, 0, CPoint(), 0, CPoint(), 0);
+            MakeSplineThroughPointsEx(m_LowerSamples, 0, 0.05 * u, m_LowerCurve, 0, CPoint(), 0, CPoint(), 0);
+        }
+        for (CDesignPleatStrip& strip : m_SpreadStrips) {
+            strip.m_UpperPart.m_Polyline.RemoveAll();
+            strip.m_LowerPart.m_Polyline.RemoveAll();
+        }
+    }
+    Redraw();
+}
+
+void CTFlouncing::SpreadSpiral3(CSpiralFlounceParams& p) {
+    m_SpreadStrips.clear();
+    const int u = StyleUnitsPerMM();
+    const double upper = static_cast<double>(std::llabs(p.nUpperAmount)), lower = static_cast<double>(std::llabs(p.nLowerAmount));
+    const double n = std::max(1, p.nCount), t = std::clamp(p.nTightness, 0, 100);
+    if (m_Strips.size() < 2 || (upper == 0 && lower == 0)) return;
+    m_SpreadStrips = m_Strips;
+    const int pu = RoundClamp(upper * t / 100), du = RoundClamp(2.0 * pu / (n * (n + 1))), bu = RoundClamp((upper - pu) / n);
+    const int pl = RoundClamp(lower * t / 100), dl = RoundClamp(2.0 * pl / (n * (n + 1))), bl = RoundClamp((lower - pl) / n);
+    const int side = m_nSide == 0 ? 1 : 0;
+    int k = 1;
+    for (std::size_t i = m_SpreadStrips.size() - 1; i-- > 0; ++k) {
+        CDesignPleatStrip& strip = m_SpreadStrips[i];
+        if (strip.m_UpperPart.m_Polyline.IsEmpty() || strip.m_LowerPart.m_Polyline.IsEmpty()) continue;
+        const CPoint a = strip.m_UpperPart.m_Polyline.GetTail(), b = strip.m_LowerPart.m_Polyline.GetTail();
+        const int uk = k * du + bu, lk = k * dl + bl;
+        CPoint a2, b2;
+        designpleat::SpreadCutLine(a, b, uk, lk, side, u, &a2, &b2);
+        if (std::abs(PointDistance(a2, a) - uk) > 0.1 * u || std::abs(PointDistance(b2, b) - lk) > 0.1 * u) {
+            m_SpreadStrips.clear();
+            return;
+        }
+        double cosA = 1.0, sinA = 0.0;
+        if (a == b || a2 == b2 || !AngleCosSin(a, b, a2, b2, cosA, sinA)) {
+            cosA = 1.0;
+            sinA = 0.0;
+        }
+        for (std::size_t j = i + 1; j < m_SpreadStrips.size(); ++j) {
+            m_SpreadStrips[j].Offset(a2.x - a.x, a2.y - a.y);
+            m_SpreadStrips[j].Rotate(a2, sinA, cosA);
+        }
+    }
+}
+
+void CTFlouncing::EdgeSamples(const std::vector<CDesignPleatStrip>& strips, CPointList& upperOut, CPointList& lowerOut,
+                              int u) {
+    upperOut.RemoveAll();
+    lowerOut.RemoveAll();
+    if (strips.size() < 2) return;
+    upperOut.AddTail(flounce::HalfWay(strips[0].m_UpperPart.m_Polyline));
+    lowerOut.AddTail(flounce::HalfWay(strips[0].m_LowerPart.m_Polyline));
+    for (std::size_t i = 1; i < strips.size(); ++i) {
+        const CPointList& pu = strips[i - 1].m_UpperPart.m_Polyline;
+        const CPointList& pl = strips[i - 1].m_LowerPart.m_Polyline;
+        const CPointList& qu = strips[i].m_UpperPart.m_Polyline;
+        const CPointList& ql = strips[i].m_LowerPart.m_Polyline;
+        if (pu.IsEmpty() || pl.IsEmpty() || qu.IsEmpty() || ql.IsEmpty()) continue;
+        const CPoint r = pu.GetTail(), p2 = pl.GetTail(), q = qu.GetHead(), s = ql.GetHead();
+        const bool parallel = r == p2 || q == s || AreParallel(r, p2, q, s);
+        CPoint pivot;
+        if (!parallel) IntersectLinesRef(r, p2, q, s, pivot);
+        if (PointDistance(r, q) > 10 * u) {
+            CPoint d = pivot;
+            if (parallel) Midpoint(p2.x, p2.y, s.x, s.y, d);
+            flounce::AddGapSample(r, q, d, u, upperOut);
+        }
+        if (PointDistance(p2, s) > 10 * u) {
+            CPoint d = pivot;
+            if (parallel) Midpoint(r.x, r.y, q.x, q.y, d);
+            flounce::AddGapSample(p2, s, d, u, lowerOut);
+        }
+        upperOut.AddTail(flounce::HalfWay(qu));
+        lowerOut.AddTail(flounce::HalfWay(ql));
+    }
+    upperOut.AddHead(strips.front().m_UpperPart.m_Polyline.GetHead());
+    upperOut.AddTail(strips.back().m_UpperPart.m_Polyline.GetTail());
+    lowerOut.AddHead(strips.front().m_LowerPart.m_Polyline.GetHead());
+    lowerOut.AddTail(strips.back().m_LowerPart.m_Polyline.GetTail());
+    RemoveDuplicatePointsOpen(upperOut);
+    RemoveDuplicatePointsOpen(lowerOut);
+}
+
+void CTFlouncing::NodesFromStrips(const std::vector<CDesignPleatStrip>& strips, CGDCtrlPointList& upperNodes,
+                                  CGDCtrlPointList& lowerNodes) {
+    upperNodes.RemoveAll();
+    lowerNodes.RemoveAll();
+    if (strips.size() < 2) return;
+    const int u = StyleUnitsPerMM();
+    for (const CDesignPleatStrip& strip : strips)
+        for (auto [part, nodes] : {std::pair{&strip.m_UpperPart.m_Polyline, &upperNodes},
+                                   std::pair{&strip.m_LowerPart.m_Polyline, &lowerNodes}}) {
+            if (part->GetCount() < 2) continue;
+            CGDCtrlPointList made;
+            KeyNodes(flounce::KeyPointsOf(*part, flounce::HeadAndTail(*part), 10.0, u), made);
+            nodes->AddTail(made);
+        }
+    DropCloseNodes(upperNodes);
+    DropCloseNodes(lowerNodes);
+}
+
+void CTFlouncing::StripOperationElements(const std::vector<CPleatOperationPart>& parts,
+                                         std::vector<CGDPPrimitive*>& elements) {
+    elements.clear();
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    CSpreadBuilder make(style, style->GetUnitsPerMM());
+    for (const CPleatOperationPart& part : parts) {
+        if (part.m_Polyline.GetCount() == 1) {
+            elements.push_back(make.NewPoint(part.m_Polyline.GetHead(), g_LineColor, 1));
+            continue;
+        }
+        if (part.m_Polyline.GetCount() < 2) continue;
+        CGDPLine* line = CTDesignPleat::MakeLineFromPolyline(part.m_Polyline);
+        if (!line) continue;
+        if (const auto* source = dynamic_cast<const CGDPLine*>(part.m_pElement)) {
+            make.TakeAttributes(line, source);
+            line->SetClosed(0);
+            line->Invalidate();
+        }
+        elements.push_back(line);
+    }
+}
+
+bool CTFlouncing::CommitFoldFlounce(const std::vector<CDesignPleatStrip>& strips, const CPointList& upperCurve,
+                                    const CPointList& lowerCurve, bool makePiece) {
+    const bool curves = upperCurve.GetCount() >= 3 && lowerCurve.GetCount() >= 3;
+    if (!GetStyle() || (strips.size() < 2 && !curves)) return false;
+    // The fold-line flounce's entry is pushed before its fold lines turn.
+    if (!m_bEntryPushed) SaveUndo();
+    CGDCtrlPointList upperNodes, lowerNodes;
+    if (curves) {
+        NodesFromPolyline(upperCurve, upperNodes);
+        DropCloseNodes(upperNodes);
+        NodesFromPolyline(lowerCurve, lowerNodes);
+        DropCloseNodes(lowerNodes);
+    } else {
+        NodesFromStrips(strips, upperNodes, lowerNodes);
+    }
+    CGDPLine* upperLine = NewDraftLine(upperNodes);
+    CGDPLine* lowerLine = NewDraftLine(lowerNodes);
+    std::vector<CGDPPrimitive*> carried;
+    for (const CDesignPleatStrip& strip : strips) {
+        std::vector<CGDPPrimitive*> made;
+        StripOperationElements(strip.m_OperationParts, made);
+        carried.insert(carried.end(), made.begin(), made.end());
+    }
+    if (makePiece) MakeFlouncePiece(upperLine, lowerLine, nullptr, nullptr);
+    return true;
+}
+
+void CTFlouncing::DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF colour) {
+    const float width = 1.0f + g_LineThickness;
+    DrawPointList(nullptr, dc, strip.m_UpperPart.m_Polyline, 0, width, colour);
+    DrawPointList(nullptr, dc, strip.m_LowerPart.m_Polyline, 0, width, colour);
+    for (const CPleatOperationPart& part : strip.m_OperationParts) {
+        if (part.m_Polyline.GetCount() >= 2) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, colour);
+        else if (part.m_Polyline.GetCount() == 1)
+            DrawDotMark(nullptr, dc, part.m_Polyline.GetHead().x, part.m_Polyline.GetHead().y, colour, g_PointDotSize);
+    }
+}
+
+void CTFlouncing::DrawFoldLines(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour) {
+    const int base = StyleBaseSize();
+    for (const CLineRef& r : list) {
+        DrawPointList(nullptr, dc, flounce::LinePolyline(r.m_pLine, base), 0, 1.0f + g_LineThickness, colour);
+        if (!r.m_Polyline.IsEmpty())
+            DrawPointMark(nullptr, dc, r.m_Polyline.GetHead().x, r.m_Polyline.GetHead().y, colour, g_PointDotSize,
+                          g_PointMarkSize2);
+    }
+}
+
 void CTFlouncing::Draw(CDC* dc) {
     ClearCursorTexts();
+    const float width = 1.0f + g_LineThickness;
     if (m_nStep == 4) {
         const CPointList& inner = m_nRoundSpiral == 1 ? m_SpiralInner : m_RoundInner;
         const CPointList& outer = m_nRoundSpiral == 1 ? m_SpiralOuter : m_RoundOuter;
         if (inner.GetCount() > 1 && outer.GetCount() > 1) {
-            const float width = 1.0f + g_LineThickness;
             DrawPointList(nullptr, dc, inner, 0, width, g_MarkColor1);
             DrawPointList(nullptr, dc, outer, 0, width, g_MarkColor1);
             DrawPointList(nullptr, dc, CPointList{inner.GetHead(), outer.GetHead()}, 0, width, g_MarkColor1);
@@ -477,6 +928,42 @@ void CTFlouncing::Draw(CDC* dc) {
         }
         return;
     }
+    if (m_nStep == 3) {
+        if (!m_SpreadStrips.empty()) {
+            const bool smooth = m_UpperCurve.GetCount() > 1 && m_LowerCurve.GetCount() > 1;
+            if (smooth) {
+                DrawPointList(nullptr, dc, m_UpperCurve, 0, width, g_MarkColor1);
+                DrawPointList(nullptr, dc, m_LowerCurve, 0, width, g_MarkColor1);
+            }
+            for (std::size_t i = 0; i < m_SpreadStrips.size(); ++i) {
+                DrawStrip(dc, m_SpreadStrips[i], g_MarkColor1);
+                if (smooth || i == 0) continue;
+                for (auto part : {&CDesignPleatStrip::m_UpperPart, &CDesignPleatStrip::m_LowerPart}) {
+                    const CPointList& a = (m_SpreadStrips[i - 1].*part).m_Polyline;
+                    const CPointList& b = (m_SpreadStrips[i].*part).m_Polyline;
+                    if (!a.IsEmpty() && !b.IsEmpty() && a.GetTail() != b.GetHead())
+                        DrawPointList(nullptr, dc, CPointList{a.GetTail(), b.GetHead()}, 0, width, g_MarkColor1);
+                }
+            }
+        } else {
+            for (std::size_t i = 0; i < m_Strips.size(); ++i) {
+                DrawStrip(dc, m_Strips[i], g_MarkColor1);
+                const CPointList& up = m_Strips[i].m_UpperPart.m_Polyline;
+                const CPointList& low = m_Strips[i].m_LowerPart.m_Polyline;
+                if (i > 0 && !up.IsEmpty() && !low.IsEmpty())
+                    DrawPointList(nullptr, dc, CPointList{up.GetHead(), low.GetHead()}, 0, width, g_MarkColor1);
+            }
+        }
+        return;
+    }
+    const int base = StyleBaseSize();
+    for (CGDPPrimitive* e : m_OperationElements) {
+        if (auto* line = dynamic_cast<CGDPLine*>(e)) DrawPointList(nullptr, dc, flounce::LinePolyline(line, base), 0, width, g_MarkColor1);
+        else if (auto* point = dynamic_cast<CGDPPoint*>(e))
+            DrawDotMark(nullptr, dc, point->GetPos(base).x, point->GetPos(base).y, g_MarkColor1, g_PointDotSize);
+    }
+    DrawFoldLines(dc, m_UpperFoldLines, g_MarkColor2);
+    DrawFoldLines(dc, m_LowerFoldLines, g_MarkColor3);
     CTKSTool::Draw(dc);
 }
 

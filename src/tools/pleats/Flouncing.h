@@ -1,4 +1,14 @@
-// The flounce tool (command 24608) of the drafting area. A click on a key
+// The flounce tool (command 24608) of the drafting area. The flounce between
+// fold lines: the user picks the operation elements (step 0), the upper fold
+// lines (1) and the lower fold lines (2), each near its fixed side; the region
+// between the two chains is cut into strips and the flounce dialog previews
+// their spread (step 3): by cut amounts that grow towards the fixed side, or
+// rolled up along a spiral guide. Its OK makes the two edges (and the carried
+// operation elements) as drafting lines in place of the picked ones, and on
+// request a piece. The entry is pushed before the fold lines are turned; Cancel
+// and an OK that makes nothing roll it back.
+//
+// The round flounce: a click on a key
 // point, a crossing or an empty place winds a round flounce about it: a strip
 // of constant width whose inner and outer edges are spirals, either of half
 // circles about two alternating centres or an even spiral traced degree by
@@ -9,6 +19,8 @@
 #pragma once
 
 #include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tools/pleats/PleatSpread.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -16,10 +28,12 @@
 constexpr UINT ID_TOOL_FLOUNCE = 24608;
 constexpr int kFlounceCursor = 916;
 constexpr UINT kPromptFlounceStart = 40114;
+constexpr UINT kPromptFlounceUpper = 40034;
+constexpr UINT kPromptFlounceLower = 40035;
 
 class CGPattern;
 
-class CTFlouncing : public CTKSTool, public CFlounceLengthOwner {
+class CTFlouncing : public CTKSTool, public CFlounceLengthOwner, public CSpiralFlounceOwner {
 public:
     static constexpr const char* kClassName = "CTFlouncing";
     // Either spiral stops after this many turns, its length reached written
@@ -39,6 +53,38 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override;
+
+    // ---- the flounce between fold lines.
+    // The end of the polyline nearer the point (the last on a tie).
+    static CPoint NearerEnd(CPoint p, const CPointList& polyline);
+    static int IndexOfLine(const CGDPLine* line, const std::vector<CLineRef>& list);
+    // Step 3: the entry, the chains, the strips, the dialog and on OK the commit.
+    void SpreadBetweenFoldLines();
+    void PreviewFoldFlounce(CSpiralFlounceParams& p) override;
+    void SpreadSpiral3(CSpiralFlounceParams& p);
+    // Sample points of the spread edges for the smoothing.
+    static void EdgeSamples(const std::vector<CDesignPleatStrip>& strips, CPointList& upperOut, CPointList& lowerOut,
+                            int unitsPerMM);
+    bool CommitFoldFlounce(const std::vector<CDesignPleatStrip>& strips, const CPointList& upperCurve,
+                           const CPointList& lowerCurve, bool makePiece);
+    void NodesFromStrips(const std::vector<CDesignPleatStrip>& strips, CGDCtrlPointList& upperNodes,
+                         CGDCtrlPointList& lowerNodes);
+    void StripOperationElements(const std::vector<CPleatOperationPart>& parts, std::vector<CGDPPrimitive*>& elements);
+
+    std::vector<CGDPPrimitive*> m_OperationElements;
+    std::vector<CLineRef> m_UpperFoldLines;
+    std::vector<CLineRef> m_LowerFoldLines;
+    std::vector<CDesignPleatStrip> m_Strips;
+    std::vector<CDesignPleatStrip> m_SpreadStrips;
+    int m_nSide = 0;
+    CPointList m_UpperChain;
+    CPointList m_LowerChain;
+    CPointList m_UpperSamples;
+    CPointList m_LowerSamples;
+    CPointList m_UpperCurve;
+    CPointList m_LowerCurve;
+    // 1 while the fold-line flounce's entry is pushed and nothing made yet.
+    int m_bEntryPushed = 0;
 
     // The round flounce about the current pick: the dialog, the preview and
     // on OK the commit.
@@ -80,6 +126,9 @@ public:
     CFlounceLengthDlg* m_pRoundDialog = nullptr;
 
 private:
+    int PickLines(UINT flags, CPoint pt);
+    void DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF colour);
+    void DrawFoldLines(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour);
     bool CommitRound(const CPointList& inner, const CPointList& outer, bool arcs, bool makePiece);
     void KeyNodes(CPointList keys, CGDCtrlPointList& nodes);
     void StartBand(CPoint pt);
