@@ -15,6 +15,10 @@
 #include "model/elements/GDPPoint.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
+#include "tooldialogs/DialogText.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -224,6 +228,78 @@ TEST_F(FoldFlounceTool, AnOkThatSpreadsNothingTakesTheEntryBack) {
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_TRUE(Pieces().empty());
+}
+
+// The rolled-up forms: "螺旋1" cuts once per 10 mm of the lower chain, "螺旋2"
+// once per eighth of the fixed ends' distance, whatever the count says; the
+// lower edge keeps its length (each strip's lower chord is kept), the upper
+// edge opens, and the opening is written back with a lower amount of 0. Fixed
+// ends under 5 mm apart spread nothing, and OK then takes the entry back.
+TEST_F(FoldFlounceTool, RolledUpFormsWriteTheOpeningBack) {
+    struct Seen {
+        std::size_t strips = 0, spread = 0;
+        int upper = 0, lower = -1;
+        std::string shown;
+        double chordDrift = 0.0;
+    };
+    Seen seen[2];
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        for (int form : {0, 1}) {
+            site.SetCheck(IDC_SFL_SPIRAL1, form == 0);
+            site.SetCheck(IDC_SFL_SPIRAL2, form == 1);
+            site.SetCheck(IDC_SFL_SPIRAL3, 0);
+            d.OnSpiral();
+            site.SetText(IDC_SFL_COUNT, "5");
+            d.OnChangeCount();
+            Seen& s = seen[form];
+            s.strips = m_tool.m_Strips.size();
+            s.spread = m_tool.m_SpreadStrips.size();
+            s.upper = d.m_Params.nUpperAmount;
+            s.lower = d.m_Params.nLowerAmount;
+            s.shown = site.GetText(IDC_SFL_UPPER);
+            for (std::size_t i = 0; i < m_tool.m_Strips.size() && i < m_tool.m_SpreadStrips.size(); ++i) {
+                const CPointList& a = m_tool.m_Strips[i].m_LowerPart.m_Polyline;
+                const CPointList& b = m_tool.m_SpreadStrips[i].m_LowerPart.m_Polyline;
+                if (a.GetCount() < 2 || b.GetCount() < 2) continue;
+                s.chordDrift = std::max(s.chordDrift, std::abs(double(PointDistance(a.GetHead(), a.GetTail()) -
+                                                                      PointDistance(b.GetHead(), b.GetTail()))));
+            }
+        }
+        d.OnCancel();
+    });
+    PickAll();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(seen[0].strips, 42u);
+    EXPECT_EQ(seen[1].strips, 7u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.spread, s.strips);
+        EXPECT_GT(s.upper, 1000);
+        EXPECT_EQ(s.lower, 0);
+        EXPECT_EQ(s.shown, DialogLengthText(s.upper));
+        EXPECT_LE(s.chordDrift, 3.0);
+    }
+}
+
+TEST_F(FoldFlounceTool, FixedEndsUnderFiveMillimetresSpreadNothing) {
+    // A lower fold line starting 4 mm under the waist's fixed end.
+    Line({Point({0, 400}), Point({40000, 60000})});
+    const std::vector<BYTE> before = Bytes();
+    std::size_t spread = 99;
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        site.SetCheck(IDC_SFL_SPIRAL3, 0);
+        site.SetCheck(IDC_SFL_SPIRAL1, 1);
+        d.OnSpiral();
+        spread = m_tool.m_SpreadStrips.size();
+        d.OnOK();
+    });
+    ClickAt({20000, 30000});
+    Right();
+    ClickAt({1000, 0});
+    ClickAt({10000, 15300});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(spread, 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 }  // namespace foldflouncetool

@@ -7,6 +7,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
@@ -23,6 +24,7 @@
 #include "tools/spread/SpreadBuilder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -673,6 +675,81 @@ void AddGapSample(CPoint r, CPoint q, CPoint d, int u, CPointList& out) {
         out.AddTail(HalfWay(arc));
 }
 
+
+// The angle from the direction a->b to a->c as sine and cosine (none for a
+// degenerate direction).
+void TurnBetween(CPoint a, CPoint b, CPoint c, double& sinA, double& cosA) {
+    cosA = 1.0;
+    sinA = 0.0;
+    if (a == b || a == c || !AngleCosSin(a, b, a, c, cosA, sinA)) {
+        cosA = 1.0;
+        sinA = 0.0;
+    }
+}
+
+void TurnStrips(std::vector<CDesignPleatStrip>& strips, std::size_t from, CPoint a, CPoint b, CPoint x) {
+    double sinA = 0.0, cosA = 1.0;
+    TurnBetween(a, b, x, sinA, cosA);
+    for (std::size_t i = from; i < strips.size(); ++i) strips[i].Rotate(a, sinA, cosA);
+}
+
+// The arc from r through the point at `radius` from o towards the middle of r and s, to s.
+bool BridgeArc(CPoint r, CPoint s, CPoint o, double radius, int u, CPointList& out) {
+    CPoint mid;
+    Midpoint(r.x, r.y, s.x, s.y, mid);
+    if (o == mid) return false;
+    const CPoint n = PointTowards(o, mid, radius);
+    out.RemoveAll();
+    return ArcPolylineThrough3Points(r.x, r.y, n.x, n.y, s.x, s.y, out, 0.05 * u) && out.GetCount() >= 2;
+}
+
+// A laid strip's upper part appended to the outer guide, bowed about the
+// middle of its lower chord when it is longer than 0.5 mm.
+void AppendUpperPart(CPointList& guide, const CDesignPleatStrip& strip, int u) {
+    const CPointList& upper = strip.m_UpperPart.m_Polyline;
+    const CPointList& lower = strip.m_LowerPart.m_Polyline;
+    if (upper.IsEmpty()) return;
+    const CPoint r = upper.GetHead(), s = upper.GetTail();
+    CPointList arc;
+    if (PointDistance(r, s) > 0.5 * u && !lower.IsEmpty()) {
+        CPoint m;
+        Midpoint(lower.GetHead().x, lower.GetHead().y, lower.GetTail().x, lower.GetTail().y, m);
+        double radius = 0.0;
+        PointDistanceEx(m, r, radius);
+        if (BridgeArc(r, s, m, radius, u, arc)) {
+            Append(guide, arc);
+            return;
+        }
+    }
+    Append(guide, upper);
+}
+
+// The gap from the guide's end to the next strip's upper part bridged about
+// the strip's lower joint, then its upper part.
+void AppendStripToGuide(CPointList& guide, const CDesignPleatStrip& strip, int u) {
+    const CPointList& upper = strip.m_UpperPart.m_Polyline;
+    const CPointList& lower = strip.m_LowerPart.m_Polyline;
+    if (!guide.IsEmpty() && !upper.IsEmpty() && !lower.IsEmpty()) {
+        const CPoint s = guide.GetTail(), r = upper.GetHead(), o = lower.GetHead();
+        CPoint mid;
+        Midpoint(s.x, s.y, r.x, r.y, mid);
+        if (PointDistance(s, r) > 0.5 * u && r != s && o != r && o != s && o != mid) {
+            double radius = 0.0;
+            PointDistanceEx(o, s, radius);
+            CPointList arc;
+            if (BridgeArc(s, r, o, radius, u, arc)) Append(guide, arc);
+        }
+    }
+    AppendUpperPart(guide, strip, u);
+    RemoveDuplicatePointsOpen(guide);
+}
+
+CPointList FromPointOn(const CPointList& path, CPoint x, int u) {
+    CPointList rest;
+    if (!PolylinePointToEnd(u, path, x.x, x.y, rest)) rest.RemoveAll();
+    return rest;
+}
+
 }  // namespace flounce
 
 void CTFlouncing::SpreadBetweenFoldLines() {
@@ -737,7 +814,9 @@ void CTFlouncing::PreviewFoldFlounce(CSpiralFlounceParams& p) {
         designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain,
                                           style->GetBaseSizeIndex(), u);
     }
-    if (p.nSpiral == 2) SpreadSpiral3(p);
+    if (p.nSpiral == 0) SpreadSpiral1(p);
+    else if (p.nSpiral == 1) SpreadSpiral2(p);
+    else if (p.nSpiral == 2) SpreadSpiral3(p);
     else m_SpreadStrips.clear();
     if (p.bSmooth && m_SpreadStrips.size() >= 2) {
         EdgeSamples(m_SpreadStrips, m_UpperSamples, m_LowerSamples, u);
@@ -751,6 +830,253 @@ void CTFlouncing::PreviewFoldFlounce(CSpiralFlounceParams& p) {
         }
     }
     Redraw();
+}
+
+bool CTFlouncing::RolledStrips(int count) {
+    CGStyle* style = GetStyle();
+    m_SpreadStrips.clear();
+    if (!style || m_UpperChain.GetCount() < 2 || m_LowerChain.GetCount() < 2) return false;
+    const int u = style->GetUnitsPerMM();
+    double apart = 0.0;
+    PointDistanceEx(m_UpperChain.GetHead(), m_LowerChain.GetHead(), apart);
+    if (apart < 5 * u) return false;
+    CPointList upper = m_UpperChain, lower = m_LowerChain;
+    m_Strips = designpleat::MakeStrips(std::clamp(count, 1, kMaxFlounceCuts), upper, lower, u);
+    designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain,
+                                      style->GetBaseSizeIndex(), u);
+    m_SpreadStrips = m_Strips;
+    return m_SpreadStrips.size() >= 2;
+}
+
+void CTFlouncing::WriteOpening(CSpiralFlounceParams& p) const {
+    p.nLowerAmount = 0;
+    p.nUpperAmount = 0;
+    long long sum = 0;
+    for (std::size_t i = 1; i < m_SpreadStrips.size(); ++i) {
+        const CPointList& a = m_SpreadStrips[i - 1].m_UpperPart.m_Polyline;
+        const CPointList& b = m_SpreadStrips[i].m_UpperPart.m_Polyline;
+        if (!a.IsEmpty() && !b.IsEmpty()) sum += PointDistance(a.GetTail(), b.GetHead());
+    }
+    p.nUpperAmount = static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
+void CTFlouncing::SpreadSpiral1(CSpiralFlounceParams& p) {
+    const int u = StyleUnitsPerMM();
+    if (!RolledStrips(PolylineLength(m_LowerChain) / (10 * u) + 1)) {
+        if (m_SpreadStrips.size() < 2) m_SpreadStrips.clear();
+        return;
+    }
+    const CPoint u0 = m_UpperChain.GetHead(), l0 = m_LowerChain.GetHead();
+    // The guide in a frame where up is +y: a half circle down from L0 and a
+    // larger one back up to the height of the fixed ends' distance.
+    const int d = PointDistance(u0, l0), h = RoundClamp(0.5 * d);
+    const CPoint s0 = l0, q1(s0.x + h, s0.y - h), p1(s0.x, s0.y - 2 * h), s1(s0.x, s0.y + d);
+    CPoint c2;
+    Midpoint(s1.x, s1.y, p1.x, p1.y, c2);
+    const int r = PointDistance(c2, s1);
+    CPointList path = flounce::Arc(s0, q1, p1, u);
+    flounce::Append(path, flounce::Arc(p1, CPoint(c2.x - r, c2.y), s1, u));
+    RemoveDuplicatePointsOpen(path);
+    if (path.GetCount() < 2) {
+        m_SpreadStrips.clear();
+        return;
+    }
+    double cosA = 1.0, sinA = 0.0;
+    if (path.GetHead() != path.GetTail() && AngleCosSin(path.GetHead(), path.GetTail(), l0, u0, cosA, sinA))
+        RotatePointList(path, l0, sinA, cosA, path);
+    // The guide turns to the side the first strip lies on.
+    const CPointList& first = m_SpreadStrips.front().m_LowerPart.m_Polyline;
+    if (first.GetCount() < 2) {
+        m_SpreadStrips.clear();
+        return;
+    }
+    const CPoint a = first.GetHead(), b = first.GetTail();
+    CPointList hits;
+    if (!IntersectPolylineCircle(path, a.x, a.y, PointDistance(a, b), hits) || hits.IsEmpty()) {
+        m_SpreadStrips.clear();
+        return;
+    }
+    int dist = 0;
+    const CPoint x = NearestPointInList(a.x, a.y, hits, dist);
+    if (a != u0 && !SameSideOfLine(x.x, x.y, b.x, b.y, a.x, a.y, u0.x, u0.y)) MirrorPointList2P(path, a, u0, path);
+    WindStripsAlongPath(path, m_SpreadStrips, u);
+    WriteOpening(p);
+}
+
+void CTFlouncing::SpreadSpiral2(CSpiralFlounceParams& p) {
+    const int u = StyleUnitsPerMM();
+    if (m_UpperChain.IsEmpty() || m_LowerChain.IsEmpty()) return;
+    int d = PointDistance(m_UpperChain.GetHead(), m_LowerChain.GetHead());
+    if (d == 0) d = u;
+    const int step = std::max(1, RoundClamp(d / 8.0));
+    if (!RolledStrips(PolylineLength(m_LowerChain) / step + 1)) {
+        if (m_SpreadStrips.size() < 2) m_SpreadStrips.clear();
+        return;
+    }
+    const CDesignPleatStrip& first = m_SpreadStrips.front();
+    if (first.m_LowerPart.m_Polyline.GetCount() < 2 || first.m_UpperPart.m_Polyline.IsEmpty()) {
+        m_SpreadStrips.clear();
+        return;
+    }
+    const CPoint l0 = first.m_LowerPart.m_Polyline.GetHead();
+    CPointList guide;
+    SpiralPolyline(l0, d, guide, u);
+    double cosA = 1.0, sinA = 0.0;
+    if (guide.GetTail() != l0 && first.m_UpperPart.m_Polyline.GetHead() != l0 &&
+        AngleCosSin(l0, guide.GetTail(), l0, first.m_UpperPart.m_Polyline.GetHead(), cosA, sinA))
+        RotatePointList(guide, l0, sinA, cosA, guide);
+    FitSpiralToStrip(guide, first.m_LowerPart.m_Polyline.GetTail(), u);
+    WindStripsAlongPath(guide, m_SpreadStrips, u);
+    WriteOpening(p);
+}
+
+void CTFlouncing::SpiralPolyline(CPoint centre, int radius, CPointList& out, int u) {
+    out.RemoveAll();
+    const double r = radius == 0 ? u : std::abs(static_cast<double>(radius));
+    out.AddTail(centre);
+    for (int i = 1; i <= 360; ++i) {
+        CPoint q(RoundClamp(centre.x + static_cast<double>(RoundClamp(i * r / 360))), centre.y);
+        const double angle = i * flounce::kPi / 180.0;
+        RotatePointInPlace(q, centre, std::sin(angle), std::cos(angle));
+        out.AddTail(q);
+    }
+    RemoveDuplicatePointsOpen(out);
+}
+
+void CTFlouncing::FitSpiralToStrip(CPointList& path, CPoint p, int u) {
+    if (path.GetCount() < 2) return;
+    const CPoint s = path.GetHead(), t = path.GetTail();
+    if (s == p) return;
+    CPointList hits;
+    if (!IntersectPolylineCircle(path, s.x, s.y, PointDistance(s, p), hits) || hits.IsEmpty()) return;
+    int dist = 0;
+    CPoint x = NearestPointInList(s.x, s.y, hits, dist);
+    if (s != t && !SameSideOfLine(x.x, x.y, p.x, p.y, s.x, s.y, t.x, t.y)) {
+        MirrorPointList2P(path, s, t, path);
+        MirrorPoint2P(x, s, t, x);
+    }
+    CPointList rest = flounce::FromPointOn(path, x, u);
+    if (rest.IsEmpty()) return;
+    rest.AddHead(s);
+    double sinA = 0.0, cosA = 1.0;
+    flounce::TurnBetween(s, x, p, sinA, cosA);
+    RotatePointList(rest, s, sinA, cosA, rest);
+    path = rest;
+    // Cut after the farthest crossing with the ray S->T, then stretch along S-T
+    // so that the path ends as far along it as T.
+    if (s != t) {
+        CPointList rays;
+        if (IntersectRayPolyline(s.x, s.y, t.x, t.y, path, rays) && !rays.IsEmpty()) {
+            CPoint far = rays.GetHead();
+            for (CPoint q : rays)
+                if (PointDistance(s, q) > PointDistance(s, far)) far = q;
+            CPointList cut;
+            if (PolylineStartToPoint(u, path, far.x, far.y, cut) && cut.GetCount() >= 2) path = cut;
+        }
+        CPoint foot;
+        FootOnLinePts(s, t, path.GetTail(), foot);
+        const int o = PointDistance(s, t), along = PointDistance(s, foot);
+        if (along != 0) {
+            const double scale = static_cast<double>(o) / along;
+            int index = 0;
+            for (POSITION pos = path.GetHeadPosition(); pos; ++index) {
+                CPoint& q = path.GetNext(pos);
+                if (index < 2) continue;
+                CPoint fi;
+                FootOnLinePts(s, t, q, fi);
+                double di = 0.0;
+                PointDistanceEx(s, fi, di);
+                if (di == 0.0) continue;
+                const CPoint moved = PointTowards(s, fi, di * scale);
+                q = CPoint(RoundClamp(q.x + static_cast<double>(moved.x - fi.x)), RoundClamp(q.y + static_cast<double>(moved.y - fi.y)));
+            }
+        }
+    }
+    path.AddTail(t);
+    RemoveDuplicatePointsOpen(path);
+}
+
+void CTFlouncing::WindStripsAlongPath(CPointList path, std::vector<CDesignPleatStrip>& strips, int u) {
+    RemoveDuplicatePointsOpen(path);
+    if (path.GetCount() < 2 || strips.size() < 2) {
+        strips.clear();
+        return;
+    }
+    std::vector<CDesignPleatStrip> result{strips.front()};
+    std::vector<CDesignPleatStrip> rest(strips.begin() + 1, strips.end());
+    {
+        const CPointList& lower = result.front().m_LowerPart.m_Polyline;
+        if (lower.GetCount() >= 2) {
+            CPoint at = path.GetHead();
+            PointAtDistanceFromPos(path, path.GetHeadPosition(), PointDistance(lower.GetHead(), lower.GetTail()), at);
+            path = flounce::FromPointOn(path, at, u);
+        }
+    }
+    std::size_t next = 0;
+    // Along the guide.
+    while (path.GetCount() >= 2 && next < rest.size()) {
+        const CPointList& lower = rest[next].m_LowerPart.m_Polyline;
+        if (lower.GetCount() < 2) {
+            result.push_back(rest[next++]);
+            continue;
+        }
+        const CPoint a = lower.GetHead(), b = lower.GetTail();
+        const int w = PointDistance(a, b);
+        CPointList hits;
+        CPoint x;
+        if (IntersectPolylineCircle(path, a.x, a.y, w, hits) && !hits.IsEmpty()) {
+            int dist = 0;
+            x = NearestPointInList(a.x, a.y, hits, dist);
+            path = flounce::FromPointOn(path, x, u);
+        } else {
+            PointAtDistanceFromPosExtend(u, path, path.GetHeadPosition(), w, x);
+            path.RemoveAll();
+        }
+        flounce::TurnStrips(rest, next, a, b, x);
+        result.push_back(rest[next++]);
+    }
+    if (result.size() < 3 && next < rest.size()) {
+        strips.clear();
+        return;
+    }
+    // Along the outer edge of the turn laid.
+    CPointList guide;
+    flounce::AppendUpperPart(guide, result.front(), u);
+    for (std::size_t i = 1; i < result.size(); ++i) flounce::AppendStripToGuide(guide, result[i], u);
+    RemoveDuplicatePointsOpen(guide);
+    while (next < rest.size()) {
+        const CPointList& lower = rest[next].m_LowerPart.m_Polyline;
+        if (lower.GetCount() < 2 || guide.GetCount() < 2) {
+            result.push_back(rest[next++]);
+            continue;
+        }
+        const CPoint a = lower.GetHead(), b = lower.GetTail();
+        const int w = PointDistance(a, b);
+        CPointList hits;
+        IntersectPolylineCircle(guide, a.x, a.y, w, hits);
+        CPoint x;
+        if (hits.IsEmpty()) {
+            PointAtDistanceFromPosExtend(u, guide, guide.GetHeadPosition(), w, x);
+        } else {
+            // The crossing farthest along the guide.
+            x = hits.GetHead();
+            int best = -1;
+            for (CPoint q : hits) {
+                CPointList start;
+                const int along = PolylineStartToPoint(u, guide, q.x, q.y, start) ? PolylineLength(start) : -1;
+                if (along > best) {
+                    best = along;
+                    x = q;
+                }
+            }
+        }
+        CPointList remaining = flounce::FromPointOn(guide, x, u);
+        guide = remaining.IsEmpty() ? CPointList{x} : remaining;
+        flounce::TurnStrips(rest, next, a, b, x);
+        flounce::AppendStripToGuide(guide, rest[next], u);
+        result.push_back(rest[next++]);
+    }
+    strips = std::move(result);
 }
 
 void CTFlouncing::SpreadSpiral3(CSpiralFlounceParams& p) {

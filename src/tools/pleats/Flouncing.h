@@ -61,7 +61,17 @@ public:
     // Step 3: the entry, the chains, the strips, the dialog and on OK the commit.
     void SpreadBetweenFoldLines();
     void PreviewFoldFlounce(CSpiralFlounceParams& p) override;
+    void SpreadSpiral1(CSpiralFlounceParams& p);
+    void SpreadSpiral2(CSpiralFlounceParams& p);
     void SpreadSpiral3(CSpiralFlounceParams& p);
+    // Lays the strips one after the other along the guide, each turned about
+    // its lower inner corner; when the guide is used up, along the outer edge
+    // of the turn laid. Empty when fewer than three fit while strips remain.
+    static void WindStripsAlongPath(CPointList path, std::vector<CDesignPleatStrip>& strips, int unitsPerMM);
+    // An even spiral of one turn about the centre out to the radius.
+    static void SpiralPolyline(CPoint centre, int radius, CPointList& out, int unitsPerMM);
+    // The guide bent to pass through P, still ending where it ended.
+    static void FitSpiralToStrip(CPointList& path, CPoint p, int unitsPerMM);
     // Sample points of the spread edges for the smoothing.
     static void EdgeSamples(const std::vector<CDesignPleatStrip>& strips, CPointList& upperOut, CPointList& lowerOut,
                             int unitsPerMM);
@@ -127,6 +137,9 @@ public:
 
 private:
     int PickLines(UINT flags, CPoint pt);
+    // The strips for the rolled-up forms: 0 when the fixed ends lie under 5 mm apart.
+    bool RolledStrips(int count);
+    void WriteOpening(CSpiralFlounceParams& p) const;
     void DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF colour);
     void DrawFoldLines(CDC* dc, const std::vector<CLineRef>& list, COLORREF colour);
     bool CommitRound(const CPointList& inner, const CPointList& outer, bool arcs, bool makePiece);
