@@ -14,6 +14,7 @@
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
 #include "model/pick/PatternSelection.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/DialogText.h"
 
@@ -207,6 +208,9 @@ TEST_F(FoldFlounceTool, OkWritesTheFlounceUnderOneEntry) {
             ASSERT_EQ(pieces.size(), static_cast<std::size_t>(piece));
             if (piece) {
                 EXPECT_TRUE(g_PatternSelection.IsSelected(pieces.front()));
+                // The carried pocket pieces inside the piece, as assistant curves.
+                EXPECT_GE(Primitives<CGAssistantCurve>(pieces.front()).size(), 5u);
+                CheckModelInEverySize();
             }
             g_PatternSelection.Clear();
             ASSERT_TRUE(m_bytes.RollBack());

@@ -14,6 +14,9 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
@@ -1215,8 +1218,43 @@ bool CTFlouncing::CommitFoldFlounce(const std::vector<CDesignPleatStrip>& strips
         StripOperationElements(strip.m_OperationParts, made);
         carried.insert(carried.end(), made.begin(), made.end());
     }
-    if (makePiece) MakeFlouncePiece(upperLine, lowerLine, nullptr, nullptr);
+    if (makePiece) {
+        if (CGPattern* piece = MakeFlouncePiece(upperLine, lowerLine, nullptr, nullptr))
+            for (CGDPPrimitive* e : carried) AddElementToPiece(e, piece);
+    }
     return true;
+}
+
+void CTFlouncing::AddElementToPiece(CGDPPrimitive* element, CGPattern* piece) {
+    CGStyle* style = GetStyle();
+    if (!element || !piece || !style) return;
+    const int base = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    auto* point = dynamic_cast<CGDPPoint*>(element);
+    auto* line = dynamic_cast<CGDPLine*>(element);
+    if (!point && !line) return;
+    CGPPrimitive* found = nullptr;
+    if (piece->FindInSize(base, 1, &found))
+        if (auto* border = dynamic_cast<CGPCurve*>(found)) {
+            CPointList outline;
+            border->GetPolyline(base, &outline);
+            if (!outline.IsEmpty() && outline.GetHead() != outline.GetTail()) outline.AddTail(outline.GetHead());
+            const double d = point ? PointToPolylineDistance(point->GetPos(base), outline)
+                                   : MaxDeviationFrom(flounce::LinePolyline(line, base), outline);
+            if (!outline.IsEmpty() && d < u) return;
+        }
+    CSpreadBuilder make(piece, u);
+    CGPPrimitive* primitive = nullptr;
+    if (point) {
+        auto* mark = new CGPointMark(piece);
+        mark->SetPoint(make.CopyPoint(point));
+        primitive = mark;
+    } else {
+        primitive = new CGAssistantCurve(piece, make.CopyLine(line));
+    }
+    piece->AddPrimitive(primitive);
+    AddToAllSizes(primitive);
+    primitive->SetModified(-1);
 }
 
 void CTFlouncing::DrawStrip(CDC* dc, const CDesignPleatStrip& strip, COLORREF colour) {

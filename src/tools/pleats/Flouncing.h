@@ -79,6 +79,9 @@ public:
                            const CPointList& lowerCurve, bool makePiece);
     void NodesFromStrips(const std::vector<CDesignPleatStrip>& strips, CGDCtrlPointList& upperNodes,
                          CGDCtrlPointList& lowerNodes);
+    // A copy of a new drafting element in the piece (a point with a point
+    // mark, a line as an assistant curve), unless it lies on the border.
+    void AddElementToPiece(CGDPPrimitive* element, CGPattern* piece);
     void StripOperationElements(const std::vector<CPleatOperationPart>& parts, std::vector<CGDPPrimitive*>& elements);
 
     std::vector<CGDPPrimitive*> m_OperationElements;
