@@ -690,11 +690,32 @@ void TurnBetween(CPoint a, CPoint b, CPoint c, double& sinA, double& cosA) {
     }
 }
 
-void TurnStrips(std::vector<CDesignPleatStrip>& strips, std::size_t from, CPoint a, CPoint b, CPoint x) {
-    double sinA = 0.0, cosA = 1.0;
-    TurnBetween(a, b, x, sinA, cosA);
-    for (std::size_t i = from; i < strips.size(); ++i) strips[i].Rotate(a, sinA, cosA);
-}
+// The turns every strip still to be laid has taken, as one motion applied
+// when the strip is laid (the same result as turning them all at each step,
+// without turning the whole rest every time).
+struct CPendingTurn {
+    double c = 1.0, s = 0.0, tx = 0.0, ty = 0.0;
+    bool moved = false;
+
+    void ApplyTo(CDesignPleatStrip& strip) const {
+        if (!moved) return;
+        strip.Rotate(CPoint(0, 0), s, c);
+        strip.Offset(RoundClamp(tx), RoundClamp(ty));
+    }
+    // The strip turned about a from a->b towards a->x, and the turn kept for the rest.
+    void Turn(CDesignPleatStrip& strip, CPoint a, CPoint b, CPoint x) {
+        double sinA = 0.0, cosA = 1.0;
+        TurnBetween(a, b, x, sinA, cosA);
+        strip.Rotate(a, sinA, cosA);
+        // p -> R p + (a - R a), after the motion so far.
+        const double ax = a.x, ay = a.y;
+        const double nc = cosA * c - sinA * s, ns = sinA * c + cosA * s;
+        const double ntx = cosA * tx - sinA * ty + ax - (cosA * ax - sinA * ay);
+        const double nty = sinA * tx + cosA * ty + ay - (sinA * ax + cosA * ay);
+        c = nc, s = ns, tx = ntx, ty = nty;
+        moved = true;
+    }
+};
 
 // The arc from r through the point at `radius` from o towards the middle of r and s, to s.
 bool BridgeArc(CPoint r, CPoint s, CPoint o, double radius, int u, CPointList& out) {
@@ -843,10 +864,14 @@ bool CTFlouncing::RolledStrips(int count) {
     double apart = 0.0;
     PointDistanceEx(m_UpperChain.GetHead(), m_LowerChain.GetHead(), apart);
     if (apart < 5 * u) return false;
-    CPointList upper = m_UpperChain, lower = m_LowerChain;
-    m_Strips = designpleat::MakeStrips(std::clamp(count, 1, kMaxFlounceCuts), upper, lower, u);
-    designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain,
-                                      style->GetBaseSizeIndex(), u);
+    count = std::clamp(count, 1, kMaxFlounceCuts);
+    // The chains stay while the dialog is open: the same count gives the same strips.
+    if (m_Strips.size() != static_cast<std::size_t>(count) + 1) {
+        CPointList upper = m_UpperChain, lower = m_LowerChain;
+        m_Strips = designpleat::MakeStrips(count, upper, lower, u);
+        designpleat::AssignOperationLines(m_Strips, m_OperationElements, m_UpperChain, m_LowerChain,
+                                          style->GetBaseSizeIndex(), u);
+    }
     m_SpreadStrips = m_Strips;
     return m_SpreadStrips.size() >= 2;
 }
@@ -1016,8 +1041,10 @@ void CTFlouncing::WindStripsAlongPath(CPointList path, std::vector<CDesignPleatS
         }
     }
     std::size_t next = 0;
+    flounce::CPendingTurn pending;
     // Along the guide.
     while (path.GetCount() >= 2 && next < rest.size()) {
+        pending.ApplyTo(rest[next]);
         const CPointList& lower = rest[next].m_LowerPart.m_Polyline;
         if (lower.GetCount() < 2) {
             result.push_back(rest[next++]);
@@ -1035,7 +1062,7 @@ void CTFlouncing::WindStripsAlongPath(CPointList path, std::vector<CDesignPleatS
             PointAtDistanceFromPosExtend(u, path, path.GetHeadPosition(), w, x);
             path.RemoveAll();
         }
-        flounce::TurnStrips(rest, next, a, b, x);
+        pending.Turn(rest[next], a, b, x);
         result.push_back(rest[next++]);
     }
     if (result.size() < 3 && next < rest.size()) {
@@ -1048,6 +1075,7 @@ void CTFlouncing::WindStripsAlongPath(CPointList path, std::vector<CDesignPleatS
     for (std::size_t i = 1; i < result.size(); ++i) flounce::AppendStripToGuide(guide, result[i], u);
     RemoveDuplicatePointsOpen(guide);
     while (next < rest.size()) {
+        pending.ApplyTo(rest[next]);
         const CPointList& lower = rest[next].m_LowerPart.m_Polyline;
         if (lower.GetCount() < 2 || guide.GetCount() < 2) {
             result.push_back(rest[next++]);
@@ -1075,7 +1103,7 @@ void CTFlouncing::WindStripsAlongPath(CPointList path, std::vector<CDesignPleatS
         }
         CPointList remaining = flounce::FromPointOn(guide, x, u);
         guide = remaining.IsEmpty() ? CPointList{x} : remaining;
-        flounce::TurnStrips(rest, next, a, b, x);
+        pending.Turn(rest[next], a, b, x);
         flounce::AppendStripToGuide(guide, rest[next], u);
         result.push_back(rest[next++]);
     }
