@@ -193,6 +193,23 @@ TEST(DartLineCap, AShortFoldedOutlineIsExtendedToTheCentreLine) {
     EXPECT_EQ(shortK2.GetTail(), CPoint(2 * 20000 - shortK1.GetTail().x, shortK1.GetTail().y));
 }
 
+// An outline that already holds a design point exactly at the leg crossing:
+// the cap starts on that very point instead of a new one.
+TEST_F(DartLineTool, ACapStartsOnAnOutlinePointAtTheCrossing) {
+    for (CGDPLine* line : {m_a, m_b, m_c, m_d}) m_style->DeleteCtrlPoint(line);
+    CGDPPoint* atCrossing = Point({18100, 0});
+    m_a = Line({Point({0, 0}), atCrossing, Point({19000, 0})});
+    m_b = Line({Point({18000, -1000}), Point({21100, 30000})});
+    m_c = Line({Point({24200, -1000}), Point({21100, 30000})});
+    m_d = Line({Point({23200, 0}), Point({42000, 0})});
+    for (CPoint at : {CPoint(5000, 0), CPoint(19600, 15000), CPoint(22600, 15000), CPoint(35000, 0)}) ClickAt(at);
+    const std::vector<CGDPLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(End(lines[4], false)->m_pPoint, atCrossing);
+    EXPECT_EQ(End(lines[5], true)->m_pPoint, End(lines[4], true)->m_pPoint);
+    EXPECT_NEAR(End(lines[5], false)->m_pPoint->GetPos(1).x, 24100, 5);
+}
+
 // The pen's right click with the four lines selected in any order makes the
 // same cap as the tool's picks: the outline whose crossing lies nearer the
 // cursor is folded; one entry, holding the bytes of before.
