@@ -20,6 +20,8 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/SpiralFlounceDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -93,6 +95,8 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTableWidget>
@@ -1991,6 +1995,131 @@ TEST_F(QtToolDialogViews, PleatSpreadDialogPreviewsEveryChange) {
     g_PleatSpreadMode = mode;
     g_PleatSpreadValue2 = effect;
     g_PleatSpreadFlag1 = slant;
+    SetModelDocument(nullptr);
+}
+
+// The round flounce dialog's view: the sliders open with the dialog's ranges
+// (500 mm for the width) at its positions; the up arrow adds one unit of the
+// display unit; a typed width at the slider's end grows its range by 100 mm;
+// choosing the outer length enables its edit, arrows and slider; the owner
+// sees every change and its written-back length is shown.
+TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    const int unit = g_LengthUnit;
+    g_LengthUnit = 3;
+    class COwner : public CFlounceLengthOwner {
+    public:
+        void PreviewRoundFlounce(CFlounceLengthParams& p) override {
+            if (p.nLengthMode == 0) p.nOuterLength = 2 * p.nInnerLength;
+            else p.nInnerLength = p.nOuterLength / 2;
+            ++previews;
+        }
+        int previews = 0;
+    } owner;
+    CFlounceLengthDlg dlg(&owner);
+    int openMax = 0, openPos = 0, grownMax = 0;
+    QString stepped, outerShown;
+    bool outerOff = false, outerOn = false, outerArrowsOn = false, outerSliderOn = false;
+    WhenModal([&](QWidget* view) {
+        auto* widthSlider = DialogControl<QSlider>(view, IDC_FLEN_WIDTH_SLIDER);
+        openMax = widthSlider->maximum();
+        openPos = widthSlider->value();
+        outerShown = DialogControl<QLineEdit>(view, IDC_FLEN_OUTER)->text();
+        outerOff = !DialogControl<QLineEdit>(view, IDC_FLEN_OUTER)->isEnabled();
+        DialogControl<QWidget>(view, IDC_FLEN_WIDTH_SPIN)->findChildren<QToolButton*>().front()->click();
+        stepped = DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH)->text();
+        Type(DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH), QStringLiteral("600"));
+        grownMax = widthSlider->maximum();
+        DialogControl<QRadioButton>(view, IDC_FLEN_OUTER_MODE)->click();
+        outerOn = DialogControl<QLineEdit>(view, IDC_FLEN_OUTER)->isEnabled();
+        outerArrowsOn = DialogControl<QWidget>(view, IDC_FLEN_OUTER_SPIN)->isEnabled();
+        outerSliderOn = DialogControl<QSlider>(view, IDC_FLEN_OUTER_SLIDER)->isEnabled();
+        Type(DialogControl<QLineEdit>(view, IDC_FLEN_OUTER), QStringLiteral("300"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(openMax, 50000);
+    EXPECT_EQ(openPos, 500);
+    EXPECT_EQ(outerShown, QStringLiteral("100"));
+    EXPECT_TRUE(outerOff);
+    EXPECT_EQ(stepped, QStringLiteral("15"));
+    EXPECT_EQ(grownMax, 70000);
+    EXPECT_TRUE(outerOn);
+    EXPECT_TRUE(outerArrowsOn);
+    EXPECT_TRUE(outerSliderOn);
+    EXPECT_EQ(dlg.m_Params.nInnerLength, 15000);
+    EXPECT_GE(owner.previews, 4);
+    g_LengthUnit = unit;
+    SetModelDocument(nullptr);
+}
+
+// The flounce dialog's view: it opens on the third form with 20 cuts, both
+// amounts 0 and every count and amount control enabled; 150 cuts raise the
+// count slider to 250; an amount's up arrow adds one display unit (10 mm in
+// centimetres) and the down arrow stops at 0; the first form disables them
+// and shows the amounts the tool wrote back; coming back to the third form
+// resets the amounts to 0.
+TEST_F(QtToolDialogViews, SpiralFlounceDialogFormsCountsAndAmounts) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    const int unit = g_LengthUnit;
+    g_LengthUnit = 2;
+    class COwner : public CSpiralFlounceOwner {
+    public:
+        void PreviewFoldFlounce(CSpiralFlounceParams& p) override {
+            if (p.nSpiral != 2) {
+                p.nUpperAmount = 12300;
+                p.nLowerAmount = 0;
+            }
+            last = p;
+        }
+        CSpiralFlounceParams last;
+    } owner;
+    CSpiralFlounceDlg dlg(&owner);
+    QString count, upperStepped, upperFirstForm, upperBack;
+    bool allOn = true, offOnFirst = true;
+    int countMax = 0, atZero = -1;
+    WhenModal([&](QWidget* view) {
+        count = DialogControl<QLineEdit>(view, IDC_SFL_COUNT)->text();
+        for (int id : {IDC_SFL_COUNT, IDC_SFL_UPPER, IDC_SFL_LOWER})
+            allOn = allOn && DialogControl<QLineEdit>(view, id)->isEnabled();
+        allOn = allOn && DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
+        Type(DialogControl<QLineEdit>(view, IDC_SFL_COUNT), QStringLiteral("150"));
+        countMax = DialogControl<QSlider>(view, IDC_SFL_COUNT_SLIDER)->maximum();
+        auto arrows = DialogControl<QWidget>(view, IDC_SFL_UPPER_SPIN)->findChildren<QToolButton*>();
+        arrows.front()->click();
+        upperStepped = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        arrows.back()->click();
+        arrows.back()->click();
+        atZero = dlg.m_Params.nUpperAmount;
+        DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL1)->click();
+        offOnFirst = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->isEnabled() ||
+                     DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
+        upperFirstForm = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL3)->click();
+        upperBack = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(count, QStringLiteral("20"));
+    EXPECT_TRUE(allOn);
+    EXPECT_EQ(countMax, 250);
+    EXPECT_EQ(owner.last.nCount, 150);
+    EXPECT_EQ(upperStepped, QStringLiteral("1"));
+    EXPECT_EQ(atZero, 0);
+    EXPECT_FALSE(offOnFirst);
+    EXPECT_EQ(upperFirstForm, QStringLiteral("12.3"));
+    EXPECT_EQ(upperBack, QStringLiteral("0"));
+    EXPECT_EQ(owner.last.nSpiral, 2);
+    EXPECT_EQ(owner.last.nUpperAmount, 0);
+    g_LengthUnit = unit;
     SetModelDocument(nullptr);
 }
 

@@ -10,6 +10,9 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
 #include "tools/darts/DartLine.h"
+#include "tools/drafting/IPen.h"
+
+#include <string>
 
 #include <vector>
 
@@ -188,6 +191,103 @@ TEST(DartLineCap, AShortFoldedOutlineIsExtendedToTheCentreLine) {
     EXPECT_NEAR(k1.GetTail().x, 20000, 3);
     EXPECT_EQ(k2.GetHead(), CPoint(21935, 0)) << "the crossing of C and D, exactly";
     EXPECT_EQ(shortK2.GetTail(), CPoint(2 * 20000 - shortK1.GetTail().x, shortK1.GetTail().y));
+}
+
+// An outline that already holds a design point exactly at the leg crossing:
+// the cap starts on that very point instead of a new one.
+TEST_F(DartLineTool, ACapStartsOnAnOutlinePointAtTheCrossing) {
+    for (CGDPLine* line : {m_a, m_b, m_c, m_d}) m_style->DeleteCtrlPoint(line);
+    CGDPPoint* atCrossing = Point({18100, 0});
+    m_a = Line({Point({0, 0}), atCrossing, Point({19000, 0})});
+    m_b = Line({Point({18000, -1000}), Point({21100, 30000})});
+    m_c = Line({Point({24200, -1000}), Point({21100, 30000})});
+    m_d = Line({Point({23200, 0}), Point({42000, 0})});
+    for (CPoint at : {CPoint(5000, 0), CPoint(19600, 15000), CPoint(22600, 15000), CPoint(35000, 0)}) ClickAt(at);
+    const std::vector<CGDPLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(End(lines[4], false)->m_pPoint, atCrossing);
+    EXPECT_EQ(End(lines[5], true)->m_pPoint, End(lines[4], true)->m_pPoint);
+    EXPECT_NEAR(End(lines[5], false)->m_pPoint->GetPos(1).x, 24100, 5);
+}
+
+// The pen's right click with the four lines selected in any order makes the
+// same cap as the tool's picks: the outline whose crossing lies nearer the
+// cursor is folded; one entry, holding the bytes of before.
+TEST_F(DartLineTool, ThePensRightClickWithFourLinesMakesTheCap) {
+    CTIPen pen;
+    m_draft.m_tools[ID_TOOL_DART_LINE] = &m_tool;
+    m_draft.m_pCurrent = &pen;
+    pen.Activate();
+    struct Case {
+        std::vector<int> selection;  // of A, B, C, D
+        CPoint cursor;
+        int firstCrossingX;
+    };
+    for (const Case& c : {Case{{0, 1, 2, 3}, {5000, 5000}, 18065}, Case{{0, 1, 2, 3}, {35000, 5000}, 21935},
+                          Case{{2, 0, 3, 1}, {5000, 5000}, 18065}, Case{{2, 0, 3, 1}, {35000, 5000}, 21935}}) {
+        SCOPED_TRACE(std::to_string(c.cursor.x));
+        const std::vector<BYTE> before = Bytes();
+        const std::vector<CGDPLine*> drafted = Lines();
+        pen.m_SelElements.clear();
+        for (int i : c.selection) pen.m_SelElements.push_back(drafted[static_cast<std::size_t>(i)]);
+        pen.OnRButtonDown(MK_RBUTTON, Px(c.cursor));
+        pen.OnRButtonUp(0, Px(c.cursor));
+        EXPECT_TRUE(pen.m_SelElements.empty());
+        const std::vector<CGDPLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), 6u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_TRUE(m_bytes.m_entries.back() == before);
+        EXPECT_NEAR(End(lines[4], false)->m_pPoint->GetPos(1).x, c.firstCrossingX, 5);
+        EXPECT_EQ(End(lines[5], true)->m_pPoint, End(lines[4], true)->m_pPoint);
+        ASSERT_TRUE(m_bytes.RollBack());
+    }
+    // Four lines of which no three pairs cross make nothing.
+    pen.m_SelElements = {Lines()[0], Lines()[3], Line({Point({0, 50000}), Point({1000, 50000})}), Line({Point({0, 60000}), Point({1000, 60000})})};
+    const std::vector<BYTE> before = Bytes();
+    pen.OnRButtonDown(MK_RBUTTON, Px(CPoint(5000, 5000)));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    pen.Reset();
+}
+
+// The pen's order of four lines, as a table: each disjoint pair of crossing
+// lines with each link, the cursor near the first or the second pair's
+// crossing; three crossings with no disjoint pair give nothing.
+TEST(DartLinePenOrder, EachDisjointPairWithEachLinkNearAndFar) {
+    struct Row {
+        int first[2], second[2], link[2];
+        const char* nearOrder;
+        const char* farOrder;
+    };
+    const Row rows[] = {
+        {{1, 2}, {3, 4}, {2, 3}, "1234", "4321"}, {{1, 2}, {3, 4}, {1, 4}, "2143", "3412"},
+        {{1, 2}, {3, 4}, {1, 3}, "2134", "4312"}, {{1, 2}, {3, 4}, {2, 4}, "1243", "3421"},
+        {{1, 3}, {2, 4}, {2, 3}, "1324", "4231"}, {{1, 3}, {2, 4}, {1, 4}, "3142", "2413"},
+        {{1, 3}, {2, 4}, {1, 2}, "3124", "4213"}, {{1, 3}, {2, 4}, {3, 4}, "1342", "2431"},
+        {{1, 4}, {2, 3}, {3, 4}, "1432", "2341"}, {{1, 4}, {2, 3}, {1, 2}, "4123", "3214"},
+        {{1, 4}, {2, 3}, {2, 4}, "1423", "3241"}, {{1, 4}, {2, 3}, {1, 3}, "4132", "2314"},
+    };
+    auto pair = [](const int (&p)[2]) { return std::pair{p[0] - 1, p[1] - 1}; };
+    for (const Row& r : rows) {
+        for (bool nearFirst : {true, false}) {
+            const std::vector<std::pair<std::pair<int, int>, CPoint>> crossings = {
+                {pair(r.link), CPoint(5000, 5000)}, {pair(r.first), CPoint(0, 0)}, {pair(r.second), CPoint(10000, 0)}};
+            int order[4] = {-1, -1, -1, -1};
+            ASSERT_TRUE(CTIPen::FourLineDartOrder(crossings, nearFirst ? CPoint(1000, 0) : CPoint(9000, 0), order));
+            std::string got;
+            for (int i : order) got += static_cast<char>('1' + i);
+            EXPECT_EQ(got, nearFirst ? r.nearOrder : r.farOrder) << r.nearOrder;
+        }
+    }
+    int order[4];
+    EXPECT_FALSE(CTIPen::FourLineDartOrder({{{0, 1}, CPoint()}, {{0, 2}, CPoint()}, {{1, 2}, CPoint()}}, CPoint(), order));
+    EXPECT_FALSE(CTIPen::FourLineDartOrder({{{0, 1}, CPoint()}, {{2, 3}, CPoint()}}, CPoint(), order));
+    // Ends within 0.1 mm are put together; farther ones stay.
+    CPointList a{CPoint(0, 0), CPoint(1000, 0)}, b{CPoint(1005, 0), CPoint(2000, 0)}, c{CPoint(1020, 0), CPoint(2000, 0)};
+    CTIPen::SnapPolylineEnds(a, b, 100);
+    CTIPen::SnapPolylineEnds(a, c, 100);
+    EXPECT_EQ(b.GetHead(), CPoint(1000, 0));
+    EXPECT_EQ(c.GetHead(), CPoint(1020, 0));
 }
 
 }  // namespace dartlinetool

@@ -1,5 +1,10 @@
 // The intelligent pen: gestures, hand-overs, the selection.
 #include "tools/drafting/IPen.h"
+
+#include "geometry/PolylineIntersect.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
+#include "tools/darts/DartLine.h"
 #include "tools/darts/ShrinkDart.h"
 
 #include "geometry/Distances.h"
@@ -151,6 +156,112 @@ int CTIPen::HandOverSelection(UINT flags, CPoint pt) {
     HandOverTo(tool);
     taker->TakeSelection(elements, primitives, sizes, flags, pt);
     return 1;
+}
+
+void CTIPen::SnapPolylineEnds(const CPointList& a, CPointList& b, int u) {
+    if (a.IsEmpty() || b.IsEmpty()) return;
+    const double tolerance = 0.1 * u;
+    for (bool aLast : {false, true})
+        for (bool bLast : {false, true}) {
+            const CPoint pa = aLast ? a.GetTail() : a.GetHead();
+            CPoint& pb = bLast ? b.GetTail() : b.GetHead();
+            double exact = 0.0;
+            PointDistanceEx(pa, pb, exact);
+            if (exact < tolerance) {
+                pb = pa;
+                return;
+            }
+        }
+}
+
+bool CTIPen::FourLineDartOrder(const std::vector<std::pair<std::pair<int, int>, CPoint>>& crossings, CPoint cursor,
+                               int order[4]) {
+    if (crossings.size() != 3) return false;
+    auto find = [&](int i, int j) -> const CPoint* {
+        for (const auto& [pair, at] : crossings)
+            if (pair == std::pair{std::min(i, j), std::max(i, j)}) return &at;
+        return nullptr;
+    };
+    static constexpr int kDisjoint[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+    for (const auto& d : kDisjoint) {
+        const CPoint* first = find(d[0], d[1]);
+        const CPoint* second = find(d[2], d[3]);
+        if (!first || !second) continue;
+        // The third crossing pair links the two.
+        std::pair<int, int> link{-1, -1};
+        for (const auto& [pair, at] : crossings)
+            if (pair != std::pair{d[0], d[1]} && pair != std::pair{d[2], d[3]}) link = pair;
+        auto inLink = [&](int i) { return link.first == i || link.second == i; };
+        const int a = inLink(d[1]) ? d[0] : d[1], b = inLink(d[1]) ? d[1] : d[0];
+        const int c = link.first == b ? link.second : link.first;
+        const int last = d[2] + d[3] - c;
+        const int near[4] = {a, b, c, last};
+        const bool nearFirst = PointDistance(cursor, *first) < PointDistance(cursor, *second);
+        for (int i = 0; i < 4; ++i) order[i] = nearFirst ? near[i] : near[3 - i];
+        return true;
+    }
+    return false;
+}
+
+void CTIPen::BuildFourLineDart(CPoint pt) {
+    CGStyle* style = GetStyle();
+    auto* dart = dynamic_cast<CTDartLine*>(HandOver(ID_TOOL_DART_LINE));
+    if (!dart) {
+        NotAvailable();
+        return;
+    }
+    m_PickState.Reset();
+    if (!style) return;
+    CPickInfo picks[4];
+    CGDPLine* lines[4] = {};
+    int n = 0;
+    for (CGDPPrimitive* e : m_SelElements)
+        if (auto* line = dynamic_cast<CGDPLine*>(e); line && n < 4) {
+            picks[n].m_nKind = PICK_ELEMENT;
+            picks[n].m_nSize = style->GetBaseSizeIndex();
+            picks[n].m_pElement = line;
+            lines[n++] = line;
+        }
+    int curveSize = -1;
+    for (std::size_t i = 0; i < m_SelPrimitives.size() && n < 4; ++i) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(m_SelPrimitives[i]);
+        if (!curve || !curve->GetLine()) continue;
+        if (curveSize < 0) curveSize = i < m_SelSizes.size() ? m_SelSizes[i] : style->GetBaseSizeIndex();
+        picks[n].m_nKind = PICK_PIECE_ELEMENT;
+        // The piece goes with the pick: the cap's lines are wrapped on it.
+        picks[n].m_pPiece = curve->GetPattern();
+        picks[n].m_nSize = curveSize;
+        picks[n].m_pHost = curve;
+        lines[n++] = curve->GetLine();
+    }
+    if (n != 4) {
+        dart->Reset();
+        return;
+    }
+    const int size = picks[0].m_nSize;
+    CPointList polylines[4];
+    for (int i = 0; i < 4; ++i) lines[i]->BuildSizePolyline(size, &polylines[i]);
+    const CPoint cursor = picks[0].m_pPiece ? picks[0].m_pPiece->ScreenToPattern(pt.x, pt.y) : style->ScreenToModel(pt);
+    const int u = style->GetUnitsPerMM();
+    static constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {2, 1}, {3, 1}, {2, 3}};
+    std::vector<std::pair<std::pair<int, int>, CPoint>> crossings;
+    for (const auto& pair : kPairs) {
+        CPointList a = polylines[pair[0]], b = polylines[pair[1]], hits;
+        SnapPolylineEnds(a, b, u);
+        if (IntersectPolylinesPlain(a, b, hits) && !hits.IsEmpty())
+            crossings.push_back({{std::min(pair[0], pair[1]), std::max(pair[0], pair[1])}, hits.GetHead()});
+    }
+    if (crossings.size() != 3) return;
+    int order[4];
+    if (!FourLineDartOrder(crossings, cursor, order)) {
+        dart->Reset();
+        return;
+    }
+    dart->m_EdgePickA = picks[order[0]];
+    dart->m_LegPickA = picks[order[1]];
+    dart->m_LegPickB = picks[order[2]];
+    dart->m_EdgePickB = picks[order[3]];
+    dart->Finish();
 }
 
 int CTIPen::HandOverCorner(UINT flags, CPoint pt) {
@@ -590,8 +701,9 @@ int CTIPen::OnRButtonDown(UINT flags, CPoint pt) {
         const int count = lines + curves;
         if (count == 2 && (lines == 2 || curves == 2)) return HandOverCorner(flags, pt);
         if (count == 4 && (lines == 4 || curves == 4)) {
-            // A dart cap of four comes with its tool.
-            NotAvailable();
+            BuildFourLineDart(pt);
+            Reset();
+            Redraw();
             return 1;
         }
         Reset();

@@ -66,6 +66,19 @@ public:
             if (list[i] == element) return static_cast<int>(i);
         return -1;
     }
+    // The dart cap tool filled from the four selected lines (or assistant
+    // curves) in the order their crossings give, and its cap built.
+    void BuildFourLineDart(CPoint pt);
+    // An end of B within 0.1 mm of an end of A put on it (first-first,
+    // first-last, last-first, last-last).
+    static void SnapPolylineEnds(const CPointList& a, CPointList& b, int unitsPerMM);
+    // The order of four lines from the first crossing of each crossing pair
+    // (indices 0-3, pairs as (low, high)): two disjoint pairs and a link,
+    // the disjoint pair nearer the cursor first, its line of the link second,
+    // then the link's other line, then the last. False without three
+    // crossing pairs of which two are disjoint.
+    static bool FourLineDartOrder(const std::vector<std::pair<std::pair<int, int>, CPoint>>& crossings, CPoint cursor,
+                                  int order[4]);
 
     CPoint m_ptPress{0, 0};
     CPickState m_PressPick;

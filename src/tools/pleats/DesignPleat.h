@@ -53,7 +53,7 @@ public:
     // ---- writing the spread (new elements at one position in every size).
     // A line through the polyline: curve nodes where a spline fits it, else
     // corner nodes; none for fewer than two distinct points.
-    CGDPLine* MakeLineFromPolyline(CPointList polyline);
+    static CGDPLine* MakeLineFromPolyline(CPointList polyline);
     // A copy of the source placed from P1 towards P2 (its shape kept), or a
     // straight line without one; none when P1 is P2.
     CGDPLine* MakeLineBetween(const CGDPLine* source, CPoint p1, CPoint p2);

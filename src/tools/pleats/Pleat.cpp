@@ -13,6 +13,7 @@
 #include "tooldialogs/PleatAttr.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pleats/DesignPleat.h"
+#include "tools/pleats/Flouncing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -737,4 +738,5 @@ void CTPleat::Draw(CDC* dc) {
 void RegisterPleatTools() {
     GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>);
     GetToolCatalog().SetFactory(ID_TOOL_DESIGN_PLEAT, MakeTool<CTDesignPleat>);
+    RegisterFlounceTool();
 }

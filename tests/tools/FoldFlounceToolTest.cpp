@@ -1,0 +1,309 @@
+// The flounce tool's flounce between fold lines on a drafted panel (a waist
+// drawn from right to left, a hem, a pocket line across): the picking steps
+// with the fixed ends and Backspace across steps; the entry pushed before
+// the waist is turned, so that Cancel leaves the bytes and the undo list;
+// the typed spread with its tightness, the count rebuilding the strips, the
+// smoothing; OK writing the edges and carried lines in place of the picked
+// ones under that one entry, with a piece on request; an OK that spreads
+// nothing taking the entry back.
+#include "DraftFixture.h"
+
+#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tools/pleats/Flouncing.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPPoint.h"
+#include "model/pick/PatternSelection.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
+#include "tooldialogs/DialogText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <string>
+#include <vector>
+
+namespace foldflouncetool {
+
+class FoldFlounceTool : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_waist = Line({Point({40000, 0}), Point({0, 0})});
+        m_hem = Line({Point({0, 60000}), Point({40000, 60000})});
+        m_pocket = Line({Point({2000, 30000}), Point({38000, 30000})});
+        m_draft.m_pCurrent = &m_tool;
+        m_runner.SetExchangesData(true);
+        m_tool.Activate();
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        g_PatternSelection.Clear();
+        DraftBytesTest::TearDown();
+    }
+    void ClickAt(CPoint model) {
+        m_tool.OnMouseMove(0, Px(model));
+        m_tool.OnLButtonDown(MK_LBUTTON, Px(model));
+        m_tool.OnLButtonUp(0, Px(model));
+    }
+    void Right() { m_tool.OnRButtonDown(MK_RBUTTON, Px(CPoint(90000, 90000))); }
+    // The pocket line, the waist near its left end, the hem near its left end:
+    // the last click opens the dialog.
+    void PickAll() {
+        ClickAt({20000, 30000});
+        Right();
+        ClickAt({1000, 0});
+        ClickAt({1000, 60000});
+    }
+    // The dialog answered: the amounts (mm), the tightness, smoothing, a piece.
+    void Answer(const std::string& upper, const std::string& lower, int tightness, int smooth, int piece, bool ok = true) {
+        m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [=](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+            site.SetText(IDC_SFL_UPPER, upper);
+            d.OnChangeUpper();
+            site.SetText(IDC_SFL_LOWER, lower);
+            d.OnChangeLower();
+            d.OnSlider(IDC_SFL_TIGHTNESS, tightness);
+            site.SetCheck(IDC_SFL_SMOOTH, smooth);
+            d.OnSmooth();
+            site.SetCheck(IDC_SFL_MAKE_PIECE, piece);
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    std::vector<CGDPLine*> Lines() const { return StyleElements<CGDPLine>(); }
+    std::vector<CGPattern*> Pieces() const {
+        std::vector<CGPattern*> out;
+        for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
+        return out;
+    }
+    // The gaps between consecutive spread strips along the upper edge.
+    std::vector<int> UpperGaps() const {
+        std::vector<int> gaps;
+        const auto& strips = m_tool.m_SpreadStrips;
+        for (std::size_t i = 1; i < strips.size(); ++i)
+            gaps.push_back(PointDistance(strips[i - 1].m_UpperPart.m_Polyline.GetTail(),
+                                         strips[i].m_UpperPart.m_Polyline.GetHead()));
+        return gaps;
+    }
+    CTFlouncing m_tool;
+    CGDPLine* m_waist = nullptr;
+    CGDPLine* m_hem = nullptr;
+    CGDPLine* m_pocket = nullptr;
+};
+
+// Step 0 toggles operation lines; a fold line takes the end nearer the
+// click as its fixed end and one upper line moves on at once; an upper line
+// is refused as a lower one; Backspace from an empty step takes back the
+// last pick of the step before.
+TEST_F(FoldFlounceTool, PickingStepsAndBackspace) {
+    ClickAt({20000, 30000});
+    ClickAt({20000, 30000});
+    EXPECT_TRUE(m_tool.m_OperationElements.empty());
+    ClickAt({20000, 30000});
+    EXPECT_EQ(m_tool.m_OperationElements, (std::vector<CGDPPrimitive*>{m_pocket}));
+    Right();
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    ClickAt({30000, 0});
+    ASSERT_EQ(m_tool.m_UpperFoldLines.size(), 1u);
+    EXPECT_EQ(m_tool.m_UpperFoldLines[0].m_Polyline.GetHead(), CPoint(40000, 0));
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, Px(CPoint(30000, 0))), 0);
+    EXPECT_TRUE(m_tool.m_LowerFoldLines.empty());
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_UpperFoldLines.empty());
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_OperationElements.empty());
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// Cancel: the waist was turned to run from the fixed side while the dialog
+// was open; the bytes and the undo list are as before.
+TEST_F(FoldFlounceTool, CancelLeavesTheBytesAndTheUndoList) {
+    const std::vector<BYTE> before = Bytes();
+    std::size_t strips = 0;
+    CPoint chainStart;
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        EXPECT_EQ(site.GetText(IDC_SFL_COUNT), "20");
+        EXPECT_TRUE(site.Control(IDC_SFL_UPPER).enabled);
+        strips = m_tool.m_Strips.size();
+        chainStart = m_tool.m_UpperChain.GetHead();
+        d.OnCancel();
+    });
+    PickAll();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(strips, 21u);
+    EXPECT_EQ(chainStart, CPoint(0, 0));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+}
+
+// The typed spread: with tightness 0 every cut opens by U / n, with 100 the
+// k-th cut from the far end by k * RoundClamp(2U / (n (n + 1))); a new count
+// cuts the region again; smoothing leaves only the smooth edges and the
+// operation parts.
+TEST_F(FoldFlounceTool, TypedSpreadTightnessCountAndSmoothing) {
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        site.SetCheck(IDC_SFL_SMOOTH, 0);
+        d.OnSmooth();
+        site.SetText(IDC_SFL_UPPER, "200");
+        d.OnChangeUpper();
+        std::vector<int> gaps = UpperGaps();
+        ASSERT_EQ(gaps.size(), 20u);
+        for (int g : gaps) EXPECT_NEAR(g, 1000, 10);
+        d.OnSlider(IDC_SFL_TIGHTNESS, 100);
+        gaps = UpperGaps();
+        ASSERT_EQ(gaps.size(), 20u);
+        const int step = RoundClamp(2.0 * 20000 / (20 * 21));
+        for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], (20 - static_cast<int>(i)) * step, 10) << i;
+        site.SetText(IDC_SFL_COUNT, "5");
+        d.OnChangeCount();
+        EXPECT_EQ(m_tool.m_Strips.size(), 6u);
+        EXPECT_EQ(m_tool.m_SpreadStrips.size(), 6u);
+        site.SetCheck(IDC_SFL_SMOOTH, 1);
+        d.OnSmooth();
+        EXPECT_GT(m_tool.m_UpperCurve.GetCount(), 2u);
+        EXPECT_GT(m_tool.m_LowerCurve.GetCount(), 2u);
+        std::size_t parts = 0;
+        for (const CDesignPleatStrip& s : m_tool.m_SpreadStrips) {
+            EXPECT_TRUE(s.m_UpperPart.m_Polyline.IsEmpty());
+            parts += s.m_OperationParts.size();
+        }
+        EXPECT_GE(parts, 5u);
+        d.OnCancel();
+    });
+    PickAll();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+// OK: the two edges and the carried pocket pieces replace the picked lines
+// under one entry holding the bytes of before; with smoothing off the lower
+// edge keeps no two nodes within 0.1 mm (neighbouring strips share one); a
+// piece is made and selected when asked; undo gives the bytes of before.
+TEST_F(FoldFlounceTool, OkWritesTheFlounceUnderOneEntry) {
+    for (int smooth : {0, 1}) {
+        for (int piece : {0, 1}) {
+            SCOPED_TRACE(std::to_string(smooth) + " " + std::to_string(piece));
+            const std::vector<BYTE> before = Bytes();
+            Answer("200", "0", 50, smooth, piece);
+            PickAll();
+            ASSERT_EQ(m_runner.PendingScripts(), 0u);
+            ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+            EXPECT_TRUE(m_bytes.m_entries.back() == before);
+            const auto lines = Lines();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), m_waist), 0);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), m_pocket), 0);
+            ASSERT_GE(lines.size(), 2u + 5u);
+            const std::vector<CPoint> lower = Positions(lines[1], 1);
+            EXPECT_EQ(lower.front(), CPoint(0, 60000));
+            for (std::size_t i = 1; i < lower.size(); ++i) EXPECT_GE(PointDistance(lower[i - 1], lower[i]), 10) << i;
+            // The upper edge has opened by the whole amount.
+            const std::vector<CPoint> upper = Positions(lines[0], 1);
+            EXPECT_EQ(upper.front(), CPoint(0, 0));
+            EXPECT_GT(PointDistance(upper.front(), upper.back()), 40000 + 10000);
+            const auto pieces = Pieces();
+            ASSERT_EQ(pieces.size(), static_cast<std::size_t>(piece));
+            if (piece) {
+                EXPECT_TRUE(g_PatternSelection.IsSelected(pieces.front()));
+                // The carried pocket pieces inside the piece, as assistant curves.
+                EXPECT_GE(Primitives<CGAssistantCurve>(pieces.front()).size(), 5u);
+                CheckModelInEverySize();
+            }
+            g_PatternSelection.Clear();
+            ASSERT_TRUE(m_bytes.RollBack());
+            EXPECT_TRUE(Bytes() == before);
+            m_waist = Lines()[0];
+            m_hem = Lines()[1];
+            m_pocket = Lines()[2];
+        }
+    }
+}
+
+// OK with both amounts 0 spreads nothing: the entry goes again and the
+// picked lines stay.
+TEST_F(FoldFlounceTool, AnOkThatSpreadsNothingTakesTheEntryBack) {
+    const std::vector<BYTE> before = Bytes();
+    Answer("0", "0", 0, 1, 1);
+    PickAll();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(Pieces().empty());
+}
+
+// The rolled-up forms: "螺旋1" cuts once per 10 mm of the lower chain, "螺旋2"
+// once per eighth of the fixed ends' distance, whatever the count says; the
+// lower edge keeps its length (each strip's lower chord is kept), the upper
+// edge opens, and the opening is written back with a lower amount of 0. Fixed
+// ends under 5 mm apart spread nothing, and OK then takes the entry back.
+TEST_F(FoldFlounceTool, RolledUpFormsWriteTheOpeningBack) {
+    struct Seen {
+        std::size_t strips = 0, spread = 0;
+        int upper = 0, lower = -1;
+        std::string shown;
+        double chordDrift = 0.0;
+    };
+    Seen seen[2];
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        for (int form : {0, 1}) {
+            site.SetCheck(IDC_SFL_SPIRAL1, form == 0);
+            site.SetCheck(IDC_SFL_SPIRAL2, form == 1);
+            site.SetCheck(IDC_SFL_SPIRAL3, 0);
+            d.OnSpiral();
+            site.SetText(IDC_SFL_COUNT, "5");
+            d.OnChangeCount();
+            Seen& s = seen[form];
+            s.strips = m_tool.m_Strips.size();
+            s.spread = m_tool.m_SpreadStrips.size();
+            s.upper = d.m_Params.nUpperAmount;
+            s.lower = d.m_Params.nLowerAmount;
+            s.shown = site.GetText(IDC_SFL_UPPER);
+            for (std::size_t i = 0; i < m_tool.m_Strips.size() && i < m_tool.m_SpreadStrips.size(); ++i) {
+                const CPointList& a = m_tool.m_Strips[i].m_LowerPart.m_Polyline;
+                const CPointList& b = m_tool.m_SpreadStrips[i].m_LowerPart.m_Polyline;
+                if (a.GetCount() < 2 || b.GetCount() < 2) continue;
+                s.chordDrift = std::max(s.chordDrift, std::abs(double(PointDistance(a.GetHead(), a.GetTail()) -
+                                                                      PointDistance(b.GetHead(), b.GetTail()))));
+            }
+        }
+        d.OnCancel();
+    });
+    PickAll();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(seen[0].strips, 42u);
+    EXPECT_EQ(seen[1].strips, 7u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.spread, s.strips);
+        EXPECT_GT(s.upper, 1000);
+        EXPECT_EQ(s.lower, 0);
+        EXPECT_EQ(s.shown, DialogLengthText(s.upper));
+        EXPECT_LE(s.chordDrift, 3.0);
+    }
+}
+
+TEST_F(FoldFlounceTool, FixedEndsUnderFiveMillimetresSpreadNothing) {
+    // A lower fold line starting 4 mm under the waist's fixed end.
+    Line({Point({0, 400}), Point({40000, 60000})});
+    const std::vector<BYTE> before = Bytes();
+    std::size_t spread = 99;
+    m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
+        site.SetCheck(IDC_SFL_SPIRAL3, 0);
+        site.SetCheck(IDC_SFL_SPIRAL1, 1);
+        d.OnSpiral();
+        spread = m_tool.m_SpreadStrips.size();
+        d.OnOK();
+    });
+    ClickAt({20000, 30000});
+    Right();
+    ClickAt({1000, 0});
+    ClickAt({10000, 15300});
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(spread, 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+}  // namespace foldflouncetool
