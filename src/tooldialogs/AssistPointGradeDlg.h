@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "platform/Lists.h"
 #include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/GridOwner.h"
 
