@@ -138,7 +138,8 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
         o.m_nSize = size;
         o.m_ptA = a;
         o.m_ptB = b;
-        placement.curve->GetPolyline(size, &o.m_Outline);
+        // Only measured along: a stale size need not build its seams here.
+        placement.curve->GetDraftedPolyline(size, &o.m_Outline);
         if (o.m_Outline.GetCount() >= 2) {
             if (o.m_Outline.GetTail() != o.m_Outline.GetHead()) o.m_Outline.AddTail(o.m_Outline.GetHead());
             CRect extent = PointListExtent(o.m_Outline);
