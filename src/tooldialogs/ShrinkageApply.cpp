@@ -150,10 +150,6 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
             const CSize shift(c.x - m.x, c.y - m.y);
             o.m_ptAxisA = CPoint(a.x + shift.cx, a.y + shift.cy);
             o.m_ptAxisB = CPoint(b.x + shift.cx, b.y + shift.cy);
-            // Every vertex reshaped as the piece's points will be, about the outline's centre.
-            for (const CPoint& v : o.m_Outline)
-                o.m_Reshaped.AddTail(ShrinkPointAlongGrain(v, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY,
-                                                           piece->m_dShrinkageX, weft, warp));
             o.m_bUsable = true;
         }
     }
@@ -169,18 +165,17 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
     if (!LocateOnPolyline(o.m_Outline, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
     if (!vertex && !segStart) return false;
     if (PointListIndexOf(r.x, r.y, o.m_Outline) < 0) return false;
-    // The reshaping maps lines to lines: the notch's point reshaped lies on the
-    // reshaped outline, where the part's extraction finds it.
-    auto reshaped = [&](CPoint p) {
-        return ShrinkPointAlongGrain(p, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
-    };
-    const CPoint newR = reshaped(r), newN = reshaped(snapped);
+    // The run from the reference point to the notch, then reshaped as the
+    // piece's points will be, about the outline's centre: the reshaping keeps
+    // the outline's sense, so this is the run on the reshaped outline.
     CPointList part;
     const int u = style->GetUnitsPerMM();
     const bool forward = d >= 0;
-    if (!ExtractClosedPartCCW(u, o.m_Reshaped, forward ? newR.x : newN.x, forward ? newR.y : newN.y,
-                              forward ? newN.x : newR.x, forward ? newN.y : newR.y, part))
+    if (!ExtractClosedPartCCW(u, o.m_Outline, forward ? r.x : snapped.x, forward ? r.y : snapped.y,
+                              forward ? snapped.x : r.x, forward ? snapped.y : r.y, part))
         return false;
+    for (CPoint& v : part)
+        v = ShrinkPointAlongGrain(v, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
     placement.distances[size] = forward ? PolylineLength(part) : -PolylineLength(part);
     return true;
 }

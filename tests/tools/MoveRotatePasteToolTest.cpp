@@ -217,6 +217,23 @@ TEST_F(MoveRotatePasteTest, AGradedReferenceMovesEachSizeItsOwnWay) {
     EXPECT_NE(Positions(copy, 0)[1], Positions(copy, 2)[1]);
 }
 
+// A size where D lies on B has no direction of its own: it turns as the
+// reference size does, and still moves A onto its own B.
+TEST_F(MoveRotatePasteTest, ASizeWithoutADirectionTurnsAsTheReferenceSize) {
+    CGDPPoint* a = Point({10000, 10000});
+    CGDPPoint* b = Point({30000, 10000}, 1000);
+    CGDPPoint* c = Point({10000, 14000});
+    CGDPPoint* d = Point({34000, 10000}, -3000);
+    ASSERT_EQ(d->GetPos(2), b->GetPos(2));
+    CGDPLine* line = Line({a, c});
+    for (CPoint p : {a->GetPos(1), b->GetPos(1), c->GetPos(1), d->GetPos(1), CPoint(10000, 12000)}) Click(m_tool, p);
+    RightClick(m_tool, {60000, 60000});
+    CGDPLine* copy = NewestLine();
+    ASSERT_NE(copy, line);
+    ExpectNear(Positions(copy, 2), {{31000, 10000}, {35000, 10000}});
+    ExpectNear(Positions(copy, 0), {{29000, 10000}, {33000, 10000}});
+}
+
 // On a turned piece: assistant curves as the reference lines, a point mark
 // and a curve in fewer sizes selected; the copies stand in the sizes of their
 // sources, in the piece's own frame; in butt-join mode the sources go.
