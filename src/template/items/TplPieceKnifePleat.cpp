@@ -10,6 +10,7 @@
 #include "geometry/Placement.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/ViewTransform.h"
