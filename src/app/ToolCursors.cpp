@@ -468,6 +468,14 @@ void DrawGlyph(QPainter& p, int id) {
         if (id == 831) DrawCopyPlus(p, QPointF(28, 28));
         break;
     }
+    case 834:
+    case 835: {  // butt join, or copy butt join with a plus: two bars meeting end to end
+        p.drawLine(QPointF(13, 30), QPointF(21, 22));
+        p.drawLine(QPointF(21, 22), QPointF(31, 22));
+        p.drawPolyline(QPolygonF({{17, 22}, {21, 22}, {21, 26}}));
+        if (id == 835) DrawCopyPlus(p, QPointF(27, 28));
+        break;
+    }
     case 589:  // adjust: a node pulled by its handle
     case 842:  // a run adjusted in proportion: the node and a scale mark
     case 843:  // a run moved in parallel: the node and a second line beside it

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -97,8 +98,11 @@ void CShrinkageDlg::ReplaceNotches(CGPattern* piece, double weft, double warp) {
     for (int s = 0; s < style->GetSizeCount(); ++s) {
         CPoint a, b;
         if (!PieceGrainEnds(piece, s, &a, &b)) continue;
+        // Each curve's outline is reshaped once a size for all its notches.
+        std::map<const CGPCurve*, CReshapedOutline> outlines;
         for (std::size_t k = 0; k < notches.size(); ++k)
-            if (NewNotchDistance(s, notches[k], a, b, weft, warp, &placements[k])) changed[k] = 1;
+            if (NewNotchDistance(s, notches[k], a, b, weft, warp, &placements[k], &outlines[placements[k].curve]))
+                changed[k] = 1;
     }
     for (std::size_t k = 0; k < notches.size(); ++k) {
         if (!changed[k]) continue;
@@ -117,7 +121,7 @@ void CShrinkageDlg::ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, C
 }
 
 bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp,
-                                     CNotchPlacement* placed) {
+                                     CNotchPlacement* placed, CReshapedOutline* kept) {
     CNotchPlacement& placement = *placed;
     if (a == b) return false;
     if (placement.mode != NOTCH_BY_DISTANCE || !placement.curve || !placement.pointA) return false;
@@ -126,43 +130,52 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
     CGPattern* piece = notch->GetPattern();
     const CGStyle* style = piece ? piece->GetStyle() : nullptr;
     if (!style) return false;
-    CPointList poly;
-    placement.curve->GetPolyline(size, &poly);
-    if (poly.GetCount() < 2) return false;
-    if (poly.GetTail() != poly.GetHead()) poly.AddTail(poly.GetHead());
-    CRect extent = PointListExtent(poly);
-    extent.NormalizeRect();
-    const CPoint c = extent.CenterPoint();
-    CPoint m;
-    Midpoint(a.x, a.y, b.x, b.y, m);
-    const CSize shift(c.x - m.x, c.y - m.y);
-    const CPoint a1(a.x + shift.cx, a.y + shift.cy), b1(b.x + shift.cx, b.y + shift.cy);
+    CReshapedOutline built;
+    CReshapedOutline& o = kept ? *kept : built;
+    if (o.m_pCurve != placement.curve || o.m_nSize != size || o.m_ptA != a || o.m_ptB != b) {
+        o = CReshapedOutline();
+        o.m_pCurve = placement.curve;
+        o.m_nSize = size;
+        o.m_ptA = a;
+        o.m_ptB = b;
+        // Only measured along: a stale size need not build its seams here.
+        placement.curve->GetDraftedPolyline(size, &o.m_Outline);
+        if (o.m_Outline.GetCount() >= 2) {
+            if (o.m_Outline.GetTail() != o.m_Outline.GetHead()) o.m_Outline.AddTail(o.m_Outline.GetHead());
+            CRect extent = PointListExtent(o.m_Outline);
+            extent.NormalizeRect();
+            const CPoint c = extent.CenterPoint();
+            CPoint m;
+            Midpoint(a.x, a.y, b.x, b.y, m);
+            const CSize shift(c.x - m.x, c.y - m.y);
+            o.m_ptAxisA = CPoint(a.x + shift.cx, a.y + shift.cy);
+            o.m_ptAxisB = CPoint(b.x + shift.cx, b.y + shift.cy);
+            o.m_bUsable = true;
+        }
+    }
+    if (!o.m_bUsable) return false;
     const CPoint r = placement.pointA->GetPos(size);
     const int d = placement.distances[size];
     CPoint n;
-    if (!PointAtDistanceOnClosed(poly, r.x, r.y, d, n)) return false;
+    if (!PointAtDistanceOnClosed(o.m_Outline, r.x, r.y, d, n)) return false;
     CPoint snapped;
     double distance = 0.0;
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
     const double tol = style->GetUnitsPerMM() * 0.1;
-    if (!LocateOnPolyline(poly, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
-    if (vertex) poly.SetAt(vertex, snapped);
-    else if (segStart) poly.InsertAfter(segStart, snapped);
-    else return false;
-    const int iR = PointListIndexOf(r.x, r.y, poly), iN = PointListIndexOf(snapped.x, snapped.y, poly);
-    if (iR < 0 || iN < 0) return false;
-    // Every vertex reshaped as the piece's points will be, about the outline's centre.
-    for (POSITION pos = poly.GetHeadPosition(); pos;) {
-        CPoint& v = poly.GetNext(pos);
-        v = ShrinkPointAlongGrain(v, a1, b1, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
-    }
-    const CPoint newR = poly.GetAt(poly.FindIndex(iR)), newN = poly.GetAt(poly.FindIndex(iN));
+    if (!LocateOnPolyline(o.m_Outline, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
+    if (!vertex && !segStart) return false;
+    if (PointListIndexOf(r.x, r.y, o.m_Outline) < 0) return false;
+    // The run from the reference point to the notch, then reshaped as the
+    // piece's points will be, about the outline's centre: the reshaping keeps
+    // the outline's sense, so this is the run on the reshaped outline.
     CPointList part;
     const int u = style->GetUnitsPerMM();
     const bool forward = d >= 0;
-    if (!ExtractClosedPartCCW(u, poly, forward ? newR.x : newN.x, forward ? newR.y : newN.y, forward ? newN.x : newR.x,
-                              forward ? newN.y : newR.y, part))
+    if (!ExtractClosedPartCCW(u, o.m_Outline, forward ? r.x : snapped.x, forward ? r.y : snapped.y,
+                              forward ? snapped.x : r.x, forward ? snapped.y : r.y, part))
         return false;
+    for (CPoint& v : part)
+        v = ShrinkPointAlongGrain(v, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
     placement.distances[size] = forward ? PolylineLength(part) : -PolylineLength(part);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "tooldialogs/RadioGroup.h"
@@ -26,6 +27,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -339,6 +341,11 @@ void CShrinkageDlg::OnOK() {
     UpdateData(TRUE);
     if (m_pGrid && !m_FabricNames.empty() && !m_FabricPieces.empty()) {
         bool pushed = false;
+        CGStyle* style = m_FabricPieces[0].empty() ? nullptr : m_FabricPieces[0].front()->GetStyle();
+        const int before = style ? style->GetPatternCount() : 0;
+        // Each reshaped curve marks its own piece only; the pieces whose
+        // seams link to them are marked once at the end.
+        std::optional<CPieceLocalCurveMarks> localMarks(std::in_place);
         for (CGPattern* piece : m_FabricPieces[0]) {
             if (!pushed) {
                 if (m_pOwner) m_pOwner->BeforeShrinkage();
@@ -362,6 +369,17 @@ void CShrinkageDlg::OnOK() {
                 warp.push_back(m_NewWarp[0][static_cast<std::size_t>(j)]);
             }
             ApplyToPiece(piece, weft, warp);
+        }
+        localMarks.reset();
+        if (style) {
+            std::vector<CGPattern*> changed = m_FabricPieces[0];
+            // With the copies split off, appended after the pieces there were.
+            int i = 0;
+            for (POSITION pos = style->GetFirstPatternPosition(); pos; ++i) {
+                CGPattern* piece = style->GetNextPattern(pos);
+                if (i >= before) changed.push_back(piece);
+            }
+            MarkSeamLinkedCurves(style, changed);
         }
     }
     m_pGrid = nullptr;

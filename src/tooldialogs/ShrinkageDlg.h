@@ -6,6 +6,7 @@
 // pieces to.
 #pragma once
 
+#include "platform/Lists.h"
 #include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/GridOwner.h"
 
@@ -13,9 +14,21 @@
 #include <vector>
 
 class CGPattern;
+class CGPCurve;
 class CGNotchBase;
-struct CNotchPlacement;
 class CGridWnd;
+struct CNotchPlacement;
+
+// A curve's closed outline in one size and the grain's axis through its
+// centre that reshapes it, kept while the notches on the curve are placed.
+struct CReshapedOutline {
+    const CGPCurve* m_pCurve = nullptr;
+    int m_nSize = -1;
+    CPoint m_ptA{0, 0}, m_ptB{0, 0};  // the grain's ends it was built for
+    bool m_bUsable = false;
+    CPointList m_Outline;
+    CPoint m_ptAxisA{0, 0}, m_ptAxisB{0, 0};  // the grain moved to the outline's centre
+};
 
 constexpr UINT IDD_SHRINKAGE = 687;
 constexpr int IDC_SHRINKAGE_GRID = 201;
@@ -90,8 +103,10 @@ public:
     static void ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp);
     // The notch's new distance of one size into the placement; false when
     // the size keeps its distance.
+    // outline: a curve's outline and reshaping axis in the size, built at the
+    // first notch on that curve and kept for the next ones (null: built for this one).
     static bool NewNotchDistance(int size, const CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp,
-                                 CNotchPlacement* placement);
+                                 CNotchPlacement* placement, CReshapedOutline* outline = nullptr);
 
     // In: the pieces the tool picked.
     std::vector<CGPattern*> m_ToolPieces;

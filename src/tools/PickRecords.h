@@ -151,6 +151,20 @@ struct CPickInfo {
 // Empty for a pick that stands for no point.
 std::vector<CPoint> GetPickSizePositions(const CPickInfo& pick);
 
+// An element a tool picked, a number the tool gives it (the notch tools keep
+// 0 and 1 for their two sides) and the pick that found it. Tools keep these
+// by value in lists and find an entry by element and tag; the pick rides
+// along and is not compared.
+struct CElementPick {
+    CObject* m_pElement = nullptr;
+    int m_nTag = 0;
+    CPickInfo m_Pick;
+
+    bool operator==(const CElementPick& other) const {
+        return m_pElement == other.m_pElement && m_nTag == other.m_nTag;
+    }
+};
+
 // The pick filter and state of a tool.
 struct CPickState {
     CPickState() { Reset(); }

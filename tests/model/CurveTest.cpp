@@ -1053,6 +1053,33 @@ TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {
     EXPECT_NE(build({16, 2, 2, 16, 16}), build({16, 4, 2, 16, 16}));
 }
 
+// The polyline built alone for a stale size is the one the full build
+// gives, and it leaves the size stale and uncached (the seams not built);
+// a built size answers from its cache.
+TEST_F(CurveTest, ADraftedPolylineIsTheBuiltOneWithoutBuildingTheSize) {
+    const CPoint at[] = {{0, 0}, {1000, 200}, {2000, 0}, {2000, 1500}, {0, 1500}};
+    for (const auto& types : {std::vector<int>{16, 16, 16, 16, 16}, std::vector<int>{16, 2, 16, 16, 16},
+                              std::vector<int>{2, 2, 2, 2, 2}}) {
+        auto* curve = new CGBorder(m_piece);
+        m_piece->AddPrimitive(curve);
+        m_piece->AddToSize(-1, curve);
+        for (std::size_t i = 0; i < types.size(); ++i) Add(curve, at[i].x, at[i].y, types[i]);
+        CGPCtrlPoint* p0 = curve->GetCtrlPointByIndex(0);
+        p0->m_pSeam = new CGSeamAllowance(p0, 10 * U(), 10 * U(), 1, 0, nullptr);
+        curve->SetModified(-1);
+        CPointList drafted;
+        curve->GetDraftedPolyline(0, &drafted);
+        EXPECT_TRUE(curve->IsBoundsStale(0)) << "nothing was built";
+        CPointList built;
+        curve->GetPolyline(0, &built);
+        EXPECT_FALSE(curve->IsBoundsStale(0));
+        EXPECT_EQ(Points(drafted), Points(built));
+        CPointList cached;
+        curve->GetDraftedPolyline(0, &cached);
+        EXPECT_EQ(Points(cached), Points(built));
+    }
+}
+
 TEST(SeamOutlineCleanUpTest, BoxTestKeepsTheLoopScanResult) {
     // Wobbly rings that cross themselves in many places.
     unsigned seed = 7;

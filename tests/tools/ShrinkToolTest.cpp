@@ -9,6 +9,7 @@
 
 #include "model/kinds/GNotchBase.h"
 #include "model/pick/PatternSelection.h"
+#include "model/piece/GSeamAllowance.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/LocalShrinkDlg.h"
@@ -240,6 +241,36 @@ TEST_F(ShrinkTool, FabricsShrinkingDifferentlySplitThePiece) {
     // B's one nameless record takes the values typed under every fabric.
     EXPECT_DOUBLE_EQ(m_b->m_dShrinkageX, 0.02);
     ExpectOneEntryOf(bytes);
+}
+
+// The pieces reshaped mark only their own curves while OK runs; then the
+// curves of other pieces whose seams link to them are marked in every size,
+// and so on along the links, so that no piece keeps an outline built on the
+// old shape.
+TEST_F(ShrinkTool, OKMarksThePiecesLinkedToTheReshapedSeams) {
+    CGPattern* c = AddPlacedRectPiece(m_style, {-80000, 0}, 6000, 5000, 0);
+    CGPattern* unlinked = AddPlacedRectPiece(m_style, {-120000, 0}, 6000, 5000, 0);
+    auto border = [](CGPattern* piece) { return static_cast<CGPCurve*>(piece->GetPrimitiveAt(0)); };
+    CGPCtrlPoint* pa = border(m_a)->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* pb = border(m_b)->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* pc = border(c)->GetCtrlPointByIndex(0);
+    pa->m_pSeam = new CGSeamAllowance(pa, 10, 10, 4, 0, nullptr);
+    pb->m_pSeam = new CGSeamAllowance(pb, 10, 10, 6, 0, pa->m_pSeam);  // B follows A
+    pc->m_pSeam = new CGSeamAllowance(pc, 10, 10, 6, 0, pb->m_pSeam);  // C follows B
+    for (CGPattern* piece : {m_a, m_b, c, unlinked}) border(piece)->EnsureAllRebuilt();
+    CShrinkageDlg dlg;
+    Open(dlg, {m_a});
+    ASSERT_EQ(dlg.m_nScope, SHRINK_SCOPE_PICKED);
+    dlg.m_strWeft = "5";
+    dlg.OnShrinkChanged(SHRINK_WEFT);
+    dlg.OnOK();
+    EXPECT_DOUBLE_EQ(m_a->m_dShrinkageY, 0.05);
+    EXPECT_DOUBLE_EQ(m_b->m_dShrinkageY, 0.0) << "only A was reshaped";
+    for (int s = 0; s < m_style->GetSizeCount(); ++s) {
+        EXPECT_TRUE(border(m_b)->IsBoundsStale(s)) << s;
+        EXPECT_TRUE(border(c)->IsBoundsStale(s)) << "along the links, size " << s;
+        EXPECT_FALSE(border(unlinked)->IsBoundsStale(s)) << s;
+    }
 }
 
 TEST_F(ShrinkTool, DistanceNotchesFollowTheReshapedBorder) {

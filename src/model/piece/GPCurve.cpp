@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 CGPCurve::CGPCurve(int kind, CGPattern* owner) : CGPPrimitive(kind, owner) {
     const CGStyle* style = GetStyle();
@@ -315,6 +316,36 @@ void CGPCurve::SetModified(int size) {
                 }
             }
         }
+    }
+}
+
+void MarkSeamLinkedCurves(CGStyle* style, const std::vector<CGPattern*>& pieces) {
+    if (!style) return;
+    std::unordered_set<const CGPCurve*> marked;
+    for (CGPattern* piece : pieces)
+        for (POSITION pos = piece ? piece->GetFirstPrimitivePosition() : nullptr; pos;)
+            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) marked.insert(curve);
+    while (!marked.empty()) {
+        std::unordered_set<const CGPCurve*> next;
+        for (POSITION pp = style->GetFirstPatternPosition(); pp;) {
+            CGPattern* piece = style->GetNextPattern(pp);
+            for (POSITION qp = piece->GetFirstPrimitivePosition(); qp;) {
+                CGPPrimitive* primitive = piece->GetNextPrimitive(qp);
+                auto* curve = dynamic_cast<CGPCurve*>(primitive);
+                if (!curve || !(primitive->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
+                for (POSITION cp = curve->GetFirstCtrlPointPosition(); cp;) {
+                    const CGPCtrlPoint* p = curve->GetNextCtrlPoint(cp);
+                    const CGSeamAllowance* link = p->m_pSeam ? p->m_pSeam->m_pLink : nullptr;
+                    const CGPCurve* to = link && link->m_pOwner ? link->m_pOwner->GetCurve() : nullptr;
+                    if (to && to->GetPattern() != piece && marked.count(to)) {
+                        // Only a curve not marked already carries the mark on.
+                        if (curve->SetModifiedInPiece(-1)) next.insert(curve);
+                        break;
+                    }
+                }
+            }
+        }
+        marked = std::move(next);
     }
 }
 

@@ -107,6 +107,11 @@ public:
 
     // ---- per-size accessors (the size is rebuilt first when marked changed).
     virtual void GetPolyline(int size, CPointList* out);
+    // The polyline GetPolyline gives, for a size marked changed built alone
+    // and left uncached (no seam outline, stitch lines or unfolding; the size
+    // stays marked): for a caller that only measures along the outline. A
+    // size with a dart or pleat folded into the curve takes the full build.
+    void GetDraftedPolyline(int size, CPointList* out);
     virtual void GetSeamPolyline(int size, CPointList* out);
     void GetTypedPoints(int size, CKindPointList* out);
     void GetUnfoldedPolyline(int size, CPointList* out);

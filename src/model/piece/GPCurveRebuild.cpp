@@ -94,6 +94,31 @@ void CGPCurve::BuildTypedPoints(int size, CKindPointList* out) const {
     if (out->GetCount() > 2 && out->GetTail() == out->GetHead()) out->RemoveTail();
 }
 
+void CGPCurve::GetDraftedPolyline(int size, CPointList* out) {
+    if (!ValidSize(size) || !IsChanged(size) || m_CtrlPoints.GetCount() < 3) {
+        GetPolyline(size, out);
+        return;
+    }
+    CGPattern* piece = GetPattern();
+    if (piece && size < piece->GetSizeListCount()) {
+        POSITION pos = piece->GetFirstInSize(size);
+        CGPPrimitive* item = nullptr;
+        while (piece->FindNextInSizeAt(size, kFoldKinds, &pos, &item)) {
+            CGPCurve *b1 = nullptr, *b2 = nullptr;
+            if (GetFoldBorders(item, &b1, &b2) && (b1 == this || b2 == this)) {
+                GetPolyline(size, out);
+                return;
+            }
+        }
+    }
+    // As Rebuild makes it before the seams.
+    CKindPointList kinds;
+    BuildTypedPoints(size, &kinds);
+    out->RemoveAll();
+    for (const CKindPoint& k : kinds) out->AddTail(CPoint(k.x, k.y));
+    RemoveDuplicatePoints(*out);
+}
+
 void CGPCurve::Rebuild(int size) {
     if (!ValidSize(size)) return;
     const std::size_t s = static_cast<std::size_t>(size);

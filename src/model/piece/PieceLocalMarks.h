@@ -1,5 +1,11 @@
-// A scope in which a curve marked changed marks its own piece only.
+// A scope in which a curve marked changed marks its own piece only, and the
+// one pass that marks the other pieces' linked curves afterwards.
 #pragma once
+
+#include <vector>
+
+class CGPattern;
+class CGStyle;
 
 // While one lives on a thread, CGPCurve::SetModified there leaves out its
 // walk through every other piece of the style for curves whose seams link to
@@ -14,3 +20,10 @@ public:
     CPieceLocalCurveMarks& operator=(const CPieceLocalCurveMarks&) = delete;
     static bool Active();
 };
+
+// After the curves of these pieces were marked changed inside such a scope:
+// every curve of another piece whose seam links to one of them is marked
+// changed in every size, and so on along the links, as the marks' own walks
+// would have done; one walk through the style per step along the links
+// instead of one per mark.
+void MarkSeamLinkedCurves(CGStyle* style, const std::vector<CGPattern*>& pieces);

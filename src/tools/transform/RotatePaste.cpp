@@ -450,91 +450,20 @@ int CTRotatePaste::ApplyRotation() {
     if (m_pSelPiece) m_pSelPiece->RebuildLinks();
     else style->RebuildLinks();
 
-    // The distinct points of the selection, each copied once.
-    std::vector<CGDPPoint*> sources;
-    auto collect = [&](CGDPPoint* p) {
-        if (p && std::find(sources.begin(), sources.end(), p) == sources.end()) sources.push_back(p);
-    };
-    auto collectLine = [&](CGDPLine* line) {
-        if (!line) return;
-        for (POSITION pos = line->GetFirstNodePosition(); pos;) {
-            const CGDCtrlPoint* n = line->GetNextNode(pos);
-            collect(n->m_pPoint);
-            collect(n->m_pStartTangent);
-            collect(n->m_pEndTangent);
-        }
-    };
-    for (CGDPPrimitive* e : m_selElements) {
-        if (auto* p = dynamic_cast<CGDPPoint*>(e)) collect(p);
-        else collectLine(dynamic_cast<CGDPLine*>(e));
-    }
-    for (CGPPrimitive* p : m_selPrimitives) {
-        if (auto* mark = dynamic_cast<CGPointMark*>(p)) collect(mark->GetPoint());
-        else if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) collectLine(curve->GetLine());
-    }
-    std::map<CGDPPoint*, CGDPPoint*> copies;
-    for (CGDPPoint* p : sources) {
-        auto* copy = m_pSelPiece ? new CGDPPoint(m_pSelPiece, p->GetColor(), p->IsVisible())
-                                 : new CGDPPoint(style, p->GetColor(), p->IsVisible());
-        if (m_pSelPiece) m_pSelPiece->AddCtrlPoint(copy);
-        else style->AddCtrlPoint(copy);
-        for (int i = 0; i < copy->GetPosCount() && i < p->GetPosCount(); ++i) copy->SetPos(i, p->GetPos(i).x, p->GetPos(i).y);
-        copies[p] = copy;
-    }
-    auto mapped = [&](CGDPPoint* p) -> CGDPPoint* { return p ? copies[p] : nullptr; };
-    auto copyLine = [&](CGDPLine* line) -> CGDPLine* {
-        CGDPLine* copy = CopyLineOnPoints(style, m_pSelPiece, line, line->IsVisible(), mapped);
-        // In rotate mode the rotated line takes over what measured or rested on the old one.
-        if (!m_copyMode) HandOverLineDependants(line, copy);
-        return copy;
-    };
-    std::vector<CGDPPrimitive*> newElements;
-    std::vector<CGPPrimitive*> newPrimitives;
-    for (CGDPPrimitive* e : m_selElements) {
-        if (auto* p = dynamic_cast<CGDPPoint*>(e)) newElements.push_back(mapped(p));
-        else if (auto* l = dynamic_cast<CGDPLine*>(e)) newElements.push_back(copyLine(l));
-    }
-    for (CGPPrimitive* p : m_selPrimitives) {
-        CGPPrimitive* copy = nullptr;
-        if (auto* mark = dynamic_cast<CGPointMark*>(p)) {
-            copy = CGPointMark::CGPointMarkWithPoint(m_pSelPiece, mapped(mark->GetPoint()));
-        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) {
-            auto* c2 = new CGAssistantCurve(m_pSelPiece, copyLine(curve->GetLine()));
-            c2->SetLineStyle(curve->GetLineStyle());
-            c2->SetTemporary(curve->IsTemporary());
-            c2->SetNotchParams(curve->GetNotchParams());
-            copy = c2;
-        }
-        if (!copy) continue;
-        m_pSelPiece->AddPrimitive(copy);
-        for (int i = 0; i < style->GetSizeCount(); ++i)
-            if (m_pSelPiece->IsInSize(i, p)) m_pSelPiece->AddToSize(i, copy);
-        newPrimitives.push_back(copy);
-    }
+    // In rotate mode the rotated lines take over what measured or rested on the old ones.
+    const CSelectionCopy copy = CopySelection(style, m_pSelPiece, m_selElements, m_selPrimitives, !m_copyMode);
     // Each size turns by its own angle.
     for (int f = 0; f < style->GetSizeCount(); ++f) {
         const CPoint cf = pc->GetPos(f), sf = ps->GetPos(f), ef = pe->GetPos(f);
         double cosine = 1.0, sine = 0.0;
         AngleCosSin(cf, sf, cf, ef, cosine, sine);
-        for (auto& [source, copy] : copies) {
-            CPoint q = copy->GetPos(f);
+        for (auto& [source, point] : copy.m_points) {
+            CPoint q = point->GetPos(f);
             RotatePointInPlace(q, cf, sine, cosine);
-            copy->SetPos(f, q.x, q.y);
+            point->SetPos(f, q.x, q.y);
         }
     }
-    if (m_pSelPiece) {
-        for (CGPPrimitive* p : newPrimitives) {
-            if (auto* mark = dynamic_cast<CGPointMark*>(p)) m_pSelPiece->UpdateCtrlPoint(mark->GetPoint());
-            else if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) m_pSelPiece->UpdateCtrlPoint(curve->GetLine());
-        }
-        if (!m_copyMode)
-            for (CGPPrimitive* p : m_selPrimitives) m_pSelPiece->DeletePrimitive(-1, p);
-        m_pSelPiece->MarkChanged(-1);
-    } else {
-        for (CGDPPrimitive* e : newElements) style->UpdateCtrlPoint(e);
-        if (!m_copyMode)
-            for (CGDPPrimitive* e : m_selElements) style->DeleteCtrlPoint(e);
-    }
+    SettleSelectionCopy(style, m_pSelPiece, copy, m_selElements, m_selPrimitives, !m_copyMode);
     Finish();
     return 1;
 }
