@@ -1,0 +1,240 @@
+// The rotate-dart tool's preparation of a border, on a piece of three sizes
+// whose bottom edge is a graded spline: the re-split copy puts control points
+// exactly on the split points in every size and keeps the outline; refusals
+// leave the piece alone; the side segments run from one split point to the
+// other with their own hidden lines; dart snapshots keep every size's points.
+#include "DraftFixture.h"
+
+#include "geometry/RectMapping.h"
+#include "model/kinds/GVDart.h"
+#include "tools/darts/RotateDartSides.h"
+
+#include <cmath>
+
+namespace rotatedartsides {
+
+double Dist(CPoint a, CPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+
+class RotateDartSides : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_edge = AddGradedEdgePiece(m_style, CPoint(2000, 2000));
+        m_piece = m_edge.m_pPiece;
+        m_border = m_edge.m_pBorder;
+    }
+    // A design point of the piece at the bottom edge's polyline point nearest
+    // x in each size (on the spline exactly, so it moves with the grading).
+    CGDPPoint* OnBottomEdge(int x) {
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) {
+            CPointList poly;
+            m_border->GetPolyline(s, &poly);
+            CPoint best = poly.GetHead();
+            for (CPoint q : poly)
+                if (q.y < 5000 && std::abs(q.x - x) < std::abs(best.x - x)) best = q;
+            p->SetPos(s, best.x, best.y);
+        }
+        m_piece->AddCtrlPoint(p);
+        return p;
+    }
+    CGDPPoint* At(CPoint at, int grow = 0) {
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + grow * (s - 1), at.y);
+        m_piece->AddCtrlPoint(p);
+        return p;
+    }
+    static std::vector<CGPCtrlPoint*> CtrlOf(const CGPCurve* curve) {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) out.push_back(curve->GetNextCtrlPoint(pos));
+        return out;
+    }
+    static CGPCtrlPoint* CtrlAt(const CGPCurve* curve, CPoint at, int size) {
+        for (CGPCtrlPoint* cp : CtrlOf(curve))
+            if (cp->m_pPoint->GetPos(size) == at) return cp;
+        return nullptr;
+    }
+
+    CGradedEdgePiece m_edge;
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+};
+
+TEST_F(RotateDartSides, TheCopyHasControlPointsOnTheSplitPointsInEverySizeAndKeepsTheOutline) {
+    CGDPPoint* mouth = OnBottomEdge(11000);
+    CGDPPoint* top = At({15000, 20000}, 300);
+    // 0.05 mm beside the right corner: merged with it, and the corner moves onto it.
+    CGDPPoint* nearCorner = At({30000, 5});
+    // The split points follow one another along the curve, counter-clockwise.
+    const int before = m_piece->GetPrimitiveCount();
+    CGPCurve* made = rotdart::ResplitCurve(1, m_border, {mouth, nearCorner, top});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetKind(), PK_BORDER);
+    EXPECT_EQ(m_piece->GetPrimitiveCount(), before + 1);
+    for (int s = 0; s < 3; ++s) EXPECT_FALSE(m_piece->IsInSize(s, made)) << s;
+    for (CGDPPoint* split : {mouth, top, nearCorner}) {
+        CGPCtrlPoint* on = CtrlAt(made, split->GetPos(1), 1);
+        ASSERT_NE(on, nullptr);
+        EXPECT_NE(on->m_pPoint, split) << "the copy has points of its own";
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(on->m_pPoint->GetPos(s), split->GetPos(s)) << s;
+        EXPECT_TRUE(on->m_nType == CPT_CORNER || on->m_nType == CPT_CURVE) << on->m_nType;
+    }
+    const std::vector<CGPCtrlPoint*> points = CtrlOf(made);
+    int nearTheCorner = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CPoint p = points[i]->m_pPoint->GetPos(1), q = points[(i + 1) % points.size()]->m_pPoint->GetPos(1);
+        EXPECT_GE(Dist(p, q), 10.0) << "no two neighbours within 0.1 mm";
+        if (Dist(p, {30000, 0}) < 100) ++nearTheCorner;
+    }
+    EXPECT_EQ(nearTheCorner, 1);
+    // The bottom spline on both sides of the mouth stays a curve within 0.1 mm.
+    CPointList oldOutline, newOutline;
+    m_border->GetPolyline(1, &oldOutline);
+    made->GetPolyline(1, &newOutline);
+    for (CPoint p : newOutline) EXPECT_LT(PointToPolylineDistance(p, oldOutline), 12.0) << p.x << "," << p.y;
+    int curvePoints = 0;
+    for (CGPCtrlPoint* cp : points) curvePoints += cp->m_nType == CPT_CURVE;
+    EXPECT_GE(curvePoints, 2);
+    // The border itself is as it was.
+    EXPECT_EQ(CtrlOf(m_border), m_edge.m_CtrlPoints);
+}
+
+TEST_F(RotateDartSides, RefusedSplitsLeaveThePieceAlone) {
+    CGDPPoint* mouth = OnBottomEdge(11000);
+    CGDPPoint* top = At({15000, 20000});
+    CGDPPoint* off = At({15000, 9000});
+    // A centre on the mouth end: the part between them is a single point.
+    CGDPPoint* onMouth = At(mouth->GetPos(1));
+    const struct {
+        const char* name;
+        std::vector<CGDPPoint*> points;
+    } cases[] = {
+        {"the same point twice", {mouth, mouth}},
+        {"a missing point", {mouth, nullptr}},
+        {"a point off the curve", {mouth, off}},
+        {"two split points at one place", {onMouth, mouth, top}},
+        {"one point only", {mouth}},
+    };
+    const int before = m_piece->GetPrimitiveCount();
+    for (const auto& c : cases) {
+        EXPECT_EQ(rotdart::ResplitCurve(1, m_border, c.points), nullptr) << c.name;
+        EXPECT_EQ(m_piece->GetPrimitiveCount(), before) << c.name;
+    }
+    EXPECT_EQ(rotdart::ResplitCurve(1, nullptr, {mouth, top}), nullptr);
+}
+
+TEST_F(RotateDartSides, SidesRunFromOneSplitPointToTheOtherWithHiddenLinesOfTheirOwn) {
+    CGDPPoint* mouth = OnBottomEdge(11000);
+    CGDPPoint* top = At({15000, 20000}, 300);
+    CGPCurve* made = rotdart::ResplitCurve(1, m_border, {mouth, top});
+    ASSERT_NE(made, nullptr);
+    const CPoint m = mouth->GetPos(1), t = top->GetPos(1);
+    rotdart::CSideList a, b;
+    rotdart::CollectSideSegments(1, made, m, t, &a);
+    rotdart::CollectSideSegments(1, made, t, m, &b);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    for (const auto& [side, from, to] : {std::tuple{&a, m, t}, std::tuple{&b, t, m}}) {
+        EXPECT_EQ(side->front().m_CtrlPoints.front()->m_pPoint->GetPos(1), from);
+        EXPECT_EQ(side->back().m_CtrlPoints.back()->m_pPoint->GetPos(1), to);
+        for (std::size_t i = 0; i < side->size(); ++i) {
+            const CLineRef& e = (*side)[i];
+            EXPECT_EQ(e.m_pCurve, made);
+            ASSERT_NE(e.m_pLine, nullptr);
+            EXPECT_FALSE(e.m_pLine->IsVisible());
+            EXPECT_EQ(e.m_pLine->GetOwnerPattern(), m_piece);
+            CGDCtrlPointList nodes;
+            e.m_pLine->GetNodes(&nodes);
+            ASSERT_EQ(nodes.GetCount(), static_cast<int>(e.m_CtrlPoints.size()));
+            ASSERT_EQ(e.m_Polyline.GetCount(), nodes.GetCount());
+            auto cp = e.m_CtrlPoints.begin();
+            POSITION at = e.m_Polyline.GetHeadPosition();
+            for (const CGDCtrlPoint* node : nodes) {
+                EXPECT_NE(node->m_pPoint, (*cp)->m_pPoint) << "the line's points are clones";
+                for (int s = 0; s < 3; ++s) EXPECT_EQ(node->m_pPoint->GetPos(s), (*cp)->m_pPoint->GetPos(s));
+                EXPECT_EQ(e.m_Polyline.GetNext(at), node->m_pPoint->GetPos(1));
+                EXPECT_EQ(node->m_nType, (*cp)->m_nType == CPT_CURVE ? NODE_CURVE : NODE_CORNER);
+                ++cp;
+            }
+            if (i + 1 < side->size()) {
+                EXPECT_EQ(e.m_CtrlPoints.back(), (*side)[i + 1].m_CtrlPoints.front()) << "segments follow on";
+            }
+        }
+    }
+    // Together the two sides are the whole curve.
+    int segments = 0;
+    POSITION stop = nullptr;
+    POSITION pos = made->FindFirstCorner(&stop);
+    CCtrlPointList segment;
+    while (made->GetNextSegment(stop, &pos, &segment)) ++segments;
+    EXPECT_EQ(static_cast<int>(a.size() + b.size()), segments);
+
+    rotdart::CSideList none;
+    rotdart::CollectSideSegments(1, made, m, m, &none);
+    EXPECT_TRUE(none.empty()) << "equal points";
+    rotdart::CollectSideSegments(1, made, CPoint(15000, 9000), t, &none);
+    EXPECT_TRUE(none.empty()) << "no segment begins there";
+}
+
+TEST_F(RotateDartSides, ACurveOfOneSegmentGivesNoSides) {
+    auto* piece = new CGPattern(m_style);
+    m_style->AddPattern(piece);
+    auto* ring = new CGBorder(piece);
+    piece->AddPrimitive(ring);
+    piece->AddToSize(-1, ring);
+    for (CPoint at : {CPoint(0, 0), CPoint(10000, 0), CPoint(10000, 10000), CPoint(0, 10000)}) {
+        auto* cp = new CGPCtrlPoint(ring);
+        cp->m_nType = CPT_CURVE;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        cp->m_pPoint->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        ring->AddCtrlPointTail(cp, 0);
+    }
+    ring->SetModified(-1);
+    rotdart::CSideList side;
+    rotdart::CollectSideSegments(1, ring, CPoint(0, 0), CPoint(10000, 10000), &side);
+    EXPECT_TRUE(side.empty());
+}
+
+TEST_F(RotateDartSides, SnapshotsKeepTheDartsPointsOfEverySize) {
+    const std::vector<CGPCtrlPoint*>& cp = m_edge.m_CtrlPoints;
+    CGDPPoint* apex = At({15000, 8000}, 100);
+    auto* line = new CGDPLine(m_piece, 0, 0);
+    m_piece->AddCtrlPoint(line);
+    auto* dart = new CGVDart(m_piece);
+    dart->SetParams(CVDartParams{m_border, cp[1]->m_pPoint, cp[3]->m_pPoint, apex, line, 1500});
+    m_piece->AddPrimitive(dart);
+    m_piece->AddToSize(-1, dart);
+
+    std::vector<CDartSnapshot> shots;
+    rotdart::SnapshotDarts(m_border, {cp[1]->m_pPoint, cp[2]->m_pPoint}, &shots);
+    EXPECT_TRUE(shots.empty()) << "one leg off the side";
+    rotdart::SnapshotDarts(m_border, {cp[0]->m_pPoint, cp[1]->m_pPoint, cp[2]->m_pPoint, cp[3]->m_pPoint}, &shots);
+    ASSERT_EQ(shots.size(), 1u);
+    const CDartSnapshot& shot = shots.front();
+    EXPECT_EQ(shot.m_pDart, dart);
+    for (const CArray<CPoint>* a : {&shot.m_Point1, &shot.m_Point2, &shot.m_Point3, &shot.m_Point4})
+        EXPECT_EQ(a->GetSize(), 3);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(shot.m_Point1[s], cp[1]->m_pPoint->GetPos(s));
+        EXPECT_EQ(shot.m_Point2[s], cp[3]->m_pPoint->GetPos(s));
+        EXPECT_EQ(shot.m_Point4[s], apex->GetPos(s));
+    }
+    // Snapshots are values: a copy stays when the original is cleared and
+    // refilled, and the cleared one is empty.
+    CDartSnapshot copy = shot;
+    apex->SetPos(2, 0, 0);
+    rotdart::SnapshotDarts(nullptr, {cp[1]->m_pPoint, cp[3]->m_pPoint}, &shots);
+    EXPECT_TRUE(shots.empty());
+    EXPECT_EQ(copy.m_pDart, dart);
+    EXPECT_EQ(copy.m_Point4[2], CPoint(15100, 8000));
+    copy.Clear();
+    EXPECT_EQ(copy.m_pDart, nullptr);
+    EXPECT_TRUE(copy.m_Point1.IsEmpty() && copy.m_Point3.IsEmpty() && copy.m_Point4.IsEmpty());
+    rotdart::SnapshotDarts(m_border, {cp[1]->m_pPoint, cp[3]->m_pPoint}, &shots);
+    ASSERT_EQ(shots.size(), 1u);
+    copy = shots.front();
+    EXPECT_EQ(copy.m_Point4[2], CPoint(0, 0));
+}
+
+}  // namespace rotatedartsides
