@@ -237,4 +237,180 @@ TEST_F(RotateDartSides, SnapshotsKeepTheDartsPointsOfEverySize) {
     EXPECT_EQ(copy.m_Point4[2], CPoint(0, 0));
 }
 
+// A rectangle 200 x 100 mm whose right side stands 5 mm further out a size,
+// and a line from the bottom edge at 80 mm: in mode 1 to the right side at
+// 60 mm up (both ends on the border, the far end the pivot), in mode 3 up to
+// an apex 60 mm over the bottom with the bottom corners as centres.
+class RotateDartTurn : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_piece = new CGPattern(m_style);
+        m_style->AddPattern(m_piece);
+        m_border = new CGBorder(m_piece);
+        m_piece->AddPrimitive(m_border);
+        m_piece->AddToSize(-1, m_border);
+        for (auto [at, grow] : {std::pair{CPoint(0, 0), 0}, std::pair{CPoint(20000, 0), 500},
+                                std::pair{CPoint(20000, 10000), 500}, std::pair{CPoint(0, 10000), 0}}) {
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = CPT_CORNER;
+            cp->m_bGrading = 1;
+            cp->m_pPoint = At(at, grow);
+            m_border->AddCtrlPointTail(cp, 0);
+            m_corners.push_back(cp);
+        }
+        m_border->SetModified(-1);
+    }
+    CGDPPoint* At(CPoint at, int grow = 0) {
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + grow * (s - 1), at.y);
+        m_piece->AddCtrlPoint(p);
+        return p;
+    }
+    // The rotation set up as the tool's set-ups do, side A shorter so it turns.
+    void SetUpMode(int mode) {
+        CGDPPoint* mouth = At({8000, 0});
+        CGDPPoint* far = mode == 1 ? At({20000, 6000}, 500) : At({8000, 6000});
+        m_line = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {mouth, far}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        m_line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(m_line);
+        std::vector<CGDPPoint*> splits = {mouth, far};
+        if (mode == 3) splits = {m_corners[0]->m_pPoint, mouth, m_corners[1]->m_pPoint};
+        m_resplit = rotdart::ResplitCurve(1, m_border, splits);
+        ASSERT_NE(m_resplit, nullptr);
+        rotdart::CRotation& r = m_turn;
+        r.m_nWorkSize = 1;
+        r.m_nSizes = 3;
+        r.m_nUnits = 100;
+        r.m_nMode = mode;
+        r.m_pLine = m_line;
+        r.m_pClickedEnd = nodes.GetHead();
+        r.m_S = r.m_M = mouth->GetPos(1);
+        r.m_E = r.m_F = far->GetPos(1);
+        const CPoint from = mode == 1 ? r.m_M : m_corners[0]->m_pPoint->GetPos(1);
+        const CPoint to = mode == 1 ? r.m_F : r.m_M;
+        rotdart::CollectSideSegments(1, m_resplit, from, to, &r.m_SideA);
+        rotdart::CollectSideSegments(1, m_resplit, to, mode == 1 ? from : m_corners[1]->m_pPoint->GetPos(1),
+                                     &r.m_SideB);
+        ASSERT_FALSE(r.m_SideA.empty());
+        ASSERT_FALSE(r.m_SideB.empty());
+        r.m_nRotating = 1;
+        // The probe 1 mm along the fixed side from the mouth.
+        r.m_FixedProbe = mode == 1 ? CPoint(7900, 0) : CPoint(8100, 0);
+    }
+    static double AngleAt(CPoint centre, CPoint from, CPoint to) {
+        double a = std::atan2(double(to.y - centre.y), double(to.x - centre.x)) -
+                   std::atan2(double(from.y - centre.y), double(from.x - centre.x));
+        while (a > M_PI) a -= 2 * M_PI;
+        while (a < -M_PI) a += 2 * M_PI;
+        return a;
+    }
+    CPoint Mouth(const rotdart::CSideList& side, int size) { return m_turn.MouthNode(side)->m_pPoint->GetPos(size); }
+    CPoint Pivot(const rotdart::CSideList& side, int size) { return m_turn.PivotNode(side)->m_pPoint->GetPos(size); }
+    CPoint LineEnd(bool last, int size) {
+        CGDCtrlPointList nodes;
+        m_line->GetNodes(&nodes);
+        return (last ? nodes.GetTail() : nodes.GetHead())->m_pPoint->GetPos(size);
+    }
+
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+    std::vector<CGPCtrlPoint*> m_corners;
+    CGDPLine* m_line = nullptr;
+    CGPCurve* m_resplit = nullptr;
+    rotdart::CRotation m_turn;
+};
+
+// Mode 1: the turning side swings rigidly about the line's far end toward the
+// cursor, the other side stays; a cursor over the fixed side is mirrored; the
+// grading turns every size by the same angle; W per size re-opens each size
+// (0 closes it) and the base size's width spreads the same angle.
+TEST_F(RotateDartTurn, OneCentreTurnsAboutTheFarEndInEverySize) {
+    SetUpMode(1);
+    rotdart::CRotation& r = m_turn;
+    const CPoint f = r.m_F, m = r.m_M;
+    const CPoint fixedBefore = Mouth(r.m_SideB, 1);
+    for (CPoint cursor : {CPoint(9000, -3000), CPoint(9000, 3000)}) {
+        r.PreviewRotation(cursor);
+        const CPoint t = Mouth(r.m_SideA, 1);
+        EXPECT_NEAR(Dist(f, t), Dist(f, m), 1.5);
+        EXPECT_EQ(Pivot(r.m_SideA, 1), f);
+        EXPECT_EQ(Mouth(r.m_SideB, 1), fixedBefore) << "the fixed side stays";
+        // Below the line either way: the cursor above it is mirrored.
+        EXPECT_LT(t.y, 0) << cursor.y;
+        EXPECT_GT(Dist(t, m), 1000.0);
+    }
+    // Every node of the turning side keeps its distance from the pivot.
+    for (const CLineRef& e : r.m_SideA) {
+        CGDCtrlPointList nodes;
+        e.m_pLine->GetNodes(&nodes);
+        POSITION at = e.m_Polyline.GetHeadPosition();
+        for (const CGDCtrlPoint* n : nodes) EXPECT_NEAR(Dist(n->m_pPoint->GetPos(1), f), Dist(e.m_Polyline.GetNext(at), f), 1.5);
+    }
+    const double angle = AngleAt(f, m, Mouth(r.m_SideA, 1));
+    r.GradeRotation();
+    for (int s = 0; s < 3; ++s)
+        EXPECT_NEAR(AngleAt(LineEnd(true, s), LineEnd(false, s), Mouth(r.m_SideA, s)), angle, 1e-3) << s;
+    std::vector<int> w, d;
+    r.GetDartSizes(&w, &d);
+    ASSERT_EQ(w.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(w[s], Dist(Mouth(r.m_SideA, s), Mouth(r.m_SideB, s)), 1.0);
+        EXPECT_GT(d[s], 0);
+    }
+    // Widths typed: sizes 0 and 1 re-open to them, size 2 closes.
+    w = {1500, 2500, 0};
+    r.ApplyDartWidths(w, d);
+    EXPECT_NEAR(Dist(Mouth(r.m_SideA, 0), Mouth(r.m_SideB, 0)), 1500, 2.0);
+    EXPECT_NEAR(Dist(Mouth(r.m_SideA, 1), Mouth(r.m_SideB, 1)), 2500, 2.0);
+    EXPECT_EQ(Mouth(r.m_SideA, 2), LineEnd(false, 2));
+    EXPECT_LT(Mouth(r.m_SideA, 1).y, 0) << "re-opened on the same side";
+    // The base size's width: the others take its angle.
+    r.PropagateBaseWidth(1, w);
+    r.ApplyDartWidths(w, d);
+    const double base = AngleAt(LineEnd(true, 1), LineEnd(false, 1), Mouth(r.m_SideA, 1));
+    for (int s : {0, 2}) EXPECT_NEAR(AngleAt(LineEnd(true, s), LineEnd(false, s), Mouth(r.m_SideA, s)), base, 2e-3) << s;
+    // A small depth with the width unchanged closes the size.
+    d[0] = 5;
+    r.ApplyDartWidths(w, d);
+    EXPECT_EQ(Mouth(r.m_SideA, 0), LineEnd(false, 0));
+}
+
+// Mode 3: both sides turn about their own centres, the other side's mouth
+// the mirror image of the turning side's in the line, in every size; a width
+// puts each mouth half of it off the line.
+TEST_F(RotateDartTurn, TwoCentresOpenBothSidesAsMirrorImages) {
+    SetUpMode(3);
+    rotdart::CRotation& r = m_turn;
+    r.PreviewRotation(CPoint(6000, 3000));
+    const CPoint a = Mouth(r.m_SideA, 1), b = Mouth(r.m_SideB, 1);
+    EXPECT_NEAR(Dist(a, m_corners[0]->m_pPoint->GetPos(1)), 8000, 1.5);
+    EXPECT_LT(a.x, 8000);
+    EXPECT_NEAR(b.x, 16000 - a.x, 1.5);
+    EXPECT_NEAR(b.y, a.y, 1.5);
+    r.GradeRotation();
+    for (int s = 0; s < 3; ++s) {
+        const CPoint pa = Mouth(r.m_SideA, s), pb = Mouth(r.m_SideB, s);
+        EXPECT_NEAR(pa.x + pb.x, 16000, 2.0) << s;
+        EXPECT_NEAR(pa.y, pb.y, 2.0) << s;
+    }
+    std::vector<int> w = {2000, 3000, 2000}, d(3, 0);
+    r.ApplyDartWidths(w, d);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_NEAR(Dist(Mouth(r.m_SideA, s), Mouth(r.m_SideB, s)), w[s], 3.0) << s;
+        const CPoint mid((Mouth(r.m_SideA, s).x + Mouth(r.m_SideB, s).x) / 2,
+                         (Mouth(r.m_SideA, s).y + Mouth(r.m_SideB, s).y) / 2);
+        EXPECT_NEAR(d[s], Dist(mid, LineEnd(true, s)), 1.0) << "the depth from the apex";
+    }
+    r.PropagateBaseWidth(1, w);
+    EXPECT_EQ(w[1], 3000);
+    for (int s : {0, 2}) EXPECT_NEAR(w[s], 3000, 30) << "the same turn at the same radius";
+}
+
 }  // namespace rotatedartsides

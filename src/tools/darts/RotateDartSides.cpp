@@ -4,6 +4,9 @@
 #include "tools/darts/RotateDartSides.h"
 
 #include "geometry/Offsets.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "geometry/RectMapping.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/edit/NodeEditing.h"
 #include "model/edit/PatternGeometry.h"
@@ -335,6 +338,257 @@ void SnapshotDarts(CGPCurve* border, const std::vector<CGDPPoint*>& points, std:
             continue;
         }
         out->push_back(shot);
+    }
+}
+
+// ---- the turn.
+
+CPoint CRotation::PosOf(const CGDCtrlPoint* node, int size) const {
+    return node && node->m_pPoint && size >= 0 && size < node->m_pPoint->GetPosCount() ? node->m_pPoint->GetPos(size)
+                                                                                       : CPoint(0, 0);
+}
+
+CPoint CRotation::LineEnd(bool last, int size) const {
+    if (!m_pLine || m_pLine->GetNodeCount() == 0) return CPoint(0, 0);
+    CGDCtrlPointList nodes;
+    m_pLine->GetNodes(&nodes);
+    return PosOf(last ? nodes.GetTail() : nodes.GetHead(), size);
+}
+
+bool CRotation::MouthFirst(const CSideList& side) const {
+    if (side.empty() || side.front().m_Polyline.IsEmpty() || side.back().m_Polyline.IsEmpty()) return true;
+    return Dist(side.front().m_Polyline.GetHead(), m_M) <= Dist(side.back().m_Polyline.GetTail(), m_M);
+}
+
+CPoint CRotation::StoredPivot(const CSideList& side) const {
+    if (side.empty() || side.front().m_Polyline.IsEmpty() || side.back().m_Polyline.IsEmpty()) return m_F;
+    const CPoint first = side.front().m_Polyline.GetHead(), last = side.back().m_Polyline.GetTail();
+    return Dist(first, m_M) > Dist(last, m_M) ? first : last;
+}
+
+CGDCtrlPoint* CRotation::MouthNode(const CSideList& side) const {
+    if (side.empty()) return nullptr;
+    const CGDPLine* line = MouthFirst(side) ? side.front().m_pLine : side.back().m_pLine;
+    if (!line || line->GetNodeCount() == 0) return nullptr;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    return MouthFirst(side) ? nodes.GetHead() : nodes.GetTail();
+}
+
+CGDCtrlPoint* CRotation::PivotNode(const CSideList& side) const {
+    if (side.empty()) return nullptr;
+    const CGDPLine* line = MouthFirst(side) ? side.back().m_pLine : side.front().m_pLine;
+    if (!line || line->GetNodeCount() == 0) return nullptr;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    return MouthFirst(side) ? nodes.GetTail() : nodes.GetHead();
+}
+
+void CRotation::RotateSide(int s, CSideList& side, CPoint o, CPoint r, CPoint t) {
+    const bool turn = !(o == r) && !(r == t) && !(o == t);
+    for (CLineRef& entry : side) {
+        if (!entry.m_pLine || entry.m_Polyline.GetCount() < 2) continue;
+        CPointList points;
+        if (s == m_nWorkSize) {
+            points = entry.m_Polyline;
+        } else {
+            for (const CGPCtrlPoint* cp : entry.m_CtrlPoints)
+                if (cp->m_pPoint && s < cp->m_pPoint->GetPosCount()) points.AddTail(cp->m_pPoint->GetPos(s));
+        }
+        if (points.GetCount() < 2) continue;
+        if (turn) {
+            CPointList ends, mapped;
+            ends.AddTail(points.GetHead());
+            ends.AddTail(points.GetTail());
+            MapPolylineSimilar(o, r, t, ends, mapped);
+            const CPoint first = mapped.GetHead(), last = mapped.GetTail();
+            const CSize shift(first.x - points.GetHead().x, first.y - points.GetHead().y);
+            for (POSITION pos = points.GetHeadPosition(); pos;) points.GetNext(pos) += shift;
+            MapPolylineSimilar(first, points.GetTail(), last, points, points);
+        }
+        CGDCtrlPointList nodes;
+        entry.m_pLine->GetNodes(&nodes);
+        POSITION at = points.GetHeadPosition();
+        for (CGDCtrlPoint* node : nodes) {
+            if (!at) break;
+            const CPoint p = points.GetNext(at);
+            if (node->m_pPoint && s < node->m_pPoint->GetPosCount()) node->m_pPoint->SetPos(s, p.x, p.y);
+        }
+        entry.m_pLine->MarkChanged(s);
+    }
+}
+
+void CRotation::PreviewRotation(CPoint c) {
+    for (CSideList* side : {&m_SideA, &m_SideB}) RotateSide(m_nWorkSize, *side, m_F, m_F, m_F);
+    if (c == m_F) return;
+    // The opening never closes over the fixed side.
+    if (SameSideOfLine(c.x, c.y, m_FixedProbe.x, m_FixedProbe.y, m_S.x, m_S.y, m_E.x, m_E.y))
+        MirrorPoint2P(CPoint(c), m_S, m_E, c);
+    const CPoint pivot = m_nMode == 1 ? m_F : StoredPivot(TurningSide());
+    const CPoint t = PointTowards(pivot, c, Dist(pivot, m_M));
+    m_Pick = t;
+    RotateSide(m_nWorkSize, TurningSide(), pivot, m_M, t);
+    if (m_nMode != 3) return;
+    CPoint mirrored;
+    MirrorPoint2P(t, m_S, m_E, mirrored);
+    RotateSide(m_nWorkSize, OtherSide(), StoredPivot(OtherSide()), m_M, mirrored);
+}
+
+void CRotation::MirrorOtherSide(int size) {
+    CPoint mirrored;
+    MirrorPoint2P(MouthPos(TurningSide(), size), LineEnd(false, size), LineEnd(true, size), mirrored);
+    RotateSide(size, OtherSide(), PivotPos(OtherSide(), size), PosOf(m_pClickedEnd, size), mirrored);
+}
+
+void CRotation::GradeRotation() {
+    if (m_nSizes <= 1) return;
+    CSideList& side = TurningSide();
+    if (side.empty()) return;
+    const CPoint t = MouthPos(side, m_nWorkSize), g = PivotPos(side, m_nWorkSize);
+    double cosA = 1.0, sinA = 0.0;
+    if (!AngleCosSin(g, m_M, g, t, cosA, sinA)) return;
+    // The pivot's control point: the far end of the side.
+    const CGPCtrlPoint* pivotPoint =
+        MouthFirst(side) ? side.back().m_CtrlPoints.back() : side.front().m_CtrlPoints.front();
+    for (int i = 0; i < m_nSizes; ++i) {
+        if (i == m_nWorkSize || !pivotPoint->m_pPoint || i >= pivotPoint->m_pPoint->GetPosCount()) continue;
+        const CPoint pivot = pivotPoint->m_pPoint->GetPos(i), r = PosOf(m_pClickedEnd, i);
+        CPoint turned = r;
+        RotatePointInPlace(turned, pivot, sinA, cosA);
+        RotateSide(i, side, pivot, r, turned);
+    }
+    if (m_nMode != 3) return;
+    for (int i = 0; i < m_nSizes; ++i)
+        if (i != m_nWorkSize) MirrorOtherSide(i);
+}
+
+int CRotation::GetDartDepth(int size) const {
+    if (m_nMode == 1 || m_nMode == 2) {
+        const int x = static_cast<int>(std::lround(Dist(LineEnd(false, size), LineEnd(true, size))));
+        const CPoint a = MouthPos(m_SideA, size), b = MouthPos(m_SideB, size);
+        CPoint p, q;
+        if (IntersectCirclesPt(a.x, a.y, x, b.x, b.y, x, p, q) == 2)
+            return static_cast<int>(std::lround(Dist(p, q) / 2.0));
+        return x;
+    }
+    if (m_nMode == 3) {
+        const CPoint apex = Dist(m_F, m_S) < Dist(m_F, m_E) ? LineEnd(false, size) : LineEnd(true, size);
+        const CPoint a = MouthPos(m_SideA, size), b = MouthPos(m_SideB, size);
+        return static_cast<int>(std::lround(Dist(apex, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2))));
+    }
+    return 0;
+}
+
+void CRotation::GetDartSizes(std::vector<int>* widths, std::vector<int>* depths) const {
+    widths->assign(static_cast<std::size_t>(std::max(0, m_nSizes)), 0);
+    depths->assign(widths->size(), 0);
+    if (m_SideA.empty() || m_SideB.empty()) return;
+    for (int i = 0; i < m_nSizes; ++i) {
+        (*widths)[static_cast<std::size_t>(i)] =
+            static_cast<int>(std::lround(Dist(MouthPos(m_SideA, i), MouthPos(m_SideB, i))));
+        (*depths)[static_cast<std::size_t>(i)] = GetDartDepth(i);
+    }
+}
+
+void CRotation::SetDartWidth(int size, CSideList& side, int width) {
+    const double w = std::abs(width), t = Tolerance();
+    const CPoint k = PosOf(m_pClickedEnd, size), pivot = PivotPos(side, size);
+    if (w < t) {
+        RotateSide(size, side, k, k, k);
+        return;
+    }
+    CPoint h = MouthPos(side, size);
+    if (Dist(h, k) < t) {
+        // A side shut in this size opens toward the cursor's side.
+        h = m_Pick;
+        if (SameSideOfLine(h.x, h.y, m_FixedProbe.x, m_FixedProbe.y, m_S.x, m_S.y, m_E.x, m_E.y))
+            MirrorPoint2P(CPoint(h), m_S, m_E, h);
+    }
+    const int radius = static_cast<int>(std::lround(Dist(pivot, k)));
+    CPoint p, q, target;
+    if (m_nMode == 1 || m_nMode == 2) {
+        const int n = IntersectCirclesPt(pivot.x, pivot.y, radius, k.x, k.y, static_cast<int>(std::lround(w)), p, q);
+        if (n == 0) return;
+        if (n == 1 || p == q) {
+            target = p;
+        } else if (!(pivot == h)) {
+            CPoint fp, fq;
+            FootOnLinePts(pivot, h, p, fp);
+            FootOnLinePts(pivot, h, q, fq);
+            target = Dist(p, fp) < Dist(q, fq) ? p : q;
+        } else {
+            target = Dist(p, h) < Dist(q, h) ? p : q;
+        }
+    } else {
+        const CPoint a = LineEnd(false, size), b = LineEnd(true, size);
+        CPoint g;
+        FootOnLinePts(a, b, h, g);
+        if (g == h) return;
+        const CPoint onParallel = PointTowards(g, h, w / 2.0);
+        const CSize along(b.x - a.x, b.y - a.y);
+        const int n = IntersectLine2PCirclePt(onParallel, onParallel + along, pivot.x, pivot.y, radius, p, q);
+        if (n == 0) return;
+        target = n == 1 || Dist(q, h) >= Dist(p, h) ? p : q;
+    }
+    RotateSide(size, side, pivot, k, target);
+}
+
+void CRotation::ApplyDartWidths(std::vector<int>& widths, std::vector<int>& depths) {
+    if (static_cast<int>(widths.size()) != m_nSizes || static_cast<int>(depths.size()) != m_nSizes) return;
+    const double t = Tolerance();
+    for (int i = 0; i < m_nSizes; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        depths[k] = std::abs(depths[k]);
+        const double open = Dist(MouthPos(m_SideA, i), MouthPos(m_SideB, i));
+        if (std::abs(open - widths[k]) >= t) {
+            SetDartWidth(i, TurningSide(), widths[k]);
+            if (m_nMode == 3) MirrorOtherSide(i);
+            depths[k] = GetDartDepth(i);
+        } else if (depths[k] < t) {
+            SetDartWidth(i, TurningSide(), 0);
+        }
+    }
+}
+
+void CRotation::PropagateBaseWidth(int base, std::vector<int>& widths) const {
+    if (m_nSizes <= 1 || static_cast<int>(widths.size()) != m_nSizes || base < 0 || base >= m_nSizes) return;
+    const double t = Tolerance();
+    const bool mouthAtHead = Dist(m_F, m_E) < Dist(m_F, m_S);
+    const CSideList& side = m_nRotating == 1 ? m_SideA : m_SideB;
+    const CPoint pa = PivotPos(side, base), ta = MouthPos(side, base);
+    double cosA = 1.0, sinA = 0.0;
+    if (m_nMode == 1 || m_nMode == 2) {
+        if (Dist(pa, m_M) < t || !AngleCosSin(pa, m_M, pa, ta, cosA, sinA)) return;
+        for (int j = 0; j < m_nSizes; ++j) {
+            if (j == base) continue;
+            const CPoint kj = LineEnd(!mouthAtHead, j), pj = PivotPos(side, j);
+            if (Dist(pj, kj) < t) continue;
+            CPoint turned = kj;
+            RotatePointInPlace(turned, pj, sinA, cosA);
+            widths[static_cast<std::size_t>(j)] = static_cast<int>(std::lround(Dist(kj, turned)));
+        }
+        return;
+    }
+    if (m_nMode != 3) return;
+    const CPoint apexA = LineEnd(mouthAtHead, base);
+    if (!AngleCosSin(apexA, m_M, apexA, ta, cosA, sinA)) return;
+    CPoint before = ta;
+    for (int j = 0; j < m_nSizes; ++j) {
+        if (j == base) continue;
+        const CPoint sj = LineEnd(false, j), ej = LineEnd(true, j);
+        if (Dist(sj, ej) < t) continue;
+        const CPoint kj = mouthAtHead ? sj : ej, apex = mouthAtHead ? ej : sj, pj = PivotPos(side, j);
+        CPoint turned = kj;
+        RotatePointInPlace(turned, apex, sinA, cosA);
+        if (Dist(pj, kj) < t) continue;
+        CPoint p, q;
+        const int n = IntersectLine2PCirclePt(apex, turned, pj.x, pj.y, static_cast<int>(std::lround(Dist(pj, kj))), p, q);
+        if (n == 0) continue;
+        const CPoint chosen = n == 1 || Dist(p, before) <= Dist(q, before) ? p : q;
+        before = chosen;
+        CPoint foot;
+        FootOnLinePts(sj, ej, chosen, foot);
+        widths[static_cast<std::size_t>(j)] = static_cast<int>(std::lround(2.0 * Dist(chosen, foot)));
     }
 }
 

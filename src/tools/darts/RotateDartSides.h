@@ -11,6 +11,7 @@
 #include <vector>
 
 class CGDart;
+class CGDCtrlPoint;
 class CGDPLine;
 class CGDPPoint;
 class CGPattern;
@@ -65,5 +66,69 @@ CGDPLine* MakeSegmentLine(CGPattern* piece, const std::vector<CGPCtrlPoint*>& po
 // Snapshots of the piece's V and tapered darts on the border whose mouth
 // points are both among the points.
 void SnapshotDarts(CGPCurve* border, const std::vector<CGDPPoint*>& points, std::vector<CDartSnapshot>* out);
+
+// The turn of one or both sides of a border about their pivots that opens
+// the dart, in the working size (the preview) and in every size (the grading
+// and the per-size widths). Mode 1: the line's far end F is both sides'
+// pivot; mode 2: the turning side's far end; mode 3: both sides turn, each
+// about its own far end, mirror images about the line.
+class CRotation {
+public:
+    // ---- the operation's data, set up by the tool.
+    int m_nWorkSize = 0;
+    int m_nSizes = 0;
+    int m_nUnits = 100;
+    int m_nMode = 1;      // 1, 2 or 3 centres as above
+    int m_nRotating = 2;  // 1 side A turns, 2 side B turns (mode 3: follows the mouse)
+    CSideList m_SideA, m_SideB;
+    CGDPLine* m_pLine = nullptr;          // the assistant line's design line
+    CGDCtrlPoint* m_pClickedEnd = nullptr;  // its node at the mouth
+    CPoint m_S{0, 0}, m_E{0, 0}, m_F{0, 0}, m_M{0, 0};
+    CPoint m_FixedProbe{0, 0};
+    CPoint m_Pick{0, 0};  // the turned mouth point the preview last reached
+
+    CSideList& Side(int which) { return which == 1 ? m_SideA : m_SideB; }
+    CSideList& TurningSide() { return Side(m_nRotating); }
+    CSideList& OtherSide() { return Side(3 - m_nRotating); }
+    double Tolerance() const { return 0.1 * m_nUnits; }
+
+    // The side's lines in size s from their unturned points, turned and
+    // scaled about O so that R goes to T, each line's ends mapped and its
+    // points following its first end; unturned when two of O, R, T meet.
+    void RotateSide(int s, CSideList& side, CPoint o, CPoint r, CPoint t);
+    // The working size's preview for the cursor at c: mirrored off the
+    // fixed side, the turning side's mouth on the circle about its pivot
+    // toward c (mode 3 the other side mirrored).
+    void PreviewRotation(CPoint c);
+    // The side's far end from M by its unturned points (the last on a tie).
+    CPoint StoredPivot(const CSideList& side) const;
+    // The node of the side's line at the mouth, and the one at its far end.
+    CGDCtrlPoint* MouthNode(const CSideList& side) const;
+    CGDCtrlPoint* PivotNode(const CSideList& side) const;
+    // The working size's turn carried to every other size by its angle.
+    void GradeRotation();
+    // Per size: W the distance of the two mouths, D the dart's depth.
+    void GetDartSizes(std::vector<int>* widths, std::vector<int>* depths) const;
+    int GetDartDepth(int size) const;
+    // The side re-opened in the size to the width (closed under 0.1 mm).
+    void SetDartWidth(int size, CSideList& side, int width);
+    // Every size whose opening differs from W by 0.1 mm re-opened, its
+    // depth written; a size left alone with D under 0.1 mm closed.
+    void ApplyDartWidths(std::vector<int>& widths, std::vector<int>& depths);
+    // The widths of the other sizes from the base size's present turn.
+    void PropagateBaseWidth(int base, std::vector<int>& widths) const;
+
+private:
+    CPoint PosOf(const CGDCtrlPoint* node, int size) const;
+    CPoint LineEnd(bool last, int size) const;
+    // The side's pivot and present mouth in the size, from its lines.
+    CPoint PivotPos(const CSideList& side, int size) const { return PosOf(PivotNode(side), size); }
+    CPoint MouthPos(const CSideList& side, int size) const { return PosOf(MouthNode(side), size); }
+    // The side's first stored point is the mouth end.
+    bool MouthFirst(const CSideList& side) const;
+    // The other side (mode 3) turned about its pivot to the mirror image of
+    // the turning side's mouth in the line of the size.
+    void MirrorOtherSide(int size);
+};
 
 }  // namespace rotdart
