@@ -413,4 +413,97 @@ TEST_F(RotateDartTurn, TwoCentresOpenBothSidesAsMirrorImages) {
     for (int s : {0, 2}) EXPECT_NEAR(w[s], 3000, 30) << "the same turn at the same radius";
 }
 
+// The finish in mode 1 with a V dart on the turning side: the border doubles
+// its mouth (v of type 32 at the unturned mouth, c of type 64 turned), the
+// turning side's points and the dart on it turn in every size, the new dart
+// stands on v and c with a copy of the line reaching into the piece, and
+// nothing temporary is left.
+TEST_F(RotateDartTurn, TheFinishWritesTheTurnedBorderAndTheDart) {
+    // A dart on the right edge between 20 and 30 mm up, its apex 20 mm in.
+    std::vector<CGPCtrlPoint*> legs;
+    POSITION after = m_border->FindCtrlPoint(m_corners[1]);
+    for (auto [y, type] : {std::pair{3000, CPT_OPENING_SECOND}, std::pair{2000, CPT_OPENING_FIRST}}) {
+        auto* cp = new CGPCtrlPoint(m_border);
+        cp->m_nType = type;
+        cp->m_bGrading = 1;
+        cp->m_pPoint = At({20000, y}, 500);
+        m_border->InsertCtrlPointAfter(after, cp, 0);
+        legs.insert(legs.begin(), cp);
+    }
+    m_border->SetModified(-1);
+    CGDPPoint* apex = At({18000, 2500}, 500);
+    auto* legLine = new CGDPLine(m_piece, 0, 0);
+    {
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {legs[0]->m_pPoint, apex}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        legLine->SetNodes(nodes);
+        m_piece->AddCtrlPoint(legLine);
+    }
+    auto* onSide = new CGVDart(m_piece);
+    onSide->SetParams(CVDartParams{m_border, legs[0]->m_pPoint, legs[1]->m_pPoint, apex, legLine, 1500});
+    m_piece->AddPrimitive(onSide);
+    m_piece->AddToSize(-1, onSide);
+    std::vector<CPoint> apexBefore, cornerBefore;
+    for (int s = 0; s < 3; ++s) {
+        apexBefore.push_back(apex->GetPos(s));
+        cornerBefore.push_back(m_corners[1]->m_pPoint->GetPos(s));
+    }
+
+    SetUpMode(1);
+    rotdart::CRotation& r = m_turn;
+    r.PreviewRotation(CPoint(9000, -3000));
+    r.GradeRotation();
+    std::vector<CPoint> mouths, ends, fars;
+    for (int s = 0; s < 3; ++s) {
+        mouths.push_back(Mouth(r.m_SideA, s));
+        ends.push_back(LineEnd(false, s));
+        fars.push_back(LineEnd(true, s));
+    }
+    std::vector<CGDPLine*> temporary;
+    for (const rotdart::CSideList* side : {&r.m_SideA, &r.m_SideB})
+        for (const CLineRef& e : *side) temporary.push_back(e.m_pLine);
+    std::vector<int> w, d;
+    r.GetDartSizes(&w, &d);
+    CGVDartBase* dart = r.CommitDart(d, 1500);
+    ASSERT_NE(dart, nullptr);
+    CVDartParams made;
+    dart->GetParams(&made);
+    EXPECT_EQ(made.border, m_border);
+    CGPCtrlPoint* v = m_border->FindCtrlPointByPoint(made.legStart);
+    CGPCtrlPoint* c = m_border->FindCtrlPointByPoint(made.legEnd);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(v->m_nType, CPT_OPENING_FIRST);
+    EXPECT_EQ(c->m_nType, CPT_OPENING_SECOND);
+    CGPCtrlPoint* next = nullptr;
+    m_border->GetNextCtrlPointWrapped(v, &next);
+    EXPECT_EQ(next, c) << "the doubled mouth, v then c";
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(v->m_pPoint->GetPos(s), ends[s]) << "v at the unturned mouth";
+        EXPECT_NEAR(Dist(c->m_pPoint->GetPos(s), mouths[s]), 0.0, 1.5) << "c turned with the side";
+        // The side's corner and the dart on it turned about the far end.
+        const CPoint f = fars[s];
+        const double angle = AngleAt(f, ends[s], mouths[s]);
+        EXPECT_NEAR(AngleAt(f, cornerBefore[s], m_corners[1]->m_pPoint->GetPos(s)), angle, 1e-3) << s;
+        EXPECT_NEAR(Dist(f, m_corners[1]->m_pPoint->GetPos(s)), Dist(f, cornerBefore[s]), 1.5);
+        EXPECT_NEAR(AngleAt(f, apexBefore[s], apex->GetPos(s)), angle, 2e-3) << "the dart on the side went along";
+        EXPECT_NEAR(Dist(f, apex->GetPos(s)), Dist(f, apexBefore[s]), 3.0);
+        // The new dart's line from v into the piece, its depth D.
+        const CPoint mid((v->m_pPoint->GetPos(s).x + c->m_pPoint->GetPos(s).x) / 2,
+                         (v->m_pPoint->GetPos(s).y + c->m_pPoint->GetPos(s).y) / 2);
+        EXPECT_NEAR(Dist(mid, made.apex->GetPos(s)), d[s], 2.0) << s;
+    }
+    CGDCtrlPointList nodes;
+    made.dartLine->GetNodes(&nodes);
+    EXPECT_EQ(nodes.GetHead()->m_pPoint, made.legStart);
+    EXPECT_EQ(nodes.GetTail()->m_pPoint, made.apex);
+    EXPECT_EQ(m_piece->FindCtrlPoint(m_line), nullptr) << "the line went with the operation, a copy stays";
+    for (CGDPLine* line : temporary) EXPECT_EQ(m_piece->FindCtrlPoint(line), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(m_resplit), nullptr);
+}
+
 }  // namespace rotatedartsides

@@ -21,6 +21,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/BorderRefit.h"
 #include "tools/SegmentKeyPoints.h"
+#include "tools/darts/VDart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -590,6 +591,352 @@ void CRotation::PropagateBaseWidth(int base, std::vector<int>& widths) const {
         FootOnLinePts(sj, ej, chosen, foot);
         widths[static_cast<std::size_t>(j)] = static_cast<int>(std::lround(2.0 * Dist(chosen, foot)));
     }
+}
+
+// ---- the finish.
+
+void MergeCtrlPointsIntoBorder(int size, CGPCurve* border, CGPCurve* resplit) {
+    if (!border || !resplit || border == resplit || !border->GetPattern()) return;
+    CCtrlPointList own, theirs;
+    border->CopyCtrlPoints(&own);
+    resplit->CopyCtrlPoints(&theirs);
+    if (own.IsEmpty() || theirs.IsEmpty()) return;
+    const double t = 0.1 * UnitsOf(border);
+    const auto pos = [size](const CGPCtrlPoint* cp) {
+        return cp->m_pPoint && size < cp->m_pPoint->GetPosCount() ? cp->m_pPoint->GetPos(size) : CPoint(0, 0);
+    };
+    std::vector<CGPCtrlPoint*> r, b;
+    for (CGPCtrlPoint* cp : theirs) r.push_back(cp);
+    for (CGPCtrlPoint* cp : own) b.push_back(cp);
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < r.size(); ++i)
+        if (Dist(pos(r[i]), pos(b.front())) < Dist(pos(r[start]), pos(b.front()))) start = i;
+    std::rotate(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(start), r.end());
+    std::vector<CGPCtrlPoint*> made;
+    std::vector<bool> consumed(b.size(), false);
+    std::size_t next = 0;
+    for (const CGPCtrlPoint* cp : r) {
+        if (next < b.size() && Dist(pos(b[next]), pos(cp)) < t) {
+            consumed[next] = true;
+            made.push_back(b[next++]);
+        } else {
+            made.push_back(CopyCtrlPoint(border->GetPattern(), cp, border));
+        }
+    }
+    std::vector<CGPCtrlPoint*> result;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (!consumed[i]) result.push_back(b[i]);
+    result.insert(result.end(), made.begin(), made.end());
+    for (std::size_t i = 0; i < result.size() && i < r.size(); ++i) {
+        const int type = result[i]->m_nType;
+        if (type != CPT_CORNER && type != CPT_OPENING_FIRST && type != CPT_OPENING_SECOND)
+            result[i]->m_nType = r[i]->m_nType;
+    }
+    CCtrlPointList list;
+    for (CGPCtrlPoint* cp : result) list.AddTail(cp);
+    border->SetCtrlPoints(list, 0);
+    border->SetModified(-1);
+}
+
+void MapSideToBorder(int size, const CSideList& side, CGPCurve* border, CSideList* out) {
+    out->clear();
+    std::vector<CGPCtrlPoint*> b;
+    if (border)
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) b.push_back(border->GetNextCtrlPoint(pos));
+    const auto nearest = [&](const CGPCtrlPoint* to) {
+        std::size_t best = 0;
+        const CPoint at = to->m_pPoint->GetPos(size);
+        for (std::size_t i = 1; i < b.size(); ++i)
+            if (Dist(b[i]->m_pPoint->GetPos(size), at) < Dist(b[best]->m_pPoint->GetPos(size), at)) best = i;
+        return best;
+    };
+    for (const CLineRef& entry : side) {
+        CLineRef mapped;
+        if (entry.m_CtrlPoints.size() >= 2 && !b.empty()) {
+            mapped.m_pLine = entry.m_pLine;
+            mapped.m_pCurve = border;
+            mapped.m_nSegmentKind = entry.m_nSegmentKind;
+            mapped.m_Polyline = entry.m_Polyline;
+            const std::size_t from = nearest(entry.m_CtrlPoints.front()), to = nearest(entry.m_CtrlPoints.back());
+            for (std::size_t i = from;; i = (i + 1) % b.size()) {
+                mapped.m_CtrlPoints.push_back(b[i]);
+                if (i == to || mapped.m_CtrlPoints.size() == b.size()) break;
+            }
+        }
+        out->push_back(std::move(mapped));
+    }
+}
+
+void CollectSidePoints(const CSideList& side, std::vector<CGDPPoint*>* out) {
+    out->clear();
+    for (const CLineRef& entry : side)
+        for (const CGPCtrlPoint* cp : entry.m_CtrlPoints)
+            if (cp->m_pPoint && std::find(out->begin(), out->end(), cp->m_pPoint) == out->end())
+                out->push_back(cp->m_pPoint);
+}
+
+void MoveSidePoints(const std::vector<CGDPPoint*>& points, const std::vector<CPoint>& pivots,
+                    const std::vector<CPoint>& unturned, const std::vector<CPoint>& present) {
+    const std::size_t sizes = std::min({pivots.size(), unturned.size(), present.size()});
+    for (std::size_t s = 0; s < sizes; ++s) {
+        const CPoint o = pivots[s], r = unturned[s], t = present[s];
+        if (o == r || r == t || o == t) continue;
+        CPointList at;
+        for (const CGDPPoint* p : points) at.AddTail(static_cast<int>(s) < p->GetPosCount() ? p->GetPos(static_cast<int>(s)) : CPoint(0, 0));
+        MapPolylineSimilar(o, r, t, at, at);
+        POSITION pos = at.GetHeadPosition();
+        for (CGDPPoint* p : points) {
+            const CPoint q = at.GetNext(pos);
+            if (static_cast<int>(s) < p->GetPosCount()) p->SetPos(static_cast<int>(s), q.x, q.y);
+        }
+    }
+}
+
+void CopySideFromLines(const CSideList& mapped) {
+    for (const CLineRef& entry : mapped) {
+        if (!entry.m_pLine || entry.m_CtrlPoints.size() < 2) continue;
+        CGDCtrlPointList nodes;
+        entry.m_pLine->GetNodes(&nodes);
+        auto cp = entry.m_CtrlPoints.begin();
+        for (const CGDCtrlPoint* node : nodes) {
+            if (cp == entry.m_CtrlPoints.end()) break;
+            CGDPPoint* to = (*cp++)->m_pPoint;
+            if (!to || !node->m_pPoint) continue;
+            for (int s = 0; s < to->GetPosCount() && s < node->m_pPoint->GetPosCount(); ++s) {
+                const CPoint q = node->m_pPoint->GetPos(s);
+                to->SetPos(s, q.x, q.y);
+            }
+        }
+    }
+}
+
+CGDPLine* CopyDartLine(CGPattern* piece, CGDPLine* line) {
+    // The V-dart tool's copy: the same attributes, every point cloned once.
+    if (!piece || !line || line->GetOwnerPattern() != piece) return nullptr;
+    CGDPLine* copy = CTVDart::CopyLine(line);
+    if (copy) copy->MarkChanged(-1);
+    return copy;
+}
+
+void RefitDart(const CDartSnapshot& shot) {
+    std::vector<CGDPLine*> lines;
+    CGDPPoint *legA = nullptr, *legB = nullptr, *apex = nullptr;
+    if (auto* v = dynamic_cast<CGVDartBase*>(shot.m_pDart); v && v->GetSubKind() == 1) {
+        CVDartParams p;
+        v->GetParams(&p);
+        legA = p.legStart, legB = p.legEnd, apex = p.apex;
+        lines = {p.dartLine};
+    } else if (auto* d = dynamic_cast<CGTaperedDartBase*>(shot.m_pDart); d && d->GetSubKind() == 4) {
+        CTaperedDartParams p;
+        d->GetParams(&p);
+        legA = p.mouthStart, legB = p.mouthEnd, apex = p.tipPoint;
+        lines = {p.upperLine, p.lowerLine};
+    } else {
+        return;
+    }
+    if (!legA || !legB || !apex) return;
+    // Every free point of the dart's lines once.
+    std::vector<CGDPPoint*> free;
+    for (const CGDPLine* line : lines) {
+        if (!line) continue;
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        for (const CGDCtrlPoint* n : nodes)
+            if (n->m_pPoint && n->m_pPoint != legA && n->m_pPoint != legB &&
+                std::find(free.begin(), free.end(), n->m_pPoint) == free.end())
+                free.push_back(n->m_pPoint);
+    }
+    const CGPattern* piece = shot.m_pDart->GetPattern();
+    const double t =
+        0.1 * (piece && piece->GetStyle() ? piece->GetStyle()->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM);
+    const int sizes = std::min({shot.m_Point1.GetSize(), shot.m_Point2.GetSize(), shot.m_Point4.GetSize()});
+    for (int s = 0; s < sizes && s < legA->GetPosCount() && s < legB->GetPosCount(); ++s) {
+        const CPoint oa = shot.m_Point1[s], ob = shot.m_Point2[s], oapex = shot.m_Point4[s];
+        const CPoint na = legA->GetPos(s), nb = legB->GetPos(s);
+        const CPoint oldMid((oa.x + ob.x) / 2, (oa.y + ob.y) / 2), newMid((na.x + nb.x) / 2, (na.y + nb.y) / 2);
+        const CSize shift(newMid.x - oldMid.x, newMid.y - oldMid.y);
+        double cosA = 1.0, sinA = 0.0;
+        bool turn = false;
+        if (Dist(oa, ob) >= t && Dist(na, nb) >= t) {
+            const int r = static_cast<int>(std::lround(Dist(oldMid, oapex)));
+            CPoint p, q;
+            if (IntersectCirclesPt(na.x, na.y, r, nb.x, nb.y, r, p, q) != 2) continue;
+            const CPoint now = s < apex->GetPosCount() ? apex->GetPos(s) : oapex;
+            const CPoint chosen = Dist(q, now) < Dist(p, now) ? q : p;
+            turn = AngleCosSin(oldMid, oapex, newMid, chosen, cosA, sinA) != 0;
+        }
+        for (CGDPPoint* point : free) {
+            if (s >= point->GetPosCount()) continue;
+            CPoint q = point->GetPos(s) + shift;
+            if (turn) RotatePointInPlace(q, newMid, sinA, cosA);
+            point->SetPos(s, q.x, q.y);
+        }
+    }
+    for (CGDPLine* line : lines)
+        if (line) line->MarkChanged(-1);
+}
+
+void RefitDarts(const std::vector<CDartSnapshot>& snapshots) {
+    for (const CDartSnapshot& shot : snapshots) RefitDart(shot);
+}
+
+void CRotation::GetSideMotion(const CSideList& mapped, std::vector<CPoint>* pivots, std::vector<CPoint>* unturned,
+                              std::vector<CPoint>* present) const {
+    pivots->clear();
+    unturned->clear();
+    present->clear();
+    for (int s = 0; s < m_nSizes; ++s) {
+        unturned->push_back(PosOf(m_pClickedEnd, s));
+        pivots->push_back(PivotPos(mapped, s));
+        present->push_back(MouthPos(mapped, s));
+    }
+}
+
+CGVDartBase* CRotation::MakeDart(CGDPLine* line, CGPCtrlPoint* v, CGPCtrlPoint* c, std::vector<int> depths,
+                                 int apexDistance) {
+    if (!line || !v || !c || v == c || !v->m_pCurve || v->m_pCurve != c->m_pCurve || !v->m_pPoint || !c->m_pPoint)
+        return nullptr;
+    CGPCurve* curve = v->m_pCurve;
+    CGPattern* piece = curve->GetPattern();
+    if (!piece || (curve->GetKind() != PK_BORDER) || line->GetNodeCount() < 2) return nullptr;
+    const double t = Tolerance();
+    const auto nodesOf = [line] {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        return nodes;
+    };
+    std::vector<int> lengths;
+    for (int s = 0; s < m_nSizes; ++s) {
+        const CGDCtrlPointList nodes = nodesOf();
+        lengths.push_back(static_cast<int>(std::lround(Dist(PosOf(nodes.GetHead(), s), PosOf(nodes.GetTail(), s)))));
+    }
+    if (static_cast<int>(depths.size()) != m_nSizes) depths = lengths;
+    {
+        const CGDCtrlPointList nodes = nodesOf();
+        if (!(Dist(PosOf(nodes.GetTail(), m_nWorkSize), m_F) < Dist(PosOf(nodes.GetHead(), m_nWorkSize), m_F)))
+            ReverseDesignLine(line);
+    }
+    const auto read = [&](int s) {
+        CPointList out;
+        for (const CGDCtrlPoint* n : nodesOf()) out.AddTail(PosOf(n, s));
+        return out;
+    };
+    const auto write = [&](int s, const CPointList& at) {
+        POSITION pos = at.GetHeadPosition();
+        for (CGDCtrlPoint* n : nodesOf()) {
+            if (!pos) break;
+            const CPoint q = at.GetNext(pos);
+            if (n->m_pPoint && s < n->m_pPoint->GetPosCount()) n->m_pPoint->SetPos(s, q.x, q.y);
+        }
+    };
+    for (int s = 0; s < m_nSizes; ++s) {
+        const CPoint vs = v->m_pPoint->GetPos(s), cs = c->m_pPoint->GetPos(s);
+        const int n = lengths[static_cast<std::size_t>(s)];
+        if (Dist(vs, cs) < t || n < t) continue;
+        CPointList at = read(s);
+        const CSize shift(vs.x - at.GetHead().x, vs.y - at.GetHead().y);
+        for (POSITION pos = at.GetHeadPosition(); pos;) at.GetNext(pos) += shift;
+        CPoint p, q;
+        if (IntersectCirclesPt(vs.x, vs.y, n, cs.x, cs.y, n, p, q) != 2) continue;
+        const CPoint tip = Dist(q, at.GetTail()) < Dist(p, at.GetTail()) ? q : p;
+        double cosA = 1.0, sinA = 0.0;
+        if (!AngleCosSin(vs, at.GetTail(), vs, tip, cosA, sinA)) continue;
+        CPointList turned;
+        RotatePointList(at, vs, sinA, cosA, turned);
+        write(s, turned);
+    }
+    for (int s = 0; s < m_nSizes; ++s) {
+        const int d = depths[static_cast<std::size_t>(s)];
+        if (d < t) continue;
+        const CPoint vs = v->m_pPoint->GetPos(s), cs = c->m_pPoint->GetPos(s);
+        const CPoint mid((vs.x + cs.x) / 2, (vs.y + cs.y) / 2);
+        CPointList at = read(s);
+        if (mid == at.GetTail()) continue;
+        const CPoint x = PointTowards(mid, at.GetTail(), d);
+        MapPolylineSimilar(at.GetHead(), at.GetTail(), x, at, at);
+        write(s, at);
+    }
+    // The line starts on the border point.
+    nodesOf().GetHead()->m_pPoint = v->m_pPoint;
+    line->MarkChanged(-1);
+    auto* dart = new CGVDart(piece);
+    piece->AddPrimitive(dart);
+    for (int s = 0; s < piece->GetSizeListCount(); ++s)
+        if (piece->IsInSize(s, curve)) piece->AddToSize(s, dart);
+    dart->SetParams(CVDartParams{curve, v->m_pPoint, c->m_pPoint, nodesOf().GetTail()->m_pPoint, line, apexDistance});
+    dart->SetModified(-1);
+    return dart;
+}
+
+CGVDartBase* CRotation::CommitDart(const std::vector<int>& depths, int apexDistance) {
+    if (m_SideA.empty() || m_SideB.empty() || m_SideA.front().m_CtrlPoints.empty()) return nullptr;
+    CGPCurve* resplit = m_SideA.front().m_CtrlPoints.front()->m_pCurve;
+    CGPattern* piece = resplit ? resplit->GetPattern() : nullptr;
+    CGPPrimitive* found = nullptr;
+    if (!piece || !piece->FindInSize(m_nWorkSize, PK_BORDER, &found) || !found) return nullptr;
+    auto* border = static_cast<CGPCurve*>(found);
+    MergeCtrlPointsIntoBorder(m_nWorkSize, border, resplit);
+    CSideList mappedA, mappedB;
+    MapSideToBorder(m_nWorkSize, m_SideA, border, &mappedA);
+    MapSideToBorder(m_nWorkSize, m_SideB, border, &mappedB);
+    const auto empty = [](const CSideList& side) {
+        return side.empty() || std::all_of(side.begin(), side.end(), [](const CLineRef& e) { return e.m_CtrlPoints.empty(); });
+    };
+    if (empty(mappedA) || empty(mappedB)) return nullptr;
+    // The mouth doubled: v stays where the dart opens, its copy c after it.
+    CGPCtrlPoint* v = nullptr;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (!v || Dist(cp->m_pPoint->GetPos(m_nWorkSize), m_M) < Dist(v->m_pPoint->GetPos(m_nWorkSize), m_M)) v = cp;
+    }
+    if (!v) return nullptr;
+    CGPCtrlPoint* c = CopyCtrlPoint(piece, v, border);
+    CCtrlPointList list;
+    border->CopyCtrlPoints(&list);
+    list.InsertAfter(list.Find(v), c);
+    border->SetCtrlPoints(list, 0);
+    v->m_nType = CPT_OPENING_FIRST;
+    c->m_nType = CPT_OPENING_SECOND;
+    v->m_bGrading = c->m_bGrading = 1;
+    const auto beginsWithV = [v](const CSideList& side) {
+        return side.front().m_CtrlPoints.size() >= 2 && side.front().m_CtrlPoints.front() == v;
+    };
+    if (beginsWithV(mappedA)) mappedA.front().m_CtrlPoints.front() = c;
+    else if (beginsWithV(mappedB)) mappedB.front().m_CtrlPoints.front() = c;
+    else return nullptr;
+    std::vector<CGDPPoint*> p, q;
+    CollectSidePoints(mappedA, &p);
+    CollectSidePoints(mappedB, &q);
+    std::vector<CDartSnapshot> sp, sq;
+    SnapshotDarts(border, p, &sp);
+    SnapshotDarts(border, q, &sq);
+    CGDPLine* dartLine = CopyDartLine(piece, m_pLine);
+    if (!dartLine) return nullptr;
+    const CSideList& turning = m_nRotating == 1 ? mappedA : mappedB;
+    const CSideList& other = m_nRotating == 1 ? mappedB : mappedA;
+    std::vector<CPoint> pivots, unturned, present;
+    GetSideMotion(turning, &pivots, &unturned, &present);
+    MoveSidePoints(m_nRotating == 1 ? p : q, pivots, unturned, present);
+    if (m_nMode == 3) CopySideFromLines(other);
+    RefitDarts(sp);
+    RefitDarts(sq);
+    CGVDartBase* dart = MakeDart(dartLine, v, c, depths, apexDistance);
+    if (!dart) return nullptr;
+    // Everything temporary leaves the piece.
+    if (m_pAssistant && piece->FindPrimitive(m_pAssistant)) piece->DeletePrimitive(-1, m_pAssistant);
+    m_pAssistant = nullptr;
+    for (CSideList* side : {&m_SideA, &m_SideB}) {
+        for (CLineRef& entry : *side) {
+            if (entry.m_pLine && piece->FindCtrlPoint(entry.m_pLine)) piece->DeleteCtrlPoint(entry.m_pLine);
+            entry.m_pLine = nullptr;
+        }
+    }
+    if (piece->FindPrimitive(resplit)) piece->DeletePrimitive(-1, resplit);
+    // The line and its nodes may have gone with the elements nothing uses.
+    m_pLine = nullptr;
+    m_pClickedEnd = nullptr;
+    piece->UpdatePrimitive(border, 0);
+    return dart;
 }
 
 }  // namespace rotdart

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CGDart;
+class CGPPrimitive;
+class CGVDartBase;
 class CGDCtrlPoint;
 class CGDPLine;
 class CGDPPoint;
@@ -63,6 +65,26 @@ void CollectSideSegments(int size, CGPCurve* curve, CPoint from, CPoint to, CSid
 // A hidden design line of the piece whose nodes copy the control points
 // (design points cloned); none for fewer than two.
 CGDPLine* MakeSegmentLine(CGPattern* piece, const std::vector<CGPCtrlPoint*>& points);
+// The control points of the re-split curve R written into the border B: B's
+// own points where R has one within 0.1 mm in the size, copies of R's
+// elsewhere, each taking R's type unless it is a corner or an opening point.
+void MergeCtrlPointsIntoBorder(int size, CGPCurve* border, CGPCurve* resplit);
+// The side's entries over the border's control points nearest their ends.
+void MapSideToBorder(int size, const CSideList& side, CGPCurve* border, CSideList* out);
+// The main design points of the side's control points, in order, once each.
+void CollectSidePoints(const CSideList& side, std::vector<CGDPPoint*>* out);
+// Every size where pivot, unturned and present mouth differ: the points
+// mapped by the turn about the pivot taking the one to the other.
+void MoveSidePoints(const std::vector<CGDPPoint*>& points, const std::vector<CPoint>& pivots,
+                    const std::vector<CPoint>& unturned, const std::vector<CPoint>& present);
+// The side's control points take their temporary lines' node positions.
+void CopySideFromLines(const CSideList& mapped);
+// A copy of the piece's design line with cloned points; none for a line of
+// another owner.
+CGDPLine* CopyDartLine(CGPattern* piece, CGDPLine* line);
+// The dart's free points (apex, inner nodes) follow its moved legs in every size.
+void RefitDart(const CDartSnapshot& snapshot);
+void RefitDarts(const std::vector<CDartSnapshot>& snapshots);
 // Snapshots of the piece's V and tapered darts on the border whose mouth
 // points are both among the points.
 void SnapshotDarts(CGPCurve* border, const std::vector<CGDPPoint*>& points, std::vector<CDartSnapshot>* out);
@@ -117,6 +139,25 @@ public:
     void ApplyDartWidths(std::vector<int>& widths, std::vector<int>& depths);
     // The widths of the other sizes from the base size's present turn.
     void PropagateBaseWidth(int base, std::vector<int>& widths) const;
+
+    // ---- the finish (the tool pushed the entry; a failure leaves it to be
+    // taken back).
+    // The border takes the turned sides: the re-split curve's control points
+    // merged into it, the mouth doubled (v, then its copy c), the turning
+    // side's points moved by its turn in every size, darts carried on that
+    // side refitted, a copy of the line as the dart line and the V dart in
+    // the opening; then every temporary element deleted. The dart, or none.
+    CGVDartBase* CommitDart(const std::vector<int>& depths, int apexDistance);
+    // Per size: the side's pivot, its unturned mouth and its present mouth.
+    void GetSideMotion(const CSideList& mapped, std::vector<CPoint>* pivots, std::vector<CPoint>* unturned,
+                       std::vector<CPoint>* present) const;
+    // The V dart of the border between the mouth points v and c with the
+    // line L (reversed to run from the mouth) as its centre line, laid on
+    // each size's opening with its depth D; none for missing or foreign points.
+    CGVDartBase* MakeDart(CGDPLine* line, CGPCtrlPoint* v, CGPCtrlPoint* c, std::vector<int> depths,
+                          int apexDistance);
+
+    CGPPrimitive* m_pAssistant = nullptr;  // the assistant curve deleted by the finish
 
 private:
     CPoint PosOf(const CGDCtrlPoint* node, int size) const;
