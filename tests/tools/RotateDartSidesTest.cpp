@@ -281,6 +281,7 @@ protected:
         m_line->SetNodes(nodes);
         m_piece->AddCtrlPoint(m_line);
         std::vector<CGDPPoint*> splits = {mouth, far};
+        if (mode == 2) splits = {m_corners[2]->m_pPoint, mouth};
         if (mode == 3) splits = {m_corners[0]->m_pPoint, mouth, m_corners[1]->m_pPoint};
         m_resplit = rotdart::ResplitCurve(1, m_border, splits);
         ASSERT_NE(m_resplit, nullptr);
@@ -293,16 +294,17 @@ protected:
         r.m_pClickedEnd = nodes.GetHead();
         r.m_S = r.m_M = mouth->GetPos(1);
         r.m_E = r.m_F = far->GetPos(1);
-        const CPoint from = mode == 1 ? r.m_M : m_corners[0]->m_pPoint->GetPos(1);
+        const CPoint from = mode == 1 ? r.m_M : m_corners[mode == 2 ? 2 : 0]->m_pPoint->GetPos(1);
         const CPoint to = mode == 1 ? r.m_F : r.m_M;
+        const CPoint back = mode == 3 ? m_corners[1]->m_pPoint->GetPos(1) : from;
         rotdart::CollectSideSegments(1, m_resplit, from, to, &r.m_SideA);
-        rotdart::CollectSideSegments(1, m_resplit, to, mode == 1 ? from : m_corners[1]->m_pPoint->GetPos(1),
-                                     &r.m_SideB);
+        rotdart::CollectSideSegments(1, m_resplit, to, back, &r.m_SideB);
         ASSERT_FALSE(r.m_SideA.empty());
         ASSERT_FALSE(r.m_SideB.empty());
-        r.m_nRotating = 1;
+        // Mode 2: side B (the mouth to the top right corner) is the shorter and turns.
+        r.m_nRotating = mode == 2 ? 2 : 1;
         // The probe 1 mm along the fixed side from the mouth.
-        r.m_FixedProbe = mode == 1 ? CPoint(7900, 0) : CPoint(8100, 0);
+        r.m_FixedProbe = mode == 3 ? CPoint(8100, 0) : CPoint(7900, 0);
     }
     static double AngleAt(CPoint centre, CPoint from, CPoint to) {
         double a = std::atan2(double(to.y - centre.y), double(to.x - centre.x)) -
@@ -382,6 +384,26 @@ TEST_F(RotateDartTurn, OneCentreTurnsAboutTheFarEndInEverySize) {
     EXPECT_EQ(Mouth(r.m_SideA, 0), LineEnd(false, 0));
 }
 
+// Mode 2: the turning side swings about its own far end (the centre), not
+// the line's; the other side stays; every size turns by the same angle.
+TEST_F(RotateDartTurn, OneCentreTurnsTheSideAboutTheCentre) {
+    SetUpMode(2);
+    rotdart::CRotation& r = m_turn;
+    const CPoint centre = m_corners[2]->m_pPoint->GetPos(1), m = r.m_M;
+    const CPoint fixed = Mouth(r.m_SideA, 1);
+    r.PreviewRotation(CPoint(9000, -3000));
+    const CPoint t = Mouth(r.m_SideB, 1);
+    EXPECT_EQ(Pivot(r.m_SideB, 1), centre);
+    EXPECT_NEAR(Dist(centre, t), Dist(centre, m), 1.5);
+    EXPECT_GT(Dist(t, m), 500.0);
+    EXPECT_EQ(Mouth(r.m_SideA, 1), fixed);
+    const double angle = AngleAt(centre, m, t);
+    r.GradeRotation();
+    for (int s = 0; s < 3; ++s)
+        EXPECT_NEAR(AngleAt(m_corners[2]->m_pPoint->GetPos(s), LineEnd(false, s), Mouth(r.m_SideB, s)), angle, 1e-3)
+            << s;
+}
+
 // Mode 3: both sides turn about their own centres, the other side's mouth
 // the mirror image of the turning side's in the line, in every size; a width
 // puts each mouth half of it off the line.
@@ -411,6 +433,14 @@ TEST_F(RotateDartTurn, TwoCentresOpenBothSidesAsMirrorImages) {
     r.PropagateBaseWidth(1, w);
     EXPECT_EQ(w[1], 3000);
     for (int s : {0, 2}) EXPECT_NEAR(w[s], 3000, 30) << "the same turn at the same radius";
+    // No depth in a size with its width kept: both sides close there.
+    w = {2000, 3000, 2000};
+    r.ApplyDartWidths(w, d);
+    d[2] = 5;
+    r.ApplyDartWidths(w, d);
+    EXPECT_EQ(Mouth(r.m_SideA, 2), LineEnd(false, 2));
+    EXPECT_EQ(Mouth(r.m_SideB, 2), LineEnd(false, 2));
+    EXPECT_GT(Dist(Mouth(r.m_SideA, 1), Mouth(r.m_SideB, 1)), 2900.0) << "the other sizes stay open";
 }
 
 // The finish in mode 1 with a V dart on the turning side: the border doubles

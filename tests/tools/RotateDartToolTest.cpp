@@ -41,7 +41,8 @@ protected:
             border->AddCtrlPointTail(cp, 0);
         }
         border->SetModified(-1);
-        AddPieceLine(m_piece, {{{8000, 0}}, {{20000, 6000}, {500, 0}}});
+        if (m_bReversed) AddPieceLine(m_piece, {{{20000, 6000}, {500, 0}}, {{8000, 0}}});
+        else AddPieceLine(m_piece, {{{8000, 0}}, {{20000, 6000}, {500, 0}}});
     }
     void TearDown() override {
         m_tool.Reset();
@@ -90,9 +91,23 @@ protected:
 
     CTRotateDart m_tool;
     CGPattern* m_piece = nullptr;
+    bool m_bReversed = false;  // the line drawn from its far end to the mouth
+    void MakeTheDart();
 };
 
 TEST_F(RotateDartTool, AClickAfterTheTurnMakesTheDartInOneEntry) {
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "line from its far end" : "line from the mouth");
+        if (reversed) {
+            TearDown();
+            m_bReversed = true;
+            SetUp();
+        }
+        MakeTheDart();
+    }
+}
+
+void RotateDartTool::MakeTheDart() {
     const std::vector<BYTE> before = Bytes();
     OpenTheDart();
     EXPECT_EQ(m_draft.m_nCursor, kCursorRotateDart);
@@ -120,8 +135,14 @@ TEST_F(RotateDartTool, AClickAfterTheTurnMakesTheDartInOneEntry) {
                                double(p.legStart->GetPos(s).y - p.legEnd->GetPos(s).y)),
                     2000.0, 3.0)
             << s;
+    // The dart's line runs from the mouth point into the piece either way.
+    CGDCtrlPointList nodes;
+    p.dartLine->GetNodes(&nodes);
+    EXPECT_EQ(nodes.GetHead()->m_pPoint, p.legStart);
+    EXPECT_EQ(nodes.GetTail()->m_pPoint, p.apex);
     m_tool.RollBack();
     EXPECT_TRUE(Bytes() == before);
+    m_bytes.m_entries.clear();
 }
 
 TEST_F(RotateDartTool, EveryWayOutLeavesBytesAndUndoList) {

@@ -546,7 +546,9 @@ void CRotation::ApplyDartWidths(std::vector<int>& widths, std::vector<int>& dept
             if (m_nMode == 3) MirrorOtherSide(i);
             depths[k] = GetDartDepth(i);
         } else if (depths[k] < t) {
+            // A size given no depth closes; with two centres both sides close.
             SetDartWidth(i, TurningSide(), 0);
+            if (m_nMode == 3) SetDartWidth(i, OtherSide(), 0);
         }
     }
 }
