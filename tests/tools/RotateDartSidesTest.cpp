@@ -443,7 +443,8 @@ TEST_F(RotateDartTurn, TwoCentresOpenBothSidesAsMirrorImages) {
     EXPECT_GT(Dist(Mouth(r.m_SideA, 1), Mouth(r.m_SideB, 1)), 2900.0) << "the other sizes stay open";
 }
 
-// The finish in mode 1 with a V dart on the turning side: the border doubles
+// The finish in mode 1 with a V dart on the turning side (and one across the
+// mouth, which stays): the border doubles
 // its mouth (v of type 32 at the unturned mouth, c of type 64 turned), the
 // turning side's points and the dart on it turn in every size, the new dart
 // stands on v and c with a copy of the line reaching into the piece, and
@@ -477,6 +478,34 @@ TEST_F(RotateDartTurn, TheFinishWritesTheTurnedBorderAndTheDart) {
     onSide->SetParams(CVDartParams{m_border, legs[0]->m_pPoint, legs[1]->m_pPoint, apex, legLine, 1500});
     m_piece->AddPrimitive(onSide);
     m_piece->AddToSize(-1, onSide);
+    // A dart across the mouth, one leg on each side: not carried.
+    std::vector<CGPCtrlPoint*> across;
+    POSITION first = m_border->FindCtrlPoint(m_corners[0]);
+    for (auto [x, type] : {std::pair{10000, CPT_OPENING_SECOND}, std::pair{6000, CPT_OPENING_FIRST}}) {
+        auto* cp = new CGPCtrlPoint(m_border);
+        cp->m_nType = type;
+        cp->m_bGrading = 1;
+        cp->m_pPoint = At({x, 0});
+        m_border->InsertCtrlPointAfter(first, cp, 0);
+        across.insert(across.begin(), cp);
+    }
+    m_border->SetModified(-1);
+    CGDPPoint* acrossApex = At({8000, 4000});
+    auto* acrossLine = new CGDPLine(m_piece, 0, 0);
+    {
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {across[0]->m_pPoint, acrossApex}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        acrossLine->SetNodes(nodes);
+        m_piece->AddCtrlPoint(acrossLine);
+    }
+    auto* straddling = new CGVDart(m_piece);
+    straddling->SetParams(CVDartParams{m_border, across[0]->m_pPoint, across[1]->m_pPoint, acrossApex, acrossLine, 1500});
+    m_piece->AddPrimitive(straddling);
+    m_piece->AddToSize(-1, straddling);
     std::vector<CPoint> apexBefore, cornerBefore;
     for (int s = 0; s < 3; ++s) {
         apexBefore.push_back(apex->GetPos(s));
@@ -522,6 +551,7 @@ TEST_F(RotateDartTurn, TheFinishWritesTheTurnedBorderAndTheDart) {
         EXPECT_NEAR(Dist(f, m_corners[1]->m_pPoint->GetPos(s)), Dist(f, cornerBefore[s]), 1.5);
         EXPECT_NEAR(AngleAt(f, apexBefore[s], apex->GetPos(s)), angle, 2e-3) << "the dart on the side went along";
         EXPECT_NEAR(Dist(f, apex->GetPos(s)), Dist(f, apexBefore[s]), 3.0);
+        EXPECT_EQ(acrossApex->GetPos(s), CPoint(8000, 4000)) << "the dart across the mouth stays";
         // The new dart's line from v into the piece, its depth D.
         const CPoint mid((v->m_pPoint->GetPos(s).x + c->m_pPoint->GetPos(s).x) / 2,
                          (v->m_pPoint->GetPos(s).y + c->m_pPoint->GetPos(s).y) / 2);
