@@ -267,6 +267,35 @@ protected:
         m_piece->AddCtrlPoint(p);
         return p;
     }
+    // A V dart of the border with its legs a and b (new control points after
+    // `after`, x growing by `grow` a size) and its apex.
+    void AddBorderDart(CGPCtrlPoint* after, CPoint a, CPoint b, int grow, CPoint apexAt, CGDPPoint** apex) {
+        CGPCtrlPoint* legs[2] = {nullptr, nullptr};
+        const POSITION at = m_border->FindCtrlPoint(after);
+        for (int k : {1, 0}) {
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = k == 0 ? CPT_OPENING_FIRST : CPT_OPENING_SECOND;
+            cp->m_bGrading = 1;
+            cp->m_pPoint = At(k == 0 ? a : b, grow);
+            m_border->InsertCtrlPointAfter(at, cp, 0);
+            legs[k] = cp;
+        }
+        m_border->SetModified(-1);
+        *apex = At(apexAt, grow);
+        auto* line = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {legs[0]->m_pPoint, *apex}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{m_border, legs[0]->m_pPoint, legs[1]->m_pPoint, *apex, line, 1500});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+    }
     // The rotation set up as the tool's set-ups do, side A shorter so it turns.
     void SetUpMode(int mode) {
         CGDPPoint* mouth = At({8000, 0});
@@ -450,62 +479,12 @@ TEST_F(RotateDartTurn, TwoCentresOpenBothSidesAsMirrorImages) {
 // stands on v and c with a copy of the line reaching into the piece, and
 // nothing temporary is left.
 TEST_F(RotateDartTurn, TheFinishWritesTheTurnedBorderAndTheDart) {
-    // A dart on the right edge between 20 and 30 mm up, its apex 20 mm in.
-    std::vector<CGPCtrlPoint*> legs;
-    POSITION after = m_border->FindCtrlPoint(m_corners[1]);
-    for (auto [y, type] : {std::pair{3000, CPT_OPENING_SECOND}, std::pair{2000, CPT_OPENING_FIRST}}) {
-        auto* cp = new CGPCtrlPoint(m_border);
-        cp->m_nType = type;
-        cp->m_bGrading = 1;
-        cp->m_pPoint = At({20000, y}, 500);
-        m_border->InsertCtrlPointAfter(after, cp, 0);
-        legs.insert(legs.begin(), cp);
-    }
-    m_border->SetModified(-1);
-    CGDPPoint* apex = At({18000, 2500}, 500);
-    auto* legLine = new CGDPLine(m_piece, 0, 0);
-    {
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {legs[0]->m_pPoint, apex}) {
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = p;
-            nodes.AddTail(node);
-        }
-        legLine->SetNodes(nodes);
-        m_piece->AddCtrlPoint(legLine);
-    }
-    auto* onSide = new CGVDart(m_piece);
-    onSide->SetParams(CVDartParams{m_border, legs[0]->m_pPoint, legs[1]->m_pPoint, apex, legLine, 1500});
-    m_piece->AddPrimitive(onSide);
-    m_piece->AddToSize(-1, onSide);
-    // A dart across the mouth, one leg on each side: not carried.
-    std::vector<CGPCtrlPoint*> across;
-    POSITION first = m_border->FindCtrlPoint(m_corners[0]);
-    for (auto [x, type] : {std::pair{10000, CPT_OPENING_SECOND}, std::pair{6000, CPT_OPENING_FIRST}}) {
-        auto* cp = new CGPCtrlPoint(m_border);
-        cp->m_nType = type;
-        cp->m_bGrading = 1;
-        cp->m_pPoint = At({x, 0});
-        m_border->InsertCtrlPointAfter(first, cp, 0);
-        across.insert(across.begin(), cp);
-    }
-    m_border->SetModified(-1);
-    CGDPPoint* acrossApex = At({8000, 4000});
-    auto* acrossLine = new CGDPLine(m_piece, 0, 0);
-    {
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {across[0]->m_pPoint, acrossApex}) {
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = p;
-            nodes.AddTail(node);
-        }
-        acrossLine->SetNodes(nodes);
-        m_piece->AddCtrlPoint(acrossLine);
-    }
-    auto* straddling = new CGVDart(m_piece);
-    straddling->SetParams(CVDartParams{m_border, across[0]->m_pPoint, across[1]->m_pPoint, acrossApex, acrossLine, 1500});
-    m_piece->AddPrimitive(straddling);
-    m_piece->AddToSize(-1, straddling);
+    // A dart on the right edge between 20 and 30 mm up, its apex 20 mm in,
+    // and one across the mouth, one leg on each side: not carried.
+    CGDPPoint* apex = nullptr;
+    CGDPPoint* acrossApex = nullptr;
+    AddBorderDart(m_corners[1], {20000, 2000}, {20000, 3000}, 500, {18000, 2500}, &apex);
+    AddBorderDart(m_corners[0], {6000, 0}, {10000, 0}, 0, {8000, 4000}, &acrossApex);
     std::vector<CPoint> apexBefore, cornerBefore;
     for (int s = 0; s < 3; ++s) {
         apexBefore.push_back(apex->GetPos(s));
