@@ -206,6 +206,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolyline(QPolygonF({{22, 18}, {29, 21}, {29, 27}, {22, 28}}));
         for (int y = 14; y < 32; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
         break;
+    case 961:  // rotate a dart: a border corner turned open about the dart's tip
+        p.drawPolyline(QPolygonF({{11, 30}, {22, 30}, {22, 14}}));
+        p.drawPolyline(QPolygonF({{22, 14}, {27, 31}, {34, 29}}));
+        p.drawArc(QRectF(16, 24, 12, 12), 0 * 16, 75 * 16);
+        break;
     case 655:  // take in a dart: a line with a dart's two legs meeting below it
         p.drawLine(QPointF(11, 16), QPointF(19, 16));
         p.drawLine(QPointF(25, 16), QPointF(33, 16));

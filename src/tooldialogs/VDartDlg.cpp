@@ -29,9 +29,8 @@ std::size_t VdBaseIndex(const CGStyle& style) { return static_cast<std::size_t>(
 
 }  // namespace
 
-CVDartDlg::CVDartDlg()
-    : CSizeGridDialog(IDD_VDART),
-      m_nDrillOperation(g_DrillCommand),
+CDartAttributeValues::CDartAttributeValues()
+    : m_nDrillOperation(g_DrillCommand),
       m_nDrillApex(SettingToUnits(g_DartPunchTip)),
       m_nDrillWaist(SettingToUnits(g_DartPunchWaist)),
       m_nDrillBase(SettingToUnits(g_DartPunchBase)),
@@ -40,6 +39,16 @@ CVDartDlg::CVDartDlg()
       m_nNotchCommand(g_NotchCommand),
       m_nNotchDepth(SettingToUnits(g_NotchDepth)),
       m_nNotchWidth(SettingToUnits(g_NotchWidth)) {}
+
+void CDartAttributeValues::EditDrillValues() {
+    EditDartDrillValues(&m_nDrillOperation, &m_nDrillApex, &m_nDrillWaist, &m_nDrillBase, &m_nDrillRadius);
+}
+
+void CDartAttributeValues::EditNotchValues() {
+    EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth);
+}
+
+CVDartDlg::CVDartDlg() : CSizeGridDialog(IDD_VDART) {}
 
 CVDartDlg::~CVDartDlg() {
     m_pGrid = nullptr;
@@ -257,13 +266,9 @@ void CVDartDlg::OnEqualSizes() { GradeColumn(false); }
 
 void CVDartDlg::OnEvenGrade() { GradeColumn(true); }
 
-void CVDartDlg::OnDrillAttributes() {
-    EditDartDrillValues(&m_nDrillOperation, &m_nDrillApex, &m_nDrillWaist, &m_nDrillBase, &m_nDrillRadius);
-}
+void CVDartDlg::OnDrillAttributes() { EditDrillValues(); }
 
-void CVDartDlg::OnNotchAttributes() {
-    EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth);
-}
+void CVDartDlg::OnNotchAttributes() { EditNotchValues(); }
 
 void CVDartDlg::OnLegMode() {
     UpdateData(TRUE);

@@ -64,7 +64,24 @@ constexpr UINT IDS_VDART_EVEN_GRADE = 52013;
 constexpr UINT IDS_VDART_GRADE_STEPS = 52014;
 constexpr UINT IDS_VDART_ALL_GROUPS = 52015;
 
-class CVDartDlg : public CSizeGridDialog, public IGridOwner {
+// The drill-hole and notch attributes the V-dart dialogs give the dart: read
+// from the settings when made, changed through the attribute dialogs, never
+// written back to the settings.
+struct CDartAttributeValues {
+    CDartAttributeValues();
+    // The drill-hole (136) and notch (141) dialogs on these values.
+    void EditDrillValues();
+    void EditNotchValues();
+
+    int m_nDrillOperation;  // 0 drill, 1 draw only, 2 M43, 3 M44, 4 M45
+    int m_nDrillApex, m_nDrillWaist, m_nDrillBase;
+    int m_nDrillRadius;
+    int m_nNotchType;  // 1 T, 2 V, 3 U, 4 I, 5 box
+    int m_nNotchCommand;
+    int m_nNotchDepth, m_nNotchWidth;
+};
+
+class CVDartDlg : public CSizeGridDialog, public IGridOwner, public CDartAttributeValues {
 public:
     CVDartDlg();
     ~CVDartDlg() override;
@@ -112,12 +129,6 @@ public:
     int m_bWidthEditable = 1;
     int m_bDepthEditable = 1;
     int m_bRaiseDisabled = 0;
-    int m_nDrillOperation = 0;  // 0 drill, 1 draw only, 2 M43, 3 M44, 4 M45
-    int m_nDrillApex = 0, m_nDrillWaist = 0, m_nDrillBase = 0;
-    int m_nDrillRadius = 0;
-    int m_nNotchType = 1;  // 1 T, 2 V, 3 U, 4 I, 5 box
-    int m_nNotchCommand = 0;
-    int m_nNotchDepth = 0, m_nNotchWidth = 0;
     int m_bAllGroups = 0;
     int m_nHandling = -1;  // 0 drill holes and notches, 1 none, 2 cut
     int m_nOverlap = -1;   // 0 none, 1 clockwise, 2 anticlockwise

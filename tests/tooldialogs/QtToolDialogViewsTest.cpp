@@ -23,6 +23,7 @@
 #include "tooldialogs/FlounceLengthDlg.h"
 #include "tooldialogs/SpiralFlounceDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
+#include "tooldialogs/RotateDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
@@ -1358,6 +1359,61 @@ TEST_F(QtToolDialogViews, VDartDialogHostsItsGridAndOnlyGrows) {
     EXPECT_EQ(grown, first + QSize(200, 100));
     EXPECT_EQ(widths, (std::vector<int>{0, 2000}));
     EXPECT_GT(previews, 0);
+    SetModelDocument(nullptr);
+}
+
+// The rotate-dart window: caption, the grid hosted with the tool's widths,
+// the radios from the settings; a width typed reaches the tool, whose depths
+// show; a radio clicked is what OK takes; it only grows.
+TEST_F(QtToolDialogViews, RotateDartDialogHostsItsGridAndHandsWidthsOn) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    struct CTool : CRotateDartOwner {
+        void ApplyDartWidths(std::vector<int>& widths, std::vector<int>& depths) override {
+            ++applied;
+            for (std::size_t k = 0; k < widths.size(); ++k) depths[k] = 2 * widths[k];
+        }
+        void PropagateBaseWidth(int, std::vector<int>&) override { ++spread; }
+        int applied = 0, spread = 0;
+    } tool;
+    const int handling = g_MatchNotchValue1;
+    g_MatchNotchValue1 = 1;
+    CRotateDartDlg dlg(&tool);
+    dlg.m_W = {1000, 1200};
+    dlg.m_D = {5000, 6000};
+    QString caption;
+    std::string width, depth;
+    bool noneChecked = false;
+    QSize first, smallest;
+    WhenModal([&](QWidget* view) {
+        caption = view->windowTitle();
+        CGridWidget* grid = DialogControl<CGridWidget>(view, IDC_ROTATE_DART_GRID);
+        width = grid->GetGrid()->GetCellText(1, 2, 1);
+        noneChecked = DialogControl<QRadioButton>(view, IDC_VDART_HANDLE_NONE)->isChecked();
+        first = view->size();
+        view->resize(first / 2);
+        smallest = view->size();
+        dlg.GetGrid()->SetCellText(1, 2, 1, "30");
+        dlg.GetGrid()->SetCurrentCell(1, 2, 1);
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        depth = grid->GetGrid()->GetCellText(1, 3, 1);
+        DialogControl<QRadioButton>(view, IDC_VDART_HANDLE_CUT)->click();
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    g_MatchNotchValue1 = handling;
+    EXPECT_EQ(caption.toStdString(), LoadResString(IDS_ROTATE_DART_CAPTION));
+    EXPECT_EQ(width, "12");
+    EXPECT_TRUE(noneChecked);
+    EXPECT_EQ(smallest, first);
+    EXPECT_EQ(tool.applied, 1);
+    EXPECT_EQ(tool.spread, 0) << "not the base size";
+    EXPECT_EQ(depth, "60");
+    EXPECT_EQ(dlg.m_nHandling, 2);
     SetModelDocument(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
 #include "tools/darts/CloseDart.h"
+#include "tools/darts/RotateDart.h"
 #include "tools/darts/ShrinkDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadDart.h"
@@ -107,6 +108,7 @@ protected:
     CTDividePattern m_divide;
     CTFoldOutPattern m_foldOut;
     CTShrinkDart m_takeIn;
+    CTRotateDart m_rotateDart;
     CTIncreasePattern m_increase;
     CTInnerScissors m_innerScissors;
     CTSleeveNotch m_sleeveNotch;
@@ -243,6 +245,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"divide's hover", &m_divide, [] {}, {5000, 1000}, 0, false},
         {"fold-out's hover", &m_foldOut, [] {}, {5000, 1000}, 0, false},
         {"take-in's hover over a line", &m_takeIn, [] {}, {5000, 1000}, 0, false},
+        {"rotate dart's hover", &m_rotateDart, [] {}, {5000, 1000}, 0, false},
         {"flip's first move, linking its flip",
          &m_flip,
          [&] { m_draft.m_classTools[kVFlipPatternClass] = &m_vflip; },

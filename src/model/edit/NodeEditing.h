@@ -6,6 +6,10 @@
 #include "model/elements/GDPLine.h"
 #include "model/piece/GPCurve.h"
 
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 class CGPattern;
 class CGStyle;
 
@@ -43,3 +47,31 @@ void MergeCloseNodesInStyle(CGStyle* style, double tolerance);
 // Deletes the length records measuring the line, the primitives resting on it
 // (assistant curves, drill holes, buttonholes, pleats, darts) and the line.
 void DeleteLineWithDependants(CGDPLine* line);
+
+// Walks neighbouring pairs of nodes or control points and drops one of each
+// pair closer than the tolerance in that size, the walk going on with the kept
+// one; redirect hands every reference to the dropped point to the kept point.
+template <class T, class Drop, class Redirect>
+bool MergeCloseRun(std::vector<T*>& items, int size, double tol, Drop drop, Redirect redirect) {
+    bool merged = false;
+    for (std::size_t i = 0; i + 1 < items.size();) {
+        T *a = items[i], *b = items[i + 1];
+        if (!a->m_pPoint || !b->m_pPoint || size < 0 || size >= a->m_pPoint->GetPosCount() ||
+            size >= b->m_pPoint->GetPosCount()) {
+            ++i;
+            continue;
+        }
+        const double dx = b->m_pPoint->GetPos(size).x - static_cast<double>(a->m_pPoint->GetPos(size).x);
+        const double dy = b->m_pPoint->GetPos(size).y - static_cast<double>(a->m_pPoint->GetPos(size).y);
+        if (!(std::abs(dx) < tol && std::abs(dy) < tol && dx * dx + dy * dy < tol * tol)) {
+            ++i;
+            continue;
+        }
+        T* dropped = drop(a, b);
+        T* kept = dropped == a ? b : a;
+        if (dropped->m_pPoint != kept->m_pPoint) redirect(dropped->m_pPoint, kept->m_pPoint);
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(dropped == a ? i : i + 1));
+        merged = true;
+    }
+    return merged;
+}

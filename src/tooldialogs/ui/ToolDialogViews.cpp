@@ -55,6 +55,7 @@
 #include "tooldialogs/UnParallelDlg.h"
 #include "tooldialogs/AssemblingModifyDlg.h"
 #include "tooldialogs/SewUpDlg.h"
+#include "tooldialogs/RotateDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
@@ -2477,6 +2478,43 @@ QPixmap VDartPicture(int picture) {
     return pixmap;
 }
 
+// The handling ("处理方式") and overlap ("重叠方式") radio groups of the dart
+// dialogs side by side, each radio click reported.
+void AddDartHandlingGroups(QVBoxLayout* into, QDialog& view, const std::function<void()>& clicked) {
+    auto* choices = new QHBoxLayout;
+    into->addLayout(choices);
+    for (auto [groupId, caption, items] :
+         {std::tuple{IDC_VDART_HANDLING_GROUP, IDS_VDART_HANDLING,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_HANDLE_DRILL, IDS_VDART_HANDLE_DRILL},
+                                                       {IDC_VDART_HANDLE_NONE, IDS_VDART_HANDLE_NONE},
+                                                       {IDC_VDART_HANDLE_CUT, IDS_VDART_HANDLE_CUT}}},
+          std::tuple{IDC_VDART_OVERLAP_GROUP, IDS_VDART_OVERLAP,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_OVERLAP_NONE, IDS_VDART_OVERLAP_NONE},
+                                                       {IDC_VDART_OVERLAP_CW, IDS_VDART_OVERLAP_CW},
+                                                       {IDC_VDART_OVERLAP_ACW, IDS_VDART_OVERLAP_ACW}}}}) {
+        QVBoxLayout* column = AddGroup(choices, view, caption);
+        column->parentWidget()->setObjectName(Name(groupId));
+        for (QRadioButton* radio : AddKindRadios(column, view, {items[0], items[1], items[2]}))
+            QObject::connect(radio, &QRadioButton::clicked, &view, clicked);
+    }
+}
+
+// The dart dialogs' drill-hole and notch attribute buttons in a row.
+void AddDartAttributeButtons(QVBoxLayout* into, QDialog& view, const std::function<void()>& drill,
+                             const std::function<void()>& notch) {
+    auto* attributes = new QHBoxLayout;
+    into->addLayout(attributes);
+    for (auto [id, text, handler] :
+         {std::tuple{IDC_VDART_DRILL_ATTR, IDS_VDART_DRILL_ATTR, &drill},
+          std::tuple{IDC_VDART_NOTCH_ATTR, IDS_VDART_NOTCH_ATTR, &notch}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        attributes->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, *handler);
+    }
+}
+
 // The V-dart dialog: the picture and the leg choice on the left, the grid of
 // W and D per size with the grading buttons and checks below it in the
 // middle, the handling, overlap, raise and attribute buttons on the right.
@@ -2557,38 +2595,44 @@ void BuildVDartView(QDialog& view, CDialog& dialog) {
     QObject::connect(allGroups, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
     auto* right = new QVBoxLayout;
     row->addLayout(right);
-    auto* choices = new QHBoxLayout;
-    right->addLayout(choices);
-    for (auto [groupId, caption, items] :
-         {std::tuple{IDC_VDART_HANDLING_GROUP, IDS_VDART_HANDLING,
-                     std::vector<std::pair<int, UINT>>{{IDC_VDART_HANDLE_DRILL, IDS_VDART_HANDLE_DRILL},
-                                                       {IDC_VDART_HANDLE_NONE, IDS_VDART_HANDLE_NONE},
-                                                       {IDC_VDART_HANDLE_CUT, IDS_VDART_HANDLE_CUT}}},
-          std::tuple{IDC_VDART_OVERLAP_GROUP, IDS_VDART_OVERLAP,
-                     std::vector<std::pair<int, UINT>>{{IDC_VDART_OVERLAP_NONE, IDS_VDART_OVERLAP_NONE},
-                                                       {IDC_VDART_OVERLAP_CW, IDS_VDART_OVERLAP_CW},
-                                                       {IDC_VDART_OVERLAP_ACW, IDS_VDART_OVERLAP_ACW}}}}) {
-        QVBoxLayout* column = AddGroup(choices, view, caption);
-        column->parentWidget()->setObjectName(Name(groupId));
-        for (QRadioButton* radio : AddKindRadios(column, view, {items[0], items[1], items[2]}))
-            QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
-    }
+    AddDartHandlingGroups(right, view, [&dlg] { dlg.OnOptionClicked(); });
     QObject::connect(AddCheck(right, view, IDC_VDART_RAISE, IDS_VDART_RAISE), &QCheckBox::clicked, &view,
                      [&dlg] { dlg.OnOptionClicked(); });
-    auto* attributes = new QHBoxLayout;
-    right->addLayout(attributes);
-    for (auto [id, text, handler] : {std::tuple{IDC_VDART_DRILL_ATTR, IDS_VDART_DRILL_ATTR, &CVDartDlg::OnDrillAttributes},
-                                     std::tuple{IDC_VDART_NOTCH_ATTR, IDS_VDART_NOTCH_ATTR, &CVDartDlg::OnNotchAttributes}}) {
-        auto* button = new QPushButton(LoadResQString(text), &view);
-        button->setObjectName(Name(id));
-        button->setAutoDefault(false);
-        attributes->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
-    }
+    AddDartAttributeButtons(right, view, [&dlg] { dlg.OnDrillAttributes(); }, [&dlg] { dlg.OnNotchAttributes(); });
     right->addStretch();
     AddButtons(right, view, dlg);
     // Never smaller than it opens; the dialog grows with the grid it shows.
     const QSize first = layout->sizeHint().expandedTo(QSize(520, 260));
+    view.setMinimumSize(first);
+    view.resize(first);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
+}
+
+// The rotate-dart dialog: the picture above the grid of W and D per size on
+// the left, the handling and overlap choices with the attribute buttons, OK
+// and Cancel on the right. The window may grow with the grid.
+void BuildRotateDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRotateDartDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ROTATE_DART_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* row = new QHBoxLayout(&view);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left, 1);
+    auto* legend = new QLabel(&view);
+    legend->setPixmap(VDartPicture(810));
+    left->addWidget(legend);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_ROTATE_DART_GRID_PLACE), Name(IDC_ROTATE_DART_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(200, 150);
+    left->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    AddDartHandlingGroups(right, view, [] {});
+    AddDartAttributeButtons(right, view, [&dlg] { dlg.OnDrillAttributes(); }, [&dlg] { dlg.OnNotchAttributes(); });
+    right->addStretch();
+    AddButtons(right, view, dlg);
+    const QSize first = row->sizeHint().expandedTo(QSize(480, 260));
     view.setMinimumSize(first);
     view.resize(first);
     view.installEventFilter(new CFirstSizeKeeper(&view));
@@ -2650,6 +2694,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_FLOUNCE_LENGTH, BuildFlounceLengthView);
     CQtDialogRunner::RegisterView(IDD_SPIRAL_FLOUNCE, BuildSpiralFlounceView);
     CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
+    CQtDialogRunner::RegisterView(IDD_ROTATE_DART, BuildRotateDartView);
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);

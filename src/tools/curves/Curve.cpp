@@ -564,3 +564,33 @@ void RegisterCurveTools() {
     RegisterReplaceCurveTools();
     RegisterCurveFixLengthTool();
 }
+
+CTCurve* StartNestedLineTool(CTKSTool* owner, const CPickInfo& first, CGPattern* piece, UINT flags, CPoint pt) {
+    auto* curve = g_ToolHost ? dynamic_cast<CTCurve*>(g_ToolHost->GetToolForCommand(ID_TOOL_CURVE)) : nullptr;
+    if (!curve || !piece) return nullptr;
+    const CPickInfo pick = first;
+    curve->Deactivate();
+    curve->Activate();
+    curve->SetOwner(owner);
+    curve->m_Picks.push_back(pick);
+    curve->m_PointTypes.push_back(0);
+    curve->m_nStep = 1;
+    curve->m_PickState.m_nKindMask = PICK_AREA_PIECES;
+    curve->m_PickState.m_nSizeFilter = CTKSTool::StyleBaseSize();
+    curve->m_PickState.SetPieceFilter(piece);
+    curve->OnMouseMove(flags, pt);
+    return curve;
+}
+
+CGAssistantCurve* HandedAssistantCurve(CGStyle* style, void* result) {
+    if (!style || !result) return nullptr;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        for (POSITION at = piece->GetFirstPrimitivePosition(); at;) {
+            CGPPrimitive* item = piece->GetNextPrimitive(at);
+            auto* curve = dynamic_cast<CGAssistantCurve*>(item);
+            if (curve && (static_cast<void*>(item) == result || static_cast<void*>(curve) == result)) return curve;
+        }
+    }
+    return nullptr;
+}

@@ -11,6 +11,10 @@
 
 constexpr UINT ID_TOOL_CURVE = 24528;
 
+class CGAssistantCurve;
+class CGPattern;
+class CGStyle;
+
 class CTCurve : public CTKSTool {
 public:
     CTCurve();
@@ -63,3 +67,12 @@ private:
 
 // Gives the line tool's and the line constructions' commands their factories.
 void RegisterCurveTools();
+
+// The view's line tool started inside the owner to draw a line on the piece
+// from the first pick (fresh state, owner-linked, the pick its first point,
+// picks held to the piece in the base size), given the click's move; null
+// when the view has no line tool.
+CTCurve* StartNestedLineTool(CTKSTool* owner, const CPickInfo& first, CGPattern* piece, UINT flags, CPoint pt);
+// What a nested line tool handed back, untyped, when it is an assistant
+// curve of a piece of the style; else null.
+CGAssistantCurve* HandedAssistantCurve(CGStyle* style, void* result);

@@ -1,6 +1,7 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/CloseDart.h"
+#include "tools/darts/RotateDart.h"
 #include "tools/darts/ShrinkDart.h"
 #include "tools/darts/VDart.h"
 #include "tools/darts/TaperedDart.h"
@@ -509,6 +510,7 @@ void RegisterDartTools() {
     RegisterShrinkDartTool();
     GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
     RegisterCloseDartTool();
+    RegisterRotateDartTool();
     GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
     GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
     RegisterDartLineTool();

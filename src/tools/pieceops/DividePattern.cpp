@@ -244,24 +244,11 @@ int CTDividePattern::OnLButtonDown(UINT flags, CPoint pt) {
             Reset();
             break;
         }
-        auto* curve = g_ToolHost ? dynamic_cast<CTCurve*>(g_ToolHost->GetToolForCommand(ID_TOOL_CURVE)) : nullptr;
-        if (!curve || !pick.m_pPiece) {
+        m_pNested = StartNestedLineTool(this, pick, pick.m_pPiece, flags, pt);
+        if (!m_pNested) {
             Reset();
             break;
         }
-        CGPattern* piece = pick.m_pPiece;
-        const CPickInfo first = pick;
-        curve->Deactivate();
-        curve->Activate();
-        curve->SetOwner(this);
-        m_pNested = curve;
-        curve->m_Picks.push_back(first);
-        curve->m_PointTypes.push_back(0);
-        curve->m_nStep = 1;
-        curve->m_PickState.m_nKindMask = PICK_AREA_PIECES;
-        curve->m_PickState.m_nSizeFilter = StyleBaseSize();
-        curve->m_PickState.SetPieceFilter(piece);
-        curve->OnMouseMove(flags, pt);
         result = 1;
         break;
     }
@@ -308,18 +295,7 @@ void CTDividePattern::Draw(CDC* dc) {
 void CTDividePattern::OnHelperResult(void* result) {
     // The line tool hands in what it made without its type: it counts only
     // when it is an assistant curve of a piece of the style.
-    CGAssistantCurve* curve = nullptr;
-    if (CGStyle* style = GetStyle(); style && result)
-        for (POSITION pos = style->GetFirstPatternPosition(); pos && !curve;) {
-            CGPattern* piece = style->GetNextPattern(pos);
-            for (POSITION at = piece->GetFirstPrimitivePosition(); at;) {
-                CGPPrimitive* item = piece->GetNextPrimitive(at);
-                if (static_cast<void*>(item) == result || static_cast<void*>(dynamic_cast<CGAssistantCurve*>(item)) == result) {
-                    curve = dynamic_cast<CGAssistantCurve*>(item);
-                    break;
-                }
-            }
-        }
+    CGAssistantCurve* curve = HandedAssistantCurve(GetStyle(), result);
     if (!curve) {
         Reset();
         Redraw();
