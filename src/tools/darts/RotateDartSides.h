@@ -5,6 +5,7 @@
 // and the record of where a dart's points lay before its side moved.
 #pragma once
 
+#include "model/piece/GPCurve.h"
 #include "platform/Lists.h"
 #include "tools/PickRecords.h"
 
