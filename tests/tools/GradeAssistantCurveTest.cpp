@@ -391,3 +391,25 @@ TEST_F(GradeAssistantCurve, AnEndOnTheClosingStretchKeepsItsShare) {
         EXPECT_NEAR(m_free->GetPos(s).y, base.y * (s ? 2400 : 1800) / 2000.0, 1) << s;
     }
 }
+
+// On a border whose points run clockwise the way from A through the end to B
+// runs against the counter-clockwise part: the end still keeps its share of
+// that way (not of the way round the other side) in every size.
+TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
+    m_piece = Piece({{0, 0}, {0, 2000}, {4000, 2000}, {4000, 0}}, {0, 10000});
+    SetSizes(Corner(m_piece, 2), {3600, 2000}, {4000, 2000}, {4400, 2000});
+    SetSizes(Corner(m_piece, 3), {3600, 0}, {4000, 0}, {4400, 0});
+    for (int s = 0; s < 3; ++s) BorderOf(m_piece)->Rebuild(s);
+    FreeLine({2500, 1000}, {3000, 1950});
+    DoubleClick({3000, 1950});
+    ASSERT_TRUE(Dlg().IsShown());
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 1));
+    EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 2));
+    const CPoint base = m_free->GetPos(1);
+    EXPECT_NEAR(base.x, 3026, 1);
+    EXPECT_EQ(base.y, 2000);
+    for (int s : {0, 2}) {
+        EXPECT_NEAR(m_free->GetPos(s).x, base.x * (s ? 4400 : 3600) / 4000.0, 1) << s;
+        EXPECT_EQ(m_free->GetPos(s).y, 2000) << s;
+    }
+}
