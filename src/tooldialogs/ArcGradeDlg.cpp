@@ -177,6 +177,7 @@ void CArcGradeDlg::LoadArc() {
         // applying another size's arc.
         if (!CircleFrom3Points(a, m, e, centre, r) || r == 0) {
             m_records.clear();
+            m_applied.clear();
             m_pGrid->HideInPlace();
             GridChanged();
             return;
@@ -193,7 +194,7 @@ void CArcGradeDlg::LoadArc() {
         }
         rec.angle = m_bWholeCircle ? 360.0 : rec.arcLength * kCircleDegPerRad / rec.radius;
     }
-    m_records = loaded;
+    m_records = m_applied = loaded;
     m_ptCentre = m_records[static_cast<std::size_t>(std::clamp(style->GetBaseSizeIndex(), 0, sizes - 1))].centre;
     m_bLoaded = 1;
     m_pGrid->HideInPlace();
@@ -397,12 +398,21 @@ void CArcGradeDlg::OnOK() {
     if (m_pGrid) m_pGrid->HideInPlace();
 }
 
+bool CArcGradeDlg::ReadsAsShown(const CArcGradeRecord& shown, const CArcGradeRecord& typed) const {
+    const auto length = [this](double v) { return TextToLengthCurrent(LengthToTextCurrent(RoundClamp(v), Units())); };
+    return length(shown.radius) == typed.radius && length(shown.arcLength) == typed.arcLength &&
+           DialogTextNumber(DoubleToText2(shown.angle)) == typed.angle;
+}
+
 void CArcGradeDlg::ApplyValues(const std::vector<CArcGradeRecord>& values) {
     if (!m_bLoaded || !m_pArc || !m_pStart || !m_pMiddle || !m_pEnd || values.size() != m_records.size()) return;
     if (m_fnPushUndo) m_fnPushUndo();
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int s = static_cast<int>(i);
         CArcGradeRecord& rec = m_records[i];
+        // The grid shows rounded values: a size left as shown keeps its
+        // points instead of going onto the rounded circle.
+        if (i < m_applied.size() && ReadsAsShown(m_applied[i], values[i])) continue;
         const CPoint c = rec.centre;
         const double r = values[i].radius;
         auto onto = [&](CGDPPoint* point) {
@@ -438,6 +448,7 @@ void CArcGradeDlg::ApplyValues(const std::vector<CArcGradeRecord>& values) {
         rec.angle = values[i].angle;
         rec.radius = r;
         rec.arcLength = values[i].arcLength;
+        if (i < m_applied.size()) m_applied[i] = rec;
     }
     if (CGPattern* piece = m_pArc->GetPattern())
         for (CGDPPoint* point : {m_pStart, m_pMiddle, m_pEnd}) piece->UpdateCtrlPoint(point);

@@ -94,6 +94,8 @@ public:
     // 1 once every size of the arc has a circle: Apply works only then.
     int m_bLoaded = 0;
     std::vector<CArcGradeRecord> m_records;
+    // The values as loaded or last applied, before any edit of the grid.
+    std::vector<CArcGradeRecord> m_applied;
     // The centre of the base size's circle, which the tool marks.
     CPoint m_ptCentre{0, 0};
     CGPPrimitive* m_pArc = nullptr;
@@ -114,6 +116,8 @@ private:
     void ShowValueColumns();
     void Repaint(bool erase) const;
     int SizeOfCell(int row, int line) const;
+    // True when the typed row reads as the record's row is shown.
+    bool ReadsAsShown(const CArcGradeRecord& shown, const CArcGradeRecord& typed) const;
     int Units() const;
     CGStyle* Style() const;
 

@@ -2,6 +2,8 @@
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PolylineParts.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/CurrentUnits.h"
@@ -40,6 +42,56 @@ constexpr int kAssistValueCol = 2;
 
 bool IsBorderKind(const CGPPrimitive* p) {
     return p && (p->GetKind() == PK_BORDER || p->GetKind() == PK_INNER_BORDER);
+}
+
+// 0 when the node is the line's first, 1 its last, -1 neither.
+int EndOfLine(const CGDPLine* line, const CGDCtrlPoint* node) {
+    if (!line || !node || line->GetNodeCount() < 2) return -1;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.GetHead() == node) return 0;
+    return nodes.GetTail() == node ? 1 : -1;
+}
+
+// An end counts as tied only with its border and A, and for a ratio also B.
+bool IsAnchored(const CAssistantEnd& end) {
+    return end.m_pPrimitive && end.m_pElement1 && (end.m_nType != TIE_BY_RATIO || end.m_pElement2);
+}
+
+CGPCurve* FirstBorderInSize(const CGPattern* piece, int size) {
+    CGPPrimitive* found = nullptr;
+    if (!piece || !piece->FindInSize(size, PK_BORDER, &found)) return nullptr;
+    return dynamic_cast<CGPCurve*>(found);
+}
+
+// The point on the closed outline within tol of p, if any.
+bool OnOutline(const CPointList& outline, CPoint p, double tol, CPoint* on) {
+    double distance = 0.0;
+    POSITION a = nullptr, b = nullptr, c = nullptr;
+    return LocateOnClosedPolyline(outline, tol, p.x, p.y, *on, distance, a, b, c) != 0;
+}
+
+// From the border's control point at `from` the first grading one met going
+// round the border (backwards or forwards, `from` itself first), stopping
+// before `stop`; `from`'s own point when there is none.
+CGDPPoint* NearestGradingPoint(const std::vector<CGPCtrlPoint*>& cps, int from, int stop, int step) {
+    const int n = static_cast<int>(cps.size());
+    for (int k = 0, i = from; k < n && (k == 0 || i != stop); ++k, i = (i + step + n) % n)
+        if (cps[static_cast<std::size_t>(i)]->m_bGrading && cps[static_cast<std::size_t>(i)]->m_pPoint)
+            return cps[static_cast<std::size_t>(i)]->m_pPoint;
+    return cps[static_cast<std::size_t>(from)]->m_pPoint;
+}
+
+// The point at the distance from the start of the open list (its end past it).
+CPoint AlongFromStart(const CPointList& list, double distance) {
+    CPoint out = list.IsEmpty() ? CPoint() : list.GetTail();
+    POSITION a = nullptr, v = nullptr, e = nullptr;
+    if (list.GetCount() >= 2) PointAtDistanceFromEnds(list, std::max(0.0, distance), out, a, v, e);
+    return out;
+}
+
+CPoint OnChord(CPoint from, CPoint to, double t) {
+    return CPoint(RoundClamp(from.x + (to.x - from.x) * t), RoundClamp(from.y + (to.y - from.y) * t));
 }
 
 }  // namespace
@@ -128,15 +180,7 @@ int CAssistPointGradeDlg::IsBorderPointOfAssistLine(const CSelItem& item, std::v
     return border && curve ? 1 : 0;
 }
 
-int CAssistPointGradeDlg::EndOfNode() const {
-    CGDPLine* line = m_pCurve ? m_pCurve->GetLine() : nullptr;
-    if (!line || !m_pNode || line->GetNodeCount() < 2) return -1;
-    POSITION pos = line->GetFirstNodePosition();
-    if (line->GetNodeAt(pos) == m_pNode) return 0;
-    CGDCtrlPointList nodes;
-    line->GetNodes(&nodes);
-    return nodes.GetTail() == m_pNode ? 1 : -1;
-}
+int CAssistPointGradeDlg::EndOfNode() const { return EndOfLine(m_pCurve ? m_pCurve->GetLine() : nullptr, m_pNode); }
 
 void CAssistPointGradeDlg::SetFromBorderPoint(const CSelItem& item, const std::vector<CGPPrimitive*>& list) {
     CGPCurve* border = nullptr;
@@ -187,15 +231,259 @@ void CAssistPointGradeDlg::SetFromBorderPoint(const CSelItem& item, const std::v
     m_pPoint = item.m_pPoint;
     m_pA = a;
     m_pB = b;
-    const CGStyle* style = Style();
-    m_saved.clear();
-    for (int s = 0; style && s < style->GetSizeCount(); ++s) m_saved.push_back(m_pPoint->GetPos(s));
+    SaveLoadedPositions();
     m_nMode = 0;
     CheckDlgButton(IDC_ASSIST_GRADE_DISTANCE, 1);
     CheckDlgButton(IDC_ASSIST_GRADE_RATIO, 0);
     Refresh();
     CSelItemList none;
     UpdateElementInSize(-1, curve, none);
+}
+
+void CAssistPointGradeDlg::SaveLoadedPositions() {
+    const CGStyle* style = Style();
+    m_saved.clear();
+    for (int s = 0; style && m_pPoint && s < style->GetSizeCount(); ++s) m_saved.push_back(m_pPoint->GetPos(s));
+}
+
+int CAssistPointGradeDlg::SnapLineEndToBorder(const CSelItem& item) {
+    auto* curve = dynamic_cast<CGAssistantCurve*>(item.m_pElement);
+    CGDPLine* line = curve ? curve->GetLine() : nullptr;
+    const CGStyle* style = Style();
+    if (!line || !item.m_pNode || !item.m_pNode->m_nGrading || !item.m_pPoint || !style) return 0;
+    if (EndOfLine(line, item.m_pNode) < 0) return 0;
+    CGPattern* piece = item.m_pPoint->GetOwnerPattern();
+    if (!piece) piece = curve->GetPattern();
+    const int base = style->GetBaseSizeIndex();
+    CGPCurve* border = FirstBorderInSize(piece, base);
+    if (!border || base < 0 || base >= item.m_pPoint->GetPosCount()) return 0;
+    const CPoint p = item.m_pPoint->GetPos(base);
+    CPoint hit;
+    double distance = 0.0;
+    POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+    if (!border->PickSegmentPositions(base, Units() * 1.0, p.x, p.y, &hit, &distance, &start, &atEnd, &end)) return 0;
+    CPoint to = hit;
+    if (PointDistance(hit, p) > 1) {
+        CPointList linePoly, borderPoly;
+        line->BuildSizePolyline(base, &linePoly);
+        border->GetPolyline(base, &borderPoly);
+        if (!ExtendLineEndToBorder(p, linePoly, borderPoly, Units(), &to)) return 0;
+    }
+    // The entry is pushed only when a change follows: a line that never
+    // meets the border leaves no empty entry behind.
+    if (m_pOwner) m_pOwner->PushUndo();
+    item.m_pPoint->SetPos(base, to.x, to.y);
+    piece->UpdateCtrlPoint(line);
+    return 1;
+}
+
+int CAssistPointGradeDlg::ExtendLineEndToBorder(CPoint p, const CPointList& line, const CPointList& border,
+                                                int unitsPerMM, CPoint* out) {
+    if (line.GetCount() < 2 || border.GetCount() < 2) return 0;
+    const bool last = line.GetTail() == p;
+    if (!last && line.GetHead() != p) return 0;
+    const double tol = 0.1 * unitsPerMM;
+    CPointList crossings, closed = border;
+    closed.AddTail(border.GetHead());
+    if (IsPointInPolygonOrOn(p.x, p.y, border)) {
+        // Short of the border: on along the line's end stretch.
+        CPointList walk;
+        if (last) ReversePointList(line, walk);
+        else walk = line;
+        CPoint from;
+        VertexAtDistanceOnOpen(walk, p.x, p.y, tol, from);
+        if (from == p) return 0;
+        if (!IntersectRayPolyline(from.x, from.y, p.x, p.y, closed, crossings) || crossings.IsEmpty()) return 0;
+        CPoint best = crossings.GetHead();
+        for (POSITION pos = crossings.GetHeadPosition(); pos;) {
+            const CPoint c = crossings.GetNext(pos);
+            if (PointDistance(c, p) < PointDistance(best, p)) best = c;
+        }
+        *out = best;
+        return 1;
+    }
+    // Past the border: back to where the line crosses it, the crossing
+    // nearest to the end along the line.
+    if (!IntersectPolylines(closed, line, crossings) || crossings.IsEmpty()) return 0;
+    CPoint best = crossings.GetHead();
+    int bestLength = -1;
+    for (POSITION pos = crossings.GetHeadPosition(); pos;) {
+        const CPoint c = crossings.GetNext(pos);
+        const int length = PolylineLengthBetween(unitsPerMM, p.x, p.y, c.x, c.y, line);
+        if (bestLength < 0 || length < bestLength) {
+            best = c;
+            bestLength = length;
+        }
+    }
+    *out = best;
+    return 1;
+}
+
+void CAssistPointGradeDlg::SetFromLineEnd() {
+    CSelItem item;
+    if (!m_pOwner || !m_pOwner->GetPickedItem(&item) || !item.m_pPoint) return;
+    CGStyle* style = Style();
+    auto* curve = dynamic_cast<CGAssistantCurve*>(item.m_pElement);
+    CGPattern* piece = item.m_pPoint->GetOwnerPattern();
+    if (!piece && curve) piece = curve->GetPattern();
+    const int base = style ? style->GetBaseSizeIndex() : -1;
+    CGPCurve* border = FirstBorderInSize(piece, item.m_nSize >= 0 ? item.m_nSize : base);
+    if (!curve || !curve->GetLine() || !border || !style || base < 0) {
+        Close();
+        return;
+    }
+    const int which = EndOfLine(curve->GetLine(), item.m_pNode);
+    if (which < 0) {
+        Close();
+        return;
+    }
+    // Only this end is read and written; an untied one counts as empty.
+    CAssistantEnd ends[2];
+    curve->GetParams(&ends[0], &ends[1]);
+    if (!IsAnchored(ends[which])) {
+        ends[which].m_pPrimitive = nullptr;
+        ends[which].m_pElement1 = ends[which].m_pElement2 = nullptr;
+    }
+    m_pPoint = item.m_pPoint;
+    m_pCurve = curve;
+    m_pNode = item.m_pNode;
+    m_bSplit = 0;
+    CAssistantEnd& mine = ends[which];
+    const double unit = 1.0;
+    if (IsAnchored(mine)) {
+        if (auto* tied = dynamic_cast<CGPCurve*>(mine.m_pPrimitive)) border = tied;
+        m_pA = dynamic_cast<CGDPPoint*>(mine.m_pElement1);
+        m_pB = dynamic_cast<CGDPPoint*>(mine.m_pElement2);
+        if (!m_pB) m_pB = m_pA;
+        m_nMode = mine.m_nType == TIE_BY_RATIO ? 1 : 0;
+        m_pBorder = border;
+        for (int s = 0; m_pA && s < style->GetSizeCount(); ++s) {
+            if (s == base) continue;
+            CPointList outline;
+            border->GetPolyline(s, &outline);
+            CPoint on;
+            if (OnOutline(outline, m_pPoint->GetPos(s), unit, &on)) m_pPoint->SetPos(s, on.x, on.y);
+            else PlaceProportionally(s, m_pPoint, m_pA, m_pB, border);
+        }
+    } else {
+        const CPoint p = m_pPoint->GetPos(base);
+        CPoint hit;
+        double distance = 0.0;
+        POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+        if (!border->PickSegmentPositions(base, 0.1 * Units(), p.x, p.y, &hit, &distance, &start, &atEnd, &end) ||
+            !start || !end) {
+            Close();
+            return;
+        }
+        std::vector<CGPCtrlPoint*> cps;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) cps.push_back(border->GetNextCtrlPoint(pos));
+        const auto index = [&](POSITION pos) {
+            return static_cast<int>(std::find(cps.begin(), cps.end(), border->GetCtrlPointAt(pos)) - cps.begin());
+        };
+        const int from = index(start), to = index(end);
+        if (from >= static_cast<int>(cps.size()) || to >= static_cast<int>(cps.size())) {
+            Close();
+            return;
+        }
+        // Round the border either way, up to the hit stretch's other end.
+        m_pA = NearestGradingPoint(cps, from, to, -1);
+        m_pB = NearestGradingPoint(cps, to, from, 1);
+        m_pBorder = border;
+        for (int s = 0; m_pA && m_pB && s < style->GetSizeCount(); ++s) {
+            CPointList outline;
+            border->GetPolyline(s, &outline);
+            CPoint on;
+            if (!OnOutline(outline, m_pPoint->GetPos(s), unit, &on))
+                PlaceProportionally(s, m_pPoint, m_pA, m_pB, border);
+        }
+        mine.m_nType = TIE_BY_DISTANCE;
+        mine.m_pPrimitive = border;
+        mine.m_pElement1 = m_pA;
+        mine.m_pElement2 = m_pB;
+        m_nMode = 0;
+    }
+    curve->SetParams(ends[0], ends[1]);
+    CheckDlgButton(IDC_ASSIST_GRADE_DISTANCE, m_nMode == 1 ? 0 : 1);
+    CheckDlgButton(IDC_ASSIST_GRADE_RATIO, m_nMode == 1 ? 1 : 0);
+    piece->UpdateCtrlPoint(curve->GetLine());
+    SaveLoadedPositions();
+    Refresh();
+}
+
+void CAssistPointGradeDlg::PlaceProportionally(int size, CGDPPoint* point, CGDPPoint* a, CGDPPoint* b,
+                                               CGPCurve* border) {
+    const CGStyle* style = Style();
+    if (!style || !point || !a || !b || !border) return;
+    const int base = style->GetBaseSizeIndex();
+    if (base < 0 || size < 0 || size >= point->GetPosCount()) return;
+    const int units = Units();
+    const CPoint p = point->GetPos(base), pa = a->GetPos(base), pb = b->GetPos(base);
+    CPoint to;
+    if (p == pa) {
+        to = a->GetPos(size);
+    } else {
+        CPointList poly, sized;
+        border->GetPolyline(base, &poly);
+        border->GetPolyline(size, &sized);
+        if (poly.GetCount() < 2 || sized.GetCount() < 2) return;
+        CPointList work, path;
+        const CPoint first = poly.GetHead(), lastVertex = poly.GetTail();
+        if (IsPointOnOpenPart(units, p.x, p.y, first.x, first.y, lastVertex.x, lastVertex.y, poly, work) &&
+            ExtractClosedPartThrough(units, poly, pa.x, pa.y, p.x, p.y, pb.x, pb.y, path)) {
+            // Which way the part runs: the counter-clockwise part from A to B,
+            // without the point itself unless it is one of its vertices.
+            CPointList ccw, bare;
+            ExtractClosedPartCCW(units, poly, pa.x, pa.y, pb.x, pb.y, ccw);
+            for (POSITION pos = path.GetHeadPosition(); pos;) {
+                const CPoint v = path.GetNext(pos);
+                if (v != p || FindPointInList(ccw, p.x, p.y)) bare.AddTail(v);
+            }
+            const bool counterClockwise = SamePointLists(bare, ccw) != 0;
+            CPointList toPoint;
+            PolylineStartToPoint(units, path, p.x, p.y, toPoint);
+            const double length = ExactPolylineLength(path);
+            const double t = length > 0.0 ? ExactPolylineLength(toPoint) / length : 0.0;
+            const CPoint sa = a->GetPos(size), sb = b->GetPos(size);
+            CPointList part;
+            if (counterClockwise) {
+                ExtractClosedPartCCW(units, sized, sa.x, sa.y, sb.x, sb.y, part);
+                to = AlongFromStart(part, t * ExactPolylineLength(part));
+            } else {
+                CPointList fromB;
+                ExtractClosedPartCCW(units, sized, sb.x, sb.y, sa.x, sa.y, fromB);
+                ReversePointList(fromB, part);
+                to = AlongFromStart(part, t * ExactPolylineLength(part));
+            }
+            if (part.IsEmpty()) to = point->GetPos(size);
+        } else {
+            // Off the open run of points: on the closing stretch.
+            const double length = std::hypot(double(lastVertex.x - first.x), double(lastVertex.y - first.y));
+            const double t = length > 0.0 ? std::hypot(double(p.x - first.x), double(p.y - first.y)) / length : 0.0;
+            to = OnChord(sized.GetHead(), sized.GetTail(), t);
+        }
+    }
+    point->SetPos(size, to.x, to.y);
+    if (m_pCurve && m_pCurve->GetLine()) {
+        if (CGPattern* piece = point->GetOwnerPattern()) piece->UpdateCtrlPoint(m_pCurve->GetLine());
+        CSelItemList none;
+        UpdateElementInSize(-1, m_pCurve, none);
+    }
+    Repaint(false);
+}
+
+void CAssistPointGradeDlg::CopyPositions(CGDPPoint* target, const CGDPPoint* source) {
+    if (!target || !source) return;
+    for (int s = 0; s < source->GetPosCount() && s < target->GetPosCount(); ++s) {
+        const CPoint p = source->GetPos(s);
+        target->SetPos(s, p.x, p.y);
+    }
+}
+
+int CAssistPointGradeDlg::SamePointLists(const CPointList& a, const CPointList& b) {
+    if (a.GetCount() != b.GetCount()) return 0;
+    for (POSITION pa = a.GetHeadPosition(), pb = b.GetHeadPosition(); pa && pb;)
+        if (a.GetNext(pa) != b.GetNext(pb)) return 0;
+    return 1;
 }
 
 void CAssistPointGradeDlg::ReplaceAnchors() {
@@ -422,10 +710,7 @@ void CAssistPointGradeDlg::ApplyDistances(const std::vector<double>& distances) 
     if (m_bSplit && piece && m_pNode) {
         // The line end gets a point of its own: the border keeps the shared one.
         auto* own = new CGDPPoint(piece, RGB(255, 255, 255), 1);
-        for (int s = 0; s < style->GetSizeCount(); ++s) {
-            const CPoint p = m_pPoint->GetPos(s);
-            own->SetPos(s, p.x, p.y);
-        }
+        CopyPositions(own, m_pPoint);
         piece->AddCtrlPoint(own);
         m_pNode->m_pPoint = own;
         m_pPoint = own;

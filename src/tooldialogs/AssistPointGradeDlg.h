@@ -69,8 +69,28 @@ public:
     // the same piece shares; the list gets the borders, then the curves.
     int IsBorderPointOfAssistLine(const CSelItem& item, std::vector<CGPPrimitive*>* list) const;
     void SetFromBorderPoint(const CSelItem& item, const std::vector<CGPPrimitive*>& list);
+    // 1 when the item is a grading end of an assistant line that lies within
+    // 1 mm of the piece's border in the base size: the end is put on the
+    // border there (one undo entry), extended along the line's last stretch
+    // when it stops short of it or cut back where the line crosses it.
+    int SnapLineEndToBorder(const CSelItem& item);
+    // The end the owner has picked (after SnapLineEndToBorder): its anchors
+    // from its tie, or the nearest grading border points either side of it;
+    // every size's end is put on that size's border.
+    void SetFromLineEnd();
     // The anchors the tool has just written become the end's.
     void ReplaceAnchors();
+    // The point's place in the size: at the base size's share of the way
+    // from A to B along the border (the part through the point), or of the
+    // border's closing stretch from its first to its last point.
+    void PlaceProportionally(int size, CGDPPoint* point, CGDPPoint* a, CGDPPoint* b, CGPCurve* border);
+    // 1 with the point where the line's end P (its first or last point) meets
+    // the border: from inside along the line's end stretch to the nearest
+    // crossing, from outside the crossing nearest to P along the line.
+    static int ExtendLineEndToBorder(CPoint p, const CPointList& line, const CPointList& border, int unitsPerMM,
+                                     CPoint* out);
+    static void CopyPositions(CGDPPoint* target, const CGDPPoint* source);
+    static int SamePointLists(const CPointList& a, const CPointList& b);
 
     // ---- measuring and moving.
     // The length from P forward to Q along the outline made counter-clockwise
@@ -126,6 +146,7 @@ private:
     bool BaseCell(int* row, int* line) const;
     // 0 the first end of the line, 1 the last, -1 neither.
     int EndOfNode() const;
+    void SaveLoadedPositions();
     int Units() const;
     CGStyle* Style() const;
     void Repaint(bool erase) const;

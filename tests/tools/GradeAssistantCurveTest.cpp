@@ -1,7 +1,8 @@
 // The assistant-line point grading tool and its window on the grading harness
 // (three sizes, base size S1, undo entries as the design file's bytes): the
 // double click on a border point an assistant line shares, the distances and
-// ratios shown and applied, the anchor clicks, and the window closing.
+// ratios shown and applied, the anchor clicks, the free line end put on the
+// border, and the window closing.
 #include "GradingFixture.h"
 
 #include "model/piece/GPCtrlPoint.h"
@@ -52,11 +53,23 @@ protected:
     void TypeEverySize(const std::string& text) {
         for (int s = 0; s < 3; ++s) Dlg().GetGrid()->SetCellText(1, 2, s, text);
     }
+    // A second assistant line with points of its own from `inner` to `end`
+    // (reversed: from `end`), the end a grading node or not.
+    CGAssistantCurve* FreeLine(CPoint inner, CPoint end, bool reversed = false, int grading = 1) {
+        const CTestNode in{inner, {0, 0}, NODE_CORNER, 1}, out{end, {0, 0}, NODE_CORNER, grading};
+        CGAssistantCurve* curve =
+            AddPieceLine(m_piece, reversed ? std::vector<CTestNode>{out, in} : std::vector<CTestNode>{in, out});
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        m_free = (reversed ? nodes.GetHead() : nodes.GetTail())->m_pPoint;
+        return curve;
+    }
     CGDPPoint* FirstNodePoint() const { return m_curve->GetLine()->GetNodeAt(m_curve->GetLine()->GetFirstNodePosition())->m_pPoint; }
 
     CGPattern* m_piece = nullptr;
     CGDPPoint* m_shared = nullptr;
     CGAssistantCurve* m_curve = nullptr;
+    CGDPPoint* m_free = nullptr;
 };
 
 // A double click on the shared point opens the window: the anchors are the
@@ -216,5 +229,187 @@ TEST_F(GradeAssistantCurve, RestartAndLeavingCloseTheWindow) {
         EXPECT_EQ(Dlg().m_pPoint, nullptr);
         EXPECT_EQ(Dlg().m_pBorder, nullptr);
         m_tool.Activate();
+    }
+}
+
+// Where a line's end meets the border: from inside on along its end stretch
+// (not the nearest border point), from outside back to the crossing nearest
+// along the line; an inner point or a line that never meets gives nothing.
+TEST(AssistLineEnd, ExtendLineEndToBorder) {
+    const CPointList border = [] {
+        CPointList l;
+        for (CPoint p : {CPoint(0, 0), CPoint(4000, 0), CPoint(4000, 2000), CPoint(0, 2000)}) l.AddTail(p);
+        return l;
+    }();
+    const struct {
+        const char* what;
+        std::vector<CPoint> line;
+        CPoint end;
+        int found;
+        CPoint at;
+    } cases[] = {
+        {"0.5 mm inside, last point", {{2500, 1000}, {3000, 50}}, {3000, 50}, 1, {3026, 0}},
+        {"0.5 mm inside, first point", {{3000, 50}, {2500, 1000}}, {3000, 50}, 1, {3026, 0}},
+        {"0.5 mm outside", {{2500, 1000}, {3000, -50}}, {3000, -50}, 1, {2976, 0}},
+        {"outside, the crossing nearer along the line",
+         {{3000, -100}, {2500, 500}, {2000, -50}},
+         {2000, -50},
+         1,
+         {2045, 0}},
+        {"on the left side's closing stretch", {{500, 1000}, {-50, 1000}}, {-50, 1000}, 1, {0, 1000}},
+        {"not an end", {{2500, 1000}, {3000, 50}, {3500, 1000}}, {3000, 50}, 0, {}},
+        {"never meets", {{1500, -1000}, {2000, -50}}, {2000, -50}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList line;
+        for (CPoint p : c.line) line.AddTail(p);
+        CPoint out(-7, -7);
+        ASSERT_EQ(CAssistPointGradeDlg::ExtendLineEndToBorder(c.end, line, border, 100, &out), c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(out.x, c.at.x, 1);
+        EXPECT_NEAR(out.y, c.at.y, 1);
+    }
+}
+
+// A double click on a free grading end near the bottom edge puts it on the
+// border in the base size (extended from 0.5 mm inside, cut back from 0.5 mm
+// outside), ties it by distance to the grading corners either side, and puts
+// it on the other sizes' borders at the same share of the way from A to B;
+// one entry, the bytes of before. An end that is no grading point or lies
+// 2 mm off opens nothing and pushes nothing.
+TEST_F(GradeAssistantCurve, DoubleClickOnAFreeLineEndPutsItOnTheBorder) {
+    // The corner B grows 4 mm a size along the bottom edge.
+    SetSizes(Corner(m_piece, 4), {3600, 0}, {4000, 0}, {4400, 0});
+    SetSizes(Corner(m_piece, 5), {3600, 2000}, {4000, 2000}, {4400, 2000});
+    for (int s = 0; s < 3; ++s) BorderOf(m_piece)->Rebuild(s);
+    const struct {
+        const char* what;
+        CPoint end;
+        bool reversed;
+        int grading;
+        bool opens;
+        int x;  // on the bottom edge in the base size
+    } cases[] = {
+        {"0.5 mm inside, second end", {3000, 50}, false, 1, true, 3026},
+        {"0.5 mm inside, first end", {3000, 50}, true, 1, true, 3026},
+        {"0.5 mm outside", {3000, -50}, false, 1, true, 2976},
+        {"no grading point", {3000, 50}, false, 0, false, 3000},
+        {"2 mm inside", {3000, 200}, false, 1, false, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Activate();
+        CGAssistantCurve* curve = FreeLine({2500, 1000}, c.end, c.reversed, c.grading);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        DoubleClick(c.end);
+        ASSERT_EQ(Dlg().IsShown(), c.opens);
+        ASSERT_EQ(m_bytes.m_entries.size(), entries + (c.opens ? 1u : 0u));
+        EXPECT_NEAR(m_free->GetPos(1).x, c.x, 1);
+        if (!c.opens) {
+            EXPECT_EQ(m_free->GetPos(1), c.end);
+            continue;
+        }
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        EXPECT_EQ(m_free->GetPos(1).y, 0);
+        EXPECT_EQ(Dlg().m_pPoint, m_free);
+        EXPECT_EQ(Dlg().m_pCurve, curve);
+        EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 0));
+        EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 4));
+        EXPECT_EQ(Dlg().m_nMode, 0);
+        CAssistantEnd ends[2];
+        curve->GetParams(&ends[0], &ends[1]);
+        const CAssistantEnd& mine = ends[c.reversed ? 0 : 1];
+        EXPECT_EQ(mine.m_nType, TIE_BY_DISTANCE);
+        EXPECT_EQ(mine.m_pPrimitive, BorderOf(m_piece));
+        EXPECT_EQ(mine.m_pElement1, Corner(m_piece, 0));
+        EXPECT_EQ(mine.m_pElement2, Corner(m_piece, 4));
+        EXPECT_EQ(ends[c.reversed ? 1 : 0], CAssistantEnd()) << "the other end untouched";
+        // The same share of A to B in every size: 0.9 and 1.1 of the base.
+        const double share = m_free->GetPos(1).x / 4000.0;
+        for (int s : {0, 2}) {
+            EXPECT_NEAR(m_free->GetPos(s).x, share * (s ? 4400 : 3600), 1) << s;
+            EXPECT_EQ(m_free->GetPos(s).y, 0) << s;
+        }
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Cell(s), DialogLengthText(m_free->GetPos(s).x)) << s;
+        // "应用" moves the line's own point: no new point, the line keeps it.
+        TypeEverySize(DialogLengthText(1500));
+        Dlg().OnOK();
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(m_free->GetPos(s), CPoint(1500, 0)) << s;
+        EXPECT_TRUE(curve->GetLine()->HasPoint(m_free));
+    }
+}
+
+// An end already tied keeps its tie: the window takes its anchors and its
+// mode (a ratio tie shows the ratios), and in the other sizes the end goes on
+// the border where it lies within a unit of it, else at the base size's
+// share of the way from A to B.
+TEST_F(GradeAssistantCurve, ATiedEndKeepsItsAnchorsAndMode) {
+    SetSizes(Corner(m_piece, 4), {3600, 0}, {4000, 0}, {4400, 0});
+    SetSizes(Corner(m_piece, 5), {3600, 2000}, {4000, 2000}, {4400, 2000});
+    for (int s = 0; s < 3; ++s) BorderOf(m_piece)->Rebuild(s);
+    CGAssistantCurve* curve = FreeLine({2500, 1000}, {3000, 0});
+    SetSizes(m_free, {2600, 1}, {3000, 0}, {3000, 300});
+    CAssistantEnd first, tied;
+    tied.m_nType = TIE_BY_RATIO;
+    tied.m_pPrimitive = BorderOf(m_piece);
+    tied.m_pElement1 = Corner(m_piece, 0);
+    tied.m_pElement2 = Corner(m_piece, 4);
+    curve->SetParams(first, tied);
+    DoubleClick({3000, 0});
+    ASSERT_TRUE(Dlg().IsShown());
+    EXPECT_EQ(Dlg().m_nMode, 1);
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 0));
+    EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 4));
+    EXPECT_EQ(m_free->GetPos(0), CPoint(2600, 0)) << "within a unit: onto the border";
+    EXPECT_EQ(m_free->GetPos(1), CPoint(3000, 0));
+    EXPECT_EQ(m_free->GetPos(2), CPoint(3300, 0)) << "off the border: three quarters as in the base size";
+    EXPECT_EQ(Cell(1), "0.75");
+    EXPECT_EQ(Cell(2), "0.75");
+    CAssistantEnd ends[2];
+    curve->GetParams(&ends[0], &ends[1]);
+    EXPECT_EQ(ends[1], tied);
+}
+
+// An end on the border's closing stretch (from its last point back to its
+// first) keeps the base size's share of that stretch in every size.
+TEST_F(GradeAssistantCurve, AnEndOnTheClosingStretchKeepsItsShare) {
+    SetSizes(Corner(m_piece, 6), {0, 1800}, {0, 2000}, {0, 2400});
+    SetSizes(Corner(m_piece, 5), {4000, 1800}, {4000, 2000}, {4000, 2400});
+    for (int s = 0; s < 3; ++s) BorderOf(m_piece)->Rebuild(s);
+    FreeLine({1500, 1200}, {50, 1000});
+    DoubleClick({50, 1000});
+    ASSERT_TRUE(Dlg().IsShown());
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 6));
+    EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 0));
+    const CPoint base = m_free->GetPos(1);
+    EXPECT_EQ(base.x, 0);
+    EXPECT_NEAR(base.y, 993, 1) << "extended along the line, not straight across";
+    for (int s : {0, 2}) {
+        EXPECT_EQ(m_free->GetPos(s).x, 0) << s;
+        EXPECT_NEAR(m_free->GetPos(s).y, base.y * (s ? 2400 : 1800) / 2000.0, 1) << s;
+    }
+}
+
+// On a border whose points run clockwise the way from A through the end to B
+// runs against the counter-clockwise part: the end still keeps its share of
+// that way (not of the way round the other side) in every size.
+TEST_F(GradeAssistantCurve, AClockwiseBorderKeepsTheShareOfTheSameWay) {
+    m_piece = Piece({{0, 0}, {0, 2000}, {4000, 2000}, {4000, 0}}, {0, 10000});
+    SetSizes(Corner(m_piece, 2), {3600, 2000}, {4000, 2000}, {4400, 2000});
+    SetSizes(Corner(m_piece, 3), {3600, 0}, {4000, 0}, {4400, 0});
+    for (int s = 0; s < 3; ++s) BorderOf(m_piece)->Rebuild(s);
+    FreeLine({2500, 1000}, {3000, 1950});
+    DoubleClick({3000, 1950});
+    ASSERT_TRUE(Dlg().IsShown());
+    EXPECT_EQ(Dlg().m_pA, Corner(m_piece, 1));
+    EXPECT_EQ(Dlg().m_pB, Corner(m_piece, 2));
+    const CPoint base = m_free->GetPos(1);
+    EXPECT_NEAR(base.x, 3026, 1);
+    EXPECT_EQ(base.y, 2000);
+    for (int s : {0, 2}) {
+        EXPECT_NEAR(m_free->GetPos(s).x, base.x * (s ? 4400 : 3600) / 4000.0, 1) << s;
+        EXPECT_EQ(m_free->GetPos(s).y, 2000) << s;
     }
 }

@@ -215,6 +215,28 @@ TEST_F(GradeCircle, ApplyMovesThePointsInEverySize) {
     }
 }
 
+// The grid rounds: an arc whose circle has no whole-unit centre shows
+// rounded values, and a size left as shown keeps its points exactly while
+// the size typed into moves.
+TEST_F(GradeCircle, SizesLeftAsShownKeepTheirPoints) {
+    CGAssistantCurve* arc =
+        AddPieceLine(m_piece, {{{500, 1000}, {}, kCorner}, {{4000, 1200}, {}, kArc}, {{7500, 1000}, {}, kCorner}});
+    ClickAt({4000, 1200});
+    ASSERT_TRUE(Dlg().IsShown());
+    ASSERT_EQ(Dlg().m_pStart, Node(arc, 0));
+    std::vector<CPoint> before;
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 3; ++i) before.push_back(Node(arc, i)->GetPos(s));
+    Type(2, 2, DialogLengthText(1500));
+    Dlg().OnOK();
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 3; ++i) {
+            const CPoint was = before[static_cast<std::size_t>(s * 3 + i)];
+            if (s < 2) EXPECT_EQ(Node(arc, i)->GetPos(s), was) << s << " " << i;
+            else EXPECT_NE(Node(arc, i)->GetPos(s), was) << i;
+        }
+}
+
 // A radius of 0 or below, or a negative arc length, is refused: nothing
 // pushed, nothing moved, the grid shows the arc again.
 TEST_F(GradeCircle, NonPositiveRadiusIsRefused) {

@@ -132,9 +132,22 @@ int CTGradeAssistantCurve::OnLButtonDblClk(UINT, CPoint) {
         Redraw();
         return 1;
     }
-    // An assistant line's free end is not graded here yet: it must share its
-    // point with the border first.
-    return 0;
+    // A free end of an assistant line (no other element resting on its point)
+    // is put on the border and graded along it.
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_Picked.m_pElement);
+    if (!curve || !m_Picked.m_pNode || !m_Picked.m_pPoint) return 0;
+    curve->GetPattern()->RebuildLinks();
+    CGDPPrimitiveList dependants;
+    m_Picked.m_pPoint->GetDependants(&dependants);
+    if (dependants.GetCount() >= 2) return 0;
+    m_dialog.m_pOwner = this;
+    if (m_dialog.SnapLineEndToBorder(m_Picked)) {
+        if (!m_dialog.Open()) return 0;
+        m_dialog.m_pOwner = this;
+        m_dialog.SetFromLineEnd();
+    }
+    Redraw();
+    return 1;
 }
 
 void CTGradeAssistantCurve::Cancel() {
