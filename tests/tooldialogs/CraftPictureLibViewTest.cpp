@@ -97,6 +97,8 @@ TEST_F(CraftPictureLibView, ThumbnailsFilterRenameAndChoose) {
             DialogControl<QPushButton>(names, IDOK)->click();
         });
         RightClick(list, row);
+        // The file-name dialog comes up once the release is handled.
+        QApplication::processEvents();
         list->setCurrentRow(row);
         DialogControl<QPushButton>(view, IDOK)->click();
     });

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +25,9 @@ constexpr UINT IDS_LIB_OK = 46600;      // "确定(&O)"
 constexpr UINT IDS_LIB_CANCEL = 46601;  // "取消(&C)"
 
 // The right button released over the list's items renames the selected file
-// (Qt has already selected the item under the pointer on the press).
+// (Qt has already selected the item under the pointer on the press). The
+// file-name dialog opens once the release has been handled, so that its
+// window does not come up inside the list's mouse grab.
 class CRightButtonUpFilter : public QObject {
 public:
     CRightButtonUpFilter(CPicLibListBox& list, QObject* parent) : QObject(parent), m_list(list) {}
@@ -32,8 +35,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            m_list.OnRButtonUp();
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            CPicLibListBox& list = m_list;
+            QTimer::singleShot(0, this, [&list] { list.OnRButtonUp(); });
+        }
         return QObject::eventFilter(watched, event);
     }
 
