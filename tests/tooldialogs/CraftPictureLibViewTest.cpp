@@ -60,7 +60,9 @@ protected:
 
     CStringTable m_texts{{IDS_CRAFT_LIBRARY_FILTERS, "Craft picture libraries (*.tlb)|*.tlb|All Files (*.*)|*.*|"},
                          {IDS_CRAFT_PICTURE_LIB_CAPTION, "Craft picture library"},
-                         {IDS_FILE_NAME_CAPTION, "File name"}};
+                         {IDS_FILE_NAME_CAPTION, "File name"},
+                         {IDS_FILE_NAME_OK, "OK"},
+                         {IDS_FILE_NAME_CANCEL, "Cancel"}};
     CStringSourceScope m_scope{&m_texts};
     std::string m_root;
     CQtDialogRunner m_runner;
@@ -70,7 +72,7 @@ protected:
 TEST_F(CraftPictureLibView, ThumbnailsFilterRenameAndChoose) {
     CCraftPictureLibDlg dlg;
     dlg.m_strResultPath = m_root + "a.tlb";
-    QString title, nameTitle, startName;
+    QString title, nameTitle, startName, okText;
     int listed = 0, everything = 0, filters = 0;
     QSize itemSize;
     WhenModal([&](QWidget* view) {
@@ -93,6 +95,7 @@ TEST_F(CraftPictureLibView, ThumbnailsFilterRenameAndChoose) {
             auto* edit = DialogControl<QLineEdit>(names, IDC_FILE_NAME);
             ASSERT_NE(edit, nullptr);
             startName = edit->text();
+            okText = DialogControl<QPushButton>(names, IDOK)->text();
             TypeInto(edit, "logo");
             DialogControl<QPushButton>(names, IDOK)->click();
         });
@@ -110,6 +113,7 @@ TEST_F(CraftPictureLibView, ThumbnailsFilterRenameAndChoose) {
     EXPECT_EQ(everything, 3);
     EXPECT_EQ(nameTitle, "File name");
     EXPECT_EQ(startName, "b");
+    EXPECT_EQ(okText, "OK");
     EXPECT_TRUE(fs::is_regular_file(m_root + "logo.tlb"));
     EXPECT_FALSE(fs::exists(m_root + "b.tlb"));
     EXPECT_EQ(dlg.m_strResultPath, m_root + "logo.tlb");
