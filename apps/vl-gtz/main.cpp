@@ -8,8 +8,6 @@
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "app/FramePrinting.h"
-#include "app/MainFrame.h"
-#include "data/ui/FileChooser.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
@@ -19,7 +17,6 @@
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
-#include "platform/ResourceStrings.h"
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
@@ -99,11 +96,6 @@ int main(int argc, char** argv) {
     RegisterCuttingTools();
     RegisterGradingTools();
     RegisterDetailTools();
-    // Until the library dialog with its previews is built, the craft picture
-    // tool's import asks through the common open dialog.
-    SetCraftLibraryPicker([](const std::string& start) {
-        return GetFileChooser().ChooseOpenFile(nullptr, start, LoadResString(IDS_LIBRARY_FILTER));
-    });
     // The craft picture tool's bitmap copy: drawn on an image over the view's
     // background and put on the system clipboard.
     SetBitmapCopier([](int width, int height, COLORREF background, const std::function<void(CDC*)>& draw) {

@@ -192,6 +192,57 @@ TEST(CraftLibraryFile, DamagedFilesAreRefusedWhole) {
     EXPECT_TRUE(kept.elements.empty());
 }
 
+// The thumbnail's reader takes the head alone: the optional words by version,
+// the outlines and nothing after them; an outline of no point fails the
+// preview and leaves the others; a file ending inside the head, a foreign
+// file and an empty one fail it.
+TEST(CraftLibraryFile, ThePreviewHeadAloneGivesTheOutlines) {
+    using COutlines = std::vector<std::vector<CPoint>>;
+    const auto head = [](int version) {
+        CBytes f;
+        f.I32(kCraftLibraryMagic).I32(version);
+        if (version >= 163) f.I32(7);
+        if (version >= 400) f.I32(100);
+        f.I32(1).I32(2).I32(3).I32(4);
+        return f;
+    };
+    CBytes gap = head(400);
+    gap.I32(3).I32(2).Pt(1, 2).Pt(3, 4).I32(0).I32(1).Pt(9, 9);
+    CBytes negative = head(300);
+    negative.I32(2).I32(-5).I32(1).Pt(5, 6);
+    CBytes v162 = head(162);
+    v162.I32(1).I32(3).Pt(0, 0).Pt(60, 0).Pt(60, 60).I32(99);  // what follows is not read
+    CBytes v163 = head(163);
+    v163.I32(1).I32(1).Pt(30, 30);
+    CBytes huge = head(400);
+    huge.I32(1).I32(0x10000000).Pt(1, 1);
+    CBytes foreign = head(400);
+    foreign.b[0] ^= 1;
+    const CBytes whole = Current(400, 100);
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int result;
+        COutlines outlines;
+    } cases[] = {
+        {"version 400, an outline of no point between two", gap.b, 0, {{{1, 2}, {3, 4}}, {}, {{9, 9}}}},
+        {"a negative count", negative.b, 0, {{}, {{5, 6}}}},
+        {"version 162, no optional word", v162.b, 1, {{{0, 0}, {60, 0}, {60, 60}}}},
+        {"version 163, one word", v163.b, 1, {{{30, 30}}}},
+        {"a whole library", whole.b, 1, {{{0, 30}, {60, 30}}}},
+        {"more points than bytes", huge.b, 0, {{}}},
+        {"ends inside the head", std::vector<BYTE>(whole.b.begin(), whole.b.begin() + 30), 0, {}},
+        {"another magic", foreign.b, 0, {}},
+        {"empty", {}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COutlines outlines{{{7, 7}}};
+        EXPECT_EQ(ReadCraftPreviewHead(c.bytes.data(), c.bytes.size(), &outlines), c.result);
+        EXPECT_EQ(outlines, c.outlines);
+    }
+}
+
 TEST(CraftLibraryFile, TheFuzzEntryOverTheLayoutsAndMutations) {
     std::vector<std::string> seeds;
     for (const CBytes& f : {Current(400, 100), Current(350, 0), Old(162), Old(100)})

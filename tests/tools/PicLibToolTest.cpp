@@ -11,6 +11,9 @@
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GPatternText.h"
 #include "platform/RecordingDC.h"
+#include "platform/ResourceStrings.h"
+#include "platform/ScriptDialogRunner.h"
+#include "tooldialogs/CraftPictureLibDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tools/details/PicLib.h"
 
@@ -24,6 +27,29 @@
 #include <vector>
 
 namespace piclib {
+
+// The library chooser scripted, with the filter texts it lists by: the file
+// of `path` chosen in its folder's list, or the chooser cancelled for an
+// empty path; the folder it opened in is kept in `opened`.
+class CLibraryChooser {
+public:
+    void Choose(CScriptDialogRunner& runner, const std::string& path, std::string* opened = nullptr) {
+        runner.ExpectDialog<CCraftPictureLibDlg>(IDD_CRAFT_PICTURE_LIB, [path, opened](CCraftPictureLibDlg& d) {
+            if (opened) *opened = d.m_strCurrentFolder;
+            const auto at = std::find(d.m_Paths.begin(), d.m_Paths.end(), path);
+            if (path.empty() || at == d.m_Paths.end()) {
+                d.OnCancel();
+                return;
+            }
+            d.m_list.SetCurSel(static_cast<int>(at - d.m_Paths.begin()));
+            d.OnOK();
+        });
+    }
+
+private:
+    CStringTable m_texts{{IDS_CRAFT_LIBRARY_FILTERS, "Craft picture libraries (*.tlb)|*.tlb|All Files (*.*)|*.*|"}};
+    CStringSourceScope m_scope{&m_texts};
+};
 
 constexpr double kTurn = 2.0 * M_PI;
 
@@ -381,22 +407,23 @@ TEST_F(PicLibDraft, SavingWritesTheGroupBeforeTheFrameMoves) {
 // the stored rectangle's top-left corner lands on the click, every point the
 // same in every size, in one entry that the finish keeps and Esc takes back.
 TEST_F(PicLibDraft, AClickOnAnEmptySpotImportsALibrary) {
+    CLibraryChooser chooser;
     CScopedDataRoot root;
     const std::string path = root.m_root + "group.tlb";
     Gather();
     m_tool.SaveLibrary(path);
     m_tool.Cancel();
     const std::vector<BYTE> before = Bytes();
-    std::string asked = "-";
-    SetCraftLibraryPicker([&](const std::string& start) {
-        asked = start;
-        return path;
-    });
-    g_PictureLibraryPath = "last.tlb";
+    g_PictureLibraryPath = root.m_root + "last.tlb";
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way);
+        // The chooser opens in the last library's folder; the choice becomes the last library.
+        std::string opened;
+        chooser.Choose(m_runner, path, &opened);
         Click(m_tool, {50000, 50000});
-        EXPECT_EQ(asked, way ? path : "last.tlb");
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(opened, root.m_root);
+        EXPECT_EQ(g_PictureLibraryPath, path);
         ASSERT_EQ(m_tool.m_nStep, 1);
         ASSERT_EQ(m_tool.m_drElements.size(), 4u);
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
@@ -419,12 +446,12 @@ TEST_F(PicLibDraft, AClickOnAnEmptySpotImportsALibrary) {
             EXPECT_EQ(StyleElements<CGDPLine>().size(), 2u);
         }
     }
-    SetCraftLibraryPicker(nullptr);
 }
 
 // A cancelled pick, a file that is no library, and a damaged one (said in a
 // box) leave the style and the undo list alone.
 TEST_F(PicLibDraft, AnImportThatFailsLeavesNothing) {
+    CLibraryChooser chooser;
     CScopedDataRoot root;
     const std::string good = root.m_root + "good.tlb";
     Gather();
@@ -443,7 +470,8 @@ TEST_F(PicLibDraft, AnImportThatFailsLeavesNothing) {
         SCOPED_TRACE(c.name);
         const std::string path = *c.name ? root.m_root + c.name : std::string();
         if (!path.empty()) std::ofstream(path, std::ios::binary) << c.content;
-        SetCraftLibraryPicker([&](const std::string&) { return path; });
+        chooser.Choose(m_runner, path);
+        g_PictureLibraryPath = root.m_root;
         CAnswerReporter boxes(IDOK);
         Click(m_tool, {50000, 50000});
         EXPECT_EQ(boxes.m_nAsked, c.boxes);
@@ -451,7 +479,6 @@ TEST_F(PicLibDraft, AnImportThatFailsLeavesNothing) {
         EXPECT_EQ(m_tool.m_started, 0);
         ExpectUntouched(before, 0);
     }
-    SetCraftLibraryPicker(nullptr);
 }
 
 // ---- a piece: an assistant line, a point mark and a text.
@@ -603,13 +630,15 @@ TEST_F(PicLibPiece, SavingWritesTextsFirst) {
 // Read into a piece the group gives point marks, assistant lines and piece
 // texts in every size, at the same places relative to each other.
 TEST_F(PicLibPiece, AnImportIntoAPieceMakesPieceElements) {
+    CLibraryChooser chooser;
     CScopedDataRoot root;
     const std::string path = root.m_root + "piece.tlb";
     Gather();
     m_tool.SaveLibrary(path);
     m_tool.Cancel();
     const std::size_t marks = Items<CGPointMark>().size(), curves = Items<CGAssistantCurve>().size();
-    SetCraftLibraryPicker([&](const std::string&) { return path; });
+    g_PictureLibraryPath = path;
+    chooser.Choose(m_runner, path);
     Click(m_tool, At({15000, 15000}));
     ASSERT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(m_tool.m_pPiece, m_pPiece);
@@ -634,7 +663,6 @@ TEST_F(PicLibPiece, AnImportIntoAPieceMakesPieceElements) {
     Click(m_tool, At({90000, 90000}));
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     CheckModelInEverySize();
-    SetCraftLibraryPicker(nullptr);
 }
 
 }  // namespace piclib

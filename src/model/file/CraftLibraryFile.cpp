@@ -219,6 +219,36 @@ ECraftLibraryRead ReadCraftLibrary(const BYTE* data, std::size_t size, CCraftLib
     }
 }
 
+int ReadCraftPreviewHead(const BYTE* data, std::size_t size, std::vector<std::vector<CPoint>>* outlines) {
+    outlines->clear();
+    if (size < 4) return 0;
+    int result = 1;
+    try {
+        CMemFile file(data, size);
+        CArchive ar(&file, CArchive::load);
+        if (ReadInt32(ar) != kCraftLibraryMagic) return 0;
+        const int version = ReadInt32(ar);
+        if (version >= kOldReservedVersion) ReadInt32(ar);
+        if (version >= kCraftLibraryVersion) ReadInt32(ar);
+        ReadRect(ar);
+        const int count = ReadInt32Count(ar, 4);
+        for (int i = 0; i < count; ++i) {
+            const int n = ReadInt32(ar);
+            std::vector<CPoint>& outline = outlines->emplace_back();
+            if (n <= 0) {
+                result = 0;
+                continue;
+            }
+            ar.CheckCount(n, 8);
+            outline.reserve(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k) outline.push_back(ReadPoint(ar));
+        }
+    } catch (const CArchiveException&) {
+        return 0;
+    }
+    return result;
+}
+
 std::vector<std::vector<CPoint>> MakeCraftPreviews(const std::vector<CPointList>& polylines, const CRect& bounds) {
     const double cx = (static_cast<double>(bounds.left) + bounds.right) / 2.0;
     const double cy = (static_cast<double>(bounds.top) + bounds.bottom) / 2.0;

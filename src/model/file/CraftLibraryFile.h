@@ -58,6 +58,13 @@ enum class ECraftLibraryRead { kRead, kEmpty, kNotLibrary, kDamaged };
 // The whole file parsed, or the reason it is refused (out is then left alone).
 ECraftLibraryRead ReadCraftLibrary(const BYTE* data, std::size_t size, CCraftLibrary* out);
 
+// The preview outlines at the head of a library, for a thumbnail, without
+// reading the elements after them: 1 when every outline has a point; 0 for
+// no library, a file ending inside the head (the outlines before the end are
+// kept), or an outline of no point (its place stays empty, the next outlines
+// are read).
+int ReadCraftPreviewHead(const BYTE* data, std::size_t size, std::vector<std::vector<CPoint>>* outlines);
+
 // The preview of the elements' polylines: centred on (30, 30), fitted to
 // 60 x 60 in the longer direction, repeats dropped. A group of no extent
 // previews on (30, 30).

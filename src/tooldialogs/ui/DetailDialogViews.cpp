@@ -733,4 +733,5 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_LINE, BuildHoleLineView);
     CQtDialogRunner::RegisterView(IDD_ROTATE_GRAIN, BuildRotateGrainView);
     CQtDialogRunner::RegisterView(IDD_ROTATE_PIECE, BuildRotateGrainView);
+    RegisterCraftPictureLibViews();
 }

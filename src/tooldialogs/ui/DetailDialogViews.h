@@ -8,6 +8,8 @@
 class CButtonHoleShape;
 
 void RegisterDetailDialogViews();
+// The craft picture library chooser and its file-name dialog (called by the above).
+void RegisterCraftPictureLibViews();
 
 // Beside a value field of a buttonhole shape (the buttonhole dialog and the
 // buttonhole placing dialogs): the picture of what the

@@ -19,6 +19,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/CraftPictureLibDlg.h"
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
@@ -63,17 +64,6 @@ CGDPLine* PicLineOf(CGPPrimitive* primitive) {
     auto* assist = dynamic_cast<CGAssistantCurve*>(primitive);
     return assist ? assist->GetLine() : nullptr;
 }
-
-CCraftLibraryPicker& LibraryPicker() {
-    static CCraftLibraryPicker picker;
-    return picker;
-}
-
-}  // namespace
-
-void SetCraftLibraryPicker(CCraftLibraryPicker picker) { LibraryPicker() = std::move(picker); }
-
-namespace {
 
 CBitmapCopier& BitmapCopier() {
     static CBitmapCopier copier;
@@ -751,15 +741,12 @@ void CTPicLib::CopyBitmap() {
 }
 
 int CTPicLib::ImportLibrary(CPoint dropPixels) {
-    const CCraftLibraryPicker& picker = LibraryPicker();
-    if (!picker) {
-        SetPrompt(kPromptNotAvailable);
-        return 0;
-    }
-    const std::string path = picker(g_PictureLibraryPath);
-    if (path.empty()) return 0;
-    g_PictureLibraryPath = path;
-    return ImportLibraryFile(path, dropPixels);
+    // The library chooser opens in the last library's folder.
+    CCraftPictureLibDlg dlg;
+    dlg.m_strResultPath = g_PictureLibraryPath;
+    if (dlg.DoModal() != IDOK || dlg.m_strResultPath.empty()) return 0;
+    g_PictureLibraryPath = dlg.m_strResultPath;
+    return ImportLibraryFile(g_PictureLibraryPath, dropPixels);
 }
 
 int CTPicLib::ImportLibraryFile(const std::string& path, CPoint dropPixels) {

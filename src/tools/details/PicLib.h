@@ -25,12 +25,6 @@ class CGPPrimitive;
 
 constexpr UINT ID_TOOL_PIC_LIB = 24361;
 
-// The file picker of a library import, installed by the program: the chosen
-// path (starting at the last one), empty when cancelled. Without one the
-// import says it is not available yet.
-using CCraftLibraryPicker = std::function<std::string(const std::string& start)>;
-void SetCraftLibraryPicker(CCraftLibraryPicker picker);
-
 // The program's offscreen picture for a copy to the clipboard: a width x
 // height colour bitmap filled with the background, drawn on by the callback
 // (bitmap pixels), then put on the clipboard. Without one the copy says it is
