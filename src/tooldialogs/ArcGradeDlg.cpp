@@ -140,11 +140,13 @@ void CArcGradeDlg::SetupGrid() {
     m_pGrid->SetRowCurrentLinesEditable(1);
     m_pGrid->SetCurrentRowLineEditable(0);
     m_pGrid->SetSingleColumnSelect(1);
-    for (int col = groups == 1 ? 1 : 0; col <= 4; ++col) m_pGrid->SetColumnWidth(col, groups == 1 ? 60 : 50);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_CIRCLE_SIZE_COLUMN));
     m_pGrid->SetCellText(0, kCircleRadiusCol, 0, LoadResString(IDS_CIRCLE_RADIUS_COLUMN));
     m_pGrid->SetCellText(0, kCircleAngleCol, 0, LoadResString(IDS_CIRCLE_GRADE_ANGLE));
     m_pGrid->SetCellText(0, kCircleLengthCol, 0, LoadResString(IDS_CIRCLE_LENGTH_COLUMN));
+    // Wide enough for each title ("Arc Length" does not fit 50 pixels).
+    for (int col = groups == 1 ? 1 : 0; col <= 4; ++col)
+        m_pGrid->SetColumnWidth(col, TitleFitWidth(m_pGrid, col, groups == 1 ? 60 : 50));
     ShowSizeGroupNames(m_pGrid, *style);
     m_pGrid->RecalcLayout();
 }
