@@ -195,9 +195,10 @@ TEST_F(TemplateKnifePleatTest, OutputNotchesAndCachedMarks) {
     }
 }
 
-TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
+template <class Pleat>
+void CheckPicksVerticesAndSplices(int spliced) {
     CPleatPiece f;
-    CTplPieceKnifePleat1* pleat = f.AddPleat(1000, 1000);
+    Pleat* pleat = f.AddPleat<Pleat>(1000, 1000);
     double d = -1.0;
     EXPECT_TRUE(pleat->HitTest(4500, 20, 20.0, &d));
     EXPECT_EQ(d, 20.0);
@@ -212,11 +213,17 @@ TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
     std::vector<int> tags;
     for (POSITION p = vertices.GetHeadPosition(); p;) tags.push_back(vertices.GetNext(p).tag);
     EXPECT_EQ(tags, (std::vector<int>{0, 4, 1, 4, 3, 4}));
-    // The seam line takes both openings: three points each instead of none.
+    // The seam line takes the openings: three points each instead of none.
     CPointList ring;
     f.piece->GetBorderPolyline(1, ring);
     pleat->FoldIntoBorder(1, ring);
-    EXPECT_EQ(ring.GetCount(), 4 + 6);
+    EXPECT_EQ(ring.GetCount(), 4 + spliced);
+}
+
+TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
+    CheckPicksVerticesAndSplices<CTplPieceKnifePleat1>(6);
+    // Ending inside: only the opening at A.
+    CheckPicksVerticesAndSplices<CTplPieceKnifePleat2>(3);
 }
 
 std::vector<CPoint> BoxPoints(const CTplBoxPleatShape& s) {
@@ -455,8 +462,127 @@ TEST_F(TemplateKnifePleatTest, OutlineWithinTenDegreesOfTheLineTakesTheMiddles) 
     }
 }
 
+// ---- Ending inside the piece ---------------------------------------------------------
+
+// The line through the inner end q and p, carried on past p to y.
+CPoint OnLineAtY(CPoint q, CPoint p, int y) {
+    const double t = static_cast<double>(y - q.y) / (p.y - q.y);
+    return CPoint(static_cast<int>(std::lround(q.x + t * (p.x - q.x))), y);
+}
+
+TEST_F(TemplateKnifePleatTest, PleatEndingInsideOpensOnlyAtAInEverySize) {
+    struct Case {
+        const char* name;
+        int wa, wb, foldSide;
+    } cases[] = {
+        {"even width", 1000, 1000, 0},
+        {"negated widths", -1000, -1000, 0},
+        {"folded over the second line", 1000, 1000, 1},
+        {"tapered", 1000, 600, 0},
+        {"opposite signs: the lines cross", 1000, -600, 1},
+        {"width 0 at A", 0, 600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat2>(c.wa, c.wb, c.foldSide);
+        auto* negated = f.AddPleat<CTplPieceKnifePleat2>(-c.wa, -c.wb, c.foldSide);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000));
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[7], p[1]) << "no peak at the inner end";
+            // Each line from its inner end, which stays, through its end at
+            // A onto the top edge.
+            const CPoint plus[2] = {OnLineAtY({5000 - c.wb / 2, 8000}, {5000 - c.wa / 2, 2000}, top),
+                                    {5000 - c.wb / 2, 8000}};
+            const CPoint minus[2] = {OnLineAtY({5000 + c.wb / 2, 8000}, {5000 + c.wa / 2, 2000}, top),
+                                     {5000 + c.wb / 2, 8000}};
+            const bool firstIsPlus = p[3] == plus[1];
+            EXPECT_EQ(p[2], firstIsPlus ? plus[0] : minus[0]);
+            EXPECT_EQ(p[3], firstIsPlus ? plus[1] : minus[1]);
+            EXPECT_EQ(p[4], firstIsPlus ? minus[0] : plus[0]);
+            EXPECT_EQ(p[5], firstIsPlus ? minus[1] : plus[1]);
+            if (c.wa == c.wb) {
+                // Square to the edge: the peak halfway on it.
+                EXPECT_EQ(p[6], CPoint(5000, top));
+            }
+            CTplPleatShape n;
+            negated->GetShape(size, n);
+            EXPECT_EQ(PointsOf(n), p) << "negated widths give the same pleat";
+
+            // The cut line: the opening ends and A carried along their lines,
+            // the inner ends where they were.
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            const std::vector<CPoint> q = PointsOf(o);
+            EXPECT_EQ(q[0], CPoint(5000, top - 1000));
+            EXPECT_EQ(q[2], OnLineAtY(p[3], p[2], top - 1000));
+            EXPECT_EQ(q[4], OnLineAtY(p[5], p[4], top - 1000));
+            EXPECT_EQ(q[3], p[3]);
+            EXPECT_EQ(q[5], p[5]);
+            EXPECT_EQ(q[7], p[1]);
+            if (c.wa == c.wb) {
+                EXPECT_EQ(q[6], CPoint(5000, top - 1000));
+            }
+        }
+    }
+}
+
+TEST_F(TemplateKnifePleatTest, PleatEndingInsideFailsDrawsAndStores) {
+    CPleatPiece f;
+    // A missing point collapses the lines onto A and B.
+    auto* lost = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    lost->ReplaceElement(f.b, nullptr);
+    EXPECT_EQ(lost->Recompute(1), 0);
+    CTplPleatShape s;
+    lost->GetShape(1, s);
+    EXPECT_EQ(PointsOf(s), (std::vector<CPoint>{{5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}}));
+    // A and B at one place: no direction, the size fails onto them.
+    auto* flat = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    flat->ReplaceElement(f.b, f.a);
+    EXPECT_EQ(flat->Recompute(1), 0);
+    flat->GetShape(1, s);
+    EXPECT_EQ(s.GetPoint(2), CPoint(5000, 2000));
+
+    auto* pleat = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    double d = -1.0;
+    EXPECT_FALSE(pleat->HitTest(5100, 9000, 20.0, &d)) << "below the inner end is outside";
+    // Code 2 and the seam-line points without a cut line.
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->StoreShape(1, ar); }), (std::vector<int>{64, 2, 4500, 0, 4500, 8000, 5500, 0, 5500, 8000, 0, 0, 2, 300, 100}));
+
+    // Drawing: the tooth and the two lines (no line across the inner ends),
+    // the notches at the opening only and after the lines and marks.
+    const auto lines = [](const CRecordingDC& dc) {
+        int n = 0;
+        for (const SDCCall& c : dc.GetCalls()) n += c.kind == SDCCall::EKind::LineTo;
+        return n;
+    };
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC plain;
+    pleat->Draw(1, &plain, view);
+    CPleatPiece g(1000);
+    auto* cut = g.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    CRecordingDC withCut;
+    cut->Draw(1, &withCut, view);
+    const std::string a = plain.Dump();
+    const std::string b = withCut.Dump();
+    EXPECT_EQ(b.substr(0, a.size()), a) << "the notches come last";
+    EXPECT_GT(lines(withCut), lines(plain));
+    auto* open = g.AddPleat<CTplPieceKnifePleat1>(1000, 1000);
+    CRecordingDC both;
+    open->Draw(1, &both, view);
+    EXPECT_EQ(lines(both) - lines(withCut), 2 + (lines(withCut) - lines(plain)))
+        << "a pleat open at both ends draws the line across B and notches there too";
+}
+
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat and a box pleat.
+// piece with a knife pleat, a box pleat and a knife pleat ending inside.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -465,7 +591,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 3);
+    f.Piece({}, 4);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -479,6 +605,10 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wa);
     CTksFile::FormulaInto(f.pieces, wa);
     for (int v : {0, 7, 8, 3, 300, 100}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(2).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {1, 9, 10, 2, 200, 50}) f.pieces.I32(v);
     return f;
 }
 
@@ -519,6 +649,28 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     pleat->GetShape(2, s);
     EXPECT_EQ(words, (std::vector<int>{64, 1, s.GetPoint(2).x, -500, s.GetPoint(3).x, 10000, s.GetPoint(4).x, -500,
                                        s.GetPoint(5).x, 10000, 7, 8, 2, 300, 100}));
+
+    CTplPieceKnifePleat2* inside = nullptr;
+    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
+        if (auto* k = dynamic_cast<CTplPieceKnifePleat2*>(item)) inside = k;
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->GetSubKind(), 2);
+    CTplPieceKnifePleat2::CParams q;
+    inside->GetParams(q);
+    EXPECT_EQ(q.pointA, style->GetElementAt(4));
+    EXPECT_EQ(q.widthB.Evaluate(1), 800);
+    EXPECT_EQ(std::vector<int>({q.foldSide, q.notchCode, q.spareValue, q.notchType, q.notchDepth, q.notchWidth}),
+              std::vector<int>({1, 9, 10, 2, 200, 50}));
+    const std::vector<int> stored = Words([&](CArchive& ar) { inside->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), std::vector<int>({64, 2, 4, 5}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 6, stored.end()), std::vector<int>({1, 9, 10, 2, 200, 50}));
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplPleatShape t;
+        ASSERT_TRUE(inside->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(2).y, 500 - 500 * size);
+        EXPECT_EQ(t.GetPoint(3).y, 8000) << "the inner ends stay inside";
+    }
 }
 
 TEST_F(TemplateKnifePleatTest, WriteSeedCorpus) {

@@ -611,6 +611,7 @@ std::vector<CFrameCase> AllFrameCases() {
          1},
         {"inner V-dart by three points", FrameByApex<CTplPieceInnerVDart32>, 0},
         {"knife pleat", FramePleat<CTplPieceKnifePleat1>, 2},
+        {"knife pleat ending inside", FramePleat<CTplPieceKnifePleat2>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
     };
 }
@@ -623,7 +624,7 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
     if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
     if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
     if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
-    if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) {
+    if (auto* k = dynamic_cast<CTplKnifePleat*>(item)) {
         CTplPleatShape s;
         k->GetShape(size, s);
         for (int i = 0; i < 8; ++i) out.push_back(s.GetPoint(i));
@@ -759,20 +760,6 @@ T* FirstOf(const CTplPiece* piece) {
     for (CTplPieceItem* item : piece->Items())
         if (auto* t = dynamic_cast<T*>(item)) return t;
     return nullptr;
-}
-
-// What an item writes, as 32-bit words.
-std::vector<int> Words(const std::function<void(CArchive&)>& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<int> out;
-    const std::vector<BYTE> bytes = file.GetData();
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-        out.push_back(int(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | unsigned(bytes[i + 3]) << 24));
-    return out;
 }
 
 TEST_F(TemplateLegDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {

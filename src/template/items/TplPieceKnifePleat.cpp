@@ -91,6 +91,75 @@ CPoint NotchEnd(CPoint p, CPoint q, int depth) {
                   RoundClamp(p.y + static_cast<double>(RoundClamp(depth * dy / length))));
 }
 
+constexpr double kFullTurn = 6.28318530718;
+
+double Normalised(double k) {
+    while (k > kFullTurn) k -= kFullTurn;
+    while (k < -kFullTurn) k += kFullTurn;
+    return k;
+}
+
+// The turn from the fold line F-G to the outline walked `distance` from F;
+// false when the outline cannot be walked from F.
+bool FoldTurn(const CPointList& outline, CPoint f, CPoint g, double distance, double& k) {
+    CPoint probe = f;
+    if (!PointAtDistanceOnClosed(outline, f.x, f.y, distance, probe)) return false;
+    k = Normalised(GetLineAngle(f, g) - GetLineAngle(f, probe));
+    return true;
+}
+
+// Within 10 degrees of running straight on along the fold line.
+bool Flat(double k) { return std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556; }
+
+// The peak on the centre line A-B: the outline's direction G turned about F
+// by k, its line from F met with A-B; `none` when they do not meet in one point.
+CPoint Peak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none) {
+    CPoint turned = g;
+    RotatePointInPlace(turned, f, std::sin(k), std::cos(k));
+    CPoint peak;
+    return IntersectLinesPt(a, b, turned, f, peak) == 1 ? peak : none;
+}
+
+// The two pleat lines half the widths either side of the centre line A-B,
+// the first on its left-hand normal, and the outline closed for crossing
+// them; 0 for A and B at one place (no direction) or no outline.
+int LinesAcross(CPoint (&p)[8], double wa, double wb, CPointList& outline) {
+    const double dx = static_cast<double>(p[kB].x) - p[kA].x;
+    const double dy = static_cast<double>(p[kB].y) - p[kA].y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > DBL_MIN) || outline.GetCount() < 3) return 0;
+    const double hx = wa * dx / 2.0 / length;
+    const double hy = wa * dy / 2.0 / length;
+    const double kx = wb * dx / 2.0 / length;
+    const double ky = wb * dy / 2.0 / length;
+    p[kA1] = CPoint(RoundClamp(p[kA].x - hy), RoundClamp(p[kA].y + hx));
+    p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
+    p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
+    p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
+    outline.AddTail(CPoint(outline.GetHead()));
+    return 1;
+}
+
+// The opening ends A1 and A2 snapped into the (closed) outline, its closing
+// point dropped, and the lines exchanged whole so that the shorter
+// counter-clockwise run from A1 to A2 is the opening.
+void OpeningAtA(int scale, CPointList& outline, CPoint (&p)[8]) {
+    outline.RemoveTail();
+    SnapIntoOutline(outline, p[kA1]);
+    SnapIntoOutline(outline, p[kA2]);
+    if (CcwRunLength(scale, outline, p[kA1], p[kA2]) > CcwRunLength(scale, outline, p[kA2], p[kA1])) {
+        std::swap(p[kA1], p[kA2]);
+        std::swap(p[kB1], p[kB2]);
+    }
+}
+
+// The outer outline of a size, closed; ok 0 when it has under three points.
+void ClosedOuter(CTplPiece& piece, int size, CPointList& outer, int& ok) {
+    piece.GetOuterPolyline(size, outer);
+    if (outer.GetCount() < 3) ok = 0;
+    outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+}
+
 int BaseSizeOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
 int ScaleOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
 int SizeCountOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
@@ -210,77 +279,50 @@ template class CTplPleatBetweenPoints<CTplBoxPleatShape>;
 
 // ---- Knife pleat ------------------------------------------------------------------
 
-CTplPieceKnifePleat1::CTplPieceKnifePleat1(CTplPiece* piece) : CTplPleatBetweenPoints(piece, 1) {}
+CTplPieceKnifePleat1::CTplPieceKnifePleat1(CTplPiece* piece) : CTplKnifePleat(piece, 1) {}
 
 void CTplPieceKnifePleat1::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
     const double scale = ScaleOf(*this);
     const bool second = m_nFoldSide != 0;
     const CPoint f = second ? p[kA2] : p[kA1];
     const CPoint g = second ? p[kB2] : p[kB1];
-    CPoint pf = f;
-    CPoint pg = g;
-    const bool probed = PointAtDistanceOnClosed(outline, f.x, f.y, second ? scale : -scale, pf) &&
-                        PointAtDistanceOnClosed(outline, g.x, g.y, second ? -scale : scale, pg);
-    const double k = GetLineAngle(f, g) - GetLineAngle(f, pf);
-    const double j = GetLineAngle(g, f) - GetLineAngle(g, pg);
-    const auto flat = [](double a) {
-        return std::fabs(a) < 0.17453292519944444 || std::fabs(a) > 6.108652381980556;
-    };
+    double k = 0.0;
+    double j = 0.0;
+    const bool probed = FoldTurn(outline, f, g, second ? scale : -scale, k) &&
+                        FoldTurn(outline, g, f, second ? -scale : scale, j);
     // Nearly along the outline (or no outline to probe): the middles.
-    if (!probed || flat(k) || flat(j)) {
+    if (!probed || Flat(k) || Flat(j)) {
         ma = Mid(p[kA1], p[kA2]);
         mb = Mid(p[kB1], p[kB2]);
         return;
     }
-    CPoint gt = g;
-    RotatePointInPlace(gt, f, std::sin(k), std::cos(k));
-    if (IntersectLinesPt(p[kA], p[kB], gt, f, ma) != 1) ma = p[kA];
-    CPoint ft = f;
-    RotatePointInPlace(ft, g, std::sin(j), std::cos(j));
-    if (IntersectLinesPt(p[kA], p[kB], ft, g, mb) != 1) mb = p[kB];
+    ma = Peak(f, g, k, p[kA], p[kB], p[kA]);
+    mb = Peak(g, f, j, p[kA], p[kB], p[kB]);
+}
+
+int CTplKnifePleat::CentredLines(int size, CPointList& outline, CPoint (&p)[8]) const {
+    if (CTplPiece* piece = GetPiece()) piece->GetBorderPolyline(size, outline);
+    std::vector<CPoint> at;
+    const int ok = m_frame.Positions(size, at);
+    p[kA] = at[0];
+    p[kB] = at[1];
+    if (!ok) return 0;
+    return LinesAcross(p, m_frame.formulas[0].Evaluate(size), m_frame.formulas[1].Evaluate(size), outline);
 }
 
 BOOL CTplPieceKnifePleat1::Recompute(int size) {
     CTplPiece* piece = GetPiece();
     CPointList outline;
-    if (piece) piece->GetBorderPolyline(size, outline);
-    std::vector<CPoint> at;
-    int ok = m_frame.Positions(size, at);
     CPoint p[8];
-    p[kA] = at[0];
-    p[kB] = at[1];
-    const double dx = static_cast<double>(p[kB].x) - p[kA].x;
-    const double dy = static_cast<double>(p[kB].y) - p[kA].y;
-    const double length = std::hypot(dx, dy);
-    // Two points at one position give the pleat no direction.
-    if (!(length > DBL_MIN) || outline.GetCount() < 3) ok = 0;
+    int ok = CentredLines(size, outline, p);
     if (ok) {
-        const double wa = m_frame.formulas[0].Evaluate(size);
-        const double wb = m_frame.formulas[1].Evaluate(size);
-        const double hx = wa * dx / 2.0 / length;
-        const double hy = wa * dy / 2.0 / length;
-        const double kx = wb * dx / 2.0 / length;
-        const double ky = wb * dy / 2.0 / length;
-        p[kA1] = CPoint(RoundClamp(p[kA].x - hy), RoundClamp(p[kA].y + hx));
-        p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
-        p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
-        p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
-        outline.AddTail(CPoint(outline.GetHead()));
         MoveOntoOutline(p[kB1], p[kA1], outline, ok);
         MoveOntoOutline(p[kB2], p[kA2], outline, ok);
         MoveOntoOutline(p[kA1], p[kB1], outline, ok);
         MoveOntoOutline(p[kA2], p[kB2], outline, ok);
     }
     if (ok) {
-        outline.RemoveTail();
-        SnapIntoOutline(outline, p[kA1]);
-        SnapIntoOutline(outline, p[kA2]);
-        const int scale = ScaleOf(*this);
-        // The shorter counter-clockwise run is the pleat's opening at A.
-        if (CcwRunLength(scale, outline, p[kA1], p[kA2]) > CcwRunLength(scale, outline, p[kA2], p[kA1])) {
-            std::swap(p[kA1], p[kA2]);
-            std::swap(p[kB1], p[kB2]);
-        }
+        OpeningAtA(ScaleOf(*this), outline, p);
         FoldPoints(outline, p, p[kMA], p[kMB]);
     } else {
         p[kA1] = p[kA2] = p[kMA] = p[kA];
@@ -289,9 +331,7 @@ BOOL CTplPieceKnifePleat1::Recompute(int size) {
     if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
-        piece->GetOuterPolyline(size, outer);
-        if (outer.GetCount() < 3) ok = 0;
-        outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+        ClosedOuter(*piece, size, outer, ok);
         PairOntoOutline(p[kA1], p[kB1], outer, ok);
         PairOntoOutline(p[kA], p[kB], outer, ok);
         PairOntoOutline(p[kA2], p[kB2], outer, ok);
@@ -303,7 +343,7 @@ BOOL CTplPieceKnifePleat1::Recompute(int size) {
     return ok;
 }
 
-BOOL CTplPieceKnifePleat1::HitTest(int x, int y, double tolerance, double* distance) {
+BOOL CTplKnifePleat::HitTest(int x, int y, double tolerance, double* distance) {
     CTplPleatShape s;
     if (!GetShape(BaseSizeOf(*this), s)) return 0;
     CPoint p[8];
@@ -321,6 +361,7 @@ struct CKnifeFigures {
     Device* device;
     const CViewTransform& view;
     const CPlacement& placement;
+    bool opensAtB;
 
     CPoint S(CPoint p) const { return view.ModelToScreen(placement.Turn(p)); }
     void Lines(const CTplPleatShape& s) const {
@@ -328,8 +369,10 @@ struct CKnifeFigures {
         PointsOf(s, p);
         Line(device, S(p[kA1]), S(p[kMA]), true);
         Line(device, S(p[kMA]), S(p[kA2]), false);
-        Line(device, S(p[kB1]), S(p[kMB]), true);
-        Line(device, S(p[kMB]), S(p[kB2]), false);
+        if (opensAtB) {
+            Line(device, S(p[kB1]), S(p[kMB]), true);
+            Line(device, S(p[kMB]), S(p[kB2]), false);
+        }
         Line(device, S(p[kA1]), S(p[kB1]), true);
         Line(device, S(p[kA2]), S(p[kB2]), true);
     }
@@ -343,6 +386,7 @@ struct CKnifeFigures {
         PointsOf(s, p);
         const std::pair<int, int> order[] = {{kA1, kB1}, {kA2, kB2}, {kB1, kA1}, {kB2, kA2}};
         for (const auto& [from, to] : order) {
+            if (!opensAtB && (from == kB1 || from == kB2)) break;
             const CPoint base = placement.Turn(p[from]);
             const CPoint tip = placement.Turn(NotchEnd(p[from], p[to], depth));
             Notch(device, view, base, tip, type, width);
@@ -353,26 +397,32 @@ struct CKnifeFigures {
 }  // namespace
 
 template <class Device>
-void CTplPieceKnifePleat1::Output(int size, Device* device, const CViewTransform& view) {
+void CTplKnifePleat::Output(int size, Device* device, const CViewTransform& view) {
     if (!device) return;
     const CPlacement none;
-    const CKnifeFigures<Device> fig{device, view, none};
+    const CKnifeFigures<Device> fig{device, view, none, OpensAtB()};
+    CTplPleatShape cut;
+    const bool outer = GetOuterShape(size, cut) != 0;
+    // A pleat open at both ends draws its notches first, one ending inside
+    // last.
+    if (outer && OpensAtB()) fig.Notches(cut, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
     CTplPleatShape s;
-    if (GetOuterShape(size, s)) fig.Notches(s, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
-    if (!GetShape(size, s)) return;
-    fig.Lines(s);
-    CPointList start;
-    CPointList end;
-    // The marks come from the cached record, so they stay cached with it.
-    GetKnifeMarks(m_aShapes[static_cast<std::size_t>(size)], m_nFoldSide, start, end);
-    fig.Marks(start, end);
+    if (GetShape(size, s)) {
+        fig.Lines(s);
+        CPointList start;
+        CPointList end;
+        // The marks come from the cached record, so they stay cached with it.
+        GetKnifeMarks(m_aShapes[static_cast<std::size_t>(size)], m_nFoldSide, start, end);
+        fig.Marks(start, end);
+    }
+    if (outer && !OpensAtB()) fig.Notches(cut, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
 }
 
 template <class Device>
-void CTplPieceKnifePleat1::OutputPlaced(int size, Device* device, const CViewTransform& view,
-                                        const CPlacement& placement) {
+void CTplKnifePleat::OutputPlaced(int size, Device* device, const CViewTransform& view,
+                                  const CPlacement& placement) {
     if (!device) return;
-    const CKnifeFigures<Device> fig{device, view, placement};
+    const CKnifeFigures<Device> fig{device, view, placement, OpensAtB()};
     CTplPiece* piece = GetPiece();
     const bool outer = piece && piece->HasOuterOutline();
     const bool inside = outer && piece->IsOuterOffsetNegative();
@@ -388,22 +438,22 @@ void CTplPieceKnifePleat1::OutputPlaced(int size, Device* device, const CViewTra
     fig.Marks(start, end);
 }
 
-void CTplPieceKnifePleat1::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view); }
-void CTplPieceKnifePleat1::Plot(int size, CPlotJob* job, const CViewTransform& view) { Output(size, job, view); }
+void CTplKnifePleat::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view); }
+void CTplKnifePleat::Plot(int size, CPlotJob* job, const CViewTransform& view) { Output(size, job, view); }
 
-void CTplPieceKnifePleat1::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
+void CTplKnifePleat::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
     OutputPlaced(size, dc, view, placement);
 }
 
-void CTplPieceKnifePleat1::PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view,
-                                           const CPlacement& placement) {
+void CTplKnifePleat::PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view,
+                                     const CPlacement& placement) {
     OutputPlaced(size, job, view, placement);
 }
 
-BOOL CTplPieceKnifePleat1::StoreShape(int size, CArchive& ar) {
+BOOL CTplKnifePleat::StoreShape(int size, CArchive& ar) {
     CTplPleatShape s;
     if (!GetOuterShape(size, s)) GetShape(size, s);
-    ar << static_cast<int>(kPleat) << 1;
+    ar << static_cast<int>(kPleat) << (OpensAtB() ? 1 : 2);
     for (int i : {static_cast<int>(kA1), static_cast<int>(kB1), static_cast<int>(kA2), static_cast<int>(kB2)})
         ar << s.GetPoint(i).x << s.GetPoint(i).y;
     ar << m_nNotchCode << m_nSpareValue << m_nNotchType << m_nNotchDepth << m_nNotchWidth;
@@ -412,14 +462,15 @@ BOOL CTplPieceKnifePleat1::StoreShape(int size, CArchive& ar) {
 
 namespace {
 
-// Both openings of the pleat spliced into the outline, each over the shorter
+// The openings of the pleat spliced into the outline, each over the shorter
 // run between its ends.
-void FoldOpenings(const CTplPleatShape& s, int scale, CPointList& outline) {
+void FoldOpenings(const CTplPleatShape& s, int scale, bool atB, CPointList& outline) {
     CPoint p[8];
     PointsOf(s, p);
     CPointList a;
     for (CPoint q : {p[kA1], p[kMA], p[kA2]}) a.AddTail(q);
     ReplacePolygonSection(scale, outline, a);
+    if (!atB) return;
     CPointList b;
     for (CPoint q : {p[kB2], p[kMB], p[kB1]}) b.AddTail(q);
     ReplacePolygonSection(scale, outline, b);
@@ -427,17 +478,17 @@ void FoldOpenings(const CTplPleatShape& s, int scale, CPointList& outline) {
 
 }  // namespace
 
-void CTplPieceKnifePleat1::FoldIntoBorder(int size, CPointList& outline) {
+void CTplKnifePleat::FoldIntoBorder(int size, CPointList& outline) {
     CTplPleatShape s;
-    if (GetShape(size, s)) FoldOpenings(s, ScaleOf(*this), outline);
+    if (GetShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
-void CTplPieceKnifePleat1::FoldIntoOuterBorder(int size, CPointList& outline) {
+void CTplKnifePleat::FoldIntoOuterBorder(int size, CPointList& outline) {
     CTplPleatShape s;
-    if (GetOuterShape(size, s)) FoldOpenings(s, ScaleOf(*this), outline);
+    if (GetOuterShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
-int CTplPieceKnifePleat1::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+int CTplKnifePleat::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
     out.RemoveAll();
     typeCode = 7;
     CTplPleatShape s;
@@ -445,6 +496,61 @@ int CTplPieceKnifePleat1::GetOutlineVertices(double, double, int& typeCode, CVer
     const std::pair<int, int> entries[] = {{kA1, 0}, {kB1, 4}, {kMA, 1}, {kMB, 4}, {kA2, 3}, {kB2, 4}};
     for (const auto& [i, tag] : entries) out.AddTail(COutlineVertex(s.GetPoint(i).x, s.GetPoint(i).y, tag));
     return 1;
+}
+
+// ---- Knife pleat ending inside ----------------------------------------------------
+
+CTplPieceKnifePleat2::CTplPieceKnifePleat2(CTplPiece* piece) : CTplKnifePleat(piece, 2) {}
+
+namespace {
+
+// The peak of an opening at A only: the outline's direction beyond the fold
+// line mirrored across it, met with the centre line; A when they do not meet,
+// the middle of the opening when the outline runs on within 10 degrees of it
+// (or cannot be walked from the fold line's end).
+CPoint PeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]) {
+    const bool second = foldSide != 0;
+    const CPoint f = second ? p[kA2] : p[kA1];
+    const CPoint g = second ? p[kB2] : p[kB1];
+    double k = 0.0;
+    if (!FoldTurn(outline, f, g, second ? scale : -scale, k) || Flat(k)) return Mid(p[kA1], p[kA2]);
+    return Peak(f, g, k, p[kA], p[kB], p[kA]);
+}
+
+}  // namespace
+
+BOOL CTplPieceKnifePleat2::Recompute(int size) {
+    CTplPiece* piece = GetPiece();
+    CPointList outline;
+    CPoint p[8];
+    int ok = CentredLines(size, outline, p);
+    // Only the opening ends go onto the outline; the inner ends stay.
+    if (ok) {
+        MoveOntoOutline(p[kB1], p[kA1], outline, ok);
+        MoveOntoOutline(p[kB2], p[kA2], outline, ok);
+    }
+    const int scale = ScaleOf(*this);
+    if (ok) {
+        OpeningAtA(scale, outline, p);
+        p[kMA] = PeakAtA(outline, scale, m_nFoldSide, p);
+    } else {
+        p[kA1] = p[kA2] = p[kMA] = p[kA];
+        p[kB1] = p[kB2] = p[kB];
+    }
+    p[kMB] = p[kB];
+    if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
+    if (piece && piece->HasOuterOutline()) {
+        CPointList outer;
+        ClosedOuter(*piece, size, outer, ok);
+        MoveOntoOutline(p[kB1], p[kA1], outer, ok);
+        MoveOntoOutline(p[kB], p[kA], outer, ok);
+        MoveOntoOutline(p[kB2], p[kA2], outer, ok);
+        p[kMA] = PeakAtA(outer, scale, m_nFoldSide, p);
+        if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
+            m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
+    }
+    CTplPieceItem::Recompute(size);
+    return ok;
 }
 
 // ---- Box pleat --------------------------------------------------------------------
@@ -464,14 +570,6 @@ CTplBoxPleatShape BoxOf(const CPoint (&p)[10]) {
 
 void PointsOf(const CTplBoxPleatShape& s, CPoint (&p)[10]) {
     for (int i = 0; i < 10; ++i) p[i] = s.GetPoint(i);
-}
-
-constexpr double kFullTurn = 6.28318530718;
-
-double Normalised(double k) {
-    while (k > kFullTurn) k -= kFullTurn;
-    while (k < -kFullTurn) k += kFullTurn;
-    return k;
 }
 
 // Each fold end's peak: the outline's direction beyond the fold line
@@ -578,9 +676,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
     if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
-        piece->GetOuterPolyline(size, outer);
-        if (outer.GetCount() < 3) ok = 0;
-        outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+        ClosedOuter(*piece, size, outer, ok);
         const std::pair<int, int> lines[] = {{kFA1, kFB1}, {kPA1, kPB1}, {kCA, kCB}, {kPA2, kPB2}, {kFA2, kFB2}};
         for (const auto& [aSide, bSide] : lines) PairOntoOutline(p[aSide], p[bSide], outer, ok);
         BoxPeaks(outer, scale, p);
@@ -694,6 +790,7 @@ int CTplPieceBoxPleat16::GetOutlineVertices(double, double, int& typeCode, CVert
 CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {
     switch (subKind) {
     case 1: return new CTplPieceKnifePleat1(piece);
+    case 2: return new CTplPieceKnifePleat2(piece);
     case 16: return new CTplPieceBoxPleat16(piece);
     default: return nullptr;
     }

@@ -1,7 +1,8 @@
 // The pleats a template lays across a piece between two drafting points, as
 // wide at each as their two width formulas give, their lines carried onto
 // the seam and cut lines and folded: CTplPieceKnifePleat1 to the side its
-// fold side names, CTplPieceBoxPleat16 both ways about its centre line.
+// fold side names (CTplPieceKnifePleat2 the same, ending inside the piece),
+// CTplPieceBoxPleat16 both ways about its centre line.
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -64,16 +65,18 @@ protected:
     std::vector<Shape> m_aOuterShapes;
 };
 
-// A knife pleat: shape points A, B, A1, B1, A2, B2, MA, MB.
-class CTplPieceKnifePleat1 : public CTplPleatBetweenPoints<CTplPleatShape> {
+// What the knife pleats share, whether they open at both ends or end inside
+// the piece at B: shape points A, B, A1, B1, A2, B2, MA, MB, the hits, the
+// vertices, the lines, notches and marks, the splices and the flat record.
+class CTplKnifePleat : public CTplPleatBetweenPoints<CTplPleatShape> {
 public:
-    explicit CTplPieceKnifePleat1(CTplPiece* piece);
+    CTplKnifePleat(CTplPiece* piece, int subKind) : CTplPleatBetweenPoints(piece, subKind) {}
 
-    BOOL Recompute(int size) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
     void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // Code 1 for a pleat open at both ends, 2 for one ending inside.
     BOOL StoreShape(int size, CArchive& ar) override;
     void FoldIntoBorder(int size, CPointList& outline) override;
     void FoldIntoOuterBorder(int size, CPointList& outline) override;
@@ -81,13 +84,45 @@ public:
     // Type 7: the pleat lines' ends and the fold points, tagged.
     int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
+protected:
+    // False for a pleat whose inner ends B1, B2 stay inside the piece: no
+    // opening, notches or line across there.
+    virtual bool OpensAtB() const { return true; }
+    // The outline of a size (closed when the lines were laid) and A, B and
+    // the two lines half the widths either side of A-B; 0 when a point is
+    // missing, A and B coincide or there is no outline.
+    int CentredLines(int size, CPointList& outline, CPoint (&p)[8]) const;
+
 private:
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view);
     template <class Device>
     void OutputPlaced(int size, Device* device, const CViewTransform& view, const CPlacement& placement);
+};
+
+// Open at both ends: the lines half a width either side of A-B, carried onto
+// the outline at both ends and folded there.
+class CTplPieceKnifePleat1 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat1(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+
+private:
     // The fold points MA and MB of the pleat lines on the closed outline.
     void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
+};
+
+// Open at A only: the lines half a width either side of A-B, carried onto
+// the outline at A and folded there; B1 and B2 stay inside (MB is B).
+class CTplPieceKnifePleat2 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat2(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+
+protected:
+    bool OpensAtB() const override { return false; }
 };
 
 // A box pleat: shape points CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2,
