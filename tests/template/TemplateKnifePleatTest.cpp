@@ -581,8 +581,122 @@ TEST_F(TemplateKnifePleatTest, PleatEndingInsideFailsDrawsAndStores) {
         << "a pleat open at both ends draws the line across B and notches there too";
 }
 
+// ---- Placed by a line that stays --------------------------------------------------
+
+// The cross product of (q - p) and (r - p) over |q - p|: how far r lies off
+// the line p-q.
+double OffLine(CPoint p, CPoint q, CPoint r) {
+    const double ux = static_cast<double>(q.x) - p.x;
+    const double uy = static_cast<double>(q.y) - p.y;
+    return (ux * (r.y - p.y) - uy * (r.x - p.x)) / std::hypot(ux, uy);
+}
+
+// r mirrored across the line p-q.
+CPoint Mirrored(CPoint p, CPoint q, CPoint r) {
+    const double ux = static_cast<double>(q.x) - p.x;
+    const double uy = static_cast<double>(q.y) - p.y;
+    const double t = ((r.x - p.x) * ux + (r.y - p.y) * uy) / (ux * ux + uy * uy);
+    const double fx = p.x + t * ux;
+    const double fy = p.y + t * uy;
+    return CPoint(static_cast<int>(std::lround(2 * fx - r.x)), static_cast<int>(std::lround(2 * fy - r.y)));
+}
+
+TEST_F(TemplateKnifePleatTest, PleatByAStayingLineFoldsItOntoTheOtherInEverySize) {
+    struct Case {
+        const char* name;
+        int wa, wb;
+        int centreX;  // of the centre points, or 0 when the widths taper
+    } cases[] = {
+        {"equal positive widths: the other line square to +x", 1000, 1000, 5500},
+        {"equal negative widths: to -x", -1000, -1000, 4500},
+        {"widths 0: everything on the drafted line", 0, 0, 5000},
+        {"tapered", 1000, 600, 0},
+        {"widening", 600, 1000, 0},
+        {"negative, tapered", -1000, -600, 0},
+        {"negative, widening", -600, -1000, 0},
+        {"opposite signs, chosen by the first", 1000, -400, 0},
+        {"opposite signs, negative first: magnitudes", -400, 1000, 0},
+        {"first width 0: chosen by the second", 0, 800, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat4>(c.wa, c.wb, 1);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            const CPoint ca = p[0];
+            const CPoint cb = p[1];
+            if (c.centreX) {
+                EXPECT_EQ(ca, CPoint(c.centreX, 2000));
+                EXPECT_EQ(cb, CPoint(c.centreX, 8000));
+                EXPECT_EQ(p[6], CPoint(c.centreX, top)) << "square to the edge: the peak on the centre line";
+            }
+            // Both lines reach the top and bottom edges.
+            for (int i : {2, 4}) EXPECT_EQ(p[i].y, top);
+            for (int i : {3, 5}) EXPECT_EQ(p[i].y, 10000);
+            // One line is the drafted one through A and B; folded over the
+            // centre line it lands on the other.
+            const CPoint a(5000, 2000);
+            const CPoint b(5000, 8000);
+            const int drafted = p[2].x == 5000 && p[3].x == 5000 ? 2 : 4;
+            EXPECT_EQ(p[drafted].x, 5000);
+            EXPECT_EQ(p[drafted + 1].x, 5000);
+            const int other = drafted == 2 ? 4 : 2;
+            if (c.wa < 0 && c.wb > 0) {
+                // The lean comes from the signed widths, the offsets from
+                // their magnitudes: both on one side, not a fold image.
+                EXPECT_LT(p[other].x, 5000);
+                EXPECT_LT(p[other + 1].x, 5000);
+            } else if (c.wa != 0 || c.wb != 0) {
+                // The centres half the widths off the drafted ends, square
+                // to the centre line.
+                EXPECT_NEAR(std::hypot(ca.x - a.x, ca.y - a.y), std::abs(c.wa) / 2.0, 1.0);
+                EXPECT_NEAR(std::hypot(cb.x - b.x, cb.y - b.y), std::abs(c.wb) / 2.0, 1.0);
+                // (The end with the larger width shows the direction best.)
+                const CPoint from = std::abs(c.wa) >= std::abs(c.wb) ? a : b;
+                const CPoint centre = std::abs(c.wa) >= std::abs(c.wb) ? ca : cb;
+                const double across = (static_cast<double>(centre.x - from.x) * (cb.x - ca.x) +
+                                       static_cast<double>(centre.y - from.y) * (cb.y - ca.y)) /
+                                      std::hypot(centre.x - from.x, centre.y - from.y) /
+                                      std::hypot(cb.x - ca.x, cb.y - ca.y);
+                EXPECT_LT(std::fabs(across), 0.002);
+                const CPoint a2 = Mirrored(ca, cb, a);
+                const CPoint b2 = Mirrored(ca, cb, b);
+                EXPECT_LT(std::fabs(OffLine(a2, b2, p[other])), 3.0);
+                EXPECT_LT(std::fabs(OffLine(a2, b2, p[other + 1])), 3.0);
+            }
+            // The cut line: the centre points move onto it too.
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0).y, top - 1000);
+            EXPECT_EQ(o.GetPoint(1).y, 11000);
+        }
+    }
+
+    // Ends further apart than the line is long cannot be reached: the size
+    // fails onto A and B.
+    CPleatPiece f;
+    auto* wide = f.AddPleat<CTplPieceKnifePleat4>(20000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    CTplPleatShape s;
+    wide->GetShape(1, s);
+    EXPECT_EQ(PointsOf(s), (std::vector<CPoint>{{5000, 2000}, {5000, 8000}, {5000, 2000}, {5000, 8000}, {5000, 2000},
+                                                {5000, 8000}, {5000, 2000}, {5000, 8000}}));
+    // The flat record carries the code of a pleat open at both ends.
+    auto* pleat = f.AddPleat<CTplPieceKnifePleat4>(1000, 1000);
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->StoreShape(1, ar); }),
+              (std::vector<int>{64, 1, 5000, 0, 5000, 10000, 6000, 0, 6000, 10000, 0, 0, 2, 300, 100}));
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->Store(ar); })[1], 4);
+}
+
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat, a box pleat and a knife pleat ending inside.
+// piece with a knife pleat, a box pleat, a knife pleat ending inside and one
+// placed by a staying line.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -591,7 +705,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 4);
+    f.Piece({}, 5);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -609,19 +723,39 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wa);
     CTksFile::FormulaInto(f.pieces, wb);
     for (int v : {1, 9, 10, 2, 200, 50}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(4).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wa);
+    for (int v : {0, 11, 12, 1, 250, 60}) f.pieces.I32(v);
     return f;
+}
+
+// A pleat of the file read: its sub-kind, the parameters the conversion
+// reads (points 4 and 5, the second width, the six ints) and the record it
+// writes back.
+template <class Pleat>
+Pleat* CheckPleatRecord(CTplStyle& style, int subKind, int widthB, const std::vector<int>& ints) {
+    auto* pleat = FirstOf<Pleat>(style.GetPieceAt(0));
+    if (!pleat) return nullptr;
+    EXPECT_EQ(pleat->GetSubKind(), subKind);
+    typename Pleat::CParams q;
+    pleat->GetParams(q);
+    EXPECT_EQ(q.pointA, style.GetElementAt(4));
+    EXPECT_EQ(q.pointB, style.GetElementAt(5));
+    EXPECT_EQ(q.widthB.Evaluate(1), widthB);
+    EXPECT_EQ(std::vector<int>({q.foldSide, q.notchCode, q.spareValue, q.notchType, q.notchDepth, q.notchWidth}), ints);
+    const std::vector<int> stored = Words([&](CArchive& ar) { pleat->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), std::vector<int>({64, subKind, 4, 5}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 6, stored.end()), ints);
+    return pleat;
 }
 
 TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     auto style = ReadTks(PleatFile().Bytes());
     ASSERT_TRUE(style);
-    CTplPieceKnifePleat1* pleat = nullptr;
-    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
-        if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) pleat = k;
+    auto* pleat = FirstOf<CTplPieceKnifePleat1>(style->GetPieceAt(0));
     ASSERT_TRUE(pleat);
-    CTplPieceBoxPleat16* box = nullptr;
-    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
-        if (auto* k = dynamic_cast<CTplPieceBoxPleat16*>(item)) box = k;
+    auto* box = FirstOf<CTplPieceBoxPleat16>(style->GetPieceAt(0));
     ASSERT_TRUE(box);
     CTplPieceBoxPleat16::CParams bp;
     box->GetParams(bp);
@@ -650,26 +784,23 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     EXPECT_EQ(words, (std::vector<int>{64, 1, s.GetPoint(2).x, -500, s.GetPoint(3).x, 10000, s.GetPoint(4).x, -500,
                                        s.GetPoint(5).x, 10000, 7, 8, 2, 300, 100}));
 
-    CTplPieceKnifePleat2* inside = nullptr;
-    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
-        if (auto* k = dynamic_cast<CTplPieceKnifePleat2*>(item)) inside = k;
+    auto* inside = CheckPleatRecord<CTplPieceKnifePleat2>(*style, 2, 800, {1, 9, 10, 2, 200, 50});
     ASSERT_TRUE(inside);
-    EXPECT_EQ(inside->GetSubKind(), 2);
-    CTplPieceKnifePleat2::CParams q;
-    inside->GetParams(q);
-    EXPECT_EQ(q.pointA, style->GetElementAt(4));
-    EXPECT_EQ(q.widthB.Evaluate(1), 800);
-    EXPECT_EQ(std::vector<int>({q.foldSide, q.notchCode, q.spareValue, q.notchType, q.notchDepth, q.notchWidth}),
-              std::vector<int>({1, 9, 10, 2, 200, 50}));
-    const std::vector<int> stored = Words([&](CArchive& ar) { inside->Store(ar); });
-    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), std::vector<int>({64, 2, 4, 5}));
-    EXPECT_EQ(std::vector<int>(stored.end() - 6, stored.end()), std::vector<int>({1, 9, 10, 2, 200, 50}));
     for (int size = 0; size < 3; ++size) {
         SCOPED_TRACE(size);
         CTplPleatShape t;
         ASSERT_TRUE(inside->GetShape(size, t));
         EXPECT_EQ(t.GetPoint(2).y, 500 - 500 * size);
         EXPECT_EQ(t.GetPoint(3).y, 8000) << "the inner ends stay inside";
+    }
+
+    auto* staying = CheckPleatRecord<CTplPieceKnifePleat4>(*style, 4, 1000, {0, 11, 12, 1, 250, 60});
+    ASSERT_TRUE(staying);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplPleatShape t;
+        ASSERT_TRUE(staying->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(0), CPoint(5500, 2000)) << "the centre between the drafted line and the other";
     }
 }
 

@@ -612,6 +612,7 @@ std::vector<CFrameCase> AllFrameCases() {
         {"inner V-dart by three points", FrameByApex<CTplPieceInnerVDart32>, 0},
         {"knife pleat", FramePleat<CTplPieceKnifePleat1>, 2},
         {"knife pleat ending inside", FramePleat<CTplPieceKnifePleat2>, 2},
+        {"knife pleat by a staying line", FramePleat<CTplPieceKnifePleat4>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
     };
 }
@@ -753,13 +754,6 @@ CTksFile LegDartFile() {
     f.pieces.I32(32).I32(32).I32(4).I32(5).I32(6);
     for (int v : {2, 1, 13, 600, 30, 2, 14, 100, 20}) f.pieces.I32(v);
     return f;
-}
-
-template <class T>
-T* FirstOf(const CTplPiece* piece) {
-    for (CTplPieceItem* item : piece->Items())
-        if (auto* t = dynamic_cast<T*>(item)) return t;
-    return nullptr;
 }
 
 TEST_F(TemplateLegDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {

@@ -233,6 +233,14 @@ inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
     return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
 }
 
+// The piece's first item of a class.
+template <class T>
+T* FirstOf(const CTplPiece* piece) {
+    for (CTplPieceItem* item : piece->Items())
+        if (auto* t = dynamic_cast<T*>(item)) return t;
+    return nullptr;
+}
+
 // What an item writes, as 32-bit words.
 inline std::vector<int> Words(const std::function<void(CArchive&)>& write) {
     CMemFile file;

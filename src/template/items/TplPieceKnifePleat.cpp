@@ -121,13 +121,13 @@ CPoint Peak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none) {
 }
 
 // The two pleat lines half the widths either side of the centre line A-B,
-// the first on its left-hand normal, and the outline closed for crossing
-// them; 0 for A and B at one place (no direction) or no outline.
-int LinesAcross(CPoint (&p)[8], double wa, double wb, CPointList& outline) {
+// the first on its left-hand normal; 0 for A and B at one place (no
+// direction).
+int CentredAbout(CPoint (&p)[8], double wa, double wb) {
     const double dx = static_cast<double>(p[kB].x) - p[kA].x;
     const double dy = static_cast<double>(p[kB].y) - p[kA].y;
     const double length = std::hypot(dx, dy);
-    if (!(length > DBL_MIN) || outline.GetCount() < 3) return 0;
+    if (!(length > DBL_MIN)) return 0;
     const double hx = wa * dx / 2.0 / length;
     const double hy = wa * dy / 2.0 / length;
     const double kx = wb * dx / 2.0 / length;
@@ -136,8 +136,12 @@ int LinesAcross(CPoint (&p)[8], double wa, double wb, CPointList& outline) {
     p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
     p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
     p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
-    outline.AddTail(CPoint(outline.GetHead()));
     return 1;
+}
+
+// A point moved by (u, v), each rounded.
+CPoint Offset(CPoint p, double u, double v) {
+    return CPoint(RoundClamp(p.x + static_cast<double>(RoundClamp(u))), RoundClamp(p.y + static_cast<double>(RoundClamp(v))));
 }
 
 // The opening ends A1 and A2 snapped into the (closed) outline, its closing
@@ -281,7 +285,47 @@ template class CTplPleatBetweenPoints<CTplBoxPleatShape>;
 
 CTplPieceKnifePleat1::CTplPieceKnifePleat1(CTplPiece* piece) : CTplKnifePleat(piece, 1) {}
 
-void CTplPieceKnifePleat1::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
+BOOL CTplPieceKnifePleat1::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
+
+// ---- Knife pleat by a line that stays ----------------------------------------------
+
+CTplPieceKnifePleat4::CTplPieceKnifePleat4(CTplPiece* piece) : CTplKnifePleat(piece, 4) {}
+
+BOOL CTplPieceKnifePleat4::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
+
+int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const {
+    const CPoint a = p[kA];
+    const CPoint b = p[kB];
+    const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    const double d = std::fabs((static_cast<double>(wa) - wb) / 2.0);
+    // No direction, or the other line's ends too far apart to reach.
+    if (!(length > DBL_MIN) || d > length) return 0;
+    const double phi = std::acos(d / length);
+    // The drafted line is the first for positive widths, the second for
+    // negative ones; the other is laid along one direction from both ends.
+    const bool positive = wa > 0 || (wa == 0 && wb > 0);
+    double c = 0.0;
+    if (positive) {
+        c = wa >= wb ? GetLineAngle(a, b) - phi : GetLineAngle(b, a) + phi;
+        p[kA1] = a;
+        p[kB1] = b;
+        p[kA2] = Offset(a, std::cos(c) * wa, std::sin(c) * wa);
+        p[kB2] = Offset(b, std::cos(c) * wb, std::sin(c) * wb);
+    } else {
+        const double ma = std::fabs(static_cast<double>(wa));
+        const double mb = std::fabs(static_cast<double>(wb));
+        c = ma >= mb ? GetLineAngle(a, b) + phi : GetLineAngle(b, a) - phi;
+        p[kA2] = a;
+        p[kB2] = b;
+        p[kA1] = Offset(a, std::cos(c) * ma, std::sin(c) * ma);
+        p[kB1] = Offset(b, std::cos(c) * mb, std::sin(c) * mb);
+    }
+    p[kA] = Mid(p[kA1], p[kA2]);
+    p[kB] = Mid(p[kB1], p[kB2]);
+    return 1;
+}
+
+void CTplKnifePleat::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
     const double scale = ScaleOf(*this);
     const bool second = m_nFoldSide != 0;
     const CPoint f = second ? p[kA2] : p[kA1];
@@ -300,21 +344,25 @@ void CTplPieceKnifePleat1::FoldPoints(const CPointList& outline, const CPoint (&
     mb = Peak(g, f, j, p[kA], p[kB], p[kB]);
 }
 
-int CTplKnifePleat::CentredLines(int size, CPointList& outline, CPoint (&p)[8]) const {
+int CTplKnifePleat::LayLines(CPoint (&p)[8], int wa, int wb) const { return CentredAbout(p, wa, wb); }
+
+int CTplKnifePleat::LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const {
     if (CTplPiece* piece = GetPiece()) piece->GetBorderPolyline(size, outline);
     std::vector<CPoint> at;
     const int ok = m_frame.Positions(size, at);
     p[kA] = at[0];
     p[kB] = at[1];
-    if (!ok) return 0;
-    return LinesAcross(p, m_frame.formulas[0].Evaluate(size), m_frame.formulas[1].Evaluate(size), outline);
+    if (!ok || !LayLines(p, m_frame.formulas[0].Evaluate(size), m_frame.formulas[1].Evaluate(size))) return 0;
+    if (outline.GetCount() < 3) return 0;
+    outline.AddTail(CPoint(outline.GetHead()));
+    return 1;
 }
 
-BOOL CTplPieceKnifePleat1::Recompute(int size) {
+BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
     CTplPiece* piece = GetPiece();
     CPointList outline;
     CPoint p[8];
-    int ok = CentredLines(size, outline, p);
+    int ok = LaidLines(size, outline, p);
     if (ok) {
         MoveOntoOutline(p[kB1], p[kA1], outline, ok);
         MoveOntoOutline(p[kB2], p[kA2], outline, ok);
@@ -523,7 +571,7 @@ BOOL CTplPieceKnifePleat2::Recompute(int size) {
     CTplPiece* piece = GetPiece();
     CPointList outline;
     CPoint p[8];
-    int ok = CentredLines(size, outline, p);
+    int ok = LaidLines(size, outline, p);
     // Only the opening ends go onto the outline; the inner ends stay.
     if (ok) {
         MoveOntoOutline(p[kB1], p[kA1], outline, ok);
@@ -791,6 +839,7 @@ CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {
     switch (subKind) {
     case 1: return new CTplPieceKnifePleat1(piece);
     case 2: return new CTplPieceKnifePleat2(piece);
+    case 4: return new CTplPieceKnifePleat4(piece);
     case 16: return new CTplPieceBoxPleat16(piece);
     default: return nullptr;
     }

@@ -88,12 +88,19 @@ protected:
     // False for a pleat whose inner ends B1, B2 stay inside the piece: no
     // opening, notches or line across there.
     virtual bool OpensAtB() const { return true; }
-    // The outline of a size (closed when the lines were laid) and A, B and
-    // the two lines half the widths either side of A-B; 0 when a point is
-    // missing, A and B coincide or there is no outline.
-    int CentredLines(int size, CPointList& outline, CPoint (&p)[8]) const;
+    // A, B and the two pleat lines from the points' positions: the lines
+    // half the widths either side of A-B; 0 when they cannot be laid.
+    virtual int LayLines(CPoint (&p)[8], int wa, int wb) const;
+    // The outline of a size (closed when the lines were laid) and the laid
+    // lines; 0 when a point is missing, the lines cannot be laid or there is
+    // no outline.
+    int LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const;
+    // Open at both ends: every line end onto the outline, folded at both.
+    BOOL RecomputeOpenAtBothEnds(int size);
 
 private:
+    // The fold points MA and MB of the pleat lines on the closed outline.
+    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view);
     template <class Device>
@@ -107,10 +114,20 @@ public:
     explicit CTplPieceKnifePleat1(CTplPiece* piece);
 
     BOOL Recompute(int size) override;
+};
 
-private:
-    // The fold points MA and MB of the pleat lines on the closed outline.
-    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
+// Open at both ends, placed by one of its lines, A-B, which stays: the other
+// line the widths away along one direction from both ends (square to A-B for
+// equal widths), on the side the width's sign chooses; A and B of the shape
+// are the middles between the lines.
+class CTplPieceKnifePleat4 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat4(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+
+protected:
+    int LayLines(CPoint (&p)[8], int wa, int wb) const override;
 };
 
 // Open at A only: the lines half a width either side of A-B, carried onto
