@@ -694,9 +694,74 @@ TEST_F(TemplateKnifePleatTest, PleatByAStayingLineFoldsItOntoTheOtherInEverySize
     EXPECT_EQ(Words([&](CArchive& ar) { pleat->Store(ar); })[1], 4);
 }
 
+TEST_F(TemplateKnifePleatTest, PleatByAStayingLineEndingInsideInEverySize) {
+    // The lines are laid as by a staying line (every sign case is shown
+    // there); the rest is the pleat ending inside.
+    struct Case {
+        const char* name;
+        int w;
+        int otherX;  // the other line's x
+    } cases[] = {{"positive depths: the other line to +x", 1000, 6000},
+                 {"negative depths: to -x", -1000, 4000},
+                 {"depths 0: on the drafted line", 0, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat8>(c.w, c.w, 1);
+        const int centreX = (5000 + c.otherX) / 2;
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            EXPECT_EQ(p[0], CPoint(centreX, 2000)) << "the centre points, not the drafted ones";
+            EXPECT_EQ(p[1], CPoint(centreX, 8000));
+            EXPECT_EQ(p[7], p[1]);
+            EXPECT_EQ(p[6], CPoint(centreX, top));
+            const std::vector<CPoint> ends = {p[2], p[3], p[4], p[5]};
+            const std::vector<CPoint> expected = {{5000, top}, {5000, 8000}, {c.otherX, top}, {c.otherX, 8000}};
+            EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(), expected.begin()));
+            EXPECT_EQ(p[2].x, p[3].x) << "each line keeps its ends";
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(centreX, top - 1000));
+            EXPECT_EQ(o.GetPoint(3), p[3]) << "the inner ends stay";
+            EXPECT_EQ(o.GetPoint(6), CPoint(centreX, top - 1000));
+        }
+    }
+
+    // The seam line takes the chord between the inner ends only where it
+    // meets it: inside the piece nothing, on the bottom edge three points.
+    CPleatPiece f;
+    auto* inside = f.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    inside->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 3);
+    CTplPoint* bottom = Add<CTplPointFree>(*f.style, CPoint(5000, 10000));
+    auto* reaching = f.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    reaching->ReplaceElement(f.b, bottom);
+    f.piece->GetBorderPolyline(1, ring);
+    reaching->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 3 + 3);
+    // The cut line takes the opening only.
+    CPleatPiece g(1000);
+    auto* cut = g.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    g.piece->GetOuterPolyline(1, ring);
+    const int before = static_cast<int>(ring.GetCount());
+    cut->FoldIntoOuterBorder(1, ring);
+    EXPECT_EQ(static_cast<int>(ring.GetCount()), before + 3);
+    EXPECT_EQ(Words([&](CArchive& ar) { inside->StoreShape(1, ar); })[1], 2);
+    // Depths too different for the line's length: the size fails.
+    auto* wide = f.AddPleat<CTplPieceKnifePleat8>(20000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+}
+
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat, a box pleat, a knife pleat ending inside and one
-// placed by a staying line.
+// piece with a knife pleat, a box pleat, a knife pleat ending inside and the
+// two placed by a staying line.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -705,7 +770,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 5);
+    f.Piece({}, 6);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -727,6 +792,10 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wa);
     CTksFile::FormulaInto(f.pieces, wa);
     for (int v : {0, 11, 12, 1, 250, 60}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(8).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wb);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {1, 13, 14, 2, 150, 40}) f.pieces.I32(v);
     return f;
 }
 
@@ -796,6 +865,14 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
 
     auto* staying = CheckPleatRecord<CTplPieceKnifePleat4>(*style, 4, 1000, {0, 11, 12, 1, 250, 60});
     ASSERT_TRUE(staying);
+    auto* stayingInside = CheckPleatRecord<CTplPieceKnifePleat8>(*style, 8, 800, {1, 13, 14, 2, 150, 40});
+    ASSERT_TRUE(stayingInside);
+    for (int size = 0; size < 3; ++size) {
+        CTplPleatShape t;
+        ASSERT_TRUE(stayingInside->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(0), CPoint(5400, 2000));
+        EXPECT_EQ(Words([&](CArchive& ar) { stayingInside->StoreShape(size, ar); })[1], 2);
+    }
     for (int size = 0; size < 3; ++size) {
         SCOPED_TRACE(size);
         CTplPleatShape t;

@@ -613,6 +613,7 @@ std::vector<CFrameCase> AllFrameCases() {
         {"knife pleat", FramePleat<CTplPieceKnifePleat1>, 2},
         {"knife pleat ending inside", FramePleat<CTplPieceKnifePleat2>, 2},
         {"knife pleat by a staying line", FramePleat<CTplPieceKnifePleat4>, 2},
+        {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
     };
 }

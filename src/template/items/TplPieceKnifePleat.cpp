@@ -164,6 +164,12 @@ void ClosedOuter(CTplPiece& piece, int size, CPointList& outer, int& ok) {
     outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
 }
 
+// The other line laid from a line A-B that stays (the first for positive
+// widths, the second for negative ones), the widths away along one direction
+// from both ends so that the centre line is square to it; A and B become the
+// middles. 0 for no direction or ends further apart than the line is long.
+int ByStayingLine(CPoint (&p)[8], int wa, int wb);
+
 int BaseSizeOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
 int ScaleOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
 int SizeCountOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
@@ -293,7 +299,29 @@ CTplPieceKnifePleat4::CTplPieceKnifePleat4(CTplPiece* piece) : CTplKnifePleat(pi
 
 BOOL CTplPieceKnifePleat4::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
 
-int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const {
+int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+
+// ---- Knife pleat by a line that stays, ending inside ---------------------------------
+
+CTplPieceKnifePleat8::CTplPieceKnifePleat8(CTplPiece* piece) : CTplKnifePleat(piece, 8) {}
+
+BOOL CTplPieceKnifePleat8::Recompute(int size) { return RecomputeOpenAtA(size); }
+
+int CTplPieceKnifePleat8::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+
+void CTplPieceKnifePleat8::FoldIntoBorder(int size, CPointList& outline) {
+    CTplKnifePleat::FoldIntoBorder(size, outline);
+    // The chord between the inner ends, where it meets the outline.
+    CTplPleatShape s;
+    if (!GetShape(size, s)) return;
+    CPointList chord;
+    for (int i : {static_cast<int>(kB2), static_cast<int>(kMB), static_cast<int>(kB1)}) chord.AddTail(s.GetPoint(i));
+    ReplacePolygonSection(ScaleOf(*this), outline, chord);
+}
+
+namespace {
+
+int ByStayingLine(CPoint (&p)[8], int wa, int wb) {
     const CPoint a = p[kA];
     const CPoint b = p[kB];
     const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
@@ -324,6 +352,8 @@ int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const {
     p[kB] = Mid(p[kB1], p[kB2]);
     return 1;
 }
+
+}  // namespace
 
 void CTplKnifePleat::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
     const double scale = ScaleOf(*this);
@@ -550,6 +580,8 @@ int CTplKnifePleat::GetOutlineVertices(double, double, int& typeCode, CVertexLis
 
 CTplPieceKnifePleat2::CTplPieceKnifePleat2(CTplPiece* piece) : CTplKnifePleat(piece, 2) {}
 
+BOOL CTplPieceKnifePleat2::Recompute(int size) { return RecomputeOpenAtA(size); }
+
 namespace {
 
 // The peak of an opening at A only: the outline's direction beyond the fold
@@ -567,7 +599,7 @@ CPoint PeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint 
 
 }  // namespace
 
-BOOL CTplPieceKnifePleat2::Recompute(int size) {
+BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
     CTplPiece* piece = GetPiece();
     CPointList outline;
     CPoint p[8];
@@ -840,6 +872,7 @@ CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {
     case 1: return new CTplPieceKnifePleat1(piece);
     case 2: return new CTplPieceKnifePleat2(piece);
     case 4: return new CTplPieceKnifePleat4(piece);
+    case 8: return new CTplPieceKnifePleat8(piece);
     case 16: return new CTplPieceBoxPleat16(piece);
     default: return nullptr;
     }

@@ -97,6 +97,9 @@ protected:
     int LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const;
     // Open at both ends: every line end onto the outline, folded at both.
     BOOL RecomputeOpenAtBothEnds(int size);
+    // Open at A only: the A ends onto the outline from the inner ends, which
+    // stay; one fold, MB on B.
+    BOOL RecomputeOpenAtA(int size);
 
 private:
     // The fold points MA and MB of the pleat lines on the closed outline.
@@ -128,6 +131,20 @@ public:
 
 protected:
     int LayLines(CPoint (&p)[8], int wa, int wb) const override;
+};
+
+// Open at A only, placed by a line that stays as sub-kind 4; the seam line
+// also takes the chord between the inner ends where it meets it.
+class CTplPieceKnifePleat8 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat8(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+    void FoldIntoBorder(int size, CPointList& outline) override;
+
+protected:
+    int LayLines(CPoint (&p)[8], int wa, int wb) const override;
+    bool OpensAtB() const override { return false; }
 };
 
 // Open at A only: the lines half a width either side of A-B, carried onto
