@@ -274,6 +274,83 @@ TEST_F(TemplateKnifePleatTest, BoxPleatFoldsBothWaysInEverySize) {
     EXPECT_EQ(BoxPoints(even), BoxPoints(negated)) << "negated widths give the same pleat";
 }
 
+TEST_F(TemplateKnifePleatTest, BoxPleatEndingInsideOpensOnlyAtAInEverySize) {
+    // Points: CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2, PeakA1, PeakB1,
+    // PeakA2, PeakB2.
+    for (int w : {1000, -1000}) {
+        SCOPED_TRACE(w);
+        CPleatPiece f(1000);
+        auto* box = f.AddPleat<CTplPieceBoxPleat32>(w, w);
+        auto* negated = f.AddPleat<CTplPieceBoxPleat32>(-w, -w);
+        EXPECT_EQ(box->GetSubKind(), 32);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(box->Recompute(size), 1);
+            CTplBoxPleatShape s;
+            ASSERT_TRUE(box->GetShape(size, s));
+            const std::vector<CPoint> p = BoxPoints(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000));
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[2].y, top);
+            EXPECT_EQ(p[4].y, top);
+            EXPECT_EQ(std::abs(p[2].x - 5000), 500);
+            EXPECT_EQ(p[2].x + p[4].x, 10000);
+            // The B ends stay inside, the middles there too.
+            EXPECT_EQ(p[3], CPoint(p[2].x, 8000));
+            EXPECT_EQ(p[5], CPoint(p[4].x, 8000));
+            EXPECT_EQ(p[7], CPoint((p[3].x + 5000) / 2, 8000));
+            EXPECT_EQ(p[9], CPoint((p[5].x + 5000) / 2, 8000));
+            EXPECT_EQ(p[6], CPoint((p[2].x + 5000) / 2, top));
+            EXPECT_EQ(p[8], CPoint((p[4].x + 5000) / 2, top));
+            CTplBoxPleatShape n;
+            negated->GetShape(size, n);
+            EXPECT_EQ(BoxPoints(n), p) << "negated widths give the same pleat";
+            CTplBoxPleatShape o;
+            ASSERT_TRUE(box->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(5000, top - 1000));
+            EXPECT_EQ(o.GetPoint(1), p[1]) << "the inner ends stay on the cut-line pass";
+            EXPECT_EQ(o.GetPoint(3), p[3]);
+            EXPECT_EQ(o.GetPoint(6), CPoint((p[2].x + 5000) / 2, top - 1000));
+        }
+    }
+
+    CPleatPiece f;
+    auto* box = f.AddPleat<CTplPieceBoxPleat32>(1000, 1000);
+    // Only the mouth at A goes into the seam line.
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    box->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 5);
+    const std::vector<int> shape = Words([&](CArchive& ar) { box->StoreShape(1, ar); });
+    EXPECT_EQ(std::vector<int>(shape.begin(), shape.begin() + 2), std::vector<int>({64, 32}));
+    // Drawing: one profile, three notches at A only and those last.
+    const auto lines = [](const CRecordingDC& dc) {
+        int n = 0;
+        for (const SDCCall& c : dc.GetCalls()) n += c.kind == SDCCall::EKind::LineTo;
+        return n;
+    };
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC plain;
+    box->Draw(1, &plain, view);
+    CPleatPiece g(1000);
+    CRecordingDC withCut;
+    g.AddPleat<CTplPieceBoxPleat32>(1000, 1000)->Draw(1, &withCut, view);
+    const std::string a = plain.Dump();
+    EXPECT_EQ(withCut.Dump().substr(0, a.size()), a) << "the notches come last";
+    CRecordingDC both;
+    g.AddPleat<CTplPieceBoxPleat16>(1000, 1000)->Draw(1, &both, view);
+    EXPECT_EQ(lines(both) - lines(withCut), 4 + (lines(withCut) - lines(plain)))
+        << "a box pleat open at both ends has the B profile and notches there too";
+    // Centres too close for the widths: the size fails onto them.
+    auto* wide = f.AddPleat<CTplPieceBoxPleat32>(40000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    CTplBoxPleatShape s;
+    wide->GetShape(1, s);
+    EXPECT_EQ(s.GetPoint(2), CPoint(5000, 2000));
+    EXPECT_EQ(s.GetPoint(9), CPoint(5000, 8000));
+}
+
 TEST_F(TemplateKnifePleatTest, BoxPleatTapersFailsAndDraws) {
     CPleatPiece f;
     // 40 at A, 20 at B: both fold lines lean towards the centre line at B.
@@ -760,8 +837,8 @@ TEST_F(TemplateKnifePleatTest, PleatByAStayingLineEndingInsideInEverySize) {
 }
 
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat, a box pleat, a knife pleat ending inside and the
-// two placed by a staying line.
+// piece with a knife pleat, a box pleat, a knife pleat ending inside, the
+// two placed by a staying line and a box pleat ending inside.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -770,7 +847,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 6);
+    f.Piece({}, 7);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -796,6 +873,10 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wb);
     CTksFile::FormulaInto(f.pieces, wb);
     for (int v : {1, 13, 14, 2, 150, 40}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(32).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {0, 15, 16, 3, 350, 70}) f.pieces.I32(v);
     return f;
 }
 
@@ -867,6 +948,7 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     ASSERT_TRUE(staying);
     auto* stayingInside = CheckPleatRecord<CTplPieceKnifePleat8>(*style, 8, 800, {1, 13, 14, 2, 150, 40});
     ASSERT_TRUE(stayingInside);
+    EXPECT_TRUE(CheckPleatRecord<CTplPieceBoxPleat32>(*style, 32, 800, {0, 15, 16, 3, 350, 70}));
     for (int size = 0; size < 3; ++size) {
         CTplPleatShape t;
         ASSERT_TRUE(stayingInside->GetShape(size, t));

@@ -615,6 +615,7 @@ std::vector<CFrameCase> AllFrameCases() {
         {"knife pleat by a staying line", FramePleat<CTplPieceKnifePleat4>, 2},
         {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
+        {"box pleat ending inside", FramePleat<CTplPieceBoxPleat32>, 2},
     };
 }
 

@@ -656,7 +656,7 @@ void PointsOf(const CTplBoxPleatShape& s, CPoint (&p)[10]) {
 // mirrored across it and met with the middle line; the middle of the fold
 // end and its centre point where the outline runs within 10 degrees of the
 // fold line (or cannot be walked from the fold end).
-void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
+void BoxPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
     struct Row {
         int f, g;
         double walk;
@@ -666,6 +666,7 @@ void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
                 {kFA2, kFB2, scale, kPA2, kCA, kPA2, kPB2},
                 {kFB2, kFA2, -scale, kPB2, kCB, kPA2, kPB2}};
     for (const Row& r : rows) {
+        if (!atB && r.centre == kCB) continue;
         const CPoint f = p[r.f];
         const CPoint g = p[r.g];
         CPoint t;
@@ -682,12 +683,13 @@ void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
     }
 }
 
-void SpliceProfiles(const CTplBoxPleatShape& s, int scale, CPointList& outline) {
+void SpliceProfiles(const CTplBoxPleatShape& s, int scale, bool atB, CPointList& outline) {
     CPoint p[10];
     PointsOf(s, p);
     CPointList a;
     for (int i : {kFA1, kPA1, kCA, kPA2, kFA2}) a.AddTail(p[i]);
     ReplacePolygonSection(scale, outline, a);
+    if (!atB) return;
     CPointList b;
     for (int i : {kFB2, kPB2, kCB, kPB1, kFB1}) b.AddTail(p[i]);
     ReplacePolygonSection(scale, outline, b);
@@ -695,7 +697,7 @@ void SpliceProfiles(const CTplBoxPleatShape& s, int scale, CPointList& outline) 
 
 }  // namespace
 
-CTplPieceBoxPleat16::CTplPieceBoxPleat16(CTplPiece* piece) : CTplPleatBetweenPoints(piece, 16) {}
+CTplPieceBoxPleat16::CTplPieceBoxPleat16(CTplPiece* piece, int subKind) : CTplPleatBetweenPoints(piece, subKind) {}
 
 BOOL CTplPieceBoxPleat16::Recompute(int size) {
     CTplPiece* piece = GetPiece();
@@ -735,7 +737,10 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         outline.AddTail(CPoint(outline.GetHead()));
         const std::pair<int, int> ends[] = {{kFB1, kFA1}, {kFA1, kFB1}, {kFB2, kFA2}, {kFA2, kFB2},
                                             {kPB1, kPA1}, {kPA1, kPB1}, {kPB2, kPA2}, {kPA2, kPB2}};
-        for (const auto& [from, end] : ends) MoveOntoOutline(p[from], p[end], outline, ok);
+        // Ending inside, only the A ends go onto the outline.
+        for (const auto& [from, end] : ends)
+            if (OpensAtB() || from == kFB1 || from == kFB2 || from == kPB1 || from == kPB2)
+                MoveOntoOutline(p[from], p[end], outline, ok);
     }
     if (ok) {
         outline.RemoveTail();
@@ -748,7 +753,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
             std::swap(p[kPA1], p[kPA2]);
             std::swap(p[kPB1], p[kPB2]);
         }
-        BoxPeaks(outline, scale, p);
+        BoxPeaks(outline, scale, OpensAtB(), p);
     } else {
         p[kFA1] = p[kPA1] = p[kPA2] = p[kFA2] = p[kCA];
         p[kFB1] = p[kPB1] = p[kPB2] = p[kFB2] = p[kCB];
@@ -758,8 +763,14 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         CPointList outer;
         ClosedOuter(*piece, size, outer, ok);
         const std::pair<int, int> lines[] = {{kFA1, kFB1}, {kPA1, kPB1}, {kCA, kCB}, {kPA2, kPB2}, {kFA2, kFB2}};
-        for (const auto& [aSide, bSide] : lines) PairOntoOutline(p[aSide], p[bSide], outer, ok);
-        BoxPeaks(outer, scale, p);
+        for (const auto& [aSide, bSide] : lines) {
+            if (OpensAtB()) {
+                PairOntoOutline(p[aSide], p[bSide], outer, ok);
+            } else {
+                MoveOntoOutline(p[bSide], p[aSide], outer, ok);
+            }
+        }
+        BoxPeaks(outer, scale, OpensAtB(), p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     }
@@ -789,20 +800,27 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
     CTplBoxPleatShape cut = drafted;
     if (outer) GetOuterShape(size, cut);
     // Plain output notches only on a cut line; placed output always, on the
-    // outermost line.
-    if (outer || placed) {
+    // outermost line. A pleat ending inside notches only at A, and in plain
+    // output last.
+    const auto notch = [&] {
         CPoint p[10];
         PointsOf(placed && inside ? drafted : (outer ? cut : drafted), p);
         const std::pair<int, int> notches[] = {{kFA1, kFB1}, {kCA, kCB}, {kFA2, kFB2},
                                                {kFB1, kFA1}, {kCB, kCA}, {kFB2, kFA2}};
-        for (const auto& [from, to] : notches)
+        for (const auto& [from, to] : notches) {
+            if (!OpensAtB() && (from == kFB1 || from == kCB || from == kFB2)) break;
             Notch(device, view, turn.Turn(p[from]), turn.Turn(NotchEnd(p[from], p[to], m_nNotchDepth)), m_nNotchType,
                   m_nNotchWidth);
-    }
+        }
+    };
+    const bool notches = outer || placed;
+    const bool last = !OpensAtB() && !placed;
+    if (notches && !last) notch();
     CPoint p[10];
     PointsOf(placed && inside ? cut : drafted, p);
     for (const auto& profile : {std::initializer_list<int>{kFA1, kPA1, kCA, kPA2, kFA2},
                                 std::initializer_list<int>{kFB1, kPB1, kCB, kPB2, kFB2}}) {
+        if (!OpensAtB() && *profile.begin() == kFB1) break;
         bool first = true;
         for (int i : profile) {
             const CPoint q = screen(p[i]);
@@ -823,6 +841,7 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
         POSITION b = en->GetHeadPosition();
         while (a && b) Line(device, screen(st->GetNext(a)), screen(en->GetNext(b)), true);
     }
+    if (notches && last) notch();
 }
 
 void CTplPieceBoxPleat16::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view, nullptr); }
@@ -840,7 +859,7 @@ void CTplPieceBoxPleat16::PlotPlacedPleat(int size, CPlotJob* job, const CViewTr
 BOOL CTplPieceBoxPleat16::StoreShape(int size, CArchive& ar) {
     CTplBoxPleatShape s;
     if (!GetOuterShape(size, s)) GetShape(size, s);
-    ar << static_cast<int>(kPleat) << 16;
+    ar << static_cast<int>(kPleat) << GetSubKind();
     for (int i : {kFA1, kFB1, kCA, kCB, kFA2, kFB2}) ar << s.GetPoint(i).x << s.GetPoint(i).y;
     ar << m_nNotchCode << m_nSpareValue << m_nNotchType << m_nNotchDepth << m_nNotchWidth;
     return 1;
@@ -848,12 +867,12 @@ BOOL CTplPieceBoxPleat16::StoreShape(int size, CArchive& ar) {
 
 void CTplPieceBoxPleat16::FoldIntoBorder(int size, CPointList& outline) {
     CTplBoxPleatShape s;
-    if (GetShape(size, s)) SpliceProfiles(s, ScaleOf(*this), outline);
+    if (GetShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
 void CTplPieceBoxPleat16::FoldIntoOuterBorder(int size, CPointList& outline) {
     CTplBoxPleatShape s;
-    if (GetOuterShape(size, s)) SpliceProfiles(s, ScaleOf(*this), outline);
+    if (GetOuterShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
 int CTplPieceBoxPleat16::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
@@ -874,6 +893,7 @@ CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {
     case 4: return new CTplPieceKnifePleat4(piece);
     case 8: return new CTplPieceKnifePleat8(piece);
     case 16: return new CTplPieceBoxPleat16(piece);
+    case 32: return new CTplPieceBoxPleat32(piece);
     default: return nullptr;
     }
 }

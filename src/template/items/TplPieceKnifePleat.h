@@ -2,7 +2,8 @@
 // wide at each as their two width formulas give, their lines carried onto
 // the seam and cut lines and folded: CTplPieceKnifePleat1 to the side its
 // fold side names (CTplPieceKnifePleat2 the same, ending inside the piece),
-// CTplPieceBoxPleat16 both ways about its centre line.
+// CTplPieceBoxPleat16 both ways about its centre line (CTplPieceBoxPleat32
+// the same, ending inside the piece).
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -164,7 +165,8 @@ protected:
 // width difference, the peaks halve each side.
 class CTplPieceBoxPleat16 : public CTplPleatBetweenPoints<CTplBoxPleatShape> {
 public:
-    explicit CTplPieceBoxPleat16(CTplPiece* piece);
+    explicit CTplPieceBoxPleat16(CTplPiece* piece) : CTplPieceBoxPleat16(piece, 16) {}
+    CTplPieceBoxPleat16(CTplPiece* piece, int subKind);
 
     BOOL Recompute(int size) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
@@ -178,9 +180,23 @@ public:
     // Type 7: each line from its A end to its B end, tagged.
     int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
+protected:
+    // False for a box pleat whose B ends stay inside the piece: no profile,
+    // peaks or notches there.
+    virtual bool OpensAtB() const { return true; }
+
 private:
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view, const CPlacement* placement);
+};
+
+// The box pleat opening on the outline at A and ending inside at B.
+class CTplPieceBoxPleat32 : public CTplPieceBoxPleat16 {
+public:
+    explicit CTplPieceBoxPleat32(CTplPiece* piece) : CTplPieceBoxPleat16(piece, 32) {}
+
+protected:
+    bool OpensAtB() const override { return false; }
 };
 
 // A new empty pleat of the built sub-kinds; none for another.
