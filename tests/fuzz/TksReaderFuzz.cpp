@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     pleat->CutPlot(s, &job, view, turn);
                     int type = 0;
                     CVertexList vertices;
-                    if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(pleat)) k->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* k = dynamic_cast<CTplKnifePleat*>(pleat)) k->GetOutlineVertices(0, 0, type, vertices);
                     if (auto* b = dynamic_cast<CTplPieceBoxPleat16*>(pleat)) b->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* notch = dynamic_cast<CTplPieceNotch*>(item)) {

@@ -195,9 +195,10 @@ TEST_F(TemplateKnifePleatTest, OutputNotchesAndCachedMarks) {
     }
 }
 
-TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
+template <class Pleat>
+void CheckPicksVerticesAndSplices(int spliced) {
     CPleatPiece f;
-    CTplPieceKnifePleat1* pleat = f.AddPleat(1000, 1000);
+    Pleat* pleat = f.AddPleat<Pleat>(1000, 1000);
     double d = -1.0;
     EXPECT_TRUE(pleat->HitTest(4500, 20, 20.0, &d));
     EXPECT_EQ(d, 20.0);
@@ -212,11 +213,17 @@ TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
     std::vector<int> tags;
     for (POSITION p = vertices.GetHeadPosition(); p;) tags.push_back(vertices.GetNext(p).tag);
     EXPECT_EQ(tags, (std::vector<int>{0, 4, 1, 4, 3, 4}));
-    // The seam line takes both openings: three points each instead of none.
+    // The seam line takes the openings: three points each instead of none.
     CPointList ring;
     f.piece->GetBorderPolyline(1, ring);
     pleat->FoldIntoBorder(1, ring);
-    EXPECT_EQ(ring.GetCount(), 4 + 6);
+    EXPECT_EQ(ring.GetCount(), 4 + spliced);
+}
+
+TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
+    CheckPicksVerticesAndSplices<CTplPieceKnifePleat1>(6);
+    // Ending inside: only the opening at A.
+    CheckPicksVerticesAndSplices<CTplPieceKnifePleat2>(3);
 }
 
 std::vector<CPoint> BoxPoints(const CTplBoxPleatShape& s) {
@@ -265,6 +272,83 @@ TEST_F(TemplateKnifePleatTest, BoxPleatFoldsBothWaysInEverySize) {
     f.AddPleat<CTplPieceBoxPleat16>(1000, 1000)->GetShape(1, even);
     f.AddPleat<CTplPieceBoxPleat16>(-1000, -1000)->GetShape(1, negated);
     EXPECT_EQ(BoxPoints(even), BoxPoints(negated)) << "negated widths give the same pleat";
+}
+
+TEST_F(TemplateKnifePleatTest, BoxPleatEndingInsideOpensOnlyAtAInEverySize) {
+    // Points: CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2, PeakA1, PeakB1,
+    // PeakA2, PeakB2.
+    for (int w : {1000, -1000}) {
+        SCOPED_TRACE(w);
+        CPleatPiece f(1000);
+        auto* box = f.AddPleat<CTplPieceBoxPleat32>(w, w);
+        auto* negated = f.AddPleat<CTplPieceBoxPleat32>(-w, -w);
+        EXPECT_EQ(box->GetSubKind(), 32);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(box->Recompute(size), 1);
+            CTplBoxPleatShape s;
+            ASSERT_TRUE(box->GetShape(size, s));
+            const std::vector<CPoint> p = BoxPoints(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000));
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[2].y, top);
+            EXPECT_EQ(p[4].y, top);
+            EXPECT_EQ(std::abs(p[2].x - 5000), 500);
+            EXPECT_EQ(p[2].x + p[4].x, 10000);
+            // The B ends stay inside, the middles there too.
+            EXPECT_EQ(p[3], CPoint(p[2].x, 8000));
+            EXPECT_EQ(p[5], CPoint(p[4].x, 8000));
+            EXPECT_EQ(p[7], CPoint((p[3].x + 5000) / 2, 8000));
+            EXPECT_EQ(p[9], CPoint((p[5].x + 5000) / 2, 8000));
+            EXPECT_EQ(p[6], CPoint((p[2].x + 5000) / 2, top));
+            EXPECT_EQ(p[8], CPoint((p[4].x + 5000) / 2, top));
+            CTplBoxPleatShape n;
+            negated->GetShape(size, n);
+            EXPECT_EQ(BoxPoints(n), p) << "negated widths give the same pleat";
+            CTplBoxPleatShape o;
+            ASSERT_TRUE(box->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(5000, top - 1000));
+            EXPECT_EQ(o.GetPoint(1), p[1]) << "the inner ends stay on the cut-line pass";
+            EXPECT_EQ(o.GetPoint(3), p[3]);
+            EXPECT_EQ(o.GetPoint(6), CPoint((p[2].x + 5000) / 2, top - 1000));
+        }
+    }
+
+    CPleatPiece f;
+    auto* box = f.AddPleat<CTplPieceBoxPleat32>(1000, 1000);
+    // Only the mouth at A goes into the seam line.
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    box->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 5);
+    const std::vector<int> shape = Words([&](CArchive& ar) { box->StoreShape(1, ar); });
+    EXPECT_EQ(std::vector<int>(shape.begin(), shape.begin() + 2), std::vector<int>({64, 32}));
+    // Drawing: one profile, three notches at A only and those last.
+    const auto lines = [](const CRecordingDC& dc) {
+        int n = 0;
+        for (const SDCCall& c : dc.GetCalls()) n += c.kind == SDCCall::EKind::LineTo;
+        return n;
+    };
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC plain;
+    box->Draw(1, &plain, view);
+    CPleatPiece g(1000);
+    CRecordingDC withCut;
+    g.AddPleat<CTplPieceBoxPleat32>(1000, 1000)->Draw(1, &withCut, view);
+    const std::string a = plain.Dump();
+    EXPECT_EQ(withCut.Dump().substr(0, a.size()), a) << "the notches come last";
+    CRecordingDC both;
+    g.AddPleat<CTplPieceBoxPleat16>(1000, 1000)->Draw(1, &both, view);
+    EXPECT_EQ(lines(both) - lines(withCut), 4 + (lines(withCut) - lines(plain)))
+        << "a box pleat open at both ends has the B profile and notches there too";
+    // Centres too close for the widths: the size fails onto them.
+    auto* wide = f.AddPleat<CTplPieceBoxPleat32>(40000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    CTplBoxPleatShape s;
+    wide->GetShape(1, s);
+    EXPECT_EQ(s.GetPoint(2), CPoint(5000, 2000));
+    EXPECT_EQ(s.GetPoint(9), CPoint(5000, 8000));
 }
 
 TEST_F(TemplateKnifePleatTest, BoxPleatTapersFailsAndDraws) {
@@ -455,8 +539,306 @@ TEST_F(TemplateKnifePleatTest, OutlineWithinTenDegreesOfTheLineTakesTheMiddles) 
     }
 }
 
+// ---- Ending inside the piece ---------------------------------------------------------
+
+// The line through the inner end q and p, carried on past p to y.
+CPoint OnLineAtY(CPoint q, CPoint p, int y) {
+    const double t = static_cast<double>(y - q.y) / (p.y - q.y);
+    return CPoint(static_cast<int>(std::lround(q.x + t * (p.x - q.x))), y);
+}
+
+TEST_F(TemplateKnifePleatTest, PleatEndingInsideOpensOnlyAtAInEverySize) {
+    struct Case {
+        const char* name;
+        int wa, wb, foldSide;
+    } cases[] = {
+        {"even width", 1000, 1000, 0},
+        {"negated widths", -1000, -1000, 0},
+        {"folded over the second line", 1000, 1000, 1},
+        {"tapered", 1000, 600, 0},
+        {"opposite signs: the lines cross", 1000, -600, 1},
+        {"width 0 at A", 0, 600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat2>(c.wa, c.wb, c.foldSide);
+        auto* negated = f.AddPleat<CTplPieceKnifePleat2>(-c.wa, -c.wb, c.foldSide);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            EXPECT_EQ(p[0], CPoint(5000, 2000));
+            EXPECT_EQ(p[1], CPoint(5000, 8000));
+            EXPECT_EQ(p[7], p[1]) << "no peak at the inner end";
+            // Each line from its inner end, which stays, through its end at
+            // A onto the top edge.
+            const CPoint plus[2] = {OnLineAtY({5000 - c.wb / 2, 8000}, {5000 - c.wa / 2, 2000}, top),
+                                    {5000 - c.wb / 2, 8000}};
+            const CPoint minus[2] = {OnLineAtY({5000 + c.wb / 2, 8000}, {5000 + c.wa / 2, 2000}, top),
+                                     {5000 + c.wb / 2, 8000}};
+            const bool firstIsPlus = p[3] == plus[1];
+            EXPECT_EQ(p[2], firstIsPlus ? plus[0] : minus[0]);
+            EXPECT_EQ(p[3], firstIsPlus ? plus[1] : minus[1]);
+            EXPECT_EQ(p[4], firstIsPlus ? minus[0] : plus[0]);
+            EXPECT_EQ(p[5], firstIsPlus ? minus[1] : plus[1]);
+            if (c.wa == c.wb) {
+                // Square to the edge: the peak halfway on it.
+                EXPECT_EQ(p[6], CPoint(5000, top));
+            }
+            CTplPleatShape n;
+            negated->GetShape(size, n);
+            EXPECT_EQ(PointsOf(n), p) << "negated widths give the same pleat";
+
+            // The cut line: the opening ends and A carried along their lines,
+            // the inner ends where they were.
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            const std::vector<CPoint> q = PointsOf(o);
+            EXPECT_EQ(q[0], CPoint(5000, top - 1000));
+            EXPECT_EQ(q[2], OnLineAtY(p[3], p[2], top - 1000));
+            EXPECT_EQ(q[4], OnLineAtY(p[5], p[4], top - 1000));
+            EXPECT_EQ(q[3], p[3]);
+            EXPECT_EQ(q[5], p[5]);
+            EXPECT_EQ(q[7], p[1]);
+            if (c.wa == c.wb) {
+                EXPECT_EQ(q[6], CPoint(5000, top - 1000));
+            }
+        }
+    }
+}
+
+TEST_F(TemplateKnifePleatTest, PleatEndingInsideFailsDrawsAndStores) {
+    CPleatPiece f;
+    // A missing point collapses the lines onto A and B.
+    auto* lost = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    lost->ReplaceElement(f.b, nullptr);
+    EXPECT_EQ(lost->Recompute(1), 0);
+    CTplPleatShape s;
+    lost->GetShape(1, s);
+    EXPECT_EQ(PointsOf(s), (std::vector<CPoint>{{5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}, {5000, 2000}, {}}));
+    // A and B at one place: no direction, the size fails onto them.
+    auto* flat = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    flat->ReplaceElement(f.b, f.a);
+    EXPECT_EQ(flat->Recompute(1), 0);
+    flat->GetShape(1, s);
+    EXPECT_EQ(s.GetPoint(2), CPoint(5000, 2000));
+
+    auto* pleat = f.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    double d = -1.0;
+    EXPECT_FALSE(pleat->HitTest(5100, 9000, 20.0, &d)) << "below the inner end is outside";
+    // Code 2 and the seam-line points without a cut line.
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->StoreShape(1, ar); }), (std::vector<int>{64, 2, 4500, 0, 4500, 8000, 5500, 0, 5500, 8000, 0, 0, 2, 300, 100}));
+
+    // Drawing: the tooth and the two lines (no line across the inner ends),
+    // the notches at the opening only and after the lines and marks.
+    const auto lines = [](const CRecordingDC& dc) {
+        int n = 0;
+        for (const SDCCall& c : dc.GetCalls()) n += c.kind == SDCCall::EKind::LineTo;
+        return n;
+    };
+    const CViewTransform view(10.0, CPoint());
+    CRecordingDC plain;
+    pleat->Draw(1, &plain, view);
+    CPleatPiece g(1000);
+    auto* cut = g.AddPleat<CTplPieceKnifePleat2>(1000, 1000);
+    CRecordingDC withCut;
+    cut->Draw(1, &withCut, view);
+    const std::string a = plain.Dump();
+    const std::string b = withCut.Dump();
+    EXPECT_EQ(b.substr(0, a.size()), a) << "the notches come last";
+    EXPECT_GT(lines(withCut), lines(plain));
+    auto* open = g.AddPleat<CTplPieceKnifePleat1>(1000, 1000);
+    CRecordingDC both;
+    open->Draw(1, &both, view);
+    EXPECT_EQ(lines(both) - lines(withCut), 2 + (lines(withCut) - lines(plain)))
+        << "a pleat open at both ends draws the line across B and notches there too";
+}
+
+// ---- Placed by a line that stays --------------------------------------------------
+
+// The cross product of (q - p) and (r - p) over |q - p|: how far r lies off
+// the line p-q.
+double OffLine(CPoint p, CPoint q, CPoint r) {
+    const double ux = static_cast<double>(q.x) - p.x;
+    const double uy = static_cast<double>(q.y) - p.y;
+    return (ux * (r.y - p.y) - uy * (r.x - p.x)) / std::hypot(ux, uy);
+}
+
+// r mirrored across the line p-q.
+CPoint Mirrored(CPoint p, CPoint q, CPoint r) {
+    const double ux = static_cast<double>(q.x) - p.x;
+    const double uy = static_cast<double>(q.y) - p.y;
+    const double t = ((r.x - p.x) * ux + (r.y - p.y) * uy) / (ux * ux + uy * uy);
+    const double fx = p.x + t * ux;
+    const double fy = p.y + t * uy;
+    return CPoint(static_cast<int>(std::lround(2 * fx - r.x)), static_cast<int>(std::lround(2 * fy - r.y)));
+}
+
+TEST_F(TemplateKnifePleatTest, PleatByAStayingLineFoldsItOntoTheOtherInEverySize) {
+    struct Case {
+        const char* name;
+        int wa, wb;
+        int centreX;  // of the centre points, or 0 when the widths taper
+    } cases[] = {
+        {"equal positive widths: the other line square to +x", 1000, 1000, 5500},
+        {"equal negative widths: to -x", -1000, -1000, 4500},
+        {"widths 0: everything on the drafted line", 0, 0, 5000},
+        {"tapered", 1000, 600, 0},
+        {"widening", 600, 1000, 0},
+        {"negative, tapered", -1000, -600, 0},
+        {"negative, widening", -600, -1000, 0},
+        {"opposite signs, chosen by the first", 1000, -400, 0},
+        {"opposite signs, negative first: magnitudes", -400, 1000, 0},
+        {"first width 0: chosen by the second", 0, 800, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat4>(c.wa, c.wb, 1);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            const CPoint ca = p[0];
+            const CPoint cb = p[1];
+            if (c.centreX) {
+                EXPECT_EQ(ca, CPoint(c.centreX, 2000));
+                EXPECT_EQ(cb, CPoint(c.centreX, 8000));
+                EXPECT_EQ(p[6], CPoint(c.centreX, top)) << "square to the edge: the peak on the centre line";
+            }
+            // Both lines reach the top and bottom edges.
+            for (int i : {2, 4}) EXPECT_EQ(p[i].y, top);
+            for (int i : {3, 5}) EXPECT_EQ(p[i].y, 10000);
+            // One line is the drafted one through A and B; folded over the
+            // centre line it lands on the other.
+            const CPoint a(5000, 2000);
+            const CPoint b(5000, 8000);
+            const int drafted = p[2].x == 5000 && p[3].x == 5000 ? 2 : 4;
+            EXPECT_EQ(p[drafted].x, 5000);
+            EXPECT_EQ(p[drafted + 1].x, 5000);
+            const int other = drafted == 2 ? 4 : 2;
+            if (c.wa < 0 && c.wb > 0) {
+                // The lean comes from the signed widths, the offsets from
+                // their magnitudes: both on one side, not a fold image.
+                EXPECT_LT(p[other].x, 5000);
+                EXPECT_LT(p[other + 1].x, 5000);
+            } else if (c.wa != 0 || c.wb != 0) {
+                // The centres half the widths off the drafted ends, square
+                // to the centre line.
+                EXPECT_NEAR(std::hypot(ca.x - a.x, ca.y - a.y), std::abs(c.wa) / 2.0, 1.0);
+                EXPECT_NEAR(std::hypot(cb.x - b.x, cb.y - b.y), std::abs(c.wb) / 2.0, 1.0);
+                // (The end with the larger width shows the direction best.)
+                const CPoint from = std::abs(c.wa) >= std::abs(c.wb) ? a : b;
+                const CPoint centre = std::abs(c.wa) >= std::abs(c.wb) ? ca : cb;
+                const double across = (static_cast<double>(centre.x - from.x) * (cb.x - ca.x) +
+                                       static_cast<double>(centre.y - from.y) * (cb.y - ca.y)) /
+                                      std::hypot(centre.x - from.x, centre.y - from.y) /
+                                      std::hypot(cb.x - ca.x, cb.y - ca.y);
+                EXPECT_LT(std::fabs(across), 0.002);
+                const CPoint a2 = Mirrored(ca, cb, a);
+                const CPoint b2 = Mirrored(ca, cb, b);
+                EXPECT_LT(std::fabs(OffLine(a2, b2, p[other])), 3.0);
+                EXPECT_LT(std::fabs(OffLine(a2, b2, p[other + 1])), 3.0);
+            }
+            // The cut line: the centre points move onto it too.
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0).y, top - 1000);
+            EXPECT_EQ(o.GetPoint(1).y, 11000);
+        }
+    }
+
+    // Ends further apart than the line is long cannot be reached: the size
+    // fails onto A and B.
+    CPleatPiece f;
+    auto* wide = f.AddPleat<CTplPieceKnifePleat4>(20000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+    CTplPleatShape s;
+    wide->GetShape(1, s);
+    EXPECT_EQ(PointsOf(s), (std::vector<CPoint>{{5000, 2000}, {5000, 8000}, {5000, 2000}, {5000, 8000}, {5000, 2000},
+                                                {5000, 8000}, {5000, 2000}, {5000, 8000}}));
+    // The flat record carries the code of a pleat open at both ends.
+    auto* pleat = f.AddPleat<CTplPieceKnifePleat4>(1000, 1000);
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->StoreShape(1, ar); }),
+              (std::vector<int>{64, 1, 5000, 0, 5000, 10000, 6000, 0, 6000, 10000, 0, 0, 2, 300, 100}));
+    EXPECT_EQ(Words([&](CArchive& ar) { pleat->Store(ar); })[1], 4);
+}
+
+TEST_F(TemplateKnifePleatTest, PleatByAStayingLineEndingInsideInEverySize) {
+    // The lines are laid as by a staying line (every sign case is shown
+    // there); the rest is the pleat ending inside.
+    struct Case {
+        const char* name;
+        int w;
+        int otherX;  // the other line's x
+    } cases[] = {{"positive depths: the other line to +x", 1000, 6000},
+                 {"negative depths: to -x", -1000, 4000},
+                 {"depths 0: on the drafted line", 0, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece f(1000);
+        auto* pleat = f.AddPleat<CTplPieceKnifePleat8>(c.w, c.w, 1);
+        const int centreX = (5000 + c.otherX) / 2;
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CPleatPiece::Top(size);
+            EXPECT_EQ(pleat->Recompute(size), 1);
+            CTplPleatShape s;
+            ASSERT_TRUE(pleat->GetShape(size, s));
+            const std::vector<CPoint> p = PointsOf(s);
+            EXPECT_EQ(p[0], CPoint(centreX, 2000)) << "the centre points, not the drafted ones";
+            EXPECT_EQ(p[1], CPoint(centreX, 8000));
+            EXPECT_EQ(p[7], p[1]);
+            EXPECT_EQ(p[6], CPoint(centreX, top));
+            const std::vector<CPoint> ends = {p[2], p[3], p[4], p[5]};
+            const std::vector<CPoint> expected = {{5000, top}, {5000, 8000}, {c.otherX, top}, {c.otherX, 8000}};
+            EXPECT_TRUE(std::is_permutation(ends.begin(), ends.end(), expected.begin()));
+            EXPECT_EQ(p[2].x, p[3].x) << "each line keeps its ends";
+            CTplPleatShape o;
+            ASSERT_TRUE(pleat->GetOuterShape(size, o));
+            EXPECT_EQ(o.GetPoint(0), CPoint(centreX, top - 1000));
+            EXPECT_EQ(o.GetPoint(3), p[3]) << "the inner ends stay";
+            EXPECT_EQ(o.GetPoint(6), CPoint(centreX, top - 1000));
+        }
+    }
+
+    // The seam line takes the chord between the inner ends only where it
+    // meets it: inside the piece nothing, on the bottom edge three points.
+    CPleatPiece f;
+    auto* inside = f.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    CPointList ring;
+    f.piece->GetBorderPolyline(1, ring);
+    inside->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 3);
+    CTplPoint* bottom = Add<CTplPointFree>(*f.style, CPoint(5000, 10000));
+    auto* reaching = f.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    reaching->ReplaceElement(f.b, bottom);
+    f.piece->GetBorderPolyline(1, ring);
+    reaching->FoldIntoBorder(1, ring);
+    EXPECT_EQ(ring.GetCount(), 4 + 3 + 3);
+    // The cut line takes the opening only.
+    CPleatPiece g(1000);
+    auto* cut = g.AddPleat<CTplPieceKnifePleat8>(1000, 1000);
+    g.piece->GetOuterPolyline(1, ring);
+    const int before = static_cast<int>(ring.GetCount());
+    cut->FoldIntoOuterBorder(1, ring);
+    EXPECT_EQ(static_cast<int>(ring.GetCount()), before + 3);
+    EXPECT_EQ(Words([&](CArchive& ar) { inside->StoreShape(1, ar); })[1], 2);
+    // Depths too different for the line's length: the size fails.
+    auto* wide = f.AddPleat<CTplPieceKnifePleat8>(20000, 0);
+    EXPECT_EQ(wide->Recompute(1), 0);
+}
+
 // The graded square (points 0-3), the pleat points 4 and 5, lines 6-9, one
-// piece with a knife pleat and a box pleat.
+// piece with a knife pleat, a box pleat, a knife pleat ending inside, the
+// two placed by a staying line and a box pleat ending inside.
 CTksFile PleatFile() {
     CTksFile f;
     f.version = 123;
@@ -465,7 +847,7 @@ CTksFile PleatFile() {
     f.FreePoint(5000, 2000, 0, 5, FixedInThreeSizes(5000, 2000));
     f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
     GradedSquareSides(f);
-    f.Piece({}, 3);
+    f.Piece({}, 7);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}}, {});
     CTksFormula wa;
     wa.constant = 1000;
@@ -479,19 +861,51 @@ CTksFile PleatFile() {
     CTksFile::FormulaInto(f.pieces, wa);
     CTksFile::FormulaInto(f.pieces, wa);
     for (int v : {0, 7, 8, 3, 300, 100}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(2).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {1, 9, 10, 2, 200, 50}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(4).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wa);
+    for (int v : {0, 11, 12, 1, 250, 60}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(8).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wb);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {1, 13, 14, 2, 150, 40}) f.pieces.I32(v);
+    f.pieces.I32(64).I32(32).I32(4).I32(5);
+    CTksFile::FormulaInto(f.pieces, wa);
+    CTksFile::FormulaInto(f.pieces, wb);
+    for (int v : {0, 15, 16, 3, 350, 70}) f.pieces.I32(v);
     return f;
+}
+
+// A pleat of the file read: its sub-kind, the parameters the conversion
+// reads (points 4 and 5, the second width, the six ints) and the record it
+// writes back.
+template <class Pleat>
+Pleat* CheckPleatRecord(CTplStyle& style, int subKind, int widthB, const std::vector<int>& ints) {
+    auto* pleat = FirstOf<Pleat>(style.GetPieceAt(0));
+    if (!pleat) return nullptr;
+    EXPECT_EQ(pleat->GetSubKind(), subKind);
+    typename Pleat::CParams q;
+    pleat->GetParams(q);
+    EXPECT_EQ(q.pointA, style.GetElementAt(4));
+    EXPECT_EQ(q.pointB, style.GetElementAt(5));
+    EXPECT_EQ(q.widthB.Evaluate(1), widthB);
+    EXPECT_EQ(std::vector<int>({q.foldSide, q.notchCode, q.spareValue, q.notchType, q.notchDepth, q.notchWidth}), ints);
+    const std::vector<int> stored = Words([&](CArchive& ar) { pleat->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), std::vector<int>({64, subKind, 4, 5}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 6, stored.end()), ints);
+    return pleat;
 }
 
 TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     auto style = ReadTks(PleatFile().Bytes());
     ASSERT_TRUE(style);
-    CTplPieceKnifePleat1* pleat = nullptr;
-    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
-        if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) pleat = k;
+    auto* pleat = FirstOf<CTplPieceKnifePleat1>(style->GetPieceAt(0));
     ASSERT_TRUE(pleat);
-    CTplPieceBoxPleat16* box = nullptr;
-    for (CTplPieceItem* item : style->GetPieceAt(0)->Items())
-        if (auto* k = dynamic_cast<CTplPieceBoxPleat16*>(item)) box = k;
+    auto* box = FirstOf<CTplPieceBoxPleat16>(style->GetPieceAt(0));
     ASSERT_TRUE(box);
     CTplPieceBoxPleat16::CParams bp;
     box->GetParams(bp);
@@ -519,6 +933,34 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     pleat->GetShape(2, s);
     EXPECT_EQ(words, (std::vector<int>{64, 1, s.GetPoint(2).x, -500, s.GetPoint(3).x, 10000, s.GetPoint(4).x, -500,
                                        s.GetPoint(5).x, 10000, 7, 8, 2, 300, 100}));
+
+    auto* inside = CheckPleatRecord<CTplPieceKnifePleat2>(*style, 2, 800, {1, 9, 10, 2, 200, 50});
+    ASSERT_TRUE(inside);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplPleatShape t;
+        ASSERT_TRUE(inside->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(2).y, 500 - 500 * size);
+        EXPECT_EQ(t.GetPoint(3).y, 8000) << "the inner ends stay inside";
+    }
+
+    auto* staying = CheckPleatRecord<CTplPieceKnifePleat4>(*style, 4, 1000, {0, 11, 12, 1, 250, 60});
+    ASSERT_TRUE(staying);
+    auto* stayingInside = CheckPleatRecord<CTplPieceKnifePleat8>(*style, 8, 800, {1, 13, 14, 2, 150, 40});
+    ASSERT_TRUE(stayingInside);
+    EXPECT_TRUE(CheckPleatRecord<CTplPieceBoxPleat32>(*style, 32, 800, {0, 15, 16, 3, 350, 70}));
+    for (int size = 0; size < 3; ++size) {
+        CTplPleatShape t;
+        ASSERT_TRUE(stayingInside->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(0), CPoint(5400, 2000));
+        EXPECT_EQ(Words([&](CArchive& ar) { stayingInside->StoreShape(size, ar); })[1], 2);
+    }
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplPleatShape t;
+        ASSERT_TRUE(staying->GetShape(size, t));
+        EXPECT_EQ(t.GetPoint(0), CPoint(5500, 2000)) << "the centre between the drafted line and the other";
+    }
 }
 
 TEST_F(TemplateKnifePleatTest, WriteSeedCorpus) {

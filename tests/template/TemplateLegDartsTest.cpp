@@ -12,8 +12,10 @@
 #include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/ViewTransform.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/RecordingDC.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+void Clean(CTplPieceItem* item);
 
 class TemplateLegDartTest : public TemplateTest {};
 
@@ -310,6 +314,235 @@ TEST_F(TemplateLegDartTest, InnerDartsByDepthAndByThreePoints) {
     }
 }
 
+// ---- On the outline, the apex a point of its own -----------------------------------
+
+CTplPieceVDart16* AddApexDart(CLegPiece& f, CTplPoint* l1, CTplPoint* l2, CTplPoint* apex, int foldSide = 0) {
+    auto* dart = new CTplPieceVDart16(f.piece);
+    CTplPieceVDart16::CParams p;
+    p.legPoint1 = l1;
+    p.legPoint2 = l2;
+    p.apexPoint = apex;
+    p.foldSide = foldSide;
+    p.notchType = 1;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+CTplPieceVDart64* AddWidthDart(CLegPiece& f, CTplPoint* leg, int width, CTplPoint* apex, int foldSide = 0) {
+    auto* dart = new CTplPieceVDart64(f.piece);
+    CTplPieceVDart64::CParams p;
+    p.legPoint = leg;
+    p.apexPoint = apex;
+    p.width = ConstantFormula(f.style.get(), width);
+    p.foldSide = foldSide;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+// Where the bisector at the apex meets the chord: it divides the chord as the
+// legs' lengths.
+CPoint ChordByLegs(CPoint a, CPoint p1, CPoint p2) {
+    const double d1 = std::hypot(p1.x - a.x, p1.y - a.y);
+    const double d2 = std::hypot(p2.x - a.x, p2.y - a.y);
+    const double t = d1 / (d1 + d2);
+    return CPoint(static_cast<int>(std::lround(p1.x + t * (p2.x - p1.x))),
+                  static_cast<int>(std::lround(p1.y + t * (p2.y - p1.y))));
+}
+
+bool Near(CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+TEST_F(TemplateLegDartTest, ApexPointDartOnTheSeamAndCutLinesInEverySize) {
+    CLegPiece f(1000);
+    CTplPieceVDart16* dart = AddApexDart(f, f.leg1, f.leg2, f.apex);
+    CTplPieceVDart16* swapped = AddApexDart(f, f.leg2, f.leg1, f.apex);
+    // The same legs by a width from either end: forwards from the first,
+    // backwards from the second.
+    CTplPieceVDart64* forwards = AddWidthDart(f, f.leg1, 1000, f.apex);
+    CTplPieceVDart64* backwards = AddWidthDart(f, f.leg2, -1000, f.apex);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = CLegPiece::Top(size);
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(size, s));
+        // A symmetric dart: the bisector halves the chord.
+        EXPECT_EQ(s.Apex, CPoint(5000, 3000));
+        EXPECT_EQ(s.FoldPoint, CPoint(5000, top));
+        EXPECT_EQ(s.Base, CPoint(5000, top));
+        CTplDartShape t;
+        swapped->GetShape(size, t);
+        EXPECT_EQ(t, s) << "the legs are ordered by the outline, not by the record";
+        CTplDartShape w;
+        forwards->GetShape(size, w);
+        EXPECT_EQ(w.LegEnd1, CPoint(4500, top)) << "the first along the outline";
+        EXPECT_EQ(w.LegEnd2, CPoint(5500, top));
+        EXPECT_EQ(w.FoldPoint, s.FoldPoint);
+        EXPECT_EQ(w.Base, s.Base);
+        CTplDartShape b;
+        backwards->GetShape(size, b);
+        EXPECT_EQ(b, w) << "a negative width walks back from the leg point";
+
+        // The cut line 1000 above: legs and mouth carried along the lines
+        // from the apex, the fold point on the bisector again.
+        CTplDartShape o;
+        ASSERT_TRUE(dart->GetOuterShape(size, o));
+        EXPECT_EQ(o.Apex, s.Apex);
+        EXPECT_EQ(o.Base, CPoint(5000, top - 1000));
+        EXPECT_EQ(o.FoldPoint, CPoint(5000, top - 1000));
+        const double reach = 500.0 * (3000 - top + 1000) / (3000 - top);
+        EXPECT_EQ(std::abs(o.LegEnd1.x - 5000), std::lround(reach));
+        EXPECT_EQ(o.LegEnd1.y, top - 1000);
+        CTplDartShape ow;
+        ASSERT_TRUE(forwards->GetOuterShape(size, ow));
+        EXPECT_EQ(ow.LegEnd1, CPoint(5000 - static_cast<int>(std::lround(reach)), top - 1000));
+        EXPECT_EQ(ow.FoldPoint, o.FoldPoint);
+    }
+}
+
+TEST_F(TemplateLegDartTest, ApexPointDartFoldsAndFailures) {
+    enum Expect { kOnChord, kFolded, kApexOnLeg, kKept, kAcrossCorner, kOffOutline };
+    struct Case {
+        const char* name;
+        CPoint apex;
+        int foldSide;
+        int ok;
+        Expect expect;
+    } cases[] = {
+        {"symmetric, not folded", {5000, 3000}, 0, 1, kOnChord},
+        {"leaning apex: the chord divided as the legs", {4000, 3000}, 0, 1, kOnChord},
+        {"apex outside the piece", {5200, -4000}, 0, 1, kOnChord},
+        {"fold side out of range acts as none", {4000, 3000}, 7, 1, kOnChord},
+        {"folded towards the second leg", {5000, 3000}, 1, 1, kFolded},
+        {"folded towards the first leg", {5000, 3000}, 2, 1, kFolded},
+        {"apex on the first leg point", {4500, 500}, 1, 1, kApexOnLeg},
+        {"missing apex keeps the old shape", {5000, 3000}, 0, 0, kKept},
+        {"legs across a corner: the mouth stays on the chord", {7000, 3000}, 0, 1, kAcrossCorner},
+        // Leg ends off the outline: no direction to mirror, the fold leg.
+        {"no outline at the second leg", {5000, 3000}, 1, 1, kOffOutline},
+        {"no outline at the first leg", {5000, 3000}, 2, 1, kOffOutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, c.apex);
+        CTplPoint* leg1 = f.leg1;
+        CTplPoint* leg2 = f.leg2;
+        if (c.expect == kApexOnLeg) apex = f.leg1;
+        if (c.expect == kAcrossCorner) {
+            leg1 = Add<CTplPointFree>(*f.style, CPoint(9000, 500));
+            leg2 = Add<CTplPointFree>(*f.style, CPoint(10000, 1500));
+        }
+        if (c.expect == kOffOutline) {
+            leg1 = Add<CTplPointFree>(*f.style, CPoint(4500, 600));
+            leg2 = Add<CTplPointFree>(*f.style, CPoint(5500, 600));
+        }
+        CTplPieceVDart16* dart = AddApexDart(f, leg1, leg2, apex, c.foldSide);
+        CTplDartShape before;
+        dart->GetShape(0, before);
+        if (c.expect == kKept) dart->ReplaceElement(apex, nullptr);
+        EXPECT_EQ(dart->Recompute(0), c.ok);
+        EXPECT_FALSE(dart->IsDirty(0));
+        CTplDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        switch (c.expect) {
+        case kKept: EXPECT_EQ(s, before); break;
+        case kOnChord:
+            EXPECT_EQ(s.Apex, c.apex);
+            EXPECT_TRUE(Near(s.FoldPoint, ChordByLegs(s.Apex, s.LegEnd1, s.LegEnd2))) << s.FoldPoint.x;
+            EXPECT_EQ(s.Base, s.FoldPoint) << "the fold point lies on the outline";
+            break;
+        case kAcrossCorner:
+            EXPECT_TRUE(Near(s.FoldPoint, ChordByLegs(s.Apex, s.LegEnd1, s.LegEnd2))) << s.FoldPoint.x;
+            EXPECT_EQ(s.Base, s.FoldPoint) << "the segment to it never reaches the outline";
+            break;
+        case kFolded: {
+            const CPoint leg = c.foldSide == 1 ? s.LegEnd2 : s.LegEnd1;
+            const CPoint other = c.foldSide == 1 ? s.LegEnd1 : s.LegEnd2;
+            const CPoint expected = ExpectedFold(leg, s.Apex, leg.x > other.x ? 1.0 : -1.0, 5000);
+            EXPECT_TRUE(Near(s.FoldPoint, expected)) << s.FoldPoint.x << " " << s.FoldPoint.y;
+            EXPECT_LT(s.FoldPoint.y, 500) << "a closed dart's peak stands out of the seam";
+            EXPECT_EQ(s.Base, CPoint(5000, 500)) << "where the segment to the peak crosses the outline";
+            break;
+        }
+        case kOffOutline:
+            EXPECT_EQ(s.FoldPoint, c.foldSide == 1 ? s.LegEnd2 : s.LegEnd1);
+            EXPECT_NE(s.LegEnd1, s.LegEnd2);
+            break;
+        case kApexOnLeg:
+            EXPECT_EQ(s.FoldPoint, s.LegEnd1);
+            EXPECT_EQ(s.Base, CPoint(5000, 500));
+            break;
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, WidthDartWalksTheOutlineBothWays) {
+    struct Case {
+        const char* name;
+        bool fromSecond;
+        int width;
+        CPoint end1;  // in size s, y offset from the top edge
+        CPoint end2;
+    } cases[] = {
+        {"forwards along the top edge", false, 1000, {4500, 0}, {5500, 0}},
+        {"backwards from the first point", false, -1000, {3500, 0}, {4500, 0}},
+        {"backwards round the corner", false, -5000, {0, 500}, {4500, 0}},
+        {"forwards round the corner", true, 5000, {5500, 0}, {10000, 500}},
+        {"width 0: both ends on the point", false, 0, {4500, 0}, {4500, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPieceVDart64* dart = AddWidthDart(f, c.fromSecond ? f.leg2 : f.leg1, c.width, f.apex);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CLegPiece::Top(size);
+            EXPECT_EQ(dart->Recompute(size), 1);
+            CTplDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            EXPECT_EQ(s.LegEnd1, CPoint(c.end1.x, top + c.end1.y));
+            EXPECT_EQ(s.LegEnd2, CPoint(c.end2.x, top + c.end2.y));
+            EXPECT_EQ(s.Apex, CPoint(5000, 3000));
+            if (c.width != 0) {
+                EXPECT_TRUE(Near(s.FoldPoint, ChordByLegs(s.Apex, s.LegEnd1, s.LegEnd2))) << s.FoldPoint.x;
+            }
+        }
+    }
+
+    // The width follows its formula; the marks alone leave the shapes.
+    CLegPiece f;
+    CTplMeasure* m = f.style->AddMeasure("Waist");
+    CTplPieceVDart64* dart = AddWidthDart(f, f.leg1, 1000, f.apex);
+    CTplPieceVDart64::CParams p;
+    dart->GetParams(p);
+    p.width = ConstantFormula(f.style.get(), 1000, m);
+    dart->SetParams(p);
+    Clean(dart);
+    EXPECT_TRUE(dart->OnMeasureChanged(m));
+    Clean(dart);
+    p.endMark = 1;
+    p.foldSide = 2;
+    dart->SetMarkSettings(p);
+    EXPECT_FALSE(dart->IsDirty(-1));
+    EXPECT_EQ(dart->m_nEndMark, 1);
+    EXPECT_EQ(dart->m_nFoldSide, 0) << "the fold side changes the shape and is not a mark";
+    // A missing leg point or apex keeps what was there.
+    CTplDartShape before;
+    dart->GetShape(1, before);
+    dart->ReplaceElement(f.apex, nullptr);
+    EXPECT_EQ(dart->Recompute(1), 0);
+    CTplDartShape after;
+    dart->GetShape(1, after);
+    EXPECT_EQ(after, before);
+    // Three points, no formula: no measure concerns it.
+    CTplPieceVDart16* three = AddApexDart(f, f.leg1, f.leg2, f.apex);
+    Clean(three);
+    EXPECT_FALSE(three->OnMeasureChanged(m));
+    EXPECT_FALSE(three->OnMeasureRemoved(m));
+    EXPECT_FALSE(three->IsDirty(-1));
+}
+
 // ---- The frame, for every class placed by leg points ----------------------------
 
 struct CFrameCase {
@@ -318,6 +551,30 @@ struct CFrameCase {
     int formulas;
 };
 
+
+// A dart on the two leg points, 3000 deep by the measure's formula.
+template <class Dart>
+CTplPieceItem* FrameByDepth(CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) {
+    auto* d = new Dart(f.piece);
+    typename Dart::CParams p;
+    p.legPoint1 = a;
+    p.legPoint2 = b;
+    p.depth = ConstantFormula(f.style.get(), 3000, m);
+    d->SetParams(p);
+    return d;
+}
+
+// A dart on the two leg points with its apex at the free point.
+template <class Dart>
+CTplPieceItem* FrameByApex(CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure*) {
+    auto* d = new Dart(f.piece);
+    typename Dart::CParams p;
+    p.legPoint1 = a;
+    p.legPoint2 = b;
+    p.apexPoint = f.apex;
+    d->SetParams(p);
+    return d;
+}
 
 // A pleat from the first point towards the second, 1000 wide at the first
 // (the measure's formula) and 600 at the second.
@@ -338,41 +595,27 @@ CTplPieceItem* FramePleat(CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure*
 
 std::vector<CFrameCase> AllFrameCases() {
     return {
-        {"outline V-dart by depth",
+        {"outline V-dart by depth", FrameByDepth<CTplPieceVDart4>, 1},
+        {"inner V-dart by depth", FrameByDepth<CTplPieceInnerVDart8>, 1},
+        {"outline V-dart by an apex point", FrameByApex<CTplPieceVDart16>, 0},
+        {"outline V-dart by a width",
          [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
-             auto* d = new CTplPieceVDart4(f.piece);
-             CTplPieceVDart4::CParams p;
-             p.legPoint1 = a;
-             p.legPoint2 = b;
-             p.depth = ConstantFormula(f.style.get(), 3000, m);
+             auto* d = new CTplPieceVDart64(f.piece);
+             CTplPieceVDart64::CParams p;
+             p.legPoint = a;
+             p.apexPoint = b;
+             p.width = ConstantFormula(f.style.get(), 1000, m);
              d->SetParams(p);
              return d;
          },
          1},
-        {"inner V-dart by depth",
-         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
-             auto* d = new CTplPieceInnerVDart8(f.piece);
-             CTplPieceInnerVDart8::CParams p;
-             p.legPoint1 = a;
-             p.legPoint2 = b;
-             p.depth = ConstantFormula(f.style.get(), 3000, m);
-             d->SetParams(p);
-             return d;
-         },
-         1},
-        {"inner V-dart by three points",
-         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure*) -> CTplPieceItem* {
-             auto* d = new CTplPieceInnerVDart32(f.piece);
-             CTplPieceInnerVDart32::CParams p;
-             p.legPoint1 = a;
-             p.legPoint2 = b;
-             p.apexPoint = f.apex;
-             d->SetParams(p);
-             return d;
-         },
-         0},
+        {"inner V-dart by three points", FrameByApex<CTplPieceInnerVDart32>, 0},
         {"knife pleat", FramePleat<CTplPieceKnifePleat1>, 2},
+        {"knife pleat ending inside", FramePleat<CTplPieceKnifePleat2>, 2},
+        {"knife pleat by a staying line", FramePleat<CTplPieceKnifePleat4>, 2},
+        {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
+        {"box pleat ending inside", FramePleat<CTplPieceBoxPleat32>, 2},
     };
 }
 
@@ -384,7 +627,7 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
     if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
     if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
     if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
-    if (auto* k = dynamic_cast<CTplPieceKnifePleat1*>(item)) {
+    if (auto* k = dynamic_cast<CTplKnifePleat*>(item)) {
         CTplPleatShape s;
         k->GetShape(size, s);
         for (int i = 0; i < 8; ++i) out.push_back(s.GetPoint(i));
@@ -515,27 +758,6 @@ CTksFile LegDartFile() {
     return f;
 }
 
-template <class T>
-T* FirstOf(const CTplPiece* piece) {
-    for (CTplPieceItem* item : piece->Items())
-        if (auto* t = dynamic_cast<T*>(item)) return t;
-    return nullptr;
-}
-
-// What an item writes, as 32-bit words.
-std::vector<int> Words(const std::function<void(CArchive&)>& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    std::vector<int> out;
-    const std::vector<BYTE> bytes = file.GetData();
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-        out.push_back(int(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | unsigned(bytes[i + 3]) << 24));
-    return out;
-}
-
 TEST_F(TemplateLegDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     auto style = ReadTks(LegDartFile().Bytes());
     ASSERT_TRUE(style);
@@ -585,6 +807,81 @@ TEST_F(TemplateLegDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     }
 }
 
+// The same square and points with an apex-point dart on the leg points 5 and
+// 4 and a width dart 1000 along from point 4, both with a stored end mark 2.
+CTksFile ApexDartFile() {
+    CTksFile f;
+    f.version = 123;
+    f.mode = 2;
+    GradedSquareCorners(f);
+    f.FreePoint(4500, 0, 0, 5, OnGradedTop(4500));
+    f.FreePoint(5500, 0, 0, 5, OnGradedTop(5500));
+    f.FreePoint(4000, 3000, 0, 5, FixedInThreeSizes(4000, 3000));
+    GradedSquareSides(f);
+    f.Piece({}, 3);
+    f.BorderItem({{7, 0, 1}, {8, 1, 2}, {9, 2, 3}, {10, 3, 0}}, {});
+    f.pieces.I32(32).I32(16).I32(5).I32(4).I32(6);
+    for (int v : {1, 2, 3, 11, 500, 40, 9, 12, 2, 300, 100}) f.pieces.I32(v);
+    CTksFormula width;
+    width.constant = 1000;
+    f.VDartItem(64, 4, 6, width, {2, 2, 4, 13, 600, 30, 8, 14, 3, 200, 50});
+    return f;
+}
+
+TEST_F(TemplateLegDartTest, ApexPointRecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(ApexDartFile().Bytes());
+    ASSERT_TRUE(style);
+    CTplPiece* piece = style->GetPieceAt(0);
+    auto* three = FirstOf<CTplPieceVDart16>(piece);
+    auto* width = FirstOf<CTplPieceVDart64>(piece);
+    ASSERT_TRUE(three && width);
+    EXPECT_EQ(three->GetKind(), 32);
+    EXPECT_EQ(three->GetSubKind(), 16);
+    EXPECT_EQ(width->GetSubKind(), 64);
+
+    CTplPieceVDart16::CParams p;
+    three->GetParams(p);
+    EXPECT_EQ(p.legPoint1, style->GetElementAt(5));
+    EXPECT_EQ(p.legPoint2, style->GetElementAt(4));
+    EXPECT_EQ(p.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(std::vector<int>({p.foldSide, p.endMark, p.drillSymbol, p.reserved1, p.endMarkDistance, p.drillRadius,
+                                p.notchOption, p.reserved2, p.notchType, p.notchDepth, p.notchWidth}),
+              std::vector<int>({1, 1, 3, 11, 500, 40, 9, 12, 2, 300, 100}))
+        << "a stored end mark 2 reads as 1";
+    CTplPieceVDart64::CParams q;
+    width->GetParams(q);
+    EXPECT_EQ(q.legPoint, style->GetElementAt(4));
+    EXPECT_EQ(q.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(q.width.Evaluate(2), 1000);
+    EXPECT_EQ(std::vector<int>({q.foldSide, q.endMark, q.notchWidth}), std::vector<int>({2, 1, 50}));
+
+    EXPECT_EQ(Words([&](CArchive& ar) { three->Store(ar); }),
+              (std::vector<int>{32, 16, 5, 4, 6, 1, 1, 3, 11, 500, 40, 9, 12, 2, 300, 100}));
+    const std::vector<int> stored = Words([&](CArchive& ar) { width->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), (std::vector<int>{32, 64, 4, 6}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 11, stored.end()),
+              (std::vector<int>{2, 1, 4, 13, 600, 30, 8, 14, 3, 200, 50}));
+
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        CTplDartShape s;
+        ASSERT_TRUE(three->GetShape(size, s));
+        EXPECT_EQ(s.Apex, CPoint(4000, 3000));
+        EXPECT_EQ(Words([&](CArchive& ar) { three->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 16, s.LegEnd1.x, top, s.LegEnd2.x, top, 4000, 3000, 1, 3, 11, 500, 40, 9, 12,
+                                    2, 300, 100}));
+        EXPECT_EQ(Words([&](CArchive& ar) { width->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 16, 4500, top, 5500, top, 4000, 3000, 1, 4, 13, 600, 30, 8, 14, 3, 200, 50}));
+        // Drawn and plotted through the bases, in every size.
+        CRecordingDC dc;
+        const CViewTransform view(10.0, CPoint());
+        three->Draw(size, &dc, view);
+        width->Draw(size, &dc, view);
+        EXPECT_FALSE(dc.GetCalls().empty());
+    }
+}
+
 TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
     const char* dir = std::getenv("VL_SEED_DIR");
     if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
@@ -592,6 +889,10 @@ TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
     ASSERT_TRUE(ReadTks(bytes));
     std::ofstream out(std::string(dir) + "/leg-darts-123.tks", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<BYTE> apex = ApexDartFile().Bytes();
+    ASSERT_TRUE(ReadTks(apex));
+    std::ofstream more(std::string(dir) + "/apex-darts-123.tks", std::ios::binary);
+    more.write(reinterpret_cast<const char*>(apex.data()), static_cast<std::streamsize>(apex.size()));
 }
 
 }  // namespace

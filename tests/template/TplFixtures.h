@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -230,6 +231,28 @@ inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
     const double my = 2.0 * dot * uy / ul;
     const double t = (cx - leg.x) / mx;
     return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
+}
+
+// The piece's first item of a class.
+template <class T>
+T* FirstOf(const CTplPiece* piece) {
+    for (CTplPieceItem* item : piece->Items())
+        if (auto* t = dynamic_cast<T*>(item)) return t;
+    return nullptr;
+}
+
+// What an item writes, as 32-bit words.
+inline std::vector<int> Words(const std::function<void(CArchive&)>& write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+    }
+    std::vector<int> out;
+    const std::vector<BYTE> bytes = file.GetData();
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        out.push_back(int(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | unsigned(bytes[i + 3]) << 24));
+    return out;
 }
 
 // A formula of one constant value in every size, using the measure when given.

@@ -91,6 +91,85 @@ CPoint NotchEnd(CPoint p, CPoint q, int depth) {
                   RoundClamp(p.y + static_cast<double>(RoundClamp(depth * dy / length))));
 }
 
+constexpr double kFullTurn = 6.28318530718;
+
+double Normalised(double k) {
+    while (k > kFullTurn) k -= kFullTurn;
+    while (k < -kFullTurn) k += kFullTurn;
+    return k;
+}
+
+// The turn from the fold line F-G to the outline walked `distance` from F;
+// false when the outline cannot be walked from F.
+bool FoldTurn(const CPointList& outline, CPoint f, CPoint g, double distance, double& k) {
+    CPoint probe = f;
+    if (!PointAtDistanceOnClosed(outline, f.x, f.y, distance, probe)) return false;
+    k = Normalised(GetLineAngle(f, g) - GetLineAngle(f, probe));
+    return true;
+}
+
+// Within 10 degrees of running straight on along the fold line.
+bool Flat(double k) { return std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556; }
+
+// The peak on the centre line A-B: the outline's direction G turned about F
+// by k, its line from F met with A-B; `none` when they do not meet in one point.
+CPoint Peak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none) {
+    CPoint turned = g;
+    RotatePointInPlace(turned, f, std::sin(k), std::cos(k));
+    CPoint peak;
+    return IntersectLinesPt(a, b, turned, f, peak) == 1 ? peak : none;
+}
+
+// The two pleat lines half the widths either side of the centre line A-B,
+// the first on its left-hand normal; 0 for A and B at one place (no
+// direction).
+int CentredAbout(CPoint (&p)[8], double wa, double wb) {
+    const double dx = static_cast<double>(p[kB].x) - p[kA].x;
+    const double dy = static_cast<double>(p[kB].y) - p[kA].y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > DBL_MIN)) return 0;
+    const double hx = wa * dx / 2.0 / length;
+    const double hy = wa * dy / 2.0 / length;
+    const double kx = wb * dx / 2.0 / length;
+    const double ky = wb * dy / 2.0 / length;
+    p[kA1] = CPoint(RoundClamp(p[kA].x - hy), RoundClamp(p[kA].y + hx));
+    p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
+    p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
+    p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
+    return 1;
+}
+
+// A point moved by (u, v), each rounded.
+CPoint Offset(CPoint p, double u, double v) {
+    return CPoint(RoundClamp(p.x + static_cast<double>(RoundClamp(u))), RoundClamp(p.y + static_cast<double>(RoundClamp(v))));
+}
+
+// The opening ends A1 and A2 snapped into the (closed) outline, its closing
+// point dropped, and the lines exchanged whole so that the shorter
+// counter-clockwise run from A1 to A2 is the opening.
+void OpeningAtA(int scale, CPointList& outline, CPoint (&p)[8]) {
+    outline.RemoveTail();
+    SnapIntoOutline(outline, p[kA1]);
+    SnapIntoOutline(outline, p[kA2]);
+    if (CcwRunLength(scale, outline, p[kA1], p[kA2]) > CcwRunLength(scale, outline, p[kA2], p[kA1])) {
+        std::swap(p[kA1], p[kA2]);
+        std::swap(p[kB1], p[kB2]);
+    }
+}
+
+// The outer outline of a size, closed; ok 0 when it has under three points.
+void ClosedOuter(CTplPiece& piece, int size, CPointList& outer, int& ok) {
+    piece.GetOuterPolyline(size, outer);
+    if (outer.GetCount() < 3) ok = 0;
+    outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+}
+
+// The other line laid from a line A-B that stays (the first for positive
+// widths, the second for negative ones), the widths away along one direction
+// from both ends so that the centre line is square to it; A and B become the
+// middles. 0 for no direction or ends further apart than the line is long.
+int ByStayingLine(CPoint (&p)[8], int wa, int wb);
+
 int BaseSizeOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
 int ScaleOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
 int SizeCountOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
@@ -210,77 +289,118 @@ template class CTplPleatBetweenPoints<CTplBoxPleatShape>;
 
 // ---- Knife pleat ------------------------------------------------------------------
 
-CTplPieceKnifePleat1::CTplPieceKnifePleat1(CTplPiece* piece) : CTplPleatBetweenPoints(piece, 1) {}
+CTplPieceKnifePleat1::CTplPieceKnifePleat1(CTplPiece* piece) : CTplKnifePleat(piece, 1) {}
 
-void CTplPieceKnifePleat1::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
+BOOL CTplPieceKnifePleat1::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
+
+// ---- Knife pleat by a line that stays ----------------------------------------------
+
+CTplPieceKnifePleat4::CTplPieceKnifePleat4(CTplPiece* piece) : CTplKnifePleat(piece, 4) {}
+
+BOOL CTplPieceKnifePleat4::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
+
+int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+
+// ---- Knife pleat by a line that stays, ending inside ---------------------------------
+
+CTplPieceKnifePleat8::CTplPieceKnifePleat8(CTplPiece* piece) : CTplKnifePleat(piece, 8) {}
+
+BOOL CTplPieceKnifePleat8::Recompute(int size) { return RecomputeOpenAtA(size); }
+
+int CTplPieceKnifePleat8::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+
+void CTplPieceKnifePleat8::FoldIntoBorder(int size, CPointList& outline) {
+    CTplKnifePleat::FoldIntoBorder(size, outline);
+    // The chord between the inner ends, where it meets the outline.
+    CTplPleatShape s;
+    if (!GetShape(size, s)) return;
+    CPointList chord;
+    for (int i : {static_cast<int>(kB2), static_cast<int>(kMB), static_cast<int>(kB1)}) chord.AddTail(s.GetPoint(i));
+    ReplacePolygonSection(ScaleOf(*this), outline, chord);
+}
+
+namespace {
+
+int ByStayingLine(CPoint (&p)[8], int wa, int wb) {
+    const CPoint a = p[kA];
+    const CPoint b = p[kB];
+    const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    const double d = std::fabs((static_cast<double>(wa) - wb) / 2.0);
+    // No direction, or the other line's ends too far apart to reach.
+    if (!(length > DBL_MIN) || d > length) return 0;
+    const double phi = std::acos(d / length);
+    // The drafted line is the first for positive widths, the second for
+    // negative ones; the other is laid along one direction from both ends.
+    const bool positive = wa > 0 || (wa == 0 && wb > 0);
+    double c = 0.0;
+    if (positive) {
+        c = wa >= wb ? GetLineAngle(a, b) - phi : GetLineAngle(b, a) + phi;
+        p[kA1] = a;
+        p[kB1] = b;
+        p[kA2] = Offset(a, std::cos(c) * wa, std::sin(c) * wa);
+        p[kB2] = Offset(b, std::cos(c) * wb, std::sin(c) * wb);
+    } else {
+        const double ma = std::fabs(static_cast<double>(wa));
+        const double mb = std::fabs(static_cast<double>(wb));
+        c = ma >= mb ? GetLineAngle(a, b) + phi : GetLineAngle(b, a) - phi;
+        p[kA2] = a;
+        p[kB2] = b;
+        p[kA1] = Offset(a, std::cos(c) * ma, std::sin(c) * ma);
+        p[kB1] = Offset(b, std::cos(c) * mb, std::sin(c) * mb);
+    }
+    p[kA] = Mid(p[kA1], p[kA2]);
+    p[kB] = Mid(p[kB1], p[kB2]);
+    return 1;
+}
+
+}  // namespace
+
+void CTplKnifePleat::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
     const double scale = ScaleOf(*this);
     const bool second = m_nFoldSide != 0;
     const CPoint f = second ? p[kA2] : p[kA1];
     const CPoint g = second ? p[kB2] : p[kB1];
-    CPoint pf = f;
-    CPoint pg = g;
-    const bool probed = PointAtDistanceOnClosed(outline, f.x, f.y, second ? scale : -scale, pf) &&
-                        PointAtDistanceOnClosed(outline, g.x, g.y, second ? -scale : scale, pg);
-    const double k = GetLineAngle(f, g) - GetLineAngle(f, pf);
-    const double j = GetLineAngle(g, f) - GetLineAngle(g, pg);
-    const auto flat = [](double a) {
-        return std::fabs(a) < 0.17453292519944444 || std::fabs(a) > 6.108652381980556;
-    };
+    double k = 0.0;
+    double j = 0.0;
+    const bool probed = FoldTurn(outline, f, g, second ? scale : -scale, k) &&
+                        FoldTurn(outline, g, f, second ? -scale : scale, j);
     // Nearly along the outline (or no outline to probe): the middles.
-    if (!probed || flat(k) || flat(j)) {
+    if (!probed || Flat(k) || Flat(j)) {
         ma = Mid(p[kA1], p[kA2]);
         mb = Mid(p[kB1], p[kB2]);
         return;
     }
-    CPoint gt = g;
-    RotatePointInPlace(gt, f, std::sin(k), std::cos(k));
-    if (IntersectLinesPt(p[kA], p[kB], gt, f, ma) != 1) ma = p[kA];
-    CPoint ft = f;
-    RotatePointInPlace(ft, g, std::sin(j), std::cos(j));
-    if (IntersectLinesPt(p[kA], p[kB], ft, g, mb) != 1) mb = p[kB];
+    ma = Peak(f, g, k, p[kA], p[kB], p[kA]);
+    mb = Peak(g, f, j, p[kA], p[kB], p[kB]);
 }
 
-BOOL CTplPieceKnifePleat1::Recompute(int size) {
-    CTplPiece* piece = GetPiece();
-    CPointList outline;
-    if (piece) piece->GetBorderPolyline(size, outline);
+int CTplKnifePleat::LayLines(CPoint (&p)[8], int wa, int wb) const { return CentredAbout(p, wa, wb); }
+
+int CTplKnifePleat::LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const {
+    if (CTplPiece* piece = GetPiece()) piece->GetBorderPolyline(size, outline);
     std::vector<CPoint> at;
-    int ok = m_frame.Positions(size, at);
-    CPoint p[8];
+    const int ok = m_frame.Positions(size, at);
     p[kA] = at[0];
     p[kB] = at[1];
-    const double dx = static_cast<double>(p[kB].x) - p[kA].x;
-    const double dy = static_cast<double>(p[kB].y) - p[kA].y;
-    const double length = std::hypot(dx, dy);
-    // Two points at one position give the pleat no direction.
-    if (!(length > DBL_MIN) || outline.GetCount() < 3) ok = 0;
+    if (!ok || !LayLines(p, m_frame.formulas[0].Evaluate(size), m_frame.formulas[1].Evaluate(size))) return 0;
+    if (outline.GetCount() < 3) return 0;
+    outline.AddTail(CPoint(outline.GetHead()));
+    return 1;
+}
+
+BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
+    CTplPiece* piece = GetPiece();
+    CPointList outline;
+    CPoint p[8];
+    int ok = LaidLines(size, outline, p);
     if (ok) {
-        const double wa = m_frame.formulas[0].Evaluate(size);
-        const double wb = m_frame.formulas[1].Evaluate(size);
-        const double hx = wa * dx / 2.0 / length;
-        const double hy = wa * dy / 2.0 / length;
-        const double kx = wb * dx / 2.0 / length;
-        const double ky = wb * dy / 2.0 / length;
-        p[kA1] = CPoint(RoundClamp(p[kA].x - hy), RoundClamp(p[kA].y + hx));
-        p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
-        p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
-        p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
-        outline.AddTail(CPoint(outline.GetHead()));
         MoveOntoOutline(p[kB1], p[kA1], outline, ok);
         MoveOntoOutline(p[kB2], p[kA2], outline, ok);
         MoveOntoOutline(p[kA1], p[kB1], outline, ok);
         MoveOntoOutline(p[kA2], p[kB2], outline, ok);
     }
     if (ok) {
-        outline.RemoveTail();
-        SnapIntoOutline(outline, p[kA1]);
-        SnapIntoOutline(outline, p[kA2]);
-        const int scale = ScaleOf(*this);
-        // The shorter counter-clockwise run is the pleat's opening at A.
-        if (CcwRunLength(scale, outline, p[kA1], p[kA2]) > CcwRunLength(scale, outline, p[kA2], p[kA1])) {
-            std::swap(p[kA1], p[kA2]);
-            std::swap(p[kB1], p[kB2]);
-        }
+        OpeningAtA(ScaleOf(*this), outline, p);
         FoldPoints(outline, p, p[kMA], p[kMB]);
     } else {
         p[kA1] = p[kA2] = p[kMA] = p[kA];
@@ -289,9 +409,7 @@ BOOL CTplPieceKnifePleat1::Recompute(int size) {
     if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
-        piece->GetOuterPolyline(size, outer);
-        if (outer.GetCount() < 3) ok = 0;
-        outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+        ClosedOuter(*piece, size, outer, ok);
         PairOntoOutline(p[kA1], p[kB1], outer, ok);
         PairOntoOutline(p[kA], p[kB], outer, ok);
         PairOntoOutline(p[kA2], p[kB2], outer, ok);
@@ -303,7 +421,7 @@ BOOL CTplPieceKnifePleat1::Recompute(int size) {
     return ok;
 }
 
-BOOL CTplPieceKnifePleat1::HitTest(int x, int y, double tolerance, double* distance) {
+BOOL CTplKnifePleat::HitTest(int x, int y, double tolerance, double* distance) {
     CTplPleatShape s;
     if (!GetShape(BaseSizeOf(*this), s)) return 0;
     CPoint p[8];
@@ -321,6 +439,7 @@ struct CKnifeFigures {
     Device* device;
     const CViewTransform& view;
     const CPlacement& placement;
+    bool opensAtB;
 
     CPoint S(CPoint p) const { return view.ModelToScreen(placement.Turn(p)); }
     void Lines(const CTplPleatShape& s) const {
@@ -328,8 +447,10 @@ struct CKnifeFigures {
         PointsOf(s, p);
         Line(device, S(p[kA1]), S(p[kMA]), true);
         Line(device, S(p[kMA]), S(p[kA2]), false);
-        Line(device, S(p[kB1]), S(p[kMB]), true);
-        Line(device, S(p[kMB]), S(p[kB2]), false);
+        if (opensAtB) {
+            Line(device, S(p[kB1]), S(p[kMB]), true);
+            Line(device, S(p[kMB]), S(p[kB2]), false);
+        }
         Line(device, S(p[kA1]), S(p[kB1]), true);
         Line(device, S(p[kA2]), S(p[kB2]), true);
     }
@@ -343,6 +464,7 @@ struct CKnifeFigures {
         PointsOf(s, p);
         const std::pair<int, int> order[] = {{kA1, kB1}, {kA2, kB2}, {kB1, kA1}, {kB2, kA2}};
         for (const auto& [from, to] : order) {
+            if (!opensAtB && (from == kB1 || from == kB2)) break;
             const CPoint base = placement.Turn(p[from]);
             const CPoint tip = placement.Turn(NotchEnd(p[from], p[to], depth));
             Notch(device, view, base, tip, type, width);
@@ -353,26 +475,32 @@ struct CKnifeFigures {
 }  // namespace
 
 template <class Device>
-void CTplPieceKnifePleat1::Output(int size, Device* device, const CViewTransform& view) {
+void CTplKnifePleat::Output(int size, Device* device, const CViewTransform& view) {
     if (!device) return;
     const CPlacement none;
-    const CKnifeFigures<Device> fig{device, view, none};
+    const CKnifeFigures<Device> fig{device, view, none, OpensAtB()};
+    CTplPleatShape cut;
+    const bool outer = GetOuterShape(size, cut) != 0;
+    // A pleat open at both ends draws its notches first, one ending inside
+    // last.
+    if (outer && OpensAtB()) fig.Notches(cut, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
     CTplPleatShape s;
-    if (GetOuterShape(size, s)) fig.Notches(s, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
-    if (!GetShape(size, s)) return;
-    fig.Lines(s);
-    CPointList start;
-    CPointList end;
-    // The marks come from the cached record, so they stay cached with it.
-    GetKnifeMarks(m_aShapes[static_cast<std::size_t>(size)], m_nFoldSide, start, end);
-    fig.Marks(start, end);
+    if (GetShape(size, s)) {
+        fig.Lines(s);
+        CPointList start;
+        CPointList end;
+        // The marks come from the cached record, so they stay cached with it.
+        GetKnifeMarks(m_aShapes[static_cast<std::size_t>(size)], m_nFoldSide, start, end);
+        fig.Marks(start, end);
+    }
+    if (outer && !OpensAtB()) fig.Notches(cut, m_nNotchType, m_nNotchDepth, m_nNotchWidth);
 }
 
 template <class Device>
-void CTplPieceKnifePleat1::OutputPlaced(int size, Device* device, const CViewTransform& view,
-                                        const CPlacement& placement) {
+void CTplKnifePleat::OutputPlaced(int size, Device* device, const CViewTransform& view,
+                                  const CPlacement& placement) {
     if (!device) return;
-    const CKnifeFigures<Device> fig{device, view, placement};
+    const CKnifeFigures<Device> fig{device, view, placement, OpensAtB()};
     CTplPiece* piece = GetPiece();
     const bool outer = piece && piece->HasOuterOutline();
     const bool inside = outer && piece->IsOuterOffsetNegative();
@@ -388,22 +516,22 @@ void CTplPieceKnifePleat1::OutputPlaced(int size, Device* device, const CViewTra
     fig.Marks(start, end);
 }
 
-void CTplPieceKnifePleat1::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view); }
-void CTplPieceKnifePleat1::Plot(int size, CPlotJob* job, const CViewTransform& view) { Output(size, job, view); }
+void CTplKnifePleat::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view); }
+void CTplKnifePleat::Plot(int size, CPlotJob* job, const CViewTransform& view) { Output(size, job, view); }
 
-void CTplPieceKnifePleat1::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
+void CTplKnifePleat::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
     OutputPlaced(size, dc, view, placement);
 }
 
-void CTplPieceKnifePleat1::PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view,
-                                           const CPlacement& placement) {
+void CTplKnifePleat::PlotPlacedPleat(int size, CPlotJob* job, const CViewTransform& view,
+                                     const CPlacement& placement) {
     OutputPlaced(size, job, view, placement);
 }
 
-BOOL CTplPieceKnifePleat1::StoreShape(int size, CArchive& ar) {
+BOOL CTplKnifePleat::StoreShape(int size, CArchive& ar) {
     CTplPleatShape s;
     if (!GetOuterShape(size, s)) GetShape(size, s);
-    ar << static_cast<int>(kPleat) << 1;
+    ar << static_cast<int>(kPleat) << (OpensAtB() ? 1 : 2);
     for (int i : {static_cast<int>(kA1), static_cast<int>(kB1), static_cast<int>(kA2), static_cast<int>(kB2)})
         ar << s.GetPoint(i).x << s.GetPoint(i).y;
     ar << m_nNotchCode << m_nSpareValue << m_nNotchType << m_nNotchDepth << m_nNotchWidth;
@@ -412,14 +540,15 @@ BOOL CTplPieceKnifePleat1::StoreShape(int size, CArchive& ar) {
 
 namespace {
 
-// Both openings of the pleat spliced into the outline, each over the shorter
+// The openings of the pleat spliced into the outline, each over the shorter
 // run between its ends.
-void FoldOpenings(const CTplPleatShape& s, int scale, CPointList& outline) {
+void FoldOpenings(const CTplPleatShape& s, int scale, bool atB, CPointList& outline) {
     CPoint p[8];
     PointsOf(s, p);
     CPointList a;
     for (CPoint q : {p[kA1], p[kMA], p[kA2]}) a.AddTail(q);
     ReplacePolygonSection(scale, outline, a);
+    if (!atB) return;
     CPointList b;
     for (CPoint q : {p[kB2], p[kMB], p[kB1]}) b.AddTail(q);
     ReplacePolygonSection(scale, outline, b);
@@ -427,17 +556,17 @@ void FoldOpenings(const CTplPleatShape& s, int scale, CPointList& outline) {
 
 }  // namespace
 
-void CTplPieceKnifePleat1::FoldIntoBorder(int size, CPointList& outline) {
+void CTplKnifePleat::FoldIntoBorder(int size, CPointList& outline) {
     CTplPleatShape s;
-    if (GetShape(size, s)) FoldOpenings(s, ScaleOf(*this), outline);
+    if (GetShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
-void CTplPieceKnifePleat1::FoldIntoOuterBorder(int size, CPointList& outline) {
+void CTplKnifePleat::FoldIntoOuterBorder(int size, CPointList& outline) {
     CTplPleatShape s;
-    if (GetOuterShape(size, s)) FoldOpenings(s, ScaleOf(*this), outline);
+    if (GetOuterShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
-int CTplPieceKnifePleat1::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+int CTplKnifePleat::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
     out.RemoveAll();
     typeCode = 7;
     CTplPleatShape s;
@@ -445,6 +574,63 @@ int CTplPieceKnifePleat1::GetOutlineVertices(double, double, int& typeCode, CVer
     const std::pair<int, int> entries[] = {{kA1, 0}, {kB1, 4}, {kMA, 1}, {kMB, 4}, {kA2, 3}, {kB2, 4}};
     for (const auto& [i, tag] : entries) out.AddTail(COutlineVertex(s.GetPoint(i).x, s.GetPoint(i).y, tag));
     return 1;
+}
+
+// ---- Knife pleat ending inside ----------------------------------------------------
+
+CTplPieceKnifePleat2::CTplPieceKnifePleat2(CTplPiece* piece) : CTplKnifePleat(piece, 2) {}
+
+BOOL CTplPieceKnifePleat2::Recompute(int size) { return RecomputeOpenAtA(size); }
+
+namespace {
+
+// The peak of an opening at A only: the outline's direction beyond the fold
+// line mirrored across it, met with the centre line; A when they do not meet,
+// the middle of the opening when the outline runs on within 10 degrees of it
+// (or cannot be walked from the fold line's end).
+CPoint PeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]) {
+    const bool second = foldSide != 0;
+    const CPoint f = second ? p[kA2] : p[kA1];
+    const CPoint g = second ? p[kB2] : p[kB1];
+    double k = 0.0;
+    if (!FoldTurn(outline, f, g, second ? scale : -scale, k) || Flat(k)) return Mid(p[kA1], p[kA2]);
+    return Peak(f, g, k, p[kA], p[kB], p[kA]);
+}
+
+}  // namespace
+
+BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
+    CTplPiece* piece = GetPiece();
+    CPointList outline;
+    CPoint p[8];
+    int ok = LaidLines(size, outline, p);
+    // Only the opening ends go onto the outline; the inner ends stay.
+    if (ok) {
+        MoveOntoOutline(p[kB1], p[kA1], outline, ok);
+        MoveOntoOutline(p[kB2], p[kA2], outline, ok);
+    }
+    const int scale = ScaleOf(*this);
+    if (ok) {
+        OpeningAtA(scale, outline, p);
+        p[kMA] = PeakAtA(outline, scale, m_nFoldSide, p);
+    } else {
+        p[kA1] = p[kA2] = p[kMA] = p[kA];
+        p[kB1] = p[kB2] = p[kB];
+    }
+    p[kMB] = p[kB];
+    if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
+    if (piece && piece->HasOuterOutline()) {
+        CPointList outer;
+        ClosedOuter(*piece, size, outer, ok);
+        MoveOntoOutline(p[kB1], p[kA1], outer, ok);
+        MoveOntoOutline(p[kB], p[kA], outer, ok);
+        MoveOntoOutline(p[kB2], p[kA2], outer, ok);
+        p[kMA] = PeakAtA(outer, scale, m_nFoldSide, p);
+        if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
+            m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
+    }
+    CTplPieceItem::Recompute(size);
+    return ok;
 }
 
 // ---- Box pleat --------------------------------------------------------------------
@@ -466,19 +652,11 @@ void PointsOf(const CTplBoxPleatShape& s, CPoint (&p)[10]) {
     for (int i = 0; i < 10; ++i) p[i] = s.GetPoint(i);
 }
 
-constexpr double kFullTurn = 6.28318530718;
-
-double Normalised(double k) {
-    while (k > kFullTurn) k -= kFullTurn;
-    while (k < -kFullTurn) k += kFullTurn;
-    return k;
-}
-
 // Each fold end's peak: the outline's direction beyond the fold line
 // mirrored across it and met with the middle line; the middle of the fold
 // end and its centre point where the outline runs within 10 degrees of the
 // fold line (or cannot be walked from the fold end).
-void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
+void BoxPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
     struct Row {
         int f, g;
         double walk;
@@ -488,6 +666,7 @@ void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
                 {kFA2, kFB2, scale, kPA2, kCA, kPA2, kPB2},
                 {kFB2, kFA2, -scale, kPB2, kCB, kPA2, kPB2}};
     for (const Row& r : rows) {
+        if (!atB && r.centre == kCB) continue;
         const CPoint f = p[r.f];
         const CPoint g = p[r.g];
         CPoint t;
@@ -504,12 +683,13 @@ void BoxPeaks(const CPointList& outline, double scale, CPoint (&p)[10]) {
     }
 }
 
-void SpliceProfiles(const CTplBoxPleatShape& s, int scale, CPointList& outline) {
+void SpliceProfiles(const CTplBoxPleatShape& s, int scale, bool atB, CPointList& outline) {
     CPoint p[10];
     PointsOf(s, p);
     CPointList a;
     for (int i : {kFA1, kPA1, kCA, kPA2, kFA2}) a.AddTail(p[i]);
     ReplacePolygonSection(scale, outline, a);
+    if (!atB) return;
     CPointList b;
     for (int i : {kFB2, kPB2, kCB, kPB1, kFB1}) b.AddTail(p[i]);
     ReplacePolygonSection(scale, outline, b);
@@ -517,7 +697,7 @@ void SpliceProfiles(const CTplBoxPleatShape& s, int scale, CPointList& outline) 
 
 }  // namespace
 
-CTplPieceBoxPleat16::CTplPieceBoxPleat16(CTplPiece* piece) : CTplPleatBetweenPoints(piece, 16) {}
+CTplPieceBoxPleat16::CTplPieceBoxPleat16(CTplPiece* piece, int subKind) : CTplPleatBetweenPoints(piece, subKind) {}
 
 BOOL CTplPieceBoxPleat16::Recompute(int size) {
     CTplPiece* piece = GetPiece();
@@ -557,7 +737,10 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         outline.AddTail(CPoint(outline.GetHead()));
         const std::pair<int, int> ends[] = {{kFB1, kFA1}, {kFA1, kFB1}, {kFB2, kFA2}, {kFA2, kFB2},
                                             {kPB1, kPA1}, {kPA1, kPB1}, {kPB2, kPA2}, {kPA2, kPB2}};
-        for (const auto& [from, end] : ends) MoveOntoOutline(p[from], p[end], outline, ok);
+        // Ending inside, only the A ends go onto the outline.
+        for (const auto& [from, end] : ends)
+            if (OpensAtB() || from == kFB1 || from == kFB2 || from == kPB1 || from == kPB2)
+                MoveOntoOutline(p[from], p[end], outline, ok);
     }
     if (ok) {
         outline.RemoveTail();
@@ -570,7 +753,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
             std::swap(p[kPA1], p[kPA2]);
             std::swap(p[kPB1], p[kPB2]);
         }
-        BoxPeaks(outline, scale, p);
+        BoxPeaks(outline, scale, OpensAtB(), p);
     } else {
         p[kFA1] = p[kPA1] = p[kPA2] = p[kFA2] = p[kCA];
         p[kFB1] = p[kPB1] = p[kPB2] = p[kFB2] = p[kCB];
@@ -578,12 +761,16 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
     if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
-        piece->GetOuterPolyline(size, outer);
-        if (outer.GetCount() < 3) ok = 0;
-        outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+        ClosedOuter(*piece, size, outer, ok);
         const std::pair<int, int> lines[] = {{kFA1, kFB1}, {kPA1, kPB1}, {kCA, kCB}, {kPA2, kPB2}, {kFA2, kFB2}};
-        for (const auto& [aSide, bSide] : lines) PairOntoOutline(p[aSide], p[bSide], outer, ok);
-        BoxPeaks(outer, scale, p);
+        for (const auto& [aSide, bSide] : lines) {
+            if (OpensAtB()) {
+                PairOntoOutline(p[aSide], p[bSide], outer, ok);
+            } else {
+                MoveOntoOutline(p[bSide], p[aSide], outer, ok);
+            }
+        }
+        BoxPeaks(outer, scale, OpensAtB(), p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     }
@@ -613,20 +800,27 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
     CTplBoxPleatShape cut = drafted;
     if (outer) GetOuterShape(size, cut);
     // Plain output notches only on a cut line; placed output always, on the
-    // outermost line.
-    if (outer || placed) {
+    // outermost line. A pleat ending inside notches only at A, and in plain
+    // output last.
+    const auto notch = [&] {
         CPoint p[10];
         PointsOf(placed && inside ? drafted : (outer ? cut : drafted), p);
         const std::pair<int, int> notches[] = {{kFA1, kFB1}, {kCA, kCB}, {kFA2, kFB2},
                                                {kFB1, kFA1}, {kCB, kCA}, {kFB2, kFA2}};
-        for (const auto& [from, to] : notches)
+        for (const auto& [from, to] : notches) {
+            if (!OpensAtB() && (from == kFB1 || from == kCB || from == kFB2)) break;
             Notch(device, view, turn.Turn(p[from]), turn.Turn(NotchEnd(p[from], p[to], m_nNotchDepth)), m_nNotchType,
                   m_nNotchWidth);
-    }
+        }
+    };
+    const bool notches = outer || placed;
+    const bool last = !OpensAtB() && !placed;
+    if (notches && !last) notch();
     CPoint p[10];
     PointsOf(placed && inside ? cut : drafted, p);
     for (const auto& profile : {std::initializer_list<int>{kFA1, kPA1, kCA, kPA2, kFA2},
                                 std::initializer_list<int>{kFB1, kPB1, kCB, kPB2, kFB2}}) {
+        if (!OpensAtB() && *profile.begin() == kFB1) break;
         bool first = true;
         for (int i : profile) {
             const CPoint q = screen(p[i]);
@@ -647,6 +841,7 @@ void CTplPieceBoxPleat16::Output(int size, Device* device, const CViewTransform&
         POSITION b = en->GetHeadPosition();
         while (a && b) Line(device, screen(st->GetNext(a)), screen(en->GetNext(b)), true);
     }
+    if (notches && last) notch();
 }
 
 void CTplPieceBoxPleat16::Draw(int size, CDC* dc, const CViewTransform& view) { Output(size, dc, view, nullptr); }
@@ -664,7 +859,7 @@ void CTplPieceBoxPleat16::PlotPlacedPleat(int size, CPlotJob* job, const CViewTr
 BOOL CTplPieceBoxPleat16::StoreShape(int size, CArchive& ar) {
     CTplBoxPleatShape s;
     if (!GetOuterShape(size, s)) GetShape(size, s);
-    ar << static_cast<int>(kPleat) << 16;
+    ar << static_cast<int>(kPleat) << GetSubKind();
     for (int i : {kFA1, kFB1, kCA, kCB, kFA2, kFB2}) ar << s.GetPoint(i).x << s.GetPoint(i).y;
     ar << m_nNotchCode << m_nSpareValue << m_nNotchType << m_nNotchDepth << m_nNotchWidth;
     return 1;
@@ -672,12 +867,12 @@ BOOL CTplPieceBoxPleat16::StoreShape(int size, CArchive& ar) {
 
 void CTplPieceBoxPleat16::FoldIntoBorder(int size, CPointList& outline) {
     CTplBoxPleatShape s;
-    if (GetShape(size, s)) SpliceProfiles(s, ScaleOf(*this), outline);
+    if (GetShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
 void CTplPieceBoxPleat16::FoldIntoOuterBorder(int size, CPointList& outline) {
     CTplBoxPleatShape s;
-    if (GetOuterShape(size, s)) SpliceProfiles(s, ScaleOf(*this), outline);
+    if (GetOuterShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
 }
 
 int CTplPieceBoxPleat16::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
@@ -694,7 +889,11 @@ int CTplPieceBoxPleat16::GetOutlineVertices(double, double, int& typeCode, CVert
 CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {
     switch (subKind) {
     case 1: return new CTplPieceKnifePleat1(piece);
+    case 2: return new CTplPieceKnifePleat2(piece);
+    case 4: return new CTplPieceKnifePleat4(piece);
+    case 8: return new CTplPieceKnifePleat8(piece);
     case 16: return new CTplPieceBoxPleat16(piece);
+    case 32: return new CTplPieceBoxPleat32(piece);
     default: return nullptr;
     }
 }

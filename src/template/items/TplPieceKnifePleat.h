@@ -1,7 +1,9 @@
 // The pleats a template lays across a piece between two drafting points, as
 // wide at each as their two width formulas give, their lines carried onto
 // the seam and cut lines and folded: CTplPieceKnifePleat1 to the side its
-// fold side names, CTplPieceBoxPleat16 both ways about its centre line.
+// fold side names (CTplPieceKnifePleat2 the same, ending inside the piece),
+// CTplPieceBoxPleat16 both ways about its centre line (CTplPieceBoxPleat32
+// the same, ending inside the piece).
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -64,16 +66,18 @@ protected:
     std::vector<Shape> m_aOuterShapes;
 };
 
-// A knife pleat: shape points A, B, A1, B1, A2, B2, MA, MB.
-class CTplPieceKnifePleat1 : public CTplPleatBetweenPoints<CTplPleatShape> {
+// What the knife pleats share, whether they open at both ends or end inside
+// the piece at B: shape points A, B, A1, B1, A2, B2, MA, MB, the hits, the
+// vertices, the lines, notches and marks, the splices and the flat record.
+class CTplKnifePleat : public CTplPleatBetweenPoints<CTplPleatShape> {
 public:
-    explicit CTplPieceKnifePleat1(CTplPiece* piece);
+    CTplKnifePleat(CTplPiece* piece, int subKind) : CTplPleatBetweenPoints(piece, subKind) {}
 
-    BOOL Recompute(int size) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
     void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // Code 1 for a pleat open at both ends, 2 for one ending inside.
     BOOL StoreShape(int size, CArchive& ar) override;
     void FoldIntoBorder(int size, CPointList& outline) override;
     void FoldIntoOuterBorder(int size, CPointList& outline) override;
@@ -81,13 +85,79 @@ public:
     // Type 7: the pleat lines' ends and the fold points, tagged.
     int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
+protected:
+    // False for a pleat whose inner ends B1, B2 stay inside the piece: no
+    // opening, notches or line across there.
+    virtual bool OpensAtB() const { return true; }
+    // A, B and the two pleat lines from the points' positions: the lines
+    // half the widths either side of A-B; 0 when they cannot be laid.
+    virtual int LayLines(CPoint (&p)[8], int wa, int wb) const;
+    // The outline of a size (closed when the lines were laid) and the laid
+    // lines; 0 when a point is missing, the lines cannot be laid or there is
+    // no outline.
+    int LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const;
+    // Open at both ends: every line end onto the outline, folded at both.
+    BOOL RecomputeOpenAtBothEnds(int size);
+    // Open at A only: the A ends onto the outline from the inner ends, which
+    // stay; one fold, MB on B.
+    BOOL RecomputeOpenAtA(int size);
+
 private:
+    // The fold points MA and MB of the pleat lines on the closed outline.
+    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view);
     template <class Device>
     void OutputPlaced(int size, Device* device, const CViewTransform& view, const CPlacement& placement);
-    // The fold points MA and MB of the pleat lines on the closed outline.
-    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
+};
+
+// Open at both ends: the lines half a width either side of A-B, carried onto
+// the outline at both ends and folded there.
+class CTplPieceKnifePleat1 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat1(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+};
+
+// Open at both ends, placed by one of its lines, A-B, which stays: the other
+// line the widths away along one direction from both ends (square to A-B for
+// equal widths), on the side the width's sign chooses; A and B of the shape
+// are the middles between the lines.
+class CTplPieceKnifePleat4 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat4(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+
+protected:
+    int LayLines(CPoint (&p)[8], int wa, int wb) const override;
+};
+
+// Open at A only, placed by a line that stays as sub-kind 4; the seam line
+// also takes the chord between the inner ends where it meets it.
+class CTplPieceKnifePleat8 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat8(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+    void FoldIntoBorder(int size, CPointList& outline) override;
+
+protected:
+    int LayLines(CPoint (&p)[8], int wa, int wb) const override;
+    bool OpensAtB() const override { return false; }
+};
+
+// Open at A only: the lines half a width either side of A-B, carried onto
+// the outline at A and folded there; B1 and B2 stay inside (MB is B).
+class CTplPieceKnifePleat2 : public CTplKnifePleat {
+public:
+    explicit CTplPieceKnifePleat2(CTplPiece* piece);
+
+    BOOL Recompute(int size) override;
+
+protected:
+    bool OpensAtB() const override { return false; }
 };
 
 // A box pleat: shape points CentreA, CentreB, FoldA1, FoldB1, FoldA2, FoldB2,
@@ -95,7 +165,8 @@ private:
 // width difference, the peaks halve each side.
 class CTplPieceBoxPleat16 : public CTplPleatBetweenPoints<CTplBoxPleatShape> {
 public:
-    explicit CTplPieceBoxPleat16(CTplPiece* piece);
+    explicit CTplPieceBoxPleat16(CTplPiece* piece) : CTplPieceBoxPleat16(piece, 16) {}
+    CTplPieceBoxPleat16(CTplPiece* piece, int subKind);
 
     BOOL Recompute(int size) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
@@ -109,9 +180,23 @@ public:
     // Type 7: each line from its A end to its B end, tagged.
     int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
 
+protected:
+    // False for a box pleat whose B ends stay inside the piece: no profile,
+    // peaks or notches there.
+    virtual bool OpensAtB() const { return true; }
+
 private:
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view, const CPlacement* placement);
+};
+
+// The box pleat opening on the outline at A and ending inside at B.
+class CTplPieceBoxPleat32 : public CTplPieceBoxPleat16 {
+public:
+    explicit CTplPieceBoxPleat32(CTplPiece* piece) : CTplPieceBoxPleat16(piece, 32) {}
+
+protected:
+    bool OpensAtB() const override { return false; }
 };
 
 // A new empty pleat of the built sub-kinds; none for another.

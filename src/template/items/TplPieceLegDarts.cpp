@@ -5,7 +5,10 @@
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 
@@ -65,9 +68,38 @@ void CopyFramed(Dart& dart, const CTplPieceItem& other) {
     dart.Frame().CopyFrom(d->Frame(), d->GetStyle(), dart.GetStyle());
 }
 
+// A dart's record: its points and formulas, then its mark fields; every size
+// dirty after reading.
+template <class Dart>
+BOOL LoadFramed(Dart& dart, CArchive& ar) {
+    dart.Frame().Load(ar, dart.GetStyle());
+    LoadFields(ar, dart);
+    dart.MarkDirty(-1);
+    return 1;
+}
+template <class Dart>
+BOOL StoreFramed(Dart& dart, CArchive& ar) {
+    ar << static_cast<int>(CTplPieceItem::kDart) << dart.GetSubKind();
+    dart.Frame().Store(ar, dart.GetStyle());
+    StoreFields(ar, dart);
+    return 1;
+}
+
 template <class Shape>
 void Keep(std::vector<Shape>& shapes, int size, const Shape& s) {
     if (size >= 0 && size < static_cast<int>(shapes.size())) shapes[static_cast<std::size_t>(size)] = s;
+}
+
+// The piece's outline of a size with both leg points snapped into it, the
+// legs ordered by the shorter counter-clockwise run; 0, unordered, without an
+// outline to run along.
+int OrderedLegs(const CTplPieceItem& item, int size, int scale, CPointList& outline, CPoint& p1, CPoint& p2) {
+    if (CTplPiece* piece = item.GetPiece()) piece->GetBorderPolyline(size, outline);
+    if (outline.GetCount() < 3) return 0;
+    SnapIntoOutline(outline, p1);
+    SnapIntoOutline(outline, p2);
+    if (CcwRunLength(scale, outline, p1, p2) > CcwRunLength(scale, outline, p2, p1)) std::swap(p1, p2);
+    return 1;
 }
 
 int SizeCount(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
@@ -104,17 +136,10 @@ BOOL CTplPieceVDart4::Recompute(int size) {
     }
     CTplPiece* piece = GetPiece();
     CPointList outline;
-    if (piece) piece->GetBorderPolyline(size, outline);
     CPoint p1 = at[0];
     CPoint p2 = at[1];
     const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
-    // Without an outline there is no run to order the legs by.
-    int ok = outline.GetCount() >= 3 ? 1 : 0;
-    if (ok) {
-        SnapIntoOutline(outline, p1);
-        SnapIntoOutline(outline, p2);
-        if (CcwRunLength(scale, outline, p1, p2) > CcwRunLength(scale, outline, p2, p1)) std::swap(p1, p2);
-    }
+    int ok = OrderedLegs(*this, size, scale, outline, p1, p2);
     CPoint mouth;
     CPoint apex;
     const bool open = ApexOverChord(p1, p2, m_frame.formulas[0].Evaluate(size), mouth, apex);
@@ -144,19 +169,9 @@ BOOL CTplPieceVDart4::Recompute(int size) {
     return ok;
 }
 
-BOOL CTplPieceVDart4::Load(CArchive& ar) {
-    m_frame.Load(ar, GetStyle());
-    LoadFields(ar, *this);
-    MarkDirty(-1);
-    return 1;
-}
+BOOL CTplPieceVDart4::Load(CArchive& ar) { return LoadFramed(*this, ar); }
 
-BOOL CTplPieceVDart4::Store(CArchive& ar) {
-    ar << static_cast<int>(kDart) << static_cast<int>(kVDart4);
-    m_frame.Store(ar, GetStyle());
-    StoreFields(ar, *this);
-    return 1;
-}
+BOOL CTplPieceVDart4::Store(CArchive& ar) { return StoreFramed(*this, ar); }
 
 void CTplPieceVDart4::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
@@ -196,19 +211,9 @@ BOOL CTplPieceInnerVDart8::Recompute(int size) {
     return ok;
 }
 
-BOOL CTplPieceInnerVDart8::Load(CArchive& ar) {
-    m_frame.Load(ar, GetStyle());
-    LoadFields(ar, *this);
-    MarkDirty(-1);
-    return 1;
-}
+BOOL CTplPieceInnerVDart8::Load(CArchive& ar) { return LoadFramed(*this, ar); }
 
-BOOL CTplPieceInnerVDart8::Store(CArchive& ar) {
-    ar << static_cast<int>(kDart) << static_cast<int>(kInnerVDart8);
-    m_frame.Store(ar, GetStyle());
-    StoreFields(ar, *this);
-    return 1;
-}
+BOOL CTplPieceInnerVDart8::Store(CArchive& ar) { return StoreFramed(*this, ar); }
 
 void CTplPieceInnerVDart8::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
@@ -265,27 +270,208 @@ BOOL CTplPieceInnerVDart32::Recompute(int size) {
     return ok;
 }
 
-BOOL CTplPieceInnerVDart32::Load(CArchive& ar) {
-    m_frame.Load(ar, GetStyle());
-    LoadFields(ar, *this);
-    MarkDirty(-1);
-    return 1;
-}
+BOOL CTplPieceInnerVDart32::Load(CArchive& ar) { return LoadFramed(*this, ar); }
 
-BOOL CTplPieceInnerVDart32::Store(CArchive& ar) {
-    ar << static_cast<int>(kDart) << static_cast<int>(kInnerVDart32);
-    m_frame.Store(ar, GetStyle());
-    StoreFields(ar, *this);
-    return 1;
-}
+BOOL CTplPieceInnerVDart32::Store(CArchive& ar) { return StoreFramed(*this, ar); }
 
 void CTplPieceInnerVDart32::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
+
+// ---- On the outline, the apex a point of its own -----------------------------------
+
+CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2) {
+    const double t = (GetLineAngle(a, p1) + GetLineAngle(a, p2)) / 2.0;
+    const double ba = std::sin(t);
+    const double bb = -std::cos(t);
+    const double bc = -ba * a.x - bb * a.y;
+    double la = 0.0;
+    double lb = 0.0;
+    double lc = 0.0;
+    CPoint fallback = side == 2 ? p1 : p2;
+    if (side == 1 || side == 2) {
+        CPoint leg;
+        CPoint q;
+        if (!MirroredLeg(outline, scale, side, a, p1, p2, leg, q)) return fallback;
+        GetLineCoefficients(q, leg, la, lb, lc);
+    } else {
+        GetLineCoefficients(p1, p2, la, lb, lc);
+    }
+    int x = 0;
+    int y = 0;
+    if (IntersectLines(ba, bb, bc, la, lb, lc, x, y) != 1) return fallback;
+    return CPoint(x, y);
+}
+
+CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold) {
+    CPointList closed(outline);
+    if (!closed.IsEmpty()) closed.AddTail(CPoint(closed.GetHead()));
+    CPointList hits;
+    CPoint mouth = fold;
+    if (IntersectSegmentPolylineNear(apex.x, apex.y, fold.x, fold.y, closed, hits) >= 1 && !hits.IsEmpty())
+        NearestPointTowards(apex.x, apex.y, fold.x, fold.y, hits, mouth);
+    return mouth;
+}
+
+namespace {
+
+CPoint ChordMiddle(CPoint p1, CPoint p2) {
+    return CPoint(RoundClamp((static_cast<double>(p1.x) + p2.x) / 2.0),
+                  RoundClamp((static_cast<double>(p1.y) + p2.y) / 2.0));
+}
+
+// The outer shape of a V-dart whose apex stays: the leg ends and the mouth
+// carried from the apex onto the cut line, the fold point built again there.
+// 0 when the piece has no cut line (nothing kept).
+template <class Dart>
+bool OuterApexDart(Dart& dart, int size, int side, CPoint mouth, CPoint apex, CPoint p1, CPoint p2,
+                   bool apexOnLeg, int& ok, CTplDartShape& out) {
+    CTplPiece* piece = dart.GetPiece();
+    if (!piece || !piece->HasOuterOutline()) return false;
+    CPointList outer;
+    piece->GetOuterPolyline(size, outer);
+    if (outer.GetCount() < 3) ok = 0;
+    outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
+    CPoint cap = p1;
+    if (apexOnLeg) {
+        mouth = ChordMiddle(p1, p2);
+    } else {
+        MoveOntoOutline(apex, p1, outer, ok);
+        MoveOntoOutline(apex, mouth, outer, ok);
+        MoveOntoOutline(apex, p2, outer, ok);
+        const int scale = dart.GetStyle() ? dart.GetStyle()->GetScale() : 100;
+        cap = BisectorFold(outer, scale, side, apex, p1, p2);
+    }
+    out = CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y);
+    return true;
+}
+
+}  // namespace
+
+CTplPieceVDart16::CTplPieceVDart16(CTplPiece* piece) : CTplFramedItem(piece, kVDart16, 3, 0) { MarkDirty(-1); }
+
+void CTplPieceVDart16::GetParams(CParams& out) const {
+    out.legPoint1 = m_frame.points[0];
+    out.legPoint2 = m_frame.points[1];
+    out.apexPoint = m_frame.points[2];
+    FieldsOut(*this, out);
+}
+
+void CTplPieceVDart16::SetParams(const CParams& in) {
+    m_frame.points[0] = in.legPoint1;
+    m_frame.points[1] = in.legPoint2;
+    m_frame.points[2] = in.apexPoint;
+    FieldsIn(*this, in);
+    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    MarkDirty(-1);
+}
+
+BOOL CTplPieceVDart16::Recompute(int size) {
+    std::vector<CPoint> at;
+    // Nothing is computed without both leg ends and the apex: the shapes stay.
+    if (!m_frame.Positions(size, at)) {
+        CTplPieceItem::Recompute(size);
+        return 0;
+    }
+    CPointList outline;
+    CPoint p1 = at[0];
+    CPoint p2 = at[1];
+    const CPoint apex = at[2];
+    const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
+    int ok = OrderedLegs(*this, size, scale, outline, p1, p2);
+    // An apex on a leg end has no angle to halve.
+    const bool apexOnLeg = apex == p1 || apex == p2;
+    CPoint cap = p1;
+    CPoint mouth = ChordMiddle(p1, p2);
+    if (!apexOnLeg) {
+        cap = BisectorFold(outline, scale, m_nFoldSide, apex, p1, p2);
+        mouth = MouthTowardsFold(outline, apex, cap);
+    }
+    Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
+    CTplDartShape outer;
+    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, apexOnLeg, ok, outer))
+        Keep(m_aOuterShapes, size, outer);
+    CTplPieceItem::Recompute(size);
+    return ok;
+}
+
+BOOL CTplPieceVDart16::Load(CArchive& ar) { return LoadFramed(*this, ar); }
+
+BOOL CTplPieceVDart16::Store(CArchive& ar) { return StoreFramed(*this, ar); }
+
+void CTplPieceVDart16::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
+
+CTplPieceVDart64::CTplPieceVDart64(CTplPiece* piece) : CTplFramedItem(piece, kVDart64, 2, 1) { MarkDirty(-1); }
+
+void CTplPieceVDart64::GetParams(CParams& out) const {
+    out.legPoint = m_frame.points[0];
+    out.apexPoint = m_frame.points[1];
+    out.width = m_frame.formulas[0];
+    FieldsOut(*this, out);
+}
+
+void CTplPieceVDart64::SetParams(const CParams& in) {
+    m_frame.points[0] = in.legPoint;
+    m_frame.points[1] = in.apexPoint;
+    m_frame.formulas[0] = in.width;
+    FieldsIn(*this, in);
+    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    MarkDirty(-1);
+}
+
+void CTplPieceVDart64::SetMarkSettings(const CParams& in) {
+    const int side = m_nFoldSide;
+    FieldsIn(*this, in);
+    m_nFoldSide = side;
+}
+
+BOOL CTplPieceVDart64::Recompute(int size) {
+    CTplPiece* piece = GetPiece();
+    CPointList outline;
+    if (piece) piece->GetBorderPolyline(size, outline);
+    const int w = m_frame.formulas[0].Evaluate(size);
+    CTplPoint* leg = m_frame.points[0];
+    CTplPoint* apexPoint = m_frame.points[1];
+    CPoint at;
+    CPoint other;
+    CPoint apex;
+    // The leg point is the first leg end for a width forwards along the
+    // outline and the second for one backwards. Without it, the walk or the
+    // apex nothing is computed: the shapes stay.
+    const bool found = leg && leg->GetPosition(size, at) && outline.GetCount() >= 3 &&
+                       PointAtDistanceOnClosed(outline, at.x, at.y, w, other) && apexPoint &&
+                       apexPoint->GetPosition(size, apex);
+    if (!found) {
+        CTplPieceItem::Recompute(size);
+        return 0;
+    }
+    CPoint p1 = w >= 0 ? at : other;
+    CPoint p2 = w >= 0 ? other : at;
+    const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
+    const CPoint cap = BisectorFold(outline, scale, m_nFoldSide, apex, p1, p2);
+    const CPoint mouth = MouthTowardsFold(outline, apex, cap);
+    Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
+    int ok = 1;
+    CTplDartShape outer;
+    if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, false, ok, outer))
+        Keep(m_aOuterShapes, size, outer);
+    CTplPieceItem::Recompute(size);
+    return ok;
+}
+
+BOOL CTplPieceVDart64::Load(CArchive& ar) { return LoadFramed(*this, ar); }
+
+BOOL CTplPieceVDart64::Store(CArchive& ar) { return StoreFramed(*this, ar); }
+
+void CTplPieceVDart64::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
 CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind) {
     switch (subKind) {
     case CTplPieceDart::kVDart4: return new CTplPieceVDart4(piece);
     case CTplPieceDart::kInnerVDart8: return new CTplPieceInnerVDart8(piece);
+    case CTplPieceDart::kVDart16: return new CTplPieceVDart16(piece);
     case CTplPieceDart::kInnerVDart32: return new CTplPieceInnerVDart32(piece);
+    case CTplPieceDart::kVDart64: return new CTplPieceVDart64(piece);
     default: return nullptr;
     }
 }

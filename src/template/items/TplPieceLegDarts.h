@@ -1,7 +1,10 @@
 // The V-darts a template places by their two leg ends: CTplPieceVDart4 on
 // the outline and CTplPieceInnerVDart8 inside the piece, both with the apex
 // a depth formula away from the middle of the mouth, and
-// CTplPieceInnerVDart32 inside the piece with its apex a third point.
+// CTplPieceInnerVDart32 inside the piece with its apex a third point; and the
+// V-darts on the outline whose apex is a point of its own, with the centre
+// line on the bisector at the apex: CTplPieceVDart16 by both leg ends and
+// CTplPieceVDart64 by one leg end and a width walked along the outline.
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -136,5 +139,58 @@ public:
     void CopyFrom(const CTplPieceItem& other) override;
 };
 
-// A new empty dart of these sub-kinds (4, 8 or 32); none for another.
+// The fold point on the bisector of the angle at the apex A between the legs
+// to P1 and P2: where the bisector crosses the chord (fold side 0, and any
+// side outside 0-2) or the outline's direction at the fold leg mirrored across
+// that leg (1 at P2, 2 at P1); the leg end P2 (P1 for side 2) when they do
+// not cross in one point.
+CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2);
+// Where the segment from the apex to the fold point first meets the closed
+// outline towards the fold point; the fold point itself when it does not.
+CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold);
+
+class CTplPieceVDart16 : public CTplFramedItem<CTplPieceBorderVDart> {
+public:
+    explicit CTplPieceVDart16(CTplPiece* piece);
+
+    struct CParams {
+        CTplPoint* legPoint1 = nullptr;
+        CTplPoint* legPoint2 = nullptr;
+        CTplPoint* apexPoint = nullptr;
+        int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
+            notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    };
+    void GetParams(CParams& out) const;
+    void SetParams(const CParams& in);
+
+    BOOL Recompute(int size) override;
+    BOOL Load(CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+};
+
+class CTplPieceVDart64 : public CTplFramedItem<CTplPieceBorderVDart> {
+public:
+    explicit CTplPieceVDart64(CTplPiece* piece);
+
+    struct CParams {
+        CTplPoint* legPoint = nullptr;
+        CTplPoint* apexPoint = nullptr;
+        CTplFormula width;  // signed, along the outline's own direction
+        int foldSide = 0, endMark = 0, drillSymbol = 0, reserved1 = 0, endMarkDistance = 0, drillRadius = 0,
+            notchOption = 0, reserved2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    };
+    void GetParams(CParams& out) const;
+    void SetParams(const CParams& in);
+    // The marks and notches only (every field but the fold side): the cached
+    // shapes stay, as nothing they hold depends on these.
+    void SetMarkSettings(const CParams& in);
+
+    BOOL Recompute(int size) override;
+    BOOL Load(CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+};
+
+// A new empty dart of these sub-kinds (4, 8, 16, 32 or 64); none for another.
 CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind);

@@ -125,16 +125,24 @@ int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
     return PolylineLength(part);
 }
 
-bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
-                  CPoint& fold) {
+bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
+                 CPoint& q) {
     if (side != 1 && side != 2) return false;
-    const CPoint leg = side == 1 ? l2 : l1;
+    leg = side == 1 ? l2 : l1;
     CPoint v;
     if (!VertexAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 2.0 : -2.0) * scale, v)) return false;
     // The outline's direction at the leg end mirrored across the leg.
     const double t = GetLineAngle(leg, b) - GetLineAngle(leg, v);
-    CPoint f = b;
-    RotatePointInPlace(f, leg, std::sin(t), std::cos(t));
+    q = b;
+    RotatePointInPlace(q, leg, std::sin(t), std::cos(t));
+    return true;
+}
+
+bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
+                  CPoint& fold) {
+    CPoint leg;
+    CPoint f;
+    if (!MirroredLeg(outline, scale, side, b, l1, l2, leg, f)) return false;
     return IntersectLinesPt(a, b, f, leg, fold) == 1;
 }
 

@@ -58,6 +58,10 @@ int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to);
 // one point.
 bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
                   CPoint& fold);
+// The mirrored line of MirroredFold: through the fold leg end and q; false
+// for another side or when the outline cannot be walked from the leg end.
+bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
+                 CPoint& q);
 
 // What both V-darts do alike through their placing.
 template <class Base>
