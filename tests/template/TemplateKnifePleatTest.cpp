@@ -4,6 +4,7 @@
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
+#include "template/TplSettings.h"
 #include "template/elements/TplLine.h"
 #include "template/items/TplPieceKnifePleat.h"
 #include "template/pieces/TplPiece.h"
@@ -218,6 +219,40 @@ void CheckPicksVerticesAndSplices(int spliced) {
     f.piece->GetBorderPolyline(1, ring);
     pleat->FoldIntoBorder(1, ring);
     EXPECT_EQ(ring.GetCount(), 4 + spliced);
+}
+
+// The pleats and darts read their pen, notch and mark values from the
+// program's settings, whose start values are the fixed ones the classes were
+// described with (pen 0.35 mm, the item's own notch type, no knife pass,
+// three marks 3 mm apart from 5 mm): with the settings as they start, both
+// readings give the same output, and a changed setting changes it.
+TEST_F(TemplateKnifePleatTest, TheStartSettingsAreTheFixedPenNotchAndMarkValues) {
+    EXPECT_EQ(g_TplSettings.plotPenWidth, 35);
+    EXPECT_EQ(g_TplSettings.sameNotchType, 0);
+    EXPECT_EQ(g_TplSettings.plotItemsOnCutterOnly, 0);
+    EXPECT_EQ(g_TplSettings.pleatMarkCount, 3);
+    EXPECT_EQ(g_TplSettings.pleatMarkSpacing, 300);
+    EXPECT_EQ(g_TplSettings.pleatMarkOffset, 500);
+    // The marks with the settings against the marks with the fixed values
+    // (3 at 300 from 500 hundredths of a millimetre, 100 units a millimetre).
+    const auto marks = [](int count, bool fixed) {
+        g_TplSettings.pleatMarkCount = count;
+        CPleatPiece f;
+        CTplPieceKnifePleat1* pleat = f.AddPleat(1000, 1000);
+        CTplPleatShape s;
+        pleat->GetShape(1, s);
+        CPointList start;
+        CPointList end;
+        if (fixed) s.GetMarks(3, 300, 500, 0, start, end);
+        else pleat->GetKnifeMarks(s, 0, start, end);
+        std::vector<CPoint> both = Points(start);
+        for (const CPoint& p : Points(end)) both.push_back(p);
+        return both;
+    };
+    const std::vector<CPoint> atStart = marks(3, false);
+    EXPECT_EQ(atStart.size(), 6u);
+    EXPECT_EQ(atStart, marks(3, true));
+    EXPECT_EQ(marks(5, false).size(), 10u) << "the count comes from the setting";
 }
 
 TEST_F(TemplateKnifePleatTest, PicksVerticesAndSplices) {
