@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace sleevenotch {
@@ -108,6 +109,44 @@ TEST_F(SleeveNotchTool, FourRunsGetTheirNotchesInEverySizeInOneEntry) {
     EXPECT_EQ(notches[1]->GetCount(), 1);
     EXPECT_EQ(notches[2]->GetCount(), 2);
     EXPECT_EQ(notches[3]->GetCount(), 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+}
+
+// A bodice and a sleeve: the armholes picked on the first piece, the caps on
+// the second (both turned 30 degrees). Each piece gets the notches of its own
+// runs, in every size, under one entry.
+TEST_F(SleeveNotchTool, ArmholesOnTheBodiceAndCapsOnTheSleeve) {
+    CGPattern* sleeve = AddGradedEdgePiece(m_style, CPoint(120000, 10000)).m_pPiece;
+    const auto onSleeve = [&](CPoint p) { return PieceAt(sleeve, p); };
+    const std::vector<BYTE> before = Bytes();
+    Answer(All(5000), All(1000), All(4000), All(500));
+    Pick(kRightLow);
+    EndRun();
+    Click(m_tool, onSleeve(kTopRight));
+    EndRun();
+    Pick(kLeftHigh);
+    EndRun();
+    Click(m_tool, onSleeve(OnBottom(26000)));
+    EndRun();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGNotchBase*> bodice = Primitives<CGNotchBase>(PieceNow());
+    const std::vector<CGNotchBase*> cap = Primitives<CGNotchBase>(sleeve);
+    ASSERT_EQ(bodice.size(), 2u);
+    ASSERT_EQ(cap.size(), 2u);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(bodice[0]->LocateOnCurve(s), CPoint(30000, 5000));
+        EXPECT_EQ(bodice[1]->LocateOnCurve(s), CPoint(0, 16000));
+        EXPECT_NEAR(cap[0]->LocateOnCurve(s).x, 24000, 3);
+        EXPECT_EQ(cap[0]->LocateOnCurve(s).y, 20000);
+        EXPECT_GT(cap[1]->LocateOnCurve(s).x, 30000 - 4500);
+        EXPECT_LT(cap[1]->LocateOnCurve(s).x, 30000 - 4300);
+    }
+    EXPECT_EQ(bodice[0]->GetCount(), 1);
+    EXPECT_EQ(bodice[1]->GetCount(), 2);
+    EXPECT_EQ(cap[0]->GetCount(), 1);
+    EXPECT_EQ(cap[1]->GetCount(), 2);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     ExpectUndoGives(before);
 }
@@ -276,6 +315,59 @@ TEST_F(SleeveNotchTool, ADoubleNotchAtACornerIsPreviewedWhereItIsMade) {
         else EXPECT_GT(previewedAt[0].y, 0);
         EXPECT_GT(previewedAt[1].x, 0) << oneWay;
     }
+}
+
+// A value typed into the dialog's grid moves the previewed notches at once,
+// repainting only the tool's graphics: the style stays as it was until OK.
+TEST_F(SleeveNotchTool, ATypedPositionRepaintsOnlyThePreview) {
+    std::vector<std::string> before, after;
+    int full = -1, toolGraphics = -1;
+    bool unchanged = false;
+    Answer(All(5000), All(1000), All(4000), All(500), 0, false, [&](CSleeveNotchDlg& d) {
+        const std::vector<BYTE> bytes = Bytes();
+        CRecordingDC first;
+        m_tool.Draw(&first);
+        for (const SDCCall& c : first.GetCalls()) before.push_back(c.ToString());
+        m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
+        // The front position of the base size's row, in the current unit.
+        ASSERT_NE(d.GetGrid(), nullptr);
+        d.GetGrid()->SetCurrentCell(1, 5, 1);
+        d.GetGrid()->SetCellText(1, 5, 1, LengthToTextCurrent(8000));
+        d.OnGridTextChanged(d.GetGrid());
+        full = m_draft.m_nInvalidated;
+        toolGraphics = m_draft.m_nToolGraphics;
+        CRecordingDC second;
+        m_tool.Draw(&second);
+        for (const SDCCall& c : second.GetCalls()) after.push_back(c.ToString());
+        unchanged = Bytes() == bytes;
+    });
+    PickRuns({kRightLow, kTopRight, kLeftHigh, OnBottom(26000)});
+    EXPECT_EQ(full, 0) << "a full redraw for a change of the preview";
+    EXPECT_GE(toolGraphics, 1);
+    EXPECT_TRUE(unchanged);
+    EXPECT_FALSE(before.empty());
+    EXPECT_NE(before, after) << "the preview did not follow the typed position";
+}
+
+// Without a double-notch spacing the back runs get one notch each, and the
+// preview shows that one notch, not a pair that is never made.
+TEST_F(SleeveNotchTool, WithoutASpacingTheBackNotchIsPreviewedAndMadeSingle) {
+    g_DoubleNotchSpacing = 0;
+    std::vector<CGNotchGeometry> previewed;
+    Answer(All(5000), All(1000), All(4000), All(500), 0, true, [&](CSleeveNotchDlg&) {
+        m_tool.LocateDoubleNotch(1, CTSleeveNotch::BACK_ARMHOLE, 0, 4000, &previewed);
+    });
+    PickRuns({kRightLow, kTopRight, kLeftHigh, OnBottom(26000)});
+    ASSERT_EQ(previewed.size(), 1u);
+    const std::vector<CGNotchBase*> notches = Notches();
+    ASSERT_EQ(notches.size(), 4u);
+    EXPECT_EQ(notches[2]->GetCount(), 1);
+    EXPECT_EQ(notches[3]->GetCount(), 1);
+    CGNotchGeometryList made;
+    notches[2]->GetGeometry(1, &made);
+    ASSERT_EQ(made.GetCount(), 1);
+    EXPECT_NEAR(made.GetHead().m_Base.x, previewed.front().m_Base.x, 20);
+    EXPECT_NEAR(made.GetHead().m_Base.y, previewed.front().m_Base.y, 20);
 }
 
 // A size hidden through its check mark in the dialog: the preview draws a

@@ -214,8 +214,12 @@ int CTSleeveNotch::LocateDoubleNotch(int size, int run, int otherEnd, int distan
     // Along the whole outline, as the notch itself spaces its pair: round a
     // corner the second one stands on the next edge.
     const CPointList& ring = curve->PolylineRef(size);
-    int spacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
-    if (spacing == 0) spacing = 10 * StyleUnitsPerMM();
+    const int spacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
+    // Without a spacing the pair is made as one notch: the preview shows that one.
+    if (spacing == 0) {
+        notches->push_back(single);
+        return edge;
+    }
     const double half = SettingToUnits(g_NotchWidth) / 2.0;
     const CPoint p = single.m_Base;
     // A pair in one direction starts at the point and goes on the way its
