@@ -13,6 +13,7 @@
 #include "widgets/GridWidget.h"
 #include "widgets/grid/SizeValueGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -71,6 +72,25 @@ TEST(AssistPointGradeWindow, ControlsReachTheDialogAndCloseEndsIt) {
     static_cast<QPushButton*>(control(IDC_ASSIST_GRADE_CHANGE_ANCHOR))->click();
     EXPECT_EQ(dlg.m_bChangeAnchor, 1);
     EXPECT_EQ(owner.m_nRepaints, 1);
+    // Sizing: a wider window widens the grid and moves the controls beside
+    // it right by as much; it never gets smaller than it first came up.
+    {
+        view->show();
+        QApplication::processEvents();
+        auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_ASSIST_GRADE_GRID));
+        QWidget* ok = control(IDOK);
+        const QSize first = view->size();
+        const int gridWidth = grid->width();
+        const int okX = ok->mapTo(view, QPoint(0, 0)).x();
+        view->resize(first.width() + 200, first.height() + 50);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->width(), gridWidth + 200);
+        EXPECT_EQ(ok->mapTo(view, QPoint(0, 0)).x(), okX + 200);
+        view->resize(first.width() - 100, first.height() - 100);
+        QApplication::processEvents();
+        EXPECT_GE(view->width(), first.width());
+        EXPECT_GE(view->height(), first.height());
+    }
     static_cast<QPushButton*>(control(IDCANCEL))->click();
     EXPECT_FALSE(dlg.IsShown());
     EXPECT_EQ(CQtDialogRunner::ModelessView(dlg), nullptr);
