@@ -566,10 +566,10 @@ TEST_F(ArcSpreadTest, ASegmentsOldControlPointsStayAndNewOnesKeepFiveMillimetres
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<CTestNode> spec{{{0, -1000}}};
-        for (int x : c.nodesAt) spec.push_back({{x, -1000}});
-        spec.push_back({{20000, -1000}});
-        CGDPLine* line = AddPieceLine(piece, spec)->GetLine();
+        std::vector<CTestNode> nodes{{{0, -1000}}};
+        for (int x : c.nodesAt) nodes.push_back({{x, -1000}});
+        nodes.push_back({{20000, -1000}});
+        CGDPLine* line = AddPieceLine(piece, nodes)->GetLine();
         std::vector<CGPCtrlPoint*> out;
         m_tool.BuildSegmentCtrlPoints(1, part, line, out);
         ASSERT_EQ(out.size(), c.keptAt.size());
