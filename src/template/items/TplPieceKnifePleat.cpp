@@ -284,6 +284,24 @@ void CTplPleatBetweenPoints<Shape>::CopyFrom(const CTplPieceItem& other) {
     m_frame.CopyFrom(o->m_frame, o->GetStyle(), GetStyle());
 }
 
+template <class Shape>
+void CTplPleatBetweenPoints<Shape>::FoldShapeInto(int size, bool outer, bool opensAtB, CPointList& outline,
+                                                  CSplice splice) {
+    Shape s;
+    if (outer ? GetOuterShape(size, s) : GetShape(size, s)) splice(s, ScaleOf(*this), opensAtB, outline);
+}
+
+template <class Shape>
+int CTplPleatBetweenPoints<Shape>::ShapeVertices(std::initializer_list<std::pair<int, int>> entries, int& typeCode,
+                                                 CVertexList& out) {
+    out.RemoveAll();
+    typeCode = 7;
+    Shape s;
+    GetShape(BaseSizeOf(*this), s);
+    for (const auto& [i, tag] : entries) out.AddTail(COutlineVertex(s.GetPoint(i).x, s.GetPoint(i).y, tag));
+    return 1;
+}
+
 template class CTplPleatBetweenPoints<CTplPleatShape>;
 template class CTplPleatBetweenPoints<CTplBoxPleatShape>;
 
@@ -557,23 +575,15 @@ void FoldOpenings(const CTplPleatShape& s, int scale, bool atB, CPointList& outl
 }  // namespace
 
 void CTplKnifePleat::FoldIntoBorder(int size, CPointList& outline) {
-    CTplPleatShape s;
-    if (GetShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
+    FoldShapeInto(size, false, OpensAtB(), outline, FoldOpenings);
 }
 
 void CTplKnifePleat::FoldIntoOuterBorder(int size, CPointList& outline) {
-    CTplPleatShape s;
-    if (GetOuterShape(size, s)) FoldOpenings(s, ScaleOf(*this), OpensAtB(), outline);
+    FoldShapeInto(size, true, OpensAtB(), outline, FoldOpenings);
 }
 
 int CTplKnifePleat::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
-    out.RemoveAll();
-    typeCode = 7;
-    CTplPleatShape s;
-    GetShape(BaseSizeOf(*this), s);
-    const std::pair<int, int> entries[] = {{kA1, 0}, {kB1, 4}, {kMA, 1}, {kMB, 4}, {kA2, 3}, {kB2, 4}};
-    for (const auto& [i, tag] : entries) out.AddTail(COutlineVertex(s.GetPoint(i).x, s.GetPoint(i).y, tag));
-    return 1;
+    return ShapeVertices({{kA1, 0}, {kB1, 4}, {kMA, 1}, {kMB, 4}, {kA2, 3}, {kB2, 4}}, typeCode, out);
 }
 
 // ---- Knife pleat ending inside ----------------------------------------------------
@@ -866,24 +876,17 @@ BOOL CTplPieceBoxPleat16::StoreShape(int size, CArchive& ar) {
 }
 
 void CTplPieceBoxPleat16::FoldIntoBorder(int size, CPointList& outline) {
-    CTplBoxPleatShape s;
-    if (GetShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
+    FoldShapeInto(size, false, OpensAtB(), outline, SpliceProfiles);
 }
 
 void CTplPieceBoxPleat16::FoldIntoOuterBorder(int size, CPointList& outline) {
-    CTplBoxPleatShape s;
-    if (GetOuterShape(size, s)) SpliceProfiles(s, ScaleOf(*this), OpensAtB(), outline);
+    FoldShapeInto(size, true, OpensAtB(), outline, SpliceProfiles);
 }
 
 int CTplPieceBoxPleat16::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
-    out.RemoveAll();
-    typeCode = 7;
-    CTplBoxPleatShape s;
-    GetShape(BaseSizeOf(*this), s);
-    const std::pair<int, int> entries[] = {{kFA1, 0}, {kFB1, 4}, {kPA1, 1}, {kPB1, 4}, {kCA, 1},
-                                           {kCB, 4},  {kPA2, 1}, {kPB2, 4}, {kFA2, 3}, {kFB2, 4}};
-    for (const auto& [i, tag] : entries) out.AddTail(COutlineVertex(s.GetPoint(i).x, s.GetPoint(i).y, tag));
-    return 1;
+    return ShapeVertices({{kFA1, 0}, {kFB1, 4}, {kPA1, 1}, {kPB1, 4}, {kCA, 1},
+                          {kCB, 4}, {kPA2, 1}, {kPB2, 4}, {kFA2, 3}, {kFB2, 4}},
+                         typeCode, out);
 }
 
 CTplPieceItem* MakePleat(CTplPiece* piece, int subKind) {

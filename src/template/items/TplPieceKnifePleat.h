@@ -11,6 +11,8 @@
 
 #include "geometry/OutlineVertex.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class CTplPoint;
@@ -62,6 +64,15 @@ public:
     int m_nNotchWidth = 0;
 
 protected:
+    // The shape of a size, the drafted one or with `outer` the cut line's,
+    // spliced into the outline by `splice`, which gets the style's scale and
+    // whether the pleat opens at B too.
+    using CSplice = void (*)(const Shape& shape, int scale, bool opensAtB, CPointList& outline);
+    void FoldShapeInto(int size, bool outer, bool opensAtB, CPointList& outline, CSplice splice);
+    // The base size's shape points as outline vertices of type 7, each
+    // (point index, tag) in order.
+    int ShapeVertices(std::initializer_list<std::pair<int, int>> entries, int& typeCode, CVertexList& out);
+
     std::vector<Shape> m_aShapes;
     std::vector<Shape> m_aOuterShapes;
 };
