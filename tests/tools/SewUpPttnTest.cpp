@@ -10,6 +10,8 @@
 #include "model/kinds/GPointMark.h"
 #include "settings/ToolSettings.h"
 #include "model/piece/GBorder.h"
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
 #include "tools/matching/SewUpPttn.h"
 
 #include <cmath>
@@ -403,6 +405,17 @@ TEST_F(SewUpPttnTest, AClickOnNothingAtACornerSwitchesTheEdgeTheWalkingPieceFoll
     EXPECT_NEAR(std::remainder(front->GetRotation() - arrived, 2 * M_PI), 0.0, 0.01);
 }
 
+TEST_F(SewUpPttnTest, AtDistanceZeroBothPiecesFollowTheStretchAheadOfTheirStartCorners) {
+    BeginWalk();
+    const int u = m_tool.m_nUnitsPerMM;
+    // Both start on a corner: the stretches walked next give the direction,
+    // not the straight run on from the stretches before them.
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, u));
+    const CPoint a = Walking().m_ptAhead;
+    EXPECT_TRUE(a == CPoint(20000, u) || a == CPoint(20000 - u, 0)) << a.x << "," << a.y;
+    ExpectLaidOn();
+}
+
 TEST_F(SewUpPttnTest, AClickOnAnInnerBorderPointOfAWalkedPieceDoesNothing) {
     auto* inner = new CGInnerBorder(back);
     back->AddPrimitive(inner);
@@ -609,6 +622,24 @@ TEST_F(SewUpPttnTest, APairWhoseFixedPointLiesOnNoWalkedPieceEndsTheWalkChanging
     EXPECT_TRUE(Notches(back).empty());
 }
 
+TEST_F(SewUpPttnTest, APairThatCannotGoOnTheWalkingSeamChangesNothingAndTheWalkGoesOn) {
+    BeginWalk();
+    Rest(m_tool, {200000, 200000});
+    Type(m_tool, "50");
+    const std::vector<BYTE> before = Bytes();
+    CSewUpDlg* dlg = m_tool.Dialog();
+    // A walking offset point off the walking seam: its notch has no place.
+    dlg->m_nWalkingOffset = 500;
+    dlg->m_ptWalkingMarker = {-90000, -90000};
+    dlg->OnAddNotches();
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(Notches(front).empty());
+    EXPECT_TRUE(Notches(back).empty());
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_nWalkDistance, 5000);
+}
+
 TEST_F(SewUpPttnTest, WithEaseSkippingANotchClickedStartsTheWalkAgainAtItsPartnerWithinTheRange) {
     // The walk runs the front's top edge up the back's side seam.
     const CPoint frontNotch = AddNotch(front, 1, -10000), backNotch = AddNotch(back, 1, 10300);
@@ -787,6 +818,36 @@ TEST_F(SewUpPttnTest, AnAssistantLineOfAWalkedPieceIsEditedOnTheSpotEachChangeAn
     EXPECT_EQ(m_tool.Dialog()->m_pTool, &m_tool);
 }
 
+TEST_F(SewUpPttnTest, ADraggedNodeSnapsOntoPointsBeforeLinesAndOntoALineBetweenThem) {
+    CGAssistantCurve* curve = AddPieceLine(back, {{{5000, 10000}}, {{10000, 10000}}, {{15000, 10000}}});
+    CGDPLine* line = curve->GetLine();
+    BeginWalk();
+    const int base = m_style->GetBaseSizeIndex();
+    const int r = static_cast<int>(g_PickRadius * m_style->GetViewScale());
+    ASSERT_GT(r, 8);
+    auto middle = [&] {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        return nodes.GetAt(nodes.FindIndex(1))->m_pPoint->GetPos(base);
+    };
+    Click(m_tool, At(back, {7500, 10000}));
+    Click(m_tool, At(back, {10000, 10000}));
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    struct Case {
+        const char* what;
+        CPoint cursor, expected;
+    } cases[] = {
+        {"beside the side seam, no point near: onto the seam", {20000 - r / 3, 15000}, {20000, 15000}},
+        {"the corner within reach beats the seam nearer still", {20000 - r / 4, 30000 - r / 2}, {20000, 30000}},
+        {"beside the line's own far node: not onto its own line", {15000 + r / 3, 10000 + r / 3}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        Rest(m_tool, At(back, c.cursor));
+        if (c.expected.x >= 0) EXPECT_LE(Gap(middle(), c.expected), 2.0) << c.what;
+        else EXPECT_LE(Gap(middle(), c.cursor), 10.0) << c.what << ": where the cursor is";
+    }
+}
+
 // A third piece whose first corner touches the back's far side corner.
 class SewUpChainTest : public SewUpPttnTest {
 protected:
@@ -856,6 +917,25 @@ TEST_F(SewUpChainTest, WalkingBackDropsLaterPiecesAndTheShorterOtherWayDropsThem
     EXPECT_NE(Walking().m_bForward, walkingSense);
     EXPECT_EQ(m_tool.m_Chain.size(), 2u);
     EXPECT_EQ(m_tool.m_ChainList.size(), 2u);
+    ExpectLaidOn();
+}
+
+TEST_F(SewUpChainTest, AtAJunctionTheStretchAheadIsTheFirstOfThePieceWaitingBeyondIt) {
+    BeginWalk();
+    Click(m_tool, At(back, {20000, 30000}));
+    ASSERT_EQ(m_tool.m_Chain.size(), 2u);
+    ASSERT_EQ(m_tool.m_ChainList.size(), 3u);
+    const int u = m_tool.m_nUnitsPerMM;
+    ASSERT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u));
+    // The back's own next stretch would turn the walking piece onto its top
+    // edge; the third piece's first edge runs on the other way from the corner.
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 1);
+    EXPECT_LE(Gap(Fixed().m_ptAhead, {20000 + u, 30000}), 2.0);
+    ExpectLaidOn();
+    Click(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.m_nCornerSide, 0);
+    EXPECT_EQ(Fixed().m_ptAhead, CPoint(20000, 30000 + u));
     ExpectLaidOn();
 }
 
@@ -934,6 +1014,47 @@ TEST_F(SewUpPttnTest, AClickOnDraftingHandsOverToTheMoveRotateToolOrSaysItIsNotA
     Click(m_tool, At(front, {20000, 0}));
     EXPECT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(takeOver.m_nClicks, 2);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
+TEST_F(SewUpPttnTest, OverDraftingTheLineIsShownWithItsNearerEndAndAClickOnItHandsOver) {
+    CGDPPoint* a = Point({100000, 0});
+    CGDPPoint* b = Point({120000, 0});
+    Line({a, b});
+    Point({100000, 30000});
+    auto drawn = [this](CPoint cursor) {
+        Rest(m_tool, cursor);
+        CRecordingDC dc;
+        m_tool.Draw(&dc);
+        return dc.DumpDrawing();
+    };
+    auto mark = [this](CPoint at) {
+        CRecordingDC dc;
+        m_tool.DrawPointMark(nullptr, &dc, at.x, at.y, g_MarkColor1, 2, g_PointMarkSize2);
+        return dc.DumpDrawing();
+    };
+    struct Case {
+        const char* what;
+        CPoint cursor, marked, unmarked;
+    } cases[] = {
+        {"on the line nearer its start", {104000, 0}, {100000, 0}, {120000, 0}},
+        {"on the line nearer its end", {116000, 0}, {120000, 0}, {100000, 0}},
+        {"on its end node", {120000, 0}, {120000, 0}, {100000, 0}},
+        {"on a drafting point", {100000, 30000}, {100000, 30000}, {100000, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string got = drawn(c.cursor);
+        EXPECT_NE(got.find(mark(c.marked)), std::string::npos) << c.what;
+        EXPECT_EQ(got.find(mark(c.unmarked)), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(drawn({200000, 200000}), "") << "nothing under the cursor";
+    // The line between its nodes is drafting too: the click hands over.
+    CTakeOver takeOver;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &takeOver;
+    Click(m_tool, {110000, 0});
+    EXPECT_EQ(m_tool.GetHelper(), &takeOver);
+    EXPECT_EQ(takeOver.m_nClicks, 1);
+    RightClick(m_tool, {200000, 200000});
     m_draft.m_classTools.erase(kMoveRotateModifyClass);
 }
 

@@ -1089,7 +1089,21 @@ void CTSewUpPttn::ToggleCornerSide() {
     };
     const CPoint wa = aheadOf(w, wCorner);
     if (SamePoint(wa, w.m_ptCurrent)) return;
-    const CPoint fa = aheadOf(f, fCorner);
+    CPoint fa = f.m_ptAhead;
+    // At a junction with a piece waiting beyond it, the stretch ahead is that
+    // piece's first one, carried into this piece's coordinates.
+    const bool waiting = follow == 0 && m_ChainList.size() == m_Chain.size() + 1 &&
+                         SamePoint(f.m_ptCurrent, f.m_ptEnd) && !SamePoint(f.m_ptEnd, CPoint(0, 0));
+    bool carried = false;
+    if (waiting) {
+        const CWalkSeam& next = m_ChainList.back();
+        CPoint ahead;
+        if (AheadPoint(next, next.m_ptStart, FindSegment(u, next.m_ptStart, next.m_Segments), 1, ahead)) {
+            fa = WorkAreaToPiece(f.m_pPiece, PieceToWorkArea(next.m_pPiece, ahead));
+            carried = !SamePoint(fa, f.m_ptCurrent);
+        }
+    }
+    if (!carried) fa = aheadOf(f, fCorner);
     if (SamePoint(fa, f.m_ptCurrent)) return;
     AlignWalkingPiece(w, f, w.m_ptCurrent, wa, f.m_ptCurrent, fa);
     m_nCornerSide = 1 - m_nCornerSide;
@@ -1232,7 +1246,11 @@ int CTSewUpPttn::PlanWalkNotch(CWalkSeam& record, CPoint p, CNotchPlan& plan) co
         plan.m_pt = q;
         return true;
     });
-    return plan.m_pReuse || NotchPlacementAt(record, p, plan.m_pRef, plan.m_nDistance);
+    if (plan.m_pReuse) return 1;
+    // A point off the seam measures 0 from the start and would put the notch
+    // there: it has no place.
+    if (FindSegment(m_nUnitsPerMM, p, record.m_Segments) < 0) return 0;
+    return NotchPlacementAt(record, p, plan.m_pRef, plan.m_nDistance);
 }
 
 CGNotchBase* CTSewUpPttn::AddWalkNotch(const CNotchPlan& plan) {
@@ -1469,38 +1487,64 @@ bool CTSewUpPttn::SnapEditedNode(CPoint pt, CPoint& out) const {
     const CGStyle* style = GetStyle();
     const int base = style->GetBaseSizeIndex();
     const double radius = PickTolerance();
-    for (const CSavedPlacement& saved : m_Saved) {
-        CGPattern* piece = saved.m_pPiece;
-        if (style->GetPatternListIndex(piece) < 0 || base >= piece->GetSizeListCount()) continue;
-        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
-        auto near = [&](const CGDPPoint* point) {
-            if (!point || base >= point->GetPosCount()) return false;
-            double d = 0.0;
-            PointDistanceEx(point->GetPos(base), at, d);
-            if (d >= radius) return false;
-            // Through the work area only from another piece (the round trip rounds).
-            CGPattern* own = m_pEditedCurve->GetPattern();
-            out = piece == own ? point->GetPos(base) : WorkAreaToPiece(own, PieceToWorkArea(piece, point->GetPos(base)));
-            return true;
-        };
-        for (POSITION ip = piece->GetFirstInSize(base); ip;) {
-            CGPPrimitive* primitive = piece->GetNextInSize(base, ip);
-            if (primitive == m_pEditedCurve) continue;
-            if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
-                if (near(mark->GetPoint())) return true;
-            } else if (auto* curve = dynamic_cast<CGPCurve*>(primitive);
-                       curve && (curve->GetKind() & (PK_BORDER | PK_INNER_BORDER))) {
-                for (POSITION c = curve->GetFirstCtrlPointPosition(); c;)
-                    if (near(curve->GetNextCtrlPoint(c)->m_pPoint)) return true;
-            } else if (auto* other = dynamic_cast<CGAssistantCurve*>(primitive); other && other->GetLine()) {
-                CGDCtrlPointList nodes;
-                other->GetLine()->GetNodes(&nodes);
-                for (POSITION n = nodes.GetHeadPosition(); n;)
-                    if (near(nodes.GetNext(n)->m_pPoint)) return true;
+    CGPattern* own = m_pEditedCurve->GetPattern();
+    // Points first (point marks, border control points, other lines' nodes),
+    // then the lines between them; within a pass the nearest target wins.
+    double best = radius;
+    CGPattern* bestPiece = nullptr;
+    CPoint bestAt{0, 0};
+    auto offer = [&](CGPattern* piece, CPoint at, double d) {
+        if (d >= best) return;
+        best = d;
+        bestPiece = piece;
+        bestAt = at;
+    };
+    for (int pass = 0; pass < 2 && !bestPiece; ++pass) {
+        for (const CSavedPlacement& saved : m_Saved) {
+            CGPattern* piece = saved.m_pPiece;
+            if (style->GetPatternListIndex(piece) < 0 || base >= piece->GetSizeListCount()) continue;
+            const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+            auto point = [&](const CGDPPoint* p) {
+                if (!p || base >= p->GetPosCount()) return;
+                double d = 0.0;
+                PointDistanceEx(p->GetPos(base), at, d);
+                offer(piece, p->GetPos(base), d);
+            };
+            for (POSITION ip = piece->GetFirstInSize(base); ip;) {
+                CGPPrimitive* primitive = piece->GetNextInSize(base, ip);
+                if (primitive == m_pEditedCurve) continue;
+                auto* curve = dynamic_cast<CGPCurve*>(primitive);
+                const bool border = curve && (curve->GetKind() & (PK_BORDER | PK_INNER_BORDER));
+                auto* other = dynamic_cast<CGAssistantCurve*>(primitive);
+                CGDPLine* line = other ? other->GetLine() : nullptr;
+                if (pass == 0) {
+                    if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+                        point(mark->GetPoint());
+                    } else if (border) {
+                        for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) point(curve->GetNextCtrlPoint(c)->m_pPoint);
+                    } else if (line) {
+                        CGDCtrlPointList nodes;
+                        line->GetNodes(&nodes);
+                        for (POSITION n = nodes.GetHeadPosition(); n;) point(nodes.GetNext(n)->m_pPoint);
+                    }
+                    continue;
+                }
+                CPoint hit;
+                double d = 0.0;
+                if (border) {
+                    CGPCtrlPoint *a = nullptr, *onEnd = nullptr, *b = nullptr;
+                    if (curve->PickSegmentEx(base, best, at.x, at.y, &hit, &d, &a, &onEnd, &b)) offer(piece, hit, d);
+                } else if (line) {
+                    CGDCtrlPoint *a = nullptr, *onNode = nullptr, *b = nullptr;
+                    if (line->HitTestNodes(base, best, at.x, at.y, &hit, &d, &a, &onNode, &b)) offer(piece, hit, d);
+                }
             }
         }
     }
-    return false;
+    if (!bestPiece) return false;
+    // Through the work area only from another piece (the round trip rounds).
+    out = bestPiece == own ? bestAt : WorkAreaToPiece(own, PieceToWorkArea(bestPiece, bestAt));
+    return true;
 }
 
 void CTSewUpPttn::DragEditedNode(UINT flags, CPoint pt) {
@@ -1542,14 +1586,78 @@ int CTSewUpPttn::OnDeleteDown() {
 
 // ---------------------------------------------------------------- the steps
 
-bool CTSewUpPttn::DraftingAt(CPoint pt) {
-    CGStyle* style = GetStyle();
+bool CTSewUpPttn::PickDrafting(CPoint pt, CDraftHover& out) const {
+    out = CDraftHover();
+    const CGStyle* style = GetStyle();
     if (!style || !g_ShowDrafting) return false;
     const CPoint m = style->ScreenToModel(pt);
-    CGDPPoint* point = nullptr;
-    double distance = 0.0;
-    return PickDraftNodeExcept(m.x, m.y, PickTolerance(), style->GetBaseSizeIndex(), nullptr, nullptr, &point,
-                               &distance) != 0;
+    const double radius = PickTolerance();
+    const int base = style->GetBaseSizeIndex();
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+        CGDCtrlPoint* node = nullptr;
+        double d = 0.0;
+        if (line && line->IsVisible() && line->FindNearestNode(m.x, m.y, radius, base, &node, &d) && node) {
+            out.m_pLine = line;
+            out.m_pNode = node;
+            out.m_pt = node->m_pPoint ? node->m_pPoint->GetPos(base) : m;
+            return true;
+        }
+    }
+    double best = radius;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (!e->IsVisible()) continue;
+        CPoint hit;
+        double d = 0.0;
+        if (auto* point = dynamic_cast<CGDPPoint*>(e)) {
+            if (base >= point->GetPosCount()) continue;
+            PointDistanceEx(point->GetPos(base), m, d);
+            if (d > best) continue;
+            best = d;
+            out = CDraftHover();
+            out.m_pPoint = point;
+            out.m_pt = point->GetPos(base);
+        } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
+            CGDCtrlPoint *a = nullptr, *onNode = nullptr, *b = nullptr;
+            if (!line->HitTestNodes(base, best, m.x, m.y, &hit, &d, &a, &onNode, &b) || d > best) continue;
+            best = d;
+            out = CDraftHover();
+            out.m_pLine = line;
+            out.m_pt = hit;
+        }
+    }
+    return out.m_pLine || out.m_pPoint;
+}
+
+void CTSewUpPttn::DrawDraftHover(CDC* dc) const {
+    const CGStyle* style = GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    if (m_Draft.m_pPoint) {
+        DrawPointMark(nullptr, dc, m_Draft.m_pt.x, m_Draft.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+        return;
+    }
+    CGDPLine* line = m_Draft.m_pLine;
+    if (!line) return;
+    line->DrawPlacedWithNodes(base, dc, CPlacement(), g_MarkColor1, style->GetViewport());
+    CGDCtrlPoint* mark = m_Draft.m_pNode;
+    if (!mark && line->GetNodeCount() > 0) {
+        // The end nearer along the line to where it was hit: the way there
+        // from the start against the rest (a closed line comes round to its start).
+        CPointList poly;
+        line->BuildSizePolyline(base, &poly);
+        if (line->IsClosed() && poly.GetCount() > 2) poly.AddTail(poly.GetHead());
+        CPointList part;
+        const bool nearStart = PolylineStartToPoint(m_nUnitsPerMM, poly, m_Draft.m_pt.x, m_Draft.m_pt.y, part) &&
+                               2 * PolylineLength(part) <= PolylineLength(poly);
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        mark = nearStart ? nodes.GetHead() : nodes.GetTail();
+    }
+    if (mark && mark->m_pPoint) {
+        const CPoint at = mark->m_pPoint->GetPos(base);
+        DrawPointMark(nullptr, dc, at.x, at.y, g_MarkColor1, 2, g_PointMarkSize2);
+    }
 }
 
 CTKSTool* CTSewUpPttn::TakeOverTool() {
@@ -1621,6 +1729,8 @@ void CTSewUpPttn::Reset() {
     m_bHoverFound = 0;
     m_bOverSeam = 0;
     m_SeamPick = CWalkPoint();
+    m_bOverDraft = 0;
+    m_Draft = CDraftHover();
     m_nCornerSide = 0;
     m_Chain.clear();
     m_ChainList.clear();
@@ -1699,6 +1809,10 @@ int CTSewUpPttn::OnMouseMove(UINT flags, CPoint pt) {
     CWalkPoint hover;
     m_bHoverFound = PickWalkPoint(pt, hover);
     m_Hover = m_bHoverFound ? hover : CWalkPoint();
+    // A piece's walk point comes before the drafting under it: pieces taken
+    // from drafting lie on their lines.
+    m_bOverDraft = !m_bHoverFound && m_nStep == 0 && PickDrafting(pt, m_Draft);
+    if (!m_bOverDraft) m_Draft = CDraftHover();
     m_pOverCurve = !m_bHoverFound && m_nStep == 2 && HasWalk() ? PickAssistantCurve(pt) : nullptr;
     if (m_pOverCurve) SetCursorId(kCursorSewUpOverLine);
     m_bOverSeam = !m_bHoverFound && !m_pOverCurve && m_nStep == 2 && HasWalk() && PickSeamLine(pt, m_SeamPick);
@@ -1711,7 +1825,7 @@ int CTSewUpPttn::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     if (m_nStep == 0) {
         PieceGrab(true);
-        if (!m_bHoverFound && DraftingAt(pt)) return HandOverDrafting(flags, pt);
+        if (!m_bHoverFound && m_bOverDraft) return HandOverDrafting(flags, pt);
         if (!m_bHoverFound) {
             if (!m_bBoxPick) {
                 m_bBoxPick = 1;
@@ -1898,6 +2012,8 @@ void CTSewUpPttn::Draw(CDC* dc) {
     }
     if (m_bHoverFound)
         DrawPointMark(m_Hover.m_pPiece, dc, m_Hover.m_pt.x, m_Hover.m_pt.y, g_MarkColor1, 2, g_PointMarkSize2);
+    else if (m_bOverDraft)
+        DrawDraftHover(dc);
     else if (m_bOverSeam)
         DrawXMark(m_SeamPick.m_pPiece, dc, m_SeamPick.m_pt.x, m_SeamPick.m_pt.y, g_MarkColor1, 5);
     if ((m_nStep == 1 || m_nStep == 3) && m_Start.m_pPiece)

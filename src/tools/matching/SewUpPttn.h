@@ -246,8 +246,19 @@ private:
     int PickSeamLine(CPoint pt, CWalkPoint& out) const;
     // A notch of the piece whose point on its seam lies within the radius.
     static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);
-    // A node of a shown drafting line or a drafting point under the cursor.
-    bool DraftingAt(CPoint pt);
+    // The drafting element under the cursor in step 0: a node of a shown
+    // drafting line (the first line in style order with one within the
+    // radius), else the nearest line or drafting point.
+    struct CDraftHover {
+        CGDPLine* m_pLine = nullptr;
+        CGDCtrlPoint* m_pNode = nullptr;  // a node pick
+        CGDPPoint* m_pPoint = nullptr;    // a drafting point pick
+        CPoint m_pt{0, 0};                // where the line was hit
+    };
+    bool PickDrafting(CPoint pt, CDraftHover& out) const;
+    void DrawDraftHover(CDC* dc) const;
+    CDraftHover m_Draft;
+    int m_bOverDraft = 0;
     // The move-rotate adjust tool takes the click and everything after it;
     // "Not available yet" while it is not built.
     int HandOverDrafting(UINT flags, CPoint pt);
