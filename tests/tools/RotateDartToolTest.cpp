@@ -41,7 +41,8 @@ protected:
             border->AddCtrlPointTail(cp, 0);
         }
         border->SetModified(-1);
-        if (m_bReversed) AddPieceLine(m_piece, {{{20000, 6000}, {500, 0}}, {{8000, 0}}});
+        if (!m_LineNodes.empty()) AddPieceLine(m_piece, m_LineNodes);
+        else if (m_bReversed) AddPieceLine(m_piece, {{{20000, 6000}, {500, 0}}, {{8000, 0}}});
         else AddPieceLine(m_piece, {{{8000, 0}}, {{20000, 6000}, {500, 0}}});
     }
     void TearDown() override {
@@ -92,6 +93,17 @@ protected:
     CTRotateDart m_tool;
     CGPattern* m_piece = nullptr;
     bool m_bReversed = false;  // the line drawn from its far end to the mouth
+    std::vector<CTestNode> m_LineNodes;  // another line instead
+    CGDPLine* TheLine() const {
+        for (POSITION pos = Piece()->GetFirstPrimitivePosition(); pos;)
+            if (auto* a = dynamic_cast<CGAssistantCurve*>(Piece()->GetNextPrimitive(pos))) return a->GetLine();
+        return nullptr;
+    }
+    CPoint NodeAt(bool first, int size) const {
+        CGDCtrlPointList nodes;
+        TheLine()->GetNodes(&nodes);
+        return (first ? nodes.GetHead() : nodes.GetTail())->m_pPoint->GetPos(size);
+    }
     void MakeTheDart();
 };
 
@@ -201,6 +213,71 @@ TEST_F(RotateDartTool, AClosedLineIsNotPickedAndAShortTurnDoesNotFinish) {
     m_tool.OnShiftUp();
     m_tool.OnShiftDown();
     EXPECT_EQ(m_tool.m_Turn.m_nRotating, turning);
+}
+
+// Ends off the border: within 50 mm they are drawn onto it in every size
+// (on past the end until it meets the outline), farther off the set-up fails
+// and the piece is as it was.
+TEST_F(RotateDartTool, LineEndsNearTheBorderAreDrawnOntoItAndFarOnesCancel) {
+    struct Case {
+        const char* what;
+        std::vector<CTestNode> line;
+        CPoint middle, clicked;
+        bool drawn;
+    } cases[] = {
+        {"10 mm inside at each end", {{{8000, 1000}}, {{19000, 6000}, {500, 0}}}, {13500, 3500}, {8000, 1000}, true},
+        {"80 mm from the left side on past its start", {{{8000, 6000}}, {{20000, 6000}, {500, 0}}}, {14000, 6000},
+         {8000, 6000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        m_LineNodes = c.line;
+        SetUp();
+        const std::vector<BYTE> before = Bytes();
+        ClickOn(c.middle);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        ClickOn(c.clicked);
+        if (!c.drawn) {
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            EXPECT_TRUE(Bytes() == before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            continue;
+        }
+        ASSERT_EQ(m_tool.m_nStep, 4);
+        // Each size's line runs on past its start down to the bottom edge and
+        // past its end to that size's right side (which grows 5 mm a size).
+        for (int s = 0; s < 3; ++s) {
+            const double run = 11000 + 500 * (s - 1);
+            EXPECT_EQ(NodeAt(true, s).y, 0) << s;
+            EXPECT_NEAR(NodeAt(true, s).x, 8000 - run / 5, 2) << s;
+            EXPECT_EQ(NodeAt(false, s).x, 20000 + 500 * (s - 1)) << s;
+            EXPECT_NEAR(NodeAt(false, s).y, 6000 + 1000 * 5000 / run, 2) << s;
+        }
+        m_tool.Cancel();
+        EXPECT_TRUE(Bytes() == before) << "Esc takes the drawn ends back too";
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+}
+
+// Two centres with both line ends on the border: the mouth cannot be told,
+// so the tool asks for the end (step 3) before it opens the dart.
+TEST_F(RotateDartTool, TwoCentresWithBothEndsOnTheBorderAskForTheMouthEnd) {
+    ClickOn({14000, 3000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ClickOn({0, 0});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickOn({20000, 10000});
+    ASSERT_EQ(m_tool.m_nStep, 3);
+    // Only a line end goes on from here.
+    ClickOn({0, 10000});
+    EXPECT_EQ(m_tool.m_nStep, 3);
+    ClickOn({8000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    EXPECT_EQ(m_tool.m_Turn.m_nMode, 3);
+    EXPECT_EQ(m_tool.m_Turn.m_M, CPoint(8000, 0));
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 // A line drawn on the spot from the border: the line tool runs inside the

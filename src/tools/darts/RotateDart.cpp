@@ -4,6 +4,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -17,8 +18,10 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace rotatetool {
 
@@ -52,9 +55,109 @@ double SideLength(int size, const rotdart::CSideList& side, CPointList* joined) 
     return length;
 }
 
+// A curve's polyline in a size, closed when it has more than two points.
+CPointList ClosedOutline(CGPCurve* curve, int size) {
+    CPointList outline = curve->PolylineRef(size);
+    if (outline.GetCount() > 2 && !(outline.GetHead() == outline.GetTail())) outline.AddTail(outline.GetHead());
+    return outline;
+}
+
+bool OnOutline(int u, const CPointList& outline, CPoint p) {
+    CPointList part;
+    return PolylineStartToPoint(u, outline, p.x, p.y, part) != 0;
+}
+
+// Where a line's end goes on an outline: the end itself when it lies on it;
+// else the crossing nearest the end of the ray running on 1 mm past it, else
+// of the line itself; the end itself when there is none.
+CPoint EndOnOutline(int u, const CPointList& outline, const CPointList& line, bool atStart, CPoint end) {
+    if (outline.GetCount() < 2 || line.GetCount() < 2 || OnOutline(u, outline, end)) return end;
+    // The direction on past the end: from the line's first point at least
+    // 1 mm back from it (whole units, so a short step would bend the ray).
+    std::vector<CPoint> points;
+    for (CPoint p : line) points.push_back(p);
+    if (atStart) std::reverse(points.begin(), points.end());
+    CPoint back = points.front();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        back = *it;
+        if (ExactDistance(back, end) >= u) break;
+    }
+    CPointList hits;
+    if (!(back == end)) {
+        const CPoint beyond(2 * end.x - back.x, 2 * end.y - back.y);
+        IntersectRayPolyline(end.x, end.y, beyond.x, beyond.y, outline, hits);
+    }
+    if (hits.IsEmpty()) IntersectPolylines(line, outline, hits);
+    CPoint best = end;
+    double nearest = -1.0;
+    for (CPoint h : hits) {
+        const double d = ExactDistance(h, end);
+        if (nearest < 0.0 || d < nearest) {
+            nearest = d;
+            best = h;
+        }
+    }
+    return best;
+}
+
 }  // namespace rotatetool
 
 using namespace rotatetool;
+
+void CTRotateDart::SnapLineEndsToBorder(double limit) {
+    CGDPLine* line = Line();
+    CGPattern* piece = Piece();
+    CGPPrimitive* border = nullptr;
+    if (!line || !piece || !piece->FindInSize(m_nWorkSize, PK_BORDER, &border)) return;
+    SnapEnds(static_cast<CGPCurve*>(border), {FirstNode(line), LastNode(line)}, limit);
+}
+
+void CTRotateDart::SnapLineEndToCurve(CGDCtrlPoint* node, double limit) {
+    CGDPLine* line = Line();
+    CGPattern* piece = Piece();
+    if (!line || !piece || !node || (node != FirstNode(line) && node != LastNode(line))) return;
+    CGPCurve* curve = m_pCentre1 ? m_pCentre1->m_pCurve : nullptr;
+    CGPPrimitive* border = nullptr;
+    if (!curve && piece->FindInSize(m_nWorkSize, PK_BORDER, &border)) curve = static_cast<CGPCurve*>(border);
+    if (curve) SnapEnds(curve, {node}, limit);
+}
+
+void CTRotateDart::SnapEnds(CGPCurve* curve, const std::vector<CGDCtrlPoint*>& ends, double limit) {
+    CGDPLine* line = Line();
+    CGPattern* piece = Piece();
+    const int w = m_nWorkSize, u = StyleUnitsPerMM();
+    const int sizes = piece->GetStyle() ? piece->GetStyle()->GetSizeCount() : 1;
+    if (w < 0 || w >= sizes) return;
+    CGDCtrlPoint* first = FirstNode(line);
+    // Per end, its new place in every size and whether that lies on the size's outline.
+    struct CEnd {
+        CGDPPoint* point;
+        std::vector<CPoint> at;
+        std::vector<bool> on;
+    };
+    std::vector<CEnd> moves;
+    for (CGDCtrlPoint* node : ends) {
+        if (!node || !node->m_pPoint) return;
+        CEnd e{node->m_pPoint, std::vector<CPoint>(sizes), std::vector<bool>(sizes, false)};
+        for (int i = 0; i < sizes && i < node->m_pPoint->GetPosCount(); ++i) {
+            const CPointList outline = ClosedOutline(curve, i);
+            CPointList poly;
+            line->BuildSizePolyline(i, &poly);
+            e.at[i] = EndOnOutline(u, outline, poly, node == first, node->m_pPoint->GetPos(i));
+            e.on[i] = OnOutline(u, outline, e.at[i]);
+        }
+        if (w >= e.point->GetPosCount()) return;
+        if (limit > 0.0 && ExactDistance(e.at[w], e.point->GetPos(w)) > limit) return;
+        moves.push_back(std::move(e));
+    }
+    for (const CEnd& e : moves) {
+        e.point->SetPos(w, e.at[w].x, e.at[w].y);
+        curve->GradePointAlongCurve(w, e.point);
+        for (int i = 0; i < sizes && i < e.point->GetPosCount(); ++i)
+            if (i != w && e.on[i]) e.point->SetPos(i, e.at[i].x, e.at[i].y);
+    }
+    piece->UpdateCtrlPoint(line);
+}
 
 CTRotateDart::CTRotateDart() { CTRotateDart::Reset(); }
 
@@ -329,8 +432,7 @@ CGDCtrlPoint* CTRotateDart::FindMouthEnd() const {
     const CGDPLine* line = Line();
     if (!line || !m_pCentre1 || !m_pCentre2 || m_pCentre1 == m_pCentre2 || m_pCentre1->m_pCurve != m_pCentre2->m_pCurve)
         return nullptr;
-    CPointList outline = m_pCentre1->m_pCurve->PolylineRef(m_nWorkSize);
-    if (outline.GetCount() > 2 && !(outline.GetHead() == outline.GetTail())) outline.AddTail(outline.GetHead());
+    const CPointList outline = ClosedOutline(m_pCentre1->m_pCurve, m_nWorkSize);
     CGDCtrlPoint *first = FirstNode(line), *last = LastNode(line);
     const CPoint a = first->m_pPoint->GetPos(m_nWorkSize), b = last->m_pPoint->GetPos(m_nWorkSize);
     const double da = DistanceToPolyline(a.x, a.y, outline), db = DistanceToPolyline(b.x, b.y, outline);
@@ -356,6 +458,9 @@ bool CTRotateDart::SetUp(int mode, CGDCtrlPoint* end) {
         m_pUndoStyle = GetStyle();
     }
     const int w = m_nWorkSize;
+    // Ends a little off the outline are drawn onto it first.
+    if (mode == 1) SnapLineEndsToBorder(50.0 * StyleUnitsPerMM());
+    else SnapLineEndToCurve(end, 50.0 * StyleUnitsPerMM());
     CGDCtrlPoint *first = FirstNode(line), *last = LastNode(line);
     const CPoint s = first->m_pPoint->GetPos(w), e = last->m_pPoint->GetPos(w), k = end->m_pPoint->GetPos(w);
     const CPoint f = ExactDistance(s, k) > ExactDistance(e, k) ? s : e;
@@ -374,8 +479,8 @@ bool CTRotateDart::SetUp(int mode, CGDCtrlPoint* end) {
     const int u = StyleUnitsPerMM();
     if (mode == 3) {
         // The clicked end lies between the centres going forward, or the centres swap.
-        CPointList outline = curve->PolylineRef(w), part;
-        if (outline.GetCount() > 2 && !(outline.GetHead() == outline.GetTail())) outline.AddTail(outline.GetHead());
+        const CPointList outline = ClosedOutline(curve, w);
+        CPointList part;
         const CPoint c1 = m_pCentre1->m_pPoint->GetPos(w), c2 = m_pCentre2->m_pPoint->GetPos(w);
         double whole = 0.0, toK = 0.0, fromK = 0.0;
         const auto length = [&](CPoint a, CPoint b, double* out) {

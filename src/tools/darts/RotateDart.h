@@ -81,6 +81,13 @@ private:
     // The control point of the curve nearest the cursor within the pick radius.
     CGPCtrlPoint* PickCtrlPoint(const CGPCurve* curve, CPoint pt, const CGPCtrlPoint* skip) const;
     bool SetUp(int mode, CGDCtrlPoint* end);
+    // The line's ends (or one end node) drawn onto the border (or the first
+    // centre's curve) in every size: on past the end until it meets the
+    // outline, else where the line crosses it; nothing when, in the working
+    // size, an end would move farther than the limit (model units).
+    void SnapLineEndsToBorder(double limit);
+    void SnapLineEndToCurve(CGDCtrlPoint* node, double limit);
+    void SnapEnds(CGPCurve* curve, const std::vector<CGDCtrlPoint*>& ends, double limit);
     // The line's end nearer the border (by 5 mm) of the two centres' curve.
     CGDCtrlPoint* FindMouthEnd() const;
     void TakeBack();
