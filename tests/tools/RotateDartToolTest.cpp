@@ -260,6 +260,42 @@ TEST_F(RotateDartTool, LineEndsNearTheBorderAreDrawnOntoItAndFarOnesCancel) {
     }
 }
 
+// A style of one size: the dialog has the one row, the dart is made in it
+// and nothing is graded anywhere else.
+TEST_F(RotateDartTool, AStyleOfOneSizeMakesTheDartInThatSize) {
+    m_style->RemoveSize(2);
+    m_style->RemoveSize(0);
+    m_style->SetBaseSize(0);
+    m_tool.Activate();
+    const std::vector<BYTE> before = Bytes();
+    OpenTheDart();
+    std::size_t rows = 0;
+    m_runner.ExpectDialog<CRotateDartDlg>(IDD_ROTATE_DART, [&](CRotateDartDlg& d, CScriptDialogSite&) {
+        rows = d.m_W.size();
+        for (int& w : d.m_W) w = 2000;
+        d.m_pTool->PropagateBaseWidth(0, d.m_W);
+        d.m_pTool->ApplyDartWidths(d.m_W, d.m_D);
+        d.OnOK();
+    });
+    ClickOn({9000, -3000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ASSERT_EQ(Darts(), 1);
+    CGVDart* dart = nullptr;
+    for (POSITION pos = Piece()->GetFirstPrimitivePosition(); pos;)
+        if (auto* v = dynamic_cast<CGVDart*>(Piece()->GetNextPrimitive(pos))) dart = v;
+    CVDartParams p;
+    dart->GetParams(&p);
+    EXPECT_NEAR(std::hypot(double(p.legStart->GetPos(0).x - p.legEnd->GetPos(0).x),
+                           double(p.legStart->GetPos(0).y - p.legEnd->GetPos(0).y)),
+                2000.0, 3.0);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries.back() == before);
+    m_tool.RollBack();
+    m_bytes.m_entries.clear();
+}
+
 // Two centres with both line ends on the border: the mouth cannot be told,
 // so the tool asks for the end (step 3) before it opens the dart.
 TEST_F(RotateDartTool, TwoCentresWithBothEndsOnTheBorderAskForTheMouthEnd) {
