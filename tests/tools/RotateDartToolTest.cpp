@@ -260,6 +260,28 @@ TEST_F(RotateDartTool, LineEndsNearTheBorderAreDrawnOntoItAndFarOnesCancel) {
     }
 }
 
+// With a centre only the clicked end is drawn onto the centre's curve; the
+// far end stays where it is.
+TEST_F(RotateDartTool, WithACentreOnlyTheClickedEndIsDrawnOntoTheCurve) {
+    TearDown();
+    m_LineNodes = {{{8000, 1000}}, {{16000, 6000}}};
+    SetUp();
+    ClickOn({12000, 3500});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ClickOn({20000, 10000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickOn({8000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    EXPECT_EQ(m_tool.m_Turn.m_nMode, 2);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(NodeAt(true, s).y, 0) << s;
+        EXPECT_NEAR(NodeAt(true, s).x, 8000 - 8000 / 5, 2) << s;
+        EXPECT_EQ(NodeAt(false, s), CPoint(16000, 6000)) << s;
+    }
+    m_tool.Cancel();
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // A style of one size: the dialog has the one row, the dart is made in it
 // and nothing is graded anywhere else.
 TEST_F(RotateDartTool, AStyleOfOneSizeMakesTheDartInThatSize) {
