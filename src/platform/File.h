@@ -130,6 +130,9 @@ public:
     bool IsOpen() const override { return !m_closed; }
 
     const std::vector<BYTE>& GetData() const { return m_data; }
+    // Room for this many bytes before they are written, so that a large file
+    // goes in once instead of being copied at each growth of the buffer.
+    void Reserve(std::size_t bytes) { m_data.reserve(bytes); }
     // Takes the bytes out; the file is empty afterwards.
     std::vector<BYTE> Detach();
 

@@ -1268,6 +1268,27 @@ TEST_F(DesignFileTest, KeptReducedRecordsSaveAsRebuiltOnes) {
     }
 }
 
+// A record's digest is taken while its bytes go out in the archive's pieces:
+// however the bytes are cut, it is the digest of the whole, and any changed
+// byte or length gives another.
+TEST(StoredDigestTest, BytesInPiecesOfAnyLengthDigestAsTheWhole) {
+    std::vector<BYTE> bytes(61);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 37 + 11);
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 61u}) {
+        const unsigned long long whole = StoredDigest(bytes.data(), length);
+        for (std::size_t piece = 1; piece <= 17; ++piece) {
+            SCOPED_TRACE(std::to_string(length) + " bytes in pieces of " + std::to_string(piece));
+            CStoredDigester digest(length);
+            for (std::size_t at = 0; at < length; at += piece) digest.Add(bytes.data() + at, std::min(piece, length - at));
+            EXPECT_EQ(digest.Finish(), whole);
+        }
+    }
+    std::vector<BYTE> changed = bytes;
+    changed[60] ^= 1;
+    EXPECT_NE(StoredDigest(changed.data(), 61), StoredDigest(bytes.data(), 61));
+    EXPECT_NE(StoredDigest(bytes.data(), 60), StoredDigest(bytes.data(), 61));
+}
+
 // After the open, a change to a piece, to a piece its seams follow or to the
 // drafting area gives fresh records; a file whose record disagrees with its
 // piece (its head or the block's count) keeps none.

@@ -46,10 +46,12 @@ inline double ReadViewScale(CArchive& ar, double fallback) {
     return std::isfinite(v) && v > 0.0 ? v : fallback;
 }
 
-// The bytes a writer stores, through an archive over memory.
+// The bytes a writer stores, through an archive over memory; expectedBytes
+// is room made beforehand (0: none).
 template <class Write>
-std::vector<BYTE> ArchiveBytes(Write write) {
+std::vector<BYTE> ArchiveBytes(Write write, std::size_t expectedBytes = 0) {
     CMemFile file;
+    file.Reserve(expectedBytes);
     {
         CArchive ar(&file, CArchive::store);
         write(ar);
@@ -59,18 +61,47 @@ std::vector<BYTE> ArchiveBytes(Write write) {
 }
 
 // A digest of stored bytes (FNV-1a, 64 bits): whether a record written now is
-// the one read, without keeping the record.
-// Eight bytes a step, so that a large file's records cost little.
-inline unsigned long long StoredDigest(const BYTE* bytes, std::size_t count) {
-    unsigned long long h = 14695981039346656037ULL ^ count;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        unsigned long long word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 1099511628211ULL;
+// the one read, without keeping the record. Eight bytes a step, so that a
+// large file's records cost little; bytes may come in pieces of any length
+// (the words are taken from the start of the whole), and the digest counts
+// the length it was begun with.
+class CStoredDigester {
+public:
+    explicit CStoredDigester(unsigned long long length) : m_hash(14695981039346656037ULL ^ length) {}
+    void Add(const BYTE* bytes, std::size_t count) {
+        while (count && m_pending) {
+            m_word[m_pending++] = *bytes++;
+            --count;
+            if (m_pending == 8) {
+                TakeWord(m_word);
+                m_pending = 0;
+            }
+        }
+        for (; count >= 8; bytes += 8, count -= 8) TakeWord(bytes);
+        for (; count; --count) m_word[m_pending++] = *bytes++;
     }
-    for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
-    return h;
+    unsigned long long Finish() const {
+        unsigned long long h = m_hash;
+        for (std::size_t i = 0; i < m_pending; ++i) h = (h ^ m_word[i]) * kPrime;
+        return h;
+    }
+
+private:
+    static constexpr unsigned long long kPrime = 1099511628211ULL;
+    void TakeWord(const BYTE* bytes) {
+        unsigned long long word = 0;
+        std::memcpy(&word, bytes, 8);
+        m_hash = (m_hash ^ word) * kPrime;
+    }
+    unsigned long long m_hash;
+    BYTE m_word[8] = {};
+    std::size_t m_pending = 0;
+};
+
+inline unsigned long long StoredDigest(const BYTE* bytes, std::size_t count) {
+    CStoredDigester digest(count);
+    digest.Add(bytes, count);
+    return digest.Finish();
 }
 
 // A point as two int32 values, x first.

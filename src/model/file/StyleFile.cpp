@@ -17,6 +17,8 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include "settings/ViewSettings.h"
 
 #include <cstring>
@@ -37,6 +39,38 @@ constexpr ULONGLONG kMinPreviewBytes = 16;
 constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 // Every fixed field of a piece record with empty texts and lists.
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
+
+// Passes a record's bytes on to the archive of the file while taking their
+// length and digest, so that a large record is neither held in memory nor
+// read a second time to learn whether it is the one read.
+class CDigestingWriter : public CFile {
+public:
+    CDigestingWriter(CArchive& out, ULONGLONG expectedLength) : m_out(out), m_digest(expectedLength) {}
+    void Write(const void* buffer, UINT count) override {
+        m_out.Write(buffer, count);
+        m_digest.Add(static_cast<const BYTE*>(buffer), count);
+        m_length += count;
+    }
+    UINT Read(void*, UINT) override { ThrowErrno(EBADF); }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override {
+        // Records are written front to back; only asking where the end is works.
+        if (offset == 0 && from != begin) return m_length;
+        throw CFileException(CFileException::badSeek, m_strFilePath);
+    }
+    ULONGLONG GetPosition() const override { return m_length; }
+    ULONGLONG GetLength() const override { return m_length; }
+    void SetLength(ULONGLONG) override { ThrowErrno(EBADF); }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+    bool IsOpen() const override { return true; }
+    unsigned long long Digest() const { return m_digest.Finish(); }
+
+private:
+    CArchive& m_out;
+    CStoredDigester m_digest;
+    ULONGLONG m_length = 0;
+};
 
 // A design element of the drafting area for a stored kind; NULL for a kind
 // that cannot be read.
@@ -63,9 +97,13 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     // keeps its record only when every piece keeps its own.
     const auto writeKnown = [&](const std::function<void(CArchive&)>& write, ULONGLONG length,
                                 unsigned long long digest) {
-        const std::vector<BYTE> bytes = ArchiveBytes(write);
-        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        return bytes.size() == length && StoredDigest(bytes.data(), bytes.size()) == digest;
+        CDigestingWriter sink(ar, length);
+        {
+            CArchive record(&sink, CArchive::store);
+            write(record);
+            record.Close();
+        }
+        return sink.GetLength() == length && sink.Digest() == digest;
     };
     const bool keeping = trailing && m_keptBeforePieces.kept &&
                          writeKnown([&](CArchive& a) { WriteRecordsBeforePieces(a); }, m_keptBeforePieces.length,
@@ -478,7 +516,19 @@ std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadRes
 }
 
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
-    return ArchiveBytes([&](CArchive& ar) { style.WriteCode(ar, trailing); });
+    // A style is written again and again at much the same length (saves,
+    // backups): room for the last length and an eighth lets a large file's
+    // bytes go into memory once. Growing the buffer as it fills copied what
+    // was written at each step and touched fresh pages each time, which made
+    // the save of a ten times larger style take thirteen times as long.
+    static std::atomic<std::size_t> lastLength{0};
+    const std::size_t expected = lastLength.load(std::memory_order_relaxed);
+    std::vector<BYTE> bytes =
+        ArchiveBytes([&](CArchive& ar) { style.WriteCode(ar, trailing); }, expected + expected / 8);
+    lastLength.store(bytes.size(), std::memory_order_relaxed);
+    // After a much larger style the room is given back.
+    if (bytes.capacity() > 2 * bytes.size() + 4096) bytes.shrink_to_fit();
+    return bytes;
 }
 
 std::string DescribeStyle(const CGStyle& style) {
