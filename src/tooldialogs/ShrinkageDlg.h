@@ -26,7 +26,10 @@ struct CReshapedOutline {
     int m_nSize = -1;
     CPoint m_ptA{0, 0}, m_ptB{0, 0};  // the grain's ends it was built for
     bool m_bUsable = false;
-    CPointList m_Outline;
+    // The outline's points in its own order, the first not repeated at the
+    // end, and its length once round.
+    std::vector<CPoint> m_Ring;
+    double m_dPerimeter = 0.0;
     CPoint m_ptAxisA{0, 0}, m_ptAxisB{0, 0};  // the grain moved to the outline's centre
 };
 
