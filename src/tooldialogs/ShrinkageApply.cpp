@@ -179,14 +179,6 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
         if (o.m_Ring.size() >= 2 && o.m_Ring.back() == o.m_Ring.front()) o.m_Ring.pop_back();
         if (o.m_Ring.size() >= 2) {
             o.m_dPerimeter = RingPerimeter(o.m_Ring);
-            CRect extent = PointListExtent(outline);
-            extent.NormalizeRect();
-            const CPoint c = extent.CenterPoint();
-            CPoint m;
-            Midpoint(a.x, a.y, b.x, b.y, m);
-            const CSize shift(c.x - m.x, c.y - m.y);
-            o.m_ptAxisA = CPoint(a.x + shift.cx, a.y + shift.cy);
-            o.m_ptAxisB = CPoint(b.x + shift.cx, b.y + shift.cy);
             o.m_bUsable = o.m_dPerimeter > 0.0;
         }
     }
@@ -195,14 +187,28 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
     const int d = placement.distances[size];
     const auto at = std::find(o.m_Ring.begin(), o.m_Ring.end(), r);
     if (at == o.m_Ring.end()) return false;
-    // The run the notch walks from its reference point (the outline's own
-    // order, backwards for a negative distance), then reshaped as the
-    // piece's points will be, about the outline's centre.
-    std::vector<CPoint> run = RunAlongRing(o.m_Ring, static_cast<std::size_t>(at - o.m_Ring.begin()),
-                                           std::fmod(std::fabs(static_cast<double>(d)), o.m_dPerimeter), d >= 0);
-    for (CPoint& v : run)
-        v = ShrinkPointAlongGrain(v, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
-    const int length = RoundClamp(ExactPolylineLength(run));
+    // The reshaping stretches along the grain and across it, the old
+    // shrinkage taken back and the new one put in (as ApplyShrinkage moves
+    // the points): a straight piece keeps straight, so the run's length
+    // after it is the sum of its stretched pieces.
+    const double along = (1.0 - piece->m_dShrinkageX) / (1.0 - warp);
+    const double across = (1.0 - piece->m_dShrinkageY) / (1.0 - weft);
+    if (!std::isfinite(along) || !std::isfinite(across) || !(along > 0.0) || !(across > 0.0)) return false;
+    double gx = static_cast<double>(b.x) - a.x, gy = static_cast<double>(b.y) - a.y;
+    const double g = std::hypot(gx, gy);
+    gx /= g;
+    gy /= g;
+    // The run the notch walks from its reference point: the outline's own
+    // order, backwards for a negative distance.
+    const std::vector<CPoint> run =
+        RunAlongRing(o.m_Ring, static_cast<std::size_t>(at - o.m_Ring.begin()),
+                     std::fmod(std::fabs(static_cast<double>(d)), o.m_dPerimeter), d >= 0);
+    double stretched = 0.0;
+    for (std::size_t k = 1; k < run.size(); ++k) {
+        const double vx = static_cast<double>(run[k].x) - run[k - 1].x, vy = static_cast<double>(run[k].y) - run[k - 1].y;
+        stretched += std::hypot(along * (vx * gx + vy * gy), across * (vy * gx - vx * gy));
+    }
+    const int length = RoundClamp(stretched);
     placement.distances[size] = d >= 0 ? length : -length;
     return true;
 }
