@@ -15,6 +15,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -42,6 +43,38 @@ CGPattern* AppendCopy(CGPattern* piece) {
     // With one piece shown at a time the copy waits off the work area.
     if (g_ShowOnePiece) copy->SetShownInWorkArea(0);
     return copy;
+}
+
+double RingPerimeter(const std::vector<CPoint>& ring) {
+    double length = ExactPolylineLength(ring);
+    double closing = 0.0;
+    PointDistanceEx(ring.back(), ring.front(), closing);
+    return length + closing;
+}
+
+// The points from ring[from] walking `length` along the ring (forwards or
+// backwards, wrapping), ending on the point that far; less than one lap.
+std::vector<CPoint> RunAlongRing(const std::vector<CPoint>& ring, std::size_t from, double length, bool forward) {
+    const std::size_t n = ring.size();
+    std::vector<CPoint> run{ring[from]};
+    double left = length;
+    std::size_t j = from;
+    for (std::size_t step = 0; step < n && left > 0.0; ++step) {
+        const std::size_t k = forward ? (j + 1) % n : (j + n - 1) % n;
+        const CPoint p = ring[j], q = ring[k];
+        double segment = 0.0;
+        PointDistanceEx(p, q, segment);
+        if (segment >= left) {
+            const double t = left / segment;
+            run.emplace_back(RoundClamp(p.x + (static_cast<double>(q.x) - p.x) * t),
+                             RoundClamp(p.y + (static_cast<double>(q.y) - p.y) * t));
+            break;
+        }
+        run.push_back(q);
+        left -= segment;
+        j = k;
+    }
+    return run;
 }
 
 }  // namespace
@@ -139,43 +172,43 @@ bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint 
         o.m_ptA = a;
         o.m_ptB = b;
         // Only measured along: a stale size need not build its seams here.
-        placement.curve->GetDraftedPolyline(size, &o.m_Outline);
-        if (o.m_Outline.GetCount() >= 2) {
-            if (o.m_Outline.GetTail() != o.m_Outline.GetHead()) o.m_Outline.AddTail(o.m_Outline.GetHead());
-            CRect extent = PointListExtent(o.m_Outline);
-            extent.NormalizeRect();
-            const CPoint c = extent.CenterPoint();
-            CPoint m;
-            Midpoint(a.x, a.y, b.x, b.y, m);
-            const CSize shift(c.x - m.x, c.y - m.y);
-            o.m_ptAxisA = CPoint(a.x + shift.cx, a.y + shift.cy);
-            o.m_ptAxisB = CPoint(b.x + shift.cx, b.y + shift.cy);
-            o.m_bUsable = true;
+        CPointList outline;
+        placement.curve->GetDraftedPolyline(size, &outline);
+        o.m_Ring.reserve(static_cast<std::size_t>(outline.GetCount()));
+        for (const CPoint& v : outline) o.m_Ring.push_back(v);
+        if (o.m_Ring.size() >= 2 && o.m_Ring.back() == o.m_Ring.front()) o.m_Ring.pop_back();
+        if (o.m_Ring.size() >= 2) {
+            o.m_dPerimeter = RingPerimeter(o.m_Ring);
+            o.m_bUsable = o.m_dPerimeter > 0.0;
         }
     }
     if (!o.m_bUsable) return false;
     const CPoint r = placement.pointA->GetPos(size);
     const int d = placement.distances[size];
-    CPoint n;
-    if (!PointAtDistanceOnClosed(o.m_Outline, r.x, r.y, d, n)) return false;
-    CPoint snapped;
-    double distance = 0.0;
-    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-    const double tol = style->GetUnitsPerMM() * 0.1;
-    if (!LocateOnPolyline(o.m_Outline, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
-    if (!vertex && !segStart) return false;
-    if (PointListIndexOf(r.x, r.y, o.m_Outline) < 0) return false;
-    // The run from the reference point to the notch, then reshaped as the
-    // piece's points will be, about the outline's centre: the reshaping keeps
-    // the outline's sense, so this is the run on the reshaped outline.
-    CPointList part;
-    const int u = style->GetUnitsPerMM();
-    const bool forward = d >= 0;
-    if (!ExtractClosedPartCCW(u, o.m_Outline, forward ? r.x : snapped.x, forward ? r.y : snapped.y,
-                              forward ? snapped.x : r.x, forward ? snapped.y : r.y, part))
-        return false;
-    for (CPoint& v : part)
-        v = ShrinkPointAlongGrain(v, o.m_ptAxisA, o.m_ptAxisB, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
-    placement.distances[size] = forward ? PolylineLength(part) : -PolylineLength(part);
+    const auto at = std::find(o.m_Ring.begin(), o.m_Ring.end(), r);
+    if (at == o.m_Ring.end()) return false;
+    // The reshaping stretches along the grain and across it, the old
+    // shrinkage taken back and the new one put in (as ApplyShrinkage moves
+    // the points): a straight piece keeps straight, so the run's length
+    // after it is the sum of its stretched pieces.
+    const double along = (1.0 - piece->m_dShrinkageX) / (1.0 - warp);
+    const double across = (1.0 - piece->m_dShrinkageY) / (1.0 - weft);
+    if (!std::isfinite(along) || !std::isfinite(across) || !(along > 0.0) || !(across > 0.0)) return false;
+    double gx = static_cast<double>(b.x) - a.x, gy = static_cast<double>(b.y) - a.y;
+    const double g = std::hypot(gx, gy);
+    gx /= g;
+    gy /= g;
+    // The run the notch walks from its reference point: the outline's own
+    // order, backwards for a negative distance.
+    const std::vector<CPoint> run =
+        RunAlongRing(o.m_Ring, static_cast<std::size_t>(at - o.m_Ring.begin()),
+                     std::fmod(std::fabs(static_cast<double>(d)), o.m_dPerimeter), d >= 0);
+    double stretched = 0.0;
+    for (std::size_t k = 1; k < run.size(); ++k) {
+        const double vx = static_cast<double>(run[k].x) - run[k - 1].x, vy = static_cast<double>(run[k].y) - run[k - 1].y;
+        stretched += std::hypot(along * (vx * gx + vy * gy), across * (vy * gx - vx * gy));
+    }
+    const int length = RoundClamp(stretched);
+    placement.distances[size] = d >= 0 ? length : -length;
     return true;
 }

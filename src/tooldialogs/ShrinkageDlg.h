@@ -19,15 +19,16 @@ class CGNotchBase;
 class CGridWnd;
 struct CNotchPlacement;
 
-// A curve's closed outline in one size and the grain's axis through its
-// centre that reshapes it, kept while the notches on the curve are placed.
+// A curve's closed outline in one size, kept while the notches on the curve
+// are placed: its points in its own order (the first not repeated at the
+// end) and its length once round, for the grain's ends it was built for.
 struct CReshapedOutline {
     const CGPCurve* m_pCurve = nullptr;
     int m_nSize = -1;
-    CPoint m_ptA{0, 0}, m_ptB{0, 0};  // the grain's ends it was built for
+    CPoint m_ptA{0, 0}, m_ptB{0, 0};
     bool m_bUsable = false;
-    CPointList m_Outline;
-    CPoint m_ptAxisA{0, 0}, m_ptAxisB{0, 0};  // the grain moved to the outline's centre
+    std::vector<CPoint> m_Ring;
+    double m_dPerimeter = 0.0;
 };
 
 constexpr UINT IDD_SHRINKAGE = 687;

@@ -14,6 +14,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/pick/PatternSelection.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/MoveAmountDlg.h"
 #include "tools/pieceops/PatternToAssistant.h"
 #include "tools/pieceops/SymmetryPattern.h"
 
@@ -181,6 +182,48 @@ TEST_F(PatternToAssistantTool, AHalfWithAFoldIsCopiedWhole) {
     // style of before, and the source still is a half.
     ExpectOneEntryOf(before);
     EXPECT_TRUE(m_style->GetPatternAt(m_style->GetPatternCount() - 1)->HasSymmetryAxis());
+}
+
+// Enter on a target point with an offset typed copies at once onto the point
+// that far from it; Enter without one asks in the move-amount dialog, whose
+// Cancel copies nothing and leaves no entry.
+TEST_F(PatternToAssistantTool, ATypedOffsetFromTheTargetPointCopiesThere) {
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "dialog cancelled");
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        Gesture(m_source, {0, 0}, {0, 0});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        const CPoint corner = BorderCorner(m_target, 1, m_style->GetBaseSizeIndex());
+        m_draft.m_ptCursor = Shown(m_target, corner);
+        m_tool.OnMouseMove(0, m_draft.m_ptCursor);
+        ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_POINT);
+        if (typed) {
+            Type(m_tool, "20");
+            m_tool.OnEnterDown();
+            m_tool.OnEnterUp();
+            EXPECT_TRUE(Copies().empty()) << "the first Enter only takes the horizontal offset";
+            Type(m_tool, "10");
+        } else {
+            m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [](CMoveAmountDlg& dlg) { dlg.OnCancel(); });
+        }
+        m_tool.OnEnterDown();
+        m_tool.OnEnterUp();
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        if (!typed) {
+            EXPECT_TRUE(Copies().empty());
+            ExpectUntouched(before);
+            continue;
+        }
+        const std::vector<CGAssistantCurve*> copies = Copies();
+        ASSERT_EQ(copies.size(), 1u);
+        // 20 mm along x and 10 mm along y from the corner, in every size.
+        for (int s = 0; s < m_style->GetSizeCount(); ++s)
+            EXPECT_LE(Apart(Positions(copies[0]->GetLine(), s)[0], corner + CSize(2000, 1000)), 1) << s;
+        ExpectOneEntryOf(before);
+    }
 }
 
 TEST_F(PatternToAssistantTool, WaysOutAndTheSourceAsTargetChangeNothing) {

@@ -301,6 +301,39 @@ TEST_F(ShrinkTool, DistanceNotchesFollowTheReshapedBorder) {
     EXPECT_DOUBLE_EQ(bare->m_dShrinkageX, 0.0);
 }
 
+// A distance notch is placed by walking the border in its own order, forward
+// for a positive distance and back for a negative one; the new distance is
+// the length of that same run once reshaped, whichever way the border turns.
+TEST_F(ShrinkTool, DistanceNotchesMeasureTheRunTheyWalk) {
+    struct {
+        const char* name;
+        bool clockwise;
+        int distance, expected;
+    } const cases[] = {
+        {"counter-clockwise, along the grain", false, 10000, 10526},
+        {"counter-clockwise, back across it", false, -10000, -10000},
+        {"clockwise, across the grain", true, 10000, 10000},
+        {"clockwise, back along it", true, -10000, -10526},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 200 x 100 mm, grain along x, from its bottom left corner either way round.
+        const CPoint ccw[] = {{0, 0}, {20000, 0}, {20000, 10000}, {0, 10000}};
+        const CPoint cw[] = {{0, 0}, {0, 10000}, {20000, 10000}, {20000, 0}};
+        CGPattern* piece = AddCornerPiece(m_style, [&](int i, int) { return (c.clockwise ? cw : ccw)[i]; });
+        AddGrain(piece, {2000, 5000}, {18000, 5000});
+        auto* border = static_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        auto* notch = new CGNotch(piece, border, border->GetCtrlPointByIndex(0)->m_pPoint, c.distance, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CShrinkageDlg::ApplyToPiece(piece, {0.0}, {0.05});
+        CNotchPlacement placed;
+        notch->GetPlacement(&placed);
+        for (int s = 0; s < m_style->GetSizeCount(); ++s)
+            EXPECT_NEAR(placed.distances[static_cast<std::size_t>(s)], c.expected, 2) << s;
+    }
+}
+
 TEST_F(ShrinkTool, ClicksPickPiecesAndTheRightClickHandsThemOver) {
     ClickOn(m_a, {5000, 5000});
     EXPECT_EQ(m_tool.m_Pieces, (std::vector<CGPattern*>{m_a}));

@@ -655,6 +655,80 @@ TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
 
 namespace spreadpiece {
 
+// A closed spread line (a loop from its point on the cap down to its last
+// node) opens like an open one from its first node to its last: the dart or
+// pleat gets a closed copy of it whose first node is the opening's first end
+// and whose last node is the tip, its shape kept (its size nearly), in
+// every size.
+TEST_F(PieceSpreadAtLines, AClosedSpreadLineGivesAClosedLine) {
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "dart" : "pleat");
+        if (kind == 1) {
+            TearDown();
+            m_P.clear();
+            SetUp();
+        }
+        CGDPLine* loop = PieceLine(m_pPiece, {{25000, 3000}, {26500, -6000}, {25000, -12000}},
+                                   [](CPoint p, int, int) { return p; })->GetLine();
+        loop->SetClosed(1);
+        ChooseCap();
+        ClickAt(CPoint(25000, -8000));
+        ClickAt(CPoint(15000, -8000));
+        ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+        const std::vector<BYTE> before = Bytes();
+        AnswerLines(0, "10", 0, kind);
+        RightClickAt(CPoint(15000, -15000));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        std::vector<CGDPLine*> lines;
+        std::vector<std::pair<CGDPPoint*, CGDPPoint*>> ends;
+        for (CGVDart* dart : Primitives<CGVDart>(m_pPiece)) {
+            CVDartParams params;
+            dart->GetParams(&params);
+            lines.push_back(params.dartLine);
+            ends.emplace_back(params.legStart, params.legEnd);
+            EXPECT_EQ(dart->GetFoldDirection(), 1);
+        }
+        for (CGKnifePleat* pleat : Primitives<CGKnifePleat>(m_pPiece)) {
+            CPleatParams params;
+            pleat->GetParams(&params);
+            lines.push_back(params.pleatLine);
+            ends.emplace_back(params.lineStart1, params.lineStart2);
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        int closed = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_NE(lines[i], nullptr);
+            if (!lines[i]->IsClosed()) continue;
+            ++closed;
+            CGDCtrlPointList nodes;
+            lines[i]->GetNodes(&nodes);
+            ASSERT_EQ(nodes.GetCount(), 3);
+            EXPECT_EQ(nodes.GetHead()->m_pPoint, ends[i].first);
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE("size " + std::to_string(s));
+                EXPECT_NEAR(PointDistance(ends[i].first->GetPos(s), ends[i].second->GetPos(s)), 1000, 4);
+                // The loop keeps its shape and size from the opening's first
+                // end down to a tip near where it ended.
+                const CPoint head = nodes.GetHead()->m_pPoint->GetPos(s), tip = nodes.GetTail()->m_pPoint->GetPos(s);
+                const CPoint middle = nodes.GetAt(nodes.FindIndex(1))->m_pPoint->GetPos(s);
+                const double length = PointDistance(head, tip);
+                EXPECT_NEAR(length, 15000, 300);
+                EXPECT_NEAR(PointDistance(head, middle) / length, 9124 / 15000.0, 0.005);
+                EXPECT_NEAR(PointDistance(middle, tip) / length, 6185 / 15000.0, 0.005);
+                EXPECT_LT(PointDistance(tip, CPoint(25000, -12000)), 2500);
+            }
+        }
+        EXPECT_EQ(closed, 1);
+        CheckModelInEverySize();
+        EXPECT_TRUE(m_bytes.m_entries.front() == before);
+    }
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
 // Writes the sleeve the insert-darts demonstration opens when VL_DEMO_DIR
 // names a folder (scripts/spread-dart-demo.sh): the graded piece with two
 // assistant lines stopping short of the arc of its cap, turned half round so that the cap is on

@@ -251,7 +251,7 @@ int BuildLineElements(int size, const CPointList& outline, std::vector<CGDPLine*
         e.m_nSize = size;
         SbEndNodes(l, size, &e.m_ptSlashStart, &e.m_ptSlashEnd);
         e.m_pSlashLine = l;
-        e.m_LeftLeg = LinePolylineAtSize(l, size);
+        e.m_LeftLeg = SlashPolyline(e);
         e.m_RightLeg = e.m_LeftLeg;
         e.m_BeforePiece = SbPartTo(u, rest, e.m_ptSlashStart);
         e.m_AfterPiece = SbPartFrom(u, rest, e.m_ptSlashStart);

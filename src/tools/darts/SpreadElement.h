@@ -55,8 +55,10 @@ namespace spread {
 
 enum ESpreadKind { kSpreadDart = 0, kSpreadPleat = 1, kSpreadSmooth = 2 };
 
-// The slash as a polyline: its line at the element's size (a closed line of
-// three or more points closed again) or [start, end].
+// The slash as a polyline: its line at the element's size (a closed line
+// from its first node round to its last, without the stretch back) or
+// [start, end]. LinePolylineAtSize is the whole line, a closed one of three
+// or more points closed again.
 CPointList SlashPolyline(const CSpreadElement& element);
 CPointList LinePolylineAtSize(CGDPLine* line, int size);
 // The distance of the slash line's end nodes at the element's size (or of its

@@ -137,8 +137,33 @@ CPointList LinePolylineAtSize(CGDPLine* line, int size) {
 }
 
 CPointList SlashPolyline(const CSpreadElement& e) {
-    if (e.m_pSlashLine) return LinePolylineAtSize(e.m_pSlashLine, e.m_nSize);
-    return CPointList{e.m_ptSlashStart, e.m_ptSlashEnd};
+    if (!e.m_pSlashLine) return CPointList{e.m_ptSlashStart, e.m_ptSlashEnd};
+    CPointList poly = LinePolylineAtSize(e.m_pSlashLine, e.m_nSize);
+    if (!e.m_pSlashLine->IsClosed() || poly.GetCount() < 3) return poly;
+    // A loop starts and ends on the cap: as a slash it runs from its first
+    // node round to its last, the tip, or it would have no direction to open
+    // along. The vertex nearest the last node ends it (the closing stretch
+    // back to the first point is left out).
+    CGDCtrlPointList nodes;
+    e.m_pSlashLine->GetNodes(&nodes);
+    const CGDCtrlPoint* lastNode = nodes.IsEmpty() ? nullptr : nodes.GetTail();
+    if (!lastNode || !lastNode->m_pPoint || e.m_nSize < 0 || e.m_nSize >= lastNode->m_pPoint->GetPosCount())
+        return poly;
+    const CPoint tip = lastNode->m_pPoint->GetPos(e.m_nSize);
+    int index = 0, best = 0, i = 0;
+    double nearest = -1.0;
+    const int closing = poly.GetCount() - 1;
+    for (POSITION pos = poly.GetHeadPosition(); pos && i < closing; ++i) {
+        const double d = PointDistance(poly.GetNext(pos), tip);
+        if (i > 0 && (nearest < 0.0 || d < nearest)) {
+            nearest = d;
+            best = i;
+        }
+    }
+    CPointList leg;
+    for (POSITION pos = poly.GetHeadPosition(); pos && index < best; ++index) leg.AddTail(poly.GetNext(pos));
+    leg.AddTail(tip);
+    return leg;
 }
 
 int WidthFromAngle(const CSpreadElement& e, double angle) {

@@ -23,7 +23,7 @@ namespace {
 // left leg's length when they coincide).
 int SfSlashLength(const CSpreadElement& e) {
     if (e.m_pSlashLine) {
-        const CPointList poly = spread::LinePolylineAtSize(e.m_pSlashLine, e.m_nSize);
+        const CPointList poly = spread::SlashPolyline(e);
         return poly.GetCount() >= 2 ? PointDistance(poly.GetHead(), poly.GetTail()) : 0;
     }
     if (e.m_ptSlashStart != e.m_ptSlashEnd) return PointDistance(e.m_ptSlashStart, e.m_ptSlashEnd);

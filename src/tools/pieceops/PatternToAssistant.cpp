@@ -329,6 +329,20 @@ int CTPatternToAssistant::OnMouseMove(UINT flags, CPoint pt) {
 int CTPatternToAssistant::OnLButtonDown(UINT flags, CPoint pt) {
     if (!OnMouseMove(flags, pt)) return 0;
     (m_nStep == 0 ? m_SourceDown : m_TargetDown) = m_PickState.m_Pick;
+    if (m_nStep == 1 && m_bEnterHeld) {
+        // Enter on a target point with an offset typed (or given in the
+        // move-amount dialog): the one-point copy lands there at once. The
+        // entry is pushed only when there is a point to copy to, so a
+        // cancelled dialog leaves none.
+        if (CTKSTool::OnLButtonDown(flags, pt)) {
+            SaveUndo();
+            m_TargetDown = m_PickState.m_Pick;
+            CopyAtPoint(m_SourceDown, m_TargetDown);
+        }
+        Reset();
+        Redraw();
+        return 1;
+    }
     m_bPressed = 1;
     return 1;
 }
