@@ -7,11 +7,10 @@ mkdir -p "$out"
 cp "${demo_file:-tests/fuzz/corpus/minimal.gtz}" "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "${BASH_SOURCE[0]}")/window-lib.sh"
-# shot NAME: the whole screen as $out/NAME.png.
+# shot NAME: the whole screen as $out/NAME.png, as the screen shows it (not
+# xwd, which paints a dialog opened from another dialog black).
 shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/xgrab.py" "$out/$1.png"
 }
 # Starts the program on a file (its output to a log) and waits for its window:
 # sets $pid and $win.

@@ -24,7 +24,7 @@ xdotool mousedown 1; sleep 0.2
 xdotool mousemove $((cx + 200)) $((cy - 100)); sleep 0.2
 xdotool mousemove $((cx + 300)) $((cy + 100)); sleep 0.2
 xdotool mouseup 1; sleep 1
-[ -n "${DEMO_DEBUG:-}" ] && xwd -root -silent >"$out/dialog.xwd"
+[ -n "${DEMO_DEBUG:-}" ] && python3 "$(dirname "$0")/xgrab.py" "$out/dialog.png"
 # The size dialog shows the dragged size: OK.
 xdotool key Return; sleep 0.5
 demo_finish

@@ -19,9 +19,7 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1;
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "$0")/window-lib.sh"
 shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1.png"
 }
 cp tests/fuzz/corpus/rich.gtz "$out/demo.gtz"
 "$build/bin/vl-gtz" "$out/demo.gtz" >"$out/program.log" 2>&1 &

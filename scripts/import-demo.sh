@@ -11,9 +11,7 @@ mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "$0")/window-lib.sh"
 shoot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1.png"
 }
 run() {  # name, menu key, fixture
   cp tests/fuzz/corpus/minimal.gtz "$out/$1.gtz"

@@ -13,9 +13,7 @@ cp "$build/bin/vl-gtz" "$build"/bin/*.LAN "$build/bin/plotter.lst" "$out/program
 export QT_QPA_PLATFORM=xcb LANG=zh_CN.UTF-8
 . "$(dirname "$0")/window-lib.sh"
 shoot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1.png"
 }
 "$out/program/vl-gtz" >"$out/program.log" 2>&1 &
 pid=$!

@@ -2,7 +2,8 @@
 # The craft picture tool in the real program under a virtual X display: on a
 # copy of tests/data/gtz/graded-piece.gtz the pen boxes a rectangle of four
 # lines in the drafting area (rectangle.png); the craft picture tool boxes the
-# four lines (boxed.png), a right click frames them (frame.png), the frame's
+# four lines (boxed.png), a right click frames them (frame.png), the right
+# edge is dragged out and back with the pointer held on it (edge.png), the frame's
 # lower right corner is dragged round by 30 degrees (corner.png, turning.png),
 # Edit > Save to the picture library writes OUT_DIR/group.tlb through the save
 # dialog (save-dialog.png), and a click away from the frame finishes
@@ -40,6 +41,16 @@ shot boxed
 click 1300 650 3
 xdotool mousemove 1050 400; sleep 0.5
 shot frame
+# The right edge dragged out with the pointer below where it took the edge:
+# the pointer is put back on the edge at that height (edge.png; where it
+# stands in pointer-held.txt); the edge goes back and is dropped.
+xdotool mousemove 1199 400; sleep 0.3
+xdotool click 1; sleep 0.3
+xdotool mousemove 1260 440; sleep 0.8
+xdotool getmouselocation >"$out/pointer-held.txt"
+shot edge
+xdotool mousemove 1199 400; sleep 0.5
+xdotool click 1; sleep 0.3
 # The frame's lower right corner dragged round to turn it.
 xdotool mousemove 1195 495; sleep 0.5
 xdotool mousemove 1199 499; sleep 0.5

@@ -7,7 +7,8 @@
 # the chooser in that folder (chooser.png: thumbnails, a cross for the file
 # that is no library), the filter lists every file (all-files.png), a right
 # click on a thumbnail asks for a new name (file-name.png) and renames it
-# (renamed.png), and OK on the saved group imports it at the click
+# (renamed.png), a name already taken is refused with a message
+# (name-taken.png), and OK on the saved group imports it at the click
 # (imported.png), finished by a click away.
 # Usage: scripts/piclib-import-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
@@ -81,6 +82,17 @@ xdotool type --delay 50 "sample"; sleep 1.5
 shot file-name
 xdotool key Return; sleep 0.8
 shot renamed
+# A name another library has is refused with a message over the file-name
+# window (name-taken.png); the name goes back and Esc leaves it.
+click 479 516 3
+sleep 2
+xdotool key ctrl+a; sleep 0.2
+xdotool type --delay 50 "group"; sleep 0.3
+xdotool key Return; sleep 1.5
+shot name-taken
+xdotool key Return; sleep 0.8
+shot name-back
+xdotool key Escape; sleep 0.8
 # The saved group chosen and imported at the click.
 click 479 586 1
 sleep 0.3

@@ -17,9 +17,7 @@ export QT_QPA_PLATFORM=xcb
 export LANG=zh_CN.UTF-8 LANGUAGE=zh_CN
 . "$(dirname "$0")/window-lib.sh"
 shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1.png"
 }
 cp tests/fuzz/corpus/rich.gtz "$out/demo.gtz"
 "$build/bin/vl-gtz" "$out/demo.gtz" >"$out/program.log" 2>&1 &

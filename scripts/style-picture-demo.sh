@@ -13,9 +13,7 @@ mkdir -p "$out/files"
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "$0")/window-lib.sh"
 shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1.png"
 }
 # A shirt picture (PPM) and two styles: one naming the picture, one with its
 # stored vector preview only.

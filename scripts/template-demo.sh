@@ -18,12 +18,9 @@ open_template() {  # name, file
   xdotool key ctrl+o; sleep 1.5
   xdotool type --delay 20 "$out/$2"; sleep 0.3
   xdotool key Return; sleep 2
-  xwd -root -silent >"$out/$1-message.xwd"
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1-message.png"
   xdotool key Return; sleep 1
-  xwd -root -silent >"$out/$1-after.xwd"
-  for shot in "$1-message" "$1-after"; do
-    python3 "$(dirname "$0")/xwd2png.py" "$out/$shot.xwd" "$out/$shot.png" && rm -f "$out/$shot.xwd"
-  done
+  python3 "$(dirname "$0")/xgrab.py" "$out/$1-after.png"
 }
 open_template damaged damaged.tks
 open_template readable block.tks

@@ -19,8 +19,7 @@ pid=$!
 wait_for_window "$pid"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xwd -root -silent >"$out/screen.xwd"
-python3 "$(dirname "$0")/xwd2png.py" "$out/screen.xwd" "$out/screenshot.png"
+python3 "$(dirname "$0")/xgrab.py" "$out/screenshot.png"
 python3 - "$out/screenshot.png" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) <<'PY'
 import sys, zlib, struct
 data = open(sys.argv[1], 'rb').read()

@@ -3,10 +3,10 @@
 // degrees carrying a 40 by 20 mm picture (a closed polyline from (4000, 3000)
 // to (8000, 5000)), grabbed, dragged by its handles and resized by dialog.
 #include "DraftFixture.h"
+#include "RecordingCursorHolder.h"
 
 #include "model/kinds/GCraftPicture.h"
 #include "tooldialogs/ScaleDlg.h"
-#include "tools/CursorHold.h"
 #include "tools/adjust/Modify.h"
 #include "tools/adjust/ModifyGroupWare.h"
 
@@ -16,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-class CRecordingCursorHolder : public CCursorHolder {
-public:
-    void MoveCursorTo(CPoint viewPoint) override { m_moves.push_back(viewPoint); }
-    std::vector<CPoint> m_moves;
-};
 
 class ModifyGroupWareTest : public DraftBytesTest {
 protected:
@@ -189,7 +183,6 @@ TEST_F(ModifyGroupWareTest, RefusedStretchesKeepTheFrame) {
 // and the system cursor is held on the constrained corner.
 TEST_F(ModifyGroupWareTest, CtrlCornerKeepsProportionsAndHoldsCursor) {
     CRecordingCursorHolder holder;
-    g_CursorHolder = &holder;
     GrabAt({6000, 3010});
     MoveTo({8000, 5000}, MK_CONTROL);
     EXPECT_EQ(m_ware.m_nHover, CTModifyGroupWare::kCorner1 + 2);

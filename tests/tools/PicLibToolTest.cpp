@@ -5,7 +5,10 @@
 // or become one craft picture.
 #include "AnswerReporter.h"
 #include "DetailFixture.h"
+#include "RecordingCursorHolder.h"
 
+#include "model/elements/DecoratedLine.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPText.h"
 #include "model/file/CraftLibraryFile.h"
 #include "model/kinds/GCraftPicture.h"
@@ -202,6 +205,36 @@ TEST_F(PicLibDraft, ACornerTurnsTheFrame) {
     Click(m_tool, {60000, 60000});
     const CPoint turned(20000 + 7071, 15000 + 7071);
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(Near(m_p2->GetPos(s), turned, 20)) << s;
+}
+
+// The pointer is held on the dragged edge: off the edge it is put back on it
+// at the height it was taken; on the edge it is left alone; a drag refused
+// past the opposite edge puts it back where the edge stays.
+TEST_F(PicLibDraft, TheDraggedEdgeHoldsThePointer) {
+    CRecordingCursorHolder holder;
+    Gather();
+    auto moveTo = [&](CPoint model) {
+        m_draft.m_ptCursor = Px(model);
+        Move(m_tool, model);
+    };
+    moveTo({30000, 15000});
+    Press(m_tool, {30000, 15000});
+    moveTo({35000, 16000});
+    EXPECT_EQ(m_tool.m_corners[1], CPoint(35000, 10000));
+    ASSERT_EQ(holder.m_moves.size(), 1u);
+    EXPECT_EQ(holder.m_moves.back(), Px({35000, 15000}));
+    moveTo({36000, 15000});
+    EXPECT_EQ(holder.m_moves.size(), 1u);
+    moveTo({5000, 15000});
+    ASSERT_EQ(holder.m_moves.size(), 2u);
+    EXPECT_EQ(holder.m_moves.back(), Px({36000, 15000}));
+    // The pointer now rests where it was put; the drag ends there, and
+    // without a drag the pointer goes where it likes.
+    m_draft.m_ptCursor = holder.m_moves.back();
+    Click(m_tool, {36000, 15000});
+    EXPECT_EQ(m_tool.m_dragHandle, PICLIB_NONE);
+    moveTo({20000, 12000});
+    EXPECT_EQ(holder.m_moves.size(), 2u);
 }
 
 // With Ctrl a corner stretches both ways in proportion with the opposite corner fixed.
@@ -605,6 +638,51 @@ TEST_F(PicLibPiece, ShiftMakesAComponent) {
         EXPECT_EQ(text, CPoint(was[s].back().x + moved.cx, was[s].back().y + moved.cy)) << s;
         EXPECT_TRUE(m_pPiece->IsInSize(s, pictures[0]));
     }
+}
+
+// A decorated curve made into a component is decorated afresh along where
+// the frame put it: stretched to twice its length it repeats its motif twice
+// as often at the same height and step, rather than a motif stretched.
+TEST_F(PicLibPiece, ADecoratedCurveKeepsItsMotifWhenStretched) {
+    CGDPLine* line = m_pAssist->GetLine();
+    line->SetDecoration(DECO_ZIGZAG, 0, 200, 500);
+    const int base = m_style->GetBaseSizeIndex();
+    CPointList drawnBefore;
+    line->GetSizePolyline(base, &drawnBefore);
+    ASSERT_GT(drawnBefore.GetCount(), 20);
+    Gather();
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    ASSERT_EQ(m_tool.m_makeComponent, 1);
+    // The right edge out by the frame's width: the group doubles across.
+    const CPoint c0 = m_tool.m_corners[0], c1 = m_tool.m_corners[1], c2 = m_tool.m_corners[2];
+    ASSERT_EQ(c0.y, c1.y);
+    const CPoint edge(c1.x, (c1.y + c2.y) / 2), out(c1.x + (c1.x - c0.x), edge.y);
+    Move(m_tool, At(edge));
+    ASSERT_EQ(m_tool.m_hoverHandle, PICLIB_EDGE_12);
+    Press(m_tool, At(edge));
+    Move(m_tool, At(out));
+    Click(m_tool, At(out));
+    ASSERT_NEAR(m_tool.ScaleX(), 2.0, 0.01);
+    const CPoint from = m_tool.MapPoint(CPoint(5000, 10000)), to = m_tool.MapPoint(CPoint(20000, 10000));
+    Click(m_tool, At({90000, 90000}));
+    const std::vector<CGCraftPicture*> pictures = Items<CGCraftPicture>();
+    ASSERT_EQ(pictures.size(), 1u);
+    CGPicturePartValues parts;
+    pictures[0]->GetPartValues(&parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].GetKind(), PICTURE_POLYLINE);
+    const CPointList& drawn = parts[0].GetPoints();
+    // The same zigzag the line draws along a line of its moved ends.
+    CPointList moved, expected;
+    moved.AddTail(from);
+    moved.AddTail(to);
+    BuildDecorationPolyline(DECO_ZIGZAG, 0, 200, 500, m_style->GetUnitsPerMM(), moved, &expected);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_GT(drawn.GetCount(), drawnBefore.GetCount() * 9 / 5);
+    int highest = 0;
+    for (const CPoint& p : drawn) highest = std::max(highest, std::abs(p.y - from.y));
+    EXPECT_NEAR(highest, 200, 5);
 }
 
 // From a piece the library holds the text first, then the line and the mark's

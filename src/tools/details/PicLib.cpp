@@ -3,6 +3,7 @@
 #include "geometry/Distances.h"
 #include "geometry/MarkerText.h"
 #include "geometry/ViewTransform.h"
+#include "model/elements/DecoratedLine.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
@@ -20,6 +21,7 @@
 #include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/CraftPictureLibDlg.h"
+#include "tools/CursorHold.h"
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
@@ -335,9 +337,12 @@ int CTPicLib::OnMouseMove(UINT flags, CPoint pt) {
     if (p != m_dragPoint) {
         TrackHandle(flags, p);
         SetCursorId(PicHandleCursor(m_dragHandle ? m_dragHandle : m_hoverHandle));
-        if (m_dragHandle && g_ToolHost && FromFrame(m_dragPoint) != pt) {
-            // The pointer stays on the dragged edge where the platform lets the
-            // view move it; the drag goes on from the held point either way.
+        // The pointer stays on the dragged edge (and where a refused drag
+        // left it) where the platform lets the view move it; the drag goes on
+        // from the held point either way.
+        if (m_dragHandle && g_CursorHolder) {
+            const CPoint at = FromFrame(m_dragPoint);
+            if (!g_ToolHost || g_ToolHost->GetCursorPos() != at) g_CursorHolder->MoveCursorTo(at);
         }
         RedrawToolGraphics();
     }
@@ -528,7 +533,7 @@ void CTPicLib::MakeCraftPicture() {
         if (element->GetKind() == PK_POINT_MARK) {
             parts.AddTail(new CGPicturePart(picture, PICTURE_POINT, g_LineStyle, g_LineKind, points, 0, 0));
         } else if (CGDPLine* line = PicLineOf(element)) {
-            AddLineParts(line, points, picture, &parts);
+            AddLineParts(static_cast<int>(i), line, picture, &parts);
         }
         piece->DeletePrimitive(-1, element);
     }
@@ -538,12 +543,13 @@ void CTPicLib::MakeCraftPicture() {
     piece->AddToSize(-1, picture);
 }
 
-void CTPicLib::AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPicture* picture,
-                            CGPicturePartList* parts) const {
+void CTPicLib::AddLineParts(int index, CGDPLine* line, CGCraftPicture* picture, CGPicturePartList* parts) const {
     int style = 1, variant = 0, height = 0, step = 0;
     line->GetDecoration(&style, &variant, &height, &step);
     if (style != 1) {
-        // A decorated line keeps its drawn shape, moved: one polyline part.
+        // A decorated line becomes one polyline part: its decoration along the moved line.
+        CPointList drawn;
+        BuildMovedLine(index, m_curPolylines[index], &drawn);
         parts->AddTail(
             new CGPicturePart(picture, PICTURE_POLYLINE, line->GetLineType(), line->GetLineWidth(), drawn, 0, 0));
         return;
@@ -568,6 +574,25 @@ void CTPicLib::AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPict
         }
         parts->AddTail(new CGPicturePart(picture, kind, line->GetLineType(), line->GetLineWidth(), keys, 0, 0));
     }
+}
+
+CGDPLine* CTPicLib::OperatedLine(int index) const {
+    const auto k = static_cast<std::size_t>(index);
+    if (m_pPiece) return k < m_pieceElements.size() ? PicLineOf(m_pieceElements[k]) : nullptr;
+    return k < m_drElements.size() ? dynamic_cast<CGDPLine*>(m_drElements[k]) : nullptr;
+}
+
+void CTPicLib::BuildMovedLine(int index, const CPointList& plain, CPointList* out) const {
+    int style = DECO_PLAIN, variant = 0, height = 0, step = 0;
+    const CGDPLine* line = OperatedLine(index);
+    if (line) line->GetDecoration(&style, &variant, &height, &step);
+    if (style == DECO_PLAIN || plain.GetCount() < 2) {
+        *out = plain;
+        return;
+    }
+    // The routine the line decorates itself with, along where it now runs:
+    // mapping the drawn decoration would stretch its motif with the frame.
+    BuildDecorationPolyline(style, variant, height, step, StyleUnitsPerMM(), plain, out);
 }
 
 void CTPicLib::Finish() {
@@ -668,8 +693,11 @@ bool CTPicLib::CopyLayout(CSize* size, CViewTransform* view) const {
                 : r;
         any = true;
     };
-    for (const CPointList& polyline : m_curPolylines)
-        if (!polyline.IsEmpty()) unite(PointListExtent(polyline));
+    for (int i = 0; i < m_curPolylines.GetSize(); ++i) {
+        CPointList drawn;
+        BuildMovedLine(i, m_curPolylines[i], &drawn);
+        if (!drawn.IsEmpty()) unite(PointListExtent(drawn));
+    }
     for (int i = 0; i < static_cast<int>(m_origTextPositions.size()); ++i) {
         CPoint b[4];
         TextBoxCorners(i, m_sizeIndex, b);
@@ -699,10 +727,11 @@ void CTPicLib::DrawCopy(CDC* dc, const CViewTransform& view) const {
     const int n = m_curPolylines.GetSize();
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const CPointList& polyline = m_curPolylines[i];
+        CPointList polyline;
+        BuildMovedLine(i, m_curPolylines[i], &polyline);
         if (polyline.IsEmpty()) continue;
         CGDPPrimitive* element = m_pPiece ? nullptr : m_drElements[k];
-        CGDPLine* line = m_pPiece ? PicLineOf(m_pieceElements[k]) : dynamic_cast<CGDPLine*>(element);
+        CGDPLine* line = OperatedLine(i);
         if (polyline.GetCount() == 1 && !line) {
             // Design points keep their colour; point marks take the current one.
             const COLORREF colour = element ? element->GetColor() : g_LineColor;
@@ -877,7 +906,9 @@ void CTPicLib::Draw(CDC* dc) {
     const bool adjusting = m_nStep == 1;
     const COLORREF colour = adjusting ? g_MarkColor2 : g_MarkColor1;
     const CPointListArray& polylines = adjusting ? m_curPolylines : m_origPolylines;
-    for (const CPointList& polyline : polylines) {
+    for (int i = 0; i < polylines.GetSize(); ++i) {
+        CPointList polyline;
+        BuildMovedLine(i, polylines[i], &polyline);
         if (polyline.GetCount() == 1)
             DrawDotMark(m_pPiece, dc, polyline.GetHead().x, polyline.GetHead().y, colour, g_PointDotSize);
         else DrawPointList(m_pPiece, dc, polyline, 0, g_LineThickness + 1.0F, colour);

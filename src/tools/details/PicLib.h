@@ -107,6 +107,13 @@ public:
     void DrawFrame(CDC* dc) const;
     // The group's horizontal and vertical scale (1 along a direction of no extent).
     double ScaleX() const;
+    // What operated element `index` draws along the plain polyline given: a
+    // decorated line builds its decoration afresh along it (so a stretched
+    // line keeps the height and step of its motif), anything else is the
+    // polyline itself.
+    void BuildMovedLine(int index, const CPointList& plain, CPointList* out) const;
+    // The design line of operated element `index` (a piece curve's line); null for a point.
+    CGDPLine* OperatedLine(int index) const;
     double ScaleY() const;
 
     // ---- state.
@@ -167,8 +174,7 @@ private:
     void FinishDrafting();
     void FinishPiece();
     void MakeCraftPicture();
-    void AddLineParts(CGDPLine* line, const CPointList& drawn, CGCraftPicture* picture,
-                      CGPicturePartList* parts) const;
+    void AddLineParts(int index, CGDPLine* line, CGCraftPicture* picture, CGPicturePartList* parts) const;
     void TakeSnapshots();
 };
 
