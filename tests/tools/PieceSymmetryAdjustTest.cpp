@@ -126,6 +126,26 @@ TEST_F(PieceSymmetryTest, AxisFromALineHoldsInEverySizeWithoutPointsInThePiece) 
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// An axis from two design points follows them in every size; a box in the
+// choice step adds the curves and the segments it touches.
+TEST_F(PieceSymmetryTest, AxisFromTwoPointsAndLinesByBox) {
+    Click(m_tool, At({4000, 6000}));     // the half curve's first point, the same in every size
+    Click(m_tool, At({15000, 18000}));   // the centre line's upper end, 1 mm further a size
+    ASSERT_EQ(m_piece.m_nStep, 2);
+    DragPx(m_tool, Px(At({25000, 12000})), Px(At({33000, 16000})));
+    ASSERT_EQ(m_piece.m_Segments.size(), 1u);
+    EXPECT_EQ(m_piece.m_Segments[0].m_pCurve, BorderNow());
+    EXPECT_TRUE(m_piece.m_Curves.empty());
+    RightClick(m_tool, At({25000, 3000}));
+    ASSERT_EQ(m_piece.m_nStep, 3);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(m_piece.m_AxisStarts[static_cast<std::size_t>(s)], CPoint(4000, 6000));
+        EXPECT_EQ(m_piece.m_AxisEnds[static_cast<std::size_t>(s)], CPoint(15000 + 100 * (s - 1), 18000));
+    }
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // The axis end: closer than 0.1 mm to the start it is refused; with the lock
 // (a right click) it snaps onto the vertical through the start.
 TEST_F(PieceSymmetryTest, AxisEndNeedsLengthAndTheLockSnapsIt) {
