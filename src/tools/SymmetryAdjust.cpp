@@ -4,6 +4,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "model/edit/NodeEditing.h"
@@ -61,6 +62,7 @@ void CTSymmetryAdjust::Reset() {
     m_bFreeEnd = 0;
     m_ptAxisStart = m_ptAxisEnd = CPoint(0, 0);
     m_BoxStartPick.Clear();
+    m_AxisPick.Clear();
     m_FootLine.RemoveAll();
     m_PartBefore.RemoveAll();
     m_PartAfter.RemoveAll();
@@ -189,6 +191,63 @@ void CTSymmetryAdjust::BuildAxisFootLine(int size, const CPickInfo* pick, CPoint
     out->AddTail(foot);
 }
 
+void CTSymmetryAdjust::ShowChordHeight(const CPickInfo& pick, CGPattern* piece) {
+    m_FootLine.RemoveAll();
+    if (!g_ShowChordHeight) return;
+    BuildAxisFootLine(m_nSize, &pick, m_ptAxisStart, m_ptAxisEnd, &m_FootLine);
+    ClearCursorTexts();
+    if (m_FootLine.GetCount() != 2) return;
+    CCursorText text;
+    text.SetLengthText("L = ", PolylineLength(m_FootLine), CTKSTool::StyleUnitsPerMM());
+    CPoint at = m_FootLine.GetTail();
+    if (CGStyle* style = GetStyle(); piece && style) at = style->ScreenToModel(piece->PatternToScreen(at.x, at.y));
+    AddCursorText(at.x, at.y, text);
+}
+
+CPoint CTSymmetryAdjust::SlideOnGuides(CPoint cursor, int mirror, const CPointList& polyline, CPoint r,
+                                       CPoint axisStart, CPoint axisEnd) {
+    const CPoint c = mirror ? Reflect(cursor, axisStart, axisEnd) : cursor;
+    const int u = CTKSTool::StyleUnitsPerMM();
+    if (m_PartBefore.GetCount() < 2 && m_PartAfter.GetCount() < 2) {
+        PolylineStartToPoint(u, polyline, r.x, r.y, m_PartBefore);
+        PolylinePointToEnd(u, polyline, r.x, r.y, m_PartAfter);
+        // Repeated points would leave a guide without a direction.
+        RemoveDuplicatePointsOpen(m_PartBefore);
+        RemoveDuplicatePointsOpen(m_PartAfter);
+        CPoint foot;
+        FootOnLinePts(axisStart, axisEnd, r, foot);
+        m_NormalLine.RemoveAll();
+        m_NormalLine.AddTail(r);
+        m_NormalLine.AddTail(foot);
+    }
+    if (m_PartBefore.GetCount() < 2 && m_PartAfter.GetCount() < 2) return c;
+    const double d = 10.0 * u;
+    CPoint best = c;
+    double bestDistance = -1.0;
+    auto candidate = [&](CPoint a, CPoint b) {
+        CPoint foot = c;
+        if (a != b) FootOnLinePts(a, b, c, foot);
+        double exact = 0.0;
+        PointDistanceEx(foot, c, exact);
+        if (bestDistance < 0.0 || exact < bestDistance) {
+            bestDistance = exact;
+            best = foot;
+        }
+    };
+    if (m_PartBefore.GetCount() >= 2) {
+        CPoint beyond;
+        PointAtDistanceFromPosExtend(u, m_PartBefore, m_PartBefore.GetTailPosition(), d, beyond);
+        candidate(m_PartBefore.GetTail(), beyond);
+    }
+    if (m_PartAfter.GetCount() >= 2) {
+        CPoint before;
+        PointAtDistanceFromPosExtend(u, m_PartAfter, m_PartAfter.GetHeadPosition(), -d, before);
+        candidate(m_PartAfter.GetHead(), before);
+    }
+    if (m_NormalLine.GetCount() >= 2) candidate(m_NormalLine.GetHead(), m_NormalLine.GetTail());
+    return best;
+}
+
 int CTSymmetryAdjust::IsNextToType8Node(const CGDCtrlPoint* node, const CGDCtrlPointList& nodes) {
     return HasArcNeighbourNode(node, nodes);
 }
@@ -276,9 +335,18 @@ int CTSymmetryAdjust::DeleteNode(CGDPLine* line, CGDCtrlPoint* node) {
 CGDPPoint* CTSymmetryAdjust::MirrorPoint(int size, CGPattern* piece, CGDPPoint* point, CPoint axisStart,
                                          CPoint axisEnd) {
     if (!point) return nullptr;
-    if (axisStart == axisEnd || !ValidSize(point, size)) return point;
+    const std::size_t n = static_cast<std::size_t>(std::max(point->GetPosCount(), 0));
+    return MirrorPointInSizes(size, piece, point, std::vector<CPoint>(n, axisStart), std::vector<CPoint>(n, axisEnd));
+}
+
+CGDPPoint* CTSymmetryAdjust::MirrorPointInSizes(int size, CGPattern* piece, CGDPPoint* point,
+                                                const std::vector<CPoint>& starts, const std::vector<CPoint>& ends) {
+    if (!point) return nullptr;
+    const auto at = [](const std::vector<CPoint>& list, int s) { return list[static_cast<std::size_t>(s)]; };
+    const int sizes = std::min<int>(point->GetPosCount(), static_cast<int>(std::min(starts.size(), ends.size())));
+    if (!ValidSize(point, size) || size >= sizes || at(starts, size) == at(ends, size)) return point;
     const CPoint p = point->GetPos(size);
-    const CPoint m = Reflect(p, axisStart, axisEnd);
+    const CPoint m = Reflect(p, at(starts, size), at(ends, size));
     // A point closer to the axis than 0.1 mm is its own mirror image.
     double exact = 0.0;
     PointDistanceEx(p, m, exact);
@@ -287,7 +355,7 @@ CGDPPoint* CTSymmetryAdjust::MirrorPoint(int size, CGPattern* piece, CGDPPoint* 
     if (piece) piece->AddCtrlPoint(made);
     else GetStyle()->AddCtrlPoint(made);
     for (int s = 0; s < point->GetPosCount(); ++s) {
-        const CPoint r = Reflect(point->GetPos(s), axisStart, axisEnd);
+        const CPoint r = s < sizes ? Reflect(point->GetPos(s), at(starts, s), at(ends, s)) : point->GetPos(s);
         made->SetPos(s, r.x, r.y);
     }
     return made;
@@ -296,14 +364,22 @@ CGDPPoint* CTSymmetryAdjust::MirrorPoint(int size, CGPattern* piece, CGDPPoint* 
 CGDPLine* CTSymmetryAdjust::MirrorLine(int size, CGPattern* piece, CGDPLine* line, CPoint axisStart, CPoint axisEnd) {
     CGStyle* style = GetStyle();
     if (!line || axisStart == axisEnd || !style) return nullptr;
+    const std::size_t n = static_cast<std::size_t>(std::max(style->GetSizeCount(), 0));
+    return MirrorLineInSizes(size, piece, line, std::vector<CPoint>(n, axisStart), std::vector<CPoint>(n, axisEnd));
+}
+
+CGDPLine* CTSymmetryAdjust::MirrorLineInSizes(int size, CGPattern* piece, CGDPLine* line,
+                                              const std::vector<CPoint>& starts, const std::vector<CPoint>& ends) {
+    CGStyle* style = GetStyle();
+    if (!line || !style) return nullptr;
     CGDCtrlPointList nodes;
     for (POSITION pos = line->GetFirstNodePosition(); pos;) {
         const CGDCtrlPoint* from = line->GetNextNode(pos);
         auto* node = new CGDCtrlPoint();
         node->m_nType = from->m_nType;
-        node->m_pPoint = MirrorPoint(size, piece, from->m_pPoint, axisStart, axisEnd);
-        node->m_pStartTangent = MirrorPoint(size, piece, from->m_pStartTangent, axisStart, axisEnd);
-        node->m_pEndTangent = MirrorPoint(size, piece, from->m_pEndTangent, axisStart, axisEnd);
+        node->m_pPoint = MirrorPointInSizes(size, piece, from->m_pPoint, starts, ends);
+        node->m_pStartTangent = MirrorPointInSizes(size, piece, from->m_pStartTangent, starts, ends);
+        node->m_pEndTangent = MirrorPointInSizes(size, piece, from->m_pEndTangent, starts, ends);
         node->m_nGrading = from->m_nGrading;
         node->m_nSectionMode = from->m_nSectionMode;
         nodes.AddTail(node);
@@ -349,6 +425,63 @@ bool CTSymmetryAdjust::PickPolyline(const CPickInfo& pick, CPointList* out) {
         }
     }
     return out->GetCount() >= 2;
+}
+
+int CTSymmetryAdjust::PickAxisEnd(UINT flags, CPoint pt) {
+    m_PickState.m_nDetailMask = m_bFreeEnd ? PD_FREE : PD_FREE | PD_POINT | PD_CROSSING;
+    const int found = CTKSTool::OnMouseMove(flags, pt);
+    if (m_bFreeEnd) m_PickState.m_Pick.m_pt = SnapToAxisDirections(m_ptAxisStart, m_PickState.m_Pick.m_pt);
+    return found;
+}
+
+bool CTSymmetryAdjust::TakeAxisEnd(const CPickInfo& pick) {
+    CPoint p = pick.m_pt;
+    if (!m_bFreeEnd) {
+        if (pick.m_nKind == PICK_POINT && ValidSize(pick.m_pPoint, m_nSize)) p = pick.m_pPoint->GetPos(m_nSize);
+        else if (pick.m_nKind != PICK_CROSSING) return false;
+    }
+    if (PointDistance(m_ptAxisStart, p) <= 0.1 * CTKSTool::StyleUnitsPerMM()) return false;
+    m_ptAxisEnd = p;
+    m_nStep = 2;
+    return true;
+}
+
+void CTSymmetryAdjust::DrawAxisEnd(CDC* dc, CGPattern* piece) const {
+    const float width = 2.0f + g_LineThickness;
+    const CPickInfo& pick = m_PickState.m_Pick;
+    DrawPointMark(piece, dc, m_ptAxisStart.x, m_ptAxisStart.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    CPoint p = pick.m_pt;
+    if (pick.m_nKind == PICK_POINT && ValidSize(pick.m_pPoint, m_nSize)) p = pick.m_pPoint->GetPos(m_nSize);
+    if (pick.m_nKind == PICK_FREE) DrawXMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointMarkSize2);
+    else DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+    CPointList rubber;
+    rubber.AddTail(m_ptAxisStart);
+    rubber.AddTail(p);
+    DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
+}
+
+void CTSymmetryAdjust::DrawAxis(CDC* dc, CGPattern* piece) const {
+    CPointList axis;
+    axis.AddTail(m_ptAxisStart);
+    axis.AddTail(m_ptAxisEnd);
+    DrawPointList(piece, dc, axis, 1, 2.0f + g_LineThickness, g_MarkColor3);
+}
+
+int CTSymmetryAdjust::PickLineToChoose(UINT flags, CPoint pt, int detailMask, int lineKind) {
+    if (m_bBoxPick) m_ptBoxEnd = pt;
+    m_PickState.m_nDetailMask = detailMask;
+    int found = CTKSTool::OnMouseMove(flags, pt);
+    if (!m_bBoxPick && (!found || m_PickState.m_Pick.m_nKind != lineKind)) {
+        m_PickState.m_nDetailMask = PD_FREE;
+        found = CTKSTool::OnMouseMove(flags, pt);
+    }
+    return found;
+}
+
+void CTSymmetryAdjust::ClearGuides() {
+    m_PartBefore.RemoveAll();
+    m_PartAfter.RemoveAll();
+    m_NormalLine.RemoveAll();
 }
 
 // ---------------------------------------------------------------- events
@@ -433,16 +566,19 @@ bool CTSymmetryAdjust::HandOver(const char* className, int size, CGPattern* piec
     return true;
 }
 
-void CTSymmetryAdjust::AxisFromLinePick(const CPickInfo& pick, CPoint* start, CPoint* end, bool* ok) const {
-    *ok = false;
-    CPointList polyline;
-    if (!PickPolyline(pick, &polyline)) return;
+bool CTSymmetryAdjust::TailIsNearer(const CPointList& polyline, CPoint at) {
     const int u = CTKSTool::StyleUnitsPerMM();
     CPointList before, after;
-    PolylineStartToPoint(u, polyline, pick.m_pt.x, pick.m_pt.y, before);
-    PolylinePointToEnd(u, polyline, pick.m_pt.x, pick.m_pt.y, after);
+    PolylineStartToPoint(u, polyline, at.x, at.y, before);
+    PolylinePointToEnd(u, polyline, at.x, at.y, after);
+    return PolylineLength(before) > PolylineLength(after);
+}
+
+bool CTSymmetryAdjust::AxisOffLine(const CPointList& polyline, bool atTail, CPoint* start, CPoint* end) {
+    if (polyline.GetCount() < 2) return false;
+    const int u = CTKSTool::StyleUnitsPerMM();
     CPoint far;
-    if (PolylineLength(before) > PolylineLength(after)) {
+    if (atTail) {
         *start = polyline.GetTail();
         PointAtDistanceFromPosExtend(u, polyline, polyline.GetTailPosition(), 100.0 * u, far);
     } else {
@@ -450,7 +586,14 @@ void CTSymmetryAdjust::AxisFromLinePick(const CPickInfo& pick, CPoint* start, CP
         PointAtDistanceFromPosExtend(u, polyline, polyline.GetHeadPosition(), -100.0 * u, far);
     }
     *end = far;
-    *ok = *start != *end;
+    return *start != *end;
+}
+
+void CTSymmetryAdjust::AxisFromLinePick(const CPickInfo& pick, CPoint* start, CPoint* end, bool* ok) const {
+    *ok = false;
+    CPointList polyline;
+    if (!PickPolyline(pick, &polyline)) return;
+    *ok = AxisOffLine(polyline, TailIsNearer(polyline, pick.m_pt), start, end);
 }
 
 int CTSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
@@ -509,11 +652,27 @@ int CTSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
         return 0;
     }
     CTSymmetryAdjust* sub = SubTool();
+    sub->m_AxisPick = pick;
     if (pick.m_pPiece && step && pick.m_nKind != PICK_PIECE_ELEMENT) sub->m_PickState.m_Pick = pick;
     sub->OnMouseMove(flags, pt);
     Redraw();
     return 1;
 }
+
+namespace {
+
+// A box that held one piece line gives its axis as a click on that line would.
+CPickInfo BoxAxisPick(CGPattern* piece, int size, CGPPrimitive* host, const CLineRef* segment) {
+    CPickInfo pick;
+    pick.m_nKind = PICK_PIECE_ELEMENT;
+    pick.m_pPiece = piece;
+    pick.m_nSize = size;
+    pick.m_pHost = host;
+    if (segment) pick.m_Line1 = *segment;
+    return pick;
+}
+
+}  // namespace
 
 int CTSymmetryAdjust::OnLButtonUp(UINT flags, CPoint pt) {
     if (CTSymmetryAdjust* sub = SubTool()) return sub->OnLButtonUp(flags, pt);
@@ -541,6 +700,7 @@ int CTSymmetryAdjust::OnLButtonUp(UINT flags, CPoint pt) {
                 m_ptAxisEnd = ref.m_CtrlPoints.back()->m_pPoint->GetPos(size);
                 m_bBoxPick = 0;
                 handed = HandOver(kSymmetryPieceClass, size, m_pPattern, m_ptAxisStart, m_ptAxisEnd, 2);
+                if (handed) SubTool()->m_AxisPick = BoxAxisPick(m_pPattern, size, ref.m_pCurve, &ref);
             }
         } else if (m_BoxPrimitives.size() == 1) {
             if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_BoxPrimitives.front());
@@ -551,6 +711,7 @@ int CTSymmetryAdjust::OnLButtonUp(UINT flags, CPoint pt) {
                 m_ptAxisEnd = end;
                 m_bBoxPick = 0;
                 handed = HandOver(kSymmetryPieceClass, size, m_pPattern, start, end, 2);
+                if (handed) SubTool()->m_AxisPick = BoxAxisPick(m_pPattern, size, curve, nullptr);
             }
         }
         if (handed) {
@@ -558,12 +719,7 @@ int CTSymmetryAdjust::OnLButtonUp(UINT flags, CPoint pt) {
             result = 1;
         }
     }
-    m_bBoxPick = 0;
-    m_BoxElements.clear();
-    m_BoxPrimitives.clear();
-    m_BoxPrimitiveSizes.clear();
-    m_BoxSegments.clear();
-    m_BoxSegmentSizes.clear();
+    ClearBoxPick();
     Redraw();
     return result;
 }

@@ -11,10 +11,15 @@
 
 #include "tools/TKSTool.h"
 
+#include <vector>
+
 constexpr UINT ID_TOOL_SYMMETRY_ADJUST = 24368;
 constexpr int kCursorSymmetryAdjust = 738;
 constexpr int kCursorSymmetryCopy = 832;
 constexpr UINT kPromptSymmetryAxis = 40060;
+constexpr UINT kPromptSymmetryAxisEnd = 40061;
+constexpr UINT kPromptSymmetryChooseLines = 40062;
+constexpr UINT kPromptSymmetryAdjust = 40063;
 inline constexpr char kSymmetryDesignClass[] = "CTDesignSymmetryAdjust";
 inline constexpr char kSymmetryPieceClass[] = "CTPTNSymmetryAdjust";
 
@@ -57,6 +62,16 @@ public:
     static CGDCtrlPoint* InsertNodeAt(int size, CGPattern* piece, CGDPLine* line, int x, int y);
     // The picked point (or design point) and its foot on the axis.
     static void BuildAxisFootLine(int size, const CPickInfo* pick, CPoint axisStart, CPoint axisEnd, CPointList* out);
+    // While the chord height is shown: the foot line of the pick and the
+    // "L = " text at its foot (a piece's positions given in its frame).
+    void ShowChordHeight(const CPickInfo& pick, CGPattern* piece);
+    // The slide of a dragged point along its line (Shift held): the cursor
+    // (reflected first with mirror set) moved onto the nearest of the line's
+    // direction arriving at the point, its direction leaving it, and the
+    // axis's normal through it. The three guides are made on the first call
+    // of a drag from the line's polyline and the point's position r.
+    CPoint SlideOnGuides(CPoint cursor, int mirror, const CPointList& polyline, CPoint r, CPoint axisStart,
+                         CPoint axisEnd);
     // Whether the node may switch between corner and curve, and the switch
     // itself (no undo entry; 0 when not allowed).
     static bool CanToggleNodeType(const CGDPLine* line, const CGDCtrlPoint* node);
@@ -73,6 +88,19 @@ public:
                             CPoint axisEnd);
     static CGDPLine* MirrorLine(int size, CGPattern* piece, CGDPLine* line, CPoint axisStart, CPoint axisEnd);
     static CGDPPoint* MirrorPoint(int size, CGPattern* piece, CGDPPoint* point, CPoint axisStart, CPoint axisEnd);
+    // The same with an axis of its own in every size (one entry a size): each
+    // size's positions are reflected about that size's axis; whether a point
+    // lies on the axis is decided in the given size.
+    static CGDPLine* MirrorLineInSizes(int size, CGPattern* piece, CGDPLine* line, const std::vector<CPoint>& starts,
+                                       const std::vector<CPoint>& ends);
+    static CGDPPoint* MirrorPointInSizes(int size, CGPattern* piece, CGDPPoint* point,
+                                         const std::vector<CPoint>& starts, const std::vector<CPoint>& ends);
+    // An axis taken from one line: its first point and the point 100 mm
+    // before it on its straight continuation, or (atTail) its last point and
+    // the point 100 mm beyond it. False when the line gives no axis.
+    static bool AxisOffLine(const CPointList& polyline, bool atTail, CPoint* start, CPoint* end);
+    // Whether the part of the line after the point is the shorter one.
+    static bool TailIsNearer(const CPointList& polyline, CPoint at);
     static void CopyLineAttributes(const CGDPLine* from, CGDPLine* to);
     // A position reflected about the axis; itself when the axis has no length.
     static CPoint Reflect(CPoint p, CPoint axisStart, CPoint axisEnd);
@@ -86,12 +114,31 @@ public:
     CPoint m_ptAxisStart{0, 0};
     CPoint m_ptAxisEnd{0, 0};
     CPickInfo m_BoxStartPick;
+    // The pick that gave the axis (its start, or the line it came from), as
+    // handed to the variant.
+    CPickInfo m_AxisPick;
     CPointList m_FootLine;
     CPointList m_PartBefore;
     CPointList m_PartAfter;
     CPointList m_NormalLine;
 
 protected:
+    // ---- the axis end, step 1 of both variants: the point or crossing under
+    // the cursor, or with the axis lock anywhere, snapped onto the nearest
+    // direction through the start.
+    int PickAxisEnd(UINT flags, CPoint pt);
+    // The end a click gives; false (the tool stays in step 1) unless it lies
+    // more than 0.1 mm from the start.
+    bool TakeAxisEnd(const CPickInfo& pick);
+    // The start, the candidate end and the rubber line between them; the
+    // axis dashed (steps 2 on). A piece's positions are in its frame.
+    void DrawAxisEnd(CDC* dc, CGPattern* piece) const;
+    void DrawAxis(CDC* dc, CGPattern* piece) const;
+    // Step 2: the line under the cursor that the pass finds (a pick of the
+    // kind given), else, while no box is open, the cursor itself.
+    int PickLineToChoose(UINT flags, CPoint pt, int detailMask, int lineKind);
+    // The slide's guides, emptied when a drag ends.
+    void ClearGuides();
     // What a variant leaves unfinished (a node half dragged) goes back before
     // a cancel or a tool switch resets the tool.
     virtual void TakeBackUnfinished() {}

@@ -473,6 +473,54 @@ int CTModifyBorder::OnDeleteDown() {
     return 1;
 }
 
+bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* cp) {
+    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+    if (!piece || !cp || curve->FindCtrlPoint(cp) == nullptr) return false;
+    if (cp->m_nType == CPT_OPENING_FIRST || cp->m_nType == CPT_OPENING_SECOND) return false;
+    if (piece->HasSymmetryAxis()) {
+        CGDPPoint *a = nullptr, *b = nullptr;
+        piece->GetSymmetryAxis(&a, &b);
+        if (cp->m_pPoint == a || cp->m_pPoint == b) return false;
+    }
+    int single = 0;
+    const bool oneSegment = curve->GetSingleSegmentType(&single);
+    return curve->GetCtrlPointCount() > 3 && (!oneSegment || single == SEG_CLOSED_SPLINE || single == SEG_POLYGON);
+}
+
+bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
+    if (!CanRemoveBorderCtrlPoint(curve, cp)) return false;
+    CGPattern* piece = curve->GetPattern();
+    CCtrlPointList points;
+    curve->CopyCtrlPoints(&points);
+    int single = 0;
+    const bool oneSegment = curve->GetSingleSegmentType(&single);
+    CGDPPoint* point = cp->m_pPoint;
+    const bool first = points.GetHead() == cp, last = points.GetTail() == cp;
+    points.RemoveAt(points.Find(cp));
+    if (!oneSegment && (first || last)) {
+        // The closing join loses its tangents on both sides.
+        for (CGPCtrlPoint* end : {points.GetHead(), points.GetTail()}) end->m_pStartTangent = end->m_pEndTangent = nullptr;
+    }
+    curve->SetCtrlPoints(points, CTKSTool::GetSeamLineFlag(curve));
+    // What stood on the point goes with it.
+    for (bool again = true; again;) {
+        again = false;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+            const int kind = primitive->GetKind();
+            if ((kind == PK_NOTCH || kind == PK_DART || kind == PK_PLEAT || kind == PK_QUILT_LINES) &&
+                primitive->UsesElement(point)) {
+                if (kind == PK_DART || kind == PK_PLEAT) CTKSTool::MarkDartPleatPoints(primitive);
+                piece->DeletePrimitive(-1, primitive);
+                again = true;
+                break;
+            }
+        }
+    }
+    DeleteIfUnused(piece, point);
+    return true;
+}
+
 bool CTModifyBorder::DeleteCtrlPoint() {
     CGPattern* piece = Piece();
     CGPCtrlPoint* cp = m_pCtrlPoint;
@@ -497,40 +545,11 @@ bool CTModifyBorder::DeleteCtrlPoint() {
         return true;
     }
     // Decided before anything is released: a refused deletion changes nothing.
-    CCtrlPointList points;
-    m_pCurve->CopyCtrlPoints(&points);
-    int single = 0;
-    const bool oneSegment = m_pCurve->GetSingleSegmentType(&single);
-    const bool removable = points.GetCount() > 3 &&
-                           (!oneSegment || single == SEG_CLOSED_SPLINE || single == SEG_POLYGON);
-    if (!removable) return false;
+    if (!CanRemoveBorderCtrlPoint(m_pCurve, cp)) return false;
     SaveUndoOnce();
-    CGDPPoint* point = cp->m_pPoint;
-    const bool first = points.GetHead() == cp, last = points.GetTail() == cp;
-    points.RemoveAt(points.Find(cp));
-    if (!oneSegment && (first || last)) {
-        // The closing join loses its tangents on both sides.
-        for (CGPCtrlPoint* end : {points.GetHead(), points.GetTail()}) end->m_pStartTangent = end->m_pEndTangent = nullptr;
-    }
     m_pCtrlPoint = nullptr;
     m_pPoint = nullptr;
-    m_pCurve->SetCtrlPoints(points, GetSeamLineFlag(m_pCurve));
-    // What stood on the point goes with it.
-    for (bool again = true; again;) {
-        again = false;
-        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-            CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-            const int kind = primitive->GetKind();
-            if ((kind == PK_NOTCH || kind == PK_DART || kind == PK_PLEAT || kind == PK_QUILT_LINES) &&
-                primitive->UsesElement(point)) {
-                if (kind == PK_DART || kind == PK_PLEAT) MarkDartPleatPoints(primitive);
-                piece->DeletePrimitive(-1, primitive);
-                again = true;
-                break;
-            }
-        }
-    }
-    DeleteIfUnused(piece, point);
+    RemoveBorderCtrlPoint(m_pCurve, cp);
     m_bUndoSaved = 0;
     if (m_nSegType == SEG_ARC) {
         piece->UpdatePrimitive(m_pCurve, 1);

@@ -82,3 +82,14 @@ private:
 
     CPoint m_ptReference{0, 0};
 };
+
+// Whether a control point may leave its curve: not a point of an opening nor
+// an end of the piece's symmetry axis, and the curve keeps more than three
+// control points in a shape that allows it (several segments, a closed spline
+// or a polygon).
+bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* point);
+// Takes it out without an undo entry: where the curve's closing join moves
+// the ends lose their tangents; notches, darts, pleats and quilting standing
+// on its point are deleted, and the point when nothing else uses it. False
+// (nothing changed) when refused.
+bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* point);

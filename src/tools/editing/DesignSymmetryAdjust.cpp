@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kEndPass = PD_FREE | PD_POINT | PD_CROSSING;
 constexpr int kOnChosenLine = PD_ON_CANDIDATE | PD_CANDIDATE_NODE;
 constexpr int kSnapToLine = PD_ON_CANDIDATE | PD_CANDIDATE_NODE | PD_CANDIDATE_CROSSING;
 
@@ -93,45 +92,7 @@ void CTDesignSymmetryAdjust::MoveNodeTo(int size, CGDCtrlPoint* node, const CPic
 CPoint CTDesignSymmetryAdjust::SlideAlongLine(int size, CPoint cursor, int mirror, CGDPLine* line,
                                               CGDCtrlPoint* node, CPoint axisStart, CPoint axisEnd) {
     if (!line || !node) return cursor;
-    CPoint c = mirror ? Reflect(cursor, axisStart, axisEnd) : cursor;
-    const int u = CTKSTool::StyleUnitsPerMM();
-    if (m_PartBefore.GetCount() < 2 && m_PartAfter.GetCount() < 2) {
-        const CPointList polyline = SizePolyline(line, size);
-        const CPoint n = NodePos(node, size);
-        PolylineStartToPoint(u, polyline, n.x, n.y, m_PartBefore);
-        PolylinePointToEnd(u, polyline, n.x, n.y, m_PartAfter);
-        CPoint foot;
-        FootOnLinePts(axisStart, axisEnd, n, foot);
-        m_NormalLine.RemoveAll();
-        m_NormalLine.AddTail(n);
-        m_NormalLine.AddTail(foot);
-    }
-    if (m_PartBefore.GetCount() < 2 && m_PartAfter.GetCount() < 2) return c;
-    const double d = 10.0 * u;
-    CPoint best = c;
-    double bestDistance = -1.0;
-    auto candidate = [&](CPoint a, CPoint b) {
-        CPoint foot = c;
-        if (a != b) FootOnLinePts(a, b, c, foot);
-        double exact = 0.0;
-        PointDistanceEx(foot, c, exact);
-        if (bestDistance < 0.0 || exact < bestDistance) {
-            bestDistance = exact;
-            best = foot;
-        }
-    };
-    if (m_PartBefore.GetCount() >= 2) {
-        CPoint beyond;
-        PointAtDistanceFromPosExtend(u, m_PartBefore, m_PartBefore.GetTailPosition(), d, beyond);
-        candidate(m_PartBefore.GetTail(), beyond);
-    }
-    if (m_PartAfter.GetCount() >= 2) {
-        CPoint before;
-        PointAtDistanceFromPosExtend(u, m_PartAfter, m_PartAfter.GetHeadPosition(), -d, before);
-        candidate(m_PartAfter.GetHead(), before);
-    }
-    if (m_NormalLine.GetCount() >= 2) candidate(m_NormalLine.GetHead(), m_NormalLine.GetTail());
-    return best;
+    return SlideOnGuides(cursor, mirror, SizePolyline(line, size), NodePos(node, size), axisStart, axisEnd);
 }
 
 int CTDesignSymmetryAdjust::PickOnLine(UINT flags, CPoint pt, CGDPLine* line) {
@@ -202,20 +163,12 @@ int CTDesignSymmetryAdjust::OnMouseMove(UINT flags, CPoint pt) {
     switch (m_nStep) {
     case 1:
         prompt = kPromptSymmetryAxisEnd;
-        state.m_nDetailMask = m_bFreeEnd ? PD_FREE : kEndPass;
-        found = CTKSTool::OnMouseMove(flags, pt);
-        if (m_bFreeEnd) state.m_Pick.m_pt = SnapToAxisDirections(m_ptAxisStart, state.m_Pick.m_pt);
+        found = PickAxisEnd(flags, pt);
         break;
     case 2:
         prompt = kPromptSymmetryChooseLines;
-        if (m_bBoxPick) m_ptBoxEnd = pt;
-        state.m_nDetailMask = PD_ELEMENT;
         state.m_nElementKinds = DP_LINE;
-        found = CTKSTool::OnMouseMove(flags, pt);
-        if (!m_bBoxPick && (!found || state.m_Pick.m_nKind != PICK_ELEMENT)) {
-            state.m_nDetailMask = PD_FREE;
-            found = CTKSTool::OnMouseMove(flags, pt);
-        }
+        found = PickLineToChoose(flags, pt, PD_ELEMENT, PICK_ELEMENT);
         break;
     case 3:
         prompt = kPromptSymmetryAdjust;
@@ -254,16 +207,7 @@ int CTDesignSymmetryAdjust::OnMouseMove(UINT flags, CPoint pt) {
             state.m_Pick.m_pPoint = nullptr;
         }
         MoveNodeTo(m_nSize, m_pNode, &state.m_Pick, m_bEditMirror, m_ptAxisStart, m_ptAxisEnd);
-        if (g_ShowChordHeight) {
-            BuildAxisFootLine(m_nSize, &state.m_Pick, m_ptAxisStart, m_ptAxisEnd, &m_FootLine);
-            ClearCursorTexts();
-            if (m_FootLine.GetCount() == 2) {
-                CCursorText text;
-                text.SetLengthText("L = ", PolylineLength(m_FootLine), CTKSTool::StyleUnitsPerMM());
-                const CPoint at = m_FootLine.GetTail();
-                AddCursorText(at.x, at.y, text);
-            }
-        }
+        ShowChordHeight(state.m_Pick, nullptr);
         break;
     }
     default: break;
@@ -276,9 +220,7 @@ int CTDesignSymmetryAdjust::OnMouseMove(UINT flags, CPoint pt) {
 void CTDesignSymmetryAdjust::EndDrag() {
     m_nStep = 3;
     m_pNode = nullptr;
-    m_PartBefore.RemoveAll();
-    m_PartAfter.RemoveAll();
-    m_NormalLine.RemoveAll();
+    ClearGuides();
 }
 
 int CTDesignSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
@@ -286,21 +228,9 @@ int CTDesignSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo pick = m_PickState.m_Pick;
     int result = 0;
     switch (m_nStep) {
-    case 1: {
-        bool has = true;
-        CPoint p = pick.m_pt;
-        if (!m_bFreeEnd) {
-            if (pick.m_nKind == PICK_POINT && pick.m_pPoint && m_nSize >= 0 && m_nSize < pick.m_pPoint->GetPosCount())
-                p = pick.m_pPoint->GetPos(m_nSize);
-            else if (pick.m_nKind != PICK_CROSSING) has = false;
-        }
-        if (has && PointDistance(m_ptAxisStart, p) > 0.1 * CTKSTool::StyleUnitsPerMM()) {
-            m_ptAxisEnd = p;
-            m_nStep = 2;
-            result = 1;
-        }
+    case 1:
+        result = TakeAxisEnd(pick) ? 1 : 0;
         break;
-    }
     case 2:
         if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); pick.m_nKind == PICK_ELEMENT && line) {
             if (IsChosen(line)) m_Lines.erase(std::find(m_Lines.begin(), m_Lines.end(), line));
@@ -476,10 +406,7 @@ void CTDesignSymmetryAdjust::DrawLineMarks(CDC* dc, CGDPLine* line, bool mirrore
 
 void CTDesignSymmetryAdjust::DrawChosen(CDC* dc) const {
     const float width = 2.0f + g_LineThickness;
-    CPointList axis;
-    axis.AddTail(m_ptAxisStart);
-    axis.AddTail(m_ptAxisEnd);
-    DrawPointList(nullptr, dc, axis, 1, width, g_MarkColor3);
+    DrawAxis(dc, nullptr);
     const COLORREF colour = m_nStep == 2 ? g_MarkColor1 : g_MarkColor4;
     for (CGDPLine* line : m_Lines) {
         const CPointList polyline = SizePolyline(line, m_nSize);
@@ -496,19 +423,9 @@ void CTDesignSymmetryAdjust::Draw(CDC* dc) {
     auto pointMark = [&](CPoint p) { DrawPointMark(nullptr, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2); };
     auto side = [&](CPoint p, bool mirrored) { return mirrored ? Reflect(p, m_ptAxisStart, m_ptAxisEnd) : p; };
     switch (m_nStep) {
-    case 1: {
-        pointMark(m_ptAxisStart);
-        CPoint p = pick.m_pt;
-        if (pick.m_nKind == PICK_POINT && pick.m_pPoint && m_nSize >= 0 && m_nSize < pick.m_pPoint->GetPosCount())
-            p = pick.m_pPoint->GetPos(m_nSize);
-        if (pick.m_nKind == PICK_FREE) DrawXMark(nullptr, dc, p.x, p.y, g_MarkColor1, g_PointMarkSize2);
-        else pointMark(p);
-        CPointList rubber;
-        rubber.AddTail(m_ptAxisStart);
-        rubber.AddTail(p);
-        DrawPointList(nullptr, dc, rubber, 0, width, g_MarkColor1);
+    case 1:
+        DrawAxisEnd(dc, nullptr);
         break;
-    }
     case 2:
         DrawChosen(dc);
         if (m_bBoxPick) {

@@ -12,10 +12,6 @@
 
 #include <vector>
 
-constexpr UINT kPromptSymmetryAxisEnd = 40061;
-constexpr UINT kPromptSymmetryChooseLines = 40062;
-constexpr UINT kPromptSymmetryAdjust = 40063;
-
 class CTDesignSymmetryAdjust : public CTSymmetryAdjust {
 public:
     CTDesignSymmetryAdjust();

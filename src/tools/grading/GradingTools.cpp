@@ -13,6 +13,7 @@
 #include "tools/grading/DistancePoint.h"
 #include "tools/grading/EqualAngleGrade.h"
 #include "tools/grading/GradeAssistantCurve.h"
+#include "tools/grading/GradeDataLabel.h"
 #include "tools/grading/GradeCircle.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/PointSegmentGrade.h"
@@ -31,6 +32,7 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
     catalog.SetFactory(ID_TOOL_UNPARALLEL, MakeTool<CTUnParallel_P>);
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
+    catalog.RegisterClassTool(CTGradeDataLabel::kClassName, MakeTool<CTGradeDataLabel>);
     catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
     catalog.SetFactory(ID_TOOL_ALIGN_SIZE, MakeTool<CTAlignSize>);
     catalog.SetFactory(ID_TOOL_PARALLEL_GRADE, MakeTool<CTParallelGrade>);
