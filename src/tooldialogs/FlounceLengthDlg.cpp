@@ -195,16 +195,24 @@ void CFlounceLengthDlg::OnSlider(int sliderId, int position) {
     Recompute();
 }
 
+void CFlounceLengthDlg::FocusEdit(int id) {
+    if (CDialogSite* site = GetSite()) site->SetFocus(id, true);
+}
+
 void CFlounceLengthDlg::OnLengthMode() {
     UpdateData(TRUE);
     EnableLengthControls();
     UpdateData(FALSE);
+    // The length now given is the one to type.
+    if (m_nLengthMode == 0) FocusEdit(IDC_FLEN_INNER);
+    else if (m_nLengthMode == 1) FocusEdit(IDC_FLEN_OUTER);
 }
 
 void CFlounceLengthDlg::OnSpiral() {
     UpdateData(TRUE);
     EnableSpiralControls();
     Recompute();
+    if (m_nSpiral == 0) FocusEdit(IDC_FLEN_DIAMETER);
 }
 
 void CFlounceLengthDlg::OnMakePiece() {

@@ -101,6 +101,9 @@ protected:
 private:
     void EnableLengthControls();
     void EnableSpiralControls();
+    // The focus to an edit with its whole text selected (refilling the
+    // controls drops a selection, so this comes after it).
+    void FocusEdit(int id);
     // The value typed or stepped: the slider follows, its range growing
     // by 100 mm past a value at its end.
     void Follow(int slot, int value);

@@ -73,8 +73,15 @@ BOOL CSpiralFlounceDlg::OnInitDialog() {
     m_nSliderPos[kSflUpper] = m_nSliderPos[kSflLower] = 0;
     m_nSliderPos[kSflTight] = 0;
     UpdateData(FALSE);
+    FocusCount();
     UpdatePreview();
     return FALSE;
+}
+
+void CSpiralFlounceDlg::FocusCount() {
+    // The typed amounts' form starts on the count, ready to be typed over.
+    if (m_nSpiral != 2) return;
+    if (CDialogSite* site = GetSite()) site->SetFocus(IDC_SFL_COUNT, true);
 }
 
 void CSpiralFlounceDlg::UpdatePreview() {
@@ -171,6 +178,7 @@ void CSpiralFlounceDlg::OnSpiral() {
         m_nSliderPos[kSflUpper] = m_nSliderPos[kSflLower] = 0;
     }
     UpdateData(FALSE);
+    FocusCount();
     m_Params.nSpiral = m_nSpiral;
     UpdatePreview();
 }

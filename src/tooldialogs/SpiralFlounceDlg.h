@@ -87,6 +87,8 @@ protected:
 
 private:
     void EnableBySpiralForm();
+    // On the third form: the focus to the count with its whole text selected.
+    void FocusCount();
     void SetCount(int count);
     void SetAmount(int slot, int value);
     void UpdatePreview();

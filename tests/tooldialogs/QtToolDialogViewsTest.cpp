@@ -149,6 +149,13 @@ void TypeFabricLine(CGridWidget* widget, int line, const QString& name, const QS
 }
 void Type(QLineEdit* edit, const QString& text) { TypeInto(edit, text); }
 
+// The edit is its window's focus (whether or not the offscreen window is
+// the active one) and its whole, non-empty text is selected, so the next
+// keys replace it.
+bool WholeTextFocused(QLineEdit* edit) {
+    return edit->window()->focusWidget() == edit && !edit->text().isEmpty() && edit->selectedText() == edit->text();
+}
+
 class QtToolDialogViews : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -2057,8 +2064,9 @@ TEST_F(QtToolDialogViews, PleatSpreadDialogPreviewsEveryChange) {
 // The round flounce dialog's view: the sliders open with the dialog's ranges
 // (500 mm for the width) at its positions; the up arrow adds one unit of the
 // display unit; a typed width at the slider's end grows its range by 100 mm;
-// choosing the outer length enables its edit, arrows and slider; the owner
-// sees every change and its written-back length is shown.
+// choosing the outer length enables its edit, arrows and slider and gives it
+// the focus with its text selected, as the half circles do the diameter; the
+// owner sees every change and its written-back length is shown.
 TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
     style.InsertSize(0, "S0", RGB(0, 0, 0), 1, "", 0);
@@ -2080,6 +2088,7 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
     int openMax = 0, openPos = 0, grownMax = 0;
     QString stepped, outerShown;
     bool outerOff = false, outerOn = false, outerArrowsOn = false, outerSliderOn = false;
+    bool outerReady = false, diameterReady = false;
     WhenModal([&](QWidget* view) {
         auto* widthSlider = DialogControl<QSlider>(view, IDC_FLEN_WIDTH_SLIDER);
         openMax = widthSlider->maximum();
@@ -2094,6 +2103,11 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
         outerOn = DialogControl<QLineEdit>(view, IDC_FLEN_OUTER)->isEnabled();
         outerArrowsOn = DialogControl<QWidget>(view, IDC_FLEN_OUTER_SPIN)->isEnabled();
         outerSliderOn = DialogControl<QSlider>(view, IDC_FLEN_OUTER_SLIDER)->isEnabled();
+        outerReady = WholeTextFocused(DialogControl<QLineEdit>(view, IDC_FLEN_OUTER));
+        DialogControl<QRadioButton>(view, IDC_FLEN_SPIRAL2)->click();
+        DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH)->setFocus();
+        DialogControl<QRadioButton>(view, IDC_FLEN_SPIRAL1)->click();
+        diameterReady = WholeTextFocused(DialogControl<QLineEdit>(view, IDC_FLEN_DIAMETER));
         Type(DialogControl<QLineEdit>(view, IDC_FLEN_OUTER), QStringLiteral("300"));
         view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
     });
@@ -2107,6 +2121,8 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
     EXPECT_TRUE(outerOn);
     EXPECT_TRUE(outerArrowsOn);
     EXPECT_TRUE(outerSliderOn);
+    EXPECT_TRUE(outerReady);
+    EXPECT_TRUE(diameterReady);
     EXPECT_EQ(dlg.m_Params.nInnerLength, 15000);
     EXPECT_GE(owner.previews, 4);
     g_LengthUnit = unit;
@@ -2114,7 +2130,8 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
 }
 
 // The flounce dialog's view: it opens on the third form with 20 cuts, both
-// amounts 0 and every count and amount control enabled; 150 cuts raise the
+// amounts 0, every count and amount control enabled and the count focused
+// with its text selected (again on coming back to that form); 150 cuts raise the
 // count slider to 250; an amount's up arrow adds one display unit (10 mm in
 // centimetres) and the down arrow stops at 0; the first form disables them
 // and shows the amounts the tool wrote back; coming back to the third form
@@ -2140,10 +2157,11 @@ TEST_F(QtToolDialogViews, SpiralFlounceDialogFormsCountsAndAmounts) {
     } owner;
     CSpiralFlounceDlg dlg(&owner);
     QString count, upperStepped, upperFirstForm, upperBack;
-    bool allOn = true, offOnFirst = true;
+    bool allOn = true, offOnFirst = true, countReadyOnOpen = false, countReadyBack = false;
     int countMax = 0, atZero = -1;
     WhenModal([&](QWidget* view) {
         count = DialogControl<QLineEdit>(view, IDC_SFL_COUNT)->text();
+        countReadyOnOpen = WholeTextFocused(DialogControl<QLineEdit>(view, IDC_SFL_COUNT));
         for (int id : {IDC_SFL_COUNT, IDC_SFL_UPPER, IDC_SFL_LOWER})
             allOn = allOn && DialogControl<QLineEdit>(view, id)->isEnabled();
         allOn = allOn && DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
@@ -2159,12 +2177,16 @@ TEST_F(QtToolDialogViews, SpiralFlounceDialogFormsCountsAndAmounts) {
         offOnFirst = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->isEnabled() ||
                      DialogControl<QSlider>(view, IDC_SFL_TIGHTNESS)->isEnabled();
         upperFirstForm = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
+        DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL1)->setFocus();
         DialogControl<QRadioButton>(view, IDC_SFL_SPIRAL3)->click();
+        countReadyBack = WholeTextFocused(DialogControl<QLineEdit>(view, IDC_SFL_COUNT));
         upperBack = DialogControl<QLineEdit>(view, IDC_SFL_UPPER)->text();
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(count, QStringLiteral("20"));
+    EXPECT_TRUE(countReadyOnOpen);
+    EXPECT_TRUE(countReadyBack);
     EXPECT_TRUE(allOn);
     EXPECT_EQ(countMax, 250);
     EXPECT_EQ(owner.last.nCount, 150);

@@ -12,10 +12,12 @@
 #include "tools/pleats/Flouncing.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineParts.h"
 #include "model/elements/GDPPoint.h"
 #include "model/pick/PatternSelection.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/RecordingDC.h"
 #include "tooldialogs/DialogText.h"
 
 #include <algorithm>
@@ -144,7 +146,7 @@ TEST_F(FoldFlounceTool, CancelLeavesTheBytesAndTheUndoList) {
 // The typed spread: with tightness 0 every cut opens by U / n, with 100 the
 // k-th cut from the far end by k * RoundClamp(2U / (n (n + 1))); a new count
 // cuts the region again; smoothing leaves only the smooth edges and the
-// operation parts.
+// operation parts, and the preview then shows both edges' lengths.
 TEST_F(FoldFlounceTool, TypedSpreadTightnessCountAndSmoothing) {
     m_runner.ExpectDialog<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
         site.SetCheck(IDC_SFL_SMOOTH, 0);
@@ -154,6 +156,9 @@ TEST_F(FoldFlounceTool, TypedSpreadTightnessCountAndSmoothing) {
         std::vector<int> gaps = UpperGaps();
         ASSERT_EQ(gaps.size(), 20u);
         for (int g : gaps) EXPECT_NEAR(g, 1000, 10);
+        CRecordingDC rough;
+        m_tool.Draw(&rough);
+        EXPECT_TRUE(m_tool.m_PickState.m_CursorTexts.empty());
         d.OnSlider(IDC_SFL_TIGHTNESS, 100);
         gaps = UpperGaps();
         ASSERT_EQ(gaps.size(), 20u);
@@ -167,6 +172,25 @@ TEST_F(FoldFlounceTool, TypedSpreadTightnessCountAndSmoothing) {
         d.OnSmooth();
         EXPECT_GT(m_tool.m_UpperCurve.GetCount(), 2u);
         EXPECT_GT(m_tool.m_LowerCurve.GetCount(), 2u);
+        // Both smooth edges carry their lengths: the upper one half way along
+        // it, the lower one at its start (each 20 pixels to the right).
+        CRecordingDC smooth;
+        m_tool.Draw(&smooth);
+        const auto& texts = m_tool.m_PickState.m_CursorTexts;
+        ASSERT_EQ(texts.size(), 2u);
+        const CPointList* curves[] = {&m_tool.m_UpperCurve, &m_tool.m_LowerCurve};
+        for (int k = 0; k < 2; ++k) {
+            CCursorText want;
+            want.SetLengthText("L=", PolylineLength(*curves[k]), 100);
+            EXPECT_EQ(texts[k].m_strText, want.m_strText) << k;
+        }
+        const int gap = texts[1].m_ptPos.x - m_tool.m_LowerCurve.GetHead().x;
+        EXPECT_GT(gap, 0);
+        EXPECT_EQ(texts[1].m_ptPos.y, m_tool.m_LowerCurve.GetHead().y);
+        const CPoint middle(texts[0].m_ptPos.x - gap, texts[0].m_ptPos.y);
+        CPointList upperToMiddle;
+        ASSERT_EQ(PolylineStartToPoint(100, m_tool.m_UpperCurve, middle.x, middle.y, upperToMiddle), 1);
+        EXPECT_NEAR(PolylineLength(upperToMiddle), PolylineLength(m_tool.m_UpperCurve) / 2, 20);
         std::size_t parts = 0;
         for (const CDesignPleatStrip& s : m_tool.m_SpreadStrips) {
             EXPECT_TRUE(s.m_UpperPart.m_Polyline.IsEmpty());

@@ -1326,6 +1326,17 @@ void CTFlouncing::Draw(CDC* dc) {
             if (smooth) {
                 DrawPointList(nullptr, dc, m_UpperCurve, 0, width, g_MarkColor1);
                 DrawPointList(nullptr, dc, m_LowerCurve, 0, width, g_MarkColor1);
+                // The edges' lengths: the upper one's half way along it, the
+                // lower one's at its start.
+                const int u = StyleUnitsPerMM();
+                CCursorText upper, lower;
+                upper.SetLengthText("L=", PolylineLength(m_UpperCurve), u);
+                lower.SetLengthText("L=", PolylineLength(m_LowerCurve), u);
+                CPoint middle = m_UpperCurve.GetHead();
+                PointAtDistanceFromPos(m_UpperCurve, m_UpperCurve.GetHeadPosition(),
+                                       ExactPolylineLength(m_UpperCurve) / 2.0, middle);
+                AddCursorText(middle.x, middle.y, upper);
+                AddCursorText(m_LowerCurve.GetHead().x, m_LowerCurve.GetHead().y, lower);
             }
             for (std::size_t i = 0; i < m_SpreadStrips.size(); ++i) {
                 DrawStrip(dc, m_SpreadStrips[i], g_MarkColor1);
@@ -1346,6 +1357,7 @@ void CTFlouncing::Draw(CDC* dc) {
                     DrawPointList(nullptr, dc, CPointList{up.GetHead(), low.GetHead()}, 0, width, g_MarkColor1);
             }
         }
+        DrawCursorTexts(dc);
         return;
     }
     const int base = StyleBaseSize();

@@ -346,10 +346,33 @@ CPoint StripCentre(const CDesignPleatStrip& strip) {
     return CPoint(RoundClamp((static_cast<double>(minX) + maxX) / 2.0), RoundClamp((static_cast<double>(minY) + maxY) / 2.0));
 }
 
+namespace {
+
+// A list's extent widened by a few units: a point or a polyline outside it
+// can neither cross the list nor lie on it (the point-in-outline test counts
+// 3 units as on the outline), so the costly tests are left out for them.
+// Many strips make that the common case.
+CRect WideExtent(const CPointList& list) {
+    CRect box = BoundingRectOfPoints(list);
+    box.InflateRect(4, 4);
+    return box;
+}
+
+bool ExtentsMeet(const CRect& a, const CRect& b) {
+    CRect both;
+    return both.IntersectRect(a, b);
+}
+
+}  // namespace
+
 std::vector<CPointList> SplitByCurves(const CPointList& polyline, const std::vector<CPointList>& curves, int u) {
     std::vector<CPointList> pieces{polyline};
+    std::vector<CRect> extents{WideExtent(polyline)};
     for (const CPointList& curve : curves) {
-        for (CPointList& piece : pieces) {
+        const CRect curveExtent = WideExtent(curve);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            CPointList& piece = pieces[k];
+            if (!ExtentsMeet(extents[k], curveExtent)) continue;
             CPointList hits;
             if (IntersectPolylines(piece, curve, hits) <= 0 || hits.IsEmpty()) continue;
             const CPoint at = hits.GetHead();
@@ -358,7 +381,9 @@ std::vector<CPointList> SplitByCurves(const CPointList& polyline, const std::vec
             PolylinePointToEnd(u, piece, at.x, at.y, after);
             if (PolylineLength(before) > u && PolylineLength(after) > u) {
                 piece = before;
-                pieces.push_back(after);
+                extents[k] = WideExtent(before);
+                extents.push_back(WideExtent(after));
+                pieces.push_back(std::move(after));
             }
             break;
         }
@@ -416,10 +441,17 @@ void AssignOperationLines(std::vector<CDesignPleatStrip>& strips, const std::vec
     if (strips.empty() || elements.empty()) return;
     std::vector<CPoint> centres;
     std::vector<CPointList> outlines;
+    std::vector<CRect> extents;
     for (std::size_t i = 0; i < strips.size(); ++i) {
         centres.push_back(StripCentre(strips[i]));
         outlines.push_back(StripOutline(strips, i));
+        extents.push_back(WideExtent(outlines.back()));
     }
+    // PointInPolygon's answer for the strip's outline, -1 at once outside its extent.
+    auto inOutline = [&](const CPoint& q, std::size_t i) {
+        if (outlines[i].GetCount() < 3 || !extents[i].PtInRect(q)) return -1;
+        return PointInPolygon(q, outlines[i]);
+    };
     std::vector<CPointList> curves{upperEdge, lowerEdge};
     for (const CDesignPleatStrip& s : strips)
         if (s.m_CutLine.m_Polyline.GetCount() >= 2) curves.push_back(s.m_CutLine.m_Polyline);
@@ -450,7 +482,7 @@ void AssignOperationLines(std::vector<CDesignPleatStrip>& strips, const std::vec
             const CPoint q = point->GetPos(size);
             CDesignPleatStrip* to = nullptr;
             for (std::size_t i = 0; i < strips.size() && !to; ++i)
-                if (outlines[i].GetCount() >= 3 && PointInPolygon(q, outlines[i]) >= 0) to = &strips[i];
+                if (inOutline(q, i) >= 0) to = &strips[i];
             if (!to) to = &bySide(q);
             to->m_OperationParts.push_back({element, CPointList{q}});
         } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
@@ -474,7 +506,7 @@ void AssignOperationLines(std::vector<CDesignPleatStrip>& strips, const std::vec
         auto endNear = [&](const CPoint& p) { return Near(h, p, limit) || Near(t, p, limit); };
         CDesignPleatStrip* to = nullptr;
         for (std::size_t i = 0; i < strips.size() && !to; ++i)
-            if (outlines[i].GetCount() >= 3 && PointInPolygon(m, outlines[i]) == 1) to = &strips[i];
+            if (inOutline(m, i) == 1) to = &strips[i];
         const CPointList& fu = first.m_UpperPart.m_Polyline;
         const CPointList& fl = first.m_LowerPart.m_Polyline;
         const CPointList& lu = last.m_UpperPart.m_Polyline;
