@@ -261,6 +261,24 @@ TEST_F(MoveRotateModifyTest, PointSidesJoinEdgesAndAThirdPartFollowsTheSecond) {
     ExpectNear(Positions(m_tool.m_Groups[0].side2.lineCopy, 1).back(), {9000, 12000}, 0);
 }
 
+// A side may begin where two drafting lines cross: its first position is
+// no design point, and the part from there on is what is laid on the edge.
+TEST_F(MoveRotateModifyTest, ASideBeginsAtACrossingOfTwoLines) {
+    Line({Hidden({49000, 5000}), Hidden({51000, 5000})});
+    Click(m_tool, {50040, 5030});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_SideA.pos1, CPoint(50000, 5000));
+    EXPECT_EQ(m_tool.m_SideA.point1, nullptr);
+    Click(m_tool, {50000, 15000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_SideA.point2, Q);
+    Click(m_tool, {3000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Click(m_tool, {54800, 13600});
+    // Q is 100 mm from the crossing: it lands 100 mm along the front shoulder.
+    ExpectNear(Positions(m_tool.m_Groups[1].lineCopies.at(0), 1).front(), {6000, 8000});
+}
+
 // Members: a seam line cannot be a member; a member clicked again leaves
 // its group, its copy hidden until the write-back deletes it; a hidden line
 // of the user's outside the run stays through the write-back.

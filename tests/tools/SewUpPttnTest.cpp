@@ -1026,6 +1026,13 @@ TEST_F(SewUpPttnTest, TheMoveRotateToolUnderTheWalkToolTakesItsRunBackOrWritesIt
         if (auto* line = dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) (line->IsVisible() ? shown : hidden)++;
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(hidden, 0);
+    // A click on a drafting line between its nodes hands over as well: the
+    // adjustment takes the line as a whole edge.
+    Click(m_tool, {100000, 55000});
+    ASSERT_EQ(m_tool.GetHelper(), &adjust);
+    EXPECT_EQ(adjust.m_nStep, 2);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
     m_draft.m_classTools.erase(kMoveRotateModifyClass);
 }
 

@@ -61,6 +61,48 @@ CPoint AlongFrom(const CPointList& poly, CPoint from, double distance) {
     return out;
 }
 
+// The crossing nearest to m within r of a line of the first list with
+// another line of the second (lines whose bounds, widened by r, hold m).
+bool NearestCrossing(const std::vector<CGDPLine*>& first, const std::vector<CGDPLine*>& second, CPoint m, double r,
+                     int base, CPoint* at, CGDPLine** a, CGDPLine** b) {
+    auto nearM = [&](CGDPLine* line) {
+        CRect box = line->GetBounds(base);
+        box.InflateRect(static_cast<int>(r) + 1, static_cast<int>(r) + 1);
+        return box.PtInRect(m) != 0;
+    };
+    std::vector<CGDPLine*> second2;
+    for (CGDPLine* line : second)
+        if (nearM(line)) second2.push_back(line);
+    double best = r;
+    bool found = false;
+    for (CGDPLine* p : first) {
+        if (!nearM(p)) continue;
+        const CPointList pp = Polyline(p, base);
+        for (CGDPLine* q : second2) {
+            if (q == p) continue;
+            CPointList crossings;
+            if (!IntersectPolylines(pp, Polyline(q, base), crossings)) continue;
+            for (CPoint c : crossings)
+                if (const double d = Distance(c, m); d < best) {
+                    best = d;
+                    *at = c;
+                    *a = p;
+                    *b = q;
+                    found = true;
+                }
+        }
+    }
+    return found;
+}
+
+std::vector<CGDPLine*> ShownLines(const CGStyle* style) {
+    std::vector<CGDPLine*> out;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+        if (auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos)); line && line->IsVisible())
+            out.push_back(line);
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- basics
@@ -176,6 +218,7 @@ void CTMoveRotateModify::PickDrafting(UINT, CPoint m) {
         if (node != FirstNode(line) && node != LastNode(line)) pick.m_pElement = line;
         return;
     }
+    if (PickDraftCrossing(m)) return;
     for (CGDPLine* line : candidates) {
         if (line->IsClosed() || (m_nStep == 2 && line == m_SideA.line)) continue;
         CPoint hit;
@@ -194,6 +237,22 @@ void CTMoveRotateModify::PickDrafting(UINT, CPoint m) {
         pick.m_nDistance = std::min(toStart, toEnd);
         return;
     }
+}
+
+bool CTMoveRotateModify::PickDraftCrossing(CPoint m) {
+    CGStyle* style = GetStyle();
+    if (!style) return false;
+    const std::vector<CGDPLine*> lines = ShownLines(style);
+    CPoint at;
+    CGDPLine *a = nullptr, *b = nullptr;
+    if (!NearestCrossing(lines, lines, m, Radius(), Base(), &at, &a, &b)) return false;
+    CPickInfo& pick = m_PickState.m_Pick;
+    pick.Clear();
+    pick.m_nKind = PICK_CROSSING;
+    pick.m_pt = at;
+    pick.m_Line1.m_pLine = a;
+    pick.m_Line2.m_pLine = b;
+    return true;
 }
 
 void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMatchSide& side) {
@@ -254,6 +313,7 @@ void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMatchSide& s
         pick.m_pt = best->GetPos(base);
         return;
     }
+    if (PickDraftCrossing(m)) return;
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
         if (line && line->IsVisible() && onLine(line)) return;
@@ -335,25 +395,48 @@ bool CTMoveRotateModify::PickSeamPoints(CPoint m) {
     CPickInfo& pick = m_PickState.m_Pick;
     const int base = Base();
     const double r = Radius();
+    auto seamPick = [&](std::size_t group, const CMatchSide& side, CPoint at) {
+        pick.Clear();
+        pick.m_nKind = PICK_ON_LINE;
+        pick.m_pt = at;
+        pick.m_Line1.m_pLine = side.lineCopy;
+        pick.m_pElement = side.lineCopy;
+        FillSeamPart(side, at);
+        m_HotGroup = static_cast<int>(group);
+        return true;
+    };
+    // A node of a seam.
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
         for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
-            if (!side->lineCopy) continue;
             CGDCtrlPoint* node = nullptr;
             double d = 0.0;
-            CPoint hit;
-            if (side->lineCopy->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint)
-                hit = node->m_pPoint->GetPos(base);
-            else if (!side->lineCopy->HitTest(m.x, m.y, r, base, &hit, &d))
-                continue;
-            pick.Clear();
-            pick.m_nKind = PICK_ON_LINE;
-            pick.m_pt = hit;
-            pick.m_Line1.m_pLine = side->lineCopy;
-            pick.m_pElement = side->lineCopy;
-            FillSeamPart(*side, hit);
-            m_HotGroup = static_cast<int>(i);
-            return true;
+            if (side->lineCopy && side->lineCopy->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint)
+                return seamPick(i, *side, node->m_pPoint->GetPos(base));
         }
+    // Where a seam crosses a member line.
+    std::vector<CGDPLine*> members;
+    for (const CMoveGroup& g : m_Groups) members.insert(members.end(), g.lineCopies.begin(), g.lineCopies.end());
+    for (std::size_t i = 0; i < m_Groups.size(); ++i)
+        for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+            CPoint at;
+            CGDPLine *a = nullptr, *b = nullptr;
+            if (side->lineCopy && NearestCrossing({side->lineCopy}, members, m, r, base, &at, &a, &b))
+                return seamPick(i, *side, at);
+        }
+    // A member's node lying on a seam.
+    for (CGDPLine* member : members) {
+        CGDCtrlPoint* node = nullptr;
+        double d = 0.0;
+        if (!member->FindNearestNode(m.x, m.y, r, base, &node, &d) || !node->m_pPoint) continue;
+        const CPoint at = node->m_pPoint->GetPos(base);
+        for (std::size_t i = 0; i < m_Groups.size(); ++i)
+            for (const CMatchSide* side : {&m_Groups[i].side1, &m_Groups[i].side2}) {
+                CPoint hit;
+                double on = 0.0;
+                if (side->lineCopy && side->lineCopy->HitTest(at.x, at.y, 0.1 * StyleUnitsPerMM(), base, &hit, &on))
+                    return seamPick(i, *side, at);
+            }
+    }
     return false;
 }
 

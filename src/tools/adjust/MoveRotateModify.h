@@ -142,6 +142,7 @@ private:
     bool IsSideLine(const CGDPLine* line) const;
     std::vector<CGDPLine*> SideCandidates() const;
     void PickDrafting(UINT flags, CPoint m);
+    bool PickDraftCrossing(CPoint m);
     void PickAlongSide(UINT flags, CPoint m, const CMatchSide& side);
     void PickMember(CPoint m);
     bool PickInGroups(UINT flags, CPoint m);

@@ -1548,8 +1548,15 @@ bool CTSewUpPttn::DraftingAt(CPoint pt) {
     const CPoint m = style->ScreenToModel(pt);
     CGDPPoint* point = nullptr;
     double distance = 0.0;
-    return PickDraftNodeExcept(m.x, m.y, PickTolerance(), style->GetBaseSizeIndex(), nullptr, nullptr, &point,
-                               &distance) != 0;
+    const int base = style->GetBaseSizeIndex();
+    if (PickDraftNodeExcept(m.x, m.y, PickTolerance(), base, nullptr, nullptr, &point, &distance)) return true;
+    // A drafting line under the cursor between its nodes: its edge is what the adjustment takes.
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+        CPoint hit;
+        if (line && line->IsVisible() && line->HitTest(m.x, m.y, PickTolerance(), base, &hit, &distance)) return true;
+    }
+    return false;
 }
 
 CTKSTool* CTSewUpPttn::TakeOverTool() {

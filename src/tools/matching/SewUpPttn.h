@@ -247,7 +247,7 @@ private:
     int PickSeamLine(CPoint pt, CWalkPoint& out) const;
     // A notch of the piece whose point on its seam lies within the radius.
     static int PickNotch(CGPattern* piece, int size, CPoint at, double radius, CWalkPoint& out);
-    // A node of a shown drafting line or a drafting point under the cursor.
+    // A shown drafting point, or a shown drafting line (a node or between nodes), under the cursor.
     bool DraftingAt(CPoint pt);
     // The move-rotate adjust tool takes the click and everything after it;
     // "Not available yet" while it is not built.
