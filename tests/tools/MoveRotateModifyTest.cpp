@@ -225,20 +225,37 @@ TEST_F(MoveRotateModifyTest, UndoInsideTheRunTakesBackOneStep) {
     EXPECT_EQ(m_tool.m_Groups.size(), 2u);
 }
 
-// A side given by two points joins a side given by an edge: the edge's
-// direction is its first millimetre. A third part laid on the second
-// follows the second's placement, and the first never moves.
+// A side given by two positions joins a side given by an edge: the edge's
+// direction is its first millimetre, and the side's first position may be
+// where two drafting lines cross (no design point there). A third part
+// laid on the second follows the second's placement; the first never moves.
 TEST_F(MoveRotateModifyTest, PointSidesJoinEdgesAndAThirdPartFollowsTheSecond) {
-    Click(m_tool, {50000, 0});
-    Click(m_tool, {50000, 15000});
-    ASSERT_EQ(m_tool.m_nStep, 2);
-    EXPECT_EQ(m_tool.m_SideA.line, nullptr);
-    Click(m_tool, {3000, 4000});
-    ASSERT_EQ(m_tool.m_nStep, 4);
-    Click(m_tool, {54800, 13600});
-    RightClick(m_tool, {70000, 70000});
-    ASSERT_EQ(m_tool.m_nStep, 0);
-    ExpectNear(Positions(m_tool.m_Groups[1].lineCopies[0], 1).back(), {15000, 4000});
+    Line({Hidden({49000, 5000}), Hidden({51000, 5000})});
+    const struct {
+        const char* name;
+        CPoint click, start;
+        bool onPoint;
+        CPoint q;  // where Q lands: as far along the front shoulder as it lies from the start
+    } cases[] = {{"from P", {50000, 0}, {50000, 0}, true, {9000, 12000}},
+                 {"from a crossing", {50040, 5030}, {50000, 5000}, false, {6000, 8000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tool.Activate();
+        Click(m_tool, c.click);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        EXPECT_EQ(m_tool.m_SideA.pos1, c.start);
+        EXPECT_EQ(m_tool.m_SideA.point1 != nullptr, c.onPoint);
+        Click(m_tool, {50000, 15000});
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        EXPECT_EQ(m_tool.m_SideA.line, nullptr);
+        EXPECT_EQ(m_tool.m_SideA.pos2, CPoint(50000, 15000));
+        Click(m_tool, {3000, 4000});
+        ASSERT_EQ(m_tool.m_nStep, 4);
+        Click(m_tool, {54800, 13600});
+        ExpectNear(Positions(m_tool.m_Groups[1].lineCopies.at(0), 1).front(), c.q);
+        m_tool.Cancel();
+    }
+    JoinShoulders();
     // A third part: a collar edge E-F laid on the back armhole's copy.
     CGDPPoint* e = Hidden({90000, 0});
     CGDPPoint* f = Hidden({90000, 5000});
@@ -259,24 +276,6 @@ TEST_F(MoveRotateModifyTest, PointSidesJoinEdgesAndAThirdPartFollowsTheSecond) {
     ExpectNear(seam.front(), {9000, 12000});
     ExpectNear(seam.back(), {12000, 8000});
     ExpectNear(Positions(m_tool.m_Groups[0].side2.lineCopy, 1).back(), {9000, 12000}, 0);
-}
-
-// A side may begin where two drafting lines cross: its first position is
-// no design point, and the part from there on is what is laid on the edge.
-TEST_F(MoveRotateModifyTest, ASideBeginsAtACrossingOfTwoLines) {
-    Line({Hidden({49000, 5000}), Hidden({51000, 5000})});
-    Click(m_tool, {50040, 5030});
-    ASSERT_EQ(m_tool.m_nStep, 1);
-    EXPECT_EQ(m_tool.m_SideA.pos1, CPoint(50000, 5000));
-    EXPECT_EQ(m_tool.m_SideA.point1, nullptr);
-    Click(m_tool, {50000, 15000});
-    ASSERT_EQ(m_tool.m_nStep, 2);
-    EXPECT_EQ(m_tool.m_SideA.point2, Q);
-    Click(m_tool, {3000, 4000});
-    ASSERT_EQ(m_tool.m_nStep, 4);
-    Click(m_tool, {54800, 13600});
-    // Q is 100 mm from the crossing: it lands 100 mm along the front shoulder.
-    ExpectNear(Positions(m_tool.m_Groups[1].lineCopies.at(0), 1).front(), {6000, 8000});
 }
 
 // Members: a seam line cannot be a member; a member clicked again leaves
