@@ -328,6 +328,26 @@ TEST_F(MoveRotateModifyTest, SharedNodesDetachWhenOnlyTheNodeMoves) {
     EXPECT_EQ(Positions(back.side1.lineCopy, 1).back(), CPoint(9000, 12000));
 }
 
+// A dragged node dropped near a node of the other part snaps onto it; from
+// then on the two are one node of the joined view and move together. With
+// a back shoulder 5 mm shorter, Q lands 5 mm before B.
+TEST_F(MoveRotateModifyTest, ANodeDroppedNearTheOtherPartsNodeSnapsAndThenMovesWithIt) {
+    Q->SetPos(-1, 50000, 14500);
+    JoinShoulders();
+    CGDPLine* backShoulder = m_tool.m_Groups[1].side1.lineCopy;
+    CGDPLine* frontShoulder = m_tool.m_Groups[0].side2.lineCopy;
+    const CPoint q = Positions(backShoulder, 1).back();
+    ExpectNear(q, {8700, 11600});
+    DragNode({9000, 12000}, {q.x + 30, q.y + 20});
+    EXPECT_EQ(Positions(frontShoulder, 1).back(), q);
+    Press(m_tool, q);
+    EXPECT_EQ(m_tool.m_DragPoints.size(), 2u);
+    Move(m_tool, {9000, 13000});
+    Press(m_tool, {9000, 13000});
+    EXPECT_EQ(Positions(frontShoulder, 1).back(), CPoint(9000, 13000));
+    EXPECT_EQ(Positions(backShoulder, 1).back(), CPoint(9000, 13000));
+}
+
 // Shift + click on a seam slides the match: a straight back seam laid on
 // a front seam that bends after 1 mm lies along the first millimetre; after
 // a Shift-click 50 mm along the front seam the two seams meet there and run
