@@ -137,9 +137,10 @@ TEST_F(MoveRotateModifyTest, TheMovingPartIsLaidOnTheFixedOneAtTheSeam) {
 
 // A node dragged across the join moves what lies on it in both parts; the
 // right click writes the copies back where each part was drawn, in place of
-// the sources, with the grades kept. One entry for the run, and its undo
-// gives the bytes of before.
+// the sources, with the grades kept; a shown point of the sources shows on
+// its copy. One entry for the run, and its undo gives the bytes of before.
 TEST_F(MoveRotateModifyTest, ANodeDraggedAcrossTheJoinIsWrittenBackToBothParts) {
+    R->SetVisible(1);
     const std::vector<BYTE> before = Bytes();
     JoinShoulders();
     DragNode({9000, 12000}, {9500, 12500});
@@ -160,6 +161,13 @@ TEST_F(MoveRotateModifyTest, ANodeDraggedAcrossTheJoinIsWrittenBackToBothParts) 
     ASSERT_NE(backArmhole, nullptr);
     ASSERT_NE(LineFromTo({50000, 0}, {50100, 15700}), nullptr);
     ASSERT_NE(LineFromTo({49000, -2000}, {50000, 0}), nullptr);
+    // R was a shown point: its copy shows where the armhole now ends, and
+    // nothing shows where it ended before.
+    std::vector<CPoint> shown;
+    for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(m_style->GetNextCtrlPoint(pos)); p && p->IsVisible()) shown.push_back(p->GetPos(1));
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectNear(shown[0], {60400, 12800});
     const std::vector<CPoint> b1 = Positions(backArmhole, 1);
     for (int s : {0, 2}) {
         const std::vector<CPoint> bs = Positions(backArmhole, s);

@@ -457,8 +457,30 @@ void CTMoveRotateModify::WriteBack() {
                 doom(p);
             }
     }
-    for (CGDPPoint* p : sourcePoints)
-        if (!p->IsVisible()) doom(p);
+    // A shown point the sources stood on shows on its copy instead, unless
+    // another line still stands on it; a hidden one just goes.
+    auto usedOutside = [&](const CGDPPoint* p) {
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+            auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+            if (line && !listed.count(line) && line->UsesElement(p)) return true;
+        }
+        return false;
+    };
+    for (CGDPPoint* p : sourcePoints) {
+        if (listed.count(p)) continue;
+        if (p->IsVisible()) {
+            if (usedOutside(p)) continue;
+            for (CMoveGroup& g : m_Groups)
+                if (const int i = IndexIn(g.copiedPoints, p); i >= 0) {
+                    CGDPPoint* copy = g.pointCopyList[static_cast<std::size_t>(i)];
+                    copy->SetColor(p->GetColor());
+                    copy->SetVisible(1);
+                    break;
+                }
+            p->SetVisible(0);
+        }
+        doom(p);
+    }
     // This run's copies that were not taken over: members clicked off again,
     // and points no line stands on any more.
     for (CMoveGroup& g : m_Groups) {
