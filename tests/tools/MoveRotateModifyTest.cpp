@@ -11,6 +11,7 @@
 
 #include "tools/adjust/MoveRotateModify.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -286,13 +287,34 @@ TEST_F(MoveRotateModifyTest, PointSidesJoinEdgesAndAThirdPartFollowsTheSecond) {
     ExpectNear(Positions(m_tool.m_Groups[0].side2.lineCopy, 1).back(), {9000, 12000}, 0);
 }
 
-// Members: a seam line cannot be a member; a member clicked again leaves
-// its group, its copy hidden until the write-back deletes it; a hidden line
-// of the user's outside the run stays through the write-back.
+// Members: a right click before any member keeps the choice going; a box
+// only adds (the seam inside it stays a seam); a click on a member takes it
+// out again, its copy hidden until the write-back deletes it; a seam line
+// cannot be a member; a hidden line of the user's outside the run stays
+// through the write-back.
 TEST_F(MoveRotateModifyTest, MembersToggleAndTheWriteBackKeepsTheUsersHiddenLines) {
     CGDPLine* hiddenOwn = Line({Hidden({-5000, 20000}), Hidden({-4000, 21000})});
     hiddenOwn->SetVisible(0);
-    JoinShoulders();
+    Click(m_tool, {50000, 2000});
+    Click(m_tool, {3000, 4000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    RightClick(m_tool, {70000, 70000});
+    EXPECT_EQ(m_tool.m_nStep, 4);
+    auto box = [this] {
+        Press(m_tool, {48500, -2500});
+        Move(m_tool, {60000, 16000});
+        Release(m_tool, {60000, 16000});
+    };
+    box();
+    EXPECT_EQ(m_tool.m_Groups[1].lines, (std::vector<CGDPLine*>{m_backArmhole, m_backNeck}));
+    box();
+    EXPECT_EQ(m_tool.m_Groups[1].lines.size(), 2u);
+    Click(m_tool, {54800, 13600});
+    EXPECT_EQ(m_tool.m_Groups[1].lines, (std::vector<CGDPLine*>{m_backNeck}));
+    Click(m_tool, {54800, 13600});
+    EXPECT_EQ(m_tool.m_Groups[1].lines, (std::vector<CGDPLine*>{m_backNeck, m_backArmhole}));
+    RightClick(m_tool, {70000, 70000});
+    ASSERT_EQ(m_tool.m_nStep, 0);
     CMoveGroup& back = m_tool.m_Groups[1];
     const std::size_t members = back.lines.size();
     m_tool.AddLineToGroup(m_tool.m_Groups, m_backShoulder, 1, 0);
@@ -300,7 +322,7 @@ TEST_F(MoveRotateModifyTest, MembersToggleAndTheWriteBackKeepsTheUsersHiddenLine
     EXPECT_EQ(back.lines.size(), members);
     m_tool.AddLineToGroup(m_tool.m_Groups, m_backNeck, 1, 0);
     EXPECT_EQ(back.lines.size(), members - 1);
-    EXPECT_EQ(Lines(false).size(), 1u + 5u) << "the neck's copy stays hidden";
+    EXPECT_EQ(Lines(false).size(), 1u + 4u) << "the neck's copy stays hidden";
     RightClick(m_tool, {70000, 70000});
     const std::vector<CGDPLine*> hidden = Lines(false);
     ASSERT_EQ(hidden.size(), 1u);
@@ -354,6 +376,67 @@ TEST_F(MoveRotateModifyTest, ANodeDroppedNearTheOtherPartsNodeSnapsAndThenMovesW
     Press(m_tool, {9000, 13000});
     EXPECT_EQ(Positions(frontShoulder, 1).back(), CPoint(9000, 13000));
     EXPECT_EQ(Positions(backShoulder, 1).back(), CPoint(9000, 13000));
+}
+
+// Shift over a seam shows its length from the matching start and keeps the
+// move-coincident mode; over a node it switches the mode, and the cursor
+// with it. The first node of a seam slides along the seam, straight on past
+// its start; undo puts it back where the drag began.
+TEST_F(MoveRotateModifyTest, ShiftSwitchesTheModeOffSeamsAndSeamStartsSlide) {
+    JoinShoulders();
+    Move(m_tool, {15000, 4000});
+    EXPECT_EQ(m_draft.m_nCursor, 592);
+    m_tool.OnMouseMove(MK_SHIFT, Px({3000, 4000}));
+    m_tool.OnShiftDown();
+    EXPECT_EQ(m_tool.m_MoveCoincident, 1);
+    EXPECT_EQ(m_draft.m_nCursor, 722);
+    ASSERT_EQ(m_tool.m_PickState.m_CursorTexts.size(), 1u);
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_nDistance, 5000);
+    m_tool.OnShiftUp();
+    for (int mode : {0, 1}) {
+        m_tool.OnMouseMove(0, Px({15000, 4000}));
+        m_tool.OnShiftDown();
+        m_tool.OnShiftUp();
+        EXPECT_EQ(m_tool.m_MoveCoincident, mode);
+        EXPECT_EQ(m_draft.m_nCursor, mode ? 592 : 589);
+    }
+    // Both parts' shoulder starts lie on A and slide along the shoulder.
+    Press(m_tool, {0, 0});
+    ASSERT_EQ(m_tool.m_nStep, 5);
+    EXPECT_EQ(m_tool.m_DragPoints.size(), 2u);
+    Move(m_tool, {3300, 3600});
+    for (CGDPPoint* p : m_tool.m_DragPoints) ExpectNear(p->GetPos(1), {2916, 3888});
+    Move(m_tool, {-200, -1100});
+    for (CGDPPoint* p : m_tool.m_DragPoints) ExpectNear(p->GetPos(1), {-600, -800});
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ExpectNear(Positions(m_tool.m_Groups[0].side2.lineCopy, 1).front(), {0, 0}, 0);
+    ExpectNear(Positions(m_tool.m_Groups[1].side1.lineCopy, 1).front(), {0, 0}, 0);
+}
+
+// After the copies go back to where their part was drawn, those within 5
+// units of their sources sit on them exactly, in every size; an edited copy
+// further away keeps its edit.
+TEST_F(MoveRotateModifyTest, RestoredCopiesNearTheirSourcesSitOnThem) {
+    JoinShoulders();
+    CMoveGroup& back = m_tool.m_Groups[1];
+    auto copyOf = [&back](const CGDPPoint* source) {
+        return back.pointCopyList[static_cast<std::size_t>(
+            std::find(back.copiedPoints.begin(), back.copiedPoints.end(), source) - back.copiedPoints.begin())];
+    };
+    CGDPPoint* r = copyOf(R);
+    CGDPPoint* s = copyOf(S);
+    for (int size = 0; size < 3; ++size) {
+        r->SetPos(size, r->GetPos(size).x + 3, r->GetPos(size).y);
+        s->SetPos(size, s->GetPos(size).x + 500, s->GetPos(size).y);
+    }
+    m_tool.RestoreGroup(back);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(r->GetPos(size), R->GetPos(size));
+        // (500, 0) in the joined view is (400, 300) where the back was drawn.
+        ExpectNear(s->GetPos(size), CPoint(S->GetPos(size).x + 400, S->GetPos(size).y + 300));
+    }
 }
 
 // Shift + click on a seam slides the match: a straight back seam laid on
