@@ -11,11 +11,16 @@
 // Target: under 20 ms a spread. And one mouse move of the parallel move of
 // border parts with three runs of 100 control points (ten curve segments)
 // on three borders of 2,000 points: the distance found and every run offset
-// and joined to both neighbours. Target: under 5 ms a move.
+// and joined to both neighbours. Target: under 5 ms a move. And one mouse
+// move of a node dragged in the move-rotate adjustment over three joined
+// groups of 200 copy lines each (three nodes a line, 20 sizes): the dragged
+// points written in every size and the snap searched over every other copy.
+// Target: under 5 ms a move.
 #include "common/BenchToolStyle.h"
 #include "tools/adjust/ModifyBorder.h"
 #include "tools/adjust/ModifyPleat.h"
 #include "tools/adjust/ParallelModify.h"
+#include "tools/adjust/MoveRotateModify.h"
 #include "tools/adjust/ParallelMove.h"
 
 #include "model/elements/GDPPoint.h"
@@ -249,5 +254,79 @@ void BM_ParallelMoveMouseMove(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_ParallelMoveMouseMove)->Unit(benchmark::kMicrosecond);
+
+// A part of 200 upright lines of three nodes, 10 mm apart, from x0.
+std::vector<CGDPLine*> BenchPart(CGStyle* style, int x0) {
+    std::vector<CGDPLine*> lines;
+    for (int i = 0; i < 200; ++i) {
+        CGDCtrlPointList nodes;
+        for (int k = 0; k < 3; ++k) {
+            auto* point = new CGDPPoint(style, 0, 0);
+            for (int s = 0; s < style->GetSizeCount(); ++s) point->SetPos(s, x0 + i * 1000 + s * 10, k * 25000);
+            style->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = k == 1 ? NODE_CURVE : NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        auto* line = new CGDPLine(style, 0, 1);
+        line->SetNodes(nodes);
+        style->AddCtrlPoint(line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The edge side of a whole line from its first node.
+CMatchSide BenchEdge(CGDPLine* line, int base) {
+    CMatchSide side;
+    side.line = line;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    side.point1 = nodes.GetHead()->m_pPoint;
+    side.point2 = nodes.GetTail()->m_pPoint;
+    line->BuildSizePolyline(base, &side.path);
+    side.pos1 = side.path.GetHead();
+    side.pos2 = CPoint(side.pos1.x, side.pos1.y + 100);
+    return side;
+}
+
+void BM_MoveRotateDragMove(benchmark::State& state) {
+    CSizesBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
+    const int base = style->GetBaseSizeIndex();
+    std::vector<std::vector<CGDPLine*>> parts;
+    for (int g = 0; g < 3; ++g) parts.push_back(BenchPart(style, g * 1000000));
+    CTMoveRotateModify tool;
+    tool.Reset();
+    tool.AddGroupPair(tool.m_Groups, BenchEdge(parts[1][0], base), BenchEdge(parts[0][0], base));
+    for (int i = 1; i < 200; ++i) {
+        tool.AddLineToGroup(tool.m_Groups, parts[0][static_cast<std::size_t>(i)], 0, 1);
+        tool.AddLineToGroup(tool.m_Groups, parts[1][static_cast<std::size_t>(i)], 0, 0);
+    }
+    tool.AddGroupPair(tool.m_Groups, BenchEdge(parts[2][0], base), BenchEdge(parts[1][1], base));
+    for (int i = 1; i < 200; ++i) tool.AddLineToGroup(tool.m_Groups, parts[2][static_cast<std::size_t>(i)], 0, 0);
+    // The middle node of a line in the middle of the last group.
+    CGDPLine* held = tool.m_Groups[2].lineCopies[100];
+    CGDCtrlPointList nodes;
+    held->GetNodes(&nodes);
+    const CPoint at = nodes.GetAt(nodes.FindIndex(1))->m_pPoint->GetPos(base);
+    const CPoint px = style->ModelToScreen(at);
+    tool.OnMouseMove(0, px);
+    tool.OnLButtonDown(MK_LBUTTON, px);
+    int i = 0;
+    for (auto _ : state) {
+        tool.OnMouseMove(0, CPoint(px.x + 3 + i % 7, px.y + 2 + i % 5));
+        ++i;
+        benchmark::DoNotOptimize(tool.m_PickState.m_Pick.m_pt);
+    }
+    std::size_t copies = 0;
+    for (const CMoveGroup& g : tool.m_Groups) copies += g.lineCopyList.size();
+    state.counters["copy_lines"] = static_cast<double>(copies);
+    state.counters["dragged"] = static_cast<double>(tool.m_DragPoints.size());
+    state.counters["step"] = tool.m_nStep;
+    tool.Reset();
+}
+BENCHMARK(BM_MoveRotateDragMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/piece/GBorder.h"
 #include "platform/RecordingDC.h"
 #include "settings/ViewSettings.h"
+#include "tools/adjust/MoveRotateModify.h"
 #include "tools/matching/SewUpPttn.h"
 
 #include <cmath>
@@ -1082,6 +1083,76 @@ TEST_F(SewUpPttnTest, ABoxOverDraftingLinesHandsThemToTheMoveRotateTool) {
     ASSERT_EQ(takeOver.m_Boxes.size(), 1u) << "the box goes on in the tool";
     EXPECT_EQ(takeOver.m_Boxes[0], Px({90000, -10000}));
     RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    m_draft.m_classTools.erase(kMoveRotateModifyClass);
+}
+
+// The move-rotate tool itself under the walk tool: a box over the fixed
+// part's lines hands over, the owner passes on clicks, Esc and undo, and
+// every way out before the write-back (the walk tool's reset among them)
+// takes the run back: the moving line, turned round by its pick near the
+// far end, is as it was drawn. A finished run is written back under the
+// one entry it pushed, and the walk tool lets the adjustment go.
+TEST_F(SewUpPttnTest, TheMoveRotateToolUnderTheWalkToolTakesItsRunBackOrWritesItBack) {
+    Line({Point({100000, 0}), Point({110000, 0})});
+    CGDPPoint* n = Point({100000, 60000});
+    Line({Point({100000, 50000}), n});
+    Line({n, Point({105000, 60000})});
+    CTMoveRotateModify adjust;
+    m_draft.m_classTools[kMoveRotateModifyClass] = &adjust;
+    const std::vector<BYTE> before = Bytes();
+    auto join = [this, &adjust] {
+        Press(m_tool, {95000, -5000});
+        Move(m_tool, {115000, 5000});
+        Release(m_tool, {115000, 5000});
+        ASSERT_EQ(m_tool.GetHelper(), &adjust);
+        EXPECT_EQ(adjust.m_Selection.size(), 3u);
+        Click(m_tool, {100000, 59000});
+        ASSERT_EQ(adjust.m_nStep, 2);
+        Click(m_tool, {101000, 0});
+        ASSERT_EQ(adjust.m_nStep, 4);
+        Click(m_tool, {102500, 60000});
+        RightClick(m_tool, {200000, 200000});
+        ASSERT_EQ(adjust.m_nStep, 0);
+        ASSERT_EQ(adjust.m_Groups.size(), 2u);
+        EXPECT_EQ(adjust.m_Groups[0].points.size(), 2u) << "the boxed points stay with the fixed part";
+    };
+    const struct {
+        const char* name;
+        void (*leave)(CTSewUpPttn&);
+    } cases[] = {
+        {"the walk tool's reset", [](CTSewUpPttn& t) { t.Reset(); }},
+        {"Esc", [](CTSewUpPttn& t) { t.Cancel(); }},
+        {"undo", [](CTSewUpPttn& t) { t.UndoStep(); }},
+        {"a save", [](CTSewUpPttn& t) {
+             if (t.HasWorkingCopies()) t.Reset();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        join();
+        c.leave(m_tool);
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_TRUE(adjust.m_Groups.empty());
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(Bytes(), before);
+    }
+    join();
+    RightClick(m_tool, {200000, 200000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    int shown = 0, hidden = 0;
+    for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+        if (auto* line = dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) (line->IsVisible() ? shown : hidden)++;
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(hidden, 0);
+    // A click on a drafting line between its nodes hands over as well: the
+    // adjustment takes the line as a whole edge.
+    Click(m_tool, {100000, 55000});
+    ASSERT_EQ(m_tool.GetHelper(), &adjust);
+    EXPECT_EQ(adjust.m_nStep, 2);
+    m_tool.Cancel();
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     m_draft.m_classTools.erase(kMoveRotateModifyClass);
 }

@@ -15,6 +15,7 @@
 #include "tools/adjust/ModifyGroupWare.h"
 #include "tools/adjust/ModifyNotch.h"
 #include "tools/adjust/ModifyNotchType.h"
+#include "tools/adjust/MoveRotateModify.h"
 #include "tools/adjust/ParallelMove.h"
 #include "tools/adjust/PieceSymmetryAdjust.h"
 #include "tools/adjust/ModifyPleat.h"
@@ -570,6 +571,7 @@ void RegisterAdjustTools() {
     catalog.RegisterClassTool(CTModifyNotch::kClassName, MakeTool<CTModifyNotch>);
     catalog.RegisterClassTool(kModifyGroupWareClass, MakeTool<CTModifyGroupWare>);
     catalog.RegisterClassTool(kSymmetryPieceClass, MakeTool<CTPTNSymmetryAdjust>);
+    catalog.RegisterClassTool(CTMoveRotateModify::kClassName, MakeTool<CTMoveRotateModify>);
     catalog.SetFactory(ID_TOOL_MODIFY_NOTCH_TYPE, MakeTool<CTModifyNotchType>);
     catalog.SetFactory(ID_TOOL_PARALLEL_MOVE, MakeTool<CTParallelMove_P>);
     catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);

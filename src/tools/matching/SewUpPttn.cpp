@@ -1716,7 +1716,8 @@ int CTSewUpPttn::OnLButtonUp(UINT flags, CPoint pt) {
 
 void CTSewUpPttn::Reset() {
     CTKSTool::Reset();
-    SetHelper(nullptr);
+    // The helper takes back what it has not finished.
+    ReleaseHelper();
     StopAnimation();
     // Hidden, not freed: the reset may run inside the dialog's own close.
     if (m_pDlg) {
@@ -1973,7 +1974,12 @@ void CTSewUpPttn::Finish() {
 }
 
 int CTSewUpPttn::UndoStep() {
-    if (GetHelper()) return 1;
+    if (CTKSTool* helper = GetHelper()) {
+        helper->UndoStep();
+        // The step may have ended the hand-over.
+        OnMouseMove(0, m_ptLastMouse);
+        return 1;
+    }
     if (m_nStep <= 1) {
         Reset();
     } else {

@@ -90,6 +90,7 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return GetHelper() ? 1 : m_nStep; }
+    int HasWorkingCopies() const override { return GetHelper() ? GetHelper()->HasWorkingCopies() : 0; }
 
     // ---- seam geometry (scale: model units per mm).
     // The outline with point kinds cut into stretches: kind 2 (second point of
