@@ -8,21 +8,27 @@
 #include "template/elements/TplLine.h"
 #include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceLegDarts.h"
+#include "template/items/TplPieceTaperedDarts.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/Placement.h"
 #include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -543,6 +549,354 @@ TEST_F(TemplateLegDartTest, WidthDartWalksTheOutlineBothWays) {
     EXPECT_FALSE(three->IsDirty(-1));
 }
 
+// ---- Tapered darts on the outline -------------------------------------------------
+
+// A tapered dart with its mouth centre on the top edge at x = 5000, the bend
+// centre at (5000, 2500) and the apex at (5000, 5000) unless given.
+CTplPieceTaperedDart* AddTaperedDart(CLegPiece& f, int mouthWidth, int bendWidth, int fold = 0,
+                                     CTplPoint* bend = nullptr, CTplPoint* apex = nullptr, CTplPoint* mouth = nullptr) {
+    auto* dart = new CTplPieceTaperedDart(f.piece);
+    CTplPieceTaperedDart::CParams p;
+    p.centrePoint = mouth ? mouth : f.OnTop(5000);
+    p.bendCentre = bend ? bend : Add<CTplPointFree>(*f.style, CPoint(5000, 2500));
+    p.apexPoint = apex ? apex : Add<CTplPointFree>(*f.style, CPoint(5000, 5000));
+    p.mouthWidth = ConstantFormula(f.style.get(), mouthWidth);
+    p.bendWidth = ConstantFormula(f.style.get(), bendWidth);
+    p.foldDirection = fold;
+    p.notchType = 1;
+    p.notchDepth = 300;
+    p.notchWidth = 100;
+    p.apexMarkDistance = 500;
+    p.apexMarkSize = 40;
+    p.bendMarkInset = 100;
+    p.bendMarkSize = 30;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+// The length of the run forwards along the piece's outline from one point
+// to the other.
+int ForwardRun(CLegPiece& f, int size, CPoint from, CPoint to) {
+    CPointList outline;
+    f.piece->GetBorderPolyline(size, outline);
+    SnapIntoOutline(outline, from);
+    SnapIntoOutline(outline, to);
+    return CcwRunLength(100, outline, from, to);
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartOnTheSeamAndCutLinesInEverySize) {
+    struct Case {
+        const char* name;
+        int mouth;
+        int bend;
+        bool crossed;  // the bend computed with a leg end lies on the other side
+    } cases[] = {
+        {"both widths positive", 1000, 600, false},
+        {"both negative: the same dart", -1000, -600, false},
+        {"only the mouth negative: each bend stays with its leg", -1000, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f(1000);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, c.mouth, c.bend);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CLegPiece::Top(size);
+            CTplQuadDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            EXPECT_EQ(s.MouthPoint, CPoint(5000, top));
+            EXPECT_EQ(s.BendPoint, CPoint(5000, 2500));
+            EXPECT_EQ(s.Apex, CPoint(5000, 5000));
+            EXPECT_EQ(s.CapPoint, s.MouthPoint) << "not folded";
+            // The mouth ends on the outline, the first one where the short
+            // run towards the other starts.
+            EXPECT_EQ(s.LegEnd1.y, top);
+            EXPECT_EQ(s.LegEnd2.y, top);
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            EXPECT_EQ(ForwardRun(f, size, s.LegEnd1, s.LegEnd2), 1000);
+            const bool sameSide = (s.LegEnd1.x < 5000) == (s.Bend1.x < 5000);
+            EXPECT_EQ(sameSide, !c.crossed);
+            EXPECT_EQ(std::abs(s.Bend1.x - 5000), 300);
+            EXPECT_EQ(s.Bend1.x + s.Bend2.x, 10000);
+            EXPECT_EQ(s.Bend1.y, 2500);
+
+            // The cut line 1000 above: the mouth ends carried along their
+            // legs, the mouth centre along the centre line; bends and apex
+            // unmoved.
+            CTplQuadDartShape o;
+            ASSERT_TRUE(dart->GetOuterShape(size, o));
+            EXPECT_EQ(o.MouthPoint, CPoint(5000, top - 1000));
+            EXPECT_EQ(o.CapPoint, o.MouthPoint);
+            EXPECT_EQ(o.Bend1, s.Bend1);
+            EXPECT_EQ(o.Bend2, s.Bend2);
+            EXPECT_EQ(o.Apex, s.Apex);
+            EXPECT_EQ(o.BendPoint, s.BendPoint);
+            for (auto [leg, bend, at] : {std::tuple{s.LegEnd1, s.Bend1, o.LegEnd1}, {s.LegEnd2, s.Bend2, o.LegEnd2}}) {
+                const double t = 1000.0 / (bend.y - leg.y);
+                EXPECT_EQ(at, CPoint(static_cast<int>(std::lround(leg.x - t * (bend.x - leg.x))), top - 1000));
+            }
+            EXPECT_EQ(dart->GetBounds(size).top, top - 1000);
+            EXPECT_EQ(dart->GetBounds(size).bottom, 5001);
+
+            // The conversion takes the cut line's legs.
+            const std::vector<int> shape = Words([&](CArchive& ar) { dart->StoreShape(size, ar); });
+            ASSERT_EQ(shape.size(), 2u + 10u + 14u);
+            EXPECT_EQ(std::vector<int>(shape.begin(), shape.begin() + 12),
+                      (std::vector<int>{32, 256, o.LegEnd1.x, o.LegEnd1.y, o.Bend1.x, o.Bend1.y, 5000, 5000,
+                                        o.Bend2.x, o.Bend2.y, o.LegEnd2.x, o.LegEnd2.y}));
+        }
+    }
+    // A cut line inside the seam line still gives the conversion its shape.
+    CLegPiece inside(-200);
+    CTplPieceTaperedDart* dart = AddTaperedDart(inside, 1000, 600);
+    CTplQuadDartShape o;
+    ASSERT_TRUE(dart->GetOuterShape(1, o));
+    EXPECT_EQ(o.MouthPoint, CPoint(5000, CLegPiece::Top(1) + 200));
+    const std::vector<int> shape = Words([&](CArchive& ar) { dart->StoreShape(1, ar); });
+    EXPECT_EQ(std::vector<int>(shape.begin() + 2, shape.begin() + 4), (std::vector<int>{o.LegEnd1.x, o.LegEnd1.y}));
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartFoldsAndFailures) {
+    enum Expect { kOpen, kFolded, kClosedMouth, kApexOnMouth, kApexOnBend, kKept, kAwayFromPiece };
+    struct Case {
+        const char* name;
+        int mouth;
+        int fold;
+        int ok;
+        Expect expect;
+    } cases[] = {
+        {"width 0: both ends where the centre line meets the outline", 0, 0, 1, kClosedMouth},
+        {"folded towards the second leg", 1000, 1, 1, kFolded},
+        {"folded towards the first leg", 1000, 2, 1, kFolded},
+        {"fold direction out of range acts as none", 1000, 7, 1, kOpen},
+        {"apex on the mouth centre", 1000, 1, 1, kApexOnMouth},
+        {"apex on the bend centre", 1000, 0, 1, kApexOnBend},
+        {"missing apex keeps the old shape", 1000, 0, 0, kKept},
+        {"mouth beyond the apex, away from the piece", 1000, 0, 0, kAwayFromPiece},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        const int top = CLegPiece::Top(0);
+        CTplPoint* mouth = f.OnTop(5000);
+        CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 2500));
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 5000));
+        if (c.expect == kApexOnMouth) apex = mouth;
+        if (c.expect == kApexOnBend) apex = bend;
+        if (c.expect == kAwayFromPiece) {
+            mouth = Add<CTplPointFree>(*f.style, CPoint(5000, -5000));
+            bend = Add<CTplPointFree>(*f.style, CPoint(5000, -4000));
+            apex = Add<CTplPointFree>(*f.style, CPoint(5000, -3000));
+        }
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, c.mouth, 600, c.fold, bend, apex, mouth);
+        CTplQuadDartShape before;
+        dart->GetShape(0, before);
+        if (c.expect == kKept) dart->ReplaceElement(apex, nullptr);
+        EXPECT_EQ(dart->Recompute(0), c.ok);
+        EXPECT_FALSE(dart->IsDirty(0));
+        CTplQuadDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        const CPoint m(5000, top);
+        switch (c.expect) {
+        case kKept: EXPECT_EQ(s, before); break;
+        case kOpen: EXPECT_EQ(s.CapPoint, m); break;
+        case kClosedMouth:
+            EXPECT_EQ(s.LegEnd1, m);
+            EXPECT_EQ(s.LegEnd2, m);
+            EXPECT_EQ(s.CapPoint, m);
+            break;
+        case kFolded: {
+            // The run from the fold leg's end to the cap mirrors the outline
+            // beyond that end in the leg's line to its bend.
+            const CPoint leg = c.fold == 1 ? s.LegEnd2 : s.LegEnd1;
+            const CPoint legBend = c.fold == 1 ? s.Bend2 : s.Bend1;
+            const CPoint other = c.fold == 1 ? s.LegEnd1 : s.LegEnd2;
+            const CPoint expected = ExpectedFold(leg, legBend, leg.x > other.x ? 1.0 : -1.0, 5000);
+            EXPECT_TRUE(Near(s.CapPoint, expected)) << s.CapPoint.x << " " << s.CapPoint.y;
+            EXPECT_LT(s.CapPoint.y, top) << "a closed dart's peak stands out of the seam";
+            break;
+        }
+        case kApexOnMouth:
+            EXPECT_EQ(s.LegEnd1, m);
+            EXPECT_EQ(s.LegEnd2, m);
+            EXPECT_EQ(s.CapPoint, m) << "no centre line to fold onto";
+            break;
+        case kApexOnBend:
+            EXPECT_EQ(s.Bend1, CPoint(5000, 2500));
+            EXPECT_EQ(s.Bend2, CPoint(5000, 2500));
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            break;
+        case kAwayFromPiece:
+            // The ends stay beside the mouth centre.
+            EXPECT_EQ(s.LegEnd1.y, -5000);
+            EXPECT_EQ(s.LegEnd1.x + s.LegEnd2.x, 10000);
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            break;
+        }
+    }
+}
+
+// The square with a tapered dart record: points 0-3 the corners, 4 the
+// mouth centre on the top edge, 5 the bend centre, 6 the apex; a stored apex
+// mark mode of 2.
+CTksFile TaperedDartFile(int cutWidth = 0) {
+    CTksFile f;
+    f.version = 123;
+    f.mode = 2;
+    GradedSquareCorners(f);
+    f.FreePoint(5000, 0, 0, 5, OnGradedTop(5000));
+    f.FreePoint(5000, 2500, 0, 5, FixedInThreeSizes(5000, 2500));
+    f.FreePoint(5000, 5000, 0, 5, FixedInThreeSizes(5000, 5000));
+    GradedSquareSides(f);
+    f.Piece({}, 2);
+    std::vector<CTksFile::COuterRec> outer;
+    if (cutWidth)
+        for (int c = 0; c < 4; ++c) outer.push_back({c, cutWidth, cutWidth, 1, 0});
+    f.BorderItem({{7, 0, 1}, {8, 1, 2}, {9, 2, 3}, {10, 3, 0}}, outer);
+    f.pieces.I32(32).I32(256).I32(4).I32(5).I32(6);
+    CTksFormula mouth;
+    mouth.constant = 1000;
+    CTksFile::FormulaInto(f.pieces, mouth);
+    CTksFormula bend;
+    bend.constant = 600;
+    CTksFile::FormulaInto(f.pieces, bend);
+    for (int v : {1, 2, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}) f.pieces.I32(v);
+    return f;
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartRecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(TaperedDartFile().Bytes());
+    ASSERT_TRUE(style);
+    auto* dart = FirstOf<CTplPieceTaperedDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(dart);
+    EXPECT_EQ(dart->GetKind(), 32);
+    EXPECT_EQ(dart->GetSubKind(), 256);
+    CTplPieceTaperedDart::CParams p;
+    dart->GetParams(p);
+    EXPECT_EQ(p.centrePoint, style->GetElementAt(4));
+    EXPECT_EQ(p.bendCentre, style->GetElementAt(5));
+    EXPECT_EQ(p.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(p.mouthWidth.Evaluate(1), 1000);
+    EXPECT_EQ(p.bendWidth.Evaluate(1), 600);
+    EXPECT_EQ(std::vector<int>({p.foldDirection, p.apexMarkMode, p.apexMarkType, p.spare1, p.apexMarkDistance,
+                                p.apexMarkSize, p.bendMarkType, p.spare3, p.bendMarkInset, p.bendMarkSize,
+                                p.notchCode, p.spare2, p.notchType, p.notchDepth, p.notchWidth}),
+              std::vector<int>({1, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}))
+        << "a stored mode 2 reads as 1";
+    const std::vector<int> stored = Words([&](CArchive& ar) { dart->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 5), (std::vector<int>{32, 256, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 15, stored.end()),
+              (std::vector<int>{1, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}));
+    std::vector<int> polygonSizes;
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplQuadDartShape s;
+        ASSERT_TRUE(dart->GetShape(size, s));
+        EXPECT_EQ(Words([&](CArchive& ar) { dart->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 256, s.LegEnd1.x, s.LegEnd1.y, s.Bend1.x, s.Bend1.y, 5000, 5000, s.Bend2.x,
+                                    s.Bend2.y, s.LegEnd2.x, s.LegEnd2.y, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1,
+                                    300, 100}));
+        // The outline runs through the cap: the mouth's run replaced.
+        CPointList outline;
+        style->GetPieceAt(0)->GetBorderPolyline(size, outline);
+        dart->FoldIntoOutline(size, outline);
+        bool through = false;
+        for (POSITION pos = outline.GetHeadPosition(); pos;) through = through || outline.GetNext(pos) == s.CapPoint;
+        EXPECT_TRUE(through);
+    }
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(vertices.GetCount(), 5);
+    CTplQuadDartShape s;
+    dart->GetShape(style->GetBaseSizeIndex(), s);
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(s.Bend2.x + 3, s.Bend2.y, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 3.0);
+    EXPECT_TRUE(dart->HitTest(5000, 4000, 10.0, &distance)) << "inside the dart";
+    EXPECT_FALSE(dart->HitTest(100, 9000, 10.0, &distance));
+}
+
+// The screen points a recording touches by moves and lines.
+std::vector<CPoint> StrokePoints(const CRecordingDC& dc) {
+    std::vector<CPoint> out;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::MoveTo || call.kind == SDCCall::EKind::LineTo) out.push_back(call.points[0]);
+    return out;
+}
+std::size_t Count(const CRecordingDC& dc, SDCCall::EKind kind) {
+    std::size_t n = 0;
+    for (const SDCCall& call : dc.GetCalls()) n += call.kind == kind;
+    return n;
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartDrawsAndPlotsItsMarksByMode) {
+    const CViewTransform view(1.0, CPoint());
+    struct Case {
+        const char* name;
+        int cutWidth;
+        int mode;
+        std::size_t arcs;  // the drill marks (circles)
+    } cases[] = {
+        {"three marks", 0, 0, 3},
+        {"no marks: legs and notches", 0, 1, 0},
+        {"a centre line", 0, 2, 0},
+        {"a centre line on the cut line", 1000, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f(c.cutWidth);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, 1000, 600);
+        CTplPieceTaperedDart::CParams p;
+        dart->GetParams(p);
+        p.apexMarkMode = c.mode;
+        dart->SetParams(p);
+        CTplQuadDartShape s;
+        dart->GetShape(1, s);
+        CTplQuadDartShape o = s;
+        dart->GetOuterShape(1, o);
+        CRecordingDC dc;
+        dart->Draw(1, &dc, view);
+        EXPECT_EQ(Count(dc, SDCCall::EKind::Arc), c.arcs);
+        const std::vector<CPoint> strokes = StrokePoints(dc);
+        const auto has = [&](CPoint p) { return std::find(strokes.begin(), strokes.end(), p) != strokes.end(); };
+        // The legs of the seam line, and the notches at the outermost ends.
+        EXPECT_TRUE(has(s.Bend1) && has(s.Apex) && has(s.Bend2) && has(s.LegEnd1));
+        EXPECT_TRUE(has(o.LegEnd2));
+        // The centre line, once, from the outermost mouth centre to the point
+        // 500 above the apex.
+        EXPECT_EQ(std::count(strokes.begin(), strokes.end(), CPoint(5000, 4500)), c.mode == 2 ? 1 : 0);
+        EXPECT_EQ(has(o.MouthPoint), c.mode == 2);
+        if (c.cutWidth) {
+            EXPECT_FALSE(has(s.MouthPoint)) << "not from the seam line's mouth";
+        }
+
+        // Placed: with a pen of 0.35 mm on any device, the knife pass empty.
+        for (int cutter : {0, 1}) {
+            CRecordingPlotJob job;
+            job.m_bHasCutter = cutter;
+            dart->PlotPlaced(1, &job, view, CPlacement());
+            ASSERT_FALSE(job.m_calls.empty());
+            EXPECT_EQ(job.m_calls.front().rfind("SetPen", 0), 0u) << job.m_calls.front();
+            EXPECT_NE(job.m_calls.front().find("0.35"), std::string::npos);
+            EXPECT_GT(job.m_calls.size(), 5u);
+            CRecordingPlotJob knife;
+            knife.m_bHasCutter = cutter;
+            dart->CutPlot(1, &knife, view, CPlacement());
+            EXPECT_TRUE(knife.m_calls.empty());
+        }
+        // Placed drawing turned with the piece: the legs turn about the centre.
+        const CPlacement turn = CPlacement::FromAngle(CPoint(), CPoint(5000, 5000), std::acos(0.0));
+        CRecordingDC placed;
+        dart->DrawPlaced(1, &placed, view, turn);
+        const std::vector<CPoint> turned = StrokePoints(placed);
+        EXPECT_NE(std::find(turned.begin(), turned.end(), turn.Turn(s.Bend1)), turned.end());
+        EXPECT_EQ(std::count(turned.begin(), turned.end(), turn.Turn(CPoint(5000, 4500))), c.mode == 2 ? 1 : 0);
+    }
+}
+
 // ---- The frame, for every class placed by leg points ----------------------------
 
 struct CFrameCase {
@@ -616,6 +970,19 @@ std::vector<CFrameCase> AllFrameCases() {
         {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
         {"box pleat ending inside", FramePleat<CTplPieceBoxPleat32>, 2},
+        {"tapered dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceTaperedDart(f.piece);
+             CTplPieceTaperedDart::CParams p;
+             p.centrePoint = a;
+             p.bendCentre = f.apex;
+             p.apexPoint = b;
+             p.mouthWidth = ConstantFormula(f.style.get(), 1000, m);
+             p.bendWidth = ConstantFormula(f.style.get(), 600);
+             d->SetParams(p);
+             return d;
+         },
+         2},
     };
 }
 
@@ -627,6 +994,11 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
     if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
     if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
     if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
+    if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) {
+        CTplQuadDartShape q;
+        t->GetShape(size, q);
+        out = {q.MouthPoint, q.BendPoint, q.Apex, q.LegEnd1, q.Bend1, q.LegEnd2, q.Bend2, q.CapPoint};
+    }
     if (auto* k = dynamic_cast<CTplKnifePleat*>(item)) {
         CTplPleatShape s;
         k->GetShape(size, s);

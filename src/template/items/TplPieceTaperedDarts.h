@@ -1,0 +1,115 @@
+// The darts whose legs bend on their way to the apex: CTplPieceTaperedDart
+// opens on the outline, placed by the middles of its mouth and bend and its
+// apex point, with a full width formula for each of the mouth and the bend.
+// CTplQuadDartShape is the geometry it computes for one size.
+#pragma once
+
+#include "template/items/TplItemFrame.h"
+#include "template/items/TplPieceDart.h"
+
+#include "geometry/OutlineVertex.h"
+
+#include <vector>
+
+class CTplPoint;
+
+class CTplQuadDartShape {
+public:
+    CTplQuadDartShape() = default;
+    CTplQuadDartShape(CPoint mouth, CPoint bend, CPoint apex, CPoint legEnd1, CPoint bend1, CPoint legEnd2,
+                      CPoint bend2, CPoint cap)
+        : MouthPoint(mouth), BendPoint(bend), Apex(apex), LegEnd1(legEnd1), Bend1(bend1), LegEnd2(legEnd2),
+          Bend2(bend2), CapPoint(cap) {}
+    // The eight points in field order, x before y.
+    explicit CTplQuadDartShape(const int (&xy)[16]);
+    // (min x, min y, max x + 1, max y + 1) over the eight points.
+    CRect GetBounds() const;
+    // The turned points' own extremes (no + 1).
+    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    bool operator==(const CTplQuadDartShape&) const = default;
+
+    // The conversion reads the points directly. The first leg runs LegEnd1,
+    // Bend1, Apex; the second LegEnd2, Bend2, Apex.
+    CPoint MouthPoint;
+    CPoint BendPoint;
+    CPoint Apex;
+    CPoint LegEnd1;
+    CPoint Bend1;
+    CPoint LegEnd2;
+    CPoint Bend2;
+    CPoint CapPoint;
+};
+
+class CTplPieceTaperedDart : public CTplFramedItem<CTplPieceDart> {
+public:
+    explicit CTplPieceTaperedDart(CTplPiece* piece);
+
+    // What the conversion reads, in its order.
+    struct CParams {
+        CTplPoint* centrePoint = nullptr;
+        CTplPoint* bendCentre = nullptr;
+        CTplPoint* apexPoint = nullptr;
+        CTplFormula mouthWidth;
+        CTplFormula bendWidth;
+        int foldDirection = 0, apexMarkMode = 0, apexMarkType = 0, spare1 = 0, apexMarkDistance = 0,
+            apexMarkSize = 0, bendMarkType = 0, spare3 = 0, bendMarkInset = 0, bendMarkSize = 0, notchCode = 0,
+            spare2 = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    };
+    void GetParams(CParams& out) const;
+    // Every size dirty afterwards.
+    void SetParams(const CParams& in);
+
+    // The shape of a size, recomputed first when the size is dirty; 0 for a
+    // size outside the arrays.
+    BOOL GetShape(int size, CTplQuadDartShape& out);
+    // 0 without touching out when the piece has no outer outline.
+    BOOL GetOuterShape(int size, CTplQuadDartShape& out);
+
+    BOOL Recompute(int size) override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    CRect GetBounds(int size) override;
+    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
+    BOOL HitTest(int x, int y, double tolerance, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // With a pen of 0.35 mm on any device; the knife pass takes nothing.
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    BOOL Load(CArchive& ar) override;
+    BOOL StoreShape(int size, CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+    void GetPolygon(int size, CPointList& out) override;
+    void FoldIntoOutline(int size, CPointList& outline) override;
+    void FoldIntoOuterOutline(int size, CPointList& outline) override;
+    void CutPlot(int, CPlotJob*, const CViewTransform&, const CPlacement&) override {}
+    void PlotPlacedDart(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override {
+        PlotPlaced(size, job, view, placement);
+    }
+    // Type 9: the five points of the two legs.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
+
+    // Fields in record order.
+    int m_nFoldDirection = 0;  // 0 none, 1 towards the second leg, 2 towards the first
+    int m_nApexMarkMode = 0;   // 0 three drill marks, 1 none, 2 a centre line
+    int m_nApexMarkType = 0;
+    int m_nSpare1 = 0;
+    int m_nApexMarkDistance = 0;  // from the apex towards the mouth
+    int m_nApexMarkSize = 0;
+    int m_nBendMarkType = 0;
+    int m_nSpare3 = 0;
+    int m_nBendMarkInset = 0;  // from each bend point towards the other
+    int m_nBendMarkSize = 0;
+    int m_nNotchCode = 0;
+    int m_nSpare2 = 0;
+    int m_nNotchType = 0;
+    int m_nNotchDepth = 0;
+    int m_nNotchWidth = 0;
+
+private:
+    std::vector<CTplQuadDartShape> m_aShapes;
+    std::vector<CTplQuadDartShape> m_aOuterShapes;
+};
