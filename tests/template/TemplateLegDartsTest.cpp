@@ -749,7 +749,7 @@ CTksFile TaperedDartFile(int cutWidth = 0) {
     f.FreePoint(5000, 2500, 0, 5, FixedInThreeSizes(5000, 2500));
     f.FreePoint(5000, 5000, 0, 5, FixedInThreeSizes(5000, 5000));
     GradedSquareSides(f);
-    f.Piece({}, 2);
+    f.Piece({}, 3);
     std::vector<CTksFile::COuterRec> outer;
     if (cutWidth)
         for (int c = 0; c < 4; ++c) outer.push_back({c, cutWidth, cutWidth, 1, 0});
@@ -762,6 +762,13 @@ CTksFile TaperedDartFile(int cutWidth = 0) {
     bend.constant = 600;
     CTksFile::FormulaInto(f.pieces, bend);
     for (int v : {1, 2, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}) f.pieces.I32(v);
+    // An inner tapered dart from the mouth centre to the apex, guided by the
+    // bend centre, 400 wide, its stored mark mode 2 as well.
+    CTksFormula width;
+    width.constant = 400;
+    f.pieces.I32(32).I32(128).I32(4).I32(5).I32(6);
+    CTksFile::FormulaInto(f.pieces, width);
+    for (int v : {2, 1, 11, 300, 40, 2, 12, 100, 30}) f.pieces.I32(v);
     return f;
 }
 
@@ -805,6 +812,35 @@ TEST_F(TemplateLegDartTest, TaperedDartRecordsReadBackAndGiveTheConversionWhatIt
         for (POSITION pos = outline.GetHeadPosition(); pos;) through = through || outline.GetNext(pos) == s.CapPoint;
         EXPECT_TRUE(through);
     }
+    auto* inner = FirstOf<CTplPieceInnerTaperedDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->GetSubKind(), 128);
+    CTplPieceInnerTaperedDart::CParams q;
+    inner->GetParams(q);
+    EXPECT_EQ(q.tipPoint1, style->GetElementAt(4));
+    EXPECT_EQ(q.guidePoint, style->GetElementAt(5));
+    EXPECT_EQ(q.tipPoint2, style->GetElementAt(6));
+    EXPECT_EQ(q.width.Evaluate(2), 400);
+    EXPECT_EQ(std::vector<int>({q.markMode, q.tipMarkType, q.spare1, q.tipMarkDistance, q.tipMarkSize, q.sideMarkType,
+                                q.spare2, q.sideMarkDistance, q.sideMarkSize}),
+              std::vector<int>({1, 1, 11, 300, 40, 2, 12, 100, 30}));
+    const std::vector<int> innerStored = Words([&](CArchive& ar) { inner->Store(ar); });
+    EXPECT_EQ(std::vector<int>(innerStored.begin(), innerStored.begin() + 5), (std::vector<int>{32, 128, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(innerStored.end() - 9, innerStored.end()),
+              (std::vector<int>{1, 1, 11, 300, 40, 2, 12, 100, 30}));
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        // Guided by a point on the centre line: widest at the guide point.
+        CTplInnerTaperedDartShape t;
+        ASSERT_TRUE(inner->GetShape(size, t));
+        EXPECT_EQ(t.Side1.y, 2500);
+        EXPECT_EQ(std::abs(t.Side1.x - 5000), 200);
+        EXPECT_EQ(Words([&](CArchive& ar) { inner->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 128, 5000, top, 5000, 5000, t.Side1.x, 2500, t.Side2.x, 2500, 1, 1, 11, 300,
+                                    40, 2, 12, 100, 30}));
+    }
+
     int type = 0;
     CVertexList vertices;
     dart->GetOutlineVertices(0, 0, type, vertices);
@@ -897,6 +933,157 @@ TEST_F(TemplateLegDartTest, TaperedDartDrawsAndPlotsItsMarksByMode) {
     }
 }
 
+// ---- Inner tapered darts ---------------------------------------------------------
+
+CTplPieceInnerTaperedDart* AddInnerTapered(CLegPiece& f, CTplPoint* tip1, CTplPoint* guide, CTplPoint* tip2,
+                                           int width, int markMode = 0) {
+    auto* dart = new CTplPieceInnerTaperedDart(f.piece);
+    CTplPieceInnerTaperedDart::CParams p;
+    p.tipPoint1 = tip1;
+    p.guidePoint = guide;
+    p.tipPoint2 = tip2;
+    p.width = ConstantFormula(f.style.get(), width);
+    p.markMode = markMode;
+    p.tipMarkDistance = 30;
+    p.tipMarkSize = 5;
+    p.sideMarkDistance = 4;
+    p.sideMarkSize = 3;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+TEST_F(TemplateLegDartTest, InnerTaperedDartIsWidestWhereTheGuidePointsBisectorMeetsTheTips) {
+    enum Guide { kAt, kOnTip1, kOnTip2, kAllOne, kMissing };
+    struct Case {
+        const char* name;
+        CPoint tip1, guide, tip2;
+        int width;
+        Guide where;
+        int ok;
+        CPoint side1, side2;
+    } cases[] = {
+        {"guide equally far from both tips: the middle", {0, 0}, {100, 100}, {0, 200}, 40, kAt, 1, {-20, 100}, {20, 100}},
+        {"far off the line, still the middle", {0, 0}, {-5000, 100}, {0, 200}, 40, kAt, 1, {-20, 100}, {20, 100}},
+        {"guide nearer the second tip", {0, 0}, {50, 150}, {0, 200}, 40, kAt, 1, {-20, 138}, {20, 138}},
+        {"width 0: both sides on the widest point", {0, 0}, {100, 100}, {0, 200}, 0, kAt, 1, {0, 100}, {0, 100}},
+        {"negative width exchanges the sides", {0, 0}, {100, 100}, {0, 200}, -40, kAt, 1, {20, 100}, {-20, 100}},
+        {"tips exchanged: the sides too", {0, 200}, {100, 100}, {0, 0}, 40, kAt, 1, {20, 100}, {-20, 100}},
+        {"guide on the first tip: widest there", {0, 0}, {0, 0}, {0, 200}, 40, kOnTip1, 1, {-20, 0}, {20, 0}},
+        {"guide on the second tip: no way across, nothing computed", {0, 0}, {0, 200}, {0, 200}, 40, kOnTip2, 0,
+         {0, 0}, {0, 0}},
+        {"all three at one point", {70, 70}, {70, 70}, {70, 70}, 40, kAllOne, 1, {70, 70}, {70, 70}},
+        {"a missing point keeps the old shape", {0, 0}, {100, 100}, {0, 200}, 40, kMissing, 0, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPoint* tip1 = Add<CTplPointFree>(*f.style, c.tip1);
+        CTplPoint* tip2 = Add<CTplPointFree>(*f.style, c.tip2);
+        CTplPoint* guide = Add<CTplPointFree>(*f.style, c.guide);
+        if (c.where == kOnTip1 || c.where == kAllOne) guide = tip1;
+        if (c.where == kOnTip2) guide = tip2;
+        if (c.where == kAllOne) tip2 = tip1;
+        CTplPieceInnerTaperedDart* dart = AddInnerTapered(f, tip1, guide, tip2, c.width);
+        if (c.where == kMissing) dart->ReplaceElement(guide, nullptr);
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(dart->Recompute(size), c.ok);
+            EXPECT_FALSE(dart->IsDirty(size));
+            CTplInnerTaperedDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            if (!c.ok) {
+                EXPECT_EQ(s, CTplInnerTaperedDartShape()) << "the never-computed shape stays";
+                continue;
+            }
+            EXPECT_EQ(s.Tip1, c.tip1);
+            EXPECT_EQ(s.Tip2, c.where == kAllOne ? c.tip1 : c.tip2);
+            EXPECT_EQ(s.Side1, c.side1);
+            EXPECT_EQ(s.Side2, c.side2);
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, InnerTaperedDartPicksDrawsAndKeepsToItself) {
+    CLegPiece f;
+    CTplPoint* tip1 = Add<CTplPointFree>(*f.style, CPoint(0, 0));
+    CTplPoint* guide = Add<CTplPointFree>(*f.style, CPoint(3000, 100));
+    CTplPoint* tip2 = Add<CTplPointFree>(*f.style, CPoint(0, 200));
+    CTplPieceInnerTaperedDart* dart = AddInnerTapered(f, tip1, guide, tip2, 40);
+    CTplInnerTaperedDartShape s;
+    ASSERT_TRUE(dart->GetShape(0, s));
+    ASSERT_EQ(s.Side1, CPoint(-20, 100));
+
+    // Picks: the guide point far outside is a key point; inside the diamond
+    // away from every key point gives the tolerance itself.
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(3004, 103, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 5.0);
+    EXPECT_TRUE(dart->HitTest(5, 60, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 10.0);
+    distance = -1.0;
+    EXPECT_FALSE(dart->HitTest(1500, 100, 10.0, &distance));
+    EXPECT_EQ(distance, -1.0);
+    EXPECT_EQ(dart->GetBounds(0), CRect(-20, 0, 3001, 201)) << "the guide point counts";
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 8);
+    std::vector<CPoint> listed;
+    for (POSITION pos = vertices.GetHeadPosition(); pos;) {
+        const COutlineVertex& v = vertices.GetNext(pos);
+        EXPECT_EQ(v.tag, 0);
+        listed.emplace_back(v.x, v.y);
+    }
+    EXPECT_EQ(listed, (std::vector<CPoint>{s.Tip1, s.Side1, s.Tip2, s.Side2})) << "round the dart, no guide";
+
+    // Not part of the outline: nothing spliced, no polygon, no knife.
+    CPointList outline;
+    f.piece->GetBorderPolyline(0, outline);
+    const int points = static_cast<int>(outline.GetCount());
+    dart->FoldIntoOutline(0, outline);
+    EXPECT_EQ(outline.GetCount(), points);
+    CRecordingPlotJob knife;
+    dart->CutPlot(0, &knife, CViewTransform(1.0, CPoint()), CPlacement());
+    dart->PlotPlacedDart(0, &knife, CViewTransform(1.0, CPoint()), CPlacement());
+    EXPECT_TRUE(knife.m_calls.empty());
+
+    // Drawn: both sides, the centre line with its end point set, then four
+    // marks, none, or the last side once more; marks changing sides with the
+    // width's sign stay on the dart.
+    const CViewTransform view(1.0, CPoint());
+    for (int mode : {0, 1, 2, 7}) {
+        SCOPED_TRACE(mode);
+        CTplPieceInnerTaperedDart::CParams p;
+        dart->GetParams(p);
+        p.markMode = mode;
+        dart->SetMarkSettings(p);
+        EXPECT_FALSE(dart->IsDirty(0)) << "marks do not change the shape";
+        CRecordingDC dc;
+        dart->Draw(0, &dc, view);
+        std::vector<CPoint> strokes = StrokePoints(dc);
+        const std::vector<CPoint> outlineStrokes = {s.Tip1, s.Side1, s.Tip2, s.Tip1, s.Side2, s.Tip2,
+                                                    s.Tip1, s.Tip2, CPoint(0, 201)};
+        ASSERT_GE(strokes.size(), outlineStrokes.size());
+        EXPECT_EQ(std::vector<CPoint>(strokes.begin(), strokes.begin() + 9), outlineStrokes);
+        EXPECT_EQ(Count(dc, SDCCall::EKind::Arc), mode == 0 ? 4u : 0u);
+        if (mode == 0) {
+            // Circles about the tip marks 30 along and the side marks 4 in.
+            std::vector<CPoint> centres;
+            for (const SDCCall& call : dc.GetCalls())
+                if (call.kind == SDCCall::EKind::Arc)
+                    centres.emplace_back((call.points[0].x + call.points[1].x - 1) / 2,
+                                         (call.points[0].y + call.points[1].y - 1) / 2);
+            EXPECT_EQ(centres, (std::vector<CPoint>{{0, 170}, {0, 30}, {-16, 100}, {16, 100}}));
+        }
+        EXPECT_EQ(strokes.size(), mode == 2 ? 11u : 9u);
+        // Placed and plotted on a device without a cutter: the same strokes.
+        CRecordingPlotJob job;
+        dart->PlotPlaced(0, &job, view, CPlacement::FromAngle(CPoint(), CPoint(0, 100), std::acos(-1.0)));
+        ASSERT_GE(job.m_calls.size(), 9u);
+        EXPECT_EQ(job.m_calls[0], "MoveTo 0 200") << "turned half round about the middle";
+    }
+}
+
 // ---- The frame, for every class placed by leg points ----------------------------
 
 struct CFrameCase {
@@ -970,6 +1157,18 @@ std::vector<CFrameCase> AllFrameCases() {
         {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
         {"box pleat ending inside", FramePleat<CTplPieceBoxPleat32>, 2},
+        {"inner tapered dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceInnerTaperedDart(f.piece);
+             CTplPieceInnerTaperedDart::CParams p;
+             p.tipPoint1 = a;
+             p.guidePoint = f.apex;
+             p.tipPoint2 = b;
+             p.width = ConstantFormula(f.style.get(), 1000, m);
+             d->SetParams(p);
+             return d;
+         },
+         1},
         {"tapered dart",
          [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
              auto* d = new CTplPieceTaperedDart(f.piece);
@@ -994,6 +1193,11 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
     if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
     if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
     if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
+    if (auto* t = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) {
+        CTplInnerTaperedDartShape q;
+        t->GetShape(size, q);
+        out = {q.Tip1, q.Guide, q.Tip2, q.Side1, q.Side2};
+    }
     if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) {
         CTplQuadDartShape q;
         t->GetShape(size, q);

@@ -467,6 +467,7 @@ CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind) {
     case CTplPieceDart::kVDart16: return new CTplPieceVDart16(piece);
     case CTplPieceDart::kInnerVDart32: return new CTplPieceInnerVDart32(piece);
     case CTplPieceDart::kVDart64: return new CTplPieceVDart64(piece);
+    case CTplPieceDart::kInnerTapered: return new CTplPieceInnerTaperedDart(piece);
     case CTplPieceDart::kTapered: return new CTplPieceTaperedDart(piece);
     default: return nullptr;
     }

@@ -18,6 +18,7 @@
 #include "platform/Dc.h"
 #include "platform/Rounding.h"
 
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -430,5 +431,242 @@ int CTplPieceTaperedDart::GetOutlineVertices(double, double, int& typeCode, CVer
     GetShape(StyleBaseSize(*this), s);
     typeCode = 9;
     for (const CPoint& p : {s.LegEnd1, s.Bend1, s.Apex, s.Bend2, s.LegEnd2}) out.AddTail(COutlineVertex(p.x, p.y, 0));
+    return 1;
+}
+
+// ---- The inner tapered dart --------------------------------------------------------
+
+CRect CTplInnerTaperedDartShape::GetBounds() const {
+    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
+    return BoundsOfPoints(points, 5);
+}
+
+CRect CTplInnerTaperedDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
+    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
+    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
+}
+
+CTplPieceInnerTaperedDart::CTplPieceInnerTaperedDart(CTplPiece* piece)
+    : CTplFramedItem(piece, kInnerTapered, 3, 1), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {
+    MarkDirty(-1);
+}
+
+void CTplPieceInnerTaperedDart::GetParams(CParams& out) const {
+    out.tipPoint1 = m_frame.points[0];
+    out.guidePoint = m_frame.points[1];
+    out.tipPoint2 = m_frame.points[2];
+    out.width = m_frame.formulas[0];
+    out.markMode = m_nMarkMode;
+    out.tipMarkType = m_nTipMarkType;
+    out.spare1 = m_nSpare1;
+    out.tipMarkDistance = m_nTipMarkDistance;
+    out.tipMarkSize = m_nTipMarkSize;
+    out.sideMarkType = m_nSideMarkType;
+    out.spare2 = m_nSpare2;
+    out.sideMarkDistance = m_nSideMarkDistance;
+    out.sideMarkSize = m_nSideMarkSize;
+}
+
+void CTplPieceInnerTaperedDart::SetParams(const CParams& in) {
+    m_frame.points[0] = in.tipPoint1;
+    m_frame.points[1] = in.guidePoint;
+    m_frame.points[2] = in.tipPoint2;
+    m_frame.formulas[0] = in.width;
+    SetMarkSettings(in);
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    MarkDirty(-1);
+}
+
+void CTplPieceInnerTaperedDart::SetMarkSettings(const CParams& in) {
+    m_nMarkMode = in.markMode;
+    m_nTipMarkType = in.tipMarkType;
+    m_nSpare1 = in.spare1;
+    m_nTipMarkDistance = in.tipMarkDistance;
+    m_nTipMarkSize = in.tipMarkSize;
+    m_nSideMarkType = in.sideMarkType;
+    m_nSpare2 = in.spare2;
+    m_nSideMarkDistance = in.sideMarkDistance;
+    m_nSideMarkSize = in.sideMarkSize;
+}
+
+BOOL CTplPieceInnerTaperedDart::GetShape(int size, CTplInnerTaperedDartShape& out) {
+    return ShapeOfSize(*this, m_aShapes, size, out);
+}
+
+BOOL CTplPieceInnerTaperedDart::Recompute(int size) {
+    std::vector<CPoint> at;
+    int ok = m_frame.Positions(size, at);
+    if (ok) {
+        const CPoint p1 = at[0];
+        const CPoint g = at[1];
+        const CPoint p2 = at[2];
+        const double g1 = std::hypot(static_cast<double>(g.x) - p1.x, static_cast<double>(g.y) - p1.y);
+        const double g2 = std::hypot(static_cast<double>(g.x) - p2.x, static_cast<double>(g.y) - p2.y);
+        const double t = g1 + g2;
+        CPoint side1 = g;
+        CPoint side2 = g;
+        if (std::fabs(t) > DBL_MIN) {
+            // The bisector at the guide point divides the centre line as
+            // the guide point's distances to the tips.
+            const double qx = p2.x + (static_cast<double>(p1.x) - p2.x) * g2 / t;
+            const double qy = p2.y + (static_cast<double>(p1.y) - p2.y) * g2 / t;
+            const double length = std::hypot(p2.x - qx, p2.y - qy);
+            if (!(length > DBL_MIN)) {
+                // Widest at the second tip: no way towards it to stand
+                // across, so nothing is computed.
+                ok = 0;
+            } else {
+                const double w = m_frame.formulas[0].Evaluate(size);
+                const double hx = w * (p2.x - qx) / 2.0 / length;
+                const double hy = w * (p2.y - qy) / 2.0 / length;
+                side1 = CPoint(RoundClamp(qx - hy), RoundClamp(qy + hx));
+                side2 = CPoint(RoundClamp(qx + hy), RoundClamp(qy - hx));
+            }
+        }
+        if (ok)
+            KeepShape(m_aShapes, size,
+                      CTplInnerTaperedDartShape(p1.x, p1.y, g.x, g.y, p2.x, p2.y, side1.x, side1.y, side2.x, side2.y));
+    }
+    CTplPieceItem::Recompute(size);
+    return ok;
+}
+
+void CTplPieceInnerTaperedDart::InsertSize(int index) {
+    InsertShapeAt(m_aShapes, index);
+    CTplPieceItem::InsertSize(index);
+}
+
+void CTplPieceInnerTaperedDart::RemoveSize(int index) {
+    RemoveShapeAt(m_aShapes, index);
+    CTplPieceItem::RemoveSize(index);
+}
+
+CRect CTplPieceInnerTaperedDart::GetBounds(int size) {
+    CTplInnerTaperedDartShape s;
+    return GetShape(size, s) ? s.GetBounds() : CRect(0, 0, 0, 0);
+}
+
+CRect CTplPieceInnerTaperedDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
+    CTplInnerTaperedDartShape s;
+    return GetShape(size, s) ? s.GetRotatedBounds(RoundClamp(cx), RoundClamp(cy), sine, cosine) : CRect(0, 0, 0, 0);
+}
+
+BOOL CTplPieceInnerTaperedDart::HitTest(int x, int y, double tolerance, double* distance) {
+    CTplInnerTaperedDartShape s;
+    if (!GetShape(StyleBaseSize(*this), s)) return 0;
+    return HitKeysOrInside(x, y, tolerance, distance, {s.Side1, s.Side2, s.Tip1, s.Guide, s.Tip2},
+                           {s.Side1, s.Tip1, s.Side2, s.Tip2});
+}
+
+namespace {
+
+CTplInnerTaperedDartShape Turned(const CTplInnerTaperedDartShape& s, const CPlacement& placement) {
+    CTplInnerTaperedDartShape t;
+    t.Tip1 = placement.Turn(s.Tip1);
+    t.Guide = placement.Turn(s.Guide);
+    t.Tip2 = placement.Turn(s.Tip2);
+    t.Side1 = placement.Turn(s.Side1);
+    t.Side2 = placement.Turn(s.Side2);
+    return t;
+}
+
+// The two sides, the centre line with its end point set, then the marks the
+// mode asks for. A mark without a direction sits on its point.
+template <class Device>
+void DrawInnerTapered(const CTplPieceInnerTaperedDart& dart, const CTplInnerTaperedDartShape& s, Device* device,
+                      const CViewTransform& view) {
+    if (!device) return;
+    Polyline(device, view, {s.Tip1, s.Side1, s.Tip2});
+    Polyline(device, view, {s.Tip1, s.Side2, s.Tip2});
+    Polyline(device, view, {s.Tip1, s.Tip2});
+    const CPoint end = view.ModelToScreen(s.Tip2);
+    device->LineTo(end.x, RoundClamp(static_cast<double>(end.y) + 1.0));
+    if (dart.m_nMarkMode == 0) {
+        const auto towards = CTaperedFigures::Towards;
+        DartDrill(device, view, towards(s.Tip2, s.Tip1, dart.m_nTipMarkDistance), dart.m_nTipMarkType,
+                  dart.m_nTipMarkSize);
+        DartDrill(device, view, towards(s.Tip1, s.Tip2, dart.m_nTipMarkDistance), dart.m_nTipMarkType,
+                  dart.m_nTipMarkSize);
+        DartDrill(device, view, towards(s.Side1, s.Side2, dart.m_nSideMarkDistance), dart.m_nSideMarkType,
+                  dart.m_nSideMarkSize);
+        DartDrill(device, view, towards(s.Side2, s.Side1, dart.m_nSideMarkDistance), dart.m_nSideMarkType,
+                  dart.m_nSideMarkSize);
+    }
+    if (dart.m_nMarkMode == 2) Polyline(device, view, {s.Side2, s.Tip2});
+}
+
+}  // namespace
+
+void CTplPieceInnerTaperedDart::Draw(int size, CDC* dc, const CViewTransform& view) {
+    CTplInnerTaperedDartShape s;
+    if (GetShape(size, s)) DrawInnerTapered(*this, s, dc, view);
+}
+
+void CTplPieceInnerTaperedDart::Plot(int size, CPlotJob* job, const CViewTransform& view) {
+    CTplInnerTaperedDartShape s;
+    if (GetShape(size, s)) DrawInnerTapered(*this, s, job, view);
+}
+
+void CTplPieceInnerTaperedDart::DrawPlaced(int size, CDC* dc, const CViewTransform& view,
+                                           const CPlacement& placement) {
+    CTplInnerTaperedDartShape s;
+    if (GetShape(size, s)) DrawInnerTapered(*this, Turned(s, placement), dc, view);
+}
+
+void CTplPieceInnerTaperedDart::PlotPlaced(int size, CPlotJob* job, const CViewTransform& view,
+                                           const CPlacement& placement) {
+    CTplInnerTaperedDartShape s;
+    if (GetShape(size, s)) DrawInnerTapered(*this, Turned(s, placement), job, view);
+}
+
+namespace {
+
+void StoreInnerMarks(CArchive& ar, const CTplPieceInnerTaperedDart& d) {
+    ar << d.m_nMarkMode << d.m_nTipMarkType << d.m_nSpare1 << d.m_nTipMarkDistance << d.m_nTipMarkSize
+       << d.m_nSideMarkType << d.m_nSpare2 << d.m_nSideMarkDistance << d.m_nSideMarkSize;
+}
+
+}  // namespace
+
+BOOL CTplPieceInnerTaperedDart::Load(CArchive& ar) {
+    m_frame.Load(ar, GetStyle());
+    ar >> m_nMarkMode >> m_nTipMarkType >> m_nSpare1 >> m_nTipMarkDistance >> m_nTipMarkSize >> m_nSideMarkType >>
+        m_nSpare2 >> m_nSideMarkDistance >> m_nSideMarkSize;
+    if (m_nMarkMode == 2) m_nMarkMode = 1;
+    MarkDirty(-1);
+    return 1;
+}
+
+BOOL CTplPieceInnerTaperedDart::Store(CArchive& ar) {
+    ar << static_cast<int>(kDart) << GetSubKind();
+    m_frame.Store(ar, GetStyle());
+    StoreInnerMarks(ar, *this);
+    return 1;
+}
+
+BOOL CTplPieceInnerTaperedDart::StoreShape(int size, CArchive& ar) {
+    CTplInnerTaperedDartShape s;
+    GetShape(size, s);
+    ar << static_cast<int>(kDart) << GetSubKind();
+    for (const CPoint& p : {s.Tip1, s.Tip2, s.Side1, s.Side2}) StorePoint(ar, p);
+    StoreInnerMarks(ar, *this);
+    return 1;
+}
+
+void CTplPieceInnerTaperedDart::CopyFrom(const CTplPieceItem& other) {
+    const auto* d = dynamic_cast<const CTplPieceInnerTaperedDart*>(&other);
+    if (!d) return;
+    CParams p;
+    d->GetParams(p);
+    SetParams(p);
+    m_frame.CopyFrom(d->Frame(), d->GetStyle(), GetStyle());
+}
+
+int CTplPieceInnerTaperedDart::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+    out.RemoveAll();
+    CTplInnerTaperedDartShape s;
+    GetShape(StyleBaseSize(*this), s);
+    typeCode = 8;
+    for (const CPoint& p : {s.Tip1, s.Side1, s.Tip2, s.Side2}) out.AddTail(COutlineVertex(p.x, p.y, 0));
     return 1;
 }

@@ -2,6 +2,9 @@
 // opens on the outline, placed by the middles of its mouth and bend and its
 // apex point, with a full width formula for each of the mouth and the bend.
 // CTplQuadDartShape is the geometry it computes for one size.
+// CTplPieceInnerTaperedDart lies inside the piece, pointed at its two tips
+// and widest where the bisector at a guide point meets the line between
+// them; CTplInnerTaperedDartShape is its geometry of a size.
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -112,4 +115,79 @@ public:
 private:
     std::vector<CTplQuadDartShape> m_aShapes;
     std::vector<CTplQuadDartShape> m_aOuterShapes;
+};
+
+class CTplInnerTaperedDartShape {
+public:
+    CTplInnerTaperedDartShape() = default;
+    CTplInnerTaperedDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+        : Tip1(x0, y0), Guide(x1, y1), Tip2(x2, y2), Side1(x3, y3), Side2(x4, y4) {}
+    void CopyFrom(const CTplInnerTaperedDartShape& other) { *this = other; }
+    // (min x, min y, max x + 1, max y + 1) over the five points, the guide
+    // point too.
+    CRect GetBounds() const;
+    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    bool operator==(const CTplInnerTaperedDartShape&) const = default;
+
+    CPoint Tip1;
+    CPoint Guide;
+    CPoint Tip2;
+    CPoint Side1;  // left of the way towards Tip2
+    CPoint Side2;
+};
+
+class CTplPieceInnerTaperedDart : public CTplFramedItem<CTplPieceDart> {
+public:
+    explicit CTplPieceInnerTaperedDart(CTplPiece* piece);
+
+    // What the conversion reads, in its order.
+    struct CParams {
+        CTplPoint* tipPoint1 = nullptr;
+        CTplPoint* guidePoint = nullptr;
+        CTplPoint* tipPoint2 = nullptr;
+        CTplFormula width;
+        int markMode = 0, tipMarkType = 0, spare1 = 0, tipMarkDistance = 0, tipMarkSize = 0, sideMarkType = 0,
+            spare2 = 0, sideMarkDistance = 0, sideMarkSize = 0;
+    };
+    void GetParams(CParams& out) const;
+    // Every size dirty afterwards.
+    void SetParams(const CParams& in);
+    // The nine marks settings only: no shape depends on them, none is dirty.
+    void SetMarkSettings(const CParams& in);
+
+    BOOL GetShape(int size, CTplInnerTaperedDartShape& out);
+
+    BOOL Recompute(int size) override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    CRect GetBounds(int size) override;
+    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
+    BOOL HitTest(int x, int y, double tolerance, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // On every device, cutter or not.
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    BOOL Load(CArchive& ar) override;
+    BOOL StoreShape(int size, CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+    // Type 8: the tips and the sides, round the dart.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
+
+    // Fields in record order.
+    int m_nMarkMode = 0;  // 0 four drill marks, 1 none, 2 none and the last side stroked again
+    int m_nTipMarkType = 0;
+    int m_nSpare1 = 0;
+    int m_nTipMarkDistance = 0;  // from each tip towards the other
+    int m_nTipMarkSize = 0;
+    int m_nSideMarkType = 0;
+    int m_nSpare2 = 0;
+    int m_nSideMarkDistance = 0;  // from each side point towards the other
+    int m_nSideMarkSize = 0;
+
+private:
+    std::vector<CTplInnerTaperedDartShape> m_aShapes;
 };
