@@ -146,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (auto* v = dynamic_cast<CTplPieceTaperedDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
                     if (auto* v = dynamic_cast<CTplPieceInnerTaperedDart*>(dart))
                         v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceDiamondDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) {
                     CPointList ring;

@@ -749,7 +749,7 @@ CTksFile TaperedDartFile(int cutWidth = 0) {
     f.FreePoint(5000, 2500, 0, 5, FixedInThreeSizes(5000, 2500));
     f.FreePoint(5000, 5000, 0, 5, FixedInThreeSizes(5000, 5000));
     GradedSquareSides(f);
-    f.Piece({}, 3);
+    f.Piece({}, 4);
     std::vector<CTksFile::COuterRec> outer;
     if (cutWidth)
         for (int c = 0; c < 4; ++c) outer.push_back({c, cutWidth, cutWidth, 1, 0});
@@ -769,6 +769,11 @@ CTksFile TaperedDartFile(int cutWidth = 0) {
     f.pieces.I32(32).I32(128).I32(4).I32(5).I32(6);
     CTksFile::FormulaInto(f.pieces, width);
     for (int v : {2, 1, 11, 300, 40, 2, 12, 100, 30}) f.pieces.I32(v);
+    // A diamond dart on the same three points and widths, mode 2 stored.
+    f.pieces.I32(32).I32(512).I32(4).I32(5).I32(6);
+    CTksFile::FormulaInto(f.pieces, mouth);
+    CTksFile::FormulaInto(f.pieces, bend);
+    for (int v : {2, 3, 11, 500, 40, 2, 12, 100, 30, 1, 13, 77, 25}) f.pieces.I32(v);
     return f;
 }
 
@@ -839,6 +844,31 @@ TEST_F(TemplateLegDartTest, TaperedDartRecordsReadBackAndGiveTheConversionWhatIt
         EXPECT_EQ(Words([&](CArchive& ar) { inner->StoreShape(size, ar); }),
                   (std::vector<int>{32, 128, 5000, top, 5000, 5000, t.Side1.x, 2500, t.Side2.x, 2500, 1, 1, 11, 300,
                                     40, 2, 12, 100, 30}));
+    }
+
+    auto* diamond = FirstOf<CTplPieceDiamondDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(diamond);
+    EXPECT_EQ(diamond->GetSubKind(), 512);
+    CTplPieceDiamondDart::CParams r;
+    diamond->GetParams(r);
+    EXPECT_EQ(r.centrePoint, style->GetElementAt(4));
+    EXPECT_EQ(r.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(r.bendWidth.Evaluate(0), 600);
+    const std::vector<int> marks = {1, 3, 11, 500, 40, 2, 12, 100, 30, 1, 13, 77, 25};
+    EXPECT_EQ(std::vector<int>({r.apexMarkMode, r.apexMarkType, r.spare1, r.apexMarkDistance, r.apexMarkSize,
+                                r.bendMarkType, r.spare2, r.bendMarkInset, r.bendMarkSize, r.mouthMarkType, r.spare3,
+                                r.mouthMarkDistance, r.mouthMarkSize}),
+              marks);
+    const std::vector<int> diamondStored = Words([&](CArchive& ar) { diamond->Store(ar); });
+    EXPECT_EQ(std::vector<int>(diamondStored.begin(), diamondStored.begin() + 5),
+              (std::vector<int>{32, 512, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(diamondStored.end() - 13, diamondStored.end()), marks);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        std::vector<int> expected = {32, 512, 4500, top, 4700, 2500, 5000, 5000, 5300, 2500, 5500, top};
+        expected.insert(expected.end(), marks.begin(), marks.end());
+        EXPECT_EQ(Words([&](CArchive& ar) { diamond->StoreShape(size, ar); }), expected);
     }
 
     int type = 0;
@@ -1084,6 +1114,148 @@ TEST_F(TemplateLegDartTest, InnerTaperedDartPicksDrawsAndKeepsToItself) {
     }
 }
 
+// ---- Diamond darts ---------------------------------------------------------------
+
+// The centres of the drill-mark circles a recording drew, in order.
+std::vector<CPoint> CircleCentres(const CRecordingDC& dc) {
+    std::vector<CPoint> centres;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::Arc)
+            centres.emplace_back((call.points[0].x + call.points[1].x - 1) / 2,
+                                 (call.points[0].y + call.points[1].y - 1) / 2);
+    return centres;
+}
+
+CTplPieceDiamondDart* AddDiamond(CLegPiece& f, CTplPoint* centre, CTplPoint* bend, CTplPoint* apex, int mouthWidth,
+                                 int bendWidth) {
+    auto* dart = new CTplPieceDiamondDart(f.piece);
+    CTplPieceDiamondDart::CParams p;
+    p.centrePoint = centre;
+    p.bendCentre = bend;
+    p.apexPoint = apex;
+    p.mouthWidth = ConstantFormula(f.style.get(), mouthWidth);
+    p.bendWidth = ConstantFormula(f.style.get(), bendWidth);
+    p.apexMarkDistance = 300;
+    p.apexMarkSize = 20;
+    p.bendMarkInset = 300;
+    p.bendMarkSize = 20;
+    p.mouthMarkSize = 20;
+    p.mouthMarkDistance = 77;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+TEST_F(TemplateLegDartTest, DiamondDartLaysEachWidthSquareToItsLineToTheApex) {
+    enum Where { kApart, kCentreOnApex, kMissing };
+    struct Case {
+        const char* name;
+        int mouth;
+        int bend;
+        Where where;
+        int ok;
+        CPoint l1, b1, l2, b2;
+    } cases[] = {
+        {"both widths", 400, 1000, kApart, 1, {4800, 2000}, {4500, 4000}, {5200, 2000}, {5500, 4000}},
+        {"mouth 0: a closed diamond", 0, 1000, kApart, 1, {5000, 2000}, {4500, 4000}, {5000, 2000}, {5500, 4000}},
+        {"bend 0: through the bend centre twice", 400, 0, kApart, 1, {4800, 2000}, {5000, 4000}, {5200, 2000},
+         {5000, 4000}},
+        {"negative mouth exchanges its ends", -400, 1000, kApart, 1, {5200, 2000}, {4500, 4000}, {4800, 2000},
+         {5500, 4000}},
+        {"centre on the apex: the ends on it", 400, 1000, kCentreOnApex, 1, {5000, 6000}, {4500, 4000},
+         {5000, 6000}, {5500, 4000}},
+        {"missing apex keeps the old shape", 400, 1000, kMissing, 0, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 6000));
+        CTplPoint* centre = c.where == kCentreOnApex ? apex : Add<CTplPointFree>(*f.style, CPoint(5000, 2000));
+        CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 4000));
+        CTplPieceDiamondDart* dart = AddDiamond(f, centre, bend, apex, c.mouth, c.bend);
+        if (c.where == kMissing) dart->ReplaceElement(apex, nullptr);
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(dart->Recompute(size), c.ok);
+            CTplQuadDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            if (!c.ok) {
+                EXPECT_EQ(s, CTplQuadDartShape());
+                continue;
+            }
+            EXPECT_EQ(s, CTplQuadDartShape(centre == apex ? CPoint(5000, 6000) : CPoint(5000, 2000),
+                                           CPoint(5000, 4000), CPoint(5000, 6000), c.l1, c.b1, c.l2, c.b2,
+                                           centre == apex ? CPoint(5000, 6000) : CPoint(5000, 2000)));
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, DiamondDartDrawsItsOpenPathAndMarksOnEveryDevice) {
+    CLegPiece f;
+    CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 6000));
+    CTplPoint* centre = Add<CTplPointFree>(*f.style, CPoint(5000, 2000));
+    CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 4000));
+    CTplPieceDiamondDart* dart = AddDiamond(f, centre, bend, apex, 400, 1000);
+    const CViewTransform view(1.0, CPoint());
+    const std::vector<CPoint> path = {{4800, 2000}, {4500, 4000}, {5000, 6000}, {5500, 4000}, {5200, 2000}};
+    struct Case {
+        const char* name;
+        int mode;
+        int apexType;
+        std::vector<CPoint> marks;
+    } cases[] = {
+        // The inset of 300 passes the middle of the 400 mouth line: its two
+        // marks change sides.
+        {"five marks", 0, 0, {{5000, 5700}, {5100, 2000}, {4900, 2000}, {4800, 4000}, {5200, 4000}}},
+        {"an apex type out of range draws no apex mark", 0, 4, {{5100, 2000}, {4900, 2000}, {4800, 4000}, {5200, 4000}}},
+        {"no marks", 1, 0, {}},
+    };
+    Clean(dart);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTplPieceDiamondDart::CParams p;
+        dart->GetParams(p);
+        p.apexMarkMode = c.mode;
+        p.apexMarkType = c.apexType;
+        dart->SetMarkSettings(p);
+        EXPECT_FALSE(dart->IsDirty(0));
+        CRecordingDC dc;
+        dart->Draw(0, &dc, view);
+        EXPECT_EQ(StrokePoints(dc), path) << "open: nothing back to the first leg end";
+        EXPECT_EQ(CircleCentres(dc), c.marks);
+        // Placed and plotted without a cutter: the same, turned with the piece.
+        const CPlacement turn = CPlacement::FromAngle(CPoint(), CPoint(5000, 4000), std::acos(-1.0));
+        CRecordingDC placed;
+        dart->DrawPlaced(0, &placed, view, turn);
+        EXPECT_EQ(StrokePoints(placed).front(), CPoint(5200, 6000));
+        CRecordingPlotJob job;
+        dart->PlotPlaced(0, &job, view, turn);
+        ASSERT_FALSE(job.m_calls.empty());
+        EXPECT_EQ(job.m_calls.front(), "MoveTo 5200 6000");
+    }
+    // Inside the piece only: no polygon, no splice, no knife.
+    CPointList outline;
+    f.piece->GetBorderPolyline(0, outline);
+    const int points = static_cast<int>(outline.GetCount());
+    dart->FoldIntoOutline(0, outline);
+    EXPECT_EQ(outline.GetCount(), points);
+    CRecordingPlotJob knife;
+    dart->CutPlot(0, &knife, view, CPlacement());
+    EXPECT_TRUE(knife.m_calls.empty());
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(5000, 5000, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 10.0) << "inside, away from every key point";
+    EXPECT_TRUE(dart->HitTest(5003, 4004, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 5.0) << "the bend centre is a key point";
+    EXPECT_EQ(dart->GetBounds(0), CRect(4500, 2000, 5501, 6001));
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 9);
+    std::vector<CPoint> listed;
+    for (POSITION pos = vertices.GetHeadPosition(); pos;) listed.push_back(vertices.GetNext(pos).Point());
+    EXPECT_EQ(listed, path);
+}
+
 // ---- The frame, for every class placed by leg points ----------------------------
 
 struct CFrameCase {
@@ -1169,6 +1341,19 @@ std::vector<CFrameCase> AllFrameCases() {
              return d;
          },
          1},
+        {"diamond dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceDiamondDart(f.piece);
+             CTplPieceDiamondDart::CParams p;
+             p.centrePoint = a;
+             p.bendCentre = f.apex;
+             p.apexPoint = b;
+             p.mouthWidth = ConstantFormula(f.style.get(), 1000);
+             p.bendWidth = ConstantFormula(f.style.get(), 600, m);
+             d->SetParams(p);
+             return d;
+         },
+         2},
         {"tapered dart",
          [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
              auto* d = new CTplPieceTaperedDart(f.piece);
@@ -1197,6 +1382,11 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
         CTplInnerTaperedDartShape q;
         t->GetShape(size, q);
         out = {q.Tip1, q.Guide, q.Tip2, q.Side1, q.Side2};
+    }
+    if (auto* t = dynamic_cast<CTplPieceDiamondDart*>(item)) {
+        CTplQuadDartShape q;
+        t->GetShape(size, q);
+        out = {q.MouthPoint, q.BendPoint, q.Apex, q.LegEnd1, q.Bend1, q.LegEnd2, q.Bend2, q.CapPoint};
     }
     if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) {
         CTplQuadDartShape q;

@@ -58,18 +58,6 @@ bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex)
 
 namespace {
 
-// Everything through the other's parameters, then its points by index and
-// its formulas with their terms mapped into this style.
-template <class Dart>
-void CopyFramed(Dart& dart, const CTplPieceItem& other) {
-    const auto* d = dynamic_cast<const Dart*>(&other);
-    if (!d) return;
-    typename Dart::CParams p;
-    d->GetParams(p);
-    dart.SetParams(p);
-    dart.Frame().CopyFrom(d->Frame(), d->GetStyle(), dart.GetStyle());
-}
-
 // A dart's record: its points and formulas, then its mark fields; every size
 // dirty after reading.
 template <class Dart>
@@ -469,6 +457,7 @@ CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind) {
     case CTplPieceDart::kVDart64: return new CTplPieceVDart64(piece);
     case CTplPieceDart::kInnerTapered: return new CTplPieceInnerTaperedDart(piece);
     case CTplPieceDart::kTapered: return new CTplPieceTaperedDart(piece);
+    case CTplPieceDart::kDiamond: return new CTplPieceDiamondDart(piece);
     default: return nullptr;
     }
 }

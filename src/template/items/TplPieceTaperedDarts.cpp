@@ -399,14 +399,7 @@ BOOL CTplPieceTaperedDart::StoreShape(int size, CArchive& ar) {
     return 1;
 }
 
-void CTplPieceTaperedDart::CopyFrom(const CTplPieceItem& other) {
-    const auto* d = dynamic_cast<const CTplPieceTaperedDart*>(&other);
-    if (!d) return;
-    CParams p;
-    d->GetParams(p);
-    SetParams(p);
-    m_frame.CopyFrom(d->Frame(), d->GetStyle(), GetStyle());
-}
+void CTplPieceTaperedDart::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
 void CTplPieceTaperedDart::GetPolygon(int size, CPointList& out) {
     out.RemoveAll();
@@ -653,14 +646,7 @@ BOOL CTplPieceInnerTaperedDart::StoreShape(int size, CArchive& ar) {
     return 1;
 }
 
-void CTplPieceInnerTaperedDart::CopyFrom(const CTplPieceItem& other) {
-    const auto* d = dynamic_cast<const CTplPieceInnerTaperedDart*>(&other);
-    if (!d) return;
-    CParams p;
-    d->GetParams(p);
-    SetParams(p);
-    m_frame.CopyFrom(d->Frame(), d->GetStyle(), GetStyle());
-}
+void CTplPieceInnerTaperedDart::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
 int CTplPieceInnerTaperedDart::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
     out.RemoveAll();
@@ -668,5 +654,193 @@ int CTplPieceInnerTaperedDart::GetOutlineVertices(double, double, int& typeCode,
     GetShape(StyleBaseSize(*this), s);
     typeCode = 8;
     for (const CPoint& p : {s.Tip1, s.Side1, s.Tip2, s.Side2}) out.AddTail(COutlineVertex(p.x, p.y, 0));
+    return 1;
+}
+
+// ---- The diamond dart --------------------------------------------------------------
+
+CTplPieceDiamondDart::CTplPieceDiamondDart(CTplPiece* piece)
+    : CTplFramedItem(piece, kDiamond, 3, 2), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {
+    MarkDirty(-1);
+}
+
+void CTplPieceDiamondDart::GetParams(CParams& out) const {
+    out.centrePoint = m_frame.points[0];
+    out.bendCentre = m_frame.points[1];
+    out.apexPoint = m_frame.points[2];
+    out.mouthWidth = m_frame.formulas[0];
+    out.bendWidth = m_frame.formulas[1];
+    out.apexMarkMode = m_nApexMarkMode;
+    out.apexMarkType = m_nApexMarkType;
+    out.spare1 = m_nSpare1;
+    out.apexMarkDistance = m_nApexMarkDistance;
+    out.apexMarkSize = m_nApexMarkSize;
+    out.bendMarkType = m_nBendMarkType;
+    out.spare2 = m_nSpare2;
+    out.bendMarkInset = m_nBendMarkInset;
+    out.bendMarkSize = m_nBendMarkSize;
+    out.mouthMarkType = m_nMouthMarkType;
+    out.spare3 = m_nSpare3;
+    out.mouthMarkDistance = m_nMouthMarkDistance;
+    out.mouthMarkSize = m_nMouthMarkSize;
+}
+
+void CTplPieceDiamondDart::SetParams(const CParams& in) {
+    m_frame.points[0] = in.centrePoint;
+    m_frame.points[1] = in.bendCentre;
+    m_frame.points[2] = in.apexPoint;
+    m_frame.formulas[0] = in.mouthWidth;
+    m_frame.formulas[1] = in.bendWidth;
+    SetMarkSettings(in);
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    MarkDirty(-1);
+}
+
+void CTplPieceDiamondDart::SetMarkSettings(const CParams& in) {
+    m_nApexMarkMode = in.apexMarkMode;
+    m_nApexMarkType = in.apexMarkType;
+    m_nSpare1 = in.spare1;
+    m_nApexMarkDistance = in.apexMarkDistance;
+    m_nApexMarkSize = in.apexMarkSize;
+    m_nBendMarkType = in.bendMarkType;
+    m_nSpare2 = in.spare2;
+    m_nBendMarkInset = in.bendMarkInset;
+    m_nBendMarkSize = in.bendMarkSize;
+    m_nMouthMarkType = in.mouthMarkType;
+    m_nSpare3 = in.spare3;
+    m_nMouthMarkDistance = in.mouthMarkDistance;
+    m_nMouthMarkSize = in.mouthMarkSize;
+}
+
+BOOL CTplPieceDiamondDart::GetShape(int size, CTplQuadDartShape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
+
+BOOL CTplPieceDiamondDart::Recompute(int size) {
+    std::vector<CPoint> at;
+    const int ok = m_frame.Positions(size, at);
+    if (ok) {
+        // Each width square to the line from its centre to the apex.
+        CPoint l1;
+        CPoint l2;
+        CPoint b1;
+        CPoint b2;
+        MouthEnds(at[0], at[2], m_frame.formulas[0].Evaluate(size), l1, l2);
+        MouthEnds(at[1], at[2], m_frame.formulas[1].Evaluate(size), b1, b2);
+        KeepShape(m_aShapes, size, CTplQuadDartShape(at[0], at[1], at[2], l1, b1, l2, b2, at[0]));
+    }
+    CTplPieceItem::Recompute(size);
+    return ok;
+}
+
+void CTplPieceDiamondDart::InsertSize(int index) {
+    InsertShapeAt(m_aShapes, index);
+    CTplPieceItem::InsertSize(index);
+}
+
+void CTplPieceDiamondDart::RemoveSize(int index) {
+    RemoveShapeAt(m_aShapes, index);
+    CTplPieceItem::RemoveSize(index);
+}
+
+CRect CTplPieceDiamondDart::GetBounds(int size) {
+    CTplQuadDartShape s;
+    return GetShape(size, s) ? s.GetBounds() : CRect(0, 0, 0, 0);
+}
+
+CRect CTplPieceDiamondDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
+    CTplQuadDartShape s;
+    return GetShape(size, s) ? s.GetRotatedBounds(RoundClamp(cx), RoundClamp(cy), sine, cosine) : CRect(0, 0, 0, 0);
+}
+
+BOOL CTplPieceDiamondDart::HitTest(int x, int y, double tolerance, double* distance) {
+    CTplQuadDartShape s;
+    if (!GetShape(StyleBaseSize(*this), s)) return 0;
+    return HitKeysOrInside(x, y, tolerance, distance,
+                           {s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.MouthPoint, s.BendPoint, s.Apex},
+                           {s.LegEnd1, s.MouthPoint, s.LegEnd2, s.Bend2, s.Apex, s.Bend1});
+}
+
+namespace {
+
+// The open path of the legs, then (mode 0) the apex mark and the marks an
+// inset in from both ends of the mouth and of the bend line.
+template <class Device>
+void DrawDiamond(const CTplPieceDiamondDart& dart, const CTplQuadDartShape& s, Device* device,
+                 const CViewTransform& view) {
+    if (!device) return;
+    Polyline(device, view, {s.LegEnd1, s.Bend1, s.Apex, s.Bend2, s.LegEnd2});
+    if (dart.m_nApexMarkMode != 0) return;
+    const auto towards = CTaperedFigures::Towards;
+    const int inset = dart.m_nBendMarkInset;
+    DartDrill(device, view, towards(s.Apex, s.MouthPoint, dart.m_nApexMarkDistance), dart.m_nApexMarkType,
+              dart.m_nApexMarkSize);
+    DartDrill(device, view, towards(s.LegEnd1, s.LegEnd2, inset), dart.m_nMouthMarkType, dart.m_nMouthMarkSize);
+    DartDrill(device, view, towards(s.LegEnd2, s.LegEnd1, inset), dart.m_nMouthMarkType, dart.m_nMouthMarkSize);
+    DartDrill(device, view, towards(s.Bend1, s.Bend2, inset), dart.m_nBendMarkType, dart.m_nBendMarkSize);
+    DartDrill(device, view, towards(s.Bend2, s.Bend1, inset), dart.m_nBendMarkType, dart.m_nBendMarkSize);
+}
+
+void StoreDiamondMarks(CArchive& ar, const CTplPieceDiamondDart& d) {
+    ar << d.m_nApexMarkMode << d.m_nApexMarkType << d.m_nSpare1 << d.m_nApexMarkDistance << d.m_nApexMarkSize
+       << d.m_nBendMarkType << d.m_nSpare2 << d.m_nBendMarkInset << d.m_nBendMarkSize << d.m_nMouthMarkType
+       << d.m_nSpare3 << d.m_nMouthMarkDistance << d.m_nMouthMarkSize;
+}
+
+}  // namespace
+
+void CTplPieceDiamondDart::Draw(int size, CDC* dc, const CViewTransform& view) {
+    CTplQuadDartShape s;
+    if (GetShape(size, s)) DrawDiamond(*this, s, dc, view);
+}
+
+void CTplPieceDiamondDart::Plot(int size, CPlotJob* job, const CViewTransform& view) {
+    CTplQuadDartShape s;
+    if (GetShape(size, s)) DrawDiamond(*this, s, job, view);
+}
+
+void CTplPieceDiamondDart::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
+    CTplQuadDartShape s;
+    if (GetShape(size, s)) DrawDiamond(*this, Turned(s, placement), dc, view);
+}
+
+void CTplPieceDiamondDart::PlotPlaced(int size, CPlotJob* job, const CViewTransform& view,
+                                      const CPlacement& placement) {
+    CTplQuadDartShape s;
+    if (GetShape(size, s)) DrawDiamond(*this, Turned(s, placement), job, view);
+}
+
+BOOL CTplPieceDiamondDart::Load(CArchive& ar) {
+    m_frame.Load(ar, GetStyle());
+    ar >> m_nApexMarkMode >> m_nApexMarkType >> m_nSpare1 >> m_nApexMarkDistance >> m_nApexMarkSize >>
+        m_nBendMarkType >> m_nSpare2 >> m_nBendMarkInset >> m_nBendMarkSize >> m_nMouthMarkType >> m_nSpare3 >>
+        m_nMouthMarkDistance >> m_nMouthMarkSize;
+    if (m_nApexMarkMode == 2) m_nApexMarkMode = 1;
+    MarkDirty(-1);
+    return 1;
+}
+
+BOOL CTplPieceDiamondDart::Store(CArchive& ar) {
+    ar << static_cast<int>(kDart) << GetSubKind();
+    m_frame.Store(ar, GetStyle());
+    StoreDiamondMarks(ar, *this);
+    return 1;
+}
+
+BOOL CTplPieceDiamondDart::StoreShape(int size, CArchive& ar) {
+    CTplQuadDartShape s;
+    GetShape(size, s);
+    ar << static_cast<int>(kDart) << GetSubKind();
+    for (const CPoint& p : {s.LegEnd1, s.Bend1, s.Apex, s.Bend2, s.LegEnd2}) StorePoint(ar, p);
+    StoreDiamondMarks(ar, *this);
+    return 1;
+}
+
+void CTplPieceDiamondDart::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
+
+int CTplPieceDiamondDart::GetOutlineVertices(double, double, int& typeCode, CVertexList& out) {
+    out.RemoveAll();
+    CTplQuadDartShape s;
+    GetShape(StyleBaseSize(*this), s);
+    typeCode = 9;
+    for (const CPoint& p : {s.LegEnd1, s.Bend1, s.Apex, s.Bend2, s.LegEnd2}) out.AddTail(COutlineVertex(p.x, p.y, 0));
     return 1;
 }

@@ -5,6 +5,9 @@
 // CTplPieceInnerTaperedDart lies inside the piece, pointed at its two tips
 // and widest where the bisector at a guide point meets the line between
 // them; CTplInnerTaperedDartShape is its geometry of a size.
+// CTplPieceDiamondDart lies inside the piece on the tapered dart's three
+// points and two widths, its legs open at the mouth line, and keeps one
+// CTplQuadDartShape per size.
 #pragma once
 
 #include "template/items/TplItemFrame.h"
@@ -190,4 +193,66 @@ public:
 
 private:
     std::vector<CTplInnerTaperedDartShape> m_aShapes;
+};
+
+class CTplPieceDiamondDart : public CTplFramedItem<CTplPieceDart> {
+public:
+    explicit CTplPieceDiamondDart(CTplPiece* piece);
+
+    // What the conversion reads, in its order.
+    struct CParams {
+        CTplPoint* centrePoint = nullptr;
+        CTplPoint* bendCentre = nullptr;
+        CTplPoint* apexPoint = nullptr;
+        CTplFormula mouthWidth;
+        CTplFormula bendWidth;
+        int apexMarkMode = 0, apexMarkType = 0, spare1 = 0, apexMarkDistance = 0, apexMarkSize = 0,
+            bendMarkType = 0, spare2 = 0, bendMarkInset = 0, bendMarkSize = 0, mouthMarkType = 0, spare3 = 0,
+            mouthMarkDistance = 0, mouthMarkSize = 0;
+    };
+    void GetParams(CParams& out) const;
+    // Every size dirty afterwards.
+    void SetParams(const CParams& in);
+    // The thirteen marks settings only: none is dirty.
+    void SetMarkSettings(const CParams& in);
+
+    BOOL GetShape(int size, CTplQuadDartShape& out);
+
+    BOOL Recompute(int size) override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    CRect GetBounds(int size) override;
+    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
+    BOOL HitTest(int x, int y, double tolerance, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
+    // On every device, cutter or not.
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
+    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    BOOL Load(CArchive& ar) override;
+    BOOL StoreShape(int size, CArchive& ar) override;
+    BOOL Store(CArchive& ar) override;
+    void CopyFrom(const CTplPieceItem& other) override;
+    // Type 9: the five points of the two legs.
+    int GetOutlineVertices(double, double, int& typeCode, CVertexList& out);
+
+    // Fields in record order.
+    int m_nApexMarkMode = 0;  // 0 five drill marks, anything else none
+    int m_nApexMarkType = 0;
+    int m_nSpare1 = 0;
+    int m_nApexMarkDistance = 0;  // from the apex towards the mouth centre
+    int m_nApexMarkSize = 0;
+    int m_nBendMarkType = 0;
+    int m_nSpare2 = 0;
+    int m_nBendMarkInset = 0;  // along both cross lines from each end
+    int m_nBendMarkSize = 0;
+    int m_nMouthMarkType = 0;
+    int m_nSpare3 = 0;
+    int m_nMouthMarkDistance = 0;  // kept for the conversion only
+    int m_nMouthMarkSize = 0;
+
+private:
+    std::vector<CTplQuadDartShape> m_aShapes;
 };
