@@ -38,6 +38,12 @@ CRect CTplQuadDartShape::GetRotatedBounds(int cx, int cy, double sine, double co
     return TurnedBoundsOfPoints(points, 8, cx, cy, sine, cosine);
 }
 
+CTplQuadDartShape CTplQuadDartShape::TurnedBy(const CPlacement& placement) const {
+    return CTplQuadDartShape(placement.Turn(MouthPoint), placement.Turn(BendPoint), placement.Turn(Apex),
+                             placement.Turn(LegEnd1), placement.Turn(Bend1), placement.Turn(LegEnd2),
+                             placement.Turn(Bend2), placement.Turn(CapPoint));
+}
+
 namespace {
 
 // Whether the run forwards from the first to the second point is the longer
@@ -86,11 +92,6 @@ void Polyline(Device* device, const CViewTransform& view, std::initializer_list<
     }
 }
 
-CTplQuadDartShape Turned(const CTplQuadDartShape& s, const CPlacement& placement) {
-    return CTplQuadDartShape(placement.Turn(s.MouthPoint), placement.Turn(s.BendPoint), placement.Turn(s.Apex),
-                             placement.Turn(s.LegEnd1), placement.Turn(s.Bend1), placement.Turn(s.LegEnd2),
-                             placement.Turn(s.Bend2), placement.Turn(s.CapPoint));
-}
 
 // The figures of a tapered dart. A point with no direction to go (a
 // coinciding pair) stays on its own point.
@@ -170,8 +171,8 @@ void TaperedPlacedShapes(CTplPieceTaperedDart& dart, int size, const CPlacement&
             n = outer;
         }
     }
-    n = Turned(n, placement);
-    l = Turned(l, placement);
+    n = n.TurnedBy(placement);
+    l = l.TurnedBy(placement);
 }
 
 template <class Device>
@@ -439,10 +440,17 @@ CRect CTplInnerTaperedDartShape::GetRotatedBounds(int cx, int cy, double sine, d
     return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
 }
 
-CTplPieceInnerTaperedDart::CTplPieceInnerTaperedDart(CTplPiece* piece)
-    : CTplFramedItem(piece, kInnerTapered, 3, 1), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {
-    MarkDirty(-1);
+CTplInnerTaperedDartShape CTplInnerTaperedDartShape::TurnedBy(const CPlacement& placement) const {
+    CTplInnerTaperedDartShape t;
+    t.Tip1 = placement.Turn(Tip1);
+    t.Guide = placement.Turn(Guide);
+    t.Tip2 = placement.Turn(Tip2);
+    t.Side1 = placement.Turn(Side1);
+    t.Side2 = placement.Turn(Side2);
+    return t;
 }
+
+CTplPieceInnerTaperedDart::CTplPieceInnerTaperedDart(CTplPiece* piece) : CTplInnerShapeDart(piece, kInnerTapered, 3, 1) {}
 
 void CTplPieceInnerTaperedDart::GetParams(CParams& out) const {
     out.tipPoint1 = m_frame.points[0];
@@ -480,10 +488,6 @@ void CTplPieceInnerTaperedDart::SetMarkSettings(const CParams& in) {
     m_nSpare2 = in.spare2;
     m_nSideMarkDistance = in.sideMarkDistance;
     m_nSideMarkSize = in.sideMarkSize;
-}
-
-BOOL CTplPieceInnerTaperedDart::GetShape(int size, CTplInnerTaperedDartShape& out) {
-    return ShapeOfSize(*this, m_aShapes, size, out);
 }
 
 BOOL CTplPieceInnerTaperedDart::Recompute(int size) {
@@ -524,26 +528,6 @@ BOOL CTplPieceInnerTaperedDart::Recompute(int size) {
     return ok;
 }
 
-void CTplPieceInnerTaperedDart::InsertSize(int index) {
-    InsertShapeAt(m_aShapes, index);
-    CTplPieceItem::InsertSize(index);
-}
-
-void CTplPieceInnerTaperedDart::RemoveSize(int index) {
-    RemoveShapeAt(m_aShapes, index);
-    CTplPieceItem::RemoveSize(index);
-}
-
-CRect CTplPieceInnerTaperedDart::GetBounds(int size) {
-    CTplInnerTaperedDartShape s;
-    return GetShape(size, s) ? s.GetBounds() : CRect(0, 0, 0, 0);
-}
-
-CRect CTplPieceInnerTaperedDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
-    CTplInnerTaperedDartShape s;
-    return GetShape(size, s) ? s.GetRotatedBounds(RoundClamp(cx), RoundClamp(cy), sine, cosine) : CRect(0, 0, 0, 0);
-}
-
 BOOL CTplPieceInnerTaperedDart::HitTest(int x, int y, double tolerance, double* distance) {
     CTplInnerTaperedDartShape s;
     if (!GetShape(StyleBaseSize(*this), s)) return 0;
@@ -552,16 +536,6 @@ BOOL CTplPieceInnerTaperedDart::HitTest(int x, int y, double tolerance, double* 
 }
 
 namespace {
-
-CTplInnerTaperedDartShape Turned(const CTplInnerTaperedDartShape& s, const CPlacement& placement) {
-    CTplInnerTaperedDartShape t;
-    t.Tip1 = placement.Turn(s.Tip1);
-    t.Guide = placement.Turn(s.Guide);
-    t.Tip2 = placement.Turn(s.Tip2);
-    t.Side1 = placement.Turn(s.Side1);
-    t.Side2 = placement.Turn(s.Side2);
-    return t;
-}
 
 // The two sides, the centre line with its end point set, then the marks the
 // mode asks for. A mark without a direction sits on its point.
@@ -590,26 +564,14 @@ void DrawInnerTapered(const CTplPieceInnerTaperedDart& dart, const CTplInnerTape
 
 }  // namespace
 
-void CTplPieceInnerTaperedDart::Draw(int size, CDC* dc, const CViewTransform& view) {
-    CTplInnerTaperedDartShape s;
-    if (GetShape(size, s)) DrawInnerTapered(*this, s, dc, view);
+void CTplPieceInnerTaperedDart::DrawShape(const CTplInnerTaperedDartShape& s, CDC* dc,
+                                          const CViewTransform& view) const {
+    DrawInnerTapered(*this, s, dc, view);
 }
 
-void CTplPieceInnerTaperedDart::Plot(int size, CPlotJob* job, const CViewTransform& view) {
-    CTplInnerTaperedDartShape s;
-    if (GetShape(size, s)) DrawInnerTapered(*this, s, job, view);
-}
-
-void CTplPieceInnerTaperedDart::DrawPlaced(int size, CDC* dc, const CViewTransform& view,
-                                           const CPlacement& placement) {
-    CTplInnerTaperedDartShape s;
-    if (GetShape(size, s)) DrawInnerTapered(*this, Turned(s, placement), dc, view);
-}
-
-void CTplPieceInnerTaperedDart::PlotPlaced(int size, CPlotJob* job, const CViewTransform& view,
-                                           const CPlacement& placement) {
-    CTplInnerTaperedDartShape s;
-    if (GetShape(size, s)) DrawInnerTapered(*this, Turned(s, placement), job, view);
+void CTplPieceInnerTaperedDart::PlotShape(const CTplInnerTaperedDartShape& s, CPlotJob* job,
+                                          const CViewTransform& view) const {
+    DrawInnerTapered(*this, s, job, view);
 }
 
 namespace {
@@ -659,10 +621,7 @@ int CTplPieceInnerTaperedDart::GetOutlineVertices(double, double, int& typeCode,
 
 // ---- The diamond dart --------------------------------------------------------------
 
-CTplPieceDiamondDart::CTplPieceDiamondDart(CTplPiece* piece)
-    : CTplFramedItem(piece, kDiamond, 3, 2), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {
-    MarkDirty(-1);
-}
+CTplPieceDiamondDart::CTplPieceDiamondDart(CTplPiece* piece) : CTplInnerShapeDart(piece, kDiamond, 3, 2) {}
 
 void CTplPieceDiamondDart::GetParams(CParams& out) const {
     out.centrePoint = m_frame.points[0];
@@ -712,8 +671,6 @@ void CTplPieceDiamondDart::SetMarkSettings(const CParams& in) {
     m_nMouthMarkSize = in.mouthMarkSize;
 }
 
-BOOL CTplPieceDiamondDart::GetShape(int size, CTplQuadDartShape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
-
 BOOL CTplPieceDiamondDart::Recompute(int size) {
     std::vector<CPoint> at;
     const int ok = m_frame.Positions(size, at);
@@ -729,26 +686,6 @@ BOOL CTplPieceDiamondDart::Recompute(int size) {
     }
     CTplPieceItem::Recompute(size);
     return ok;
-}
-
-void CTplPieceDiamondDart::InsertSize(int index) {
-    InsertShapeAt(m_aShapes, index);
-    CTplPieceItem::InsertSize(index);
-}
-
-void CTplPieceDiamondDart::RemoveSize(int index) {
-    RemoveShapeAt(m_aShapes, index);
-    CTplPieceItem::RemoveSize(index);
-}
-
-CRect CTplPieceDiamondDart::GetBounds(int size) {
-    CTplQuadDartShape s;
-    return GetShape(size, s) ? s.GetBounds() : CRect(0, 0, 0, 0);
-}
-
-CRect CTplPieceDiamondDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
-    CTplQuadDartShape s;
-    return GetShape(size, s) ? s.GetRotatedBounds(RoundClamp(cx), RoundClamp(cy), sine, cosine) : CRect(0, 0, 0, 0);
 }
 
 BOOL CTplPieceDiamondDart::HitTest(int x, int y, double tolerance, double* distance) {
@@ -787,25 +724,12 @@ void StoreDiamondMarks(CArchive& ar, const CTplPieceDiamondDart& d) {
 
 }  // namespace
 
-void CTplPieceDiamondDart::Draw(int size, CDC* dc, const CViewTransform& view) {
-    CTplQuadDartShape s;
-    if (GetShape(size, s)) DrawDiamond(*this, s, dc, view);
+void CTplPieceDiamondDart::DrawShape(const CTplQuadDartShape& s, CDC* dc, const CViewTransform& view) const {
+    DrawDiamond(*this, s, dc, view);
 }
 
-void CTplPieceDiamondDart::Plot(int size, CPlotJob* job, const CViewTransform& view) {
-    CTplQuadDartShape s;
-    if (GetShape(size, s)) DrawDiamond(*this, s, job, view);
-}
-
-void CTplPieceDiamondDart::DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) {
-    CTplQuadDartShape s;
-    if (GetShape(size, s)) DrawDiamond(*this, Turned(s, placement), dc, view);
-}
-
-void CTplPieceDiamondDart::PlotPlaced(int size, CPlotJob* job, const CViewTransform& view,
-                                      const CPlacement& placement) {
-    CTplQuadDartShape s;
-    if (GetShape(size, s)) DrawDiamond(*this, Turned(s, placement), job, view);
+void CTplPieceDiamondDart::PlotShape(const CTplQuadDartShape& s, CPlotJob* job, const CViewTransform& view) const {
+    DrawDiamond(*this, s, job, view);
 }
 
 BOOL CTplPieceDiamondDart::Load(CArchive& ar) {

@@ -13,11 +13,15 @@
 #include "template/items/TplItemFrame.h"
 #include "template/items/TplPieceDart.h"
 
+#include "template/items/TplItemShapes.h"
+
 #include "geometry/OutlineVertex.h"
+#include "platform/Rounding.h"
 
 #include <vector>
 
 class CTplPoint;
+class CPlacement;
 
 class CTplQuadDartShape {
 public:
@@ -32,6 +36,8 @@ public:
     CRect GetBounds() const;
     // The turned points' own extremes (no + 1).
     CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    // Every point turned with the piece.
+    CTplQuadDartShape TurnedBy(const CPlacement& placement) const;
     bool operator==(const CTplQuadDartShape&) const = default;
 
     // The conversion reads the points directly. The first leg runs LegEnd1,
@@ -130,6 +136,7 @@ public:
     // point too.
     CRect GetBounds() const;
     CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    CTplInnerTaperedDartShape TurnedBy(const CPlacement& placement) const;
     bool operator==(const CTplInnerTaperedDartShape&) const = default;
 
     CPoint Tip1;
@@ -139,7 +146,63 @@ public:
     CPoint Side2;
 };
 
-class CTplPieceInnerTaperedDart : public CTplFramedItem<CTplPieceDart> {
+// A dart inside the piece with one shape per size: the arrays kept in step,
+// bounds over the shape, and the same drawing on every device and placed
+// (turned with the piece; on a plotter whether it cuts or not).
+template <class Shape>
+class CTplInnerShapeDart : public CTplFramedItem<CTplPieceDart> {
+public:
+    CTplInnerShapeDart(CTplPiece* piece, int subKind, std::size_t points, std::size_t formulas)
+        : CTplFramedItem(piece, subKind, points, formulas), m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {
+        MarkDirty(-1);
+    }
+
+    BOOL GetShape(int size, Shape& out) { return ShapeOfSize(*this, m_aShapes, size, out); }
+
+    void InsertSize(int index) override {
+        InsertShapeAt(m_aShapes, index);
+        CTplPieceItem::InsertSize(index);
+    }
+    void RemoveSize(int index) override {
+        RemoveShapeAt(m_aShapes, index);
+        CTplPieceItem::RemoveSize(index);
+    }
+    CRect GetBounds(int size) override {
+        Shape s;
+        return GetShape(size, s) ? s.GetBounds() : CRect(0, 0, 0, 0);
+    }
+    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override {
+        Shape s;
+        return GetShape(size, s) ? s.GetRotatedBounds(RoundClamp(cx), RoundClamp(cy), sine, cosine)
+                                 : CRect(0, 0, 0, 0);
+    }
+    void Draw(int size, CDC* dc, const CViewTransform& view) override {
+        Shape s;
+        if (dc && GetShape(size, s)) DrawShape(s, dc, view);
+    }
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override {
+        Shape s;
+        if (job && GetShape(size, s)) PlotShape(s, job, view);
+    }
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override {
+        Shape s;
+        if (dc && GetShape(size, s)) DrawShape(s.TurnedBy(placement), dc, view);
+    }
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override {
+        Shape s;
+        if (job && GetShape(size, s)) PlotShape(s.TurnedBy(placement), job, view);
+    }
+    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
+
+protected:
+    virtual void DrawShape(const Shape& s, CDC* dc, const CViewTransform& view) const = 0;
+    virtual void PlotShape(const Shape& s, CPlotJob* job, const CViewTransform& view) const = 0;
+
+    std::vector<Shape> m_aShapes;
+};
+
+class CTplPieceInnerTaperedDart : public CTplInnerShapeDart<CTplInnerTaperedDartShape> {
 public:
     explicit CTplPieceInnerTaperedDart(CTplPiece* piece);
 
@@ -158,21 +221,8 @@ public:
     // The nine marks settings only: no shape depends on them, none is dirty.
     void SetMarkSettings(const CParams& in);
 
-    BOOL GetShape(int size, CTplInnerTaperedDartShape& out);
-
     BOOL Recompute(int size) override;
-    void InsertSize(int index) override;
-    void RemoveSize(int index) override;
-    CRect GetBounds(int size) override;
-    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
-    void Draw(int size, CDC* dc, const CViewTransform& view) override;
-    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
-    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
-    // On every device, cutter or not.
-    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
-    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
-    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     BOOL Load(CArchive& ar) override;
     BOOL StoreShape(int size, CArchive& ar) override;
     BOOL Store(CArchive& ar) override;
@@ -191,11 +241,12 @@ public:
     int m_nSideMarkDistance = 0;  // from each side point towards the other
     int m_nSideMarkSize = 0;
 
-private:
-    std::vector<CTplInnerTaperedDartShape> m_aShapes;
+protected:
+    void DrawShape(const CTplInnerTaperedDartShape& s, CDC* dc, const CViewTransform& view) const override;
+    void PlotShape(const CTplInnerTaperedDartShape& s, CPlotJob* job, const CViewTransform& view) const override;
 };
 
-class CTplPieceDiamondDart : public CTplFramedItem<CTplPieceDart> {
+class CTplPieceDiamondDart : public CTplInnerShapeDart<CTplQuadDartShape> {
 public:
     explicit CTplPieceDiamondDart(CTplPiece* piece);
 
@@ -216,21 +267,8 @@ public:
     // The thirteen marks settings only: none is dirty.
     void SetMarkSettings(const CParams& in);
 
-    BOOL GetShape(int size, CTplQuadDartShape& out);
-
     BOOL Recompute(int size) override;
-    void InsertSize(int index) override;
-    void RemoveSize(int index) override;
-    CRect GetBounds(int size) override;
-    CRect GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) override;
     BOOL HitTest(int x, int y, double tolerance, double* distance) override;
-    void Draw(int size, CDC* dc, const CViewTransform& view) override;
-    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
-    void DrawPlaced(int size, CDC* dc, const CViewTransform& view, const CPlacement& placement) override;
-    // On every device, cutter or not.
-    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view, const CPlacement& placement) override;
-    void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
-    void DrawInCurrentPen(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     BOOL Load(CArchive& ar) override;
     BOOL StoreShape(int size, CArchive& ar) override;
     BOOL Store(CArchive& ar) override;
@@ -253,6 +291,7 @@ public:
     int m_nMouthMarkDistance = 0;  // kept for the conversion only
     int m_nMouthMarkSize = 0;
 
-private:
-    std::vector<CTplQuadDartShape> m_aShapes;
+protected:
+    void DrawShape(const CTplQuadDartShape& s, CDC* dc, const CViewTransform& view) const override;
+    void PlotShape(const CTplQuadDartShape& s, CPlotJob* job, const CViewTransform& view) const override;
 };
