@@ -1659,6 +1659,11 @@ TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
     ASSERT_TRUE(ReadTks(apex));
     std::ofstream more(std::string(dir) + "/apex-darts-123.tks", std::ios::binary);
     more.write(reinterpret_cast<const char*>(apex.data()), static_cast<std::streamsize>(apex.size()));
+    // The tapered, inner tapered and diamond darts, on a piece with a cut line.
+    const std::vector<BYTE> tapered = TaperedDartFile(300).Bytes();
+    ASSERT_TRUE(ReadTks(tapered));
+    std::ofstream third(std::string(dir) + "/tapered-darts-123.tks", std::ios::binary);
+    third.write(reinterpret_cast<const char*>(tapered.data()), static_cast<std::streamsize>(tapered.size()));
 }
 
 }  // namespace
