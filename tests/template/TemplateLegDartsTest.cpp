@@ -737,6 +737,33 @@ TEST_F(TemplateLegDartTest, TaperedDartFoldsAndFailures) {
     }
 }
 
+TEST_F(TemplateLegDartTest, TaperedDartFoldsOnTheCutLineToo) {
+    for (int fold : {1, 2}) {
+        SCOPED_TRACE(fold);
+        CLegPiece f(1000);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, 1000, 600, fold);
+        for (int size = 0; size < 3; ++size) {
+            CTplQuadDartShape o;
+            ASSERT_TRUE(dart->GetOuterShape(size, o));
+            // The cut line's leg ends are not put into it: the cap is still
+            // built from the cut line's direction beyond the fold leg's end.
+            const CPoint leg = fold == 1 ? o.LegEnd2 : o.LegEnd1;
+            const CPoint legBend = fold == 1 ? o.Bend2 : o.Bend1;
+            const CPoint other = fold == 1 ? o.LegEnd1 : o.LegEnd2;
+            const CPoint expected = ExpectedFold(leg, legBend, leg.x > other.x ? 1.0 : -1.0, 5000);
+            EXPECT_TRUE(Near(o.CapPoint, expected)) << o.CapPoint.x << " " << o.CapPoint.y;
+            EXPECT_LT(o.CapPoint.y, CLegPiece::Top(size) - 1000);
+            // Folded into the cut line, the cap replaces the mouth's run.
+            CPointList cut;
+            f.piece->GetOuterPolyline(size, cut);
+            dart->FoldIntoOuterOutline(size, cut);
+            bool through = false;
+            for (POSITION pos = cut.GetHeadPosition(); pos;) through = through || cut.GetNext(pos) == o.CapPoint;
+            EXPECT_TRUE(through);
+        }
+    }
+}
+
 // The square with a tapered dart record: points 0-3 the corners, 4 the
 // mouth centre on the top edge, 5 the bend centre, 6 the apex; a stored apex
 // mark mode of 2.
