@@ -9,7 +9,8 @@
 // nearest to a spot of one line with a template of 3,000 lines and 1,000
 // polylines of 100 vertices, as the template pieces ask for it. And a
 // piece's cut line round 2,000 outline points, in one size and in 20; and
-// 50 darts and pleats placed by points on it, with its cut line, in 20.
+// 50 darts and pleats placed by points on it, with its cut line, in 20; and
+// 90 of the other darts and pleats placed by points, likewise.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
@@ -21,6 +22,7 @@
 #include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceLegDarts.h"
 #include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceTaperedDarts.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -455,12 +457,17 @@ void BM_TemplateShapedOuterOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateShapedOuterOutline)->Unit(benchmark::kMillisecond);
 
-// The outline above with 50 darts and pleats placed by points: ten each of
-// the outline V-dart by depth and the inner V-darts by depth and by three
-// points spread round the piece, and ten knife and ten box pleats across it
-// side by side.
-struct CFramedItemsBench : COutlineBench {
+// What the benchmarks of darts and pleats placed by points on the outline
+// above use: its points, points inside at a radius, constant widths and
+// pleats across the piece.
+struct CPlacedItemsBench : COutlineBench {
     std::vector<CTplPoint*> outline;
+
+    CPlacedItemsBench() {
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() == CTplElement::kPoint) outline.push_back(static_cast<CTplPoint*>(e));
+    }
+    CTplPoint* On(int at) { return outline[static_cast<std::size_t>(at % 2000)]; }
 
     CTplPoint* Inside(int at, double radius) {
         const double a = 2.0 * 3.14159265358979 * at / 2000;
@@ -494,10 +501,14 @@ struct CFramedItemsBench : COutlineBench {
         pleat->SetParams(p);
         piece->AddItem(pleat);
     }
+};
 
+// The outline above with 50 darts and pleats placed by points: ten each of
+// the outline V-dart by depth and the inner V-darts by depth and by three
+// points spread round the piece, and ten knife and ten box pleats across it
+// side by side.
+struct CFramedItemsBench : CPlacedItemsBench {
     CFramedItemsBench() {
-        for (CTplElement* e : style.Elements())
-            if (e->GetKind() == CTplElement::kPoint) outline.push_back(static_cast<CTplPoint*>(e));
         for (int i = 0; i < 10; ++i) {
             const int at = i * 200;
             auto* outer = new CTplPieceVDart4(piece.get());
@@ -528,9 +539,70 @@ struct CFramedItemsBench : COutlineBench {
     }
 };
 
-// Every shape of the 50 items and the shaped cut line, in 20 sizes.
-void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
-    CFramedItemsBench b;
+// The same outline with the other darts and pleats placed by points, ten of
+// each: the V-darts on the outline by an apex point and by a width, the
+// tapered darts on it, the inner tapered and diamond darts inside, and the
+// knife pleats ending inside or placed by a staying line and the box pleats
+// ending inside across it.
+struct CMoreItemsBench : CPlacedItemsBench {
+    CMoreItemsBench() {
+        for (int i = 0; i < 10; ++i) {
+            const int at = i * 200;
+            auto* apex = new CTplPieceVDart16(piece.get());
+            CTplPieceVDart16::CParams a;
+            a.legPoint1 = On(at + 10);
+            a.legPoint2 = On(at + 20);
+            a.apexPoint = Inside(at + 15, 90000);
+            a.foldSide = i % 3;
+            apex->SetParams(a);
+            piece->AddItem(apex);
+            auto* width = new CTplPieceVDart64(piece.get());
+            CTplPieceVDart64::CParams w;
+            w.legPoint = On(at + 40);
+            w.apexPoint = Inside(at + 45, 90000);
+            w.width = Constant(i % 2 ? 3000 : -3000);
+            w.foldSide = (i + 1) % 3;
+            width->SetParams(w);
+            piece->AddItem(width);
+            auto* tapered = new CTplPieceTaperedDart(piece.get());
+            CTplPieceTaperedDart::CParams t;
+            t.centrePoint = On(at + 70);
+            t.bendCentre = Inside(at + 70, 92000);
+            t.apexPoint = Inside(at + 70, 86000);
+            t.mouthWidth = Constant(2500);
+            t.bendWidth = Constant(1500);
+            t.foldDirection = i % 3;
+            tapered->SetParams(t);
+            piece->AddItem(tapered);
+            auto* inner = new CTplPieceInnerTaperedDart(piece.get());
+            CTplPieceInnerTaperedDart::CParams n;
+            n.tipPoint1 = Inside(at + 100, 85000);
+            n.guidePoint = Inside(at + 103, 80000);
+            n.tipPoint2 = Inside(at + 100, 75000);
+            n.width = Constant(2000);
+            inner->SetParams(n);
+            piece->AddItem(inner);
+            auto* diamond = new CTplPieceDiamondDart(piece.get());
+            CTplPieceDiamondDart::CParams d;
+            d.centrePoint = Inside(at + 130, 85000);
+            d.bendCentre = Inside(at + 130, 80000);
+            d.apexPoint = Inside(at + 130, 75000);
+            d.mouthWidth = Constant(0);
+            d.bendWidth = Constant(2000);
+            diamond->SetParams(d);
+            piece->AddItem(diamond);
+            AddPleat<CTplPieceKnifePleat2>(-85500 + 18000 * i, i % 2);
+            AddPleat<CTplPieceKnifePleat4>(-81000 + 18000 * i, 0);
+            AddPleat<CTplPieceKnifePleat8>(-76500 + 18000 * i, 1);
+            AddPleat<CTplPieceBoxPleat32>(-72000 + 18000 * i, 0);
+        }
+    }
+};
+
+// Every shape of the items and the shaped cut line, in 20 sizes.
+template <class Bench>
+void EveryShapeInEverySize(benchmark::State& state) {
+    Bench b;
     CPointList cut;
     for (auto _ : state) {
         b.piece->MarkDirty(-1);
@@ -542,6 +614,11 @@ void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
     state.counters["items"] = b.piece->GetItemCount() - 1;
     state.counters["cut points"] = cut.GetCount();
 }
+
+void BM_TemplateFramedItemsEverySize(benchmark::State& state) { EveryShapeInEverySize<CFramedItemsBench>(state); }
 BENCHMARK(BM_TemplateFramedItemsEverySize)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateMoreFramedItemsEverySize(benchmark::State& state) { EveryShapeInEverySize<CMoreItemsBench>(state); }
+BENCHMARK(BM_TemplateMoreFramedItemsEverySize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

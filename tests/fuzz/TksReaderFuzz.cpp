@@ -10,6 +10,7 @@
 #include "template/elements/TplElement.h"
 #include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceTaperedDarts.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -142,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     CVertexList vertices;
                     if (auto* v = dynamic_cast<CTplPieceBorderVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
                     if (auto* v = dynamic_cast<CTplPieceInnerVDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceTaperedDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceInnerTaperedDart*>(dart))
+                        v->GetOutlineVertices(0, 0, type, vertices);
+                    if (auto* v = dynamic_cast<CTplPieceDiamondDart*>(dart)) v->GetOutlineVertices(0, 0, type, vertices);
                 }
                 if (auto* pleat = dynamic_cast<CTplPiecePleat*>(item)) {
                     CPointList ring;

@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -43,13 +45,15 @@ struct CPleatPiece {
 
     static int Top(int size) { return 500 - 500 * size; }
 
-    explicit CPleatPiece(int cutWidth = 0) {
+    // The outline drafted corner to corner, or the other way round.
+    explicit CPleatPiece(int cutWidth = 0, bool otherWayRound = false) {
         style->SetScale(100);
         piece = new CTplPiece(style.get());
         style->AddPieceTail(piece);
         const auto top = [this](int x) { return Placed(*style, {x, Top(0)}, {x, Top(1)}, {x, Top(2)}); };
-        const std::vector<CTplPoint*> corners = {top(0), top(10000), Add<CTplPointFree>(*style, CPoint(10000, 10000)),
-                                                 Add<CTplPointFree>(*style, CPoint(0, 10000))};
+        std::vector<CTplPoint*> corners = {top(0), top(10000), Add<CTplPointFree>(*style, CPoint(10000, 10000)),
+                                           Add<CTplPointFree>(*style, CPoint(0, 10000))};
+        if (otherWayRound) std::reverse(corners.begin(), corners.end());
         CTplPieceBorder* border = AddRingBorder(*style, *piece, corners);
         if (cutWidth)
             for (CTplPoint* c : corners) border->AddOuter(c, cutWidth, cutWidth, 1, 0);
@@ -933,6 +937,53 @@ Pleat* CheckPleatRecord(CTplStyle& style, int subKind, int widthB, const std::ve
     EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 4), std::vector<int>({64, subKind, 4, 5}));
     EXPECT_EQ(std::vector<int>(stored.end() - 6, stored.end()), ints);
     return pleat;
+}
+
+// Every pleat on an outline drafted the other way round: the same shapes on
+// the seam and cut lines in every size, as the outline is taken in one sense.
+TEST_F(TemplateKnifePleatTest, AnOutlineDraftedTheOtherWayRoundGivesTheSameShapes) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<CPoint>(CPleatPiece&, int size, bool outer)> shape;
+    };
+    const auto knife = [](auto tag) {
+        using Pleat = typename decltype(tag)::type;
+        return [](CPleatPiece& f, int size, bool outer) {
+            auto* pleat = FirstOf<Pleat>(f.piece);
+            if (!pleat) pleat = f.AddPleat<Pleat>(1000, 600, 1);
+            CTplPleatShape s;
+            EXPECT_TRUE(outer ? pleat->GetOuterShape(size, s) : pleat->GetShape(size, s));
+            return PointsOf(s);
+        };
+    };
+    const auto box = [](auto tag) {
+        using Pleat = typename decltype(tag)::type;
+        return [](CPleatPiece& f, int size, bool outer) {
+            auto* pleat = FirstOf<Pleat>(f.piece);
+            if (!pleat) pleat = f.AddPleat<Pleat>(1000, 600);
+            CTplBoxPleatShape s;
+            EXPECT_TRUE(outer ? pleat->GetOuterShape(size, s) : pleat->GetShape(size, s));
+            return BoxPoints(s);
+        };
+    };
+    const Case cases[] = {
+        {"knife pleat", knife(std::type_identity<CTplPieceKnifePleat1>())},
+        {"knife pleat ending inside", knife(std::type_identity<CTplPieceKnifePleat2>())},
+        {"knife pleat by a staying line", knife(std::type_identity<CTplPieceKnifePleat4>())},
+        {"the same ending inside", knife(std::type_identity<CTplPieceKnifePleat8>())},
+        {"box pleat", box(std::type_identity<CTplPieceBoxPleat16>())},
+        {"box pleat ending inside", box(std::type_identity<CTplPieceBoxPleat32>())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPleatPiece drafted(1000);
+        CPleatPiece reversed(1000, true);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(c.shape(reversed, size, false), c.shape(drafted, size, false));
+            EXPECT_EQ(c.shape(reversed, size, true), c.shape(drafted, size, true));
+        }
+    }
 }
 
 TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {

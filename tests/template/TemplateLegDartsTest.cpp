@@ -8,21 +8,27 @@
 #include "template/elements/TplLine.h"
 #include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceLegDarts.h"
+#include "template/items/TplPieceTaperedDarts.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/Placement.h"
 #include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -543,6 +549,740 @@ TEST_F(TemplateLegDartTest, WidthDartWalksTheOutlineBothWays) {
     EXPECT_FALSE(three->IsDirty(-1));
 }
 
+// ---- Tapered darts on the outline -------------------------------------------------
+
+// A tapered dart with its mouth centre on the top edge at x = 5000, the bend
+// centre at (5000, 2500) and the apex at (5000, 5000) unless given.
+CTplPieceTaperedDart* AddTaperedDart(CLegPiece& f, int mouthWidth, int bendWidth, int fold = 0,
+                                     CTplPoint* bend = nullptr, CTplPoint* apex = nullptr, CTplPoint* mouth = nullptr) {
+    auto* dart = new CTplPieceTaperedDart(f.piece);
+    CTplPieceTaperedDart::CParams p;
+    p.centrePoint = mouth ? mouth : f.OnTop(5000);
+    p.bendCentre = bend ? bend : Add<CTplPointFree>(*f.style, CPoint(5000, 2500));
+    p.apexPoint = apex ? apex : Add<CTplPointFree>(*f.style, CPoint(5000, 5000));
+    p.mouthWidth = ConstantFormula(f.style.get(), mouthWidth);
+    p.bendWidth = ConstantFormula(f.style.get(), bendWidth);
+    p.foldDirection = fold;
+    p.notchType = 1;
+    p.notchDepth = 300;
+    p.notchWidth = 100;
+    p.apexMarkDistance = 500;
+    p.apexMarkSize = 40;
+    p.bendMarkInset = 100;
+    p.bendMarkSize = 30;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+// The length of the run forwards along the piece's outline from one point
+// to the other.
+int ForwardRun(CLegPiece& f, int size, CPoint from, CPoint to) {
+    CPointList outline;
+    f.piece->GetBorderPolyline(size, outline);
+    SnapIntoOutline(outline, from);
+    SnapIntoOutline(outline, to);
+    return CcwRunLength(100, outline, from, to);
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartOnTheSeamAndCutLinesInEverySize) {
+    struct Case {
+        const char* name;
+        int mouth;
+        int bend;
+        bool crossed;  // the bend computed with a leg end lies on the other side
+    } cases[] = {
+        {"both widths positive", 1000, 600, false},
+        {"both negative: the same dart", -1000, -600, false},
+        {"only the mouth negative: each bend stays with its leg", -1000, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f(1000);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, c.mouth, c.bend);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CLegPiece::Top(size);
+            CTplQuadDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            EXPECT_EQ(s.MouthPoint, CPoint(5000, top));
+            EXPECT_EQ(s.BendPoint, CPoint(5000, 2500));
+            EXPECT_EQ(s.Apex, CPoint(5000, 5000));
+            EXPECT_EQ(s.CapPoint, s.MouthPoint) << "not folded";
+            // The mouth ends on the outline, the first one where the short
+            // run towards the other starts.
+            EXPECT_EQ(s.LegEnd1.y, top);
+            EXPECT_EQ(s.LegEnd2.y, top);
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            EXPECT_EQ(ForwardRun(f, size, s.LegEnd1, s.LegEnd2), 1000);
+            const bool sameSide = (s.LegEnd1.x < 5000) == (s.Bend1.x < 5000);
+            EXPECT_EQ(sameSide, !c.crossed);
+            EXPECT_EQ(std::abs(s.Bend1.x - 5000), 300);
+            EXPECT_EQ(s.Bend1.x + s.Bend2.x, 10000);
+            EXPECT_EQ(s.Bend1.y, 2500);
+
+            // The cut line 1000 above: the mouth ends carried along their
+            // legs, the mouth centre along the centre line; bends and apex
+            // unmoved.
+            CTplQuadDartShape o;
+            ASSERT_TRUE(dart->GetOuterShape(size, o));
+            EXPECT_EQ(o.MouthPoint, CPoint(5000, top - 1000));
+            EXPECT_EQ(o.CapPoint, o.MouthPoint);
+            EXPECT_EQ(o.Bend1, s.Bend1);
+            EXPECT_EQ(o.Bend2, s.Bend2);
+            EXPECT_EQ(o.Apex, s.Apex);
+            EXPECT_EQ(o.BendPoint, s.BendPoint);
+            for (auto [leg, bend, at] : {std::tuple{s.LegEnd1, s.Bend1, o.LegEnd1}, {s.LegEnd2, s.Bend2, o.LegEnd2}}) {
+                const double t = 1000.0 / (bend.y - leg.y);
+                EXPECT_EQ(at, CPoint(static_cast<int>(std::lround(leg.x - t * (bend.x - leg.x))), top - 1000));
+            }
+            EXPECT_EQ(dart->GetBounds(size).top, top - 1000);
+            EXPECT_EQ(dart->GetBounds(size).bottom, 5001);
+
+            // The conversion takes the cut line's legs.
+            const std::vector<int> shape = Words([&](CArchive& ar) { dart->StoreShape(size, ar); });
+            ASSERT_EQ(shape.size(), 2u + 10u + 14u);
+            EXPECT_EQ(std::vector<int>(shape.begin(), shape.begin() + 12),
+                      (std::vector<int>{32, 256, o.LegEnd1.x, o.LegEnd1.y, o.Bend1.x, o.Bend1.y, 5000, 5000,
+                                        o.Bend2.x, o.Bend2.y, o.LegEnd2.x, o.LegEnd2.y}));
+        }
+    }
+    // A cut line inside the seam line still gives the conversion its shape.
+    CLegPiece inside(-200);
+    CTplPieceTaperedDart* dart = AddTaperedDart(inside, 1000, 600);
+    CTplQuadDartShape o;
+    ASSERT_TRUE(dart->GetOuterShape(1, o));
+    EXPECT_EQ(o.MouthPoint, CPoint(5000, CLegPiece::Top(1) + 200));
+    const std::vector<int> shape = Words([&](CArchive& ar) { dart->StoreShape(1, ar); });
+    EXPECT_EQ(std::vector<int>(shape.begin() + 2, shape.begin() + 4), (std::vector<int>{o.LegEnd1.x, o.LegEnd1.y}));
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartFoldsAndFailures) {
+    enum Expect { kOpen, kFolded, kClosedMouth, kApexOnMouth, kApexOnBend, kKept, kAwayFromPiece };
+    struct Case {
+        const char* name;
+        int mouth;
+        int fold;
+        int ok;
+        Expect expect;
+    } cases[] = {
+        {"width 0: both ends where the centre line meets the outline", 0, 0, 1, kClosedMouth},
+        {"folded towards the second leg", 1000, 1, 1, kFolded},
+        {"folded towards the first leg", 1000, 2, 1, kFolded},
+        {"fold direction out of range acts as none", 1000, 7, 1, kOpen},
+        {"apex on the mouth centre", 1000, 1, 1, kApexOnMouth},
+        {"apex on the bend centre", 1000, 0, 1, kApexOnBend},
+        {"missing apex keeps the old shape", 1000, 0, 0, kKept},
+        {"mouth beyond the apex, away from the piece", 1000, 0, 0, kAwayFromPiece},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        const int top = CLegPiece::Top(0);
+        CTplPoint* mouth = f.OnTop(5000);
+        CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 2500));
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 5000));
+        if (c.expect == kApexOnMouth) apex = mouth;
+        if (c.expect == kApexOnBend) apex = bend;
+        if (c.expect == kAwayFromPiece) {
+            mouth = Add<CTplPointFree>(*f.style, CPoint(5000, -5000));
+            bend = Add<CTplPointFree>(*f.style, CPoint(5000, -4000));
+            apex = Add<CTplPointFree>(*f.style, CPoint(5000, -3000));
+        }
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, c.mouth, 600, c.fold, bend, apex, mouth);
+        CTplQuadDartShape before;
+        dart->GetShape(0, before);
+        if (c.expect == kKept) dart->ReplaceElement(apex, nullptr);
+        EXPECT_EQ(dart->Recompute(0), c.ok);
+        EXPECT_FALSE(dart->IsDirty(0));
+        CTplQuadDartShape s;
+        ASSERT_TRUE(dart->GetShape(0, s));
+        const CPoint m(5000, top);
+        switch (c.expect) {
+        case kKept: EXPECT_EQ(s, before); break;
+        case kOpen: EXPECT_EQ(s.CapPoint, m); break;
+        case kClosedMouth:
+            EXPECT_EQ(s.LegEnd1, m);
+            EXPECT_EQ(s.LegEnd2, m);
+            EXPECT_EQ(s.CapPoint, m);
+            break;
+        case kFolded: {
+            // The run from the fold leg's end to the cap mirrors the outline
+            // beyond that end in the leg's line to its bend.
+            const CPoint leg = c.fold == 1 ? s.LegEnd2 : s.LegEnd1;
+            const CPoint legBend = c.fold == 1 ? s.Bend2 : s.Bend1;
+            const CPoint other = c.fold == 1 ? s.LegEnd1 : s.LegEnd2;
+            const CPoint expected = ExpectedFold(leg, legBend, leg.x > other.x ? 1.0 : -1.0, 5000);
+            EXPECT_TRUE(Near(s.CapPoint, expected)) << s.CapPoint.x << " " << s.CapPoint.y;
+            EXPECT_LT(s.CapPoint.y, top) << "a closed dart's peak stands out of the seam";
+            break;
+        }
+        case kApexOnMouth:
+            EXPECT_EQ(s.LegEnd1, m);
+            EXPECT_EQ(s.LegEnd2, m);
+            EXPECT_EQ(s.CapPoint, m) << "no centre line to fold onto";
+            break;
+        case kApexOnBend:
+            EXPECT_EQ(s.Bend1, CPoint(5000, 2500));
+            EXPECT_EQ(s.Bend2, CPoint(5000, 2500));
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            break;
+        case kAwayFromPiece:
+            // The ends stay beside the mouth centre.
+            EXPECT_EQ(s.LegEnd1.y, -5000);
+            EXPECT_EQ(s.LegEnd1.x + s.LegEnd2.x, 10000);
+            EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
+            break;
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartFoldsOnTheCutLineToo) {
+    for (int fold : {1, 2}) {
+        SCOPED_TRACE(fold);
+        CLegPiece f(1000);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, 1000, 600, fold);
+        for (int size = 0; size < 3; ++size) {
+            CTplQuadDartShape o;
+            ASSERT_TRUE(dart->GetOuterShape(size, o));
+            // The cut line's leg ends are not put into it: the cap is still
+            // built from the cut line's direction beyond the fold leg's end.
+            const CPoint leg = fold == 1 ? o.LegEnd2 : o.LegEnd1;
+            const CPoint legBend = fold == 1 ? o.Bend2 : o.Bend1;
+            const CPoint other = fold == 1 ? o.LegEnd1 : o.LegEnd2;
+            const CPoint expected = ExpectedFold(leg, legBend, leg.x > other.x ? 1.0 : -1.0, 5000);
+            EXPECT_TRUE(Near(o.CapPoint, expected)) << o.CapPoint.x << " " << o.CapPoint.y;
+            EXPECT_LT(o.CapPoint.y, CLegPiece::Top(size) - 1000);
+            // Folded into the cut line, the cap replaces the mouth's run.
+            CPointList cut;
+            f.piece->GetOuterPolyline(size, cut);
+            dart->FoldIntoOuterOutline(size, cut);
+            bool through = false;
+            for (POSITION pos = cut.GetHeadPosition(); pos;) through = through || cut.GetNext(pos) == o.CapPoint;
+            EXPECT_TRUE(through);
+        }
+    }
+}
+
+// The square with a tapered dart record: points 0-3 the corners, 4 the
+// mouth centre on the top edge, 5 the bend centre, 6 the apex; a stored apex
+// mark mode of 2.
+CTksFile TaperedDartFile(int cutWidth = 0) {
+    CTksFile f;
+    f.version = 123;
+    f.mode = 2;
+    GradedSquareCorners(f);
+    f.FreePoint(5000, 0, 0, 5, OnGradedTop(5000));
+    f.FreePoint(5000, 2500, 0, 5, FixedInThreeSizes(5000, 2500));
+    f.FreePoint(5000, 5000, 0, 5, FixedInThreeSizes(5000, 5000));
+    GradedSquareSides(f);
+    f.Piece({}, 4);
+    std::vector<CTksFile::COuterRec> outer;
+    if (cutWidth)
+        for (int c = 0; c < 4; ++c) outer.push_back({c, cutWidth, cutWidth, 1, 0});
+    f.BorderItem({{7, 0, 1}, {8, 1, 2}, {9, 2, 3}, {10, 3, 0}}, outer);
+    f.pieces.I32(32).I32(256).I32(4).I32(5).I32(6);
+    CTksFormula mouth;
+    mouth.constant = 1000;
+    CTksFile::FormulaInto(f.pieces, mouth);
+    CTksFormula bend;
+    bend.constant = 600;
+    CTksFile::FormulaInto(f.pieces, bend);
+    for (int v : {1, 2, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}) f.pieces.I32(v);
+    // An inner tapered dart from the mouth centre to the apex, guided by the
+    // bend centre, 400 wide, its stored mark mode 2 as well.
+    CTksFormula width;
+    width.constant = 400;
+    f.pieces.I32(32).I32(128).I32(4).I32(5).I32(6);
+    CTksFile::FormulaInto(f.pieces, width);
+    for (int v : {2, 1, 11, 300, 40, 2, 12, 100, 30}) f.pieces.I32(v);
+    // A diamond dart on the same three points and widths, mode 2 stored.
+    f.pieces.I32(32).I32(512).I32(4).I32(5).I32(6);
+    CTksFile::FormulaInto(f.pieces, mouth);
+    CTksFile::FormulaInto(f.pieces, bend);
+    for (int v : {2, 3, 11, 500, 40, 2, 12, 100, 30, 1, 13, 77, 25}) f.pieces.I32(v);
+    return f;
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartRecordsReadBackAndGiveTheConversionWhatItReads) {
+    auto style = ReadTks(TaperedDartFile().Bytes());
+    ASSERT_TRUE(style);
+    auto* dart = FirstOf<CTplPieceTaperedDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(dart);
+    EXPECT_EQ(dart->GetKind(), 32);
+    EXPECT_EQ(dart->GetSubKind(), 256);
+    CTplPieceTaperedDart::CParams p;
+    dart->GetParams(p);
+    EXPECT_EQ(p.centrePoint, style->GetElementAt(4));
+    EXPECT_EQ(p.bendCentre, style->GetElementAt(5));
+    EXPECT_EQ(p.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(p.mouthWidth.Evaluate(1), 1000);
+    EXPECT_EQ(p.bendWidth.Evaluate(1), 600);
+    EXPECT_EQ(std::vector<int>({p.foldDirection, p.apexMarkMode, p.apexMarkType, p.spare1, p.apexMarkDistance,
+                                p.apexMarkSize, p.bendMarkType, p.spare3, p.bendMarkInset, p.bendMarkSize,
+                                p.notchCode, p.spare2, p.notchType, p.notchDepth, p.notchWidth}),
+              std::vector<int>({1, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}))
+        << "a stored mode 2 reads as 1";
+    const std::vector<int> stored = Words([&](CArchive& ar) { dart->Store(ar); });
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.begin() + 5), (std::vector<int>{32, 256, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(stored.end() - 15, stored.end()),
+              (std::vector<int>{1, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1, 300, 100}));
+    std::vector<int> polygonSizes;
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CTplQuadDartShape s;
+        ASSERT_TRUE(dart->GetShape(size, s));
+        EXPECT_EQ(Words([&](CArchive& ar) { dart->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 256, s.LegEnd1.x, s.LegEnd1.y, s.Bend1.x, s.Bend1.y, 5000, 5000, s.Bend2.x,
+                                    s.Bend2.y, s.LegEnd2.x, s.LegEnd2.y, 1, 3, 11, 500, 40, 2, 12, 100, 30, 9, 13, 1,
+                                    300, 100}));
+        // The outline runs through the cap: the mouth's run replaced.
+        CPointList outline;
+        style->GetPieceAt(0)->GetBorderPolyline(size, outline);
+        dart->FoldIntoOutline(size, outline);
+        bool through = false;
+        for (POSITION pos = outline.GetHeadPosition(); pos;) through = through || outline.GetNext(pos) == s.CapPoint;
+        EXPECT_TRUE(through);
+    }
+    auto* inner = FirstOf<CTplPieceInnerTaperedDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->GetSubKind(), 128);
+    CTplPieceInnerTaperedDart::CParams q;
+    inner->GetParams(q);
+    EXPECT_EQ(q.tipPoint1, style->GetElementAt(4));
+    EXPECT_EQ(q.guidePoint, style->GetElementAt(5));
+    EXPECT_EQ(q.tipPoint2, style->GetElementAt(6));
+    EXPECT_EQ(q.width.Evaluate(2), 400);
+    EXPECT_EQ(std::vector<int>({q.markMode, q.tipMarkType, q.spare1, q.tipMarkDistance, q.tipMarkSize, q.sideMarkType,
+                                q.spare2, q.sideMarkDistance, q.sideMarkSize}),
+              std::vector<int>({1, 1, 11, 300, 40, 2, 12, 100, 30}));
+    const std::vector<int> innerStored = Words([&](CArchive& ar) { inner->Store(ar); });
+    EXPECT_EQ(std::vector<int>(innerStored.begin(), innerStored.begin() + 5), (std::vector<int>{32, 128, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(innerStored.end() - 9, innerStored.end()),
+              (std::vector<int>{1, 1, 11, 300, 40, 2, 12, 100, 30}));
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        // Guided by a point on the centre line: widest at the guide point.
+        CTplInnerTaperedDartShape t;
+        ASSERT_TRUE(inner->GetShape(size, t));
+        EXPECT_EQ(t.Side1.y, 2500);
+        EXPECT_EQ(std::abs(t.Side1.x - 5000), 200);
+        EXPECT_EQ(Words([&](CArchive& ar) { inner->StoreShape(size, ar); }),
+                  (std::vector<int>{32, 128, 5000, top, 5000, 5000, t.Side1.x, 2500, t.Side2.x, 2500, 1, 1, 11, 300,
+                                    40, 2, 12, 100, 30}));
+    }
+
+    auto* diamond = FirstOf<CTplPieceDiamondDart>(style->GetPieceAt(0));
+    ASSERT_TRUE(diamond);
+    EXPECT_EQ(diamond->GetSubKind(), 512);
+    CTplPieceDiamondDart::CParams r;
+    diamond->GetParams(r);
+    EXPECT_EQ(r.centrePoint, style->GetElementAt(4));
+    EXPECT_EQ(r.apexPoint, style->GetElementAt(6));
+    EXPECT_EQ(r.bendWidth.Evaluate(0), 600);
+    const std::vector<int> marks = {1, 3, 11, 500, 40, 2, 12, 100, 30, 1, 13, 77, 25};
+    EXPECT_EQ(std::vector<int>({r.apexMarkMode, r.apexMarkType, r.spare1, r.apexMarkDistance, r.apexMarkSize,
+                                r.bendMarkType, r.spare2, r.bendMarkInset, r.bendMarkSize, r.mouthMarkType, r.spare3,
+                                r.mouthMarkDistance, r.mouthMarkSize}),
+              marks);
+    const std::vector<int> diamondStored = Words([&](CArchive& ar) { diamond->Store(ar); });
+    EXPECT_EQ(std::vector<int>(diamondStored.begin(), diamondStored.begin() + 5),
+              (std::vector<int>{32, 512, 4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(diamondStored.end() - 13, diamondStored.end()), marks);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const int top = 500 - 500 * size;
+        std::vector<int> expected = {32, 512, 4500, top, 4700, 2500, 5000, 5000, 5300, 2500, 5500, top};
+        expected.insert(expected.end(), marks.begin(), marks.end());
+        EXPECT_EQ(Words([&](CArchive& ar) { diamond->StoreShape(size, ar); }), expected);
+    }
+
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(vertices.GetCount(), 5);
+    CTplQuadDartShape s;
+    dart->GetShape(style->GetBaseSizeIndex(), s);
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(s.Bend2.x + 3, s.Bend2.y, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 3.0);
+    EXPECT_TRUE(dart->HitTest(5000, 4000, 10.0, &distance)) << "inside the dart";
+    EXPECT_FALSE(dart->HitTest(100, 9000, 10.0, &distance));
+}
+
+// The screen points a recording touches by moves and lines.
+std::vector<CPoint> StrokePoints(const CRecordingDC& dc) {
+    std::vector<CPoint> out;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::MoveTo || call.kind == SDCCall::EKind::LineTo) out.push_back(call.points[0]);
+    return out;
+}
+std::size_t Count(const CRecordingDC& dc, SDCCall::EKind kind) {
+    std::size_t n = 0;
+    for (const SDCCall& call : dc.GetCalls()) n += call.kind == kind;
+    return n;
+}
+
+TEST_F(TemplateLegDartTest, TaperedDartDrawsAndPlotsItsMarksByMode) {
+    const CViewTransform view(1.0, CPoint());
+    struct Case {
+        const char* name;
+        int cutWidth;
+        int mode;
+        std::size_t arcs;  // the drill marks (circles)
+    } cases[] = {
+        {"three marks", 0, 0, 3},
+        {"no marks: legs and notches", 0, 1, 0},
+        {"a centre line", 0, 2, 0},
+        {"a centre line on the cut line", 1000, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f(c.cutWidth);
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, 1000, 600);
+        CTplPieceTaperedDart::CParams p;
+        dart->GetParams(p);
+        p.apexMarkMode = c.mode;
+        dart->SetParams(p);
+        CTplQuadDartShape s;
+        dart->GetShape(1, s);
+        CTplQuadDartShape o = s;
+        dart->GetOuterShape(1, o);
+        CRecordingDC dc;
+        dart->Draw(1, &dc, view);
+        EXPECT_EQ(Count(dc, SDCCall::EKind::Arc), c.arcs);
+        const std::vector<CPoint> strokes = StrokePoints(dc);
+        const auto has = [&](CPoint p) { return std::find(strokes.begin(), strokes.end(), p) != strokes.end(); };
+        // The legs of the seam line, and the notches at the outermost ends.
+        EXPECT_TRUE(has(s.Bend1) && has(s.Apex) && has(s.Bend2) && has(s.LegEnd1));
+        EXPECT_TRUE(has(o.LegEnd2));
+        // The centre line, once, from the outermost mouth centre to the point
+        // 500 above the apex.
+        EXPECT_EQ(std::count(strokes.begin(), strokes.end(), CPoint(5000, 4500)), c.mode == 2 ? 1 : 0);
+        EXPECT_EQ(has(o.MouthPoint), c.mode == 2);
+        if (c.cutWidth) {
+            EXPECT_FALSE(has(s.MouthPoint)) << "not from the seam line's mouth";
+        }
+
+        // Placed: with a pen of 0.35 mm on any device, the knife pass empty.
+        for (int cutter : {0, 1}) {
+            CRecordingPlotJob job;
+            job.m_bHasCutter = cutter;
+            dart->PlotPlaced(1, &job, view, CPlacement());
+            ASSERT_FALSE(job.m_calls.empty());
+            EXPECT_EQ(job.m_calls.front().rfind("SetPen", 0), 0u) << job.m_calls.front();
+            EXPECT_NE(job.m_calls.front().find("0.35"), std::string::npos);
+            EXPECT_GT(job.m_calls.size(), 5u);
+            CRecordingPlotJob knife;
+            knife.m_bHasCutter = cutter;
+            dart->CutPlot(1, &knife, view, CPlacement());
+            EXPECT_TRUE(knife.m_calls.empty());
+        }
+        // Placed drawing turned with the piece: the legs turn about the centre.
+        const CPlacement turn = CPlacement::FromAngle(CPoint(), CPoint(5000, 5000), std::acos(0.0));
+        CRecordingDC placed;
+        dart->DrawPlaced(1, &placed, view, turn);
+        const std::vector<CPoint> turned = StrokePoints(placed);
+        EXPECT_NE(std::find(turned.begin(), turned.end(), turn.Turn(s.Bend1)), turned.end());
+        EXPECT_EQ(std::count(turned.begin(), turned.end(), turn.Turn(CPoint(5000, 4500))), c.mode == 2 ? 1 : 0);
+    }
+}
+
+// ---- Inner tapered darts ---------------------------------------------------------
+
+CTplPieceInnerTaperedDart* AddInnerTapered(CLegPiece& f, CTplPoint* tip1, CTplPoint* guide, CTplPoint* tip2,
+                                           int width, int markMode = 0) {
+    auto* dart = new CTplPieceInnerTaperedDart(f.piece);
+    CTplPieceInnerTaperedDart::CParams p;
+    p.tipPoint1 = tip1;
+    p.guidePoint = guide;
+    p.tipPoint2 = tip2;
+    p.width = ConstantFormula(f.style.get(), width);
+    p.markMode = markMode;
+    p.tipMarkDistance = 30;
+    p.tipMarkSize = 5;
+    p.sideMarkDistance = 4;
+    p.sideMarkSize = 3;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+TEST_F(TemplateLegDartTest, InnerTaperedDartIsWidestWhereTheGuidePointsBisectorMeetsTheTips) {
+    enum Guide { kAt, kOnTip1, kOnTip2, kAllOne, kMissing };
+    struct Case {
+        const char* name;
+        CPoint tip1, guide, tip2;
+        int width;
+        Guide where;
+        int ok;
+        CPoint side1, side2;
+    } cases[] = {
+        {"guide equally far from both tips: the middle", {0, 0}, {100, 100}, {0, 200}, 40, kAt, 1, {-20, 100}, {20, 100}},
+        {"far off the line, still the middle", {0, 0}, {-5000, 100}, {0, 200}, 40, kAt, 1, {-20, 100}, {20, 100}},
+        {"guide nearer the second tip", {0, 0}, {50, 150}, {0, 200}, 40, kAt, 1, {-20, 138}, {20, 138}},
+        {"width 0: both sides on the widest point", {0, 0}, {100, 100}, {0, 200}, 0, kAt, 1, {0, 100}, {0, 100}},
+        {"negative width exchanges the sides", {0, 0}, {100, 100}, {0, 200}, -40, kAt, 1, {20, 100}, {-20, 100}},
+        {"tips exchanged: the sides too", {0, 200}, {100, 100}, {0, 0}, 40, kAt, 1, {20, 100}, {-20, 100}},
+        {"guide on the first tip: widest there", {0, 0}, {0, 0}, {0, 200}, 40, kOnTip1, 1, {-20, 0}, {20, 0}},
+        {"guide on the second tip: no way across, nothing computed", {0, 0}, {0, 200}, {0, 200}, 40, kOnTip2, 0,
+         {0, 0}, {0, 0}},
+        {"all three at one point", {70, 70}, {70, 70}, {70, 70}, 40, kAllOne, 1, {70, 70}, {70, 70}},
+        {"a missing point keeps the old shape", {0, 0}, {100, 100}, {0, 200}, 40, kMissing, 0, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPoint* tip1 = Add<CTplPointFree>(*f.style, c.tip1);
+        CTplPoint* tip2 = Add<CTplPointFree>(*f.style, c.tip2);
+        CTplPoint* guide = Add<CTplPointFree>(*f.style, c.guide);
+        if (c.where == kOnTip1 || c.where == kAllOne) guide = tip1;
+        if (c.where == kOnTip2) guide = tip2;
+        if (c.where == kAllOne) tip2 = tip1;
+        CTplPieceInnerTaperedDart* dart = AddInnerTapered(f, tip1, guide, tip2, c.width);
+        if (c.where == kMissing) dart->ReplaceElement(guide, nullptr);
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(dart->Recompute(size), c.ok);
+            EXPECT_FALSE(dart->IsDirty(size));
+            CTplInnerTaperedDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            if (!c.ok) {
+                EXPECT_EQ(s, CTplInnerTaperedDartShape()) << "the never-computed shape stays";
+                continue;
+            }
+            EXPECT_EQ(s.Tip1, c.tip1);
+            EXPECT_EQ(s.Tip2, c.where == kAllOne ? c.tip1 : c.tip2);
+            EXPECT_EQ(s.Side1, c.side1);
+            EXPECT_EQ(s.Side2, c.side2);
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, InnerTaperedDartPicksDrawsAndKeepsToItself) {
+    CLegPiece f;
+    CTplPoint* tip1 = Add<CTplPointFree>(*f.style, CPoint(0, 0));
+    CTplPoint* guide = Add<CTplPointFree>(*f.style, CPoint(3000, 100));
+    CTplPoint* tip2 = Add<CTplPointFree>(*f.style, CPoint(0, 200));
+    CTplPieceInnerTaperedDart* dart = AddInnerTapered(f, tip1, guide, tip2, 40);
+    CTplInnerTaperedDartShape s;
+    ASSERT_TRUE(dart->GetShape(0, s));
+    ASSERT_EQ(s.Side1, CPoint(-20, 100));
+
+    // Picks: the guide point far outside is a key point; inside the diamond
+    // away from every key point gives the tolerance itself.
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(3004, 103, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 5.0);
+    EXPECT_TRUE(dart->HitTest(5, 60, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 10.0);
+    distance = -1.0;
+    EXPECT_FALSE(dart->HitTest(1500, 100, 10.0, &distance));
+    EXPECT_EQ(distance, -1.0);
+    EXPECT_EQ(dart->GetBounds(0), CRect(-20, 0, 3001, 201)) << "the guide point counts";
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 8);
+    std::vector<CPoint> listed;
+    for (POSITION pos = vertices.GetHeadPosition(); pos;) {
+        const COutlineVertex& v = vertices.GetNext(pos);
+        EXPECT_EQ(v.tag, 0);
+        listed.emplace_back(v.x, v.y);
+    }
+    EXPECT_EQ(listed, (std::vector<CPoint>{s.Tip1, s.Side1, s.Tip2, s.Side2})) << "round the dart, no guide";
+
+    // Not part of the outline: nothing spliced, no polygon, no knife.
+    CPointList outline;
+    f.piece->GetBorderPolyline(0, outline);
+    const int points = static_cast<int>(outline.GetCount());
+    dart->FoldIntoOutline(0, outline);
+    EXPECT_EQ(outline.GetCount(), points);
+    CRecordingPlotJob knife;
+    dart->CutPlot(0, &knife, CViewTransform(1.0, CPoint()), CPlacement());
+    dart->PlotPlacedDart(0, &knife, CViewTransform(1.0, CPoint()), CPlacement());
+    EXPECT_TRUE(knife.m_calls.empty());
+
+    // Drawn: both sides, the centre line with its end point set, then four
+    // marks, none, or the last side once more; marks changing sides with the
+    // width's sign stay on the dart.
+    const CViewTransform view(1.0, CPoint());
+    for (int mode : {0, 1, 2, 7}) {
+        SCOPED_TRACE(mode);
+        CTplPieceInnerTaperedDart::CParams p;
+        dart->GetParams(p);
+        p.markMode = mode;
+        dart->SetMarkSettings(p);
+        EXPECT_FALSE(dart->IsDirty(0)) << "marks do not change the shape";
+        CRecordingDC dc;
+        dart->Draw(0, &dc, view);
+        std::vector<CPoint> strokes = StrokePoints(dc);
+        const std::vector<CPoint> outlineStrokes = {s.Tip1, s.Side1, s.Tip2, s.Tip1, s.Side2, s.Tip2,
+                                                    s.Tip1, s.Tip2, CPoint(0, 201)};
+        ASSERT_GE(strokes.size(), outlineStrokes.size());
+        EXPECT_EQ(std::vector<CPoint>(strokes.begin(), strokes.begin() + 9), outlineStrokes);
+        EXPECT_EQ(Count(dc, SDCCall::EKind::Arc), mode == 0 ? 4u : 0u);
+        if (mode == 0) {
+            // Circles about the tip marks 30 along and the side marks 4 in.
+            std::vector<CPoint> centres;
+            for (const SDCCall& call : dc.GetCalls())
+                if (call.kind == SDCCall::EKind::Arc)
+                    centres.emplace_back((call.points[0].x + call.points[1].x - 1) / 2,
+                                         (call.points[0].y + call.points[1].y - 1) / 2);
+            EXPECT_EQ(centres, (std::vector<CPoint>{{0, 170}, {0, 30}, {-16, 100}, {16, 100}}));
+        }
+        EXPECT_EQ(strokes.size(), mode == 2 ? 11u : 9u);
+        // Placed and plotted on a device without a cutter: the same strokes.
+        CRecordingPlotJob job;
+        dart->PlotPlaced(0, &job, view, CPlacement::FromAngle(CPoint(), CPoint(0, 100), std::acos(-1.0)));
+        ASSERT_GE(job.m_calls.size(), 9u);
+        EXPECT_EQ(job.m_calls[0], "MoveTo 0 200") << "turned half round about the middle";
+    }
+}
+
+// ---- Diamond darts ---------------------------------------------------------------
+
+// The centres of the drill-mark circles a recording drew, in order.
+std::vector<CPoint> CircleCentres(const CRecordingDC& dc) {
+    std::vector<CPoint> centres;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::Arc)
+            centres.emplace_back((call.points[0].x + call.points[1].x - 1) / 2,
+                                 (call.points[0].y + call.points[1].y - 1) / 2);
+    return centres;
+}
+
+CTplPieceDiamondDart* AddDiamond(CLegPiece& f, CTplPoint* centre, CTplPoint* bend, CTplPoint* apex, int mouthWidth,
+                                 int bendWidth) {
+    auto* dart = new CTplPieceDiamondDart(f.piece);
+    CTplPieceDiamondDart::CParams p;
+    p.centrePoint = centre;
+    p.bendCentre = bend;
+    p.apexPoint = apex;
+    p.mouthWidth = ConstantFormula(f.style.get(), mouthWidth);
+    p.bendWidth = ConstantFormula(f.style.get(), bendWidth);
+    p.apexMarkDistance = 300;
+    p.apexMarkSize = 20;
+    p.bendMarkInset = 300;
+    p.bendMarkSize = 20;
+    p.mouthMarkSize = 20;
+    p.mouthMarkDistance = 77;
+    dart->SetParams(p);
+    f.piece->AddItem(dart);
+    return dart;
+}
+
+TEST_F(TemplateLegDartTest, DiamondDartLaysEachWidthSquareToItsLineToTheApex) {
+    enum Where { kApart, kCentreOnApex, kMissing };
+    struct Case {
+        const char* name;
+        int mouth;
+        int bend;
+        Where where;
+        int ok;
+        CPoint l1, b1, l2, b2;
+    } cases[] = {
+        {"both widths", 400, 1000, kApart, 1, {4800, 2000}, {4500, 4000}, {5200, 2000}, {5500, 4000}},
+        {"mouth 0: a closed diamond", 0, 1000, kApart, 1, {5000, 2000}, {4500, 4000}, {5000, 2000}, {5500, 4000}},
+        {"bend 0: through the bend centre twice", 400, 0, kApart, 1, {4800, 2000}, {5000, 4000}, {5200, 2000},
+         {5000, 4000}},
+        {"negative mouth exchanges its ends", -400, 1000, kApart, 1, {5200, 2000}, {4500, 4000}, {4800, 2000},
+         {5500, 4000}},
+        {"centre on the apex: the ends on it", 400, 1000, kCentreOnApex, 1, {5000, 6000}, {4500, 4000},
+         {5000, 6000}, {5500, 4000}},
+        {"missing apex keeps the old shape", 400, 1000, kMissing, 0, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLegPiece f;
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 6000));
+        CTplPoint* centre = c.where == kCentreOnApex ? apex : Add<CTplPointFree>(*f.style, CPoint(5000, 2000));
+        CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 4000));
+        CTplPieceDiamondDart* dart = AddDiamond(f, centre, bend, apex, c.mouth, c.bend);
+        if (c.where == kMissing) dart->ReplaceElement(apex, nullptr);
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(dart->Recompute(size), c.ok);
+            CTplQuadDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            if (!c.ok) {
+                EXPECT_EQ(s, CTplQuadDartShape());
+                continue;
+            }
+            EXPECT_EQ(s, CTplQuadDartShape(centre == apex ? CPoint(5000, 6000) : CPoint(5000, 2000),
+                                           CPoint(5000, 4000), CPoint(5000, 6000), c.l1, c.b1, c.l2, c.b2,
+                                           centre == apex ? CPoint(5000, 6000) : CPoint(5000, 2000)));
+        }
+    }
+}
+
+TEST_F(TemplateLegDartTest, DiamondDartDrawsItsOpenPathAndMarksOnEveryDevice) {
+    CLegPiece f;
+    CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(5000, 6000));
+    CTplPoint* centre = Add<CTplPointFree>(*f.style, CPoint(5000, 2000));
+    CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(5000, 4000));
+    CTplPieceDiamondDart* dart = AddDiamond(f, centre, bend, apex, 400, 1000);
+    const CViewTransform view(1.0, CPoint());
+    const std::vector<CPoint> path = {{4800, 2000}, {4500, 4000}, {5000, 6000}, {5500, 4000}, {5200, 2000}};
+    struct Case {
+        const char* name;
+        int mode;
+        int apexType;
+        std::vector<CPoint> marks;
+    } cases[] = {
+        // The inset of 300 passes the middle of the 400 mouth line: its two
+        // marks change sides.
+        {"five marks", 0, 0, {{5000, 5700}, {5100, 2000}, {4900, 2000}, {4800, 4000}, {5200, 4000}}},
+        {"an apex type out of range draws no apex mark", 0, 4, {{5100, 2000}, {4900, 2000}, {4800, 4000}, {5200, 4000}}},
+        {"no marks", 1, 0, {}},
+    };
+    Clean(dart);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTplPieceDiamondDart::CParams p;
+        dart->GetParams(p);
+        p.apexMarkMode = c.mode;
+        p.apexMarkType = c.apexType;
+        dart->SetMarkSettings(p);
+        EXPECT_FALSE(dart->IsDirty(0));
+        CRecordingDC dc;
+        dart->Draw(0, &dc, view);
+        EXPECT_EQ(StrokePoints(dc), path) << "open: nothing back to the first leg end";
+        EXPECT_EQ(CircleCentres(dc), c.marks);
+        // Placed and plotted without a cutter: the same, turned with the piece.
+        const CPlacement turn = CPlacement::FromAngle(CPoint(), CPoint(5000, 4000), std::acos(-1.0));
+        CRecordingDC placed;
+        dart->DrawPlaced(0, &placed, view, turn);
+        EXPECT_EQ(StrokePoints(placed).front(), CPoint(5200, 6000));
+        CRecordingPlotJob job;
+        dart->PlotPlaced(0, &job, view, turn);
+        ASSERT_FALSE(job.m_calls.empty());
+        EXPECT_EQ(job.m_calls.front(), "MoveTo 5200 6000");
+    }
+    // Inside the piece only: no polygon, no splice, no knife.
+    CPointList outline;
+    f.piece->GetBorderPolyline(0, outline);
+    const int points = static_cast<int>(outline.GetCount());
+    dart->FoldIntoOutline(0, outline);
+    EXPECT_EQ(outline.GetCount(), points);
+    CRecordingPlotJob knife;
+    dart->CutPlot(0, &knife, view, CPlacement());
+    EXPECT_TRUE(knife.m_calls.empty());
+    double distance = 0.0;
+    EXPECT_TRUE(dart->HitTest(5000, 5000, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 10.0) << "inside, away from every key point";
+    EXPECT_TRUE(dart->HitTest(5003, 4004, 10.0, &distance));
+    EXPECT_DOUBLE_EQ(distance, 5.0) << "the bend centre is a key point";
+    EXPECT_EQ(dart->GetBounds(0), CRect(4500, 2000, 5501, 6001));
+    int type = 0;
+    CVertexList vertices;
+    dart->GetOutlineVertices(0, 0, type, vertices);
+    EXPECT_EQ(type, 9);
+    std::vector<CPoint> listed;
+    for (POSITION pos = vertices.GetHeadPosition(); pos;) listed.push_back(vertices.GetNext(pos).Point());
+    EXPECT_EQ(listed, path);
+}
+
 // ---- The frame, for every class placed by leg points ----------------------------
 
 struct CFrameCase {
@@ -616,6 +1356,44 @@ std::vector<CFrameCase> AllFrameCases() {
         {"knife pleat by a staying line ending inside", FramePleat<CTplPieceKnifePleat8>, 2},
         {"box pleat", FramePleat<CTplPieceBoxPleat16>, 2},
         {"box pleat ending inside", FramePleat<CTplPieceBoxPleat32>, 2},
+        {"inner tapered dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceInnerTaperedDart(f.piece);
+             CTplPieceInnerTaperedDart::CParams p;
+             p.tipPoint1 = a;
+             p.guidePoint = f.apex;
+             p.tipPoint2 = b;
+             p.width = ConstantFormula(f.style.get(), 1000, m);
+             d->SetParams(p);
+             return d;
+         },
+         1},
+        {"diamond dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceDiamondDart(f.piece);
+             CTplPieceDiamondDart::CParams p;
+             p.centrePoint = a;
+             p.bendCentre = f.apex;
+             p.apexPoint = b;
+             p.mouthWidth = ConstantFormula(f.style.get(), 1000);
+             p.bendWidth = ConstantFormula(f.style.get(), 600, m);
+             d->SetParams(p);
+             return d;
+         },
+         2},
+        {"tapered dart",
+         [](CLegPiece& f, CTplPoint* a, CTplPoint* b, CTplMeasure* m) -> CTplPieceItem* {
+             auto* d = new CTplPieceTaperedDart(f.piece);
+             CTplPieceTaperedDart::CParams p;
+             p.centrePoint = a;
+             p.bendCentre = f.apex;
+             p.apexPoint = b;
+             p.mouthWidth = ConstantFormula(f.style.get(), 1000, m);
+             p.bendWidth = ConstantFormula(f.style.get(), 600);
+             d->SetParams(p);
+             return d;
+         },
+         2},
     };
 }
 
@@ -627,6 +1405,21 @@ std::vector<CPoint> ShapeOf(CTplPieceItem* item, int size) {
     if (auto* b = dynamic_cast<CTplPieceBorderVDart*>(item)) b->GetShape(size, d);
     if (auto* i = dynamic_cast<CTplPieceInnerVDart*>(item)) i->GetShape(size, d);
     if (dynamic_cast<CTplPieceDart*>(item)) out = {d.Base, d.Apex, d.LegEnd1, d.FoldPoint, d.LegEnd2};
+    if (auto* t = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) {
+        CTplInnerTaperedDartShape q;
+        t->GetShape(size, q);
+        out = {q.Tip1, q.Guide, q.Tip2, q.Side1, q.Side2};
+    }
+    if (auto* t = dynamic_cast<CTplPieceDiamondDart*>(item)) {
+        CTplQuadDartShape q;
+        t->GetShape(size, q);
+        out = {q.MouthPoint, q.BendPoint, q.Apex, q.LegEnd1, q.Bend1, q.LegEnd2, q.Bend2, q.CapPoint};
+    }
+    if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) {
+        CTplQuadDartShape q;
+        t->GetShape(size, q);
+        out = {q.MouthPoint, q.BendPoint, q.Apex, q.LegEnd1, q.Bend1, q.LegEnd2, q.Bend2, q.CapPoint};
+    }
     if (auto* k = dynamic_cast<CTplKnifePleat*>(item)) {
         CTplPleatShape s;
         k->GetShape(size, s);
@@ -893,6 +1686,11 @@ TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
     ASSERT_TRUE(ReadTks(apex));
     std::ofstream more(std::string(dir) + "/apex-darts-123.tks", std::ios::binary);
     more.write(reinterpret_cast<const char*>(apex.data()), static_cast<std::streamsize>(apex.size()));
+    // The tapered, inner tapered and diamond darts, on a piece with a cut line.
+    const std::vector<BYTE> tapered = TaperedDartFile(300).Bytes();
+    ASSERT_TRUE(ReadTks(tapered));
+    std::ofstream third(std::string(dir) + "/tapered-darts-123.tks", std::ios::binary);
+    third.write(reinterpret_cast<const char*>(tapered.data()), static_cast<std::streamsize>(tapered.size()));
 }
 
 }  // namespace

@@ -160,8 +160,6 @@ TEST_F(TemplatePieceTest, ItemsWithoutAClassAreRefusedByName) {
         UINT id;
         std::vector<std::string> args;
     } cases[] = {
-        {"dart 128", 32, 128, IDS_TPL_CANNOT_READ_YET, {"darts"}},
-        {"dart 512", 32, 512, IDS_TPL_CANNOT_READ_YET, {"darts"}},
         {"buttonhole 512", 1024, 512, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "1024", "512"}},
         {"dart 3", 32, 3, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "32", "3"}},
         {"dart 1024", 32, 1024, IDS_TPL_UNKNOWN_ITEM, {"2", "1", "32", "1024"}},

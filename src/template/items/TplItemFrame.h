@@ -84,3 +84,17 @@ private:
         return 1;
     }
 };
+
+// A copy of another item of the same class: everything through its
+// parameters, then its points by index and its formulas with their terms
+// mapped into this item's style; every size dirty. Another class copies
+// nothing.
+template <class Item, class Other>
+void CopyFramed(Item& item, const Other& other) {
+    const auto* d = dynamic_cast<const Item*>(&other);
+    if (!d) return;
+    typename Item::CParams p;
+    d->GetParams(p);
+    item.SetParams(p);
+    item.Frame().CopyFrom(d->Frame(), d->GetStyle(), item.GetStyle());
+}

@@ -7,6 +7,9 @@
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "platform/Lists.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
 
 #include <vector>
 
@@ -54,5 +57,15 @@ BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::init
     for (const CPoint& p : polygon) ring.AddTail(p);
     if (!IsPointInPolygonOrOn(x, y, ring)) return 0;
     if (distance) *distance = tolerance;
+    return 1;
+}
+
+int PointAlong(CPoint from, CPoint to, int distance, CPoint& out) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) return 0;
+    out = CPoint(RoundClamp(from.x + static_cast<double>(RoundClamp(dx / length * distance))),
+                 RoundClamp(from.y + static_cast<double>(RoundClamp(dy / length * distance))));
     return 1;
 }

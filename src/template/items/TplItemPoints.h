@@ -33,3 +33,8 @@ inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initialize
 // the tolerance itself; else no hit and distance untouched.
 BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
                      std::initializer_list<CPoint> polygon);
+
+// The point at a distance from `from` along the direction to `to` (each step
+// rounded); 0, out untouched, when the two coincide: the figure needing the
+// direction is not drawn, or sits on its point.
+int PointAlong(CPoint from, CPoint to, int distance, CPoint& out);

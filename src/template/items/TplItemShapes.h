@@ -3,8 +3,10 @@
 // and bounds over the seam-line and cut-line shapes.
 #pragma once
 
+#include "template/TplStyle.h"
 #include "template/pieces/TplPieceItem.h"
 
+#include "platform/Rounding.h"
 #include "platform/Types.h"
 
 #include <algorithm>
@@ -20,6 +22,21 @@ void InsertShapeAt(std::vector<Shape>& shapes, int index) {
 template <class Shape>
 void RemoveShapeAt(std::vector<Shape>& shapes, int index) {
     if (index >= 0 && index < static_cast<int>(shapes.size())) shapes.erase(shapes.begin() + index);
+}
+
+// The computed shape of a size, into the array when the size is in it.
+template <class Shape>
+void KeepShape(std::vector<Shape>& shapes, int size, const Shape& s) {
+    if (size >= 0 && size < static_cast<int>(shapes.size())) shapes[static_cast<std::size_t>(size)] = s;
+}
+
+// What an item asks of its style, with the defaults of an item without one.
+inline int StyleSizeCount(const CTplPieceItem& item) {
+    return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0;
+}
+inline int StyleScale(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
+inline int StyleBaseSize(const CTplPieceItem& item) {
+    return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0;
 }
 
 // A size's shape, recomputed first when the size is dirty; 0 outside the array.
@@ -39,5 +56,17 @@ CRect SeamAndCutBounds(Item& item, int size) {
     Shape s;
     if (item.GetShape(size, s)) r = s.GetBounds();
     if (item.GetOuterShape(size, s)) r.UnionRect(CRect(r), s.GetBounds());
+    return r;
+}
+
+// The same for the shapes turned about (cx, cy).
+template <class Shape, class Item>
+CRect SeamAndCutTurnedBounds(Item& item, int size, double cx, double cy, double sine, double cosine) {
+    const int x = RoundClamp(cx);
+    const int y = RoundClamp(cy);
+    CRect r(0, 0, 0, 0);
+    Shape s;
+    if (item.GetShape(size, s)) r = s.GetRotatedBounds(x, y, sine, cosine);
+    if (item.GetOuterShape(size, s)) r.UnionRect(CRect(r), s.GetRotatedBounds(x, y, sine, cosine));
     return r;
 }

@@ -3,6 +3,7 @@
 #include "template/items/TplNotchStrokes.h"
 
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineParts.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Dc.h"
@@ -48,6 +49,12 @@ CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, doub
 CRect CTplDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
     const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
     return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
+}
+
+void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2) {
+    CPointList mouth;
+    for (const CPoint& p : {l1, cap, l2}) mouth.AddTail(p);
+    ReplacePolygonSection(scale, outline, mouth);
 }
 
 CTplPieceDart::CTplPieceDart(CTplPiece* piece, int subKind) : CTplPieceItem(piece, kDart), m_nSubKind(subKind) {}

@@ -16,6 +16,10 @@ CRect BoundsOfPoints(const CPoint* points, int count);
 // The extremes of the points turned about (cx, cy), no + 1; empty for none.
 CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine);
 
+// The outline between the two mouth ends replaced by the run through the cap
+// point: the shorter section goes.
+void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2);
+
 class CTplDartShape {
 public:
     CTplDartShape() = default;
@@ -89,3 +93,18 @@ public:
 private:
     int m_nSubKind;
 };
+
+// The notch and drill mark for either kind of device, so that one drawing
+// routine serves the screen and the plotter.
+inline void DartNotch(CDC* dc, const CViewTransform& view, CPoint p, CPoint q, int type, int width) {
+    CTplPieceDart::DrawLegNotch(dc, view, p, q, type, width);
+}
+inline void DartNotch(CPlotJob* job, const CViewTransform& view, CPoint p, CPoint q, int type, int width) {
+    CTplPieceDart::PlotLegNotch(job, view, p, q, type, width);
+}
+inline void DartDrill(CDC* dc, const CViewTransform& view, CPoint at, int symbol, int radius) {
+    CTplPieceDart::DrawDrillMark(dc, view, at, symbol, radius);
+}
+inline void DartDrill(CPlotJob* job, const CViewTransform& view, CPoint at, int symbol, int radius) {
+    CTplPieceDart::PlotDrillMark(job, view, at, symbol, radius);
+}

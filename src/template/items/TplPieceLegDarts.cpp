@@ -1,6 +1,8 @@
 #include "template/items/TplPieceLegDarts.h"
 
 #include "template/TplStyle.h"
+#include "template/items/TplItemShapes.h"
+#include "template/items/TplPieceTaperedDarts.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
@@ -56,18 +58,6 @@ bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex)
 
 namespace {
 
-// Everything through the other's parameters, then its points by index and
-// its formulas with their terms mapped into this style.
-template <class Dart>
-void CopyFramed(Dart& dart, const CTplPieceItem& other) {
-    const auto* d = dynamic_cast<const Dart*>(&other);
-    if (!d) return;
-    typename Dart::CParams p;
-    d->GetParams(p);
-    dart.SetParams(p);
-    dart.Frame().CopyFrom(d->Frame(), d->GetStyle(), dart.GetStyle());
-}
-
 // A dart's record: its points and formulas, then its mark fields; every size
 // dirty after reading.
 template <class Dart>
@@ -85,11 +75,6 @@ BOOL StoreFramed(Dart& dart, CArchive& ar) {
     return 1;
 }
 
-template <class Shape>
-void Keep(std::vector<Shape>& shapes, int size, const Shape& s) {
-    if (size >= 0 && size < static_cast<int>(shapes.size())) shapes[static_cast<std::size_t>(size)] = s;
-}
-
 // The piece's outline of a size with both leg points snapped into it, the
 // legs ordered by the shorter counter-clockwise run; 0, unordered, without an
 // outline to run along.
@@ -101,8 +86,6 @@ int OrderedLegs(const CTplPieceItem& item, int size, int scale, CPointList& outl
     if (CcwRunLength(scale, outline, p1, p2) > CcwRunLength(scale, outline, p2, p1)) std::swap(p1, p2);
     return 1;
 }
-
-int SizeCount(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
 
 }  // namespace
 
@@ -122,8 +105,8 @@ void CTplPieceVDart4::SetParams(const CParams& in) {
     m_frame.points[1] = in.legPoint2;
     m_frame.formulas[0] = in.depth;
     FieldsIn(*this, in);
-    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
-    m_aOuterShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
 
@@ -152,7 +135,7 @@ BOOL CTplPieceVDart4::Recompute(int size) {
         return m_nFoldSide == 1 ? l2 : l1;
     };
     CPoint cap = open ? fold(outline, p1, p2, mouth) : p1;
-    Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
+    KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
         piece->GetOuterPolyline(size, outer);
@@ -162,7 +145,7 @@ BOOL CTplPieceVDart4::Recompute(int size) {
         MoveOntoOutline(apex, mouth, outer, ok);
         MoveOntoOutline(apex, p2, outer, ok);
         if (open) cap = fold(outer, p1, p2, mouth);
-        Keep(m_aOuterShapes, size,
+        KeepShape(m_aOuterShapes, size,
              CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     }
     CTplPieceItem::Recompute(size);
@@ -193,7 +176,7 @@ void CTplPieceInnerVDart8::SetParams(const CParams& in) {
     m_frame.points[1] = in.legPoint2;
     m_frame.formulas[0] = in.depth;
     FieldsIn(*this, in);
-    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
 
@@ -204,7 +187,7 @@ BOOL CTplPieceInnerVDart8::Recompute(int size) {
         CPoint mouth;
         CPoint apex;
         if (!ApexOverChord(at[0], at[1], m_frame.formulas[0].Evaluate(size), mouth, apex)) ok = 0;
-        Keep(m_aShapes, size,
+        KeepShape(m_aShapes, size,
              CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, at[0].x, at[0].y, mouth.x, mouth.y, at[1].x, at[1].y));
     }
     CTplPieceItem::Recompute(size);
@@ -235,7 +218,7 @@ void CTplPieceInnerVDart32::SetParams(const CParams& in) {
     m_frame.points[1] = in.legPoint2;
     m_frame.points[2] = in.apexPoint;
     FieldsIn(*this, in);
-    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
 
@@ -264,7 +247,7 @@ BOOL CTplPieceInnerVDart32::Recompute(int size) {
             int y = 0;
             if (IntersectLines(a, b, c, a2, b2, c2, x, y) == 1) mouth = CPoint(x, y);
         }
-        Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, p3.x, p3.y, p1.x, p1.y, mouth.x, mouth.y, p2.x, p2.y));
+        KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, p3.x, p3.y, p1.x, p1.y, mouth.x, mouth.y, p2.x, p2.y));
     }
     CTplPieceItem::Recompute(size);
     return ok;
@@ -360,8 +343,8 @@ void CTplPieceVDart16::SetParams(const CParams& in) {
     m_frame.points[1] = in.legPoint2;
     m_frame.points[2] = in.apexPoint;
     FieldsIn(*this, in);
-    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
-    m_aOuterShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
 
@@ -386,10 +369,10 @@ BOOL CTplPieceVDart16::Recompute(int size) {
         cap = BisectorFold(outline, scale, m_nFoldSide, apex, p1, p2);
         mouth = MouthTowardsFold(outline, apex, cap);
     }
-    Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
+    KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     CTplDartShape outer;
     if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, apexOnLeg, ok, outer))
-        Keep(m_aOuterShapes, size, outer);
+        KeepShape(m_aOuterShapes, size, outer);
     CTplPieceItem::Recompute(size);
     return ok;
 }
@@ -414,8 +397,8 @@ void CTplPieceVDart64::SetParams(const CParams& in) {
     m_frame.points[1] = in.apexPoint;
     m_frame.formulas[0] = in.width;
     FieldsIn(*this, in);
-    m_aShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
-    m_aOuterShapes.resize(static_cast<std::size_t>(SizeCount(*this)));
+    m_aShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
+    m_aOuterShapes.resize(static_cast<std::size_t>(StyleSizeCount(*this)));
     MarkDirty(-1);
 }
 
@@ -450,11 +433,11 @@ BOOL CTplPieceVDart64::Recompute(int size) {
     const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
     const CPoint cap = BisectorFold(outline, scale, m_nFoldSide, apex, p1, p2);
     const CPoint mouth = MouthTowardsFold(outline, apex, cap);
-    Keep(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
+    KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
     int ok = 1;
     CTplDartShape outer;
     if (OuterApexDart(*this, size, m_nFoldSide, mouth, apex, p1, p2, false, ok, outer))
-        Keep(m_aOuterShapes, size, outer);
+        KeepShape(m_aOuterShapes, size, outer);
     CTplPieceItem::Recompute(size);
     return ok;
 }
@@ -472,6 +455,9 @@ CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind) {
     case CTplPieceDart::kVDart16: return new CTplPieceVDart16(piece);
     case CTplPieceDart::kInnerVDart32: return new CTplPieceInnerVDart32(piece);
     case CTplPieceDart::kVDart64: return new CTplPieceVDart64(piece);
+    case CTplPieceDart::kInnerTapered: return new CTplPieceInnerTaperedDart(piece);
+    case CTplPieceDart::kTapered: return new CTplPieceTaperedDart(piece);
+    case CTplPieceDart::kDiamond: return new CTplPieceDiamondDart(piece);
     default: return nullptr;
     }
 }

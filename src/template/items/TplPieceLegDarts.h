@@ -192,5 +192,6 @@ public:
     void CopyFrom(const CTplPieceItem& other) override;
 };
 
-// A new empty dart of these sub-kinds (4, 8, 16, 32 or 64); none for another.
+// A new empty dart of these sub-kinds (4, 8, 16, 32, 64, the tapered 128
+// and 256, the diamond 512); none for another.
 CTplPieceItem* MakeLegDart(CTplPiece* piece, int subKind);

@@ -21,18 +21,6 @@
 
 namespace {
 
-// The point at a distance from `from` along the direction to `to`; 0 when the
-// two coincide (no direction: the figure needing it is not drawn).
-int AlongFrom(CPoint from, CPoint to, int distance, CPoint& out) {
-    const double dx = static_cast<double>(to.x) - from.x;
-    const double dy = static_cast<double>(to.y) - from.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0.0)) return 0;
-    out = CPoint(RoundClamp(from.x + static_cast<double>(RoundClamp(dx / length * distance))),
-                 RoundClamp(from.y + static_cast<double>(RoundClamp(dy / length * distance))));
-    return 1;
-}
-
 CTplDartShape Turned(const CTplDartShape& s, const CPlacement& placement) {
     CTplDartShape t;
     t.Base = placement.Turn(s.Base);
@@ -43,18 +31,6 @@ CTplDartShape Turned(const CTplDartShape& s, const CPlacement& placement) {
     return t;
 }
 
-void Notch(CDC* dc, const CViewTransform& view, CPoint p, CPoint q, int type, int width) {
-    CTplPieceDart::DrawLegNotch(dc, view, p, q, type, width);
-}
-void Notch(CPlotJob* job, const CViewTransform& view, CPoint p, CPoint q, int type, int width) {
-    CTplPieceDart::PlotLegNotch(job, view, p, q, type, width);
-}
-void Drill(CDC* dc, const CViewTransform& view, CPoint at, int symbol, int radius) {
-    CTplPieceDart::DrawDrillMark(dc, view, at, symbol, radius);
-}
-void Drill(CPlotJob* job, const CViewTransform& view, CPoint at, int symbol, int radius) {
-    CTplPieceDart::PlotDrillMark(job, view, at, symbol, radius);
-}
 
 template <class Device>
 void Segment(Device* device, const CViewTransform& view, CPoint a, CPoint b) {
@@ -81,15 +57,15 @@ struct CBorderDartFigures {
     // The notch of the leg ending at P runs to Q, its depth towards the apex.
     CPoint NotchTip(const CTplDartShape& s, CPoint p) const {
         CPoint q = p;
-        AlongFrom(p, s.Apex, dart.m_nNotchDepth, q);
+        PointAlong(p, s.Apex, dart.m_nNotchDepth, q);
         return q;
     }
     int EndPoint(const CTplDartShape& s, CPoint& e) const {
-        return AlongFrom(s.Apex, s.Base, dart.m_nEndMarkDistance, e);
+        return PointAlong(s.Apex, s.Base, dart.m_nEndMarkDistance, e);
     }
     template <class Device>
     void LegNotch(Device* device, const CViewTransform& view, const CTplDartShape& s, CPoint p, int type) const {
-        Notch(device, view, p, NotchTip(s, p), type, dart.m_nNotchWidth);
+        DartNotch(device, view, p, NotchTip(s, p), type, dart.m_nNotchWidth);
     }
     template <class Device>
     void LegNotches(Device* device, const CViewTransform& view, const CTplDartShape& s, int type) const {
@@ -107,13 +83,13 @@ struct CBorderDartFigures {
             return;
         }
         CPoint from;
-        if (AlongFrom(s.Apex, p, dart.m_nNotchDepth, from)) Segment(device, view, from, s.Apex);
+        if (PointAlong(s.Apex, p, dart.m_nNotchDepth, from)) Segment(device, view, from, s.Apex);
     }
     template <class Device>
     void EndMark(Device* device, const CViewTransform& view, const CTplDartShape& s, bool line) const {
         CPoint e;
         if (!EndPoint(s, e)) return;
-        if (dart.m_nEndMark == 0) Drill(device, view, e, dart.m_nDrillSymbol, dart.m_nDrillRadius);
+        if (dart.m_nEndMark == 0) DartDrill(device, view, e, dart.m_nDrillSymbol, dart.m_nDrillRadius);
         if (dart.m_nEndMark == 2 && line) Segment(device, view, s.FoldPoint, e);
     }
     // The legs on the seam-line shape: in full, or per leg its notch (when
@@ -156,11 +132,11 @@ void DrawInnerDart(const CTplPieceInnerVDart& dart, const CTplDartShape& s, Devi
     Path(device, view, s.LegEnd1, s.Apex, s.LegEnd2);
     if (dart.m_nEndMark == 0) {
         CPoint at;
-        if (AlongFrom(s.Apex, s.Base, dart.m_nApexDrillDistance, at))
-            Drill(device, view, at, dart.m_nApexDrillSymbol, dart.m_nApexDrillRadius);
+        if (PointAlong(s.Apex, s.Base, dart.m_nApexDrillDistance, at))
+            DartDrill(device, view, at, dart.m_nApexDrillSymbol, dart.m_nApexDrillRadius);
         for (CPoint p : {s.LegEnd1, s.LegEnd2})
-            if (AlongFrom(p, s.FoldPoint, dart.m_nLegDrillDistance, at))
-                Drill(device, view, at, dart.m_nLegDrillSymbol, dart.m_nLegDrillRadius);
+            if (PointAlong(p, s.FoldPoint, dart.m_nLegDrillDistance, at))
+                DartDrill(device, view, at, dart.m_nLegDrillSymbol, dart.m_nLegDrillRadius);
     }
     if (dart.m_nEndMark == 2) Segment(device, view, s.FoldPoint, s.Apex);
 }
@@ -171,8 +147,6 @@ BOOL HitShape(const CTplDartShape& s, int x, int y, double tolerance, double* di
     return HitKeysOrInside(x, y, tolerance, distance, {s.LegEnd1, s.FoldPoint, s.LegEnd2, s.Base, s.Apex},
                            {s.LegEnd1, s.FoldPoint, s.LegEnd2, s.Apex});
 }
-
-int BaseSize(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
 
 void WriteLegs(CArchive& ar, const CTplDartShape& s) {
     ar << static_cast<int>(s.LegEnd1.x) << static_cast<int>(s.LegEnd1.y) << static_cast<int>(s.LegEnd2.x)
@@ -210,18 +184,12 @@ void CTplPieceBorderVDart::RemoveSize(int index) {
 CRect CTplPieceBorderVDart::GetBounds(int size) { return SeamAndCutBounds<CTplDartShape>(*this, size); }
 
 CRect CTplPieceBorderVDart::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
-    const int x = RoundClamp(cx);
-    const int y = RoundClamp(cy);
-    CRect r(0, 0, 0, 0);
-    CTplDartShape s;
-    if (GetShape(size, s)) r = s.GetRotatedBounds(x, y, sine, cosine);
-    if (GetOuterShape(size, s)) r.UnionRect(CRect(r), s.GetRotatedBounds(x, y, sine, cosine));
-    return r;
+    return SeamAndCutTurnedBounds<CTplDartShape>(*this, size, cx, cy, sine, cosine);
 }
 
 BOOL CTplPieceBorderVDart::HitTest(int x, int y, double tolerance, double* distance) {
     CTplDartShape s;
-    return GetShape(BaseSize(*this), s) ? HitShape(s, x, y, tolerance, distance) : 0;
+    return GetShape(StyleBaseSize(*this), s) ? HitShape(s, x, y, tolerance, distance) : 0;
 }
 
 void CTplPieceBorderVDart::Draw(int size, CDC* dc, const CViewTransform& view) { DrawBorderDart(*this, size, dc, view); }
@@ -317,9 +285,7 @@ void CTplPieceBorderVDart::GetPolygon(int size, CPointList& out) {
 namespace {
 
 void FoldShape(const CTplDartShape& s, int scale, CPointList& outline) {
-    CPointList mouth;
-    for (const CPoint& p : {s.LegEnd1, s.FoldPoint, s.LegEnd2}) mouth.AddTail(p);
-    ReplacePolygonSection(scale, outline, mouth);
+    SpliceMouth(scale, outline, s.LegEnd1, s.FoldPoint, s.LegEnd2);
 }
 
 }  // namespace
@@ -363,7 +329,7 @@ CRect CTplPieceInnerVDart::GetRotatedBounds(int size, double cx, double cy, doub
 
 BOOL CTplPieceInnerVDart::HitTest(int x, int y, double tolerance, double* distance) {
     CTplDartShape s;
-    return GetShape(BaseSize(*this), s) ? HitShape(s, x, y, tolerance, distance) : 0;
+    return GetShape(StyleBaseSize(*this), s) ? HitShape(s, x, y, tolerance, distance) : 0;
 }
 
 void CTplPieceInnerVDart::Draw(int size, CDC* dc, const CViewTransform& view) {
