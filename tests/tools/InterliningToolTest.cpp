@@ -16,6 +16,7 @@
 #include "settings/ToolSettings.h"
 #include "tools/details/Interlining.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -187,6 +188,144 @@ TEST_F(InterliningTest, AFoldMovesTheOutlineInOrOutAndMarksTheSource) {
         ASSERT_TRUE(m_tool.RollBack());
         PieceNow();
     }
+}
+
+// One straight edge between straight neighbours: the four-cornered strip of
+// the edge's ends and the points where the extended offset meets the
+// neighbours; the seam along the edge is the source's less the reduction
+// (never below 0), none on the offset side; an empty suffix empties the name.
+TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
+    SeamAll(m_edge.m_pBorder, 1000);
+    const struct {
+        int reduction, width;
+    } cases[] = {{300, 700}, {1500, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduction);
+        Answer(2000, 1, c.reduction);
+        ClickRightEdge();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPattern* strip = pieces.back();
+        EXPECT_EQ(strip->m_strName, "");
+        const std::vector<CGPCtrlPoint*> points = Points(BorderOf(strip));
+        ASSERT_EQ(points.size(), 4u);
+        for (int s = 0; s < 3; ++s) {
+            std::vector<CPoint> at;
+            for (CGPCtrlPoint* cp : points) at.push_back(cp->m_pPoint->GetPos(s));
+            // From the corner on the bottom curve, up the edge, back along the offset.
+            EXPECT_EQ(at[1], CPoint(30000, 0)) << s;
+            EXPECT_EQ(at[2], CPoint(30000, 20000)) << s;
+            EXPECT_EQ(at[3], CPoint(28000, 20000)) << s;
+            // On the bottom curve of that size, 20 mm in from the edge.
+            EXPECT_NEAR(at[0].x, 28000, 2) << s;
+            EXPECT_LT(DistanceToPolyline(at[0].x, at[0].y, Outline(BorderOf(m_pPiece), s)), 3.0) << s;
+        }
+        ASSERT_NE(points[0]->m_pSeam, nullptr);
+        EXPECT_EQ(points[0]->m_pSeam->m_nWidthBefore, 0);
+        EXPECT_EQ(points[0]->m_pSeam->m_nWidthAfter, c.width);
+        ASSERT_NE(points[3]->m_pSeam, nullptr);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, 0);
+        // The fold line and label on the source, in every size.
+        std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+        ASSERT_EQ(lines.size(), 2u);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_pPiece->IsInSize(s, lines.back()));
+        ASSERT_EQ(Items<CGPatternText>().size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// Hatching: count 3 at 20 mm gives three lines 20 mm apart across the strip,
+// the middle one through the offset line's midpoint; an offset that runs
+// outside the piece makes no strip and no hatching.
+TEST_F(InterliningTest, HatchLinesCrossTheStripAndAnOffsetOutsideMakesNothing) {
+    g_InterliningOption = 1;
+    const int count = g_HatchOption, spacing = g_HatchSpacing;
+    const double angle = g_HatchAngle;
+    g_HatchOption = 3;
+    g_HatchSpacing = UnitsToSetting(2000);
+    g_HatchAngle = 90.0;
+    Answer(5000);
+    ClickRightEdge();
+    std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+    // The fixture's line, the fold line and three hatch lines.
+    ASSERT_EQ(lines.size(), 5u);
+    std::vector<int> heights;
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        const std::vector<CPoint> ends = Positions(lines[k]->GetLine(), 1);
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_NEAR(ends[0].x, 25000, 2);
+        EXPECT_EQ(ends[1].x, 30000);
+        EXPECT_NEAR(ends[0].y, ends[1].y, 2);
+        heights.push_back(ends[0].y);
+    }
+    std::sort(heights.begin(), heights.end());
+    EXPECT_NEAR(heights[1] - heights[0], 2000, 3);
+    EXPECT_NEAR(heights[2] - heights[1], 2000, 3);
+    ASSERT_TRUE(m_tool.RollBack());
+    PieceNow();
+    // The top edge offset by 250 mm lies beyond the bottom: nothing at all.
+    const std::vector<BYTE> before = Bytes();
+    Answer(25000);
+    Click(m_tool, At({15000, 20000}));
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_EQ(Items<CGAssistantCurve>().size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    g_HatchOption = count;
+    g_HatchSpacing = spacing;
+    g_HatchAngle = angle;
+}
+
+// Segments of two pieces, the first by a box and the second by a click,
+// become two strips under one entry; clicking a picked segment again drops
+// it, and a step back drops the newest pick.
+TEST_F(InterliningTest, TwoPiecesUnderOneEntryAndPicksToggle) {
+    CGradedEdgePiece other = AddGradedEdgePiece(m_style, CPoint(-80000, 10000));
+    const CPoint otherRight = PieceAt(other.m_pPiece, CPoint(30000, 10000));
+    const CPoint otherTop = PieceAt(other.m_pPiece, CPoint(15000, 20000));
+    DragPx(m_tool, Px(At({29000, 9000})), Px(At({31000, 11000})));
+    ASSERT_EQ(m_tool.m_Picked.size(), 1u);
+    Click(m_tool, otherTop);
+    Click(m_tool, otherRight);
+    ASSERT_EQ(m_tool.m_Picked.size(), 3u);
+    Click(m_tool, otherTop);
+    EXPECT_EQ(m_tool.m_Picked.size(), 2u);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.m_Picked.size(), 1u);
+    Click(m_tool, otherRight);
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000);
+    RightClick(m_tool, At({15000, 10000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(Pieces().size(), 4u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.m_Picked.empty());
+}
+
+// Cancel in the dialog drops the picks and changes nothing.
+TEST_F(InterliningTest, CancelLeavesTheStyleAsItWas) {
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000, 1, 0, "", 0, false);
+    ClickInside();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ExpectUntouched(before, 0);
+    EXPECT_TRUE(m_tool.m_Picked.empty());
+}
+
+// A size whose offset collapses while the working size's does not: no piece.
+TEST_F(InterliningTest, ASizeWhoseOffsetCollapsesPreventsThePiece) {
+    // The right edge shrinks to nothing in size 0.
+    Corner(5)->SetPos(0, 30000, 0);
+    BorderNow()->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000);
+    ClickInside();
+    EXPECT_EQ(Pieces().size(), 1u);
+    ExpectUndoGives(before);
 }
 
 }  // namespace

@@ -64,10 +64,19 @@ void JoinOffsets(int u, CPointList& i, CPointList& j) {
         j.SetAt(j.GetHeadPosition(), joint);
         return;
     }
+    // A part cut down to fewer than two points is emptied.
     for (const CPoint& x : hits) {
         CPointList cut;
-        if (i.GetCount() >= 2 && PolylineStartToPoint(u, i, x.x, x.y, cut) && cut.GetCount() >= 2) i = cut;
-        if (j.GetCount() >= 2 && PolylinePointToEnd(u, j, x.x, x.y, cut) && cut.GetCount() >= 2) j = cut;
+        if (i.GetCount() >= 2) {
+            PolylineStartToPoint(u, i, x.x, x.y, cut);
+            RemoveDuplicatePointsOpen(cut);
+            i = cut.GetCount() >= 2 ? cut : CPointList();
+        }
+        if (j.GetCount() >= 2) {
+            PolylinePointToEnd(u, j, x.x, x.y, cut);
+            RemoveDuplicatePointsOpen(cut);
+            j = cut.GetCount() >= 2 ? cut : CPointList();
+        }
     }
     if (i.GetCount() >= 2 && j.GetCount() >= 2) {
         const CPoint m = MidOf(LastOf(i), FirstOf(j));
@@ -307,8 +316,12 @@ void CTInterlining::OffsetChain(int u, const std::vector<CPointList>& segments, 
     while (i < parts.size() && !usable(i)) ++i;
     for (std::size_t j = i + 1; i < parts.size() && j < parts.size(); ++j) {
         if (!usable(j)) continue;
+        if (!usable(i)) {
+            i = j;
+            continue;
+        }
         JoinOffsets(u, parts[i], parts[j]);
-        if (!usable(j)) continue;
+        if (!usable(j) && usable(i)) continue;
         i = j;
     }
     if (closed) {
