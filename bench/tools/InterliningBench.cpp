@@ -39,8 +39,8 @@ void BM_WholePieceInterlining(benchmark::State& state) {
         tool.m_nFoldDistance = 1000;
         tool.m_bKeepSeam = 1;
         tool.Finish();
-        benchmark::DoNotOptimize(bench->style->GetPatternCount());
         state.PauseTiming();
+        state.counters["pieces"] = bench->style->GetPatternCount();
         bench.reset();
         state.ResumeTiming();
     }
