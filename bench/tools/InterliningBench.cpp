@@ -5,6 +5,7 @@
 #include "common/BenchToolStyle.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "tools/SegmentRefs.h"
 #include "tools/details/Interlining.h"
 
 #include <benchmark/benchmark.h>
@@ -24,18 +25,7 @@ void BM_WholePieceInterlining(benchmark::State& state) {
         CTInterlining tool;
         tool.m_nWorkSize = bench->style->GetBaseSizeIndex();
         state.ResumeTiming();
-        POSITION stop = nullptr;
-        POSITION walk = border->FindFirstCorner(&stop);
-        CCtrlPointList segment;
-        for (int type; (type = border->GetNextSegment(stop, &walk, &segment)) != 0;) {
-            CLineRef ref;
-            ref.m_pCurve = border;
-            for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
-            ref.m_nSegmentKind = type;
-            border->BuildSegmentPolyline(type, tool.m_nWorkSize, segment, &ref.m_Polyline);
-            tool.m_Picked.push_back(ref);
-        }
-        tool.m_nWorkSize = bench->style->GetBaseSizeIndex();
+        tool.m_Picked = CurveSegmentRefs(border, tool.m_nWorkSize);
         tool.m_nFoldDistance = 1000;
         tool.m_bKeepSeam = 1;
         tool.Finish();

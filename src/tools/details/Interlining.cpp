@@ -8,6 +8,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SegmentRefs.h"
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
@@ -130,27 +131,10 @@ int CTInterlining::UndoStep() {
     return 1;
 }
 
-std::vector<CLineRef> CTInterlining::BorderSegments(CGPCurve* border) const {
-    std::vector<CLineRef> out;
-    if (!border) return out;
-    POSITION stop = nullptr;
-    POSITION walk = border->FindFirstCorner(&stop);
-    CCtrlPointList segment;
-    for (int type; (type = border->GetNextSegment(stop, &walk, &segment)) != 0;) {
-        CLineRef ref;
-        ref.m_pCurve = border;
-        for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
-        ref.m_nSegmentKind = type;
-        border->BuildSegmentPolyline(type, m_nWorkSize, segment, &ref.m_Polyline);
-        out.push_back(std::move(ref));
-    }
-    return out;
-}
-
 void CTInterlining::AddWholePiece(CGPattern* piece) {
     CGPPrimitive* found = nullptr;
     if (!piece->FindInSize(m_nWorkSize, PK_BORDER, &found)) return;
-    for (CLineRef& ref : BorderSegments(dynamic_cast<CGPCurve*>(found)))
+    for (CLineRef& ref : CurveSegmentRefs(dynamic_cast<CGPCurve*>(found), m_nWorkSize))
         if (ref.m_CtrlPoints.size() >= 2) m_Picked.push_back(std::move(ref));
 }
 

@@ -66,8 +66,6 @@ public:
     CPoint m_ptCursor{0, 0};
 
 private:
-    // The segments of a piece's border in the working size, from its first corner.
-    std::vector<CLineRef> BorderSegments(CGPCurve* border) const;
     void AddWholePiece(CGPattern* piece);
     // The dialog, then Finish or a reset.
     void Confirm();
