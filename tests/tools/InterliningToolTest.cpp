@@ -306,6 +306,29 @@ TEST_F(InterliningTest, TwoPiecesUnderOneEntryAndPicksToggle) {
     EXPECT_TRUE(m_tool.m_Picked.empty());
 }
 
+// Two straight edges boxed at their shared corner make one strip round it:
+// the offset keeps its corner across from the run's.
+TEST_F(InterliningTest, ARunOfTwoEdgesKeepsTheOffsetsCorner) {
+    DragPx(m_tool, Px(At({29000, 19000})), Px(At({31000, 21000})));
+    ASSERT_EQ(m_tool.m_Picked.size(), 2u);
+    Answer(2000);
+    RightClick(m_tool, At({15000, 10000}));
+    std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    const std::vector<CGPCtrlPoint*> points = Points(BorderOf(pieces.back()));
+    ASSERT_EQ(points.size(), 6u);
+    for (int s = 0; s < 3; ++s) {
+        std::vector<CPoint> at;
+        for (CGPCtrlPoint* cp : points) at.push_back(cp->m_pPoint->GetPos(s));
+        EXPECT_EQ(at[1], CPoint(30000, 0)) << s;
+        EXPECT_EQ(at[2], CPoint(30000, 20000)) << s;
+        EXPECT_EQ(at[3], CPoint(0, 20000)) << s;
+        EXPECT_EQ(at[4], CPoint(0, 18000)) << s;
+        EXPECT_EQ(at[5], CPoint(28000, 18000)) << s;
+        EXPECT_EQ(points[5]->m_nType, CPT_CORNER);
+    }
+}
+
 // Cancel in the dialog drops the picks and changes nothing.
 TEST_F(InterliningTest, CancelLeavesTheStyleAsItWas) {
     const std::vector<BYTE> before = Bytes();

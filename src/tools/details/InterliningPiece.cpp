@@ -778,6 +778,21 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
 
     // A new corner or inner point of the strip at its place in every size:
     // from its fraction along the offset line where that size has one.
+    // Per size, where the offset line's parts start and end (fractions of
+    // its length): a point keeps its place within its part in every size.
+    std::vector<double> cuts{0.0, 1.0};
+    std::vector<std::vector<double>> sizeCuts(count);
+    auto mapFraction = [&](int s, double f) {
+        const std::vector<double>& here = sizeCuts[static_cast<std::size_t>(s)];
+        if (here.size() != cuts.size()) return f;
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (f > cuts[k + 1] && k + 2 < cuts.size()) continue;
+            const double span = cuts[k + 1] - cuts[k];
+            const double t = span > 0.0 ? (f - cuts[k]) / span : 0.0;
+            return here[k] + t * (here[k + 1] - here[k]);
+        }
+        return f;
+    };
     auto newPoint = [&](double fraction, int type) {
         auto* cp = new CGPCtrlPoint(border);
         cp->m_nType = type;
@@ -786,7 +801,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         const CPoint at = PointAtFractionOf(baseLine, fraction);
         for (int s = 0; s < style->GetSizeCount(); ++s) {
             const auto k = static_cast<std::size_t>(s);
-            const CPoint here = usable[k] ? PointAtFractionOf(lines[k], fraction) : at;
+            const CPoint here = usable[k] ? PointAtFractionOf(lines[k], mapFraction(s, fraction)) : at;
             p->SetPos(s, here.x, here.y);
         }
         piece->AddCtrlPoint(p);
@@ -803,33 +818,74 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         cp->m_pSeam = atStart ? new CGSeamAllowance(cp, 0, after, corner, extension, nullptr)
                               : new CGSeamAllowance(cp, before, 0, corner, extension, nullptr);
     };
-    const int type = chain.size() == 1 ? chain.front().m_nSegmentKind : SEG_SPLINE;
-    const bool straightRun = std::all_of(chain.begin(), chain.end(), [](const CLineRef& ref) {
-        return ref.m_nSegmentKind == SEG_STRAIGHT || ref.m_nSegmentKind == SEG_POLYGON;
-    });
     CGPCtrlPoint* p = newPoint(0.0, CPT_CORNER);
     CGPCtrlPoint* q = newPoint(1.0, CPT_CORNER);
     cornerSeam(p, true);
     cornerSeam(q, false);
     list.insert(list.begin(), p);
     list.push_back(q);
-    // Back along the offset line: its inner key points from Q's end to P's.
-    const CPointList keys = StripKeys(u, baseLine, straightRun ? SEG_STRAIGHT : type);
-    std::vector<CGPCtrlPoint*> inner;
-    int n = 0;
-    for (const CPoint& key : keys) {
-        if (n++ == 0 || n == keys.GetCount()) continue;
-        inner.push_back(newPoint(FractionAlong(baseLine, key), straightRun ? CPT_CORNER : InnerPointType(type)));
+    // The offset line in one part per run segment, cut where it passes the
+    // run's inner corners; a part of 10 mm or less joins the one before.
+    std::vector<int> runTypes;
+    for (const CLineRef& ref : chain) runTypes.push_back(ref.m_nSegmentKind);
+    if (reversed) std::reverse(runTypes.begin(), runTypes.end());
+    // The run's inner corners as fractions along a size's offset line.
+    auto cornersIn = [&](int s) {
+        std::vector<double> out;
+        for (std::size_t k = 1; k < chain.size(); ++k)
+            out.push_back(FractionAlong(lines[static_cast<std::size_t>(s)],
+                                        chain[k].m_CtrlPoints.front()->m_pPoint->GetPos(s)));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<double> corners = cornersIn(b);
+    std::vector<std::size_t> kept;
+    double total = 0.0;
+    PolylineLengthEx(baseLine, total);
+    const auto curved = [](int t) { return t != SEG_STRAIGHT && t != SEG_POLYGON; };
+    cuts = {0.0};
+    std::vector<int> partTypes{runTypes.front()};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const int next = runTypes[k + 1];
+        if ((corners[k] - cuts.back()) * total > 10.0 * u && (1.0 - corners[k]) * total > 10.0 * u) {
+            cuts.push_back(corners[k]);
+            kept.push_back(k);
+            partTypes.push_back(next);
+        } else if (curved(next)) {
+            partTypes.back() = curved(partTypes.back()) ? partTypes.back() : SEG_SPLINE;
+        }
     }
-    // A run of straight segments keeps the corners its offset has.
-    if (straightRun && chain.size() > 1)
-        for (const CPoint& corner : baseLine)
-            if (corner != baseLine.GetHead() && corner != baseLine.GetTail())
-                inner.push_back(newPoint(FractionAlong(baseLine, corner), CPT_CORNER));
-    std::sort(inner.begin(), inner.end(), [&](const CGPCtrlPoint* x, const CGPCtrlPoint* y) {
-        return FractionAlong(baseLine, x->m_pPoint->GetPos(b)) > FractionAlong(baseLine, y->m_pPoint->GetPos(b));
-    });
-    list.insert(list.end(), inner.begin(), inner.end());
+    cuts.push_back(1.0);
+    for (int s : sizes) {
+        if (!usable[static_cast<std::size_t>(s)] || s == b) continue;
+        const std::vector<double> here = cornersIn(s);
+        std::vector<double>& out = sizeCuts[static_cast<std::size_t>(s)];
+        out = {0.0};
+        for (std::size_t k : kept) out.push_back(here[k]);
+        out.push_back(1.0);
+    }
+    std::vector<CPointList> parts;
+    std::vector<std::pair<double, int>> inner;  // fraction along the offset, point type
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const CPoint from = PointAtFractionOf(baseLine, cuts[k]), to = PointAtFractionOf(baseLine, cuts[k + 1]);
+        CPointList part;
+        if (!ExtractOpenPart(u, baseLine, from.x, from.y, to.x, to.y, part) || part.GetCount() < 2) {
+            part.RemoveAll();
+            part.AddTail(from);
+            part.AddTail(to);
+        }
+        const CPointList keys = StripKeys(u, part, partTypes[k]);
+        int n = 0;
+        for (const CPoint& key : keys) {
+            if (n++ == 0 || n == keys.GetCount()) continue;
+            inner.emplace_back(FractionAlong(baseLine, key), InnerPointType(partTypes[k]));
+        }
+        if (k + 2 < cuts.size()) inner.emplace_back(cuts[k + 1], CPT_CORNER);
+        parts.push_back(std::move(part));
+    }
+    // Back along the offset line, from Q's end to P's.
+    std::sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (const auto& [fraction, pointType] : inner) list.push_back(newPoint(fraction, pointType));
     RemoveCoincidentCtrlPoints(b, list, u, true);
     CCtrlPointList ctrl;
     for (CGPCtrlPoint* cp : list) ctrl.AddTail(cp);
@@ -842,9 +898,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     piece->MarkChanged(-1);
 
     // On the source: the fold line along the offset, its label, the hatching.
-    std::vector<CPointList> parts{baseLine};
-    std::vector<int> types{straightRun ? SEG_STRAIGHT : type};
-    if (FoldLineOnSource(source, parts, types, -1)) LabelOnSource(source, PointAtHalf(baseLine), -1);
+    if (FoldLineOnSource(source, parts, partTypes, -1)) LabelOnSource(source, PointAtHalf(baseLine), -1);
     if (g_InterliningOption)
         HatchStrip(source, runs[static_cast<std::size_t>(b)], baseLine, g_HatchOption, SettingToUnits(g_HatchSpacing),
                    g_HatchAngle);
