@@ -37,8 +37,8 @@ CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
 
 // One end (0 the first node, 1 the last) of an assistant line for an end
-// notch. A border-crossing record also names the border, inner border or
-// seam line under the cursor at that end, the point pressed on it (piece
+// notch. A border-crossing record also names the border or inner border
+// under the cursor at that end, the point pressed on it (piece
 // coordinates) and its size: the notch then goes on that curve.
 struct CNotchLineEnd {
     CGAssistantCurve* curve = nullptr;
@@ -93,8 +93,7 @@ public:
     CGNotch* AddNotchWhereLineEnds(CGAssistantCurve* line, int end, const CNotchLineEnd& crossing);
     // The end of an assistant line within the pick radius of the cursor
     // (view point) on the shown pieces in the size, as a border-crossing
-    // record when a border, inner border or seam line is under the cursor
-    // too; else the ends the thirds rule chooses on a line under the cursor.
+    // record when a border or inner border is under the cursor too; else the ends the thirds rule chooses on a line under the cursor.
     // Lines hidden by the display switches take no part; nothing with Ctrl.
     int HoverLineEnds(int size, UINT flags, CPoint pt, std::vector<CNotchLineEnd>* out);
     int HoverLineEndsOfPiece(int size, UINT flags, CPoint pt, CGPattern* piece, std::vector<CNotchLineEnd>* out);

@@ -146,7 +146,8 @@ int CTNotch::HoverLineEndsOfPiece(int size, UINT flags, CPoint pt, CGPattern* pi
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* p = piece->GetNextInSize(size, pos);
         const int kind = p->GetKind();
-        if (kind == PK_BORDER || kind == PK_INNER_BORDER || kind == 0x2000 || kind == 0x4000) {
+        // Seam lines take no notch of this kind here: their own notch kind is not made by this tool.
+        if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
             if (auto* curve = dynamic_cast<CGPCurve*>(p)) borders.push_back(curve);
         } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(p); assist && assist->GetLine()) {
             if (assist->IsTemporary() ? g_ShowTempAssistLines : g_ShowAssistLines) lines.push_back(assist);
