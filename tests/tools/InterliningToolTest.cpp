@@ -11,9 +11,11 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
+#include "model/pick/PatternSelection.h"
 #include "model/piece/GSeamAllowance.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tools/details/Interlining.h"
 
 #include <algorithm>
@@ -327,6 +329,24 @@ TEST_F(InterliningTest, ARunOfTwoEdgesKeepsTheOffsetsCorner) {
         EXPECT_EQ(at[5], CPoint(28000, 18000)) << s;
         EXPECT_EQ(points[5]->m_nType, CPT_CORNER);
     }
+}
+
+// With one piece shown at a time the new piece is the one shown, where its
+// source stood, and the only one selected.
+TEST_F(InterliningTest, WithOnePieceShownTheNewPieceIsShownAloneAndSelected) {
+    const int one = g_ShowOnePiece;
+    g_ShowOnePiece = 1;
+    Answer(0);
+    ClickInside();
+    std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(pieces[0]->IsShown());
+    EXPECT_TRUE(pieces[1]->IsShown());
+    EXPECT_EQ(pieces[1]->GetPlacementOffset(), pieces[0]->GetPlacementOffset());
+    EXPECT_DOUBLE_EQ(pieces[1]->GetRotation(), pieces[0]->GetRotation());
+    EXPECT_TRUE(g_PatternSelection.IsSelected(pieces[1]));
+    EXPECT_FALSE(g_PatternSelection.IsSelected(pieces[0]));
+    g_ShowOnePiece = one;
 }
 
 // Cancel in the dialog drops the picks and changes nothing.

@@ -7,6 +7,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "settings/DetailSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -341,6 +343,35 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
         }
         m_tool.Reset();
     }
+}
+
+// The display switches decide which assistant lines take part: a temporary
+// line only while temporary lines are shown, another only while assistant
+// lines are.
+TEST_F(NotchToolTest, LinesHiddenByTheDisplaySwitchesAreNotFound) {
+    const int assist = g_ShowAssistLines, temporary = g_ShowTempAssistLines;
+    const struct {
+        bool temporaryLine;
+        int showAssist, showTemporary;
+        bool found;
+    } cases[] = {{false, 0, 1, false}, {true, 1, 0, false}, {true, 0, 1, true}, {false, 1, 0, true}};
+    int y = 13000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.temporaryLine) + std::to_string(c.showAssist) + std::to_string(c.showTemporary));
+        // Each case's line apart from the others.
+        y += 1500;
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{5000, y}}, {{15000, y}}});
+        line->SetTemporary(c.temporaryLine ? 1 : 0);
+        g_ShowAssistLines = c.showAssist;
+        g_ShowTempAssistLines = c.showTemporary;
+        const std::size_t entries = m_bytes.m_entries.size();
+        Click(m_tool, At({5000, y}));
+        EXPECT_EQ(line->GetNotchParams().atStart, c.found ? 1 : 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + (c.found ? 1 : 0));
+        m_tool.Reset();
+    }
+    g_ShowAssistLines = assist;
+    g_ShowTempAssistLines = temporary;
 }
 
 // A press in the middle third marks both ends; a second press there marks
