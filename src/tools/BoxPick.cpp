@@ -4,6 +4,7 @@
 // a primitive counts when one of its outline points lies in the box or one of
 // its outline segments crosses it.
 #include "tools/TKSTool.h"
+#include "tools/SegmentRefs.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
@@ -158,15 +159,8 @@ int CTKSTool::BoxPickPieceSegments() {
     ForEachSearchedPrimitive([&](CGPattern* piece, int s, CGPPrimitive* primitive) {
         auto* curve = dynamic_cast<CGPCurve*>(primitive);
         if (!curve || !(curve->GetKind() & PK_MASK_BORDERS)) return;
-        POSITION stop = nullptr;
-        POSITION walk = curve->FindFirstCorner(&stop);
-        CCtrlPointList segment;
-        for (int type; (type = curve->GetNextSegment(stop, &walk, &segment)) != 0;) {
-            CLineRef ref;
-            ref.m_pCurve = curve;
-            for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
-            ref.m_nSegmentKind = type;
-            curve->BuildSegmentPolyline(type, s, segment, &ref.m_Polyline);
+        for (CLineRef& ref : CurveSegmentRefs(curve, s)) {
+            const int type = ref.m_nSegmentKind;
             CPointList screen;
             PieceToScreen(piece, ref.m_Polyline, &screen);
             const bool closedKind = type == SEG_CLOSED_SPLINE || type == SEG_POLYGON || type == SEG_CIRCLE;
@@ -176,7 +170,7 @@ int CTKSTool::BoxPickPieceSegments() {
             for (std::size_t i = 0; i < m_BoxSegments.size() && !seen; ++i)
                 seen = m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref;
             if (seen) continue;
-            m_BoxSegments.push_back(ref);
+            m_BoxSegments.push_back(std::move(ref));
             m_BoxSegmentSizes.push_back(s);
         }
     });
@@ -400,4 +394,21 @@ CGPattern* CTKSTool::FindPieceAt(int x, int y) {
             if (style->GetSize(s)->IsShown() && piece->ContainsPoint(s, p.x, p.y)) return piece;
     }
     return nullptr;
+}
+
+std::vector<CLineRef> CurveSegmentRefs(CGPCurve* curve, int size) {
+    std::vector<CLineRef> out;
+    if (!curve) return out;
+    POSITION stop = nullptr;
+    POSITION walk = curve->FindFirstCorner(&stop);
+    CCtrlPointList segment;
+    for (int type; (type = curve->GetNextSegment(stop, &walk, &segment)) != 0;) {
+        CLineRef ref;
+        ref.m_pCurve = curve;
+        for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
+        ref.m_nSegmentKind = type;
+        curve->BuildSegmentPolyline(type, size, segment, &ref.m_Polyline);
+        out.push_back(std::move(ref));
+    }
+    return out;
 }

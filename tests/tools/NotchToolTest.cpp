@@ -7,6 +7,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "settings/DetailSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -288,24 +290,24 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     ExpectUntouched(kept, entries);
 }
 
-// A press on an end node of an assistant line puts the notch where the line
-// meets the border: on a control point within 3 mm (which becomes a grading
-// point), else on a point inserted at each size's crossing; a line ending
-// more than 20 mm short of the border gets nothing and leaves no undo step.
+// A press on an assistant line's end that also lies on the border puts a
+// border notch where the line ends in every size, measured the shorter way
+// from the border's control point nearest the press (the first of two at
+// the same distance), and marks no end; an end off the border gets its end
+// flag instead.
 TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
     const struct {
         const char* name;
         std::vector<CTestNode> line;
         bool pressFirst;
-        bool made;
-        int corner;                // the control point the notch rests on, -1 a new one
+        bool notch;                // a border notch, else the end flag
         std::vector<CPoint> at;    // the notch per size
     } cases[] = {
-        {"25 mm short", {{{15000, 12000}}, {{27500, 12000}}}, false, false, -1, {}},
-        {"2 mm off a curve point", {{{22000, 10000}}, {{22000, 1700}}}, false, true, 3,
+        {"ending on the right edge", {{{20000, 10000}}, {{30000, 10000}}}, false, true,
+         {{30000, 10000}, {30000, 10000}, {30000, 10000}}},
+        {"ending on a point of the bottom curve", {{{22000, 10000}}, {{22000, 1500}}}, false, true,
          {{22000, 1500}, {22000, 1500}, {22000, 1500}}},
-        {"5 mm short, graded, first node", {{{29500, 10000}, {0, 300}}, {{20000, 10000}}}, true, true, -1,
-         {{30000, 9684}, {30000, 10000}, {30000, 10316}}},  // the line carried on straight
+        {"5 mm short of the border", {{{29500, 15000}, {0, 300}}, {{20000, 15000}}}, true, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,33 +315,27 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
         const std::vector<BYTE> before = Bytes();
         const std::size_t entries = m_bytes.m_entries.size();
         const std::size_t notches = Items<CGNotch>().size();
-        const int points = BorderNow()->GetCtrlPointCount();
         CGDCtrlPointList nodes;
         line->GetLine()->GetNodes(&nodes);
         const CPoint node = (c.pressFirst ? nodes.GetHead() : nodes.GetTail())->m_pPoint->GetPos(1);
         Click(m_tool, At(node));
-        if (!c.made) {
-            ExpectUntouched(before, entries);
-            EXPECT_EQ(m_tool.m_nStep, 0);
-            continue;
-        }
-        ASSERT_EQ(Items<CGNotch>().size(), notches + 1);
         ExpectUndoGives(before);
         EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        const CAssistantNotchParams params = line->GetNotchParams();
+        if (!c.notch) {
+            EXPECT_EQ(Items<CGNotch>().size(), notches);
+            EXPECT_EQ(params.atStart, 1);
+            EXPECT_EQ(params.atEnd, 0);
+            m_tool.Reset();
+            continue;
+        }
+        EXPECT_EQ(params.atStart + params.atEnd, 0);
+        ASSERT_EQ(Items<CGNotch>().size(), notches + 1);
         CGNotch* notch = Items<CGNotch>().back();
         const CNotchPlacement p = PlacementOf(notch);
-        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
-        EXPECT_EQ(BorderNow()->GetCtrlPointCount(), points + (c.corner < 0 ? 1 : 0));
-        CGPCtrlPoint* anchor = nullptr;
-        for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
-            CGPCtrlPoint* cp = BorderNow()->GetNextCtrlPoint(pos);
-            if (cp->m_pPoint == p.pointA) anchor = cp;
-        }
-        ASSERT_NE(anchor, nullptr);
-        if (c.corner >= 0) {
-            EXPECT_EQ(p.pointA, Corner(c.corner));
-        }
-        EXPECT_EQ(anchor->m_bGrading, 1);
+        // The press is as near the corner below as the one above (or on a curve point).
+        CGDPPoint* nearest = Corner(c.pressFirst ? 0 : (node.x == 30000 ? 4 : 3));
+        EXPECT_EQ(p.pointA, nearest);
         for (int s = 0; s < 3; ++s) {
             const CPoint want = c.at[static_cast<std::size_t>(s)];
             EXPECT_NEAR(notch->LocateOnCurve(s).x, want.x, 3) << "size " << s;
@@ -347,6 +343,68 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
         }
         m_tool.Reset();
     }
+}
+
+// The display switches decide which assistant lines take part: a temporary
+// line only while temporary lines are shown, another only while assistant
+// lines are.
+TEST_F(NotchToolTest, LinesHiddenByTheDisplaySwitchesAreNotFound) {
+    const int assist = g_ShowAssistLines, temporary = g_ShowTempAssistLines;
+    const struct {
+        bool temporaryLine;
+        int showAssist, showTemporary;
+        bool found;
+    } cases[] = {{false, 0, 1, false}, {true, 1, 0, false}, {true, 0, 1, true}, {false, 1, 0, true}};
+    int y = 13000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.temporaryLine) + std::to_string(c.showAssist) + std::to_string(c.showTemporary));
+        // Each case's line apart from the others.
+        y += 1500;
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{5000, y}}, {{15000, y}}});
+        line->SetTemporary(c.temporaryLine ? 1 : 0);
+        g_ShowAssistLines = c.showAssist;
+        g_ShowTempAssistLines = c.showTemporary;
+        const std::size_t entries = m_bytes.m_entries.size();
+        Click(m_tool, At({5000, y}));
+        EXPECT_EQ(line->GetNotchParams().atStart, c.found ? 1 : 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + (c.found ? 1 : 0));
+        m_tool.Reset();
+    }
+    g_ShowAssistLines = assist;
+    g_ShowTempAssistLines = temporary;
+}
+
+// A press in the middle third marks both ends; a second press there marks
+// nothing, leaves no undo step and chooses both ends, whose notches Enter
+// edits together and Delete takes away under one entry.
+TEST_F(NotchToolTest, PressingNotchedEndsChoosesThemForEnterAndDelete) {
+    const CPoint middle = At({12500, 10000});
+    Click(m_tool, middle);
+    CAssistantNotchParams params = m_pAssist->GetNotchParams();
+    EXPECT_EQ(params.atStart, 1);
+    EXPECT_EQ(params.atEnd, 1);
+    EXPECT_TRUE(m_tool.EndSelection().empty());
+    const std::size_t entries = m_bytes.m_entries.size();
+    Click(m_tool, middle);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    ASSERT_EQ(m_tool.EndSelection().size(), 2u);
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+        d.m_strDepth = "7";  // millimetres
+        d.OnOK();
+    });
+    m_tool.OnEnterDown();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_pAssist->GetNotchParams().depth, 700);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    EXPECT_TRUE(m_tool.EndSelection().empty());
+    Click(m_tool, middle);
+    ASSERT_EQ(m_tool.EndSelection().size(), 2u);
+    const std::vector<BYTE> before = Bytes();
+    m_tool.OnDeleteDown();
+    params = m_pAssist->GetNotchParams();
+    EXPECT_EQ(params.atStart + params.atEnd, 0);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 2);
+    ExpectUndoGives(before);
 }
 
 // "生成控制点": a notch on a control point in every size is placed on it by

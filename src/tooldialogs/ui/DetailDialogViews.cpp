@@ -12,6 +12,7 @@
 #include "tooldialogs/EqualNotchDlg.h"
 #include "tooldialogs/MergeDartsDlg.h"
 #include "tooldialogs/CornerNotchDlg.h"
+#include "tooldialogs/InterliningDlgs.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/NotchTypeDlg.h"
@@ -447,6 +448,54 @@ void BuildCornerNotchView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 742: the fold distance and seam reduction (each edit read at once), the
+// seam switch, the hatch switch with its settings button, the name and the
+// grain direction.
+void BuildInterliningView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CInterliningDlg&>(dialog);
+    using D = CInterliningDlg;
+    CForm f = StartForm(view, IDS_INTERLINING_CAPTION);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_INTERLINING_FOLD, IDS_INTERLINING_FOLD},
+                                   {IDC_INTERLINING_REDUCTION, IDS_INTERLINING_REDUCTION}}) {
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(id));
+        f.form->addRow(ResText(text), edit);
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnValueChanged(); });
+    }
+    AddCheck<D>(view, f.layout, IDC_INTERLINING_KEEP_SEAM, IDS_INTERLINING_KEEP_SEAM, dlg, &D::OnKeepSeamClicked);
+    auto* hatchRow = new QHBoxLayout;
+    f.layout->addLayout(hatchRow);
+    AddCheck<D>(view, hatchRow, IDC_INTERLINING_HATCH, IDS_INTERLINING_HATCH, dlg, &D::OnHatchClicked);
+    AddButton<D>(view, hatchRow, IDC_INTERLINING_HATCH_SETTINGS, ResText(IDS_INTERLINING_HATCH_SETTINGS), dlg,
+                 &D::OnHatchSettings);
+    auto* name = new QLineEdit(&view);
+    name->setObjectName(DialogControlName(IDC_INTERLINING_NAME));
+    auto* nameForm = new QFormLayout;
+    nameForm->addRow(ResText(IDS_INTERLINING_NAME), name);
+    f.layout->addLayout(nameForm);
+    auto* grain = new QGroupBox(ResText(IDS_INTERLINING_GRAIN), &view);
+    auto* radios = new QHBoxLayout(grain);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_INTERLINING_GRAIN_KEEP, IDS_INTERLINING_GRAIN_KEEP},
+                                   {IDC_INTERLINING_GRAIN_TURN, IDS_INTERLINING_GRAIN_TURN}}) {
+        auto* radio = new QRadioButton(ResText(text), grain);
+        radio->setObjectName(DialogControlName(id));
+        radios->addWidget(radio);
+    }
+    f.layout->addWidget(grain);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+// 912: the hatch lines' count, spacing and angle.
+void BuildSlashLineView(QDialog& view, CDialog& dialog) {
+    CForm f = StartForm(view, IDS_HATCH_LINE_CAPTION);
+    f.Edit(IDC_HATCH_COUNT, IDS_HATCH_LINE_COUNT);
+    auto* spacing = new CLengthEdit(&view);
+    spacing->setObjectName(DialogControlName(IDC_HATCH_SPACING));
+    f.form->addRow(ResText(IDS_HATCH_LINE_SPACING), spacing);
+    f.Edit(IDC_HATCH_ANGLE, IDS_HATCH_LINE_ANGLE);
+    AddDialogButtons(f.layout, view, dialog);
+}
+
 // 660: the width of the closing dart (read only), then the share moved by
 // ratio or by distance; each edit turns the tool's preview at once.
 void BuildTransferDartView(QDialog& view, CDialog& dialog) {
@@ -726,6 +775,8 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_NOTCH_TYPE, BuildNotchTypeView);
     CQtDialogRunner::RegisterView(IDD_REPLACE_NOTCH_TYPE, BuildReplaceNotchTypeView);
     CQtDialogRunner::RegisterView(IDD_CORNER_NOTCH, BuildCornerNotchView);
+    CQtDialogRunner::RegisterView(IDD_INTERLINING, BuildInterliningView);
+    CQtDialogRunner::RegisterView(IDD_SLASH_LINE, BuildSlashLineView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);

@@ -4,6 +4,7 @@
 #include "tools/details/EqualNotch.h"
 #include "tools/details/GrainLine.h"
 #include "tools/details/HoleTools.h"
+#include "tools/details/Interlining.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/details/Notch.h"
 #include "tools/details/PicLib.h"
@@ -16,6 +17,7 @@ void RegisterDetailTools() {
     catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
     catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
     RegisterLaserTemplateTool();
+    RegisterInterliningTool();
     RegisterEqualNotchTool();
     RegisterPicLibTool();
     RegisterSleeveNotchTool();

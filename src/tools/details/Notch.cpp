@@ -28,20 +28,6 @@ constexpr int kDetailCtrlPointOrFree = 0x3001;
 constexpr int kDetailSegments = 0xC00;
 constexpr int kDetailCtrlPoints = 0x3000;
 constexpr int kDetailElements = 0x400;
-constexpr int kDetailAssistNodes = 0xC000;
-
-}  // namespace
-
-namespace {
-
-// A pick of the first or last node of an assistant line.
-bool IsAssistantLineEnd(const CPickInfo& pick) {
-    auto* assist = dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve);
-    if (pick.m_nKind != PICK_CTRL_POINT || !pick.m_Elem.m_pNode || !assist || !assist->GetLine()) return false;
-    CGDCtrlPointList nodes;
-    assist->GetLine()->GetNodes(&nodes);
-    return !nodes.IsEmpty() && (nodes.GetHead() == pick.m_Elem.m_pNode || nodes.GetTail() == pick.m_Elem.m_pNode);
-}
 
 }  // namespace
 
@@ -64,6 +50,8 @@ void CTNotch::Reset() {
     m_pFirstCtrlPoint = nullptr;
     m_pSecondCtrlPoint = nullptr;
     m_HoverNotch = CNotchPick();
+    m_EndCandidates.clear();
+    m_EndSelection.clear();
     m_SnapPick.Clear();
     CTKSTool::Reset();
 }
@@ -72,6 +60,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
     SetCursorId(m_bCornerMode ? kCursorNotchCorner : kCursorNotch);
     m_ptCursor = pt;
+    m_EndCandidates.clear();
     ClearCursorTexts();
     m_HoverNotch = CNotchPick();
     m_SnapPick.Clear();
@@ -105,15 +94,24 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
             found = 1;
         } else {
             m_HoverNotch = CNotchPick();
-            // An end node of an assistant line: a press puts a notch where
-            // the line meets the border.
-            if ((m_bCornerMode || !pick(kDetailAssistNodes, PK_ASSISTANT_CURVE) ||
-                 !IsAssistantLineEnd(state.m_Pick)) &&
-                pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
-                SnapToDrafting();
-            // Off the outline, along an assistant line: a press notches its
-            // ends by the third it is in.
-            if (!m_bCornerMode && state.m_Pick.m_nKind == PICK_NONE) pick(kDetailElements, PK_ASSISTANT_CURVE);
+            // An end of an assistant line near the cursor comes before the
+            // segments: a press marks the end, or puts a notch on the border
+            // under the cursor where the line ends on it.
+            std::vector<CNotchLineEnd> ends;
+            const int hover = m_bCornerMode || !style ? 0 : HoverLineEnds(style->GetBaseSizeIndex(), flags, pt, &ends);
+            if (hover == 2) {
+                m_EndCandidates = ends;
+                found = 1;
+            } else {
+                if (pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
+                    SnapToDrafting();
+                // Off the outline, along an assistant line: a press notches
+                // its ends by the third it is in.
+                if (hover == 1 && state.m_Pick.m_nKind == PICK_NONE) {
+                    m_EndCandidates = ends;
+                    found = 1;
+                }
+            }
         }
     }
     if (!m_strTyped.empty() && style) {
@@ -141,21 +139,13 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo pick = m_PickState.m_Pick;
     int acted = 0;
     if (m_nStep == 2) return PickReference(pt);
+    if (m_nStep == 0 && !m_EndCandidates.empty() && !m_bCornerMode && m_PickedSegments.empty()) {
+        const std::vector<CNotchLineEnd> ends = m_EndCandidates;
+        NotchLineEnds(ends);
+        return 1;
+    }
     if (m_nStep == 0) {
-        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pNode && !m_bCornerMode) {
-            m_bUndoPushed = SaveUndo();
-            m_NewNotches.clear();
-            if (CGNotch* notch =
-                    AddNotchAtLineEnd(dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve), pick.m_Elem.m_pNode)) {
-                m_NewNotches.push_back(notch);
-                PresentNewNotches();
-            } else {
-                // The line meets no border near its end: nothing changed.
-                if (m_bUndoPushed) DropUndo();
-                Reset();
-            }
-            acted = 1;
-        } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
             if (m_bCornerMode) {
                 RunCornerNotchDialog(pick.m_Elem.m_pCtrlPoint->GetCurve()->GetPattern());
                 return 1;
@@ -164,17 +154,6 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
             m_pSecondCtrlPoint = nullptr;
             m_nStep = 1;
             acted = 1;
-        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGAssistantCurve*>(pick.m_pHost) &&
-                   !m_bCornerMode && m_PickedSegments.empty()) {
-            std::vector<CNotchLineEnd> ends;
-            LineEndsAtPoint(GetStyle()->GetBaseSizeIndex(), static_cast<CGAssistantCurve*>(pick.m_pHost), pick.m_pt,
-                            &ends);
-            const int pushed = SaveUndo();
-            // Both ends notched already: no empty step in the undo list.
-            if (AddLineEndNotches(ends) == 0 && pushed) DropUndo();
-            Reset();
-            Redraw();
-            return 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
@@ -266,13 +245,7 @@ int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
         m_BoxPrimitives.clear();
         m_BoxPrimitiveSizes.clear();
         m_bBoxPick = 0;
-        if (style && CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, start, pt, &ends)) {
-            const int pushed = SaveUndo();
-            // Every end notched already: no empty step in the undo list.
-            if (AddLineEndNotches(ends) == 0 && pushed) DropUndo();
-            Reset();
-            Redraw();
-        }
+        if (style && CollectBoxLineEnds(style->GetBaseSizeIndex(), flags, start, pt, &ends)) NotchLineEnds(ends);
         RedrawToolGraphics();
         return 1;
     }
@@ -446,10 +419,57 @@ int CTNotch::OnShiftUp() {
     return 1;
 }
 
+void CTNotch::NotchLineEnds(const std::vector<CNotchLineEnd>& ends) {
+    const int pushed = SaveUndo();
+    const int applied = AddLineEndNotches(ends);
+    // Every end notched already: no empty step in the undo list.
+    if (applied == 0 && pushed) DropUndo();
+    std::vector<CNotchLineEnd> chosen;
+    if (applied < static_cast<int>(ends.size()))
+        for (const CNotchLineEnd& e : ends)
+            if (!e.crossed) chosen.push_back(e);
+    Reset();
+    m_EndSelection = chosen;
+    Redraw();
+}
+
+void CTNotch::EditSelectedEndNotches() {
+    const std::vector<CNotchLineEnd> chosen = m_EndSelection;
+    const CAssistantNotchParams first = chosen.front().curve->GetNotchParams();
+    CNotchAttrDlg dlg;
+    if (RunAttributeDialog(dlg, first.type, first.depth, first.width, first.output)) {
+        for (const CNotchLineEnd& e : chosen) {
+            CAssistantNotchParams next = e.curve->GetNotchParams();
+            next.type = dlg.m_nType;
+            next.depth = dlg.m_nDepth;
+            next.width = dlg.m_nWidth;
+            next.output = dlg.m_nCutMode;
+            e.curve->SetNotchParams(next);
+            e.curve->SetModified(-1);
+        }
+    }
+    Reset();
+    Redraw();
+}
+
+void CTNotch::DeleteSelectedEndNotches() {
+    const std::vector<CNotchLineEnd> chosen = m_EndSelection;
+    SaveUndo();
+    for (const CNotchLineEnd& e : chosen) {
+        CAssistantNotchParams params = e.curve->GetNotchParams();
+        (e.end == 0 ? params.atStart : params.atEnd) = 0;
+        e.curve->SetNotchParams(params);
+        e.curve->SetModified(-1);
+    }
+    Reset();
+    Redraw();
+}
+
 int CTNotch::OnEnterDown() {
-    // Enter edits the attributes of the end notches under the cursor; it
-    // never applies the typed text.
-    if (m_HoverNotch.m_pCurve) EditEndNotchAttributes();
+    // Enter edits the attributes of the chosen ends' notches, else of the
+    // end notches under the cursor; it never applies the typed text.
+    if (!m_EndSelection.empty()) EditSelectedEndNotches();
+    else if (m_HoverNotch.m_pCurve) EditEndNotchAttributes();
     else RedrawToolGraphics();
     return 1;
 }
@@ -502,6 +522,10 @@ void CTNotch::EditNotchAttributes(CGNotch* notch) {
 }
 
 int CTNotch::OnDeleteDown() {
+    if (!m_EndSelection.empty()) {
+        DeleteSelectedEndNotches();
+        return 1;
+    }
     if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve)) {
         SaveUndo();
         CAssistantNotchParams params = curve->GetNotchParams();
@@ -553,6 +577,21 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    // The assistant-line ends a press would notch, and the chosen ones.
+    const auto drawEnds = [&](const std::vector<CNotchLineEnd>& ends, COLORREF colour) {
+        for (const CNotchLineEnd& e : ends) {
+            CGDPLine* line = e.curve ? e.curve->GetLine() : nullptr;
+            CGDCtrlPointList nodes;
+            if (line) line->GetNodes(&nodes);
+            if (nodes.IsEmpty()) continue;
+            const CGDCtrlPoint* node = e.end == 0 ? nodes.GetHead() : nodes.GetTail();
+            if (!node->m_pPoint) continue;
+            const CPoint at = node->m_pPoint->GetPos(b);
+            DrawPointMark(e.curve->GetPattern(), dc, at.x, at.y, colour, g_PointDotSize, g_PointMarkSize2);
+        }
+    };
+    drawEnds(m_EndCandidates, g_MarkColor2);
+    drawEnds(m_EndSelection, g_MarkColor1);
     // The corner points a release would notch.
     for (CGPCtrlPoint* cp : m_BoxCornerPoints) {
         const CPoint at = cp->m_pPoint->GetPos(b);

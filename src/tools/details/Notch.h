@@ -36,10 +36,16 @@ CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 // A picked segment's control points as the curve's segment walks take them.
 CCtrlPointList SegmentCtrlPoints(const CLineRef& segment);
 
-// One end (0 the first node, 1 the last) of an assistant line for an end notch.
+// One end (0 the first node, 1 the last) of an assistant line for an end
+// notch. A border-crossing record also names the border or inner border
+// under the cursor at that end, the point pressed on it (piece
+// coordinates) and its size: the notch then goes on that curve.
 struct CNotchLineEnd {
     CGAssistantCurve* curve = nullptr;
     int end = 0;
+    CGPCurve* crossed = nullptr;
+    CPoint point{0, 0};
+    int size = 0;
 };
 
 class CTNotch : public CTKSTool, public CNotchPositionOwner {
@@ -79,13 +85,18 @@ public:
     // list crosses it.
     CGNotch* AddNotchAtCrossing(const CLineRef& segment, std::vector<int>* distances);
     void AddNotchesOnPickedSegments();
-    // A notch where the assistant line's end node meets the nearest border or
-    // inner border (its crossing, or the crossing of the line carried on
-    // straight past the end, within 20 mm): on a control point within 3 mm
-    // of it, else on a control point inserted there in every size; the point
-    // becomes a grading point. Null for a node that is no end of the line or
-    // a line that meets no border near its end.
-    CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
+    // A notch on the crossing record's curve where the assistant line ends
+    // on it in every size (its end when that lies on the curve, else where
+    // the line carried on straight meets it), measured the shorter way along
+    // the curve from the control point nearest the pressed point. Null
+    // without a line or a curve of two control points.
+    CGNotch* AddNotchWhereLineEnds(CGAssistantCurve* line, int end, const CNotchLineEnd& crossing);
+    // The end of an assistant line within the pick radius of the cursor
+    // (view point) on the shown pieces in the size, as a border-crossing
+    // record when a border or inner border is under the cursor too; else the ends the thirds rule chooses on a line under the cursor.
+    // Lines hidden by the display switches take no part; nothing with Ctrl.
+    int HoverLineEnds(int size, UINT flags, CPoint pt, std::vector<CNotchLineEnd>* out);
+    int HoverLineEndsOfPiece(int size, UINT flags, CPoint pt, CGPattern* piece, std::vector<CNotchLineEnd>* out);
     // The ends a point on the assistant line (piece coordinates) chooses: in
     // the first third of its length in size the first end, in the last third
     // the last, else both.
@@ -95,9 +106,15 @@ public:
     // nearer the diagonal's middle. None with Ctrl held. 1 when any.
     int CollectBoxLineEnds(int size, UINT flags, CPoint start, CPoint end, std::vector<CNotchLineEnd>* out);
     // Sets each end's notch flag with the default notch type, depth, width
-    // and output; an end that has its notch already is skipped. How many were
-    // set; the caller pushes the undo entry.
-    static int AddLineEndNotches(const std::vector<CNotchLineEnd>& ends);
+    // and output (a border-crossing record makes its notch on the curve
+    // instead); an end that has its notch already is skipped. How many were
+    // applied; the caller pushes the undo entry.
+    int AddLineEndNotches(const std::vector<CNotchLineEnd>& ends);
+    // The ends under the cursor a press would notch, and the ends chosen for
+    // Enter (their attributes) and Delete (their notches gone): the plain
+    // ends of a press or box of which some had their notch already.
+    const std::vector<CNotchLineEnd>& EndCandidates() const { return m_EndCandidates; }
+    const std::vector<CNotchLineEnd>& EndSelection() const { return m_EndSelection; }
     // ---- corner notches: at corner control points (types 1 and 16) whose
     // neighbours are corners meeting at 45 to 135 degrees, side 1 where the
     // seam stretch after the point starts, side 0 where the one before ends;
@@ -183,6 +200,12 @@ private:
     void EditNotchAttributes(CGNotch* notch);
     // The same for the end notches of the hovered assistant line.
     void EditEndNotchAttributes();
+    // The chosen ends' attributes in one dialog, or their notches taken away.
+    void EditSelectedEndNotches();
+    void DeleteSelectedEndNotches();
+    // Notches the ends under one entry (dropped when nothing was applied);
+    // when some had their notch already the plain ones become the selection.
+    void NotchLineEnds(const std::vector<CNotchLineEnd>& ends);
     // Runs the dialog filled with the four values; 1 after OK, with the undo
     // entry pushed (before "all notches" when that walk ran).
     int RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int width, int output);
@@ -200,6 +223,8 @@ private:
     CPoint m_ptCursor{0, 0};
     // The end notch of an assistant line under the cursor.
     CNotchPick m_HoverNotch;
+    std::vector<CNotchLineEnd> m_EndCandidates;
+    std::vector<CNotchLineEnd> m_EndSelection;
     // The drafting point or crossing a click on the segment under the cursor
     // moves to (work-area coordinates), and its line.
     CPickInfo m_SnapPick;

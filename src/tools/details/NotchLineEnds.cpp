@@ -10,11 +10,14 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 
@@ -101,6 +104,11 @@ int CTNotch::AddLineEndNotches(const std::vector<CNotchLineEnd>& ends) {
     const CNotchAttributes defaults = DefaultNotchAttributes(nullptr);
     for (const CNotchLineEnd& e : ends) {
         if (!e.curve || (e.end != 0 && e.end != 1)) continue;
+        if (e.crossed) {
+            // The line ends on a border: a real notch there, no end flag.
+            if (e.crossed->GetCtrlPointCount() > 1 && AddNotchWhereLineEnds(e.curve, e.end, e)) ++applied;
+            continue;
+        }
         CAssistantNotchParams params = e.curve->GetNotchParams();
         int& flag = e.end == 0 ? params.atStart : params.atEnd;
         if (flag) continue;
@@ -113,4 +121,75 @@ int CTNotch::AddLineEndNotches(const std::vector<CNotchLineEnd>& ends) {
         ++applied;
     }
     return applied;
+}
+
+int CTNotch::HoverLineEnds(int size, UINT flags, CPoint pt, std::vector<CNotchLineEnd>* out) {
+    out->clear();
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    int found = 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos && !found;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece->IsShown() && !piece->IsShadow()) found = HoverLineEndsOfPiece(size, flags, pt, piece, out);
+    }
+    m_PickState.m_Pick.Clear();
+    return found;
+}
+
+int CTNotch::HoverLineEndsOfPiece(int size, UINT flags, CPoint pt, CGPattern* piece,
+                                  std::vector<CNotchLineEnd>* out) {
+    CGStyle* style = GetStyle();
+    if ((flags & MK_CONTROL) || !piece || !style) return 0;
+    const CPoint c = piece->ScreenToPattern(pt.x, pt.y);
+    std::vector<CGPCurve*> borders;
+    std::vector<CGAssistantCurve*> lines;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(size, pos);
+        const int kind = p->GetKind();
+        // Seam lines take no notch of this kind here: their own notch kind is not made by this tool.
+        if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+            if (auto* curve = dynamic_cast<CGPCurve*>(p)) borders.push_back(curve);
+        } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(p); assist && assist->GetLine()) {
+            if (assist->IsTemporary() ? g_ShowTempAssistLines : g_ShowAssistLines) lines.push_back(assist);
+        }
+    }
+    const double r = style->GetViewScale() * g_PickRadius;
+    for (CGAssistantCurve* assist : lines) {
+        CGDCtrlPointList nodes;
+        assist->GetLine()->GetNodes(&nodes);
+        if (nodes.IsEmpty() || !nodes.GetHead()->m_pPoint || !nodes.GetTail()->m_pPoint) continue;
+        int end = -1;
+        if (ExactDistance(nodes.GetHead()->m_pPoint->GetPos(size), c) < r) end = 0;
+        else if (ExactDistance(nodes.GetTail()->m_pPoint->GetPos(size), c) < r) end = 1;
+        if (end < 0) continue;
+        CNotchLineEnd record{assist, end};
+        for (CGPCurve* curve : borders) {
+            CGPCtrlPoint *a = nullptr, *b = nullptr;
+            CPoint hit;
+            double d = 0.0;
+            int type = 0;
+            CCtrlPointList segment;
+            if (!curve->PickSegment(size, c.x, c.y, r, &a, &b, &hit, &d, &type, &segment)) continue;
+            record.crossed = curve;
+            record.point = hit;
+            record.size = size;
+            break;
+        }
+        out->push_back(record);
+        return 2;
+    }
+    for (CGAssistantCurve* assist : lines) {
+        CPointList polyline;
+        CGDPLine* line = assist->GetLine();
+        line->BuildSizePolyline(size, &polyline);
+        if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
+            polyline.AddTail(polyline.GetHead());
+        if (polyline.GetCount() < 2) continue;
+        CPoint on;
+        double d = 0.0;
+        if (!NearestPointOnPolyline(polyline, c, on, d) || d >= r) continue;
+        EndsByThirds(style->GetUnitsPerMM(), polyline, on, assist, out);
+        return 1;
+    }
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
@@ -68,30 +69,6 @@ CPointList ClosedOutline(CGPCurve* curve, int size) {
     curve->GetPolyline(size, &out);
     CloseRing(&out);
     return out;
-}
-
-// Where an assistant line meets the ring in a size: its crossings, and those
-// of the line carried on straight a millimetre past the end at or ahead of
-// the end. The end's point comes back in *end.
-CPointList LineEndCrossings(int u, CGDPLine* line, int size, bool atStart, const CPointList& ring, CPoint* end) {
-    CPointList crossings;
-    CPointList q;
-    line->BuildSizePolyline(size, &q);
-    if (line->IsClosed()) CloseRing(&q);
-    if (q.GetCount() < 2) return crossings;
-    IntersectPolylines(q, ring, crossings);
-    CPoint beyond;
-    if (atStart) {
-        *end = q.GetHead();
-        PointAtDistanceFromPosExtend(u, q, q.GetHeadPosition(), -u, beyond);
-    } else {
-        *end = q.GetTail();
-        PointAtDistanceFromPosExtend(u, q, q.GetTailPosition(), u, beyond);
-    }
-    CPointList ahead;
-    if (beyond != *end && IntersectRayPolyline(end->x, end->y, beyond.x, beyond.y, ring, ahead) > 0)
-        for (POSITION pos = ahead.GetHeadPosition(); pos;) crossings.AddTail(ahead.GetNext(pos));
-    return crossings;
 }
 
 }  // namespace
@@ -274,83 +251,74 @@ static CGPCtrlPoint* InsertPointAtSizes(int b, CGPCurve* curve, const std::vecto
     return made;
 }
 
-CGNotch* CTNotch::AddNotchAtLineEnd(CGAssistantCurve* assist, CGDCtrlPoint* node) {
+CGNotch* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, const CNotchLineEnd& crossing) {
     CGStyle* style = GetStyle();
     CGDPLine* line = assist ? assist->GetLine() : nullptr;
-    if (!style || !line || !node || !node->m_pPoint) return nullptr;
-    CGDCtrlPointList nodes;
-    line->GetNodes(&nodes);
-    if (nodes.IsEmpty()) return nullptr;
-    const bool atStart = nodes.GetHead() == node;
-    if (!atStart && nodes.GetTail() != node) return nullptr;
-    CGPattern* piece = assist->GetPattern();
-    const int b = style->GetBaseSizeIndex();
+    CGPCurve* curve = crossing.crossed;
+    if (!style || !line || !curve || curve->GetCtrlPointCount() < 2 || (end != 0 && end != 1)) return nullptr;
+    CGPattern* piece = curve->GetPattern();
     const int n = style->GetSizeCount();
     const int u = style->GetUnitsPerMM();
-
-    // The border, then the inner borders; the nearest to the end wins, the
-    // earlier on a tie.
-    std::vector<CGPCurve*> candidates;
-    CGPPrimitive* element = nullptr;
-    if (piece->FindInSize(b, PK_BORDER, &element))
-        if (auto* border = dynamic_cast<CGPCurve*>(element)) candidates.push_back(border);
-    element = nullptr;
-    while (piece->FindNextInSize(b, PK_INNER_BORDER, &element))
-        if (auto* inner = dynamic_cast<CGPCurve*>(element)) candidates.push_back(inner);
-    const CPoint nodeAt = node->m_pPoint->GetPos(b);
-    CGPCurve* curve = nullptr;
-    double nearest = 0.0;
-    for (CGPCurve* c : candidates) {
-        const double d = PointToPolylineDistance(nodeAt, ClosedOutline(c, b));
-        if (!curve || d < nearest) {
-            curve = c;
-            nearest = d;
+    const int at = crossing.size;
+    // Where the line ends on the curve in each size: its end when that lies
+    // on the curve, else where the line carried on straight meets it, else
+    // the pressed point graded along the curve.
+    auto* probe = new CGDPPoint(piece, g_LineColor, 0);
+    piece->AddCtrlPoint(probe);
+    probe->SetPos(-1, crossing.point.x, crossing.point.y);
+    curve->GradePointAlongCurve(at, probe);
+    std::vector<CPoint> ends(static_cast<std::size_t>(n));
+    for (int s = 0; s < n; ++s) {
+        CPoint& x = ends[static_cast<std::size_t>(s)];
+        x = probe->GetPos(s);
+        CPointList q;
+        line->BuildSizePolyline(s, &q);
+        if (line->IsClosed() && q.GetCount() > 2) CloseRing(&q);
+        const CPointList ring = ClosedOutline(curve, s);
+        if (q.GetCount() < 2 || ring.GetCount() < 2) continue;
+        const CPoint e = end == 0 ? q.GetHead() : q.GetTail();
+        if (DistanceToPolyline(e.x, e.y, ring) < 0.05 * u) {
+            x = e;
+            continue;
         }
+        double length = 0.0;
+        PolylineLengthEx(q, length);
+        CPoint beyond;
+        PointAtDistanceFromPosExtend(u, q, q.GetHeadPosition(), end == 0 ? -u : length + u, beyond);
+        CPointList hits;
+        int d = 0;
+        if (beyond != e && IntersectRayPolyline(e.x, e.y, beyond.x, beyond.y, ring, hits) > 0 && !hits.IsEmpty())
+            x = NearestPointInList(e.x, e.y, hits, d);
     }
-    if (!curve) return nullptr;
-
-    CPoint end;
-    const CPointList crossings = LineEndCrossings(u, line, b, atStart, ClosedOutline(curve, b), &end);
-    if (crossings.IsEmpty()) return nullptr;
-    int gap = 0;
-    const CPoint x = NearestPointInList(end.x, end.y, crossings, gap);
-    double farOff = 0.0;
-    PointDistanceEx(x, end, farOff);
-    if (farOff > 20.0 * u) return nullptr;
-
-    // A control point within 3 mm takes the notch; else one is inserted at
-    // each size's crossing.
-    CGPCtrlPoint* anchor = nullptr;
-    double closest = 0.0;
+    piece->DeleteCtrlPoint(probe);
+    // Measured from the curve's control point nearest the press, the first on a tie.
+    CGPCtrlPoint* reference = nullptr;
+    double nearest = 0.0;
     for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
         CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
         if (!cp->m_pPoint) continue;
-        double d = 0.0;
-        PointDistanceEx(cp->m_pPoint->GetPos(b), x, d);
-        if (!anchor || d < closest) {
-            anchor = cp;
-            closest = d;
+        const double d = ExactDistance(cp->m_pPoint->GetPos(at), crossing.point);
+        if (!reference || d < nearest) {
+            reference = cp;
+            nearest = d;
         }
     }
-    if (!anchor || closest >= 3.0 * u) {
-        std::vector<CPoint> at(static_cast<std::size_t>(n), x);
-        for (int s = 0; s < n; ++s) {
-            if (s == b) continue;
-            CPoint e;
-            const CPointList own = LineEndCrossings(u, line, s, atStart, ClosedOutline(curve, s), &e);
-            int dummy = 0;
-            if (!own.IsEmpty()) at[static_cast<std::size_t>(s)] = NearestPointInList(x.x, x.y, own, dummy);
-        }
-        anchor = InsertPointAtSizes(b, curve, at);
-        if (!anchor) return nullptr;
+    if (!reference) return nullptr;
+    // The shorter way round along the curve's own direction: forward
+    // positive, backward negative.
+    std::vector<int> distances(static_cast<std::size_t>(n), 0);
+    for (int s = 0; s < n; ++s) {
+        const CPoint r = reference->m_pPoint->GetPos(s), x = ends[static_cast<std::size_t>(s)];
+        if (r == x) continue;
+        const CPointList ring = ClosedOutline(curve, s);
+        CPointList ahead, back;
+        ExtractClosedPartForward(u, ring, r.x, r.y, x.x, x.y, ahead);
+        ExtractClosedPartForward(u, ring, x.x, x.y, r.x, r.y, back);
+        const int d1 = PolylineLength(ahead), d2 = PolylineLength(back);
+        distances[static_cast<std::size_t>(s)] = d1 < d2 ? d1 : -d2;
     }
-    anchor->m_bGrading = 1;
-    curve->SetModified(-1);
-
     CGNotch* notch = NewNotchOn(curve);
-    // Square to the border: the angle rule of the curve kind does not apply.
-    notch->SetNotchAttributes(DefaultNotchAttributes(nullptr));
-    notch->SetByUniformDistance(curve, anchor->m_pPoint, 0, 1, std::abs(SettingToUnits(g_DoubleNotchSpacing)), 0);
+    notch->SetByDistance(curve, reference->m_pPoint, distances, 1, 0, g_MultiNotchOneWay);
     notch->SetModified(-1);
     Redraw();
     return notch;

@@ -1,0 +1,905 @@
+// The pieces the interlining tool makes: the offset of a run of border
+// segments, the offset piece of a closed run (the fold line and its label on
+// the source), and the strip along an open run with its hatching.
+#include "tools/details/Interlining.h"
+
+#include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointListOps.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
+#include "model/CurrentUnits.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr UINT IDS_INTERLINING_LABEL = 22006;
+constexpr double kGrainFraction = 0.618;
+constexpr double kPi = 3.14159265359;
+
+CPoint FirstOf(const CPointList& p) { return p.GetHead(); }
+CPoint LastOf(const CPointList& p) { return p.GetTail(); }
+CPoint SecondOf(const CPointList& p) { return p.GetAt(p.FindIndex(1)); }
+CPoint BeforeLastOf(const CPointList& p) { return p.GetAt(p.FindIndex(p.GetCount() - 2)); }
+
+CPoint MidOf(CPoint a, CPoint b) {
+    CPoint m;
+    Midpoint(a.x, a.y, b.x, b.y, m);
+    return m;
+}
+
+// Joins two neighbouring offsets: without a crossing both are extended to
+// where their end edges meet; crossing, each is cut at the crossing.
+void JoinOffsets(int u, CPointList& i, CPointList& j) {
+    CPointList hits;
+    IntersectPolylines(i, j, hits);
+    if (hits.IsEmpty()) {
+        CPoint joint;
+        const CPoint a = BeforeLastOf(i), b = LastOf(i), c = FirstOf(j), d = SecondOf(j);
+        if (AreParallel(a, b, c, d)) joint = MidOf(b, c);
+        else IntersectLinesRef(a, b, c, d, joint);
+        i.SetAt(i.GetTailPosition(), joint);
+        j.SetAt(j.GetHeadPosition(), joint);
+        return;
+    }
+    // A part cut down to fewer than two points is emptied.
+    for (const CPoint& x : hits) {
+        CPointList cut;
+        if (i.GetCount() >= 2) {
+            PolylineStartToPoint(u, i, x.x, x.y, cut);
+            RemoveDuplicatePointsOpen(cut);
+            i = cut.GetCount() >= 2 ? cut : CPointList();
+        }
+        if (j.GetCount() >= 2) {
+            PolylinePointToEnd(u, j, x.x, x.y, cut);
+            RemoveDuplicatePointsOpen(cut);
+            j = cut.GetCount() >= 2 ? cut : CPointList();
+        }
+    }
+    if (i.GetCount() >= 2 && j.GetCount() >= 2) {
+        const CPoint m = MidOf(LastOf(i), FirstOf(j));
+        i.SetAt(i.GetTailPosition(), m);
+        j.SetAt(j.GetHeadPosition(), m);
+    }
+}
+
+bool WithinTenthMM(CPoint a, CPoint b, int u) { return ExactDistance(a, b) < 0.1 * u; }
+
+// The design point of the list standing where the source point stands in
+// every size of the run, else a new one of the piece there; shared corners of
+// neighbouring segments thus become one point.
+CGDPPoint* FindOrAddPoint(const std::vector<int>& sizes, CGPattern* piece, std::vector<CGDPPoint*>& made,
+                          const CGDPPoint* source, int u) {
+    if (!source || sizes.empty() || !piece) return nullptr;
+    for (CGDPPoint* p : made) {
+        bool same = true;
+        for (int s : sizes) same = same && ExactDistance(p->GetPos(s), source->GetPos(s)) <= 0.1 * u;
+        if (same) return p;
+    }
+    auto* point = new CGDPPoint(piece, g_LineColor, source->IsVisible());
+    for (int s = 0; s < source->GetPosCount(); ++s) {
+        const CPoint at = source->GetPos(s);
+        point->SetPos(s, at.x, at.y);
+    }
+    piece->AddCtrlPoint(point);
+    made.push_back(point);
+    return point;
+}
+
+std::vector<CGPCtrlPoint*> CopyCtrlPoints(const std::vector<int>& sizes, CGBorder* border,
+                                          std::vector<CGDPPoint*>& made, const std::vector<CGPCtrlPoint*>& source,
+                                          int u) {
+    std::vector<CGPCtrlPoint*> out;
+    if (!border || source.size() < 2) return out;
+    for (const CGPCtrlPoint* from : source) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = from->m_nType;
+        cp->m_pPoint = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pPoint, u);
+        cp->m_pStartTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pStartTangent, u);
+        cp->m_pEndTangent = FindOrAddPoint(sizes, border->GetPattern(), made, from->m_pEndTangent, u);
+        cp->m_bGrading = from->m_bGrading;
+        cp->m_nFlagA = from->m_nFlagA;
+        cp->m_nFlagB = from->m_nFlagB;
+        if (const CGSeamAllowance* seam = from->m_pSeam)
+            cp->m_pSeam = new CGSeamAllowance(cp, seam->m_nWidthBefore, seam->m_nWidthAfter, seam->m_nCornerType,
+                                              seam->m_nExtension, seam->m_pLink);
+        out.push_back(cp);
+    }
+    return out;
+}
+
+// Removes one of each pair of neighbours closer than 0.1 mm in the size
+// (not wrapping), keeping the one that shapes the outline more.
+void RemoveCoincidentCtrlPoints(int size, std::vector<CGPCtrlPoint*>& list, int u, bool remove) {
+    if (list.size() <= 3) return;
+    auto hasTangent = [](const CGPCtrlPoint* p) { return p->m_pStartTangent || p->m_pEndTangent; };
+    for (bool removed = true; removed && list.size() > 1;) {
+        removed = false;
+        for (std::size_t k = 1; k < list.size(); ++k) {
+            CGPCtrlPoint* prev = list[k - 1];
+            CGPCtrlPoint* cur = list[k];
+            if (!WithinTenthMM(prev->m_pPoint->GetPos(size), cur->m_pPoint->GetPos(size), u)) continue;
+            bool dropCurrent = true;
+            if (hasTangent(prev)) dropCurrent = true;
+            else if (hasTangent(cur)) dropCurrent = false;
+            else if (!prev->m_pSeam && cur->m_pSeam) dropCurrent = false;
+            else if (!cur->m_pSeam && prev->m_pSeam) dropCurrent = true;
+            else if (prev->m_pSeam && prev->m_pSeam->m_nCornerType == 1) dropCurrent = false;
+            else if (cur->m_pSeam && cur->m_pSeam->m_nCornerType == 1) dropCurrent = true;
+            else if (prev->m_nType & (CPT_STRAIGHT | CPT_ARC)) dropCurrent = true;
+            else if (cur->m_nType & (CPT_STRAIGHT | CPT_ARC)) dropCurrent = false;
+            const std::size_t at = dropCurrent ? k : k - 1;
+            if (remove) delete list[at];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+            removed = true;
+            break;
+        }
+    }
+}
+
+// The seam choice of an offset piece: a kept allowance loses the reduction
+// without a bound; a dropped one goes.
+void ApplySeamOption(int keep, int reduction, std::vector<CGPCtrlPoint*>& list) {
+    for (CGPCtrlPoint* cp : list) {
+        if (!cp->m_pSeam) continue;
+        if (!keep) {
+            delete cp->m_pSeam;
+            cp->m_pSeam = nullptr;
+        } else if (reduction != 0) {
+            cp->m_pSeam->m_nWidthBefore -= reduction;
+            cp->m_pSeam->m_nWidthAfter -= reduction;
+            cp->m_pSeam->m_nExtension -= reduction;
+        }
+    }
+}
+
+// The same for a strip: widths move towards 0 by the reduction and stop there.
+void ApplySeamOptionStrip(int keep, int reduction, CGPCurve* border) {
+    bool changed = false;
+    auto towardsZero = [reduction](int v) { return v > 0 ? std::max(v - reduction, 0) : std::min(v + reduction, 0); };
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (!cp->m_pSeam) continue;
+        if (!keep) {
+            border->ReleaseSeamLink(cp);
+            delete cp->m_pSeam;
+            cp->m_pSeam = nullptr;
+            changed = true;
+        } else if (reduction != 0) {
+            cp->m_pSeam->m_nWidthBefore = towardsZero(cp->m_pSeam->m_nWidthBefore);
+            cp->m_pSeam->m_nWidthAfter = towardsZero(cp->m_pSeam->m_nWidthAfter);
+            cp->m_pSeam->m_nExtension = towardsZero(cp->m_pSeam->m_nExtension);
+            changed = true;
+        }
+    }
+    if (changed) border->SetModified(-1);
+}
+
+// The grain line's angle in a size, 0 without one.
+double GrainAngle(CGPattern* piece, int size) {
+    CGPPrimitive* found = nullptr;
+    if (!piece->FindInSize(size, PK_GRAIN_LINE, &found)) return 0.0;
+    auto* grain = dynamic_cast<CGGrainLine*>(found);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    if (grain) grain->GetEnds(&a, &b);
+    if (!a || !b || a->GetPos(size) == b->GetPos(size)) return 0.0;
+    return GetLineAngle(a->GetPos(size), b->GetPos(size));
+}
+
+// A new grain line along the angle (turned a quarter for direction 1), the
+// same in every size as in the base size.
+void MakeGrainLine(CGPattern* piece, double angle, int direction, int base) {
+    piece->CreateGrainline(angle + (direction == 1 ? kPi / 2.0 : 0.0), kGrainFraction);
+    CGPPrimitive* found = nullptr;
+    if (!piece->FindInSize(base, PK_GRAIN_LINE, &found)) return;
+    auto* grain = dynamic_cast<CGGrainLine*>(found);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    if (grain) grain->GetEnds(&a, &b);
+    for (CGDPPoint* p : {a, b}) {
+        if (!p) continue;
+        const CPoint at = p->GetPos(base);
+        for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, at.x, at.y);
+    }
+    piece->MarkChanged(-1);
+}
+
+// The node list of a fold-line part by the segment's type, and the type the
+// nodes take.
+int FitSegmentNodes(int u, const CPointList& polyline, int type, CPointList* nodes) {
+    CPointList points = polyline;
+    RemoveDuplicatePointsOpen(points);
+    *nodes = points;
+    if (points.GetCount() <= 2) return SEG_STRAIGHT;
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE: {
+        CPointList keys;
+        keys.AddTail(points.GetHead());
+        keys.AddTail(points.GetTail());
+        if (FitSplineKeyPointsEx(u, points, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0)) {
+            *nodes = keys;
+            return SEG_SPLINE;
+        }
+        return SEG_STRAIGHT;
+    }
+    case SEG_STRAIGHT:
+    case SEG_POLYGON: return SEG_STRAIGHT;
+    case SEG_ARC:
+    case SEG_CIRCLE: {
+        double length = 0.0;
+        PolylineLengthEx(points, length);
+        CPoint mid = points.GetHead();
+        PointAtDistanceFromPos(points, points.GetHeadPosition(), length / 2.0, mid);
+        nodes->RemoveAll();
+        for (CPoint p : {points.GetHead(), mid, points.GetTail()}) nodes->AddTail(p);
+        return SEG_ARC;
+    }
+    default:
+        nodes->RemoveAll();
+        nodes->AddTail(points.GetHead());
+        nodes->AddTail(points.GetTail());
+        return SEG_STRAIGHT;
+    }
+}
+
+// A design point of the piece at the same place in every size.
+CGDPPoint* NewPiecePoint(CGPattern* piece, CPoint at) {
+    auto* point = new CGDPPoint(piece, g_LineColor, 0);
+    const int sizes = piece->GetStyle() ? piece->GetStyle()->GetSizeCount() : 1;
+    for (int s = 0; s < sizes; ++s) point->SetPos(s, at.x, at.y);
+    piece->AddCtrlPoint(point);
+    return point;
+}
+
+CPoint PointAtHalf(const CPointList& polyline) {
+    double length = 0.0;
+    PolylineLengthEx(polyline, length);
+    CPoint at = polyline.GetHead();
+    PointAtDistanceFromPos(polyline, polyline.GetHeadPosition(), length / 2.0, at);
+    return at;
+}
+
+void AddToSizes(CGPattern* piece, CGPPrimitive* primitive, int onlySize) {
+    piece->AddPrimitive(primitive);
+    piece->AddToSize(onlySize, primitive);
+    primitive->SetModified(-1);
+}
+
+}  // namespace
+
+// ---- offsets.
+
+void CTInterlining::OffsetPolyline(int u, const CPointList& polyline, int side, int distance, CPointList* out) {
+    out->RemoveAll();
+    CPointList clean = polyline;
+    RemoveDuplicatePointsOpen(clean);
+    const double d = std::fabs(static_cast<double>(distance));
+    if (clean.GetCount() <= 1 || d == 0.0) return;
+    OffsetPolylineTapered(clean, d, d, side, *out, 0.1 * u);
+    RemoveDuplicatePointsOpen(*out);
+}
+
+void CTInterlining::OffsetChain(int u, const std::vector<CPointList>& segments, int side, int distance,
+                                std::vector<CPointList>* out) {
+    out->clear();
+    const int d = std::abs(distance);
+    if (segments.empty() || d == 0) return;
+    const bool closed = segments.size() > 1 && segments.back().GetCount() && segments.front().GetCount() &&
+                        WithinTenthMM(LastOf(segments.back()), FirstOf(segments.front()), u);
+    std::vector<CPointList> parts(segments.size());
+    for (std::size_t k = 0; k < segments.size(); ++k) OffsetPolyline(u, segments[k], side, d, &parts[k]);
+    auto usable = [&](std::size_t k) { return parts[k].GetCount() >= 2; };
+    std::size_t i = 0;
+    while (i < parts.size() && !usable(i)) ++i;
+    for (std::size_t j = i + 1; i < parts.size() && j < parts.size(); ++j) {
+        if (!usable(j)) continue;
+        if (!usable(i)) {
+            i = j;
+            continue;
+        }
+        JoinOffsets(u, parts[i], parts[j]);
+        if (!usable(j) && usable(i)) continue;
+        i = j;
+    }
+    if (closed) {
+        std::size_t first = 0, last = parts.size();
+        while (first < parts.size() && !usable(first)) ++first;
+        while (last > 0 && !usable(last - 1)) --last;
+        if (first < parts.size() && last > 0 && last - 1 != first) {
+            JoinOffsets(u, parts[last - 1], parts[first]);
+            if (!usable(first) || !usable(last - 1) ||
+                !WithinTenthMM(FirstOf(parts[first]), LastOf(parts[last - 1]), u))
+                for (CPointList& p : parts) p.RemoveAll();
+        }
+    }
+    for (CPointList& p : parts) {
+        RemoveDuplicatePointsOpen(p);
+        if (p.GetCount() < 2) p.RemoveAll();
+    }
+    *out = std::move(parts);
+}
+
+// ---- the new piece and the marks on the source.
+
+CGPattern* CTInterlining::NewPieceLike(CGPattern* source) {
+    CGStyle* style = GetStyle();
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    piece->CopyAttributesFrom(source);
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    source->GetPlacement(&shown, &offset, &centre, &angle);
+    if (g_ShowOnePiece) {
+        // One piece shown at a time: the new one, where its source stands.
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            CGPattern* other = style->GetNextPattern(pos);
+            if (other != piece && other->IsShown()) other->SetShownInWorkArea(0);
+        }
+        piece->SetPlacement(1, offset, centre, angle);
+        g_PatternSelection.SelectOnly(piece);
+    } else {
+        piece->SetPlacement(shown, offset, centre, angle);
+    }
+    g_PatternSelection.SyncListBox();
+    return piece;
+}
+
+CGPatternText* CTInterlining::LabelOnSource(CGPattern* source, CPoint at, int onlySize) {
+    if (!source) return nullptr;
+    CGDPPoint* anchor = NewPiecePoint(source, at);
+    LOGFONT font = g_TextToolFont;
+    font.lfHeight = 10 * UnitsPerMM();
+    const std::string text = m_strNameSuffix.empty() ? LoadResString(IDS_INTERLINING_LABEL) : m_strNameSuffix;
+    CGPatternText* label = CGPatternText::CGPatternTextFromParams(source, anchor, font, text);
+    AddToSizes(source, label, onlySize);
+    return label;
+}
+
+CGAssistantCurve* CTInterlining::FoldLineOnSource(CGPattern* source, const std::vector<CPointList>& parts,
+                                                  const std::vector<int>& types, int onlySize) {
+    const int u = UnitsPerMM();
+    CGDCtrlPointList nodes;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k].GetCount() < 2) continue;
+        CPointList at;
+        const int type = FitSegmentNodes(u, parts[k], k < types.size() ? types[k] : SEG_STRAIGHT, &at);
+        const int count = at.GetCount();
+        int n = 0;
+        for (const CPoint& p : at) {
+            const bool end = n == 0 || n == count - 1;
+            // A node standing where the last one ends (a shared corner) is not repeated.
+            if (n == 0 && !nodes.IsEmpty() && WithinTenthMM(nodes.GetTail()->m_pPoint->GetPos(0), p, u)) {
+                ++n;
+                continue;
+            }
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = NewPiecePoint(source, p);
+            if (type == SEG_SPLINE) {
+                node->m_nType = end ? NODE_CORNER : NODE_CURVE;
+                node->m_nGrading = end ? 1 : 0;
+            } else if (type == SEG_ARC) {
+                node->m_nType = n == 1 ? NODE_ARC : NODE_CORNER;
+                node->m_nGrading = n == 1 ? 0 : 1;
+            } else {
+                node->m_nType = NODE_CORNER;
+                node->m_nGrading = 1;
+            }
+            nodes.AddTail(node);
+            ++n;
+        }
+    }
+    if (nodes.GetCount() < 2) {
+        for (CGDCtrlPoint* node : nodes) delete node;
+        return nullptr;
+    }
+    auto* line = new CGDPLine(source, g_LineColor, 1);
+    source->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetLineType(2);
+    auto* curve = new CGAssistantCurve(source, line);
+    AddToSizes(source, curve, onlySize);
+    source->MarkChanged(-1);
+    return curve;
+}
+
+// ---- the offset piece of a closed run.
+
+void CTInterlining::MakeOffsetPiece(const std::vector<CLineRef>& chain) {
+    auto* curve = dynamic_cast<CGPCurve*>(chain.front().m_pCurve);
+    CGPattern* source = curve ? curve->GetPattern() : nullptr;
+    CGStyle* style = GetStyle();
+    if (!source || !style) return;
+    const int u = UnitsPerMM();
+    const int work = m_nWorkSize;
+    std::vector<int> sizes;
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (source->IsInSize(s, curve)) sizes.push_back(s);
+    if (sizes.empty() || std::find(sizes.begin(), sizes.end(), work) == sizes.end()) return;
+    const int fold = m_nFoldDistance;
+    std::vector<std::vector<CPointList>> offsets(static_cast<std::size_t>(style->GetSizeCount()));
+    if (fold != 0) {
+        for (int s : sizes) {
+            std::vector<CPointList> polylines;
+            for (const CLineRef& ref : chain) {
+                CCtrlPointList points;
+                for (CGPCtrlPoint* cp : ref.m_CtrlPoints) points.AddTail(cp);
+                CPointList poly;
+                curve->BuildSegmentPolyline(ref.m_nSegmentKind, s, points, &poly);
+                if (chain.size() == 1 && poly.GetCount() > 2 && poly.GetHead() != poly.GetTail())
+                    poly.AddTail(poly.GetHead());
+                polylines.push_back(std::move(poly));
+            }
+            OffsetChain(u, polylines, fold > 0 ? 0 : 1, std::abs(fold), &offsets[static_cast<std::size_t>(s)]);
+        }
+        const auto& base = offsets[static_cast<std::size_t>(work)];
+        bool any = false;
+        for (const CPointList& p : base) any = any || p.GetCount() >= 2;
+        if (!any) return;  // nothing of the offset is left: no piece
+        for (int s : sizes) {
+            const auto& here = offsets[static_cast<std::size_t>(s)];
+            if (here.size() != base.size()) return;
+            for (std::size_t k = 0; k < base.size(); ++k)
+                if ((here[k].GetCount() >= 2) != (base[k].GetCount() >= 2)) return;
+        }
+    }
+    CGPattern* piece = NewPieceLike(source);
+    if (!source->m_strName.empty() || !m_strNameSuffix.empty()) piece->m_strName = source->m_strName + m_strNameSuffix;
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    for (int s : sizes) piece->AddToSize(s, border);
+    border->SetSeamLinePartner(static_cast<CGSeamLine*>(nullptr));
+    std::vector<CGDPPoint*> made;
+    std::vector<std::vector<CGPCtrlPoint*>> perSegment;
+    for (const CLineRef& ref : chain) perSegment.push_back(CopyCtrlPoints(sizes, border, made, ref.m_CtrlPoints, u));
+    if (fold != 0) {
+        for (int s : sizes) {
+            const auto& here = offsets[static_cast<std::size_t>(s)];
+            for (std::size_t k = 0; k < perSegment.size() && k < here.size(); ++k) {
+                auto& points = perSegment[k];
+                if (here[k].GetCount() < 2) {
+                    for (CGPCtrlPoint* cp : points) delete cp;
+                    points.clear();
+                    continue;
+                }
+                for (std::size_t n = 0; n < points.size(); ++n) {
+                    CPoint to;
+                    if (n == 0) to = FirstOf(here[k]);
+                    else if (n + 1 == points.size()) to = LastOf(here[k]);
+                    else {
+                        double dist = 0.0;
+                        NearestPointOnPolyline(here[k], points[n]->m_pPoint->GetPos(s), to, dist);
+                    }
+                    points[n]->m_pPoint->SetPos(s, to.x, to.y);
+                }
+            }
+        }
+    }
+    std::vector<CGPCtrlPoint*> list;
+    for (auto& points : perSegment) list.insert(list.end(), points.begin(), points.end());
+    RemoveCoincidentCtrlPoints(work, list, u, true);
+    if (list.size() > 3 && WithinTenthMM(list.back()->m_pPoint->GetPos(work), list.front()->m_pPoint->GetPos(work), u)) {
+        delete list.back();
+        list.pop_back();
+    }
+    ApplySeamOption(m_bKeepSeam, m_nSeamReduction, list);
+    CCtrlPointList ctrl;
+    for (CGPCtrlPoint* cp : list) ctrl.AddTail(cp);
+    border->SetCtrlPoints(ctrl, 0);
+    border->SetModified(-1);
+    for (int s : sizes) border->Rebuild(s);
+    MakeGrainLine(piece, GrainAngle(source, work), m_nGrainDirection, StyleBaseSize());
+    piece->MarkChanged(-1);
+    if (fold != 0) {
+        std::vector<int> types;
+        for (const CLineRef& ref : chain) types.push_back(ref.m_nSegmentKind);
+        CGAssistantCurve* foldLine = FoldLineOnSource(source, offsets[static_cast<std::size_t>(work)], types, work);
+        if (foldLine) {
+            CPointList polyline;
+            foldLine->GetPolyline(work, &polyline);
+            if (polyline.GetCount() >= 2) LabelOnSource(source, PointAtHalf(polyline), work);
+        }
+    }
+}
+
+// ---- the strip along an open run.
+
+namespace {
+
+// The offset line carried on straight from both ends to the border, then
+// the longest of its parts inside it; false when nothing of it is inside.
+bool ExtendAndClip(int u, CPointList& line, const CPointList& border) {
+    if (line.GetCount() < 2) return false;
+    auto nearestHit = [&](CPoint from, CPoint ahead, CPoint* out) {
+        CPointList hits;
+        if (from == ahead || !IntersectRayPolyline(from.x, from.y, ahead.x, ahead.y, border, hits) || hits.IsEmpty())
+            return false;
+        int d = 0;
+        *out = NearestPointInList(from.x, from.y, hits, d);
+        return *out != from;
+    };
+    CPoint before, after, hit;
+    PointAtDistanceFromPosExtend(u, line, line.GetHeadPosition(), -static_cast<double>(u), before);
+    double length = 0.0;
+    PolylineLengthEx(line, length);
+    PointAtDistanceFromPosExtend(u, line, line.GetHeadPosition(), length + u, after);
+    const CPoint first = line.GetHead(), last = line.GetTail();
+    if (nearestHit(first, before, &hit)) line.AddHead(hit);
+    if (nearestHit(last, after, &hit)) line.AddTail(hit);
+    CPointListArray pieces;
+    ClipPolylineByOutline(u, line, border, pieces);
+    double best = -1.0;
+    const CPointList* longest = nullptr;
+    for (const CPointList& piece : pieces) {
+        double l = 0.0;
+        PolylineLengthEx(piece, l);
+        if (piece.GetCount() >= 2 && l > best) {
+            best = l;
+            longest = &piece;
+        }
+    }
+    if (!longest) return false;
+    const CPointList kept = *longest;
+    line = kept;
+    return true;
+}
+
+// The run's polyline in a size, counter-clockwise about its piece (the
+// inside on its left), and the border's closed polyline.
+bool StripGeometry(CGPCurve* curve, const std::vector<CLineRef>& chain, int size, bool* reversed, CPointList* run,
+                   CPointList* border) {
+    run->RemoveAll();
+    curve->GetPolyline(size, border);
+    if (border->GetCount() < 3) return false;
+    if (border->GetHead() != border->GetTail()) border->AddTail(border->GetHead());
+    for (const CLineRef& ref : chain) {
+        CCtrlPointList points;
+        for (CGPCtrlPoint* cp : ref.m_CtrlPoints) points.AddTail(cp);
+        CPointList poly;
+        curve->BuildSegmentPolyline(ref.m_nSegmentKind, size, points, &poly);
+        if (!run->IsEmpty() && !poly.IsEmpty() && poly.GetHead() == run->GetTail()) poly.RemoveHead();
+        run->AddTail(poly);
+    }
+    RemoveDuplicatePointsOpen(*run);
+    *reversed = PolygonSignedArea(*border) < 0.0;
+    if (*reversed) {
+        CPointList back;
+        ReversePointList(*run, back);
+        *run = back;
+    }
+    return run->GetCount() >= 2;
+}
+
+// The key points of an offset part by its segment type (ends included).
+CPointList StripKeys(int u, const CPointList& part, int type) {
+    CPointList keys;
+    keys.AddTail(part.GetHead());
+    keys.AddTail(part.GetTail());
+    if (part.GetCount() <= 2 || type == SEG_STRAIGHT || type == SEG_POLYGON) return keys;
+    if (type == SEG_ARC || type == SEG_CIRCLE) {
+        keys.InsertAfter(keys.GetHeadPosition(), PointAtHalf(part));
+        return keys;
+    }
+    CPointList samples = part;
+    if (FitSplineKeyPointsEx(u, samples, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0)) return keys;
+    // No fit: a point every 30 mm or so.
+    double length = 0.0;
+    PolylineLengthEx(part, length);
+    const int n = static_cast<int>(length / (30.0 * u));
+    keys.RemoveAll();
+    keys.AddTail(part.GetHead());
+    for (int i = 1; i < n; ++i) {
+        CPoint at;
+        PointAtDistanceFromPos(part, part.GetHeadPosition(), i * length / n, at);
+        keys.AddTail(at);
+    }
+    keys.AddTail(part.GetTail());
+    return keys;
+}
+
+int InnerPointType(int segmentType) {
+    switch (segmentType) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE: return CPT_CURVE;
+    case SEG_ARC:
+    case SEG_CIRCLE: return CPT_ARC;
+    default: return CPT_STRAIGHT;
+    }
+}
+
+// The length along the polyline up to its point nearest p, over its length.
+double FractionAlong(const CPointList& polyline, CPoint p) {
+    double total = 0.0, walked = 0.0, best = -1.0, at = 0.0;
+    PolylineLengthEx(polyline, total);
+    if (total <= 0.0) return 0.0;
+    CPoint prev = polyline.GetHead();
+    for (const CPoint& q : polyline) {
+        CPointList edge;
+        edge.AddTail(prev);
+        edge.AddTail(q);
+        CPoint foot;
+        double d = 0.0;
+        if (prev == q) {
+            foot = q;
+            d = ExactDistance(p, q);
+        } else {
+            NearestPointOnPolyline(edge, p, foot, d);
+        }
+        if (best < 0.0 || d < best) {
+            best = d;
+            at = walked + ExactDistance(prev, foot);
+        }
+        walked += ExactDistance(prev, q);
+        prev = q;
+    }
+    return at / total;
+}
+
+CPoint PointAtFractionOf(const CPointList& polyline, double fraction) {
+    double total = 0.0;
+    PolylineLengthEx(polyline, total);
+    CPoint at = polyline.GetHead();
+    PointAtDistanceFromPos(polyline, polyline.GetHeadPosition(), fraction * total, at);
+    return at;
+}
+
+CGAssistantCurve* AddHatchLine(CGPattern* source, CPoint a, CPoint b) {
+    CGDCtrlPointList nodes;
+    for (CPoint p : {a, b}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = NODE_CORNER;
+        node->m_nGrading = 1;
+        node->m_pPoint = NewPiecePoint(source, p);
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(source, g_LineColor, 1);
+    source->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetLineType(2);
+    auto* curve = new CGAssistantCurve(source, line);
+    AddToSizes(source, curve, -1);
+    return curve;
+}
+
+// The crossing of the line through a and b with the polyline nearest to `near`.
+bool CrossingNearest(CPoint a, CPoint b, const CPointList& polyline, CPoint near, CPoint* out) {
+    CPointList hits;
+    if (a == b || !IntersectLine2PPolyline(a.x, a.y, b.x, b.y, polyline, hits) || hits.IsEmpty()) return false;
+    int d = 0;
+    *out = NearestPointInList(near.x, near.y, hits, d);
+    return true;
+}
+
+}  // namespace
+
+void CTInterlining::HatchStrip(CGPattern* source, const CPointList& run, const CPointList& offset, int count,
+                               int spacing, double angle) {
+    int n = std::abs(count);
+    const double w = std::fabs(static_cast<double>(spacing));
+    if (!source || run.GetCount() < 2 || offset.GetCount() < 2 || n == 0) return;
+    if (n > 1 && w == 0.0) n = 1;
+    const int u = UnitsPerMM();
+    double length = 0.0;
+    PolylineLengthEx(offset, length);
+    const CPoint m = PointAtHalf(offset);
+    CPoint e;
+    PointAtDistanceFromPosExtend(u, offset, offset.GetHeadPosition(), length + u, e);
+    const double rad = -angle * kPi / 180.0;
+    const double dx = static_cast<double>(e.x) - m.x, dy = static_cast<double>(e.y) - m.y;
+    e = CPoint(RoundClamp(m.x + dx * std::cos(rad) - dy * std::sin(rad)),
+               RoundClamp(m.y + dx * std::sin(rad) + dy * std::cos(rad)));
+    CPoint a, b;
+    if (!CrossingNearest(m, e, offset, m, &a) || !CrossingNearest(m, e, run, e, &b) || a == b) return;
+    AddHatchLine(source, a, b);
+    for (int k = 1; k < n; ++k) {
+        const int side = k % 2 == 1 ? 1 : 0;
+        const double by = w * ((k + 1) / 2);
+        CPoint p, q;
+        OffsetSegment(a, b, by, by, side, &p, &q);
+        CPoint c, d;
+        if (CrossingNearest(p, q, offset, p, &c) && CrossingNearest(p, q, run, q, &d) && c != d)
+            AddHatchLine(source, c, d);
+    }
+}
+
+void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
+    auto* curve = dynamic_cast<CGPCurve*>(chain.front().m_pCurve);
+    CGPattern* source = curve ? curve->GetPattern() : nullptr;
+    CGStyle* style = GetStyle();
+    if (!source || !style) return;
+    m_nFoldDistance = std::abs(m_nFoldDistance);
+    const int d = m_nFoldDistance;
+    const int u = UnitsPerMM();
+    const int b = StyleBaseSize();
+    if (d == 0 || !source->IsInSize(b, curve)) return;
+    std::vector<int> sizes;
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (source->IsInSize(s, curve)) sizes.push_back(s);
+    // The offset line of every size; a size where it fails keeps the base size's.
+    const auto count = static_cast<std::size_t>(style->GetSizeCount());
+    std::vector<CPointList> runs(count), lines(count);
+    std::vector<bool> usable(count, false);
+    bool reversed = false;
+    for (int s : sizes) {
+        const auto k = static_cast<std::size_t>(s);
+        CPointList border;
+        bool rev = false;
+        if (!StripGeometry(curve, chain, s, &rev, &runs[k], &border)) continue;
+        if (s == b) reversed = rev;
+        CPointList run = runs[k];
+        OffsetPolylineTapered(run, d, d, 0, lines[k], 0.1 * u);
+        usable[k] = ExtendAndClip(u, lines[k], border);
+    }
+    if (!usable[static_cast<std::size_t>(b)]) return;
+    const CPointList& baseLine = lines[static_cast<std::size_t>(b)];
+
+    // The run's control points, in the direction of the counter-clockwise run.
+    std::vector<CGPCtrlPoint*> runPoints;
+    for (const CLineRef& ref : chain)
+        for (CGPCtrlPoint* cp : ref.m_CtrlPoints)
+            if (runPoints.empty() || runPoints.back() != cp) runPoints.push_back(cp);
+    if (reversed) std::reverse(runPoints.begin(), runPoints.end());
+
+    CGPattern* piece = NewPieceLike(source);
+    piece->m_strName = m_strNameSuffix.empty() ? std::string() : source->m_strName + m_strNameSuffix;
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    for (int s : sizes) piece->AddToSize(s, border);
+    border->SetSeamLinePartner(static_cast<CGSeamLine*>(nullptr));
+    std::vector<CGDPPoint*> made;
+    std::vector<CGPCtrlPoint*> list = CopyCtrlPoints(sizes, border, made, runPoints, u);
+    if (reversed)
+        for (CGPCtrlPoint* cp : list)
+            if (cp->m_pSeam) std::swap(cp->m_pSeam->m_nWidthBefore, cp->m_pSeam->m_nWidthAfter);
+
+    // A new corner or inner point of the strip at its place in every size:
+    // from its fraction along the offset line where that size has one.
+    // Per size, where the offset line's parts start and end (fractions of
+    // its length): a point keeps its place within its part in every size.
+    std::vector<double> cuts{0.0, 1.0};
+    std::vector<std::vector<double>> sizeCuts(count);
+    auto mapFraction = [&](int s, double f) {
+        const std::vector<double>& here = sizeCuts[static_cast<std::size_t>(s)];
+        if (here.size() != cuts.size()) return f;
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (f > cuts[k + 1] && k + 2 < cuts.size()) continue;
+            const double span = cuts[k + 1] - cuts[k];
+            const double t = span > 0.0 ? (f - cuts[k]) / span : 0.0;
+            return here[k] + t * (here[k + 1] - here[k]);
+        }
+        return f;
+    };
+    auto newPoint = [&](double fraction, int type) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = type;
+        cp->m_bGrading = type == CPT_CORNER ? 1 : 0;
+        auto* p = new CGDPPoint(piece, g_LineColor, 0);
+        const CPoint at = PointAtFractionOf(baseLine, fraction);
+        for (int s = 0; s < style->GetSizeCount(); ++s) {
+            const auto k = static_cast<std::size_t>(s);
+            const CPoint here = usable[k] ? PointAtFractionOf(lines[k], mapFraction(s, fraction)) : at;
+            p->SetPos(s, here.x, here.y);
+        }
+        piece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        return cp;
+    };
+    // The strip's corners on the border carry no seam on their offset side.
+    auto cornerSeam = [&](CGPCtrlPoint* cp, bool atStart) {
+        if (!curve->HasSeamAllowance()) return;
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        int before = 0, after = 0, corner = 0, extension = 0;
+        if (!curve->GetSeamAllowanceAtPoint(b, at.x, at.y, &before, &after, &corner, &extension)) return;
+        if (reversed) std::swap(before, after);
+        cp->m_pSeam = atStart ? new CGSeamAllowance(cp, 0, after, corner, extension, nullptr)
+                              : new CGSeamAllowance(cp, before, 0, corner, extension, nullptr);
+    };
+    CGPCtrlPoint* p = newPoint(0.0, CPT_CORNER);
+    CGPCtrlPoint* q = newPoint(1.0, CPT_CORNER);
+    cornerSeam(p, true);
+    cornerSeam(q, false);
+    list.insert(list.begin(), p);
+    list.push_back(q);
+    // The offset line in one part per run segment, cut where it passes the
+    // run's inner corners; a part of 10 mm or less joins the one before.
+    std::vector<int> runTypes;
+    for (const CLineRef& ref : chain) runTypes.push_back(ref.m_nSegmentKind);
+    if (reversed) std::reverse(runTypes.begin(), runTypes.end());
+    // The run's inner corners as fractions along a size's offset line.
+    auto cornersIn = [&](int s) {
+        std::vector<double> out;
+        for (std::size_t k = 1; k < chain.size(); ++k)
+            out.push_back(FractionAlong(lines[static_cast<std::size_t>(s)],
+                                        chain[k].m_CtrlPoints.front()->m_pPoint->GetPos(s)));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<double> corners = cornersIn(b);
+    std::vector<std::size_t> kept;
+    double total = 0.0;
+    PolylineLengthEx(baseLine, total);
+    const auto curved = [](int t) { return t != SEG_STRAIGHT && t != SEG_POLYGON; };
+    cuts = {0.0};
+    std::vector<int> partTypes{runTypes.front()};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const int next = runTypes[k + 1];
+        if ((corners[k] - cuts.back()) * total > 10.0 * u && (1.0 - corners[k]) * total > 10.0 * u) {
+            cuts.push_back(corners[k]);
+            kept.push_back(k);
+            partTypes.push_back(next);
+        } else if (curved(next)) {
+            partTypes.back() = curved(partTypes.back()) ? partTypes.back() : SEG_SPLINE;
+        }
+    }
+    cuts.push_back(1.0);
+    for (int s : sizes) {
+        if (!usable[static_cast<std::size_t>(s)] || s == b) continue;
+        const std::vector<double> here = cornersIn(s);
+        std::vector<double>& out = sizeCuts[static_cast<std::size_t>(s)];
+        out = {0.0};
+        for (std::size_t k : kept) out.push_back(here[k]);
+        out.push_back(1.0);
+    }
+    std::vector<CPointList> parts;
+    std::vector<std::pair<double, int>> inner;  // fraction along the offset, point type
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const CPoint from = PointAtFractionOf(baseLine, cuts[k]), to = PointAtFractionOf(baseLine, cuts[k + 1]);
+        CPointList part;
+        if (!ExtractOpenPart(u, baseLine, from.x, from.y, to.x, to.y, part) || part.GetCount() < 2) {
+            part.RemoveAll();
+            part.AddTail(from);
+            part.AddTail(to);
+        }
+        const CPointList keys = StripKeys(u, part, partTypes[k]);
+        int n = 0;
+        for (const CPoint& key : keys) {
+            if (n++ == 0 || n == keys.GetCount()) continue;
+            inner.emplace_back(FractionAlong(baseLine, key), InnerPointType(partTypes[k]));
+        }
+        if (k + 2 < cuts.size()) inner.emplace_back(cuts[k + 1], CPT_CORNER);
+        parts.push_back(std::move(part));
+    }
+    // Back along the offset line, from Q's end to P's.
+    std::sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (const auto& [fraction, pointType] : inner) list.push_back(newPoint(fraction, pointType));
+    RemoveCoincidentCtrlPoints(b, list, u, true);
+    CCtrlPointList ctrl;
+    for (CGPCtrlPoint* cp : list) ctrl.AddTail(cp);
+    border->SetCtrlPoints(ctrl, 0);
+    border->SetModified(-1);
+    for (int s : sizes) border->Rebuild(s);
+    ApplySeamOptionStrip(m_bKeepSeam, m_nSeamReduction, border);
+    for (int s : sizes) border->Rebuild(s);
+    MakeGrainLine(piece, GrainAngle(source, b), m_nGrainDirection, b);
+    piece->MarkChanged(-1);
+
+    // On the source: the fold line along the offset, its label, the hatching.
+    if (FoldLineOnSource(source, parts, partTypes, -1)) LabelOnSource(source, PointAtHalf(baseLine), -1);
+    if (g_InterliningOption)
+        HatchStrip(source, runs[static_cast<std::size_t>(b)], baseLine, g_HatchOption, SettingToUnits(g_HatchSpacing),
+                   g_HatchAngle);
+}

@@ -1,0 +1,374 @@
+// The interlining tool on the graded piece turned 30 degrees (its bottom a
+// curve through a grading point that moves 2 mm a size): a whole-piece pick
+// gives an offset piece in every size, a picked open run a strip, with the
+// seam choices, names, grain direction, fold line, label and hatching on the
+// source, each pick and confirmation under one undo entry.
+#include "DetailFixture.h"
+
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PointInPolygon.h"
+#include "model/CurrentUnits.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
+#include "model/piece/GGrainLine.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GSeamAllowance.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/details/Interlining.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class InterliningTest : public DetailToolTest<CTInterlining> {
+protected:
+    void SetUp() override {
+        DetailToolTest<CTInterlining>::SetUp();
+        m_pPiece->m_strName = "Front";
+        m_hatch = g_InterliningOption;
+        g_InterliningOption = 0;
+    }
+    void TearDown() override {
+        g_InterliningOption = m_hatch;
+        DetailToolTest<CTInterlining>::TearDown();
+    }
+    // The next dialog answered with these values (Cancel when ok is false).
+    void Answer(int fold, int keep = 1, int reduction = 0, const std::string& name = "", int grain = 0,
+                bool ok = true) {
+        m_runner.ExpectDialog<CInterliningDlg>(IDD_INTERLINING, [=](CInterliningDlg& d) {
+            d.m_strFoldDistance = DialogLengthTextOf(fold);
+            d.m_strSeamReduction = DialogLengthTextOf(reduction);
+            d.m_bKeepSeam = keep;
+            d.m_strName = name;
+            d.m_nGrainDirection = grain;
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    static std::string DialogLengthTextOf(int units) { return std::to_string(units / 100.0); }
+    std::vector<CGPattern*> Pieces() {
+        std::vector<CGPattern*> out;
+        for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
+        return out;
+    }
+    static CGPCurve* BorderOf(CGPattern* piece) {
+        CGPPrimitive* found = nullptr;
+        piece->FindInSize(1, PK_BORDER, &found);
+        return dynamic_cast<CGPCurve*>(found);
+    }
+    static std::vector<CGPCtrlPoint*> Points(CGPCurve* border) {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
+        return out;
+    }
+    static CPointList Outline(CGPCurve* border, int size) {
+        CPointList poly;
+        border->GetPolyline(size, &poly);
+        if (poly.GetCount() && poly.GetHead() != poly.GetTail()) poly.AddTail(poly.GetHead());
+        return poly;
+    }
+    // A click inside the piece, away from its border.
+    void ClickInside() { Click(m_tool, At({15000, 10000})); }
+    // The right edge, from (30000, 0) to (30000, 20000).
+    void ClickRightEdge() { Click(m_tool, At({30000, 10000})); }
+    static void SeamAll(CGPCurve* border, int width) {
+        border->SetSeamAllowanceWhole(
+            new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
+        border->SetModified(-1);
+    }
+    int m_hatch = 0;
+};
+
+// Fold distance 0 copies the border point for point in every size, without
+// a fold line; the seam records follow the choice.
+TEST_F(InterliningTest, AWholePieceWithoutAFoldIsACopyWithItsSeamsKeptReducedOrDropped) {
+    SeamAll(m_edge.m_pBorder, 1000);
+    const struct {
+        int keep, reduction, width;  // a reduction beyond the width is stored as computed
+    } cases[] = {{1, 0, 1000}, {1, 300, 700}, {1, 1500, -500}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduction);
+        Answer(0, c.keep, c.reduction);
+        ClickInside();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPattern* made = pieces.back();
+        EXPECT_EQ(made->m_strName, "Front");
+        const std::vector<CGPCtrlPoint*> from = Points(BorderOf(m_pPiece)), to = Points(BorderOf(made));
+        ASSERT_EQ(to.size(), from.size());
+        // The copy starts at the border's first corner, the same outline all round.
+        std::size_t shift = 0;
+        while (shift < from.size() && from[shift]->m_pPoint->GetPos(1) != to[0]->m_pPoint->GetPos(1)) ++shift;
+        ASSERT_LT(shift, from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const CGPCtrlPoint* f = from[(i + shift) % from.size()];
+            EXPECT_EQ(to[i]->m_nType, f->m_nType);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(to[i]->m_pPoint->GetPos(s), f->m_pPoint->GetPos(s));
+        }
+        if (!c.keep) {
+            for (CGPCtrlPoint* cp : to) EXPECT_EQ(cp->m_pSeam, nullptr);
+        } else {
+            const CGPCtrlPoint* first = to[(from.size() - shift) % from.size()];
+            ASSERT_NE(first->m_pSeam, nullptr);
+            EXPECT_EQ(first->m_pSeam->m_nWidthBefore, c.width);
+            EXPECT_EQ(first->m_pSeam->m_nWidthAfter, c.width);
+        }
+        EXPECT_TRUE(Items<CGAssistantCurve>().size() == 1u);  // only the fixture's
+        EXPECT_TRUE(Items<CGPatternText>().empty());
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// Both signs of the same fold give outlines on opposite sides of the source
+// in every size; the fold line and its label go on the source in the
+// working size; the name and grain follow the dialog.
+TEST_F(InterliningTest, AFoldMovesTheOutlineInOrOutAndMarksTheSource) {
+    const std::string label = LoadResString(22006);
+    const struct {
+        int fold;
+        const char* suffix;
+        int grain;
+        bool inside;
+    } cases[] = {{1000, "-F", 1, true}, {-1000, "", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fold);
+        Answer(c.fold, 1, 0, c.suffix, c.grain);
+        ClickInside();
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPattern* made = pieces.back();
+        EXPECT_EQ(made->m_strName, std::string("Front") + c.suffix);
+        CGPCurve* border = BorderOf(made);
+        ASSERT_NE(border, nullptr);
+        EXPECT_EQ(border->GetCtrlPointCount(), 7);
+        for (int s = 0; s < 3; ++s) {
+            const CPointList source = Outline(BorderOf(m_pPiece), s);
+            for (CGPCtrlPoint* cp : Points(border)) {
+                const CPoint p = cp->m_pPoint->GetPos(s);
+                EXPECT_EQ(PointInPolygon(p, source) == 1, c.inside) << s;
+                // Inside the fold's distance from the nearest edge; outside, corners reach further.
+                const double d = DistanceToPolyline(p.x, p.y, source);
+                EXPECT_GE(d, 970.0) << s;
+                EXPECT_LE(d, c.inside ? 1030.0 : 1700.0) << s;
+            }
+        }
+        // The fold line: the new outline's place on the source, closed, in the working size only.
+        std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(m_pPiece->IsInSize(1, lines.back()));
+        EXPECT_FALSE(m_pPiece->IsInSize(0, lines.back()));
+        std::vector<CGPatternText*> texts = Items<CGPatternText>();
+        ASSERT_EQ(texts.size(), 1u);
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> shown;
+        LOGFONT font{};
+        texts[0]->GetTextAttributes(&anchor, &shown, &font);
+        EXPECT_EQ(shown.at(1), *c.suffix ? std::string(c.suffix) : label);
+        EXPECT_EQ(font.lfHeight, 1000);
+        // The grain line: the same in every size, at right angles to the source's when turned.
+        std::vector<CGGrainLine*> grains = Primitives<CGGrainLine>(made);
+        ASSERT_EQ(grains.size(), 1u);
+        CGDPPoint *a = nullptr, *b = nullptr;
+        grains[0]->GetEnds(&a, &b);
+        ASSERT_TRUE(a && b);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(a->GetPos(s), a->GetPos(1));
+            EXPECT_EQ(b->GetPos(s), b->GetPos(1));
+        }
+        const CPoint d(b->GetPos(1).x - a->GetPos(1).x, b->GetPos(1).y - a->GetPos(1).y);
+        if (c.grain == 1) EXPECT_LE(std::abs(d.x), 2);  // a source without a grain line: along x
+        else EXPECT_LE(std::abs(d.y), 2);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// One straight edge between straight neighbours: the four-cornered strip of
+// the edge's ends and the points where the extended offset meets the
+// neighbours; the seam along the edge is the source's less the reduction
+// (never below 0), none on the offset side; an empty suffix empties the name.
+TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
+    SeamAll(m_edge.m_pBorder, 1000);
+    const struct {
+        int reduction, width;
+    } cases[] = {{300, 700}, {1500, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduction);
+        Answer(2000, 1, c.reduction);
+        ClickRightEdge();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPattern* strip = pieces.back();
+        EXPECT_EQ(strip->m_strName, "");
+        const std::vector<CGPCtrlPoint*> points = Points(BorderOf(strip));
+        ASSERT_EQ(points.size(), 4u);
+        for (int s = 0; s < 3; ++s) {
+            std::vector<CPoint> at;
+            for (CGPCtrlPoint* cp : points) at.push_back(cp->m_pPoint->GetPos(s));
+            // From the corner on the bottom curve, up the edge, back along the offset.
+            EXPECT_EQ(at[1], CPoint(30000, 0)) << s;
+            EXPECT_EQ(at[2], CPoint(30000, 20000)) << s;
+            EXPECT_EQ(at[3], CPoint(28000, 20000)) << s;
+            // On the bottom curve of that size, 20 mm in from the edge.
+            EXPECT_NEAR(at[0].x, 28000, 2) << s;
+            EXPECT_LT(DistanceToPolyline(at[0].x, at[0].y, Outline(BorderOf(m_pPiece), s)), 3.0) << s;
+        }
+        ASSERT_NE(points[0]->m_pSeam, nullptr);
+        EXPECT_EQ(points[0]->m_pSeam->m_nWidthBefore, 0);
+        EXPECT_EQ(points[0]->m_pSeam->m_nWidthAfter, c.width);
+        ASSERT_NE(points[3]->m_pSeam, nullptr);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, 0);
+        // The fold line and label on the source, in every size.
+        std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+        ASSERT_EQ(lines.size(), 2u);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_pPiece->IsInSize(s, lines.back()));
+        ASSERT_EQ(Items<CGPatternText>().size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// Hatching: count 3 at 20 mm gives three lines 20 mm apart across the strip,
+// the middle one through the offset line's midpoint; an offset that runs
+// outside the piece makes no strip and no hatching.
+TEST_F(InterliningTest, HatchLinesCrossTheStripAndAnOffsetOutsideMakesNothing) {
+    g_InterliningOption = 1;
+    const int count = g_HatchOption, spacing = g_HatchSpacing;
+    const double angle = g_HatchAngle;
+    g_HatchOption = 3;
+    g_HatchSpacing = UnitsToSetting(2000);
+    g_HatchAngle = 90.0;
+    Answer(5000);
+    ClickRightEdge();
+    std::vector<CGAssistantCurve*> lines = Items<CGAssistantCurve>();
+    // The fixture's line, the fold line and three hatch lines.
+    ASSERT_EQ(lines.size(), 5u);
+    std::vector<int> heights;
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        const std::vector<CPoint> ends = Positions(lines[k]->GetLine(), 1);
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_NEAR(ends[0].x, 25000, 2);
+        EXPECT_EQ(ends[1].x, 30000);
+        EXPECT_NEAR(ends[0].y, ends[1].y, 2);
+        heights.push_back(ends[0].y);
+    }
+    std::sort(heights.begin(), heights.end());
+    EXPECT_NEAR(heights[1] - heights[0], 2000, 3);
+    EXPECT_NEAR(heights[2] - heights[1], 2000, 3);
+    ASSERT_TRUE(m_tool.RollBack());
+    PieceNow();
+    // The top edge offset by 250 mm lies beyond the bottom: nothing at all.
+    const std::vector<BYTE> before = Bytes();
+    Answer(25000);
+    Click(m_tool, At({15000, 20000}));
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_EQ(Items<CGAssistantCurve>().size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    g_HatchOption = count;
+    g_HatchSpacing = spacing;
+    g_HatchAngle = angle;
+}
+
+// Segments of two pieces, the first by a box and the second by a click,
+// become two strips under one entry; clicking a picked segment again drops
+// it, and a step back drops the newest pick.
+TEST_F(InterliningTest, TwoPiecesUnderOneEntryAndPicksToggle) {
+    CGradedEdgePiece other = AddGradedEdgePiece(m_style, CPoint(-80000, 10000));
+    const CPoint otherRight = PieceAt(other.m_pPiece, CPoint(30000, 10000));
+    const CPoint otherTop = PieceAt(other.m_pPiece, CPoint(15000, 20000));
+    DragPx(m_tool, Px(At({29000, 9000})), Px(At({31000, 11000})));
+    ASSERT_EQ(m_tool.m_Picked.size(), 1u);
+    Click(m_tool, otherTop);
+    Click(m_tool, otherRight);
+    ASSERT_EQ(m_tool.m_Picked.size(), 3u);
+    Click(m_tool, otherTop);
+    EXPECT_EQ(m_tool.m_Picked.size(), 2u);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.m_Picked.size(), 1u);
+    Click(m_tool, otherRight);
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000);
+    RightClick(m_tool, At({15000, 10000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(Pieces().size(), 4u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.m_Picked.empty());
+}
+
+// Two straight edges boxed at their shared corner make one strip round it:
+// the offset keeps its corner across from the run's.
+TEST_F(InterliningTest, ARunOfTwoEdgesKeepsTheOffsetsCorner) {
+    DragPx(m_tool, Px(At({29000, 19000})), Px(At({31000, 21000})));
+    ASSERT_EQ(m_tool.m_Picked.size(), 2u);
+    Answer(2000);
+    RightClick(m_tool, At({15000, 10000}));
+    std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    const std::vector<CGPCtrlPoint*> points = Points(BorderOf(pieces.back()));
+    ASSERT_EQ(points.size(), 6u);
+    for (int s = 0; s < 3; ++s) {
+        std::vector<CPoint> at;
+        for (CGPCtrlPoint* cp : points) at.push_back(cp->m_pPoint->GetPos(s));
+        EXPECT_EQ(at[1], CPoint(30000, 0)) << s;
+        EXPECT_EQ(at[2], CPoint(30000, 20000)) << s;
+        EXPECT_EQ(at[3], CPoint(0, 20000)) << s;
+        EXPECT_EQ(at[4], CPoint(0, 18000)) << s;
+        EXPECT_EQ(at[5], CPoint(28000, 18000)) << s;
+        EXPECT_EQ(points[5]->m_nType, CPT_CORNER);
+    }
+}
+
+// With one piece shown at a time the new piece is the one shown, where its
+// source stood, and the only one selected.
+TEST_F(InterliningTest, WithOnePieceShownTheNewPieceIsShownAloneAndSelected) {
+    const int one = g_ShowOnePiece;
+    g_ShowOnePiece = 1;
+    Answer(0);
+    ClickInside();
+    std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(pieces[0]->IsShown());
+    EXPECT_TRUE(pieces[1]->IsShown());
+    EXPECT_EQ(pieces[1]->GetPlacementOffset(), pieces[0]->GetPlacementOffset());
+    EXPECT_DOUBLE_EQ(pieces[1]->GetRotation(), pieces[0]->GetRotation());
+    EXPECT_TRUE(g_PatternSelection.IsSelected(pieces[1]));
+    EXPECT_FALSE(g_PatternSelection.IsSelected(pieces[0]));
+    g_ShowOnePiece = one;
+}
+
+// Cancel in the dialog drops the picks and changes nothing.
+TEST_F(InterliningTest, CancelLeavesTheStyleAsItWas) {
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000, 1, 0, "", 0, false);
+    ClickInside();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ExpectUntouched(before, 0);
+    EXPECT_TRUE(m_tool.m_Picked.empty());
+}
+
+// A size whose offset collapses while the working size's does not: no piece.
+TEST_F(InterliningTest, ASizeWhoseOffsetCollapsesPreventsThePiece) {
+    // The right edge shrinks to nothing in size 0.
+    Corner(5)->SetPos(0, 30000, 0);
+    BorderNow()->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    Answer(1000);
+    ClickInside();
+    EXPECT_EQ(Pieces().size(), 1u);
+    ExpectUndoGives(before);
+}
+
+}  // namespace
