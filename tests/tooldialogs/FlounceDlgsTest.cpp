@@ -1,8 +1,9 @@
-// The two flounce dialogs' sliders without windows: a drag that reaches a
-// slider's end moves the value there but keeps the range, so the handle stays
-// under the mouse; letting go at the end grows the range (by 100 mm, or 100
-// cuts for the count) and keeps the position; letting go short of the end, or
-// letting go the tightness or start-angle slider, grows nothing.
+// The two flounce dialogs without windows: the round flounce opens on 5, 5
+// and 50 of the display unit; a drag that reaches a slider's end moves the
+// value there but keeps the range, so the handle stays under the mouse;
+// letting go at the end grows the range (by 100 mm, or 100 cuts for the
+// count) and keeps the position; letting go short of the end, or letting go
+// the tightness or start-angle slider, grows nothing.
 #include "model/ModelSettings.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
@@ -38,7 +39,7 @@ public:
     int previews = 0;
 };
 
-class FlounceSliders : public ::testing::Test {
+class FlounceDlgs : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModelSettings();
@@ -67,7 +68,33 @@ struct SliderCase {
 
 }  // namespace
 
-TEST_F(FlounceSliders, TheRoundFlounceGrowsARangeOnlyWhenLetGoAtItsEnd) {
+TEST_F(FlounceDlgs, TheRoundFlounceOpensOnFiveFiveAndFiftyOfTheDisplayUnit) {
+    struct UnitCase {
+        int unit;
+        int five;  // 5 of the unit, in model units
+    };
+    // Centimetres and both inch settings.
+    for (const UnitCase& k : {UnitCase{2, 50 * kMM}, UnitCase{0, 127 * kMM}, UnitCase{1, 127 * kMM}}) {
+        SCOPED_TRACE(k.unit);
+        g_LengthUnit = k.unit;
+        CCountingRoundOwner owner;
+        Run<CFlounceLengthDlg>(IDD_FLOUNCE_LENGTH, owner, [&](CFlounceLengthDlg& d, CScriptDialogSite& site) {
+            EXPECT_EQ(owner.last.nWidth, k.five);
+            EXPECT_EQ(owner.last.nInnerDiameter, k.five);
+            EXPECT_EQ(owner.last.nInnerLength, 10 * k.five);
+            EXPECT_EQ(owner.last.nLengthMode, 0);
+            EXPECT_EQ(owner.last.nSpiral, 0);
+            EXPECT_EQ(site.GetText(IDC_FLEN_WIDTH), "5");
+            EXPECT_EQ(site.GetText(IDC_FLEN_INNER), "50");
+            EXPECT_EQ(d.SliderPos(IDC_FLEN_WIDTH_SLIDER), k.five);
+            EXPECT_EQ(d.SliderPos(IDC_FLEN_INNER_SLIDER), 10 * k.five);
+            EXPECT_EQ(d.SliderMax(IDC_FLEN_INNER_SLIDER), 2000 * kMM);
+            d.OnCancel();
+        });
+    }
+}
+
+TEST_F(FlounceDlgs, TheRoundFlounceGrowsARangeOnlyWhenLetGoAtItsEnd) {
     CCountingRoundOwner owner;
     Run<CFlounceLengthDlg>(IDD_FLOUNCE_LENGTH, owner, [&](CFlounceLengthDlg& d, CScriptDialogSite& site) {
         // The outer length's slider is off in the inner-length mode; the
@@ -102,7 +129,7 @@ TEST_F(FlounceSliders, TheRoundFlounceGrowsARangeOnlyWhenLetGoAtItsEnd) {
     });
 }
 
-TEST_F(FlounceSliders, TheFoldFlounceGrowsARangeOnlyWhenLetGoAtItsEnd) {
+TEST_F(FlounceDlgs, TheFoldFlounceGrowsARangeOnlyWhenLetGoAtItsEnd) {
     CCountingFoldOwner owner;
     Run<CSpiralFlounceDlg>(IDD_SPIRAL_FLOUNCE, owner, [&](CSpiralFlounceDlg& d, CScriptDialogSite& site) {
         for (const SliderCase& k : {SliderCase{IDC_SFL_COUNT_SLIDER, IDC_SFL_COUNT, 100},
