@@ -177,9 +177,9 @@ void CFlounceLengthDlg::OnSpin(int spinId, int delta) {
     Recompute();
 }
 
-void CFlounceLengthDlg::OnSlider(int sliderId, int position) {
+int CFlounceLengthDlg::TakeSliderPosition(int sliderId, int position) {
     const int slot = FlenSlot(sliderId);
-    if (slot < 0) return;
+    if (slot < 0) return slot;
     position = std::clamp(position, 0, m_nSliderMax[slot]);
     m_nSliderPos[slot] = position;
     switch (slot) {
@@ -189,8 +189,21 @@ void CFlounceLengthDlg::OnSlider(int sliderId, int position) {
     case kFlenDiameter: m_Params.nInnerDiameter = position, m_strDiameter = DialogLengthText(position); break;
     default: m_Params.nStartAngle = position; break;
     }
-    // A slider pushed to its end has room to go on.
-    if (slot != kFlenAngle && position == m_nSliderMax[slot]) Follow(slot, position);
+    return slot;
+}
+
+void CFlounceLengthDlg::OnSlider(int sliderId, int position) {
+    if (TakeSliderPosition(sliderId, position) < 0) return;
+    UpdateData(FALSE);
+    Recompute();
+}
+
+void CFlounceLengthDlg::OnSliderReleased(int sliderId, int position) {
+    const int slot = TakeSliderPosition(sliderId, position);
+    if (slot < 0) return;
+    // A slider let go at its end has room to go on; while it is dragged the
+    // range stays put, so the handle does not run away under the mouse.
+    if (slot != kFlenAngle && m_nSliderPos[slot] == m_nSliderMax[slot]) Follow(slot, m_nSliderPos[slot]);
     UpdateData(FALSE);
     Recompute();
 }

@@ -76,6 +76,8 @@ public:
     void OnSpin(int spinId, int delta);
     // A slider moved to a position (model units; degrees for the start angle).
     void OnSlider(int sliderId, int position);
+    // A slider let go at a position: at the end of its range the range grows.
+    void OnSliderReleased(int sliderId, int position);
     void OnLengthMode();
     void OnSpiral();
     void OnMakePiece();
@@ -107,5 +109,8 @@ private:
     // The value typed or stepped: the slider follows, its range growing
     // by 100 mm past a value at its end.
     void Follow(int slot, int value);
+    // The slider's position into its value and text; the slider's slot, or
+    // -1 for no slider of this dialog.
+    int TakeSliderPosition(int sliderId, int position);
     void Recompute();
 };

@@ -144,25 +144,40 @@ void CSpiralFlounceDlg::OnSpin(int spinId, int delta) {
     SetAmount(slot, stepped);
 }
 
-void CSpiralFlounceDlg::OnSlider(int sliderId, int position) {
+int CSpiralFlounceDlg::TakeSliderPosition(int sliderId, int position) {
     const int slot = SflSlot(sliderId);
-    if (slot < 0) return;
+    if (slot < 0) return slot;
     position = std::clamp(position, m_nSliderMin[slot], m_nSliderMax[slot]);
+    // A grown range must not carry the count past what a typed count may be.
+    if (slot == kSflCount) position = std::min(position, kMaxFlounceCuts);
     m_nSliderPos[slot] = position;
     switch (slot) {
-    case kSflCount:
-        if (position == m_nSliderMax[kSflCount]) m_nSliderMax[kSflCount] = position + 100;
-        m_nCount = m_Params.nCount = position;
-        break;
+    case kSflCount: m_nCount = m_Params.nCount = position; break;
     case kSflUpper:
     case kSflLower:
         (slot == kSflUpper ? m_strUpper : m_strLower) = DialogLengthText(position);
         (slot == kSflUpper ? m_Params.nUpperAmount : m_Params.nLowerAmount) = position;
-        if (position == m_nSliderMax[slot]) m_nSliderMax[slot] = SflGrown(position, 100LL * GetCurrentUnitsPerMM());
         break;
-    default:
-        m_Params.nTightness = position;
-        break;
+    default: m_Params.nTightness = position; break;
+    }
+    return slot;
+}
+
+void CSpiralFlounceDlg::OnSlider(int sliderId, int position) {
+    if (TakeSliderPosition(sliderId, position) < 0) return;
+    UpdateData(FALSE);
+    UpdatePreview();
+}
+
+void CSpiralFlounceDlg::OnSliderReleased(int sliderId, int position) {
+    const int slot = TakeSliderPosition(sliderId, position);
+    if (slot < 0) return;
+    // Let go at its end, the count's or an amount's slider gets room to go
+    // on; while it is dragged its range stays put.
+    const int at = m_nSliderPos[slot];
+    if (at >= m_nSliderMax[slot]) {
+        if (slot == kSflCount) m_nSliderMax[slot] = at + 100;
+        else if (slot != kSflTight) m_nSliderMax[slot] = SflGrown(at, 100LL * GetCurrentUnitsPerMM());
     }
     UpdateData(FALSE);
     UpdatePreview();

@@ -63,7 +63,10 @@ public:
     void OnChangeLower();
     // An arrow of the count or an amount: -1 up (more), +1 down (less).
     void OnSpin(int spinId, int delta);
+    // A slider moved to a position; let go, at the end of its range, the
+    // count's and the amounts' sliders grow their ranges.
     void OnSlider(int sliderId, int position);
+    void OnSliderReleased(int sliderId, int position);
     void OnSpiral();
     void OnSmooth();
 
@@ -91,5 +94,7 @@ private:
     void FocusCount();
     void SetCount(int count);
     void SetAmount(int slot, int value);
+    // The slider's position into its value; the slider's slot, or -1.
+    int TakeSliderPosition(int sliderId, int position);
     void UpdatePreview();
 };

@@ -2063,7 +2063,8 @@ TEST_F(QtToolDialogViews, PleatSpreadDialogPreviewsEveryChange) {
 
 // The round flounce dialog's view: the sliders open with the dialog's ranges
 // (500 mm for the width) at its positions; the up arrow adds one unit of the
-// display unit; a typed width at the slider's end grows its range by 100 mm;
+// display unit; a typed width at the slider's end grows its range by 100 mm,
+// as does the handle let go at the end, but not the drag that takes it there;
 // choosing the outer length enables its edit, arrows and slider and gives it
 // the focus with its text selected, as the half circles do the diameter; the
 // owner sees every change and its written-back length is shown.
@@ -2085,8 +2086,8 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
         int previews = 0;
     } owner;
     CFlounceLengthDlg dlg(&owner);
-    int openMax = 0, openPos = 0, grownMax = 0;
-    QString stepped, outerShown;
+    int openMax = 0, openPos = 0, grownMax = 0, draggedMax = 0, releasedMax = 0, releasedPos = 0;
+    QString stepped, outerShown, dragged;
     bool outerOff = false, outerOn = false, outerArrowsOn = false, outerSliderOn = false;
     bool outerReady = false, diameterReady = false;
     WhenModal([&](QWidget* view) {
@@ -2099,6 +2100,14 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
         stepped = DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH)->text();
         Type(DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH), QStringLiteral("600"));
         grownMax = widthSlider->maximum();
+        // The handle dragged to the end and let go there.
+        widthSlider->setSliderDown(true);
+        widthSlider->setSliderPosition(widthSlider->maximum());
+        draggedMax = widthSlider->maximum();
+        dragged = DialogControl<QLineEdit>(view, IDC_FLEN_WIDTH)->text();
+        widthSlider->setSliderDown(false);
+        releasedMax = widthSlider->maximum();
+        releasedPos = widthSlider->value();
         DialogControl<QRadioButton>(view, IDC_FLEN_OUTER_MODE)->click();
         outerOn = DialogControl<QLineEdit>(view, IDC_FLEN_OUTER)->isEnabled();
         outerArrowsOn = DialogControl<QWidget>(view, IDC_FLEN_OUTER_SPIN)->isEnabled();
@@ -2118,6 +2127,10 @@ TEST_F(QtToolDialogViews, FlounceLengthDialogKeepsEditsArrowsAndSlidersInStep) {
     EXPECT_TRUE(outerOff);
     EXPECT_EQ(stepped, QStringLiteral("15"));
     EXPECT_EQ(grownMax, 70000);
+    EXPECT_EQ(draggedMax, 70000);
+    EXPECT_EQ(dragged, QStringLiteral("700"));
+    EXPECT_EQ(releasedMax, 80000);
+    EXPECT_EQ(releasedPos, 70000);
     EXPECT_TRUE(outerOn);
     EXPECT_TRUE(outerArrowsOn);
     EXPECT_TRUE(outerSliderOn);

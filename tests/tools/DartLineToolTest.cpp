@@ -113,12 +113,19 @@ TEST_F(DartLineTool, NoMeetingMakesNothingAndBackspaceStartsAgain) {
 
 // On a piece the four lines are its assistant curves: after the first pick
 // a drafting line is refused; the cap comes out as two new assistant curves
-// of that piece, their lines the piece's own.
+// of that piece, their lines the piece's own, in each of the three sizes. The
+// piece's lines are graded (10 mm a size); the cap is built from the picked
+// size and its new points stand at the same place in every size, while the
+// picked lines keep their grading.
 TEST_F(DartLineTool, OnAPieceTheCapIsTwoAssistantCurves) {
     const int dy = 100000;
+    const CSize graded(1000, 0);
     CGPattern* piece = Piece({{-5000, dy - 10000}, {45000, dy - 10000}, {45000, dy + 40000}, {-5000, dy + 40000}});
+    std::vector<CGDPPoint*> picked;
     auto curve = [&](CPoint from, CPoint to) {
-        return AddPieceLine(piece, {{from, {0, 0}, NODE_CORNER, 1}, {to, {0, 0}, NODE_CORNER, 1}});
+        CGAssistantCurve* made = AddPieceLine(piece, {{from, graded, NODE_CORNER, 1}, {to, graded, NODE_CORNER, 1}});
+        for (CGDPPoint* p : NodePoints(made->GetLine())) picked.push_back(p);
+        return made;
     };
     curve({0, dy}, {19000, dy});
     curve({18000, dy - 1000}, {20000, dy + 30000});
@@ -140,9 +147,17 @@ TEST_F(DartLineTool, OnAPieceTheCapIsTwoAssistantCurves) {
             if (PointDistance(head, CPoint(18065, dy)) < 10 || PointDistance(head, CPoint(21935, dy)) < 10) {
                 ++made;
                 EXPECT_EQ(c->GetLine()->GetOwnerPattern(), piece);
+                for (int size = 0; size < 3; ++size) {
+                    EXPECT_TRUE(piece->IsInSize(size, c)) << "size " << size;
+                    EXPECT_EQ(Positions(c->GetLine(), size), Positions(c->GetLine(), 1)) << "size " << size;
+                }
             }
         }
     EXPECT_GE(made, 2);
+    for (CGDPPoint* p : picked)
+        for (int size = 0; size < 3; ++size)
+            EXPECT_EQ(p->GetPos(size).x - p->GetPos(1).x, graded.cx * (size - 1)) << "size " << size;
+    CheckModelInEverySize();
 }
 
 // Where an outline meets a leg (u = 100): a crossing with S 2 mm into the

@@ -349,8 +349,9 @@ TEST_F(FlounceTool, AClickOpensTheDialogCancelChangesNothingOkMakesTheFlounce) {
 }
 
 // The dialog's up-down step is one unit of the display unit; the down arrow
-// stops at 0; a value at a slider's end grows its range by 100 mm; the
-// controls follow the two choices.
+// stops at 0; a value typed at a slider's end, or the slider let go there,
+// grows its range by 100 mm (a drag to the end does not); the controls follow
+// the two choices.
 TEST_F(FlounceTool, TheDialogStepsRangesAndChoices) {
     struct Unit {
         int unit;
@@ -377,6 +378,8 @@ TEST_F(FlounceTool, TheDialogStepsRangesAndChoices) {
         EXPECT_EQ(d.SliderMax(IDC_FLEN_WIDTH_SLIDER), 700 * kMM);
         EXPECT_EQ(d.SliderPos(IDC_FLEN_WIDTH_SLIDER), 600 * kMM);
         d.OnSlider(IDC_FLEN_WIDTH_SLIDER, 700 * kMM);
+        EXPECT_EQ(d.SliderMax(IDC_FLEN_WIDTH_SLIDER), 700 * kMM);
+        d.OnSliderReleased(IDC_FLEN_WIDTH_SLIDER, 700 * kMM);
         EXPECT_EQ(d.SliderMax(IDC_FLEN_WIDTH_SLIDER), 800 * kMM);
         EXPECT_EQ(site.GetText(IDC_FLEN_WIDTH), "70");
         // A typed width the model cannot hold reads as 0.

@@ -1688,7 +1688,7 @@ class CSliderRows {
 public:
     struct CHooks {
         std::function<int(int)> min, max, pos;
-        std::function<void(int, int)> slider, spin;
+        std::function<void(int, int)> slider, released, spin;
     };
     CSliderRows(QDialog& view, CHooks hooks)
         : m_view(view), m_hooks(std::make_shared<CHooks>(std::move(hooks))),
@@ -1718,9 +1718,12 @@ public:
         slider->setMinimumWidth(160);
         row->addWidget(slider, 1);
         m_sliders->push_back(slider);
+        // A drag reports every move and, apart, the handle let go: the dialog
+        // grows a range only when the handle is let go at its end.
         auto moved = Then([hooks = m_hooks, slider, id] { hooks->slider(id, slider->sliderPosition()); });
         QObject::connect(slider, &QSlider::sliderMoved, &m_view, moved);
-        QObject::connect(slider, &QSlider::sliderReleased, &m_view, moved);
+        QObject::connect(slider, &QSlider::sliderReleased, &m_view,
+                         Then([hooks = m_hooks, slider, id] { hooks->released(id, slider->sliderPosition()); }));
         QObject::connect(slider, &QSlider::actionTriggered, &m_view, [moved](int action) {
             if (action != QAbstractSlider::SliderMove) moved();
         });
@@ -1759,6 +1762,7 @@ template <class D>
 CSliderRows::CHooks SliderHooks(D& dlg, int countSlider) {
     return {[countSlider](int id) { return id == countSlider ? 1 : 0; }, [&dlg](int id) { return dlg.SliderMax(id); },
             [&dlg](int id) { return dlg.SliderPos(id); }, [&dlg](int id, int pos) { dlg.OnSlider(id, pos); },
+            [&dlg](int id, int pos) { dlg.OnSliderReleased(id, pos); },
             [&dlg](int id, int delta) { dlg.OnSpin(id, delta); }};
 }
 
