@@ -9,6 +9,7 @@
 
 #include "exchange/ASTMExporter.h"
 #include "model/ModelSettings.h"
+#include "model/file/StoredForm.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GGrainLine.h"
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -163,6 +166,17 @@ void BM_ASTMExportWhole(benchmark::State& state) {
         exporter.m_nMode = static_cast<int>(state.range(0));
         exporter.Export(copy.get(), path, 0, GetMessageReporter());
     }
+    // The digest of the files the last export wrote, in two 32-bit counters:
+    // a change that should leave the export as it was shows the same figures.
+    unsigned long long digest = 0;
+    for (const std::string& written : {path, CASTMExporter::RulePath(path)}) {
+        std::ifstream in(written, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        digest = digest * 1099511628211ULL ^
+                 StoredDigest(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    }
+    state.counters["digest_hi"] = static_cast<double>(digest >> 32);
+    state.counters["digest_lo"] = static_cast<double>(digest & 0xFFFFFFFFULL);
     std::filesystem::remove(path);
     std::filesystem::remove(CASTMExporter::RulePath(path));
 }

@@ -5,6 +5,9 @@
 // the grading fix the import command adds. Target: under 50 ms.
 #include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
+#include "model/file/StyleFile.h"
+#include "model/piece/OutlineBuild.h"
 #include "settings/Settings.h"
 
 #include "common/PeakMemory.h"
@@ -78,10 +81,23 @@ std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes, int p
     return f;
 }
 
-void RunTIIPImport(benchmark::State& state, bool finish) {
+// The digest of the design file the last import saves as, in two 32-bit
+// counters (after the timed loop): a change that should leave the import as
+// it was shows the same figures before and after.
+void ReportSavedDigest(benchmark::State& state, CGStyle& style) {
+    const std::vector<BYTE> saved = WriteStyleBytes(style, 1);
+    const unsigned long long digest = StoredDigest(saved.data(), saved.size());
+    state.counters["digest_hi"] = static_cast<double>(digest >> 32);
+    state.counters["digest_lo"] = static_cast<double>(digest & 0xFFFFFFFFULL);
+}
+
+enum class CFinish { kNone, kCommand, kCommandAndOutlines };
+
+void RunTIIPImport(benchmark::State& state, CFinish finish) {
     SetDefaultSettings();
     static const std::string text = MakeTIIPFile();
     const std::vector<BYTE> bytes(text.begin(), text.end());
+    std::unique_ptr<CGStyle> last;
     for (auto _ : state) {
         CTIIPReader reader;
         const int ok = reader.ImportBytes(bytes);
@@ -90,14 +106,22 @@ void RunTIIPImport(benchmark::State& state, bool finish) {
             state.SkipWithError("the import failed");
             break;
         }
-        if (finish) CTIIPReader::FinishStyle(style.get());
+        if (finish != CFinish::kNone) CTIIPReader::FinishStyle(style.get());
+        if (finish == CFinish::kCommandAndOutlines) BuildOutlines(*style, {});
         benchmark::DoNotOptimize(style.get());
+        state.PauseTiming();
+        last = std::move(style);
+        state.ResumeTiming();
     }
+    if (last) ReportSavedDigest(state, *last);
 }
 
-void BM_TIIPImport(benchmark::State& state) { RunTIIPImport(state, true); }
+void BM_TIIPImport(benchmark::State& state) { RunTIIPImport(state, CFinish::kCommand); }
 // The reader alone, without the grading fix of the command.
-void BM_TIIPImportReaderOnly(benchmark::State& state) { RunTIIPImport(state, false); }
+void BM_TIIPImportReaderOnly(benchmark::State& state) { RunTIIPImport(state, CFinish::kNone); }
+// What the user waits for until the style is drawn: the import command and
+// the view's first build of every outline (on every core).
+void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CFinish::kCommandAndOutlines); }
 
 // A style of 78 pieces in 256 sizes, one block per piece and size: what the
 // import holds at its peak, read from the process's peak resident size (run
@@ -126,3 +150,4 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
 BENCHMARK(BM_TIIPPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -21,9 +21,12 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
+#include "platform/ParallelEach.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,37 @@ CPointList ClosedRing(const CPointList& ring) {
     if (out.GetCount() > 1 && out.GetHead() != out.GetTail()) out.AddTail(out.GetHead());
     return out;
 }
+
+// The boxes of the ring's segments (segment j from vertex j to the next, the
+// last one closing the ring) in runs of kRunLength: a search that finds its
+// segment's slack box apart from a run's passes the whole run by.
+class CSegmentRuns {
+public:
+    static constexpr std::size_t kRunLength = 16;
+    explicit CSegmentRuns(const CExportVertexArray& a) {
+        const std::size_t n = a.size();
+        for (std::size_t j = 0; j < n; ++j) {
+            const CPoint p = a[j].pos, q = a[(j + 1) % n].pos;
+            const CPoint lo(std::min(p.x, q.x), std::min(p.y, q.y)), hi(std::max(p.x, q.x), std::max(p.y, q.y));
+            if (j % kRunLength == 0) {
+                m_lo.push_back(lo);
+                m_hi.push_back(hi);
+                continue;
+            }
+            CPoint& l = m_lo.back();
+            CPoint& h = m_hi.back();
+            l = CPoint(std::min(l.x, lo.x), std::min(l.y, lo.y));
+            h = CPoint(std::max(h.x, hi.x), std::max(h.y, hi.y));
+        }
+    }
+    // True when segment j begins a run no segment of which can meet P1P2.
+    bool RunApart(std::size_t j, CPoint p1, CPoint p2) const {
+        return j % kRunLength == 0 && SegmentSlackBoxesApart(p1, p2, m_lo[j / kRunLength], m_hi[j / kRunLength]);
+    }
+
+private:
+    std::vector<CPoint> m_lo, m_hi;
+};
 
 double CutRingArea(const CExportVertexArray& vertices) {
     std::vector<CPoint> ring;
@@ -138,6 +172,8 @@ void CASTMExporter::RemoveNearVertices(CExportVertexArray* array) const {
 void CASTMExporter::RemoveSelfIntersections(CExportVertexArray* array) const {
     CExportVertexArray& a = *array;
     std::size_t i = 0;
+    // Made again after every cut, which changes the ring.
+    std::optional<CSegmentRuns> runs;
     while (a.size() > 3 && i + 1 < a.size()) {
         const std::size_t n = a.size();
         const CPoint P1 = a[i].pos, P2 = a[i + 1].pos;
@@ -145,17 +181,23 @@ void CASTMExporter::RemoveSelfIntersections(CExportVertexArray* array) const {
             ++i;
             continue;
         }
+        if (!runs) runs.emplace(a);
         // The first segment is adjacent to the closing one and stops before it.
         const std::size_t lastStart = i == 0 ? n - 2 : n - 1;
         bool cut = false;
         for (std::size_t j = i + 2; j <= lastStart && !cut; ++j) {
+            if (runs->RunApart(j, P1, P2)) {
+                j += CSegmentRuns::kRunLength - 1;
+                continue;
+            }
             const std::size_t q2 = (j + 1) % n;
             const CPoint Q1 = a[j].pos, Q2 = a[q2].pos;
-            if (Q1 == Q2) continue;
+            if (Q1 == Q2 || SegmentSlackBoxesApart(P1, P2, Q1, Q2)) continue;
             CPoint X;
             const int code = IntersectSegmentsPt(P1, P2, Q1, Q2, X);
             if (code != 1 && code != 4 && code != 5) continue;
             cut = true;
+            runs.reset();
             std::size_t taken = q2;
             if (code == 1) {
                 // The crossing takes the nearest end's vertex, a corner's rather
@@ -406,8 +448,19 @@ CGAssistantCurve* CASTMExporter::BuildCutLineCurve(CGPCurve* border) {
     if (base.size() < 3) return nullptr;
     CreateCutLineCurve(m_nBaseSize, piece, base);
     piece->AddPrimitive(m_pCutCurve);
+    // The other sizes' vertices on every core: each size reads the border's
+    // outlines of its own size and writes its own list. Whatever of the
+    // outlines is unbuilt is built here first, in size order, so that no two
+    // threads build the one curve.
+    std::vector<int> others;
     for (int s = 0; s < sizes; ++s)
-        if (s != m_nBaseSize) BuildCutVertices(s, border, &m_CutVertices[static_cast<std::size_t>(s)]);
+        if (s != m_nBaseSize) {
+            border->EnsureRebuilt(s);
+            others.push_back(s);
+        }
+    ParallelEach(others.size(), ParallelThreadsFor(others.size(), 4, 8), [&](std::size_t k) {
+        BuildCutVertices(others[k], border, &m_CutVertices[static_cast<std::size_t>(others[k])]);
+    });
     for (int s = 0; s < sizes; ++s) {
         if (s == m_nBaseSize) continue;
         CPointList outline;

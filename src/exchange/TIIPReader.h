@@ -87,6 +87,10 @@ public:
     double NotchAngleFrom(const CPointList& polyline, CPoint p, double fileAngle) const;
 
 private:
+    struct CNotchOutline;
+    double NotchAngleFrom(const CNotchOutline& outline, CPoint p, double fileAngle) const;
+
+private:
     struct CRefusal {
         UINT id;
         int line;

@@ -18,9 +18,13 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/OutlineBuild.h"
 #include "model/piece/PieceLocalMarks.h"
+#include "platform/ParallelEach.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -120,14 +124,27 @@ void GradeNode(CGDCtrlPoint* p) { p->m_nGrading = 1; }
 
 // ---- notch angles ------------------------------------------------------------------------
 
+// A border's outline in one size, made ready once for the angles of all its
+// notches: the walks and the inside test then cost no copy of the outline.
+struct CTIIPReader::CNotchOutline {
+    explicit CNotchOutline(const CPointList& polyline) : walk(polyline), inside(PolygonTestRing(polyline)) {}
+    CClosedWalkRing walk;
+    std::vector<CPoint> inside;
+};
+
 double CTIIPReader::NotchAngleFrom(const CPointList& polyline, CPoint p, double fileAngle) const {
+    return NotchAngleFrom(CNotchOutline(polyline), p, fileAngle);
+}
+
+double CTIIPReader::NotchAngleFrom(const CNotchOutline& outline, CPoint p, double fileAngle) const {
     CPoint a = p, b = p;
-    VertexAtDistanceOnClosed(polyline, p.x, p.y, -m_dFactor, a);
-    VertexAtDistanceOnClosed(polyline, p.x, p.y, m_dFactor, b);
+    outline.walk.VertexAtDistance(p.x, p.y, -m_dFactor, a);
+    outline.walk.VertexAtDistance(p.x, p.y, m_dFactor, b);
     const double d = LineAngleDiff(p, a, p, b);
     CPoint c = a;
     RotatePointInPlace(c, p, std::sin(d / 2.0), std::cos(d / 2.0));
-    if (!IsPointInPolygonOrOn(c.x, c.y, polyline)) RotatePointInPlace(c, p, std::sin(kTIIPPi), std::cos(kTIIPPi));
+    if (PointInPolygonArray(c, outline.inside.data(), static_cast<int>(outline.inside.size())) < 0)
+        RotatePointInPlace(c, p, std::sin(kTIIPPi), std::cos(kTIIPPi));
     return 360.0 - GetLineAngle(p, c) * 180.0 / kTIIPPi - fileAngle;
 }
 
@@ -143,6 +160,7 @@ void CTIIPReader::CorrectNotchAnglesIn(CGPattern* piece, int s) {
     CPointList polyline;
     border->GetPolyline(s, &polyline);
     if (polyline.IsEmpty()) return;
+    std::optional<CNotchOutline> outline;
     for (CGPPrimitive* p : SizeElementsOfKind(piece, s, PK_NOTCH)) {
         auto* notch = static_cast<CGNotch*>(p);
         CNotchAttributes attributes = notch->GetNotchAttributes();
@@ -151,7 +169,8 @@ void CTIIPReader::CorrectNotchAnglesIn(CGPattern* piece, int s) {
         notch->GetPlacement(&placement);
         CGDPPoint* at = placement.pointA ? placement.pointA : placement.pointB;
         if (!at) continue;
-        const double angle = NotchAngleFrom(polyline, at->GetPos(s), attributes.angle);
+        if (!outline) outline.emplace(polyline);
+        const double angle = NotchAngleFrom(*outline, at->GetPos(s), attributes.angle);
         attributes.angle = std::trunc(angle * 100.0) / 100.0;
         notch->SetNotchAttributes(attributes);
         notch->SetModified(s);
@@ -406,7 +425,15 @@ void CTIIPReader::UpdateTIIPElements(CGPattern* piece) {
         if (listed > 1) shared.push_back(p);
     }
     CSelItemList items;
-    for (CGPPrimitive* p : shared) UpdateElementInSize(-1, p, items);
+    for (CGPPrimitive* p : shared) {
+        // The borders' outlines are built after the import, every piece and
+        // size at once, not one curve at a time here (the command marks
+        // every piece changed afterwards in any case).
+        if (auto* border = p->GetKind() == PK_BORDER ? dynamic_cast<CGPCurve*>(p) : nullptr)
+            UpdateCurveInSize(-1, border, items, false);
+        else
+            UpdateElementInSize(-1, p, items);
+    }
 }
 
 void CTIIPReader::FinishStyle(CGStyle* style) {
@@ -414,8 +441,18 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
     // before the style is shown. No seam of the pieces read links to another
     // piece's.
     const CPieceLocalCurveMarks localMarks;
-    for (CGPattern* piece : PiecesOf(style)) {
-        UpdateTIIPElements(piece);
+    const std::vector<CGPattern*> pieces = PiecesOf(style);
+    // Each piece's fit touches that piece alone (its points, curves and
+    // lines; the marks stay in the piece), so the pieces are fitted on every
+    // core. A style with length records, which reach across pieces, or with a
+    // piece whose seam follows another's is fitted on this thread.
+    const bool apart = style->GetLengthRecordCount() == 0 &&
+                       std::none_of(pieces.begin(), pieces.end(), [](const CGPattern* p) { return FollowsOtherPiece(p); });
+    ParallelEach(pieces.size(), apart ? ParallelThreadsFor(pieces.size(), 4, 8) : 1, [&](std::size_t i) {
+        const CPieceLocalCurveMarks workerMarks;
+        UpdateTIIPElements(pieces[i]);
+    });
+    for (CGPattern* piece : pieces) {
         piece->MarkChanged(-1);
         // Also in the sizes whose lists do not hold them (a notch of one
         // size's border keeps data for every size): what the next open

@@ -42,7 +42,7 @@ void RemoveCollinearPoints(CPointList& polygon) {
     for (const CPoint& q : points) polygon.AddTail(q);
 }
 
-int PointInPolygon(CPoint p, const CPointList& polygon) {
+std::vector<CPoint> PolygonTestRing(const CPointList& polygon) {
     // Repeats and collinear points dropped as RemoveDuplicatePointsOpen and
     // RemoveCollinearPoints drop them, on one vector instead of a copied list.
     std::vector<CPoint> pts;
@@ -51,9 +51,14 @@ int PointInPolygon(CPoint p, const CPointList& polygon) {
         if (pts.empty() || !(q == pts.back())) pts.push_back(q);
     if (pts.size() == 2 && pts.back() == pts.front()) pts.pop_back();
     DropCollinear(pts);
-    if (pts.size() < 3) return -1;
+    if (pts.size() < 3) return {};
     if (!(pts.back() == pts.front())) pts.push_back(pts.front());
-    return PointInPolygonArray(p, pts.data(), static_cast<int>(pts.size()));
+    return pts;
+}
+
+int PointInPolygon(CPoint p, const CPointList& polygon) {
+    const std::vector<CPoint> ring = PolygonTestRing(polygon);
+    return PointInPolygonArray(p, ring.data(), static_cast<int>(ring.size()));
 }
 
 void XAtYOnSegment(CPoint a, CPoint b, double y, double& x) {

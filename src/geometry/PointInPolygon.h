@@ -6,10 +6,15 @@
 
 #include "platform/Lists.h"
 
+#include <vector>
+
 // ---- Point in polygon: 1 inside, 0 on the outline, -1 outside.
 // Cleans a copy (repeats, collinear points), closes it and tests it; -1 for fewer
 // than 3 distinct points.
 int PointInPolygon(CPoint p, const CPointList& polygon);
+// The cleaned, closed array PointInPolygon tests against (empty for fewer than
+// 3 distinct points): made once, it serves many PointInPolygonArray calls.
+std::vector<CPoint> PolygonTestRing(const CPointList& polygon);
 // The array must already repeat its first point at the end. A point within 3
 // units of an edge (foot strictly inside it) or on a vertex is on the outline;
 // otherwise a ray half a unit above the point counts the crossings.

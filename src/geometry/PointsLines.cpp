@@ -5,6 +5,7 @@
 
 #include "geometry/GeomConst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -246,6 +247,14 @@ int IntersectSegmentsPt(const CPoint& p1, const CPoint& p2, const CPoint& p3, co
     const int code = IntersectSegments(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, x, y);
     if (code == 1 || code == 2 || code == 4 || code == 5) out = CPoint(x, y);
     return code;
+}
+
+bool SegmentSlackBoxesApart(const CPoint& p1, const CPoint& p2, const CPoint& p3, const CPoint& p4) {
+    const auto apart = [](long long a1, long long a2, long long b1, long long b2) {
+        return std::max(a1, a2) + kSegmentSlack < std::min(b1, b2) - kSegmentSlack ||
+               std::max(b1, b2) + kSegmentSlack < std::min(a1, a2) - kSegmentSlack;
+    };
+    return apart(p1.x, p2.x, p3.x, p4.x) || apart(p1.y, p2.y, p3.y, p4.y);
 }
 
 int IntersectLineSegment(double a, double b, double c, int sx1, int sy1, int sx2, int sy2, int& x,

@@ -509,6 +509,46 @@ int VertexAtDistanceOnClosed(const CPointList& list, int x, int y, double distan
     return 1;
 }
 
+CClosedWalkRing::CClosedWalkRing(const CPointList& list) : m_list(list) {
+    m_points.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (const CPoint& p : list) m_points.push_back(p);
+    const std::size_t n = m_points.size();
+    m_lengths.resize(n);
+    // Summed in list order from the head, as ClosedLength sums them.
+    for (std::size_t i = 0; i < n; ++i) {
+        m_lengths[i] = Len(m_points[i], m_points[(i + 1) % n]);
+        m_perimeter += m_lengths[i];
+    }
+}
+
+int CClosedWalkRing::VertexAtDistance(int x, int y, double distance, CPoint& out) const {
+    const std::size_t n = m_points.size();
+    if (n < 3 || !std::isfinite(distance)) return 0;
+    const auto at = std::find(m_points.begin(), m_points.end(), CPoint(x, y));
+    // Off the vertices the walk starts from a point the list walk inserts.
+    if (at == m_points.end()) return VertexAtDistanceOnClosed(m_list, x, y, distance, out);
+    if (!(m_perimeter > 0.0)) {
+        out = CPoint(x, y);
+        return 1;
+    }
+    const double d = DropWholeLaps(distance, m_perimeter);
+    std::size_t k = static_cast<std::size_t>(at - m_points.begin());
+    double walked = 0.0;
+    if (d >= 0) {
+        while (walked < d) {
+            walked += m_lengths[k];
+            k = (k + 1) % n;
+        }
+    } else {
+        while (walked > d) {
+            k = (k + n - 1) % n;
+            walked -= m_lengths[k];
+        }
+    }
+    out = m_points[k];
+    return 1;
+}
+
 int InsertPointByAxis(CPointList& list, int x, int y) {
     const int count = list.GetCount();
     if (count < 2) {

@@ -10,6 +10,8 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <vector>
+
 // The first point equal to (x, y), else null.
 POSITION FindPointInList(const CPointList& list, int x, int y);
 // The nearest point whose squared distance is strictly below tol^2 (the
@@ -62,6 +64,23 @@ int PointAtDistanceFromEnds(const CPointList& list, double distance, CPoint& out
 // = the end) or (x, y) is not on the list.
 int VertexAtDistanceOnOpen(const CPointList& list, int x, int y, double distance, CPoint& out);
 int VertexAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out);
+
+// A closed outline made ready once for many VertexAtDistanceOnClosed walks:
+// its points in an array with each segment's length and the perimeter. A walk
+// from one of its vertices steps the array and adds the kept lengths, as the
+// list walk adds them, so it reaches the same vertex; any other start is
+// handed to the list walk. The list must outlive the ring unchanged.
+class CClosedWalkRing {
+public:
+    explicit CClosedWalkRing(const CPointList& list);
+    int VertexAtDistance(int x, int y, double distance, CPoint& out) const;
+
+private:
+    const CPointList& m_list;
+    std::vector<CPoint> m_points;
+    std::vector<double> m_lengths;  // [i]: from point i to the next (the last to the first)
+    double m_perimeter = 0.0;
+};
 
 // Inserts (x, y) into a list running monotonically along its dominant axis.
 // Returns the index of the new point, or after an append at the tail the new

@@ -274,19 +274,25 @@ TEST(ASTMCutLineTest, GradedSquare) {
 
 // Every mode writes the graded cut line: its nodes at the positions of the
 // size of each block (the square grows 1 mm a size at its right and bottom
-// edges), in the border's order from its first corner.
+// edges), in the border's order from its first corner. Nine sizes have their
+// cut vertices built on several threads.
 TEST(ASTMCutLineCurveTest, WrittenInEveryModeAtEachSizesPositions) {
-    CSquareStyle square({"S", "M", "L"}, 1);
-    const auto corners = [](int size) {
-        const std::string far = std::to_string(110 + size) + ".0000";
-        return std::vector<std::string>{"-10.0000 10.0000", far + " 10.0000", far + " -" + far, "-10.0000 -" + far,
-                                        "-10.0000 10.0000"};
-    };
-    ForEveryModeAndBlock(square.style.get(), [&](const std::vector<CWrittenPolyline>& all, int block, int size) {
-        const std::vector<CWrittenPolyline> cut = OnLayer(all, block, "1");
-        ASSERT_EQ(cut.size(), 1u);
-        EXPECT_EQ(cut[0].vertices, corners(size));
-    });
+    const std::vector<std::vector<std::string>> sizeLists = {{"S", "M", "L"},
+                                                             {"1", "2", "3", "4", "5", "6", "7", "8", "9"}};
+    for (const std::vector<std::string>& names : sizeLists) {
+        SCOPED_TRACE(names.size());
+        CSquareStyle square(names, 1);
+        const auto corners = [](int size) {
+            const std::string far = std::to_string(110 + size) + ".0000";
+            return std::vector<std::string>{"-10.0000 10.0000", far + " 10.0000", far + " -" + far,
+                                            "-10.0000 -" + far, "-10.0000 10.0000"};
+        };
+        ForEveryModeAndBlock(square.style.get(), [&](const std::vector<CWrittenPolyline>& all, int block, int size) {
+            const std::vector<CWrittenPolyline> cut = OnLayer(all, block, "1");
+            ASSERT_EQ(cut.size(), 1u);
+            EXPECT_EQ(cut[0].vertices, corners(size));
+        });
+    }
 }
 
 // An inner border with its own allowance: its graded cut line is written as

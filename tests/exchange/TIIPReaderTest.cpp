@@ -6,8 +6,10 @@
 #include "ASTMImportFixtures.h"
 #include "common/DamageSweep.h"
 
+#include "exchange/ASTMReaderLists.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/TIIPReader.h"
+#include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -15,6 +17,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
@@ -589,6 +592,59 @@ TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
 // empty label, which the next open would have dropped) and
 // tiip-fuzz-stale-notch.dxf (a notch whose data for a size not listing it
 // was never brought up to date).
+// The grading fix on every core, with the borders left for one build at the
+// end, saves as the fix one piece at a time with each border rebuilt at once
+// did: a style of enough pieces for the workers, each with a graded border
+// with notches, an inner polyline, inner lines and a drill hole in 3 sizes.
+TEST_F(ASTMImportTest, TIIPFinishOnEveryCoreSavesAsOnePieceAtATime) {
+    std::string blocks;
+    for (int p = 0; p < 9; ++p)
+        for (int s = 0; s < 3; ++s) {
+            const double k = 1.0 + 0.05 * s, cx = p * 400.0, rx = 150.0 * k, ry = 200.0 * k;
+            std::string body = "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n";
+            for (int i = 0; i < 40; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / 40;
+                const bool notch = i % 13 == 5;
+                body += Vertex(cx + rx * std::cos(a), ry * std::sin(a), i % 5 == 0 ? "0,1,0,1" : notch ? "0,2,1" : "0,2,0",
+                               notch ? "39\n0.5\n50\n90\n" : "");
+            }
+            body += "0\nSEQEND\n0\nPOLYLINE\n999\n2\n8\n1\n66\n1\n70\n0\n";
+            for (int i = 0; i < 9; ++i)
+                body += Vertex(cx - 60 + 12 * i * k, 30 * std::sin(i * 0.7), i % 4 == 0 ? "0,1,0" : "0,2,0");
+            std::ostringstream lines;
+            lines << "0\nSEQEND\n0\nLINE\n999\n5\n8\n1\n10\n" << cx - 50 << "\n20\n" << 60 * k << "\n11\n" << cx + 50
+                  << "\n21\n" << 60 * k << "\n0\nPOINT\n999\n8\n8\n1\n10\n" << cx + 20 << "\n20\n" << -40 * k << "\n";
+            blocks += Block("P" + std::to_string(p), std::to_string(36 + 2 * s), body + lines.str());
+        }
+    const std::string file = File(blocks, HeaderText("SAMPLE SIZE: 38"));
+    CTIIPRun now = ImportTIIP(file), before = ImportTIIP(file);
+    ASSERT_EQ(now.result, 1) << now.reader->Result().Message();
+    ASSERT_EQ(before.result, 1);
+    ASSERT_EQ(now.style->GetPatternCount(), 9);
+    CTIIPReader::FinishStyle(now.style.get());
+    {
+        const CPieceLocalCurveMarks marks;
+        const int sizes = before.style->GetSizeCount();
+        for (POSITION pos = before.style->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = before.style->GetNextPattern(pos);
+            std::vector<CGPPrimitive*> shared;
+            for (POSITION e = piece->GetFirstPrimitivePosition(); e;) {
+                CGPPrimitive* p = piece->GetNextPrimitive(e);
+                if (p->GetKind() != PK_BORDER && p->GetKind() != PK_DRILL_HOLE && p->GetKind() != PK_ASSISTANT_CURVE)
+                    continue;
+                int listed = 0;
+                for (int s = 0; s < sizes; ++s) listed += piece->IsInSize(s, p) ? 1 : 0;
+                if (listed > 1) shared.push_back(p);
+            }
+            CSelItemList items;
+            for (CGPPrimitive* p : shared) UpdateElementInSize(-1, p, items);
+            piece->MarkChanged(-1);
+            astm::MarkImportedPieceChanged(piece);
+        }
+    }
+    EXPECT_EQ(WriteStyleBytes(*now.style, 1), WriteStyleBytes(*before.style, 1));
+}
+
 TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
     for (const char* file :
          {"tiip-two-pieces.dxf", "tiip-interleaved.dxf", "tiip-fuzz-empty-comment.dxf", "tiip-fuzz-stale-notch.dxf"})

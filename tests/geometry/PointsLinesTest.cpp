@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,42 @@ TEST(SegmentTest, IntersectSegmentsCodes) {
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(out, c.point);
     }
+}
+
+// Whenever the slack boxes are apart, the full test finds no meeting: every
+// pair of segments with ends on a small grid (touching, one unit apart, two
+// units apart, crossing near the slack, points as segments), and the int
+// range's ends.
+TEST(SegmentTest, SlackBoxesApartOnlyWhereSegmentsCannotMeet) {
+    std::vector<CPoint> grid;
+    for (int x = 0; x <= 4; ++x)
+        for (int y = 0; y <= 4; ++y) grid.push_back(CPoint(x * 3 - 1, y * 2));
+    int apart = 0;
+    for (const CPoint& a : grid)
+        for (const CPoint& b : {CPoint(0, 0), CPoint(2, 1), CPoint(5, 0), CPoint(0, 6), CPoint(11, 8)})
+            for (const CPoint& c : grid)
+                for (const CPoint& d : {CPoint(4, 4), CPoint(8, 0), CPoint(13, 2), CPoint(3, 9)}) {
+                    CPoint out;
+                    const int code = IntersectSegmentsPt(a, b, c, d, out);
+                    if (!SegmentSlackBoxesApart(a, b, c, d)) continue;
+                    ++apart;
+                    EXPECT_TRUE(code == 0 || code == 2) << testing::PrintToString(std::vector<CPoint>{a, b, c, d}) << " gave " << code;
+                }
+    EXPECT_GT(apart, 100);  // the grid has pairs on both sides of the test
+    struct Case {
+        CPoint p1, p2, p3, p4;
+        bool apart;
+    };
+    const int big = 2147483647, small = -2147483647 - 1;
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, {11, -5}, {11, 5}, false},  // within the slack
+        {{0, 0}, {10, 0}, {12, -5}, {12, 5}, false},  // the widened boxes touch
+        {{0, 0}, {10, 0}, {13, -5}, {13, 5}, true},
+        {{0, 0}, {0, 10}, {0, 13}, {0, 30}, true},
+        {{small, small}, {small, small}, {big, big}, {big, big}, true},
+        {{small, small}, {big, big}, {small, big}, {big, small}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SegmentSlackBoxesApart(c.p1, c.p2, c.p3, c.p4), c.apart) << testing::PrintToString(c.p3);
 }
 
 TEST(SegmentTest, HugeCoordinatesDoNotOverflow) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -236,6 +237,34 @@ TEST(WalkTest, RoundClosedOutline) {
     EXPECT_EQ(out, CPoint(8, 7));
     EXPECT_EQ(VertexAtDistanceOnClosed(dot, 7, 7, 50.0, out), 1);
     EXPECT_EQ(out, CPoint(7, 7));
+}
+
+// The ring walks as the list walk does, from every start: each vertex (the
+// first of repeated ones, the closing point repeated at the end), points off
+// the vertices and off the outline, both directions, whole laps, distances
+// that fall exactly on a vertex and what cannot be walked.
+TEST(WalkTest, RingWalksAsTheListWalk) {
+    const CPointList lists[] = {
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 0}, {100, 0}, {100, 0}, {130, 40}, {60, 90}, {0, 100}, {0, 0}},
+        {{0, 0}, {7, 3}, {11, 11}, {3, 17}, {-5, 9}, {-2, 2}},
+        {{7, 7}, {7, 7}, {7, 7}},
+        {{0, 0}, {10, 0}},
+    };
+    const double distances[] = {0.0, 1.0, -1.0, 7.6157731058639, -12.5, 100.0, -100.0, 250.0, 1e6, -1e6, INFINITY, NAN};
+    for (const CPointList& list : lists) {
+        const CClosedWalkRing ring(list);
+        std::vector<CPoint> starts{CPoint(50, 0), CPoint(50, 3), CPoint(3, 1), CPoint(500, 500)};
+        for (const CPoint& p : list) starts.push_back(p);
+        for (const CPoint& from : starts)
+            for (double d : distances) {
+                SCOPED_TRACE(testing::Message() << list.GetCount() << " points from " << testing::PrintToString(from) << " by " << d);
+                CPoint byList(-1, -1), byRing(-1, -1);
+                const int listCode = VertexAtDistanceOnClosed(list, from.x, from.y, d, byList);
+                EXPECT_EQ(ring.VertexAtDistance(from.x, from.y, d, byRing), listCode);
+                EXPECT_EQ(byRing, byList);
+            }
+    }
 }
 
 TEST(WalkTest, FromEnds) {

@@ -37,7 +37,10 @@ void UpdateElementInSize(int s, CGPPrimitive* primitive, CSelItemList& items);
 void UpdateLineInSize(int s, CGDPLine* line, CSelItemList& items);
 // Refits the touched sections of a border, inner border or seam line, rebuilds
 // it, and lets the ends of assistant lines that follow it slide along.
-void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items);
+// rebuildNow false leaves its sizes marked changed for whoever reads them next
+// (what is read during the update is built then): for callers that mark the
+// piece changed afterwards or build many curves at once.
+void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items, bool rebuildNow = true);
 void UpdatePickedElement(CSelItem& item);
 
 // The refit of one section (ends included): equal height when the start has

@@ -14,6 +14,7 @@
 #include "model/elements/GStyle.h"
 #include "model/edit/PatternGeometry.h"
 
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -227,36 +228,36 @@ void CollectPointsBetween(const CGPCtrlPoint* a, const CGPCtrlPoint* b, CDesignP
     }
 }
 
+// The points are looked up in a set gathered once: a detach gives the curve
+// and its users a new point and leaves every node's point as it was, so no
+// point's answer changes on the way.
 void DetachPointsSharedWithLines(CGPCurve* curve, const CDesignPointRun& points) {
-    if (!curve || !curve->GetPattern()) return;
-    const std::vector<CGDPLine*> lines = LinesOf(curve->GetPattern());
-    DetachWhere(curve, points, [&](const CGDPPoint* p) {
-        for (const CGDPLine* line : lines)
-            for (const CGDCtrlPoint* node : NodesOf(line))
-                if (node->m_pPoint == p && node->m_nGrading == 0) return true;
-        return false;
-    });
+    if (!curve || !curve->GetPattern() || points.empty()) return;
+    std::unordered_set<const CGDPPoint*> shared;
+    for (const CGDPLine* line : LinesOf(curve->GetPattern()))
+        for (const CGDCtrlPoint* node : NodesOf(line))
+            if (node->m_nGrading == 0) shared.insert(node->m_pPoint);
+    DetachWhere(curve, points, [&](const CGDPPoint* p) { return shared.count(p) != 0; });
 }
 
 void DetachPointsSharedWithAssistantLines(CGPCurve* curve, const CDesignPointRun& points) {
-    if (!curve || !curve->GetPattern()) return;
-    const std::vector<CGAssistantCurve*> assistants = AssistantsOf(curve->GetPattern());
+    if (!curve || !curve->GetPattern() || points.empty()) return;
     // An end that follows this curve slides along it anyway; any other graded
     // node of an assistant line must not be pulled by the curve's refit.
     auto follows = [curve](const CAssistantEnd& tie) { return tie.m_nType != TIE_FREE && tie.m_pPrimitive == curve; };
-    DetachWhere(curve, points, [&](const CGDPPoint* p) {
-        for (const CGAssistantCurve* a : assistants) {
-            const CNodeRun nodes = NodesOf(a->GetLine());
-            CAssistantEnd start, end;
-            a->GetParams(&start, &end);
-            for (std::size_t k = 0; k < nodes.size(); ++k) {
-                if (nodes[k]->m_pPoint != p || !nodes[k]->m_nGrading) continue;
-                const bool first = k == 0, last = k + 1 == nodes.size();
-                if ((!first && !last) || (first && !follows(start)) || (last && !follows(end))) return true;
-            }
+    std::unordered_set<const CGDPPoint*> pulled;
+    for (const CGAssistantCurve* a : AssistantsOf(curve->GetPattern())) {
+        const CNodeRun nodes = NodesOf(a->GetLine());
+        CAssistantEnd start, end;
+        a->GetParams(&start, &end);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            if (!nodes[k]->m_nGrading) continue;
+            const bool first = k == 0, last = k + 1 == nodes.size();
+            if ((!first && !last) || (first && !follows(start)) || (last && !follows(end)))
+                pulled.insert(nodes[k]->m_pPoint);
         }
-        return false;
-    });
+    }
+    DetachWhere(curve, points, [&](const CGDPPoint* p) { return pulled.count(p) != 0; });
 }
 
 void RefitAroundGradingPoints(CGPCurve* curve, const CDesignPointRun& points) {
@@ -283,7 +284,7 @@ void RefitAroundGradingPoints(CGPCurve* curve, const CDesignPointRun& points) {
     }
 }
 
-void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items) {
+void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items, bool rebuildNow) {
     if (!curve) return;
     CGPattern* pattern = curve->GetPattern();
     const CGStyle* style = curve->GetStyle();
@@ -311,8 +312,9 @@ void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items) {
         RefitSectionPoints(s, points, SectionBits(run.front()), SectionBits(run.back()));
     }
     curve->SetModified(s);
-    for (int j = 0; j < n; ++j)
-        if (s == -1 || j == s) curve->Rebuild(j);
+    if (rebuildNow)
+        for (int j = 0; j < n; ++j)
+            if (s == -1 || j == s) curve->Rebuild(j);
 
     FollowWithAssistantLines(s, curve, items);
 

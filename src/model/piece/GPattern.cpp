@@ -21,7 +21,8 @@ namespace {
 // Primitives visited by one change propagation; restarted by every top-level
 // call, so a cycle of primitives referring to each other ends.
 std::vector<CGPPrimitive*>& VisitedPrimitives() {
-    static std::vector<CGPPrimitive*> visited;
+    // One list a thread: pieces may be updated on several threads at once.
+    thread_local std::vector<CGPPrimitive*> visited;
     return visited;
 }
 }  // namespace

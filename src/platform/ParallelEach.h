@@ -1,0 +1,50 @@
+// Running independent pieces of work on several threads, the calling thread
+// among them: each index is taken once, by whichever thread is free first.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// work(i) for every i below count on up to `threads` threads (at most one per
+// index; 0 or 1 runs everything on the calling thread, in order). The work of
+// two indices must touch nothing in common. After a throw no further index
+// starts; the first exception is rethrown on the calling thread once every
+// thread has stopped.
+template <class Work>
+void ParallelEach(std::size_t count, int threads, Work work) {
+    const std::size_t used = std::min<std::size_t>(count, threads > 1 ? static_cast<std::size_t>(threads) : 1);
+    if (used <= 1) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto run = [&] {
+        try {
+            for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next.store(count);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < used; ++t) workers.emplace_back(run);
+    run();
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The threads a batch of work is worth: none beyond the machine's cores or
+// `most`, one for fewer than `least` items.
+inline int ParallelThreadsFor(std::size_t items, std::size_t least, int most) {
+    if (items < least) return 1;
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min<std::size_t>({items, cores, static_cast<std::size_t>(most)}));
+}
