@@ -173,6 +173,49 @@ TEST_F(ASTMImportTest, AcadScanEdgeCases) {
     EXPECT_EQ(texts.m_Texts.size(), 2u);
 }
 
+// How a polyline's closure and repeated points decide the list it is filed
+// in and the points it keeps: a closed one is kept without its closing
+// point, whether the drawing repeated its start or not.
+TEST_F(ASTMImportTest, AcadPolylineClosureKeepsPoints) {
+    using Pts = std::vector<std::pair<double, double>>;
+    enum Filed { kNone, kClosed, kOpen };
+    struct {
+        const char* what;
+        Pts points;
+        int flags;
+        Filed filed;
+        Pts kept;
+        int longPolyline;
+    } cases[] = {
+        {"closed, not ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed, ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {0, 0}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed with repeated points", {{0, 0}, {0, 0}, {50, 0}, {50, 50}, {50, 50}, {0, 50}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed of two points", {{0, 0}, {50, 0}}, 1, kClosed, {{0, 0}, {50, 0}}, 1},
+        {"closed, there and back", {{0, 0}, {50, 0}, {0, 0}}, 1, kClosed, {{0, 0}, {50, 0}}, 1},
+        {"closed of one point twice", {{0, 0}, {0, 0}}, 1, kNone, {}, 0},
+        {"open, ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 0}}, 0, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}}, 1},
+        {"open of two points", {{0, 0}, {50, 0}}, 0, kOpen, {{0, 0}, {50, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAutoCADDXFReader reader;
+        reader.m_nUnit = 0;
+        ASSERT_EQ(reader.ScanBytes(Bytes(Entities(Lw(c.points, c.flags)))), 1) << reader.Result().Message();
+        EXPECT_EQ(reader.m_ClosedLines.size(), c.filed == kClosed ? 1u : 0u);
+        EXPECT_EQ(reader.m_OpenLines.size(), c.filed == kOpen ? 1u : 0u);
+        EXPECT_EQ(reader.m_bLongPolyline, c.longPolyline);
+        if (c.filed == kNone) continue;
+        const CPointList& got = c.filed == kClosed ? reader.m_ClosedLines[0] : reader.m_OpenLines[0];
+        std::vector<CPoint> want;
+        for (const auto& p : c.kept) want.push_back(reader.FileToModel(p.first, p.second));
+        EXPECT_EQ(PointListToVector(got), want);
+    }
+}
+
 // A polyline vertex's bulge (group 42) bends the segment to the next vertex
 // into an arc: the arc's middle becomes an arc node between the two ends.
 TEST_F(ASTMImportTest, AcadPolylineBulgesStayArcs) {
