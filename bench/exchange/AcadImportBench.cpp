@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -78,20 +79,33 @@ std::string MakeDrawing(bool outlines) {
     return f;
 }
 
+// The time counted is the import and the freeing of the style it made;
+// the counters import_ms and free_ms split it (a sheet of many pieces spends
+// a third of it giving the pieces' many small objects back to the heap).
 void RunAcadImport(benchmark::State& state, const std::string& text, int pieces) {
     SetDefaultSettings();
     const std::vector<BYTE> bytes(text.begin(), text.end());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration imported{}, freed{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         CAutoCADDXFReader reader;
         reader.m_nUnit = 0;
         const int ok = reader.ImportBytes(bytes);
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        const Clock::time_point made = Clock::now();
         if (!ok || style->GetPatternCount() < pieces) {
             state.SkipWithError("the import failed");
             break;
         }
         benchmark::DoNotOptimize(style.get());
+        style.reset();
+        freed += Clock::now() - made;
+        imported += made - start;
     }
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    state.counters["import_ms"] = benchmark::Counter(ms(imported), benchmark::Counter::kAvgIterations);
+    state.counters["free_ms"] = benchmark::Counter(ms(freed), benchmark::Counter::kAvgIterations);
 }
 
 // A drawing of `count` entities, each written by entity(text, index), imported
