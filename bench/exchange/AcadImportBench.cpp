@@ -132,6 +132,18 @@ void BM_AcadImportChained(benchmark::State& state) {
     RunAcadImport(state, text, kAcadChainParts / 4);
 }
 
+// A closed square of 50 mm with its corner at (x, y).
+void Square(std::string& f, double x, double y) {
+    Pair(f, 0, "LWPOLYLINE");
+    Pair(f, 8, "0");
+    Pair(f, 90, "4");
+    Pair(f, 70, "1");
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}}) {
+        Pair(f, 10, Coord(x + dx));
+        Pair(f, 20, Coord(y + dy));
+    }
+}
+
 // A sheet of many squares of 50 mm (10,000 and 100,000), each its own piece:
 // the grouping of contours into pieces must stay linear (target under 2 s
 // for 100,000), so contours are tested only against outlines their boxes meet.
@@ -139,14 +151,28 @@ void BM_AcadImportSquares(benchmark::State& state) {
     const int squares = static_cast<int>(state.range(0));
     RunAcadSheet(state, squares, squares, [](std::string& f, int i) {
         const double x = (i % 300) * 60.0, y = (i / 300) * 60.0;
-        Pair(f, 0, "LWPOLYLINE");
-        Pair(f, 8, "0");
-        Pair(f, 90, "4");
-        Pair(f, 70, "1");
-        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}}) {
-            Pair(f, 10, Coord(x + dx));
-            Pair(f, 20, Coord(y + dy));
+        Square(f, x, y);
+    });
+    state.counters["squares"] = squares;
+}
+
+// The same sheet with a LINE inside each square (10,000 and 100,000): an
+// outline is offered only the lines whose boxes meet its own, never every
+// line left (which made 8,000 squares take 0.9 s and 100,000 minutes).
+void BM_AcadImportSquaresWithLines(benchmark::State& state) {
+    const int squares = static_cast<int>(state.range(0));
+    RunAcadSheet(state, 2 * squares, squares, [](std::string& f, int i) {
+        const double x = (i / 2 % 300) * 60.0, y = (i / 2 / 300) * 60.0;
+        if (i % 2) {
+            Pair(f, 0, "LINE");
+            Pair(f, 8, "0");
+            Pair(f, 10, Coord(x + 10));
+            Pair(f, 20, Coord(y + 10));
+            Pair(f, 11, Coord(x + 40));
+            Pair(f, 21, Coord(y + 10));
+            return;
         }
+        Square(f, x, y);
     });
     state.counters["squares"] = squares;
 }
@@ -172,5 +198,6 @@ void BM_AcadImportLooseLines(benchmark::State& state) {
 
 BENCHMARK(BM_AcadImportLooseLines)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AcadImportSquaresWithLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);

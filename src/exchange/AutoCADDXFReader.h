@@ -92,6 +92,7 @@ private:
         int line;
     };
     struct CChainPool;
+    struct CPickers;
 
     [[noreturn]] void Refuse(UINT id);
     // Both: a new style, the scale, the scan; a refusal throws.
@@ -133,7 +134,7 @@ private:
     // The outline is the piece's own (moved in); the group's contours stay
     // where the scan filed them.
     CGPattern* BuildPiece(const std::string& name, CPointList outline, std::span<const CPointList* const> group,
-                          std::vector<CPointList>& small);
+                          std::vector<CPointList>& small, CPickers& pickers);
     CRect UnionExtent() const;
     static bool IsInsideByVotes(const CPointList& p, const CPointList& outline);
     static bool IsInsideByCentre(const CPointList& p, const CPointList& outline);

@@ -260,6 +260,34 @@ TEST_F(ASTMImportTest, AcadPolylineBulgesStayArcs) {
     }
 }
 
+// Each element goes to the outline it lies in, whatever stands between
+// them in the file; a text on an outline's edge is that outline's; what lies
+// in none goes to the piece of the rest.
+TEST_F(ASTMImportTest, AcadElementsGoToTheOutlineTheyLieIn) {
+    auto text = [](double x, double y, const char* what) {
+        return "0\nTEXT\n8\n0\n10\n" + Num(x) + "\n20\n" + Num(y) + "\n1\n" + what + "\n";
+    };
+    const std::string arcInB = "0\nARC\n8\n0\n10\n375\n20\n50\n40\n20\n50\n0\n51\n90\n";
+    const std::string body = Line(320, 20, 420, 20) + text(20, 50, "in A") + Box(0, 0, 200, 100) + arcInB +
+                             Line(0, 300, 100, 300) + Box(300, 0, 150, 100) + Line(0, 300, 0, 400) + Line(20, 20, 180, 20) +
+                             Box(500, 0, 120, 100) + text(300, 50, "on B's edge") + Line(320, 80, 420, 80);
+    CAcadRun run = ImportAcad(Entities(body));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    ASSERT_EQ(run.style->GetPatternCount(), 4);
+    const int size = run.style->GetBaseSizeIndex();
+    struct {
+        const char* piece;
+        int curves, texts;
+    } want[] = {{"1", 1, 1}, {"2", 3, 1}, {"3", 0, 0}, {"4", 2, 0}};
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.piece);
+        CGPattern* piece = PieceNamed(run.style.get(), w.piece);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(CountKind(piece, size, PK_ASSISTANT_CURVE), w.curves);
+        EXPECT_EQ(CountKind(piece, size, PK_TEXT), w.texts);
+    }
+}
+
 TEST_F(ASTMImportTest, AcadPiecesTable) {
     const std::string square15 = Box(100, 100, 15, 15);
     struct {
