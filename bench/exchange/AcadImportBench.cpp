@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -78,20 +79,33 @@ std::string MakeDrawing(bool outlines) {
     return f;
 }
 
+// The time counted is the import and the freeing of the style it made;
+// the counters import_ms and free_ms split it (a sheet of many pieces spends
+// a third of it giving the pieces' many small objects back to the heap).
 void RunAcadImport(benchmark::State& state, const std::string& text, int pieces) {
     SetDefaultSettings();
     const std::vector<BYTE> bytes(text.begin(), text.end());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration imported{}, freed{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         CAutoCADDXFReader reader;
         reader.m_nUnit = 0;
         const int ok = reader.ImportBytes(bytes);
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        const Clock::time_point made = Clock::now();
         if (!ok || style->GetPatternCount() < pieces) {
             state.SkipWithError("the import failed");
             break;
         }
         benchmark::DoNotOptimize(style.get());
+        style.reset();
+        freed += Clock::now() - made;
+        imported += made - start;
     }
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    state.counters["import_ms"] = benchmark::Counter(ms(imported), benchmark::Counter::kAvgIterations);
+    state.counters["free_ms"] = benchmark::Counter(ms(freed), benchmark::Counter::kAvgIterations);
 }
 
 // A drawing of `count` entities, each written by entity(text, index), imported
@@ -118,6 +132,18 @@ void BM_AcadImportChained(benchmark::State& state) {
     RunAcadImport(state, text, kAcadChainParts / 4);
 }
 
+// A closed square of 50 mm with its corner at (x, y).
+void Square(std::string& f, double x, double y) {
+    Pair(f, 0, "LWPOLYLINE");
+    Pair(f, 8, "0");
+    Pair(f, 90, "4");
+    Pair(f, 70, "1");
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}}) {
+        Pair(f, 10, Coord(x + dx));
+        Pair(f, 20, Coord(y + dy));
+    }
+}
+
 // A sheet of many squares of 50 mm (10,000 and 100,000), each its own piece:
 // the grouping of contours into pieces must stay linear (target under 2 s
 // for 100,000), so contours are tested only against outlines their boxes meet.
@@ -125,14 +151,28 @@ void BM_AcadImportSquares(benchmark::State& state) {
     const int squares = static_cast<int>(state.range(0));
     RunAcadSheet(state, squares, squares, [](std::string& f, int i) {
         const double x = (i % 300) * 60.0, y = (i / 300) * 60.0;
-        Pair(f, 0, "LWPOLYLINE");
-        Pair(f, 8, "0");
-        Pair(f, 90, "4");
-        Pair(f, 70, "1");
-        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}}) {
-            Pair(f, 10, Coord(x + dx));
-            Pair(f, 20, Coord(y + dy));
+        Square(f, x, y);
+    });
+    state.counters["squares"] = squares;
+}
+
+// The same sheet with a LINE inside each square (10,000 and 100,000): an
+// outline is offered only the lines whose boxes meet its own, never every
+// line left (which made 8,000 squares take 0.9 s and 100,000 minutes).
+void BM_AcadImportSquaresWithLines(benchmark::State& state) {
+    const int squares = static_cast<int>(state.range(0));
+    RunAcadSheet(state, 2 * squares, squares, [](std::string& f, int i) {
+        const double x = (i / 2 % 300) * 60.0, y = (i / 2 / 300) * 60.0;
+        if (i % 2) {
+            Pair(f, 0, "LINE");
+            Pair(f, 8, "0");
+            Pair(f, 10, Coord(x + 10));
+            Pair(f, 20, Coord(y + 10));
+            Pair(f, 11, Coord(x + 40));
+            Pair(f, 21, Coord(y + 10));
+            return;
         }
+        Square(f, x, y);
     });
     state.counters["squares"] = squares;
 }
@@ -158,5 +198,6 @@ void BM_AcadImportLooseLines(benchmark::State& state) {
 
 BENCHMARK(BM_AcadImportLooseLines)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AcadImportSquaresWithLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);

@@ -43,17 +43,23 @@ bool BoxesMeet(const CRect& a, const CRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+}  // namespace
+
+// Named, not anonymous: the reader's own CPickers holds its pickers.
+namespace acadbuild {
+
 // The boxes of a list of contours filed in a uniform grid of about one cell
 // per contour, so that the contours whose boxes meet a given one are found
 // from the cells it covers. Boxes are closed (edges included), as BoxesMeet
-// takes them: two boxes that meet share the cell of a common point.
+// takes them: two boxes that meet share the cell of a common point. The
+// cells' contours stand in one list, cell after cell (counted first, then
+// filed), not in a list of their own each.
 class CContourGrid {
 public:
-    explicit CContourGrid(const std::vector<CPointList>& contours) {
-        m_boxes.reserve(contours.size());
-        for (const CPointList& c : contours) m_boxes.push_back(PointListExtent(c));
+    explicit CContourGrid(std::vector<CRect> boxes) : m_boxes(std::move(boxes)) {
         if (m_boxes.empty()) return;
-        CRect all = m_boxes.front();
+        CRect& all = m_all;
+        all = m_boxes.front();
         for (const CRect& b : m_boxes) {
             all.left = std::min(all.left, b.left);
             all.top = std::min(all.top, b.top);
@@ -65,18 +71,28 @@ public:
         m_side = std::max<long long>(1, static_cast<long long>(std::sqrt(static_cast<double>(m_boxes.size()))));
         m_w = (static_cast<long long>(all.right) - all.left) / m_side + 1;
         m_h = (static_cast<long long>(all.bottom) - all.top) / m_side + 1;
-        m_cells.resize(static_cast<std::size_t>(m_side * m_side));
+        m_start.assign(static_cast<std::size_t>(m_side * m_side) + 1, 0);
+        for (const CRect& b : m_boxes) ForCells(b, [&](std::size_t cell) { ++m_start[cell + 1]; });
+        for (std::size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
+        m_items.resize(m_start.back());
+        std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
         for (std::size_t i = 0; i < m_boxes.size(); ++i)
-            ForCells(m_boxes[i], [&](std::size_t cell) { m_cells[cell].push_back(i); });
+            ForCells(m_boxes[i], [&](std::size_t cell) { m_items[fill[cell]++] = i; });
     }
 
     // The contours whose boxes meet contour k's, in ascending order.
-    void Meeting(std::size_t k, std::vector<std::size_t>* out) const {
+    void Meeting(std::size_t k, std::vector<std::size_t>* out) const { Meeting(m_boxes[k], out); }
+
+    // The contours whose boxes meet the box, in ascending order. The cells
+    // looked at are those of the part of the box within the grid.
+    void Meeting(const CRect& box, std::vector<std::size_t>* out) const {
         out->clear();
-        const CRect& box = m_boxes[k];
-        ForCells(box, [&](std::size_t cell) {
-            for (std::size_t i : m_cells[cell])
-                if (BoxesMeet(m_boxes[i], box)) out->push_back(i);
+        if (m_boxes.empty() || !BoxesMeet(box, m_all)) return;
+        const CRect within(std::max(box.left, m_all.left), std::max(box.top, m_all.top),
+                           std::min(box.right, m_all.right), std::min(box.bottom, m_all.bottom));
+        ForCells(within, [&](std::size_t cell) {
+            for (std::size_t k2 = m_start[cell]; k2 < m_start[cell + 1]; ++k2)
+                if (BoxesMeet(m_boxes[m_items[k2]], box)) out->push_back(m_items[k2]);
         });
         std::sort(out->begin(), out->end());
         out->erase(std::unique(out->begin(), out->end()), out->end());
@@ -92,11 +108,60 @@ private:
     }
 
     std::vector<CRect> m_boxes;
-    std::vector<std::vector<std::size_t>> m_cells;
+    CRect m_all;
+    std::vector<std::size_t> m_start;  // cell c's contours: m_items[m_start[c]] up to m_items[m_start[c + 1]]
+    std::vector<std::size_t> m_items;
     long long m_x0 = 0, m_y0 = 0, m_side = 1, m_w = 1, m_h = 1;
 };
 
-}  // namespace
+// The elements of one list (arcs, lines, texts ...) that the pieces take in
+// turn: an outline is offered only the elements whose boxes meet its own and
+// that no piece took before, in list order, as a walk over the whole list
+// would meet them (a sheet of many pieces with a line in each walked every
+// line for every piece).
+class CElementPicker {
+public:
+    explicit CElementPicker(std::vector<CRect> boxes) : m_taken(boxes.size(), 0), m_grid(std::move(boxes)) {}
+
+    // take(i) says whether the piece took element i.
+    template <class F>
+    void Offer(const CRect& box, F take) {
+        m_grid.Meeting(box, &m_candidates);
+        for (std::size_t i : m_candidates)
+            if (!m_taken[i] && take(i)) m_taken[i] = 1;
+    }
+    // The list without the elements taken, the others in their order.
+    template <class T>
+    void DropTaken(std::vector<T>& list) const {
+        std::vector<T> kept;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!m_taken[i]) kept.push_back(std::move(list[i]));
+        list.swap(kept);
+    }
+
+private:
+    std::vector<int> m_taken;
+    CContourGrid m_grid;
+    std::vector<std::size_t> m_candidates;
+};
+
+CElementPicker PickerOf(const std::vector<CPointList>& list) {
+    std::vector<CRect> boxes;
+    boxes.reserve(list.size());
+    for (const CPointList& p : list) boxes.push_back(PointListExtent(p));
+    return CElementPicker(std::move(boxes));
+}
+
+}  // namespace acadbuild
+
+using acadbuild::CContourGrid;
+using acadbuild::CElementPicker;
+using acadbuild::PickerOf;
+
+// The element lists' pickers while the pieces are built.
+struct CAutoCADDXFReader::CPickers {
+    CElementPicker arcs, circles, ellipses, splines, openLines, small, texts;
+};
 
 // The pool of open lines and splines the chaining draws from, with its
 // endpoints in a grid of the chaining tolerance: a search looks at the cells
@@ -330,6 +395,7 @@ int CAutoCADDXFReader::BuildSinglePiece(CGPattern** made) {
     box.AddTail(CPoint(r.right, r.top));
     box.AddTail(CPoint(r.right, r.bottom));
     box.AddTail(CPoint(r.left, r.bottom));
+    RemoveDuplicatePoints(box);
     if (!BuildBorder(piece, box)) {
         m_pStyle->DeletePattern(piece);
         return 0;
@@ -386,38 +452,39 @@ bool CAutoCADDXFReader::IsInsideByCentre(const CPointList& p, const CPointList& 
     return IsPointInPolygonOrOn(c.x, c.y, outline) != 0;
 }
 
-CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, const CPointList& outlineIn,
-                                         const std::vector<CPointList>& group, std::vector<CPointList>& small) {
-    CPointList outline = outlineIn;
+CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, CPointList outline,
+                                         std::span<const CPointList* const> group, std::vector<CPointList>& small,
+                                         CPickers& pickers) {
     if (outline.GetCount() < 3) return nullptr;
     RemoveDuplicatePoints(outline);
     if (outline.GetCount() < 3) return nullptr;
     CGPattern* piece = NewPiece(name);
     BuildBorder(piece, outline);
-    for (const CPointList& c : group) BuildPolylineCurve(piece, c, true);
-    auto takeInside = [&](std::vector<CPointList>& list, auto build) {
-        std::vector<CPointList> kept;
-        for (CPointList& p : list) {
-            if (IsInsideByVotes(p, outline)) build(p);
-            else kept.push_back(std::move(p));
-        }
-        list.swap(kept);
+    for (const CPointList* c : group) BuildPolylineCurve(piece, *c, true);
+    // An element whose box does not meet the outline's is outside without a
+    // vote (IsInsideByVotes's own first test), so only those that meet it are offered.
+    const CRect box = PointListExtent(outline);
+    auto takeInside = [&](CElementPicker& picker, std::vector<CPointList>& list, auto build) {
+        picker.Offer(box, [&](std::size_t i) {
+            if (!IsInsideByVotes(list[i], outline)) return false;
+            build(list[i]);
+            return true;
+        });
     };
-    takeInside(m_Arcs, [&](const CPointList& p) { BuildArcCurve(piece, p); });
-    takeInside(m_Circles, [&](const CPointList& p) { BuildCircleCurve(piece, p); });
-    takeInside(m_Ellipses, [&](const CPointList& p) { BuildEllipseCurve(piece, p); });
-    takeInside(m_Splines, [&](const CPointList& p) { BuildSplineCurve(piece, p); });
-    takeInside(m_OpenLines, [&](const CPointList& p) { BuildPolylineCurve(piece, p, false); });
-    takeInside(small, [&](const CPointList& p) { BuildPolylineCurve(piece, p, true); });
+    takeInside(pickers.arcs, m_Arcs, [&](const CPointList& p) { BuildArcCurve(piece, p); });
+    takeInside(pickers.circles, m_Circles, [&](const CPointList& p) { BuildCircleCurve(piece, p); });
+    takeInside(pickers.ellipses, m_Ellipses, [&](const CPointList& p) { BuildEllipseCurve(piece, p); });
+    takeInside(pickers.splines, m_Splines, [&](const CPointList& p) { BuildSplineCurve(piece, p); });
+    takeInside(pickers.openLines, m_OpenLines, [&](const CPointList& p) { BuildPolylineCurve(piece, p, false); });
+    takeInside(pickers.small, small, [&](const CPointList& p) { BuildPolylineCurve(piece, p, true); });
     if (m_bReadTexts) {
-        const CRect box = PointListExtent(outline);
-        std::vector<CDXFTextRecord> kept;
-        for (CDXFTextRecord& t : m_Texts) {
-            const bool near = t.pos.x >= box.left && t.pos.x <= box.right && t.pos.y >= box.top && t.pos.y <= box.bottom;
-            if (near && IsPointInPolygonOrOn(t.pos.x, t.pos.y, outline)) BuildText(piece, t);
-            else kept.push_back(std::move(t));
-        }
-        m_Texts.swap(kept);
+        // A text is offered when it stands in the outline's box, edges included.
+        pickers.texts.Offer(box, [&](std::size_t i) {
+            const CDXFTextRecord& t = m_Texts[i];
+            if (!IsPointInPolygonOrOn(t.pos.x, t.pos.y, outline)) return false;
+            BuildText(piece, t);
+            return true;
+        });
     }
     piece->CreateGrainline(0.0, 0.618);
     return piece;
@@ -425,21 +492,26 @@ CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, const CPointLi
 
 int CAutoCADDXFReader::BuildPieces() {
     const double limit = static_cast<double>(m_nUnitsPerMM) * m_nUnitsPerMM * 400.0;
-    std::vector<CPointList> big, small;
+    // The big contours stay where the scan filed them: each is an outline or
+    // inside one, and an outline is moved into its piece, never copied (a
+    // sheet of 100,000 pieces made three copies of each).
+    std::vector<CPointList*> big;
+    std::vector<CPointList> small;
     std::vector<double> area;
     for (CPointList& c : m_ClosedLines) {
         const double a = std::fabs(PolygonSignedArea(c));
         if (a > limit) {
-            big.push_back(c);
+            big.push_back(&c);
             area.push_back(a);
         } else {
             small.push_back(c);
         }
     }
-    // Outlines by decreasing area (the first of equal ones first), each with
-    // the big contours inside it.
-    std::vector<CPointList> outlines;
-    std::vector<std::vector<CPointList>> groups;
+    // Outlines (their indices in big) by decreasing area (the first of equal
+    // ones first), each with the big contours inside it: outline k's group
+    // is members[groupEnd[k - 1]] up to members[groupEnd[k]].
+    std::vector<std::size_t> outlines, groupEnd;
+    std::vector<const CPointList*> members;
     std::vector<int> taken(big.size(), 0);
     std::vector<std::size_t> order(big.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -447,28 +519,49 @@ int CAutoCADDXFReader::BuildPieces() {
     // A contour lies inside an outline only where their boxes meet: each
     // outline tests the contours of the grid cells its box covers, in their
     // order, never every pair (a sheet of 100,000 pieces).
-    const CContourGrid grid(big);
+    std::vector<CRect> bigBoxes;
+    bigBoxes.reserve(big.size());
+    for (const CPointList* c : big) bigBoxes.push_back(PointListExtent(*c));
+    const CContourGrid grid(std::move(bigBoxes));
     std::vector<std::size_t> candidates;
     for (std::size_t k : order) {
         if (taken[k]) continue;
         taken[k] = 1;
-        outlines.push_back(big[k]);
-        groups.emplace_back();
+        outlines.push_back(k);
         grid.Meeting(k, &candidates);
         for (std::size_t c : candidates) {
             if (taken[c]) continue;
-            if (IsInsideByVotes(big[c], big[k]) || IsInsideByCentre(big[c], big[k])) {
+            if (IsInsideByVotes(*big[c], *big[k]) || IsInsideByCentre(*big[c], *big[k])) {
                 taken[c] = 1;
-                groups.back().push_back(big[c]);
+                members.push_back(big[c]);
             }
         }
+        groupEnd.push_back(members.size());
     }
     if (outlines.empty()) {
         CGPattern* made = nullptr;
         BuildSinglePiece(&made);
         return 1;
     }
-    for (std::size_t k = 0; k < outlines.size(); ++k) BuildPiece(std::to_string(k + 1), outlines[k], groups[k], small);
+    std::vector<CRect> textBoxes;
+    textBoxes.reserve(m_Texts.size());
+    for (const CDXFTextRecord& t : m_Texts) textBoxes.emplace_back(t.pos.x, t.pos.y, t.pos.x, t.pos.y);
+    CPickers pickers{PickerOf(m_Arcs),      PickerOf(m_Circles),   PickerOf(m_Ellipses),
+                     PickerOf(m_Splines),   PickerOf(m_OpenLines), PickerOf(small),
+                     CElementPicker(std::move(textBoxes))};
+    const std::span<const CPointList* const> all(members);
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        const std::size_t begin = k == 0 ? 0 : groupEnd[k - 1];
+        BuildPiece(std::to_string(k + 1), std::move(*big[outlines[k]]), all.subspan(begin, groupEnd[k] - begin),
+                   small, pickers);
+    }
+    pickers.arcs.DropTaken(m_Arcs);
+    pickers.circles.DropTaken(m_Circles);
+    pickers.ellipses.DropTaken(m_Ellipses);
+    pickers.splines.DropTaken(m_Splines);
+    pickers.openLines.DropTaken(m_OpenLines);
+    pickers.small.DropTaken(small);
+    pickers.texts.DropTaken(m_Texts);
     m_ClosedLines.clear();
     HasGeometry();
     if (!m_OpenLines.empty() || !m_Arcs.empty() || !m_Circles.empty() || !m_Ellipses.empty() || !m_Splines.empty()) {
@@ -481,17 +574,14 @@ int CAutoCADDXFReader::BuildPieces() {
 
 // ---- element makers ------------------------------------------------------------------------------
 
-CGBorder* CAutoCADDXFReader::BuildBorder(CGPattern* piece, CPointList outline) {
-    RemoveDuplicatePoints(outline);
+CGBorder* CAutoCADDXFReader::BuildBorder(CGPattern* piece, const CPointList& outline) {
     if (outline.GetCount() < 3) return nullptr;
-    if (IsClockwise(outline)) ReverseClosedPointList(outline, outline);
     const bool few = outline.GetCount() <= 4;
     auto* border = new CGBorder(piece);
     piece->AddPrimitive(border);
     piece->AddToSize(-1, border);
     CCtrlPointList list;
-    for (POSITION pos = outline.GetHeadPosition(); pos;) {
-        const CPoint p = outline.GetNext(pos);
+    auto addNode = [&](CPoint p) {
         auto* node = new CGPCtrlPoint(border);
         auto* point = new CGDPPoint(piece, kAcadPointColour, 1);
         point->SetPos(-1, p.x, p.y);
@@ -500,6 +590,15 @@ CGBorder* CAutoCADDXFReader::BuildBorder(CGPattern* piece, CPointList outline) {
         node->m_nType = m_ArcMiddles.count({p.x, p.y}) != 0 ? CPT_ARC : few ? CPT_CORNER : CPT_STRAIGHT;
         node->m_bGrading = few ? 1 : 0;
         list.AddTail(node);
+    };
+    // The border runs counter-clockwise from the outline's first point: a
+    // clockwise outline is walked from its last point back to its second
+    // (ReverseClosedPointList's order) instead of being copied reversed.
+    addNode(outline.GetHead());
+    if (IsClockwise(outline)) {
+        for (POSITION pos = outline.GetTailPosition(); pos != outline.GetHeadPosition();) addNode(outline.GetPrev(pos));
+    } else {
+        for (POSITION pos = CPointList::NextPosition(outline.GetHeadPosition()); pos;) addNode(outline.GetNext(pos));
     }
     border->SetCtrlPoints(list, 1);
     return border;

@@ -87,6 +87,9 @@ void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
     ReadEntities();
     m_entities.reset();
     m_src.reset();
+    // A long polyline's vertex lists are not kept past the scan.
+    m_VertexGroups = {};
+    m_FileVertices = {};
 }
 
 int CAutoCADDXFReader::Refused(UINT id, int line) {
@@ -333,7 +336,15 @@ void CAutoCADDXFReader::AddPolylinePoints(const std::vector<CFileVertex>& vertic
 }
 
 void CAutoCADDXFReader::FileLongPolyline(CPointList&& points, bool closed, bool spline) {
-    if (closed && points.GetCount() > 1 && points.GetTail() != points.GetHead()) points.AddTail(points.GetHead());
+    // A closed polyline that does not end where it starts is kept as its
+    // points without repeats: what closing it with its first point and taking
+    // that point off again gives, without growing the list by the one point.
+    if (closed && points.GetCount() > 1 && points.GetTail() != points.GetHead()) {
+        RemoveDuplicatePointsOpen(points);
+        m_bLongPolyline = 1;
+        Keep(m_ClosedLines, std::move(points));
+        return;
+    }
     RemoveDuplicatePointsOpen(points);
     if (points.GetCount() > 2) m_bLongPolyline = 1;
     if (points.GetCount() < 2) return;
@@ -348,8 +359,10 @@ void CAutoCADDXFReader::FileLongPolyline(CPointList&& points, bool closed, bool 
 void CAutoCADDXFReader::ReadLwPolyline(const CDXFEntity& entity) {
     // Bit 1 closes; drawing programs also set others (129, 11).
     const bool closed = (GroupCode(entity.Text(70)) & 1) != 0;
-    std::vector<CFileVertex> vertices;
-    for (const CDXFVertexGroups& v : entity.Vertices(10)) {
+    std::vector<CFileVertex>& vertices = m_FileVertices;
+    vertices.clear();
+    entity.Vertices(10, &m_VertexGroups);
+    for (const CDXFVertexGroups& v : m_VertexGroups) {
         const double x = Number(*v.x);
         vertices.push_back({x, Number(*v.y), v.bulge ? ParseNumber(v.bulge->value) : 0.0});
         if (m_nPoints + 2 * vertices.size() > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
@@ -363,7 +376,8 @@ void CAutoCADDXFReader::ReadLwPolyline(const CDXFEntity& entity) {
 bool CAutoCADDXFReader::ReadPolyline(CDXFEntity* entity) {
     // Only the head's 70 closes: a vertex's 70 is a vertex flag.
     const bool closed = (GroupCode(entity->Text(70)) & 1) != 0;
-    std::vector<CFileVertex> vertices;
+    std::vector<CFileVertex>& vertices = m_FileVertices;
+    vertices.clear();
     bool have = m_entities->Next(entity);
     for (; have && entity->Is("VERTEX"); have = m_entities->Next(entity)) {
         m_nLine = entity->line;
@@ -385,7 +399,8 @@ void CAutoCADDXFReader::ReadSpline(const CDXFEntity& entity) {
     // fit-point splines give 73 = 0); else its control points.
     const bool fitPoints = GroupCode(entity.Text(74)) > 0 || (!entity.Has(74) && entity.Has(11));
     CPointList points;
-    for (const CDXFVertexGroups& v : entity.Vertices(fitPoints ? 11 : 10)) {
+    entity.Vertices(fitPoints ? 11 : 10, &m_VertexGroups);
+    for (const CDXFVertexGroups& v : m_VertexGroups) {
         const double x = Number(*v.x);
         points.AddTail(FileToModel(x, Number(*v.y)));
         if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class CDXFLineSource;
 class CDXFEntityReader;
 class CDXFEntity;
 struct CDXFGroup;
+struct CDXFVertexGroups;
 class CGStyle;
 class CGPattern;
 class CGBorder;
@@ -90,6 +92,7 @@ private:
         int line;
     };
     struct CChainPool;
+    struct CPickers;
 
     [[noreturn]] void Refuse(UINT id);
     // Both: a new style, the scale, the scan; a refusal throws.
@@ -128,13 +131,16 @@ private:
     bool ExtendChain(CPointList& chain, CChainPool& pool);
     int BuildSinglePiece(CGPattern** made);
     int BuildPieces();
-    CGPattern* BuildPiece(const std::string& name, const CPointList& outline, const std::vector<CPointList>& group,
-                          std::vector<CPointList>& small);
+    // The outline is the piece's own (moved in); the group's contours stay
+    // where the scan filed them.
+    CGPattern* BuildPiece(const std::string& name, CPointList outline, std::span<const CPointList* const> group,
+                          std::vector<CPointList>& small, CPickers& pickers);
     CRect UnionExtent() const;
     static bool IsInsideByVotes(const CPointList& p, const CPointList& outline);
     static bool IsInsideByCentre(const CPointList& p, const CPointList& outline);
     CGPattern* NewPiece(const std::string& name);
-    CGBorder* BuildBorder(CGPattern* piece, CPointList outline);
+    // The outline without repeated points, in either direction.
+    CGBorder* BuildBorder(CGPattern* piece, const CPointList& outline);
     void BuildCurve(CGPattern* piece, const CPointList& points, const std::vector<int>& types,
                     const std::vector<int>& graded, bool closed);
     void BuildArcCurve(CGPattern* piece, CPointList points);
@@ -158,4 +164,9 @@ private:
     CReadResult m_result;
     int m_nRefusalLine = 0;
     std::size_t m_nPoints = 0;
+    // The vertex lists of the polyline being read, kept from one entity to
+    // the next: a drawing of many small polylines would otherwise make and
+    // free them once each.
+    std::vector<CDXFVertexGroups> m_VertexGroups;
+    std::vector<CFileVertex> m_FileVertices;
 };

@@ -40,19 +40,24 @@ const std::string* CDXFEntity::Find(int code) const {
     return g ? &g->value : nullptr;
 }
 
-std::vector<CDXFVertexGroups> CDXFEntity::Vertices(int xCode) const {
-    std::vector<CDXFVertexGroups> out;
+void CDXFEntity::Vertices(int xCode, std::vector<CDXFVertexGroups>* out) const {
+    out->clear();
     const CDXFGroup* x = nullptr;
     for (const CDXFGroup& g : groups) {
         if (g.code == xCode) {
             x = &g;
         } else if (g.code == xCode + 10 && x) {
-            out.push_back({x, &g, nullptr});
+            out->push_back({x, &g, nullptr});
             x = nullptr;
-        } else if (g.code == 42 && !out.empty() && !x) {
-            out.back().bulge = &g;
+        } else if (g.code == 42 && !out->empty() && !x) {
+            out->back().bulge = &g;
         }
     }
+}
+
+std::vector<CDXFVertexGroups> CDXFEntity::Vertices(int xCode) const {
+    std::vector<CDXFVertexGroups> out;
+    Vertices(xCode, &out);
     return out;
 }
 

@@ -42,7 +42,9 @@ public:
     // Its value.
     const std::string* Find(int code) const;
     // Every x of the code with the y after it, in file order (an x without
-    // its y is passed over).
+    // its y is passed over), into *out (cleared first, so that a reader
+    // keeps one list for all its entities).
+    void Vertices(int xCode, std::vector<CDXFVertexGroups>* out) const;
     std::vector<CDXFVertexGroups> Vertices(int xCode) const;
     // The first group's value trimmed; "" when there is none.
     std::string Text(int code) const;

@@ -125,7 +125,18 @@ double PolygonArea(const std::vector<CPoint>& v) {
 
 double PolygonSignedArea(const CPointList& list) {
     if (list.GetCount() < 3) return 0.0;
-    return PolygonSignedArea(PointListToVector(list));
+    // The same sum as the vector's, in the same order, walked on the list
+    // itself: the imports take the area of every contour they read, and a
+    // copy of each cost an allocation.
+    double sum = 0.0;
+    const CPoint* prev = &list.GetTail();
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CPoint& cur = list.GetNext(pos);
+        const CPoint& next = pos ? list.GetAt(pos) : list.GetHead();
+        sum += static_cast<double>(cur.x) * (static_cast<double>(next.y) - prev->y);
+        prev = &cur;
+    }
+    return sum / 2;
 }
 
 double PolygonSignedArea(const std::vector<CPoint>& v) {

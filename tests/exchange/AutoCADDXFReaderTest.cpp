@@ -173,6 +173,49 @@ TEST_F(ASTMImportTest, AcadScanEdgeCases) {
     EXPECT_EQ(texts.m_Texts.size(), 2u);
 }
 
+// How a polyline's closure and repeated points decide the list it is filed
+// in and the points it keeps: a closed one is kept without its closing
+// point, whether the drawing repeated its start or not.
+TEST_F(ASTMImportTest, AcadPolylineClosureKeepsPoints) {
+    using Pts = std::vector<std::pair<double, double>>;
+    enum Filed { kNone, kClosed, kOpen };
+    struct {
+        const char* what;
+        Pts points;
+        int flags;
+        Filed filed;
+        Pts kept;
+        int longPolyline;
+    } cases[] = {
+        {"closed, not ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed, ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {0, 0}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed with repeated points", {{0, 0}, {0, 0}, {50, 0}, {50, 50}, {50, 50}, {0, 50}}, 1, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 1},
+        {"closed of two points", {{0, 0}, {50, 0}}, 1, kClosed, {{0, 0}, {50, 0}}, 1},
+        {"closed, there and back", {{0, 0}, {50, 0}, {0, 0}}, 1, kClosed, {{0, 0}, {50, 0}}, 1},
+        {"closed of one point twice", {{0, 0}, {0, 0}}, 1, kNone, {}, 0},
+        {"open, ending at its start", {{0, 0}, {50, 0}, {50, 50}, {0, 0}}, 0, kClosed,
+         {{0, 0}, {50, 0}, {50, 50}}, 1},
+        {"open of two points", {{0, 0}, {50, 0}}, 0, kOpen, {{0, 0}, {50, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAutoCADDXFReader reader;
+        reader.m_nUnit = 0;
+        ASSERT_EQ(reader.ScanBytes(Bytes(Entities(Lw(c.points, c.flags)))), 1) << reader.Result().Message();
+        EXPECT_EQ(reader.m_ClosedLines.size(), c.filed == kClosed ? 1u : 0u);
+        EXPECT_EQ(reader.m_OpenLines.size(), c.filed == kOpen ? 1u : 0u);
+        EXPECT_EQ(reader.m_bLongPolyline, c.longPolyline);
+        if (c.filed == kNone) continue;
+        const CPointList& got = c.filed == kClosed ? reader.m_ClosedLines[0] : reader.m_OpenLines[0];
+        std::vector<CPoint> want;
+        for (const auto& p : c.kept) want.push_back(reader.FileToModel(p.first, p.second));
+        EXPECT_EQ(PointListToVector(got), want);
+    }
+}
+
 // A polyline vertex's bulge (group 42) bends the segment to the next vertex
 // into an arc: the arc's middle becomes an arc node between the two ends.
 TEST_F(ASTMImportTest, AcadPolylineBulgesStayArcs) {
@@ -214,6 +257,34 @@ TEST_F(ASTMImportTest, AcadPolylineBulgesStayArcs) {
         ASSERT_EQ(reader.ScanBytes(Bytes(Entities(lw))), 1) << reader.Result().Message();
         ASSERT_EQ(reader.m_OpenLines.size(), 1u);
         EXPECT_EQ(reader.m_OpenLines[0].GetCount(), 3);
+    }
+}
+
+// Each element goes to the outline it lies in, whatever stands between
+// them in the file; a text on an outline's edge is that outline's; what lies
+// in none goes to the piece of the rest.
+TEST_F(ASTMImportTest, AcadElementsGoToTheOutlineTheyLieIn) {
+    auto text = [](double x, double y, const char* what) {
+        return "0\nTEXT\n8\n0\n10\n" + Num(x) + "\n20\n" + Num(y) + "\n1\n" + what + "\n";
+    };
+    const std::string arcInB = "0\nARC\n8\n0\n10\n375\n20\n50\n40\n20\n50\n0\n51\n90\n";
+    const std::string body = Line(320, 20, 420, 20) + text(20, 50, "in A") + Box(0, 0, 200, 100) + arcInB +
+                             Line(0, 300, 100, 300) + Box(300, 0, 150, 100) + Line(0, 300, 0, 400) + Line(20, 20, 180, 20) +
+                             Box(500, 0, 120, 100) + text(300, 50, "on B's edge") + Line(320, 80, 420, 80);
+    CAcadRun run = ImportAcad(Entities(body));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    ASSERT_EQ(run.style->GetPatternCount(), 4);
+    const int size = run.style->GetBaseSizeIndex();
+    struct {
+        const char* piece;
+        int curves, texts;
+    } want[] = {{"1", 1, 1}, {"2", 3, 1}, {"3", 0, 0}, {"4", 2, 0}};
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.piece);
+        CGPattern* piece = PieceNamed(run.style.get(), w.piece);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(CountKind(piece, size, PK_ASSISTANT_CURVE), w.curves);
+        EXPECT_EQ(CountKind(piece, size, PK_TEXT), w.texts);
     }
 }
 
