@@ -287,25 +287,8 @@ void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMatchSide& s
     }
     // A second position: a shown point, a node of a line, else a run of a line.
     CGDPPoint* best = nullptr;
-    double bestD = r;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-        if (!e->IsVisible()) continue;
-        if (auto* point = dynamic_cast<CGDPPoint*>(e)) {
-            if (const double d = ExactDistance(point->GetPos(base), m); d < bestD) {
-                bestD = d;
-                best = point;
-            }
-        } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
-            CGDCtrlPoint* node = nullptr;
-            double d = 0.0;
-            if (line->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint && d < bestD) {
-                bestD = d;
-                best = node->m_pPoint;
-            }
-        }
-    }
-    if (best) {
+    double bestD = 0.0;
+    if (PickDraftNodeExcept(m.x, m.y, r, base, nullptr, nullptr, &best, &bestD) && best) {
         pick.m_nKind = PICK_POINT;
         pick.m_pPoint = best;
         pick.m_pElement = best;
