@@ -38,6 +38,16 @@ CGDPPoint* NewPiecePoint(CGPattern* piece, CPoint at) {
     return pick.MakePoint();
 }
 
+// A point of an opening or an end of the piece's symmetry axis: neither it nor
+// its tangents are taken off the curve.
+bool IsPinnedBorderCtrlPoint(const CGPattern* piece, const CGPCtrlPoint* cp) {
+    if (cp->m_nType == CPT_OPENING_FIRST || cp->m_nType == CPT_OPENING_SECOND) return true;
+    if (!piece->HasSymmetryAxis()) return false;
+    CGDPPoint *a = nullptr, *b = nullptr;
+    piece->GetSymmetryAxis(&a, &b);
+    return cp->m_pPoint == a || cp->m_pPoint == b;
+}
+
 }  // namespace
 
 // ---- basics.
@@ -475,13 +485,7 @@ int CTModifyBorder::OnDeleteDown() {
 
 bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* cp) {
     CGPattern* piece = curve ? curve->GetPattern() : nullptr;
-    if (!piece || !cp || curve->FindCtrlPoint(cp) == nullptr) return false;
-    if (cp->m_nType == CPT_OPENING_FIRST || cp->m_nType == CPT_OPENING_SECOND) return false;
-    if (piece->HasSymmetryAxis()) {
-        CGDPPoint *a = nullptr, *b = nullptr;
-        piece->GetSymmetryAxis(&a, &b);
-        if (cp->m_pPoint == a || cp->m_pPoint == b) return false;
-    }
+    if (!piece || !cp || curve->FindCtrlPoint(cp) == nullptr || IsPinnedBorderCtrlPoint(piece, cp)) return false;
     int single = 0;
     const bool oneSegment = curve->GetSingleSegmentType(&single);
     return curve->GetCtrlPointCount() > 3 && (!oneSegment || single == SEG_CLOSED_SPLINE || single == SEG_POLYGON);
@@ -524,13 +528,7 @@ bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
 bool CTModifyBorder::DeleteCtrlPoint() {
     CGPattern* piece = Piece();
     CGPCtrlPoint* cp = m_pCtrlPoint;
-    if (!piece || !cp) return false;
-    if (cp->m_nType == CPT_OPENING_FIRST || cp->m_nType == CPT_OPENING_SECOND) return false;
-    if (piece->HasSymmetryAxis()) {
-        CGDPPoint *a = nullptr, *b = nullptr;
-        piece->GetSymmetryAxis(&a, &b);
-        if (cp->m_pPoint == a || cp->m_pPoint == b) return false;
-    }
+    if (!piece || !cp || IsPinnedBorderCtrlPoint(piece, cp)) return false;
     if (m_pPoint && m_pPoint != cp->m_pPoint) {
         // A tangent point: only its slot is cleared.
         SaveUndoOnce();

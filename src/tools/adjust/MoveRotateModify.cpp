@@ -6,6 +6,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Placement.h"
 #include "geometry/Offsets.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -34,8 +35,6 @@ template <class T>
 bool Holds(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
-
-double Distance(CPoint a, CPoint b) { return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y); }
 
 CPointList Polyline(CGDPLine* line, int base) {
     CPointList out;
@@ -83,7 +82,7 @@ bool NearestCrossing(const std::vector<CGDPLine*>& first, const std::vector<CGDP
             CPointList crossings;
             if (!IntersectPolylines(pp, Polyline(q, base), crossings)) continue;
             for (CPoint c : crossings)
-                if (const double d = Distance(c, m); d < best) {
+                if (const double d = ExactDistance(c, m); d < best) {
                     best = d;
                     *at = c;
                     *a = p;
@@ -192,7 +191,7 @@ void CTMoveRotateModify::PickDrafting(UINT, CPoint m) {
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             auto* point = dynamic_cast<CGDPPoint*>(style->GetNextCtrlPoint(pos));
             if (!point || !point->IsVisible()) continue;
-            const double d = Distance(point->GetPos(base), m);
+            const double d = ExactDistance(point->GetPos(base), m);
             if (d < bestD) {
                 bestD = d;
                 best = point;
@@ -288,25 +287,8 @@ void CTMoveRotateModify::PickAlongSide(UINT flags, CPoint m, const CMatchSide& s
     }
     // A second position: a shown point, a node of a line, else a run of a line.
     CGDPPoint* best = nullptr;
-    double bestD = r;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-        if (!e->IsVisible()) continue;
-        if (auto* point = dynamic_cast<CGDPPoint*>(e)) {
-            if (const double d = Distance(point->GetPos(base), m); d < bestD) {
-                bestD = d;
-                best = point;
-            }
-        } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
-            CGDCtrlPoint* node = nullptr;
-            double d = 0.0;
-            if (line->FindNearestNode(m.x, m.y, r, base, &node, &d) && node->m_pPoint && d < bestD) {
-                bestD = d;
-                best = node->m_pPoint;
-            }
-        }
-    }
-    if (best) {
+    double bestD = 0.0;
+    if (PickDraftNodeExcept(m.x, m.y, r, base, nullptr, nullptr, &best, &bestD) && best) {
         pick.m_nKind = PICK_POINT;
         pick.m_pPoint = best;
         pick.m_pElement = best;
@@ -335,7 +317,7 @@ void CTMoveRotateModify::PickMember(CPoint m) {
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         auto* point = dynamic_cast<CGDPPoint*>(style->GetNextCtrlPoint(pos));
         if (point && point->IsVisible())
-            if (const double d = Distance(point->GetPos(base), m); d < bestD) {
+            if (const double d = ExactDistance(point->GetPos(base), m); d < bestD) {
                 bestD = d;
                 best = point;
             }
@@ -446,7 +428,7 @@ bool CTMoveRotateModify::PickNodesAndPoints(CPoint m) {
     const double r = Radius();
     for (std::size_t i = 0; i < m_Groups.size(); ++i)
         for (CGDPPoint* copy : m_Groups[i].pointCopies)
-            if (Distance(copy->GetPos(base), m) < r) {
+            if (ExactDistance(copy->GetPos(base), m) < r) {
                 pick.Clear();
                 pick.m_nKind = PICK_ELEMENT;
                 pick.m_pElement = copy;
@@ -694,7 +676,7 @@ void CTMoveRotateModify::ClickSideEnd(CMatchSide& side, bool second) {
             for (POSITION pos = line->GetFirstNodePosition(); pos;) {
                 CGDCtrlPoint* node = line->GetNextNode(pos);
                 if (!node->m_pPoint) continue;
-                if (const double d = Distance(node->m_pPoint->GetPos(base), side.pos1); d < best) {
+                if (const double d = ExactDistance(node->m_pPoint->GetPos(base), side.pos1); d < best) {
                     best = d;
                     side.point1 = node->m_pPoint;
                     side.pos1 = node->m_pPoint->GetPos(base);
@@ -804,7 +786,7 @@ void CTMoveRotateModify::CollectPointsNear(CPoint at, double mm) {
     const int base = Base();
     const double tol = mm * StyleUnitsPerMM();
     auto take = [&](CGDPPoint* p) {
-        if (p && Distance(p->GetPos(base), at) <= tol && !Holds(m_DragPoints, p)) m_DragPoints.push_back(p);
+        if (p && ExactDistance(p->GetPos(base), at) <= tol && !Holds(m_DragPoints, p)) m_DragPoints.push_back(p);
     };
     for (const CMoveGroup& g : m_Groups) {
         std::vector<CGDPLine*> lines = g.lineCopies;
@@ -830,7 +812,7 @@ void CTMoveRotateModify::CollectNodeDragPoints(CGDPLine* line, CGDCtrlPoint* nod
         matching = &m_Groups[static_cast<std::size_t>(m_HotGroup) + 1].side1;
     if (CGDCtrlPoint* first = matching ? FirstNode(matching->lineCopy) : nullptr)
         if (first->m_pPoint && first->m_pPoint != own &&
-            Distance(first->m_pPoint->GetPos(base), own->GetPos(base)) <= 0.1 * StyleUnitsPerMM())
+            ExactDistance(first->m_pPoint->GetPos(base), own->GetPos(base)) <= 0.1 * StyleUnitsPerMM())
             m_DragPoints.push_back(first->m_pPoint);
 }
 
@@ -930,7 +912,7 @@ CPoint CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
         }
     }
     for (CGDPPoint* p : points)
-        if (Distance(p->GetPos(base), m) < r) return p->GetPos(base);
+        if (ExactDistance(p->GetPos(base), m) < r) return p->GetPos(base);
     for (CGDPLine* line : lines) {
         CGDCtrlPoint* node = nullptr;
         double d = 0.0;
@@ -948,7 +930,7 @@ CPoint CTMoveRotateModify::SnapDragTarget(UINT flags, CPoint m) {
             CPointList crossings;
             if (!IntersectPolylines(near[i], near[j], crossings)) continue;
             for (CPoint c : crossings)
-                if (Distance(c, m) < r) return c;
+                if (ExactDistance(c, m) < r) return c;
         }
     for (CGDPLine* line : lines) {
         CPoint hit;

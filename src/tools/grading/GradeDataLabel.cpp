@@ -77,15 +77,6 @@ CGPattern* PieceOf(const CSelItem& item) { return item.m_pElement ? item.m_pElem
 
 CPoint Less(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
 
-// The point at the distance from a towards b (a itself when they meet).
-CPoint Toward(CPoint a, CPoint b, double distance) {
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    const double length = std::hypot(dx, dy);
-    if (length <= 0.0) return a;
-    return CPoint(static_cast<int>(std::lround(a.x + dx / length * distance)),
-                  static_cast<int>(std::lround(a.y + dy / length * distance)));
-}
-
 // The items whose points would get a new label: grade points without one,
 // one a design point, none on a point that carries a label in its piece.
 std::vector<CSelItem> PointsToLabel(const std::vector<CSelItem>& items) {
@@ -141,7 +132,7 @@ CGGradeDataLabel* CTGradeDataLabel::CreateLabel(const CSelItem& item) {
     CPoint offset;
     if (p0 != pn) {
         // Along the grading, 10 mm past the last size.
-        offset = Less(Toward(p0, pn, PointDistance(p0, pn) + d), pb);
+        offset = Less(PointTowards(p0, pn, PointDistance(p0, pn) + d), pb);
     } else {
         // The side the curve's other points leave free, judged as placed.
         const CPoint at = piece->RotatePoint(pb.x, pb.y);
@@ -180,7 +171,7 @@ CGGradeDataLabel* CTGradeDataLabel::CreateLabel(const CSelItem& item) {
                 any = true;
             }
         }
-        if (any) offset = Less(Toward(pb, l0, (t + 1.0) * d), pb);
+        if (any) offset = Less(PointTowards(pb, l0, (t + 1.0) * d), pb);
     }
     auto* label = new CGGradeDataLabel(item.m_pNode ? static_cast<CObject*>(item.m_pNode) : item.m_pCtrlPoint, offset);
     if (item.m_pNode) item.m_pNode->SetGradeLabel(label);
