@@ -239,6 +239,38 @@ TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
     }
 }
 
+// The new piece's own data: an offset piece keeps all of the source's, a
+// strip starts without shrinkage and spare number but keeps the rest.
+TEST_F(InterliningTest, AStripStartsWithoutTheSourcesShrinkageAndSpareNumber) {
+    const struct {
+        bool strip;
+        double shrinkX, shrinkY;
+        int spare;
+    } cases[] = {{false, 0.02, 0.03, 7}, {true, 0.0, 0.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        m_pPiece->m_dShrinkageX = 0.02;
+        m_pPiece->m_dShrinkageY = 0.03;
+        m_pPiece->m_nSpareNumber = 7;
+        m_pPiece->m_nCutLoss = 40;
+        m_pPiece->m_bAllowFlip = 1;
+        Answer(1000);
+        if (c.strip) ClickRightEdge();
+        else ClickInside();
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        const CGPattern* made = pieces.back();
+        EXPECT_EQ(made->m_dShrinkageX, c.shrinkX);
+        EXPECT_EQ(made->m_dShrinkageY, c.shrinkY);
+        EXPECT_EQ(made->m_nSpareNumber, c.spare);
+        EXPECT_EQ(made->m_nCutLoss, 40);
+        EXPECT_EQ(made->m_bAllowFlip, 1);
+        EXPECT_EQ(made->GetFabrics().GetCount(), m_pPiece->GetFabrics().GetCount());
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
 // A strip along the left edge reaches the curved bottom: the source's curve
 // points between the edge's lower corner and the strip's corner there are
 // carried with their seams, in every size, so that stretch follows the curve

@@ -827,6 +827,12 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
 
     CGPattern* piece = NewPieceLike(source);
     piece->m_strName = m_strNameSuffix.empty() ? std::string() : source->m_strName + m_strNameSuffix;
+    // A strip is cut from interlining, not from the source's fabric: it takes
+    // none of the source's shrinkage (the two values that lead the piece's
+    // data) and clears the spare number stored after its fabrics.
+    piece->m_dShrinkageX = 0.0;
+    piece->m_dShrinkageY = 0.0;
+    piece->m_nSpareNumber = 0;
     auto* border = new CGBorder(piece);
     piece->AddPrimitive(border);
     for (int s : sizes) piece->AddToSize(s, border);
