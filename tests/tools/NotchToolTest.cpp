@@ -345,26 +345,6 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
     }
 }
 
-// A closed line of grading corners on new points, the same in every size.
-template <class Line>
-Line* AddCornerLine(CGPattern* piece, std::initializer_list<CPoint> corners) {
-    auto* line = new Line(piece);
-    piece->AddPrimitive(line);
-    piece->AddToSize(-1, line);
-    for (CPoint c : corners) {
-        auto* cp = new CGPCtrlPoint(line);
-        cp->m_nType = CPT_CORNER;
-        cp->m_bGrading = 1;
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, c.x, c.y);
-        piece->AddCtrlPoint(p);
-        cp->m_pPoint = p;
-        line->AddCtrlPointTail(cp, 0);
-    }
-    line->SetModified(-1);
-    return line;
-}
-
 // An assistant line ending on a seam line (outer or inner) gets a seam-line
 // notch there in every size, on that seam line, measured from its control
 // point nearest the press, and no end flag; the border keeps no notch.
@@ -379,9 +359,11 @@ TEST_F(NotchToolTest, AnAssistantLineEndingOnASeamLineGetsASeamLineNotch) {
         // A seam line 10 mm outside the right edge; an inner one round a window.
         CGPCurve* seam = nullptr;
         if (c.inner)
-            seam = AddCornerLine<CGInnerSeamLine>(PieceNow(), {{12000, 6000}, {18000, 6000}, {18000, 14000}, {12000, 14000}});
+            seam = AddCornerCurve<CGInnerSeamLine>(PieceNow(),
+                                                   {{12000, 6000}, {18000, 6000}, {18000, 14000}, {12000, 14000}});
         else
-            seam = AddCornerLine<CGSeamLine>(PieceNow(), {{-1000, -1000}, {31000, -1000}, {31000, 21000}, {-1000, 21000}});
+            seam = AddCornerCurve<CGSeamLine>(PieceNow(),
+                                              {{-1000, -1000}, {31000, -1000}, {31000, 21000}, {-1000, 21000}});
         const CPoint end = c.inner ? CPoint(18000, 10000) : CPoint(31000, 10000);
         CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{end.x - 5000, 10000}}, {{end.x, 10000}}});
         const std::vector<BYTE> before = Bytes();
