@@ -280,13 +280,22 @@ TEST_F(InterliningTest, TheStripCarriesTheSourcePointsBetweenItsCornerAndTheRun)
     m_edge.m_pBorder->SetModified(-1);
     const struct {
         int fold;
+        bool clockwise;               // the source border's points in reverse order
         std::vector<CPoint> carried;  // in size 1; the middle curve point moves 2 mm a size
     } cases[] = {
-        {10000, {{8000, 1500}}},
-        {16000, {{8000, 1500}, {15000, 2000}}},
+        {10000, false, {{8000, 1500}}},
+        {16000, false, {{8000, 1500}, {15000, 2000}}},
+        {16000, true, {{8000, 1500}, {15000, 2000}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fold);
+        SCOPED_TRACE(std::to_string(c.fold) + (c.clockwise ? " clockwise" : ""));
+        if (c.clockwise) {
+            CGPCurve* source = BorderNow();
+            CCtrlPointList back;
+            for (POSITION pos = source->GetFirstCtrlPointPosition(); pos;) back.AddHead(source->GetNextCtrlPoint(pos));
+            source->SetCtrlPoints(back, 0);
+            source->SetModified(-1);
+        }
         Answer(c.fold);
         Click(m_tool, At({0, 10000}));
         std::vector<CGPattern*> pieces = Pieces();
@@ -315,9 +324,10 @@ TEST_F(InterliningTest, TheStripCarriesTheSourcePointsBetweenItsCornerAndTheRun)
             }
         }
         for (std::size_t k = 0; k < c.carried.size(); ++k) EXPECT_EQ(points[3 + k]->m_nType, CPT_CURVE);
+        // The seam's sides follow the strip's counter-clockwise run.
         ASSERT_NE(points[3]->m_pSeam, nullptr);
-        EXPECT_EQ(points[3]->m_pSeam->m_nWidthBefore, 600);
-        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, 700);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthBefore, c.clockwise ? 700 : 600);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, c.clockwise ? 600 : 700);
         ASSERT_TRUE(m_tool.RollBack());
         PieceNow();
     }
