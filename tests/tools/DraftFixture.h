@@ -109,23 +109,29 @@ inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestN
     return curve;
 }
 
-// An inner border of grading corners on new points, the same in every size.
-inline CGInnerBorder* AddInnerBorder(CGPattern* piece, std::initializer_list<CPoint> corners) {
-    auto* inner = new CGInnerBorder(piece);
-    piece->AddPrimitive(inner);
-    piece->AddToSize(-1, inner);
+// A closed curve of the kind (inner border, seam line, inner seam line) of
+// grading corners on new points, the same in every size.
+template <class Curve>
+Curve* AddCornerCurve(CGPattern* piece, std::initializer_list<CPoint> corners) {
+    auto* curve = new Curve(piece);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
     for (CPoint c : corners) {
-        auto* cp = new CGPCtrlPoint(inner);
+        auto* cp = new CGPCtrlPoint(curve);
         cp->m_nType = CPT_CORNER;
         cp->m_bGrading = 1;
         auto* p = new CGDPPoint(piece, 0, 0);
         p->SetPos(-1, c.x, c.y);
         piece->AddCtrlPoint(p);
         cp->m_pPoint = p;
-        inner->AddCtrlPointTail(cp, 0);
+        curve->AddCtrlPointTail(cp, 0);
     }
-    inner->SetModified(-1);
-    return inner;
+    curve->SetModified(-1);
+    return curve;
+}
+
+inline CGInnerBorder* AddInnerBorder(CGPattern* piece, std::initializer_list<CPoint> corners) {
+    return AddCornerCurve<CGInnerBorder>(piece, corners);
 }
 
 // A point mark of a piece on a new point at the same place in every size.

@@ -239,6 +239,100 @@ TEST_F(InterliningTest, AStraightEdgeGivesAFourCorneredStrip) {
     }
 }
 
+// The new piece's own data: an offset piece keeps all of the source's, a
+// strip starts without shrinkage and spare number but keeps the rest.
+TEST_F(InterliningTest, AStripStartsWithoutTheSourcesShrinkageAndSpareNumber) {
+    const struct {
+        bool strip;
+        double shrinkX, shrinkY;
+        int spare;
+    } cases[] = {{false, 0.02, 0.03, 7}, {true, 0.0, 0.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        m_pPiece->m_dShrinkageX = 0.02;
+        m_pPiece->m_dShrinkageY = 0.03;
+        m_pPiece->m_nSpareNumber = 7;
+        m_pPiece->m_nCutLoss = 40;
+        m_pPiece->m_bAllowFlip = 1;
+        Answer(1000);
+        if (c.strip) ClickRightEdge();
+        else ClickInside();
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        const CGPattern* made = pieces.back();
+        EXPECT_EQ(made->m_dShrinkageX, c.shrinkX);
+        EXPECT_EQ(made->m_dShrinkageY, c.shrinkY);
+        EXPECT_EQ(made->m_nSpareNumber, c.spare);
+        EXPECT_EQ(made->m_nCutLoss, 40);
+        EXPECT_EQ(made->m_bAllowFlip, 1);
+        EXPECT_EQ(made->GetFabrics().GetCount(), m_pPiece->GetFabrics().GetCount());
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// A strip along the left edge reaches the curved bottom: the source's curve
+// points between the edge's lower corner and the strip's corner there are
+// carried with their seams, in every size, so that stretch follows the curve
+// instead of cutting across it.
+TEST_F(InterliningTest, TheStripCarriesTheSourcePointsBetweenItsCornerAndTheRun) {
+    m_edge.m_CtrlPoints[1]->m_pSeam = new CGSeamAllowance(m_edge.m_CtrlPoints[1], 600, 700, 1, 0, nullptr);
+    m_edge.m_pBorder->SetModified(-1);
+    const struct {
+        int fold;
+        bool clockwise;               // the source border's points in reverse order
+        std::vector<CPoint> carried;  // in size 1; the middle curve point moves 2 mm a size
+    } cases[] = {
+        {10000, false, {{8000, 1500}}},
+        {16000, false, {{8000, 1500}, {15000, 2000}}},
+        {16000, true, {{8000, 1500}, {15000, 2000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fold) + (c.clockwise ? " clockwise" : ""));
+        if (c.clockwise) {
+            CGPCurve* source = BorderNow();
+            CCtrlPointList back;
+            for (POSITION pos = source->GetFirstCtrlPointPosition(); pos;) back.AddHead(source->GetNextCtrlPoint(pos));
+            source->SetCtrlPoints(back, 0);
+            source->SetModified(-1);
+        }
+        Answer(c.fold);
+        Click(m_tool, At({0, 10000}));
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPCurve* strip = BorderOf(pieces.back());
+        const std::vector<CGPCtrlPoint*> points = Points(strip);
+        // P on the top edge, the edge's two corners, the carried points, Q.
+        ASSERT_EQ(points.size(), 4 + c.carried.size());
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(points[0]->m_pPoint->GetPos(s), CPoint(c.fold, 20000)) << s;
+            EXPECT_EQ(points[1]->m_pPoint->GetPos(s), CPoint(0, 20000)) << s;
+            EXPECT_EQ(points[2]->m_pPoint->GetPos(s), CPoint(0, 0)) << s;
+            for (std::size_t k = 0; k < c.carried.size(); ++k) {
+                const CPoint expected = c.carried[k] + CPoint(0, c.carried[k].x == 15000 ? 200 * (s - 1) : 0);
+                EXPECT_EQ(points[3 + k]->m_pPoint->GetPos(s), expected) << s << " " << k;
+            }
+            const CPoint q = points.back()->m_pPoint->GetPos(s);
+            EXPECT_NEAR(q.x, c.fold, 2) << s;
+            const CPointList source = Outline(BorderOf(m_pPiece), s);
+            EXPECT_LT(DistanceToPolyline(q.x, q.y, source), 3.0) << s;
+            // The strip's bottom follows the source's curve.
+            CPointList outline = Outline(strip, s);
+            for (const CPoint& p : outline) {
+                if (p.y >= 5000) continue;
+                EXPECT_LT(DistanceToPolyline(p.x, p.y, source), 50.0) << s << " " << p.x;
+            }
+        }
+        for (std::size_t k = 0; k < c.carried.size(); ++k) EXPECT_EQ(points[3 + k]->m_nType, CPT_CURVE);
+        // The seam's sides follow the strip's counter-clockwise run.
+        ASSERT_NE(points[3]->m_pSeam, nullptr);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthBefore, c.clockwise ? 700 : 600);
+        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, c.clockwise ? 600 : 700);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
 // Hatching: count 3 at 20 mm gives three lines 20 mm apart across the strip,
 // the middle one through the offset line's midpoint; an offset that runs
 // outside the piece makes no strip and no hatching.

@@ -345,6 +345,52 @@ TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
     }
 }
 
+// An assistant line ending on a seam line (outer or inner) gets a seam-line
+// notch there in every size, on that seam line, measured from its control
+// point nearest the press, and no end flag; the border keeps no notch.
+TEST_F(NotchToolTest, AnAssistantLineEndingOnASeamLineGetsASeamLineNotch) {
+    const struct {
+        const char* name;
+        bool inner;
+    } cases[] = {{"seam line", false}, {"inner seam line", true}};
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A seam line 10 mm outside the right edge; an inner one round a window.
+        CGPCurve* seam = nullptr;
+        if (c.inner)
+            seam = AddCornerCurve<CGInnerSeamLine>(PieceNow(),
+                                                   {{12000, 6000}, {18000, 6000}, {18000, 14000}, {12000, 14000}});
+        else
+            seam = AddCornerCurve<CGSeamLine>(PieceNow(),
+                                              {{-1000, -1000}, {31000, -1000}, {31000, 21000}, {-1000, 21000}});
+        const CPoint end = c.inner ? CPoint(18000, 10000) : CPoint(31000, 10000);
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), {{{end.x - 5000, 10000}}, {{end.x, 10000}}});
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        Click(m_tool, At(end));
+        ExpectUndoGives(before);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        const CAssistantNotchParams params = line->GetNotchParams();
+        EXPECT_EQ(params.atStart + params.atEnd, 0);
+        EXPECT_TRUE(Items<CGNotch>().empty());
+        const std::vector<CGSeamLineNotch*> made = Items<CGSeamLineNotch>();
+        ASSERT_EQ(made.size(), ++count);
+        CGSeamLineNotch* notch = made.back();
+        EXPECT_EQ(notch->GetCurve(), seam);
+        CNotchPlacement p;
+        notch->GetPlacement(&p);
+        // The press is as near the corner below as the one above: the first wins.
+        EXPECT_EQ(p.pointA, seam->GetCtrlPointByIndex(1)->m_pPoint);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_TRUE(PieceNow()->IsInSize(s, notch)) << s;
+            EXPECT_NEAR(notch->LocateOnCurve(s).x, end.x, 3) << s;
+            EXPECT_NEAR(notch->LocateOnCurve(s).y, end.y, 3) << s;
+        }
+        m_tool.Reset();
+    }
+}
+
 // The display switches decide which assistant lines take part: a temporary
 // line only while temporary lines are shown, another only while assistant
 // lines are.

@@ -685,6 +685,44 @@ CGAssistantCurve* AddHatchLine(CGPattern* source, CPoint a, CPoint b) {
     return curve;
 }
 
+// The source's control points strictly between the run's end and the strip's
+// corner on the border, walking away from the run (backward from its first
+// point, forward from its last), returned in the counter-clockwise order.
+// `ring` is the border's control points and `outline` its closed polyline in
+// the size, both counter-clockwise. A point within 1 mm of the corner is left
+// to the corner, which stands for it.
+std::vector<CGPCtrlPoint*> PointsTowardsCorner(int u, int size, const std::vector<CGPCtrlPoint*>& ring,
+                                               const std::vector<CGPCtrlPoint*>& run, bool backward,
+                                               const CPointList& outline, CPoint corner) {
+    std::vector<CGPCtrlPoint*> out;
+    CGPCtrlPoint* end = backward ? run.front() : run.back();
+    const auto at = std::find(ring.begin(), ring.end(), end);
+    double total = 0.0;
+    PolylineLengthEx(outline, total);
+    if (at == ring.end() || total <= 0.0 || !end->m_pPoint) return out;
+    const double from = FractionAlong(outline, end->m_pPoint->GetPos(size)) * total;
+    // The length along the outline from the run's end to x, away from the run.
+    auto away = [&](CPoint x) {
+        const double t = FractionAlong(outline, x) * total;
+        return std::fmod((backward ? from - t : t - from) + 2.0 * total, total);
+    };
+    const double limit = away(corner) - u;
+    const auto n = static_cast<std::ptrdiff_t>(ring.size());
+    std::ptrdiff_t k = at - ring.begin();
+    double walked = 0.0;
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        k = ((backward ? k - 1 : k + 1) % n + n) % n;
+        CGPCtrlPoint* cp = ring[static_cast<std::size_t>(k)];
+        if (!cp->m_pPoint || std::find(run.begin(), run.end(), cp) != run.end()) break;
+        const double d = away(cp->m_pPoint->GetPos(size));
+        if (d <= walked || d >= limit) break;
+        walked = d;
+        out.push_back(cp);
+    }
+    if (backward) std::reverse(out.begin(), out.end());
+    return out;
+}
+
 // The crossing of the line through a and b with the polyline nearest to `near`.
 bool CrossingNearest(CPoint a, CPoint b, const CPointList& polyline, CPoint near, CPoint* out) {
     CPointList hits;
@@ -744,12 +782,16 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     std::vector<CPointList> runs(count), lines(count);
     std::vector<bool> usable(count, false);
     bool reversed = false;
+    CPointList baseOutline;
     for (int s : sizes) {
         const auto k = static_cast<std::size_t>(s);
         CPointList border;
         bool rev = false;
         if (!StripGeometry(curve, chain, s, &rev, &runs[k], &border)) continue;
-        if (s == b) reversed = rev;
+        if (s == b) {
+            reversed = rev;
+            baseOutline = border;
+        }
         CPointList run = runs[k];
         OffsetPolylineTapered(run, d, d, 0, lines[k], 0.1 * u);
         usable[k] = ExtendAndClip(u, lines[k], border);
@@ -763,9 +805,34 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         for (CGPCtrlPoint* cp : ref.m_CtrlPoints)
             if (runPoints.empty() || runPoints.back() != cp) runPoints.push_back(cp);
     if (reversed) std::reverse(runPoints.begin(), runPoints.end());
+    // The source's points between the strip's corners on the border and the
+    // run come along, so that those stretches keep the source's shape.
+    {
+        std::vector<CGPCtrlPoint*> ring;
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) ring.push_back(curve->GetNextCtrlPoint(pos));
+        if (reversed) {
+            std::reverse(ring.begin(), ring.end());
+            CPointList back;
+            ReversePointList(baseOutline, back);
+            baseOutline = back;
+        }
+        std::vector<CGPCtrlPoint*> before =
+            PointsTowardsCorner(u, b, ring, runPoints, true, baseOutline, baseLine.GetHead());
+        const std::vector<CGPCtrlPoint*> after =
+            PointsTowardsCorner(u, b, ring, runPoints, false, baseOutline, baseLine.GetTail());
+        before.insert(before.end(), runPoints.begin(), runPoints.end());
+        before.insert(before.end(), after.begin(), after.end());
+        runPoints = std::move(before);
+    }
 
     CGPattern* piece = NewPieceLike(source);
     piece->m_strName = m_strNameSuffix.empty() ? std::string() : source->m_strName + m_strNameSuffix;
+    // A strip is cut from interlining, not from the source's fabric: it takes
+    // none of the source's shrinkage (the two values that lead the piece's
+    // data) and clears the spare number stored after its fabrics.
+    piece->m_dShrinkageX = 0.0;
+    piece->m_dShrinkageY = 0.0;
+    piece->m_nSpareNumber = 0;
     auto* border = new CGBorder(piece);
     piece->AddPrimitive(border);
     for (int s : sizes) piece->AddToSize(s, border);

@@ -19,6 +19,8 @@ class CNotchAttrDlg;
 class CGDCtrlPoint;
 class CGDPPoint;
 class CGNotch;
+class CGNotchBase;
+class CGSeamLineNotch;
 class CGPCurve;
 class CGPattern;
 
@@ -88,9 +90,10 @@ public:
     // A notch on the crossing record's curve where the assistant line ends
     // on it in every size (its end when that lies on the curve, else where
     // the line carried on straight meets it), measured the shorter way along
-    // the curve from the control point nearest the pressed point. Null
-    // without a line or a curve of two control points.
-    CGNotch* AddNotchWhereLineEnds(CGAssistantCurve* line, int end, const CNotchLineEnd& crossing);
+    // the curve from the control point nearest the pressed point: a border
+    // notch on a border or inner border, a seam-line notch on a seam line or
+    // inner seam line. Null without a line or a curve of two control points.
+    CGNotchBase* AddNotchWhereLineEnds(CGAssistantCurve* line, int end, const CNotchLineEnd& crossing);
     // The end of an assistant line within the pick radius of the cursor
     // (view point) on the shown pieces in the size, as a border-crossing
     // record when a border or inner border is under the cursor too; else the ends the thirds rule chooses on a line under the cursor.
@@ -180,6 +183,12 @@ private:
     // The new notch in the curve's piece, in every size the curve is in,
     // with the default attributes; seam-line items on the curve go first.
     CGNotch* NewNotchOn(CGPCurve* curve);
+    // The same for a seam line or inner seam line: a seam-line notch, which
+    // leaves the line's other items alone.
+    CGSeamLineNotch* NewSeamLineNotchOn(CGPCurve* seamLine);
+    // The notch added to the curve's piece and its sizes, default attributes.
+    template <class Notch>
+    Notch* AttachNotch(CGPCurve* curve, Notch* notch);
     int AddCornerNotchesIfFree(int size, CGPCtrlPoint* point, int side);
     // A press on a corner point in corner mode: 873 chooses the normal
     // allowance and the pieces (the pressed one, the work area's, the

@@ -105,7 +105,7 @@ int CTNotch::AddLineEndNotches(const std::vector<CNotchLineEnd>& ends) {
     for (const CNotchLineEnd& e : ends) {
         if (!e.curve || (e.end != 0 && e.end != 1)) continue;
         if (e.crossed) {
-            // The line ends on a border: a real notch there, no end flag.
+            // The line ends on a border or seam line: a real notch there, no end flag.
             if (e.crossed->GetCtrlPointCount() > 1 && AddNotchWhereLineEnds(e.curve, e.end, e)) ++applied;
             continue;
         }
@@ -146,8 +146,8 @@ int CTNotch::HoverLineEndsOfPiece(int size, UINT flags, CPoint pt, CGPattern* pi
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* p = piece->GetNextInSize(size, pos);
         const int kind = p->GetKind();
-        // Seam lines take no notch of this kind here: their own notch kind is not made by this tool.
-        if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        // An end on a seam line gets a seam-line notch there, as one on a border a border notch.
+        if (kind == PK_BORDER || kind == PK_INNER_BORDER || kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) {
             if (auto* curve = dynamic_cast<CGPCurve*>(p)) borders.push_back(curve);
         } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(p); assist && assist->GetLine()) {
             if (assist->IsTemporary() ? g_ShowTempAssistLines : g_ShowAssistLines) lines.push_back(assist);

@@ -93,16 +93,25 @@ CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve) {
     return a;
 }
 
-CGNotch* CTNotch::NewNotchOn(CGPCurve* curve) {
+template <class Notch>
+Notch* CTNotch::AttachNotch(CGPCurve* curve, Notch* notch) {
     CGPattern* piece = curve->GetPattern();
-    piece->RemoveAttachedItems(curve);
-    auto* notch = new CGNotch(piece);
     piece->AddPrimitive(notch);
     const CGStyle* style = GetStyle();
     for (int s = 0; style && s < style->GetSizeCount(); ++s)
         if (piece->IsInSize(s, curve)) piece->AddToSize(s, notch);
     notch->SetNotchAttributes(DefaultNotchAttributes(curve));
     return notch;
+}
+
+CGNotch* CTNotch::NewNotchOn(CGPCurve* curve) {
+    CGPattern* piece = curve->GetPattern();
+    piece->RemoveAttachedItems(curve);
+    return AttachNotch(curve, new CGNotch(piece));
+}
+
+CGSeamLineNotch* CTNotch::NewSeamLineNotchOn(CGPCurve* seamLine) {
+    return AttachNotch(seamLine, new CGSeamLineNotch(seamLine->GetPattern()));
 }
 
 CGNotch* CTNotch::AddNotchAtCtrlPoint(CGPCtrlPoint* point) {
@@ -251,7 +260,7 @@ static CGPCtrlPoint* InsertPointAtSizes(int b, CGPCurve* curve, const std::vecto
     return made;
 }
 
-CGNotch* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, const CNotchLineEnd& crossing) {
+CGNotchBase* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, const CNotchLineEnd& crossing) {
     CGStyle* style = GetStyle();
     CGDPLine* line = assist ? assist->GetLine() : nullptr;
     CGPCurve* curve = crossing.crossed;
@@ -317,7 +326,10 @@ CGNotch* CTNotch::AddNotchWhereLineEnds(CGAssistantCurve* assist, int end, const
         const int d1 = PolylineLength(ahead), d2 = PolylineLength(back);
         distances[static_cast<std::size_t>(s)] = d1 < d2 ? d1 : -d2;
     }
-    CGNotch* notch = NewNotchOn(curve);
+    const int kind = curve->GetKind();
+    CGNotchBase* notch = nullptr;
+    if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) notch = NewSeamLineNotchOn(curve);
+    else notch = NewNotchOn(curve);
     notch->SetByDistance(curve, reference->m_pPoint, distances, 1, 0, g_MultiNotchOneWay);
     notch->SetModified(-1);
     Redraw();
