@@ -8,18 +8,21 @@ cd "$(dirname "$0")"
 BUILD_DIR=${VL_TEST_BUILD_DIR:-build/test}
 JOBS=${VL_JOBS:-$(nproc)}
 start=$(date +%s)
-# Unity batches; the libraries at -O1, the test programs' own code at -O0;
+# Unity batches; the libraries at -Og, the test programs' own code at -O0;
 # line tables only (-g1): the sanitizers' reports need file and line, not
 # types or variables, and full debug information makes the build tree half
 # as large again (a sanitizer build of every test program is several GB).
 # -pipe keeps the assembler's files out of /tmp. The test programs' own code
 # goes without the dynamic-type check (vptr): gtest's expansions made it a
 # sixth of their compile time, while the libraries under test keep every check.
+# -Og rather than -O1 halves the libraries' compile time under the two
+# sanitizers, for a third more time running the tests: the whole run is
+# shorter by a fifth on two cores.
 mkdir -p "$BUILD_DIR"
 echo "free space for the build: $(df -Ph "$BUILD_DIR" | awk 'NR==2 {print $4}')"
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fno-var-tracking -pipe" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1 -fno-var-tracking -pipe" \
   -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON "-DVL_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=vptr" \
   ${VL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
