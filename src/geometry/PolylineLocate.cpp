@@ -34,12 +34,7 @@ void SegmentAtVertex(POSITION pos, POSITION& segStart, POSITION& segEnd) {
 // Half-open boxes [l, r) x [t, b) in 64 bits: the tolerance box may pass the int range.
 struct Box {
     long long l, t, r, b;
-    bool Meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
 };
-
-Box SegmentBox(const CPoint& a, const CPoint& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1LL, std::max(a.y, b.y) + 1LL};
-}
 
 // Makes (x, y) a vertex of the copy a located point lies on: inserted after
 // the segment start unless it located onto a vertex.
@@ -89,7 +84,12 @@ CPoint Interpolate(const Walk& w, double d) {
                  RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * (g / l)));
 }
 
-double ClosedLength(const CPointList& list) {
+// The perimeter of a closed outline; or, once the length from the head on is
+// above 0 and at least half of `reach`, that length: a walk of `reach` then
+// takes no whole lap (the perimeter, summed in the same order, is no less),
+// and that is all a walk needs to know of it. So a long outline is not
+// measured round for a walk of a millimetre.
+double ClosedLength(const CPointList& list, double reach) {
     double sum = 0.0;
     POSITION p = list.GetHeadPosition();
     if (!p) return 0.0;
@@ -98,6 +98,7 @@ double ClosedLength(const CPointList& list) {
     while (p) {
         const CPoint& cur = list.GetNext(p);
         sum += Len(prev, cur);
+        if (sum > 0.0 && 2 * sum >= reach) return sum;
         prev = cur;
     }
     return sum + Len(prev, first);
@@ -148,8 +149,9 @@ POSITION LocateAsVertex(CPointList& copy, double tol, int x, int y) {
 }
 
 // The start of a walk round a closed outline: (x, y) located within 5 units
-// on the copy and made a vertex there. False when there is no walk to make:
-// not located, or a distance without an end.
+// on the copy and made a vertex there, with as much of the perimeter as the
+// walk of `distance` needs (see ClosedLength). False when there is no walk to
+// make: not located, or a distance without an end.
 bool StartClosedWalk(CPointList& copy, int x, int y, double distance, POSITION& v, double& perimeter) {
     if (!std::isfinite(distance)) return false;
     CPoint snapped;
@@ -157,7 +159,7 @@ bool StartClosedWalk(CPointList& copy, int x, int y, double distance, POSITION& 
     POSITION s, e;
     if (!LocateOnClosedPolyline(copy, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)) return false;
     v = MakeVertex(copy, x, y, s, v);
-    perimeter = ClosedLength(copy);
+    perimeter = ClosedLength(copy, std::fabs(distance));
     return true;
 }
 
@@ -274,17 +276,28 @@ struct SNearestSegment {
 SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, int x, int y) {
     const long long t = RoundClamp(tol);
     const Box search{x - t, y - t, x + t + 1, y + t + 1};
+    // A segment's box misses the search box exactly when both its ends lie
+    // left of it, or right, above or below. Left and right are kept as two
+    // bits per vertex, compared once for both its segments; they turn away
+    // nearly every segment of a long outline, so above and below are only
+    // asked of the few that pass.
+    const auto sides = [&search](const CPoint& p) { return (p.x < search.l ? 1 : 0) | (p.x >= search.r ? 2 : 0); };
+    const auto apart = [&search](const CPoint& p, const CPoint& q) {
+        return (p.y < search.t && q.y < search.t) || (p.y >= search.b && q.y >= search.b);
+    };
     SNearestSegment best;
     const POSITION head = list.GetHeadPosition();
     POSITION startPos = head;
     CPoint prev = list.GetAt(head);
+    int prevSides = sides(prev);
     for (POSITION endPos = CPointList::NextPosition(head);;) {
         if (!endPos) {
             if (!closed) break;
             endPos = head;
         }
         const CPoint cur = list.GetAt(endPos);
-        if (SegmentBox(prev, cur).Meets(search)) {
+        const int curSides = sides(cur);
+        if ((prevSides & curSides) == 0 && !apart(prev, cur)) {
             CPoint q;
             double d;
             if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best.distance) {
@@ -296,6 +309,7 @@ SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, 
         }
         if (endPos == head) break;
         prev = cur;
+        prevSides = curSides;
         startPos = endPos;
         endPos = CPointList::NextPosition(endPos);
     }
