@@ -9,8 +9,8 @@
 // nearest to a spot of one line with a template of 3,000 lines and 1,000
 // polylines of 100 vertices, as the template pieces ask for it. And a
 // piece's cut line round 2,000 outline points, in one size and in 20; and
-// 50 darts and pleats placed by points on it, with its cut line, in 20; and
-// 90 of the other darts and pleats placed by points, likewise.
+// 140 darts and pleats of every framed kind placed by points on it, with its
+// cut line, in 20.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
@@ -457,8 +457,8 @@ void BM_TemplateShapedOuterOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateShapedOuterOutline)->Unit(benchmark::kMillisecond);
 
-// What the benchmarks of darts and pleats placed by points on the outline
-// above use: its points, points inside at a radius, constant widths and
+// What the benchmark of darts and pleats placed by points on the outline
+// above uses: its points, points inside at a radius, constant widths and
 // pleats across the piece.
 struct CPlacedItemsBench : COutlineBench {
     std::vector<CTplPoint*> outline;
@@ -503,18 +503,19 @@ struct CPlacedItemsBench : COutlineBench {
     }
 };
 
-// The outline above with 50 darts and pleats placed by points: ten each of
-// the outline V-dart by depth and the inner V-darts by depth and by three
-// points spread round the piece, and ten knife and ten box pleats across it
-// side by side.
+// The outline above with 140 darts and pleats placed by points, ten of every
+// framed kind: the V-darts on the outline by depth, by an apex point and by
+// a width, the tapered darts on it, the inner V-darts by depth and by three
+// points, the inner tapered and diamond darts spread round the piece, and
+// the six knife and box pleats across it side by side.
 struct CFramedItemsBench : CPlacedItemsBench {
     CFramedItemsBench() {
         for (int i = 0; i < 10; ++i) {
             const int at = i * 200;
             auto* outer = new CTplPieceVDart4(piece.get());
             CTplPieceVDart4::CParams v;
-            v.legPoint1 = outline[static_cast<std::size_t>(at + 10)];
-            v.legPoint2 = outline[static_cast<std::size_t>(at + 20)];
+            v.legPoint1 = On(at + 10);
+            v.legPoint2 = On(at + 20);
             v.depth = Constant(3000);
             v.foldSide = i % 3;
             outer->SetParams(v);
@@ -533,47 +534,6 @@ struct CFramedItemsBench : CPlacedItemsBench {
             t.apexPoint = Inside(at + 83, 70000);
             byPoints->SetParams(t);
             piece->AddItem(byPoints);
-            AddPleat<CTplPieceKnifePleat1>(-85500 + 18000 * i, i % 2);
-            AddPleat<CTplPieceBoxPleat16>(-76500 + 18000 * i, 0);
-        }
-    }
-};
-
-// The same outline with the other darts and pleats placed by points, ten of
-// each: the V-darts on the outline by an apex point and by a width, the
-// tapered darts on it, the inner tapered and diamond darts inside, and the
-// knife pleats ending inside or placed by a staying line and the box pleats
-// ending inside across it.
-struct CMoreItemsBench : CPlacedItemsBench {
-    CMoreItemsBench() {
-        for (int i = 0; i < 10; ++i) {
-            const int at = i * 200;
-            auto* apex = new CTplPieceVDart16(piece.get());
-            CTplPieceVDart16::CParams a;
-            a.legPoint1 = On(at + 10);
-            a.legPoint2 = On(at + 20);
-            a.apexPoint = Inside(at + 15, 90000);
-            a.foldSide = i % 3;
-            apex->SetParams(a);
-            piece->AddItem(apex);
-            auto* width = new CTplPieceVDart64(piece.get());
-            CTplPieceVDart64::CParams w;
-            w.legPoint = On(at + 40);
-            w.apexPoint = Inside(at + 45, 90000);
-            w.width = Constant(i % 2 ? 3000 : -3000);
-            w.foldSide = (i + 1) % 3;
-            width->SetParams(w);
-            piece->AddItem(width);
-            auto* tapered = new CTplPieceTaperedDart(piece.get());
-            CTplPieceTaperedDart::CParams t;
-            t.centrePoint = On(at + 70);
-            t.bendCentre = Inside(at + 70, 92000);
-            t.apexPoint = Inside(at + 70, 86000);
-            t.mouthWidth = Constant(2500);
-            t.bendWidth = Constant(1500);
-            t.foldDirection = i % 3;
-            tapered->SetParams(t);
-            piece->AddItem(tapered);
             auto* inner = new CTplPieceInnerTaperedDart(piece.get());
             CTplPieceInnerTaperedDart::CParams n;
             n.tipPoint1 = Inside(at + 100, 85000);
@@ -582,27 +542,55 @@ struct CMoreItemsBench : CPlacedItemsBench {
             n.width = Constant(2000);
             inner->SetParams(n);
             piece->AddItem(inner);
+            auto* apex = new CTplPieceVDart16(piece.get());
+            CTplPieceVDart16::CParams a;
+            a.legPoint1 = On(at + 110);
+            a.legPoint2 = On(at + 120);
+            a.apexPoint = Inside(at + 115, 90000);
+            a.foldSide = i % 3;
+            apex->SetParams(a);
+            piece->AddItem(apex);
             auto* diamond = new CTplPieceDiamondDart(piece.get());
-            CTplPieceDiamondDart::CParams d;
-            d.centrePoint = Inside(at + 130, 85000);
-            d.bendCentre = Inside(at + 130, 80000);
-            d.apexPoint = Inside(at + 130, 75000);
-            d.mouthWidth = Constant(0);
-            d.bendWidth = Constant(2000);
-            diamond->SetParams(d);
+            CTplPieceDiamondDart::CParams m;
+            m.centrePoint = Inside(at + 130, 85000);
+            m.bendCentre = Inside(at + 130, 80000);
+            m.apexPoint = Inside(at + 130, 75000);
+            m.mouthWidth = Constant(0);
+            m.bendWidth = Constant(2000);
+            diamond->SetParams(m);
             piece->AddItem(diamond);
-            AddPleat<CTplPieceKnifePleat2>(-85500 + 18000 * i, i % 2);
-            AddPleat<CTplPieceKnifePleat4>(-81000 + 18000 * i, 0);
-            AddPleat<CTplPieceKnifePleat8>(-76500 + 18000 * i, 1);
-            AddPleat<CTplPieceBoxPleat32>(-72000 + 18000 * i, 0);
+            auto* width = new CTplPieceVDart64(piece.get());
+            CTplPieceVDart64::CParams w;
+            w.legPoint = On(at + 140);
+            w.apexPoint = Inside(at + 145, 90000);
+            w.width = Constant(i % 2 ? 3000 : -3000);
+            w.foldSide = (i + 1) % 3;
+            width->SetParams(w);
+            piece->AddItem(width);
+            auto* tapered = new CTplPieceTaperedDart(piece.get());
+            CTplPieceTaperedDart::CParams r;
+            r.centrePoint = On(at + 170);
+            r.bendCentre = Inside(at + 170, 92000);
+            r.apexPoint = Inside(at + 170, 86000);
+            r.mouthWidth = Constant(2500);
+            r.bendWidth = Constant(1500);
+            r.foldDirection = i % 3;
+            tapered->SetParams(r);
+            piece->AddItem(tapered);
+            const int x = -87000 + 18000 * i;
+            AddPleat<CTplPieceKnifePleat1>(x, i % 2);
+            AddPleat<CTplPieceKnifePleat2>(x + 3000, i % 2);
+            AddPleat<CTplPieceKnifePleat4>(x + 6000, 0);
+            AddPleat<CTplPieceKnifePleat8>(x + 9000, 1);
+            AddPleat<CTplPieceBoxPleat16>(x + 12000, 0);
+            AddPleat<CTplPieceBoxPleat32>(x + 15000, 0);
         }
     }
 };
 
 // Every shape of the items and the shaped cut line, in 20 sizes.
-template <class Bench>
-void EveryShapeInEverySize(benchmark::State& state) {
-    Bench b;
+void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
+    CFramedItemsBench b;
     CPointList cut;
     for (auto _ : state) {
         b.piece->MarkDirty(-1);
@@ -614,11 +602,6 @@ void EveryShapeInEverySize(benchmark::State& state) {
     state.counters["items"] = b.piece->GetItemCount() - 1;
     state.counters["cut points"] = cut.GetCount();
 }
-
-void BM_TemplateFramedItemsEverySize(benchmark::State& state) { EveryShapeInEverySize<CFramedItemsBench>(state); }
 BENCHMARK(BM_TemplateFramedItemsEverySize)->Unit(benchmark::kMillisecond);
-
-void BM_TemplateMoreFramedItemsEverySize(benchmark::State& state) { EveryShapeInEverySize<CMoreItemsBench>(state); }
-BENCHMARK(BM_TemplateMoreFramedItemsEverySize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,32 +123,42 @@ double PolygonArea(const std::vector<CPoint>& v) {
     return std::fabs(sum);
 }
 
+namespace {
+
+// Twice the signed area: each vertex's x times the rise from its predecessor
+// to its successor, the ends wrapping round, summed from the first vertex on
+// (one order, so the list and the vector give the same bits). next() hands
+// out the vertices after the first in turn.
+template <class Next>
+double TwiceSignedArea(std::size_t n, CPoint first, CPoint last, Next next) {
+    CPoint prev = last;
+    CPoint cur = first;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CPoint following = i + 1 < n ? next() : first;
+        sum += static_cast<double>(cur.x) * (static_cast<double>(following.y) - prev.y);
+        prev = cur;
+        cur = following;
+    }
+    return sum;
+}
+
+}  // namespace
+
 double PolygonSignedArea(const CPointList& list) {
     if (list.GetCount() < 3) return 0.0;
-    // The same sum as the vector's, in the same order, walked on the list
-    // itself: the imports take the area of every contour they read, and a
-    // copy of each cost an allocation.
-    double sum = 0.0;
-    const CPoint* prev = &list.GetTail();
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const CPoint& cur = list.GetNext(pos);
-        const CPoint& next = pos ? list.GetAt(pos) : list.GetHead();
-        sum += static_cast<double>(cur.x) * (static_cast<double>(next.y) - prev->y);
-        prev = &cur;
-    }
-    return sum / 2;
+    POSITION pos = list.GetHeadPosition();
+    const CPoint first = list.GetNext(pos);
+    return TwiceSignedArea(static_cast<std::size_t>(list.GetCount()), first, list.GetTail(),
+                           [&list, &pos] { return list.GetNext(pos); }) /
+           2;
 }
 
 double PolygonSignedArea(const std::vector<CPoint>& v) {
     const std::size_t n = v.size();
     if (n < 3) return 0.0;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const CPoint& next = v[(i + 1) % n];
-        const CPoint& prev = v[(i + n - 1) % n];
-        sum += static_cast<double>(v[i].x) * (static_cast<double>(next.y) - prev.y);
-    }
-    return sum / 2;
+    std::size_t at = 0;
+    return TwiceSignedArea(n, v[0], v[n - 1], [&v, &at] { return v[++at]; }) / 2;
 }
 
 int IsPointInBox(int x, int y, int x1, int y1, int x2, int y2) {

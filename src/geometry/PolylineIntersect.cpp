@@ -7,6 +7,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "geometry/SegmentBoxTree.h"
 
 #include <cfloat>
@@ -141,14 +142,23 @@ int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, 
     // it, meets the line beyond its ends by at least that much: further than
     // the one-unit slack and the rounding of the crossing can reach. Most of
     // a long outline is skipped with two products per segment.
+    // Each vertex's side is worked out once and serves both its segments.
     const double margin = 4.0 * std::hypot(a, b);
-    ForEachSegment(poly, [&](CPoint s, CPoint e) {
-        const double ds = a * s.x + b * s.y + c;
-        const double de = a * e.x + b * e.y + c;
-        if ((ds > margin && de > margin) || (ds < -margin && de < -margin)) return;
-        CPoint x;
-        if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
-    });
+    POSITION pos = poly.GetHeadPosition();
+    if (pos && poly.GetCount() >= 2) {
+        CPoint s = poly.GetNext(pos);
+        double ds = a * s.x + b * s.y + c;
+        while (pos) {
+            const CPoint e = poly.GetNext(pos);
+            const double de = a * e.x + b * e.y + c;
+            if (!((ds > margin && de > margin) || (ds < -margin && de < -margin))) {
+                CPoint x;
+                if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
+            }
+            s = e;
+            ds = de;
+        }
+    }
     RemoveDuplicatePoints(found);
     out.RemoveAll();
     out.AddTail(found);
@@ -396,19 +406,30 @@ bool WalkRing(const CPointList& ring, POSITION from, POSITION to, bool forward, 
     return metMark;
 }
 
-int ExtractClosedPart(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out,
-                      bool forward, bool makeCCW) {
-    CPointList work(outline);
-    if (makeCCW && IsClockwise(work)) ReverseClosedPointList(work, work);
-    const double tol = LocateTolerance(scale);
-    POSITION posA = LocateOnClosedAndInsert(work, tol, ax, ay);
-    if (!posA) return 0;
-    POSITION posB = LocateOnClosedAndInsert(work, tol, bx, by);
-    if (!posB) return 0;
+// A and then B located on the working copy and made vertices of it.
+bool LocateBothOnClosed(CPointList& work, double tol, CPoint a, CPoint b, POSITION& posA, POSITION& posB) {
+    posA = LocateOnClosedAndInsert(work, tol, a.x, a.y);
+    if (!posA) return false;
+    posB = LocateOnClosedAndInsert(work, tol, b.x, b.y);
+    return posB != nullptr;
+}
+
+// The part of the working copy from A to B the given way round, without repeats.
+void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out) {
     CPointList part;
     WalkRing(work, posA, posB, forward, nullptr, part);
     RemoveDuplicatePointsOpen(part);
     out.Swap(part);
+}
+
+int ExtractClosedPart(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out,
+                      bool forward, bool makeCCW) {
+    CPointList work(outline);
+    if (makeCCW && IsClockwise(work)) ReverseClosedPointList(work, work);
+    POSITION posA = nullptr;
+    POSITION posB = nullptr;
+    if (!LocateBothOnClosed(work, LocateTolerance(scale), CPoint(ax, ay), CPoint(bx, by), posA, posB)) return 0;
+    TakeClosedPart(work, posA, posB, forward, out);
     return 1;
 }
 
@@ -442,6 +463,80 @@ int ExtractClosedPartThrough(int scale, const CPointList& outline, int ax, int a
         WalkRing(work, posA, posC, false, nullptr, part);
     }
     out.Swap(part);
+    return 1;
+}
+
+// ---------------------------------------------------------------- outline sections
+
+namespace {
+
+// Places one end of the line on the outline O (inserting it when it falls inside a
+// segment). An end off the outline is replaced by the first crossing found walking
+// the line from that end, and the line is trimmed there. The crossings are sought
+// on the closed ring, closing segment included, and located on it as a ring: an
+// outline held without its closing point would otherwise miss a crossing there.
+bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart) {
+    const CPoint end = atStart ? line.GetHead() : line.GetTail();
+    CPoint snapped;
+    double dist;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    bool located = LocateOnClosedPolyline(o, tol, end.x, end.y, snapped, dist, segStart, vertex, segEnd) != 0;
+    if (!located) {
+        CPointList ring(o);
+        if (!ring.IsEmpty() && !(ring.GetTail() == ring.GetHead())) ring.AddTail(ring.GetHead());
+        POSITION from = atStart ? line.GetHeadPosition() : line.GetTailPosition();
+        for (POSITION p = from;;) {
+            POSITION q = atStart ? CPointList::NextPosition(p) : CPointList::PrevPosition(p);
+            if (!q) return false;
+            const CPoint a = line.GetAt(p), b = line.GetAt(q);
+            CPointList hits;
+            if (IntersectSegmentPolyline(a.x, a.y, b.x, b.y, ring, hits) > 0) {
+                // Drop the points before the segment's far end (in walking order).
+                while ((atStart ? line.GetHeadPosition() : line.GetTailPosition()) != q) {
+                    if (atStart) line.RemoveHead();
+                    else line.RemoveTail();
+                }
+                const CPoint x = hits.GetHead();
+                if (atStart && !(line.GetHead() == x)) line.AddHead(x);
+                if (!atStart && !(line.GetTail() == x)) line.AddTail(x);
+                located = LocateOnClosedPolyline(o, tol, x.x, x.y, snapped, dist, segStart, vertex, segEnd) != 0;
+                break;
+            }
+            p = q;
+        }
+        if (!located) return false;
+    }
+    if (!vertex) {
+        if (atStart) o.InsertAfter(segStart, snapped);
+        else o.InsertBefore(segEnd, snapped);
+    }
+    return true;
+}
+
+}  // namespace
+
+int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line) {
+    if (line.GetCount() < 2) return 0;
+    CPointList o(outline), l(line);
+    const double tol = LocateTolerance(scale);
+    if (!PlaceLineEnd(o, l, tol, true)) return 0;
+    if (!PlaceLineEnd(o, l, tol, false)) return 0;
+    const CPoint first = l.GetHead(), last = l.GetTail();
+    if (first == last) return 1;
+    // Both ways round from the one copy: the same insertions as each way
+    // from a copy of its own, without copying and locating twice.
+    CPointList forward, backward;
+    POSITION posA = nullptr;
+    POSITION posB = nullptr;
+    if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) return 0;
+    TakeClosedPart(o, posA, posB, true, forward);
+    TakeClosedPart(o, posA, posB, false, backward);
+    CPointList& result = PolylineLength(forward) < PolylineLength(backward) ? backward : forward;
+    CPointList reversed;
+    ReversePointList(l, reversed);
+    result.AddTail(reversed);
+    RemoveDuplicatePoints(result);
+    outline.Swap(result);
     return 1;
 }
 

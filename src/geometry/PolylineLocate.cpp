@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -34,12 +35,7 @@ void SegmentAtVertex(POSITION pos, POSITION& segStart, POSITION& segEnd) {
 // Half-open boxes [l, r) x [t, b) in 64 bits: the tolerance box may pass the int range.
 struct Box {
     long long l, t, r, b;
-    bool Meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
 };
-
-Box SegmentBox(const CPoint& a, const CPoint& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1LL, std::max(a.y, b.y) + 1LL};
-}
 
 // Makes (x, y) a vertex of the copy a located point lies on: inserted after
 // the segment start unless it located onto a vertex.
@@ -89,15 +85,57 @@ CPoint Interpolate(const Walk& w, double d) {
                  RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * (g / l)));
 }
 
-double ClosedLength(const CPointList& list) {
+// A closed outline as a walk round it sees it once (x, y) is a vertex of it:
+// the list itself when the point located onto a vertex, else the list with
+// the point after `after`, without copying the list to insert it. Positions
+// are the list's own, with null for the inserted point.
+class CRingWithPoint {
+public:
+    CRingWithPoint(const CPointList& list, POSITION after, CPoint point)
+        : m_list(list), m_after(after), m_point(point) {}
+
+    int Count() const { return m_list.GetCount() + (m_after ? 1 : 0); }
+    POSITION Head() const { return m_list.GetHeadPosition(); }
+    CPoint At(POSITION p) const { return p ? m_list.GetAt(p) : m_point; }
+    POSITION Next(POSITION p) const {
+        if (!p) return After(m_after);
+        return m_after && p == m_after ? nullptr : After(p);
+    }
+    POSITION Prev(POSITION p) const {
+        if (!p) return m_after;
+        if (m_after && p == After(m_after)) return nullptr;
+        const POSITION q = CPointList::PrevPosition(p);
+        return q ? q : m_list.GetTailPosition();
+    }
+
+private:
+    POSITION After(POSITION p) const {
+        const POSITION q = CPointList::NextPosition(p);
+        return q ? q : m_list.GetHeadPosition();
+    }
+
+    const CPointList& m_list;
+    POSITION m_after;
+    CPoint m_point;
+};
+
+// The perimeter of the ring; or, once the length from the head on is above
+// 0 and at least half of `reach`, that length: a walk of `reach` then takes
+// no whole lap (the perimeter, summed in the same order, is no less), and
+// that is all a walk needs to know of it. So a long outline is not measured
+// round for a walk of a millimetre.
+double ClosedLength(const CRingWithPoint& ring, double reach) {
+    const int n = ring.Count();
+    if (n == 0) return 0.0;
     double sum = 0.0;
-    POSITION p = list.GetHeadPosition();
-    if (!p) return 0.0;
-    const CPoint first = list.GetNext(p);
+    POSITION p = ring.Head();
+    const CPoint first = ring.At(p);
     CPoint prev = first;
-    while (p) {
-        const CPoint& cur = list.GetNext(p);
+    for (int k = 1; k < n; ++k) {
+        p = ring.Next(p);
+        const CPoint cur = ring.At(p);
         sum += Len(prev, cur);
+        if (sum > 0.0 && 2 * sum >= reach) return sum;
         prev = cur;
     }
     return sum + Len(prev, first);
@@ -111,25 +149,23 @@ double DropWholeLaps(double d, double perimeter) {
     return std::copysign(std::fmod(std::fabs(d), perimeter) + perimeter, d);
 }
 
-// A walk round the closed copy from the vertex v; whole segments only.
-Walk WalkClosed(const CPointList& copy, POSITION v, double d) {
+// A walk round the ring from the vertex v; whole segments only.
+Walk WalkClosed(const CRingWithPoint& ring, POSITION v, double d) {
     Walk w;
-    w.cur = w.prev = copy.GetAt(v);
+    w.cur = w.prev = ring.At(v);
     POSITION p = v;
     if (d >= 0) {
         while (w.walked < d) {
-            p = CPointList::NextPosition(p);
-            if (!p) p = copy.GetHeadPosition();
+            p = ring.Next(p);
             w.prev = w.cur;
-            w.cur = copy.GetAt(p);
+            w.cur = ring.At(p);
             w.walked += Len(w.prev, w.cur);
         }
     } else {
         while (w.walked > d) {
-            p = CPointList::PrevPosition(p);
-            if (!p) p = copy.GetTailPosition();
+            p = ring.Prev(p);
             w.prev = w.cur;
-            w.cur = copy.GetAt(p);
+            w.cur = ring.At(p);
             w.walked -= Len(w.prev, w.cur);
         }
     }
@@ -148,17 +184,21 @@ POSITION LocateAsVertex(CPointList& copy, double tol, int x, int y) {
 }
 
 // The start of a walk round a closed outline: (x, y) located within 5 units
-// on the copy and made a vertex there. False when there is no walk to make:
-// not located, or a distance without an end.
-bool StartClosedWalk(CPointList& copy, int x, int y, double distance, POSITION& v, double& perimeter) {
-    if (!std::isfinite(distance)) return false;
+// on it and made a vertex of the ring there, with as much of the perimeter
+// as the walk of `distance` needs (see ClosedLength). Null when there is no
+// walk to make: not located, or a distance without an end.
+std::optional<CRingWithPoint> StartClosedWalk(const CPointList& list, int x, int y, double distance, POSITION& v,
+                                              double& perimeter) {
+    if (!std::isfinite(distance)) return std::nullopt;
     CPoint snapped;
     double dist;
     POSITION s, e;
-    if (!LocateOnClosedPolyline(copy, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)) return false;
-    v = MakeVertex(copy, x, y, s, v);
-    perimeter = ClosedLength(copy);
-    return true;
+    if (!LocateOnClosedPolyline(list, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)) return std::nullopt;
+    // As MakeVertex: the point itself, after the segment start, unless it
+    // located onto a vertex.
+    CRingWithPoint ring(list, v ? nullptr : s, CPoint(x, y));
+    perimeter = ClosedLength(ring, std::fabs(distance));
+    return ring;
 }
 
 }  // namespace
@@ -274,17 +314,28 @@ struct SNearestSegment {
 SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, int x, int y) {
     const long long t = RoundClamp(tol);
     const Box search{x - t, y - t, x + t + 1, y + t + 1};
+    // A segment's box misses the search box exactly when both its ends lie
+    // left of it, or right, above or below. Left and right are kept as two
+    // bits per vertex, compared once for both its segments; they turn away
+    // nearly every segment of a long outline, so above and below are only
+    // asked of the few that pass.
+    const auto sides = [&search](const CPoint& p) { return (p.x < search.l ? 1 : 0) | (p.x >= search.r ? 2 : 0); };
+    const auto apart = [&search](const CPoint& p, const CPoint& q) {
+        return (p.y < search.t && q.y < search.t) || (p.y >= search.b && q.y >= search.b);
+    };
     SNearestSegment best;
     const POSITION head = list.GetHeadPosition();
     POSITION startPos = head;
     CPoint prev = list.GetAt(head);
+    int prevSides = sides(prev);
     for (POSITION endPos = CPointList::NextPosition(head);;) {
         if (!endPos) {
             if (!closed) break;
             endPos = head;
         }
         const CPoint cur = list.GetAt(endPos);
-        if (SegmentBox(prev, cur).Meets(search)) {
+        const int curSides = sides(cur);
+        if ((prevSides & curSides) == 0 && !apart(prev, cur)) {
             CPoint q;
             double d;
             if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best.distance) {
@@ -296,6 +347,7 @@ SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, 
         }
         if (endPos == head) break;
         prev = cur;
+        prevSides = curSides;
         startPos = endPos;
         endPos = CPointList::NextPosition(endPos);
     }
@@ -426,16 +478,16 @@ int PointAtDistanceOnOpenExtend(int u, const CPointList& list, int x, int y, dou
 }
 
 int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
-    CPointList copy(list);
     POSITION v;
     double perimeter;
-    if (!StartClosedWalk(copy, x, y, distance, v, perimeter)) return 0;
+    const std::optional<CRingWithPoint> ring = StartClosedWalk(list, x, y, distance, v, perimeter);
+    if (!ring) return 0;
     if (!(perimeter > 0.0)) {
         out = CPoint(x, y);  // an outline of zero length: nowhere to walk
         return 1;
     }
     const double d = DropWholeLaps(distance, perimeter);
-    const Walk w = WalkClosed(copy, v, d);
+    const Walk w = WalkClosed(*ring, v, d);
     const double g = d >= 0 ? w.walked - d : d - w.walked;
     const double l = Len(w.prev, w.cur);
     if (g > 0 && l > 0) {
@@ -501,11 +553,11 @@ int VertexAtDistanceOnOpen(const CPointList& list, int x, int y, double distance
 }
 
 int VertexAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
-    CPointList copy(list);
     POSITION v;
     double perimeter;
-    if (!StartClosedWalk(copy, x, y, distance, v, perimeter)) return 0;
-    out = perimeter > 0.0 ? WalkClosed(copy, v, DropWholeLaps(distance, perimeter)).cur : CPoint(x, y);
+    const std::optional<CRingWithPoint> ring = StartClosedWalk(list, x, y, distance, v, perimeter);
+    if (!ring) return 0;
+    out = perimeter > 0.0 ? WalkClosed(*ring, v, DropWholeLaps(distance, perimeter)).cur : CPoint(x, y);
     return 1;
 }
 
