@@ -81,6 +81,14 @@ protected:
             new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
         border->SetModified(-1);
     }
+    // The source border's points in reverse order: a clockwise border.
+    void ReverseBorder() {
+        CGPCurve* source = BorderNow();
+        CCtrlPointList back;
+        for (POSITION pos = source->GetFirstCtrlPointPosition(); pos;) back.AddHead(source->GetNextCtrlPoint(pos));
+        source->SetCtrlPoints(back, 0);
+        source->SetModified(-1);
+    }
     int m_hatch = 0;
 };
 
@@ -289,28 +297,27 @@ TEST_F(InterliningTest, TheStripCarriesTheSourcePointsBetweenItsCornerAndTheRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fold) + (c.clockwise ? " clockwise" : ""));
-        if (c.clockwise) {
-            CGPCurve* source = BorderNow();
-            CCtrlPointList back;
-            for (POSITION pos = source->GetFirstCtrlPointPosition(); pos;) back.AddHead(source->GetNextCtrlPoint(pos));
-            source->SetCtrlPoints(back, 0);
-            source->SetModified(-1);
-        }
+        if (c.clockwise) ReverseBorder();
         Answer(c.fold);
         Click(m_tool, At({0, 10000}));
         std::vector<CGPattern*> pieces = Pieces();
         ASSERT_EQ(pieces.size(), 2u);
         CGPCurve* strip = BorderOf(pieces.back());
         const std::vector<CGPCtrlPoint*> points = Points(strip);
-        // P on the top edge, the edge's two corners, the carried points, Q.
-        ASSERT_EQ(points.size(), 4 + c.carried.size());
+        // P on the top edge, the edge's two corners, the stretch along the
+        // bottom holding the carried points in order, Q.
+        std::vector<CGPCtrlPoint*> carried;
+        for (std::size_t k = 3; k + 1 < points.size(); ++k)
+            if (carried.size() < c.carried.size() && points[k]->m_pPoint->GetPos(1) == c.carried[carried.size()])
+                carried.push_back(points[k]);
+        ASSERT_EQ(carried.size(), c.carried.size());
         for (int s = 0; s < 3; ++s) {
             EXPECT_EQ(points[0]->m_pPoint->GetPos(s), CPoint(c.fold, 20000)) << s;
             EXPECT_EQ(points[1]->m_pPoint->GetPos(s), CPoint(0, 20000)) << s;
             EXPECT_EQ(points[2]->m_pPoint->GetPos(s), CPoint(0, 0)) << s;
             for (std::size_t k = 0; k < c.carried.size(); ++k) {
                 const CPoint expected = c.carried[k] + CPoint(0, c.carried[k].x == 15000 ? 200 * (s - 1) : 0);
-                EXPECT_EQ(points[3 + k]->m_pPoint->GetPos(s), expected) << s << " " << k;
+                EXPECT_EQ(carried[k]->m_pPoint->GetPos(s), expected) << s << " " << k;
             }
             const CPoint q = points.back()->m_pPoint->GetPos(s);
             EXPECT_NEAR(q.x, c.fold, 2) << s;
@@ -323,11 +330,68 @@ TEST_F(InterliningTest, TheStripCarriesTheSourcePointsBetweenItsCornerAndTheRun)
                 EXPECT_LT(DistanceToPolyline(p.x, p.y, source), 50.0) << s << " " << p.x;
             }
         }
-        for (std::size_t k = 0; k < c.carried.size(); ++k) EXPECT_EQ(points[3 + k]->m_nType, CPT_CURVE);
+        for (const CGPCtrlPoint* cp : carried) EXPECT_EQ(cp->m_nType, CPT_CURVE);
         // The seam's sides follow the strip's counter-clockwise run.
-        ASSERT_NE(points[3]->m_pSeam, nullptr);
-        EXPECT_EQ(points[3]->m_pSeam->m_nWidthBefore, c.clockwise ? 700 : 600);
-        EXPECT_EQ(points[3]->m_pSeam->m_nWidthAfter, c.clockwise ? 600 : 700);
+        ASSERT_NE(carried[0]->m_pSeam, nullptr);
+        EXPECT_EQ(carried[0]->m_pSeam->m_nWidthBefore, c.clockwise ? 700 : 600);
+        EXPECT_EQ(carried[0]->m_pSeam->m_nWidthAfter, c.clockwise ? 600 : 700);
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// Where the strip's corner falls inside the curved bottom, the bottom is split
+// there: the strip's stretch from the edge's corner to its own corner lies on
+// the source's curve in every size, with the source's points inside it kept
+// and new curve points between them where those alone would bend away (by
+// 0.15 mm in the graded size). A strip along the left edge ends on the
+// bottom, one along the right edge starts there.
+TEST_F(InterliningTest, TheStripsStretchOnASplitCurveLiesOnTheSourceInEverySize) {
+    const struct {
+        bool right;
+        int fold;
+        bool clockwise;
+        std::size_t sourcePoints;  // of the bottom curve, inside the stretch
+        bool added;                // new curve points beside them
+    } cases[] = {
+        {false, 10000, false, 1, true}, {false, 19000, false, 2, true}, {false, 19000, true, 2, true},
+        {false, 26000, false, 3, false}, {true, 11000, false, 1, true},  {true, 11000, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fold) + (c.right ? " right" : " left") + (c.clockwise ? " clockwise" : ""));
+        if (c.clockwise) ReverseBorder();
+        Answer(c.fold);
+        if (c.right) ClickRightEdge();
+        else Click(m_tool, At({0, 10000}));
+        std::vector<CGPattern*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        CGPCurve* strip = BorderOf(pieces.back());
+        const std::vector<CGPCtrlPoint*> points = Points(strip);
+        // The stretch: the strip's points on the bottom between the edge's
+        // corner and the strip's own corner there (the first point or Q).
+        const CPoint edgeCorner(c.right ? 30000 : 0, 0);
+        CGPCtrlPoint* corner = c.right ? points.front() : points.back();
+        std::size_t kept = 0, stretch = 0;
+        for (CGPCtrlPoint* cp : points) {
+            const CPoint at = cp->m_pPoint->GetPos(1);
+            if (cp == points.front() || cp == points.back() || at.y >= 5000 || at == edgeCorner) continue;
+            ++stretch;
+            EXPECT_EQ(cp->m_nType, CPT_CURVE) << at.x;
+            kept += (at == CPoint(8000, 1500) || at == CPoint(15000, 2000) || at == CPoint(22000, 1500)) ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.sourcePoints);
+        EXPECT_EQ(stretch > kept, c.added);
+        for (int s = 0; s < 3; ++s) {
+            const CPointList source = Outline(BorderOf(m_pPiece), s);
+            const int end = corner->m_pPoint->GetPos(s).x;
+            double worst = 0.0;
+            for (const CPoint& p : Outline(strip, s))
+                if (p.y < 5000 && (c.right ? p.x >= end : p.x <= end))
+                    worst = std::max(worst, DistanceToPolyline(p.x, p.y, source));
+            // Both outlines are drawn within 0.05 mm of their curves, so
+            // 0.1 mm is on the curve; the unsplit form was 0.15 mm off.
+            EXPECT_LE(worst, 10.0) << s;
+        }
         ASSERT_TRUE(m_tool.RollBack());
         PieceNow();
     }

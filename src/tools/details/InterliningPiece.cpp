@@ -28,6 +28,7 @@
 #include "model/CurrentUnits.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/SegmentRefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -723,6 +724,123 @@ std::vector<CGPCtrlPoint*> PointsTowardsCorner(int u, int size, const std::vecto
     return out;
 }
 
+// Where a strip's corner falls inside a curved source segment, that segment
+// is split there: its stretch between the corner and the run keeps the
+// source's curve through the source's own points inside it plus keys fitted
+// to the source's outline, instead of a new curve through the source points
+// alone, which bends away from the source near the corner.
+struct CCornerSplit {
+    int segment = -1;                     // among the source's segments
+    std::vector<CPoint> keys;             // the new inner keys, in the base size
+    std::vector<double> keyFractions;     // along the split-off part, base size
+    std::vector<double> sourceFractions;  // of the source points inside it
+};
+
+// The split-off part of a source segment in a size, counter-clockwise: from
+// the corner to the segment's end towards the run (atStart: P's side), or
+// from its start to the corner (Q's side).
+bool SplitPart(int u, CGPCurve* curve, int size, int segment, bool reversed, bool atStart, CPoint corner,
+               CPointList* part, std::vector<CGPCtrlPoint*>* points = nullptr) {
+    std::vector<CLineRef> refs = CurveSegmentRefs(curve, size);
+    if (segment < 0 || static_cast<std::size_t>(segment) >= refs.size()) return false;
+    CLineRef& ref = refs[static_cast<std::size_t>(segment)];
+    CPointList poly = ref.m_Polyline;
+    if (reversed) {
+        ReversePointList(ref.m_Polyline, poly);
+        std::reverse(ref.m_CtrlPoints.begin(), ref.m_CtrlPoints.end());
+    }
+    if (points) *points = ref.m_CtrlPoints;
+    part->RemoveAll();
+    if (poly.GetCount() < 2) return false;
+    if (atStart) PolylinePointToEnd(u, poly, corner.x, corner.y, *part);
+    else PolylineStartToPoint(u, poly, corner.x, corner.y, *part);
+    return part->GetCount() >= 2;
+}
+
+// The split of the curved source segment holding the corner, when it is not
+// a segment of the run; `carried` are the source points the strip takes
+// between the corner and the run, counter-clockwise, and `corners` the
+// corner's place in each size. The new keys are fitted size by size, each
+// size keeping those found before, so that the stretch follows the source's
+// curve in every size, not only in the base size.
+CCornerSplit SplitAtCorner(int u, CGPCurve* curve, int b, const std::vector<int>& sizes,
+                           const std::vector<CLineRef>& chain, bool reversed, bool atStart,
+                           const std::vector<CPoint>& corners, const std::vector<CGPCtrlPoint*>& carried) {
+    CCornerSplit out;
+    const CPoint corner = corners[static_cast<std::size_t>(b)];
+    const std::vector<CLineRef> refs = CurveSegmentRefs(curve, b);
+    double best = -1.0;
+    for (std::size_t k = 0; k < refs.size(); ++k) {
+        const double d = DistanceToPolyline(corner.x, corner.y, refs[k].m_Polyline);
+        if (best < 0.0 || d < best) {
+            best = d;
+            out.segment = static_cast<int>(k);
+        }
+    }
+    if (out.segment < 0) return out;
+    const CLineRef& held = refs[static_cast<std::size_t>(out.segment)];
+    const int kind = held.m_nSegmentKind;
+    const bool spline = kind == SEG_SPLINE || kind == SEG_SPLINE_NATURAL || kind == SEG_CLOSED_SPLINE;
+    bool inRun = false;
+    for (const CLineRef& ref : chain) inRun = inRun || ref.m_CtrlPoints == held.m_CtrlPoints;
+    CPointList part;
+    std::vector<CGPCtrlPoint*> points;
+    if (!spline || inRun || !SplitPart(u, curve, b, out.segment, reversed, atStart, corner, &part, &points)) {
+        out.segment = -1;
+        return out;
+    }
+    // The source's points inside the part stay keys of it.
+    std::vector<CGPCtrlPoint*> inside;
+    for (CGPCtrlPoint* cp : carried) {
+        if (std::find(points.begin(), points.end(), cp) == points.end() || cp == points.front() ||
+            cp == points.back() || !cp->m_pPoint)
+            continue;
+        inside.push_back(cp);
+        out.sourceFractions.push_back(FractionAlong(part, cp->m_pPoint->GetPos(b)));
+    }
+    std::vector<int> order{b};
+    for (int s : sizes)
+        if (s != b) order.push_back(s);
+    for (int s : order) {
+        CPointList here;
+        if (s != b && !SplitPart(u, curve, s, out.segment, reversed, atStart, corners[static_cast<std::size_t>(s)],
+                                 &here))
+            continue;
+        if (s == b) here = part;
+        if (here.GetCount() < 4) continue;
+        std::vector<std::pair<double, CPoint>> seeds;
+        for (CGPCtrlPoint* cp : inside) {
+            const CPoint at = cp->m_pPoint->GetPos(s);
+            seeds.emplace_back(FractionAlong(here, at), at);
+        }
+        for (double f : out.keyFractions) seeds.emplace_back(f, PointAtFractionOf(here, f));
+        std::sort(seeds.begin(), seeds.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        CPointList keys;
+        keys.AddTail(here.GetHead());
+        for (const auto& seed : seeds) keys.AddTail(seed.second);
+        keys.AddTail(here.GetTail());
+        const int given = static_cast<int>(keys.GetCount());
+        CPointList samples = here;
+        if (!FitSplineKeyPointsEx(u, samples, keys, 0.05 * u, 0.02 * u, 0, CPoint(), 0, CPoint(), 0, 0) ||
+            keys.GetCount() <= given)
+            continue;
+        int n = 0;
+        for (const CPoint& key : keys) {
+            if (n++ == 0 || n == keys.GetCount()) continue;
+            bool seen = false;
+            for (const auto& seed : seeds) seen = seen || seed.second == key;
+            if (!seen) out.keyFractions.push_back(FractionAlong(here, key));
+        }
+    }
+    std::sort(out.keyFractions.begin(), out.keyFractions.end());
+    for (double f : out.keyFractions) out.keys.push_back(PointAtFractionOf(part, f));
+    if (out.keys.empty()) {
+        out.segment = -1;
+        out.sourceFractions.clear();
+    }
+    return out;
+}
+
 // The crossing of the line through a and b with the polyline nearest to `near`.
 bool CrossingNearest(CPoint a, CPoint b, const CPointList& polyline, CPoint near, CPoint* out) {
     CPointList hits;
@@ -807,6 +925,8 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     if (reversed) std::reverse(runPoints.begin(), runPoints.end());
     // The source's points between the strip's corners on the border and the
     // run come along, so that those stretches keep the source's shape.
+    CCornerSplit atP, atQ;
+    std::size_t carriedBefore = 0, carriedAfter = 0;
     {
         std::vector<CGPCtrlPoint*> ring;
         for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) ring.push_back(curve->GetNextCtrlPoint(pos));
@@ -820,6 +940,17 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
             PointsTowardsCorner(u, b, ring, runPoints, true, baseOutline, baseLine.GetHead());
         const std::vector<CGPCtrlPoint*> after =
             PointsTowardsCorner(u, b, ring, runPoints, false, baseOutline, baseLine.GetTail());
+        // The corners' places in each size, as the strip's corner points get them.
+        std::vector<CPoint> cornersP(count, baseLine.GetHead()), cornersQ(count, baseLine.GetTail());
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!usable[k]) continue;
+            cornersP[k] = lines[k].GetHead();
+            cornersQ[k] = lines[k].GetTail();
+        }
+        atP = SplitAtCorner(u, curve, b, sizes, chain, reversed, true, cornersP, before);
+        atQ = SplitAtCorner(u, curve, b, sizes, chain, reversed, false, cornersQ, after);
+        carriedBefore = atP.sourceFractions.size();
+        carriedAfter = atQ.sourceFractions.size();
         before.insert(before.end(), runPoints.begin(), runPoints.end());
         before.insert(before.end(), after.begin(), after.end());
         runPoints = std::move(before);
@@ -891,6 +1022,45 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
     cornerSeam(q, false);
     list.insert(list.begin(), p);
     list.push_back(q);
+    // A split source segment: its new keys between the corner and the run,
+    // each at its place along that size's split-off part, merged with the
+    // source points inside it by their place along it.
+    auto splitPoints = [&](const CCornerSplit& split, bool atStart, CGPCtrlPoint* corner, std::size_t first,
+                           std::size_t carried) {
+        if (split.segment < 0 || split.keys.empty()) return;
+        std::vector<std::pair<double, CGPCtrlPoint*>> merged;
+        for (std::size_t k = 0; k < carried; ++k) merged.emplace_back(split.sourceFractions[k], list[first + k]);
+        std::vector<CGPCtrlPoint*> made;
+        for (std::size_t k = 0; k < split.keys.size(); ++k) {
+            auto* cp = new CGPCtrlPoint(border);
+            cp->m_nType = CPT_CURVE;
+            auto* point = new CGDPPoint(piece, g_LineColor, 0);
+            for (int s = 0; s < style->GetSizeCount(); ++s) point->SetPos(s, split.keys[k].x, split.keys[k].y);
+            piece->AddCtrlPoint(point);
+            cp->m_pPoint = point;
+            made.push_back(cp);
+            merged.emplace_back(split.keyFractions[k], cp);
+        }
+        for (int s : sizes) {
+            if (s == b) continue;
+            CPointList part;
+            if (!SplitPart(u, curve, s, split.segment, reversed, atStart, corner->m_pPoint->GetPos(s), &part)) continue;
+            for (std::size_t k = 0; k < made.size(); ++k) {
+                const CPoint at = PointAtFractionOf(part, split.keyFractions[k]);
+                made[k]->m_pPoint->SetPos(s, at.x, at.y);
+            }
+        }
+        std::stable_sort(merged.begin(), merged.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        const auto at = list.begin() + static_cast<std::ptrdiff_t>(first);
+        list.erase(at, at + static_cast<std::ptrdiff_t>(carried));
+        std::vector<CGPCtrlPoint*> ordered;
+        for (const auto& [fraction, cp] : merged) ordered.push_back(cp);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(first), ordered.begin(), ordered.end());
+    };
+    // Q's side first: P's side changes the indices after it.
+    splitPoints(atQ, false, q, list.size() - 1 - carriedAfter, carriedAfter);
+    splitPoints(atP, true, p, 1, carriedBefore);
     // The offset line in one part per run segment, cut where it passes the
     // run's inner corners; a part of 10 mm or less joins the one before.
     std::vector<int> runTypes;
