@@ -81,6 +81,25 @@ protected:
             new CGSeamAllowance(border->GetCtrlPointByIndex(0), width, width, 1, 0, nullptr));
         border->SetModified(-1);
     }
+    // The strip along the left or right edge, or null when none was made.
+    CGPCurve* StripAlong(bool right, int fold) {
+        Answer(fold);
+        if (right) ClickRightEdge();
+        else Click(m_tool, At({0, 10000}));
+        std::vector<CGPattern*> pieces = Pieces();
+        return pieces.size() == 2 ? BorderOf(pieces.back()) : nullptr;
+    }
+    // The farthest the strip's outline along the source's bottom, from the
+    // edge to the strip's corner there, lies off the source's outline in a size.
+    double WorstOffBottom(CGPCurve* strip, const CGPCtrlPoint* corner, bool right, int size) {
+        const CPointList source = Outline(BorderOf(m_pPiece), size);
+        const int end = corner->m_pPoint->GetPos(size).x;
+        double worst = 0.0;
+        for (const CPoint& p : Outline(strip, size))
+            if (p.y < 5000 && (right ? p.x >= end : p.x <= end))
+                worst = std::max(worst, DistanceToPolyline(p.x, p.y, source));
+        return worst;
+    }
     // The source border's points in reverse order: a clockwise border.
     void ReverseBorder() {
         CGPCurve* source = BorderNow();
@@ -360,12 +379,8 @@ TEST_F(InterliningTest, TheStripsStretchOnASplitCurveLiesOnTheSourceInEverySize)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fold) + (c.right ? " right" : " left") + (c.clockwise ? " clockwise" : ""));
         if (c.clockwise) ReverseBorder();
-        Answer(c.fold);
-        if (c.right) ClickRightEdge();
-        else Click(m_tool, At({0, 10000}));
-        std::vector<CGPattern*> pieces = Pieces();
-        ASSERT_EQ(pieces.size(), 2u);
-        CGPCurve* strip = BorderOf(pieces.back());
+        CGPCurve* strip = StripAlong(c.right, c.fold);
+        ASSERT_NE(strip, nullptr);
         const std::vector<CGPCtrlPoint*> points = Points(strip);
         // The stretch: the strip's points on the bottom between the edge's
         // corner and the strip's own corner there (the first point or Q).
@@ -381,17 +396,50 @@ TEST_F(InterliningTest, TheStripsStretchOnASplitCurveLiesOnTheSourceInEverySize)
         }
         EXPECT_EQ(kept, c.sourcePoints);
         EXPECT_EQ(stretch > kept, c.added);
-        for (int s = 0; s < 3; ++s) {
-            const CPointList source = Outline(BorderOf(m_pPiece), s);
-            const int end = corner->m_pPoint->GetPos(s).x;
-            double worst = 0.0;
-            for (const CPoint& p : Outline(strip, s))
-                if (p.y < 5000 && (c.right ? p.x >= end : p.x <= end))
-                    worst = std::max(worst, DistanceToPolyline(p.x, p.y, source));
-            // Both outlines are drawn within 0.05 mm of their curves, so
-            // 0.1 mm is on the curve; the unsplit form was 0.15 mm off.
-            EXPECT_LE(worst, 10.0) << s;
+        // Both outlines are drawn within 0.05 mm of their curves, so 0.1 mm
+        // is on the curve; the unsplit form was 0.15 mm off.
+        for (int s = 0; s < 3; ++s) EXPECT_LE(WorstOffBottom(strip, corner, c.right, s), 10.0) << s;
+        ASSERT_TRUE(m_tool.RollBack());
+        PieceNow();
+    }
+}
+
+// With the bottom an arc through its graded middle point, a strip corner
+// short of that middle gets a new arc point at its part's half, so the
+// stretch is the same circle in every size; past the middle the arc's own
+// point comes along.
+TEST_F(InterliningTest, ASplitArcKeepsItsCircleInEverySize) {
+    const struct {
+        bool right;
+        int fold;
+        bool added;  // a new arc point instead of the arc's own
+    } cases[] = {{false, 10000, true}, {false, 19000, false}, {true, 10000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fold) + (c.right ? " right" : " left"));
+        // The bottom (0, 0) - (15000, 2000 +- 200 a size) - (30000, 0) as one arc.
+        CGPCurve* source = BorderNow();
+        CCtrlPointList kept;
+        for (POSITION pos = source->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = source->GetNextCtrlPoint(pos);
+            if (cp->m_nType == CPT_CURVE && cp->m_pPoint->GetPos(1).x != 15000) continue;
+            if (cp->m_nType == CPT_CURVE) cp->m_nType = CPT_ARC;
+            kept.AddTail(cp);
         }
+        ASSERT_EQ(kept.GetCount(), 5);
+        source->SetCtrlPoints(kept, 0);
+        source->SetModified(-1);
+        CGPCurve* strip = StripAlong(c.right, c.fold);
+        ASSERT_NE(strip, nullptr);
+        const std::vector<CGPCtrlPoint*> points = Points(strip);
+        std::vector<CGPCtrlPoint*> arcs;
+        for (CGPCtrlPoint* cp : points)
+            if (cp->m_nType == CPT_ARC) arcs.push_back(cp);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0]->m_pPoint->GetPos(1) != CPoint(15000, 2000), c.added);
+        CGPCtrlPoint* corner = c.right ? points.front() : points.back();
+        // Within the two outlines' drawing of the arc (0.12 mm); a straight
+        // stretch from the bottom corner to the strip's corner is 2 mm off.
+        for (int s = 0; s < 3; ++s) EXPECT_LE(WorstOffBottom(strip, corner, c.right, s), 20.0) << s;
         ASSERT_TRUE(m_tool.RollBack());
         PieceNow();
     }

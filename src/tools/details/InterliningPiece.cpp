@@ -734,6 +734,7 @@ struct CCornerSplit {
     std::vector<CPoint> keys;             // the new inner keys, in the base size
     std::vector<double> keyFractions;     // along the split-off part, base size
     std::vector<double> sourceFractions;  // of the source points inside it
+    int type = CPT_CURVE;                 // of the new keys
 };
 
 // The split-off part of a source segment in a size, counter-clockwise: from
@@ -781,11 +782,13 @@ CCornerSplit SplitAtCorner(int u, CGPCurve* curve, int b, const std::vector<int>
     const CLineRef& held = refs[static_cast<std::size_t>(out.segment)];
     const int kind = held.m_nSegmentKind;
     const bool spline = kind == SEG_SPLINE || kind == SEG_SPLINE_NATURAL || kind == SEG_CLOSED_SPLINE;
+    const bool arc = kind == SEG_ARC;
     bool inRun = false;
     for (const CLineRef& ref : chain) inRun = inRun || ref.m_CtrlPoints == held.m_CtrlPoints;
     CPointList part;
     std::vector<CGPCtrlPoint*> points;
-    if (!spline || inRun || !SplitPart(u, curve, b, out.segment, reversed, atStart, corner, &part, &points)) {
+    if (!(spline || arc) || inRun ||
+        !SplitPart(u, curve, b, out.segment, reversed, atStart, corner, &part, &points)) {
         out.segment = -1;
         return out;
     }
@@ -797,6 +800,20 @@ CCornerSplit SplitAtCorner(int u, CGPCurve* curve, int b, const std::vector<int>
             continue;
         inside.push_back(cp);
         out.sourceFractions.push_back(FractionAlong(part, cp->m_pPoint->GetPos(b)));
+    }
+    // An arc's part is the same circle through its ends and any point of it
+    // between: the arc's own middle point when it lies inside, else the
+    // part's half in every size.
+    if (arc) {
+        if (!inside.empty()) {
+            out.segment = -1;
+            out.sourceFractions.clear();
+            return out;
+        }
+        out.type = CPT_ARC;
+        out.keyFractions.push_back(0.5);
+        out.keys.push_back(PointAtFractionOf(part, 0.5));
+        return out;
     }
     std::vector<int> order{b};
     for (int s : sizes)
@@ -1033,7 +1050,7 @@ void CTInterlining::MakeStrip(const std::vector<CLineRef>& chain) {
         std::vector<CGPCtrlPoint*> made;
         for (std::size_t k = 0; k < split.keys.size(); ++k) {
             auto* cp = new CGPCtrlPoint(border);
-            cp->m_nType = CPT_CURVE;
+            cp->m_nType = split.type;
             auto* point = new CGDPPoint(piece, g_LineColor, 0);
             for (int s = 0; s < style->GetSizeCount(); ++s) point->SetPos(s, split.keys[k].x, split.keys[k].y);
             piece->AddCtrlPoint(point);
