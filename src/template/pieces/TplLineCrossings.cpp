@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kRun = 16;
+constexpr std::size_t kRun = 32;
 
 }  // namespace
 
