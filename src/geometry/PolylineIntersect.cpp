@@ -4,6 +4,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
+#include "geometry/LineCrossingScan.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -138,26 +139,12 @@ int IntersectPolylines(const std::vector<CPoint>& va, const std::vector<CPoint>&
 
 int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, CPointList& out) {
     CPointList found;
-    // A segment wholly on one side of the line, more than four units from
-    // it, meets the line beyond its ends by at least that much: further than
-    // the one-unit slack and the rounding of the crossing can reach. Most of
-    // a long outline is skipped with two products per segment.
-    // Each vertex's side is worked out once and serves both its segments.
-    const double margin = 4.0 * std::hypot(a, b);
+    // Most of a long outline is passed by with two products per segment.
+    CLineCrossingScan scan(a, b, c);
     POSITION pos = poly.GetHeadPosition();
     if (pos && poly.GetCount() >= 2) {
-        CPoint s = poly.GetNext(pos);
-        double ds = a * s.x + b * s.y + c;
-        while (pos) {
-            const CPoint e = poly.GetNext(pos);
-            const double de = a * e.x + b * e.y + c;
-            if (!((ds > margin && de > margin) || (ds < -margin && de < -margin))) {
-                CPoint x;
-                if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
-            }
-            s = e;
-            ds = de;
-        }
+        scan.From(poly.GetNext(pos));
+        while (pos) scan.To(poly.GetNext(pos), found);
     }
     RemoveDuplicatePoints(found);
     out.RemoveAll();

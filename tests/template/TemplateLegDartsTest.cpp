@@ -15,6 +15,7 @@
 #include "template/points/TplPoint.h"
 
 #include "geometry/Placement.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
@@ -733,6 +734,71 @@ TEST_F(TemplateLegDartTest, TaperedDartFoldsAndFailures) {
             EXPECT_EQ(s.LegEnd1.x + s.LegEnd2.x, 10000);
             EXPECT_EQ(std::abs(s.LegEnd1.x - s.LegEnd2.x), 1000);
             break;
+        }
+    }
+}
+
+// A tapered dart whose apex lies far above the square, its centre line
+// 500 - off right of the left edge: the first mouth end lies on the top edge,
+// the second `off` units left of the left edge at y = 1000, on a line from
+// the apex that passes the piece without crossing it, so that nothing
+// carries it onto the outline. Within 5 units it is taken into the outline
+// where it is: the legs are ordered by their runs along the outline and a
+// fold at that end follows the left edge. Farther off, the outline has no
+// such point: the order stays as drafted and that end cannot fold.
+TEST_F(TemplateLegDartTest, TaperedMouthEndBesideTheOutlineIsTakenInWithinFiveUnits) {
+    struct Case {
+        int off;
+        int fold;
+        bool ordered;     // the first leg end is the one beside the left edge
+        bool foldsAtOff;  // the fold leg is the one beside the left edge
+        bool folds;
+    } cases[] = {
+        {3, 2, true, true, true},   {3, 1, true, false, true},
+        {6, 1, false, true, false}, {6, 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "off " << c.off << " fold " << c.fold);
+        CLegPiece f;
+        const int cx = 500 - c.off;
+        CTplPoint* mouth = Add<CTplPointFree>(*f.style, CPoint(cx, 1000));
+        CTplPoint* bend = Add<CTplPointFree>(*f.style, CPoint(cx, -1000));
+        CTplPoint* apex = Add<CTplPointFree>(*f.style, CPoint(cx, -999000));
+        CTplPieceTaperedDart* dart = AddTaperedDart(f, 1000, 600, c.fold, bend, apex, mouth);
+        const CPoint beside(-c.off, 1000);
+        const CPoint besideBend(cx - 300, -1000);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int top = CLegPiece::Top(size);
+            CPointList closed;
+            f.piece->GetBorderPolyline(size, closed);
+            closed.AddTail(CPoint(closed.GetHead()));
+            CPointList crossings;
+            IntersectLine2PPolyline(cx, -999000, beside.x, beside.y, closed, crossings);
+            ASSERT_TRUE(crossings.IsEmpty()) << "the fixture's line must pass the piece";
+
+            EXPECT_EQ(dart->Recompute(size), 1);
+            CTplQuadDartShape s;
+            ASSERT_TRUE(dart->GetShape(size, s));
+            const CPoint offEnd = c.ordered ? s.LegEnd1 : s.LegEnd2;
+            const CPoint offBend = c.ordered ? s.Bend1 : s.Bend2;
+            const CPoint topEnd = c.ordered ? s.LegEnd2 : s.LegEnd1;
+            const CPoint topBend = c.ordered ? s.Bend2 : s.Bend1;
+            EXPECT_EQ(offEnd, beside) << "neither carried nor snapped onto the edge";
+            EXPECT_EQ(offBend, besideBend) << "each bend stays with its leg";
+            EXPECT_EQ(topEnd.y, top);
+            EXPECT_LE(std::abs(topEnd.x - (cx + 500)), 1);
+            EXPECT_EQ(topBend, CPoint(cx + 300, -1000));
+            if (!c.folds) {
+                EXPECT_EQ(s.CapPoint, CPoint(cx, 1000)) << "no outline to fold from at that end";
+            } else if (c.foldsAtOff) {
+                // The left edge runs straight up through the mouth end.
+                EXPECT_TRUE(Near(s.CapPoint, ExpectedFold(offEnd, offBend, 0.0, cx, 1.0)))
+                    << s.CapPoint.x << " " << s.CapPoint.y;
+            } else {
+                EXPECT_TRUE(Near(s.CapPoint, ExpectedFold(topEnd, topBend, 1.0, cx)))
+                    << s.CapPoint.x << " " << s.CapPoint.y;
+            }
         }
     }
 }

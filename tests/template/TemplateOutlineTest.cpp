@@ -7,6 +7,7 @@
 #include "template/TplMessages.h"
 #include "template/TplSettings.h"
 #include "template/elements/TplLine.h"
+#include "template/pieces/TplLineCrossings.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
@@ -471,6 +472,54 @@ TEST_F(TemplateOutlineTest, IndexedLoopSearchEqualsThePlainScan) {
     EXPECT_GT(found, 1000);
 }
 
+// The outline kept for meeting lines gives what the list scan of the closed
+// outline gives, point for point and in the same order: lines through
+// vertices, along segments, past the outline and through one point, over
+// rings of a few points to a few thousand (runs of segments passed over
+// whole), with repeated points and the degenerate short outlines.
+TEST_F(TemplateOutlineTest, KeptOutlineMeetsLinesAsTheListScan) {
+    std::mt19937 random(94);
+    std::uniform_int_distribution<int> coordinate(-5000, 5000);
+    int met = 0;
+    for (int round = 0; round < 400; ++round) {
+        CPointList ring;
+        const int n = round < 4 ? round : (round % 4 == 0 ? 2000 : 3 + round % 60);
+        if (round % 4 == 0 && n > 3) {
+            // A long wavy ring, as drafted outlines are.
+            for (int i = 0; i < n; ++i) {
+                const double t = 2.0 * std::numbers::pi * i / n;
+                const double r = 4000.0 + 300.0 * std::sin(7.0 * t + round);
+                ring.AddTail(CPoint(static_cast<int>(std::lround(r * std::cos(t))),
+                                    static_cast<int>(std::lround(r * std::sin(t)))));
+            }
+        } else {
+            for (int i = 0; i < n; ++i) ring.AddTail(CPoint(coordinate(random), coordinate(random)));
+        }
+        if (round % 5 == 1 && !ring.IsEmpty()) ring.AddTail(CPoint(ring.GetTail()));  // a repeated point
+        CPointList closed = ring;
+        if (!closed.IsEmpty()) closed.AddTail(CPoint(closed.GetHead()));
+        const CTplLineCrossings kept(ring);
+        const std::vector<CPoint> points = Points(ring);
+        for (int line = 0; line < 12; ++line) {
+            CPoint a(coordinate(random), coordinate(random));
+            CPoint b(coordinate(random), coordinate(random));
+            if (!points.empty() && line % 3 == 0) a = points[static_cast<std::size_t>(line) % points.size()];
+            if (points.size() > 1 && line % 4 == 1) {  // along a segment
+                a = points[0];
+                b = points[1];
+            }
+            if (line == 11) b = a;
+            CPointList plain;
+            CPointList indexed;
+            const int p = IntersectLine2PPolyline(a.x, a.y, b.x, b.y, closed, plain);
+            ASSERT_EQ(kept.CrossLine(a.x, a.y, b.x, b.y, indexed), p) << round << " " << line;
+            ASSERT_EQ(Points(indexed), Points(plain)) << round << " " << line;
+            met += p;
+        }
+    }
+    EXPECT_GT(met, 2000);
+}
+
 TEST_F(TemplateOutlineTest, LoopAndSpikeCleanUps) {
     // A bow tie: the larger half stays.
     CPointList tie = VectorToPointList({{0, 0}, {4000, 4000}, {4000, 0}, {0, 2000}});
@@ -761,6 +810,10 @@ TEST_F(TemplateOutlineTest, SizesAndPropagationReachTheOutline) {
     EXPECT_EQ(piece->IsBoundsDirty(2), 0);  // was size 2
     b->GetPolyline(2, outline);
     EXPECT_EQ(outline.GetCount(), 4);
+    // The outline kept for meeting lines follows the sizes.
+    CPointList crossings;
+    EXPECT_EQ(piece->SeamCrossings(0).CrossLine(-10, 500, 10, 500, crossings), 2);
+    EXPECT_EQ(piece->SeamCrossings(2).CrossLine(-10, 500, 10, 500, crossings), 2);
 
     // Moving c dirties the piece using it, and the next query shows it.
     piece->Recompute(-1);
@@ -770,6 +823,21 @@ TEST_F(TemplateOutlineTest, SizesAndPropagationReachTheOutline) {
     EXPECT_EQ(b->IsDirty(1), 1);
     b->GetPolyline(1, outline);
     EXPECT_EQ(Points(outline), (CPts{{0, 0}, {1000, 0}, {1500, 1500}, {0, 1000}}));
+    // ... and so does the outline kept for meeting lines, built before.
+    c->SetDraftedPosition(1000, 1000);
+    style->PropagateChange(c, 1);
+    EXPECT_EQ(piece->SeamCrossings(1).CrossLine(-10, 1250, 10, 1250, crossings), 0);
+    c->SetDraftedPosition(1500, 1500);
+    style->PropagateChange(c, 1);
+    EXPECT_EQ(piece->SeamCrossings(1).CrossLine(-10, 1250, 10, 1250, crossings), 2);
+    EXPECT_EQ(Points(crossings), (CPts{{1417, 1250}, {750, 1250}}));
+    CPointList outer;
+    b->GetOuterPolyline(1, outer);
+    outer.AddTail(CPoint(outer.GetHead()));
+    CPointList plain;
+    ASSERT_EQ(IntersectLine2PPolyline(-10, 1250, 10, 1250, outer, plain), 2);
+    EXPECT_EQ(piece->OuterCrossings(1).CrossLine(-10, 1250, 10, 1250, crossings), 2);
+    EXPECT_EQ(Points(crossings), Points(plain)) << "the cut line 10 out";
 }
 
 // Seeds for the template reader's fuzz target: a square piece with a cut line

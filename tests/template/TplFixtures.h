@@ -220,15 +220,15 @@ protected:
 };
 
 // The fold point of a mouth ending at `leg` on a straight outline running on
-// in `along`: the outline's direction mirrored across the leg, met with the
-// centre line x = cx.
-inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx) {
+// in (along, alongY): the outline's direction mirrored across the leg, met
+// with the centre line x = cx.
+inline CPoint ExpectedFold(CPoint leg, CPoint apex, double along, int cx, double alongY = 0.0) {
     const double ux = static_cast<double>(apex.x) - leg.x;
     const double uy = static_cast<double>(apex.y) - leg.y;
     const double ul = std::hypot(ux, uy);
-    const double dot = along * ux / ul;
+    const double dot = (along * ux + alongY * uy) / ul;
     const double mx = 2.0 * dot * ux / ul - along;
-    const double my = 2.0 * dot * uy / ul;
+    const double my = 2.0 * dot * uy / ul - alongY;
     const double t = (cx - leg.x) / mx;
     return CPoint(static_cast<int>(std::lround(leg.x + mx * t)), static_cast<int>(std::lround(leg.y + my * t)));
 }

@@ -4,6 +4,7 @@
 #include "template/items/TplItemPoints.h"
 #include "template/items/TplItemShapes.h"
 #include "template/items/TplPieceVDarts.h"
+#include "template/pieces/TplLineCrossings.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
@@ -46,9 +47,9 @@ CPoint Mid(CPoint a, CPoint b) {
 
 // Both ends of the pair onto the closed outline along their line, each to the
 // crossing nearest to it, looked up from the pair as it was.
-void PairOntoOutline(CPoint& x, CPoint& y, const CPointList& closed, int& ok) {
+void PairOntoOutline(CPoint& x, CPoint& y, const CTplLineCrossings& outline, int& ok) {
     CPointList crossings;
-    if (IntersectLine2PPolyline(y.x, y.y, x.x, x.y, closed, crossings) < 1 || crossings.IsEmpty()) return;
+    if (outline.CrossLine(y.x, y.y, x.x, x.y, crossings) < 1 || crossings.IsEmpty()) return;
     const CPoint x0 = x;
     const CPoint y0 = y;
     CPoint found;
@@ -412,10 +413,10 @@ BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
     CPoint p[8];
     int ok = LaidLines(size, outline, p);
     if (ok) {
-        MoveOntoOutline(p[kB1], p[kA1], outline, ok);
-        MoveOntoOutline(p[kB2], p[kA2], outline, ok);
-        MoveOntoOutline(p[kA1], p[kB1], outline, ok);
-        MoveOntoOutline(p[kA2], p[kB2], outline, ok);
+        MoveOntoOutline(p[kB1], p[kA1], SeamCrossingsOf(piece, size), ok);
+        MoveOntoOutline(p[kB2], p[kA2], SeamCrossingsOf(piece, size), ok);
+        MoveOntoOutline(p[kA1], p[kB1], SeamCrossingsOf(piece, size), ok);
+        MoveOntoOutline(p[kA2], p[kB2], SeamCrossingsOf(piece, size), ok);
     }
     if (ok) {
         OpeningAtA(ScaleOf(*this), outline, p);
@@ -428,9 +429,9 @@ BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
         ClosedOuter(*piece, size, outer, ok);
-        PairOntoOutline(p[kA1], p[kB1], outer, ok);
-        PairOntoOutline(p[kA], p[kB], outer, ok);
-        PairOntoOutline(p[kA2], p[kB2], outer, ok);
+        PairOntoOutline(p[kA1], p[kB1], piece->OuterCrossings(size), ok);
+        PairOntoOutline(p[kA], p[kB], piece->OuterCrossings(size), ok);
+        PairOntoOutline(p[kA2], p[kB2], piece->OuterCrossings(size), ok);
         FoldPoints(outer, p, p[kMA], p[kMB]);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
@@ -616,8 +617,8 @@ BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
     int ok = LaidLines(size, outline, p);
     // Only the opening ends go onto the outline; the inner ends stay.
     if (ok) {
-        MoveOntoOutline(p[kB1], p[kA1], outline, ok);
-        MoveOntoOutline(p[kB2], p[kA2], outline, ok);
+        MoveOntoOutline(p[kB1], p[kA1], SeamCrossingsOf(piece, size), ok);
+        MoveOntoOutline(p[kB2], p[kA2], SeamCrossingsOf(piece, size), ok);
     }
     const int scale = ScaleOf(*this);
     if (ok) {
@@ -632,9 +633,9 @@ BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
     if (piece && piece->HasOuterOutline()) {
         CPointList outer;
         ClosedOuter(*piece, size, outer, ok);
-        MoveOntoOutline(p[kB1], p[kA1], outer, ok);
-        MoveOntoOutline(p[kB], p[kA], outer, ok);
-        MoveOntoOutline(p[kB2], p[kA2], outer, ok);
+        MoveOntoOutline(p[kB1], p[kA1], piece->OuterCrossings(size), ok);
+        MoveOntoOutline(p[kB], p[kA], piece->OuterCrossings(size), ok);
+        MoveOntoOutline(p[kB2], p[kA2], piece->OuterCrossings(size), ok);
         p[kMA] = PeakAtA(outer, scale, m_nFoldSide, p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
@@ -750,7 +751,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         // Ending inside, only the A ends go onto the outline.
         for (const auto& [from, end] : ends)
             if (OpensAtB() || from == kFB1 || from == kFB2 || from == kPB1 || from == kPB2)
-                MoveOntoOutline(p[from], p[end], outline, ok);
+                MoveOntoOutline(p[from], p[end], SeamCrossingsOf(piece, size), ok);
     }
     if (ok) {
         outline.RemoveTail();
@@ -775,9 +776,9 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         const std::pair<int, int> lines[] = {{kFA1, kFB1}, {kPA1, kPB1}, {kCA, kCB}, {kPA2, kPB2}, {kFA2, kFB2}};
         for (const auto& [aSide, bSide] : lines) {
             if (OpensAtB()) {
-                PairOntoOutline(p[aSide], p[bSide], outer, ok);
+                PairOntoOutline(p[aSide], p[bSide], piece->OuterCrossings(size), ok);
             } else {
-                MoveOntoOutline(p[bSide], p[aSide], outer, ok);
+                MoveOntoOutline(p[bSide], p[aSide], piece->OuterCrossings(size), ok);
             }
         }
         BoxPeaks(outer, scale, OpensAtB(), p);

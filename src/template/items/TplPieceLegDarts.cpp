@@ -141,9 +141,9 @@ BOOL CTplPieceVDart4::Recompute(int size) {
         piece->GetOuterPolyline(size, outer);
         if (outer.GetCount() < 3) ok = 0;
         outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
-        MoveOntoOutline(apex, p1, outer, ok);
-        MoveOntoOutline(apex, mouth, outer, ok);
-        MoveOntoOutline(apex, p2, outer, ok);
+        MoveOntoOutline(apex, p1, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(apex, mouth, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(apex, p2, piece->OuterCrossings(size), ok);
         if (open) cap = fold(outer, p1, p2, mouth);
         KeepShape(m_aOuterShapes, size,
              CTplDartShape(mouth.x, mouth.y, apex.x, apex.y, p1.x, p1.y, cap.x, cap.y, p2.x, p2.y));
@@ -317,9 +317,9 @@ bool OuterApexDart(Dart& dart, int size, int side, CPoint mouth, CPoint apex, CP
     if (apexOnLeg) {
         mouth = ChordMiddle(p1, p2);
     } else {
-        MoveOntoOutline(apex, p1, outer, ok);
-        MoveOntoOutline(apex, mouth, outer, ok);
-        MoveOntoOutline(apex, p2, outer, ok);
+        MoveOntoOutline(apex, p1, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(apex, mouth, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(apex, p2, piece->OuterCrossings(size), ok);
         const int scale = dart.GetStyle() ? dart.GetStyle()->GetScale() : 100;
         cap = BisectorFold(outer, scale, side, apex, p1, p2);
     }

@@ -278,8 +278,8 @@ BOOL CTplPieceTaperedDart::Recompute(int size) {
     if (mouth != apex) {
         // The mouth ends go onto the outline along the lines from the apex.
         outline.AddTail(CPoint(outline.GetHead()));
-        MoveOntoOutline(apex, a, outline, ok);
-        MoveOntoOutline(apex, b, outline, ok);
+        MoveOntoOutline(apex, a, SeamCrossingsOf(piece, size), ok);
+        MoveOntoOutline(apex, b, SeamCrossingsOf(piece, size), ok);
         outline.RemoveTail();
     }
     CPoint c;
@@ -303,9 +303,9 @@ BOOL CTplPieceTaperedDart::Recompute(int size) {
             // Each leg end along its leg, the mouth centre along the centre
             // line; the bends and the apex stay.
             outer.AddTail(CPoint(outer.GetHead()));
-            MoveOntoOutline(c, a, outer, ok);
-            MoveOntoOutline(d, b, outer, ok);
-            MoveOntoOutline(apex, m, outer, ok);
+            MoveOntoOutline(c, a, piece->OuterCrossings(size), ok);
+            MoveOntoOutline(d, b, piece->OuterCrossings(size), ok);
+            MoveOntoOutline(apex, m, piece->OuterCrossings(size), ok);
             outer.RemoveTail();
             e = CapOnCentreLine(outer, scale, m_nFoldDirection, m, apex, a, c, b, d);
         } else {

@@ -3,6 +3,7 @@
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
 #include "template/items/TplPieceLegDarts.h"
+#include "template/pieces/TplLineCrossings.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
@@ -101,11 +102,16 @@ void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {
 
 // The point moves along the line from B through it onto the closed outline,
 // to the crossing nearest to it ahead of B. ok stays when the line misses.
-void MoveOntoOutline(CPoint b, CPoint& point, const CPointList& closed, int& ok) {
+void MoveOntoOutline(CPoint b, CPoint& point, const CTplLineCrossings& outline, int& ok) {
     if (!ok) return;
     CPointList crossings;
-    if (IntersectLine2PPolyline(b.x, b.y, point.x, point.y, closed, crossings) < 1 || crossings.IsEmpty()) return;
+    if (outline.CrossLine(b.x, b.y, point.x, point.y, crossings) < 1 || crossings.IsEmpty()) return;
     ok = NearestPointTowards(b.x, b.y, point.x, point.y, crossings, point) ? 1 : 0;
+}
+
+const CTplLineCrossings& SeamCrossingsOf(const CTplPiece* piece, int size) {
+    static const CTplLineCrossings none;
+    return piece ? piece->SeamCrossings(size) : none;
 }
 
 void SnapIntoOutline(CPointList& outline, CPoint p) {
@@ -207,8 +213,8 @@ BOOL CTplPieceVDart1::Recompute(int size) {
     CPoint l2;
     MouthEnds(a, b, m_placing.width.Evaluate(size), l1, l2);
     outline.AddTail(CPoint(outline.IsEmpty() ? CPoint() : outline.GetHead()));
-    MoveOntoOutline(b, l1, outline, ok);
-    MoveOntoOutline(b, l2, outline, ok);
+    MoveOntoOutline(b, l1, SeamCrossingsOf(piece, size), ok);
+    MoveOntoOutline(b, l2, SeamCrossingsOf(piece, size), ok);
     CPoint f = a;
     if (ok) {
         outline.RemoveTail();
@@ -228,9 +234,9 @@ BOOL CTplPieceVDart1::Recompute(int size) {
         piece->GetOuterPolyline(size, outer);
         if (outer.GetCount() < 3) ok = 0;
         outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
-        MoveOntoOutline(b, l1, outer, ok);
-        MoveOntoOutline(b, a, outer, ok);
-        MoveOntoOutline(b, l2, outer, ok);
+        MoveOntoOutline(b, l1, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(b, a, piece->OuterCrossings(size), ok);
+        MoveOntoOutline(b, l2, piece->OuterCrossings(size), ok);
         f = FoldPoint(outer, a, b, l1, l2, true);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] =

@@ -9,6 +9,7 @@
 
 #include "geometry/OutlineVertex.h"
 
+class CTplLineCrossings;
 class CTplPoint;
 
 // The two points and the width both V-darts are placed by, with what they do
@@ -43,10 +44,13 @@ public:
 // coincide).
 void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2);
 
-// The point moves along the line from `from` through it onto the closed
-// outline, to the crossing nearest to it ahead of `from`; nothing moves once
-// ok is 0, and ok stays when the line misses.
-void MoveOntoOutline(CPoint from, CPoint& point, const CPointList& closed, int& ok);
+// The point moves along the line from `from` through it onto the piece's
+// closed outline, to the crossing nearest to it ahead of `from`; nothing
+// moves once ok is 0, and ok stays when the line misses.
+void MoveOntoOutline(CPoint from, CPoint& point, const CTplLineCrossings& outline, int& ok);
+// The piece's outline of the size to meet lines with; nothing to meet
+// without a piece.
+const CTplLineCrossings& SeamCrossingsOf(const CTplPiece* piece, int size);
 // The point itself goes into the outline after the segment it lies within
 // 5 units of, unless it is a vertex already; a point farther off is not.
 void SnapIntoOutline(CPointList& outline, CPoint p);

@@ -23,6 +23,7 @@ class CTplMeasure;
 class CTplPieceAssistCurve;
 class CTplPieceAssistLine;
 class CTplPieceBorder;
+class CTplLineCrossings;
 class CTplPiecePointMark;
 class CTplPieceItem;
 class CTplPoint;
@@ -149,6 +150,10 @@ public:
     // outline is worked out again: for items that read it many times a size.
     const CPointList& BorderPolylineAt(int size) const;
     const CPointList& OuterPolylineAt(int size) const;
+    // The same for meeting lines with (see CTplLineCrossings); nothing to
+    // meet without an outline item or an outer outline.
+    const CTplLineCrossings& SeamCrossings(int size) const;
+    const CTplLineCrossings& OuterCrossings(int size) const;
     int HasOuterOutline() const;
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;

@@ -249,7 +249,9 @@ void CTplOuterSegment::AppendElements(std::vector<CTplElement*>& out) const {
 CTplPieceBorder::CTplPieceBorder(CTplPiece* piece)
     : CTplPieceItem(piece, kBorder),
       m_aDrafted(static_cast<std::size_t>(GetSizeSlots())),
-      m_aOuter(static_cast<std::size_t>(GetSizeSlots())) {}
+      m_aOuter(static_cast<std::size_t>(GetSizeSlots())),
+      m_aSeamCrossings(static_cast<std::size_t>(GetSizeSlots())),
+      m_aOuterCrossings(static_cast<std::size_t>(GetSizeSlots())) {}
 
 CTplPieceBorder::~CTplPieceBorder() {
     for (CTplBorderSegment* s : m_lstSegments) delete s;
@@ -287,6 +289,31 @@ void CTplPieceBorder::GetOuterPolyline(int size, CPointList& out) {
     if (size < 0 || size >= static_cast<int>(m_aOuter.size())) return;
     if (IsDirty(size)) Recompute(size);
     out = m_aOuter[static_cast<std::size_t>(size)];
+}
+
+namespace {
+
+const CTplLineCrossings& CrossingsOf(std::optional<CTplLineCrossings>& slot, const CPointList& outline) {
+    if (!slot) slot.emplace(outline);
+    return *slot;
+}
+
+}  // namespace
+
+const CTplLineCrossings& CTplPieceBorder::SeamCrossings(int size) {
+    static const CTplLineCrossings none;
+    if (size < 0 || size >= static_cast<int>(m_aDrafted.size())) return none;
+    if (IsDirty(size)) Recompute(size);
+    const auto at = static_cast<std::size_t>(size);
+    return CrossingsOf(m_aSeamCrossings[at], m_aDrafted[at]);
+}
+
+const CTplLineCrossings& CTplPieceBorder::OuterCrossings(int size) {
+    static const CTplLineCrossings none;
+    if (size < 0 || size >= static_cast<int>(m_aOuter.size())) return none;
+    if (IsDirty(size)) Recompute(size);
+    const auto at = static_cast<std::size_t>(size);
+    return CrossingsOf(m_aOuterCrossings[at], m_aOuter[at]);
 }
 
 const CPointList& CTplPieceBorder::PolylineAt(int size) {
@@ -328,6 +355,8 @@ int CTplPieceBorder::ContainsPoint(int size, int x, int y) {
 
 BOOL CTplPieceBorder::Recompute(int size) {
     if (size >= 0 && size < static_cast<int>(m_aDrafted.size())) {
+        m_aSeamCrossings[static_cast<std::size_t>(size)].reset();
+        m_aOuterCrossings[static_cast<std::size_t>(size)].reset();
         m_aDrafted[static_cast<std::size_t>(size)].RemoveAll();
         CPointList o;
         int joined = 0;
@@ -404,6 +433,8 @@ void CTplPieceBorder::InsertSize(int index) {
     const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(m_aDrafted.size())));
     m_aDrafted.insert(m_aDrafted.begin() + at, CPointList());
     m_aOuter.insert(m_aOuter.begin() + at, CPointList());
+    m_aSeamCrossings.insert(m_aSeamCrossings.begin() + at, std::nullopt);
+    m_aOuterCrossings.insert(m_aOuterCrossings.begin() + at, std::nullopt);
 }
 
 void CTplPieceBorder::RemoveSize(int index) {
@@ -411,6 +442,8 @@ void CTplPieceBorder::RemoveSize(int index) {
     if (index < 0 || index >= static_cast<int>(m_aDrafted.size())) return;
     m_aDrafted.erase(m_aDrafted.begin() + index);
     m_aOuter.erase(m_aOuter.begin() + index);
+    m_aSeamCrossings.erase(m_aSeamCrossings.begin() + index);
+    m_aOuterCrossings.erase(m_aOuterCrossings.begin() + index);
 }
 
 CRect CTplPieceBorder::GetBounds(int size) {

@@ -7,11 +7,13 @@
 // marked dirty.
 #pragma once
 
+#include "template/pieces/TplLineCrossings.h"
 #include "template/pieces/TplPieceItem.h"
 
 #include "geometry/OutlineVertex.h"
 #include "platform/Lists.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,10 @@ public:
     // The same without a copy, valid until the size is worked out again.
     const CPointList& PolylineAt(int size);
     const CPointList& OuterPolylineAt(int size);
+    // The size's outlines for meeting lines with, built on first use after
+    // the size was worked out; valid until it is worked out again.
+    const CTplLineCrossings& SeamCrossings(int size);
+    const CTplLineCrossings& OuterCrossings(int size);
     int HasOuterList() const { return m_lstOuter.empty() ? 0 : 1; }
     int IsOuterOffsetNegative() const;
     int HasMixedOffsets() const;
@@ -209,5 +215,7 @@ private:
     std::vector<CTplOuterSegment*> m_lstOuter;
     std::vector<CPointList> m_aDrafted;
     std::vector<CPointList> m_aOuter;
+    std::vector<std::optional<CTplLineCrossings>> m_aSeamCrossings;
+    std::vector<std::optional<CTplLineCrossings>> m_aOuterCrossings;
     int m_bReversed = 0;
 };

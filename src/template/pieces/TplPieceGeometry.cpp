@@ -120,6 +120,17 @@ const CPointList& CTplPiece::BorderPolylineAt(int size) const {
     return border ? border->PolylineAt(size) : none;
 }
 
+const CTplLineCrossings& CTplPiece::SeamCrossings(int size) const {
+    static const CTplLineCrossings none;
+    CTplPieceBorder* border = Border();
+    return border ? border->SeamCrossings(size) : none;
+}
+
+const CTplLineCrossings& CTplPiece::OuterCrossings(int size) const {
+    static const CTplLineCrossings none;
+    return HasOuterOutline() ? Border()->OuterCrossings(size) : none;
+}
+
 const CPointList& CTplPiece::OuterPolylineAt(int size) const {
     static const CPointList none;
     CTplPieceBorder* border = Border();
