@@ -11,14 +11,22 @@ using namespace astm;
 namespace {
 
 // A code line: an integer with blanks about it; false for anything else.
+// Read in place (every line of a file is one of these or a value): at most
+// nine characters, so the number always fits.
 bool ParseCode(const std::string& line, int* code) {
-    const std::string t = Trim(line);
-    if (t.empty() || t.size() > 9) return false;
-    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    if (i == t.size()) return false;
-    for (std::size_t k = i; k < t.size(); ++k)
-        if (t[k] < '0' || t[k] > '9') return false;
-    *code = GroupCode(t);
+    std::size_t b = 0, e = line.size();
+    while (b < e && IsBlankByte(line[b])) ++b;
+    while (e > b && IsBlankByte(line[e - 1])) --e;
+    if (b == e || e - b > 9) return false;
+    const bool negative = line[b] == '-';
+    std::size_t i = line[b] == '-' || line[b] == '+' ? b + 1 : b;
+    if (i == e) return false;
+    int v = 0;
+    for (; i < e; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+        v = v * 10 + (line[i] - '0');
+    }
+    *code = negative ? -v : v;
     return true;
 }
 
@@ -255,18 +263,20 @@ std::string CDXFEntityReader::ToUtf8(const std::string& bytes) const {
 }
 
 bool CDXFEntityReader::Decode(CDXFEntity* entity) const {
+    // The encoding is looked up only for an entity that needs it (few do).
     bool decoded = false;
-    const std::string charset = DXFCharset(m_strCodePage, m_strVersion);
+    std::string charset;
+    auto decode = [&](const std::string& text, bool* lost) {
+        if (!decoded) charset = DXFCharset(m_strCodePage, m_strVersion);
+        decoded = true;
+        return DXFTextToUtf8(text, charset, lost);
+    };
     for (CDXFGroup& g : entity->groups) {
         if (!HasHighBytesOrEscape(g.value)) continue;
         bool lost = false;
-        g.value = DXFTextToUtf8(g.value, charset, &lost);
+        g.value = decode(g.value, &lost);
         entity->lostCharacters = entity->lostCharacters || lost;
-        decoded = true;
     }
-    if (HasHighBytesOrEscape(entity->type)) {
-        entity->type = DXFTextToUtf8(entity->type, charset, nullptr);
-        decoded = true;
-    }
+    if (HasHighBytesOrEscape(entity->type)) entity->type = decode(entity->type, nullptr);
     return decoded;
 }

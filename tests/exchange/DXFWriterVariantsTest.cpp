@@ -252,6 +252,37 @@ TEST(DXFEntityReaderTest, KeptPassReplaysAsASecondReading) {
     }
 }
 
+// A code line is an integer of at most nine characters with blanks about
+// it; any other line is passed over (and so is its value, which is no code
+// either here).
+TEST(DXFEntityReaderTest, CodeLines) {
+    const struct {
+        const char* line;
+        int code;  // -1000: no code
+    } cases[] = {{"10", 10},           {"  10  ", 10},       {"+10", 10},       {"-5", -5},
+                 {"\t8\v", 8},         {"000000999", 999}, {"-99999999", -99999999},
+                 {"0000000010", -1000}, {"1234567890", -1000}, {"12a", -1000}, {"-", -1000},
+                 {"+", -1000},         {"", -1000},          {"   ", -1000},   {"1 0", -1000},
+                 {"--1", -1000},       {"+-1", -1000},       {"0x1", -1000}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = Bytes(std::string("0\nLINE\n") + c.line + "\nvalue\n0\nEOF\n");
+        CDXFLineSource src(bytes);
+        CDXFEntityReader reader(src);
+        CDXFEntity e;
+        ASSERT_TRUE(reader.Next(&e)) << c.line;
+        EXPECT_EQ(e.type, "LINE") << c.line;
+        if (c.code == -1000) {
+            EXPECT_TRUE(e.groups.empty()) << c.line;
+        } else {
+            ASSERT_EQ(e.groups.size(), 1u) << c.line;
+            EXPECT_EQ(e.groups[0].code, c.code) << c.line;
+            EXPECT_EQ(e.groups[0].value, "value") << c.line;
+        }
+        ASSERT_TRUE(reader.Next(&e)) << c.line;
+        EXPECT_EQ(e.type, "EOF") << c.line;
+    }
+}
+
 TEST(DXFEntityReaderTest, LayerNames) {
     const struct {
         const char* name;
