@@ -7,6 +7,8 @@
 
 namespace astm {
 
+// The bytes Trim takes off: blank, tab, CR, LF, VT, FF.
+bool IsBlankByte(char c);
 std::string Trim(const std::string& s);
 std::string Upper(const std::string& s);
 bool EqualsNoCase(const std::string& a, const std::string& b);

@@ -4,20 +4,29 @@
 #include "exchange/DXFText.h"
 
 #include <cctype>
+#include <iterator>
 
 using namespace astm;
 
 namespace {
 
 // A code line: an integer with blanks about it; false for anything else.
+// Read in place (every line of a file is one of these or a value): at most
+// nine characters, so the number always fits.
 bool ParseCode(const std::string& line, int* code) {
-    const std::string t = Trim(line);
-    if (t.empty() || t.size() > 9) return false;
-    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    if (i == t.size()) return false;
-    for (std::size_t k = i; k < t.size(); ++k)
-        if (t[k] < '0' || t[k] > '9') return false;
-    *code = GroupCode(t);
+    std::size_t b = 0, e = line.size();
+    while (b < e && IsBlankByte(line[b])) ++b;
+    while (e > b && IsBlankByte(line[e - 1])) --e;
+    if (b == e || e - b > 9) return false;
+    const bool negative = line[b] == '-';
+    std::size_t i = line[b] == '-' || line[b] == '+' ? b + 1 : b;
+    if (i == e) return false;
+    int v = 0;
+    for (; i < e; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+        v = v * 10 + (line[i] - '0');
+    }
+    *code = negative ? -v : v;
     return true;
 }
 
@@ -119,13 +128,78 @@ bool CDXFEntityReader::ReadPair(int* code, std::string* value) {
 }
 
 void CDXFEntityReader::Rewind() {
+    const bool replay = m_bKeptWhole && !m_bEncodingLate;
+    m_bKeeping = m_bKeptWhole = false;
     m_src.Rewind();
     m_nLine = 0;
     m_bPending = false;
     m_bTooLarge = false;
+    m_bReplaying = replay;
+    m_nReplay = 0;
+    if (!replay) StopKeeping();
+}
+
+void CDXFEntityReader::StopKeeping() {
+    m_bKeeping = false;
+    m_kept = std::vector<CKept>();
+    m_keptGroups = std::vector<CDXFGroup>();
+}
+
+const CDXFEntity* CDXFEntityReader::NextKept() {
+    if (!m_bReplaying && !m_bKeeping && !m_bKeptWhole && m_nLine == 0 && !m_bPending) {
+        m_bKeeping = true;
+        m_bDecodedAny = m_bEncodingLate = false;
+    }
+    // Read into the one entity that keeps its room; the groups kept go to one
+    // list for all entities, so keeping costs no allocation an entity.
+    if (m_bReplaying ? !NextReplayed(&m_unkept) : !Read(&m_unkept)) {
+        if (m_bKeeping) {
+            // A pass cut short by an entity too large is no whole file.
+            if (m_bTooLarge) StopKeeping();
+            else m_bKeptWhole = true, m_bKeeping = false, m_nKeptEndLine = m_nLine;
+        }
+        return nullptr;
+    }
+    if (!m_bKeeping) return &m_unkept;
+    if (m_keptGroups.size() + m_kept.size() + m_unkept.groups.size() + 1 > m_nMaxKeptGroups) {
+        StopKeeping();
+        return &m_unkept;
+    }
+    m_keptGroups.insert(m_keptGroups.end(), m_unkept.groups.begin(), m_unkept.groups.end());
+    m_kept.push_back({m_unkept.type, m_unkept.line, m_unkept.lostCharacters, m_nLine, m_keptGroups.size()});
+    return &m_unkept;
+}
+
+bool CDXFEntityReader::NextReplayed(CDXFEntity* entity) {
+    if (m_nReplay >= m_kept.size()) {
+        // Where a second reading would stand at the end; the kept ones go.
+        m_nLine = m_nKeptEndLine;
+        m_kept = std::vector<CKept>();
+        m_keptGroups = std::vector<CDXFGroup>();
+        return false;
+    }
+    const std::size_t begin = m_nReplay > 0 ? m_kept[m_nReplay - 1].groupsEnd : 0;
+    CKept& kept = m_kept[m_nReplay++];
+    m_nLine = kept.lineAfter;
+    entity->type = std::move(kept.type);
+    entity->line = kept.line;
+    entity->lostCharacters = kept.lostCharacters;
+    // Into the entity's own list, which keeps its room from one to the next.
+    entity->groups.clear();
+    entity->groups.insert(entity->groups.end(), std::make_move_iterator(m_keptGroups.begin() + begin),
+                          std::make_move_iterator(m_keptGroups.begin() + kept.groupsEnd));
+    return true;
 }
 
 bool CDXFEntityReader::Next(CDXFEntity* entity) {
+    if (m_bReplaying) return NextReplayed(entity);
+    // What the caller reads itself is not kept: a replay would lack it (past
+    // the end of a whole pass nothing is left to read).
+    if (m_bKeeping) StopKeeping();
+    return Read(entity);
+}
+
+bool CDXFEntityReader::Read(CDXFEntity* entity) {
     entity->type.clear();
     entity->groups.clear();
     entity->lostCharacters = false;
@@ -164,32 +238,45 @@ bool CDXFEntityReader::Next(CDXFEntity* entity) {
         entity->groups.push_back({code, m_nLine, std::move(value)});
         value = std::string();
     }
-    if (entity->Is("SECTION") && EqualsNoCase(entity->Text(2), "HEADER")) TakeHeader(*entity);
-    Decode(entity);
+    // A second reading starts with the encoding this one ends with: a text
+    // decoded before the header named it would read otherwise then.
+    if (entity->Is("SECTION") && EqualsNoCase(entity->Text(2), "HEADER") && TakeHeader(*entity) && m_bDecodedAny)
+        m_bEncodingLate = true;
+    if (Decode(entity)) m_bDecodedAny = true;
     return true;
 }
 
-void CDXFEntityReader::TakeHeader(const CDXFEntity& header) {
+bool CDXFEntityReader::TakeHeader(const CDXFEntity& header) {
     const std::vector<CDXFGroup>& g = header.groups;
+    bool named = false;
     for (std::size_t i = 0; i + 1 < g.size(); ++i) {
         if (g[i].code != 9) continue;
         const std::string name = Upper(Trim(g[i].value));
-        if (name == "$DWGCODEPAGE") m_strCodePage = Trim(g[i + 1].value);
-        else if (name == "$ACADVER") m_strVersion = Trim(g[i + 1].value);
+        if (name == "$DWGCODEPAGE") m_strCodePage = Trim(g[i + 1].value), named = true;
+        else if (name == "$ACADVER") m_strVersion = Trim(g[i + 1].value), named = true;
     }
+    return named;
 }
 
 std::string CDXFEntityReader::ToUtf8(const std::string& bytes) const {
     return HasHighBytesOrEscape(bytes) ? DXFTextToUtf8(bytes, DXFCharset(m_strCodePage, m_strVersion), nullptr) : bytes;
 }
 
-void CDXFEntityReader::Decode(CDXFEntity* entity) const {
-    const std::string charset = DXFCharset(m_strCodePage, m_strVersion);
+bool CDXFEntityReader::Decode(CDXFEntity* entity) const {
+    // The encoding is looked up only for an entity that needs it (few do).
+    bool decoded = false;
+    std::string charset;
+    auto decode = [&](const std::string& text, bool* lost) {
+        if (!decoded) charset = DXFCharset(m_strCodePage, m_strVersion);
+        decoded = true;
+        return DXFTextToUtf8(text, charset, lost);
+    };
     for (CDXFGroup& g : entity->groups) {
         if (!HasHighBytesOrEscape(g.value)) continue;
         bool lost = false;
-        g.value = DXFTextToUtf8(g.value, charset, &lost);
+        g.value = decode(g.value, &lost);
         entity->lostCharacters = entity->lostCharacters || lost;
     }
-    if (HasHighBytesOrEscape(entity->type)) entity->type = DXFTextToUtf8(entity->type, charset, nullptr);
+    if (HasHighBytesOrEscape(entity->type)) entity->type = decode(entity->type, nullptr);
+    return decoded;
 }

@@ -65,15 +65,28 @@ public:
     // Groups one entity may hold: a polyline of every point the readers take
     // fits many times over; past it the entity is refused as too large.
     static constexpr std::size_t kMaxGroups = 4'000'000;
+    // Groups kept for a replay (below) at most, about 50 bytes each: past
+    // them the pass goes on without keeping and Rewind reads the file again.
+    static constexpr std::size_t kMaxKeptGroups = 2'000'000;
 
-    explicit CDXFEntityReader(CDXFLineSource& src) : m_src(src) {}
+    explicit CDXFEntityReader(CDXFLineSource& src, std::size_t maxKeptGroups = kMaxKeptGroups)
+        : m_src(src), m_nMaxKeptGroups(maxKeptGroups) {}
 
     // The next entity; false at the end of the file or when an entity holds
     // more than kMaxGroups groups (TooLarge then tells).
     bool Next(CDXFEntity* entity);
     bool TooLarge() const { return m_bTooLarge; }
-    // Back to the start; the encoding found stays.
+    // Back to the start; the encoding found stays. After a whole pass of
+    // NextKept the kept entities are handed out again (each once), exactly
+    // as a second reading of the file would give them, without reading it
+    // again. The file is read again instead when the entities were too many
+    // to keep, a Next came between, or a header named the encoding after a
+    // text had been decoded (a second reading decodes that text anew).
     void Rewind();
+    // The next entity, kept for the replay after Rewind; nullptr at the end
+    // (or when Next would be false). Valid until the next call. It keeps
+    // only from the start of the file.
+    const CDXFEntity* NextKept();
     // The file line last read (counted as read, so asking costs nothing).
     int LineNumber() const { return m_nLine; }
     // The encoding the file's header named ("" before the header or without one).
@@ -83,10 +96,23 @@ public:
     std::string ToUtf8(const std::string& bytes) const;
 
 private:
+    bool Read(CDXFEntity* entity);
     bool ReadLine(std::string* line);
     bool ReadPair(int* code, std::string* value);
-    void TakeHeader(const CDXFEntity& header);
-    void Decode(CDXFEntity* entity) const;
+    bool TakeHeader(const CDXFEntity& header);
+    bool Decode(CDXFEntity* entity) const;
+    bool NextReplayed(CDXFEntity* entity);
+    void StopKeeping();
+
+    // An entity kept: its groups end at groupsEnd in m_keptGroups (they
+    // start where the one before ends); lineAfter is the line number after it.
+    struct CKept {
+        std::string type;
+        int line;
+        bool lostCharacters;
+        int lineAfter;
+        std::size_t groupsEnd;
+    };
 
     CDXFLineSource& m_src;
     bool m_bPending = false;
@@ -96,4 +122,20 @@ private:
     int m_nLine = 0;
     std::string m_strCodePage;
     std::string m_strVersion;
+    // Keeping: while m_bKeeping every entity read goes to m_kept; m_bKeptWhole
+    // once the pass has reached the end with all of them kept. A text decoded
+    // before a header named the encoding makes the replay inexact
+    // (m_bEncodingLate). m_unkept is the entity NextKept reads into.
+    bool m_bKeeping = false;
+    bool m_bKeptWhole = false;
+    bool m_bDecodedAny = false;
+    bool m_bEncodingLate = false;
+    std::size_t m_nMaxKeptGroups;
+    std::vector<CKept> m_kept;
+    std::vector<CDXFGroup> m_keptGroups;
+    CDXFEntity m_unkept;
+    int m_nKeptEndLine = 0;
+    // Replaying: the next kept entity to hand out.
+    bool m_bReplaying = false;
+    std::size_t m_nReplay = 0;
 };

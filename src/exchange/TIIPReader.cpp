@@ -74,16 +74,20 @@ void CTIIPReader::Refuse(UINT id) { throw CRefusal{id, m_nLine}; }
 
 void CTIIPReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
 
-bool CTIIPReader::NextEntity(CDXFEntity* entity) {
-    if (m_entities->Next(entity)) {
+const CDXFEntity* CTIIPReader::Arrived(const CDXFEntity* entity) {
+    if (entity) {
         m_nLine = entity->line;
-        return true;
+        return entity;
     }
     // At the end the refusal points past the last line.
     m_nLine = m_entities->LineNumber() + 1;
     if (m_entities->TooLarge()) Refuse(IDS_TIIP_LIMITS);
-    return false;
+    return nullptr;
 }
+
+bool CTIIPReader::NextEntity(CDXFEntity* entity) { return Arrived(m_entities->Next(entity) ? entity : nullptr); }
+
+const CDXFEntity* CTIIPReader::FirstPassEntity() { return Arrived(m_entities->NextKept()); }
 
 double CTIIPReader::Number(const CDXFGroup& group) {
     m_nLine = group.line;
@@ -168,6 +172,7 @@ void CTIIPReader::Parse() {
     if (m_BlockNames.empty() && m_BlockSizes.empty()) Refuse(IDS_TIIP_NOT_TIIP, 0);
     CreateSizes();
     ApplyScaleText();
+    // The first pass kept what it read: the blocks are read from that.
     m_entities->Rewind();
     ReadBlocks();
 }
@@ -176,27 +181,26 @@ void CTIIPReader::Parse() {
 
 void CTIIPReader::PreScan() {
     auto evenOut = [this] { EvenOutBlockLists(&m_BlockNames, &m_BlockSizes); };
-    CDXFEntity entity;
-    while (NextEntity(&entity)) {
-        if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) {
+    while (const CDXFEntity* entity = FirstPassEntity()) {
+        if (entity->Is("SECTION") && EqualsNoCase(entity->Text(2), "ENTITIES")) {
             evenOut();
             ReadHeaderTexts();
             return;
         }
-        if (!entity.Is("BLOCK")) continue;
+        if (!entity->Is("BLOCK")) continue;
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
         bool ended = false;
-        while (NextEntity(&entity)) {
-            if (entity.Is("ENDBLK")) {
+        while ((entity = FirstPassEntity())) {
+            if (entity->Is("ENDBLK")) {
                 ended = true;
                 break;
             }
-            if (entity.Is("TEXT")) {
-                ReadBlockText(entity);
-            } else if (entity.Is("POLYLINE") && !entity.Has(999)) {
+            if (entity->Is("TEXT")) {
+                ReadBlockText(*entity);
+            } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
                 // Every polyline of a TIIP file carries its comment.
-                Refuse(IDS_TIIP_NOT_TIIP, entity.line + 1);
+                Refuse(IDS_TIIP_NOT_TIIP, entity->line + 1);
             }
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
@@ -227,9 +231,8 @@ void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
 }
 
 void CTIIPReader::ReadHeaderTexts() {
-    CDXFEntity entity;
-    while (NextEntity(&entity))
-        if (entity.Is("TEXT") && entity.Has(10) && entity.Has(1)) ParseHeaderText(*entity.Find(1));
+    while (const CDXFEntity* entity = FirstPassEntity())
+        if (entity->Is("TEXT") && entity->Has(10) && entity->Has(1)) ParseHeaderText(*entity->Find(1));
 }
 
 void CTIIPReader::ParseHeaderText(const std::string& raw) {

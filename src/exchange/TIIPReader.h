@@ -115,6 +115,12 @@ private:
     // The next entity; false at the end of the file (an entity too large to
     // read refuses the file).
     bool NextEntity(CDXFEntity* entity);
+    // The same for the first pass, which keeps what it reads for the second;
+    // nullptr at the end.
+    const CDXFEntity* FirstPassEntity();
+    // Where both stand after a read: the entity's line, or past the last line
+    // at the end (refused when an entity was too large).
+    const CDXFEntity* Arrived(const CDXFEntity* entity);
     // The group's number; refused when it is not finite.
     double Number(const CDXFGroup& group);
     // The first group of the code as a number; 0 when there is none.

@@ -172,6 +172,117 @@ TEST(DXFEntityReaderTest, GroupsInAnyOrderUpToTheNextZero) {
     EXPECT_FALSE(reader.Next(&e));
 }
 
+namespace {
+
+// An entity as text, with the line number the reader stood at after it.
+std::string EntityText(const CDXFEntity& e, int lineAfter) {
+    std::string out = e.type + "@" + std::to_string(e.line) + (e.lostCharacters ? "!" : "") + "[";
+    for (const CDXFGroup& g : e.groups) out += std::to_string(g.code) + ":" + std::to_string(g.line) + "=" + g.value + ";";
+    return out + "]" + std::to_string(lineAfter) + "\n";
+}
+
+// Every entity to the end, then the line number and the refusal at the end.
+// keptFrom: calls from this one on go through NextKept (-1: none); plainAt:
+// this call goes through Next all the same.
+std::string ReadPass(CDXFEntityReader* reader, int keptFrom, int plainAt) {
+    std::string out;
+    CDXFEntity e;
+    for (int k = 0;; ++k) {
+        const CDXFEntity* got = nullptr;
+        if (keptFrom < 0 || k < keptFrom || k == plainAt) got = reader->Next(&e) ? &e : nullptr;
+        else got = reader->NextKept();
+        if (!got) break;
+        out += EntityText(*got, reader->LineNumber());
+    }
+    out += "end " + std::to_string(reader->LineNumber()) + (reader->TooLarge() ? " too large" : "");
+    // Nothing more after the end.
+    if (reader->Next(&e)) out += " and more";
+    return out;
+}
+
+}  // namespace
+
+// A pass that keeps what it reads hands out after Rewind exactly what a
+// second reading of the file gives: the same groups and lines, decoded in the
+// encoding a second reading would use (a text before the header reads in the
+// header's encoding then), the line at the end; also where it stops keeping
+// (too many groups, a plain Next in between).
+TEST(DXFEntityReaderTest, KeptPassReplaysAsASecondReading) {
+    const std::string headerFirst =
+        "999\ncomment\n  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+        "0\nLINE\n5\n1F\n102\n{ACAD_REACTORS\n330\n2\n102\n}\n8\nGRAIN\n10\n1\n20\n2\n1001\nAPP\n1000\nx\n"
+        "0\nTEXT\n8\n1\n1\n\n0\nTEXT\n1\n\xC4rmel\n0\nEOF\n";
+    const std::string textBeforeHeader =
+        "0\nTEXT\n1\n\xC4rmel \xE9\n0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1251\n0\nENDSEC\n"
+        "0\nTEXT\n1\n\xC4\n0\nEOF\n";
+    const std::string twoHeaders =
+        "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nTEXT\n1\n\xC4rmel\n"
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n0\nTEXT\n1\n\xC4\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t maxKept;
+        int plainAt;
+        bool secondDiffers;  // a second reading decodes otherwise than the first
+    } cases[] = {
+        {"header first", headerFirst, CDXFEntityReader::kMaxKeptGroups, -1, false},
+        {"text before the header", textBeforeHeader, CDXFEntityReader::kMaxKeptGroups, -1, true},
+        {"a second header", twoHeaders, CDXFEntityReader::kMaxKeptGroups, -1, true},
+        {"too many to keep", headerFirst, 5, -1, false},
+        {"a plain Next between", headerFirst, CDXFEntityReader::kMaxKeptGroups, 2, false},
+        {"no entity", "999\ncomment\n", CDXFEntityReader::kMaxKeptGroups, -1, false},
+        {"cut off in a pair", "0\nLINE\n10\n1\n20", CDXFEntityReader::kMaxKeptGroups, -1, false},
+        {"a code line without a value", "0\nLINE\n8\n", CDXFEntityReader::kMaxKeptGroups, -1, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = Bytes(c.text);
+        CDXFLineSource plainSource(bytes), keptSource(bytes);
+        CDXFEntityReader plain(plainSource), kept(keptSource, c.maxKept);
+        const std::string first = ReadPass(&plain, -1, -1);
+        EXPECT_EQ(ReadPass(&kept, 0, c.plainAt), first) << c.name;
+        plain.Rewind();
+        kept.Rewind();
+        const std::string second = ReadPass(&plain, -1, -1);
+        EXPECT_EQ(ReadPass(&kept, -1, -1), second) << c.name;
+        EXPECT_EQ(second != first, c.secondDiffers) << c.name;
+        // A third reading reads the file again (the kept ones were handed out).
+        plain.Rewind();
+        kept.Rewind();
+        EXPECT_EQ(ReadPass(&kept, -1, -1), ReadPass(&plain, -1, -1)) << c.name;
+    }
+}
+
+// A code line is an integer of at most nine characters with blanks about
+// it; any other line is passed over (and so is its value, which is no code
+// either here).
+TEST(DXFEntityReaderTest, CodeLines) {
+    const struct {
+        const char* line;
+        int code;  // -1000: no code
+    } cases[] = {{"10", 10},           {"  10  ", 10},       {"+10", 10},       {"-5", -5},
+                 {"\t8\v", 8},         {"000000999", 999}, {"-99999999", -99999999},
+                 {"0000000010", -1000}, {"1234567890", -1000}, {"12a", -1000}, {"-", -1000},
+                 {"+", -1000},         {"", -1000},          {"   ", -1000},   {"1 0", -1000},
+                 {"--1", -1000},       {"+-1", -1000},       {"0x1", -1000}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = Bytes(std::string("0\nLINE\n") + c.line + "\nvalue\n0\nEOF\n");
+        CDXFLineSource src(bytes);
+        CDXFEntityReader reader(src);
+        CDXFEntity e;
+        ASSERT_TRUE(reader.Next(&e)) << c.line;
+        EXPECT_EQ(e.type, "LINE") << c.line;
+        if (c.code == -1000) {
+            EXPECT_TRUE(e.groups.empty()) << c.line;
+        } else {
+            ASSERT_EQ(e.groups.size(), 1u) << c.line;
+            EXPECT_EQ(e.groups[0].code, c.code) << c.line;
+            EXPECT_EQ(e.groups[0].value, "value") << c.line;
+        }
+        ASSERT_TRUE(reader.Next(&e)) << c.line;
+        EXPECT_EQ(e.type, "EOF") << c.line;
+    }
+}
+
 TEST(DXFEntityReaderTest, LayerNames) {
     const struct {
         const char* name;
