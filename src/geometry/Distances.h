@@ -10,6 +10,8 @@
 
 class CPlacement;
 
+// The exact length of one segment, as every polyline length sums it.
+double SegLength(const CPoint& a, const CPoint& b);
 // Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);

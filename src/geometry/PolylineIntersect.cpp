@@ -434,6 +434,53 @@ int ExtractClosedPartCCW(int scale, const CPointList& outline, int ax, int ay, i
     return ExtractClosedPart(scale, outline, ax, ay, bx, by, out, true, true);
 }
 
+namespace {
+
+// The rounded length of the part of the ring from one position forwards to
+// the other (once about the ring when they are the same), summed in the order
+// TakeClosedPart's part is: its dropped repeats add nothing.
+int RunLength(const CPointList& ring, POSITION from, POSITION to) {
+    double sum = 0.0;
+    POSITION p = from;
+    CPoint prev = ring.GetAt(p);
+    do {
+        p = NextWrapped(ring, p);
+        const CPoint cur = ring.GetAt(p);
+        sum += SegLength(prev, cur);
+        prev = cur;
+    } while (p != to);
+    return RoundClamp(sum);
+}
+
+}  // namespace
+
+void CcwRunLengths(int scale, const CPointList& outline, CPoint a, CPoint b, int& ab, int& ba) {
+    // Two points of the outline locate onto their first occurrences and
+    // insert nothing, so both runs are walked on the one outline the right
+    // way round, without a working copy for each.
+    if (outline.GetCount() >= 3) {
+        CPointList reversed;
+        const bool clockwise = IsClockwise(outline) != 0;
+        if (clockwise) ReverseClosedPointList(outline, reversed);
+        const CPointList& ring = clockwise ? reversed : outline;
+        POSITION posA = nullptr;
+        POSITION posB = nullptr;
+        for (POSITION p = ring.GetHeadPosition(); p && !(posA && posB); p = CPointList::NextPosition(p)) {
+            const CPoint& q = ring.GetAt(p);
+            if (!posA && q == a) posA = p;
+            if (!posB && q == b) posB = p;
+        }
+        if (posA && posB) {
+            ab = RunLength(ring, posA, posB);
+            ba = RunLength(ring, posB, posA);
+            return;
+        }
+    }
+    CPointList part;
+    ab = ExtractClosedPartCCW(scale, outline, a.x, a.y, b.x, b.y, part) ? PolylineLength(part) : 0;
+    ba = ExtractClosedPartCCW(scale, outline, b.x, b.y, a.x, a.y, part) ? PolylineLength(part) : 0;
+}
+
 int ExtractClosedPartThrough(int scale, const CPointList& outline, int ax, int ay, int bx, int by, int cx, int cy,
                              CPointList& out) {
     CPointList work(outline);

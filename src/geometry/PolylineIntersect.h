@@ -85,6 +85,11 @@ int ExtractClosedPartForward(int scale, const CPointList& outline, int ax, int a
 int ExtractClosedPartBackward(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out);
 // Forward after making the working copy counter-clockwise.
 int ExtractClosedPartCCW(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out);
+// The rounded lengths of both counter-clockwise runs between A and B, A to B
+// and B to A, as ExtractClosedPartCCW and PolylineLength give them (0 for a
+// run that cannot be taken), from one look at the outline when both are
+// points of it.
+void CcwRunLengths(int scale, const CPointList& outline, CPoint a, CPoint b, int& ab, int& ba);
 // From A to C through B: forwards when the forward walk meets B, else backwards.
 int ExtractClosedPartThrough(int scale, const CPointList& outline, int ax, int ay, int bx, int by, int cx, int cy,
                              CPointList& out);

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/Distances.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <random>
+#include <vector>
 
 TEST(PolylineIntersectTest, SegmentThroughVertexGivesThatVertexOnce) {
     CPointList out;
@@ -196,4 +200,58 @@ TEST(PolylineIntersectTest, IndexedIntersectionEqualsPlainScan) {
     CPointList out = L({{1, 1}});
     EXPECT_EQ(IntersectPolylines(L({{0, 0}}), kSquare, out), 0);
     EXPECT_TRUE(out.IsEmpty());
+}
+
+// Both runs between two points at once must be what two extractions and their
+// lengths give: on rings either way round, with repeated points (the first
+// occurrence is the one located), the same point twice (once about the ring),
+// points inside segments (inserted) and points off the ring (no run).
+TEST(PolylineIntersectTest, BothCcwRunLengthsAsTwoExtractions) {
+    const auto reference = [](const CPointList& ring, CPoint a, CPoint b, int& ab, int& ba) {
+        CPointList part;
+        ab = ExtractClosedPartCCW(100, ring, a.x, a.y, b.x, b.y, part) ? PolylineLength(part) : 0;
+        ba = ExtractClosedPartCCW(100, ring, b.x, b.y, a.x, a.y, part) ? PolylineLength(part) : 0;
+    };
+    int ab = -1;
+    int ba = -1;
+    CcwRunLengths(100, L({{0, 0}, {100, 0}, {100, 50}, {0, 50}}), CPoint(0, 0), CPoint(100, 0), ab, ba);
+    EXPECT_EQ(ab + ba, 300);
+    EXPECT_EQ(std::min(ab, ba), 100);
+
+    std::mt19937 rng(94);
+    std::uniform_int_distribution<int> coord(0, 40);
+    std::uniform_int_distribution<int> count(0, 40);
+    int compared = 0;
+    int runs = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        CPointList ring;
+        const int n = trial < 4 ? trial : count(rng);
+        // Few distinct coordinates: repeated points and both orientations.
+        for (int i = 0; i < n; ++i) ring.AddTail(CPoint(coord(rng) * 25, coord(rng) * 25));
+        std::vector<CPoint> points;
+        for (const CPoint& p : ring) points.push_back(p);
+        std::vector<CPoint> picks = points;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const CPoint& p = points[i];
+            const CPoint& q = points[i + 1];
+            picks.push_back(CPoint((p.x + q.x) / 2, (p.y + q.y) / 2 + 2));
+        }
+        picks.push_back(CPoint(5000, 5000));
+        for (int k = 0; k < 8 && !picks.empty(); ++k) {
+            std::uniform_int_distribution<std::size_t> pick(0, picks.size() - 1);
+            const CPoint a = picks[pick(rng)];
+            const CPoint b = k == 0 ? a : picks[pick(rng)];
+            int wantAB = 0;
+            int wantBA = 0;
+            reference(ring, a, b, wantAB, wantBA);
+            ab = ba = -1;
+            CcwRunLengths(100, ring, a, b, ab, ba);
+            ASSERT_EQ(ab, wantAB) << trial << " " << k;
+            ASSERT_EQ(ba, wantBA) << trial << " " << k;
+            ++compared;
+            if (wantAB > 0) ++runs;
+        }
+    }
+    EXPECT_GT(compared, 3000);
+    EXPECT_GT(runs, 1000);
 }

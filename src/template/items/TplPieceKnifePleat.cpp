@@ -152,7 +152,7 @@ void OpeningAtA(int scale, CPointList& outline, CPoint (&p)[8]) {
     outline.RemoveTail();
     SnapIntoOutline(outline, p[kA1]);
     SnapIntoOutline(outline, p[kA2]);
-    if (CcwRunLength(scale, outline, p[kA1], p[kA2]) > CcwRunLength(scale, outline, p[kA2], p[kA1])) {
+    if (CcwRunLonger(scale, outline, p[kA1], p[kA2])) {
         std::swap(p[kA1], p[kA2]);
         std::swap(p[kB1], p[kB2]);
     }
@@ -758,7 +758,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
         SnapIntoOutline(outline, p[kFA1]);
         SnapIntoOutline(outline, p[kFA2]);
         const int s = ScaleOf(*this);
-        if (CcwRunLength(s, outline, p[kFA1], p[kFA2]) > CcwRunLength(s, outline, p[kFA2], p[kFA1])) {
+        if (CcwRunLonger(s, outline, p[kFA1], p[kFA2])) {
             std::swap(p[kFA1], p[kFA2]);
             std::swap(p[kFB1], p[kFB2]);
             std::swap(p[kPA1], p[kPA2]);

@@ -83,7 +83,7 @@ int OrderedLegs(const CTplPieceItem& item, int size, int scale, CPointList& outl
     if (outline.GetCount() < 3) return 0;
     SnapIntoOutline(outline, p1);
     SnapIntoOutline(outline, p2);
-    if (CcwRunLength(scale, outline, p1, p2) > CcwRunLength(scale, outline, p2, p1)) std::swap(p1, p2);
+    if (CcwRunLonger(scale, outline, p1, p2)) std::swap(p1, p2);
     return 1;
 }
 

@@ -131,6 +131,13 @@ int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
     return PolylineLength(part);
 }
 
+bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to) {
+    int there = 0;
+    int back = 0;
+    CcwRunLengths(scale, outline, from, to, there, back);
+    return there > back;
+}
+
 bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
                  CPoint& q) {
     if (side != 1 && side != 2) return false;
@@ -222,7 +229,7 @@ BOOL CTplPieceVDart1::Recompute(int size) {
         SnapIntoOutline(outline, l2);
         const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
         // The shorter counter-clockwise run lies inside the mouth.
-        if (CcwRunLength(scale, outline, l1, l2) > CcwRunLength(scale, outline, l2, l1)) std::swap(l1, l2);
+        if (CcwRunLonger(scale, outline, l1, l2)) std::swap(l1, l2);
         f = FoldPoint(outline, a, b, l1, l2, false);
     } else {
         l1 = l2 = f = a;

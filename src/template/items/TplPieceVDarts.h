@@ -56,6 +56,8 @@ const CTplLineCrossings& SeamCrossingsOf(const CTplPiece* piece, int size);
 void SnapIntoOutline(CPointList& outline, CPoint p);
 // The length of the counter-clockwise run from one point to the other.
 int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to);
+// Whether that run is longer than the one from `to` back to `from`.
+bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to);
 // Where the outline's direction at the fold leg (side 1 the second leg L2,
 // side 2 the first L1), mirrored across the leg to the apex B, meets the
 // centre line A-B; false for another side or when the lines do not meet in
