@@ -31,10 +31,26 @@ bool ParseCode(std::string_view line, int* code) {
     return true;
 }
 
+// A byte of 0x80 and up, or a "\\U+" / "\\u+" escape: one look at each byte
+// (every value of a file passes here).
 bool HasHighBytesOrEscape(const std::string& s) {
-    for (char c : s)
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = s[i];
         if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return s.find("\\U+") != std::string::npos || s.find("\\u+") != std::string::npos;
+        if (c == '\\' && i + 2 < n && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') return true;
+    }
+    return false;
+}
+
+// The 0 group's value trimmed and in capitals, into *type (its room reused).
+void SetType(const std::string& value, std::string* type) {
+    std::size_t b = 0, e = value.size();
+    while (b < e && IsBlankByte(value[b])) ++b;
+    while (e > b && IsBlankByte(value[e - 1])) --e;
+    type->assign(value, b, e - b);
+    for (char& c : *type)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
@@ -231,7 +247,7 @@ bool CDXFEntityReader::Read(CDXFEntity* entity) {
         m_nPendingLine = m_nLine;
     }
     m_bPending = false;
-    entity->type = Upper(Trim(m_strPending));
+    SetType(m_strPending, &entity->type);
     entity->line = m_nPendingLine;
     int appBlock = 0;
     std::string* value = slot();

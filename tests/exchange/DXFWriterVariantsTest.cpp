@@ -279,6 +279,27 @@ TEST(DXFEntityReaderTest, AReusedEntityReadsAsAFreshOne) {
     EXPECT_TRUE(e.groups.empty());
 }
 
+// The reader decodes a value that holds an escape or a high byte anywhere
+// (first, last, both cases of the escape; without a header's encoding a
+// high byte cannot be read) and leaves the others as read.
+TEST(DXFEntityReaderTest, DecodesValuesWithEscapesAnywhere) {
+    const struct {
+        std::string value, utf8;
+    } cases[] = {{"\\U+524D", "\xE5\x89\x8D"},     {"a\\u+524D", "a\xE5\x89\x8D"},
+                 {"\\U+524Db", "\xE5\x89\x8D" "b"}, {"\xC4", "?"},
+                 {"ab\xC4", "ab?"},          {"\\U524D", "\\U524D"},
+                 {"x\\", "x\\"},                  {"\\u", "\\u"}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = Bytes("0\nTEXT\n1\n" + c.value + "\n0\nEOF\n");
+        CDXFLineSource src(bytes);
+        CDXFEntityReader reader(src);
+        CDXFEntity e;
+        ASSERT_TRUE(reader.Next(&e)) << c.value;
+        ASSERT_TRUE(e.Has(1)) << c.value;
+        EXPECT_EQ(*e.Find(1), c.utf8) << c.value;
+    }
+}
+
 // A code line is an integer of at most nine characters with blanks about
 // it; any other line is passed over (and so is its value, which is no code
 // either here).
