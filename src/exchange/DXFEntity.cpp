@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <string_view>
 
 using namespace astm;
 
@@ -13,7 +14,7 @@ namespace {
 // A code line: an integer with blanks about it; false for anything else.
 // Read in place (every line of a file is one of these or a value): at most
 // nine characters, so the number always fits.
-bool ParseCode(const std::string& line, int* code) {
+bool ParseCode(std::string_view line, int* code) {
     std::size_t b = 0, e = line.size();
     while (b < e && IsBlankByte(line[b])) ++b;
     while (e > b && IsBlankByte(line[e - 1])) --e;
@@ -30,10 +31,26 @@ bool ParseCode(const std::string& line, int* code) {
     return true;
 }
 
+// A byte of 0x80 and up, or a "\\U+" / "\\u+" escape: one look at each byte
+// (every value of a file passes here).
 bool HasHighBytesOrEscape(const std::string& s) {
-    for (char c : s)
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = s[i];
         if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return s.find("\\U+") != std::string::npos || s.find("\\u+") != std::string::npos;
+        if (c == '\\' && i + 2 < n && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') return true;
+    }
+    return false;
+}
+
+// The 0 group's value trimmed and in capitals, into *type (its room reused).
+void SetType(const std::string& value, std::string* type) {
+    std::size_t b = 0, e = value.size();
+    while (b < e && IsBlankByte(value[b])) ++b;
+    while (e > b && IsBlankByte(value[e - 1])) --e;
+    type->assign(value, b, e - b);
+    for (char& c : *type)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
@@ -117,10 +134,12 @@ bool CDXFEntityReader::ReadLine(std::string* line) {
 }
 
 bool CDXFEntityReader::ReadPair(int* code, std::string* value) {
-    std::string line;
+    // The code lines are only looked at, never kept: read in place.
+    std::string_view line;
     // A line that is no code (stray blanks, padding) is passed over.
     for (;;) {
-        if (!ReadLine(&line)) return false;
+        if (!m_src.ReadRawLineView(&line)) return false;
+        ++m_nLine;
         if (ParseCode(line, code)) break;
     }
     if (!ReadLine(value)) value->clear();
@@ -201,43 +220,62 @@ bool CDXFEntityReader::Next(CDXFEntity* entity) {
 
 bool CDXFEntityReader::Read(CDXFEntity* entity) {
     entity->type.clear();
-    entity->groups.clear();
     entity->lostCharacters = false;
+    // Each value is read straight into the string of the group it becomes;
+    // the entity's groups (and their strings' room) stay from one entity to
+    // the next, only the ones in use (n) are left at the end. Past
+    // kMaxGroups the values go to a scratch string, so the list never grows
+    // beyond the bound.
+    std::vector<CDXFGroup>& groups = entity->groups;
+    std::size_t n = 0;
+    auto slot = [&]() -> std::string* {
+        if (n >= kMaxGroups) return &m_strScratch;
+        if (n == groups.size()) groups.emplace_back();
+        return &groups[n].value;
+    };
     int code = 0;
-    std::string value;
     if (!m_bPending) {
         // Whatever stands before the first 0 group (a comment) is no entity.
+        std::string* value = slot();
         bool found = false;
-        while (!found && ReadPair(&code, &value)) found = code == 0;
-        if (!found) return false;
-        m_strPending = value;
+        while (!found && ReadPair(&code, value)) found = code == 0;
+        if (!found) {
+            groups.clear();
+            return false;
+        }
+        m_strPending.swap(*value);
         m_nPendingLine = m_nLine;
     }
     m_bPending = false;
-    entity->type = Upper(Trim(m_strPending));
+    SetType(m_strPending, &entity->type);
     entity->line = m_nPendingLine;
     int appBlock = 0;
-    while (ReadPair(&code, &value)) {
+    std::string* value = slot();
+    while (ReadPair(&code, value)) {
         if (code == 0) {
             m_bPending = true;
-            m_strPending = value;
+            m_strPending.swap(*value);
             m_nPendingLine = m_nLine;
             break;
         }
         if (code == 102) {
-            const std::string t = Trim(value);
+            const std::string t = Trim(*value);
             if (!t.empty() && t[0] == '{') ++appBlock;
             else if (t == "}" && appBlock > 0) --appBlock;
             continue;
         }
         if (appBlock > 0 || code >= 1000) continue;
-        if (entity->groups.size() >= kMaxGroups) {
+        if (n >= kMaxGroups) {
+            groups.resize(n);
             m_bTooLarge = true;
             return false;
         }
-        entity->groups.push_back({code, m_nLine, std::move(value)});
-        value = std::string();
+        groups[n].code = code;
+        groups[n].line = m_nLine;
+        ++n;
+        value = slot();
     }
+    groups.resize(n);
     // A second reading starts with the encoding this one ends with: a text
     // decoded before the header named it would read otherwise then.
     if (entity->Is("SECTION") && EqualsNoCase(entity->Text(2), "HEADER") && TakeHeader(*entity) && m_bDecodedAny)

@@ -117,6 +117,7 @@ private:
     CDXFLineSource& m_src;
     bool m_bPending = false;
     std::string m_strPending;
+    std::string m_strScratch;  // values read past kMaxGroups
     int m_nPendingLine = 0;
     bool m_bTooLarge = false;
     int m_nLine = 0;

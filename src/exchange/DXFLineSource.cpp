@@ -39,14 +39,24 @@ bool CDXFLineSource::ReadLine(std::string* line) {
 }
 
 bool CDXFLineSource::ReadRawLine(std::string* line) {
-    line->clear();
+    std::string_view view;
+    if (!ReadRawLineView(&view)) {
+        line->clear();
+        return false;
+    }
+    line->assign(view.data(), view.size());
+    return true;
+}
+
+bool CDXFLineSource::ReadRawLineView(std::string_view* line) {
+    *line = std::string_view();
     m_lineStart = m_pos;
     if (m_pos >= m_bytes.size()) return false;
-    // The line's bytes are found first and taken in one copy (up to the longest kept).
+    // The line's bytes are found first and taken in one piece (up to the longest kept).
     std::size_t end = m_pos;
     while (end < m_bytes.size() && !EndsLine(m_bytes[end])) ++end;
     const std::size_t kept = std::min(end - m_pos, m_maxLength);
-    line->assign(reinterpret_cast<const char*>(m_bytes.data() + m_pos), kept);
+    *line = std::string_view(reinterpret_cast<const char*>(m_bytes.data() + m_pos), kept);
     m_pos = end;
     if (m_pos < m_bytes.size()) {
         const BYTE end = m_bytes[m_pos++];

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDXFLineSource {
@@ -32,6 +33,9 @@ public:
     // CR LF, CR, LF or the stop byte end it; past maxLength the rest of the
     // line is passed over. False when nothing is left.
     bool ReadRawLine(std::string* line);
+    // The same line as a view of the file's bytes (valid as long as they
+    // are), for a reader that only looks at it.
+    bool ReadRawLineView(std::string_view* line);
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     void Rewind() { m_pos = 0, m_lineStart = 0; }
 

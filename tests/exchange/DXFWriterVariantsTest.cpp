@@ -252,6 +252,54 @@ TEST(DXFEntityReaderTest, KeptPassReplaysAsASecondReading) {
     }
 }
 
+// The reader keeps an entity's groups (and their strings' room) from one
+// entity to the next: reading into one entity gives what a fresh entity for
+// each gives, whatever the entities before held (more groups, fewer, longer
+// values, dropped reactor blocks and extended data, a long comment first).
+TEST(DXFEntityReaderTest, AReusedEntityReadsAsAFreshOne) {
+    const std::string longValue(40, 'w');
+    const std::string text = "999\n" + longValue + " comment\n0\nLWPOLYLINE\n8\n" + longValue +
+                             "\n10\n1.0000000000000001\n20\n2.0000000000000002\n42\n0.5\n10\n3\n20\n4\n"
+                             "1001\nAPP\n1000\n" + longValue + "\n0\nPOINT\n102\n{ACAD_XDICTIONARY\n360\n" +
+                             longValue + "\n102\n}\n10\n5\n0\n  text  \n0\nLINE\n1\n\n11\n" + longValue +
+                             "x\n21\n6\n8\nshort\n0\nTEXT\n1\n" + longValue + "\n0\nEOF";
+    const std::vector<BYTE> bytes = Bytes(text);
+    CDXFLineSource reusedSource(bytes), freshSource(bytes);
+    CDXFEntityReader reused(reusedSource), fresh(freshSource);
+    CDXFEntity e;
+    int count = 0;
+    for (;; ++count) {
+        CDXFEntity f;
+        const bool got = reused.Next(&e);
+        ASSERT_EQ(fresh.Next(&f), got) << count;
+        if (!got) break;
+        EXPECT_EQ(EntityText(e, reused.LineNumber()), EntityText(f, fresh.LineNumber())) << count;
+    }
+    EXPECT_EQ(count, 6);
+    EXPECT_TRUE(e.groups.empty());
+}
+
+// The reader decodes a value that holds an escape or a high byte anywhere
+// (first, last, both cases of the escape; without a header's encoding a
+// high byte cannot be read) and leaves the others as read.
+TEST(DXFEntityReaderTest, DecodesValuesWithEscapesAnywhere) {
+    const struct {
+        std::string value, utf8;
+    } cases[] = {{"\\U+524D", "\xE5\x89\x8D"},     {"a\\u+524D", "a\xE5\x89\x8D"},
+                 {"\\U+524Db", "\xE5\x89\x8D" "b"}, {"\xC4", "?"},
+                 {"ab\xC4", "ab?"},          {"\\U524D", "\\U524D"},
+                 {"x\\", "x\\"},                  {"\\u", "\\u"}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = Bytes("0\nTEXT\n1\n" + c.value + "\n0\nEOF\n");
+        CDXFLineSource src(bytes);
+        CDXFEntityReader reader(src);
+        CDXFEntity e;
+        ASSERT_TRUE(reader.Next(&e)) << c.value;
+        ASSERT_TRUE(e.Has(1)) << c.value;
+        EXPECT_EQ(*e.Find(1), c.utf8) << c.value;
+    }
+}
+
 // A code line is an integer of at most nine characters with blanks about
 // it; any other line is passed over (and so is its value, which is no code
 // either here).
