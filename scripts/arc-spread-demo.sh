@@ -14,15 +14,8 @@
 set -euo pipefail
 source_build=${1:-build/test}
 out=${2:-/tmp/arc-spread-demo}
-copy=$(mktemp -d)
-mkdir -p "$copy/bin"
-for f in vl-gtz gtz-roundtrip GTZ_Chs.LAN GTZ_En.LAN Splash.png plotter.lst HZ_BIG5.fnt HZ_GB.fnt english.fnt thai.fnt; do
-  [ -e "$source_build/bin/$f" ] && cp "$source_build/bin/$f" "$copy/bin/"
-done
-for lan in "$copy"/bin/GTZ_*.LAN; do
-  sed -i 's/^\[Accelerators 101\]$/[Accelerators 101]\nCtrl+Shift+Q = 24624/' "$lan"
-done
-build=$copy
+. "$(dirname "$0")/window-lib.sh"
+copy_program_with_keys "$source_build" "Ctrl+Shift+Q = 24624"
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"
@@ -54,4 +47,4 @@ xdotool key Return; sleep 1.5
 shot spread
 demo_finish
 if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-rm -rf "$copy"
+rm -rf "$build"

@@ -15,3 +15,22 @@ wait_for_window() {
   [ -n "$win" ] || { echo "no window"; kill "$1"; exit 1; }
   sleep 2
 }
+
+# copy_program_with_keys SOURCE_BUILD "KEY = COMMAND"...: copies the program,
+# its language files and resources into a new folder and gives the copied
+# language files the accelerators named (for commands no bar or key reaches);
+# sets $build to the copy.
+copy_program_with_keys() {
+  local source=$1 f lan key
+  shift
+  build=$(mktemp -d)
+  mkdir -p "$build/bin"
+  for f in vl-gtz gtz-roundtrip GTZ_Chs.LAN GTZ_En.LAN Splash.png plotter.lst HZ_BIG5.fnt HZ_GB.fnt english.fnt thai.fnt; do
+    [ -e "$source/bin/$f" ] && cp "$source/bin/$f" "$build/bin/"
+  done
+  for lan in "$build"/bin/GTZ_*.LAN; do
+    for key in "$@"; do
+      sed -i "s/^\[Accelerators 101\]\$/[Accelerators 101]\n$key/" "$lan"
+    done
+  done
+}
