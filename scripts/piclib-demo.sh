@@ -13,34 +13,7 @@ set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/piclib-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
-cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
-build="$out/program"
-demo_file=tests/data/gtz/graded-piece.gtz
-wm=""
-if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
-. "$(dirname "$0")/demo-lib.sh"
-xdotool windowsize "$win" 1560 1150; sleep 0.5; xdotool windowmove "$win" 0 0; sleep 2
-# The pen: a rectangle by a box over empty space (its size dialog answered with Return).
-xdotool mousemove 900 300; sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove 1000 400; sleep 0.2
-xdotool mousemove 1200 500; sleep 0.2
-xdotool mouseup 1; sleep 1
-xdotool key Return; sleep 0.8
-xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-shot rectangle
-# The craft picture tool; a box over both lines from an empty spot.
-click 20 641 1
-xdotool mousemove 860 260; sleep 0.3
-xdotool mousedown 1; sleep 0.3
-xdotool mousemove 1000 400; sleep 0.3
-xdotool mousemove 1250 540; sleep 0.3
-xdotool mouseup 1; sleep 0.5
-shot boxed
-# A right click frames the group.
-click 1300 650 3
-xdotool mousemove 1050 400; sleep 0.5
-shot frame
+. "$(dirname "$0")/piclib-frame.sh"
 # The right edge dragged out with the pointer below where it took the edge:
 # the pointer is put back on the edge at that height (edge.png; where it
 # stands in pointer-held.txt); the edge goes back and is dropped.
