@@ -44,7 +44,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-int GroupCode(const std::string& line) {
+int GroupCode(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && IsBlankByte(line[i])) ++i;
     bool negative = false;
@@ -69,6 +69,26 @@ double ParseNumber(const std::string& text, std::size_t* consumed) {
     double v = 0.0;
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
+    // Most numbers in a file are short decimals: up to 15 digits make an
+    // exact integer and the divisor an exact power of ten, so one division
+    // rounds as from_chars would. Anything else (an exponent, more digits,
+    // no digits) goes to from_chars.
+    {
+        static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* p = first;
+        unsigned long long digits = 0;
+        int count = 0, fraction = 0;
+        for (; p < last && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (p < last && *p == '.')
+            for (++p; p < last && *p >= '0' && *p <= '9'; ++p, ++count, ++fraction)
+                digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (count > 0 && count <= 15 && (p == last || (*p != 'e' && *p != 'E'))) {
+            v = static_cast<double>(digits) / kTens[fraction];
+            if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
+            return negative ? -v : v;
+        }
+    }
     const auto r = std::from_chars(first, last, v, std::chars_format::general);
     if (r.ec == std::errc::invalid_argument || r.ptr == first) {
         if (consumed) *consumed = 0;

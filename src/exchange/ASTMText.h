@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace astm {
 
@@ -19,7 +20,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 bool SplitKeyValue(const std::string& text, std::string* key, std::string* value);
 // The integer at the start of the text after leading blanks ("  10" and
 // "10.5" give 10, "abc" 0), clamped to the int range.
-int GroupCode(const std::string& line);
+int GroupCode(std::string_view line);
 // The longest number at the start of the text after leading blanks, 0 when
 // none; *consumed (when given) the bytes it took, blanks included. The value
 // may be infinite or NaN: the caller checks.

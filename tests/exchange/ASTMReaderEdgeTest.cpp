@@ -6,6 +6,11 @@
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
 
+#include <bit>
+#include <charconv>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::vector<std::string> AllLines(const std::string& text) {
@@ -63,6 +68,55 @@ TEST(ASTMTextTest, GroupCodesAndNumbers) {
     EXPECT_FALSE(std::isfinite(astm::ParseNumber("1e999")));
     EXPECT_FALSE(std::isfinite(astm::ParseRatio("1/0")));
     EXPECT_NEAR(astm::ParseRatio("1/25.4"), 1.0 / 25.4, 1e-12);
+}
+
+// Numbers read bit for bit as the library's own reading gives them (after
+// blanks and a sign), with the same bytes taken: short decimals, which are
+// read another way, and their edges (no digit before or after the point,
+// 15 and 16 digits, leading zeros, an exponent, a second point, words).
+TEST(ASTMTextTest, NumbersReadAsTheLibraryReadsThem) {
+    auto library = [](const std::string& text, std::size_t* consumed) {
+        std::size_t i = 0;
+        while (i < text.size() && astm::IsBlankByte(text[i])) ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        double v = 0.0;
+        const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr == text.data() + i) {
+            *consumed = 0;
+            return 0.0;
+        }
+        *consumed = static_cast<std::size_t>(r.ptr - text.data());
+        return negative ? -v : v;
+    };
+    std::vector<std::string> texts = {
+        "0", "-0", "-0.0", ".5", "5.", ".", "-.", "+", "", " \t 7", "0.1", "0.3", "-123.456", "123.456.7",
+        "123456789012345", "1234567890123456", "12345678901234.5", "1234567890123.45", ".123456789012345",
+        "9.99999999999999", "9.999999999999999", "000000000000001.5", "0000000000000000", "1.5e3", "1.5E-2",
+        "1.5e", "2e+", "1.5x", "12,5", "inf", "-nan", "0x10", "4503599627370497", "999999999999999"};
+    // Decimals of every length up to 17 digits, the point anywhere.
+    unsigned long long seed = 12345;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int digits = 1 + static_cast<int>((seed >> 33) % 17);
+        const int point = static_cast<int>((seed >> 40) % static_cast<unsigned long long>(digits + 2)) - 1;
+        std::string t = (seed >> 50) % 2 ? "-" : "";
+        unsigned long long d = seed;
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) t += '.';
+            d = d * 2862933555777941757ULL + 3037000493ULL;
+            t += static_cast<char>('0' + (d >> 60) % 10);
+        }
+        if (point == digits) t += '.';
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        std::size_t want = 0, got = 0;
+        const double expected = library(t, &want);
+        const double read = astm::ParseNumber(t, &got);
+        EXPECT_EQ(std::bit_cast<unsigned long long>(read), std::bit_cast<unsigned long long>(expected)) << t;
+        EXPECT_EQ(got, want) << t;
+    }
 }
 
 TEST_F(ASTMImportTest, FileToModelTruncatesTowardZero) {
