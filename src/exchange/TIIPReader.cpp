@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using namespace astm;
 
@@ -47,14 +48,17 @@ COLORREF CTIIPReader::SizeColour(int index) {
 }
 
 CTIIPComment CTIIPReader::ParseComment(const std::string& raw) {
-    const std::string text = Trim(raw);
+    // Every vertex has one: read in place, trimmed as Trim would.
+    std::string_view text = raw;
+    while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
     CTIIPComment out;
     int* fields[3] = {&out.a, &out.b, &out.c};
     std::size_t start = 0;
     for (int k = 0; k < 3; ++k) {
         const std::size_t comma = text.find(',', start);
-        *fields[k] = GroupCode(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return out;
+        *fields[k] = GroupCode(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) return out;
         start = comma + 1;
     }
     out.rest = start < text.size() ? 1 : 0;
@@ -102,8 +106,9 @@ double CTIIPReader::NumberOf(const CDXFEntity& entity, int code) {
 }
 
 bool CTIIPReader::CommentOf(const CDXFEntity& entity, CTIIPComment* comment) {
-    if (!entity.Has(999)) return false;
-    *comment = ParseComment(entity.Text(999));
+    const std::string* text = entity.Find(999);
+    if (!text) return false;
+    *comment = ParseComment(*text);
     return true;
 }
 
@@ -157,14 +162,20 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
         m_pPiece = nullptr;
         SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
-        m_entities.reset();
-        m_src.reset();
+        ReleaseReading();
         return 0;
     }
-    m_entities.reset();
-    m_src.reset();
+    ReleaseReading();
     m_result.code = 1;
     return 1;
+}
+
+void CTIIPReader::ReleaseReading() {
+    m_entities.reset();
+    m_src.reset();
+    m_pPolylineHead.reset();
+    m_Vertices = std::vector<CVertex>();
+    m_AnglesPending.clear();
 }
 
 void CTIIPReader::Parse() {

@@ -13,7 +13,9 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDXFLineSource;
@@ -104,6 +106,8 @@ private:
 
     // ---- the flow and the first pass.
     void Parse();
+    // Frees what only the reading needs.
+    void ReleaseReading();
     void PreScan();
     void ReadBlockText(const CDXFEntity& text);
     void ReadHeaderTexts();
@@ -208,4 +212,10 @@ private:
     int m_nBlockCount = 0;
     int m_nPointsInBlock = 0;
     int m_nElements = 0;
+    // The pieces and sizes whose block, merged as read, has its notches'
+    // angles still to turn.
+    std::set<std::pair<const CGPattern*, int>> m_AnglesPending;
+    // What ReadPolyline reads each polyline into (they keep their room).
+    std::unique_ptr<CDXFEntity> m_pPolylineHead;
+    std::vector<CVertex> m_Vertices;
 };

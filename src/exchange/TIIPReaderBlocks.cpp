@@ -80,6 +80,7 @@ void CTIIPReader::ReadBlocks() {
     // elements and the blocks still waiting for their piece's sample.
     const bool asRead = n > 1 && BlocksMergeAsRead();
     CWaitingSizeBlocks waiting;
+    m_AnglesPending.clear();
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -189,8 +190,11 @@ CGDCtrlPoint* CTIIPReader::NewLineNode(CPoint at, int grading, int type) {
 // ---- polylines ------------------------------------------------------------------------------
 
 bool CTIIPReader::ReadPolyline(CDXFEntity* entity) {
-    const CDXFEntity head = *entity;
-    std::vector<CVertex> vertices;
+    if (!m_pPolylineHead) m_pPolylineHead = std::make_unique<CDXFEntity>();
+    CDXFEntity& head = *m_pPolylineHead;
+    head = *entity;
+    std::vector<CVertex>& vertices = m_Vertices;
+    vertices.clear();
     bool have = NextEntity(entity);
     have = have && ReadVertices(entity, &vertices);
     if (have && entity->Is("SEQEND")) have = NextEntity(entity);

@@ -306,7 +306,12 @@ void CTIIPReader::AssembleSizeBlocks() {
 void CTIIPReader::MergeSizeBlock(int i) {
     CGPattern* piece = m_pPiece;
     const int base = m_nSampleSize;
+    // A block merged as read had its notches' angles left for now: they are
+    // turned (by the block's own outline, which nothing has changed since)
+    // only where the notches outlive the merge.
+    const bool anglesPending = m_AnglesPending.erase({piece, i}) != 0;
     if (piece->GetSizeElementCount(i) == 0 || piece->GetSizeElementCount(base) == 0) {
+        if (anglesPending) CorrectNotchAnglesIn(piece, i);
         // The size shows the sample's elements.
         for (CGPPrimitive* p : SizeElements(piece, base))
             if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
@@ -322,6 +327,7 @@ void CTIIPReader::MergeSizeBlock(int i) {
         bs->SetModifiedInPiece(i);
         if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
     } else {
+        if (anglesPending) CorrectNotchAnglesIn(piece, i);
         if (bs && !bi) {
             piece->AddToSizeHead(i, bs);
             bs->SetModifiedInPiece(i);
@@ -362,7 +368,11 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     // The default grain line of this size only: the merge gives the sample's
     // grain line this size's ends, as the whole-piece grain line would have.
     if (!m_bGrainLineRead) piece->CreateGrainline(0.0, 0.618, size);
-    CorrectNotchAnglesIn(piece, size);
+    // Another size's notches go with its border when it merges into the
+    // sample's: their angles, and the outline they are taken from, would be
+    // made for nothing, so they wait for the merge (MergeSizeBlock).
+    if (size == base) CorrectNotchAnglesIn(piece, size);
+    else m_AnglesPending.insert({piece, size});
     if (size == base) {
         for (int s : waiting->Release(piece)) MergeSizeBlock(s);
     } else if (piece->GetSizeElementCount(base) != 0) {

@@ -516,6 +516,58 @@ TEST_F(ASTMImportTest, TIIPEntityEdgeCases) {
     EXPECT_NEAR(run.reader->NotchAngleFrom(square, CPoint(1000, 500), 0.0), 180.0, 1e-9);
 }
 
+// A notch keeps the angle its own size's outline turns it to: a size whose
+// border merges into the sample's drops its notches for the sample's (turned
+// once, by the sample's outline); one that does not merge keeps its own,
+// turned by its own outline. Blocks merged as they are read (names of
+// letters) and merged after the whole file (a name of digits alone), the
+// size before the sample and after it, give the same.
+TEST_F(ASTMImportTest, TIIPNotchAnglesFollowTheOutlineOfTheSizeThatKeepsThem) {
+    // The sample: a square with a notch on its top edge (90 in the file).
+    const std::string sample = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") + Vertex(10, 0, "0,1,0") +
+                               Vertex(10, 10, "0,1,0") + Vertex(5, 10, "0,2,1", "50\n90\n") +
+                               Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
+    // Corners as the sample's: merges. Its own notch (at 45 on the right
+    // edge) goes.
+    const std::string merging = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") + Vertex(20, 0, "0,1,0") +
+                                Vertex(20, 5, "0,2,1", "50\n45\n") + Vertex(20, 20, "0,1,0") +
+                                Vertex(0, 20, "0,1,0") + "0\nSEQEND\n";
+    // Five corners against four: stays apart, with its notch on the right
+    // edge of a 20 x 10 outline (30 in the file: 150 against the inward
+    // normal).
+    const std::string apart = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") + Vertex(10, 0, "0,1,0") +
+                              Vertex(20, 0, "0,1,0") + Vertex(20, 5, "0,2,1", "50\n30\n") +
+                              Vertex(20, 10, "0,1,0") + Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
+    auto angleOf = [](CGPPrimitive* p) { return static_cast<CGNotch*>(p)->GetNotchAttributes().angle; };
+    for (const bool asRead : {true, false})
+        for (const bool sampleFirst : {true, false}) {
+            SCOPED_TRACE(std::string(asRead ? "merged as read" : "merged at the end") +
+                         (sampleFirst ? ", sample first" : ", sample last"));
+            const std::string f = asRead ? "F" : "7", g = asRead ? "G" : "8";
+            const std::string s = Block(f, "S", sample) + Block(g, "S", sample);
+            const std::string m = Block(f, "M", apart) + Block(g, "M", merging);
+            CTIIPRun run = ImportTIIP(File(sampleFirst ? s + m : m + s, HeaderText("SAMPLE SIZE: S")));
+            ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+            const int sizeS = run.style->GetBaseSizeIndex(), sizeM = 1 - sizeS;
+            ASSERT_EQ(run.style->GetSize(sizeS)->GetName(), "S");
+            CGPattern* kept = PieceNamed(run.style.get(), f);
+            CGPattern* merged = PieceNamed(run.style.get(), g);
+            ASSERT_TRUE(kept && merged);
+            EXPECT_NE(BorderIn(kept, sizeM), BorderIn(kept, sizeS));
+            EXPECT_EQ(BorderIn(merged, sizeM), BorderIn(merged, sizeS));
+            for (CGPattern* piece : {kept, merged}) {
+                const std::vector<CGPPrimitive*> notches = OfKindIn(piece, sizeS, PK_NOTCH);
+                ASSERT_EQ(notches.size(), 1u);
+                EXPECT_NEAR(angleOf(notches[0]), 180.0, 0.011);
+            }
+            const std::vector<CGPPrimitive*> keptM = OfKindIn(kept, sizeM, PK_NOTCH);
+            ASSERT_EQ(keptM.size(), 1u);
+            EXPECT_NE(keptM[0], OfKindIn(kept, sizeS, PK_NOTCH)[0]);
+            EXPECT_NEAR(angleOf(keptM[0]), 150.0, 0.011);
+            EXPECT_EQ(OfKindIn(merged, sizeM, PK_NOTCH), OfKindIn(merged, sizeS, PK_NOTCH));
+        }
+}
+
 // A piece name with a byte the file's encoding cannot give reads with "?"
 // there, and the import names that piece once, over all its size blocks; a
 // file whose names all read says nothing.
