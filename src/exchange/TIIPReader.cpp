@@ -176,6 +176,7 @@ void CTIIPReader::ReleaseReading() {
     m_pPolylineHead.reset();
     m_Vertices = std::vector<CVertex>();
     m_AnglesPending.clear();
+    m_SampleAnglesPending.clear();
 }
 
 void CTIIPReader::Parse() {

@@ -166,6 +166,8 @@ private:
     // ---- notch angles, the size merge and grading points.
     void CorrectNotchAngles();
     void CorrectNotchAnglesIn(CGPattern* piece, int size);
+    // The sample size's notch angles of the blocks merged as read, on every core.
+    void SampleNotchAngles();
     void AssembleSizeBlocks();
     // Merges size's block of m_pPiece into the sample's elements: the body of
     // AssembleSizeBlocks for one piece and size.
@@ -215,6 +217,9 @@ private:
     // The pieces and sizes whose block, merged as read, has its notches'
     // angles still to turn.
     std::set<std::pair<const CGPattern*, int>> m_AnglesPending;
+    // The pieces whose sample block, merged as read, has its notches' angles
+    // still to turn.
+    std::set<const CGPattern*> m_SampleAnglesPending;
     // What ReadPolyline reads each polyline into (they keep their room).
     std::unique_ptr<CDXFEntity> m_pPolylineHead;
     std::vector<CVertex> m_Vertices;

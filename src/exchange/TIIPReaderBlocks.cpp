@@ -81,6 +81,7 @@ void CTIIPReader::ReadBlocks() {
     const bool asRead = n > 1 && BlocksMergeAsRead();
     CWaitingSizeBlocks waiting;
     m_AnglesPending.clear();
+    m_SampleAnglesPending.clear();
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -117,6 +118,9 @@ void CTIIPReader::ReadBlocks() {
         }
         previousSize = size;
         if (!m_pPiece) m_pPiece = NewPiece(name);
+        // Notches of the piece's sample block still to turn are turned by the
+        // sample size as it stands before this block adds to the piece.
+        if (m_SampleAnglesPending.erase(m_pPiece) != 0) CorrectNotchAnglesIn(m_pPiece, m_nSampleSize);
         if (std::find(m_LostNames.begin(), m_LostNames.end(), name) != m_LostNames.end() &&
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
@@ -143,6 +147,7 @@ void CTIIPReader::ReadBlocks() {
     // again by those sizes' outlines.
     if (!asRead) CorrectNotchAngles();
     if (n > 1) AssembleSizeBlocks();
+    SampleNotchAngles();
     ClassifyGradePoints();
 }
 

@@ -148,6 +148,18 @@ double CTIIPReader::NotchAngleFrom(const CNotchOutline& outline, CPoint p, doubl
     return 360.0 - GetLineAngle(p, c) * 180.0 / kTIIPPi - fileAngle;
 }
 
+void CTIIPReader::SampleNotchAngles() {
+    std::vector<CGPattern*> pieces;
+    for (CGPattern* piece : PiecesOf(m_pStyle.get()))
+        if (m_SampleAnglesPending.count(piece)) pieces.push_back(piece);
+    m_SampleAnglesPending.clear();
+    // Each piece's turn reads and builds that piece alone.
+    ParallelEach(pieces.size(), ParallelThreadsFor(pieces.size(), 4, 8), [&](std::size_t k) {
+        const CPieceLocalCurveMarks workerMarks;
+        CorrectNotchAnglesIn(pieces[k], m_nSampleSize);
+    });
+}
+
 void CTIIPReader::CorrectNotchAngles() {
     const int sizes = m_pStyle->GetSizeCount();
     for (CGPattern* piece : PiecesOf(m_pStyle.get()))
@@ -371,8 +383,12 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     // Another size's notches go with its border when it merges into the
     // sample's: their angles, and the outline they are taken from, would be
     // made for nothing, so they wait for the merge (MergeSizeBlock).
-    if (size == base) CorrectNotchAnglesIn(piece, size);
-    else m_AnglesPending.insert({piece, size});
+    // The sample's own are turned after the whole file, every piece on its
+    // own core (SampleNotchAngles): nothing the merge does moves the sample
+    // border's points in the sample size or changes its notches; only another
+    // block read into the piece could, and ReadBlocks turns them before it.
+    if (size != base) m_AnglesPending.insert({piece, size});
+    else m_SampleAnglesPending.insert(piece);
     if (size == base) {
         for (int s : waiting->Release(piece)) MergeSizeBlock(s);
     } else if (piece->GetSizeElementCount(base) != 0) {

@@ -566,6 +566,19 @@ TEST_F(ASTMImportTest, TIIPNotchAnglesFollowTheOutlineOfTheSizeThatKeepsThem) {
             EXPECT_NEAR(angleOf(keptM[0]), 150.0, 0.011);
             EXPECT_EQ(OfKindIn(merged, sizeM, PK_NOTCH), OfKindIn(merged, sizeS, PK_NOTCH));
         }
+    // A second block read into the sample size (its size named as the
+    // sample's in other letters) turns every notch the size holds by then
+    // against the size's first border: the first block's notch, turned once
+    // already, is turned again.
+    CTIIPRun twice = ImportTIIP(File(Block("F", "S", sample) + Block("G", "s", sample) + Block("F", "s", apart) +
+                                         Block("F", "M", merging),
+                                     HeaderText("SAMPLE SIZE: S")));
+    ASSERT_EQ(twice.result, 1) << twice.reader->Result().Message();
+    const int base = twice.style->GetBaseSizeIndex();
+    const std::vector<CGPPrimitive*> inSample = OfKindIn(PieceNamed(twice.style.get(), "F"), base, PK_NOTCH);
+    ASSERT_EQ(inSample.size(), 2u);
+    EXPECT_NEAR(angleOf(inSample[0]), 90.0, 0.011);
+    EXPECT_NEAR(angleOf(OfKindIn(PieceNamed(twice.style.get(), "G"), base, PK_NOTCH).at(0)), 180.0, 0.011);
 }
 
 // A piece name with a byte the file's encoding cannot give reads with "?"
