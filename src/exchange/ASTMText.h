@@ -9,7 +9,7 @@
 namespace astm {
 
 // The bytes Trim takes off: blank, tab, CR, LF, VT, FF.
-bool IsBlankByte(char c);
+inline bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 std::string Trim(const std::string& s);
 std::string Upper(const std::string& s);
 bool EqualsNoCase(const std::string& a, const std::string& b);
