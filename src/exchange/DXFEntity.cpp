@@ -3,6 +3,7 @@
 #include "exchange/ASTMText.h"
 #include "exchange/DXFText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <string_view>
@@ -168,6 +169,12 @@ const CDXFEntity* CDXFEntityReader::NextKept() {
     if (!m_bReplaying && !m_bKeeping && !m_bKeptWhole && m_nLine == 0 && !m_bPending) {
         m_bKeeping = true;
         m_bDecodedAny = m_bEncodingLate = false;
+        // Room for what a file of this size holds as the imports' files go
+        // (a group in about ten bytes, an entity in some forty), so that the
+        // lists seldom move what they hold as they grow; never past the bound.
+        const std::size_t bytes = m_src.ByteCount();
+        m_keptGroups.reserve(std::min(m_nMaxKeptGroups, bytes / 8));
+        m_kept.reserve(std::min(m_nMaxKeptGroups, bytes / 32));
     }
     // Read into the one entity that keeps its room; the groups kept go to one
     // list for all entities, so keeping costs no allocation an entity.

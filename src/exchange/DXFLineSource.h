@@ -37,6 +37,7 @@ public:
     // are), for a reader that only looks at it.
     bool ReadRawLineView(std::string_view* line);
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    std::size_t ByteCount() const { return m_bytes.size(); }
     void Rewind() { m_pos = 0, m_lineStart = 0; }
 
     // The 1-based line number of the last line returned (or of the place the
