@@ -22,9 +22,12 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/OutlineBuild.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "model/piece/GPieceFabric.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
+#include "platform/ParallelEach.h"
 #include "platform/ResourceStrings.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
@@ -263,14 +266,51 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
 
 // ---- preparing the copy ---------------------------------------------------
 
+bool CASTMExporter::PiecesConvertApart() const {
+    // Length records reach across pieces (a deleted border drops its records);
+    // the style's own points and lines may be shared by several pieces, whose
+    // conversions would move and mark them both; a shadow piece reads its
+    // original's elements; a seam that follows another piece's curve is
+    // rebuilt from that piece.
+    if (m_pStyle->GetLengthRecordCount() != 0 || m_pStyle->GetFirstCtrlPointPosition()) return false;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow() || FollowsOtherPiece(piece)) return false;
+    }
+    return true;
+}
+
 void CASTMExporter::ConvertPieces() {
     // A style without sizes (or with its base size out of range) has nothing
     // to convert; its file holds no blocks.
     if (m_nBaseSize < 0 || m_nBaseSize >= m_pStyle->GetSizeCount()) return;
+    std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (piece && !piece->IsShadow()) ConvertPiece(piece);
+        if (piece && !piece->IsShadow()) pieces.push_back(piece);
     }
+    // Pieces whose conversions touch nothing in common are converted on every
+    // core, each with its own cut-line state; the writing still walks them in
+    // order. Their marks stay in their pieces: no seam of another piece
+    // follows them, so the walk through the style that a mark makes would
+    // find nothing anyway.
+    const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(pieces.size(), 4, 8);
+    if (threads <= 1 || pieces.size() < 2 || !PiecesConvertApart()) {
+        for (CGPattern* piece : pieces) ConvertPiece(piece);
+        return;
+    }
+    const CPieceLocalCurveMarks localMarks;
+    m_bPiecesOnThreads = true;
+    try {
+        ParallelEach(pieces.size(), threads, [&](std::size_t i) {
+            const CPieceLocalCurveMarks workerMarks;
+            ConvertPiece(pieces[i]);
+        });
+    } catch (...) {
+        m_bPiecesOnThreads = false;
+        throw;
+    }
+    m_bPiecesOnThreads = false;
 }
 
 void CASTMExporter::ConvertPiece(CGPattern* piece) {

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     int m_bOutputText = 0;
     // Inch output (the program's length unit is one of the inch units).
     int m_bInch = 0;
+    // Threads the pieces are converted on: 0 lets the machine choose, 1
+    // converts them one after another on the calling thread.
+    int m_nThreads = 0;
 
     // Prepares the style (a copy: it is changed) and writes the DXF file and,
     // in the grade-rule mode, the rule file. Both are written to temporary
@@ -253,9 +257,19 @@ private:
                              CList<CGPCtrlPoint*>* part);
     void FoldPleatEnd(int size, CGPattern* piece, CGPCurve* border, const CPointList& polyline, CGDPPoint* first,
                       const std::vector<CPoint>& folds, CGDPPoint* last, CList<CGPCtrlPoint*>* part);
-    void CreateCutLineCurve(int size, CGPattern* piece, const CExportVertexArray& reference);
-    void SetCutLineSizePositions(int size, const CExportVertexArray& array);
-    void RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve);
+    // One border's cut line while it is built: the per-size vertex arrays,
+    // its nodes in vertex order (the design line may rotate its list) and the
+    // curve. Each build has its own, so pieces convert on several threads.
+    struct CCutLineBuild {
+        std::vector<CExportVertexArray> vertices;
+        std::vector<CGDCtrlPoint*> nodes;
+        CGAssistantCurve* curve = nullptr;
+    };
+    void CreateCutLineCurve(CCutLineBuild* build, CGPattern* piece, const CExportVertexArray& reference) const;
+    static void SetCutLineSizePositions(const CCutLineBuild& build, int size, const CExportVertexArray& array);
+    void RefineCutLine(const CCutLineBuild& build, int size, CGPCurve* border) const;
+    // True when no two pieces' conversions touch a common element.
+    bool PiecesConvertApart() const;
     void WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer, int fullLayer);
 
     // Pieces of the dart conversion. A point's positions, one per size.
@@ -340,13 +354,12 @@ private:
     CASTMWriter m_Writer{&m_Dxf, false};
     CASTMBlockNames m_Names;
 
-    // The cut line being built: the per-size vertex arrays, its nodes in vertex
-    // order (the design line may rotate its list) and the curve; the cut lines
-    // made, by border.
-    std::vector<CExportVertexArray> m_CutVertices;
-    std::vector<CGDCtrlPoint*> m_CutNodes;
-    CGAssistantCurve* m_pCutCurve = nullptr;
+    // The cut lines made, by border; pieces converting on several threads
+    // add theirs under the lock. While they do, each cut line builds its
+    // sizes on its own thread.
     std::map<const CGPCurve*, CGAssistantCurve*> m_CutLines;
+    mutable std::mutex m_CutLinesLock;
+    bool m_bPiecesOnThreads = false;
 
     std::vector<CGDPPoint*> m_GradePoints;
     std::map<const CGDPPoint*, int> m_Rules;

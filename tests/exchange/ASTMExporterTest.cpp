@@ -373,3 +373,46 @@ TEST(ASTMQuiltTest, OnlyInModeTwo) {
         ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(internalLines(graded.dxf), 0u);
 }
+
+// Pieces converted on several threads write the bytes of a conversion one
+// piece after another, in every mode: eight graded pieces, each with a seam
+// allowance and an inner border with its own, some with seam-line partners,
+// notches, internal lines with end notches, darts, pleats and hole rows, so
+// that every piece's conversion adds points, nodes and cut lines while the
+// others do. A style whose own points the pieces may share converts on one
+// thread whatever is asked.
+TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
+    std::unique_ptr<CGStyle> style(new CGStyle("", "Threads", "", "", "", CGStyle::kCurrentVersion, 100));
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    for (int k = 0; k < 8; ++k) {
+        const int offset = 40000 * k;
+        CGPattern* piece = AddRichPiece(style.get(), "P" + std::to_string(k), offset, k % 3 == 1);
+        if (k % 2 == 0) AddRichNotchesAndAssistantCurves(piece, offset);
+        if (k % 4 == 2) AddRichDartsAndPleats(piece, offset);
+        if (k % 3 == 0) AddRichHolesAndPictures(piece, offset);
+    }
+    const auto run = [&](int mode, int threads) {
+        std::unique_ptr<CGStyle> copy(new CGStyle());
+        copy->CopyFrom(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = mode;
+        exporter.m_bOutputText = 1;
+        exporter.m_nThreads = threads;
+        exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/threads.dxf");
+        return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+    };
+    for (const int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+        SCOPED_TRACE(mode);
+        const CASTMOutput one = run(mode, 1);
+        EXPECT_EQ(Count(ValuesAfter(one.dxf, "  0"), "BLOCK"), mode == ASTM_MODE_ALL_SIZES ? 24u : 8u);
+        if (mode == ASTM_MODE_RULE_FILE) {
+            EXPECT_NE(one.rul.find("RULE: DELTA 40\r\n"), std::string::npos);
+        }
+        for (const int threads : {4, 8}) {
+            const CASTMOutput several = run(mode, threads);
+            EXPECT_EQ(several.dxf, one.dxf) << threads;
+            EXPECT_EQ(several.rul, one.rul) << threads;
+        }
+    }
+}
