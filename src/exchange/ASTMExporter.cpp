@@ -215,6 +215,12 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
                                         CMessageReporter& reporter) {
     if (!style) return EASTMExportResult::Cancelled;
     if (m_nMode == ASTM_MODE_RULE_FILE && style->GetSizeCount() > 1) {
+        // The check reads every border's stitch lines in the base size: that
+        // size is built on every core first, not one border at a time as it
+        // asks (the conversion then builds the other sizes).
+        COutlineBuildScope baseSize;
+        baseSize.sizes.push_back(style->GetBaseSizeIndex());
+        BuildOutlines(*style, baseSize);
         std::string counts, quilts;
         const int check = CheckGradedContent(style, &counts, &quilts);
         if (check != 0) {
@@ -280,6 +286,11 @@ bool CASTMExporter::PiecesConvertApart() const {
     return true;
 }
 
+int CASTMExporter::PieceThreads(std::size_t pieces) const {
+    const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(pieces, 4, 8);
+    return threads > 1 && pieces > 1 && PiecesConvertApart() ? threads : 1;
+}
+
 void CASTMExporter::ConvertPieces() {
     // A style without sizes (or with its base size out of range) has nothing
     // to convert; its file holds no blocks.
@@ -290,12 +301,12 @@ void CASTMExporter::ConvertPieces() {
         if (piece && !piece->IsShadow()) pieces.push_back(piece);
     }
     // Pieces whose conversions touch nothing in common are converted on every
-    // core, each with its own cut-line state; the writing still walks them in
-    // order. Their marks stay in their pieces: no seam of another piece
+    // core, each with its own cut-line state; their blocks are joined in
+    // order (WriteBlocks). Their marks stay in their pieces: no seam of another piece
     // follows them, so the walk through the style that a mark makes would
     // find nothing anyway.
-    const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(pieces.size(), 4, 8);
-    if (threads <= 1 || pieces.size() < 2 || !PiecesConvertApart()) {
+    const int threads = PieceThreads(pieces.size());
+    if (threads <= 1) {
         for (CGPattern* piece : pieces) ConvertPiece(piece);
         return;
     }
@@ -500,37 +511,94 @@ void CASTMExporter::WriteFiles(std::time_t now) {
     m_Writer.Pair("  3", "ANSI_936");
     m_Writer.EndSection();
     m_Writer.BeginSection("BLOCKS");
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (!piece || piece->IsShadow()) continue;
-        ++m_nPieceCount;
-        if (m_nMode == ASTM_MODE_ALL_SIZES) {
-            for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) WritePieceBlock(piece, s);
-        } else {
-            WritePieceBlock(piece, m_nBaseSize);
-        }
-    }
+    WriteBlocks();
     m_Writer.EndSection();
     WriteEntities(now);
     m_Writer.Pair("  0", "EOF");
     if (m_nMode == ASTM_MODE_RULE_FILE) WriteRuleFile(now);
 }
 
-void CASTMExporter::WriteBlockHeader(CGPattern* piece, int size) {
+// Every piece's blocks: their names, numbers and widths first, in writing
+// order; then each piece's bytes on their own, on every core when the pieces
+// touch nothing in common (as for the conversion), each with its rule numbers
+// open; the numbers are given as the bytes are joined in piece order, so
+// that a point is numbered where it is first written, as in one pass.
+void CASTMExporter::WriteBlocks() {
+    std::vector<CPieceBlocks> pieces;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow()) continue;
+        ++m_nPieceCount;
+        CPieceBlocks& blocks = pieces.emplace_back();
+        const int first = m_nMode == ASTM_MODE_ALL_SIZES ? 0 : m_nBaseSize;
+        const int last = m_nMode == ASTM_MODE_ALL_SIZES ? m_pStyle->GetSizeCount() - 1 : m_nBaseSize;
+        for (int s = first; s <= last; ++s) {
+            if (s < 0 || s >= m_pStyle->GetSizeCount() || s >= piece->GetSizeListCount()) continue;
+            CBlockHead head;
+            head.piece = piece;
+            head.size = s;
+            head.number = m_nPieceCount;
+            const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, s));
+            head.name = m_Names.Make(
+                FileText(piece->m_strName + "_" + sizeName + std::to_string(head.number), m_bEnglishText != 0));
+            head.bounds = piece->GetSizeBounds(s);
+            m_BlockNames.push_back(head.name);
+            m_BlockWidths.push_back(static_cast<double>(head.bounds.Width()));
+            blocks.heads.push_back(std::move(head));
+        }
+    }
+    ParallelEach(pieces.size(), PieceThreads(pieces.size()), [&](std::size_t i) {
+        const CPieceLocalCurveMarks workerMarks;
+        WritePieceBlocks(&pieces[i]);
+    });
+    for (CPieceBlocks& blocks : pieces) {
+        std::size_t from = 0;
+        for (const COpenRule& rule : blocks.rules) {
+            m_Dxf.append(blocks.bytes, from, rule.at - from);
+            m_Dxf += std::to_string(RuleNumber(rule.point));
+            from = rule.at + 1;
+        }
+        m_Dxf.append(blocks.bytes, from);
+    }
+}
+
+// The piece's blocks by an exporter of the same options and cut lines,
+// into bytes of its own.
+void CASTMExporter::WritePieceBlocks(CPieceBlocks* blocks) const {
+    CASTMExporter writer;
+    writer.m_nMode = m_nMode;
+    writer.m_bEnglishText = m_bEnglishText;
+    writer.m_bOutputNotches = m_bOutputNotches;
+    writer.m_bNotchCtrlPoints = m_bNotchCtrlPoints;
+    writer.m_bOutputText = m_bOutputText;
+    writer.m_bInch = m_bInch;
+    writer.SetStyle(m_pStyle);
+    writer.m_strPath = m_strPath;
+    writer.m_Units = m_Units;
+    writer.m_Writer = CASTMWriter(&writer.m_Dxf, m_bEnglishText != 0);
+    {
+        const std::lock_guard<std::mutex> lock(m_CutLinesLock);
+        writer.m_CutLines = m_CutLines;
+    }
+    for (const CBlockHead& head : blocks->heads) writer.WritePieceBlock(head);
+    blocks->bytes = std::move(writer.m_Dxf);
+    blocks->rules = std::move(writer.m_OpenRules);
+}
+
+void CASTMExporter::WriteBlockHeader(const CBlockHead& head) {
+    CGPattern* piece = head.piece;
+    const int size = head.size;
     const bool base = size == m_nBaseSize;
     const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, size));
-    const std::string number = std::to_string(m_nPieceCount);
-    const std::string name = m_Names.Make(FileText(piece->m_strName + "_" + sizeName + number, m_bEnglishText != 0));
+    const std::string number = std::to_string(head.number);
     m_Writer.Pair("  0", "BLOCK");
     m_Writer.Pair("  8", "0");
-    m_Writer.Pair("  2", name);
+    m_Writer.Pair("  2", head.name);
     m_Writer.Pair(" 70", "64");
     m_Writer.Pair(" 10", "0.0000");
     m_Writer.Pair(" 20", "0.0000");
 
-    const CRect bounds = piece->GetSizeBounds(size);
-    m_BlockNames.push_back(name);
-    m_BlockWidths.push_back(static_cast<double>(bounds.Width()));
+    const CRect& bounds = head.bounds;
 
     std::vector<std::string> lines;
     if (m_bEnglishText)
@@ -562,19 +630,20 @@ void CASTMExporter::WriteBlockHeader(CGPattern* piece, int size) {
     }
 }
 
+int CASTMExporter::RuleNumber(CGDPPoint* point) {
+    const auto found = m_Rules.find(point);
+    if (found != m_Rules.end()) return found->second;
+    const int rule = m_nNextRule++;
+    m_Rules.emplace(point, rule);
+    point->SetAttrValue(rule);
+    m_GradePoints.push_back(point);
+    return rule;
+}
+
 void CASTMExporter::WriteRule(int size, CGDPPoint* point, int layer) {
     if (!point || !WritesRules(size)) return;
-    auto found = m_Rules.find(point);
-    int rule = 0;
-    if (found == m_Rules.end()) {
-        rule = m_nNextRule++;
-        m_Rules.emplace(point, rule);
-        point->SetAttrValue(rule);
-        m_GradePoints.push_back(point);
-    } else {
-        rule = found->second;
-    }
-    m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), rule);
+    // One placeholder digit where the number goes.
+    m_OpenRules.push_back({m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), 0), point});
 }
 
 // The curve's control points closed on the node layer, its full polyline on
@@ -912,9 +981,10 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
     }
 }
 
-void CASTMExporter::WritePieceBlock(CGPattern* piece, int size) {
-    if (size < 0 || size >= m_pStyle->GetSizeCount() || size >= piece->GetSizeListCount()) return;
-    WriteBlockHeader(piece, size);
+void CASTMExporter::WritePieceBlock(const CBlockHead& head) {
+    CGPattern* piece = head.piece;
+    const int size = head.size;
+    WriteBlockHeader(head);
     CGPPrimitive* border = nullptr;
     if (piece->FindInSize(size, PK_BORDER, &border) && border) WriteBorder(piece, size, static_cast<CGPCurve*>(border));
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {

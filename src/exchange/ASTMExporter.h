@@ -77,8 +77,8 @@ public:
     int m_bOutputText = 0;
     // Inch output (the program's length unit is one of the inch units).
     int m_bInch = 0;
-    // Threads the pieces are converted on: 0 lets the machine choose, 1
-    // converts them one after another on the calling thread.
+    // Threads the pieces are converted and written on: 0 lets the machine
+    // choose, 1 takes them one after another on the calling thread.
     int m_nThreads = 0;
 
     // Prepares the style (a copy: it is changed) and writes the DXF file and,
@@ -270,6 +270,9 @@ private:
     void RefineCutLine(const CCutLineBuild& build, int size, CGPCurve* border) const;
     // True when no two pieces' conversions touch a common element.
     bool PiecesConvertApart() const;
+    // The threads the pieces are converted and written on: 1 unless they are
+    // apart and several are asked for or the machine has them.
+    int PieceThreads(std::size_t pieces) const;
     void WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer, int fullLayer);
 
     // Pieces of the dart conversion. A point's positions, one per size.
@@ -322,8 +325,35 @@ private:
 
     // Writing.
     void WriteFiles(std::time_t now);
-    void WritePieceBlock(CGPattern* piece, int size);
-    void WriteBlockHeader(CGPattern* piece, int size);
+    // One block to write: its piece, size, running number, name and the
+    // piece's bounds in the size. The names are made in writing order before
+    // any block is written.
+    struct CBlockHead {
+        CGPattern* piece = nullptr;
+        int size = 0;
+        int number = 0;
+        std::string name;
+        CRect bounds;
+    };
+    // A rule number left open in a piece's bytes: where its one placeholder
+    // digit stands and the point it numbers.
+    struct COpenRule {
+        std::size_t at = 0;
+        CGDPPoint* point = nullptr;
+    };
+    // The blocks of one piece, written on their own (on any thread): the
+    // bytes with their rule numbers open, joined in piece order.
+    struct CPieceBlocks {
+        std::vector<CBlockHead> heads;
+        std::string bytes;
+        std::vector<COpenRule> rules;
+    };
+    void WriteBlocks();
+    void WritePieceBlocks(CPieceBlocks* blocks) const;
+    void WritePieceBlock(const CBlockHead& head);
+    void WriteBlockHeader(const CBlockHead& head);
+    // The rule number of the point, given the first time it is asked for.
+    int RuleNumber(CGDPPoint* point);
     void WriteBorder(CGPattern* piece, int size, CGPCurve* border);
     void WriteCurve(int size, CGPCurve* curve, int nodeLayer, int fullLayer, int ruleLayer, bool closedNet);
     void WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, int fullLayer);
@@ -336,7 +366,8 @@ private:
     void WriteEntities(std::time_t now);
     void WriteRuleFile(std::time_t now);
 
-    // A rule-number text at a point, numbering the point the first time.
+    // A rule-number text at a point, its number left open (m_OpenRules):
+    // the numbers are given as the pieces' bytes are joined.
     void WriteRule(int size, CGDPPoint* point, int layer);
     bool WritesRules(int size) const { return m_nMode == ASTM_MODE_ALL_SIZES || size == m_nBaseSize; }
     CFilePoint FilePoint(int x, int y) const { return {m_Units.X(x), m_Units.Y(y)}; }
@@ -367,4 +398,5 @@ private:
     std::vector<std::string> m_BlockNames;
     std::vector<double> m_BlockWidths;
     int m_nPieceCount = 0;
+    std::vector<COpenRule> m_OpenRules;
 };
