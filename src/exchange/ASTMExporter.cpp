@@ -32,6 +32,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -1051,27 +1052,38 @@ void CASTMExporter::WriteRuleFile(std::time_t now) {
     rul.Line(FileText("SAMPLE SIZE: " + FileSizeName(SizeNameOf(m_pStyle, m_nBaseSize)), false));
     if (sizes > 1) {
         // Entries follow each other; a line holds at most four sizes.
-        auto rule = [&](const std::string& head, auto entry) {
-            rul.Line(head);
+        auto rule = [&](CASTMWriter& out, const std::string& head, auto entry) {
+            out.Line(head);
             std::string row;
             for (int s = 0; s < sizes; ++s) {
                 if (s > 0 && s % 4 == 0) {
-                    rul.Line(row);
+                    out.Line(row);
                     row.clear();
                 }
                 row += entry(s);
             }
-            rul.Line(row);
+            out.Line(row);
         };
-        rule("RULE: DELTA 0", [](int) { return std::string("     0.00,    0.00"); });
-        for (CGDPPoint* point : m_GradePoints) {
-            const CPoint b = point->GetPos(m_nBaseSize);
-            rule("RULE: DELTA " + std::to_string(m_Rules[point]), [&](int s) {
-                if (s == m_nBaseSize) return std::string("      0.00,     0.00");
-                const CPoint p = point->GetPos(s);
-                return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
-            });
-        }
+        rule(rul, "RULE: DELTA 0", [](int) { return std::string("     0.00,    0.00"); });
+        // The points' entries in runs of their own, on every core for many
+        // points (each reads its points' positions only), joined in order.
+        constexpr std::size_t kRun = 64;
+        std::vector<std::string> runs((m_GradePoints.size() + kRun - 1) / kRun);
+        const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(runs.size(), 4, 8);
+        ParallelEach(runs.size(), threads, [&](std::size_t r) {
+            CASTMWriter out(&runs[r], false);
+            const std::size_t end = std::min(m_GradePoints.size(), (r + 1) * kRun);
+            for (std::size_t i = r * kRun; i < end; ++i) {
+                const CGDPPoint* point = m_GradePoints[i];
+                const CPoint b = point->GetPos(m_nBaseSize);
+                rule(out, "RULE: DELTA " + std::to_string(m_Rules.at(point)), [&](int s) {
+                    if (s == m_nBaseSize) return std::string("      0.00,     0.00");
+                    const CPoint p = point->GetPos(s);
+                    return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
+                });
+            }
+        });
+        for (const std::string& run : runs) m_Rul += run;
     }
     rul.Line("END");
 }

@@ -406,8 +406,9 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
         SCOPED_TRACE(mode);
         const CASTMOutput one = run(mode, 1);
         EXPECT_EQ(Count(ValuesAfter(one.dxf, "  0"), "BLOCK"), mode == ASTM_MODE_ALL_SIZES ? 24u : 8u);
+        // Enough grade points for the rule table to be made in several runs.
         if (mode == ASTM_MODE_RULE_FILE) {
-            EXPECT_NE(one.rul.find("RULE: DELTA 40\r\n"), std::string::npos);
+            EXPECT_NE(one.rul.find("RULE: DELTA 300\r\n"), std::string::npos);
         }
         for (const int threads : {4, 8}) {
             const CASTMOutput several = run(mode, threads);
