@@ -275,16 +275,33 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
 
 bool CASTMExporter::PiecesConvertApart() const {
     // Length records reach across pieces (a deleted border drops its records);
-    // the style's own points and lines may be shared by several pieces, whose
-    // conversions would move and mark them both; a shadow piece reads its
-    // original's elements; a seam that follows another piece's curve is
-    // rebuilt from that piece.
-    if (m_pStyle->GetLengthRecordCount() != 0 || m_pStyle->GetFirstCtrlPointPosition()) return false;
+    // a shadow piece reads its original's elements; a seam that follows
+    // another piece's curve is rebuilt from that piece.
+    if (!m_pStyle || m_pStyle->GetLengthRecordCount() != 0) return false;
+    std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow() || FollowsOtherPiece(piece)) return false;
+        pieces.push_back(piece);
     }
-    return true;
+    // A point or line of the style itself that a piece uses may be shared by
+    // several pieces, whose conversions would move and mark it both (and a
+    // style element's update walks the style). The pieces' uses are found as
+    // their clean-up finds them, by the used marks, which are scratch that
+    // every clean-up sets afresh.
+    if (!m_pStyle->GetFirstCtrlPointPosition()) return true;
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) m_pStyle->GetNextCtrlPoint(pos)->SetUsed(0);
+    for (CGPattern* piece : pieces) {
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) piece->GetNextCtrlPoint(pos)->MarkElementsUsed();
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->MarkElementsUsed();
+    }
+    bool apart = true;
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = m_pStyle->GetNextCtrlPoint(pos);
+        if (element->IsUsed()) apart = false;
+        element->SetUsed(0);
+    }
+    return apart;
 }
 
 int CASTMExporter::PieceThreads(std::size_t pieces) const {

@@ -143,6 +143,12 @@ public:
     // vertices 1 mm back and ahead), on the piece's side.
     CPoint InwardBisectorPoint(const CPointList& border, CPoint at) const;
 
+    // True when no two pieces' conversion or writing can touch a common
+    // element, so that they may run on several threads: no length records, no
+    // shadow piece, no seam following another piece's curve and no piece
+    // using a point or line of the style itself. Needs SetStyle.
+    bool PiecesConvertApart() const;
+
     // The style worked on, with its scale, base size and tolerances; enough
     // for the conversion helpers on their own (Convert sets it).
     void SetStyle(CGStyle* style);
@@ -268,8 +274,6 @@ private:
     void CreateCutLineCurve(CCutLineBuild* build, CGPattern* piece, const CExportVertexArray& reference) const;
     static void SetCutLineSizePositions(const CCutLineBuild& build, int size, const CExportVertexArray& array);
     void RefineCutLine(const CCutLineBuild& build, int size, CGPCurve* border) const;
-    // True when no two pieces' conversions touch a common element.
-    bool PiecesConvertApart() const;
     // The threads the pieces are converted and written on: 1 unless they are
     // apart and several are asked for or the machine has them.
     int PieceThreads(std::size_t pieces) const;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -379,8 +380,7 @@ TEST(ASTMQuiltTest, OnlyInModeTwo) {
 // allowance and an inner border with its own, some with seam-line partners,
 // notches, internal lines with end notches, darts, pleats and hole rows, so
 // that every piece's conversion adds points, nodes and cut lines while the
-// others do. A style whose own points the pieces may share converts on one
-// thread whatever is asked.
+// others do; the style has points and a line of its own that no piece uses.
 TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
     std::unique_ptr<CGStyle> style(new CGStyle("", "Threads", "", "", "", CGStyle::kCurrentVersion, 100));
     for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
@@ -392,6 +392,9 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
         if (k % 4 == 2) AddRichDartsAndPleats(piece, offset);
         if (k % 3 == 0) AddRichHolesAndPictures(piece, offset);
     }
+    // Design points and a line of the style itself that no piece uses.
+    AddLine(style.get(), {AddStylePoint(style.get(), 0, -5000, 100), AddStylePoint(style.get(), 9000, -5000, 50)},
+            NODE_CORNER, 0);
     const auto run = [&](int mode, int threads) {
         std::unique_ptr<CGStyle> copy(new CGStyle());
         copy->CopyFrom(style.get());
@@ -416,4 +419,51 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
             EXPECT_EQ(several.rul, one.rul) << threads;
         }
     }
+}
+
+// Whether the pieces may convert and write on several threads: not when a
+// piece uses a point of the style itself, reads another piece's seam or is a
+// shadow, or the style has length records; a point of the style that no
+// piece uses leaves them apart.
+TEST(ASTMExportThreadsTest, PiecesApartOnlyWhenTheyShareNothing) {
+    const auto apart = [](const std::function<void(CGStyle*, CGPattern*, CGPattern*)>& change) {
+        std::unique_ptr<CGStyle> style(new CGStyle("", "Apart", "", "", "", CGStyle::kCurrentVersion, 100));
+        for (int i = 0; i < 2; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+        style->SetBaseSize(0);
+        CGPattern* first = AddRichPiece(style.get(), "A", 0);
+        CGPattern* second = AddRichPiece(style.get(), "B", 40000);
+        change(style.get(), first, second);
+        CASTMExporter exporter;
+        exporter.SetStyle(style.get());
+        return exporter.PiecesConvertApart();
+    };
+    EXPECT_TRUE(apart([](CGStyle*, CGPattern*, CGPattern*) {}));
+    EXPECT_TRUE(apart([](CGStyle* style, CGPattern*, CGPattern*) { AddStylePoint(style, 500, 500, 10); }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern*, CGPattern* second) {
+        CGDPPoint* shared = AddStylePoint(style, 40000, 30000, 10);
+        AddCurveCorner(RichBorder(second), shared);
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern*, CGPattern* second) {
+        // Used by an element of the piece, not by a primitive.
+        CGDPPoint* shared = AddStylePoint(style, 40000, 30000, 10);
+        AddLine(second, {RichBorder(second)->GetCtrlPointByIndex(0)->m_pPoint, shared}, NODE_CORNER, 0);
+    }));
+    EXPECT_FALSE(apart([](CGStyle*, CGPattern* first, CGPattern* second) {
+        RichBorder(second)->GetCtrlPointByIndex(0)->m_pSeam->m_pLink =
+            RichBorder(first)->GetCtrlPointByIndex(0)->m_pSeam;
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern* first, CGPattern*) {
+        auto* shadow = new CGPattern(style);
+        shadow->SetShadowLink(1, first);
+        style->AddPattern(shadow);
+        first->SetShadowLink(0, shadow);
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern* first, CGPattern*) {
+        auto* record = new CGLengthRecord(style);
+        CGLengthItemList items;
+        items.AddTail(new CGLengthItem(record, 1, RichBorder(first)->GetCtrlPointByIndex(0)->m_pPoint,
+                                       RichBorder(first)->GetCtrlPointByIndex(1)->m_pPoint));
+        record->SetItems(items);
+        style->AddLengthRecord(record);
+    }));
 }
