@@ -434,6 +434,7 @@ void CASTMExporter::AlignCutVertices(int size, const CExportVertexArray& referen
 // ---- the cut-line curve -----------------------------------------------------------------
 
 CGAssistantCurve* CASTMExporter::CutLineOf(const CGPCurve* border) const {
+    const std::lock_guard<std::mutex> lock(m_CutLinesLock);
     const auto found = m_CutLines.find(border);
     return found == m_CutLines.end() ? nullptr : found->second;
 }
@@ -442,13 +443,15 @@ CGAssistantCurve* CASTMExporter::BuildCutLineCurve(CGPCurve* border) {
     CGPattern* piece = border ? border->GetPattern() : nullptr;
     if (!piece || !m_pStyle) return nullptr;
     const int sizes = m_pStyle->GetSizeCount();
-    m_CutVertices.assign(static_cast<std::size_t>(sizes), CExportVertexArray());
-    const CExportVertexArray& base = m_CutVertices[static_cast<std::size_t>(m_nBaseSize)];
-    BuildCutVertices(m_nBaseSize, border, &m_CutVertices[static_cast<std::size_t>(m_nBaseSize)]);
+    CCutLineBuild build;
+    build.vertices.assign(static_cast<std::size_t>(sizes), CExportVertexArray());
+    const CExportVertexArray& base = build.vertices[static_cast<std::size_t>(m_nBaseSize)];
+    BuildCutVertices(m_nBaseSize, border, &build.vertices[static_cast<std::size_t>(m_nBaseSize)]);
     if (base.size() < 3) return nullptr;
-    CreateCutLineCurve(m_nBaseSize, piece, base);
-    piece->AddPrimitive(m_pCutCurve);
-    // The other sizes' vertices on every core: each size reads the border's
+    CreateCutLineCurve(&build, piece, base);
+    piece->AddPrimitive(build.curve);
+    // The other sizes' vertices on every core (on this thread alone when the
+    // pieces already convert on every core): each size reads the border's
     // outlines of its own size and writes its own list. Whatever of the
     // outlines is unbuilt is built here first, in size order, so that no two
     // threads build the one curve.
@@ -458,24 +461,26 @@ CGAssistantCurve* CASTMExporter::BuildCutLineCurve(CGPCurve* border) {
             border->EnsureRebuilt(s);
             others.push_back(s);
         }
-    ParallelEach(others.size(), ParallelThreadsFor(others.size(), 4, 8), [&](std::size_t k) {
-        BuildCutVertices(others[k], border, &m_CutVertices[static_cast<std::size_t>(others[k])]);
+    ParallelEach(others.size(), m_bPiecesOnThreads ? 1 : ParallelThreadsFor(others.size(), 4, 8), [&](std::size_t k) {
+        BuildCutVertices(others[k], border, &build.vertices[static_cast<std::size_t>(others[k])]);
     });
     for (int s = 0; s < sizes; ++s) {
         if (s == m_nBaseSize) continue;
         CPointList outline;
         border->GetSeamPolyline(s, &outline);
-        AlignCutVertices(s, base, &m_CutVertices[static_cast<std::size_t>(s)], outline);
-        SetCutLineSizePositions(s, m_CutVertices[static_cast<std::size_t>(s)]);
-        m_pCutCurve->SetModified(s);
+        AlignCutVertices(s, base, &build.vertices[static_cast<std::size_t>(s)], outline);
+        SetCutLineSizePositions(build, s, build.vertices[static_cast<std::size_t>(s)]);
+        build.curve->SetModified(s);
     }
-    RefineCutLine(m_nBaseSize, border, m_pCutCurve);
-    m_CutLines[border] = m_pCutCurve;
-    return m_pCutCurve;
+    RefineCutLine(build, m_nBaseSize, border);
+    const std::lock_guard<std::mutex> lock(m_CutLinesLock);
+    m_CutLines[border] = build.curve;
+    return build.curve;
 }
 
-void CASTMExporter::CreateCutLineCurve(int size, CGPattern* piece, const CExportVertexArray& reference) {
-    m_CutNodes.clear();
+void CASTMExporter::CreateCutLineCurve(CCutLineBuild* build, CGPattern* piece,
+                                       const CExportVertexArray& reference) const {
+    build->nodes.clear();
     CGDCtrlPointList nodes;
     const double curveLimit = 2.0 * m_nUnitsPerMM;
     for (const CExportVertex& v : reference) {
@@ -502,31 +507,32 @@ void CASTMExporter::CreateCutLineCurve(int size, CGPattern* piece, const CExport
         }
         node->m_nGrading = seam ? 1 : (v.source ? v.source->m_bGrading : 0);
         nodes.AddTail(node);
-        m_CutNodes.push_back(node);
+        build->nodes.push_back(node);
     }
-    (void)size;
     auto* line = new CGDPLine(piece, 0xFFFFFF, 1);
     piece->AddCtrlPoint(line);
     line->SetNodes(nodes);
     line->SetClosed(1);
-    m_pCutCurve = new CGAssistantCurve(piece, line);
+    build->curve = new CGAssistantCurve(piece, line);
 }
 
-void CASTMExporter::SetCutLineSizePositions(int size, const CExportVertexArray& array) {
+void CASTMExporter::SetCutLineSizePositions(const CCutLineBuild& build, int size, const CExportVertexArray& array) {
     // By vertex order, not by the line's list, which may begin at another node.
-    for (std::size_t k = 0; k < m_CutNodes.size() && k < array.size(); ++k)
-        m_CutNodes[k]->m_pPoint->SetPos(size, array[k].pos.x, array[k].pos.y);
-    if (m_pCutCurve && m_pCutCurve->GetLine()) m_pCutCurve->GetLine()->MarkChanged(size);
+    for (std::size_t k = 0; k < build.nodes.size() && k < array.size(); ++k)
+        build.nodes[k]->m_pPoint->SetPos(size, array[k].pos.x, array[k].pos.y);
+    if (build.curve && build.curve->GetLine()) build.curve->GetLine()->MarkChanged(size);
 }
 
-void CASTMExporter::RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve) {
+void CASTMExporter::RefineCutLine(const CCutLineBuild& build, int size, CGPCurve* border) const {
+    CGAssistantCurve* curve = build.curve;
+    const std::vector<CGDCtrlPoint*>& nodes = build.nodes;
     CGDPLine* line = curve ? curve->GetLine() : nullptr;
-    if (!line || m_CutNodes.size() < 3) return;
+    if (!line || nodes.size() < 3) return;
     border->EnsureRebuilt(size);
     CPointList O = ClosedRing(border->SeamPolylineRef(size));
     if (O.GetCount() < 4) return;
     std::vector<CPoint> P;
-    for (CGDCtrlPoint* node : m_CutNodes) P.push_back(node->m_pPoint->GetPos(size));
+    for (CGDCtrlPoint* node : nodes) P.push_back(node->m_pPoint->GetPos(size));
 
     // The outline passes through every node.
     for (const CPoint& p : P) {
@@ -564,7 +570,7 @@ void CASTMExporter::RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* 
     CPoint runStart = P[0];
     for (std::size_t k = 1; k < P.size(); ++k) {
         run.AddTail(P[k]);
-        if (m_CutNodes[k]->m_nType != NODE_CORNER) continue;
+        if (nodes[k]->m_nType != NODE_CORNER) continue;
         fit(runStart, P[k], run);
         if (!run.IsEmpty()) run.RemoveTail();
         ring.AddTail(run);
@@ -582,12 +588,12 @@ void CASTMExporter::RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* 
 
     // New nodes where the fit needs them between neighbouring nodes.
     CGDCtrlPointList result;
-    for (CGDCtrlPoint* node : m_CutNodes) result.AddTail(node);
+    for (CGDCtrlPoint* node : nodes) result.AddTail(node);
     bool earlierPlain = false, keysBefore = false;
-    const std::size_t n = m_CutNodes.size();
+    const std::size_t n = nodes.size();
     for (std::size_t k = 1; k <= n; ++k) {
         const bool closing = k == n;
-        CGDCtrlPoint* prevNode = m_CutNodes[k - 1];
+        CGDCtrlPoint* prevNode = nodes[k - 1];
         const CPoint from = P[k - 1], to = P[closing ? 0 : k];
         if (from == to) continue;
         CPointList keys, outline;

@@ -22,13 +22,17 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/OutlineBuild.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "model/piece/GPieceFabric.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
+#include "platform/ParallelEach.h"
 #include "platform/ResourceStrings.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -212,6 +216,12 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
                                         CMessageReporter& reporter) {
     if (!style) return EASTMExportResult::Cancelled;
     if (m_nMode == ASTM_MODE_RULE_FILE && style->GetSizeCount() > 1) {
+        // The check reads every border's stitch lines in the base size: that
+        // size is built on every core first, not one border at a time as it
+        // asks (the conversion then builds the other sizes).
+        COutlineBuildScope baseSize;
+        baseSize.sizes.push_back(style->GetBaseSizeIndex());
+        BuildOutlines(*style, baseSize);
         std::string counts, quilts;
         const int check = CheckGradedContent(style, &counts, &quilts);
         if (check != 0) {
@@ -263,14 +273,73 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
 
 // ---- preparing the copy ---------------------------------------------------
 
+bool CASTMExporter::PiecesConvertApart() const {
+    // Length records reach across pieces (a deleted border drops its records);
+    // a shadow piece reads its original's elements; a seam that follows
+    // another piece's curve is rebuilt from that piece.
+    if (!m_pStyle || m_pStyle->GetLengthRecordCount() != 0) return false;
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow() || FollowsOtherPiece(piece)) return false;
+        pieces.push_back(piece);
+    }
+    // A point or line of the style itself that a piece uses may be shared by
+    // several pieces, whose conversions would move and mark it both (and a
+    // style element's update walks the style). The pieces' uses are found as
+    // their clean-up finds them, by the used marks, which are scratch that
+    // every clean-up sets afresh.
+    if (!m_pStyle->GetFirstCtrlPointPosition()) return true;
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) m_pStyle->GetNextCtrlPoint(pos)->SetUsed(0);
+    for (CGPattern* piece : pieces) {
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) piece->GetNextCtrlPoint(pos)->MarkElementsUsed();
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->MarkElementsUsed();
+    }
+    bool apart = true;
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = m_pStyle->GetNextCtrlPoint(pos);
+        if (element->IsUsed()) apart = false;
+        element->SetUsed(0);
+    }
+    return apart;
+}
+
+int CASTMExporter::PieceThreads(std::size_t pieces) const {
+    const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(pieces, 4, 8);
+    return threads > 1 && pieces > 1 && PiecesConvertApart() ? threads : 1;
+}
+
 void CASTMExporter::ConvertPieces() {
     // A style without sizes (or with its base size out of range) has nothing
     // to convert; its file holds no blocks.
     if (m_nBaseSize < 0 || m_nBaseSize >= m_pStyle->GetSizeCount()) return;
+    std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (piece && !piece->IsShadow()) ConvertPiece(piece);
+        if (piece && !piece->IsShadow()) pieces.push_back(piece);
     }
+    // Pieces whose conversions touch nothing in common are converted on every
+    // core, each with its own cut-line state; their blocks are joined in
+    // order (WriteBlocks). Their marks stay in their pieces: no seam of another piece
+    // follows them, so the walk through the style that a mark makes would
+    // find nothing anyway.
+    const int threads = PieceThreads(pieces.size());
+    if (threads <= 1) {
+        for (CGPattern* piece : pieces) ConvertPiece(piece);
+        return;
+    }
+    const CPieceLocalCurveMarks localMarks;
+    m_bPiecesOnThreads = true;
+    try {
+        ParallelEach(pieces.size(), threads, [&](std::size_t i) {
+            const CPieceLocalCurveMarks workerMarks;
+            ConvertPiece(pieces[i]);
+        });
+    } catch (...) {
+        m_bPiecesOnThreads = false;
+        throw;
+    }
+    m_bPiecesOnThreads = false;
 }
 
 void CASTMExporter::ConvertPiece(CGPattern* piece) {
@@ -460,37 +529,94 @@ void CASTMExporter::WriteFiles(std::time_t now) {
     m_Writer.Pair("  3", "ANSI_936");
     m_Writer.EndSection();
     m_Writer.BeginSection("BLOCKS");
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (!piece || piece->IsShadow()) continue;
-        ++m_nPieceCount;
-        if (m_nMode == ASTM_MODE_ALL_SIZES) {
-            for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) WritePieceBlock(piece, s);
-        } else {
-            WritePieceBlock(piece, m_nBaseSize);
-        }
-    }
+    WriteBlocks();
     m_Writer.EndSection();
     WriteEntities(now);
     m_Writer.Pair("  0", "EOF");
     if (m_nMode == ASTM_MODE_RULE_FILE) WriteRuleFile(now);
 }
 
-void CASTMExporter::WriteBlockHeader(CGPattern* piece, int size) {
+// Every piece's blocks: their names, numbers and widths first, in writing
+// order; then each piece's bytes on their own, on every core when the pieces
+// touch nothing in common (as for the conversion), each with its rule numbers
+// open; the numbers are given as the bytes are joined in piece order, so
+// that a point is numbered where it is first written, as in one pass.
+void CASTMExporter::WriteBlocks() {
+    std::vector<CPieceBlocks> pieces;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow()) continue;
+        ++m_nPieceCount;
+        CPieceBlocks& blocks = pieces.emplace_back();
+        const int first = m_nMode == ASTM_MODE_ALL_SIZES ? 0 : m_nBaseSize;
+        const int last = m_nMode == ASTM_MODE_ALL_SIZES ? m_pStyle->GetSizeCount() - 1 : m_nBaseSize;
+        for (int s = first; s <= last; ++s) {
+            if (s < 0 || s >= m_pStyle->GetSizeCount() || s >= piece->GetSizeListCount()) continue;
+            CBlockHead head;
+            head.piece = piece;
+            head.size = s;
+            head.number = m_nPieceCount;
+            const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, s));
+            head.name = m_Names.Make(
+                FileText(piece->m_strName + "_" + sizeName + std::to_string(head.number), m_bEnglishText != 0));
+            head.bounds = piece->GetSizeBounds(s);
+            m_BlockNames.push_back(head.name);
+            m_BlockWidths.push_back(static_cast<double>(head.bounds.Width()));
+            blocks.heads.push_back(std::move(head));
+        }
+    }
+    ParallelEach(pieces.size(), PieceThreads(pieces.size()), [&](std::size_t i) {
+        const CPieceLocalCurveMarks workerMarks;
+        WritePieceBlocks(&pieces[i]);
+    });
+    for (CPieceBlocks& blocks : pieces) {
+        std::size_t from = 0;
+        for (const COpenRule& rule : blocks.rules) {
+            m_Dxf.append(blocks.bytes, from, rule.at - from);
+            m_Dxf += std::to_string(RuleNumber(rule.point));
+            from = rule.at + 1;
+        }
+        m_Dxf.append(blocks.bytes, from);
+    }
+}
+
+// The piece's blocks by an exporter of the same options and cut lines,
+// into bytes of its own.
+void CASTMExporter::WritePieceBlocks(CPieceBlocks* blocks) const {
+    CASTMExporter writer;
+    writer.m_nMode = m_nMode;
+    writer.m_bEnglishText = m_bEnglishText;
+    writer.m_bOutputNotches = m_bOutputNotches;
+    writer.m_bNotchCtrlPoints = m_bNotchCtrlPoints;
+    writer.m_bOutputText = m_bOutputText;
+    writer.m_bInch = m_bInch;
+    writer.SetStyle(m_pStyle);
+    writer.m_strPath = m_strPath;
+    writer.m_Units = m_Units;
+    writer.m_Writer = CASTMWriter(&writer.m_Dxf, m_bEnglishText != 0);
+    {
+        const std::lock_guard<std::mutex> lock(m_CutLinesLock);
+        writer.m_CutLines = m_CutLines;
+    }
+    for (const CBlockHead& head : blocks->heads) writer.WritePieceBlock(head);
+    blocks->bytes = std::move(writer.m_Dxf);
+    blocks->rules = std::move(writer.m_OpenRules);
+}
+
+void CASTMExporter::WriteBlockHeader(const CBlockHead& head) {
+    CGPattern* piece = head.piece;
+    const int size = head.size;
     const bool base = size == m_nBaseSize;
     const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, size));
-    const std::string number = std::to_string(m_nPieceCount);
-    const std::string name = m_Names.Make(FileText(piece->m_strName + "_" + sizeName + number, m_bEnglishText != 0));
+    const std::string number = std::to_string(head.number);
     m_Writer.Pair("  0", "BLOCK");
     m_Writer.Pair("  8", "0");
-    m_Writer.Pair("  2", name);
+    m_Writer.Pair("  2", head.name);
     m_Writer.Pair(" 70", "64");
     m_Writer.Pair(" 10", "0.0000");
     m_Writer.Pair(" 20", "0.0000");
 
-    const CRect bounds = piece->GetSizeBounds(size);
-    m_BlockNames.push_back(name);
-    m_BlockWidths.push_back(static_cast<double>(bounds.Width()));
+    const CRect& bounds = head.bounds;
 
     std::vector<std::string> lines;
     if (m_bEnglishText)
@@ -522,19 +648,20 @@ void CASTMExporter::WriteBlockHeader(CGPattern* piece, int size) {
     }
 }
 
+int CASTMExporter::RuleNumber(CGDPPoint* point) {
+    const auto found = m_Rules.find(point);
+    if (found != m_Rules.end()) return found->second;
+    const int rule = m_nNextRule++;
+    m_Rules.emplace(point, rule);
+    point->SetAttrValue(rule);
+    m_GradePoints.push_back(point);
+    return rule;
+}
+
 void CASTMExporter::WriteRule(int size, CGDPPoint* point, int layer) {
     if (!point || !WritesRules(size)) return;
-    auto found = m_Rules.find(point);
-    int rule = 0;
-    if (found == m_Rules.end()) {
-        rule = m_nNextRule++;
-        m_Rules.emplace(point, rule);
-        point->SetAttrValue(rule);
-        m_GradePoints.push_back(point);
-    } else {
-        rule = found->second;
-    }
-    m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), rule);
+    // One placeholder digit where the number goes.
+    m_OpenRules.push_back({m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), 0), point});
 }
 
 // The curve's control points closed on the node layer, its full polyline on
@@ -872,9 +999,10 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
     }
 }
 
-void CASTMExporter::WritePieceBlock(CGPattern* piece, int size) {
-    if (size < 0 || size >= m_pStyle->GetSizeCount() || size >= piece->GetSizeListCount()) return;
-    WriteBlockHeader(piece, size);
+void CASTMExporter::WritePieceBlock(const CBlockHead& head) {
+    CGPattern* piece = head.piece;
+    const int size = head.size;
+    WriteBlockHeader(head);
     CGPPrimitive* border = nullptr;
     if (piece->FindInSize(size, PK_BORDER, &border) && border) WriteBorder(piece, size, static_cast<CGPCurve*>(border));
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
@@ -941,27 +1069,38 @@ void CASTMExporter::WriteRuleFile(std::time_t now) {
     rul.Line(FileText("SAMPLE SIZE: " + FileSizeName(SizeNameOf(m_pStyle, m_nBaseSize)), false));
     if (sizes > 1) {
         // Entries follow each other; a line holds at most four sizes.
-        auto rule = [&](const std::string& head, auto entry) {
-            rul.Line(head);
+        auto rule = [&](CASTMWriter& out, const std::string& head, auto entry) {
+            out.Line(head);
             std::string row;
             for (int s = 0; s < sizes; ++s) {
                 if (s > 0 && s % 4 == 0) {
-                    rul.Line(row);
+                    out.Line(row);
                     row.clear();
                 }
                 row += entry(s);
             }
-            rul.Line(row);
+            out.Line(row);
         };
-        rule("RULE: DELTA 0", [](int) { return std::string("     0.00,    0.00"); });
-        for (CGDPPoint* point : m_GradePoints) {
-            const CPoint b = point->GetPos(m_nBaseSize);
-            rule("RULE: DELTA " + std::to_string(m_Rules[point]), [&](int s) {
-                if (s == m_nBaseSize) return std::string("      0.00,     0.00");
-                const CPoint p = point->GetPos(s);
-                return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
-            });
-        }
+        rule(rul, "RULE: DELTA 0", [](int) { return std::string("     0.00,    0.00"); });
+        // The points' entries in runs of their own, on every core for many
+        // points (each reads its points' positions only), joined in order.
+        constexpr std::size_t kRun = 64;
+        std::vector<std::string> runs((m_GradePoints.size() + kRun - 1) / kRun);
+        const int threads = m_nThreads > 0 ? m_nThreads : ParallelThreadsFor(runs.size(), 4, 8);
+        ParallelEach(runs.size(), threads, [&](std::size_t r) {
+            CASTMWriter out(&runs[r], false);
+            const std::size_t end = std::min(m_GradePoints.size(), (r + 1) * kRun);
+            for (std::size_t i = r * kRun; i < end; ++i) {
+                const CGDPPoint* point = m_GradePoints[i];
+                const CPoint b = point->GetPos(m_nBaseSize);
+                rule(out, "RULE: DELTA " + std::to_string(m_Rules.at(point)), [&](int s) {
+                    if (s == m_nBaseSize) return std::string("      0.00,     0.00");
+                    const CPoint p = point->GetPos(s);
+                    return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
+                });
+            }
+        });
+        for (const std::string& run : runs) m_Rul += run;
     }
     rul.Line("END");
 }

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     int m_bOutputText = 0;
     // Inch output (the program's length unit is one of the inch units).
     int m_bInch = 0;
+    // Threads the pieces are converted and written on: 0 lets the machine
+    // choose, 1 takes them one after another on the calling thread.
+    int m_nThreads = 0;
 
     // Prepares the style (a copy: it is changed) and writes the DXF file and,
     // in the grade-rule mode, the rule file. Both are written to temporary
@@ -138,6 +142,12 @@ public:
     // A point on the bisector of the closed border's corner at `at` (the
     // vertices 1 mm back and ahead), on the piece's side.
     CPoint InwardBisectorPoint(const CPointList& border, CPoint at) const;
+
+    // True when no two pieces' conversion or writing can touch a common
+    // element, so that they may run on several threads: no length records, no
+    // shadow piece, no seam following another piece's curve and no piece
+    // using a point or line of the style itself. Needs SetStyle.
+    bool PiecesConvertApart() const;
 
     // The style worked on, with its scale, base size and tolerances; enough
     // for the conversion helpers on their own (Convert sets it).
@@ -253,9 +263,20 @@ private:
                              CList<CGPCtrlPoint*>* part);
     void FoldPleatEnd(int size, CGPattern* piece, CGPCurve* border, const CPointList& polyline, CGDPPoint* first,
                       const std::vector<CPoint>& folds, CGDPPoint* last, CList<CGPCtrlPoint*>* part);
-    void CreateCutLineCurve(int size, CGPattern* piece, const CExportVertexArray& reference);
-    void SetCutLineSizePositions(int size, const CExportVertexArray& array);
-    void RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve);
+    // One border's cut line while it is built: the per-size vertex arrays,
+    // its nodes in vertex order (the design line may rotate its list) and the
+    // curve. Each build has its own, so pieces convert on several threads.
+    struct CCutLineBuild {
+        std::vector<CExportVertexArray> vertices;
+        std::vector<CGDCtrlPoint*> nodes;
+        CGAssistantCurve* curve = nullptr;
+    };
+    void CreateCutLineCurve(CCutLineBuild* build, CGPattern* piece, const CExportVertexArray& reference) const;
+    static void SetCutLineSizePositions(const CCutLineBuild& build, int size, const CExportVertexArray& array);
+    void RefineCutLine(const CCutLineBuild& build, int size, CGPCurve* border) const;
+    // The threads the pieces are converted and written on: 1 unless they are
+    // apart and several are asked for or the machine has them.
+    int PieceThreads(std::size_t pieces) const;
     void WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer, int fullLayer);
 
     // Pieces of the dart conversion. A point's positions, one per size.
@@ -308,8 +329,35 @@ private:
 
     // Writing.
     void WriteFiles(std::time_t now);
-    void WritePieceBlock(CGPattern* piece, int size);
-    void WriteBlockHeader(CGPattern* piece, int size);
+    // One block to write: its piece, size, running number, name and the
+    // piece's bounds in the size. The names are made in writing order before
+    // any block is written.
+    struct CBlockHead {
+        CGPattern* piece = nullptr;
+        int size = 0;
+        int number = 0;
+        std::string name;
+        CRect bounds;
+    };
+    // A rule number left open in a piece's bytes: where its one placeholder
+    // digit stands and the point it numbers.
+    struct COpenRule {
+        std::size_t at = 0;
+        CGDPPoint* point = nullptr;
+    };
+    // The blocks of one piece, written on their own (on any thread): the
+    // bytes with their rule numbers open, joined in piece order.
+    struct CPieceBlocks {
+        std::vector<CBlockHead> heads;
+        std::string bytes;
+        std::vector<COpenRule> rules;
+    };
+    void WriteBlocks();
+    void WritePieceBlocks(CPieceBlocks* blocks) const;
+    void WritePieceBlock(const CBlockHead& head);
+    void WriteBlockHeader(const CBlockHead& head);
+    // The rule number of the point, given the first time it is asked for.
+    int RuleNumber(CGDPPoint* point);
     void WriteBorder(CGPattern* piece, int size, CGPCurve* border);
     void WriteCurve(int size, CGPCurve* curve, int nodeLayer, int fullLayer, int ruleLayer, bool closedNet);
     void WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, int fullLayer);
@@ -322,7 +370,8 @@ private:
     void WriteEntities(std::time_t now);
     void WriteRuleFile(std::time_t now);
 
-    // A rule-number text at a point, numbering the point the first time.
+    // A rule-number text at a point, its number left open (m_OpenRules):
+    // the numbers are given as the pieces' bytes are joined.
     void WriteRule(int size, CGDPPoint* point, int layer);
     bool WritesRules(int size) const { return m_nMode == ASTM_MODE_ALL_SIZES || size == m_nBaseSize; }
     CFilePoint FilePoint(int x, int y) const { return {m_Units.X(x), m_Units.Y(y)}; }
@@ -340,13 +389,12 @@ private:
     CASTMWriter m_Writer{&m_Dxf, false};
     CASTMBlockNames m_Names;
 
-    // The cut line being built: the per-size vertex arrays, its nodes in vertex
-    // order (the design line may rotate its list) and the curve; the cut lines
-    // made, by border.
-    std::vector<CExportVertexArray> m_CutVertices;
-    std::vector<CGDCtrlPoint*> m_CutNodes;
-    CGAssistantCurve* m_pCutCurve = nullptr;
+    // The cut lines made, by border; pieces converting on several threads
+    // add theirs under the lock. While they do, each cut line builds its
+    // sizes on its own thread.
     std::map<const CGPCurve*, CGAssistantCurve*> m_CutLines;
+    mutable std::mutex m_CutLinesLock;
+    bool m_bPiecesOnThreads = false;
 
     std::vector<CGDPPoint*> m_GradePoints;
     std::map<const CGDPPoint*, int> m_Rules;
@@ -354,4 +402,5 @@ private:
     std::vector<std::string> m_BlockNames;
     std::vector<double> m_BlockWidths;
     int m_nPieceCount = 0;
+    std::vector<COpenRule> m_OpenRules;
 };

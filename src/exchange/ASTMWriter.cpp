@@ -121,14 +121,17 @@ void CASTMWriter::TextEntity(int layer, CFilePoint p, float height, std::string_
     Pair("  7", "STANDARD");
 }
 
-void CASTMWriter::RuleText(int layer, CFilePoint p, float height, int rule) {
+std::size_t CASTMWriter::RuleText(int layer, CFilePoint p, float height, int rule) {
     Pair(kCode0, "TEXT");
     Int(kLayer, layer);
     Real(kX, p.x);
     Real(kY, p.y);
     Real(" 40", height);
-    Pair("  1", "# " + std::to_string(rule));
+    const std::string number = std::to_string(rule);
+    Pair("  1", "# " + number);
+    const std::size_t digits = m_pOut->size() - 2 - number.size();
     Pair("  7", "STANDARD");
+    return digits;
 }
 
 void CASTMWriter::NotchLink(CFilePoint from, CFilePoint to, float height, int notchLayer) {

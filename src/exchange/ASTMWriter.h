@@ -100,7 +100,8 @@ public:
     // The model form has "  50" for its angle, the file-coordinate form " 50".
     // The text is taken as bytes already in the file's encoding.
     void TextEntity(int layer, CFilePoint p, float height, std::string_view fileText, bool modelForm);
-    void RuleText(int layer, CFilePoint p, float height, int rule);
+    // Returns where the rule number's digits begin in the output.
+    std::size_t RuleText(int layer, CFilePoint p, float height, int rule);
     void NotchLink(CFilePoint from, CFilePoint to, float height, int notchLayer);
     void Insert(std::string_view blockName, CFilePoint p);
 

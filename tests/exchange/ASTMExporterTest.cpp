@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -372,4 +373,97 @@ TEST(ASTMQuiltTest, OnlyInModeTwo) {
     const CASTMOutput graded =
         ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(internalLines(graded.dxf), 0u);
+}
+
+// Pieces converted on several threads write the bytes of a conversion one
+// piece after another, in every mode: eight graded pieces, each with a seam
+// allowance and an inner border with its own, some with seam-line partners,
+// notches, internal lines with end notches, darts, pleats and hole rows, so
+// that every piece's conversion adds points, nodes and cut lines while the
+// others do; the style has points and a line of its own that no piece uses.
+TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
+    std::unique_ptr<CGStyle> style(new CGStyle("", "Threads", "", "", "", CGStyle::kCurrentVersion, 100));
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    for (int k = 0; k < 8; ++k) {
+        const int offset = 40000 * k;
+        CGPattern* piece = AddRichPiece(style.get(), "P" + std::to_string(k), offset, k % 3 == 1);
+        if (k % 2 == 0) AddRichNotchesAndAssistantCurves(piece, offset);
+        if (k % 4 == 2) AddRichDartsAndPleats(piece, offset);
+        if (k % 3 == 0) AddRichHolesAndPictures(piece, offset);
+    }
+    // Design points and a line of the style itself that no piece uses.
+    AddLine(style.get(), {AddStylePoint(style.get(), 0, -5000, 100), AddStylePoint(style.get(), 9000, -5000, 50)},
+            NODE_CORNER, 0);
+    const auto run = [&](int mode, int threads) {
+        std::unique_ptr<CGStyle> copy(new CGStyle());
+        copy->CopyFrom(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = mode;
+        exporter.m_bOutputText = 1;
+        exporter.m_nThreads = threads;
+        exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/threads.dxf");
+        return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+    };
+    for (const int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+        SCOPED_TRACE(mode);
+        const CASTMOutput one = run(mode, 1);
+        EXPECT_EQ(Count(ValuesAfter(one.dxf, "  0"), "BLOCK"), mode == ASTM_MODE_ALL_SIZES ? 24u : 8u);
+        // Enough grade points for the rule table to be made in several runs.
+        if (mode == ASTM_MODE_RULE_FILE) {
+            EXPECT_NE(one.rul.find("RULE: DELTA 300\r\n"), std::string::npos);
+        }
+        for (const int threads : {4, 8}) {
+            const CASTMOutput several = run(mode, threads);
+            EXPECT_EQ(several.dxf, one.dxf) << threads;
+            EXPECT_EQ(several.rul, one.rul) << threads;
+        }
+    }
+}
+
+// Whether the pieces may convert and write on several threads: not when a
+// piece uses a point of the style itself, reads another piece's seam or is a
+// shadow, or the style has length records; a point of the style that no
+// piece uses leaves them apart.
+TEST(ASTMExportThreadsTest, PiecesApartOnlyWhenTheyShareNothing) {
+    const auto apart = [](const std::function<void(CGStyle*, CGPattern*, CGPattern*)>& change) {
+        std::unique_ptr<CGStyle> style(new CGStyle("", "Apart", "", "", "", CGStyle::kCurrentVersion, 100));
+        for (int i = 0; i < 2; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+        style->SetBaseSize(0);
+        CGPattern* first = AddRichPiece(style.get(), "A", 0);
+        CGPattern* second = AddRichPiece(style.get(), "B", 40000);
+        change(style.get(), first, second);
+        CASTMExporter exporter;
+        exporter.SetStyle(style.get());
+        return exporter.PiecesConvertApart();
+    };
+    EXPECT_TRUE(apart([](CGStyle*, CGPattern*, CGPattern*) {}));
+    EXPECT_TRUE(apart([](CGStyle* style, CGPattern*, CGPattern*) { AddStylePoint(style, 500, 500, 10); }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern*, CGPattern* second) {
+        CGDPPoint* shared = AddStylePoint(style, 40000, 30000, 10);
+        AddCurveCorner(RichBorder(second), shared);
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern*, CGPattern* second) {
+        // Used by an element of the piece, not by a primitive.
+        CGDPPoint* shared = AddStylePoint(style, 40000, 30000, 10);
+        AddLine(second, {RichBorder(second)->GetCtrlPointByIndex(0)->m_pPoint, shared}, NODE_CORNER, 0);
+    }));
+    EXPECT_FALSE(apart([](CGStyle*, CGPattern* first, CGPattern* second) {
+        RichBorder(second)->GetCtrlPointByIndex(0)->m_pSeam->m_pLink =
+            RichBorder(first)->GetCtrlPointByIndex(0)->m_pSeam;
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern* first, CGPattern*) {
+        auto* shadow = new CGPattern(style);
+        shadow->SetShadowLink(1, first);
+        style->AddPattern(shadow);
+        first->SetShadowLink(0, shadow);
+    }));
+    EXPECT_FALSE(apart([](CGStyle* style, CGPattern* first, CGPattern*) {
+        auto* record = new CGLengthRecord(style);
+        CGLengthItemList items;
+        items.AddTail(new CGLengthItem(record, 1, RichBorder(first)->GetCtrlPointByIndex(0)->m_pPoint,
+                                       RichBorder(first)->GetCtrlPointByIndex(1)->m_pPoint));
+        record->SetItems(items);
+        style->AddLengthRecord(record);
+    }));
 }
