@@ -21,6 +21,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,14 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The view's origin moved across to x, the pieces with it as the view moves them.
+void MoveViewAcrossTo(CGStyle& style, int x) {
+    const CViewTransform view = style.GetViewport();
+    const CPoint o = view.Origin();
+    style.SetViewport(CViewTransform(view.Scale(), CPoint(x, o.y)));
+    style.ShiftPiecePlacements(x - o.x, 0);
+}
+
 // A frame after the view moved by a pixel, the pieces with it as the view
 // moves them: the screen forms made for the last origin serve, moved.
 void BM_MovedViewFrameOpenGL(benchmark::State& state) {
@@ -174,18 +183,62 @@ void BM_MovedViewFrameOpenGL(benchmark::State& state) {
     const CViewTransform home = style.GetViewport();
     const int pixel = static_cast<int>(home.Scale());
     int step = 0;
-    auto moveTo = [&](int x) {
-        const CPoint o = style.GetViewport().Origin();
-        style.SetViewport(CViewTransform(home.Scale(), CPoint(x, o.y)));
-        style.ShiftPiecePlacements(x - o.x, 0);
-    };
     for (auto _ : state) {
-        moveTo(home.Origin().x + (++step % 2) * pixel);
+        MoveViewAcrossTo(style, home.Origin().x + (++step % 2) * pixel);
         DrawGl(*gl, style);
     }
-    moveTo(home.Origin().x);
+    MoveViewAcrossTo(style, home.Origin().x);
 }
 BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whether a pan could show the kept frame moved by the pixels the view moved.
+// After a few frames to settle, a frame, the frame one pixel further (the
+// pieces with the view) and the first frame again: reports the pixels where the
+// moved frame differs from the first moved by that pixel (`moved`, and how
+// many of them by at most two levels in every channel: `moved_within_2`), and
+// the pixels where the first frame drawn again differs from itself
+// (`repeated`). The time is of no interest.
+long DifferingPixels(const QImage& was, const QImage& now, int dx, long* within2) {
+    long differing = 0;
+    if (within2) *within2 = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (x + dx < 0 || x + dx >= kWidth) continue;
+            const QRgb a = was.pixel(x + dx, y), b = now.pixel(x, y);
+            if (a == b) continue;
+            ++differing;
+            if (within2)
+                *within2 += std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+                            std::abs(qBlue(a) - qBlue(b)) <= 2;
+        }
+    return differing;
+}
+
+void BM_MovedKeptFramePixelsOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
+    const CViewTransform home = style.GetViewport();
+    const int pixel = static_cast<int>(home.Scale());
+    long moved = 0, within2 = 0, repeated = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) DrawGl(*gl, style);
+        const QImage first = gl->ReadPixels();
+        MoveViewAcrossTo(style, home.Origin().x + pixel);
+        DrawGl(*gl, style);
+        const QImage after = gl->ReadPixels();
+        MoveViewAcrossTo(style, home.Origin().x);
+        DrawGl(*gl, style);
+        const QImage again = gl->ReadPixels();
+        // The picture moved one pixel to the left: column x now shows what x + 1 showed.
+        moved = DifferingPixels(first, after, 1, &within2);
+        repeated = DifferingPixels(first, again, 0, nullptr);
+    }
+    state.counters["moved"] = static_cast<double>(moved);
+    state.counters["moved_within_2"] = static_cast<double>(within2);
+    state.counters["repeated"] = static_cast<double>(repeated);
+}
+BENCHMARK(BM_MovedKeptFramePixelsOpenGL)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A frame after a zoom step about the origin (in and out by a tenth in turn):
 // every screen form is made again at the new scale, with its strips.

@@ -89,11 +89,30 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
     else ThinScreenPolyline(screen, closed, thinned);
     SetGLLineStipple(style);
     glLineWidth(width);
-    glBegin(GL_LINE_STRIP);
     GLColour(colour);
     const double dx = g_StripShift.x, dy = g_StripShift.y;
-    for (const CDPoint& p : *strip) glVertex2d(p.x + dx, p.y + dy);
-    glEnd();
+    if (style < 1 || style > 3) {
+        glBegin(GL_LINE_STRIP);
+        for (const CDPoint& p : *strip) glVertex2d(p.x + dx, p.y + dy);
+        glEnd();
+        glDisable(GL_LINE_STIPPLE);
+        return;
+    }
+    // A dashed strip goes as one array: the renderer's buffer of glVertex
+    // calls, when it fills in the middle of a strip, restarts the strip and
+    // with it the dash pattern, so the dashes would fall where the buffer
+    // happened to stand after everything drawn before (another place each
+    // frame). An array is drawn as one strip, its pattern from its first point.
+    static thread_local std::vector<GLdouble> moved;
+    moved.clear();
+    for (const CDPoint& p : *strip) {
+        moved.push_back(p.x + dx);
+        moved.push_back(p.y + dy);
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, 0, moved.data());
+    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(strip->size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_LINE_STIPPLE);
 }
 

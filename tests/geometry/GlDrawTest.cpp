@@ -115,6 +115,32 @@ TEST_F(GlDrawTest, ADensePolylineDrawsTheSamePixelsAsItsCorners) {
     ExpectPixels({{135, 60}}, kPen);
 }
 
+// The dashes of a long dashed strip stay where they are whatever was drawn
+// before it: the solid strips before it leave the renderer's vertex buffer
+// filled to another point each time, and a buffer filling up inside the
+// dashed strip must not restart its pattern there.
+TEST_F(GlDrawTest, ADashedStripKeepsItsDashesWhateverWasDrawnBefore) {
+    // Zigzags keep every point through the thinning.
+    auto zigzag = [](double left, double top, int points) {
+        CDPointList line;
+        for (int i = 0; i < points; ++i) line.AddTail(CDPoint(left + i * 0.15, top + (i % 2) * 3.0));
+        return line;
+    };
+    const CDPointList dashed = zigzag(5, 60, 1000);
+    DrawPolyline(nullptr, dashed, 1, 1.0f, kPen);
+    glFinish();
+    const QImage alone = m_gl.ReadPixels();
+    EXPECT_GT(CountLit(CRect(0, 55, kWidth, 70)).first, 100);
+    for (int before = 0; before <= 4000; before += 150) {
+        SCOPED_TRACE(testing::Message() << before << " points drawn before");
+        m_gl.Clear(kBlack);
+        if (before > 0) DrawPolyline(nullptr, zigzag(-1000, 20, before), 0, 1.0f, kFill);  // left of the view
+        DrawPolyline(nullptr, dashed, 1, 1.0f, kPen);
+        glFinish();
+        EXPECT_EQ(m_gl.ReadPixels(), alone);
+    }
+}
+
 TEST_F(GlDrawTest, StateIsRestoredAfterDrawing) {
     DrawPolyline(nullptr, CDPointList{{10, 10}, {100, 10}}, 1, 2.0f, kPen);
     EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));

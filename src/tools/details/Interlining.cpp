@@ -3,6 +3,7 @@
 #include "tools/details/Interlining.h"
 
 #include "geometry/PointListOps.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"

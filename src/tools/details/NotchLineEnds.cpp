@@ -13,6 +13,7 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
