@@ -12,6 +12,7 @@
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <thread>
@@ -1340,6 +1343,77 @@ TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
         const std::vector<BYTE> saved = WriteStyleBytes(*read, 1);
         EXPECT_TRUE(SameBytes(saved, RebuiltSave(read.get())));
         EXPECT_FALSE(SameBytes(saved, c.bytes));
+    }
+}
+
+// A style opened from a disk file keeps its pieces' reduced records in the
+// file, held open, and reads them back at each save. Whatever became of the
+// file after the open, a save writes what a rebuild writes: a record changed
+// in place or cut off is built again, never copied; a file renamed over the
+// path or the path deleted leaves the held bytes, which still check.
+TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecameOfIt) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const DWORD trailingStart = DwordAt(good, good.size() - 8);
+    CTempDir dir;
+    const std::string path = dir.Path("opened.gtz");
+    const auto writeFile = [](const std::string& at, const std::vector<BYTE>& bytes) {
+        CFile file(at, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+    };
+    // The first byte after the front's reduced head, inside its record.
+    std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(plain);
+    const std::size_t frontByte = trailingStart + 8 + plain->GetPatternAt(0)->ReducedHeadBytes().size();
+    // The same file with every byte of its trailing records changed.
+    std::vector<BYTE> other = good;
+    for (std::size_t at = trailingStart + 8; at + 8 < other.size(); ++at) other[at] ^= 0x5A;
+    struct Case {
+        const char* name;
+        std::function<void()> after;  // what happens to the file after the open
+        bool frontKeptAfter;          // whether the front's held record still checks
+    };
+    const Case cases[] = {
+        {"left as it was", [] {}, true},
+        {"a byte of the front's record changed in place",
+         [&] {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(frontByte));
+             file.put(static_cast<char>(good[frontByte] ^ 1));
+         },
+         false},
+        {"its records changed in place", [&] { writeFile(path, other); }, false},
+        {"cut short inside the trailing records",
+         [&] { std::filesystem::resize_file(path, trailingStart + 20); }, false},
+        {"cut to nothing", [&] { std::filesystem::resize_file(path, 0); }, false},
+        {"another file renamed over it",
+         [&] {
+             writeFile(dir.Path("other.gtz"), other);
+             std::filesystem::rename(dir.Path("other.gtz"), path);
+         },
+         true},
+        {"deleted", [&] { std::filesystem::remove(path); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, good);
+        std::unique_ptr<CGStyle> read;
+        {
+            CFile file(path, CFile::modeRead);
+            CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+            CReadResult result;
+            read = ReadStyleFile(ar, &result);
+            ar.Abort();
+        }
+        ASSERT_TRUE(read);
+        ASSERT_EQ(KeptPieces(*read), 2);
+        const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(0)->GetKeptReducedRecord();
+        EXPECT_TRUE(record->file && record->reduced.empty()) << "the record is held in the file, not in memory";
+        c.after();
+        const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+        EXPECT_EQ(read->GetPatternAt(0)->GetKeptReducedRecord() != nullptr, c.frontKeptAfter);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
     }
 }
 

@@ -149,13 +149,25 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         if (!kept.empty()) scope.wanted = [&](const CGPattern* piece) { return !kept.count(piece); };
         BuildOutlines(*this, scope);
         ar << static_cast<int>(GetPatternCount());
+        std::vector<BYTE> readBack;  // one kept record at a time
         for (CGPattern* piece : m_patterns) {
-            if (!kept.count(piece)) {
-                piece->WriteCompatCode(ar);
+            const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
+            if (record && !record->file) {
+                ar.Write(record->reduced.data(), static_cast<UINT>(record->reduced.size()));
                 continue;
             }
-            const std::vector<BYTE>& reduced = piece->GetKeptReducedRecord()->reduced;
-            ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+            if (record) {
+                readBack.resize(static_cast<std::size_t>(record->reducedLength));
+                if (record->file->ReadAt(record->reducedAt, readBack.data(), readBack.size()) &&
+                    StoredDigest(readBack.data(), readBack.size()) == record->reducedDigest) {
+                    ar.Write(readBack.data(), static_cast<UINT>(readBack.size()));
+                    continue;
+                }
+                // The file was changed, cut short or cannot be read since the
+                // open: the record is built from the piece, never copied.
+                piece->KeepReducedRecord(nullptr);
+            }
+            piece->WriteCompatCode(ar);
         }
     } else {
         ar << 0;
@@ -430,12 +442,29 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
     CFile* file = ar.GetFile();
     if (!file || spans.size() != static_cast<std::size_t>(m_patterns.GetCount())) return;
     ULONGLONG resume = 0, length = 0;
-    const auto readAt = [&](ULONGLONG at, ULONGLONG count) {
-        std::vector<BYTE> bytes(static_cast<std::size_t>(count));
+    std::vector<BYTE> bytes;
+    const auto readAt = [&](ULONGLONG at, ULONGLONG count) -> const std::vector<BYTE>& {
+        bytes.resize(static_cast<std::size_t>(count));
         file->Seek(static_cast<LONGLONG>(at), CFile::begin);
         if (count > 0 && file->Read(bytes.data(), static_cast<UINT>(count)) != count)
             throw CArchiveException(CArchiveException::endOfFile, "");
         return bytes;
+    };
+    // Where head first stands in [from, end), or end: the block is searched a
+    // window at a time, never held whole (it is most of a large file).
+    const auto find = [&](ULONGLONG from, ULONGLONG end, const std::vector<BYTE>& head) {
+        constexpr ULONGLONG kWindow = ULONGLONG{1} << 20;
+        const ULONGLONG overlap = head.size() - 1;
+        while (!head.empty() && end - from >= head.size()) {
+            const ULONGLONG count = std::min(end - from, kWindow + overlap);
+            const std::vector<BYTE>& window = readAt(from, count);
+            const auto at = std::search(window.begin(), window.end(),
+                                        std::boyer_moore_horspool_searcher(head.begin(), head.end()));
+            if (at != window.end()) return from + static_cast<ULONGLONG>(at - window.begin());
+            if (count < kWindow + overlap) break;
+            from += count - overlap;
+        }
+        return end;
     };
     const auto keep = [&] {
         ar.Flush();
@@ -444,44 +473,49 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         // The frame: the trailing block lies after everything read, before
         // its offset and the end marker.
         if (length < resume + 16 || length > 0x7FFFFFFFULL) return;
-        const std::vector<BYTE> tail = readAt(length - 8, 8);
+        const std::vector<BYTE>& tail = readAt(length - 8, 8);
         const auto trailingStart = static_cast<ULONGLONG>(static_cast<unsigned>(StoredAt<int>(tail, 0)));
         if (StoredAt<DWORD>(tail, 4) != kMarkerEnd || trailingStart < resume || trailingStart + 8 > length - 8) return;
-        std::vector<BYTE> block = readAt(trailingStart, length - 8 - trailingStart);
-        if (StoredAt<DWORD>(block, 0) != kMarkerTrailing || StoredAt<int>(block, 4) != GetPatternCount()) return;
+        const ULONGLONG blockEnd = length - 8;
+        const std::vector<BYTE>& count = readAt(trailingStart, 8);
+        if (StoredAt<DWORD>(count, 0) != kMarkerTrailing || StoredAt<int>(count, 4) != GetPatternCount()) return;
         // Each written piece's record starts with its head, the first right
         // after the count, the others in order after it.
-        std::vector<std::size_t> starts;
-        std::size_t from = 8;
+        std::vector<ULONGLONG> starts;
+        ULONGLONG from = trailingStart + 8;
         for (const CGPattern* piece : m_patterns) {
             if (piece->IsShadow()) continue;
             const std::vector<BYTE> head = piece->ReducedHeadBytes();
-            const auto at = starts.empty() ? block.begin() + 8
-                                           : std::search(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(),
-                                                         std::boyer_moore_horspool_searcher(head.begin(), head.end()));
-            if (static_cast<std::size_t>(block.end() - at) < head.size() || !std::equal(head.begin(), head.end(), at))
-                return;
-            starts.push_back(static_cast<std::size_t>(at - block.begin()));
-            from = starts.back() + head.size();
+            ULONGLONG at = find(from, starts.empty() ? std::min(blockEnd, from + head.size()) : blockEnd, head);
+            if (starts.empty() && at != from) at = blockEnd;
+            if (blockEnd - at < head.size() || head.empty()) return;
+            starts.push_back(at);
+            from = at + head.size();
         }
-        starts.push_back(block.size());
-        // The records are read again one by one, so that the block and its
-        // copies are never held at once (it is most of a large file).
-        std::vector<BYTE>().swap(block);
-        const auto digestOf = [&](CStoredSpan span, unsigned long long* size) {
-            const std::vector<BYTE> stored = readAt(span.begin, span.end - span.begin);
+        starts.push_back(blockEnd);
+        // Read from a disk file, the style keeps where each record lies in
+        // the file held open, not its bytes.
+        const std::shared_ptr<const CHeldFile> held = file->Hold();
+        const auto digestOf = [&](ULONGLONG begin, ULONGLONG end, unsigned long long* size) {
+            const std::vector<BYTE>& stored = readAt(begin, end - begin);
             *size = stored.size();
             return StoredDigest(stored.data(), stored.size());
         };
         m_keptBeforePieces.kept = true;
-        m_keptBeforePieces.digest = digestOf(beforePieces, &m_keptBeforePieces.length);
+        m_keptBeforePieces.digest = digestOf(beforePieces.begin, beforePieces.end, &m_keptBeforePieces.length);
         std::size_t k = 0, i = 0;
         for (CGPattern* piece : m_patterns) {
             const CStoredSpan span = spans[i++];
             if (piece->IsShadow()) continue;
             auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
-            record->storedDigest = digestOf(span, &record->storedLength);
-            record->reduced = readAt(trailingStart + starts[k], starts[k + 1] - starts[k]);
+            record->storedDigest = digestOf(span.begin, span.end, &record->storedLength);
+            if (held) {
+                record->file = held;
+                record->reducedAt = starts[k];
+                record->reducedDigest = digestOf(starts[k], starts[k + 1], &record->reducedLength);
+            } else {
+                record->reduced = readAt(starts[k], starts[k + 1] - starts[k]);
+            }
             ++k;
             piece->KeepReducedRecord(std::move(record));
         }
