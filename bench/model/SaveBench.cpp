@@ -62,6 +62,7 @@ void SaveAsTheProgramDoes(CGStyle& style, const std::filesystem::path& target) {
         ar.Close();
     }
     file.Commit();
+    style.HoldSavedRecords(target.string());
 }
 
 std::filesystem::path BenchTarget() {

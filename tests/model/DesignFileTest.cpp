@@ -1292,20 +1292,24 @@ TEST(StoredDigestTest, BytesInPiecesOfAnyLengthDigestAsTheWhole) {
     EXPECT_NE(StoredDigest(bytes.data(), 60), StoredDigest(bytes.data(), 61));
 }
 
+// Moves the first design point of a piece or of the drafting area in every size.
+template <class Owner>
+void MoveFirstPoint(Owner* owner) {
+    for (POSITION pos = owner->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(owner->GetNextCtrlPoint(pos))) {
+            for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, p->GetPos(s).x + 700, p->GetPos(s).y);
+            p->MarkChanged(-1);
+            return;
+        }
+}
+
 // After the open, a change to a piece, to a piece its seams follow or to the
 // drafting area gives fresh records; a file whose record disagrees with its
 // piece (its head or the block's count) keeps none.
 TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
-    const auto movePoint = [](auto* owner) {
-        for (POSITION pos = owner->GetFirstCtrlPointPosition(); pos;)
-            if (auto* p = dynamic_cast<CGDPPoint*>(owner->GetNextCtrlPoint(pos))) {
-                for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, p->GetPos(s).x + 700, p->GetPos(s).y);
-                p->MarkChanged(-1);
-                return;
-            }
-    };
+    const auto movePoint = [](auto* owner) { MoveFirstPoint(owner); };
     // The back's reduced head in the good file, found as the reader finds it.
     std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
     ASSERT_TRUE(plain);
@@ -1414,6 +1418,78 @@ TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecame
         EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
         EXPECT_EQ(read->GetPatternAt(0)->GetKeptReducedRecord() != nullptr, c.frontKeptAfter);
         EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+    }
+}
+
+// After a save as the program saves, the pieces keep their records in the
+// file written, the edited piece's too, and the file read before is let go;
+// a style read from memory does the same. A path that does not hold what the
+// save wrote changes nothing.
+TEST_F(DesignFileTest, ASaveKeepsTheRecordsInTheFileItWrote) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    CTempDir dir;
+    const auto saveAsTheProgramDoes = [](CGStyle& style, const std::string& path) {
+        CAtomicSaveFile file(path);
+        {
+            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+            style.WriteCode(ar, 1);
+            ar.Close();
+        }
+        file.Commit();
+        style.HoldSavedRecords(path);
+    };
+    const auto fileBytes = [](const std::string& path) {
+        CFile file(path, CFile::modeRead);
+        std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    };
+    {
+        CFile file(dir.Path("opened.gtz"), CFile::modeCreate | CFile::modeWrite);
+        file.Write(good.data(), static_cast<UINT>(good.size()));
+    }
+    std::unique_ptr<CGStyle> opened;
+    {
+        CFile file(dir.Path("opened.gtz"), CFile::modeRead);
+        CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+        opened = ReadStyleFile(ar, nullptr);
+        ar.Abort();
+    }
+    std::unique_ptr<CGStyle> fromMemory = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(opened && fromMemory);
+    for (CGStyle* style : {opened.get(), fromMemory.get()}) {
+        SCOPED_TRACE(style == opened.get() ? "opened from a file" : "read from memory");
+        MoveFirstPoint(style->GetPatternAt(0));
+        const std::string path = dir.Path(style == opened.get() ? "saved.gtz" : "saved-from-memory.gtz");
+        saveAsTheProgramDoes(*style, path);
+        std::filesystem::remove(dir.Path("opened.gtz"));
+        const std::vector<BYTE> rebuilt = RebuiltSave(style);
+        EXPECT_TRUE(SameBytes(fileBytes(path), rebuilt));
+        ASSERT_EQ(KeptPieces(*style), 2);
+        const CGPattern::CKeptReducedRecord* front = style->GetPatternAt(0)->GetKeptReducedRecord();
+        EXPECT_TRUE(front->file && front->reduced.empty());
+        // The edited front's record is read back from the saved file, and checks.
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), rebuilt));
+        EXPECT_EQ(style->GetPatternAt(0)->GetKeptReducedRecord(), front);
+        // A save to memory, then a path holding another file: nothing changes.
+        style->HoldSavedRecords(dir.Path("short.gtz"));
+        {
+            CFile file(dir.Path("short.gtz"), CFile::modeCreate | CFile::modeWrite);
+            file.Write(good.data(), 16);
+        }
+        WriteStyleBytes(*style, 1);
+        style->HoldSavedRecords(dir.Path("short.gtz"));
+        EXPECT_EQ(style->GetPatternAt(0)->GetKeptReducedRecord(), front);
+        // The saved file changed in place: the front is built again.
+        {
+            const std::size_t at = static_cast<std::size_t>(front->reducedAt + front->reducedLength / 2);
+            const BYTE was = fileBytes(path)[at];
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(at));
+            file.put(static_cast<char>(was ^ 1));
+        }
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), rebuilt));
+        EXPECT_FALSE(style->GetPatternAt(0)->GetKeptReducedRecord());
     }
 }
 

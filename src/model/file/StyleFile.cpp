@@ -24,7 +24,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 
 int g_StyleLoading = 0;
 
@@ -40,12 +42,20 @@ constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 // Every fixed field of a piece record with empty texts and lists.
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
 
+// A record's digest, its length aside: a record written is compared with one
+// read by both, and its length is known only once it is written.
+unsigned long long RecordDigest(const BYTE* bytes, std::size_t count) {
+    CStoredDigester digest(0);
+    digest.Add(bytes, count);
+    return digest.Finish();
+}
+
 // Passes a record's bytes on to the archive of the file while taking their
 // length and digest, so that a large record is neither held in memory nor
 // read a second time to learn whether it is the one read.
 class CDigestingWriter : public CFile {
 public:
-    CDigestingWriter(CArchive& out, ULONGLONG expectedLength) : m_out(out), m_digest(expectedLength) {}
+    explicit CDigestingWriter(CArchive& out) : m_out(out), m_digest(0) {}
     void Write(const void* buffer, UINT count) override {
         m_out.Write(buffer, count);
         m_digest.Add(static_cast<const BYTE*>(buffer), count);
@@ -94,30 +104,38 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     // A piece's kept reduced record is written back while the records it
     // derives from are written as they were read: the style's records before
     // the pieces and the piece's own. A piece whose seams follow another piece
-    // keeps its record only when every piece keeps its own.
-    const auto writeKnown = [&](const std::function<void(CArchive&)>& write, ULONGLONG length,
-                                unsigned long long digest) {
-        CDigestingWriter sink(ar, length);
+    // keeps its record only when every piece keeps its own. A save with
+    // reduced records takes the length and digest of every record it writes,
+    // for HoldSavedRecords.
+    m_saved = {};
+    const auto writeDigested = [&](const std::function<void(CArchive&)>& write) {
+        CDigestingWriter sink(ar);
         {
             CArchive record(&sink, CArchive::store);
             write(record);
             record.Close();
         }
-        return sink.GetLength() == length && sink.Digest() == digest;
+        return std::pair{sink.GetLength(), sink.Digest()};
     };
-    const bool keeping = trailing && m_keptBeforePieces.kept &&
-                         writeKnown([&](CArchive& a) { WriteRecordsBeforePieces(a); }, m_keptBeforePieces.length,
-                                    m_keptBeforePieces.digest);
-    if (!(trailing && m_keptBeforePieces.kept)) WriteRecordsBeforePieces(ar);
+    bool keeping = false;
+    if (trailing) {
+        const auto [length, digest] = writeDigested([&](CArchive& a) { WriteRecordsBeforePieces(a); });
+        keeping = m_keptBeforePieces.kept && length == m_keptBeforePieces.length && digest == m_keptBeforePieces.digest;
+        m_saved.before = {true, length, digest};
+    } else {
+        WriteRecordsBeforePieces(ar);
+    }
     ar << static_cast<int>(m_patterns.GetCount());
     std::unordered_set<const CGPattern*> kept;
     for (CGPattern* piece : m_patterns) {
-        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
-        if (!record) {
+        if (!trailing) {
             piece->WriteCode(ar);
-        } else if (writeKnown([&](CArchive& a) { piece->WriteCode(a); }, record->storedLength, record->storedDigest)) {
-            kept.insert(piece);
+            continue;
         }
+        const auto [length, digest] = writeDigested([&](CArchive& a) { piece->WriteCode(a); });
+        m_saved.pieces.push_back({length, digest});
+        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
+        if (record && length == record->storedLength && digest == record->storedDigest) kept.insert(piece);
     }
     if (kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
         for (CGPattern* piece : m_patterns)
@@ -149,26 +167,40 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         if (!kept.empty()) scope.wanted = [&](const CGPattern* piece) { return !kept.count(piece); };
         BuildOutlines(*this, scope);
         ar << static_cast<int>(GetPatternCount());
+        ULONGLONG at = trailingStart + 8;
         std::vector<BYTE> readBack;  // one kept record at a time
+        std::size_t i = 0;
         for (CGPattern* piece : m_patterns) {
+            CSavedRecord& saved = m_saved.pieces[i++];
+            saved.reducedAt = at;
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
+            const BYTE* keptBytes = nullptr;
             if (record && !record->file) {
-                ar.Write(record->reduced.data(), static_cast<UINT>(record->reduced.size()));
-                continue;
-            }
-            if (record) {
+                keptBytes = record->reduced.data();
+                saved.reducedLength = record->reduced.size();
+            } else if (record) {
                 readBack.resize(static_cast<std::size_t>(record->reducedLength));
                 if (record->file->ReadAt(record->reducedAt, readBack.data(), readBack.size()) &&
-                    StoredDigest(readBack.data(), readBack.size()) == record->reducedDigest) {
-                    ar.Write(readBack.data(), static_cast<UINT>(readBack.size()));
-                    continue;
+                    RecordDigest(readBack.data(), readBack.size()) == record->reducedDigest) {
+                    keptBytes = readBack.data();
+                    saved.reducedLength = readBack.size();
+                } else {
+                    // The file was changed, cut short or cannot be read since
+                    // the open: the record is built from the piece, never copied.
+                    piece->KeepReducedRecord(nullptr);
                 }
-                // The file was changed, cut short or cannot be read since the
-                // open: the record is built from the piece, never copied.
-                piece->KeepReducedRecord(nullptr);
             }
-            piece->WriteCompatCode(ar);
+            if (keptBytes) {
+                ar.Write(keptBytes, static_cast<UINT>(saved.reducedLength));
+                saved.reducedDigest = RecordDigest(keptBytes, static_cast<std::size_t>(saved.reducedLength));
+            } else {
+                std::tie(saved.reducedLength, saved.reducedDigest) =
+                    writeDigested([&](CArchive& a) { piece->WriteCompatCode(a); });
+            }
+            at += saved.reducedLength;
         }
+        m_saved.fileLength = at + 8;
+        m_saved.complete = true;
     } else {
         ar << 0;
     }
@@ -499,7 +531,7 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         const auto digestOf = [&](ULONGLONG begin, ULONGLONG end, unsigned long long* size) {
             const std::vector<BYTE>& stored = readAt(begin, end - begin);
             *size = stored.size();
-            return StoredDigest(stored.data(), stored.size());
+            return RecordDigest(stored.data(), stored.size());
         };
         m_keptBeforePieces.kept = true;
         m_keptBeforePieces.digest = digestOf(beforePieces.begin, beforePieces.end, &m_keptBeforePieces.length);
@@ -527,6 +559,35 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         // Nothing kept: a save builds every record.
         m_keptBeforePieces = {};
         for (CGPattern* piece : m_patterns) piece->KeepReducedRecord(nullptr);
+    }
+}
+
+void CGStyle::HoldSavedRecords(const std::string& path) {
+    const CSavedRecords saved = std::move(m_saved);
+    m_saved = {};
+    if (!saved.complete || saved.pieces.size() != static_cast<std::size_t>(m_patterns.GetCount())) return;
+    std::shared_ptr<const CHeldFile> held;
+    try {
+        CFile file(path, CFile::modeRead);
+        if (file.GetLength() != saved.fileLength) return;
+        held = file.Hold();
+    } catch (const CFileException&) {
+        return;
+    }
+    if (!held) return;
+    m_keptBeforePieces = saved.before;
+    std::size_t i = 0;
+    for (CGPattern* piece : m_patterns) {
+        const CSavedRecord& written = saved.pieces[i++];
+        if (piece->IsShadow()) continue;
+        auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
+        record->storedLength = written.storedLength;
+        record->storedDigest = written.storedDigest;
+        record->file = held;
+        record->reducedAt = written.reducedAt;
+        record->reducedLength = written.reducedLength;
+        record->reducedDigest = written.reducedDigest;
+        piece->KeepReducedRecord(std::move(record));
     }
 }
 
