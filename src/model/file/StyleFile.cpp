@@ -169,31 +169,30 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         ar << static_cast<int>(GetPatternCount());
         ULONGLONG at = trailingStart + 8;
         std::vector<BYTE> readBack;  // one kept record at a time
+        const auto readsBack = [&](const CGPattern::CKeptReducedRecord& record) {
+            readBack.resize(static_cast<std::size_t>(record.reducedLength));
+            return record.file->ReadAt(record.reducedAt, readBack.data(), readBack.size()) &&
+                   RecordDigest(readBack.data(), readBack.size()) == record.reducedDigest;
+        };
         std::size_t i = 0;
         for (CGPattern* piece : m_patterns) {
             CSavedRecord& saved = m_saved.pieces[i++];
             saved.reducedAt = at;
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
-            const BYTE* keptBytes = nullptr;
             if (record && !record->file) {
-                keptBytes = record->reduced.data();
-                saved.reducedLength = record->reduced.size();
-            } else if (record) {
-                readBack.resize(static_cast<std::size_t>(record->reducedLength));
-                if (record->file->ReadAt(record->reducedAt, readBack.data(), readBack.size()) &&
-                    RecordDigest(readBack.data(), readBack.size()) == record->reducedDigest) {
-                    keptBytes = readBack.data();
-                    saved.reducedLength = readBack.size();
-                } else {
-                    // The file was changed, cut short or cannot be read since
-                    // the open: the record is built from the piece, never copied.
-                    piece->KeepReducedRecord(nullptr);
-                }
-            }
-            if (keptBytes) {
-                ar.Write(keptBytes, static_cast<UINT>(saved.reducedLength));
-                saved.reducedDigest = RecordDigest(keptBytes, static_cast<std::size_t>(saved.reducedLength));
+                const std::vector<BYTE>& reduced = record->reduced;
+                ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+                saved.reducedLength = reduced.size();
+                saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+            } else if (record && readsBack(*record)) {
+                ar.Write(readBack.data(), static_cast<UINT>(readBack.size()));
+                saved.reducedLength = readBack.size();
+                saved.reducedDigest = record->reducedDigest;
             } else {
+                // A kept record that does not read back as it was read (the
+                // file changed or cut short since, a read error) is built
+                // from the piece, never copied.
+                if (record) piece->KeepReducedRecord(nullptr);
                 std::tie(saved.reducedLength, saved.reducedDigest) =
                     writeDigested([&](CArchive& a) { piece->WriteCompatCode(a); });
             }
