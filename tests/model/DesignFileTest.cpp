@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1448,6 +1449,9 @@ TEST_F(DesignFileTest, ASaveKeepsTheRecordsInTheFileItWrote) {
         CFile file(dir.Path("opened.gtz"), CFile::modeCreate | CFile::modeWrite);
         file.Write(good.data(), static_cast<UINT>(good.size()));
     }
+    // The descriptors open: one a style read from a file holds, none once it goes.
+    const auto openFiles = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+    const auto before = openFiles();
     std::unique_ptr<CGStyle> opened;
     {
         CFile file(dir.Path("opened.gtz"), CFile::modeRead);
@@ -1457,6 +1461,7 @@ TEST_F(DesignFileTest, ASaveKeepsTheRecordsInTheFileItWrote) {
     }
     std::unique_ptr<CGStyle> fromMemory = ReadStyleBytes(good, nullptr);
     ASSERT_TRUE(opened && fromMemory);
+    EXPECT_EQ(openFiles(), before + 1);
     for (CGStyle* style : {opened.get(), fromMemory.get()}) {
         SCOPED_TRACE(style == opened.get() ? "opened from a file" : "read from memory");
         MoveFirstPoint(style->GetPatternAt(0));
@@ -1490,7 +1495,12 @@ TEST_F(DesignFileTest, ASaveKeepsTheRecordsInTheFileItWrote) {
         }
         EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), rebuilt));
         EXPECT_FALSE(style->GetPatternAt(0)->GetKeptReducedRecord());
+        // The file read first is let go: each style holds the one it saved.
+        EXPECT_EQ(openFiles(), before + (style == opened.get() ? 1 : 2));
     }
+    opened.reset();
+    fromMemory.reset();
+    EXPECT_EQ(openFiles(), before);
 }
 
 // Found by the fuzzer: a length item whose start point did not resolve but
