@@ -13,6 +13,7 @@
 
 #include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
+#include "common/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,7 @@ void SaveAsTheProgramDoes(CGStyle& style, const std::filesystem::path& target) {
         ar.Close();
     }
     file.Commit();
+    style.HoldSavedRecords(target.string());
 }
 
 std::filesystem::path BenchTarget() {
@@ -103,6 +105,34 @@ void BM_FirstSaveAfterOpenToFile(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(saved.size());
 }
 BENCHMARK(BM_FirstSaveAfterOpenToFile)
+    ->Args({100, 20})
+    ->Args({500, 30})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first save after opening the file itself, as the program opens it:
+// each piece's kept record stays in the file, which the style holds open, and
+// the save reads it back from there. The peak memory counter is the whole
+// process's (the style built to make the file included); gtz-roundtrip gives
+// a fresh process's.
+void BM_FirstSaveAfterOpeningTheFile(benchmark::State& state) {
+    const std::filesystem::path source = BenchTarget().string() + ".opened";
+    {
+        const std::vector<BYTE> saved = SavedBorderStyle(state);
+        CFile file(source.string(), CFile::modeCreate | CFile::modeWrite);
+        file.Write(saved.data(), static_cast<UINT>(saved.size()));
+        file.Close();
+        state.counters["file_bytes"] = static_cast<double>(saved.size());
+    }
+    const std::filesystem::path target = BenchTarget();
+    TimeAfterEachFileOpen(state, source.string(), [&target](CGStyle& style) { SaveAsTheProgramDoes(style, target); });
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    std::filesystem::remove(source, ignored);
+    ReportPeakMemory(state, state.counters["file_bytes"]);
+}
+BENCHMARK(BM_FirstSaveAfterOpeningTheFile)
     ->Args({100, 20})
     ->Args({500, 30})
     ->Iterations(2)

@@ -76,6 +76,29 @@ CFile::CFile(const std::string& path, UINT flags) {
 
 CFile::~CFile() { Abort(); }
 
+CHeldFile::~CHeldFile() { ::close(m_fd); }
+
+bool CHeldFile::ReadAt(ULONGLONG at, void* buffer, std::size_t count) const {
+    auto* p = static_cast<char*>(buffer);
+    while (count > 0) {
+        if (at > static_cast<ULONGLONG>(std::numeric_limits<off_t>::max())) return false;
+        const ssize_t n = ::pread(m_fd, p, count, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        at += static_cast<ULONGLONG>(n);
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::shared_ptr<const CHeldFile> CFile::Hold() const {
+    if (m_fd < 0) return nullptr;
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    return std::make_shared<CHeldFile>(fd);
+}
+
 bool CFile::Open(const std::string& path, UINT flags, CFileException* error) {
     Abort();
     int oflags = O_CLOEXEC;

@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,23 @@ public:
 constexpr UINT kFileCauseFirstId = 31009;
 std::string FileCauseUiText(int cause);
 
+// A file kept open for reading its bytes back later at given offsets: a file
+// renamed over its path or the path deleted leaves the bytes held readable.
+// Reads leave no position behind, so any thread may read at once.
+class CHeldFile {
+public:
+    explicit CHeldFile(int fd) : m_fd(fd) {}  // takes the descriptor
+    ~CHeldFile();
+    CHeldFile(const CHeldFile&) = delete;
+    CHeldFile& operator=(const CHeldFile&) = delete;
+    // False when count bytes cannot all be read at that offset (a file cut
+    // short, a read error).
+    bool ReadAt(ULONGLONG at, void* buffer, std::size_t count) const;
+
+private:
+    int m_fd;
+};
+
 // A file read and written in bytes. The base class works on a disk file;
 // CMemFile overrides every operation. Read returns fewer bytes at the end of
 // the file; every other failure throws CFileException.
@@ -93,6 +111,9 @@ public:
     // Closes without throwing (for clean-up after a failure).
     virtual void Abort();
     virtual bool IsOpen() const { return m_fd >= 0; }
+    // The open disk file held for later reads, on a descriptor of its own
+    // (NULL for a file in memory, or when no descriptor is left).
+    std::shared_ptr<const CHeldFile> Hold() const;
 
     void SeekToBegin() { Seek(0, begin); }
     ULONGLONG SeekToEnd() { return Seek(0, end); }

@@ -12,14 +12,18 @@
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <thread>
@@ -1289,20 +1293,24 @@ TEST(StoredDigestTest, BytesInPiecesOfAnyLengthDigestAsTheWhole) {
     EXPECT_NE(StoredDigest(bytes.data(), 60), StoredDigest(bytes.data(), 61));
 }
 
+// Moves the first design point of a piece or of the drafting area in every size.
+template <class Owner>
+void MoveFirstPoint(Owner* owner) {
+    for (POSITION pos = owner->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(owner->GetNextCtrlPoint(pos))) {
+            for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, p->GetPos(s).x + 700, p->GetPos(s).y);
+            p->MarkChanged(-1);
+            return;
+        }
+}
+
 // After the open, a change to a piece, to a piece its seams follow or to the
 // drafting area gives fresh records; a file whose record disagrees with its
 // piece (its head or the block's count) keeps none.
 TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
-    const auto movePoint = [](auto* owner) {
-        for (POSITION pos = owner->GetFirstCtrlPointPosition(); pos;)
-            if (auto* p = dynamic_cast<CGDPPoint*>(owner->GetNextCtrlPoint(pos))) {
-                for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, p->GetPos(s).x + 700, p->GetPos(s).y);
-                p->MarkChanged(-1);
-                return;
-            }
-    };
+    const auto movePoint = [](auto* owner) { MoveFirstPoint(owner); };
     // The back's reduced head in the good file, found as the reader finds it.
     std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
     ASSERT_TRUE(plain);
@@ -1341,6 +1349,158 @@ TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
         EXPECT_TRUE(SameBytes(saved, RebuiltSave(read.get())));
         EXPECT_FALSE(SameBytes(saved, c.bytes));
     }
+}
+
+// A style opened from a disk file keeps its pieces' reduced records in the
+// file, held open, and reads them back at each save. Whatever became of the
+// file after the open, a save writes what a rebuild writes: a record changed
+// in place or cut off is built again, never copied; a file renamed over the
+// path or the path deleted leaves the held bytes, which still check.
+TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecameOfIt) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const DWORD trailingStart = DwordAt(good, good.size() - 8);
+    CTempDir dir;
+    const std::string path = dir.Path("opened.gtz");
+    const auto writeFile = [](const std::string& at, const std::vector<BYTE>& bytes) {
+        CFile file(at, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+    };
+    // The first byte after the front's reduced head, inside its record.
+    std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(plain);
+    const std::size_t frontByte = trailingStart + 8 + plain->GetPatternAt(0)->ReducedHeadBytes().size();
+    // The same file with every byte of its trailing records changed.
+    std::vector<BYTE> other = good;
+    for (std::size_t at = trailingStart + 8; at + 8 < other.size(); ++at) other[at] ^= 0x5A;
+    struct Case {
+        const char* name;
+        std::function<void()> after;  // what happens to the file after the open
+        bool frontKeptAfter;          // whether the front's held record still checks
+    };
+    const Case cases[] = {
+        {"left as it was", [] {}, true},
+        {"a byte of the front's record changed in place",
+         [&] {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(frontByte));
+             file.put(static_cast<char>(good[frontByte] ^ 1));
+         },
+         false},
+        {"its records changed in place", [&] { writeFile(path, other); }, false},
+        {"cut short inside the trailing records",
+         [&] { std::filesystem::resize_file(path, trailingStart + 20); }, false},
+        {"cut to nothing", [&] { std::filesystem::resize_file(path, 0); }, false},
+        {"another file renamed over it",
+         [&] {
+             writeFile(dir.Path("other.gtz"), other);
+             std::filesystem::rename(dir.Path("other.gtz"), path);
+         },
+         true},
+        {"deleted", [&] { std::filesystem::remove(path); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, good);
+        std::unique_ptr<CGStyle> read;
+        {
+            CFile file(path, CFile::modeRead);
+            CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+            CReadResult result;
+            read = ReadStyleFile(ar, &result);
+            ar.Abort();
+        }
+        ASSERT_TRUE(read);
+        ASSERT_EQ(KeptPieces(*read), 2);
+        const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(0)->GetKeptReducedRecord();
+        EXPECT_TRUE(record->file && record->reduced.empty()) << "the record is held in the file, not in memory";
+        c.after();
+        const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+        EXPECT_EQ(read->GetPatternAt(0)->GetKeptReducedRecord() != nullptr, c.frontKeptAfter);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+    }
+}
+
+// After a save as the program saves, the pieces keep their records in the
+// file written, the edited piece's too, and the file read before is let go;
+// a style read from memory does the same. A path that does not hold what the
+// save wrote changes nothing.
+TEST_F(DesignFileTest, ASaveKeepsTheRecordsInTheFileItWrote) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    CTempDir dir;
+    const auto saveAsTheProgramDoes = [](CGStyle& style, const std::string& path) {
+        CAtomicSaveFile file(path);
+        {
+            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+            style.WriteCode(ar, 1);
+            ar.Close();
+        }
+        file.Commit();
+        style.HoldSavedRecords(path);
+    };
+    const auto fileBytes = [](const std::string& path) {
+        CFile file(path, CFile::modeRead);
+        std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    };
+    {
+        CFile file(dir.Path("opened.gtz"), CFile::modeCreate | CFile::modeWrite);
+        file.Write(good.data(), static_cast<UINT>(good.size()));
+    }
+    // The descriptors open: one a style read from a file holds, none once it goes.
+    const auto openFiles = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+    const auto before = openFiles();
+    std::unique_ptr<CGStyle> opened;
+    {
+        CFile file(dir.Path("opened.gtz"), CFile::modeRead);
+        CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+        opened = ReadStyleFile(ar, nullptr);
+        ar.Abort();
+    }
+    std::unique_ptr<CGStyle> fromMemory = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(opened && fromMemory);
+    EXPECT_EQ(openFiles(), before + 1);
+    for (CGStyle* style : {opened.get(), fromMemory.get()}) {
+        SCOPED_TRACE(style == opened.get() ? "opened from a file" : "read from memory");
+        MoveFirstPoint(style->GetPatternAt(0));
+        const std::string path = dir.Path(style == opened.get() ? "saved.gtz" : "saved-from-memory.gtz");
+        saveAsTheProgramDoes(*style, path);
+        std::filesystem::remove(dir.Path("opened.gtz"));
+        const std::vector<BYTE> rebuilt = RebuiltSave(style);
+        EXPECT_TRUE(SameBytes(fileBytes(path), rebuilt));
+        ASSERT_EQ(KeptPieces(*style), 2);
+        const CGPattern::CKeptReducedRecord* front = style->GetPatternAt(0)->GetKeptReducedRecord();
+        EXPECT_TRUE(front->file && front->reduced.empty());
+        // The edited front's record is read back from the saved file, and checks.
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), rebuilt));
+        EXPECT_EQ(style->GetPatternAt(0)->GetKeptReducedRecord(), front);
+        // A save to memory, then a path holding another file: nothing changes.
+        style->HoldSavedRecords(dir.Path("short.gtz"));
+        {
+            CFile file(dir.Path("short.gtz"), CFile::modeCreate | CFile::modeWrite);
+            file.Write(good.data(), 16);
+        }
+        WriteStyleBytes(*style, 1);
+        style->HoldSavedRecords(dir.Path("short.gtz"));
+        EXPECT_EQ(style->GetPatternAt(0)->GetKeptReducedRecord(), front);
+        // The saved file changed in place: the front is built again.
+        {
+            const std::size_t at = static_cast<std::size_t>(front->reducedAt + front->reducedLength / 2);
+            const BYTE was = fileBytes(path)[at];
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(at));
+            file.put(static_cast<char>(was ^ 1));
+        }
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), rebuilt));
+        EXPECT_FALSE(style->GetPatternAt(0)->GetKeptReducedRecord());
+        // The file read first is let go: each style holds the one it saved.
+        EXPECT_EQ(openFiles(), before + (style == opened.get() ? 1 : 2));
+    }
+    opened.reset();
+    fromMemory.reset();
+    EXPECT_EQ(openFiles(), before);
 }
 
 // Found by the fuzzer: a length item whose start point did not resolve but

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,4 +117,41 @@ TEST(AtomicSaveFileTest, StaleTemporaryFilesOfDeadProcessesAreRemoved) {
     expected.insert("coat.gtz");
     EXPECT_EQ(Entries(dir), expected);
     EXPECT_EQ(dir.ReadFile("coat.gtz"), "new");
+}
+
+// A held file reads the bytes of the file opened, at any offset and without
+// moving the opened file's position, through a save renamed over its path and
+// a deletion; a read past its end fails; a file in memory holds nothing.
+TEST(HeldFileTest, ReadsTheOpenedBytesWhateverBecomesOfThePath) {
+    CTempDir dir;
+    const std::string path = dir.Path("style.gtz");
+    SaveBytes(path, "0123456789");
+    CFile file(path, CFile::modeRead);
+    char first[3] = {};
+    ASSERT_EQ(file.Read(first, 2), 2u);
+    const std::shared_ptr<const CHeldFile> held = file.Hold();
+    ASSERT_TRUE(held);
+    file.Close();  // the held descriptor is its own
+    const auto readAt = [&](ULONGLONG at, std::size_t count) {
+        std::string bytes(count, '\0');
+        return held->ReadAt(at, bytes.data(), count) ? bytes : std::string("failed");
+    };
+    EXPECT_EQ(readAt(6, 3), "678");
+    EXPECT_EQ(readAt(0, 10), "0123456789");
+    EXPECT_EQ(readAt(0, 0), "");
+    SaveBytes(path, "abcdefghijklmnop");
+    EXPECT_EQ(readAt(2, 4), "2345");
+    std::filesystem::remove(path);
+    EXPECT_EQ(readAt(8, 2), "89");
+    EXPECT_EQ(readAt(8, 3), "failed");
+    EXPECT_EQ(readAt(11, 1), "failed");
+    EXPECT_EQ(readAt(~ULONGLONG{0} - 1, 1), "failed");
+
+    SaveBytes(path, "0123");
+    CFile again(path, CFile::modeRead);
+    const std::shared_ptr<const CHeldFile> second = again.Hold();
+    char byte = 0;
+    ASSERT_TRUE(second && second->ReadAt(3, &byte, 1));
+    EXPECT_EQ(again.GetPosition(), 0u);
+    EXPECT_FALSE(CMemFile(std::vector<BYTE>{1, 2, 3}).Hold());
 }

@@ -2,7 +2,9 @@
 // prints the reader's result code and a one-line summary, writes the style to
 // OUT with the writer, and exits non-zero when the read failed. It also prints
 // its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
-// own memory image, which a fresh exec starts anew) for the reader's memory test.
+// own memory image, which a fresh exec starts anew) for the reader's memory test,
+// and once more after the save ("saved peak N KB"). It opens and saves through
+// the file as the design program does.
 // The summary ends with the number of design lines of the drafting area,
 // then the pieces' seam and stitch records (on the control points of their
 // curves), seam-line curves and quilting primitives, and the count of each
@@ -24,7 +26,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/File.h"
-#include "ToolFileBytes.h"
+#include "platform/Archive.h"
 
 #include <cstdio>
 #include <fstream>
@@ -171,12 +173,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::vector<BYTE> in;
-        if (!ReadToolFileBytes("gtz-roundtrip", argv[1], &in)) return 2;
+        // Read from the file and saved to one as the program opens and saves.
         // The peak is taken after the read, before the writer builds what it
         // writes: it is the reader's memory.
+        CFile in(argv[1], CFile::modeRead);
         CReadResult read;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &read);
+        std::unique_ptr<CGStyle> style;
+        {
+            CArchive ar(&in, CArchive::load, CArchive::kDocumentBuffer);
+            style = ReadStyleFile(ar, &read);
+            ar.Abort();
+        }
         const int code = style ? 1 : read.code;
         std::printf("result %d\n", code);
         std::printf("peak %ld KB\n", PeakKB());
@@ -184,10 +191,15 @@ int main(int argc, char** argv) {
         std::printf("%s, %d design lines, %s, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
                     PieceRecordCounts(*style).c_str(), DetailCounts(*style).c_str());
         PrintTextsAndLines(*style);
-        const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);
-        file.Write(out.data(), static_cast<UINT>(out.size()));
+        {
+            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+            style->WriteCode(ar, 1);
+            ar.Close();
+        }
         file.Commit();
+        // And after the save, the peak of the whole open and save.
+        std::printf("saved peak %ld KB\n", PeakKB());
     } catch (const CException& e) {
         std::fprintf(stderr, "gtz-roundtrip: %s\n", e.what());
         return 2;

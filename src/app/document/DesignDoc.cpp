@@ -376,6 +376,9 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
         }
     });
     if (result <= 0) VLMessageBox(failure, MB_OK | MB_ICONERROR);
+    // The next save reads the pieces' reduced records back from the file just
+    // written, and the file opened before is let go.
+    if (result > 0 && userSave) m_pStyle->HoldSavedRecords(path);
     return result;
 }
 

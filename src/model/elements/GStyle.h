@@ -303,6 +303,12 @@ public:
     void CopyTextsAndSizes(const CGStyle& source);
     void PrepareAfterLoad();
     void CleanUpAfterLoad();
+    // After a save with reduced records (WriteCode with trailing) has become
+    // the file at path: the pieces keep their records in that file, held
+    // open, from now on, the edited pieces' too, and the file read before is
+    // let go. Nothing changes when path does not hold as many bytes as the
+    // save wrote or cannot be opened.
+    void HoldSavedRecords(const std::string& path);
 
 private:
     void InitDefaults();
@@ -336,6 +342,19 @@ private:
         unsigned long long digest = 0;
     };
     CKeptRecordsBeforePieces m_keptBeforePieces;
+    // What the last save with reduced records wrote, where and with what
+    // digest, for HoldSavedRecords; every write begins it anew.
+    struct CSavedRecord {
+        unsigned long long storedLength = 0, storedDigest = 0;
+        unsigned long long reducedAt = 0, reducedLength = 0, reducedDigest = 0;
+    };
+    struct CSavedRecords {
+        bool complete = false;
+        unsigned long long fileLength = 0;
+        CKeptRecordsBeforePieces before;
+        std::vector<CSavedRecord> pieces;
+    };
+    CSavedRecords m_saved;
     int m_nUnitsPerMM = kDefaultUnitsPerMM;
     std::string m_strOrderNo, m_strStyleName, m_strCustomer, m_strDescription, m_strPictureFile;
     CMaterialList m_materials;

@@ -24,7 +24,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 
 int g_StyleLoading = 0;
 
@@ -40,12 +42,20 @@ constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 // Every fixed field of a piece record with empty texts and lists.
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
 
+// A record's digest, its length aside: a record written is compared with one
+// read by both, and its length is known only once it is written.
+unsigned long long RecordDigest(const BYTE* bytes, std::size_t count) {
+    CStoredDigester digest(0);
+    digest.Add(bytes, count);
+    return digest.Finish();
+}
+
 // Passes a record's bytes on to the archive of the file while taking their
 // length and digest, so that a large record is neither held in memory nor
 // read a second time to learn whether it is the one read.
 class CDigestingWriter : public CFile {
 public:
-    CDigestingWriter(CArchive& out, ULONGLONG expectedLength) : m_out(out), m_digest(expectedLength) {}
+    explicit CDigestingWriter(CArchive& out) : m_out(out), m_digest(0) {}
     void Write(const void* buffer, UINT count) override {
         m_out.Write(buffer, count);
         m_digest.Add(static_cast<const BYTE*>(buffer), count);
@@ -94,30 +104,38 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     // A piece's kept reduced record is written back while the records it
     // derives from are written as they were read: the style's records before
     // the pieces and the piece's own. A piece whose seams follow another piece
-    // keeps its record only when every piece keeps its own.
-    const auto writeKnown = [&](const std::function<void(CArchive&)>& write, ULONGLONG length,
-                                unsigned long long digest) {
-        CDigestingWriter sink(ar, length);
+    // keeps its record only when every piece keeps its own. A save with
+    // reduced records takes the length and digest of every record it writes,
+    // for HoldSavedRecords.
+    m_saved = {};
+    const auto writeDigested = [&](const std::function<void(CArchive&)>& write) {
+        CDigestingWriter sink(ar);
         {
             CArchive record(&sink, CArchive::store);
             write(record);
             record.Close();
         }
-        return sink.GetLength() == length && sink.Digest() == digest;
+        return std::pair{sink.GetLength(), sink.Digest()};
     };
-    const bool keeping = trailing && m_keptBeforePieces.kept &&
-                         writeKnown([&](CArchive& a) { WriteRecordsBeforePieces(a); }, m_keptBeforePieces.length,
-                                    m_keptBeforePieces.digest);
-    if (!(trailing && m_keptBeforePieces.kept)) WriteRecordsBeforePieces(ar);
+    bool keeping = false;
+    if (trailing) {
+        const auto [length, digest] = writeDigested([&](CArchive& a) { WriteRecordsBeforePieces(a); });
+        keeping = m_keptBeforePieces.kept && length == m_keptBeforePieces.length && digest == m_keptBeforePieces.digest;
+        m_saved.before = {true, length, digest};
+    } else {
+        WriteRecordsBeforePieces(ar);
+    }
     ar << static_cast<int>(m_patterns.GetCount());
     std::unordered_set<const CGPattern*> kept;
     for (CGPattern* piece : m_patterns) {
-        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
-        if (!record) {
+        if (!trailing) {
             piece->WriteCode(ar);
-        } else if (writeKnown([&](CArchive& a) { piece->WriteCode(a); }, record->storedLength, record->storedDigest)) {
-            kept.insert(piece);
+            continue;
         }
+        const auto [length, digest] = writeDigested([&](CArchive& a) { piece->WriteCode(a); });
+        m_saved.pieces.push_back({length, digest});
+        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
+        if (record && length == record->storedLength && digest == record->storedDigest) kept.insert(piece);
     }
     if (kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
         for (CGPattern* piece : m_patterns)
@@ -149,14 +167,39 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         if (!kept.empty()) scope.wanted = [&](const CGPattern* piece) { return !kept.count(piece); };
         BuildOutlines(*this, scope);
         ar << static_cast<int>(GetPatternCount());
+        ULONGLONG at = trailingStart + 8;
+        std::vector<BYTE> readBack;  // one kept record at a time
+        const auto readsBack = [&](const CGPattern::CKeptReducedRecord& record) {
+            readBack.resize(static_cast<std::size_t>(record.reducedLength));
+            return record.file->ReadAt(record.reducedAt, readBack.data(), readBack.size()) &&
+                   RecordDigest(readBack.data(), readBack.size()) == record.reducedDigest;
+        };
+        std::size_t i = 0;
         for (CGPattern* piece : m_patterns) {
-            if (!kept.count(piece)) {
-                piece->WriteCompatCode(ar);
-                continue;
+            CSavedRecord& saved = m_saved.pieces[i++];
+            saved.reducedAt = at;
+            const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
+            if (record && !record->file) {
+                const std::vector<BYTE>& reduced = record->reduced;
+                ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+                saved.reducedLength = reduced.size();
+                saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+            } else if (record && readsBack(*record)) {
+                ar.Write(readBack.data(), static_cast<UINT>(readBack.size()));
+                saved.reducedLength = readBack.size();
+                saved.reducedDigest = record->reducedDigest;
+            } else {
+                // A kept record that does not read back as it was read (the
+                // file changed or cut short since, a read error) is built
+                // from the piece, never copied.
+                if (record) piece->KeepReducedRecord(nullptr);
+                std::tie(saved.reducedLength, saved.reducedDigest) =
+                    writeDigested([&](CArchive& a) { piece->WriteCompatCode(a); });
             }
-            const std::vector<BYTE>& reduced = piece->GetKeptReducedRecord()->reduced;
-            ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+            at += saved.reducedLength;
         }
+        m_saved.fileLength = at + 8;
+        m_saved.complete = true;
     } else {
         ar << 0;
     }
@@ -430,12 +473,29 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
     CFile* file = ar.GetFile();
     if (!file || spans.size() != static_cast<std::size_t>(m_patterns.GetCount())) return;
     ULONGLONG resume = 0, length = 0;
-    const auto readAt = [&](ULONGLONG at, ULONGLONG count) {
-        std::vector<BYTE> bytes(static_cast<std::size_t>(count));
+    std::vector<BYTE> bytes;
+    const auto readAt = [&](ULONGLONG at, ULONGLONG count) -> const std::vector<BYTE>& {
+        bytes.resize(static_cast<std::size_t>(count));
         file->Seek(static_cast<LONGLONG>(at), CFile::begin);
         if (count > 0 && file->Read(bytes.data(), static_cast<UINT>(count)) != count)
             throw CArchiveException(CArchiveException::endOfFile, "");
         return bytes;
+    };
+    // Where head first stands in [from, end), or end: the block is searched a
+    // window at a time, never held whole (it is most of a large file).
+    const auto find = [&](ULONGLONG from, ULONGLONG end, const std::vector<BYTE>& head) {
+        constexpr ULONGLONG kWindow = ULONGLONG{1} << 20;
+        const ULONGLONG overlap = head.size() - 1;
+        while (!head.empty() && end - from >= head.size()) {
+            const ULONGLONG count = std::min(end - from, kWindow + overlap);
+            const std::vector<BYTE>& window = readAt(from, count);
+            const auto at = std::search(window.begin(), window.end(),
+                                        std::boyer_moore_horspool_searcher(head.begin(), head.end()));
+            if (at != window.end()) return from + static_cast<ULONGLONG>(at - window.begin());
+            if (count < kWindow + overlap) break;
+            from += count - overlap;
+        }
+        return end;
     };
     const auto keep = [&] {
         ar.Flush();
@@ -444,44 +504,49 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         // The frame: the trailing block lies after everything read, before
         // its offset and the end marker.
         if (length < resume + 16 || length > 0x7FFFFFFFULL) return;
-        const std::vector<BYTE> tail = readAt(length - 8, 8);
+        const std::vector<BYTE>& tail = readAt(length - 8, 8);
         const auto trailingStart = static_cast<ULONGLONG>(static_cast<unsigned>(StoredAt<int>(tail, 0)));
         if (StoredAt<DWORD>(tail, 4) != kMarkerEnd || trailingStart < resume || trailingStart + 8 > length - 8) return;
-        std::vector<BYTE> block = readAt(trailingStart, length - 8 - trailingStart);
-        if (StoredAt<DWORD>(block, 0) != kMarkerTrailing || StoredAt<int>(block, 4) != GetPatternCount()) return;
+        const ULONGLONG blockEnd = length - 8;
+        const std::vector<BYTE>& count = readAt(trailingStart, 8);
+        if (StoredAt<DWORD>(count, 0) != kMarkerTrailing || StoredAt<int>(count, 4) != GetPatternCount()) return;
         // Each written piece's record starts with its head, the first right
         // after the count, the others in order after it.
-        std::vector<std::size_t> starts;
-        std::size_t from = 8;
+        std::vector<ULONGLONG> starts;
+        ULONGLONG from = trailingStart + 8;
         for (const CGPattern* piece : m_patterns) {
             if (piece->IsShadow()) continue;
             const std::vector<BYTE> head = piece->ReducedHeadBytes();
-            const auto at = starts.empty() ? block.begin() + 8
-                                           : std::search(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(),
-                                                         std::boyer_moore_horspool_searcher(head.begin(), head.end()));
-            if (static_cast<std::size_t>(block.end() - at) < head.size() || !std::equal(head.begin(), head.end(), at))
-                return;
-            starts.push_back(static_cast<std::size_t>(at - block.begin()));
-            from = starts.back() + head.size();
+            ULONGLONG at = find(from, starts.empty() ? std::min(blockEnd, from + head.size()) : blockEnd, head);
+            if (starts.empty() && at != from) at = blockEnd;
+            if (blockEnd - at < head.size() || head.empty()) return;
+            starts.push_back(at);
+            from = at + head.size();
         }
-        starts.push_back(block.size());
-        // The records are read again one by one, so that the block and its
-        // copies are never held at once (it is most of a large file).
-        std::vector<BYTE>().swap(block);
-        const auto digestOf = [&](CStoredSpan span, unsigned long long* size) {
-            const std::vector<BYTE> stored = readAt(span.begin, span.end - span.begin);
+        starts.push_back(blockEnd);
+        // Read from a disk file, the style keeps where each record lies in
+        // the file held open, not its bytes.
+        const std::shared_ptr<const CHeldFile> held = file->Hold();
+        const auto digestOf = [&](ULONGLONG begin, ULONGLONG end, unsigned long long* size) {
+            const std::vector<BYTE>& stored = readAt(begin, end - begin);
             *size = stored.size();
-            return StoredDigest(stored.data(), stored.size());
+            return RecordDigest(stored.data(), stored.size());
         };
         m_keptBeforePieces.kept = true;
-        m_keptBeforePieces.digest = digestOf(beforePieces, &m_keptBeforePieces.length);
+        m_keptBeforePieces.digest = digestOf(beforePieces.begin, beforePieces.end, &m_keptBeforePieces.length);
         std::size_t k = 0, i = 0;
         for (CGPattern* piece : m_patterns) {
             const CStoredSpan span = spans[i++];
             if (piece->IsShadow()) continue;
             auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
-            record->storedDigest = digestOf(span, &record->storedLength);
-            record->reduced = readAt(trailingStart + starts[k], starts[k + 1] - starts[k]);
+            record->storedDigest = digestOf(span.begin, span.end, &record->storedLength);
+            if (held) {
+                record->file = held;
+                record->reducedAt = starts[k];
+                record->reducedDigest = digestOf(starts[k], starts[k + 1], &record->reducedLength);
+            } else {
+                record->reduced = readAt(starts[k], starts[k + 1] - starts[k]);
+            }
             ++k;
             piece->KeepReducedRecord(std::move(record));
         }
@@ -493,6 +558,35 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         // Nothing kept: a save builds every record.
         m_keptBeforePieces = {};
         for (CGPattern* piece : m_patterns) piece->KeepReducedRecord(nullptr);
+    }
+}
+
+void CGStyle::HoldSavedRecords(const std::string& path) {
+    const CSavedRecords saved = std::move(m_saved);
+    m_saved = {};
+    if (!saved.complete || saved.pieces.size() != static_cast<std::size_t>(m_patterns.GetCount())) return;
+    std::shared_ptr<const CHeldFile> held;
+    try {
+        CFile file(path, CFile::modeRead);
+        if (file.GetLength() != saved.fileLength) return;
+        held = file.Hold();
+    } catch (const CFileException&) {
+        return;
+    }
+    if (!held) return;
+    m_keptBeforePieces = saved.before;
+    std::size_t i = 0;
+    for (CGPattern* piece : m_patterns) {
+        const CSavedRecord& written = saved.pieces[i++];
+        if (piece->IsShadow()) continue;
+        auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
+        record->storedLength = written.storedLength;
+        record->storedDigest = written.storedDigest;
+        record->file = held;
+        record->reducedAt = written.reducedAt;
+        record->reducedLength = written.reducedLength;
+        record->reducedDigest = written.reducedDigest;
+        piece->KeepReducedRecord(std::move(record));
     }
 }
 

@@ -19,6 +19,7 @@
 class CArchive;
 struct CReadResult;
 class CDC;
+class CHeldFile;
 class CPlotJob;
 class CGStyle;
 class CGDPPoint;
@@ -267,11 +268,16 @@ public:
     // digest of its stored record as read: while WriteCode writes that same
     // record again, a save writes the reduced record back instead of building
     // every outline of every size (StyleFile.cpp). A copy of the piece keeps
-    // nothing.
+    // nothing. A style read from a disk file keeps where the record lies in
+    // the file, held open, and its digest: the save reads it back and writes
+    // it only when it is still the record read. One read from memory keeps
+    // the bytes.
     struct CKeptReducedRecord {
         unsigned long long storedLength = 0;
         unsigned long long storedDigest = 0;
         std::vector<BYTE> reduced;
+        std::shared_ptr<const CHeldFile> file;
+        unsigned long long reducedAt = 0, reducedLength = 0, reducedDigest = 0;
     };
     void KeepReducedRecord(std::shared_ptr<const CKeptReducedRecord> record) { m_pKeptReduced = std::move(record); }
     const CKeptReducedRecord* GetKeptReducedRecord() const { return m_pKeptReduced.get(); }
