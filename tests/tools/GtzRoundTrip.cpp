@@ -24,6 +24,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/File.h"
+#include "platform/HeapSettings.h"
 #include "ToolFileBytes.h"
 
 #include <cstdio>
@@ -166,6 +167,7 @@ void PrintTextsAndLines(const CGStyle& style) {
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     if (argc != 3) {
         std::fprintf(stderr, "usage: gtz-roundtrip IN OUT\n");
         return 2;
