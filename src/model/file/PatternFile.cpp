@@ -22,8 +22,11 @@
 
 namespace {
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
-// How many primitives ahead the save asks for the next one's memory.
-constexpr int kStoreLookAhead = 4;
+// How many primitives ahead the save asks for the next one's memory, and
+// how much of each it asks for: the common fields and the references a kind
+// writes first lie in an object's first 96 bytes (up to three cache lines).
+constexpr int kStoreLookAhead = 8;
+constexpr int kStoredFieldBytes = 96;
 
 // An element or primitive of a kind no table holds: no body length is stored,
 // so nothing after it can be read. which: 1 elements, 2 primitives. A kind
@@ -97,6 +100,7 @@ int CGPattern::WriteCode(CArchive& ar) {
             const char* next = reinterpret_cast<const char*>(m_primitives.GetAt(ahead));
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + kStoredFieldBytes - 1);
             ahead = CGPPrimitiveList::NextPosition(ahead);
         }
         primitive->Store(ar);
