@@ -418,6 +418,9 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
 }
 
 namespace {
+// The bytes read at a time while the trailing block is looked through.
+constexpr ULONGLONG kHeadSearchWindow = 1 << 16;
+
 template <class T>
 T StoredAt(const std::vector<BYTE>& bytes, std::size_t at) {
     T v{};
@@ -447,31 +450,52 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         const std::vector<BYTE> tail = readAt(length - 8, 8);
         const auto trailingStart = static_cast<ULONGLONG>(static_cast<unsigned>(StoredAt<int>(tail, 0)));
         if (StoredAt<DWORD>(tail, 4) != kMarkerEnd || trailingStart < resume || trailingStart + 8 > length - 8) return;
-        std::vector<BYTE> block = readAt(trailingStart, length - 8 - trailingStart);
-        if (StoredAt<DWORD>(block, 0) != kMarkerTrailing || StoredAt<int>(block, 4) != GetPatternCount()) return;
+        const ULONGLONG blockEnd = length - 8;
+        const std::vector<BYTE> frame = readAt(trailingStart, 8);
+        if (StoredAt<DWORD>(frame, 0) != kMarkerTrailing || StoredAt<int>(frame, 4) != GetPatternCount()) return;
         // Each written piece's record starts with its head, the first right
-        // after the count, the others in order after it.
-        std::vector<std::size_t> starts;
-        std::size_t from = 8;
+        // after the count, the others in order after it. The block (most of a
+        // large file) is looked through a window at a time and each record
+        // read once, so that it is never held whole nor copied twice.
+        const auto findHead = [&](ULONGLONG from, const std::vector<BYTE>& head) {
+            std::vector<BYTE> window;
+            for (ULONGLONG at = from; blockEnd - at >= head.size();) {
+                const ULONGLONG n = std::min<ULONGLONG>(kHeadSearchWindow + head.size() - 1, blockEnd - at);
+                window = readAt(at, n);
+                const auto hit = std::search(window.begin(), window.end(),
+                                             std::boyer_moore_horspool_searcher(head.begin(), head.end()));
+                if (hit != window.end()) return at + static_cast<ULONGLONG>(hit - window.begin());
+                if (at + n == blockEnd) break;
+                at += n - (head.size() - 1);
+            }
+            return blockEnd;
+        };
+        std::vector<ULONGLONG> starts;
+        ULONGLONG from = trailingStart + 8;
         for (const CGPattern* piece : m_patterns) {
             if (piece->IsShadow()) continue;
             const std::vector<BYTE> head = piece->ReducedHeadBytes();
-            const auto at = starts.empty() ? block.begin() + 8
-                                           : std::search(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(),
-                                                         std::boyer_moore_horspool_searcher(head.begin(), head.end()));
-            if (static_cast<std::size_t>(block.end() - at) < head.size() || !std::equal(head.begin(), head.end(), at))
-                return;
-            starts.push_back(static_cast<std::size_t>(at - block.begin()));
-            from = starts.back() + head.size();
+            if (blockEnd - from < head.size()) return;
+            const ULONGLONG at = head.empty()      ? from
+                                 : starts.empty() ? (readAt(from, head.size()) == head ? from : blockEnd)
+                                                  : findHead(from, head);
+            if (at == blockEnd) return;
+            starts.push_back(at);
+            from = at + head.size();
         }
-        starts.push_back(block.size());
-        // The records are read again one by one, so that the block and its
-        // copies are never held at once (it is most of a large file).
-        std::vector<BYTE>().swap(block);
+        starts.push_back(blockEnd);
+        // A record's digest is taken a window at a time as it is read.
         const auto digestOf = [&](CStoredSpan span, unsigned long long* size) {
-            const std::vector<BYTE> stored = readAt(span.begin, span.end - span.begin);
-            *size = stored.size();
-            return StoredDigest(stored.data(), stored.size());
+            const ULONGLONG count = span.end - span.begin;
+            CStoredDigester digest(count);
+            for (ULONGLONG done = 0; done < count;) {
+                const ULONGLONG n = std::min<ULONGLONG>(kHeadSearchWindow, count - done);
+                const std::vector<BYTE> part = readAt(span.begin + done, n);
+                digest.Add(part.data(), part.size());
+                done += n;
+            }
+            *size = count;
+            return digest.Finish();
         };
         m_keptBeforePieces.kept = true;
         m_keptBeforePieces.digest = digestOf(beforePieces, &m_keptBeforePieces.length);
@@ -481,7 +505,7 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
             if (piece->IsShadow()) continue;
             auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
             record->storedDigest = digestOf(span, &record->storedLength);
-            record->reduced = readAt(trailingStart + starts[k], starts[k + 1] - starts[k]);
+            record->reduced = readAt(starts[k], starts[k + 1] - starts[k]);
             ++k;
             piece->KeepReducedRecord(std::move(record));
         }
