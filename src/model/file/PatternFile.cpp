@@ -289,6 +289,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
 // skipped: a primitive twice in one list would outlive its deletion there.
 void CGPattern::ReadSizeLists(CArchive& ar) {
     std::vector<CGPPrimitive*> byIndex;
+    byIndex.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
     for (CGPPrimitive* p : m_primitives) byIndex.push_back(p);
     // Which primitives the list being read holds already, by index: a walk of
     // the list per entry would make a large piece's open quadratic.
