@@ -9,6 +9,7 @@
 #include "output/ui/PlotDialogViews.h"
 #include "app/FramePrinting.h"
 #include "platform/File.h"
+#include "platform/HeapSettings.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFolderBrowser.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     // Setting the settings password opens no window: it runs on the terminal.
     if (argc == 2 && std::string_view(argv[1]) == "--set-settings-password") return RunSetSettingsPasswordCommand();
     IgnoreFileSizeLimitSignal();  // a save past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     // The view's OpenGL context must be a compatibility one: it draws with
     // OpenGL 1.1 calls.
     SetDesignViewSurfaceFormat();

@@ -7,6 +7,7 @@
 #include "model/file/StyleFile.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
+#include "platform/HeapSettings.h"
 
 #include "common/BenchStyleParts.h"
 
@@ -15,8 +16,13 @@
 #include <map>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 constexpr int kSizes = 3;
+
+// The heap is set up as the program sets it at start.
+[[maybe_unused]] const bool kHeapSet = (SetHeapForLargeDocuments(), true);
 
 std::unique_ptr<CGStyle> MakeLargePieceStyle(int primitives) {
     ResetModelSettings();
@@ -36,6 +42,18 @@ std::unique_ptr<CGStyle> MakeLargePieceStyle(int primitives) {
     return style;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Fresh pages touched per run: a run that faults in its memory anew each time
+// pays for the kernel's zeroing on top of its own work.
+void ReportFaults(benchmark::State& state, long faults) {
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+}
+
 const std::vector<BYTE>& FileOf(int primitives) {
     static std::map<int, std::vector<BYTE>> files;
     auto& bytes = files[primitives];
@@ -47,19 +65,23 @@ void BM_SaveLargePiece(benchmark::State& state) {
     CReadResult read;
     std::unique_ptr<CGStyle> style = ReadStyleBytes(FileOf(static_cast<int>(state.range(0))), &read);
     if (!style) state.SkipWithError("read failed");
+    const long faults = MinorFaults();
     for (auto _ : state) benchmark::DoNotOptimize(WriteStyleBytes(*style, 1).data());
+    ReportFaults(state, MinorFaults() - faults);
     state.counters["primitives"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_SaveLargePiece)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLargePiece(benchmark::State& state) {
     const std::vector<BYTE>& file = FileOf(static_cast<int>(state.range(0)));
+    const long faults = MinorFaults();
     for (auto _ : state) {
         CReadResult read;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(file, &read);
         if (!style) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(style.get());
     }
+    ReportFaults(state, MinorFaults() - faults);
     state.counters["primitives"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_OpenLargePiece)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

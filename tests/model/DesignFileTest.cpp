@@ -1272,6 +1272,54 @@ TEST_F(DesignFileTest, KeptReducedRecordsSaveAsRebuiltOnes) {
     }
 }
 
+// The reader looks through the trailing block a window at a time for each
+// piece's head. Whichever way the second piece's head falls against the
+// window's edge (before it, across it, after it: the first piece's record
+// grows by one grain line a step), both pieces keep their records and the
+// save writes the bytes a rebuild writes.
+TEST_F(DesignFileTest, KeptRecordsAreFoundWhereverTheirHeadsLie) {
+    const auto makeStyle = [](int grains) {
+        std::unique_ptr<CGStyle> style(MakeStyle({"", "", ""}, 0));
+        for (const char* name : {"first", "second"}) {
+            auto* piece = new CGPattern(style.get());
+            style->AddPattern(piece);
+            piece->m_strName = name;
+            CGDPPoint* a = AddPiecePoint(piece, 0, 0);
+            CGDPPoint* b = AddPiecePoint(piece, 10000, 0);
+            for (int i = 0; i < (piece == style->GetPatternAt(0) ? grains : 1); ++i) {
+                auto* grain = new CGGrainLine(piece, a, b);
+                piece->AddPrimitive(grain);
+                piece->AddToSize(-1, grain);
+            }
+        }
+        return style;
+    };
+    // Find the grain count at which the reduced records (what a save without
+    // them leaves out) pass the window's length, then step across that edge
+    // one grain line (under a hundred bytes) at a time.
+    const auto reducedBytes = [&](int grains) {
+        const std::unique_ptr<CGStyle> style = makeStyle(grains);
+        return WriteStyleBytes(*style, 1).size() - WriteStyleBytes(*style, 0).size();
+    };
+    constexpr std::size_t kWindow = 1 << 16;
+    int edge = 1;
+    while (reducedBytes(edge) < kWindow) edge *= 2;
+    int below = edge / 2;
+    while (edge - below > 1) {
+        const int mid = (below + edge) / 2;
+        (reducedBytes(mid) < kWindow ? below : edge) = mid;
+    }
+    for (int grains = edge - 10; grains <= edge + 10; ++grains) {
+        SCOPED_TRACE(grains);
+        const std::vector<BYTE> bytes = WriteStyleBytes(*makeStyle(grains), 1);
+        CReadResult result;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &result);
+        ASSERT_TRUE(read) << result.code;
+        EXPECT_EQ(KeptPieces(*read), 2);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), bytes));
+    }
+}
+
 // A record's digest is taken while its bytes go out in the archive's pieces:
 // however the bytes are cut, it is the digest of the whole, and any changed
 // byte or length gives another.

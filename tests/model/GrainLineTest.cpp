@@ -83,6 +83,46 @@ TEST_F(GrainLineTest, MarkedGrainLinesAreRebuiltInEverySize) {
     for (int size = 0; size < 3; ++size) EXPECT_GT(after[std::size_t(size)], 3 * before[std::size_t(size)]);
 }
 
+// Each size keeps its own pair of text boxes when a size is put in or taken
+// out in the middle: the boxes after it move along with their sizes, upper and
+// lower together, and the new size starts with an empty pair.
+TEST_F(GrainLineTest, TextBoxesMoveWithTheirSizes) {
+    m_style.reset(MakeStyle({"", "", ""}, 0));
+    m_piece = new CGPattern(m_style.get());
+    m_style->AddPattern(m_piece);
+    SetGrainLabelExpander([](CGPattern*, const std::string& text, int size) {
+        return text + std::string(static_cast<std::size_t>(size) + 1, 'W');
+    });
+    g_GrainLineFont.lfHeight = 50000;
+    g_GrainLineText1 = "U";
+    g_GrainLineText2 = "LLLLLL";
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(600000, 0));
+    for (int size = 0; size < 3; ++size) grain->Rebuild(size);
+    using Widths = std::pair<int, int>;
+    const auto widths = [grain](int size) {
+        const CGGrainLine::CTextBox& upper = grain->GetUpperBox(size);
+        const CGGrainLine::CTextBox& lower = grain->GetLowerBox(size);
+        return Widths(upper.corner[1].x - upper.corner[0].x, lower.corner[1].x - lower.corner[0].x);
+    };
+    const Widths before[3] = {widths(0), widths(1), widths(2)};
+    ASSERT_GT(before[0].first, 0);
+    ASSERT_LT(before[0].first, before[1].first);
+    ASSERT_LT(before[1].first, before[2].first);
+    ASSERT_NE(before[1].first, before[1].second);
+
+    grain->InsertSize(1);
+    EXPECT_EQ(widths(0), before[0]);
+    EXPECT_EQ(widths(1), Widths(0, 0));
+    EXPECT_DOUBLE_EQ(grain->GetLowerBox(1).scale, 1.0);
+    EXPECT_EQ(widths(2), before[1]);
+    EXPECT_EQ(widths(3), before[2]);
+
+    grain->RemoveSize(0);
+    EXPECT_EQ(widths(0), Widths(0, 0));
+    EXPECT_EQ(widths(1), before[1]);
+    EXPECT_EQ(widths(2), before[2]);
+}
+
 // A centred text exactly as long as the room between the arrowheads keeps its
 // size; one unit longer it shrinks to the room, towards the line.
 TEST_F(GrainLineTest, TextShrinksOnlyWhenLongerThanTheRoom) {

@@ -8,6 +8,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
+#include "platform/HeapSettings.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "ToolFileBytes.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     if (argc < 3) {
         std::fprintf(stderr, "usage: dxf-export IN.gtz OUT.dxf [--mode 0|1|2] [--inch] [--english] [--texts 0|1]\n");
         return 2;

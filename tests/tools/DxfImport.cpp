@@ -14,6 +14,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
+#include "platform/HeapSettings.h"
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
@@ -71,6 +72,7 @@ int ImportAutoCAD(const std::string& in, const std::string& out) {
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool named = mode == "--tiip" || mode == "--autocad";
     if (named ? argc != 4 : (argc != 3 && argc != 4)) {

@@ -27,6 +27,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/File.h"
 #include "platform/Archive.h"
+#include "platform/HeapSettings.h"
 
 #include <cstdio>
 #include <fstream>
@@ -168,6 +169,7 @@ void PrintTextsAndLines(const CGStyle& style) {
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     if (argc != 3) {
         std::fprintf(stderr, "usage: gtz-roundtrip IN OUT\n");
         return 2;

@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/Dc.h"
 #include "platform/File.h"
+#include "platform/HeapSettings.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 
@@ -31,6 +32,7 @@
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    SetHeapForLargeDocuments();
     bool labels = false;
     bool pieces = false;
     bool turned = false;

@@ -22,6 +22,11 @@
 
 namespace {
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
+// How many primitives ahead the save asks for the next one's memory, and
+// how much of each it asks for: the common fields and the references a kind
+// writes first lie in an object's first 96 bytes (up to three cache lines).
+constexpr int kStoreLookAhead = 8;
+constexpr int kStoredFieldBytes = 96;
 
 // An element or primitive of a kind no table holds: no body length is stored,
 // so nothing after it can be read. which: 1 elements, 2 primitives. A kind
@@ -84,16 +89,29 @@ int CGPattern::WriteCode(CArchive& ar) {
     ar << static_cast<int>(m_elements.GetCount());
     for (CGDPPrimitive* element : m_elements) element->Store(ar);
     ar << static_cast<int>(m_primitives.GetCount());
-    for (CGPPrimitive* primitive : m_primitives) primitive->Store(ar);
+    // The primitives lie apart in memory: each is asked for a few steps ahead
+    // of its turn, so that a large piece's walk waits on memory less.
+    std::vector<const CGPPrimitive*> order;
+    order.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
+    POSITION ahead = m_primitives.GetHeadPosition();
+    for (int i = 0; i < kStoreLookAhead && ahead; ++i) ahead = CGPPrimitiveList::NextPosition(ahead);
+    for (CGPPrimitive* primitive : m_primitives) {
+        if (ahead) {
+            const char* next = reinterpret_cast<const char*>(m_primitives.GetAt(ahead));
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + kStoredFieldBytes - 1);
+            ahead = CGPPrimitiveList::NextPosition(ahead);
+        }
+        primitive->Store(ar);
+        order.push_back(primitive);
+    }
     // Each size's entries as positions in the primitive list. A size list
     // mostly keeps the primitives' order, so the entry after the last one
     // found is tried first; only an entry out of order goes through an index
     // map, made on the first need (a look-up along the list for each entry
     // would make a large piece's save quadratic, and a map for every entry
     // costs a large piece a cache miss each).
-    std::vector<const CGPPrimitive*> order;
-    order.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
-    for (const CGPPrimitive* primitive : m_primitives) order.push_back(primitive);
     std::unordered_map<const CGPPrimitive*, int> position;
     const auto positionOf = [&](const CGPPrimitive* primitive) {
         if (position.empty())
@@ -271,6 +289,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
 // skipped: a primitive twice in one list would outlive its deletion there.
 void CGPattern::ReadSizeLists(CArchive& ar) {
     std::vector<CGPPrimitive*> byIndex;
+    byIndex.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
     for (CGPPrimitive* p : m_primitives) byIndex.push_back(p);
     // Which primitives the list being read holds already, by index: a walk of
     // the list per entry would make a large piece's open quadratic.

@@ -484,7 +484,7 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
     // Where head first stands in [from, end), or end: the block is searched a
     // window at a time, never held whole (it is most of a large file).
     const auto find = [&](ULONGLONG from, ULONGLONG end, const std::vector<BYTE>& head) {
-        constexpr ULONGLONG kWindow = ULONGLONG{1} << 20;
+        constexpr ULONGLONG kWindow = ULONGLONG{1} << 16;
         const ULONGLONG overlap = head.size() - 1;
         while (!head.empty() && end - from >= head.size()) {
             const ULONGLONG count = std::min(end - from, kWindow + overlap);

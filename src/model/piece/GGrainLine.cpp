@@ -70,8 +70,7 @@ CDPoint GrainArrowVector(CPoint p1, CPoint p2, int unitsPerMM) {
 }
 
 CGGrainLine::CGGrainLine(CGPattern* piece) : CGPPrimitive(PK_GRAIN_LINE, piece) {
-    m_upper.resize(static_cast<std::size_t>(GetSizeSlotCount()));
-    m_lower.resize(static_cast<std::size_t>(GetSizeSlotCount()));
+    m_texts.resize(static_cast<std::size_t>(GetSizeSlotCount()));
 }
 
 CGGrainLine::CGGrainLine(CGPattern* piece, CGDPPoint* start, CGDPPoint* end) : CGGrainLine(piece) {
@@ -116,16 +115,14 @@ int CGGrainLine::UnitsPerMM() const {
 
 void CGGrainLine::InsertSize(int index) {
     CGPPrimitive::InsertSize(index);
-    if (index < 0 || index > static_cast<int>(m_upper.size())) return;
-    m_upper.insert(m_upper.begin() + index, CTextBox());
-    m_lower.insert(m_lower.begin() + index, CTextBox());
+    if (index < 0 || index > static_cast<int>(m_texts.size())) return;
+    m_texts.insert(m_texts.begin() + index, CSizeTexts());
 }
 
 void CGGrainLine::RemoveSize(int index) {
     CGPPrimitive::RemoveSize(index);
-    if (index < 0 || index >= static_cast<int>(m_upper.size())) return;
-    m_upper.erase(m_upper.begin() + index);
-    m_lower.erase(m_lower.begin() + index);
+    if (index < 0 || index >= static_cast<int>(m_texts.size())) return;
+    m_texts.erase(m_texts.begin() + index);
 }
 
 // ---- text layout ------------------------------------------------------------------------
@@ -205,8 +202,8 @@ void CGGrainLine::Rebuild(int size) {
     double len = 0.0;
     PointDistanceEx(p1, p2, len);
     const double room = len - 2.0 * RoundClamp(std::sqrt(arrow.x * arrow.x + arrow.y * arrow.y));
-    CTextBox& upper = m_upper[static_cast<std::size_t>(size)];
-    CTextBox& lower = m_lower[static_cast<std::size_t>(size)];
+    CTextBox& upper = m_texts[static_cast<std::size_t>(size)].upper;
+    CTextBox& lower = m_texts[static_cast<std::size_t>(size)].lower;
     LayOutText(size, ExpandGrainLabel(GetPattern(), g_GrainLineText1, size), true, mid, angle, room, &upper);
     LayOutText(size, ExpandGrainLabel(GetPattern(), g_GrainLineText2, size), false, mid, angle, room, &lower);
 
@@ -375,7 +372,7 @@ void CGGrainLine::DrawWithColor(CDC* dc, const CPlacement& placement, int size, 
     const double rotation = piece ? piece->GetRotation() : 0.0;
     const double angle = TextAngle(size);
     for (const bool upper : {true, false}) {
-        const CTextBox& box = upper ? m_upper[static_cast<std::size_t>(size)] : m_lower[static_cast<std::size_t>(size)];
+        const CTextBox& box = upper ? GetUpperBox(size) : GetLowerBox(size);
         LOGFONT font = ModelFont();
         font.lfHeight = RoundClamp(font.lfHeight * box.scale / view.Scale());
         font.lfWidth = RoundClamp(font.lfWidth * box.scale / view.Scale());
@@ -413,7 +410,7 @@ void CGGrainLine::PlotWithColor(CPlotJob* job, const CPlacement& placement, int 
     const double rotation = piece ? piece->GetRotation() : 0.0;
     const double angle = TextAngle(size);
     for (const bool upper : {true, false}) {
-        const CTextBox& box = upper ? m_upper[static_cast<std::size_t>(size)] : m_lower[static_cast<std::size_t>(size)];
+        const CTextBox& box = upper ? GetUpperBox(size) : GetLowerBox(size);
         const std::string text = ExpandGrainLabel(piece, upper ? g_GrainLineText1 : g_GrainLineText2, size);
         int lines = CountTextLines(text);
         double f = box.scale;

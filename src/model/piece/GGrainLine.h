@@ -42,8 +42,8 @@ public:
         CPoint corner[4];
         double scale = 1.0;
     };
-    const CTextBox& GetUpperBox(int size) const { return m_upper[static_cast<std::size_t>(size)]; }
-    const CTextBox& GetLowerBox(int size) const { return m_lower[static_cast<std::size_t>(size)]; }
+    const CTextBox& GetUpperBox(int size) const { return m_texts[static_cast<std::size_t>(size)].upper; }
+    const CTextBox& GetLowerBox(int size) const { return m_texts[static_cast<std::size_t>(size)].lower; }
 
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
@@ -82,8 +82,14 @@ private:
     int m_bTextAcross = 0;
     CGDPPoint* m_pDirStart = nullptr;
     CGDPPoint* m_pDirEnd = nullptr;
-    std::vector<CTextBox> m_upper;
-    std::vector<CTextBox> m_lower;
+    // Both boxes of a size side by side: one heap block per grain line, not
+    // two (a piece of many primitives is opened, freed and walked faster the
+    // fewer blocks each one takes).
+    struct CSizeTexts {
+        CTextBox upper;
+        CTextBox lower;
+    };
+    std::vector<CSizeTexts> m_texts;
     int m_stored[4] = {-1, -1, -1, -1};
 };
 
