@@ -401,11 +401,30 @@ bool LocateBothOnClosed(CPointList& work, double tol, CPoint a, CPoint b, POSITI
     return posB != nullptr;
 }
 
-// The part of the working copy from A to B the given way round, without repeats.
-void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out) {
+// The part of the working copy from A to B the given way round, without
+// repeats: a point equal to the one kept before it is passed over as the
+// walk goes, as dropping repeats afterwards would drop it. Its length is
+// summed on the way, segment by segment in the part's order, as
+// PolylineLength sums it.
+void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out,
+                    double* length = nullptr) {
     CPointList part;
-    WalkRing(work, posA, posB, forward, nullptr, part);
-    RemoveDuplicatePointsOpen(part);
+    double sum = 0.0;
+    CPoint last = work.GetAt(posA);
+    part.AddTail(last);
+    const auto keep = [&](const CPoint& p) {
+        if (p == last) return;
+        sum += SegLength(last, p);
+        part.AddTail(p);
+        last = p;
+    };
+    POSITION p = posA;
+    do {
+        p = forward ? NextWrapped(work, p) : PrevWrapped(work, p);
+        keep(work.GetAt(p));
+    } while (p != posB);
+    if (part.GetCount() == 2 && part.GetTail() == part.GetHead()) part.RemoveTail();
+    if (length) *length = sum;
     out.Swap(part);
 }
 
@@ -563,13 +582,19 @@ int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line
     POSITION posA = nullptr;
     POSITION posB = nullptr;
     if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) return 0;
-    TakeClosedPart(o, posA, posB, true, forward);
-    TakeClosedPart(o, posA, posB, false, backward);
-    CPointList& result = PolylineLength(forward) < PolylineLength(backward) ? backward : forward;
-    CPointList reversed;
-    ReversePointList(l, reversed);
-    result.AddTail(reversed);
-    RemoveDuplicatePoints(result);
+    double forwardLength = 0.0;
+    double backwardLength = 0.0;
+    TakeClosedPart(o, posA, posB, true, forward, &forwardLength);
+    TakeClosedPart(o, posA, posB, false, backward, &backwardLength);
+    // The lengths compared rounded, as PolylineLength gives them.
+    CPointList& result = RoundClamp(forwardLength) < RoundClamp(backwardLength) ? backward : forward;
+    // The line reversed after the part; the part has no repeats, so only the
+    // line's points can repeat the one before them.
+    for (POSITION p = l.GetTailPosition(); p;) {
+        const CPoint& q = l.GetPrev(p);
+        if (result.IsEmpty() || !(result.GetTail() == q)) result.AddTail(q);
+    }
+    DropClosingRepeat(result);
     outline.Swap(result);
     return 1;
 }
