@@ -528,7 +528,7 @@ namespace {
 // the line from that end, and the line is trimmed there. The crossings are sought
 // on the closed ring, closing segment included, and located on it as a ring: an
 // outline held without its closing point would otherwise miss a crossing there.
-bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart) {
+bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart, POSITION& placed) {
     const CPoint end = atStart ? line.GetHead() : line.GetTail();
     CPoint snapped;
     double dist;
@@ -560,8 +560,9 @@ bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart) {
         if (!located) return false;
     }
     if (!vertex) {
-        if (atStart) o.InsertAfter(segStart, snapped);
-        else o.InsertBefore(segEnd, snapped);
+        placed = atStart ? o.InsertAfter(segStart, snapped) : o.InsertBefore(segEnd, snapped);
+    } else {
+        placed = vertex;
     }
     return true;
 }
@@ -572,8 +573,10 @@ int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line
     if (line.GetCount() < 2) return 0;
     CPointList o(outline), l(line);
     const double tol = LocateTolerance(scale);
-    if (!PlaceLineEnd(o, l, tol, true)) return 0;
-    if (!PlaceLineEnd(o, l, tol, false)) return 0;
+    POSITION placedA = nullptr;
+    POSITION placedB = nullptr;
+    if (!PlaceLineEnd(o, l, tol, true, placedA)) return 0;
+    if (!PlaceLineEnd(o, l, tol, false, placedB)) return 0;
     const CPoint first = l.GetHead(), last = l.GetTail();
     if (first == last) return 1;
     // Both ways round from the one copy: the same insertions as each way
@@ -581,7 +584,16 @@ int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line
     CPointList forward, backward;
     POSITION posA = nullptr;
     POSITION posB = nullptr;
-    if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) return 0;
+    // An end placed where it lies is a vertex now, and the first one equal
+    // to it: placed onto the first, or inserted where none was (and the
+    // other end's placing inserts no second one, the first being there),
+    // so locating it again would find that very vertex.
+    if (o.GetAt(placedA) == first && o.GetAt(placedB) == last) {
+        posA = placedA;
+        posB = placedB;
+    } else if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) {
+        return 0;
+    }
     double forwardLength = 0.0;
     double backwardLength = 0.0;
     TakeClosedPart(o, posA, posB, true, forward, &forwardLength);
