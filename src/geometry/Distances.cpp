@@ -10,6 +10,12 @@
 #include <cmath>
 #include <vector>
 
+double SegLength(const CPoint& a, const CPoint& b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 namespace {
 
 bool Between(int v, int a, int b) { return a <= b ? (a <= v && v <= b) : (b <= v && v <= a); }

@@ -6,18 +6,12 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
-#include <cmath>
 #include <vector>
 
 class CPlacement;
 
-// The exact length of one segment, as every polyline length sums it. Inline:
-// the length walks over long outlines call it once a vertex.
-inline double SegLength(const CPoint& a, const CPoint& b) {
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
+// The exact length of one segment, as every polyline length sums it.
+double SegLength(const CPoint& a, const CPoint& b);
 // Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);
