@@ -403,18 +403,13 @@ bool LocateBothOnClosed(CPointList& work, double tol, CPoint a, CPoint b, POSITI
 
 // The part of the working copy from A to B the given way round, without
 // repeats: a point equal to the one kept before it is passed over as the
-// walk goes, as dropping repeats afterwards would drop it. Its length is
-// summed on the way, segment by segment in the part's order, as
-// PolylineLength sums it.
-void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out,
-                    double* length = nullptr) {
+// walk goes, as dropping repeats afterwards would drop it.
+void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out) {
     CPointList part;
-    double sum = 0.0;
     CPoint last = work.GetAt(posA);
     part.AddTail(last);
     const auto keep = [&](const CPoint& p) {
         if (p == last) return;
-        sum += SegLength(last, p);
         part.AddTail(p);
         last = p;
     };
@@ -424,7 +419,6 @@ void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool f
         keep(work.GetAt(p));
     } while (p != posB);
     if (part.GetCount() == 2 && part.GetTail() == part.GetHead()) part.RemoveTail();
-    if (length) *length = sum;
     out.Swap(part);
 }
 
@@ -455,15 +449,15 @@ int ExtractClosedPartCCW(int scale, const CPointList& outline, int ax, int ay, i
 
 namespace {
 
-// The rounded length of the part of the ring from one position forwards to
-// the other (once about the ring when they are the same), summed in the order
-// TakeClosedPart's part is: its dropped repeats add nothing.
-int RunLength(const CPointList& ring, POSITION from, POSITION to) {
+// The rounded length of the part of the ring from one position to the other
+// the given way round (once about the ring when they are the same), summed in
+// the order TakeClosedPart's part is: its dropped repeats add nothing.
+int RunLength(const CPointList& ring, POSITION from, POSITION to, bool forward = true) {
     double sum = 0.0;
     POSITION p = from;
     CPoint prev = ring.GetAt(p);
     do {
-        p = NextWrapped(ring, p);
+        p = forward ? NextWrapped(ring, p) : PrevWrapped(ring, p);
         const CPoint cur = ring.GetAt(p);
         sum += SegLength(prev, cur);
         prev = cur;
@@ -569,45 +563,92 @@ bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart, POS
 
 }  // namespace
 
+namespace {
+
+// Points the splice inserted into the outline, taken out again when it
+// fails, so that a failed splice leaves the outline as it was.
+class CInsertedPoints {
+public:
+    explicit CInsertedPoints(CPointList& outline) : m_outline(outline), m_count(outline.GetCount()) {}
+    // Notes pos when the step just taken added a point.
+    void Note(POSITION pos) {
+        if (pos && m_outline.GetCount() > m_count) m_added[m_taken++] = pos;
+        m_count = m_outline.GetCount();
+    }
+    int Undo() {
+        while (m_taken > 0) m_outline.RemoveAt(m_added[--m_taken]);
+        return 0;
+    }
+
+private:
+    CPointList& m_outline;
+    int m_count;
+    POSITION m_added[4] = {};
+    int m_taken = 0;
+};
+
+}  // namespace
+
 int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line) {
     if (line.GetCount() < 2) return 0;
-    CPointList o(outline), l(line);
+    CPointList l(line);
     const double tol = LocateTolerance(scale);
+    // The ends are placed on the outline itself; a splice that fails takes
+    // them out again.
+    CInsertedPoints inserted(outline);
     POSITION placedA = nullptr;
     POSITION placedB = nullptr;
-    if (!PlaceLineEnd(o, l, tol, true, placedA)) return 0;
-    if (!PlaceLineEnd(o, l, tol, false, placedB)) return 0;
+    if (!PlaceLineEnd(outline, l, tol, true, placedA)) return 0;
+    inserted.Note(placedA);
+    if (!PlaceLineEnd(outline, l, tol, false, placedB)) return inserted.Undo();
+    inserted.Note(placedB);
     const CPoint first = l.GetHead(), last = l.GetTail();
-    if (first == last) return 1;
-    // Both ways round from the one copy: the same insertions as each way
-    // from a copy of its own, without copying and locating twice.
-    CPointList forward, backward;
+    if (first == last) {
+        inserted.Undo();
+        return 1;
+    }
     POSITION posA = nullptr;
     POSITION posB = nullptr;
     // An end placed where it lies is a vertex now, and the first one equal
     // to it: placed onto the first, or inserted where none was (and the
     // other end's placing inserts no second one, the first being there),
     // so locating it again would find that very vertex.
-    if (o.GetAt(placedA) == first && o.GetAt(placedB) == last) {
+    if (outline.GetAt(placedA) == first && outline.GetAt(placedB) == last) {
         posA = placedA;
         posB = placedB;
-    } else if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) {
-        return 0;
+    } else {
+        posA = LocateOnClosedAndInsert(outline, tol, first.x, first.y);
+        if (!posA) return inserted.Undo();
+        inserted.Note(posA);
+        posB = LocateOnClosedAndInsert(outline, tol, last.x, last.y);
+        if (!posB) return inserted.Undo();
+        inserted.Note(posB);
     }
-    double forwardLength = 0.0;
-    double backwardLength = 0.0;
-    TakeClosedPart(o, posA, posB, true, forward, &forwardLength);
-    TakeClosedPart(o, posA, posB, false, backward, &backwardLength);
-    // The lengths compared rounded, as PolylineLength gives them.
-    CPointList& result = RoundClamp(forwardLength) < RoundClamp(backwardLength) ? backward : forward;
+    // The longer way round stays (lengths compared rounded, as
+    // PolylineLength gives them); the shorter is replaced by the line.
+    const bool forward = !(RunLength(outline, posA, posB, true) < RunLength(outline, posA, posB, false));
+    if (forward && posA != posB) {
+        // Forwards from A to B is the outline itself without the run from B
+        // on round to A, started at A.
+        for (POSITION p = NextWrapped(outline, posB); p != posA;) {
+            const POSITION next = NextWrapped(outline, p);
+            outline.RemoveAt(p);
+            p = next;
+        }
+        while (outline.GetHeadPosition() != posA) outline.AddTail(outline.RemoveHead());
+        RemoveDuplicatePointsOpen(outline);
+    } else {
+        CPointList part;
+        TakeClosedPart(outline, posA, posB, forward, part);
+        outline.Swap(part);
+    }
     // The line reversed after the part; the part has no repeats, so only the
     // line's points can repeat the one before them.
     for (POSITION p = l.GetTailPosition(); p;) {
         const CPoint& q = l.GetPrev(p);
-        if (result.IsEmpty() || !(result.GetTail() == q)) result.AddTail(q);
+        if (outline.IsEmpty() || !(outline.GetTail() == q)) outline.AddTail(q);
     }
-    DropClosingRepeat(result);
-    outline.Swap(result);
+    DropClosingRepeat(outline);
     return 1;
 }
 
