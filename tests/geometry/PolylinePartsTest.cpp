@@ -243,6 +243,11 @@ TEST(PolylinePartsTest, ReplacePolygonSection) {
     outline = square;
     ASSERT_EQ(ReplacePolygonSection(100, outline, L({{50, 3}, {50, 97}})), 1);
     EXPECT_EQ(outline, L({{50, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 97}, {50, 3}}));
+    // A line that meets the outline only where it starts leaves it unchanged:
+    // the point its start was placed on is not left in it.
+    outline = square;
+    EXPECT_EQ(ReplacePolygonSection(100, outline, L({{50, 0}, {50, -100}})), 1);
+    EXPECT_EQ(outline, square);
     // A line that never meets the outline leaves it unchanged.
     outline = square;
     EXPECT_EQ(ReplacePolygonSection(100, outline, L({{200, 0}, {300, 0}})), 0);
