@@ -529,15 +529,21 @@ bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart, POS
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
     bool located = LocateOnClosedPolyline(o, tol, end.x, end.y, snapped, dist, segStart, vertex, segEnd) != 0;
     if (!located) {
-        CPointList ring(o);
-        if (!ring.IsEmpty() && !(ring.GetTail() == ring.GetHead())) ring.AddTail(ring.GetHead());
+        // The ring's segments are the outline's and then the closing one
+        // (none when the outline ends where it starts): the first crossing
+        // in that order, without a copy of the outline closed.
+        const auto crossRing = [&o](const CPoint& a, const CPoint& b, CPointList& hits) {
+            if (IntersectSegmentPolyline(a.x, a.y, b.x, b.y, o, hits) > 0) return true;
+            if (o.IsEmpty() || o.GetTail() == o.GetHead()) return false;
+            return IntersectSegmentPolyline(a.x, a.y, b.x, b.y, CPointList{o.GetTail(), o.GetHead()}, hits) > 0;
+        };
         POSITION from = atStart ? line.GetHeadPosition() : line.GetTailPosition();
         for (POSITION p = from;;) {
             POSITION q = atStart ? CPointList::NextPosition(p) : CPointList::PrevPosition(p);
             if (!q) return false;
             const CPoint a = line.GetAt(p), b = line.GetAt(q);
             CPointList hits;
-            if (IntersectSegmentPolyline(a.x, a.y, b.x, b.y, ring, hits) > 0) {
+            if (crossRing(a, b, hits)) {
                 // Drop the points before the segment's far end (in walking order).
                 while ((atStart ? line.GetHeadPosition() : line.GetTailPosition()) != q) {
                     if (atStart) line.RemoveHead();
