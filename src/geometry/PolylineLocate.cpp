@@ -393,7 +393,29 @@ SLocated LocateInOnePass(const CPointList& list, bool closed, double tol, int x,
         }
         near.Offer(head, first);
     }
+    // Points left of the box one after another make segments that miss it
+    // and are not in it: such a run is passed with one comparison a point
+    // (and so is a run right of it). With a box of no width a point can lie
+    // both left and right of it, so then every point takes the full test.
+    const bool passRuns = t >= 0;
     for (POSITION endPos = CPointList::NextPosition(head); endPos; endPos = CPointList::NextPosition(endPos)) {
+        if (passRuns && prevSides == 1) {
+            while (list.GetAt(endPos).x < search.l) {
+                prev = list.GetAt(endPos);
+                startPos = endPos;
+                endPos = CPointList::NextPosition(endPos);
+                if (!endPos) break;
+            }
+            if (!endPos) break;
+        } else if (passRuns && prevSides == 2) {
+            while (list.GetAt(endPos).x >= search.r) {
+                prev = list.GetAt(endPos);
+                startPos = endPos;
+                endPos = CPointList::NextPosition(endPos);
+                if (!endPos) break;
+            }
+            if (!endPos) break;
+        }
         const CPoint cur = list.GetAt(endPos);
         const int curSides = sides(cur);
         if (curSides == 0 && inBox(cur)) {
