@@ -449,15 +449,15 @@ int ExtractClosedPartCCW(int scale, const CPointList& outline, int ax, int ay, i
 
 namespace {
 
-// The rounded length of the part of the ring from one position to the other
-// the given way round (once about the ring when they are the same), summed in
-// the order TakeClosedPart's part is: its dropped repeats add nothing.
-int RunLength(const CPointList& ring, POSITION from, POSITION to, bool forward = true) {
+// The rounded length of the part of the ring from one position forwards to
+// the other (once about the ring when they are the same), summed in the order
+// TakeClosedPart's part is: its dropped repeats add nothing.
+int RunLength(const CPointList& ring, POSITION from, POSITION to) {
     double sum = 0.0;
     POSITION p = from;
     CPoint prev = ring.GetAt(p);
     do {
-        p = forward ? NextWrapped(ring, p) : PrevWrapped(ring, p);
+        p = NextWrapped(ring, p);
         const CPoint cur = ring.GetAt(p);
         sum += SegLength(prev, cur);
         prev = cur;
@@ -571,6 +571,46 @@ bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart, POS
 
 namespace {
 
+// Whether the run from A forwards to B is not shorter than the one backwards
+// (their lengths rounded, each summed in its part's order, as RunLength sums),
+// without walking the longer run to its end: both runs are summed a segment
+// at a time together; once one is complete, the other is followed only
+// until its rounded sum settles the comparison (a sum of lengths never
+// falls, and neither does its rounded value). A splice replaces a short run
+// of a long outline, so most of the long one is never walked.
+bool ForwardRunNotShorter(const CPointList& ring, POSITION posA, POSITION posB) {
+    struct CRun {
+        bool forward;
+        POSITION at;
+        CPoint prev;
+        double sum = 0.0;
+        bool done = false;
+    };
+    CRun f{true, posA, ring.GetAt(posA)};
+    CRun b{false, posA, ring.GetAt(posA)};
+    const auto step = [&](CRun& r) {
+        r.at = r.forward ? NextWrapped(ring, r.at) : PrevWrapped(ring, r.at);
+        const CPoint& cur = ring.GetAt(r.at);
+        r.sum += SegLength(r.prev, cur);
+        r.prev = cur;
+        r.done = r.at == posB;
+    };
+    while (!f.done && !b.done) {
+        step(f);
+        step(b);
+    }
+    if (b.done) {
+        // Forwards is not shorter once its rounded sum reaches the backward one's.
+        const int back = RoundClamp(b.sum);
+        while (!f.done && RoundClamp(f.sum) < back) step(f);
+        return !(RoundClamp(f.sum) < back);
+    }
+    // Forwards is complete: backwards is longer once its rounded sum passes it.
+    const int ahead = RoundClamp(f.sum);
+    while (!b.done && !(RoundClamp(b.sum) > ahead)) step(b);
+    return !(ahead < RoundClamp(b.sum));
+}
+
 // Points the splice inserted into the outline, taken out again when it
 // fails, so that a failed splice leaves the outline as it was.
 class CInsertedPoints {
@@ -632,7 +672,7 @@ int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line
     }
     // The longer way round stays (lengths compared rounded, as
     // PolylineLength gives them); the shorter is replaced by the line.
-    const bool forward = !(RunLength(outline, posA, posB, true) < RunLength(outline, posA, posB, false));
+    const bool forward = ForwardRunNotShorter(outline, posA, posB);
     if (forward && posA != posB) {
         // Forwards from A to B is the outline itself without the run from B
         // on round to A, started at A.
