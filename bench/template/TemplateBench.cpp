@@ -36,6 +36,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -588,6 +590,45 @@ struct CFramedItemsBench : CPlacedItemsBench {
     }
 };
 
+// A digest of what the items worked out in every size: both shaped
+// outlines, each item's written shape and its bounds. A faster outline
+// scan must leave it as it was, so the benchmark shows it as its label.
+std::uint64_t ShapesDigest(CTplPiece& piece, int sizes) {
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto mix = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFU;
+            h *= 1099511628211ULL;
+        }
+    };
+    const auto points = [&mix](const CPointList& list) {
+        mix(list.GetCount());
+        for (const CPoint& p : list) {
+            mix(p.x);
+            mix(p.y);
+        }
+    };
+    CPointList line;
+    for (int s = 0; s < sizes; ++s) {
+        piece.GetShapedOutline(s, line);
+        points(line);
+        piece.GetShapedOuterOutline(s, line);
+        points(line);
+        for (CTplPieceItem* item : piece.Items()) {
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                item->StoreShape(s, ar);
+            }
+            mix(static_cast<std::int64_t>(file.GetData().size()));
+            for (BYTE b : file.GetData()) mix(b);
+            const CRect r = item->GetBounds(s);
+            for (LONG v : {r.left, r.top, r.right, r.bottom}) mix(v);
+        }
+    }
+    return h;
+}
+
 // Every shape of the items and the shaped cut line, in 20 sizes.
 void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
     CFramedItemsBench b;
@@ -601,6 +642,9 @@ void BM_TemplateFramedItemsEverySize(benchmark::State& state) {
     }
     state.counters["items"] = b.piece->GetItemCount() - 1;
     state.counters["cut points"] = cut.GetCount();
+    char label[32];
+    std::snprintf(label, sizeof label, "shapes %016llx", static_cast<unsigned long long>(ShapesDigest(*b.piece, 20)));
+    state.SetLabel(label);
 }
 BENCHMARK(BM_TemplateFramedItemsEverySize)->Unit(benchmark::kMillisecond);
 

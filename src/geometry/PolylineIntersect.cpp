@@ -401,11 +401,24 @@ bool LocateBothOnClosed(CPointList& work, double tol, CPoint a, CPoint b, POSITI
     return posB != nullptr;
 }
 
-// The part of the working copy from A to B the given way round, without repeats.
+// The part of the working copy from A to B the given way round, without
+// repeats: a point equal to the one kept before it is passed over as the
+// walk goes, as dropping repeats afterwards would drop it.
 void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool forward, CPointList& out) {
     CPointList part;
-    WalkRing(work, posA, posB, forward, nullptr, part);
-    RemoveDuplicatePointsOpen(part);
+    CPoint last = work.GetAt(posA);
+    part.AddTail(last);
+    const auto keep = [&](const CPoint& p) {
+        if (p == last) return;
+        part.AddTail(p);
+        last = p;
+    };
+    POSITION p = posA;
+    do {
+        p = forward ? NextWrapped(work, p) : PrevWrapped(work, p);
+        keep(work.GetAt(p));
+    } while (p != posB);
+    if (part.GetCount() == 2 && part.GetTail() == part.GetHead()) part.RemoveTail();
     out.Swap(part);
 }
 
@@ -509,22 +522,28 @@ namespace {
 // the line from that end, and the line is trimmed there. The crossings are sought
 // on the closed ring, closing segment included, and located on it as a ring: an
 // outline held without its closing point would otherwise miss a crossing there.
-bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart) {
+bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart, POSITION& placed) {
     const CPoint end = atStart ? line.GetHead() : line.GetTail();
     CPoint snapped;
     double dist;
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
     bool located = LocateOnClosedPolyline(o, tol, end.x, end.y, snapped, dist, segStart, vertex, segEnd) != 0;
     if (!located) {
-        CPointList ring(o);
-        if (!ring.IsEmpty() && !(ring.GetTail() == ring.GetHead())) ring.AddTail(ring.GetHead());
+        // The ring's segments are the outline's and then the closing one
+        // (none when the outline ends where it starts): the first crossing
+        // in that order, without a copy of the outline closed.
+        const auto crossRing = [&o](const CPoint& a, const CPoint& b, CPointList& hits) {
+            if (IntersectSegmentPolyline(a.x, a.y, b.x, b.y, o, hits) > 0) return true;
+            if (o.IsEmpty() || o.GetTail() == o.GetHead()) return false;
+            return IntersectSegmentPolyline(a.x, a.y, b.x, b.y, CPointList{o.GetTail(), o.GetHead()}, hits) > 0;
+        };
         POSITION from = atStart ? line.GetHeadPosition() : line.GetTailPosition();
         for (POSITION p = from;;) {
             POSITION q = atStart ? CPointList::NextPosition(p) : CPointList::PrevPosition(p);
             if (!q) return false;
             const CPoint a = line.GetAt(p), b = line.GetAt(q);
             CPointList hits;
-            if (IntersectSegmentPolyline(a.x, a.y, b.x, b.y, ring, hits) > 0) {
+            if (crossRing(a, b, hits)) {
                 // Drop the points before the segment's far end (in walking order).
                 while ((atStart ? line.GetHeadPosition() : line.GetTailPosition()) != q) {
                     if (atStart) line.RemoveHead();
@@ -541,36 +560,141 @@ bool PlaceLineEnd(CPointList& o, CPointList& line, double tol, bool atStart) {
         if (!located) return false;
     }
     if (!vertex) {
-        if (atStart) o.InsertAfter(segStart, snapped);
-        else o.InsertBefore(segEnd, snapped);
+        placed = atStart ? o.InsertAfter(segStart, snapped) : o.InsertBefore(segEnd, snapped);
+    } else {
+        placed = vertex;
     }
     return true;
 }
 
 }  // namespace
 
+namespace {
+
+// Whether the run from A forwards to B is not shorter than the one backwards
+// (their lengths rounded, each summed in its part's order, as RunLength sums),
+// without walking the longer run to its end: both runs are summed a segment
+// at a time together; once one is complete, the other is followed only
+// until its rounded sum settles the comparison (a sum of lengths never
+// falls, and neither does its rounded value). A splice replaces a short run
+// of a long outline, so most of the long one is never walked.
+bool ForwardRunNotShorter(const CPointList& ring, POSITION posA, POSITION posB) {
+    struct CRun {
+        bool forward;
+        POSITION at;
+        CPoint prev;
+        double sum = 0.0;
+        bool done = false;
+    };
+    CRun f{true, posA, ring.GetAt(posA)};
+    CRun b{false, posA, ring.GetAt(posA)};
+    const auto step = [&](CRun& r) {
+        r.at = r.forward ? NextWrapped(ring, r.at) : PrevWrapped(ring, r.at);
+        const CPoint& cur = ring.GetAt(r.at);
+        r.sum += SegLength(r.prev, cur);
+        r.prev = cur;
+        r.done = r.at == posB;
+    };
+    while (!f.done && !b.done) {
+        step(f);
+        step(b);
+    }
+    if (b.done) {
+        // Forwards is not shorter once its rounded sum reaches the backward one's.
+        const int back = RoundClamp(b.sum);
+        while (!f.done && RoundClamp(f.sum) < back) step(f);
+        return !(RoundClamp(f.sum) < back);
+    }
+    // Forwards is complete: backwards is longer once its rounded sum passes it.
+    const int ahead = RoundClamp(f.sum);
+    while (!b.done && !(RoundClamp(b.sum) > ahead)) step(b);
+    return !(ahead < RoundClamp(b.sum));
+}
+
+// Points the splice inserted into the outline, taken out again when it
+// fails, so that a failed splice leaves the outline as it was.
+class CInsertedPoints {
+public:
+    explicit CInsertedPoints(CPointList& outline) : m_outline(outline), m_count(outline.GetCount()) {}
+    // Notes pos when the step just taken added a point.
+    void Note(POSITION pos) {
+        if (pos && m_outline.GetCount() > m_count) m_added[m_taken++] = pos;
+        m_count = m_outline.GetCount();
+    }
+    int Undo() {
+        while (m_taken > 0) m_outline.RemoveAt(m_added[--m_taken]);
+        return 0;
+    }
+
+private:
+    CPointList& m_outline;
+    int m_count;
+    POSITION m_added[4] = {};
+    int m_taken = 0;
+};
+
+}  // namespace
+
 int ReplacePolygonSection(int scale, CPointList& outline, const CPointList& line) {
     if (line.GetCount() < 2) return 0;
-    CPointList o(outline), l(line);
+    CPointList l(line);
     const double tol = LocateTolerance(scale);
-    if (!PlaceLineEnd(o, l, tol, true)) return 0;
-    if (!PlaceLineEnd(o, l, tol, false)) return 0;
+    // The ends are placed on the outline itself; a splice that fails takes
+    // them out again.
+    CInsertedPoints inserted(outline);
+    POSITION placedA = nullptr;
+    POSITION placedB = nullptr;
+    if (!PlaceLineEnd(outline, l, tol, true, placedA)) return 0;
+    inserted.Note(placedA);
+    if (!PlaceLineEnd(outline, l, tol, false, placedB)) return inserted.Undo();
+    inserted.Note(placedB);
     const CPoint first = l.GetHead(), last = l.GetTail();
-    if (first == last) return 1;
-    // Both ways round from the one copy: the same insertions as each way
-    // from a copy of its own, without copying and locating twice.
-    CPointList forward, backward;
+    if (first == last) {
+        inserted.Undo();
+        return 1;
+    }
     POSITION posA = nullptr;
     POSITION posB = nullptr;
-    if (!LocateBothOnClosed(o, tol, first, last, posA, posB)) return 0;
-    TakeClosedPart(o, posA, posB, true, forward);
-    TakeClosedPart(o, posA, posB, false, backward);
-    CPointList& result = PolylineLength(forward) < PolylineLength(backward) ? backward : forward;
-    CPointList reversed;
-    ReversePointList(l, reversed);
-    result.AddTail(reversed);
-    RemoveDuplicatePoints(result);
-    outline.Swap(result);
+    // An end placed where it lies is a vertex now, and the first one equal
+    // to it: placed onto the first, or inserted where none was (and the
+    // other end's placing inserts no second one, the first being there),
+    // so locating it again would find that very vertex.
+    if (outline.GetAt(placedA) == first && outline.GetAt(placedB) == last) {
+        posA = placedA;
+        posB = placedB;
+    } else {
+        posA = LocateOnClosedAndInsert(outline, tol, first.x, first.y);
+        if (!posA) return inserted.Undo();
+        inserted.Note(posA);
+        posB = LocateOnClosedAndInsert(outline, tol, last.x, last.y);
+        if (!posB) return inserted.Undo();
+        inserted.Note(posB);
+    }
+    // The longer way round stays (lengths compared rounded, as
+    // PolylineLength gives them); the shorter is replaced by the line.
+    const bool forward = ForwardRunNotShorter(outline, posA, posB);
+    if (forward && posA != posB) {
+        // Forwards from A to B is the outline itself without the run from B
+        // on round to A, started at A.
+        for (POSITION p = NextWrapped(outline, posB); p != posA;) {
+            const POSITION next = NextWrapped(outline, p);
+            outline.RemoveAt(p);
+            p = next;
+        }
+        while (outline.GetHeadPosition() != posA) outline.AddTail(outline.RemoveHead());
+        RemoveDuplicatePointsOpen(outline);
+    } else {
+        CPointList part;
+        TakeClosedPart(outline, posA, posB, forward, part);
+        outline.Swap(part);
+    }
+    // The line reversed after the part; the part has no repeats, so only the
+    // line's points can repeat the one before them.
+    for (POSITION p = l.GetTailPosition(); p;) {
+        const CPoint& q = l.GetPrev(p);
+        if (outline.IsEmpty() || !(outline.GetTail() == q)) outline.AddTail(q);
+    }
+    DropClosingRepeat(outline);
     return 1;
 }
 

@@ -301,17 +301,53 @@ double FootAndDistanceOnLine(int x1, int y1, int x2, int y2, int x, int y, CPoin
 
 namespace {
 
-// The segment nearest to (x, y) within the tolerance box, with the closing
-// segment from the last point to the first when closed. Equal distances:
-// the later segment wins.
-struct SNearestSegment {
+// What one pass down the list finds for locating (x, y): the first vertex
+// equal to it; else the segment nearest to it within the tolerance box, with
+// the closing segment from the last point to the first when closed (equal
+// distances: the later segment wins), and the vertex at the nearest point.
+struct SLocated {
+    POSITION exact = nullptr;  // the first vertex equal to (x, y)
     double distance = kNoDistance;
     CPoint point;
     POSITION start = nullptr;
     POSITION end = nullptr;
+    POSITION vertex = nullptr;  // the first vertex equal to point
 };
 
-SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, int x, int y) {
+// The vertices in the tolerance box in list order, kept while the pass goes
+// by so that the vertex at the nearest point needs no second pass: the
+// nearest point lies within the tolerance of (x, y), so a vertex equal to it
+// is nearly always one of these. When the point lies outside the box (a
+// rounded foot a unit further off, a tolerance without a finite value) or
+// more vertices were in the box than are kept, the list is searched.
+class CNearVertices {
+public:
+    explicit CNearVertices(const Box& box) : m_box(box) {}
+
+    void Offer(POSITION pos, const CPoint& p) {
+        if (m_count < kKept) {
+            m_pos[m_count] = pos;
+            m_points[m_count] = p;
+        }
+        ++m_count;
+    }
+    POSITION FirstAt(const CPointList& list, const CPoint& p) const {
+        if (m_count > kKept || p.x < m_box.l || p.x >= m_box.r || p.y < m_box.t || p.y >= m_box.b)
+            return FindPointInList(list, p.x, p.y);
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (m_points[i] == p) return m_pos[i];
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    Box m_box;
+    std::size_t m_count = 0;
+    POSITION m_pos[kKept] = {};
+    CPoint m_points[kKept];
+};
+
+SLocated LocateInOnePass(const CPointList& list, bool closed, double tol, int x, int y) {
     const long long t = RoundClamp(tol);
     const Box search{x - t, y - t, x + t + 1, y + t + 1};
     // A segment's box misses the search box exactly when both its ends lie
@@ -323,34 +359,80 @@ SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, 
     const auto apart = [&search](const CPoint& p, const CPoint& q) {
         return (p.y < search.t && q.y < search.t) || (p.y >= search.b && q.y >= search.b);
     };
-    SNearestSegment best;
+    CNearVertices near(search);
+    const CPoint target(x, y);
+    // A vertex inside the box is the query point itself (the first found
+    // ends the pass: that is the vertex it locates onto) or one kept.
+    const auto inBox = [&search](const CPoint& p) { return p.y >= search.t && p.y < search.b; };
+    SLocated best;
+    // Without a box round the query point the pass cannot meet it.
+    if (t < 0) {
+        best.exact = FindPointInList(list, x, y);
+        if (best.exact) return best;
+    }
+    const auto consider = [&](const CPoint& p, const CPoint& q, POSITION start, POSITION end) {
+        CPoint n;
+        double d;
+        if (NearestPointOnSegment(p.x, p.y, q.x, q.y, tol, x, y, n, d) && d <= best.distance) {
+            best.distance = d;
+            best.point = n;
+            best.start = start;
+            best.end = end;
+        }
+    };
     const POSITION head = list.GetHeadPosition();
     POSITION startPos = head;
-    CPoint prev = list.GetAt(head);
-    int prevSides = sides(prev);
-    for (POSITION endPos = CPointList::NextPosition(head);;) {
-        if (!endPos) {
-            if (!closed) break;
-            endPos = head;
+    const CPoint first = list.GetAt(head);
+    CPoint prev = first;
+    const int firstSides = sides(first);
+    int prevSides = firstSides;
+    if (firstSides == 0 && inBox(first)) {
+        if (first == target) {
+            best.exact = head;
+            return best;
+        }
+        near.Offer(head, first);
+    }
+    // Points left of the box one after another make segments that miss it
+    // and are not in it: such a run is passed with one comparison a point
+    // (and so is a run right of it). With a box of no width a point can lie
+    // both left and right of it, so then every point takes the full test.
+    const bool passRuns = t >= 0;
+    for (POSITION endPos = CPointList::NextPosition(head); endPos; endPos = CPointList::NextPosition(endPos)) {
+        if (passRuns && prevSides == 1) {
+            while (list.GetAt(endPos).x < search.l) {
+                prev = list.GetAt(endPos);
+                startPos = endPos;
+                endPos = CPointList::NextPosition(endPos);
+                if (!endPos) break;
+            }
+            if (!endPos) break;
+        } else if (passRuns && prevSides == 2) {
+            while (list.GetAt(endPos).x >= search.r) {
+                prev = list.GetAt(endPos);
+                startPos = endPos;
+                endPos = CPointList::NextPosition(endPos);
+                if (!endPos) break;
+            }
+            if (!endPos) break;
         }
         const CPoint cur = list.GetAt(endPos);
         const int curSides = sides(cur);
-        if ((prevSides & curSides) == 0 && !apart(prev, cur)) {
-            CPoint q;
-            double d;
-            if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best.distance) {
-                best.distance = d;
-                best.point = q;
-                best.start = startPos;
-                best.end = endPos;
+        if (curSides == 0 && inBox(cur)) {
+            if (cur == target) {
+                best.exact = endPos;
+                return best;
             }
+            near.Offer(endPos, cur);
         }
-        if (endPos == head) break;
+        if ((prevSides & curSides) == 0 && !apart(prev, cur)) consider(prev, cur, startPos, endPos);
         prev = cur;
         prevSides = curSides;
         startPos = endPos;
-        endPos = CPointList::NextPosition(endPos);
     }
+    // The closing segment last, from the last point back to the first.
+    if (closed && (prevSides & firstSides) == 0 && !apart(prev, first)) consider(prev, first, startPos, head);
+    if (best.end) best.vertex = near.FirstAt(list, best.point);
     return best;
 }
 
@@ -359,20 +441,20 @@ SNearestSegment NearestSegment(const CPointList& list, bool closed, double tol, 
 int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped, double& distance,
                      POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
     if (list.GetCount() < 2) return 0;
-    if (POSITION v = FindPointInList(list, x, y)) {
+    const SLocated n = LocateInOnePass(list, false, tol, x, y);
+    if (n.exact) {
         snapped = CPoint(x, y);
         distance = 0.0;
-        vertex = v;
-        SegmentAtVertex(v, segStart, segEnd);
+        vertex = n.exact;
+        SegmentAtVertex(n.exact, segStart, segEnd);
         return 1;
     }
-    const SNearestSegment n = NearestSegment(list, false, tol, x, y);
     if (!n.end || n.distance > tol) return 0;
     snapped = n.point;
     distance = n.distance;
-    if (POSITION v = FindPointInList(list, n.point.x, n.point.y)) {
-        vertex = v;
-        SegmentAtVertex(v, segStart, segEnd);
+    if (n.vertex) {
+        vertex = n.vertex;
+        SegmentAtVertex(n.vertex, segStart, segEnd);
     } else {
         vertex = nullptr;
         segStart = n.start;
@@ -392,22 +474,22 @@ int LocateOnClosedPolyline(const CPointList& list, double tol, int x, int y, CPo
         const POSITION n = CPointList::NextPosition(p);
         return n ? n : head;
     };
-    if (POSITION v = FindPointInList(list, x, y)) {
+    const SLocated n = LocateInOnePass(list, true, tol, x, y);
+    if (n.exact) {
         snapped = CPoint(x, y);
         distance = 0.0;
-        vertex = v;
-        segStart = v;
-        segEnd = after(v);
+        vertex = n.exact;
+        segStart = n.exact;
+        segEnd = after(n.exact);
         return 1;
     }
-    const SNearestSegment n = NearestSegment(list, true, tol, x, y);
     if (!n.end || n.distance > tol) return 0;
     snapped = n.point;
     distance = n.distance;
-    if (POSITION v = FindPointInList(list, n.point.x, n.point.y)) {
-        vertex = v;
-        segStart = v;
-        segEnd = after(v);
+    if (n.vertex) {
+        vertex = n.vertex;
+        segStart = n.vertex;
+        segEnd = after(n.vertex);
     } else {
         vertex = nullptr;
         segStart = n.start;

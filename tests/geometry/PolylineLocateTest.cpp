@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -139,6 +140,112 @@ TEST(LocateTest, ClosedPolyline) {
     EXPECT_EQ(r.segStart, 2);
     EXPECT_EQ(r.segEnd, 0);
     EXPECT_EQ(Locate(CPointList{{0, 0}, {10, 0}}, 5.0, 5, 0, true).code, 0);
+}
+
+// Locating as the three plain searches of the whole list do it: the first
+// vertex equal to the point; else the nearest point of every segment within
+// the tolerance (the later of equally near ones), and the first vertex
+// equal to that point.
+Located ThreeSearches(const CPointList& list, double tol, int x, int y, bool closed) {
+    Located r;
+    const int n = list.GetCount();
+    if (n < (closed ? 3 : 2)) return r;
+    const auto segmentAt = [&](int v) {
+        r.vertex = v;
+        r.segStart = closed ? v : (v + 1 < n ? v : v - 1);
+        r.segEnd = closed ? (v + 1) % n : r.segStart + 1;
+    };
+    if (POSITION v = FindPointInList(list, x, y)) {
+        r.code = 1;
+        r.snapped = CPoint(x, y);
+        r.distance = 0.0;
+        segmentAt(list.IndexOf(v));
+        return r;
+    }
+    std::vector<CPoint> p;
+    for (const CPoint& c : list) p.push_back(c);
+    int best = -1;
+    for (int i = 0; i + 1 < n || (closed && i < n); ++i) {
+        const CPoint a = p[static_cast<std::size_t>(i)];
+        const CPoint b = p[static_cast<std::size_t>((i + 1) % n)];
+        CPoint q;
+        double d;
+        if (NearestPointOnSegment(a.x, a.y, b.x, b.y, tol, x, y, q, d) && (best < 0 || d <= r.distance)) {
+            best = i;
+            r.snapped = q;
+            r.distance = d;
+        }
+    }
+    if (best < 0 || r.distance > tol) return Located{};
+    r.code = 1;
+    if (POSITION v = FindPointInList(list, r.snapped.x, r.snapped.y)) {
+        segmentAt(list.IndexOf(v));
+    } else {
+        r.vertex = -1;
+        r.segStart = best;
+        r.segEnd = (best + 1) % n;
+    }
+    return r;
+}
+
+// One pass finds the vertex, the nearest segment and the vertex at the
+// nearest point together; the answers must be those of the three searches,
+// on rings with repeated points, crowded corners (more vertices near the
+// point than it keeps aside), points on the closing segment, and
+// tolerances of none, a fraction, many units, below zero and without end.
+TEST(LocateTest, OnePassFindsWhatTheThreeSearchesFind) {
+    std::mt19937 rng(9405);
+    std::uniform_int_distribution<int> coord(0, 12);
+    std::uniform_int_distribution<int> count(0, 30);
+    std::uniform_int_distribution<int> nudge(-4, 4);
+    const double tolerances[] = {0.0, 0.5, 2.0, 5.0, 5.5, 30.0, 120.0, -1.0, 1e12};
+    int located = 0;
+    int ontoVertex = 0;
+    for (int trial = 0; trial < 500; ++trial) {
+        CPointList list;
+        const int n = trial < 4 ? trial : count(rng);
+        // A coarse grid gives repeats; every fifth ring crowds 20 points
+        // into a few units round one corner.
+        for (int i = 0; i < n; ++i) list.AddTail(CPoint(coord(rng) * 20, coord(rng) * 20));
+        if (trial % 5 == 4)
+            for (int i = 0; i < 20; ++i) list.AddTail(CPoint(100 + nudge(rng), 100 + nudge(rng)));
+        std::vector<CPoint> queries;
+        for (const CPoint& c : list) queries.push_back(c);
+        for (std::size_t i = 0; i + 1 < queries.size() && i < 40; i += 3) {
+            const CPoint a = queries[i];
+            const CPoint b = queries[i + 1];
+            queries.push_back(CPoint((a.x + b.x) / 2 + nudge(rng), (a.y + b.y) / 2 + nudge(rng)));
+        }
+        if (!list.IsEmpty()) {
+            const CPoint a = list.GetTail();
+            const CPoint b = list.GetHead();
+            queries.push_back(CPoint((a.x + b.x) / 2, (a.y + b.y) / 2 + 1));  // on the closing segment
+        }
+        queries.push_back(CPoint(101, 99));
+        queries.push_back(CPoint(5000, -5000));
+        for (const CPoint& q : queries) {
+            for (double tol : tolerances) {
+                for (bool closed : {false, true}) {
+                    const Located want = ThreeSearches(list, tol, q.x, q.y, closed);
+                    const Located got = Locate(list, tol, q.x, q.y, closed);
+                    SCOPED_TRACE(::testing::Message() << "ring " << trial << " at (" << q.x << ", " << q.y
+                                                      << ") tol " << tol << (closed ? " closed" : " open"));
+                    ASSERT_EQ(got.code, want.code);
+                    if (!want.code) continue;
+                    ++located;
+                    if (want.vertex >= 0) ++ontoVertex;
+                    EXPECT_EQ(got.snapped, want.snapped);
+                    EXPECT_EQ(got.distance, want.distance);
+                    EXPECT_EQ(got.segStart, want.segStart);
+                    EXPECT_EQ(got.vertex, want.vertex);
+                    EXPECT_EQ(got.segEnd, want.segEnd);
+                }
+            }
+        }
+    }
+    EXPECT_GT(located, 20000);
+    EXPECT_GT(ontoVertex, 10000);
+    EXPECT_GT(located - ontoVertex, 5000);
 }
 
 TEST(WalkTest, FromPosition) {

@@ -4,6 +4,8 @@
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 
 #include "GeometryTestPrint.h"
 #include "PointLists.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -168,6 +172,58 @@ TEST(PolylinePartsTest, ArcByAngle) {
     EXPECT_EQ(out, L({{100, 0}}));
 }
 
+// With both ends of the line on the outline, a splice keeps the longer of
+// the two parts between them, as the forward and backward extractions take
+// them, and the line after it reversed. Rings on a coarse grid repeat
+// points (the first vertex equal to an end is the one taken) and run both
+// ways round; the ends are vertices and points inside segments.
+TEST(PolylinePartsTest, ReplacePolygonSectionKeepsTheLongerExtraction) {
+    std::mt19937 rng(9406);
+    std::uniform_int_distribution<int> coord(0, 8);
+    std::uniform_int_distribution<int> count(3, 24);
+    int spliced = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        CPointList ring;
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i) ring.AddTail(CPoint(coord(rng) * 20, coord(rng) * 20));
+        std::vector<CPoint> ends;
+        CPoint prev = ring.GetTail();
+        for (const CPoint& p : ring) {
+            ends.push_back(p);
+            ends.push_back(CPoint((p.x + prev.x) / 2, (p.y + prev.y) / 2));
+            prev = p;
+        }
+        // Only ends that lie on the outline itself.
+        std::vector<CPoint> on;
+        for (const CPoint& e : ends) {
+            CPoint snapped;
+            double d;
+            POSITION s, v, f;
+            if (LocateOnClosedPolyline(ring, LocateTolerance(100), e.x, e.y, snapped, d, s, v, f) && snapped == e)
+                on.push_back(e);
+        }
+        std::uniform_int_distribution<std::size_t> pick(0, on.size() - 1);
+        for (int k = 0; k < 6; ++k) {
+            const CPoint a = on[pick(rng)];
+            const CPoint b = on[pick(rng)];
+            if (a == b) continue;
+            const CPointList line = L({a, CPoint(coord(rng) * 20 + 7, coord(rng) * 20 + 3), b});
+            CPointList forward, backward;
+            ASSERT_EQ(ExtractClosedPartForward(100, ring, a.x, a.y, b.x, b.y, forward), 1);
+            ASSERT_EQ(ExtractClosedPartBackward(100, ring, a.x, a.y, b.x, b.y, backward), 1);
+            CPointList want = PolylineLength(forward) < PolylineLength(backward) ? backward : forward;
+            for (POSITION p = line.GetTailPosition(); p;) want.AddTail(CPoint(line.GetPrev(p)));
+            RemoveDuplicatePoints(want);
+            CPointList got(ring);
+            ASSERT_EQ(ReplacePolygonSection(100, got, line), 1);
+            EXPECT_EQ(got, want) << "ring " << trial << " from (" << a.x << ", " << a.y << ") to (" << b.x << ", "
+                                 << b.y << ")";
+            ++spliced;
+        }
+    }
+    EXPECT_GT(spliced, 1500);
+}
+
 TEST(PolylinePartsTest, ReplacePolygonSection) {
     const CPointList square = L({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     // Ends on vertices: nothing inserted. Both sections are 200 long: the forward one stays.
@@ -187,6 +243,11 @@ TEST(PolylinePartsTest, ReplacePolygonSection) {
     outline = square;
     ASSERT_EQ(ReplacePolygonSection(100, outline, L({{50, 3}, {50, 97}})), 1);
     EXPECT_EQ(outline, L({{50, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 97}, {50, 3}}));
+    // A line that meets the outline only where it starts leaves it unchanged:
+    // the point its start was placed on is not left in it.
+    outline = square;
+    EXPECT_EQ(ReplacePolygonSection(100, outline, L({{50, 0}, {50, -100}})), 1);
+    EXPECT_EQ(outline, square);
     // A line that never meets the outline leaves it unchanged.
     outline = square;
     EXPECT_EQ(ReplacePolygonSection(100, outline, L({{200, 0}, {300, 0}})), 0);
