@@ -521,6 +521,13 @@ void CDevicePlotJob::FlushQueue() {
 // ---- strokes -------------------------------------------------------------------
 
 bool CDevicePlotJob::ClipSegment(int* x1, int* y1, int* x2, int* y2, const CRect& rc) {
+    // Nearly every segment of a page lies inside it: nothing to move.
+    const auto inside = [&rc](int x, int y) { return x >= rc.left && x <= rc.right && y >= rc.top && y <= rc.bottom; };
+    if (inside(*x1, *y1) && inside(*x2, *y2)) return true;
+    // Most of the rest lie wholly beyond one edge.
+    if ((*x1 < rc.left && *x2 < rc.left) || (*x1 > rc.right && *x2 > rc.right) || (*y1 < rc.top && *y2 < rc.top) ||
+        (*y1 > rc.bottom && *y2 > rc.bottom))
+        return false;
     auto outCode = [&rc](double x, double y) {
         int code = 0;
         if (x < rc.left)

@@ -4,12 +4,24 @@
 #include "output/PlotDriver.h"
 #include "output/PlotFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace HpglCommands {
 // "PU12,34;" and friends: a command with a point and its terminator.
+// Built in one buffer and copied once into the string (short enough to stay
+// off the heap): a plot writes one of these for nearly every point.
 inline std::string PenPointCommand(const char* command, int x, int y, const char* end = ";") {
-    return command + PlotInt(x) + "," + PlotInt(y) + end;
+    const std::size_t head = std::char_traits<char>::length(command), tail = std::char_traits<char>::length(end);
+    char buf[64];
+    if (head + tail + 23 > sizeof buf) return command + PlotInt(x) + "," + PlotInt(y) + end;
+    char* p = std::copy_n(command, head, buf);
+    p = std::to_chars(p, buf + sizeof buf, x).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, buf + sizeof buf, y).ptr;
+    p = std::copy_n(end, tail, p);
+    return std::string(buf, p);
 }
 
 // "LT2,<pattern>,1;" with the pattern rounded ("%d") or fixed ("%f").
