@@ -170,10 +170,15 @@ void BM_ChineseStrokeText(benchmark::State& state) {
     const CPlotRequest request = PlotRequestOf(600, 1200, "text");
     LOGFONT font{};
     font.lfHeight = -400;
-    // The bytes are counted, not kept: the plot file's writing is not the text's cost.
+    // The bytes are counted and digested, not kept: the plot file's writing is
+    // not the text's cost.
     struct CCountingOutput : CPlotOutput {
-        void Write(std::string_view bytes) override { m_nBytes += bytes.size(); }
+        void Write(std::string_view bytes) override {
+            m_nBytes += bytes.size();
+            for (const char c : bytes) m_nDigest = (m_nDigest ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
         std::size_t m_nBytes = 0;
+        std::uint32_t m_nDigest = 2166136261u;  // FNV-1a, as FileDigest
     };
     for (auto _ : state) {
         CCountingOutput out;
@@ -184,6 +189,7 @@ void BM_ChineseStrokeText(benchmark::State& state) {
         job.EndPage();
         benchmark::DoNotOptimize(out.m_nBytes);
         state.counters["bytes"] = static_cast<double>(out.m_nBytes);
+        state.counters["digest"] = out.m_nDigest;
     }
 }
 BENCHMARK(BM_ChineseStrokeText)->Unit(benchmark::kMillisecond);
