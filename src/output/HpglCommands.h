@@ -7,21 +7,34 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace HpglCommands {
-// "PU12,34;" and friends: a command with a point and its terminator.
-// Built in one buffer and copied once into the string (short enough to stay
-// off the heap): a plot writes one of these for nearly every point.
-inline std::string PenPointCommand(const char* command, int x, int y, const char* end = ";") {
-    const std::size_t head = std::char_traits<char>::length(command), tail = std::char_traits<char>::length(end);
+// "PU12,34;" and friends: a command with a point and its terminator, held in
+// place (a plot writes one for nearly every point); a command or terminator
+// too long for the buffer goes to a string.
+struct CPenPointText {
     char buf[64];
-    if (head + tail + 23 > sizeof buf) return command + PlotInt(x) + "," + PlotInt(y) + end;
-    char* p = std::copy_n(command, head, buf);
-    p = std::to_chars(p, buf + sizeof buf, x).ptr;
+    std::size_t size = 0;
+    std::string longer;
+    operator std::string_view() const { return longer.empty() ? std::string_view(buf, size) : longer; }
+    operator std::string() const { return std::string(static_cast<std::string_view>(*this)); }
+};
+
+inline CPenPointText PenPointCommand(const char* command, int x, int y, const char* end = ";") {
+    CPenPointText t;
+    const std::size_t head = std::char_traits<char>::length(command), tail = std::char_traits<char>::length(end);
+    if (head + tail + 23 > sizeof t.buf) {
+        t.longer = command + PlotInt(x) + "," + PlotInt(y) + end;
+        return t;
+    }
+    char* p = std::copy_n(command, head, t.buf);
+    p = std::to_chars(p, t.buf + sizeof t.buf, x).ptr;
     *p++ = ',';
-    p = std::to_chars(p, buf + sizeof buf, y).ptr;
+    p = std::to_chars(p, t.buf + sizeof t.buf, y).ptr;
     p = std::copy_n(end, tail, p);
-    return std::string(buf, p);
+    t.size = static_cast<std::size_t>(p - t.buf);
+    return t;
 }
 
 // "LT2,<pattern>,1;" with the pattern rounded ("%d") or fixed ("%f").
