@@ -21,18 +21,18 @@ struct CPenPointText {
     operator std::string() const { return std::string(static_cast<std::string_view>(*this)); }
 };
 
-inline CPenPointText PenPointCommand(const char* command, int x, int y, const char* end = ";") {
+// Views of the literals callers pass: their lengths are known where called.
+inline CPenPointText PenPointCommand(std::string_view command, int x, int y, std::string_view end = ";") {
     CPenPointText t;
-    const std::size_t head = std::char_traits<char>::length(command), tail = std::char_traits<char>::length(end);
-    if (head + tail + 23 > sizeof t.buf) {
-        t.longer = command + PlotInt(x) + "," + PlotInt(y) + end;
+    if (command.size() + end.size() + 23 > sizeof t.buf) {
+        t.longer.append(command).append(PlotInt(x)).append(",").append(PlotInt(y)).append(end);
         return t;
     }
-    char* p = std::copy_n(command, head, t.buf);
+    char* p = std::copy(command.begin(), command.end(), t.buf);
     p = std::to_chars(p, t.buf + sizeof t.buf, x).ptr;
     *p++ = ',';
     p = std::to_chars(p, t.buf + sizeof t.buf, y).ptr;
-    p = std::copy_n(end, tail, p);
+    p = std::copy(end.begin(), end.end(), p);
     t.size = static_cast<std::size_t>(p - t.buf);
     return t;
 }
