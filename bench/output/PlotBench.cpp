@@ -14,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,18 @@ constexpr int kPlotSizes = 5;
 constexpr int kGrid = 10;
 constexpr int kSpacing = 12000;  // 120 mm between piece centres
 constexpr int kRadius = 5000;
+
+// FNV-1a over a file's bytes, 32 bits so that the counter's double holds it
+// exactly: a change meant only to speed the plot must leave it unchanged.
+std::uint32_t FileDigest(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint32_t h = 2166136261u;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+        h ^= static_cast<unsigned char>(*it);
+        h *= 16777619u;
+    }
+    return h;
+}
 
 std::unique_ptr<CGStyle> MakePlotStyle() {
     SetDefaultSettings();
@@ -69,6 +84,7 @@ void BM_PlotStyleApart(benchmark::State& state) {
     in.settings.m_nOptimiseOrder = static_cast<int>(state.range(2));
     int pages = 0;
     std::uintmax_t bytes = 0;
+    std::uint32_t digest = 0;
     for (auto _ : state) {
         const CPlotCommandResult r = RunPlotCommand(in);
         if (!r.plotted) {
@@ -78,11 +94,13 @@ void BM_PlotStyleApart(benchmark::State& state) {
         pages = r.pages;
         bytes = std::filesystem::file_size(r.path);
         state.PauseTiming();
+        digest = FileDigest(r.path);
         std::filesystem::remove(r.path);
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["digest"] = digest;
     state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(folder);
@@ -152,10 +170,15 @@ void BM_ChineseStrokeText(benchmark::State& state) {
     const CPlotRequest request = PlotRequestOf(600, 1200, "text");
     LOGFONT font{};
     font.lfHeight = -400;
-    // The bytes are counted, not kept: the plot file's writing is not the text's cost.
+    // The bytes are counted and digested, not kept: the plot file's writing is
+    // not the text's cost.
     struct CCountingOutput : CPlotOutput {
-        void Write(std::string_view bytes) override { m_nBytes += bytes.size(); }
+        void Write(std::string_view bytes) override {
+            m_nBytes += bytes.size();
+            for (const char c : bytes) m_nDigest = (m_nDigest ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
         std::size_t m_nBytes = 0;
+        std::uint32_t m_nDigest = 2166136261u;  // FNV-1a, as FileDigest
     };
     for (auto _ : state) {
         CCountingOutput out;
@@ -166,6 +189,7 @@ void BM_ChineseStrokeText(benchmark::State& state) {
         job.EndPage();
         benchmark::DoNotOptimize(out.m_nBytes);
         state.counters["bytes"] = static_cast<double>(out.m_nBytes);
+        state.counters["digest"] = out.m_nDigest;
     }
 }
 BENCHMARK(BM_ChineseStrokeText)->Unit(benchmark::kMillisecond);

@@ -424,8 +424,20 @@ void TakeClosedPart(const CPointList& work, POSITION posA, POSITION posB, bool f
 
 int ExtractClosedPart(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out,
                       bool forward, bool makeCCW) {
+    // Two ends that are vertices already are located there and nothing is
+    // inserted, so the part is taken from the outline itself, without the
+    // working copy (a plot's seam amounts extract thousands of these).
+    const bool reverse = makeCCW && IsClockwise(outline);
+    if (outline.GetCount() >= 3 && !reverse) {
+        const POSITION a = FindPointInList(outline, ax, ay);
+        const POSITION b = a ? FindPointInList(outline, bx, by) : nullptr;
+        if (a && b) {
+            TakeClosedPart(outline, a, b, forward, out);
+            return 1;
+        }
+    }
     CPointList work(outline);
-    if (makeCCW && IsClockwise(work)) ReverseClosedPointList(work, work);
+    if (reverse) ReverseClosedPointList(work, work);
     POSITION posA = nullptr;
     POSITION posB = nullptr;
     if (!LocateBothOnClosed(work, LocateTolerance(scale), CPoint(ax, ay), CPoint(bx, by), posA, posB)) return 0;

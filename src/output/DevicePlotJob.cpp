@@ -327,7 +327,9 @@ CRect CDevicePlotJob::GetPageRect(int index) const {
                  ClampToInt(sw - static_cast<long long>(r) * m_nPrintableWidth));
 }
 
-void CDevicePlotJob::ModelToDevice(int x, int y, int* dx, int* dy) const {
+// Inline so that ToTile, which every point of a plot goes through, does the
+// same arithmetic without a call.
+inline void CDevicePlotJob::DeviceOf(int x, int y, int* dx, int* dy) const {
     if (m_nOrientation == 1) {
         *dx = Round(x * m_dKx);
         *dy = ClampToInt(static_cast<long long>(Round(y * m_dKy)) + m_nLeftoverWidth);
@@ -336,6 +338,8 @@ void CDevicePlotJob::ModelToDevice(int x, int y, int* dx, int* dy) const {
         *dy = ClampToInt(static_cast<long long>(Round(m_nTotalWidth - x * m_dKy)) + m_nLeftoverWidth);
     }
 }
+
+void CDevicePlotJob::ModelToDevice(int x, int y, int* dx, int* dy) const { DeviceOf(x, y, dx, dy); }
 
 CPoint CDevicePlotJob::DeviceToModel(int x, int y) const {
     if (m_nOrientation == 1)
@@ -361,9 +365,9 @@ CRect CDevicePlotJob::GetPageInPlot() const {
     return TileInPlot(static_cast<int>(std::min(margin, 1e9)));
 }
 
-CPoint CDevicePlotJob::ToTile(int x, int y) const {
+inline CPoint CDevicePlotJob::ToTile(int x, int y) const {
     int dx = 0, dy = 0;
-    ModelToDevice(x, y, &dx, &dy);
+    DeviceOf(x, y, &dx, &dy);
     return CPoint(ClampToInt(static_cast<long long>(dx) - m_rcTile.left),
                   ClampToInt(static_cast<long long>(dy) - m_rcTile.top));
 }
@@ -521,6 +525,13 @@ void CDevicePlotJob::FlushQueue() {
 // ---- strokes -------------------------------------------------------------------
 
 bool CDevicePlotJob::ClipSegment(int* x1, int* y1, int* x2, int* y2, const CRect& rc) {
+    // Nearly every segment of a page lies inside it: nothing to move.
+    const auto inside = [&rc](int x, int y) { return x >= rc.left && x <= rc.right && y >= rc.top && y <= rc.bottom; };
+    if (inside(*x1, *y1) && inside(*x2, *y2)) return true;
+    // Most of the rest lie wholly beyond one edge.
+    if ((*x1 < rc.left && *x2 < rc.left) || (*x1 > rc.right && *x2 > rc.right) || (*y1 < rc.top && *y2 < rc.top) ||
+        (*y1 > rc.bottom && *y2 > rc.bottom))
+        return false;
     auto outCode = [&rc](double x, double y) {
         int code = 0;
         if (x < rc.left)

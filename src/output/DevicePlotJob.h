@@ -147,6 +147,7 @@ private:
     void SelectOnDriver(const CRequestedPen& pen);
     CPoint ToDriver(CPoint tile) const { return CPoint(tile.x, m_nPrintableWidth + m_nBottomMargin - tile.y); }
     CPoint ToTile(int x, int y) const;
+    void DeviceOf(int x, int y, int* dx, int* dy) const;
     CRect TileInPlot(int margin) const;
     void FlushQueue();
     void StartQueuedPath(CPoint driverPoint);

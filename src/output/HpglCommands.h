@@ -4,12 +4,37 @@
 #include "output/PlotDriver.h"
 #include "output/PlotFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace HpglCommands {
-// "PU12,34;" and friends: a command with a point and its terminator.
-inline std::string PenPointCommand(const char* command, int x, int y, const char* end = ";") {
-    return command + PlotInt(x) + "," + PlotInt(y) + end;
+// "PU12,34;" and friends: a command with a point and its terminator, held in
+// place (a plot writes one for nearly every point); a command or terminator
+// too long for the buffer goes to a string.
+struct CPenPointText {
+    char buf[64];
+    std::size_t size = 0;
+    std::string longer;
+    operator std::string_view() const { return longer.empty() ? std::string_view(buf, size) : longer; }
+    operator std::string() const { return std::string(static_cast<std::string_view>(*this)); }
+};
+
+// Views of the literals callers pass: their lengths are known where called.
+inline CPenPointText PenPointCommand(std::string_view command, int x, int y, std::string_view end = ";") {
+    CPenPointText t;
+    if (command.size() + end.size() + 23 > sizeof t.buf) {
+        t.longer.append(command).append(PlotInt(x)).append(",").append(PlotInt(y)).append(end);
+        return t;
+    }
+    char* p = std::copy(command.begin(), command.end(), t.buf);
+    p = std::to_chars(p, t.buf + sizeof t.buf, x).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, t.buf + sizeof t.buf, y).ptr;
+    p = std::copy(end.begin(), end.end(), p);
+    t.size = static_cast<std::size_t>(p - t.buf);
+    return t;
 }
 
 // "LT2,<pattern>,1;" with the pattern rounded ("%d") or fixed ("%f").

@@ -68,8 +68,14 @@ void CPlotDriver_HPGL_VL::LineTo(int x, int y) {
         Out(PenPointCommand("PD", x, y, ""));
         m_nOpenState = 1;
     } else {
-        const double a1 = std::atan2(double(m_ptLast.y) - m_ptPrev.y, double(m_ptLast.x) - m_ptPrev.x);
+        const double a1 = m_bAngleKept && m_ptAngleFrom == m_ptPrev && m_ptAngleTo == m_ptLast
+                              ? m_dAngle
+                              : std::atan2(double(m_ptLast.y) - m_ptPrev.y, double(m_ptLast.x) - m_ptPrev.x);
         const double a2 = std::atan2(double(y) - m_ptLast.y, double(x) - m_ptLast.x);
+        m_bAngleKept = true;
+        m_ptAngleFrom = m_ptLast;
+        m_ptAngleTo = CPoint(x, y);
+        m_dAngle = a2;
         double d = a1 - a2;
         // Only a continued command wraps the turn; the first draw of a command
         // compares the raw difference (so 179 to -179 degrees starts anew there).

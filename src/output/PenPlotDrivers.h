@@ -32,6 +32,12 @@ private:
     CPoint m_ptPrev{0, 0};
     CPoint m_ptLast{0, 0};
     int m_nLastDrawnY = 0;
+    // The direction of the last draw, from m_ptAngleFrom to m_ptAngleTo: the
+    // next draw's turn starts from it without working it out again.
+    bool m_bAngleKept = false;
+    CPoint m_ptAngleFrom{0, 0};
+    CPoint m_ptAngleTo{0, 0};
+    double m_dAngle = 0.0;
 };
 
 // "HPGL_VL_MJ": the VL commands, one "PD" per draw.

@@ -104,14 +104,6 @@ bool CPlotDriver::GetPenColor(int pen, COLORREF* colour) const {
     return true;
 }
 
-int CPlotDriver::Round(double v) {
-    if (std::isnan(v)) return std::numeric_limits<int>::min();
-    const double r = v >= 0 ? v + 0.5 : v - 0.5;
-    if (r > 2147483647.0) return std::numeric_limits<int>::max();
-    if (r < -2147483648.0) return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
-
 bool CPlotDriver::NearestPointOnSegment(CPoint p, double tolerance, CPoint a, CPoint b, CPoint* out) {
     if (p == a || p == b) {
         *out = p;

@@ -9,6 +9,8 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,3 +119,12 @@ protected:
     CPoint m_ptPrevious{-1, -1};
     CPoint m_ptLastPosition{0, 0};
 };
+
+// Inline: the job rounds every point of a plot through it.
+inline int CPlotDriver::Round(double v) {
+    if (std::isnan(v)) return std::numeric_limits<int>::min();
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r > 2147483647.0) return std::numeric_limits<int>::max();
+    if (r < -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}

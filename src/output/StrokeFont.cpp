@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -384,7 +385,14 @@ bool ReadThaiFont(const std::string& bytes, const std::string& name, std::vector
 // ---- drawing ----------------------------------------------------------------------------
 
 CPoint CShapeFrame::ToPlot(double u, double v) const {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto bits = std::bit_cast<std::uint64_t>(angle);
+    if (!m_bTurned || bits != m_nTurnedBits) {
+        m_dCos = std::cos(angle);
+        m_dSin = std::sin(angle);
+        m_nTurnedBits = bits;
+        m_bTurned = true;
+    }
+    const double c = m_dCos, s = m_dSin;
     return CPoint(ox + RoundHalfAway((u * c - (v - em) * s) / unitsPerPlot),
                   oy - RoundHalfAway((u * s + (v - em) * c) / unitsPerPlot));
 }

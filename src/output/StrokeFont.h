@@ -71,6 +71,13 @@ struct CShapeFrame {
     double unitsPerPlot = 1.0;
     double angle = 0.0;
     CPoint ToPlot(double u, double v) const;
+
+private:
+    // The cosine and sine of the angle (by its bits) they were worked out
+    // for: a glyph's points share them.
+    mutable bool m_bTurned = false;
+    mutable std::uint64_t m_nTurnedBits = 0;
+    mutable double m_dCos = 1.0, m_dSin = 0.0;
 };
 
 // Runs one shape program with the pen starting at (penOffset, 0) and offsets

@@ -53,7 +53,13 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
     for (const CGPCtrlPoint* p : m_CtrlPoints)
         if (p->m_pSeam && p->m_pPoint) records.push_back(p);
     const std::size_t n = records.size();
-    const CPointList& poly = BuiltAt(static_cast<std::size_t>(size)).polyline;
+    // The outline turned counter-clockwise once for all its stretches, as
+    // each stretch would take it.
+    CPointList ccw;
+    if (n > 0) {
+        ccw = BuiltAt(static_cast<std::size_t>(size)).polyline;
+        if (IsClockwise(ccw)) ReverseClosedPointList(ccw, ccw);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const CGPCtrlPoint* prev = records[i];
         const CGPCtrlPoint* next = records[(i + 1) % n];
@@ -66,7 +72,7 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
         if (a == 0 && b == 0) continue;
         const CPoint P = prev->m_pPoint->GetPos(size), C = next->m_pPoint->GetPos(size);
         CPointList stretch;
-        if (!ExtractClosedPartCCW(u, poly, P.x, P.y, C.x, C.y, stretch)) continue;
+        if (!ExtractClosedPartForward(u, ccw, P.x, P.y, C.x, C.y, stretch)) continue;
         const CPoint M = HalfWay(stretch);
         CPoint Q;
         VertexAtDistanceOnOpen(stretch, M.x, M.y, u, Q);
