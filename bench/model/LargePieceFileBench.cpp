@@ -7,16 +7,21 @@
 #include "model/file/StyleFile.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/HeapSettings.h"
 
 #include "common/BenchStyleParts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kSizes = 3;
@@ -85,4 +90,74 @@ void BM_OpenLargePiece(benchmark::State& state) {
     state.counters["primitives"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_OpenLargePiece)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The program opens a design from a disk file, and a style read so keeps
+// its pieces' reduced records in the file held open (read back at the save),
+// not in memory as a style read from bytes does: these runs take that path.
+class CFileOnDisk {
+public:
+    explicit CFileOnDisk(const std::vector<BYTE>& bytes)
+        : m_path((std::filesystem::temp_directory_path() /
+                  ("large-piece-" + std::to_string(getpid()) + "-" + std::to_string(bytes.size()) + ".gtz"))
+                     .string()) {
+        std::FILE* out = std::fopen(m_path.c_str(), "wb");
+        const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (out) std::fclose(out);
+        if (!written) m_path.clear();
+    }
+    ~CFileOnDisk() {
+        if (!m_path.empty()) std::remove(m_path.c_str());
+    }
+    CFileOnDisk(const CFileOnDisk&) = delete;
+    CFileOnDisk& operator=(const CFileOnDisk&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const std::string& PathOf(int primitives) {
+    static std::map<int, std::unique_ptr<CFileOnDisk>> files;
+    auto& file = files[primitives];
+    if (!file) file = std::make_unique<CFileOnDisk>(FileOf(primitives));
+    return file->Path();
+}
+
+std::unique_ptr<CGStyle> ReadFromDisk(const std::string& path) {
+    CFile file;
+    if (path.empty() || !file.Open(path, CFile::modeRead | CFile::typeBinary)) return nullptr;
+    CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+    CReadResult read;
+    std::unique_ptr<CGStyle> style = ReadStyleFile(ar, &read);
+    ar.Abort();
+    return style;
+}
+
+void BM_SaveLargePieceOpenedFromDisk(benchmark::State& state) {
+    const int primitives = static_cast<int>(state.range(0));
+    std::unique_ptr<CGStyle> style = ReadFromDisk(PathOf(primitives));
+    if (!style) state.SkipWithError("read failed");
+    // The runs time the save that writes the kept records back from the file.
+    else if (const auto* kept = style->GetPatternAt(0)->GetKeptReducedRecord(); !kept || !kept->file)
+        state.SkipWithError("no record kept in the file");
+    else if (WriteStyleBytes(*style, 1) != FileOf(primitives))
+        state.SkipWithError("the save differs from the file");
+    const long faults = MinorFaults();
+    for (auto _ : state) benchmark::DoNotOptimize(WriteStyleBytes(*style, 1).data());
+    ReportFaults(state, MinorFaults() - faults);
+    state.counters["primitives"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SaveLargePieceOpenedFromDisk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargePieceFromDisk(benchmark::State& state) {
+    const std::string& path = PathOf(static_cast<int>(state.range(0)));
+    const long faults = MinorFaults();
+    for (auto _ : state) {
+        std::unique_ptr<CGStyle> style = ReadFromDisk(path);
+        if (!style) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(style.get());
+    }
+    ReportFaults(state, MinorFaults() - faults);
+    state.counters["primitives"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenLargePieceFromDisk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -196,6 +196,47 @@ TEST_F(PieceOutlineTest, BlankTextsGo) {
     }
 }
 
+// An item that counts how often the piece asks it for the elements it uses.
+class CCountingItem : public CGPPrimitive {
+public:
+    CCountingItem(CGPattern* piece, int* asked) : CGPPrimitive(PK_GRAIN_LINE, piece), m_pAsked(asked) {}
+    void MarkElementsUsed() override { ++*m_pAsked; }
+    int* m_pAsked;
+};
+
+// Many blank texts among other items go in one pass: the other items are
+// asked for their elements once, not once per text, and what stays keeps
+// its order in the piece and in every size.
+TEST_F(PieceOutlineTest, ManyBlankTextsGoInOnePass) {
+    constexpr int kItems = 20, kBlank = 60;
+    int asked = 0;
+    std::vector<CGPPrimitive*> kept;
+    for (int i = 0; i < kItems; ++i) {
+        auto* item = Add(new CCountingItem(m_piece, &asked));
+        kept.push_back(item);
+        for (int j = 0; j < kBlank / kItems; ++j)
+            Add(CGPatternText::CGPatternTextWithAttributes(m_piece, AddPiecePoint(m_piece, i, j), {"\n", ""},
+                                                           LOGFONT()));
+        if (i % 5 == 0)
+            kept.push_back(Add(CGPatternText::CGPatternTextWithAttributes(m_piece, AddPiecePoint(m_piece, i, 99),
+                                                                          {"A", ""}, LOGFONT())));
+    }
+    const int points = m_piece->GetCtrlPointCount();
+    asked = 0;
+    m_piece->DeleteBlankTexts();
+    EXPECT_LE(asked, kItems);
+    EXPECT_EQ(m_piece->GetCtrlPointCount(), points - kBlank);
+    std::vector<CGPPrimitive*> left;
+    for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;) left.push_back(m_piece->GetNextPrimitive(pos));
+    EXPECT_EQ(left, kept);
+    for (int s = 0; s < m_piece->GetSizeListCount(); ++s) {
+        SCOPED_TRACE(s);
+        std::vector<CGPPrimitive*> inSize;
+        for (POSITION pos = m_piece->GetFirstInSize(s); pos;) inSize.push_back(m_piece->GetNextInSize(s, pos));
+        EXPECT_EQ(inSize, kept);
+    }
+}
+
 TEST_F(PieceOutlineTest, GradeLabelPickInTheBaseSize) {
     CGBorder* border = Border();
     CGBorder* second = AddRectCurve<CGBorder>(m_piece, CRect(0, 0, 1000, 1000), 0, 0, 0);

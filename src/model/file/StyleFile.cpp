@@ -168,11 +168,19 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         BuildOutlines(*this, scope);
         ar << static_cast<int>(GetPatternCount());
         ULONGLONG at = trailingStart + 8;
-        std::vector<BYTE> readBack;  // one kept record at a time
+        // One kept record at a time, read straight over whatever the buffer
+        // held: zero-filling it first would write the whole record once more
+        // (megabytes for a large piece, out of the caches) only to read over it.
+        std::unique_ptr<BYTE[]> readBack;
+        std::size_t readBackRoom = 0;
         const auto readsBack = [&](const CGPattern::CKeptReducedRecord& record) {
-            readBack.resize(static_cast<std::size_t>(record.reducedLength));
-            return record.file->ReadAt(record.reducedAt, readBack.data(), readBack.size()) &&
-                   RecordDigest(readBack.data(), readBack.size()) == record.reducedDigest;
+            const auto length = static_cast<std::size_t>(record.reducedLength);
+            if (length > readBackRoom) {
+                readBack = std::make_unique_for_overwrite<BYTE[]>(length);
+                readBackRoom = length;
+            }
+            return record.file->ReadAt(record.reducedAt, readBack.get(), length) &&
+                   RecordDigest(readBack.get(), length) == record.reducedDigest;
         };
         std::size_t i = 0;
         for (CGPattern* piece : m_patterns) {
@@ -185,8 +193,8 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
                 saved.reducedLength = reduced.size();
                 saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
             } else if (record && readsBack(*record)) {
-                ar.Write(readBack.data(), static_cast<UINT>(readBack.size()));
-                saved.reducedLength = readBack.size();
+                ar.Write(readBack.get(), static_cast<UINT>(record->reducedLength));
+                saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;
             } else {
                 // A kept record that does not read back as it was read (the

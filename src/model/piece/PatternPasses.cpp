@@ -15,7 +15,9 @@
 #include "model/elements/GStyle.h"
 
 #include <cmath>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr double kGrainHalfLengthMM = 100.0;  // the probe line's reach either side of the centre
@@ -187,18 +189,34 @@ void CGPattern::EnsureHelpers() {
 }
 
 // A text with nothing but line breaks in every size goes from every size.
+// The blank texts go together, each list walked once whatever their number:
+// a text takes nothing with it (no item sits on a text), so deleting them one
+// by one would only walk every list, and clean up the elements, once per text.
 void CGPattern::DeleteBlankTexts() {
-    for (bool again = true; again;) {
-        again = false;
-        for (CGPPrimitive* p : m_primitives) {
-            auto* text = p->GetKind() == PK_TEXT ? dynamic_cast<CGPatternText*>(p) : nullptr;
-            if (text && text->IsBlank()) {
-                DeletePrimitive(-1, text);
-                again = true;
-                break;
-            }
+    std::unordered_set<const CGPPrimitive*> doomed;
+    for (CGPPrimitive* p : m_primitives) {
+        auto* text = p->GetKind() == PK_TEXT ? dynamic_cast<CGPatternText*>(p) : nullptr;
+        if (text && text->IsBlank()) doomed.insert(p);
+    }
+    if (doomed.empty()) return;
+    for (CPrimitiveRefList& list : m_sizeLists) {
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            POSITION here = pos;
+            if (doomed.count(list.GetNext(pos))) list.RemoveAt(here);
         }
     }
+    std::vector<CGPPrimitive*> gone;
+    gone.reserve(doomed.size());
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        CGPPrimitive* p = m_primitives.GetNext(pos);
+        if (!doomed.count(p)) continue;
+        gone.push_back(p);
+        m_primitives.DeleteAt(here);
+    }
+    CleanUpElements();
+    // Only the addresses are compared from here on.
+    for (CGPPrimitive* p : gone) ReplacePrimitiveRefs(p, nullptr);
 }
 
 // Which side of each outline its cut line lies on decides what the plot and
