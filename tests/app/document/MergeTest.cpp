@@ -9,6 +9,7 @@
 #include "model/kinds/GCraftPicture.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
 
@@ -115,6 +116,34 @@ TEST(MergeTest, CraftPicturePartsMoveWithTheDrawing) {
     EXPECT_EQ(moved.GetTail()->GetPoints().GetHead(), CPoint(5, 7));
     EXPECT_EQ(moved.GetTail()->GetPoints().GetTail(), CPoint(305, -33));
     EXPECT_EQ(picture->GetBounds(0), CRect(5, -33, 306, 28));
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces read from another file bring the outline records kept from it; they
+// were checked against that file's style, so a merge, even one that moves
+// nothing, leaves none for the save to copy.
+TEST(MergeTest, MergedPiecesKeepNoRecordFromTheirFile) {
+    SetDefaultSettings();
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    std::unique_ptr<CGStyle> written(MakeTestStyle("Other", 2, 2));
+    CReadResult result;
+    std::unique_ptr<CGStyle> other = ReadStyleBytes(WriteStyleBytes(*written, 1), &result);
+    ASSERT_TRUE(other) << result.code;
+    other->SetViewport(doc.GetStyle()->GetViewport());
+    std::vector<CGPattern*> pieces;
+    for (int i = 0; i < other->GetPatternCount(); ++i) {
+        pieces.push_back(other->GetPatternAt(i));
+        ASSERT_NE(pieces.back()->GetKeptReducedRecord(), nullptr);
+    }
+
+    doc.MergeStyle(other.get(), 0, 0);
+
+    for (CGPattern* piece : pieces) EXPECT_EQ(piece->GetKeptReducedRecord(), nullptr);
 }
 
 }  // namespace
