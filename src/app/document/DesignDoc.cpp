@@ -538,9 +538,6 @@ void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
             OffsetPoints(element, dx, dy);
             element->MarkChanged(-1);
         }
-        // A record kept from the other file was checked against that file's
-        // style, not this one: the first save here builds the piece's own.
-        piece->KeepReducedRecord(nullptr);
         for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
             CGPPrimitive* primitive = piece->GetPrimitiveAt(i);
             // Craft pictures hold their own points, which move with the drawing.

@@ -49,7 +49,12 @@ public:
     CGPattern(const CGPattern&) = delete;
     CGPattern& operator=(const CGPattern&) = delete;
 
-    void SetStyle(CGStyle* style) { m_pStyle = style; }
+    // A piece given to another style keeps no outline record: it was checked
+    // against the records of the style it was read with.
+    void SetStyle(CGStyle* style) {
+        if (style != m_pStyle) m_pKeptReduced.reset();
+        m_pStyle = style;
+    }
     CGStyle* GetStyle() const { return m_pStyle; }
 
     // Texts and marker attributes.
