@@ -15,6 +15,9 @@ start=$(date +%s)
 # -pipe keeps the assembler's files out of /tmp. The test programs' own code
 # goes without the dynamic-type check (vptr): gtest's expansions made it a
 # sixth of their compile time, while the libraries under test keep every check.
+# UBSan's null and alignment checks go too there: they were over a quarter of
+# those programs' compile time, and a null access in test code stops the run
+# with a report of its own (the libraries keep every check).
 # -Og rather than -O1 halves the libraries' compile time under the two
 # sanitizers, for a third more time running the tests: the whole run is
 # shorter by a fifth on two cores.
@@ -23,7 +26,7 @@ echo "free space for the build: $(df -Ph "$BUILD_DIR" | awk 'NR==2 {print $4}')"
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1 -fno-var-tracking -pipe" \
-  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON "-DVL_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=vptr" \
+  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON "-DVL_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=vptr,alignment,null" \
   ${VL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 end=$(date +%s)
