@@ -148,6 +148,68 @@ void BM_SaveLargePieceOpenedFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargePieceOpenedFromDisk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The program's own save: a temporary file beside the target, written through
+// the document's archive buffer, flushed to the disk and renamed over the
+// target; the next save reads the records back from the file just written.
+int SaveToFile(CGStyle& style, const std::string& target) {
+    CAtomicSaveFile file(target);
+    int result;
+    {
+        CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+        result = style.WriteCode(ar, 1);
+        ar.Close();
+    }
+    file.Commit();
+    style.HoldSavedRecords(target);
+    return result;
+}
+
+bool FileHolds(const std::string& path, const std::vector<BYTE>& bytes) {
+    std::vector<BYTE> read;
+    return ReadFileStart(path, bytes.size() + 1, &read) && read == bytes;
+}
+
+void BM_SaveLargePieceToFile(benchmark::State& state) {
+    const int primitives = static_cast<int>(state.range(0));
+    std::unique_ptr<CGStyle> style = ReadFromDisk(PathOf(primitives));
+    const std::string target = PathOf(primitives) + ".saved";
+    if (!style) state.SkipWithError("read failed");
+    else if (const auto* kept = style->GetPatternAt(0)->GetKeptReducedRecord(); !kept || !kept->file)
+        state.SkipWithError("no record kept in the file");
+    // Twice: from the file opened, then from the file the first save wrote.
+    else if (SaveToFile(*style, target) != 1 || !FileHolds(target, FileOf(primitives)) ||
+             SaveToFile(*style, target) != 1 || !FileHolds(target, FileOf(primitives)))
+        state.SkipWithError("the saved file differs from the one opened");
+    const long faults = MinorFaults();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveToFile(*style, target));
+    ReportFaults(state, MinorFaults() - faults);
+    state.counters["primitives"] = static_cast<double>(state.range(0));
+    style.reset();
+    std::remove(target.c_str());
+}
+BENCHMARK(BM_SaveLargePieceToFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same save up to the flush to the disk: the bytes reach the temporary
+// file (the page cache), which then goes; what the disk adds is left out.
+void BM_WriteLargePieceToFile(benchmark::State& state) {
+    const int primitives = static_cast<int>(state.range(0));
+    std::unique_ptr<CGStyle> style = ReadFromDisk(PathOf(primitives));
+    const std::string target = PathOf(primitives) + ".written";
+    if (!style) state.SkipWithError("read failed");
+    else if (const auto* kept = style->GetPatternAt(0)->GetKeptReducedRecord(); !kept || !kept->file)
+        state.SkipWithError("no record kept in the file");
+    const long faults = MinorFaults();
+    for (auto _ : state) {
+        CAtomicSaveFile file(target);
+        CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+        benchmark::DoNotOptimize(style->WriteCode(ar, 1));
+        ar.Close();
+    }
+    ReportFaults(state, MinorFaults() - faults);
+    state.counters["primitives"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_WriteLargePieceToFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_OpenLargePieceFromDisk(benchmark::State& state) {
     const std::string& path = PathOf(static_cast<int>(state.range(0)));
     const long faults = MinorFaults();

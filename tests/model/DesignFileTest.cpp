@@ -1403,10 +1403,24 @@ TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
 // file, held open, and reads them back at each save. Whatever became of the
 // file after the open, a save writes what a rebuild writes: a record changed
 // in place or cut off is built again, never copied; a file renamed over the
-// path or the path deleted leaves the held bytes, which still check.
+// path or the path deleted leaves the held bytes, which still check. So it is
+// for a save to memory and for one to a disk file (where the record is copied
+// from file to file and checked afterwards), and for a record far longer than
+// the slices it is checked in (a byte changed at its end).
 TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecameOfIt) {
-    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
-    const DWORD trailingStart = DwordAt(good, good.size() - 8);
+    // A front of many grain lines, whose seams a back follows.
+    const auto makeLongFront = [] {
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGPattern* front = style->GetPatternAt(0);
+        CGDPPoint* a = AddPiecePoint(front, 0, 0);
+        CGDPPoint* b = AddPiecePoint(front, 10000, 0);
+        for (int i = 0; i < 6000; ++i) {
+            auto* grain = new CGGrainLine(front, a, b);
+            front->AddPrimitive(grain);
+            front->AddToSize(-1, grain);
+        }
+        return style;
+    };
     CTempDir dir;
     const std::string path = dir.Path("opened.gtz");
     const auto writeFile = [](const std::string& at, const std::vector<BYTE>& bytes) {
@@ -1414,59 +1428,95 @@ TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecame
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Close();
     };
-    // The first byte after the front's reduced head, inside its record.
-    std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
-    ASSERT_TRUE(plain);
-    const std::size_t frontByte = trailingStart + 8 + plain->GetPatternAt(0)->ReducedHeadBytes().size();
-    // The same file with every byte of its trailing records changed.
-    std::vector<BYTE> other = good;
-    for (std::size_t at = trailingStart + 8; at + 8 < other.size(); ++at) other[at] ^= 0x5A;
-    struct Case {
-        const char* name;
-        std::function<void()> after;  // what happens to the file after the open
-        bool frontKeptAfter;          // whether the front's held record still checks
-    };
-    const Case cases[] = {
-        {"left as it was", [] {}, true},
-        {"a byte of the front's record changed in place",
-         [&] {
-             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-             file.seekp(static_cast<std::streamoff>(frontByte));
-             file.put(static_cast<char>(good[frontByte] ^ 1));
-         },
-         false},
-        {"its records changed in place", [&] { writeFile(path, other); }, false},
-        {"cut short inside the trailing records",
-         [&] { std::filesystem::resize_file(path, trailingStart + 20); }, false},
-        {"cut to nothing", [&] { std::filesystem::resize_file(path, 0); }, false},
-        {"another file renamed over it",
-         [&] {
-             writeFile(dir.Path("other.gtz"), other);
-             std::filesystem::rename(dir.Path("other.gtz"), path);
-         },
-         true},
-        {"deleted", [&] { std::filesystem::remove(path); }, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(path, good);
-        std::unique_ptr<CGStyle> read;
+    const auto toMemory = [](CGStyle& style) { return WriteStyleBytes(style, 1); };
+    const auto toDisk = [&](CGStyle& style) {
+        const std::string saved = dir.Path("saved.gtz");
         {
-            CFile file(path, CFile::modeRead);
-            CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
-            CReadResult result;
-            read = ReadStyleFile(ar, &result);
-            ar.Abort();
+            CAtomicSaveFile file(saved);
+            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+            style.WriteCode(ar, 1);
+            ar.Close();
+            file.Commit();
         }
-        ASSERT_TRUE(read);
-        ASSERT_EQ(KeptPieces(*read), 2);
-        const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(0)->GetKeptReducedRecord();
-        EXPECT_TRUE(record->file && record->reduced.empty()) << "the record is held in the file, not in memory";
-        c.after();
-        const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
-        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
-        EXPECT_EQ(read->GetPatternAt(0)->GetKeptReducedRecord() != nullptr, c.frontKeptAfter);
-        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+        std::vector<BYTE> bytes;
+        EXPECT_TRUE(ReadFileStart(saved, std::size_t{1} << 26, &bytes));
+        return bytes;
+    };
+    const std::pair<const char*, std::function<std::vector<BYTE>(CGStyle&)>> outputs[] = {
+        {"saved to memory", toMemory}, {"saved to a disk file", toDisk}};
+    for (const bool longFront : {false, true}) {
+        SCOPED_TRACE(longFront ? "a front of 6000 grain lines" : "the rich style");
+        const std::vector<BYTE> good = WriteStyleBytes(*(longFront ? makeLongFront() : MakeRichStyle()), 1);
+        const DWORD trailingStart = DwordAt(good, good.size() - 8);
+        // The first byte after the front's reduced head, inside its record,
+        // and its last byte, just before the back's head.
+        std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
+        ASSERT_TRUE(plain);
+        const std::size_t frontByte = trailingStart + 8 + plain->GetPatternAt(0)->ReducedHeadBytes().size();
+        const std::vector<BYTE> backHead = plain->GetPatternAt(1)->ReducedHeadBytes();
+        const auto backAt = std::search(good.begin() + frontByte, good.end(), backHead.begin(), backHead.end());
+        ASSERT_NE(backAt, good.end());
+        const std::size_t frontLastByte = static_cast<std::size_t>(backAt - good.begin()) - 1;
+        if (longFront) {
+            ASSERT_GT(frontLastByte - frontByte, std::size_t{3} << 17) << "longer than three slices";
+        }
+        // The same file with every byte of its trailing records changed.
+        std::vector<BYTE> other = good;
+        for (std::size_t at = trailingStart + 8; at + 8 < other.size(); ++at) other[at] ^= 0x5A;
+        const auto changeByte = [&](std::size_t at) {
+            return [&, at] {
+                std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                file.seekp(static_cast<std::streamoff>(at));
+                file.put(static_cast<char>(good[at] ^ 1));
+            };
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> after;  // what happens to the file after the open
+            bool frontKeptAfter;          // whether the front's held record still checks
+        };
+        const Case cases[] = {
+            {"left as it was", [] {}, true},
+            {"a byte of the front's record changed in place", changeByte(frontByte), false},
+            {"the last byte of the front's record changed in place", changeByte(frontLastByte), false},
+            {"its records changed in place", [&] { writeFile(path, other); }, false},
+            {"cut short inside the trailing records",
+             [&] { std::filesystem::resize_file(path, trailingStart + 20); }, false},
+            {"cut short inside the front's record", [&] { std::filesystem::resize_file(path, frontLastByte); },
+             false},
+            {"cut to nothing", [&] { std::filesystem::resize_file(path, 0); }, false},
+            {"another file renamed over it",
+             [&] {
+                 writeFile(dir.Path("other.gtz"), other);
+                 std::filesystem::rename(dir.Path("other.gtz"), path);
+             },
+             true},
+            {"deleted", [&] { std::filesystem::remove(path); }, true},
+        };
+        for (const auto& [outputName, save] : outputs) {
+            SCOPED_TRACE(outputName);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                writeFile(path, good);
+                std::unique_ptr<CGStyle> read;
+                {
+                    CFile file(path, CFile::modeRead);
+                    CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
+                    CReadResult result;
+                    read = ReadStyleFile(ar, &result);
+                    ar.Abort();
+                }
+                ASSERT_TRUE(read);
+                ASSERT_EQ(KeptPieces(*read), 2);
+                const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(0)->GetKeptReducedRecord();
+                EXPECT_TRUE(record->file && record->reduced.empty()) << "the record is held in the file, not in memory";
+                c.after();
+                const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
+                EXPECT_TRUE(SameBytes(save(*read), rebuilt));
+                EXPECT_EQ(read->GetPatternAt(0)->GetKeptReducedRecord() != nullptr, c.frontKeptAfter);
+                EXPECT_TRUE(SameBytes(save(*read), rebuilt));
+            }
+        }
     }
 }
 

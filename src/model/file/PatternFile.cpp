@@ -392,8 +392,11 @@ int CGPattern::DeleteUnresolvedPrimitives() {
 }
 
 void CGPattern::DeleteEmptyNotches() {
+    // The kind first: a cast that fails compares the class names, and most
+    // items of a large piece are no notch.
     DeleteWhere(this, [](const CGPPrimitive* p) {
+        if (p->GetKind() != PK_NOTCH && p->GetKind() != PK_SEAM_LINE_NOTCH) return false;
         const auto* notch = dynamic_cast<const CGNotchBase*>(p);
-        return notch && (p->GetKind() == PK_NOTCH || p->GetKind() == PK_SEAM_LINE_NOTCH) && notch->IsEmptyNotch();
+        return notch && notch->IsEmptyNotch();
     });
 }

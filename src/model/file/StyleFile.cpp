@@ -42,6 +42,10 @@ constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 // Every fixed field of a piece record with empty texts and lists.
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
 
+// A kept record is read in slices of this length to be digested (and at a
+// save written): a slice stays in the core's own cache from the read on.
+constexpr std::size_t kKeptRecordSlice = std::size_t{1} << 17;
+
 // A record's digest, its length aside: a record written is compared with one
 // read by both, and its length is known only once it is written.
 unsigned long long RecordDigest(const BYTE* bytes, std::size_t count) {
@@ -168,19 +172,33 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         BuildOutlines(*this, scope);
         ar << static_cast<int>(GetPatternCount());
         ULONGLONG at = trailingStart + 8;
-        // One kept record at a time, read straight over whatever the buffer
-        // held: zero-filling it first would write the whole record once more
-        // (megabytes for a large piece, out of the caches) only to read over it.
-        std::unique_ptr<BYTE[]> readBack;
-        std::size_t readBackRoom = 0;
-        const auto readsBack = [&](const CGPattern::CKeptReducedRecord& record) {
-            const auto length = static_cast<std::size_t>(record.reducedLength);
-            if (length > readBackRoom) {
-                readBack = std::make_unique_for_overwrite<BYTE[]>(length);
-                readBackRoom = length;
+        // A record held in a file is read back a slice at a time, each slice
+        // digested and written while it is in the core's cache: read whole,
+        // a large piece's record (megabytes) went through memory in the read,
+        // the digest and the copy into the output, out of the caches. A
+        // record that does not check is cut off the output again.
+        std::unique_ptr<BYTE[]> slice;
+        const auto sliceRoom = [&] {
+            if (!slice) slice = std::make_unique_for_overwrite<BYTE[]>(kKeptRecordSlice);
+            return slice.get();
+        };
+        const auto streams = [&](const CGPattern::CKeptReducedRecord& record) {
+            ar.Flush();
+            CFile* out = ar.GetFile();
+            const ULONGLONG start = out->GetPosition();
+            CStoredDigester digest(0);
+            ULONGLONG done = 0;
+            while (done < record.reducedLength) {
+                const auto count = static_cast<std::size_t>(std::min<ULONGLONG>(kKeptRecordSlice, record.reducedLength - done));
+                if (!record.file->ReadAt(record.reducedAt + done, sliceRoom(), count)) break;
+                digest.Add(slice.get(), count);
+                out->Write(slice.get(), static_cast<UINT>(count));
+                done += count;
             }
-            return record.file->ReadAt(record.reducedAt, readBack.get(), length) &&
-                   RecordDigest(readBack.get(), length) == record.reducedDigest;
+            if (done == record.reducedLength && digest.Finish() == record.reducedDigest) return true;
+            out->SetLength(start);
+            out->Seek(static_cast<LONGLONG>(start), CFile::begin);
+            return false;
         };
         std::size_t i = 0;
         for (CGPattern* piece : m_patterns) {
@@ -192,8 +210,7 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
                 ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
                 saved.reducedLength = reduced.size();
                 saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
-            } else if (record && readsBack(*record)) {
-                ar.Write(readBack.get(), static_cast<UINT>(record->reducedLength));
+            } else if (record && streams(*record)) {
                 saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;
             } else {
@@ -535,10 +552,19 @@ void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const s
         // Read from a disk file, the style keeps where each record lies in
         // the file held open, not its bytes.
         const std::shared_ptr<const CHeldFile> held = file->Hold();
+        // A record is digested a slice at a time as it is read: held whole, a
+        // large piece's records (megabytes) would be zero-filled, read and
+        // digested out of the caches.
         const auto digestOf = [&](ULONGLONG begin, ULONGLONG end, unsigned long long* size) {
-            const std::vector<BYTE>& stored = readAt(begin, end - begin);
-            *size = stored.size();
-            return RecordDigest(stored.data(), stored.size());
+            CStoredDigester digest(0);
+            for (ULONGLONG at = begin; at < end;) {
+                const ULONGLONG count = std::min<ULONGLONG>(end - at, kKeptRecordSlice);
+                const std::vector<BYTE>& slice = readAt(at, count);
+                digest.Add(slice.data(), slice.size());
+                at += count;
+            }
+            *size = end - begin;
+            return digest.Finish();
         };
         m_keptBeforePieces.kept = true;
         m_keptBeforePieces.digest = digestOf(beforePieces.begin, beforePieces.end, &m_keptBeforePieces.length);
