@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 constexpr int kSizes = 20;
 constexpr int kPieces = 100;
@@ -79,6 +81,14 @@ CGStyle& SharedStyle() {
 CGlTestContext& SharedGl() {
     static CGlTestContext* gl = new CGlTestContext;
     return *gl;
+}
+
+// The process's time on every thread, the renderer's own threads included.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void DrawGl(CGlTestContext& gl, CGStyle& style) {
@@ -159,6 +169,7 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
     if (!gl) return;
     CKeptGlFrame kept;
     int step = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         gl->Clear(g_ViewBackColor);
         DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
@@ -166,15 +177,19 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
         DrawBand(nullptr, step++);
         glFinish();
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     kept.Release();
 }
 BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frame drawn as screen tiles on the workers' contexts: recorded on this
-// thread, drawn as tiles, joined into the kept frame, which is drawn, then the
-// band. Reports the mean time of each stage a frame (record_ms, tiles_ms,
-// join_ms) and the pixels where the joined frame differs from the frame drawn
-// in this context (`differing`, taken before the timed frames).
+// The frame drawn as screen tiles on the workers' contexts (arguments: the
+// workers, the bands a worker), as the view draws a full frame: recorded on
+// this thread, drawn as bands, joined into the kept frame, which is drawn, then
+// the band. Reports the mean time a frame of each stage (record_ms, tiles_ms,
+// join_ms), of each worker (tileN_ms, and its own thread's time tileN_cpu), the
+// time of every thread of the process (process_cpu_ms), and the pixels where
+// the joined frame differs from the frame drawn in this context (`differing`,
+// taken before the timed frames).
 long DifferingPixels(const QImage& was, const QImage& now, int dx, long* within2);
 
 struct STiledStages {
@@ -237,6 +252,7 @@ void TiledFrame(benchmark::State& state, Move move) {
     state.counters["differing"] = static_cast<double>(DifferingPixels(direct, gl->ReadPixels(), 0, nullptr));
     stages = STiledStages();
     int step = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         move(step);
         DrawTiled(style, tiled, record, kept, rgba, stages);
@@ -244,6 +260,7 @@ void TiledFrame(benchmark::State& state, Move move) {
         glFinish();
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / n;
     state.counters["record_ms"] = stages.record / n;
     state.counters["tiles_ms"] = stages.tiles / n;
     state.counters["join_ms"] = stages.join / n;
@@ -287,7 +304,7 @@ void BM_ChangedFrameTiledOpenGL(benchmark::State& state) {
     TiledFrame(state, [](int) {});
 }
 BENCHMARK(BM_ChangedFrameTiledOpenGL)
-    ->ArgsProduct({{1, 2, 4, 7, 8}, {1, 2, 4}})
+    ->ArgsProduct({{1, 2, 4, 7, 8}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -298,7 +315,10 @@ void BM_MovedViewFrameTiledOpenGL(benchmark::State& state) {
     TiledFrame(state, [&](int step) { MoveViewAcrossTo(style, home.Origin().x + ((step + 1) % 2) * pixel); });
     MoveViewAcrossTo(style, home.Origin().x);
 }
-BENCHMARK(BM_MovedViewFrameTiledOpenGL)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MovedViewFrameTiledOpenGL)
+    ->ArgsProduct({{1, 2, 4, 7, 8}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Whether a pan could show the kept frame moved by the pixels the view moved.
 // After a few frames to settle, a frame, the frame one pixel further (the

@@ -132,6 +132,9 @@ int CTiledGlFrame::DefaultTiles() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    // On two cores the renderer's own threads already fill both: tiles there
+    // take as long as one context does (measured), with more threads and memory.
+    if (cores <= 2) return 1;
     return std::clamp(cores, 1, kMaxTiles);
 }
 

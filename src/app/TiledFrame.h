@@ -1,8 +1,10 @@
 // A full frame of the design view drawn as screen tiles on several threads.
 // A software renderer (Mesa's llvmpipe) spends most of a frame in its draw
 // pipeline on the thread that calls it, and that part runs on one core per
-// context: each worker has an OpenGL context of its own and draws a recorded
-// frame (GLRecord.h) into a framebuffer of the whole view's size, with the
+// context: each worker has an OpenGL context of its own, on a display
+// connection of its own (the renderer lets the scenes of the contexts of one
+// connection through one at a time), and draws a recorded frame
+// (GLRecord.h) into a framebuffer of the whole view's size, with the
 // view's viewport and projection, under a scissor of its tile (a band of rows),
 // drawing only the primitives that can touch the band. A shifted viewport would
 // be cheaper but the renderer does not rasterize a moved picture the same, so
@@ -25,9 +27,12 @@ class CTiledGlFrame {
 public:
     // The most tiles a frame is cut into.
     static constexpr int kMaxTiles = 8;
-    static constexpr int kBandsPerTile = 2;
-    // As many tiles as the machine has cores, at most kMaxTiles; one draws the
-    // frame in the view's own context as before.
+    // One band a worker: more bands even out the workers' loads, but a strip
+    // reaching over a cut is drawn whole in each band it meets, which cost
+    // more than the evening out saved (measured on the view's bench).
+    static constexpr int kBandsPerTile = 1;
+    // As many tiles as the process has cores, at most kMaxTiles; one (on up to
+    // two cores) draws the frame in the view's own context as before.
     static int DefaultTiles();
 
     // bandsPerTile: the frame is cut into that many bands a worker, taken in
