@@ -968,6 +968,8 @@ bool CDesignView::DrawKeptPartAsTiles() {
     if (tiled) m_keptGl.CaptureImage(KeptFrameKey(), w, h, m_tiledPixels.data());
     if (tiled && m_keptGl.IsValidFor(KeptFrameKey())) {
         m_keptGl.Draw();
+        // The tools draw next under the state the frame would have left here.
+        m_frameRecord.EndState().ApplyOver(m_frameRecord.StartState());
         m_bLastFrameTiled = true;
     } else {
         // Drawn here after all: the record holds the frame, its lazy builds done.

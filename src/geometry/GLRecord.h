@@ -50,8 +50,10 @@ public:
     bool IsEmpty() const { return m_primitives.empty(); }
     std::size_t Primitives() const { return m_primitives.size(); }
     std::size_t Vertices() const { return m_xy.size() / 2; }
-    // The state in force when the record started.
+    // The state in force when the record started, and when it ended (as the
+    // drawing in one context would have left it).
     const SGLDrawState& StartState() const { return m_start; }
+    const SGLDrawState& EndState() const { return m_now; }
 
     // Draws the primitives into the current context: every one (tile null) or
     // those whose bounds, grown by their line width or point size and the
