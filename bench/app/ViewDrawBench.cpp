@@ -304,7 +304,7 @@ void BM_ChangedFrameTiledOpenGL(benchmark::State& state) {
     TiledFrame(state, [](int) {});
 }
 BENCHMARK(BM_ChangedFrameTiledOpenGL)
-    ->ArgsProduct({{1, 2, 4, 7, 8}, {1, 2}})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 8}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -316,7 +316,7 @@ void BM_MovedViewFrameTiledOpenGL(benchmark::State& state) {
     MoveViewAcrossTo(style, home.Origin().x);
 }
 BENCHMARK(BM_MovedViewFrameTiledOpenGL)
-    ->ArgsProduct({{1, 2, 4, 7, 8}, {1}})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 8}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -135,7 +135,7 @@ int CTiledGlFrame::DefaultTiles() {
     // On two cores the renderer's own threads already fill both: tiles there
     // take as long as one context does (measured), with more threads and memory.
     if (cores <= 2) return 1;
-    return std::clamp(cores, 1, kMaxTiles);
+    return std::min(cores, kDefaultTiles);
 }
 
 CTiledGlFrame::CTiledGlFrame(int tiles, int bandsPerTile)

@@ -31,8 +31,14 @@ public:
     // reaching over a cut is drawn whole in each band it meets, which cost
     // more than the evening out saved (measured on the view's bench).
     static constexpr int kBandsPerTile = 1;
-    // As many tiles as the process has cores, at most kMaxTiles; one (on up to
-    // two cores) draws the frame in the view's own context as before.
+    // The most tiles the view cuts a frame into by itself. Each worker's
+    // renderer has rasterizer threads of its own (as many as the cores) and
+    // keeps about 130 MB of scenes and buffers; on eight cores four workers
+    // drew a frame as fast as eight or faster, with less time on all threads
+    // and half the memory (measured on the view's bench).
+    static constexpr int kDefaultTiles = 4;
+    // As many tiles as the process has cores, at most kDefaultTiles; one (on
+    // up to two cores) draws the frame in the view's own context as before.
     static int DefaultTiles();
 
     // bandsPerTile: the frame is cut into that many bands a worker, taken in
