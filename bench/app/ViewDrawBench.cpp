@@ -4,11 +4,13 @@
 // through the GDI path into an image. Needs an X display (xvfb-run).
 #include "app/KeptFrame.h"
 #include "app/StyleDrawing.h"
+#include "app/TiledFrame.h"
 
 #include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
 #include "common/GlFixture.h"
 #include "common/QtTestApp.h"
+#include "geometry/GLRecord.h"
 #include "geometry/ViewDraw.h"
 #include "model/piece/GGrainLine.h"
 #include "model/ModelSettings.h"
@@ -21,9 +23,13 @@
 
 #include <GL/gl.h>
 
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 constexpr int kSizes = 20;
@@ -75,6 +81,14 @@ CGStyle& SharedStyle() {
 CGlTestContext& SharedGl() {
     static CGlTestContext* gl = new CGlTestContext;
     return *gl;
+}
+
+// The process's time on every thread, the renderer's own threads included.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void DrawGl(CGlTestContext& gl, CGStyle& style) {
@@ -155,6 +169,7 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
     if (!gl) return;
     CKeptGlFrame kept;
     int step = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         gl->Clear(g_ViewBackColor);
         DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
@@ -162,9 +177,103 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
         DrawBand(nullptr, step++);
         glFinish();
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     kept.Release();
 }
 BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame drawn as screen tiles on the workers' contexts (arguments: the
+// workers, the bands a worker), as the view draws a full frame: recorded on
+// this thread, drawn as bands, joined into the kept frame, which is drawn, then
+// the band. Reports the mean time a frame of each stage (record_ms, tiles_ms,
+// join_ms), of each worker (tileN_ms, and its own thread's time tileN_cpu), the
+// time of every thread of the process (process_cpu_ms), and the pixels where
+// the joined frame differs from the frame drawn in this context (`differing`,
+// taken before the timed frames).
+long DifferingPixels(const QImage& was, const QImage& now, int dx, long* within2);
+
+struct STiledStages {
+    double record = 0, tiles = 0, join = 0;
+    std::vector<double> perTile, cpuPerTile;
+};
+
+std::array<float, 4> ClearColour() {
+    return {GetRValue(g_ViewBackColor) / 255.0f, GetGValue(g_ViewBackColor) / 255.0f,
+            GetBValue(g_ViewBackColor) / 255.0f, 1.0f};
+}
+
+bool DrawTiled(CGStyle& style, CTiledGlFrame& tiled, CGLFrameRecord& record, CKeptGlFrame& kept,
+               std::vector<unsigned char>& rgba, STiledStages& stages) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto t0 = Clock::now();
+    {
+        const CGLRecording recording(record);
+        DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
+    }
+    const auto t1 = Clock::now();
+    if (!tiled.Draw(record, kWidth, kHeight, ClearColour(), rgba)) return false;
+    const auto t2 = Clock::now();
+    kept.CaptureImage(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), kWidth, kHeight,
+                      rgba.data());
+    kept.Draw();
+    glFinish();
+    const auto t3 = Clock::now();
+    stages.record += ms(t1 - t0);
+    stages.tiles += ms(t2 - t1);
+    stages.join += ms(t3 - t2);
+    stages.perTile.resize(tiled.MsPerTile().size());
+    stages.cpuPerTile.resize(tiled.MsPerTile().size());
+    for (std::size_t i = 0; i < stages.perTile.size(); ++i) {
+        stages.perTile[i] += tiled.MsPerTile()[i];
+        stages.cpuPerTile[i] += tiled.CpuMsPerTile()[i];
+    }
+    return true;
+}
+
+// A frame drawn as tiles, after `move` (called before each frame).
+template <class Move>
+void TiledFrame(benchmark::State& state, Move move) {
+    CGStyle& style = SharedStyle();
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
+    CTiledGlFrame tiled(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CGLFrameRecord record;
+    CKeptGlFrame kept;
+    std::vector<unsigned char> rgba;
+    STiledStages stages;
+    DrawGl(*gl, style);
+    const QImage direct = gl->ReadPixels();
+    gl->Clear(RGB(0, 0, 0));
+    if (!DrawTiled(style, tiled, record, kept, rgba, stages)) {
+        state.SkipWithError("no tile contexts");
+        return;
+    }
+    state.counters["differing"] = static_cast<double>(DifferingPixels(direct, gl->ReadPixels(), 0, nullptr));
+    stages = STiledStages();
+    int step = 0;
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        move(step);
+        DrawTiled(style, tiled, record, kept, rgba, stages);
+        DrawBand(nullptr, step++);
+        glFinish();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / n;
+    state.counters["record_ms"] = stages.record / n;
+    state.counters["tiles_ms"] = stages.tiles / n;
+    state.counters["join_ms"] = stages.join / n;
+    for (std::size_t i = 0; i < stages.perTile.size(); ++i)
+        state.counters["tile" + std::to_string(i) + "_ms"] = stages.perTile[i] / n;
+    for (std::size_t i = 0; i < stages.cpuPerTile.size(); ++i)
+        state.counters["tile" + std::to_string(i) + "_cpu"] = stages.cpuPerTile[i] / n;
+    state.counters["primitives"] = static_cast<double>(record.Primitives());
+    std::size_t drawn = 0;
+    for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
+    state.counters["drawn_in_tiles"] = static_cast<double>(drawn);
+    kept.Release();
+}
 
 // The view's origin moved across to x, the pieces with it as the view moves them.
 void MoveViewAcrossTo(CGStyle& style, int x) {
@@ -190,6 +299,26 @@ void BM_MovedViewFrameOpenGL(benchmark::State& state) {
     MoveViewAcrossTo(style, home.Origin().x);
 }
 BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChangedFrameTiledOpenGL(benchmark::State& state) {
+    TiledFrame(state, [](int) {});
+}
+BENCHMARK(BM_ChangedFrameTiledOpenGL)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 8}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_MovedViewFrameTiledOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    const CViewTransform home = style.GetViewport();
+    const int pixel = static_cast<int>(home.Scale());
+    TiledFrame(state, [&](int step) { MoveViewAcrossTo(style, home.Origin().x + ((step + 1) % 2) * pixel); });
+    MoveViewAcrossTo(style, home.Origin().x);
+}
+BENCHMARK(BM_MovedViewFrameTiledOpenGL)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 8}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Whether a pan could show the kept frame moved by the pixels the view moved.
 // After a few frames to settle, a frame, the frame one pixel further (the

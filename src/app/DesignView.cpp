@@ -930,7 +930,7 @@ void CDesignView::DrawOpenGL() {
     glPushMatrix();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (!kept) {
+    if (!kept && !DrawKeptPartAsTiles()) {
         DrawKeptPart(nullptr);
         // Keyed as the style stands after the drawing, whose lazy builds count as no change.
         m_keptGl.Capture(KeptFrameKey(), width(), height());
@@ -941,6 +941,43 @@ void CDesignView::DrawOpenGL() {
     glDisable(GL_LINE_SMOOTH);
     glDisable(GL_POINT_SMOOTH);
     glFinish();
+}
+
+void CDesignView::SetFrameTiles(int tiles) {
+    m_nFrameTiles = std::clamp(tiles, 1, CTiledGlFrame::kMaxTiles);
+    m_pTiles.reset();
+}
+
+bool CDesignView::DrawKeptPartAsTiles() {
+    m_bLastFrameTiled = false;
+    if (m_nFrameTiles < 2) return false;
+    if (!m_pTiles || m_pTiles->Tiles() != m_nFrameTiles) m_pTiles = std::make_unique<CTiledGlFrame>(m_nFrameTiles);
+    // A driver that refused a worker's context or framebuffer once draws
+    // every frame in the view's own context from then on.
+    if (!m_pTiles->IsUsable()) return false;
+    const int w = width(), h = height();
+    {
+        const CGLRecording recording(m_frameRecord);
+        DrawKeptPart(nullptr);
+    }
+    // The clear colour of the frame drawn here (DrawOpenGL).
+    const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
+                                        GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
+    const bool tiled = m_pTiles->Draw(m_frameRecord, w, h, clear, m_tiledPixels);
+    // Keyed as the style stands after the drawing, whose lazy builds count as no change.
+    if (tiled) m_keptGl.CaptureImage(KeptFrameKey(), w, h, m_tiledPixels.data());
+    if (tiled && m_keptGl.IsValidFor(KeptFrameKey())) {
+        m_keptGl.Draw();
+        // The tools draw next under the state the frame would have left here.
+        m_frameRecord.EndState().ApplyOver(m_frameRecord.StartState());
+        m_bLastFrameTiled = true;
+    } else {
+        // Drawn here after all: the record holds the frame, its lazy builds done.
+        m_frameRecord.Draw();
+        m_keptGl.Capture(KeptFrameKey(), w, h);
+    }
+    m_frameRecord.Clear();
+    return true;
 }
 
 void CDesignView::DrawGdi() {

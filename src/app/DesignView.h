@@ -7,6 +7,8 @@
 
 #include "app/KeptFrame.h"
 #include "app/StyleDrawing.h"
+#include "app/TiledFrame.h"
+#include "geometry/GLRecord.h"
 #include "output/PlotPaper.h"
 #include "platform/WheelSteps.h"
 
@@ -244,6 +246,13 @@ public:
     // How many frames drew the style rather than a kept frame, and how many
     // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }
+    // How many screen tiles (threads) an OpenGL full frame is drawn as; one
+    // draws it in the view's own context. Set before the first frame: a new
+    // count starts new workers.
+    void SetFrameTiles(int tiles);
+    int GetFrameTiles() const { return m_nFrameTiles; }
+    // Whether the last full OpenGL frame was drawn as tiles.
+    bool WasLastFrameTiled() const { return m_bLastFrameTiled; }
     int GetPaintCount() const { return m_nPaints; }
     // Told after every tool switch (the frame refreshes its bars).
     void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
@@ -362,6 +371,9 @@ private:
     // The fill pass's three lists, from the program's piece selection.
     static CPieceFillLists SelectionFillLists();
     void DropKeptFrame();
+    // The style's part of a full OpenGL frame drawn as tiles into the kept
+    // frame, which is then drawn; false when it could not be (nothing drawn).
+    bool DrawKeptPartAsTiles();
     void DrawPaperBand(CDC* pDC);
     void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);
     void DrawPrintPageFrame(CDC* pDC);
@@ -410,6 +422,12 @@ private:
     // The finished frame before the tools drew, on each path.
     CKeptGlFrame m_keptGl;
     CKeptImageFrame m_keptImage;
+    // The full frame recorded and drawn as screen tiles on several threads.
+    int m_nFrameTiles = CTiledGlFrame::DefaultTiles();
+    std::unique_ptr<CTiledGlFrame> m_pTiles;
+    CGLFrameRecord m_frameRecord;
+    std::vector<unsigned char> m_tiledPixels;
+    bool m_bLastFrameTiled = false;
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;

@@ -65,7 +65,13 @@ CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view,
     return key;
 }
 
-void CKeptGlFrame::Capture(const CKeptFrameKey& key, int w, int h) {
+void CKeptGlFrame::Capture(const CKeptFrameKey& key, int w, int h) { Keep(key, w, h, nullptr); }
+
+void CKeptGlFrame::CaptureImage(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba) {
+    Keep(key, w, h, rgba);
+}
+
+void CKeptGlFrame::Keep(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba) {
     m_bValid = false;
     if (w <= 0 || h <= 0) return;
     while (glGetError() != GL_NO_ERROR) {
@@ -77,13 +83,19 @@ void CKeptGlFrame::Capture(const CKeptFrameKey& key, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    if (w != m_nWidth || h != m_nHeight) {
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, w, h, 0);
-        m_nWidth = w;
-        m_nHeight = h;
-    } else {
+    const bool sized = w == m_nWidth && h == m_nHeight;
+    if (rgba) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (sized) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    } else if (sized) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    } else {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, w, h, 0);
     }
+    m_nWidth = w;
+    m_nHeight = h;
     glBindTexture(GL_TEXTURE_2D, 0);
     // A driver without textures of any size keeps nothing: every frame is drawn in full.
     if (glGetError() != GL_NO_ERROR) {

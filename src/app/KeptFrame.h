@@ -44,6 +44,9 @@ public:
     void Drop() { m_bValid = false; }
     // Copies the w x h frame now in the read buffer; a failed copy keeps nothing.
     void Capture(const CKeptFrameKey& key, int w, int h);
+    // Keeps a w x h RGBA frame drawn elsewhere (rows bottom-up, as OpenGL
+    // reads them), as Capture keeps the read buffer's.
+    void CaptureImage(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba);
     // Draws the kept frame over the whole client with a projection of one unit
     // a pixel (pixel centres on integers, y down), leaving the state as found.
     void Draw() const;
@@ -51,6 +54,8 @@ public:
     void Release();
 
 private:
+    void Keep(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba);
+
     CKeptFrameKey m_key;
     unsigned m_nTexture = 0;
     int m_nWidth = 0, m_nHeight = 0;

@@ -4,6 +4,7 @@
 // again, as the design view keeps it on while it paints.
 #include "geometry/MarkerText.h"
 
+#include "geometry/GLRecord.h"
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
@@ -35,13 +36,13 @@ void GdiStrokes(CDC* dc, COLORREF colour, const CPoint (&strokes)[2][2]) {
 }
 
 void GLStrokes(COLORREF colour, const CDPoint (&strokes)[2][2]) {
-    glLineWidth(1.0f);
+    gldraw::LineWidth(1.0f);
     GLColour(colour);
     for (const auto& s : strokes) {
-        glBegin(GL_LINE_STRIP);
-        glVertex2d(s[0].x, s[0].y);
-        glVertex2d(s[1].x, s[1].y);
-        glEnd();
+        gldraw::Begin(GL_LINE_STRIP);
+        gldraw::Vertex(s[0].x, s[0].y);
+        gldraw::Vertex(s[1].x, s[1].y);
+        gldraw::End();
     }
 }
 
@@ -60,25 +61,25 @@ int CircleStep(double r) { return r < 10 ? 18 : r < 20 ? 10 : 5; }
 // software renderer pays per vertex, and a frame holds tens of thousands of dots.
 void GLSmallDot(int sx, int sy, int r) {
     if (r <= 1) {
-        glBegin(GL_POINTS);
+        gldraw::Begin(GL_POINTS);
         const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& o : offsets) glVertex2i(sx + o[0], sy + o[1]);
-        glEnd();
+        for (const auto& o : offsets) gldraw::Vertex(sx + o[0], sy + o[1]);
+        gldraw::End();
         return;
     }
     const double h = r == 2 ? 2.5 : 3.5;  // half the edge
     const double c = 1.0;                 // the cut's ends: (h, c) and (c, h)
     const double x = sx, y = sy;
-    glBegin(GL_POLYGON);
-    glVertex2d(x + h, y - c);
-    glVertex2d(x + h, y + c);
-    glVertex2d(x + c, y + h);
-    glVertex2d(x - c, y + h);
-    glVertex2d(x - h, y + c);
-    glVertex2d(x - h, y - c);
-    glVertex2d(x - c, y - h);
-    glVertex2d(x + c, y - h);
-    glEnd();
+    gldraw::Begin(GL_POLYGON);
+    gldraw::Vertex(x + h, y - c);
+    gldraw::Vertex(x + h, y + c);
+    gldraw::Vertex(x + c, y + h);
+    gldraw::Vertex(x - c, y + h);
+    gldraw::Vertex(x - h, y + c);
+    gldraw::Vertex(x - h, y - c);
+    gldraw::Vertex(x - c, y - h);
+    gldraw::Vertex(x + c, y - h);
+    gldraw::End();
 }
 
 // The GDI rectangle outline and the OpenGL line strip through the same five corners.
@@ -96,12 +97,12 @@ void RectOutline(CDC* dc, const CRect& r, int style, float width, COLORREF colou
     }
     const CGLSmoothingOff off;
     SetGLLineStipple(style);
-    glLineWidth(width);
-    glBegin(GL_LINE_STRIP);
+    gldraw::LineWidth(width);
+    gldraw::Begin(GL_LINE_STRIP);
     GLColour(colour);
-    for (const CPoint& c : corners) glVertex2i(c.x, c.y);
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
+    for (const CPoint& c : corners) gldraw::Vertex(c.x, c.y);
+    gldraw::End();
+    gldraw::Disable(GL_LINE_STIPPLE);
 }
 
 CRect Ordered(int x1, int y1, int x2, int y2) {
@@ -257,19 +258,19 @@ void PlotTextBitmap(CMemoryDC& mem, const LOGFONT& font, const TextLayout& lay, 
     // point of size 1 also lights neighbours, which smears the text.
     const CGLSmoothingOff off;
     GLColour(colour);
-    glPointSize(1.0f);
-    glBegin(GL_POINTS);
+    gldraw::PointSize(1.0f);
+    gldraw::Begin(GL_POINTS);
     for (std::size_t r = 0; r < static_cast<std::size_t>(hb) && (r + 1) * widthBytes <= bits.size(); ++r) {
         for (std::size_t b = 0; b < widthBytes; ++b) {
             const BYTE byte = bits[r * widthBytes + b];
             for (int j = 0; j < 8 && byte; ++j) {
                 const std::size_t px = 8 * b + static_cast<std::size_t>(j);
                 if (px < static_cast<std::size_t>(wb) && (byte & (0x80 >> j)))
-                    glVertex2i(left + static_cast<int>(px), top + static_cast<int>(r));
+                    gldraw::Vertex(left + static_cast<int>(px), top + static_cast<int>(r));
             }
         }
     }
-    glEnd();
+    gldraw::End();
 }
 
 // OpenGL has no text of its own here: the lines are drawn white on black into
@@ -402,7 +403,7 @@ void DrawDot(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& vie
         }
         FillPolygon(nullptr, disc, 0, 1.0f, colour, colour);
     } else {
-        glPointSize(1.0f);
+        gldraw::PointSize(1.0f);
         GLColour(colour);
         GLSmallDot(s.x, s.y, radius);
     }
@@ -445,13 +446,13 @@ void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, const CPlacement* pl
     }
     const CDPoint s = placement ? view.ModelToScreenD(CPoint(mx, my), *placement) : view.ModelToScreenD(CPoint(mx, my));
     const CGLSmoothingOff off;
-    glPointSize(static_cast<GLfloat>(2.0 * half + 1));
+    gldraw::PointSize(static_cast<GLfloat>(2.0 * half + 1));
     GLColour(colour);
-    glBegin(GL_POINTS);
-    glVertex2d(s.x, s.y);
-    glEnd();
-    glPointSize(1.0f);
-    glLineWidth(1.0f);
+    gldraw::Begin(GL_POINTS);
+    gldraw::Vertex(s.x, s.y);
+    gldraw::End();
+    gldraw::PointSize(1.0f);
+    gldraw::LineWidth(1.0f);
 }
 
 }  // namespace

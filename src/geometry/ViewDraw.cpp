@@ -4,6 +4,7 @@
 // again after each line drawing.
 #include "geometry/ViewDraw.h"
 
+#include "geometry/GLRecord.h"
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "platform/Dc.h"
@@ -88,14 +89,14 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
     if (kept) strip = &kept->For(screen, closed);
     else ThinScreenPolyline(screen, closed, thinned);
     SetGLLineStipple(style);
-    glLineWidth(width);
+    gldraw::LineWidth(width);
     GLColour(colour);
     const double dx = g_StripShift.x, dy = g_StripShift.y;
     if (style < 1 || style > 3) {
-        glBegin(GL_LINE_STRIP);
-        for (const CDPoint& p : *strip) glVertex2d(p.x + dx, p.y + dy);
-        glEnd();
-        glDisable(GL_LINE_STIPPLE);
+        gldraw::Begin(GL_LINE_STRIP);
+        for (const CDPoint& p : *strip) gldraw::Vertex(p.x + dx, p.y + dy);
+        gldraw::End();
+        gldraw::Disable(GL_LINE_STIPPLE);
         return;
     }
     // A dashed strip goes as one array: the renderer's buffer of glVertex
@@ -109,11 +110,8 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
         moved.push_back(p.x + dx);
         moved.push_back(p.y + dy);
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_DOUBLE, 0, moved.data());
-    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(strip->size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_LINE_STIPPLE);
+    gldraw::LineStripArray(moved.data(), strip->size());
+    gldraw::Disable(GL_LINE_STIPPLE);
 }
 
 // The pixels of a GDI polyline through the screen points. An open polyline
@@ -259,11 +257,11 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
         keptBytes += bytes;
         fill = &kept.emplace(std::move(key), std::move(fresh)).first->second;
     }
-    glPolygonMode(GL_FRONT, GL_FILL);
+    gldraw::PolygonMode(GL_FRONT, GL_FILL);
     for (const STessPrimitive& primitive : *fill) {
-        glBegin(primitive.mode);
-        for (const Vertex& v : primitive.vertices) glVertex3dv(v.data());
-        glEnd();
+        gldraw::Begin(primitive.mode);
+        for (const Vertex& v : primitive.vertices) gldraw::Vertex(v[0], v[1]);
+        gldraw::End();
     }
 }
 
@@ -284,7 +282,7 @@ CDPoint ScreenShift(const CViewTransform& made, const CViewTransform& now) {
 }
 
 void GLColour(COLORREF c) {
-    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
+    gldraw::Colour(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
                static_cast<GLubyte>(GetBValue(c)));
 }
 
@@ -295,11 +293,11 @@ int GdiPenWidth(float width) {
 
 void SetGLSmoothing(bool on) {
     if (on) {
-        glEnable(GL_LINE_SMOOTH);
-        glEnable(GL_POINT_SMOOTH);
+        gldraw::Enable(GL_LINE_SMOOTH);
+        gldraw::Enable(GL_POINT_SMOOTH);
     } else {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_POINT_SMOOTH);
+        gldraw::Disable(GL_LINE_SMOOTH);
+        gldraw::Disable(GL_POINT_SMOOTH);
     }
 }
 
@@ -312,18 +310,18 @@ CGLSmoothingOff::CGLSmoothingOff(bool active) {
     if (!active || g_SmoothingHeldOff) return;
     m_owner = true;
     g_SmoothingHeldOff = true;
-    m_line = glIsEnabled(GL_LINE_SMOOTH);
-    m_point = glIsEnabled(GL_POINT_SMOOTH);
-    if (m_line) glDisable(GL_LINE_SMOOTH);
-    if (m_point) glDisable(GL_POINT_SMOOTH);
+    m_line = gldraw::IsEnabled(GL_LINE_SMOOTH);
+    m_point = gldraw::IsEnabled(GL_POINT_SMOOTH);
+    if (m_line) gldraw::Disable(GL_LINE_SMOOTH);
+    if (m_point) gldraw::Disable(GL_POINT_SMOOTH);
 }
 
 void CGLSmoothingOff::Release() {
     if (!m_owner) return;
     m_owner = false;
     g_SmoothingHeldOff = false;
-    if (m_line) glEnable(GL_LINE_SMOOTH);
-    if (m_point) glEnable(GL_POINT_SMOOTH);
+    if (m_line) gldraw::Enable(GL_LINE_SMOOTH);
+    if (m_point) gldraw::Enable(GL_POINT_SMOOTH);
 }
 
 void SetGLLineStipple(int style) {
@@ -334,8 +332,8 @@ void SetGLLineStipple(int style) {
         case 3: pattern = 0x2727; break;
         default: return;
     }
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(3, pattern);
+    gldraw::Enable(GL_LINE_STIPPLE);
+    gldraw::LineStipple(3, pattern);
 }
 
 namespace {

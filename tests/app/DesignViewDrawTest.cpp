@@ -284,6 +284,38 @@ TEST_F(DesignViewKeptFrameTest, KeptFrameWithAMovingBandEqualsAFullRedraw) {
     }
 }
 
+// A full frame drawn as screen tiles on worker threads equals the frame the
+// view draws in its own context, the fill and the tool's band included, and
+// its kept frame serves the band's repaints as before.
+TEST_F(DesignViewKeptFrameTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInTheViewsContext) {
+    ASSERT_TRUE(View().isValid());
+    g_UseSmoothCurves = 1;
+    g_FillPieces = 1;
+    g_PatternSelection.SelectOnly(m_style.piece);
+    const int tiles = View().GetFrameTiles();
+    View().SetFrameTiles(1);
+    const QImage own = FullFrame();
+    EXPECT_FALSE(View().WasLastFrameTiled());
+    m_pBand->m_corner = CPoint(55, 62);
+    View().InvalidateToolGraphics();
+    const QImage ownBand = View().grabFramebuffer();
+    for (const int count : {2, 5}) {
+        SCOPED_TRACE(std::to_string(count) + " tiles");
+        View().SetFrameTiles(count);
+        m_pBand->m_corner = CPoint(100, 80);
+        EXPECT_TRUE(FullFrame() == own);
+        EXPECT_TRUE(View().WasLastFrameTiled());
+        m_pBand->m_corner = CPoint(55, 62);
+        View().InvalidateToolGraphics();
+        const int before = View().GetFullFrameCount();
+        EXPECT_TRUE(View().grabFramebuffer() == ownBand);
+        EXPECT_EQ(View().GetFullFrameCount(), before) << "the kept frame was not used";
+    }
+    m_pBand->m_corner = CPoint(100, 80);
+    View().SetFrameTiles(tiles);
+    g_PatternSelection.Clear();
+}
+
 // A style just read has nothing built: its first frame builds the curves of
 // the shown sizes only, and shows what a later frame of the same style shows.
 TEST_F(DesignViewKeptFrameTest, FirstFrameAfterAnOpenEqualsALaterFrame) {

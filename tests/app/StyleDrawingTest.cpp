@@ -3,6 +3,7 @@
 // colours and holes, the OpenGL path and the GDI path on a QImage, and which
 // size draws an unchanging grain line.
 #include "app/StyleDrawing.h"
+#include "app/TiledFrame.h"
 
 #include "DrawTestStyle.h"
 
@@ -17,17 +18,25 @@
 #include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
 #include "platform/RecordingDC.h"
+#include "geometry/GLRecord.h"
 #include "geometry/ViewDraw.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace draw_test;
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kCyan = RGB(0, 200, 200);
 
 // The drawing on a QImage through the GDI path.
 QImage DrawGdi(CGStyle* style, const CPieceFillLists* lists = nullptr) {
@@ -53,6 +62,45 @@ protected:
         m_gl.Clear(g_ViewBackColor);
         DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
                         CRect(0, 0, kWidth - 1, kHeight - 1), lists);
+    }
+
+    // A design text in its colour right of the piece, a record's dimension
+    // in the annotation colour below it, and on the piece a text and a point
+    // mark; the view's client rectangle becomes the frame's.
+    void AddTextsRecordsAndMarks() {
+        g_AnnotationColor = kCyan;
+        // OpenGL text is clipped to the view's client rectangle.
+        g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
+        CGStyle* style = m_style.style.get();
+        LOGFONT font;
+        font.lfHeight = 1500;  // 15 pixels
+        font.lfWeight = FW_BOLD;
+        auto* title = new CGDPText(style, kMagenta, 1);
+        title->SetTextAttributes(CPoint(10000, 1000), "HH", font);
+        style->AddCtrlPoint(title);
+        auto* from = new CGDPPoint(style, kWhite, 0);
+        auto* to = new CGDPPoint(style, kWhite, 0);
+        from->SetPos(-1, 9500, 9000);
+        to->SetPos(-1, 15500, 9000);
+        style->AddCtrlPoint(from);
+        style->AddCtrlPoint(to);
+        auto* record = new CGLengthRecord(style);
+        auto* item = new CGLengthItem(record, 1, from, to);
+        item->SetLayout(0.0, 0, 0, 2000);
+        record->SetItems(CGLengthItemList{item});
+        record->SetName("L");
+        style->AddLengthRecord(record);
+
+        CGPattern* piece = m_style.piece;
+        CGDPPoint* anchor = m_style.Point(2300, 2300, 0);
+        LOGFONT label = font;
+        label.lfHeight = 1200;
+        auto* text = CGPatternText::CGPatternTextFromParams(piece, anchor, label, "HH");
+        piece->AddPrimitive(text);
+        piece->AddToSize(-1, text);
+        auto* mark = CGPointMark::CGPointMarkWithPoint(piece, m_style.Point(5000, 3000, 0));
+        piece->AddPrimitive(mark);
+        piece->AddToSize(-1, mark);
     }
 
     CTestStyle m_style;
@@ -192,43 +240,9 @@ bool AnyPixelNear(const QImage& image, const CRect& r, COLORREF colour, int tol)
 // annotation colour below it, and on the piece a text and a point mark in the
 // base size's colour, which lies on top.
 TEST_F(StyleDrawingTest, TextsRecordsAndMarksDrawThroughOpenGl) {
-    constexpr COLORREF kMagenta = RGB(255, 0, 255);
-    constexpr COLORREF kCyan = RGB(0, 200, 200);
-    g_AnnotationColor = kCyan;
-    // OpenGL text is clipped to the view's client rectangle.
     const CRect client = g_ViewClientRect;
-    g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
+    AddTextsRecordsAndMarks();
     CGStyle* style = m_style.style.get();
-    LOGFONT font;
-    font.lfHeight = 1500;  // 15 pixels
-    font.lfWeight = FW_BOLD;
-    auto* title = new CGDPText(style, kMagenta, 1);
-    title->SetTextAttributes(CPoint(10000, 1000), "HH", font);
-    style->AddCtrlPoint(title);
-    auto* from = new CGDPPoint(style, kWhite, 0);
-    auto* to = new CGDPPoint(style, kWhite, 0);
-    from->SetPos(-1, 9500, 9000);
-    to->SetPos(-1, 15500, 9000);
-    style->AddCtrlPoint(from);
-    style->AddCtrlPoint(to);
-    auto* record = new CGLengthRecord(style);
-    auto* item = new CGLengthItem(record, 1, from, to);
-    item->SetLayout(0.0, 0, 0, 2000);
-    record->SetItems(CGLengthItemList{item});
-    record->SetName("L");
-    style->AddLengthRecord(record);
-
-    CGPattern* piece = m_style.piece;
-    CGDPPoint* anchor = m_style.Point(2300, 2300, 0);
-    LOGFONT label = font;
-    label.lfHeight = 1200;
-    auto* text = CGPatternText::CGPatternTextFromParams(piece, anchor, label, "HH");
-    piece->AddPrimitive(text);
-    piece->AddToSize(-1, text);
-    auto* mark = CGPointMark::CGPointMarkWithPoint(piece, m_style.Point(5000, 3000, 0));
-    piece->AddPrimitive(mark);
-    piece->AddToSize(-1, mark);
-
     DrawGl();
     const QImage gl = m_gl.ReadPixels();
     const QImage gdi = DrawGdi(style);
@@ -258,6 +272,76 @@ TEST_F(StyleDrawingTest, TextsRecordsAndMarksDrawThroughOpenGl) {
     EXPECT_TRUE(Near(m_gl.PixelAt(125, 90), kWhite, 8)) << Hex(m_gl.PixelAt(125, 90));
     EXPECT_TRUE(Near(m_gl.PixelAt(50, 30), kBlue, 40));
     g_ViewClientRect = client;
+}
+
+// The frame drawn as screen tiles on worker threads, each in a context of its
+// own under a scissor of its band, joins into the frame drawn in one context,
+// pixel for pixel: every size's outlines and dotted seam outlines, the fill
+// with its hole and selection colour, grain line, texts, the record's
+// dimension and the marks, with bands cutting through all of them.
+TEST_F(StyleDrawingTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInOneContext) {
+    const CRect client = g_ViewClientRect;
+    AddTextsRecordsAndMarks();
+    g_FillPieces = 1;
+    CPieceFillLists lists;
+    lists.m_lists[0].push_back(m_style.piece);
+    m_style.ShowSizes(true, true, true);
+    DrawGl(&lists);
+    const QImage direct = m_gl.ReadPixels();
+    CGLFrameRecord record;
+    {
+        const CGLRecording recording(record);
+        DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
+                        CRect(0, 0, kWidth - 1, kHeight - 1), &lists);
+    }
+    // The clear colour of the fixture's frame (CGlTestContext::Clear).
+    const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 255.0f, GetGValue(g_ViewBackColor) / 255.0f,
+                                        GetBValue(g_ViewBackColor) / 255.0f, 1.0f};
+    struct Case {
+        int tiles, bandsPerTile;
+    };
+    for (const Case& c : {Case{2, 1}, Case{3, 2}, Case{5, 1}, Case{8, 2}}) {
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.bandsPerTile) + " bands each");
+        CTiledGlFrame tiled(c.tiles, c.bandsPerTile);
+        std::vector<unsigned char> rgba;
+        ASSERT_TRUE(tiled.Draw(record, kWidth, kHeight, clear, rgba));
+        EXPECT_TRUE(tiled.IsUsable());
+        QImage joined(kWidth, kHeight, QImage::Format_RGBA8888);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(joined.scanLine(y), rgba.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth * 4,
+                        static_cast<std::size_t>(kWidth) * 4);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += joined.pixel(x, y) != direct.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // A second frame through the same workers draws the same.
+        std::vector<unsigned char> again;
+        ASSERT_TRUE(tiled.Draw(record, kWidth, kHeight, clear, again));
+        EXPECT_TRUE(again == rgba);
+    }
+    g_ViewClientRect = client;
+}
+
+// Workers that cannot reach a display draw nothing and say so, once and for
+// good: the view then draws its frames in its own context.
+TEST_F(StyleDrawingTest, TilesWithoutADisplayFallBack) {
+    CGLFrameRecord record;
+    {
+        const CGLRecording recording(record);
+        DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
+                        CRect(0, 0, kWidth - 1, kHeight - 1));
+    }
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    const std::string kept = display;
+    CTiledGlFrame tiled(3);
+    unsetenv("DISPLAY");
+    std::vector<unsigned char> rgba;
+    const bool drawn = tiled.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba);
+    setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_FALSE(drawn);
+    EXPECT_FALSE(tiled.IsUsable());
+    EXPECT_FALSE(tiled.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba)) << "tried again";
 }
 
 // Every size of a curve follows a new view, not only the first one drawn in

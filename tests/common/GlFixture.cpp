@@ -125,6 +125,14 @@ COLORREF CGlTestContext::PixelAt(int x, int y) const {
     return RGB(rgba[0], rgba[1], rgba[2]);
 }
 
+LOGFONT GlTestFont(int height) {
+    LOGFONT f;
+    f.lfHeight = height;
+    f.lfWeight = FW_BOLD;
+    f.SetFaceName("DejaVu Sans");
+    return f;
+}
+
 CGlTestContext& CGlFixture::Shared() {
     // Made once per program (a context costs a good part of a second under the
     // sanitizers) and kept to the end, after which the process goes.

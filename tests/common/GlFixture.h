@@ -46,6 +46,9 @@ private:
     const char* m_error = "";
 };
 
+// The bold DejaVu Sans font of the OpenGL text tests, height in model units.
+LOGFONT GlTestFont(int height);
+
 // GoogleTest fixture: the program's one context, current with a framebuffer
 // of kWidth x kHeight pixels and the view state applied afresh for each test.
 class CGlFixture : public ::testing::Test {

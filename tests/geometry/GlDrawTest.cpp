@@ -219,17 +219,9 @@ TEST_F(GlDrawTest, SmoothingGuardsNestAndRestoreThePreviousState) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-LOGFONT TextFont(int height) {
-    LOGFONT f;
-    f.lfHeight = height;
-    f.lfWeight = FW_BOLD;
-    f.SetFaceName("DejaVu Sans");
-    return f;
-}
-
 TEST_F(GlDrawTest, TextIsPlottedFromItsBitmap) {
     // 48 model units at 2 units per pixel: a 24-pixel font, top-left at pixel (20, 30).
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
+    DrawMultilineText(nullptr, 40, 60, GlTestFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const auto [in, out] = CountLit(CRect(20, 30, 20 + 60, 30 + 30));
     EXPECT_GT(in, 40);
     EXPECT_EQ(out, 0);
@@ -239,19 +231,19 @@ TEST_F(GlDrawTest, TextLightsExactlyItsBitmapPixelsWhateverTheSmoothing) {
     // The view draws with point smoothing on, which makes a point of size 1
     // light neighbours as well: the text must not come out fatter for it.
     const CRect box(20, 30, 20 + 60, 30 + 30);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
+    DrawMultilineText(nullptr, 40, 60, GlTestFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const std::pair<int, int> smoothed = CountLit(box);
     EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
     m_gl.Clear(kBlack);
     SetGLSmoothing(false);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
+    DrawMultilineText(nullptr, 40, 60, GlTestFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const std::pair<int, int> plain = CountLit(box);
     SetGLSmoothing(true);
     EXPECT_GT(plain.first, 40);
     EXPECT_EQ(smoothed, plain);
     // Every lit pixel has the full colour.
     m_gl.Clear(kBlack);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
+    DrawMultilineText(nullptr, 40, 60, GlTestFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     glFinish();
     int other = 0;
     for (int y = box.top; y <= box.bottom; ++y)
@@ -273,30 +265,30 @@ TEST_F(GlDrawTest, RepaintedTextsKeepTheirOwnPixels) {
                 if (m_gl.PixelAt(px, y) != kBlack) pixels.emplace_back(px - x / 2, y);
         return pixels;
     };
-    LOGFONT light = TextFont(48);
+    LOGFONT light = GlTestFont(48);
     light.lfWeight = FW_NORMAL;
     // "HI" and "IH" take the same box: only their letters tell them apart.
-    const auto hh = lit("HI", TextFont(48), 40), ii = lit("IH", TextFont(48), 40);
-    const auto thin = lit("HI", light, 40), moved = lit("HI", TextFont(48), 60);
+    const auto hh = lit("HI", GlTestFont(48), 40), ii = lit("IH", GlTestFont(48), 40);
+    const auto thin = lit("HI", light, 40), moved = lit("HI", GlTestFont(48), 60);
     ASSERT_FALSE(hh.empty());
     EXPECT_NE(hh, ii);
     EXPECT_NE(hh, thin);
     EXPECT_EQ(moved, hh);  // the same text 10 pixels on: the same shape
-    EXPECT_EQ(lit("IH", TextFont(48), 40), ii);
+    EXPECT_EQ(lit("IH", GlTestFont(48), 40), ii);
     EXPECT_EQ(lit("HI", light, 40), thin);
-    EXPECT_EQ(lit("HI", TextFont(48), 40), hh);
+    EXPECT_EQ(lit("HI", GlTestFont(48), 40), hh);
 }
 
 TEST_F(GlDrawTest, TextIsClippedToTheView) {
     // Partly left of and above the view: the visible part is drawn.
-    DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, CViewTransform(1.0, {0, 0}));
+    DrawMultilineText(nullptr, -10, -8, GlTestFont(24), "HHHH", kFill, CViewTransform(1.0, {0, 0}));
     const auto [in, out] = CountLit(CRect(0, 0, 60, 30));
     EXPECT_GT(in, 10);
     EXPECT_EQ(out, 0);
     // Entirely outside: nothing.
     m_gl.Clear(kBlack);
-    DrawMultilineText(nullptr, 400, 10, TextFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
-    DrawMultilineText(nullptr, -300, 10, TextFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
+    DrawMultilineText(nullptr, 400, 10, GlTestFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
+    DrawMultilineText(nullptr, -300, 10, GlTestFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(CountLit(CRect()), std::make_pair(0, 0));
 }
 

@@ -1,0 +1,277 @@
+#include "geometry/GLRecord.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The record of the CGLRecording alive on this thread.
+thread_local CGLFrameRecord* g_Recording = nullptr;
+
+// How far past its vertices a primitive can light pixels beyond half its
+// line width or point size: a smoothed edge's fringe, a wide line's square
+// ends reaching out by half the width along a diagonal, a pixel's own extent.
+constexpr float kReach = 3.0f;
+
+}  // namespace
+
+// ---- State ------------------------------------------------------------------------
+
+SGLDrawState SGLDrawState::OfCurrentContext() {
+    SGLDrawState s;
+    s.lineSmooth = glIsEnabled(GL_LINE_SMOOTH);
+    s.pointSmooth = glIsEnabled(GL_POINT_SMOOTH);
+    s.stipple = glIsEnabled(GL_LINE_STIPPLE);
+    GLint v = 1;
+    glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &v);
+    s.stippleFactor = v;
+    v = 0xFFFF;
+    glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &v);
+    s.stipplePattern = static_cast<GLushort>(v);
+    glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+    glGetFloatv(GL_POINT_SIZE, &s.pointSize);
+    GLfloat c[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    for (int i = 0; i < 3; ++i) s.colour[i] = static_cast<GLubyte>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    s.polygonFront = static_cast<GLenum>(modes[0]);
+    return s;
+}
+
+namespace {
+void SetCap(GLenum cap, bool on) {
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+}  // namespace
+
+void SGLDrawState::Apply() const {
+    SetCap(GL_LINE_SMOOTH, lineSmooth);
+    SetCap(GL_POINT_SMOOTH, pointSmooth);
+    SetCap(GL_LINE_STIPPLE, stipple);
+    glLineStipple(stippleFactor, stipplePattern);
+    glLineWidth(lineWidth);
+    glPointSize(pointSize);
+    glColor3ub(colour[0], colour[1], colour[2]);
+    glPolygonMode(GL_FRONT, polygonFront);
+}
+
+void SGLDrawState::ApplyOver(const SGLDrawState& was) const {
+    if (lineSmooth != was.lineSmooth) SetCap(GL_LINE_SMOOTH, lineSmooth);
+    if (pointSmooth != was.pointSmooth) SetCap(GL_POINT_SMOOTH, pointSmooth);
+    if (stipple != was.stipple) SetCap(GL_LINE_STIPPLE, stipple);
+    if (stippleFactor != was.stippleFactor || stipplePattern != was.stipplePattern)
+        glLineStipple(stippleFactor, stipplePattern);
+    if (lineWidth != was.lineWidth) glLineWidth(lineWidth);
+    if (pointSize != was.pointSize) glPointSize(pointSize);
+    if (!std::equal(colour, colour + 3, was.colour)) glColor3ub(colour[0], colour[1], colour[2]);
+    if (polygonFront != was.polygonFront) glPolygonMode(GL_FRONT, polygonFront);
+}
+
+// ---- The record -----------------------------------------------------------------------
+
+void CGLFrameRecord::Clear() {
+    m_states.clear();
+    m_primitives.clear();
+    m_xy.clear();
+    m_inPrimitive = false;
+}
+
+void CGLFrameRecord::Start(const SGLDrawState& state) {
+    Clear();
+    m_start = m_now = state;
+}
+
+void CGLFrameRecord::Begin(GLenum mode) {
+    m_mode = mode;
+    m_first = m_xy.size();
+    m_inPrimitive = true;
+}
+
+void CGLFrameRecord::Vertex(double x, double y) {
+    if (!m_inPrimitive) return;
+    m_xy.push_back(x);
+    m_xy.push_back(y);
+}
+
+void CGLFrameRecord::End(bool asArray) {
+    if (!m_inPrimitive) return;
+    m_inPrimitive = false;
+    const std::size_t count = (m_xy.size() - m_first) / 2;
+    if (count == 0) return;
+    // A colour given between glBegin and the first vertex holds for the whole
+    // primitive, as the drawing gives one colour a primitive.
+    if (m_states.empty() || !(m_states.back() == m_now)) m_states.push_back(m_now);
+    SPrimitive p;
+    p.mode = m_mode;
+    p.asArray = asArray;
+    p.state = static_cast<std::uint32_t>(m_states.size() - 1);
+    p.first = m_first / 2;
+    p.count = count;
+    double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
+    for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
+        l = std::min(l, m_xy[i]);
+        r = std::max(r, m_xy[i]);
+        t = std::min(t, m_xy[i + 1]);
+        b = std::max(b, m_xy[i + 1]);
+    }
+    const bool lines = m_mode == GL_LINES || m_mode == GL_LINE_STRIP || m_mode == GL_LINE_LOOP;
+    const bool points = m_mode == GL_POINTS;
+    const double grow = (lines ? m_now.lineWidth / 2.0 : points ? m_now.pointSize / 2.0 : 0.0) + kReach;
+    // Bounds beyond the float range meet every tile.
+    auto bound = [](double v) {
+        return static_cast<float>(std::clamp(v, -1e30, 1e30));
+    };
+    p.left = bound(l - grow);
+    p.right = bound(r + grow);
+    p.top = bound(t - grow);
+    p.bottom = bound(b + grow);
+    m_primitives.push_back(p);
+}
+
+std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    SGLDrawState now = m_start;
+    std::size_t drawn = 0;
+    for (const SPrimitive& p : m_primitives) {
+        if (tile && (p.right < tile->left - 0.5f || p.left > tile->right + 0.5f || p.bottom < tile->top - 0.5f ||
+                     p.top > tile->bottom + 0.5f))
+            continue;
+        const SGLDrawState& s = m_states[p.state];
+        if (!(s == now)) {
+            s.ApplyOver(now);
+            now = s;
+        }
+        const GLdouble* xy = m_xy.data() + 2 * p.first;
+        if (p.asArray) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(2, GL_DOUBLE, 0, xy);
+            glDrawArrays(p.mode, 0, static_cast<GLsizei>(p.count));
+            glDisableClientState(GL_VERTEX_ARRAY);
+        } else {
+            glBegin(p.mode);
+            for (std::size_t i = 0; i < p.count; ++i) glVertex2d(xy[2 * i], xy[2 * i + 1]);
+            glEnd();
+        }
+        ++drawn;
+    }
+    // The context is left as the drawing in one context leaves it.
+    const SGLDrawState& last = m_states.empty() ? m_start : m_now;
+    if (!(last == now)) last.ApplyOver(now);
+    return drawn;
+}
+
+CGLRecording::CGLRecording(CGLFrameRecord& record) : m_previous(g_Recording) {
+    record.Start(SGLDrawState::OfCurrentContext());
+    g_Recording = &record;
+}
+
+CGLRecording::~CGLRecording() { g_Recording = m_previous; }
+
+// ---- The drawing's calls ---------------------------------------------------------------
+
+namespace gldraw {
+
+namespace {
+bool* RecordedCap(SGLDrawState& s, GLenum cap) {
+    switch (cap) {
+        case GL_LINE_SMOOTH: return &s.lineSmooth;
+        case GL_POINT_SMOOTH: return &s.pointSmooth;
+        case GL_LINE_STIPPLE: return &s.stipple;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+// Capabilities the record does not hold go to the context itself.
+void Enable(GLenum cap) {
+    if (g_Recording)
+        if (bool* on = RecordedCap(g_Recording->State(), cap)) {
+            *on = true;
+            return;
+        }
+    glEnable(cap);
+}
+
+void Disable(GLenum cap) {
+    if (g_Recording)
+        if (bool* on = RecordedCap(g_Recording->State(), cap)) {
+            *on = false;
+            return;
+        }
+    glDisable(cap);
+}
+
+bool IsEnabled(GLenum cap) {
+    if (g_Recording)
+        if (bool* on = RecordedCap(g_Recording->State(), cap)) return *on;
+    return glIsEnabled(cap);
+}
+
+void LineWidth(GLfloat width) {
+    if (g_Recording) g_Recording->State().lineWidth = width;
+    else glLineWidth(width);
+}
+
+void PointSize(GLfloat size) {
+    if (g_Recording) g_Recording->State().pointSize = size;
+    else glPointSize(size);
+}
+
+void LineStipple(GLint factor, GLushort pattern) {
+    if (g_Recording) {
+        g_Recording->State().stippleFactor = factor;
+        g_Recording->State().stipplePattern = pattern;
+    } else {
+        glLineStipple(factor, pattern);
+    }
+}
+
+void Colour(GLubyte r, GLubyte g, GLubyte b) {
+    if (g_Recording) {
+        GLubyte* c = g_Recording->State().colour;
+        c[0] = r;
+        c[1] = g;
+        c[2] = b;
+    } else {
+        glColor3ub(r, g, b);
+    }
+}
+
+void PolygonMode(GLenum face, GLenum mode) {
+    if (g_Recording) {
+        if (face == GL_FRONT || face == GL_FRONT_AND_BACK) g_Recording->State().polygonFront = mode;
+    } else {
+        glPolygonMode(face, mode);
+    }
+}
+
+void Begin(GLenum mode) {
+    if (g_Recording) g_Recording->Begin(mode);
+    else glBegin(mode);
+}
+
+void Vertex(double x, double y) {
+    if (g_Recording) g_Recording->Vertex(x, y);
+    else glVertex2d(x, y);
+}
+
+void End() {
+    if (g_Recording) g_Recording->End(false);
+    else glEnd();
+}
+
+void LineStripArray(const GLdouble* xy, std::size_t n) {
+    if (g_Recording) {
+        g_Recording->Begin(GL_LINE_STRIP);
+        for (std::size_t i = 0; i < n; ++i) g_Recording->Vertex(xy[2 * i], xy[2 * i + 1]);
+        g_Recording->End(true);
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, 0, xy);
+    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(n));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+}  // namespace gldraw

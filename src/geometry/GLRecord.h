@@ -1,0 +1,118 @@
+// A frame's OpenGL drawing kept as a list of its own: the drawing of
+// ViewDraw.h and MarkerText.h, while a CGLRecording lives on the calling
+// thread, goes into a CGLFrameRecord instead of the current context, and the
+// record is drawn later into any context whose viewport and projection are the
+// view's (one unit a pixel, pixel centres on integers, y down). A software
+// renderer spends most of a frame on the thread that calls it, so a frame drawn
+// as screen tiles on several threads, each context under a scissor of its tile,
+// draws only the primitives that can touch its tile: every primitive keeps its
+// bounds in pixels. Each primitive is drawn whole and in the frame's order, with
+// the state it was recorded under, so every pixel gets what a frame drawn in one
+// context gives it.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The state the recorded drawing changes; the rest (blending, the matrices)
+// is the drawing context's own and the same in every context that draws it.
+struct SGLDrawState {
+    bool lineSmooth = false;
+    bool pointSmooth = false;
+    bool stipple = false;
+    GLint stippleFactor = 1;
+    GLushort stipplePattern = 0xFFFF;
+    GLfloat lineWidth = 1.0f;
+    GLfloat pointSize = 1.0f;
+    GLubyte colour[3] = {255, 255, 255};
+    GLenum polygonFront = GL_FILL;
+    bool operator==(const SGLDrawState&) const = default;
+
+    // The state of the context current on the calling thread.
+    static SGLDrawState OfCurrentContext();
+    // Makes the current context's state this one: all of it, or only what
+    // differs from `was`.
+    void Apply() const;
+    void ApplyOver(const SGLDrawState& was) const;
+};
+
+class CGLFrameRecord {
+public:
+    // A tile of the view in pixels, y down, both ends included.
+    struct STile {
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+
+    void Clear();
+    bool IsEmpty() const { return m_primitives.empty(); }
+    std::size_t Primitives() const { return m_primitives.size(); }
+    std::size_t Vertices() const { return m_xy.size() / 2; }
+    // The state in force when the record started, and when it ended (as the
+    // drawing in one context would have left it).
+    const SGLDrawState& StartState() const { return m_start; }
+    const SGLDrawState& EndState() const { return m_now; }
+
+    // Draws the primitives into the current context: every one (tile null) or
+    // those whose bounds, grown by their line width or point size and the
+    // smoothing's reach, meet the tile. The context starts in StartState();
+    // the caller sets the scissor. Returns how many primitives were drawn.
+    std::size_t Draw(const STile* tile = nullptr) const;
+
+    // Recording (GLRecording below).
+    void Start(const SGLDrawState& state);
+    void Begin(GLenum mode);
+    void Vertex(double x, double y);
+    void End(bool asArray);
+    SGLDrawState& State() { return m_now; }
+
+private:
+    struct SPrimitive {
+        GLenum mode = GL_POINTS;
+        bool asArray = false;
+        std::uint32_t state = 0;
+        std::size_t first = 0, count = 0;  // vertices in m_xy (pairs)
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    SGLDrawState m_start, m_now;
+    std::vector<SGLDrawState> m_states;
+    std::vector<SPrimitive> m_primitives;
+    std::vector<GLdouble> m_xy;
+    GLenum m_mode = GL_POINTS;
+    std::size_t m_first = 0;
+    bool m_inPrimitive = false;
+};
+
+// While it lives, the drawing of ViewDraw.h and MarkerText.h on the calling
+// thread goes into the record (emptied first, its state taken from the
+// context current now) rather than into the context. Recordings do not nest.
+class CGLRecording {
+public:
+    explicit CGLRecording(CGLFrameRecord& record);
+    ~CGLRecording();
+    CGLRecording(const CGLRecording&) = delete;
+    CGLRecording& operator=(const CGLRecording&) = delete;
+
+private:
+    CGLFrameRecord* m_previous;
+};
+
+// The OpenGL calls the drawing makes, each going to the record of a
+// CGLRecording alive on the calling thread, else to the current context.
+namespace gldraw {
+void Enable(GLenum cap);
+void Disable(GLenum cap);
+bool IsEnabled(GLenum cap);
+void LineWidth(GLfloat width);
+void PointSize(GLfloat size);
+void LineStipple(GLint factor, GLushort pattern);
+void Colour(GLubyte r, GLubyte g, GLubyte b);
+void PolygonMode(GLenum face, GLenum mode);
+void Begin(GLenum mode);
+void Vertex(double x, double y);
+void End();
+// A line strip of n points given as x, y pairs, drawn as one vertex array.
+void LineStripArray(const GLdouble* xy, std::size_t n);
+}  // namespace gldraw

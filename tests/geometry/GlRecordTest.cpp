@@ -1,0 +1,184 @@
+// A recorded OpenGL drawing drawn again: whole, it gives the pixels and leaves
+// the state the drawing itself gives; cut into bands of rows, each drawn under
+// its scissor with only the primitives whose bounds meet it, the joined bands
+// give the same pixels, whatever the primitives reaching across the cuts.
+#include "common/GlFixture.h"
+#include "geometry/GLRecord.h"
+#include "geometry/MarkerText.h"
+#include "geometry/ViewDraw.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr COLORREF kBack = RGB(250, 250, 245);
+
+CDPointList RecordPoints(std::initializer_list<CDPoint> points) {
+    CDPointList list;
+    for (const CDPoint& p : points) list.AddTail(p);
+    return list;
+}
+
+// A small picture of every kind of primitive, each placed across or just
+// beside the cuts of 2, 3, 4 and 5 bands of a 120-row frame (rows 24, 30, 40,
+// 48, 60, 72, 80, 90, 96): wide smoothed lines whose edge only reaches over a
+// cut, a dashed zigzag through every band, big squares and dots, a text, fills
+// with a hole and a circle.
+void DrawPicture() {
+    const CViewTransform pixels(1.0, CPoint(0, 0));
+    for (const auto& [y, width] : {std::pair{26.5, 7.0f}, std::pair{44.6, 9.0f}, std::pair{62.0, 3.0f}}) {
+        DrawPolyline(nullptr, RecordPoints({{5, y}, {150, y + 0.3}}), 0, width, RGB(200, 40, 40));
+    }
+    // Thin and wide lines whose centre stays off a cut (rows 29 | 30, 59 | 60)
+    // by half their width and a little more: only their smoothed fringe reaches over.
+    for (int i = 0; i < 4; ++i) {
+        const double d = 0.4 + 0.35 * i;
+        const float width = i % 2 ? 5.0f : 1.0f;
+        const double x = 8 + 36 * i;
+        DrawPolyline(nullptr, RecordPoints({{x, 29.5 - width / 2 - d}, {x + 30, 29.5 - width / 2 - d}}), 0, width,
+                     RGB(0, 0, 0));
+        DrawPolyline(nullptr, RecordPoints({{x, 59.5 + width / 2 + d}, {x + 30, 59.5 + width / 2 + d}}), 0, width,
+                     RGB(0, 0, 0));
+    }
+    DrawPolyline(nullptr, RecordPoints({{10, 5}, {40, 115}, {70, 5}, {100, 115}, {130, 5}, {155, 110}}), 1, 2.0f,
+                 RGB(30, 30, 200));
+    DrawClosedPolyline(nullptr, RecordPoints({{20, 70}, {60, 74}, {55, 95}, {25, 92}}), 2, 1.0f, RGB(0, 120, 0));
+    DrawSquareMarkerUnrotated(nullptr, 140, 35, RGB(120, 0, 120), pixels, 9);
+    DrawDot(nullptr, 80, 58, RGB(0, 90, 160), pixels, 3);
+    DrawDot(nullptr, 90, 79, RGB(160, 90, 0), pixels, 5);
+    DrawCrossMarker(nullptr, 110, 48, RGB(0, 0, 0), pixels, 4, 0);
+    DrawMultilineText(nullptr, 60, 84, GlTestFont(14), "Hg", RGB(10, 10, 10), pixels);
+    CDPointListArray holed;
+    holed.Add(RecordPoints({{95, 62}, {150, 62}, {150, 100}, {95, 100}}));
+    holed.Add(RecordPoints({{110, 70}, {130, 70}, {130, 88}, {110, 88}}));
+    FillPolygonSet(nullptr, holed, 0, 1.0f, RGB(40, 40, 40), RGB(150, 200, 230));
+    FillPolygon(nullptr, RecordPoints({{5, 100}, {45, 88}, {30, 118}}), 3, 1.0f, RGB(90, 0, 0), RGB(230, 180, 120));
+    DrawCircle(nullptr, CDPoint(20, 40), 12, 0, 1.0f, RGB(60, 60, 0), 1);
+    DrawRectOutline(nullptr, 2, 21, 30, 33, 3, 1.0f, RGB(0, 60, 60), pixels);
+}
+
+class GlRecordTest : public CGlFixture {
+protected:
+    void SetUp() override {
+        CGlFixture::SetUp();
+        g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
+    }
+    void TearDown() override { g_ViewClientRect = CRect(); }
+
+    QImage Direct(const std::function<void()>& draw) {
+        m_gl.Clear(kBack);
+        draw();
+        return m_gl.ReadPixels();
+    }
+    void Record(CGLFrameRecord& record, const std::function<void()>& draw) {
+        const CGLRecording recording(record);
+        draw();
+    }
+    // The record drawn band by band, each under its scissor and culled to it,
+    // into one frame; `drawn` counts the primitives the bands drew.
+    QImage InBands(const CGLFrameRecord& record, int bands, std::size_t& drawn) {
+        m_gl.Clear(RGB(0, 0, 0));
+        drawn = 0;
+        for (int b = 0; b < bands; ++b) {
+            const int top = kHeight * b / bands, bottom = kHeight * (b + 1) / bands - 1;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, kHeight - 1 - bottom, kWidth, bottom - top + 1);
+            m_gl.Clear(kBack);
+            record.StartState().Apply();
+            const CGLFrameRecord::STile tile{0, top, kWidth - 1, bottom};
+            drawn += record.Draw(&tile);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        return m_gl.ReadPixels();
+    }
+};
+
+TEST_F(GlRecordTest, RecordingDrawsNothingAndTheRecordDrawsThePicture) {
+    const QImage blank = Direct([] {});
+    const QImage direct = Direct(DrawPicture);
+    const SGLDrawState after = SGLDrawState::OfCurrentContext();
+    m_gl.ApplyViewState();
+    m_gl.Clear(kBack);
+    CGLFrameRecord record;
+    Record(record, DrawPicture);
+    EXPECT_TRUE(m_gl.ReadPixels() == blank) << "recording drew into the context";
+    m_gl.ApplyViewState();
+    EXPECT_GT(record.Primitives(), 10u);
+    m_gl.Clear(kBack);
+    EXPECT_EQ(record.Draw(), record.Primitives());
+    EXPECT_TRUE(m_gl.ReadPixels() == direct);
+    // The context is left as the drawing leaves it (stipple off, widths and
+    // colour as the last primitive set them).
+    EXPECT_TRUE(SGLDrawState::OfCurrentContext() == after);
+}
+
+// The recording starts from the context's own state: smoothing off in the
+// context stays off in the record, and a guard that holds smoothing off
+// reads the recorded state, not the context's.
+TEST_F(GlRecordTest, TheRecordStartsFromTheContextsState) {
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smoothing on" : "smoothing off");
+        m_gl.ApplyViewState();
+        SetGLSmoothing(smooth);
+        const QImage direct = Direct(DrawPicture);
+        m_gl.ApplyViewState();
+        SetGLSmoothing(smooth);
+        CGLFrameRecord record;
+        Record(record, DrawPicture);
+        EXPECT_EQ(record.StartState().lineSmooth, smooth);
+        m_gl.Clear(kBack);
+        record.Draw();
+        EXPECT_TRUE(m_gl.ReadPixels() == direct);
+    }
+}
+
+TEST_F(GlRecordTest, BandsDrawnApartJoinIntoTheSamePixels) {
+    const QImage direct = Direct(DrawPicture);
+    m_gl.ApplyViewState();
+    CGLFrameRecord record;
+    Record(record, DrawPicture);
+    for (const int bands : {1, 2, 3, 4, 5, 7, 16, 120}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        m_gl.ApplyViewState();
+        std::size_t drawn = 0;
+        const QImage joined = InBands(record, bands, drawn);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += joined.pixel(x, y) != direct.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // Each band draws only what can reach it: most primitives meet few bands.
+        if (bands >= 4) {
+            EXPECT_LT(drawn, record.Primitives() * bands / 2);
+        }
+    }
+}
+
+// A dashed strip goes whole to every band it meets: its pattern starts at its
+// first point in each, so a band cut through a dash shows the dash as the
+// frame drawn in one piece does.
+TEST_F(GlRecordTest, ADashedStripCutByBandsKeepsItsDashes) {
+    auto dashed = [] {
+        CDPointList zigzag;
+        for (int i = 0; i <= 40; ++i) zigzag.AddTail(CDPoint(4 + i * 3.8, i % 2 ? 8 : 112));
+        DrawPolyline(nullptr, zigzag, 3, 1.0f, RGB(0, 0, 0));
+    };
+    const QImage direct = Direct(dashed);
+    m_gl.ApplyViewState();
+    CGLFrameRecord record;
+    Record(record, dashed);
+    ASSERT_EQ(record.Primitives(), 1u);
+    for (const int bands : {3, 11}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        m_gl.ApplyViewState();
+        std::size_t drawn = 0;
+        EXPECT_TRUE(InBands(record, bands, drawn) == direct);
+        EXPECT_EQ(drawn, static_cast<std::size_t>(bands));
+    }
+}
+
+}  // namespace
