@@ -404,6 +404,32 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly 
     });
 }
 
+// The first frame after an open as the view draws it in bands: the workers
+// start within the frame (their displays, contexts and framebuffers), as on
+// the program's first frame. Argument: the workers.
+void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) {
+    CGStyle& source = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(true);
+    const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
+        return;
+    }
+    bool drawn = true;
+    TimeAfterEachOpen(state, saved, [&](CGStyle& opened) {
+        CTiledGlFrame tiled(static_cast<int>(state.range(0)));
+        CGLFrameRecord record;
+        CKeptGlFrame kept;
+        std::vector<unsigned char> rgba;
+        STiledStages stages;
+        drawn = DrawTiled(opened, tiled, record, kept, rgba, stages) && drawn;
+        kept.Release();
+    });
+    if (!drawn) state.SkipWithError("no tile contexts");
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesTiledOpenGL)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FirstFrameAfterOpenAllSizesOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, true); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
