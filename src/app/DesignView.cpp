@@ -951,6 +951,8 @@ void CDesignView::SetFrameTiles(int tiles) {
 bool CDesignView::DrawKeptPartAsTiles() {
     m_bLastFrameTiled = false;
     if (m_nFrameTiles < 2) return false;
+    if (m_softwareRenderer < 0) m_softwareRenderer = CTiledGlFrame::IsSoftwareRenderer() ? 1 : 0;
+    if (!m_softwareRenderer) return false;
     if (!m_pTiles || m_pTiles->Tiles() != m_nFrameTiles) m_pTiles = std::make_unique<CTiledGlFrame>(m_nFrameTiles);
     // A driver that refused a worker's context or framebuffer once draws
     // every frame in the view's own context from then on.

@@ -428,6 +428,9 @@ private:
     CGLFrameRecord m_frameRecord;
     std::vector<unsigned char> m_tiledPixels;
     bool m_bLastFrameTiled = false;
+    // Whether the view's context renders on the CPU (-1 until its first frame):
+    // only then are full frames drawn in bands.
+    int m_softwareRenderer = -1;
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;

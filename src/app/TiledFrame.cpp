@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string_view>
 
 #include <sched.h>
 
@@ -125,6 +126,15 @@ void SetViewState(int w, int h) {
 }
 
 }  // namespace
+
+bool CTiledGlFrame::IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string_view renderer(name);
+    for (const std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string_view::npos) return true;
+    return false;
+}
 
 int CTiledGlFrame::DefaultTiles() {
     // The cores this process may run on (a process pinned to two gets two).

@@ -40,6 +40,11 @@ public:
     // As many tiles as the process has cores, at most kDefaultTiles; one (on
     // up to two cores) draws the frame in the view's own context as before.
     static int DefaultTiles();
+    // Whether the current context draws on the CPU (Mesa's llvmpipe, softpipe
+    // or swrast): only there does a frame wait on the drawing thread's core.
+    // A hardware driver draws the frame itself, where bands would only add
+    // contexts and read-backs.
+    static bool IsSoftwareRenderer();
 
     // bandsPerTile: the frame is cut into that many bands a worker, taken in
     // turn, so that a worker with a light band takes another.
