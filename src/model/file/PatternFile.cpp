@@ -382,16 +382,31 @@ int DeleteWhere(CGPattern* piece, Test test) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
         if (test(p)) doomed.push_back(p);
     }
-    for (CGPPrimitive* p : doomed) piece->DeletePrimitive(-1, p);
-    return static_cast<int>(doomed.size());
+    return piece->DeletePrimitives(doomed);
 }
 }  // namespace
+
+int CGPattern::DeletePrimitives(const std::vector<CGPPrimitive*>& items) {
+    for (CGPPrimitive* p : items) DeletePrimitive(-1, p);
+    return static_cast<int>(items.size());
+}
+
+// An item's required references are its own fields, set by its own
+// ResolveRefs: it can be judged as soon as it is bound.
+void CGPattern::ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved) {
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        CGPPrimitive* p = m_primitives.GetNext(pos);
+        p->ResolveRefs();
+        if (unresolved && !p->HasRequiredRefs()) unresolved->push_back(p);
+    }
+}
 
 int CGPattern::DeleteUnresolvedPrimitives() {
     return DeleteWhere(this, [](const CGPPrimitive* p) { return !p->HasRequiredRefs(); });
 }
 
 void CGPattern::DeleteEmptyNotches() {
+    if (!(m_loadedKinds & (PK_NOTCH | PK_SEAM_LINE_NOTCH))) return;
     // The kind first: a cast that fails compares the class names, and most
     // items of a large piece are no notch.
     DeleteWhere(this, [](const CGPPrimitive* p) {

@@ -291,6 +291,12 @@ public:
     // notches with no group or no per-size data.
     int DeleteUnresolvedPrimitives();
     void DeleteEmptyNotches();
+    // Every item binds its stored references; with `unresolved`, the items
+    // then without the references they need are gathered, in list order.
+    void ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved);
+    // Deletes the items from every size, in order; what a deletion takes with
+    // it is skipped when its turn comes. Returns how many were given.
+    int DeletePrimitives(const std::vector<CGPPrimitive*>& items);
 
     // Attachment records and groups store nothing and carry nothing, so the
     // piece keeps only how many there are.
@@ -317,6 +323,10 @@ public:
     void MarkChanged(int size);
     void RelinkPrimitives();
     void RecomputePrimitives();
+    // After a read: the helpers the items need are made, and the kinds the
+    // items are of are noted, so that the notch and blank-text passes after
+    // it skip a piece with none of theirs. DeleteBlankTexts, the last of
+    // them, forgets the kinds again.
     void EnsureHelpers();
     void DeleteBlankTexts();
     // The size's primitives turned by the placement, then mapped by the view.
@@ -390,4 +400,6 @@ private:
     };
     std::vector<CSizeBounds> m_bounds;
     std::shared_ptr<const CKeptReducedRecord> m_pKeptReduced;
+    // The items' kinds since EnsureHelpers; every kind when not known.
+    int m_loadedKinds = ~0;
 };
