@@ -392,13 +392,19 @@ int CGPattern::DeletePrimitives(const std::vector<CGPPrimitive*>& items) {
 }
 
 // An item's required references are its own fields, set by its own
-// ResolveRefs: it can be judged as soon as it is bound.
+// ResolveRefs: it can be judged as soon as it is bound, and its kind noted
+// while it is in the cache. The passes after a read only delete items, so the
+// kinds noted here hold for them.
 void CGPattern::ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved) {
+    int kinds = 0;
     for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
         CGPPrimitive* p = m_primitives.GetNext(pos);
         p->ResolveRefs();
-        if (unresolved && !p->HasRequiredRefs()) unresolved->push_back(p);
+        if (!unresolved) continue;
+        if (!p->HasRequiredRefs()) unresolved->push_back(p);
+        kinds |= p->GetKind();
     }
+    if (unresolved) m_loadedKinds = kinds;
 }
 
 int CGPattern::DeleteUnresolvedPrimitives() {

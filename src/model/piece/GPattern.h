@@ -291,8 +291,9 @@ public:
     // notches with no group or no per-size data.
     int DeleteUnresolvedPrimitives();
     void DeleteEmptyNotches();
-    // Every item binds its stored references; with `unresolved`, the items
-    // then without the references they need are gathered, in list order.
+    // Every item binds its stored references. With `unresolved` (a read),
+    // the items then without the references they need are gathered, in list
+    // order, and the items' kinds are noted for the passes after the read.
     void ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved);
     // Deletes the items from every size, in order; what a deletion takes with
     // it is skipped when its turn comes. Returns how many were given.
@@ -323,9 +324,9 @@ public:
     void MarkChanged(int size);
     void RelinkPrimitives();
     void RecomputePrimitives();
-    // After a read: the helpers the items need are made, and the kinds the
-    // items are of are noted, so that the notch and blank-text passes after
-    // it skip a piece with none of theirs. DeleteBlankTexts, the last of
+    // After a read: the helpers the items need are made. This pass, the
+    // notch and the blank-text passes skip a piece with none of their kinds
+    // among those ResolvePrimitiveRefs noted; DeleteBlankTexts, the last of
     // them, forgets the kinds again.
     void EnsureHelpers();
     void DeleteBlankTexts();
@@ -400,6 +401,7 @@ private:
     };
     std::vector<CSizeBounds> m_bounds;
     std::shared_ptr<const CKeptReducedRecord> m_pKeptReduced;
-    // The items' kinds since EnsureHelpers; every kind when not known.
+    // The items' kinds from the read's ResolvePrimitiveRefs until its last
+    // pass; every kind when not known.
     int m_loadedKinds = ~0;
 };

@@ -185,13 +185,10 @@ void CGPattern::RecomputePrimitives() {
 
 void CGPattern::EnsureHelpers() {
     for (CGDPPrimitive* element : m_elements) element->AfterLoad();
-    int kinds = 0;
-    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
-        CGPPrimitive* p = m_primitives.GetNext(pos);
-        p->EnsureHelpers();
-        kinds |= p->GetKind();
-    }
-    m_loadedKinds = kinds;
+    // Only pleats make helpers (CGPleat::EnsureHelpers); the others are not
+    // walked through again in a large piece without pleats.
+    if (!(m_loadedKinds & (PK_PLEAT | PK_SEAM_LINE_PLEAT))) return;
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) m_primitives.GetNext(pos)->EnsureHelpers();
 }
 
 // A text with nothing but line breaks in every size goes from every size.
