@@ -77,6 +77,29 @@ void BM_SaveLargePiece(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargePiece)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The first save after an edit: the edit dropped the piece's reduced record
+// kept from the open, so the save builds it again from every item.
+void BM_SaveLargePieceAfterEdit(benchmark::State& state) {
+    const int primitives = static_cast<int>(state.range(0));
+    CReadResult read;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(FileOf(primitives), &read);
+    CGPattern* piece = style ? style->GetPatternAt(0) : nullptr;
+    if (!piece) {
+        state.SkipWithError("read failed");
+    } else {
+        piece->KeepReducedRecord(nullptr);
+        if (WriteStyleBytes(*style, 1) != FileOf(primitives)) state.SkipWithError("the rebuilt save differs");
+    }
+    const long faults = MinorFaults();
+    for (auto _ : state) {
+        if (piece) piece->KeepReducedRecord(nullptr);
+        benchmark::DoNotOptimize(WriteStyleBytes(*style, 1).data());
+    }
+    ReportFaults(state, MinorFaults() - faults);
+    state.counters["primitives"] = static_cast<double>(primitives);
+}
+BENCHMARK(BM_SaveLargePieceAfterEdit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_OpenLargePiece(benchmark::State& state) {
     const std::vector<BYTE>& file = FileOf(static_cast<int>(state.range(0)));
     const long faults = MinorFaults();

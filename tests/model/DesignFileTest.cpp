@@ -10,6 +10,7 @@
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
+#include "model/kinds/GNotchBase.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -1897,6 +1898,71 @@ TEST_F(DesignFileTest, TextsWithoutTheirAnchorAreRemovedAndReportedOnce) {
     EXPECT_FALSE(ReadStyleBytes(std::vector<BYTE>(bytes.begin(), bytes.begin() + trailingStart - 4), &shortCode));
     EXPECT_EQ(shortCode.code, kReadDamaged);
     EXPECT_EQ(shortCode.Message().find("removed"), std::string::npos);
+}
+
+// The clean-up after reading is each piece's own: the text without its anchor
+// goes from its own piece (not the first), beside a blank text there; and a
+// piece whose items were of other kinds at the open still loses an empty
+// notch or a blank text added to it later.
+TEST_F(DesignFileTest, PiecesAreCleanedUpOneByOneAfterReadingAndLaterStill) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    LOGFONT font;
+    font.lfHeight = 300;
+    auto* marked = new CGPattern(&style);
+    style.AddPattern(marked);
+    auto* mark = CGPointMark::CGPointMarkWithPoint(marked, AddPieceGradedPoint(marked, 0, 0, 0, 1));
+    marked->AddPrimitive(mark);
+    marked->AddToSize(-1, mark);
+    auto* texts = new CGPattern(&style);
+    style.AddPattern(texts);
+    AddPieceGradedPoint(texts, 50, 0, 0, 1);
+    CGDPPoint* lost = AddPieceGradedPoint(texts, 0, 0, 0, 1);
+    CGDPPoint* kept = AddPieceGradedPoint(texts, 100, 0, 0, 1);
+    const auto addText = [&](CGPattern* piece, CGDPPoint* at, const std::string& text) {
+        auto* t = CGPatternText::CGPatternTextWithAttributes(piece, at, {text}, font);
+        piece->AddPrimitive(t);
+        piece->AddToSize(-1, t);
+    };
+    addText(texts, lost, "lost");
+    addText(texts, kept, "\r\n");
+    addText(texts, kept, "kept");
+    std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
+    const int pattern[2] = {PK_TEXT, texts->GetCtrlPointIndex(lost)};
+    const auto* p = reinterpret_cast<const BYTE*>(pattern);
+    const auto it = std::search(bytes.begin(), bytes.end(), p, p + 8);
+    ASSERT_NE(it, bytes.end());
+    const int nowhere = 99;
+    std::memcpy(&*(it + 4), &nowhere, 4);
+
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+    ASSERT_TRUE(read) << code.code;
+    EXPECT_EQ(code.code, 1);
+    CGPattern* backTexts = read->GetPatternAt(1);
+    ASSERT_EQ(backTexts->GetPrimitiveCount(), 1);
+    auto* keptText = dynamic_cast<CGPatternText*>(backTexts->GetPrimitiveAt(0));
+    ASSERT_TRUE(keptText);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> lines;
+    LOGFONT keptFont;
+    keptText->GetTextAttributes(&anchor, &lines, &keptFont);
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+
+    CGPattern* backMarked = read->GetPatternAt(0);
+    ASSERT_EQ(backMarked->GetPrimitiveCount(), 1);
+    auto* notch = new CGNotch(backMarked);
+    notch->SetByUniformDistance(nullptr, nullptr, 0, 0, 0, 0);  // no notch to cut
+    ASSERT_TRUE(notch->IsEmptyNotch());
+    backMarked->AddPrimitive(notch);
+    backMarked->AddToSize(-1, notch);
+    addText(backMarked, dynamic_cast<CGDPPoint*>(backMarked->GetCtrlPointAt(0)), "\n");
+    ASSERT_EQ(backMarked->GetPrimitiveCount(), 3);
+    backMarked->DeleteEmptyNotches();
+    EXPECT_EQ(backMarked->GetPrimitiveCount(), 2);
+    backMarked->DeleteBlankTexts();
+    ASSERT_EQ(backMarked->GetPrimitiveCount(), 1);
+    EXPECT_EQ(backMarked->GetPrimitiveAt(0)->GetKind(), PK_POINT_MARK);
 }
 
 // A face name longer than the font's field is cut to 31 bytes on a character

@@ -22,6 +22,7 @@ struct CReadResult;
 class CGMeasure;
 class CGLengthRecord;
 class CGPattern;
+class CGPPrimitive;
 
 struct CMaterialColor {
     std::string m_strName;
@@ -324,8 +325,11 @@ private:
     // order. Never fails the read; the file is left where the archive stood.
     void KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const std::vector<CStoredSpan>& pieces);
     // After every piece exists: primitive references, shadow links and the
-    // length records' references are bound (reader and copy alike).
-    void ResolvePieceReferences();
+    // length records' references are bound (reader and copy alike). Given
+    // `unresolved`, the reader also gets, one list a piece in piece order, the
+    // items left without the references they need: gathered in the same walk,
+    // while each item is still in the cache.
+    void ResolvePieceReferences(std::vector<std::vector<CGPPrimitive*>>* unresolved = nullptr);
     void InsertMeasure(POSITION before, bool atHead, CGMeasure* row);
     void Unlink(CGDPPrimitive* element);
 

@@ -278,7 +278,11 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
         if (!primitive) return KindError(result, 2, PieceKindNameId(header.kind));
-        if (m_pStyle && dynamic_cast<const CGPCurve*>(primitive.get())) m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
+        // The kind first: a cast that fails compares the class names, and
+        // most items of a large piece are no outline.
+        if (m_pStyle && (primitive->GetKind() & PK_MASK_BORDERS_AND_SEAMS) &&
+            dynamic_cast<const CGPCurve*>(primitive.get()))
+            m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
         primitive->Load(ar);
         m_primitives.AddTail(primitive.release());
     }
@@ -382,16 +386,37 @@ int DeleteWhere(CGPattern* piece, Test test) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
         if (test(p)) doomed.push_back(p);
     }
-    for (CGPPrimitive* p : doomed) piece->DeletePrimitive(-1, p);
-    return static_cast<int>(doomed.size());
+    return piece->DeletePrimitives(doomed);
 }
 }  // namespace
+
+int CGPattern::DeletePrimitives(const std::vector<CGPPrimitive*>& items) {
+    for (CGPPrimitive* p : items) DeletePrimitive(-1, p);
+    return static_cast<int>(items.size());
+}
+
+// An item's required references are its own fields, set by its own
+// ResolveRefs: it can be judged as soon as it is bound, and its kind noted
+// while it is in the cache. The passes after a read only delete items, so the
+// kinds noted here hold for them.
+void CGPattern::ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved) {
+    int kinds = 0;
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        CGPPrimitive* p = m_primitives.GetNext(pos);
+        p->ResolveRefs();
+        if (!unresolved) continue;
+        if (!p->HasRequiredRefs()) unresolved->push_back(p);
+        kinds |= p->GetKind();
+    }
+    if (unresolved) m_loadedKinds = kinds;
+}
 
 int CGPattern::DeleteUnresolvedPrimitives() {
     return DeleteWhere(this, [](const CGPPrimitive* p) { return !p->HasRequiredRefs(); });
 }
 
 void CGPattern::DeleteEmptyNotches() {
+    if (!(m_loadedKinds & (PK_NOTCH | PK_SEAM_LINE_NOTCH))) return;
     // The kind first: a cast that fails compares the class names, and most
     // items of a large piece are no notch.
     DeleteWhere(this, [](const CGPPrimitive* p) {

@@ -53,10 +53,11 @@ bool IsBlankDesignText(const CGDPPrimitive* element) {
 // source and the source from the shadow. Any other link (a piece linked to
 // itself, two sources linked to each other) would make placement changes
 // chase each other without end, so it is dropped.
-void CGStyle::ResolvePieceReferences() {
+void CGStyle::ResolvePieceReferences(std::vector<std::vector<CGPPrimitive*>>* unresolved) {
+    if (unresolved) unresolved->assign(static_cast<std::size_t>(m_patterns.GetCount()), {});
+    std::size_t index = 0;
     for (CGPattern* piece : m_patterns) {
-        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
-            piece->GetNextPrimitive(pos)->ResolveRefs();
+        piece->ResolvePrimitiveRefs(unresolved ? &(*unresolved)[index++] : nullptr);
         piece->ResolveShadowLink();
     }
     for (CGPattern* piece : m_patterns) {

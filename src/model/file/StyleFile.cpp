@@ -449,11 +449,13 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
         pieceSpans.push_back({begin, position()});
         AddPattern(piece.release());
     }
-    ResolvePieceReferences();
     // Items that name nothing they can stand on are dropped, and the reader
     // says so once.
+    std::vector<std::vector<CGPPrimitive*>> unresolvedItems;
+    ResolvePieceReferences(&unresolvedItems);
     int unresolved = 0;
-    for (CGPattern* piece : m_patterns) unresolved += piece->DeleteUnresolvedPrimitives();
+    std::size_t pieceIndex = 0;
+    for (CGPattern* piece : m_patterns) unresolved += piece->DeletePrimitives(unresolvedItems[pieceIndex++]);
 
     // A damaged scale shows a millimetre a pixel, as a new style does.
     m_dViewScale = ReadViewScale(ar, GetUnitsPerMM());

@@ -251,6 +251,9 @@ void FoldItemIntoBorder(CGPPrimitive* item, int size, CPointList& border) {
 }
 
 int PassesReducedSizeTest(CGPPrimitive* item, int size) {
+    // The kind first: a cast that fails compares the class names, and the
+    // reduced record asks this of every item in every size.
+    if (!(item->GetKind() & (PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT))) return 1;
     if (auto* dart = dynamic_cast<CGDart*>(item)) return dart->PassesSizeTest(size);
     if (auto* pleat = dynamic_cast<CGPleat*>(item)) return pleat->PassesSizeTest(size);
     return 1;

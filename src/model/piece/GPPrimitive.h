@@ -101,6 +101,8 @@ public:
     virtual void MarkElementsUsed();
     virtual void RegisterWithElements();
     virtual void InvalidateRect(int size);
+    // Pleats alone make helpers: a piece's open asks only the kinds that
+    // CGPattern::EnsureHelpers names.
     virtual void EnsureHelpers();
 
     // What the factory needs to make a primitive of the same class: darts and

@@ -291,6 +291,13 @@ public:
     // notches with no group or no per-size data.
     int DeleteUnresolvedPrimitives();
     void DeleteEmptyNotches();
+    // Every item binds its stored references. With `unresolved` (a read),
+    // the items then without the references they need are gathered, in list
+    // order, and the items' kinds are noted for the passes after the read.
+    void ResolvePrimitiveRefs(std::vector<CGPPrimitive*>* unresolved);
+    // Deletes the items from every size, in order; what a deletion takes with
+    // it is skipped when its turn comes. Returns how many were given.
+    int DeletePrimitives(const std::vector<CGPPrimitive*>& items);
 
     // Attachment records and groups store nothing and carry nothing, so the
     // piece keeps only how many there are.
@@ -317,6 +324,10 @@ public:
     void MarkChanged(int size);
     void RelinkPrimitives();
     void RecomputePrimitives();
+    // After a read: the helpers the items need are made. This pass, the
+    // notch and the blank-text passes skip a piece with none of their kinds
+    // among those ResolvePrimitiveRefs noted; DeleteBlankTexts, the last of
+    // them, forgets the kinds again.
     void EnsureHelpers();
     void DeleteBlankTexts();
     // The size's primitives turned by the placement, then mapped by the view.
@@ -390,4 +401,7 @@ private:
     };
     std::vector<CSizeBounds> m_bounds;
     std::shared_ptr<const CKeptReducedRecord> m_pKeptReduced;
+    // The items' kinds from the read's ResolvePrimitiveRefs until its last
+    // pass; every kind when not known.
+    int m_loadedKinds = ~0;
 };

@@ -35,8 +35,13 @@ std::vector<int> ScopeSizes(const CGStyle& style, const COutlineBuildScope& scop
 
 template <class F>
 void ForEachCurve(const CGPattern* piece, F f) {
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
-        if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) f(curve);
+    // Outlines are of these kinds alone; the kind is asked first, as a cast
+    // that fails compares the class names.
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        if (!(p->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
+        if (auto* curve = dynamic_cast<CGPCurve*>(p)) f(curve);
+    }
 }
 
 int UnbuiltInPiece(const CGPattern* piece, const std::vector<int>& sizes) {

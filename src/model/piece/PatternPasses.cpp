@@ -185,6 +185,9 @@ void CGPattern::RecomputePrimitives() {
 
 void CGPattern::EnsureHelpers() {
     for (CGDPPrimitive* element : m_elements) element->AfterLoad();
+    // Only pleats make helpers (CGPleat::EnsureHelpers); the others are not
+    // walked through again in a large piece without pleats.
+    if (!(m_loadedKinds & (PK_PLEAT | PK_SEAM_LINE_PLEAT))) return;
     for (POSITION pos = m_primitives.GetHeadPosition(); pos;) m_primitives.GetNext(pos)->EnsureHelpers();
 }
 
@@ -193,6 +196,8 @@ void CGPattern::EnsureHelpers() {
 // a text takes nothing with it (no item sits on a text), so deleting them one
 // by one would only walk every list, and clean up the elements, once per text.
 void CGPattern::DeleteBlankTexts() {
+    // The last pass of the open: the kinds gathered for it are not kept on.
+    if (!(std::exchange(m_loadedKinds, ~0) & PK_TEXT)) return;
     std::unordered_set<const CGPPrimitive*> doomed;
     for (CGPPrimitive* p : m_primitives) {
         auto* text = p->GetKind() == PK_TEXT ? dynamic_cast<CGPatternText*>(p) : nullptr;
