@@ -1965,6 +1965,67 @@ TEST_F(DesignFileTest, PiecesAreCleanedUpOneByOneAfterReadingAndLaterStill) {
     EXPECT_EQ(backMarked->GetPrimitiveAt(0)->GetKind(), PK_POINT_MARK);
 }
 
+// The reader finds each piece's reduced record by its head, whose item count
+// it takes from the kinds it noted when it can: a piece with an axis counts
+// its mirrored kinds twice, one without seam lines or mirrored kinds counts
+// every item once. Whichever, the record is found, and once the read is over
+// a new item counts as it would in a piece that was never read.
+TEST_F(DesignFileTest, ReducedHeadsCountTheItemsOfEveryKindOfPiece) {
+    struct Case {
+        const char* name;
+        bool axis;
+        bool mark;
+    };
+    const Case cases[] = {
+        {"grain lines", false, false},
+        {"grain lines about an axis", true, false},
+        {"a point mark about an axis", true, true},
+        {"a point mark", false, true},
+    };
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    style.InsertSize(1, "L", 0, 1, "", 0);
+    for (const Case& c : cases) {
+        auto* piece = new CGPattern(&style);
+        style.AddPattern(piece);
+        piece->m_strName = c.name;
+        CGDPPoint* a = AddPieceGradedPoint(piece, 0, 0, 0, 1);
+        CGDPPoint* b = AddPieceGradedPoint(piece, 10000, 0, 0, 1);
+        if (c.axis) piece->SetSymmetryAxis(a, b);
+        for (int i = 0; i < 3; ++i) {
+            auto* grain = new CGGrainLine(piece, a, b);
+            piece->AddPrimitive(grain);
+            piece->AddToSize(-1, grain);
+        }
+        if (c.mark) {
+            auto* mark = CGPointMark::CGPointMarkWithPoint(piece, a);
+            piece->AddPrimitive(mark);
+            piece->AddToSize(-1, mark);
+        }
+    }
+    const std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &result);
+    ASSERT_TRUE(read) << result.code;
+    EXPECT_EQ(KeptPieces(*read), static_cast<int>(std::size(cases)));
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), bytes));
+
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        CGPattern* piece = read->GetPatternAt(i);
+        auto* mark = CGPointMark::CGPointMarkWithPoint(piece, dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(2)));
+        piece->AddPrimitive(mark);
+        piece->AddToSize(-1, mark);
+    }
+    CGStyle copy;
+    copy.CopyFrom(read.get());
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(SameBytes(read->GetPatternAt(i)->ReducedHeadBytes(), copy.GetPatternAt(i)->ReducedHeadBytes()));
+    }
+    // And the save after the edit writes what a never-read style writes.
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), WriteStyleBytes(copy, 1)));
+}
+
 // A face name longer than the font's field is cut to 31 bytes on a character
 // boundary; the rest of the text reads on.
 TEST_F(DesignFileTest, LongFaceNamesAreCutOnACharacterBoundary) {

@@ -152,10 +152,18 @@ int CGPattern::WriteCode(CArchive& ar) {
 std::vector<BYTE> CGPattern::ReducedHeadBytes() const {
     int count = 0;
     const bool mirrored = HasSymmetryAxis();
-    for (const CGPPrimitive* p : m_primitives) {
-        const int kind = p->GetKind();
-        if ((kind & PK_MASK_BORDERS) || !(kind & kSeamLineKinds)) ++count;
-        if (mirrored && (kind & kMirroredKinds)) ++count;
+    // Each item counts once unless it is a seam line, and once more if it is
+    // mirrored: without either kind that is the item count. The reader asks
+    // this for every piece it opens, and a walk of a large piece's items
+    // misses the caches on each.
+    if (!(m_loadedKinds & kSeamLineKinds) && !(mirrored && (m_loadedKinds & kMirroredKinds))) {
+        count = m_primitives.GetCount();
+    } else {
+        for (const CGPPrimitive* p : m_primitives) {
+            const int kind = p->GetKind();
+            if ((kind & PK_MASK_BORDERS) || !(kind & kSeamLineKinds)) ++count;
+            if (mirrored && (kind & kMirroredKinds)) ++count;
+        }
     }
     return ArchiveBytes([&](CArchive& ar) {
         WriteHead(ar);

@@ -280,6 +280,19 @@ struct CReadLimitExceeded {
     CReadResult result;
 };
 
+class CForgetLoadedKinds {
+public:
+    explicit CForgetLoadedKinds(const COwnedList<CGPattern>& pieces) : m_pieces(pieces) {}
+    ~CForgetLoadedKinds() {
+        for (CGPattern* piece : m_pieces) piece->ForgetLoadedKinds();
+    }
+    CForgetLoadedKinds(const CForgetLoadedKinds&) = delete;
+    CForgetLoadedKinds& operator=(const CForgetLoadedKinds&) = delete;
+
+private:
+    const COwnedList<CGPattern>& m_pieces;
+};
+
 }  // namespace
 
 void CGStyle::ChargeReadCells(int count) {
@@ -452,6 +465,10 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     // Items that name nothing they can stand on are dropped, and the reader
     // says so once.
     std::vector<std::vector<CGPPrimitive*>> unresolvedItems;
+    // The kinds the binding walk notes serve the passes below and the search
+    // for the reduced records; they are forgotten when the read ends, thrown
+    // or not, since an edit may add any kind.
+    const CForgetLoadedKinds forgetKinds(m_patterns);
     ResolvePieceReferences(&unresolvedItems);
     int unresolved = 0;
     std::size_t pieceIndex = 0;

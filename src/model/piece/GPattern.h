@@ -266,7 +266,9 @@ public:
     int WriteCode(CArchive& ar);
     int WriteCompatCode(CArchive& ar);
     // The first bytes WriteCompatCode writes: the piece's head and its item
-    // count. A reader finds each piece's reduced record by them.
+    // count. A reader finds each piece's reduced record by them. While the
+    // kinds of the read are known, a piece without seam lines (or mirrored
+    // kinds, if it has an axis) counts every item without walking them.
     std::vector<BYTE> ReducedHeadBytes() const;
 
     // The piece's reduced record as the file held it, with the length and
@@ -326,10 +328,12 @@ public:
     void RecomputePrimitives();
     // After a read: the helpers the items need are made. This pass, the
     // notch and the blank-text passes skip a piece with none of their kinds
-    // among those ResolvePrimitiveRefs noted; DeleteBlankTexts, the last of
-    // them, forgets the kinds again.
+    // among those ResolvePrimitiveRefs noted. The reader forgets the kinds
+    // (ForgetLoadedKinds) once it has found the reduced records, so that a
+    // later pass or an edit's save walks the piece in full.
     void EnsureHelpers();
     void DeleteBlankTexts();
+    void ForgetLoadedKinds() { m_loadedKinds = ~0; }
     // The size's primitives turned by the placement, then mapped by the view.
     void DrawSizeElements(CDC* dc, int size, const CViewTransform& view);
     // Plotting needs the seam sides: the caller runs RefreshSeamSides once
@@ -401,7 +405,8 @@ private:
     };
     std::vector<CSizeBounds> m_bounds;
     std::shared_ptr<const CKeptReducedRecord> m_pKeptReduced;
-    // The items' kinds from the read's ResolvePrimitiveRefs until its last
-    // pass; every kind when not known.
+    // The items' kinds from the read's ResolvePrimitiveRefs until the read
+    // ends (a superset: its passes only delete items); every kind when not
+    // known.
     int m_loadedKinds = ~0;
 };

@@ -196,8 +196,7 @@ void CGPattern::EnsureHelpers() {
 // a text takes nothing with it (no item sits on a text), so deleting them one
 // by one would only walk every list, and clean up the elements, once per text.
 void CGPattern::DeleteBlankTexts() {
-    // The last pass of the open: the kinds gathered for it are not kept on.
-    if (!(std::exchange(m_loadedKinds, ~0) & PK_TEXT)) return;
+    if (!(m_loadedKinds & PK_TEXT)) return;
     std::unordered_set<const CGPPrimitive*> doomed;
     for (CGPPrimitive* p : m_primitives) {
         auto* text = p->GetKind() == PK_TEXT ? dynamic_cast<CGPatternText*>(p) : nullptr;
