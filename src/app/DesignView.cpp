@@ -45,7 +45,6 @@
 #include <QWheelEvent>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -877,12 +876,7 @@ void CDesignView::OnSize(int cx, int cy) {
     g_ViewClientRect = CRect(0, 0, cx - 1, cy - 1);
     // A minimised window keeps its projection.
     if (cy <= 0) return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // One unit is one pixel, y grows downwards and integer coordinates hit
-    // pixel centres.
-    gluOrtho2D(-0.5, cx - 0.5, cy - 0.5, -0.5);
-    glViewport(0, 0, cx, cy);
+    SetGLPixelProjection(cx, cy);
 }
 
 void CDesignView::paintGL() {
@@ -967,8 +961,9 @@ bool CDesignView::DrawKeptPartAsTiles() {
                                         GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
     const bool tiled = m_pTiles->Draw(m_frameRecord, w, h, clear, m_tiledPixels);
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
-    if (tiled) m_keptGl.CaptureImage(KeptFrameKey(), w, h, m_tiledPixels.data());
-    if (tiled && m_keptGl.IsValidFor(KeptFrameKey())) {
+    const CKeptFrameKey key = KeptFrameKey();
+    if (tiled) m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
+    if (tiled && m_keptGl.IsValidFor(key)) {
         m_keptGl.Draw();
         // The tools draw next under the state the frame would have left here.
         m_frameRecord.EndState().ApplyOver(m_frameRecord.StartState());
@@ -976,7 +971,7 @@ bool CDesignView::DrawKeptPartAsTiles() {
     } else {
         // Drawn here after all: the record holds the frame, its lazy builds done.
         m_frameRecord.Draw();
-        m_keptGl.Capture(KeptFrameKey(), w, h);
+        m_keptGl.Capture(key, w, h);
     }
     m_frameRecord.Clear();
     return true;

@@ -113,10 +113,7 @@ private:
 // The state the view draws its frame under (DesignView.cpp): one unit a
 // pixel, pixel centres on integers, y down; blending for the smoothed edges.
 void SetViewState(int w, int h) {
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, w - 0.5, h - 0.5, -0.5, -1.0, 1.0);
+    SetGLPixelProjection(w, h);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);

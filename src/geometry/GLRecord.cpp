@@ -13,7 +13,23 @@ thread_local CGLFrameRecord* g_Recording = nullptr;
 // ends reaching out by half the width along a diagonal, a pixel's own extent.
 constexpr float kReach = 3.0f;
 
+// A line strip or other primitive of n points given as x, y pairs, drawn as
+// one vertex array.
+void DrawArray(GLenum mode, const GLdouble* xy, std::size_t n) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, 0, xy);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(n));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 }  // namespace
+
+void SetGLPixelProjection(int w, int h) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, w - 0.5, h - 0.5, -0.5, -1.0, 1.0);
+    glViewport(0, 0, w, h);
+}
 
 // ---- State ------------------------------------------------------------------------
 
@@ -144,10 +160,7 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
         }
         const GLdouble* xy = m_xy.data() + 2 * p.first;
         if (p.asArray) {
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(2, GL_DOUBLE, 0, xy);
-            glDrawArrays(p.mode, 0, static_cast<GLsizei>(p.count));
-            glDisableClientState(GL_VERTEX_ARRAY);
+            DrawArray(p.mode, xy, p.count);
         } else {
             glBegin(p.mode);
             for (std::size_t i = 0; i < p.count; ++i) glVertex2d(xy[2 * i], xy[2 * i + 1]);
@@ -156,8 +169,7 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
         ++drawn;
     }
     // The context is left as the drawing in one context leaves it.
-    const SGLDrawState& last = m_states.empty() ? m_start : m_now;
-    if (!(last == now)) last.ApplyOver(now);
+    if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
 }
 
@@ -268,10 +280,7 @@ void LineStripArray(const GLdouble* xy, std::size_t n) {
         g_Recording->End(true);
         return;
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_DOUBLE, 0, xy);
-    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(n));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawArray(GL_LINE_STRIP, xy, n);
 }
 
 }  // namespace gldraw

@@ -17,6 +17,12 @@
 #include <cstdint>
 #include <vector>
 
+// The view's projection in the current context over a w x h viewport: one
+// unit a pixel, y down, integer coordinates on pixel centres. Every context
+// that draws the view's frame (the view's own, the tile workers') takes this
+// one, so that their pixels agree. Leaves the matrix mode at GL_PROJECTION.
+void SetGLPixelProjection(int w, int h);
+
 // The state the recorded drawing changes; the rest (blending, the matrices)
 // is the drawing context's own and the same in every context that draws it.
 struct SGLDrawState {
