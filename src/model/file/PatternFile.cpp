@@ -286,11 +286,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
         if (!primitive) return KindError(result, 2, PieceKindNameId(header.kind));
-        // The kind first: a cast that fails compares the class names, and
-        // most items of a large piece are no outline.
-        if (m_pStyle && (primitive->GetKind() & PK_MASK_BORDERS_AND_SEAMS) &&
-            dynamic_cast<const CGPCurve*>(primitive.get()))
-            m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
+        if (m_pStyle && OutlineCurve(primitive.get())) m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
         primitive->Load(ar);
         m_primitives.AddTail(primitive.release());
     }

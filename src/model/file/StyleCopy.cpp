@@ -21,8 +21,8 @@ namespace {
 // not have been copied or now sits elsewhere.
 void ForgetSeamLinks(CGPattern* piece) {
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos));
-        if (!curve || !(curve->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
+        CGPCurve* curve = OutlineCurve(piece->GetNextPrimitive(pos));
+        if (!curve) continue;
         for (POSITION cp = curve->GetFirstCtrlPointPosition(); cp;) {
             CGSeamAllowance* seam = curve->GetNextCtrlPoint(cp)->m_pSeam;
             if (!seam) continue;

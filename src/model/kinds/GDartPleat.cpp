@@ -114,9 +114,7 @@ void CItemElements::CloneOf(const CItemElements& other, CGDPPrimitiveList* sourc
 // ---- border curves and links ---------------------------------------------------------
 
 CGPCurve* ItemCurveAt(const CGPattern* piece, int index) {
-    CGPPrimitive* p = piece && index >= 0 ? piece->GetPrimitiveAt(index) : nullptr;
-    if (!p || !(p->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) return nullptr;
-    return dynamic_cast<CGPCurve*>(p);
+    return OutlineCurve(piece && index >= 0 ? piece->GetPrimitiveAt(index) : nullptr);
 }
 
 bool IsSeamLinkFor(const CGPPrimitive* owner, const CGPPrimitive* other) {

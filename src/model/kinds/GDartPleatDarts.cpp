@@ -245,8 +245,7 @@ int CGBorderDart::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* new
     if (!oldPrimitive) return 0;
     int changed = 0;
     if (m_pBorder == oldPrimitive) {
-        CGPCurve* curve = dynamic_cast<CGPCurve*>(newPrimitive);
-        m_pBorder = curve && (curve->GetKind() & PK_MASK_BORDERS_AND_SEAMS) ? curve : nullptr;
+        m_pBorder = OutlineCurve(newPrimitive);
         changed = 1;
     }
     if (ReplaceSeamLink(this, &m_link, oldPrimitive, newPrimitive)) changed = 1;

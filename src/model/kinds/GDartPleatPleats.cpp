@@ -32,10 +32,6 @@ constexpr int kVersionPleatLine = 103;
 
 enum { LINE_START1, LINE_END1, LINE_START2, LINE_END2, PLEAT_LINE };
 
-CGPCurve* OutlineCurve(CGPPrimitive* p) {
-    auto* curve = dynamic_cast<CGPCurve*>(p);
-    return curve && (curve->GetKind() & PK_MASK_BORDERS_AND_SEAMS) ? curve : nullptr;
-}
 }  // namespace
 
 CGPleat::CGPleat(int kind, CGPattern* piece, int subKind, int endsInside)

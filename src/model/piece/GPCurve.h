@@ -339,3 +339,13 @@ private:
     void PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
                        const CViewTransform& view, const CPointList& poly);
 };
+
+// The item as an outline curve (a border, an inner border or a seam line of
+// either), else null. The kind is asked first: a cast that fails compares the
+// class names, and most items of a large piece are no outline.
+inline CGPCurve* OutlineCurve(CGPPrimitive* p) {
+    return p && (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS) ? dynamic_cast<CGPCurve*>(p) : nullptr;
+}
+inline const CGPCurve* OutlineCurve(const CGPPrimitive* p) {
+    return p && (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS) ? dynamic_cast<const CGPCurve*>(p) : nullptr;
+}

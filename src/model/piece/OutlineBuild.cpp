@@ -35,13 +35,8 @@ std::vector<int> ScopeSizes(const CGStyle& style, const COutlineBuildScope& scop
 
 template <class F>
 void ForEachCurve(const CGPattern* piece, F f) {
-    // Outlines are of these kinds alone; the kind is asked first, as a cast
-    // that fails compares the class names.
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* p = piece->GetNextPrimitive(pos);
-        if (!(p->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
-        if (auto* curve = dynamic_cast<CGPCurve*>(p)) f(curve);
-    }
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (CGPCurve* curve = OutlineCurve(piece->GetNextPrimitive(pos))) f(curve);
 }
 
 int UnbuiltInPiece(const CGPattern* piece, const std::vector<int>& sizes) {
