@@ -903,14 +903,18 @@ void CDesignView::OnDraw(CDC* pDC) {
 
 void CDesignView::DrawOpenGL() {
     glDisable(GL_DEPTH_TEST);
-    const CKeptFrameKey key = KeptFrameKey();
-    const bool kept = m_pDoc->HasStyle() && m_keptGl.IsValidFor(key);
+    const CViewTransform view = m_pDoc->GetViewport();
+    // Where the context draws on the CPU, the frame is drawn at an anchored
+    // origin, larger than the view (KeptFrame.h): a pan by whole pixels inside
+    // its margin shows another window of the kept frame.
+    const bool anchored = m_pDoc->HasStyle() && DrawsAnchored();
+    const CFrameAnchor::SPlace place = anchored ? m_anchor.For(view) : CFrameAnchor::SPlace{view, CPoint(0, 0)};
+    const bool kept = m_pDoc->HasStyle() && m_keptGl.IsValidFor(KeptFrameKey(place.anchored));
     if (kept) {
-        m_keptGl.Draw();
+        m_keptGl.Draw(place.at);
+        if (anchored) m_anchor.Use(place, view);
     } else {
-        // The clear colour divides by 256, so white is 255/256 in each channel.
-        glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
-                     GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
+        SetGLViewClearColour();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     // Without a style only the background shows: the frame buffer of this
@@ -924,10 +928,10 @@ void CDesignView::DrawOpenGL() {
     glPushMatrix();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (!kept && !DrawKeptPartAsTiles()) {
+    if (!kept && !(anchored && DrawAnchoredKeptPart(place)) && !DrawKeptPartAsTiles()) {
         DrawKeptPart(nullptr);
         // Keyed as the style stands after the drawing, whose lazy builds count as no change.
-        m_keptGl.Capture(KeptFrameKey(), width(), height());
+        m_keptGl.Capture(KeptFrameKey(view), width(), height());
     }
     DrawToolGraphics(nullptr);
     glDisable(GL_BLEND);
@@ -937,31 +941,98 @@ void CDesignView::DrawOpenGL() {
     glFinish();
 }
 
+void CDesignView::SetGLViewClearColour() {
+    // The clear colour divides by 256, so white is 255/256 in each channel.
+    glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
+                 GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
+}
+
 void CDesignView::SetFrameTiles(int tiles) {
     m_nFrameTiles = std::clamp(tiles, 1, CTiledGlFrame::kMaxTiles);
     m_pTiles.reset();
 }
 
-bool CDesignView::DrawKeptPartAsTiles() {
-    m_bLastFrameTiled = false;
-    if (m_nFrameTiles < 2) return false;
+bool CDesignView::IsSoftwareRendered() {
     if (m_softwareRenderer < 0) m_softwareRenderer = CTiledGlFrame::IsSoftwareRenderer() ? 1 : 0;
-    if (!m_softwareRenderer) return false;
+    return m_softwareRenderer != 0;
+}
+
+bool CDesignView::DrawsAnchored() { return m_bAnchoring && IsSoftwareRendered(); }
+
+CTiledGlFrame* CDesignView::UsableTiles() {
+    if (m_nFrameTiles < 2 || !IsSoftwareRendered()) return nullptr;
     if (!m_pTiles || m_pTiles->Tiles() != m_nFrameTiles) m_pTiles = std::make_unique<CTiledGlFrame>(m_nFrameTiles);
     // A driver that refused a worker's context or framebuffer once draws
     // every frame in the view's own context from then on.
-    if (!m_pTiles->IsUsable()) return false;
-    const int w = width(), h = height();
+    return m_pTiles->IsUsable() ? m_pTiles.get() : nullptr;
+}
+
+bool CDesignView::DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h) {
     {
         const CGLRecording recording(m_frameRecord);
         DrawKeptPart(nullptr);
     }
-    // The clear colour of the frame drawn here (DrawOpenGL).
+    // The clear colour of the frame drawn here (SetGLViewClearColour).
     const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
                                         GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
-    const bool tiled = m_pTiles->Draw(m_frameRecord, w, h, clear, m_tiledPixels);
+    return tiles.Draw(m_frameRecord, w, h, clear, m_tiledPixels);
+}
+
+bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
+    m_bLastFrameTiled = false;
+    const CViewTransform view = m_pDoc->GetViewport();
+    const int w = width() + m_anchor.Margin(), h = height() + m_anchor.Margin();
+    CTiledGlFrame* tiles = UsableTiles();
+    bool tiled = false, into = false;
+    {
+        const CAnchoredStyleView moved(m_pDoc->GetStyle(), place.anchored, w, h);
+        if (tiles) tiled = DrawRecordAsTiles(*tiles, w, h);
+        if (!tiled) {
+            into = m_keptGl.BeginDrawInto(w, h);
+            if (into) {
+                SetGLPixelProjection(w, h);
+                glMatrixMode(GL_MODELVIEW);
+                SetGLViewClearColour();
+                glClear(GL_COLOR_BUFFER_BIT);
+                // The record holds the frame already where the workers failed.
+                if (tiles) m_frameRecord.Draw();
+                else DrawKeptPart(nullptr);
+            }
+        }
+    }
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
-    const CKeptFrameKey key = KeptFrameKey();
+    const CKeptFrameKey key = KeptFrameKey(place.anchored);
+    if (into) {
+        m_keptGl.EndDrawInto(key);
+        SetGLPixelProjection(width(), height());
+        glMatrixMode(GL_MODELVIEW);
+    } else if (tiled) {
+        m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
+    }
+    const SGLDrawState start = m_frameRecord.StartState(), end = m_frameRecord.EndState();
+    m_frameRecord.Clear();
+    if (!m_keptGl.IsValidFor(key)) {
+        // No framebuffer to draw into: every frame is drawn at the view from now on.
+        m_bAnchoring = false;
+        return false;
+    }
+    m_keptGl.Draw(place.at);
+    // The tools draw next under the state the frame would have left here.
+    if (tiled) end.ApplyOver(start);
+    m_anchor.Use(place, view);
+    m_bLastFrameTiled = tiled;
+    return true;
+}
+
+bool CDesignView::DrawKeptPartAsTiles() {
+    m_bLastFrameTiled = false;
+    CTiledGlFrame* tiles = UsableTiles();
+    if (!tiles) return false;
+    const int w = width(), h = height();
+    const CViewTransform view = m_pDoc->GetViewport();
+    const bool tiled = DrawRecordAsTiles(*tiles, w, h);
+    // Keyed as the style stands after the drawing, whose lazy builds count as no change.
+    const CKeptFrameKey key = KeptFrameKey(view);
     if (tiled) m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
     if (tiled && m_keptGl.IsValidFor(key)) {
         m_keptGl.Draw();
@@ -986,7 +1057,7 @@ void CDesignView::DrawGdi() {
         m_nBackHeight = h;
         m_bBackValid = true;
     }
-    const CKeptFrameKey key = KeptFrameKey();
+    const CKeptFrameKey key = KeptFrameKey(m_pDoc->GetViewport());
     if (m_keptImage.IsValidFor(key)) {
         // Copied over the back buffer, not shared with it: the tools draw on it next.
         m_bmBack = m_keptImage.Image().copy();
@@ -999,7 +1070,7 @@ void CDesignView::DrawGdi() {
             DrawGdiOn(dc, w, h, kGdiKeptOnly);
             dc.End();
         }
-        if (m_pDoc->HasStyle()) m_keptImage.Capture(KeptFrameKey(), m_bmBack);
+        if (m_pDoc->HasStyle()) m_keptImage.Capture(KeptFrameKey(m_pDoc->GetViewport()), m_bmBack);
         CQtPainterDC dc(&m_bmBack);
         DrawGdiOn(dc, w, h, kGdiToolsOnly);
         dc.End();
@@ -1048,15 +1119,16 @@ CPieceFillLists CDesignView::SelectionFillLists() {
     return lists;
 }
 
-CKeptFrameKey CDesignView::KeptFrameKey() const {
+CKeptFrameKey CDesignView::KeptFrameKey(const CViewTransform& view) const {
     const CPieceFillLists lists = SelectionFillLists();
     const CRect& c = g_ViewClientRect;
-    return MakeKeptFrameKey(m_pDoc->GetStyle(), m_pDoc->GetViewport(), width(), height(), &lists,
+    return MakeKeptFrameKey(m_pDoc->GetStyle(), view, width(), height(), &lists,
                             {m_bShowPrintFrame, m_nBandTop, m_nBandBottom, m_rcExtent.left, m_rcExtent.top,
                              m_rcExtent.right, m_rcExtent.bottom, m_nPrinterPaperWidth, m_nPrinterPaperHeight,
                              c.left, c.top, c.right, c.bottom, g_LineThickness > 0 ? 1 : 0,
                              // The current tool draws its fill inside the kept frame.
-                             static_cast<long long>(reinterpret_cast<std::uintptr_t>(m_pCurTool))});
+                             static_cast<long long>(reinterpret_cast<std::uintptr_t>(m_pCurTool))},
+                            m_pDoc->GetViewport().Origin());
 }
 
 void CDesignView::BuildOutlinesShowingProgress() {
@@ -1193,7 +1265,9 @@ void CDesignView::DrawPaperBand(CDC* pDC) {
     const CViewTransform view = m_pDoc->GetViewport();
     const int u = m_pDoc->GetUnitsPerMM();
     if (!g_ShowPaperRange || m_nBandBottom - m_nBandTop < u || !(view.Scale() > 0)) return;
-    const CPoint a = view.ScreenToModel(CPoint(0, 0)), b = view.ScreenToModel(CPoint(width(), height()));
+    // Across the client of the drawing (an anchored frame's is larger than the view).
+    const CPoint a = view.ScreenToModel(CPoint(0, 0)),
+                 b = view.ScreenToModel(CPoint(g_ViewClientRect.right + 1, g_ViewClientRect.bottom + 1));
     const float lineWidth = static_cast<float>(g_LineThickness + 1);
     for (int y : {m_nBandBottom, m_nBandTop}) {
         CPointList edge;

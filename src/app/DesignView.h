@@ -253,6 +253,11 @@ public:
     int GetFrameTiles() const { return m_nFrameTiles; }
     // Whether the last full OpenGL frame was drawn as tiles.
     bool WasLastFrameTiled() const { return m_bLastFrameTiled; }
+    // Whether OpenGL frames are drawn anchored, larger than the view (on a
+    // renderer that draws on the CPU, while a framebuffer can be had); the
+    // anchor of the last frame shown.
+    bool IsFrameAnchored() { return DrawsAnchored(); }
+    const CFrameAnchor& GetFrameAnchor() const { return m_anchor; }
     int GetPaintCount() const { return m_nPaints; }
     // Told after every tool switch (the frame refreshes its bars).
     void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
@@ -366,14 +371,26 @@ private:
     CPoint FloatingCentre() const;
     double FloatingUnitRatio() const;
     void StartFloating();
-    // What the kept frame depends on, as the view is now.
-    CKeptFrameKey KeptFrameKey() const;
+    // What the kept frame depends on, as the view is now, drawn through `view`
+    // (the view's own or its anchored one).
+    CKeptFrameKey KeptFrameKey(const CViewTransform& view) const;
     // The fill pass's three lists, from the program's piece selection.
     static CPieceFillLists SelectionFillLists();
     void DropKeptFrame();
     // The style's part of a full OpenGL frame drawn as tiles into the kept
     // frame, which is then drawn; false when it could not be (nothing drawn).
     bool DrawKeptPartAsTiles();
+    // The same at the anchored view, larger than the view, in tiles or into
+    // the kept frame's framebuffer, then its window at `place` drawn; false
+    // (and no anchored frames from then on) where neither could be had.
+    bool DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place);
+    // The record of the style's part, drawn as tiles of a w x h frame.
+    bool DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h);
+    // The workers while they may draw the frame, else null.
+    CTiledGlFrame* UsableTiles();
+    bool IsSoftwareRendered();
+    bool DrawsAnchored();
+    static void SetGLViewClearColour();
     void DrawPaperBand(CDC* pDC);
     void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);
     void DrawPrintPageFrame(CDC* pDC);
@@ -429,8 +446,11 @@ private:
     std::vector<unsigned char> m_tiledPixels;
     bool m_bLastFrameTiled = false;
     // Whether the view's context renders on the CPU (-1 until its first frame):
-    // only then are full frames drawn in bands.
+    // only then are full frames drawn in bands, and anchored.
     int m_softwareRenderer = -1;
+    // The anchor of the kept OpenGL frame; off once no framebuffer could be had.
+    CFrameAnchor m_anchor;
+    bool m_bAnchoring = true;
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;

@@ -32,9 +32,69 @@ struct CKeptFrameKey {
 };
 
 // The key of a frame of `style` through `view` in a w x h client; `extra`
-// holds the view's own switches (paper band, print frame and the like).
+// holds the view's own switches (paper band, print frame and the like). The
+// pieces' placements go in as offsets from `placedFrom`: the view's own origin
+// where `view` is an anchored one (a pan moves origin and offsets alike, and
+// leaves the anchored picture as it was).
 CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view, int w, int h,
-                               const CPieceFillLists* lists, std::vector<long long> extra);
+                               const CPieceFillLists* lists, std::vector<long long> extra,
+                               CPoint placedFrom = CPoint(0, 0));
+
+// Where a frame drawn larger than the view lies. On a renderer that draws on
+// the CPU the view draws its frame at an anchored origin into a buffer of
+// Margin() more pixels each way, and shows its own w x h window of it: a pan by
+// whole pixels that keeps the window inside the buffer shows another window of
+// the same buffer and draws nothing. The anchor stays while the view's origin
+// lies whole pixels (to within a 32nd of one: the scroll bars round each
+// position to model units) from it inside the margin, at the same scale; so a
+// frame drawn from nothing there draws the same buffer, pixel for pixel, as
+// the pan shows. A new anchor leaves the most room in the way the view last
+// moved (half the margin either way when it did not).
+class CFrameAnchor {
+public:
+    // 128 pixels each way: a pan continuing one way redraws every 129 pixels,
+    // and the buffer of a 1280 x 900 view has 30 % more pixels (the frame's
+    // time goes to its primitives, not its pixels: measured on the view's bench).
+    static constexpr int kMargin = 128;
+    // The anchored view and the buffer pixel where the view's top-left lies.
+    struct SPlace {
+        CViewTransform anchored;
+        CPoint at;
+        bool operator==(const SPlace&) const = default;
+    };
+
+    explicit CFrameAnchor(int margin = kMargin) : m_nMargin(margin) {}
+    int Margin() const { return m_nMargin; }
+    // Where `view` draws: at the kept anchor where it fits, else at a new one.
+    SPlace For(const CViewTransform& view) const;
+    // The view showed a frame at `place`: it is the kept anchor now.
+    void Use(const SPlace& place, const CViewTransform& view);
+    // Whether the view at `view` lies whole pixels from `anchored` with its
+    // window inside the margin; sets where.
+    static bool Fits(const CViewTransform& anchored, const CViewTransform& view, int margin, CPoint* at);
+
+private:
+    int m_nMargin;
+    bool m_bKept = false;
+    CViewTransform m_anchored, m_last;
+};
+
+// While it lives, the style is drawn as from the anchored view: its view and
+// its pieces' offsets moved by the anchor's difference (pieces scroll with the
+// drafting), the client of the drawing w x h; all put back at the end.
+class CAnchoredStyleView {
+public:
+    CAnchoredStyleView(CGStyle* style, const CViewTransform& anchored, int w, int h);
+    ~CAnchoredStyleView();
+    CAnchoredStyleView(const CAnchoredStyleView&) = delete;
+    CAnchoredStyleView& operator=(const CAnchoredStyleView&) = delete;
+
+private:
+    CGStyle* m_pStyle;
+    CViewTransform m_was;
+    CRect m_client;
+    int m_dx = 0, m_dy = 0;
+};
 
 // The kept frame of the OpenGL path: a texture holding the frame buffer's
 // colour as it was before the tools drew. Every call needs the context current.
@@ -48,9 +108,17 @@ public:
     // reads them), as Capture keeps the read buffer's.
     void CaptureImage(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba);
     // Draws the kept frame over the whole client with a projection of one unit
-    // a pixel (pixel centres on integers, y down), leaving the state as found.
-    void Draw() const;
-    // Deletes the texture (the context that made it current).
+    // a pixel (pixel centres on integers, y down), leaving the state as found:
+    // the frame's pixel `at` on the client's top-left one.
+    void Draw(CPoint at = CPoint(0, 0)) const;
+    // Binds a framebuffer whose colour is the kept texture, made w x h, for
+    // the frame to be drawn into (the caller sets viewport and projection);
+    // false (nothing bound, nothing kept) where the context has none.
+    bool BeginDrawInto(int w, int h);
+    // Binds the framebuffer bound before again; the drawn frame is kept
+    // under `key`.
+    void EndDrawInto(const CKeptFrameKey& key);
+    // Deletes the texture and framebuffer (the context that made them current).
     void Release();
 
 private:
@@ -58,6 +126,8 @@ private:
 
     CKeptFrameKey m_key;
     unsigned m_nTexture = 0;
+    unsigned m_nFramebuffer = 0;
+    int m_nBoundBefore = 0;
     int m_nWidth = 0, m_nHeight = 0;
     bool m_bValid = false;
 };

@@ -44,6 +44,8 @@ public:
     CGStyle* GetStyle() const override { return m_pDrawn; }
     CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
     void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
+    // Pieces scroll with the drafting, as in the program's document.
+    void ShiftPiecePlacements(int dx, int dy) override { m_pDrawn->ShiftPiecePlacements(dx, dy); }
     void Show(CGStyle* style) { m_pDrawn = style; }
 
 private:
@@ -608,6 +610,78 @@ TEST_F(DesignViewKeptFrameTest, PansZoomsAndMovedPiecesShowAsFromNothing) {
     ExpectEachShownAsFromNothing(cases);
 }
 
+// A pan by whole pixels inside the anchored frame's margin shows another
+// window of the kept frame and draws nothing; leaving the margin, a part of a
+// pixel, a zoom or a real change during the pan draws anew. Every picture
+// equals the view's frame from nothing and a copy's, in the view's own
+// context and in tiles.
+TEST_F(DesignViewKeptFrameTest, APanByWholePixelsShowsTheKeptFrameMovedAsFromNothing) {
+    ASSERT_TRUE(View().isValid());
+    g_UseSmoothCurves = 1;
+    g_FillPieces = 1;
+    ASSERT_TRUE(View().IsFrameAnchored());
+    CGStyle* style = m_style.style.get();
+    m_style.ShowSizes(true, true, true);
+    const CViewTransform home = style->GetViewport();
+    const int pixel = static_cast<int>(home.Scale());
+    const int half = CFrameAnchor::kMargin / 2;
+    auto panTo = [&](int dx, int dy) {
+        View().SetScaleAndOrigin(home.Scale(), home.Origin().x + dx, home.Origin().y + dy, FALSE);
+    };
+    auto movePiece = [&](int dx) {
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        m_style.piece->GetPlacement(&shown, &offset, &centre, &angle);
+        m_style.piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y), centre, angle);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+        bool drawn;
+    };
+    // In turn from the home view, anchored half the margin before it.
+    const std::vector<Step> steps = {
+        {"3 pixels right, 2 up", [&] { panTo(3 * pixel, -2 * pixel); }, false},
+        {"back", [&] { panTo(0, 0); }, false},
+        {"to the margin's end", [&] { panTo(half * pixel, -half * pixel); }, false},
+        {"a pixel past it", [&] { panTo((half + 1) * pixel, -half * pixel); }, true},
+        {"on, inside the new margin", [&] { panTo((half + 40) * pixel, -half * pixel); }, false},
+        {"a third of a pixel on", [&] { panTo((half + 40) * pixel + pixel / 3, -half * pixel); }, true},
+        {"a pixel and a piece moved", [&] {
+             panTo((half + 41) * pixel + pixel / 3, -half * pixel);
+             movePiece(700);
+         }, true},
+        {"a pixel and the piece back", [&] {
+             panTo((half + 42) * pixel + pixel / 3, -half * pixel);
+             movePiece(-700);
+         }, true},
+        {"a pixel", [&] { panTo((half + 43) * pixel + pixel / 3, -half * pixel); }, false},
+        {"zoomed", [&] { View().SetScaleAndOrigin(home.Scale() * 0.8, home.Origin().x, home.Origin().y, FALSE); },
+         true},
+    };
+    const int tiles = View().GetFrameTiles();
+    for (const int count : {1, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " tiles");
+        View().SetFrameTiles(count);
+        panTo(0, 0);
+        FullFrame();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            // The kept frame is the style's again (the copy's frame was last).
+            View().grabFramebuffer();
+            const int before = View().GetFullFrameCount();
+            step.move();
+            const QImage shown = View().grabFramebuffer();
+            EXPECT_EQ(View().GetFullFrameCount(), before + (step.drawn ? 1 : 0));
+            EXPECT_TRUE(shown == FullFrame()) << "the view's frame from nothing differs";
+            EXPECT_TRUE(shown == FromNothing()) << "a copy drawn from nothing differs";
+        }
+    }
+    View().SetFrameTiles(tiles);
+    panTo(0, 0);
+}
+
 // A real tool's hover over the kept frame: the curve tool's mark on the
 // point or line under the cursor comes and goes without a full redraw, and
 // every picture equals a full redraw with the same mark.
@@ -738,4 +812,93 @@ TEST_F(DesignViewKeptFrameTest, SettingsPageChangesShowInTheNextFrame) {
     std::filesystem::remove_all(root);
 }
 
+
+// The anchor a view's frame is drawn at: the view fits it at whole pixels
+// inside the margin (to within a 32nd of a pixel, the rounding of the scroll
+// bars' origins), at the same scale.
+TEST(FrameAnchorTest, AViewFitsItsAnchorAtWholePixelsInsideTheMargin) {
+    constexpr int kMargin = 128;
+    struct Case {
+        const char* name;
+        double scale;
+        CPoint origin;  // from the anchor's (1000, -2000)
+        double viewScale;
+        bool fits;
+        CPoint at;
+    };
+    const Case cases[] = {
+        {"at the anchor", 100.0, {0, 0}, 100.0, true, {0, 0}},
+        {"3 right, 5 down", 100.0, {300, 500}, 100.0, true, {3, 5}},
+        {"at the margin's end", 100.0, {12800, 12800}, 100.0, true, {128, 128}},
+        {"a pixel past it", 100.0, {12900, 0}, 100.0, false, {}},
+        {"a pixel before the anchor", 100.0, {0, -100}, 100.0, false, {}},
+        {"a third of a pixel", 100.0, {33, 0}, 100.0, false, {}},
+        {"7 scroll steps at 267.3 a pixel", 267.3, {1871, 0}, 267.3, true, {7, 0}},
+        {"a unit off at 20 a pixel", 20.0, {141, 0}, 20.0, false, {}},
+        {"another scale", 100.0, {300, 0}, 100.5, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CViewTransform anchored(c.scale, CPoint(1000, -2000));
+        const CViewTransform view(c.viewScale, CPoint(1000 + c.origin.x, -2000 + c.origin.y));
+        CPoint at(-7, -7);
+        EXPECT_EQ(CFrameAnchor::Fits(anchored, view, kMargin, &at), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(at, c.at);
+        }
+    }
+}
+
+// A new anchor leaves half the margin either way, all of it in the way the
+// view last moved; a pan by the scroll bars continuing one way keeps each
+// anchor for the margin's pixels and one.
+TEST(FrameAnchorTest, ANewAnchorLeavesRoomInTheWayTheViewMoves) {
+    CFrameAnchor anchor;
+    const int margin = anchor.Margin();
+    const CViewTransform home(100.0, CPoint(5000, 7000));
+    CFrameAnchor::SPlace place = anchor.For(home);
+    EXPECT_EQ(place.at, CPoint(margin / 2, margin / 2));
+    anchor.Use(place, home);
+    struct Case {
+        const char* name;
+        CPoint origin;
+        CPoint at;
+    } cases[] = {
+        {"inside", {5000 + 30 * 100, 7000 - 20 * 100}, {margin / 2 + 30, margin / 2 - 20}},
+        {"past the end going right", {5000 + (margin / 2 + 1) * 100, 5000}, {0, margin / 2}},
+        {"past the start going left", {5000 - 100, 5000}, {margin, margin / 2}},
+        {"down past the end, x kept", {5000 - 100, 5000 + (margin / 2 + 1) * 100}, {margin / 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CViewTransform view(100.0, c.origin);
+        place = anchor.For(view);
+        EXPECT_EQ(place.at, c.at);
+        CPoint at;
+        EXPECT_TRUE(CFrameAnchor::Fits(place.anchored, view, margin, &at));
+        anchor.Use(place, view);
+    }
+    // Zoomed far in, a scale whose margin does not round to whole pixels: the
+    // anchor is the view itself.
+    const CViewTransform fine(0.37, CPoint(5000, 7000));
+    EXPECT_EQ(anchor.For(fine), (CFrameAnchor::SPlace{fine, CPoint(0, 0)}));
+
+    // Scroll positions at 267.3 units a pixel, origins rounded to units.
+    CFrameAnchor scrolled;
+    const double scale = 267.3;
+    std::vector<int> newAnchors;
+    CViewTransform last;
+    for (int pos = 0; pos <= 400; ++pos) {
+        const CViewTransform view(scale, CPoint(-3000 + RoundClamp(pos * scale), 900));
+        const CFrameAnchor::SPlace p = scrolled.For(view);
+        CPoint at;
+        ASSERT_TRUE(CFrameAnchor::Fits(p.anchored, view, margin, &at)) << pos;
+        EXPECT_EQ(at, p.at) << pos;
+        if (pos == 0 || !(p.anchored == last)) newAnchors.push_back(pos);
+        last = p.anchored;
+        scrolled.Use(p, view);
+    }
+    EXPECT_EQ(newAnchors, (std::vector<int>{0, margin / 2 + 1, margin / 2 + 1 + margin + 1,
+                                            margin / 2 + 1 + 2 * (margin + 1)}));
+}
 }  // namespace
