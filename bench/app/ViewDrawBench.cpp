@@ -2,9 +2,12 @@
 // seam allowances, a grain line each) in 20 sizes and 500 drafting lines, all
 // in a 1280 x 900 window, through OpenGL (the screen with smooth curves) and
 // through the GDI path into an image. Needs an X display (xvfb-run).
+#include "app/DesignView.h"
 #include "app/KeptFrame.h"
 #include "app/StyleDrawing.h"
 #include "app/TiledFrame.h"
+
+#include "app/AppTestSupport.h"
 
 #include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
@@ -21,12 +24,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include <sys/resource.h>
@@ -38,6 +47,12 @@ constexpr int kLines = 500;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 900;
 const CRect kClient(0, 0, kWidth - 1, kHeight - 1);
+
+// A drafting line's middle point and the line (the 250th), and a piece's
+// border (the 55th), for the local changes.
+CGDPPoint* g_pDraftingPoint = nullptr;
+CGDPLine* g_pDraftingLine = nullptr;
+CGBorder* g_pPieceBorder = nullptr;
 
 std::unique_ptr<CGStyle> MakeStyle() {
     SetDefaultSettings();
@@ -53,12 +68,17 @@ std::unique_ptr<CGStyle> MakeStyle() {
     for (int i = 0; i < kLines; ++i) {
         CGDPPoint* mid = BenchPoint(style.get(), kSizes, i * 600 + 300, 700);
         CGDPPoint* end = BenchPoint(style.get(), kSizes, i * 600 + 600, (i % 7) * 100);
-        BenchLine(style.get(), last, mid, end);
+        CGDPLine* line = BenchLine(style.get(), last, mid, end);
+        if (i == 250) {
+            g_pDraftingPoint = mid;
+            g_pDraftingLine = line;
+        }
         last = end;
     }
     for (int k = 0; k < kPieces; ++k) {
         const CPoint centre(15000 + (k % 10) * 30000, 20000 + (k / 10) * 30000);
         CGBorder* border = BenchBorderPiece(style.get(), kSizes, 40, 12000, centre);
+        if (k == 55) g_pPieceBorder = border;
         CGPattern* piece = border->GetPattern();
         CGDPPoint* a = BenchPoint(piece, kSizes, centre.x - 6000, centre.y);
         CGDPPoint* b = BenchPoint(piece, kSizes, centre.x + 6000, centre.y);
@@ -476,4 +496,227 @@ void BM_ChangedFrameWithBandGdi(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangedFrameWithBandGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- The design view itself: its frames through its own code ------------------------
+
+// The view's OpenGL format, set before the application object is made.
+const bool g_viewFormatSet = (SetDesignViewSurfaceFormat(), true);
+
+// The bench style in the program's document, as far as the view asks it:
+// the style's view, and pieces that scroll with the drafting.
+class CBenchDocument : public CTestDocument {
+public:
+    explicit CBenchDocument(CGStyle* style) : m_pDrawn(style) {}
+    CGStyle* GetStyle() const override { return m_pDrawn; }
+    CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
+    void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
+    void ShiftPiecePlacements(int dx, int dy) override { m_pDrawn->ShiftPiecePlacements(dx, dy); }
+
+private:
+    CGStyle* m_pDrawn;
+};
+
+// The repaint the move asked for, as the event loop runs it.
+void PaintNow(CDesignView& view) {
+    view.update();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A shown design view of kWidth x kHeight on the bench style, all sizes
+// shown, its first frame drawn; null (the bench skipped) without one.
+struct SBenchView {
+    std::unique_ptr<CBenchDocument> doc;
+    std::unique_ptr<CDesignViewArea> area;
+    CDesignView* view = nullptr;
+};
+
+SBenchView MakeBenchView(benchmark::State& state, int tiles, int margin) {
+    (void)g_viewFormatSet;
+    EnsureQtApplication();
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
+    SBenchView v;
+    v.doc = std::make_unique<CBenchDocument>(&style);
+    v.area = std::make_unique<CDesignViewArea>(v.doc.get());
+    v.view = v.area->View();
+    v.area->resize(kWidth, kHeight);
+    v.area->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!v.view->isValid() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    // The view itself kWidth x kHeight, whatever the area puts beside it.
+    v.area->resize(2 * kWidth - v.view->width(), 2 * kHeight - v.view->height());
+    QApplication::processEvents();
+    if (!v.view->isValid() || v.view->width() != kWidth || v.view->height() != kHeight) {
+        state.SkipWithError("no design view of the bench's size (is DISPLAY set? run under xvfb-run)");
+        v.view = nullptr;
+        return v;
+    }
+    v.view->SetFrameTiles(tiles);
+    v.view->SetFrameMargin(margin);
+    v.view->RedrawFromNothing();
+    PaintNow(*v.view);
+    return v;
+}
+
+// Pixels where the view's picture differs from its frame drawn from nothing there.
+long DifferingFromNothing(CDesignView& view) {
+    const QImage shown = view.grabFramebuffer();
+    view.RedrawFromNothing();
+    const QImage full = view.grabFramebuffer();
+    return DifferingPixels(full, shown, 0, nullptr);
+}
+
+struct SFrameTimes {
+    std::vector<double> all, drawn, kept;
+    int unpainted = 0;
+    void Report(benchmark::State& state) const {
+        auto mean = [](const std::vector<double>& v) {
+            return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+        };
+        std::vector<double> sorted = all;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["mean_ms"] = mean(all);
+        state.counters["median_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+        state.counters["drawn_ms"] = mean(drawn);
+        state.counters["kept_ms"] = mean(kept);
+        state.counters["drawn_frames"] = static_cast<double>(drawn.size());
+        if (unpainted) state.SkipWithError("a frame was not painted");
+    }
+};
+
+// One repaint of the view after `move`, timed, sorted by whether it drew the style.
+template <class Move>
+void TimedRepaint(CDesignView& view, Move move, SFrameTimes& times) {
+    const int before = view.GetFullFrameCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int paints = view.GetPaintCount();
+    move();
+    PaintNow(view);
+    if (view.GetPaintCount() == paints) times.unpainted++;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    times.all.push_back(ms);
+    (view.GetFullFrameCount() != before ? times.drawn : times.kept).push_back(ms);
+}
+
+// The view panned by one pixel a frame, on in one direction as a scroll bar's
+// arrow moves it (through SetScaleAndOrigin, the pieces with it), so that
+// frames crossing the anchored frame's margin are among them. Arguments: the
+// tiles, the margin. Reports the mean and median frame, the frames that drew
+// the style (`drawn_ms`, crossings) and those that showed the kept frame
+// (`kept_ms`), and `differing`: pixels where a panned picture differs from the
+// view's frame from nothing there, summed over positions inside a margin and
+// just past one (taken before the timed frames).
+void BM_PannedViewFrame(benchmark::State& state) {
+    SBenchView v = MakeBenchView(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!v.view) return;
+    CDesignView& view = *v.view;
+    CGStyle& style = SharedStyle();
+    const CViewTransform home = style.GetViewport();
+    const int pixel = static_cast<int>(home.Scale());
+    int x = home.Origin().x;
+    auto pan = [&] {
+        x += pixel;
+        view.SetScaleAndOrigin(home.Scale(), x, home.Origin().y, FALSE);
+    };
+    long differing = 0;
+    for (int i = 1; i <= 2 * static_cast<int>(state.range(1)) + 3; ++i) {
+        pan();
+        PaintNow(view);
+        if (i % 37 == 0 || i == state.range(1) / 2 + 1) differing += DifferingFromNothing(view);
+    }
+    SFrameTimes times;
+    for (auto _ : state) TimedRepaint(view, pan, times);
+    times.Report(state);
+    state.counters["differing"] = static_cast<double>(differing);
+    view.SetScaleAndOrigin(home.Scale(), home.Origin().x, home.Origin().y, FALSE);
+}
+BENCHMARK(BM_PannedViewFrame)
+    ->ArgsProduct({{1, 4}, {64, 128, 256}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Without a margin every pan draws the frame anew, as before the anchor.
+BENCHMARK(BM_PannedViewFrame)->ArgsProduct({{1, 4}, {0}})->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A full frame of the view (the kept frame dropped, as after a change of
+// settings): the whole frame, anchored where the renderer draws on the CPU.
+// Arguments: the tiles, the margin (0: the frame the view's size).
+void BM_ChangedViewFrame(benchmark::State& state) {
+    SBenchView v = MakeBenchView(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!v.view) return;
+    CDesignView& view = *v.view;
+    SFrameTimes times;
+    for (auto _ : state) TimedRepaint(view, [&] { view.RedrawFromNothing(); }, times);
+    times.Report(state);
+}
+BENCHMARK(BM_ChangedViewFrame)
+    ->ArgsProduct({{1, 4}, {0, 64, 128, 256}})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A frame of the view after a local change, drawn only where its record
+// differs from the kept frame's: one point of a piece's border moved (its
+// outline, seam outline and marks in every size), or a drafting line's middle
+// point moved, back and forth by `kNudge` units. Arguments: which (0 the
+// piece's point, 1 the drafting point), the tiles. Reports the mean and median
+// frame, `part_frames` (frames drawn in part), `damage_px` (the mean part's
+// pixels) and `differing` (pixels against the view's frame from nothing, after
+// one change, taken before the timed frames).
+constexpr int kNudge = 400;
+
+void BM_LocalChangeViewFrame(benchmark::State& state) {
+    SBenchView v = MakeBenchView(state, static_cast<int>(state.range(1)), CFrameAnchor::kMargin);
+    if (!v.view) return;
+    CDesignView& view = *v.view;
+    CGStyle& style = SharedStyle();
+    const bool drafting = state.range(0) == 1;
+    CGDPPoint* point = drafting ? g_pDraftingPoint : g_pPieceBorder->GetCtrlPointByIndex(3)->m_pPoint;
+    CGPattern* piece = g_pPieceBorder->GetPattern();
+    int sign = 1;
+    auto nudge = [&] {
+        for (int s = 0; s < kSizes; ++s) {
+            const CPoint at = point->GetPos(s);
+            point->SetPos(s, at.x + sign * kNudge, at.y + sign * kNudge);
+        }
+        sign = -sign;
+        if (drafting) {
+            style.UpdateCtrlPoint(point);
+            g_pDraftingLine->Invalidate();
+        } else {
+            piece->UpdateCtrlPoint(point);
+            g_pPieceBorder->SetModified(-1);
+        }
+        view.InvalidateView();
+    };
+    nudge();
+    PaintNow(view);
+    const long differing = DifferingFromNothing(view);
+    PaintNow(view);
+    SFrameTimes times;
+    int parts = 0;
+    double damage = 0;
+    for (auto _ : state) {
+        TimedRepaint(view, nudge, times);
+        if (view.GetLastFramePart() == CDesignView::kDrewPart) {
+            ++parts;
+            const CGLFrameRecord::STile& d = view.GetLastDamage();
+            damage += static_cast<double>(d.right - d.left + 1) * (d.bottom - d.top + 1);
+        }
+    }
+    if (sign < 0) nudge();
+    times.Report(state);
+    state.counters["part_frames"] = parts;
+    state.counters["damage_px"] = parts ? damage / parts : 0.0;
+    state.counters["differing"] = static_cast<double>(differing);
+}
+BENCHMARK(BM_LocalChangeViewFrame)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }  // namespace

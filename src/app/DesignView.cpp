@@ -304,6 +304,7 @@ void CDesignView::RedrawFromNothing() {
 
 void CDesignView::DropKeptFrame() {
     m_keptGl.Drop();
+    m_bKeptRecord = false;
     m_keptImage.Drop();
 }
 
@@ -861,6 +862,7 @@ bool CDesignView::focusNextPrevChild(bool) {
 void CDesignView::initializeGL() {
     // A new context: a texture of the one before is no name in this one.
     m_keptGl = CKeptGlFrame();
+    m_bKeptRecord = false;
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
@@ -952,6 +954,11 @@ void CDesignView::SetFrameTiles(int tiles) {
     m_pTiles.reset();
 }
 
+void CDesignView::SetFrameMargin(int pixels) {
+    m_anchor = CFrameAnchor(std::clamp(pixels, 0, 4096));
+    DropKeptFrame();
+}
+
 bool CDesignView::IsSoftwareRendered() {
     if (m_softwareRenderer < 0) m_softwareRenderer = CTiledGlFrame::IsSoftwareRenderer() ? 1 : 0;
     return m_softwareRenderer != 0;
@@ -980,45 +987,75 @@ bool CDesignView::DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h) {
 
 bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     m_bLastFrameTiled = false;
+    m_nLastFramePart = kDrewWhole;
     const CViewTransform view = m_pDoc->GetViewport();
     const int w = width() + m_anchor.Margin(), h = height() + m_anchor.Margin();
-    CTiledGlFrame* tiles = UsableTiles();
-    bool tiled = false, into = false;
+    // Where only the style's content changed since the kept frame, only the
+    // pixels where the frame's record differs from the kept one's are drawn.
+    const bool sameFrame = m_bKeptRecord && m_keptGl.HoldsPicture(w, h) &&
+                           SameFrameButContent(m_keptRecordKey, KeptFrameKey(place.anchored));
+    m_bKeptRecord = false;
     {
         const CAnchoredStyleView moved(m_pDoc->GetStyle(), place.anchored, w, h);
-        if (tiles) tiled = DrawRecordAsTiles(*tiles, w, h);
-        if (!tiled) {
-            into = m_keptGl.BeginDrawInto(w, h);
-            if (into) {
-                SetGLPixelProjection(w, h);
-                glMatrixMode(GL_MODELVIEW);
-                SetGLViewClearColour();
-                glClear(GL_COLOR_BUFFER_BIT);
-                // The record holds the frame already where the workers failed.
-                if (tiles) m_frameRecord.Draw();
-                else DrawKeptPart(nullptr);
-            }
-        }
+        const CGLRecording recording(m_frameRecord);
+        DrawKeptPart(nullptr);
     }
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
     const CKeptFrameKey key = KeptFrameKey(place.anchored);
-    if (into) {
+    CGLFrameRecord::STile damage{0, 0, w - 1, h - 1};
+    const bool differs = !sameFrame || CGLFrameRecord::Damage(m_keptRecord, m_frameRecord, w, h, &damage);
+    const long long damaged = differs ? std::max(0LL, static_cast<long long>(damage.right) - damage.left + 1) *
+                                            std::max(0LL, static_cast<long long>(damage.bottom) - damage.top + 1)
+                                      : 0;
+    // A change over most of the frame draws it whole (in tiles where there are workers).
+    const bool part = sameFrame && 2 * damaged <= static_cast<long long>(w) * h;
+    m_lastDamage = damage;
+    bool tiled = false, into = false;
+    if (!part)
+        if (CTiledGlFrame* tiles = UsableTiles()) {
+            const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 256.0f,
+                                                GetGValue(g_ViewBackColor) / 256.0f,
+                                                GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
+            tiled = tiles->Draw(m_frameRecord, w, h, clear, m_tiledPixels);
+        }
+    if (tiled) {
+        m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
+    } else if (part && damaged == 0) {
+        m_nLastFramePart = kDrewNothing;
+        m_keptGl.KeepUnder(key);
+    } else if ((into = m_keptGl.BeginDrawInto(w, h))) {
+        SetGLPixelProjection(w, h);
+        glMatrixMode(GL_MODELVIEW);
+        // A part under a scissor, every primitive that meets it drawn whole
+        // in the frame's order, as a band of a tiled frame is drawn.
+        if (part) {
+            m_nLastFramePart = kDrewPart;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(damage.left, h - 1 - damage.bottom, damage.right - damage.left + 1,
+                      damage.bottom - damage.top + 1);
+        }
+        SetGLViewClearColour();
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_frameRecord.Draw(part ? &damage : nullptr);
+        glDisable(GL_SCISSOR_TEST);
         m_keptGl.EndDrawInto(key);
         SetGLPixelProjection(width(), height());
         glMatrixMode(GL_MODELVIEW);
-    } else if (tiled) {
-        m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
     }
-    const SGLDrawState start = m_frameRecord.StartState(), end = m_frameRecord.EndState();
+    m_keptRecord.Swap(m_frameRecord);
     m_frameRecord.Clear();
     if (!m_keptGl.IsValidFor(key)) {
         // No framebuffer to draw into: every frame is drawn at the view from now on.
         m_bAnchoring = false;
+        m_keptRecord.Clear();
         return false;
     }
     m_keptGl.Draw(place.at);
-    // The tools draw next under the state the frame would have left here.
-    if (tiled) end.ApplyOver(start);
+    // The tools draw next under the state the frame would have left here
+    // (a record drawn here leaves it so).
+    if (!into) m_keptRecord.EndState().ApplyOver(m_keptRecord.StartState());
+    m_keptRecordKey = key;
+    m_bKeptRecord = true;
     m_anchor.Use(place, view);
     m_bLastFrameTiled = tiled;
     return true;

@@ -258,6 +258,17 @@ public:
     // anchor of the last frame shown.
     bool IsFrameAnchored() { return DrawsAnchored(); }
     const CFrameAnchor& GetFrameAnchor() const { return m_anchor; }
+    // The anchored frame's margin in pixels each way (a new one drops the anchor).
+    void SetFrameMargin(int pixels);
+    // How the last full anchored frame was drawn: whole, only the part where
+    // its record differed from the kept frame's (that part), or nothing (the
+    // record drew the same).
+    static constexpr int kDrewWhole = 0;
+    static constexpr int kDrewPart = 1;
+    static constexpr int kDrewNothing = 2;
+    int GetLastFramePart() const { return m_nLastFramePart; }
+    // The part where the last anchored frame's record differed from the kept one's.
+    const CGLFrameRecord::STile& GetLastDamage() const { return m_lastDamage; }
     int GetPaintCount() const { return m_nPaints; }
     // Told after every tool switch (the frame refreshes its bars).
     void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
@@ -451,6 +462,13 @@ private:
     // The anchor of the kept OpenGL frame; off once no framebuffer could be had.
     CFrameAnchor m_anchor;
     bool m_bAnchoring = true;
+    // The record of the kept anchored frame and its key, while the kept
+    // picture is what it draws.
+    CGLFrameRecord m_keptRecord;
+    CKeptFrameKey m_keptRecordKey;
+    bool m_bKeptRecord = false;
+    int m_nLastFramePart = kDrewWhole;
+    CGLFrameRecord::STile m_lastDamage;
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;

@@ -82,6 +82,12 @@ CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view,
     return key;
 }
 
+bool SameFrameButContent(const CKeptFrameKey& a, const CKeptFrameKey& b) {
+    return a.m_pStyle == b.m_pStyle && a.m_view == b.m_view && a.m_nWidth == b.m_nWidth &&
+           a.m_nHeight == b.m_nHeight && a.m_settings == b.m_settings && a.m_selection == b.m_selection &&
+           a.m_shown.size() == b.m_shown.size();
+}
+
 // ---- The anchor ---------------------------------------------------------------------
 
 namespace {
@@ -235,6 +241,11 @@ void CKeptGlFrame::EndDrawInto(const CKeptFrameKey& key) {
                                                                      static_cast<GLuint>(m_nBoundBefore));
     m_key = key;
     m_bValid = true;
+}
+
+void CKeptGlFrame::KeepUnder(const CKeptFrameKey& key) {
+    m_key = key;
+    m_bValid = m_nTexture != 0;
 }
 
 void CKeptGlFrame::Draw(CPoint at) const {

@@ -40,6 +40,12 @@ CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view,
                                const CPieceFillLists* lists, std::vector<long long> extra,
                                CPoint placedFrom = CPoint(0, 0));
 
+// Whether a frame of key `b` is the frame of `a` but for the style's content
+// (its change counter, its pieces' placements): the same style, view, size,
+// settings, selection and count of sizes and pieces. Only then may a frame be
+// drawn again where its record differs from the kept one's.
+bool SameFrameButContent(const CKeptFrameKey& a, const CKeptFrameKey& b);
+
 // Where a frame drawn larger than the view lies. On a renderer that draws on
 // the CPU the view draws its frame at an anchored origin into a buffer of
 // Margin() more pixels each way, and shows its own w x h window of it: a pan by
@@ -53,8 +59,9 @@ CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view,
 class CFrameAnchor {
 public:
     // 128 pixels each way: a pan continuing one way redraws every 129 pixels,
-    // and the buffer of a 1280 x 900 view has 30 % more pixels (the frame's
-    // time goes to its primitives, not its pixels: measured on the view's bench).
+    // and the buffer of a 1280 x 900 view has 26 % more pixels. On the view's
+    // bench a whole frame took about 5 % longer with 64, 10 % with 128 and 15 %
+    // with 256 (its time goes to the primitives, not the pixels).
     static constexpr int kMargin = 128;
     // The anchored view and the buffer pixel where the view's top-left lies.
     struct SPlace {
@@ -118,6 +125,10 @@ public:
     // Binds the framebuffer bound before again; the drawn frame is kept
     // under `key`.
     void EndDrawInto(const CKeptFrameKey& key);
+    // The picture kept stays, under `key` (a frame found to draw the same).
+    void KeepUnder(const CKeptFrameKey& key);
+    // Whether a picture of w x h pixels is kept, whatever its key.
+    bool HoldsPicture(int w, int h) const { return m_nTexture && w == m_nWidth && h == m_nHeight; }
     // Deletes the texture and framebuffer (the context that made them current).
     void Release();
 

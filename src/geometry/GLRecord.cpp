@@ -1,7 +1,10 @@
 #include "geometry/GLRecord.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -171,6 +174,102 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
+}
+
+bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
+    if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
+    if (!(m_states[p.state] == other.m_states[q.state])) return false;
+    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLdouble)) ==
+           0;
+}
+
+bool CGLFrameRecord::Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage) {
+    // Each primitive holds the whole state it is drawn under: where the
+    // records start does not change their pixels. The two lists are walked
+    // together; where they part, they meet again at the nearest pair of
+    // places from which kRun primitives (or the ends) agree, and the ones
+    // passed over on either side differ. Any such matching in order is exact:
+    // outside the bounds of the differing ones a pixel gets the same
+    // primitives in the same order from both.
+    constexpr std::size_t kRun = 3, kLook = 96;
+    const std::vector<SPrimitive>& a = was.m_primitives;
+    const std::vector<SPrimitive>& b = now.m_primitives;
+    const std::size_t na = a.size(), nb = b.size();
+    float l = std::numeric_limits<float>::infinity(), t = l, r = -l, bottom = -l;
+    bool any = false;
+    auto mark = [&](const SPrimitive& p) {
+        l = std::min(l, p.left);
+        t = std::min(t, p.top);
+        r = std::max(r, p.right);
+        bottom = std::max(bottom, p.bottom);
+        any = true;
+    };
+    // Pixels whose centres the bounds reach, inside the frame; none when the
+    // differing primitives lie outside it.
+    auto pixel = [](float v, int hi, bool up) {
+        const double p = up ? std::ceil(static_cast<double>(v)) : std::floor(static_cast<double>(v));
+        return static_cast<int>(std::clamp(p, -1.0, static_cast<double>(hi) + 1.0));
+    };
+    auto tile = [&] {
+        return STile{std::max(0, pixel(l, w, false)), std::max(0, pixel(t, h, false)),
+                     std::min(w - 1, pixel(r, w, true)), std::min(h - 1, pixel(bottom, h, true))};
+    };
+    // Past half the frame the caller draws it whole: no need to look further.
+    auto most = [&] {
+        const STile d = tile();
+        const long long area = std::max(0LL, static_cast<long long>(d.right) - d.left + 1) *
+                               std::max(0LL, static_cast<long long>(d.bottom) - d.top + 1);
+        return 2 * area > static_cast<long long>(w) * h;
+    };
+    auto same = [&](std::size_t x, std::size_t y) { return was.SameAs(a[x], now, b[y]); };
+    auto agreeFrom = [&](std::size_t x, std::size_t y) {
+        for (std::size_t k = 0; k < kRun; ++k) {
+            if (x + k == na || y + k == nb) return x + k == na && y + k == nb;
+            if (!same(x + k, y + k)) return false;
+        }
+        return true;
+    };
+    std::size_t i = 0, j = 0;
+    while (i < na || j < nb) {
+        if (i < na && j < nb && same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool met = false;
+        for (std::size_t d = 1; d <= kLook && !met; ++d)
+            for (std::size_t x = 0; x <= d && !met; ++x) {
+                const std::size_t y = d - x;
+                if (i + x > na || j + y > nb || !agreeFrom(i + x, j + y)) continue;
+                for (std::size_t k = i; k < i + x; ++k) mark(a[k]);
+                for (std::size_t k = j; k < j + y; ++k) mark(b[k]);
+                i += x;
+                j += y;
+                met = true;
+            }
+        if (!met) {
+            for (; i < na; ++i) mark(a[i]);
+            for (; j < nb; ++j) mark(b[j]);
+        }
+        if (most()) {
+            *damage = STile{0, 0, w - 1, h - 1};
+            return true;
+        }
+    }
+    if (!any) return false;
+    *damage = tile();
+    return true;
+}
+
+void CGLFrameRecord::Swap(CGLFrameRecord& other) noexcept {
+    std::swap(m_start, other.m_start);
+    std::swap(m_now, other.m_now);
+    m_states.swap(other.m_states);
+    m_primitives.swap(other.m_primitives);
+    m_xy.swap(other.m_xy);
+    std::swap(m_mode, other.m_mode);
+    std::swap(m_first, other.m_first);
+    std::swap(m_inPrimitive, other.m_inPrimitive);
 }
 
 CGLRecording::CGLRecording(CGLFrameRecord& record) : m_previous(g_Recording) {

@@ -67,6 +67,14 @@ public:
     // the caller sets the scissor. Returns how many primitives were drawn.
     std::size_t Draw(const STile* tile = nullptr) const;
 
+    // Where two records of a frame differ: the primitives of each that the
+    // other has not in the same order (the same mode, state and vertices), as
+    // the tile of pixels their bounds cover, clipped to the w x h frame (empty
+    // where only primitives outside it differ; the whole frame once they
+    // cover more than half of it). False when the records draw the same.
+    static bool Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage);
+    void Swap(CGLFrameRecord& other) noexcept;
+
     // Recording (GLRecording below).
     void Start(const SGLDrawState& state);
     void Begin(GLenum mode);
@@ -75,6 +83,8 @@ public:
     SGLDrawState& State() { return m_now; }
 
 private:
+    struct SPrimitive;
+    bool SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const;
     struct SPrimitive {
         GLenum mode = GL_POINTS;
         bool asArray = false;

@@ -565,6 +565,85 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
     ExpectEachShownAsFromNothing(cases);
 }
 
+// A change of the style's content draws only the part of the anchored frame
+// where the frame's record differs from the kept frame's: the primitives
+// between the two records' common start and end, both records' ones. Each
+// picture equals the view's frame from nothing and a copy's, drawn in the
+// view's own context and over a frame drawn in tiles; a change over most of
+// the frame draws it whole.
+TEST_F(DesignViewKeptFrameTest, ALocalChangeDrawsOnlyItsPartAsFromNothing) {
+    ASSERT_TRUE(View().isValid());
+    g_UseSmoothCurves = 1;
+    g_FillPieces = 1;
+    ASSERT_TRUE(View().IsFrameAnchored());
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    auto draftingPoint = [&](int x, int y) {
+        auto* p = new CGDPPoint(style, 0, 1);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, x, y);
+        style->AddCtrlPoint(p);
+        return p;
+    };
+    // Two lines crossing right of the piece; the second blue, over the first.
+    CGDPPoint* end = draftingPoint(25000, 20000);
+    CGDPLine* first = CornerLine(style, {draftingPoint(9000, 3000), end});
+    CGDPLine* second = CornerLine(style, {draftingPoint(9000, 20000), draftingPoint(25000, 3000)});
+    second->SetColor(kBlue);
+    CGDPLine* added = nullptr;
+    auto toTheEnd = [&](CGDPLine* line) {
+        style->RemoveCtrlPointAt(style->FindCtrlPoint(line));
+        style->AddCtrlPoint(line);
+    };
+    auto movePiece = [&](int dx, int dy) {
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"a line's end moved", [&] { end->SetPos(-1, 26000, 21500); first->Invalidate(); }, CDesignView::kDrewPart},
+        {"and back", [&] { end->SetPos(-1, 25000, 20000); first->Invalidate(); }, CDesignView::kDrewPart},
+        {"the piece moved", [&] { movePiece(450, 1230); }, CDesignView::kDrewPart},
+        {"and back", [&] { movePiece(-450, -1230); }, CDesignView::kDrewPart},
+        {"a line added", [&] { added = CornerLine(style, {draftingPoint(2000, 16000), draftingPoint(6000, 21000)}); },
+         CDesignView::kDrewPart},
+        {"that line deleted", [&] { style->DeleteCtrlPoint(added); }, CDesignView::kDrewPart},
+        {"a colour changed", [&] { second->SetColor(second->GetColor() == kGreen ? kBlue : kGreen); },
+         CDesignView::kDrewPart},
+        {"the crossing lines' order changed", [&] { toTheEnd(first); }, CDesignView::kDrewPart},
+        {"and back", [&] { toTheEnd(second); }, CDesignView::kDrewPart},
+        {"a line over the whole frame added", [&] {
+             added = CornerLine(style, {draftingPoint(-20000, -20000), draftingPoint(60000, 50000)});
+         }, CDesignView::kDrewWhole},
+        {"that line deleted", [&] { style->DeleteCtrlPoint(added); }, CDesignView::kDrewWhole},
+    };
+    const int tiles = View().GetFrameTiles();
+    for (const int count : {1, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " tiles");
+        View().SetFrameTiles(count);
+        FullFrame();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // The kept frame is the style's again (the copy's frame was last).
+            const QImage before = View().grabFramebuffer();
+            c.change();
+            View().InvalidateView();
+            const QImage shown = View().grabFramebuffer();
+            EXPECT_FALSE(shown == before) << "the change made no difference to the picture";
+            EXPECT_EQ(View().GetLastFramePart(), c.drawn);
+            EXPECT_TRUE(shown == FullFrame()) << "the view's frame from nothing differs";
+            EXPECT_TRUE(shown == FromNothing()) << "a copy drawn from nothing differs";
+        }
+    }
+    View().SetFrameTiles(tiles);
+}
+
 // A pan, by whole pixels or by a part of one, and a moved piece keep the
 // screen forms made for the last origin and draw them moved; a zoom makes them
 // again. Each picture equals a copy of the style drawn from nothing there.
