@@ -289,6 +289,7 @@ void TiledFrame(benchmark::State& state, Move move) {
     for (std::size_t i = 0; i < stages.cpuPerTile.size(); ++i)
         state.counters["tile" + std::to_string(i) + "_cpu"] = stages.cpuPerTile[i] / n;
     state.counters["primitives"] = static_cast<double>(record.Primitives());
+    state.counters["vertices"] = static_cast<double>(record.Vertices());
     std::size_t drawn = 0;
     for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
     state.counters["drawn_in_tiles"] = static_cast<double>(drawn);

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,96 @@ TEST_F(GlRecordTest, ADashedStripCutByBandsKeepsItsDashes) {
         std::size_t drawn = 0;
         EXPECT_TRUE(InBands(record, bands, drawn) == direct);
         EXPECT_EQ(drawn, static_cast<std::size_t>(bands));
+    }
+}
+
+
+// Where a record differs from an earlier one of the frame: its part of the
+// old picture cleared and drawn again from the new record, under a scissor
+// and culled to it, gives the new picture; the part stays small for a local
+// edit, is empty for an edit off the frame, and is the whole frame once the
+// edit covers most of it.
+TEST_F(GlRecordTest, APartWhereTwoRecordsDifferDrawnOverTheOldPictureGivesTheNew) {
+    struct SLine {
+        double x0, y0, x1, y1;
+        COLORREF colour;
+        float width;
+    };
+    using Lines = std::vector<SLine>;
+    const Lines base = {
+        {5, 10, 60, 20, RGB(200, 0, 0), 3.0f},       {20, 5, 40, 60, RGB(0, 0, 200), 1.0f},
+        {30, 30, 90, 30, RGB(0, 150, 0), 5.0f},      {100, 10, 150, 100, RGB(0, 0, 0), 1.0f},
+        {100, 100, 150, 10, RGB(120, 0, 120), 2.0f}, {10, 110, 50, 90, RGB(90, 90, 0), 1.0f},
+    };
+    auto drawn = [](const Lines& lines) {
+        return [lines] {
+            for (const SLine& l : lines)
+                DrawPolyline(nullptr, RecordPoints({{l.x0, l.y0}, {l.x1, l.y1}}), 0, l.width, l.colour);
+        };
+    };
+    enum Part { kNone, kSmall, kEmpty, kWhole };
+    struct Case {
+        const char* name;
+        std::function<void(Lines& was, Lines& now)> edit;
+        Part part;
+    };
+    const Case cases[] = {
+        {"nothing", [](Lines&, Lines&) {}, kNone},
+        {"a line moved", [](Lines&, Lines& v) { v[2].y1 = 36; }, kSmall},
+        {"a line added between", [](Lines&, Lines& v) { v.insert(v.begin() + 3, {60, 70, 80, 80, 0, 2.0f}); },
+         kSmall},
+        {"a line deleted", [](Lines&, Lines& v) { v.erase(v.begin() + 1); }, kSmall},
+        // Both on the left, the lines between them in the frame's order on the right.
+        {"the first and the last changed",
+         [](Lines&, Lines& v) {
+             v[0].colour = RGB(0, 200, 200);
+             v[5].x1 = 55;
+         },
+         kSmall},
+        {"two crossing lines in the other order", [](Lines&, Lines& v) { std::swap(v[3], v[4]); }, kSmall},
+        {"a line off the frame moved",
+         [](Lines& was, Lines& now) {
+             was.push_back({400, 300, 480, 300, 0, 1.0f});
+             now.push_back({400, 400, 500, 410, 0, 1.0f});
+         },
+         kEmpty},
+        {"a line across the frame added", [](Lines&, Lines& v) { v.push_back({0, 0, 159, 119, 0, 1.0f}); }, kWhole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines was = base, now = base;
+        c.edit(was, now);
+        const QImage expected = Direct(drawn(now));
+        m_gl.ApplyViewState();
+        CGLFrameRecord wasRecord, nowRecord;
+        Record(wasRecord, drawn(was));
+        Record(nowRecord, drawn(now));
+        CGLFrameRecord::STile damage;
+        const bool differs = CGLFrameRecord::Damage(wasRecord, nowRecord, kWidth, kHeight, &damage);
+        EXPECT_EQ(differs, c.part != kNone);
+        if (!differs) continue;
+        const long long area = std::max(0, damage.right - damage.left + 1) * 1LL *
+                               std::max(0, damage.bottom - damage.top + 1);
+        const long long whole = static_cast<long long>(kWidth) * kHeight;
+        switch (c.part) {
+            case kSmall: EXPECT_TRUE(area > 0 && area * 2 <= whole) << area; break;
+            case kEmpty: EXPECT_EQ(area, 0); break;
+            case kWhole: EXPECT_EQ(area, whole); break;
+            case kNone: break;
+        }
+        // The old picture, then the part drawn again from the new record.
+        Direct(drawn(was));
+        m_gl.ApplyViewState();
+        if (area > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(damage.left, kHeight - 1 - damage.bottom, damage.right - damage.left + 1,
+                      damage.bottom - damage.top + 1);
+            m_gl.Clear(kBack);
+            nowRecord.StartState().Apply();
+            nowRecord.Draw(&damage);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        EXPECT_TRUE(m_gl.ReadPixels() == expected);
     }
 }
 
