@@ -93,12 +93,15 @@ bool SameFrameButContent(const CKeptFrameKey& a, const CKeptFrameKey& b) {
 namespace {
 
 // The whole pixels from the anchor's origin to the view's along one axis, when
-// they lie in [0, margin] to within a 32nd of a pixel.
+// they lie in [0, margin] to within a 32nd of a pixel, or one model unit
+// where that is at most a 16th of one: the view's origin itself is a whole
+// number of units, and the scroll bars round each position to one.
 bool FitsAxis(int anchored, int origin, double scale, int margin, int* at) {
     const double d = static_cast<double>(origin) - anchored;
     const double k = std::round(d / scale);
     if (!(k >= 0.0 && k <= margin)) return false;
-    if (std::abs(d - k * scale) * 32.0 > scale) return false;
+    const double off = std::abs(d - k * scale);
+    if (off * 32.0 > scale && (off > 1.0 + 1e-9 || off * 16.0 > scale)) return false;
     *at = static_cast<int>(k);
     return true;
 }

@@ -51,8 +51,9 @@ bool SameFrameButContent(const CKeptFrameKey& a, const CKeptFrameKey& b);
 // Margin() more pixels each way, and shows its own w x h window of it: a pan by
 // whole pixels that keeps the window inside the buffer shows another window of
 // the same buffer and draws nothing. The anchor stays while the view's origin
-// lies whole pixels (to within a 32nd of one: the scroll bars round each
-// position to model units) from it inside the margin, at the same scale; so a
+// lies whole pixels (to within a 32nd of one, or one model unit where that is
+// at most a 16th: the scroll bars round each position to units) from it
+// inside the margin, at the same scale; so a
 // frame drawn from nothing there draws the same buffer, pixel for pixel, as
 // the pan shows. A new anchor leaves the most room in the way the view last
 // moved (half the margin either way when it did not).

@@ -893,8 +893,8 @@ TEST_F(DesignViewKeptFrameTest, SettingsPageChangesShowInTheNextFrame) {
 
 
 // The anchor a view's frame is drawn at: the view fits it at whole pixels
-// inside the margin (to within a 32nd of a pixel, the rounding of the scroll
-// bars' origins), at the same scale.
+// inside the margin (to within a 32nd of a pixel, or the one unit the scroll
+// bars round an origin by where that is at most a 16th), at the same scale.
 TEST(FrameAnchorTest, AViewFitsItsAnchorAtWholePixelsInsideTheMargin) {
     constexpr int kMargin = 128;
     struct Case {
@@ -913,7 +913,9 @@ TEST(FrameAnchorTest, AViewFitsItsAnchorAtWholePixelsInsideTheMargin) {
         {"a pixel before the anchor", 100.0, {0, -100}, 100.0, false, {}},
         {"a third of a pixel", 100.0, {33, 0}, 100.0, false, {}},
         {"7 scroll steps at 267.3 a pixel", 267.3, {1871, 0}, 267.3, true, {7, 0}},
-        {"a unit off at 20 a pixel", 20.0, {141, 0}, 20.0, false, {}},
+        {"a unit off at 20 a pixel", 20.0, {141, 0}, 20.0, true, {7, 0}},
+        {"two units off at 40 a pixel", 40.0, {282, 0}, 40.0, false, {}},
+        {"a unit off at 12 a pixel", 12.0, {85, 0}, 12.0, false, {}},
         {"another scale", 100.0, {300, 0}, 100.5, false, {}},
     };
     for (const Case& c : cases) {
@@ -962,22 +964,24 @@ TEST(FrameAnchorTest, ANewAnchorLeavesRoomInTheWayTheViewMoves) {
     const CViewTransform fine(0.37, CPoint(5000, 7000));
     EXPECT_EQ(anchor.For(fine), (CFrameAnchor::SPlace{fine, CPoint(0, 0)}));
 
-    // Scroll positions at 267.3 units a pixel, origins rounded to units.
-    CFrameAnchor scrolled;
-    const double scale = 267.3;
-    std::vector<int> newAnchors;
-    CViewTransform last;
-    for (int pos = 0; pos <= 400; ++pos) {
-        const CViewTransform view(scale, CPoint(-3000 + RoundClamp(pos * scale), 900));
-        const CFrameAnchor::SPlace p = scrolled.For(view);
-        CPoint at;
-        ASSERT_TRUE(CFrameAnchor::Fits(p.anchored, view, margin, &at)) << pos;
-        EXPECT_EQ(at, p.at) << pos;
-        if (pos == 0 || !(p.anchored == last)) newAnchors.push_back(pos);
-        last = p.anchored;
-        scrolled.Use(p, view);
+    // Scroll positions at 267.3 and at 23.7 units a pixel, origins rounded to units.
+    for (const double scale : {267.3, 23.7}) {
+        SCOPED_TRACE(scale);
+        CFrameAnchor scrolled;
+        std::vector<int> newAnchors;
+        CViewTransform last;
+        for (int pos = 0; pos <= 400; ++pos) {
+            const CViewTransform view(scale, CPoint(-3000 + RoundClamp(pos * scale), 900));
+            const CFrameAnchor::SPlace p = scrolled.For(view);
+            CPoint at;
+            ASSERT_TRUE(CFrameAnchor::Fits(p.anchored, view, margin, &at)) << pos;
+            EXPECT_EQ(at, p.at) << pos;
+            if (pos == 0 || !(p.anchored == last)) newAnchors.push_back(pos);
+            last = p.anchored;
+            scrolled.Use(p, view);
+        }
+        EXPECT_EQ(newAnchors, (std::vector<int>{0, margin / 2 + 1, margin / 2 + 1 + margin + 1,
+                                                margin / 2 + 1 + 2 * (margin + 1)}));
     }
-    EXPECT_EQ(newAnchors, (std::vector<int>{0, margin / 2 + 1, margin / 2 + 1 + margin + 1,
-                                            margin / 2 + 1 + 2 * (margin + 1)}));
 }
 }  // namespace
