@@ -630,8 +630,10 @@ void BM_PannedViewFrame(benchmark::State& state) {
         if (i % 37 == 0 || i == state.range(1) / 2 + 1) differing += DifferingFromNothing(view);
     }
     SFrameTimes times;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) TimedRepaint(view, pan, times);
     times.Report(state);
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["differing"] = static_cast<double>(differing);
     view.SetScaleAndOrigin(home.Scale(), home.Origin().x, home.Origin().y, FALSE);
 }
