@@ -222,18 +222,23 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             if (!slice) slice = std::make_unique_for_overwrite<BYTE[]>(kKeptRecordSlice);
             return slice.get();
         };
+        // A slice digested and written on, past the archive's buffer. To
+        // memory, the output's lines are asked for during the digest.
+        const auto passOn = [&](const BYTE* bytes, std::size_t count, CStoredDigester& digest) {
+            CFile* out = ar.GetFile();
+            DigestAhead(digest, bytes, count, MemoryWriteTarget(dynamic_cast<const CMemFile*>(out), count));
+            out->Write(bytes, static_cast<UINT>(count));
+        };
         const auto streams = [&](const CGPattern::CKeptReducedRecord& record) {
             ar.Flush();
             CFile* out = ar.GetFile();
-            const auto* memory = dynamic_cast<const CMemFile*>(out);
             const ULONGLONG start = out->GetPosition();
             CStoredDigester digest(0);
             ULONGLONG done = 0;
             while (done < record.reducedLength) {
                 const auto count = static_cast<std::size_t>(std::min<ULONGLONG>(kKeptRecordSlice, record.reducedLength - done));
                 if (!record.file->ReadAt(record.reducedAt + done, sliceRoom(), count)) break;
-                DigestAhead(digest, slice.get(), count, MemoryWriteTarget(memory, count));
-                out->Write(slice.get(), static_cast<UINT>(count));
+                passOn(slice.get(), count, digest);
                 done += count;
             }
             if (done == record.reducedLength && digest.Finish() == record.reducedDigest) return true;
@@ -248,9 +253,19 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
             if (record && !record->file) {
                 const std::vector<BYTE>& reduced = record->reduced;
-                ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
                 saved.reducedLength = reduced.size();
-                saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+                if (dynamic_cast<const CMemFile*>(ar.GetFile())) {
+                    // To memory a slice at a time, as a record held in a file
+                    // goes: each digested while its output lines are asked for.
+                    ar.Flush();
+                    CStoredDigester digest(0);
+                    for (std::size_t done = 0; done < reduced.size(); done += kKeptRecordSlice)
+                        passOn(reduced.data() + done, std::min(kKeptRecordSlice, reduced.size() - done), digest);
+                    saved.reducedDigest = digest.Finish();
+                } else {
+                    ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+                    saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+                }
             } else if (record && streams(*record)) {
                 saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;
