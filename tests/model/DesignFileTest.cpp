@@ -1521,6 +1521,47 @@ TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecame
     }
 }
 
+// A save to memory takes the digest of every record it writes, a kept one
+// held in memory too, which it writes a slice at a time: once those bytes lie
+// in a file the pieces hold, the next save copies every record from there.
+// So it is for a record of one slice and for one of more than three.
+TEST_F(DesignFileTest, RecordsWrittenToMemoryAreHeldByTheirDigests) {
+    for (const int grains : {0, 6000}) {
+        SCOPED_TRACE(grains);
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGPattern* front = style->GetPatternAt(0);
+        CGDPPoint* a = AddPiecePoint(front, 0, 0);
+        CGDPPoint* b = AddPiecePoint(front, 10000, 0);
+        for (int i = 0; i < grains; ++i) {
+            auto* grain = new CGGrainLine(front, a, b);
+            front->AddPrimitive(grain);
+            front->AddToSize(-1, grain);
+        }
+        const std::vector<BYTE> good = WriteStyleBytes(*style, 1);
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(good, nullptr);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(KeptPieces(*read), 2);
+        if (grains) {
+            ASSERT_GT(read->GetPatternAt(0)->GetKeptReducedRecord()->reduced.size(), std::size_t{3} << 17);
+        }
+        const std::vector<BYTE> saved = WriteStyleBytes(*read, 1);
+        ASSERT_TRUE(SameBytes(saved, good));
+        CTempDir dir;
+        const std::string path = dir.Path("saved.gtz");
+        {
+            CFile file(path, CFile::modeCreate | CFile::modeWrite);
+            file.Write(saved.data(), static_cast<UINT>(saved.size()));
+        }
+        read->HoldSavedRecords(path);
+        for (int i = 0; i < 2; ++i) {
+            const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(i)->GetKeptReducedRecord();
+            ASSERT_TRUE(record && record->file) << i;
+        }
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), good));
+        EXPECT_EQ(KeptPieces(*read), 2) << "every record read back from the file checked";
+    }
+}
+
 // After a save as the program saves, the pieces keep their records in the
 // file written, the edited piece's too, and the file read before is let go;
 // a style read from memory does the same. A path that does not hold what the

@@ -263,4 +263,49 @@ TEST_F(GrainLineTest, StoredFormKeepsDirectionPointsAndAcrossFlag) {
     EXPECT_EQ(copy->GetTextAcross(), 1);
 }
 
+// The stored numbers of the ends name elements of the piece: one naming a
+// line, or nothing, leaves that end empty, and the direction is kept only
+// with both of its points.
+TEST_F(GrainLineTest, StoredEndsNamingOtherElementsAreLeftEmpty) {
+    CGDPPoint* p0 = AddPiecePoint(m_piece, 0, 0);
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    m_piece->AddCtrlPoint(line);
+    CGDPPoint* p2 = AddPiecePoint(m_piece, 0, 20000);
+    CGDPPoint* p3 = AddPiecePoint(m_piece, 500, 0);
+    const int a = m_piece->GetCtrlPointIndex(p0), l = m_piece->GetCtrlPointIndex(line);
+    const int b = m_piece->GetCtrlPointIndex(p2), d = m_piece->GetCtrlPointIndex(p3);
+    const int none = m_piece->GetCtrlPointCount();
+    struct Case {
+        const char* name;
+        int stored[4];
+        CGDPPoint* expected[4];
+    };
+    const Case cases[] = {
+        {"all points", {a, b, d, a}, {p0, p2, p3, p0}},
+        {"start names a line", {l, b, -1, -1}, {nullptr, p2, nullptr, nullptr}},
+        {"end names nothing", {a, none, -1, -1}, {p0, nullptr, nullptr, nullptr}},
+        {"direction end names a line", {a, b, d, l}, {p0, p2, nullptr, nullptr}},
+        {"direction start names nothing", {a, b, -5, d}, {p0, p2, nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemFile file;
+        {
+            CArchive out(&file, CArchive::store);
+            for (int n : c.stored) out << n;
+            out << 0;
+            out.Close();
+        }
+        file.Seek(0, CFile::begin);
+        CArchive in(&file, CArchive::load);
+        auto grain = std::make_unique<CGGrainLine>(m_piece);
+        grain->Load(in);
+        grain->ResolveRefs();
+        CGDPPoint* got[4] = {};
+        grain->GetEnds(&got[0], &got[1]);
+        grain->GetEndRefs(&got[2], &got[3]);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.expected[i]) << i;
+    }
+}
+
 }  // namespace

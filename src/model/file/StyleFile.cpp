@@ -21,6 +21,7 @@
 #include <cerrno>
 #include "settings/ViewSettings.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -54,15 +55,51 @@ unsigned long long RecordDigest(const BYTE* bytes, std::size_t count) {
     return digest.Finish();
 }
 
+// Where the next bytes written to an output in memory will lie, when the room
+// for them is there already; 0 for none.
+std::uintptr_t MemoryWriteTarget(const CMemFile* memory, std::size_t count) {
+    if (!memory || memory->GetPosition() != memory->GetLength()) return 0;
+    const std::vector<BYTE>& data = memory->GetData();
+    if (data.capacity() - data.size() < count) return 0;
+    return reinterpret_cast<std::uintptr_t>(data.data()) + data.size();
+}
+
+// Digests bytes that are then copied to target (0: none) and asks for the
+// target's cache lines meanwhile. A large style's save to memory writes to
+// lines no cache holds: asked for while the digest, which waits on its own
+// multiplications, goes on, they are in the cache when the copy comes.
+void DigestAhead(CStoredDigester& digest, const BYTE* bytes, std::size_t count, std::uintptr_t target) {
+    constexpr std::size_t kStep = 256;
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < count; at += kStep) {
+        const std::size_t n = std::min(kStep, count - at);
+        if (target)
+            for (std::size_t line = 0; line < n; line += kLine)
+                __builtin_prefetch(reinterpret_cast<const void*>(target + at + line), 1);
+        digest.Add(bytes + at, n);
+    }
+}
+
 // Passes a record's bytes on to the archive of the file while taking their
 // length and digest, so that a large record is neither held in memory nor
 // read a second time to learn whether it is the one read.
 class CDigestingWriter : public CFile {
 public:
-    explicit CDigestingWriter(CArchive& out) : m_out(out), m_digest(0) {}
+    explicit CDigestingWriter(CArchive& out)
+        : m_out(out), m_memory(dynamic_cast<CMemFile*>(out.GetFile())), m_digest(0) {}
     void Write(const void* buffer, UINT count) override {
-        m_out.Write(buffer, count);
-        m_digest.Add(static_cast<const BYTE*>(buffer), count);
+        const auto* bytes = static_cast<const BYTE*>(buffer);
+        // A record's archive passes on its buffer at a time. To memory it
+        // goes straight to the file, after what the file's archive holds:
+        // through that archive's buffer as well it was copied twice.
+        if (m_memory && count >= kDirectBytes) {
+            m_out.Flush();
+            DigestAhead(m_digest, bytes, count, MemoryWriteTarget(m_memory, count));
+            m_memory->Write(bytes, count);
+        } else {
+            m_out.Write(bytes, count);
+            m_digest.Add(bytes, count);
+        }
         m_length += count;
     }
     UINT Read(void*, UINT) override { ThrowErrno(EBADF); }
@@ -81,7 +118,10 @@ public:
     unsigned long long Digest() const { return m_digest.Finish(); }
 
 private:
+    // Shorter writes are left to the file's archive to gather.
+    static constexpr UINT kDirectBytes = 1024;
     CArchive& m_out;
+    CMemFile* m_memory;
     CStoredDigester m_digest;
     ULONGLONG m_length = 0;
 };
@@ -182,6 +222,13 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             if (!slice) slice = std::make_unique_for_overwrite<BYTE[]>(kKeptRecordSlice);
             return slice.get();
         };
+        // A slice digested and written on, past the archive's buffer. To
+        // memory, the output's lines are asked for during the digest.
+        const auto passOn = [&](const BYTE* bytes, std::size_t count, CStoredDigester& digest) {
+            CFile* out = ar.GetFile();
+            DigestAhead(digest, bytes, count, MemoryWriteTarget(dynamic_cast<const CMemFile*>(out), count));
+            out->Write(bytes, static_cast<UINT>(count));
+        };
         const auto streams = [&](const CGPattern::CKeptReducedRecord& record) {
             ar.Flush();
             CFile* out = ar.GetFile();
@@ -191,8 +238,7 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             while (done < record.reducedLength) {
                 const auto count = static_cast<std::size_t>(std::min<ULONGLONG>(kKeptRecordSlice, record.reducedLength - done));
                 if (!record.file->ReadAt(record.reducedAt + done, sliceRoom(), count)) break;
-                digest.Add(slice.get(), count);
-                out->Write(slice.get(), static_cast<UINT>(count));
+                passOn(slice.get(), count, digest);
                 done += count;
             }
             if (done == record.reducedLength && digest.Finish() == record.reducedDigest) return true;
@@ -207,9 +253,19 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
             if (record && !record->file) {
                 const std::vector<BYTE>& reduced = record->reduced;
-                ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
                 saved.reducedLength = reduced.size();
-                saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+                if (dynamic_cast<const CMemFile*>(ar.GetFile())) {
+                    // To memory a slice at a time, as a record held in a file
+                    // goes: each digested while its output lines are asked for.
+                    ar.Flush();
+                    CStoredDigester digest(0);
+                    for (std::size_t done = 0; done < reduced.size(); done += kKeptRecordSlice)
+                        passOn(reduced.data() + done, std::min(kKeptRecordSlice, reduced.size() - done), digest);
+                    saved.reducedDigest = digest.Finish();
+                } else {
+                    ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+                    saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
+                }
             } else if (record && streams(*record)) {
                 saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;

@@ -312,7 +312,13 @@ void CGGrainLine::CopyFrom(const CGPPrimitive* other) {
 void CGGrainLine::ResolveRefs() {
     CGPattern* piece = GetPattern();
     CGDPPoint** fields[4] = {&m_pStart, &m_pEnd, &m_pDirStart, &m_pDirEnd};
-    for (int i = 0; i < 4; ++i) *fields[i] = piece ? dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(m_stored[i])) : nullptr;
+    // The kind names the class: only a design point is made with DP_POINT.
+    // Asked instead of a cast, it spares a large piece's open two class
+    // walks a grain line; a number naming a line or nothing still gives null.
+    for (int i = 0; i < 4; ++i) {
+        CGDPPrimitive* element = piece ? piece->GetCtrlPointAt(m_stored[i]) : nullptr;
+        *fields[i] = element && element->GetKind() == DP_POINT ? static_cast<CGDPPoint*>(element) : nullptr;
+    }
     if (!m_pDirStart || !m_pDirEnd) m_pDirStart = m_pDirEnd = nullptr;
     SetModified(-1);
 }
