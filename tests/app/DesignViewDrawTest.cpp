@@ -234,6 +234,22 @@ protected:
         View().RedrawAll();
         return frame;
     }
+    // A point of the drafting at (x, y) in every size.
+    CGDPPoint* DraftingPoint(int x, int y) {
+        CGStyle* style = m_style.style.get();
+        auto* p = new CGDPPoint(style, 0, 1);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, x, y);
+        style->AddCtrlPoint(p);
+        return p;
+    }
+    // The piece's placement moved by (dx, dy).
+    void MovePiece(int dx, int dy) {
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        m_style.piece->GetPlacement(&shown, &offset, &centre, &angle);
+        m_style.piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+    }
     struct CChange {
         const char* name;
         std::function<void()> change, restore;
@@ -527,14 +543,8 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
     ASSERT_TRUE(View().isValid());
     CGStyle* style = m_style.style.get();
     CGPattern* piece = m_style.piece;
-    auto draftingPoint = [&](int x, int y) {
-        auto* p = new CGDPPoint(style, 0, 1);
-        for (int s = 0; s < 3; ++s) p->SetPos(s, x, y);
-        style->AddCtrlPoint(p);
-        return p;
-    };
-    CGDPPoint* draftEnd = draftingPoint(30000, 3000);
-    CGDPLine* drafting = CornerLine(style, {draftingPoint(15000, 1000), draftEnd});
+    CGDPPoint* draftEnd = DraftingPoint(30000, 3000);
+    CGDPLine* drafting = CornerLine(style, {DraftingPoint(15000, 1000), draftEnd});
     CGDPPoint* assistEnd = m_style.Point(5500, 5000, 0);
     CGDPLine* assistLine = CornerLine(piece, {m_style.Point(2500, 5000, 0), assistEnd});
     auto* assistant = new CGAssistantCurve(piece, assistLine);
@@ -577,29 +587,15 @@ TEST_F(DesignViewKeptFrameTest, ALocalChangeDrawsOnlyItsPartAsFromNothing) {
     g_FillPieces = 1;
     ASSERT_TRUE(View().IsFrameAnchored());
     CGStyle* style = m_style.style.get();
-    CGPattern* piece = m_style.piece;
-    auto draftingPoint = [&](int x, int y) {
-        auto* p = new CGDPPoint(style, 0, 1);
-        for (int s = 0; s < 3; ++s) p->SetPos(s, x, y);
-        style->AddCtrlPoint(p);
-        return p;
-    };
     // Two lines crossing right of the piece; the second blue, over the first.
-    CGDPPoint* end = draftingPoint(25000, 20000);
-    CGDPLine* first = CornerLine(style, {draftingPoint(9000, 3000), end});
-    CGDPLine* second = CornerLine(style, {draftingPoint(9000, 20000), draftingPoint(25000, 3000)});
+    CGDPPoint* end = DraftingPoint(25000, 20000);
+    CGDPLine* first = CornerLine(style, {DraftingPoint(9000, 3000), end});
+    CGDPLine* second = CornerLine(style, {DraftingPoint(9000, 20000), DraftingPoint(25000, 3000)});
     second->SetColor(kBlue);
     CGDPLine* added = nullptr;
     auto toTheEnd = [&](CGDPLine* line) {
         style->RemoveCtrlPointAt(style->FindCtrlPoint(line));
         style->AddCtrlPoint(line);
-    };
-    auto movePiece = [&](int dx, int dy) {
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
-        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
     };
     struct Case {
         const char* name;
@@ -609,9 +605,9 @@ TEST_F(DesignViewKeptFrameTest, ALocalChangeDrawsOnlyItsPartAsFromNothing) {
     const Case cases[] = {
         {"a line's end moved", [&] { end->SetPos(-1, 26000, 21500); first->Invalidate(); }, CDesignView::kDrewPart},
         {"and back", [&] { end->SetPos(-1, 25000, 20000); first->Invalidate(); }, CDesignView::kDrewPart},
-        {"the piece moved", [&] { movePiece(450, 1230); }, CDesignView::kDrewPart},
-        {"and back", [&] { movePiece(-450, -1230); }, CDesignView::kDrewPart},
-        {"a line added", [&] { added = CornerLine(style, {draftingPoint(2000, 16000), draftingPoint(6000, 21000)}); },
+        {"the piece moved", [&] { MovePiece(450, 1230); }, CDesignView::kDrewPart},
+        {"and back", [&] { MovePiece(-450, -1230); }, CDesignView::kDrewPart},
+        {"a line added", [&] { added = CornerLine(style, {DraftingPoint(2000, 16000), DraftingPoint(6000, 21000)}); },
          CDesignView::kDrewPart},
         {"that line deleted", [&] { style->DeleteCtrlPoint(added); }, CDesignView::kDrewPart},
         {"a colour changed", [&] { second->SetColor(second->GetColor() == kGreen ? kBlue : kGreen); },
@@ -619,7 +615,7 @@ TEST_F(DesignViewKeptFrameTest, ALocalChangeDrawsOnlyItsPartAsFromNothing) {
         {"the crossing lines' order changed", [&] { toTheEnd(first); }, CDesignView::kDrewPart},
         {"and back", [&] { toTheEnd(second); }, CDesignView::kDrewPart},
         {"a line over the whole frame added", [&] {
-             added = CornerLine(style, {draftingPoint(-20000, -20000), draftingPoint(60000, 50000)});
+             added = CornerLine(style, {DraftingPoint(-20000, -20000), DraftingPoint(60000, 50000)});
          }, CDesignView::kDrewWhole},
         {"that line deleted", [&] { style->DeleteCtrlPoint(added); }, CDesignView::kDrewWhole},
     };
@@ -650,7 +646,6 @@ TEST_F(DesignViewKeptFrameTest, ALocalChangeDrawsOnlyItsPartAsFromNothing) {
 TEST_F(DesignViewKeptFrameTest, PansZoomsAndMovedPiecesShowAsFromNothing) {
     ASSERT_TRUE(View().isValid());
     CGStyle* style = m_style.style.get();
-    CGPattern* piece = m_style.piece;
     auto* from = new CGDPPoint(style, 0, 1);
     auto* to = new CGDPPoint(style, 0, 1);
     for (int s = 0; s < 3; ++s) {
@@ -671,11 +666,7 @@ TEST_F(DesignViewKeptFrameTest, PansZoomsAndMovedPiecesShowAsFromNothing) {
     };
     const auto back = panBy(0, 0);
     auto movePiece = [&](int dx, int dy) {
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
-        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+        MovePiece(dx, dy);
         View().InvalidateView();
     };
     const int pixel = static_cast<int>(scale);
@@ -707,13 +698,6 @@ TEST_F(DesignViewKeptFrameTest, APanByWholePixelsShowsTheKeptFrameMovedAsFromNot
     auto panTo = [&](int dx, int dy) {
         View().SetScaleAndOrigin(home.Scale(), home.Origin().x + dx, home.Origin().y + dy, FALSE);
     };
-    auto movePiece = [&](int dx) {
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        m_style.piece->GetPlacement(&shown, &offset, &centre, &angle);
-        m_style.piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y), centre, angle);
-    };
     struct Step {
         const char* name;
         std::function<void()> move;
@@ -729,11 +713,11 @@ TEST_F(DesignViewKeptFrameTest, APanByWholePixelsShowsTheKeptFrameMovedAsFromNot
         {"a third of a pixel on", [&] { panTo((half + 40) * pixel + pixel / 3, -half * pixel); }, true},
         {"a pixel and a piece moved", [&] {
              panTo((half + 41) * pixel + pixel / 3, -half * pixel);
-             movePiece(700);
+             MovePiece(700, 0);
          }, true},
         {"a pixel and the piece back", [&] {
              panTo((half + 42) * pixel + pixel / 3, -half * pixel);
-             movePiece(-700);
+             MovePiece(-700, 0);
          }, true},
         {"a pixel", [&] { panTo((half + 43) * pixel + pixel / 3, -half * pixel); }, false},
         {"zoomed", [&] { View().SetScaleAndOrigin(home.Scale() * 0.8, home.Origin().x, home.Origin().y, FALSE); },
