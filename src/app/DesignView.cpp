@@ -943,10 +943,15 @@ void CDesignView::DrawOpenGL() {
     glFinish();
 }
 
-void CDesignView::SetGLViewClearColour() {
+std::array<float, 4> CDesignView::ViewClearColour() {
     // The clear colour divides by 256, so white is 255/256 in each channel.
-    glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
-                 GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
+    return {GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
+            GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
+}
+
+void CDesignView::SetGLViewClearColour() {
+    const std::array<float, 4> c = ViewClearColour();
+    glClearColor(c[0], c[1], c[2], c[3]);
 }
 
 void CDesignView::SetFrameTiles(int tiles) {
@@ -975,14 +980,8 @@ CTiledGlFrame* CDesignView::UsableTiles() {
 }
 
 bool CDesignView::DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h) {
-    {
-        const CGLRecording recording(m_frameRecord);
-        DrawKeptPart(nullptr);
-    }
-    // The clear colour of the frame drawn here (SetGLViewClearColour).
-    const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
-                                        GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
-    return tiles.Draw(m_frameRecord, w, h, clear, m_tiledPixels);
+    // Cleared as a frame drawn in the view's own context is.
+    return tiles.Draw(m_frameRecord, w, h, ViewClearColour(), m_tiledPixels);
 }
 
 bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
@@ -1004,20 +1003,13 @@ bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     const CKeptFrameKey key = KeptFrameKey(place.anchored);
     CGLFrameRecord::STile damage{0, 0, w - 1, h - 1};
     const bool differs = !sameFrame || CGLFrameRecord::Damage(m_keptRecord, m_frameRecord, w, h, &damage);
-    const long long damaged = differs ? std::max(0LL, static_cast<long long>(damage.right) - damage.left + 1) *
-                                            std::max(0LL, static_cast<long long>(damage.bottom) - damage.top + 1)
-                                      : 0;
+    const long long damaged = differs ? damage.Pixels() : 0;
     // A change over most of the frame draws it whole (in tiles where there are workers).
     const bool part = sameFrame && 2 * damaged <= static_cast<long long>(w) * h;
     m_lastDamage = damage;
     bool tiled = false, into = false;
     if (!part)
-        if (CTiledGlFrame* tiles = UsableTiles()) {
-            const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 256.0f,
-                                                GetGValue(g_ViewBackColor) / 256.0f,
-                                                GetBValue(g_ViewBackColor) / 256.0f, 0.0f};
-            tiled = tiles->Draw(m_frameRecord, w, h, clear, m_tiledPixels);
-        }
+        if (CTiledGlFrame* tiles = UsableTiles()) tiled = DrawRecordAsTiles(*tiles, w, h);
     if (tiled) {
         m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
     } else if (part && damaged == 0) {
@@ -1067,6 +1059,10 @@ bool CDesignView::DrawKeptPartAsTiles() {
     if (!tiles) return false;
     const int w = width(), h = height();
     const CViewTransform view = m_pDoc->GetViewport();
+    {
+        const CGLRecording recording(m_frameRecord);
+        DrawKeptPart(nullptr);
+    }
     const bool tiled = DrawRecordAsTiles(*tiles, w, h);
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
     const CKeptFrameKey key = KeptFrameKey(view);

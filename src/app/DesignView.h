@@ -395,12 +395,14 @@ private:
     // the kept frame's framebuffer, then its window at `place` drawn; false
     // (and no anchored frames from then on) where neither could be had.
     bool DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place);
-    // The record of the style's part, drawn as tiles of a w x h frame.
+    // The frame's record, drawn as tiles of a w x h frame.
     bool DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h);
     // The workers while they may draw the frame, else null.
     CTiledGlFrame* UsableTiles();
     bool IsSoftwareRendered();
     bool DrawsAnchored();
+    // The background an OpenGL frame is cleared to, in every context that draws it.
+    static std::array<float, 4> ViewClearColour();
     static void SetGLViewClearColour();
     void DrawPaperBand(CDC* pDC);
     void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);

@@ -179,15 +179,20 @@ void CKeptGlFrame::CaptureImage(const CKeptFrameKey& key, int w, int h, const un
     Keep(key, w, h, rgba);
 }
 
-void CKeptGlFrame::Keep(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba) {
-    m_bValid = false;
-    if (w <= 0 || h <= 0) return;
+bool CKeptGlFrame::BindTexture() {
+    // Errors left by earlier calls would be taken for this frame's.
     while (glGetError() != GL_NO_ERROR) {
     }
     if (!m_nTexture) glGenTextures(1, &m_nTexture);
-    if (!m_nTexture) return;
+    if (!m_nTexture) return false;
     glBindTexture(GL_TEXTURE_2D, m_nTexture);
     SetNearestClamped();
+    return true;
+}
+
+void CKeptGlFrame::Keep(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba) {
+    m_bValid = false;
+    if (w <= 0 || h <= 0 || !BindTexture()) return;
     const bool sized = w == m_nWidth && h == m_nHeight;
     if (rgba) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -217,12 +222,7 @@ bool CKeptGlFrame::BeginDrawInto(int w, int h) {
     if (w <= 0 || h <= 0 || !context ||
         !context->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers)) return false;
     QOpenGLFunctions* gl = context->functions();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    if (!m_nTexture) glGenTextures(1, &m_nTexture);
-    if (!m_nTexture) return false;
-    glBindTexture(GL_TEXTURE_2D, m_nTexture);
-    SetNearestClamped();
+    if (!BindTexture()) return false;
     if (w != m_nWidth || h != m_nHeight)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -135,6 +135,8 @@ public:
 
 private:
     void Keep(const CKeptFrameKey& key, int w, int h, const unsigned char* rgba);
+    // The kept texture made if need be and bound, drawn texel for pixel; false without one.
+    bool BindTexture();
 
     CKeptFrameKey m_key;
     unsigned m_nTexture = 0;

@@ -215,12 +215,7 @@ bool CGLFrameRecord::Damage(const CGLFrameRecord& was, const CGLFrameRecord& now
                      std::min(w - 1, pixel(r, w, true)), std::min(h - 1, pixel(bottom, h, true))};
     };
     // Past half the frame the caller draws it whole: no need to look further.
-    auto most = [&] {
-        const STile d = tile();
-        const long long area = std::max(0LL, static_cast<long long>(d.right) - d.left + 1) *
-                               std::max(0LL, static_cast<long long>(d.bottom) - d.top + 1);
-        return 2 * area > static_cast<long long>(w) * h;
-    };
+    auto most = [&] { return 2 * tile().Pixels() > static_cast<long long>(w) * h; };
     auto same = [&](std::size_t x, std::size_t y) { return was.SameAs(a[x], now, b[y]); };
     auto agreeFrom = [&](std::size_t x, std::size_t y) {
         for (std::size_t k = 0; k < kRun; ++k) {

@@ -50,6 +50,11 @@ public:
     // A tile of the view in pixels, y down, both ends included.
     struct STile {
         int left = 0, top = 0, right = -1, bottom = -1;
+        // The pixels it covers, none when empty.
+        long long Pixels() const {
+            const long long w = static_cast<long long>(right) - left + 1, h = static_cast<long long>(bottom) - top + 1;
+            return w > 0 && h > 0 ? w * h : 0;
+        }
     };
 
     void Clear();
