@@ -47,14 +47,6 @@ constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 2
 // save written): a slice stays in the core's own cache from the read on.
 constexpr std::size_t kKeptRecordSlice = std::size_t{1} << 17;
 
-// A record's digest, its length aside: a record written is compared with one
-// read by both, and its length is known only once it is written.
-unsigned long long RecordDigest(const BYTE* bytes, std::size_t count) {
-    CStoredDigester digest(0);
-    digest.Add(bytes, count);
-    return digest.Finish();
-}
-
 // Where the next bytes written to an output in memory will lie, when the room
 // for them is there already; 0 for none.
 std::uintptr_t MemoryWriteTarget(const CMemFile* memory, std::size_t count) {
@@ -252,20 +244,14 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
             saved.reducedAt = at;
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
             if (record && !record->file) {
+                // A slice at a time, as a record held in a file goes.
                 const std::vector<BYTE>& reduced = record->reduced;
                 saved.reducedLength = reduced.size();
-                if (dynamic_cast<const CMemFile*>(ar.GetFile())) {
-                    // To memory a slice at a time, as a record held in a file
-                    // goes: each digested while its output lines are asked for.
-                    ar.Flush();
-                    CStoredDigester digest(0);
-                    for (std::size_t done = 0; done < reduced.size(); done += kKeptRecordSlice)
-                        passOn(reduced.data() + done, std::min(kKeptRecordSlice, reduced.size() - done), digest);
-                    saved.reducedDigest = digest.Finish();
-                } else {
-                    ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
-                    saved.reducedDigest = RecordDigest(reduced.data(), reduced.size());
-                }
+                ar.Flush();
+                CStoredDigester digest(0);
+                for (std::size_t done = 0; done < reduced.size(); done += kKeptRecordSlice)
+                    passOn(reduced.data() + done, std::min(kKeptRecordSlice, reduced.size() - done), digest);
+                saved.reducedDigest = digest.Finish();
             } else if (record && streams(*record)) {
                 saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;
