@@ -503,20 +503,6 @@ BENCHMARK(BM_ChangedFrameWithBandGdi)->Unit(benchmark::kMillisecond)->UseRealTim
 // The view's OpenGL format, set before the application object is made.
 const bool g_viewFormatSet = (SetDesignViewSurfaceFormat(), true);
 
-// The bench style in the program's document, as far as the view asks it:
-// the style's view, and pieces that scroll with the drafting.
-class CBenchDocument : public CTestDocument {
-public:
-    explicit CBenchDocument(CGStyle* style) : m_pDrawn(style) {}
-    CGStyle* GetStyle() const override { return m_pDrawn; }
-    CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
-    void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
-    void ShiftPiecePlacements(int dx, int dy) override { m_pDrawn->ShiftPiecePlacements(dx, dy); }
-
-private:
-    CGStyle* m_pDrawn;
-};
-
 // The repaint the move asked for, as the event loop runs it.
 void PaintNow(CDesignView& view) {
     view.update();
@@ -526,7 +512,7 @@ void PaintNow(CDesignView& view) {
 // A shown design view of kWidth x kHeight on the bench style, all sizes
 // shown, its first frame drawn; null (the bench skipped) without one.
 struct SBenchView {
-    std::unique_ptr<CBenchDocument> doc;
+    std::unique_ptr<CShownStyleDocument> doc;
     std::unique_ptr<CDesignViewArea> area;
     CDesignView* view = nullptr;
 };
@@ -537,7 +523,7 @@ SBenchView MakeBenchView(benchmark::State& state, int tiles, int margin) {
     CGStyle& style = SharedStyle();
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
     SBenchView v;
-    v.doc = std::make_unique<CBenchDocument>(&style);
+    v.doc = std::make_unique<CShownStyleDocument>(&style);
     v.area = std::make_unique<CDesignViewArea>(v.doc.get());
     v.view = v.area->View();
     v.area->resize(kWidth, kHeight);

@@ -53,6 +53,12 @@ CTestDocument::CTestDocument() { NewDocument(); }
 
 CTestDocument::~CTestDocument() = default;
 
+CViewTransform CShownStyleDocument::GetViewport() const { return m_pDrawn->GetViewport(); }
+
+void CShownStyleDocument::SetViewport(const CViewTransform& view) { m_pDrawn->SetViewport(view); }
+
+void CShownStyleDocument::ShiftPiecePlacements(int dx, int dy) { m_pDrawn->ShiftPiecePlacements(dx, dy); }
+
 int CTestDocument::NewDocument() {
     m_pStyle = std::make_unique<CGStyle>();
     m_dScale = 100.0;

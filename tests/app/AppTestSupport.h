@@ -124,6 +124,22 @@ private:
     int m_nSaveBusy = 0;
 };
 
+// The document fake over a style its user owns, as the view tests and benches
+// draw one: the style's view is the document's, and pieces scroll with the
+// drafting, as in the program's document.
+class CShownStyleDocument : public CTestDocument {
+public:
+    explicit CShownStyleDocument(CGStyle* style) : m_pDrawn(style) {}
+    CGStyle* GetStyle() const override { return m_pDrawn; }
+    CViewTransform GetViewport() const override;
+    void SetViewport(const CViewTransform& view) override;
+    void ShiftPiecePlacements(int dx, int dy) override;
+    void Show(CGStyle* style) { m_pDrawn = style; }
+
+private:
+    CGStyle* m_pDrawn;
+};
+
 // Answers the frame's file dialogs from a queue and keeps what they were given.
 class CScriptChooser : public CFileChooser {
 public:

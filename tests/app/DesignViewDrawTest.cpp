@@ -37,21 +37,6 @@ namespace {
 
 using namespace draw_test;
 
-// The document fake with a real style, whose view is the style's own.
-class CStyleDocument : public CTestDocument {
-public:
-    explicit CStyleDocument(CGStyle* style) : m_pDrawn(style) {}
-    CGStyle* GetStyle() const override { return m_pDrawn; }
-    CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
-    void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
-    // Pieces scroll with the drafting, as in the program's document.
-    void ShiftPiecePlacements(int dx, int dy) override { m_pDrawn->ShiftPiecePlacements(dx, dy); }
-    void Show(CGStyle* style) { m_pDrawn = style; }
-
-private:
-    CGStyle* m_pDrawn;
-};
-
 class DesignViewDrawTest : public ::testing::Test {
 protected:
     DesignViewDrawTest() : m_doc(m_style.style.get()), m_area(&m_doc) {
@@ -73,7 +58,7 @@ protected:
     CDesignView& View() { return *m_area.View(); }
 
     CTestStyle m_style;
-    CStyleDocument m_doc;
+    CShownStyleDocument m_doc;
     CDesignViewArea m_area;
 };
 
