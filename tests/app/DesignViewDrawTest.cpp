@@ -235,6 +235,18 @@ protected:
         m_style.piece->GetPlacement(&shown, &offset, &centre, &angle);
         m_style.piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
     }
+    // After `step` the repaint draws the style again or not, as given, and
+    // shows what the view's frame from nothing shows; the picture shown.
+    QImage ExpectRepaintAsFromNothing(const std::function<void()>& step, bool drawsAgain) {
+        // The kept frame is the style's again (a copy's frame may have been last).
+        View().grabFramebuffer();
+        const int before = View().GetFullFrameCount();
+        step();
+        const QImage shown = View().grabFramebuffer();
+        EXPECT_EQ(View().GetFullFrameCount(), before + (drawsAgain ? 1 : 0));
+        EXPECT_TRUE(shown == FullFrame()) << "the view's frame from nothing differs";
+        return shown;
+    }
     struct CChange {
         const char* name;
         std::function<void()> change, restore;
@@ -494,12 +506,7 @@ TEST_F(DesignViewKeptFrameTest, ARedrawRequestThatChangesNothingKeepsTheFrame) {
         FullFrame();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
-            View().grabFramebuffer();
-            const int before = View().GetFullFrameCount();
-            c.request();
-            const QImage shown = View().grabFramebuffer();
-            EXPECT_EQ(View().GetFullFrameCount(), before + (c.drawsAgain ? 1 : 0));
-            EXPECT_TRUE(shown == FullFrame());
+            ExpectRepaintAsFromNothing(c.request, c.drawsAgain);
         }
     }
 }
@@ -716,13 +723,7 @@ TEST_F(DesignViewKeptFrameTest, APanByWholePixelsShowsTheKeptFrameMovedAsFromNot
         FullFrame();
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
-            // The kept frame is the style's again (the copy's frame was last).
-            View().grabFramebuffer();
-            const int before = View().GetFullFrameCount();
-            step.move();
-            const QImage shown = View().grabFramebuffer();
-            EXPECT_EQ(View().GetFullFrameCount(), before + (step.drawn ? 1 : 0));
-            EXPECT_TRUE(shown == FullFrame()) << "the view's frame from nothing differs";
+            const QImage shown = ExpectRepaintAsFromNothing(step.move, step.drawn);
             EXPECT_TRUE(shown == FromNothing()) << "a copy drawn from nothing differs";
         }
     }
