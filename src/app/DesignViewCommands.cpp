@@ -1,12 +1,13 @@
-// The design view's own commands: 1:1 display around the last pick, the
-// floating merge style placed by a click, the reference-line commands, turning
-// temporary assistant lines permanent, the pick engine's smallest-segment
-// switch and the number of equal parts, the automatic arrangement of the
-// shown pieces, and the reference-line input and focus-on-hover services
-// other windows call.
+// The design view's own commands: undo, redo and cancel, the plot and the
+// paper guides, 1:1 display around the last pick, the floating merge style
+// placed by a click, the reference-line commands, turning temporary assistant
+// lines permanent, the pick engine's smallest-segment switch and the number of
+// equal parts, the automatic arrangement of the shown pieces, and the
+// reference-line input and focus-on-hover services other windows call.
 #include "app/DesignView.h"
 
 #include "app/AutoArrangeDlg.h"
+#include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/document/ArrangePieces.h"
 #include "app/StyleDrawing.h"
@@ -18,6 +19,9 @@
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
+#include "output/PlotCommand.h"
+#include "output/dialogs/PlotDialogs.h"
+#include "platform/MessageReporter.h"
 #include "platform/Rounding.h"
 #include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
@@ -329,4 +333,116 @@ void CDesignView::StopRefLineTool() {
     EndRefLineInput();
     // The tool's line may be gone with the style it lived in.
     if (CTGLine* tool = RefLineTool()) tool->Reset();
+}
+
+// ---------------------------------------------------------------- undo, redo, cancel
+
+void CDesignView::AfterStyleReplaced() {
+    // The document's undo and redo have let the current tool go of the style
+    // they replaced (through the frame, its host); what is left is the redraw.
+    if (g_MainFrame) g_MainFrame->RedrawBars();
+    RedrawAll();
+}
+
+void CDesignView::OnUndo() {
+    if (IsObjectFloating()) return;
+    // While Space holds the zoom, undo only takes back the zoom tool's input.
+    if (m_bZoomEngaged) {
+        if (m_pZoom) m_pZoom->Cancel();
+        return;
+    }
+    if (m_pCurTool->CanUndoStep()) {
+        // A tool's step changes its own graphics; a step that changes the
+        // style (the parallels' working copies) asks for the full redraw itself.
+        m_pCurTool->UndoStep();
+        InvalidateToolGraphics();
+        return;
+    }
+    if (m_pDoc->Undo()) AfterStyleReplaced();
+}
+
+bool CDesignView::OnUpdateUndo() const {
+    // A floating merge style disables undo until it is placed or dropped.
+    if (IsObjectFloating()) return false;
+    if (m_bZoomEngaged) return m_pDoc->CanUndo() || (m_pZoom && m_pZoom->CanUndoStep());
+    return m_pDoc->CanUndo() || m_pCurTool->CanUndoStep();
+}
+
+void CDesignView::OnRedo() {
+    if (m_bZoomEngaged || IsObjectFloating()) return;
+    if (m_pDoc->Redo()) AfterStyleReplaced();
+}
+
+bool CDesignView::OnUpdateRedo() const {
+    return !IsObjectFloating() && m_pDoc->CanRedo();
+}
+
+void CDesignView::OnCancel() {
+    // A floating merge style goes first, without an undo entry.
+    if (IsObjectFloating()) {
+        DropFloatingObject();
+        return;
+    }
+    if (m_bZoomEngaged) {
+        if (m_pZoom) m_pZoom->Cancel();
+        return;
+    }
+    // As for a step undo: the tool asks for the full redraw when its Cancel
+    // changed the style.
+    m_pCurTool->Cancel();
+    InvalidateToolGraphics();
+}
+
+// ---------------------------------------------------------------- plot and paper guides
+
+void CDesignView::OnShowPaperRange() {
+    g_ShowPaperRange = !g_ShowPaperRange;
+    if (g_ShowPaperRange) UpdatePaperBand();
+    RedrawAll();
+}
+
+void CDesignView::OnShowPrintFrame() {
+    m_bShowPrintFrame = !m_bShowPrintFrame;
+    if (m_bShowPrintFrame) {
+        GetPrinterPaperSize();
+        CRect extent;
+        GetDrawingExtent(&extent);
+    }
+    RedrawAll();
+}
+
+void CDesignView::OnPlot() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CPlotDlg dlg(style);
+    dlg.m_onPaperChanged = [this] {
+        ReadPlotPaper();
+        UpdatePaperBand();
+        RedrawAll();
+    };
+    if (dlg.DoModal() != IDOK) return;
+    CPlotCommandInput in;
+    in.style = style;
+    in.overlap = dlg.IsSizesOverlapped();
+    in.scale = dlg.m_dScale;
+    in.chosenSizes = dlg.m_sizeSelected;
+    in.toPlotFolder = dlg.m_bOutputToFile == 0;
+    if (in.toPlotFolder) {
+        // The plot is named after the document: its file name without folder
+        // and extension, or the default name of an unsaved one.
+        std::string name = m_pDoc->GetPathName();
+        if (name.find('*') != std::string::npos) name.clear();
+        name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+        if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+        in.name = name.empty() ? std::string("Untitled") : name;
+    } else {
+        in.name = dlg.m_strOutputFile;
+    }
+    in.settings = ReadPlotSettings();
+    in.textScript = g_LanguageLibraryCode;
+    in.draftingBounds = [this] { return GetDraftingBounds(); };
+    in.piecesBounds = [this] { return GetShownPiecesBounds(); };
+    const CPlotCommandResult result = RunPlotCommand(in);
+    if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
+    RedrawAll();
 }

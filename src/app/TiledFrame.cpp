@@ -110,7 +110,7 @@ private:
     int m_nWidth = 0, m_nHeight = 0;
 };
 
-// The state the view draws its frame under (DesignView.cpp): one unit a
+// The state the view draws its frame under (DesignViewDrawing.cpp): one unit a
 // pixel, pixel centres on integers, y down; blending for the smoothed edges.
 void SetViewState(int w, int h) {
     SetGLPixelProjection(w, h);
