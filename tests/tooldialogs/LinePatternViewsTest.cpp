@@ -8,7 +8,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tooldialogs/ui/LinePatternViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 

@@ -1,4 +1,4 @@
-#include "tooldialogs/NotchTypeDlg.h"
+#include "tooldialogs/adjust/NotchTypeDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

@@ -1,5 +1,5 @@
 // The angle-line dialog and the end of an angle line on a target line.
-#include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/curves/AngleLineDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"

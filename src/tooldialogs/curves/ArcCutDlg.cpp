@@ -1,4 +1,4 @@
-#include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/curves/ArcCutDlg.h"
 
 void CArcCutDlg::DoDataExchange(CDataExchange* pDX) {
     CLengthValueDlg::DoDataExchange(pDX);

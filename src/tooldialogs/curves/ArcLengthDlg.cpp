@@ -1,4 +1,4 @@
-#include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/curves/ArcLengthDlg.h"
 
 #include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"

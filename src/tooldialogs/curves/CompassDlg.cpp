@@ -1,5 +1,5 @@
 // The single and double compass dialogs.
-#include "tooldialogs/CompassDlg.h"
+#include "tooldialogs/curves/CompassDlg.h"
 
 #include "model/file/StoredForm.h"
 #include "tooldialogs/DialogText.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
 
 #include "geometry/Distances.h"
 #include "model/ModelDocument.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/curves/SmoothCornerDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineLocate.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/ErrorInfoDlg.h"
+#include "tooldialogs/cutting/ErrorInfoDlg.h"
 
 #include "platform/ResourceStrings.h"
 

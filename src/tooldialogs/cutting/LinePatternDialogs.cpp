@@ -1,5 +1,5 @@
 // The stitch and quilting dialogs: pattern tables, linked distances, limits.
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 
 #include "model/file/StoredForm.h"
 #include "tooldialogs/DialogText.h"

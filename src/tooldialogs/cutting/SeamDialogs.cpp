@@ -1,5 +1,5 @@
 // The seam allowance dialogs: corner tables, signs of inner borders, limits.
-#include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
 
 #include "model/file/StoredForm.h"
 #include "model/piece/GPPrimitive.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"

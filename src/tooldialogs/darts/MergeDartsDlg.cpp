@@ -1,4 +1,4 @@
-#include "tooldialogs/MergeDartsDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

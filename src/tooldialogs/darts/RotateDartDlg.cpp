@@ -1,4 +1,4 @@
-#include "tooldialogs/RotateDartDlg.h"
+#include "tooldialogs/darts/RotateDartDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/CornerNotchDlg.h"
+#include "tooldialogs/details/CornerNotchDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "settings/ToolSettings.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 
 #include "model/file/CraftLibraryFile.h"
 #include "platform/FolderList.h"

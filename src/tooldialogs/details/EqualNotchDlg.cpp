@@ -1,4 +1,4 @@
-#include "tooldialogs/EqualNotchDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/InterliningDlgs.h"
+#include "tooldialogs/details/InterliningDlgs.h"
 
 #include "model/CurrentUnits.h"
 #include "settings/ToolSettings.h"

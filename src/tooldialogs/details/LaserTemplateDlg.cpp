@@ -1,4 +1,4 @@
-#include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/details/LaserTemplateDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "settings/ToolSettings.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
 
 #include "geometry/LengthUnits.h"
 #include "model/CurrentUnits.h"

@@ -2,7 +2,7 @@
 // along the curve to a ratio between two control points and back, and a new
 // reference point picked on the piece. Each keeps the notch where it is in
 // every size.
-#include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/RatioNotchDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 
 #include "geometry/LengthUnits.h"
 #include "model/CurrentUnits.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/SleeveNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
 
 #include "model/ModelDocument.h"
 #include "model/elements/GSize.h"

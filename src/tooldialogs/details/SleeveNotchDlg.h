@@ -9,7 +9,7 @@
 // is open, and every change calls the changed hook.
 #pragma once
 
-#include "tooldialogs/EqualNotchDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // The add-point dialog.
-#include "tooldialogs/AddPointOnLineDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 
 void CAddPointOnLineDlg::DoDataExchange(CDataExchange* pDX) {
     CPointPositionDlg::DoDataExchange(pDX);

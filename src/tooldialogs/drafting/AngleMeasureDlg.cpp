@@ -1,5 +1,5 @@
 // The angle-measurement dialog.
-#include "tooldialogs/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"

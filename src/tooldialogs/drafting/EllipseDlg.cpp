@@ -1,5 +1,5 @@
 // The ellipse dialog.
-#include "tooldialogs/EllipseDlg.h"
+#include "tooldialogs/drafting/EllipseDlg.h"
 
 #include "geometry/Distances.h"
 #include "model/piece/GPattern.h"

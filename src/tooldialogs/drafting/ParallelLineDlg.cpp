@@ -1,5 +1,5 @@
 // The parallel-line dialog: three values handed to the tool on every change.
-#include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
 
 #include "tooldialogs/DialogText.h"
 

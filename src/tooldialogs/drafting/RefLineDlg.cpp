@@ -1,5 +1,5 @@
 // The reference-line dialog.
-#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
 
 #include "model/elements/GDPRefLine.h"
 #include "tooldialogs/DialogText.h"

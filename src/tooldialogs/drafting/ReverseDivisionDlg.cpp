@@ -1,5 +1,5 @@
 // The reverse-distance dialog.
-#include "tooldialogs/ReverseDivisionDlg.h"
+#include "tooldialogs/drafting/ReverseDivisionDlg.h"
 
 #include "platform/Rounding.h"
 #include "tooldialogs/DialogText.h"

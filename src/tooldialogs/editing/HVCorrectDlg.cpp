@@ -1,4 +1,4 @@
-#include "tooldialogs/HVCorrectDlg.h"
+#include "tooldialogs/editing/HVCorrectDlg.h"
 
 #include "settings/ToolSettings.h"
 #include "tooldialogs/RadioGroup.h"

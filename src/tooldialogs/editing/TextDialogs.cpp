@@ -1,4 +1,4 @@
-#include "tooldialogs/TextDialogs.h"
+#include "tooldialogs/editing/TextDialogs.h"
 
 #include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"

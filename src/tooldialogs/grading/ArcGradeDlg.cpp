@@ -1,4 +1,4 @@
-#include "tooldialogs/ArcGradeDlg.h"
+#include "tooldialogs/grading/ArcGradeDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"

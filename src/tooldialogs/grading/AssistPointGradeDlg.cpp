@@ -1,4 +1,4 @@
-#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/grading/AssistPointGradeDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/CopyGradeValueDlg.h"
+#include "tooldialogs/grading/CopyGradeValueDlg.h"
 
 #include "tooldialogs/RadioGroup.h"
 

@@ -1,4 +1,4 @@
-#include "tooldialogs/DistanceDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
 
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"

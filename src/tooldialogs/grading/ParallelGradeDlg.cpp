@@ -1,4 +1,4 @@
-#include "tooldialogs/ParallelGradeDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/grading/UnParallelDlg.h"
 
 #include "model/file/StoredForm.h"
 #include "tooldialogs/DialogText.h"

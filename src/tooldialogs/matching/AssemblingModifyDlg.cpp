@@ -1,4 +1,4 @@
-#include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/matching/AssemblingModifyDlg.h"
 
 #include "tooldialogs/RadioGroup.h"
 

@@ -1,4 +1,4 @@
-#include "tooldialogs/SewUpDlg.h"
+#include "tooldialogs/matching/SewUpDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "settings/SewUpSettings.h"

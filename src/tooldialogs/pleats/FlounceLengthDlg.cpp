@@ -1,4 +1,4 @@
-#include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "platform/Rounding.h"

@@ -1,4 +1,4 @@
-#include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "settings/PleatSettings.h"

@@ -1,8 +1,8 @@
-#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tooldialogs/pleats/SpiralFlounceDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "tooldialogs/DialogText.h"
-#include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
 #include "tooldialogs/RadioGroup.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "tooldialogs/ArcSpreadDlgs.h"
+#include "tooldialogs/spread/ArcSpreadDlgs.h"
 
 #include "tooldialogs/DialogText.h"
 

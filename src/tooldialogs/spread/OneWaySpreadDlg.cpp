@@ -1,4 +1,4 @@
-#include "tooldialogs/OneWaySpreadDlg.h"
+#include "tooldialogs/spread/OneWaySpreadDlg.h"
 
 #include "platform/Rounding.h"
 #include "tooldialogs/DialogText.h"

@@ -1,10 +1,10 @@
 // The local shrinkage dialog: the shrinkage and scaling of each direction in
 // step, held short of the pole, and the choice of the moving end.
-#include "tooldialogs/LocalShrinkDlg.h"
+#include "tooldialogs/transform/LocalShrinkDlg.h"
 
 #include "geometry/LengthUnits.h"
 #include "tooldialogs/RadioGroup.h"
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 
 #include <array>
 

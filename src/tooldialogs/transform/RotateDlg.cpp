@@ -1,4 +1,4 @@
-#include "tooldialogs/RotateDlg.h"
+#include "tooldialogs/transform/RotateDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"

@@ -1,7 +1,7 @@
 // The scale dialogs: the new length and the ratio follow each other while
 // typed, numbers without the locale, the ratio of a new length to two
 // decimals and a new length of a ratio truncated to whole model units.
-#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/transform/ScaleRulerDlg.h"
 
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/RadioGroup.h"

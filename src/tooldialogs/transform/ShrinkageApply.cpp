@@ -1,7 +1,7 @@
 // Applying new fabric shrinkage to one piece: grouping its fabric records by
 // their values, splitting off a copy per further group, reshaping each piece
 // and keeping its distance-placed notches at the corresponding place.
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"

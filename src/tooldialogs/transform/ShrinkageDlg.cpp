@@ -1,7 +1,7 @@
 // The fabric shrinkage dialog: the fabrics and pieces gathered at opening,
 // the rows of the chosen scope and fabric, the shrinkage and scaling edits
 // kept in step, and OK handing every piece its new values.
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"

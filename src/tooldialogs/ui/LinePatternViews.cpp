@@ -4,7 +4,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/LengthEdit.h"
 
