@@ -9,7 +9,7 @@
 #include "platform/RecordingReporter.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/cutting/LinePatternDialogs.h"
-#include "tooldialogs/ui/LinePatternViews.h"
+#include "tooldialogs/ui/CuttingDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

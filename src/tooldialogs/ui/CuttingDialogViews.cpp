@@ -1,12 +1,18 @@
-// The pattern pictures drawn by code, the picture lists, the preview, and the
-// views of the stitch and quilting dialogs.
-#include "tooldialogs/ui/LinePatternViews.h"
+// Qt views of the cutting tools' dialogs: the pattern pictures drawn by code,
+// the picture lists, the preview and the views of the stitch and quilting
+// dialogs; the seam allowance dialogs and the error information.
+#include "tooldialogs/ui/CuttingDialogViews.h"
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "tooldialogs/cutting/ErrorInfoDlg.h"
 #include "tooldialogs/cutting/LinePatternDialogs.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
+#include "tooldialogs/ui/DialogViewParts.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
+#include "widgets/OwnerDrawListView.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
@@ -431,8 +438,122 @@ void CPreviewWnd::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, Picture());
 }
 
-void RegisterLinePatternViews() {
+namespace dialogviews {
+namespace {
+
+constexpr UINT IDS_PIECE_SEAM_CAPTION = 46648;
+constexpr UINT IDS_SEAM_WIDTH = 46649;
+constexpr UINT IDS_SEAM_SCOPE_PIECE = 46650;
+constexpr UINT IDS_SEAM_SCOPE_WORK_AREA = 46651;
+constexpr UINT IDS_SEAM_SCOPE_STYLE = 46652;
+constexpr UINT IDS_SEAM_RANGE_CAPTION = 46653;
+constexpr UINT IDS_SEAM_START = 46654;
+constexpr UINT IDS_SEAM_END = 46655;
+constexpr UINT IDS_SEAM_START_WIDTH = 46656;
+constexpr UINT IDS_SEAM_EXTENSION = 46657;
+constexpr UINT IDS_SEAM_DIFFERENT_END = 46658;
+constexpr UINT IDS_CORNER_SEAM_CAPTION = 46659;
+
+constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
+
+// A list of corner types: one row each, the selection a notification.
+// A corner list: the thirteen corner pictures in a grid of 35-pixel cells,
+// in the list's order of types (the dialog fills the rows, the pictures
+// follow them). The pictures' list box lives as long as the view's list.
+enum class CornerListKind { Start, End };
+
+QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QString& label, CornerListKind kind,
+                           std::function<void()> changed) {
+    constexpr int kCell = 35;
+    auto* pictures = new CSysColorListBox;
+    pictures->SetMultiColumn(true);
+    pictures->SetItemHeight(0, kCell);
+    pictures->SetColumnWidth(kCell);
+    for (int index = 0; index < seamcorner::kCount; ++index) {
+        const UINT id0 = kind == CornerListKind::Start ? IDB_CORNER_FIRST : IDB_CORNER_FIRST + kCornerTypeCount;
+        const int type = kind == CornerListKind::Start ? seamcorner::StartCode(index) : seamcorner::EndCode(index);
+        pictures->AddItem(&CornerPicture(id0 + UINT(type - 1)));
+    }
+    auto* list = new CQtOwnerDrawList(*pictures, &view);
+    QObject::connect(list, &QObject::destroyed, [pictures] { delete pictures; });
+    list->setObjectName(Name(id));
+    list->setFixedSize(5 * kCell + 4, 3 * kCell + 4);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->addRow(label, list);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [changed] { changed(); });
+    return list;
+}
+
+void BuildPieceSeamView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPieceSeamDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_PIECE_SEAM_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_PIECE_SEAM_WIDTH, LoadResQString(IDS_SEAM_WIDTH));
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_PIECE_SEAM_SCOPE, IDS_SEAM_SCOPE_PIECE},
+                                              {IDC_PIECE_SEAM_SCOPE + 1, IDS_SEAM_SCOPE_WORK_AREA},
+                                              {IDC_PIECE_SEAM_SCOPE + 2, IDS_SEAM_SCOPE_STYLE}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScope(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSeamAllowanceDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SEAM_RANGE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* columns = new QHBoxLayout;
+    layout->addLayout(columns);
+    auto* start = new QFormLayout;
+    auto* end = new QFormLayout;
+    columns->addLayout(start);
+    columns->addLayout(end);
+    AddCornerList(start, view, IDC_SEAM_START_LIST, LoadResQString(IDS_SEAM_START), CornerListKind::Start, [&dlg] { dlg.OnStartCorner(); });
+    OnEdited(AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_WIDTH, LoadResQString(IDS_SEAM_START_WIDTH)),
+             [&dlg] { dlg.OnStartWidthChange(); });
+    AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddCornerList(end, view, IDC_SEAM_END_LIST, LoadResQString(IDS_SEAM_END), CornerListKind::End, [&dlg] { dlg.OnEndCorner(); });
+    auto* different = new QCheckBox(LoadResQString(IDS_SEAM_DIFFERENT_END), &view);
+    different->setObjectName(Name(IDC_SEAM_DIFFERENT_END));
+    QObject::connect(different, &QCheckBox::clicked, &view, [&dlg] { dlg.OnDifferentEnd(); });
+    auto* endWidth = new CLengthEdit(&view);
+    endWidth->setObjectName(Name(IDC_SEAM_END_WIDTH));
+    end->addRow(different, endWidth);
+    AddEdit<CLengthEdit>(end, view, IDC_SEAM_END_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCornerSeamTypeDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_CORNER_SEAM_CAPTION));
+    AddCornerList(form, view, IDC_CORNER_LIST, QString(), CornerListKind::Start, [&dlg] { dlg.OnSelChange(); });
+    AddEdit<CLengthEdit>(form, view, IDC_CORNER_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// 958: the message over its OK button, centred on the parent.
+void BuildErrorInfoView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_ERROR_INFO_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* text = new QLabel(&view);
+    text->setObjectName(Name(IDC_ERROR_INFO_TEXT));
+    text->setWordWrap(true);
+    text->setMinimumWidth(240);
+    layout->addWidget(text);
+    AddOkButton(layout, view, true);
+}
+
+}  // namespace
+}  // namespace dialogviews
+
+void RegisterCuttingDialogViews() {
+    using namespace dialogviews;
     CQtDialogRunner::RegisterView(IDD_STITCH, patternviews::BuildStitchView);
     CQtDialogRunner::RegisterView(IDD_STITCH_EDGES, patternviews::BuildStitchEdgesView);
     CQtDialogRunner::RegisterView(IDD_QUILT, patternviews::BuildQuiltView);
+    CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
+    CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
+    CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
+    CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
 }

@@ -1,4 +1,5 @@
-// The picture lists and the preview of the stitch and quilting dialogs:
+// The Qt views of the cutting tools' dialogs, and the picture lists and the
+// preview of the stitch and quilting dialogs:
 // CStraightTypeCombo (the straight patterns), CCurveTypeCombo (the wave
 // patterns; it keeps the two wave hint pictures beside the dialog's length and
 // height edits current) and CPreviewWnd (the chosen straight picture with the
@@ -78,5 +79,6 @@ private:
     CCurveTypeCombo* m_pCurve = nullptr;
 };
 
-// The views of dialogs 755, 776 and 777.
-void RegisterLinePatternViews();
+// The views of the stitch and quilting dialogs (755, 776 and 777), the seam
+// allowance dialogs and the error information.
+void RegisterCuttingDialogViews();

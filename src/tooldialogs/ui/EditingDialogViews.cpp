@@ -1,7 +1,8 @@
-// The Qt views of the correction options (632), the text dialogs (117, 156),
-// the per-size texts (963) and the text font dialog: controls named c<id>,
-// every edit and click handed to the dialog's handler at once.
-#include "tooldialogs/ui/TextDialogViews.h"
+// The Qt views of the editing tools' dialogs: the correction options (632),
+// the text dialogs (117, 156), the per-size texts (963) and the text font
+// dialog: controls named c<id>, every edit and click handed to the dialog's
+// handler at once.
+#include "tooldialogs/ui/EditingDialogViews.h"
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFontDialog.h"
@@ -237,7 +238,7 @@ void BuildStringFontView(QDialog& view, CDialog& dialog) {
 
 }  // namespace
 
-void RegisterTextDialogViews() {
+void RegisterEditingDialogViews() {
     CQtDialogRunner::RegisterView(IDD_HV_CORRECT, BuildHVCorrectView);
     CQtDialogRunner::RegisterView(IDD_STRING, BuildStringView);
     CQtDialogRunner::RegisterView(IDD_TEXT_EDIT, BuildTextEditView);
