@@ -14,7 +14,7 @@
 #include "tools/darts/TransferDart.h"
 #include "tools/pieceops/IncreasePattern.h"
 #include "platform/RecordingDC.h"
-#include "tooldialogs/SleeveNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tools/details/SleeveNotch.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 #include "tools/pieceops/MovePattern.h"
 
 #include <benchmark/benchmark.h>

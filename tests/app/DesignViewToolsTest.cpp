@@ -27,7 +27,7 @@
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/VDart.h"
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 #include "tooldialogs/VDartDlg.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GVDart.h"

@@ -3,7 +3,7 @@
 // it, every word present) or are refused; a parsed block merges into tables
 // of every size count without reading or writing outside them, and makes a
 // block that reads back the same.
-#include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "settings/FileSettings.h"
 #include "sizes/ui/DictionaryDlgs.h"
 #include "tooldialogs/DictionaryEditing.h"
-#include "tooldialogs/TextDialogs.h"
+#include "tooldialogs/editing/TextDialogs.h"
 
 #include <gtest/gtest.h>
 

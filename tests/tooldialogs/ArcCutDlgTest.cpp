@@ -1,7 +1,7 @@
 // The arc corner cut dialog without its window: it opens at a radius of 0,
 // keeps "保留切角" from one use to the next, and hands every typed radius to
 // the tool's preview; text that does not read counts as 0.
-#include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/curves/ArcCutDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelSettings.h"

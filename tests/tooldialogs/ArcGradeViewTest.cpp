@@ -10,7 +10,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/ArcGradeDlg.h"
+#include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 

@@ -2,7 +2,7 @@
 // lengths and radii and back, the one row of the drafting area, the per-size
 // grid with grade steps (the base size's line grey and locked), even grading
 // and equal sizes, the preview value and what OK hands back.
-#include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/curves/ArcLengthDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"

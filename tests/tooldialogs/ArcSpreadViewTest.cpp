@@ -6,7 +6,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ArcSpreadDlgs.h"
+#include "tooldialogs/spread/ArcSpreadDlgs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

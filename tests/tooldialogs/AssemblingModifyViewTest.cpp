@@ -5,7 +5,7 @@
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
-#include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/matching/AssemblingModifyDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/grading/AssistPointGradeDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/SizeValueGrid.h"

@@ -4,7 +4,7 @@
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
-#include "tooldialogs/CopyGradeValueDlg.h"
+#include "tooldialogs/grading/CopyGradeValueDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

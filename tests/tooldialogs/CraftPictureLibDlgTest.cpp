@@ -4,7 +4,7 @@
 // and OK or a double click gives the chosen path while OK with nothing chosen
 // keeps it open. The thumbnails drawn from the stored outlines or crossed, the
 // file-name dialog's refusals, and a right click renaming the selected file.
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 
 #include "model/file/CraftLibraryFile.h"
 #include "platform/RecordingDC.h"

@@ -7,7 +7,7 @@
 #include "model/file/CraftLibraryFile.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // base line locked, counts made positive, the spacing opened for a count
 // above 1; every edit reaches the tool's preview. Then the sleeve notch
 // dialog, which is the same grid with two places.
-#include "tooldialogs/EqualNotchDlg.h"
-#include "tooldialogs/SleeveNotchDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
 
 #include "common/GroupedStyle.h"
 #include "model/CurrentUnits.h"

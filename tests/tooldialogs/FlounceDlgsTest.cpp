@@ -7,8 +7,8 @@
 #include "model/ModelSettings.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/FlounceLengthDlg.h"
-#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/SpiralFlounceDlg.h"
 
 #include <gtest/gtest.h>
 

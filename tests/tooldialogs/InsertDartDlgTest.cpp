@@ -3,7 +3,7 @@
 // the tool's first opening and shown to three decimals without trailing
 // zeros, the piece's "join" option off, and the per-line grid spreading each
 // edit, handing its amounts back on OK and putting the spread back on Cancel.
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 
 #include "model/ModelDocument.h"
 #include "model/ModelSettings.h"

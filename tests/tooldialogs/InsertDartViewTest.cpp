@@ -7,7 +7,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/InterliningDlgs.h"
+#include "tooldialogs/details/InterliningDlgs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

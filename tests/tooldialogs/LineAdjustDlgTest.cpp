@@ -1,7 +1,7 @@
 // The line-adjust dialog without its view: the clipboard block refused when
 // it is not whole, pastes aligned at the base size and only within one mode,
 // the two value columns kept in step, and what OK hands to the tool.
-#include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
 
 #include "model/ModelDocument.h"
 #include "model/elements/GDPPoint.h"

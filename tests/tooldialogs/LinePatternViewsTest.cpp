@@ -8,8 +8,8 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
-#include "tooldialogs/ui/LinePatternViews.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
+#include "tooldialogs/ui/CuttingDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The merge darts dialog without windows: per size the old and the present
 // width, the old column grey and closed to typing, sizes the tool does not
 // list left empty; every edit hands the whole new-width array to the tool.
-#include "tooldialogs/MergeDartsDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
 
 #include "common/GroupedStyle.h"
 #include "model/CurrentUnits.h"

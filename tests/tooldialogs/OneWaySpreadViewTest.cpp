@@ -7,7 +7,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/OneWaySpreadDlg.h"
+#include "tooldialogs/spread/OneWaySpreadDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>

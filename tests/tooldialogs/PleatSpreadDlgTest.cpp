@@ -3,7 +3,7 @@
 // pleat line buttons labelled by type and effect, a typed count held to 1 and
 // to a bound, the count fixed where spread lines were picked, and the slant
 // settings and choices kept for the next dialog.
-#include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
 
 #include "common/GroupedStyle.h"
 #include "model/CurrentUnits.h"

@@ -3,7 +3,7 @@
 // reports come back into the grid; the base size's width first sets the
 // others' through the tool; a depth alone changes nothing on the piece; the
 // radios start from the settings, which the dialog never writes.
-#include "tooldialogs/RotateDartDlg.h"
+#include "tooldialogs/darts/RotateDartDlg.h"
 
 #include "common/GroupedStyle.h"
 #include "model/CurrentUnits.h"

@@ -8,7 +8,7 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/SewUpSettings.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/SewUpDlg.h"
+#include "tooldialogs/matching/SewUpDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A round corner tool as the smooth corner dialog sees it, for the dialog's tests.
 #pragma once
 
-#include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/curves/SmoothCornerDlg.h"
 
 // Line 1 runs from the corner 1000 mm to the right, line 2 comes 500 mm down to it.
 class CCornerOwner : public CSmoothCornerOwner {

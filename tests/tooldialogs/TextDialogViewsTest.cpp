@@ -12,8 +12,8 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/HVCorrectDlg.h"
-#include "tooldialogs/TextDialogs.h"
+#include "tooldialogs/editing/HVCorrectDlg.h"
+#include "tooldialogs/editing/TextDialogs.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
-#include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tooldialogs/ParallelMoveDlg.h"
-#include "tooldialogs/RefLineDlg.h"
-#include "tooldialogs/ReverseDivisionDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
+#include "tooldialogs/drafting/ReverseDivisionDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "model/elements/GDPRefLine.h"
 

@@ -2,7 +2,7 @@
 // whole dart, turns every ratio or distance into a target for the closing
 // side's outer end (keeping that side's length from the apex), clamps shares
 // above the whole dart and reads text that is no number as 0.
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
 
 #include "geometry/Distances.h"
 #include "model/ModelSettings.h"

@@ -6,7 +6,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/grading/UnParallelDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>

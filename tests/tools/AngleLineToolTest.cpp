@@ -7,7 +7,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
-#include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/curves/AngleLineDlg.h"
 #include "tools/curves/AngleLine.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "geometry/Distances.h"
 #include "model/piece/GSeamAllowance.h"
-#include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/curves/ArcCutDlg.h"
 #include "tools/curves/ArcCutLine.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/MergeDartsDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
 #include "tools/darts/CloseDart.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "widgets/grid/SizeValueGrid.h"

@@ -4,7 +4,7 @@
 // or from the pen's drag; and what Cancel, undo and bad input leave behind.
 #include "DraftFixture.h"
 
-#include "tooldialogs/CompassDlg.h"
+#include "tooldialogs/curves/CompassDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Compasses.h"
 

@@ -8,7 +8,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/CornerNotchDlg.h"
+#include "tooldialogs/details/CornerNotchDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tools/details/Notch.h"
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include "tooldialogs/DialogText.h"
-#include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/curves/CurveAdjust.h"
 

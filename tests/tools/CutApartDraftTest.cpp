@@ -5,7 +5,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
-#include "tooldialogs/OneWaySpreadDlg.h"
+#include "tooldialogs/spread/OneWaySpreadDlg.h"
 #include "tools/spread/CutApart.h"
 
 #include <algorithm>

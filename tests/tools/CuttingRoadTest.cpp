@@ -14,7 +14,7 @@
 #include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/PieceInfoDlg.h"
-#include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/Seam.h"
 

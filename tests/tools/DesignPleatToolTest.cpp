@@ -7,7 +7,7 @@
 // the spread into the drafting as new lines under the layout's one entry.
 #include "DraftFixture.h"
 
-#include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
 #include "tools/pleats/DesignPleat.h"
 #include "tools/pleats/Pleat.h"
 

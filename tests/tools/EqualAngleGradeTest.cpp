@@ -6,7 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "model/elements/GSize.h"
 #include "model/piece/GPCtrlPoint.h"
-#include "tooldialogs/DistanceDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
 #include "tools/grading/EqualAngleGrade.h"
 #include "widgets/grid/SizeValueGrid.h"
 

@@ -6,7 +6,7 @@
 #include "DetailFixture.h"
 
 #include "model/kinds/GNotchBase.h"
-#include "tooldialogs/EqualNotchDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
 #include "tools/details/EqualNotch.h"
 
 #include <functional>

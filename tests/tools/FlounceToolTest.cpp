@@ -7,7 +7,7 @@
 // the undo list as they were; the dialog's steps, ranges and first values.
 #include "DraftFixture.h"
 
-#include "tooldialogs/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
 #include "tools/pleats/Flouncing.h"
 #include "tools/pleats/Pleat.h"
 

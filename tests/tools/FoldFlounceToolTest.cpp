@@ -8,7 +8,7 @@
 // nothing taking the entry back.
 #include "DraftFixture.h"
 
-#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tooldialogs/pleats/SpiralFlounceDlg.h"
 #include "tools/pleats/Flouncing.h"
 
 #include "geometry/Distances.h"

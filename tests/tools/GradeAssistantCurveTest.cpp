@@ -6,7 +6,7 @@
 #include "GradingFixture.h"
 
 #include "model/piece/GPCtrlPoint.h"
-#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/grading/AssistPointGradeDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tools/grading/GradeAssistantCurve.h"
 

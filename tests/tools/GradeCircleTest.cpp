@@ -6,7 +6,7 @@
 
 #include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"
-#include "tooldialogs/ArcGradeDlg.h"
+#include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tools/grading/GradeCircle.h"
 

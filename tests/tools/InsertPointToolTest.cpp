@@ -6,7 +6,7 @@
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/AddPointOnLineDlg.h"
+#include "tooldialogs/drafting/AddPointOnLineDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/drafting/InsertPoint.h"
 

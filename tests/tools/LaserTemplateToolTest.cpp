@@ -8,7 +8,7 @@
 #include "model/kinds/GCurveRange.h"
 #include "model/kinds/GLaserTemplate.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/details/LaserTemplateDlg.h"
 #include "tools/details/LaserTemplate.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/pick/PatternSelection.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/NotchTypeDlg.h"
+#include "tooldialogs/adjust/NotchTypeDlg.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tools/adjust/ModifyNotchType.h"
 

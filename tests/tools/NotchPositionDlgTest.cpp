@@ -14,7 +14,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
-#include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
 #include "tools/details/Notch.h"
 #include "widgets/grid/SizeValueGrid.h"
 

@@ -10,8 +10,8 @@
 #include "settings/ViewSettings.h"
 #include "settings/DetailSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
-#include "tooldialogs/NotchPositionDlg.h"
-#include "tooldialogs/RatioNotchDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
 #include "widgets/grid/GridWnd.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/elements/GSize.h"
 #include "model/kinds/GAssistantCurve.h"
-#include "tooldialogs/ParallelGradeDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/ParallelGradeGeometry.h"
 #include "widgets/grid/SizeValueGrid.h"

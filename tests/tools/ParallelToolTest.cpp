@@ -6,7 +6,7 @@
 #include "geometry/Distances.h"
 #include "geometry/RectMapping.h"
 #include "model/file/StyleFile.h"
-#include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
 

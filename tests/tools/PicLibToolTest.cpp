@@ -16,7 +16,7 @@
 #include "platform/RecordingDC.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 #include "tooldialogs/ScaleDlg.h"
 #include "tools/details/PicLib.h"
 

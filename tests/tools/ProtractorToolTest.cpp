@@ -6,7 +6,7 @@
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
 #include "tools/drafting/Protractor.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "model/kinds/GQuiltLines.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tools/cutting/Quilt.h"
 
 namespace {

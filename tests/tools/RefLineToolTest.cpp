@@ -8,7 +8,7 @@
 #include "platform/Rounding.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/file/StoredForm.h"
-#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
 #include "tools/drafting/RefLine.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "model/piece/GBorder.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/LengthDlg.h"
-#include "tooldialogs/RotateDartDlg.h"
+#include "tooldialogs/darts/RotateDartDlg.h"
 #include "tools/darts/RotateDart.h"
 
 #include <cmath>

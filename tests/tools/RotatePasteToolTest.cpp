@@ -6,7 +6,7 @@
 #include "geometry/Offsets.h"
 #include "model/elements/GLengthRecord.h"
 #include "tooldialogs/DialogText.h"
-#include "tooldialogs/RotateDlg.h"
+#include "tooldialogs/transform/RotateDlg.h"
 #include "tools/transform/RotatePaste.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "geometry/Distances.h"
 #include "tooldialogs/LengthDlg.h"
-#include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/curves/SmoothCornerDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/ArcConLine.h"
 

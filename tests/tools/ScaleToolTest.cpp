@@ -8,7 +8,7 @@
 
 #include "model/elements/GDPText.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/transform/ScaleRulerDlg.h"
 #include "tools/transform/Scale.h"
 
 #include <algorithm>

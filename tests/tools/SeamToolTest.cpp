@@ -4,7 +4,7 @@
 #include "DraftFixture.h"
 
 #include "model/piece/GSeamAllowance.h"
-#include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
 #include "tools/cutting/Seam.h"
 
 #include <cmath>

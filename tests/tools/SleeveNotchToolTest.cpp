@@ -11,7 +11,7 @@
 #include "model/CurrentUnits.h"
 #include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/SleeveNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tools/details/SleeveNotch.h"
 
 #include <algorithm>

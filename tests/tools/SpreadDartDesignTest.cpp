@@ -9,7 +9,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/edit/NodeEditing.h"
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 #include "tools/darts/SpreadDartDesign.h"
 #include "tools/darts/TransferDart.h"
 

@@ -12,7 +12,7 @@
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"

@@ -7,7 +7,7 @@
 
 #include "model/piece/GSeamParam.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tools/cutting/Stitch.h"
 
 namespace {

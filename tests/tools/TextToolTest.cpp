@@ -10,7 +10,7 @@
 #include "settings/FileSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeDataFiles.h"
-#include "tooldialogs/TextDialogs.h"
+#include "tooldialogs/editing/TextDialogs.h"
 #include "tools/editing/TextTool.h"
 #include "widgets/grid/SizeValueGrid.h"
 

@@ -10,7 +10,7 @@
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPPoint.h"
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
 #include "tools/darts/DElement.h"
 #include "tools/darts/TransferDart.h"
 

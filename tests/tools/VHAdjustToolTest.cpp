@@ -6,7 +6,7 @@
 
 #include "model/edit/PatternGeometry.h"
 #include "settings/ToolSettings.h"
-#include "tooldialogs/HVCorrectDlg.h"
+#include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tools/editing/VHAdjust.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The Qt views of the craft picture library chooser and of the file-name
 // dialog its list opens on a right click. The chooser: the thumbnails on the
 // left; the drive tree, the filter and OK / Cancel on the right.
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 
 #include "platform/QtDialogRunner.h"

@@ -1,27 +1,31 @@
 // The Qt views of the detail tools' dialogs: the hole dialogs at a point
-// (116, 173) and along a line (122, 174), and the grain line's rotation (725).
+// (116, 173) and along a line (122, 174), the grain line's rotation (725) and
+// the laser template strip (999).
 #include "tooldialogs/ui/DetailDialogViews.h"
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPainterDC.h"
+#include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
-#include "tooldialogs/DistanceDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
-#include "tooldialogs/EqualNotchDlg.h"
-#include "tooldialogs/MergeDartsDlg.h"
-#include "tooldialogs/CornerNotchDlg.h"
-#include "tooldialogs/InterliningDlgs.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
+#include "tooldialogs/details/CornerNotchDlg.h"
+#include "tooldialogs/details/InterliningDlgs.h"
+#include "tooldialogs/details/LaserTemplateDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
-#include "tooldialogs/NotchPositionDlg.h"
-#include "tooldialogs/NotchTypeDlg.h"
-#include "tooldialogs/ParallelGradeDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
+#include "tooldialogs/adjust/NotchTypeDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
-#include "tooldialogs/RatioNotchDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
-#include "tooldialogs/SleeveNotchDlg.h"
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
+#include "tooldialogs/ui/DialogViewParts.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
@@ -527,6 +531,22 @@ void BuildTransferDartView(QDialog& view, CDialog& dialog) {
 
 }  // namespace
 
+namespace dialogviews {
+namespace {
+
+// 999: the template strip's width and its start and end lengths beside the cursor.
+void BuildLaserTemplateView(QDialog& view, CDialog& dialog) {
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LASER_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_WIDTH, LoadResQString(IDS_LASER_WIDTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_START_LENGTH, LoadResQString(IDS_LASER_START_LENGTH));
+    AddEdit<CLengthEdit>(form, view, IDC_LASER_END_LENGTH, LoadResQString(IDS_LASER_END_LENGTH));
+    AddButtons(layout, view, dialog);
+    PlaceBesideCursor(view, static_cast<CLaserTemplateDlg&>(dialog));
+}
+
+}  // namespace
+}  // namespace dialogviews
+
 // 121: the five outputs, the radius, the plaid matching and the switch for
 // every drill hole of the style.
 void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
@@ -784,5 +804,6 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_LINE, BuildHoleLineView);
     CQtDialogRunner::RegisterView(IDD_ROTATE_GRAIN, BuildRotateGrainView);
     CQtDialogRunner::RegisterView(IDD_ROTATE_PIECE, BuildRotateGrainView);
+    CQtDialogRunner::RegisterView(IDD_LASER_TEMPLATE, dialogviews::BuildLaserTemplateView);
     RegisterCraftPictureLibViews();
 }

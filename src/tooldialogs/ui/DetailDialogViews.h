@@ -1,4 +1,5 @@
-// The Qt views of the detail tools' dialogs (holes and the grain line's turn).
+// The Qt views of the detail tools' dialogs (holes, the grain line's turn and
+// the laser template).
 #pragma once
 
 #include "platform/Types.h"

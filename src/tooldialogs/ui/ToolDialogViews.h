@@ -1,7 +1,8 @@
-// The Qt views of the tools' point-entry dialogs (153, 788, 883, 886, 935,
-// 164, 166) and value dialogs (641, 702, 703, 726): controls named c<id>, length fields as length edits, each edit's
-// change notification wired to the dialog's handler, and the dialog placed
-// beside the cursor within the design view.
+// The Qt views of the tools' dialogs, as the program sees them: one call
+// registers every view (each tool family's views file and those the families
+// share). A view names its controls c<id>, shows length fields as length
+// edits, wires each edit's change notification to the dialog's handler, and
+// places the dialog beside the cursor within the design view.
 #pragma once
 
 #include "platform/Types.h"

@@ -7,7 +7,7 @@
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/NotchTypeDlg.h"
+#include "tooldialogs/adjust/NotchTypeDlg.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // line keeps its relation to its reference.
 #pragma once
 
-#include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/curves/AngleLineDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -16,7 +16,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/curves/ArcLengthDlg.h"
 
 #include <cmath>
 

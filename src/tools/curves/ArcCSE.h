@@ -8,7 +8,7 @@
 // every size from the centre and start of that size.
 #pragma once
 
-#include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tools/TKSTool.h"
 
 #include <set>

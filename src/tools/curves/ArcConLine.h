@@ -7,7 +7,7 @@
 // curves sharing two graded end points.
 #pragma once
 
-#include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/curves/SmoothCornerDlg.h"
 #include "tools/TKSTool.h"
 
 #include <set>

@@ -5,7 +5,7 @@
 // joined by it, or with "保留切角" stay whole beside a line of its own.
 #pragma once
 
-#include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/curves/ArcCutDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 // the size of the first pick; in a piece the lines become assistant curves.
 #pragma once
 
-#include "tooldialogs/CompassDlg.h"
+#include "tooldialogs/curves/CompassDlg.h"
 #include "tools/TKSTool.h"
 
 constexpr UINT ID_TOOL_COMPASSES = 24219;

@@ -13,7 +13,7 @@
 // area the base size's result goes to every size.
 #pragma once
 
-#include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

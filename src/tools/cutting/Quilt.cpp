@@ -16,7 +16,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -19,8 +19,8 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ErrorInfoDlg.h"
-#include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/cutting/ErrorInfoDlg.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
 
 #include <algorithm>
 #include <cmath>

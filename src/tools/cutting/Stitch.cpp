@@ -9,7 +9,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/LinePatternDialogs.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/Quilt.h"
 

@@ -13,7 +13,7 @@
 // close takes that entry back, so an abandoned close leaves the file as it was.
 #pragma once
 
-#include "tooldialogs/MergeDartsDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -12,7 +12,7 @@
 // take it back while the style it was pushed on is current.
 #pragma once
 
-#include "tooldialogs/RotateDartDlg.h"
+#include "tooldialogs/darts/RotateDartDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/darts/RotateDartSides.h"
 

@@ -4,7 +4,7 @@
 // previewed. A variant fills m_Outline and m_Template and writes the result.
 #pragma once
 
-#include "tooldialogs/InsertDartDlg.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
 #include "tools/darts/SpreadDart.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 // darts (a count typed before the last click). One undo entry for the change.
 #pragma once
 
-#include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/darts/DElement.h"
 

@@ -18,7 +18,7 @@
 #include "platform/Dialog.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/EqualNotchDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/details/DetailTools.h"
 #include "tools/details/Notch.h"

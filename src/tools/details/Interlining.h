@@ -7,7 +7,7 @@
 // covers every piece one confirmation makes.
 #pragma once
 
-#include "tooldialogs/InterliningDlgs.h"
+#include "tooldialogs/details/InterliningDlgs.h"
 #include "tools/TKSTool.h"
 
 #include <string>

@@ -14,7 +14,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/Dialog.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/LaserTemplateDlg.h"
+#include "tooldialogs/details/LaserTemplateDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/details/DetailTools.h"
 

@@ -13,10 +13,10 @@
 #include "settings/DetailSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/CornerNotchDlg.h"
+#include "tooldialogs/details/CornerNotchDlg.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/SelectPatternDlg.h"
-#include "tooldialogs/RatioNotchDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
 
 #include <algorithm>
 #include <cstdlib>

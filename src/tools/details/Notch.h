@@ -8,7 +8,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
-#include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
 #include "tools/TKSTool.h"
 
 #include <memory>

@@ -20,7 +20,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/CraftPictureLibDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
 #include "tools/CursorHold.h"
 #include "tools/ToolCatalog.h"
 

@@ -12,7 +12,7 @@
 #include "platform/Dialog.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/SleeveNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/details/DetailTools.h"
 #include "tools/details/EqualNotch.h"

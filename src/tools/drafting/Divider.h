@@ -10,7 +10,7 @@
 // new points stand at the same position in every size.
 #pragma once
 
-#include "tooldialogs/ReverseDivisionDlg.h"
+#include "tooldialogs/drafting/ReverseDivisionDlg.h"
 #include "tools/TKSTool.h"
 
 constexpr UINT ID_TOOL_DIVIDER = 24208;

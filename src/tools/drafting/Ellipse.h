@@ -7,7 +7,7 @@
 // axis-mode ellipse follows its graded axis ends into every size.
 #pragma once
 
-#include "tooldialogs/EllipseDlg.h"
+#include "tooldialogs/drafting/EllipseDlg.h"
 #include "tools/editing/Rectangle.h"
 
 constexpr UINT ID_TOOL_ELLIPSE = 24614;

@@ -17,7 +17,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,7 +6,7 @@
 // The geometry (ParallelBuild.cpp) is shared with the intersecting parallels.
 #pragma once
 
-#include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

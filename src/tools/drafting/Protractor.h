@@ -8,7 +8,7 @@
 // points size by size. Lines are picked by click or inside a box.
 #pragma once
 
-#include "tooldialogs/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
 #include "tools/TKSTool.h"
 
 #include <utility>

@@ -7,7 +7,7 @@
 // The lines belong to the style, never to the tool.
 #pragma once
 
-#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
 #include "tools/TKSTool.h"
 
 class CGDPRefLine;

@@ -11,7 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/TextDialogs.h"
+#include "tooldialogs/editing/TextDialogs.h"
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>

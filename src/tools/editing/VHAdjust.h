@@ -6,7 +6,7 @@
 // variant resets. Shift switches between vertical and horizontal.
 #pragma once
 
-#include "tooldialogs/HVCorrectDlg.h"
+#include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

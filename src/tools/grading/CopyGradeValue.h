@@ -10,7 +10,7 @@
 // crossing of two lines or a notch makes a new point there as the source.
 #pragma once
 
-#include "tooldialogs/CopyGradeValueDlg.h"
+#include "tooldialogs/grading/CopyGradeValueDlg.h"
 #include "tools/select/SelectTool.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/DistanceDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
-#include "tooldialogs/AssistPointGradeDlg.h"
+#include "tooldialogs/grading/AssistPointGradeDlg.h"
 #include "tools/TKSTool.h"
 
 constexpr UINT ID_TOOL_GRADE_ASSISTANT_CURVE = 24547;

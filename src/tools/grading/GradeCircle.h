@@ -9,7 +9,7 @@
 // points.
 #pragma once
 
-#include "tooldialogs/ArcGradeDlg.h"
+#include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tools/TKSTool.h"
 
 class CGDPPoint;

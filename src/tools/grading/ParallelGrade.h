@@ -6,7 +6,7 @@
 // the base size.
 #pragma once
 
-#include "tooldialogs/ParallelGradeDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/grading/ParallelGradeGeometry.h"
 

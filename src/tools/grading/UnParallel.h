@@ -9,7 +9,7 @@
 // same offset. One undo entry per apply.
 #pragma once
 
-#include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/grading/UnParallelDlg.h"
 #include "tools/TKSTool.h"
 
 #include <memory>

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
-#include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/matching/AssemblingModifyDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/matching/AssemblingGroup.h"
 

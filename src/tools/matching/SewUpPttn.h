@@ -14,7 +14,7 @@
 
 #include "geometry/Placement.h"
 #include "model/piece/GPCurve.h"
-#include "tooldialogs/SewUpDlg.h"
+#include "tooldialogs/matching/SewUpDlg.h"
 #include "tools/TKSTool.h"
 
 #include <cstdint>

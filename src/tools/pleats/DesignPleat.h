@@ -8,7 +8,7 @@
 // every reset.
 #pragma once
 
-#include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/pleats/PleatSpread.h"
 

@@ -18,8 +18,8 @@
 // flounce, under one undo entry pushed by the commit. Cancel changes nothing.
 #pragma once
 
-#include "tooldialogs/FlounceLengthDlg.h"
-#include "tooldialogs/SpiralFlounceDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/SpiralFlounceDlg.h"
 #include "tools/pleats/PleatSpread.h"
 #include "tools/TKSTool.h"
 

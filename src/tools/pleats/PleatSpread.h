@@ -11,7 +11,7 @@
 #include "model/kinds/GItemShape.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
-#include "tooldialogs/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
 #include "tools/PickRecords.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 // width, drawn as four lines and, when asked, cut as a piece.
 #pragma once
 
-#include "tooldialogs/ArcSpreadDlgs.h"
+#include "tooldialogs/spread/ArcSpreadDlgs.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

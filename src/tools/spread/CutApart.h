@@ -12,7 +12,7 @@
 // drawing of the spread preview.
 #pragma once
 
-#include "tooldialogs/OneWaySpreadDlg.h"
+#include "tooldialogs/spread/OneWaySpreadDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -15,7 +15,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 #include "tools/TKSTool.h"
 
 #include <algorithm>

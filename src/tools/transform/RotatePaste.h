@@ -6,7 +6,7 @@
 // on a 45° direction on screen, or given in the rotation dialog.
 #pragma once
 
-#include "tooldialogs/RotateDlg.h"
+#include "tooldialogs/transform/RotateDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -10,7 +10,7 @@
 #include "model/kinds/GCraftPicture.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/transform/ScaleRulerDlg.h"
 
 #include "geometry/Distances.h"
 

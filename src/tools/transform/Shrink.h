@@ -7,8 +7,8 @@
 // end nearer the click staying.
 #pragma once
 
-#include "tooldialogs/LocalShrinkDlg.h"
-#include "tooldialogs/ShrinkageDlg.h"
+#include "tooldialogs/transform/LocalShrinkDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>

@@ -1,0 +1,40 @@
+// The angle-measurement dialog.
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
+
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+
+#include <cmath>
+#include <cstdio>
+
+void CAngleMeasureDlg::SetSizes(const CGStyle& style) {
+    m_groups.clear();
+    m_sizeNames.clear();
+    for (int s = 0; s < style.GetSizeCount(); ++s) m_sizeNames.push_back(style.GetSize(s)->GetName());
+    for (int g = 0; g < style.GetGroupCount(); ++g) {
+        CGroup group;
+        const int first = style.GetGroupFirstSize(g);
+        for (int i = 0; i < style.GetSizeCountInGroup(g); ++i) group.m_sizes.push_back(first + i);
+        m_groups.push_back(std::move(group));
+    }
+}
+
+std::string CAngleMeasureDlg::AngleText(double degrees) {
+    if (!std::isfinite(degrees)) degrees = 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", degrees);
+    // No "-0.00" for a value that rounds to nothing.
+    return std::string(text) == "-0.00" ? "0.00" : text;
+}
+
+std::vector<std::string> CAngleMeasureDlg::RowTexts(int size) const {
+    const auto at = [size](const std::vector<double>& values) {
+        return size >= 0 && size < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(size)] : 0.0;
+    };
+    std::vector<std::string> out;
+    out.push_back(size >= 0 && size < static_cast<int>(m_sizeNames.size()) ? m_sizeNames[static_cast<std::size_t>(size)]
+                                                                          : std::string());
+    out.push_back(AngleText(at(m_first)));
+    if (!m_bTwoLines) out.push_back(AngleText(at(m_second)));
+    return out;
+}

@@ -1,0 +1,172 @@
+// Qt views of the drafting tools' dialogs.
+#include "tooldialogs/ui/DraftingDialogViews.h"
+
+#include "platform/QtDialogRunner.h"
+#include "platform/QtResourceStrings.h"
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/EllipseDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
+#include "tooldialogs/drafting/ReverseDivisionDlg.h"
+#include "tooldialogs/ui/DialogViewParts.h"
+#include "widgets/LengthEdit.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace dialogviews {
+namespace {
+
+constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_DISTANCE = 46617;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_NUMBER = 46618;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_SPACING = 46619;
+
+constexpr UINT IDS_REVERSE_CAPTION = 46680;
+constexpr UINT IDS_REVERSE_ONE_WAY = 46681;
+constexpr UINT IDS_REVERSE_TWO_WAY = 46682;
+constexpr UINT IDS_ELLIPSE_CAPTION = 46683;
+constexpr UINT IDS_REF_LINE_CAPTION = 46684;
+constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
+constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
+constexpr UINT IDS_REF_LINE_ANGLED = 46687;
+constexpr UINT IDS_REF_LINE_KIND = 46688;
+constexpr UINT IDS_ANGLE_MEASURE_CAPTION = 47700;
+constexpr UINT IDS_ANGLE_MEASURE_SIZE = 47701;
+constexpr UINT IDS_ANGLE_MEASURE_BETWEEN = 47702;
+constexpr UINT IDS_ANGLE_MEASURE_HORIZONTAL = 47703;
+constexpr UINT IDS_ANGLE_MEASURE_VERTICAL = 47704;
+
+void BuildParallelLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelLineDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_PARALLEL));
+    auto changed = [&dlg] { dlg.OnChangeValues(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE)),
+             changed);
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_PARALLEL_NUMBER, LoadResQString(IDS_TOOL_DLG_PARALLEL_NUMBER)),
+             changed);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_SPACING, LoadResQString(IDS_TOOL_DLG_PARALLEL_SPACING)),
+             changed);
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The first field is the box's width, or the first axis (not editable).
+void BuildEllipseView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CEllipseDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ELLIPSE_CAPTION));
+    auto changed = [&dlg] { dlg.ApplyValues(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
+    auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
+    OnEdited(second, changed);
+    AddButtons(layout, view, dlg);
+    if (!dlg.m_bBoxMode) second->setFocus();
+    PlaceBesideCursor(view, dlg);
+}
+
+// The direction radios in their group, the angle (degrees) and the distance.
+void BuildRefLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRefLineDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_REF_LINE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* group = new QGroupBox(LoadResQString(IDS_REF_LINE_KIND), &view);
+    auto* radios = new QVBoxLayout(group);
+    for (auto [id, text] : {std::pair{IDC_REF_LINE_HORIZONTAL, IDS_REF_LINE_HORIZONTAL},
+                            std::pair{IDC_REF_LINE_VERTICAL, IDS_REF_LINE_VERTICAL},
+                            std::pair{IDC_REF_LINE_ANGLED, IDS_REF_LINE_ANGLED}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), group);
+        radio->setObjectName(Name(id));
+        radios->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnDirection(); });
+    }
+    layout->addWidget(group);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    AddEdit<QLineEdit>(form, view, IDC_REF_LINE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES));
+    AddEdit<CLengthEdit>(form, view, IDC_REF_LINE_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE));
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// 752: the sizes group by group, one line each, with the angle between two
+// lines or a line's angles to the horizontal and the vertical; OK only.
+void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAngleMeasureDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ANGLE_MEASURE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* table = new QTableWidget(&view);
+    table->setObjectName(Name(IDC_ANGLE_MEASURE_GRID));
+    QStringList titles{LoadResQString(IDS_ANGLE_MEASURE_SIZE)};
+    if (dlg.m_bTwoLines) {
+        titles << LoadResQString(IDS_ANGLE_MEASURE_BETWEEN);
+    } else {
+        titles << LoadResQString(IDS_ANGLE_MEASURE_HORIZONTAL) << LoadResQString(IDS_ANGLE_MEASURE_VERTICAL);
+    }
+    table->setColumnCount(static_cast<int>(titles.size()));
+    table->setHorizontalHeaderLabels(titles);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList groupLabels;
+    for (std::size_t g = 0; g < dlg.m_groups.size(); ++g) {
+        for (int size : dlg.m_groups[g].m_sizes) {
+            const int row = table->rowCount();
+            table->insertRow(row);
+            const std::vector<std::string> texts = dlg.RowTexts(size);
+            for (std::size_t c = 0; c < texts.size(); ++c)
+                table->setItem(row, static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(texts[c])));
+            groupLabels << QString::number(g + 1);
+        }
+    }
+    table->setVerticalHeaderLabels(groupLabels);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(table);
+    AddOkButton(layout, view, false);
+}
+
+// Each radio enables its own edit and puts the focus there, all selected.
+void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CReverseDivisionDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_REVERSE_CAPTION));
+    auto addRow = [&](int radioId, UINT text, int editId, std::function<void()> mode, std::function<void()> changed) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(radioId));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(editId));
+        form->addRow(radio, edit);
+        OnEdited(edit, changed);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [edit, mode] {
+            mode();
+            edit->setFocus();
+            edit->selectAll();
+        });
+        return radio;
+    };
+    QRadioButton* oneWay = addRow(IDC_REVERSE_ONE_WAY_MODE, IDS_REVERSE_ONE_WAY, IDC_REVERSE_ONE_WAY,
+                                  [&dlg] { dlg.OnOneWayMode(); }, [&dlg] { dlg.OnChangeOneWay(); });
+    QRadioButton* twoWay = addRow(IDC_REVERSE_TWO_WAY_MODE, IDS_REVERSE_TWO_WAY, IDC_REVERSE_TWO_WAY,
+                                  [&dlg] { dlg.OnTwoWayMode(); }, [&dlg] { dlg.OnChangeTwoWay(); });
+    (dlg.m_nMode == 0 ? oneWay : twoWay)->setChecked(true);
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+}  // namespace
+}  // namespace dialogviews
+
+void RegisterDraftingDialogViews() {
+    using namespace dialogviews;
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
+    CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
+    CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
+    CQtDialogRunner::RegisterView(IDD_ANGLE_MEASURE, BuildAngleMeasureView);
+}
