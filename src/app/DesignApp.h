@@ -27,7 +27,7 @@ public:
     int ExitInstance();
 
     void OnAppAbout();
-    // Commands 57616 to 57620.
+    // Commands ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST.
     void OnFileMru(unsigned id);
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }

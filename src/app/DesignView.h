@@ -186,14 +186,15 @@ public:
     CRect GetDraftingBounds() const;
     CRect GetPieceShownSizesBounds(CGPattern* piece) const;
     CRect GetShownPiecesBounds() const;
-    // Command 24194: the plot dialog, then the plot of the shown work area.
+    // Command ID_PLOT: the plot dialog, then the plot of the shown work area.
     void OnPlot();
     // The plotter paper in the work area: the paper from "plotset.ini", the
     // band placed under the drawing, the printer's page size (0.1 mm).
     void ReadPlotPaper();
     void UpdatePaperBand();
     CSize GetPrinterPaperSize();
-    // Commands 24512 (the paper band) and 24731 (one printer page's frame).
+    // Commands ID_SHOW_PAPER_RANGE (the paper band) and ID_SHOW_PRINT_FRAME
+    // (one printer page's frame).
     void OnShowPaperRange();
     void OnShowPrintFrame();
     bool IsPrintFrameShown() const { return m_bShowPrintFrame; }
@@ -274,7 +275,7 @@ public:
     void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
 
     // --- the view's own commands (DesignViewCommands.cpp) ---
-    // 24519: 1:1 around the current tool's last pick, else the cursor.
+    // ID_ACTUAL_SIZE_AT_POINT: 1:1 around the current tool's last pick, else the cursor.
     void OnActualSizeAtPoint();
     // A style to merge floats under the cursor until a click places it (one
     // undo entry); Esc drops it without one; undo is disabled meanwhile.
@@ -287,17 +288,19 @@ public:
     bool IsObjectFloating() const { return m_pMergeStyle != nullptr || m_pTemplateUnderlay != nullptr; }
     bool IsTemplateFloating() const { return m_pTemplateUnderlay != nullptr; }
     void DropFloatingObject();
-    // 24707 (enabled with two or more selected points), 24708, 24711, 24030.
+    // ID_ANGLE_REF_LINE (enabled with two or more selected points),
+    // ID_DELETE_ALL_REF_LINES, ID_TEMP_LINES_PERMANENT,
+    // ID_PICK_SMALLEST_SEGMENT.
     void OnAngleRefLine();
     bool OnUpdateAngleRefLine() const;
     void OnDeleteAllRefLines();
     void OnMakeTempLinesPermanent();
     void OnPickSmallestSegment();
-    // 24408: the arrangement dialog, then the shown pieces laid out side by
+    // ID_AUTO_ARRANGE: the arrangement dialog, then the shown pieces laid out side by
     // side in the plotter paper's band (one undo entry), the view zoomed to
     // fit and the paper range shown.
     void OnAutoArrange();
-    // 24503: the equal-parts box's text; 2 to 1000 parts take effect.
+    // ID_EQUAL_PARTS_CHANGED: the equal-parts box's text; 2 to 1000 parts take effect.
     bool OnEqualPartsChanged(const std::string& text);
     // Mouse input to the reference-line tool while a line is dragged out.
     void BeginRefLineInput();

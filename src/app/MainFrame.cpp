@@ -26,6 +26,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "template/TplSettings.h"
 #include "settings/ConfigFile.h"
 #include "settings/CustomBar.h"
@@ -61,9 +62,6 @@ CMainFrame* g_MainFrame = nullptr;
 
 namespace {
 
-// The custom toolbars' show commands in the fifth top-level menu, renamed to
-// the toolbars' own names.
-constexpr UINT kCustomBarCommands[kCustomBarCount] = {24549, 24550, 24609, 24610, 24611};
 constexpr int kCustomBarMenuIndex = 4;
 constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "WindowPos";

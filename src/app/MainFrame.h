@@ -11,6 +11,7 @@
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
 #include "model/edit/SizeAlignCycle.h"
+#include "settings/CommandIds.h"
 #include "settings/ui/SettingsFrame.h"
 #include "widgets/LineSettingBoxView.h"
 
@@ -50,112 +51,28 @@ struct CReadResult;
 class CGStyle;
 class CGPattern;
 
-// Command ids of the frame.
-constexpr UINT ID_FILE_NEW = 24183;
-constexpr UINT ID_FILE_OPEN = 24184;
-constexpr UINT ID_FILE_SAVE = 24190;
-constexpr UINT ID_FILE_SAVE_AS = 24191;
-constexpr UINT ID_IMPORT_ASTM = 24559;
-constexpr UINT ID_IMPORT_TIIP = 24560;
-constexpr UINT ID_IMPORT_AUTOCAD_DXF = 24725;
-constexpr UINT ID_EDIT_UNDO = 24192;
-constexpr UINT ID_EDIT_REDO = 24193;
-constexpr UINT ID_CANCEL = 24217;
-constexpr UINT ID_PLOT = 24194;
-constexpr UINT ID_EXPORT_ASTM = 24561;
-constexpr UINT ID_EDIT_SIZES = 24187;
-constexpr UINT ID_SIZE_VARIABLES = 24214;
-constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
-constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
-constexpr UINT ID_SYSTEM_SETUP = 24488;
-constexpr UINT ID_COLOR_SETTINGS = 24182;
-constexpr UINT ID_SELECT_FONT = 24224;
-constexpr UINT ID_USE_DEFAULT_SETTINGS = 24494;
-constexpr UINT ID_DIGITIZER_SETTINGS = 24467;
-constexpr UINT ID_MATCH_ONE_SIZE = 24517;
-constexpr UINT ID_ALL_OR_BASE_SIZE = 24540;
-constexpr UINT ID_ACTUAL_SIZE_AT_POINT = 24519;
-constexpr UINT ID_ANGLE_REF_LINE = 24707;
-constexpr UINT ID_DELETE_ALL_REF_LINES = 24708;
-constexpr UINT ID_TEMP_LINES_PERMANENT = 24711;
-constexpr UINT ID_PICK_SMALLEST_SEGMENT = 24030;
-constexpr UINT ID_AUTO_ARRANGE = 24408;
-constexpr UINT ID_EQUAL_PARTS_CHANGED = 24503;
-constexpr UINT ID_PIECE_DATA = 24188;
-constexpr UINT ID_SHOW_ONE_PIECE = 24400;
-constexpr UINT ID_REGULAR_PIECE = 24215;
-constexpr UINT ID_SAVE_POSITION = 24405;
-constexpr UINT ID_RESTORE_POSITION = 24406;
-constexpr UINT ID_PIECES_BY_FABRIC = 24227;
-constexpr UINT ID_GLOBAL_DATA = 24392;
-constexpr UINT ID_STYLE_DATA = 24189;
+// The frame's command ids are in settings/CommandIds.h; its strings follow.
 // The piece commands (MainFramePieces.cpp).
-constexpr UINT ID_ALL_PIECES_IN = 24498;
-constexpr UINT ID_ALL_PIECES_OUT = 24056;
-constexpr UINT ID_SELECTED_PIECES_OUT = 24482;
-constexpr UINT ID_FOLD_SELECTED_PIECES = 24509;
-constexpr UINT ID_DELETE_SELECTED_PIECES = 24389;
-constexpr UINT ID_DELETE_WORK_AREA_PIECES = 24545;
-constexpr UINT ID_CREATE_SHADOWS = 24523;
-constexpr UINT ID_SHOW_HIDE_SHADOWS = 24524;
-constexpr UINT ID_DELETE_SHADOWS = 24525;
-constexpr UINT ID_SWITCH_TO_SHADOWS = 24606;
-constexpr UINT ID_REDEFINE_GRAINLINES = 24613;
-constexpr UINT ID_REGENERATE_GRAINLINES = 24394;
-constexpr UINT ID_DELETE_PIECE_TEXTS = 24480;
-constexpr UINT ID_ASSIST_NODES_GRADING = 24469;
-constexpr UINT ID_ASSIST_NODES_PLAIN = 24470;
-constexpr UINT ID_CLEAR_PIECE_GRADING = 24478;
-constexpr UINT ID_CLEAR_ASSIST_GRADING = 24402;
-constexpr UINT ID_DELETE_CORNER_NOTCHES = 24502;
-constexpr UINT ID_MOVE_TO_DRAFTING_PLACE = 24570;
-constexpr UINT ID_DELETE_ASSIST_LINES = 24572;
-constexpr UINT ID_DELETE_TEMP_ASSIST_LINES = 24617;
-constexpr UINT ID_SEPARATE_ASSIST_LINES = 24582;
 constexpr UINT IDS_ASK_DELETE_SELECTED = 47800;
 constexpr UINT IDS_ASK_DELETE_WORK_AREA = 47801;
 constexpr UINT IDS_ASK_SWITCH_TO_SHADOWS = 47802;
 // The piece clipboard (MainFrameClipboard.cpp).
-constexpr UINT ID_COPY_PIECES = 24210;
-constexpr UINT ID_CUT_PIECES = 24211;
-constexpr UINT ID_PASTE_PIECES = 24213;
 constexpr UINT IDS_PASTE_SIZE_NAMES = 47803;
 constexpr UINT IDS_PASTE_BASE_POSITION = 47804;
 constexpr UINT IDS_PASTE_SIZE_COUNT = 47805;
 constexpr UINT IDS_PIECE_CLIP_INVALID = 47806;
 // The further frame commands (MainFrameCommands.cpp).
-constexpr UINT ID_QUICK_SIZE_ALIGN = 24171;
-constexpr UINT ID_PIECES_TO_DRAFTING = 24571;
-constexpr UINT ID_ASSIST_ALONG_BORDER = 24075;
-constexpr UINT ID_SEAM_BORDER_EXCHANGE = 24604;
-constexpr UINT ID_MERGE_FILE = 24573;
-constexpr UINT ID_STYLE_PICTURE_BAR = 24486;
-constexpr UINT ID_SAFE_RECOVERY = 24577;
-constexpr UINT ID_PHOTO_DIGITIZING = 24597;
-constexpr UINT ID_READ_FROM_DIGITIZER = 24418;
-constexpr UINT ID_SAVE_TO_LIBRARY = 24456;
-constexpr UINT ID_COPY_BITMAP = 24522;
-constexpr UINT ID_PRINT_SIZE_TABLE = 24462;
-constexpr UINT ID_PREVIEW_SIZE_TABLE = 24463;
-constexpr UINT ID_PRINT_PIECE_INFO = 24464;
-constexpr UINT ID_PRINT_GLOBAL_DATA = 24465;
-constexpr UINT ID_PRINT_PIECES = 24619;
-constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
-constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 constexpr UINT IDS_SIZES_DIFFER = 48500;
 constexpr UINT IDS_PIECES_TO_DRAFTING = 20282;
 constexpr UINT IDS_ASSIST_ALONG_BORDER = 20284;
 constexpr UINT IDS_LIBRARY_FILTER = 20231;
 constexpr UINT IDS_LIBRARY_SAVE_TITLE = 20232;
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_APP_EXIT = 57665;
-constexpr UINT ID_FILE_MRU_FIRST = 57616;
-constexpr UINT ID_FILE_MRU_LAST = 57620;
+// The status bar's panes.
 constexpr UINT ID_INDICATOR_CAPS = 0xE701;
 constexpr UINT ID_INDICATOR_NUM = 0xE702;
 constexpr UINT ID_INDICATOR_UNIT = 21106;
 constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
+// The file commands' strings.
 constexpr UINT IDS_SAVE_CHANGES = 20017;
 constexpr UINT IDS_OPEN_FILTER = 20019;
 constexpr UINT IDS_UNNAMED_FILE = 21008;
@@ -294,9 +211,9 @@ public:
     void OnSystemSetup();
     void OnColorSettings();
     void OnSelectFont();
-    // 24494: behind the settings lock, every setting back to its default.
+    // ID_USE_DEFAULT_SETTINGS: behind the settings lock, every setting back to its default.
     void OnUseDefaultSettings();
-    // 24467: the digitizer settings, then the menu sheet they ask for.
+    // ID_DIGITIZER_SETTINGS: the digitizer settings, then the menu sheet they ask for.
     void OnDigitizerSettings();
     // CSettingsFrame: what the settings pages refresh.
     void RefreshRulers() override;
@@ -321,30 +238,31 @@ public:
     // The piece list bar (MainFramePieceList.cpp): null before OnCreate and
     // for a side setting other than 0 to 3.
     CPttnListBar* PieceListBar() const { return m_pPieceListBar; }
-    // Show one piece only (24400): on, every piece but the current row's
+    // Show one piece only (ID_SHOW_ONE_PIECE): on, every piece but the current row's
     // leaves the work area and the view fits the one left.
     void OnShowOnePiece();
-    // The piece data window (24188): opened for the list's current row, or
+    // The piece data window (ID_PIECE_DATA): opened for the list's current row, or
     // refreshed and brought to the front; null before OnCreate.
     void OnPieceData();
     CPatternDataDlg* PieceDataDlg() const { return m_pPieceDataDlg.get(); }
     // The open window shows the list's current piece again (a piece it
     // showed that left the style is forgotten first).
     void RefreshPieceData();
-    // Pieces by fabric (24227): the chosen fabrics' pieces placed, one undo
+    // Pieces by fabric (ID_PIECES_BY_FABRIC): the chosen fabrics' pieces placed, one undo
     // entry, the view fitted.
     void OnPiecesByFabric();
-    // Global data (24392): the dialog, then the style's view data rebuilt
+    // Global data (ID_GLOBAL_DATA): the dialog, then the style's view data rebuilt
     // for all sizes.
     void OnGlobalData();
-    // Style data (24189): the style's texts, picture and fabrics; OK is one
+    // Style data (ID_STYLE_DATA): the style's texts, picture and fabrics; OK is one
     // undo entry, each "设定" button one of its own.
     void OnStyleData();
-    // Make a regular piece (24215): the dialog, one undo entry before the
+    // Make a regular piece (ID_REGULAR_PIECE): the dialog, one undo entry before the
     // piece is made, the new piece listed last.
     void OnRegularPiece();
-    // The work-area position memories (24405 save, 24406 restore): one undo
-    // entry each; a restore shows the remembered view and placements.
+    // The work-area position memories (ID_SAVE_POSITION save,
+    // ID_RESTORE_POSITION restore): one undo entry each; a restore shows the
+    // remembered view and placements.
     void OnSavePosition();
     void OnRestorePosition();
     // The point-grading bar (MainFrameSizes.cpp), null before OnCreate.
@@ -433,7 +351,7 @@ private:
     bool CreateCustomToolBars();
     bool CreateGradingToolBar();
     // The floating style picture bar at the frame's top-left corner, hidden
-    // until 24486 shows it; installs the bar's hooks and safe recovery's
+    // until ID_STYLE_PICTURE_BAR shows it; installs the bar's hooks and safe recovery's
     // backup choice in the frame services.
     void CreateStylePictureBar();
     // A fixed bar: its groups (tools in order), collapsed to their heads.
@@ -456,7 +374,7 @@ private:
     // The bar shown by g_ShowPieceList, its rows counted again.
     void RefreshPieceListBar();
     void UpdateGradeBarButtons();
-    // The bar's commands and 24196: false for any other id.
+    // The bar's commands and ID_VIEW_GRADE_BAR: false for any other id.
     bool RunGradeBarCommand(UINT id);
     int GradeBarCommandState(UINT id, bool checked) const;
     void UpdateGradingMethodButtons();

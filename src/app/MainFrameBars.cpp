@@ -11,6 +11,7 @@
 #include "data/ui/StylePictureBar.h"
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "settings/ViewSettings.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-constexpr UINT ID_QUICK_BAR = 24202;
-constexpr UINT ID_DESIGN_BAR = 24337;
-constexpr UINT ID_PATTERN_BAR = 24398;
-constexpr UINT ID_GRADING_BAR = 24380;
-constexpr UINT kCustomBarIds[kCustomBarCount] = {24549, 24550, 24609, 24610, 24611};
 constexpr UINT IDS_QUICK_BAR = 10000;
 constexpr UINT IDS_DESIGN_BAR = 10002;
 constexpr UINT IDS_GRADING_BAR = 10003;
@@ -44,17 +40,34 @@ constexpr UINT IDS_PATTERN_BAR = 10005;
 
 // The tool groups of the fixed bars; a group's first tool is its button.
 const std::vector<std::vector<UINT>> kDesignGroups = {
-    {24220, 24235, 24368, 24539, 24237, 24449}, {24221}, {24228}, {24246, 24331, 24332, 24614}, {24252, 24378},
-    {24208, 24536}, {24219}, {24350, 24555}, {24200}, {24396, 24360, 24353}, {24349}, {24520}, {24359}, {24608},
-    {24352, 24195}, {24260, 24233, 24322, 24294}, {24201, 24575}, {24496}, {24361}, {24366}};
+    {ID_TOOL_MODIFY, ID_TOOL_ASSEMBLING_MODIFY, ID_TOOL_SYMMETRY_ADJUST, ID_TOOL_SMOOTH_DART_PLEAT,
+     ID_TOOL_CURVE_FIX_LENGTH, ID_TOOL_CURVE_ADJUST},
+    {ID_TOOL_IPEN}, {ID_TOOL_RECTANGLE},
+    {ID_TOOL_ROUND_CORNER, ID_TOOL_3POINT_ARC, ID_TOOL_ARC_CSE, ID_TOOL_ELLIPSE},
+    {ID_TOOL_ANGLE_LINE, ID_TOOL_ARC_TANGENT}, {ID_TOOL_DIVIDER, ID_TOOL_INSERT_POINT}, {ID_TOOL_COMPASSES},
+    {ID_TOOL_SNIP_CURVE, ID_TOOL_RELEVANT}, {ID_TOOL_ERASER},
+    {ID_TOOL_SHRINK_DART, ID_TOOL_DART_LINE, ID_TOOL_SPREAD_DART}, {ID_TOOL_TRANSFER_DART}, {ID_TOOL_DESIGN_PLEAT},
+    {ID_TOOL_CUT_APART}, {ID_TOOL_FLOUNCE}, {ID_TOOL_COMPARE_LENGTH, ID_TOOL_PROTRACTOR},
+    {ID_TOOL_ROTATE_PASTE, ID_TOOL_MIRROR_PASTE, ID_TOOL_MOVE_PASTE, ID_TOOL_MOVE_ROTATE_PASTE},
+    {ID_TOOL_SCISSORS, ID_TOOL_INNER_SCISSORS}, {ID_TOOL_LINE_COLOR_TYPE}, {ID_TOOL_PIC_LIB}, {ID_TOOL_STRING}};
 const std::vector<std::vector<UINT>> kPatternGroups = {
-    {24270}, {24497, 24276}, {24013}, {24265}, {24203, 24579}, {24376}, {24205}, {24279}, {24021, 24017}, {24301},
-    {24273}, {24437}, {24574}, {24452}, {24310, 24576}, {24323}, {24548}, {24553}, {24552}, {24569}};
-const std::vector<std::vector<UINT>> kGradingGroups = {{24288}, {24289}, {24547}, {24291}, {24455},
-                                                       {24537}, {24603}, {24605}, {24712}, {24715}};
+    {ID_TOOL_SELECT}, {ID_TOOL_STITCH, ID_TOOL_QUILT}, {ID_TOOL_SEAM}, {ID_TOOL_INTERLINING},
+    {ID_TOOL_NOTCH, ID_TOOL_SLEEVE_NOTCH}, {ID_TOOL_BUTTONHOLE}, {ID_TOOL_DRILL}, {ID_TOOL_PLEAT},
+    {ID_TOOL_VDART, ID_TOOL_TAPERED_DART}, {ID_TOOL_SEW_UP}, {ID_TOOL_GRAIN_LINE}, {ID_TOOL_ROTATE_PATTERN},
+    {ID_TOOL_FLIP_PATTERN}, {ID_TOOL_VH_ADJUST}, {ID_TOOL_SMOOTH_CURVE, ID_TOOL_REPLACE_CURVE},
+    {ID_TOOL_PATTERN_TO_ASSISTANT}, {ID_TOOL_DIVIDE_PATTERN}, {ID_TOOL_JOIN_PATTERN}, {ID_TOOL_SYMMETRY_PATTERN},
+    {ID_TOOL_SHRINK}};
+const std::vector<std::vector<UINT>> kGradingGroups = {
+    {ID_TOOL_PARALLEL_POINT}, {ID_TOOL_ASSISTANT_PARALLEL_GRADE}, {ID_TOOL_GRADE_ASSISTANT_CURVE},
+    {ID_TOOL_DISTANCE_POINT}, {ID_TOOL_ALIGN_SIZE}, {ID_TOOL_GRADE_CIRCLE}, {ID_TOOL_COPY_GRADE_VALUE},
+    {ID_TOOL_POINT_SEGMENT_GRADE}, {ID_TOOL_ASSISTANT_AUTO_GRADE}, {ID_TOOL_PARALLEL_GRADE}};
 const std::vector<std::vector<UINT>> kQuickGroups = {
-    {24183}, {24184}, {24190}, {24418}, {24597}, {24194}, {24192}, {24193}, {24367}, {24338}, {24222}, {24400}, {24509},
-    {24227}, {24196}, {24231}, {24014}, {24182}, {24500}, {24328}, {24326}, {24329}, {24023}, {24612}, {57669}};
+    {ID_FILE_NEW}, {ID_FILE_OPEN}, {ID_FILE_SAVE}, {ID_READ_FROM_DIGITIZER}, {ID_PHOTO_DIGITIZING}, {ID_PLOT},
+    {ID_EDIT_UNDO}, {ID_EDIT_REDO}, {ID_SHOW_VARIABLE_NOTES}, {ID_SHOW_DRAFTING}, {ID_SHOW_PIECES},
+    {ID_SHOW_ONE_PIECE}, {ID_FOLD_SELECTED_PIECES}, {ID_PIECES_BY_FABRIC}, {ID_VIEW_GRADE_BAR},
+    {ID_GRADE_FIXED_SHAPE}, {ID_GRADE_EQUAL_AMPLITUDE}, {ID_COLOR_SETTINGS}, {ID_EQUAL_PARTS_BOX},
+    {ID_LINE_COLOR_BOX}, {ID_LINE_TYPE_BOX}, {ID_CURVE_SHAPE_BOX}, {ID_OUTPUT_TYPE_BOX}, {ID_PLAY_DEMONSTRATION},
+    {ID_HELP}};
 
 // The mixed state of a grading-method button: half of its picture covered.
 QIcon MixedStateIcon(const QIcon& base) {
@@ -196,7 +209,7 @@ QToolBar* CMainFrame::BarOfCommand(UINT id) const {
     default: break;
     }
     for (int i = 0; i < kCustomBarCount; ++i)
-        if (kCustomBarIds[i] == id) return m_pCustomBars[i];
+        if (kCustomBarCommands[i] == id) return m_pCustomBars[i];
     return nullptr;
 }
 
@@ -285,7 +298,7 @@ bool CMainFrame::CreateCustomToolBars() {
     for (int i = 0; i < kCustomBarCount; ++i)
         m_pCustomBars[i] = MakeBar(new CFlyoutToolBar(QString::fromStdString(g_CustomBarNames[i]), BarActions(),
                                                       BarMarkedIcons(), this),
-                                   kCustomBarIds[i], 0, Qt::TopToolBarArea, Qt::AllToolBarAreas);
+                                   kCustomBarCommands[i], 0, Qt::TopToolBarArea, Qt::AllToolBarAreas);
     return true;
 }
 

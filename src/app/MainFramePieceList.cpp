@@ -1,7 +1,7 @@
 // The piece list bar in the frame: made at start-up on the side of
 // g_PieceListSide, shown by g_ShowPieceList, its rows following the document's
 // style; what its box asks of the frame (the view fitted after a choice, the
-// undo entry before a reorder); and show-one-piece mode (24400).
+// undo entry before a reorder); and show-one-piece mode (ID_SHOW_ONE_PIECE).
 #include "app/MainFrame.h"
 #include "app/FramePieceListHost.h"
 

@@ -18,6 +18,7 @@
 #include "platform/Dialog.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tools/select/SelectTool.h"
@@ -25,8 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr UINT ID_SHOW_DRAFTING = 24338;
 
 enum class EEnable { kAlways, kSelection, kPieces, kAnyPiece, kWorkArea };
 

@@ -1,7 +1,8 @@
-// The frame's settings commands: the system setup sheet (24488), the
-// colour settings sheet (24182), the font dialog (24224), the restore of
-// the default settings (24494) and the digitizer settings (24467), and what
-// their pages ask of the frame.
+// The frame's settings commands: the system setup sheet (ID_SYSTEM_SETUP), the
+// colour settings sheet (ID_COLOR_SETTINGS), the font dialog (ID_SELECT_FONT),
+// the restore of the default settings (ID_USE_DEFAULT_SETTINGS) and the
+// digitizer settings (ID_DIGITIZER_SETTINGS), and what their pages ask of the
+// frame.
 #include "app/MainFrame.h"
 
 #include "app/DesignView.h"

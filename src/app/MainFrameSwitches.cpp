@@ -6,6 +6,7 @@
 
 #include "app/DesignView.h"
 #include "platform/QtResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "model/elements/GSize.h"
@@ -20,32 +21,31 @@
 
 namespace {
 
-constexpr UINT ID_SET_TEMP_ASSIST_LINE = 24710;  // the tool whose switch 24225 is
 constexpr UINT IDB_MATCH_ONE_SIZE_OFF = 673;
 constexpr UINT IDB_MATCH_ONE_SIZE_ON = 674;
 
 const CViewSwitch kSwitches[] = {
-    {24185, &g_ShowRulers, CViewSwitch::kLayout, CViewSwitch::kCheck},
-    {24180, &g_ShowPieceList, CViewSwitch::kLayout, CViewSwitch::kCheck},
-    {24338, &g_ShowDrafting, CViewSwitch::kRepaint, CViewSwitch::kStyleCheck},
-    {24222, &g_ShowPieces, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
-    {24510, &g_ShowAssistLines, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
-    {24225, &g_ShowTempAssistLines, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
-    {24541, &g_ShowGradePoints, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24542, &g_ShowNonGradePoints, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24543, &g_FillPieces, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24544, &g_ShowSeamLines, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24546, &g_ShowChordHeight, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24607, &g_ShowSegmentLengths, CViewSwitch::kRepaint, CViewSwitch::kNone},
-    {24702, &g_ShowStitchLines, CViewSwitch::kBars, CViewSwitch::kCheck},
-    {24703, &g_ShowQuiltLines, CViewSwitch::kBars, CViewSwitch::kCheck},
-    {24709, &g_ShowReferenceLines, CViewSwitch::kBars, CViewSwitch::kCheck},
-    {24714, &g_ShowSeamAmount, CViewSwitch::kBars, CViewSwitch::kNone},
-    {24730, &g_ShowGradeNotes, CViewSwitch::kNothing, CViewSwitch::kCheck},
-    {24367, &g_ShowVariableNotes, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
-    {24499, &g_UseSizeDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},
-    {24618, &g_UsePointOffsetDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},
-    {24612, &g_DemoMode, CViewSwitch::kNothing, CViewSwitch::kCheck},
+    {ID_VIEW_RULERS, &g_ShowRulers, CViewSwitch::kLayout, CViewSwitch::kCheck},
+    {ID_VIEW_PIECE_LIST, &g_ShowPieceList, CViewSwitch::kLayout, CViewSwitch::kCheck},
+    {ID_SHOW_DRAFTING, &g_ShowDrafting, CViewSwitch::kRepaint, CViewSwitch::kStyleCheck},
+    {ID_SHOW_PIECES, &g_ShowPieces, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
+    {ID_SHOW_ASSIST_LINES, &g_ShowAssistLines, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
+    {ID_SHOW_TEMP_ASSIST_LINES, &g_ShowTempAssistLines, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
+    {ID_SHOW_GRADE_POINTS, &g_ShowGradePoints, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_SHOW_NON_GRADE_POINTS, &g_ShowNonGradePoints, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_FILL_PIECES, &g_FillPieces, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_SHOW_SEAM_LINES, &g_ShowSeamLines, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_SHOW_CHORD_HEIGHT, &g_ShowChordHeight, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_SHOW_SEGMENT_LENGTHS, &g_ShowSegmentLengths, CViewSwitch::kRepaint, CViewSwitch::kNone},
+    {ID_SHOW_STITCH_LINES, &g_ShowStitchLines, CViewSwitch::kBars, CViewSwitch::kCheck},
+    {ID_SHOW_QUILT_LINES, &g_ShowQuiltLines, CViewSwitch::kBars, CViewSwitch::kCheck},
+    {ID_SHOW_REFERENCE_LINES, &g_ShowReferenceLines, CViewSwitch::kBars, CViewSwitch::kCheck},
+    {ID_SHOW_SEAM_AMOUNT, &g_ShowSeamAmount, CViewSwitch::kBars, CViewSwitch::kNone},
+    {ID_SHOW_GRADE_NOTES, &g_ShowGradeNotes, CViewSwitch::kNothing, CViewSwitch::kCheck},
+    {ID_SHOW_VARIABLE_NOTES, &g_ShowVariableNotes, CViewSwitch::kBars, CViewSwitch::kStyleCheck},
+    {ID_USE_SIZE_DIALOG, &g_UseSizeDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},
+    {ID_USE_POINT_OFFSET_DIALOG, &g_UsePointOffsetDialog, CViewSwitch::kNothing, CViewSwitch::kCheck},
+    {ID_PLAY_DEMONSTRATION, &g_DemoMode, CViewSwitch::kNothing, CViewSwitch::kCheck},
 };
 
 // The mode's picture: a size tag, filled while one size is matched.
@@ -98,8 +98,8 @@ int CMainFrame::SwitchState(UINT id, bool checked) const {
     if (row->m_nUpdate != CViewSwitch::kStyleCheck) return 1;
     if (!m_pDoc->HasStyle()) return 0;
     // The temporary assistant lines' tool keeps them hidden while it works.
-    if (id == 24225)
-        if (CDesignView* view = View(); view && view->GetCurToolCmd() == ID_SET_TEMP_ASSIST_LINE) return 0;
+    if (id == ID_SHOW_TEMP_ASSIST_LINES)
+        if (CDesignView* view = View(); view && view->GetCurToolCmd() == ID_TOOL_TEMP_ASSIST) return 0;
     return 1;
 }
 

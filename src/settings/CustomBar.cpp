@@ -3,13 +3,14 @@
 // against the bytes left, and nothing is applied until the scheme is complete.
 #include "settings/CustomBar.h"
 
+#include "settings/CommandIds.h"
 #include "settings/SettingsStrings.h"
 #include "settings/Themes.h"
 
 namespace {
 
 // The right-button tool panel of a fresh installation: adjust, smart pen, undo, cancel.
-constexpr UINT kDefaultToolPanel[] = {24220, 24221, 24192, 24217};
+constexpr UINT kDefaultToolPanel[] = {ID_TOOL_MODIFY, ID_TOOL_IPEN, ID_EDIT_UNDO, ID_CANCEL};
 
 }  // namespace
 

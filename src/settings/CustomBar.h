@@ -5,10 +5,16 @@
 
 #include "platform/Lists.h"
 #include "platform/Types.h"
+#include "settings/CommandIds.h"
 
 #include <string>
 
 constexpr int kCustomBarCount = 5;
+// Each custom toolbar's id, also its show command in the View menu (the menu
+// items take the toolbars' own names).
+constexpr UINT kCustomBarCommands[kCustomBarCount] = {ID_VIEW_CUSTOM_TOOLBAR_1, ID_VIEW_CUSTOM_TOOLBAR_2,
+                                                      ID_VIEW_CUSTOM_TOOLBAR_3, ID_VIEW_CUSTOM_TOOLBAR_4,
+                                                      ID_VIEW_CUSTOM_TOOLBAR_5};
 constexpr int kCommandListCount = 6;  // 0 the right-button tool panel, 1..5 the custom toolbars
 
 extern std::string g_CustomBarScheme;
@@ -17,7 +23,8 @@ extern CArray<UINT> g_CustomCommandLists[kCommandListCount];
 
 // The default title of custom toolbar i (0..4).
 std::string DefaultCustomBarName(int i);
-// The defaults: the five titles and list 0 holding 24220, 24221, 24192, 24217.
+// The defaults: the five titles and list 0 holding ID_TOOL_MODIFY,
+// ID_TOOL_IPEN, ID_EDIT_UNDO, ID_CANCEL.
 void SetCustomBarDefaults();
 
 struct CCustomBarResult {

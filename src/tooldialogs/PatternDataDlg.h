@@ -61,7 +61,7 @@ public:
     // An open window is closed first (its view refers to the dialog).
     ~CPatternDataDlg() override;
 
-    // Command 24188: opened on first use for the list's current piece, then
+    // Command ID_PIECE_DATA: opened on first use for the list's current piece, then
     // refreshed and brought to the front every time.
     void Open();
     bool IsCreated() const { return m_bCreated; }

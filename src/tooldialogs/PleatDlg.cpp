@@ -6,6 +6,7 @@
 #include "model/file/StoredForm.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSteps.h"
@@ -30,7 +31,7 @@ constexpr int kPdGroupsStyle = 105;
 constexpr int kPdLineValueOption = 109;
 constexpr COLORREF kPdLineValue = 0x00FF00;
 constexpr UINT kPdIDS_SIZE_COLUMN = 20148;
-constexpr UINT kPdIDS_PLEAT_CAPTION = 24279;
+constexpr UINT kPdIDS_PLEAT_CAPTION = ID_TOOL_PLEAT;
 constexpr int kPdUpperColumn = 2;
 constexpr int kPdLowerColumn = 3;
 constexpr int kPdLengthColumn = 4;

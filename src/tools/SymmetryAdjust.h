@@ -9,11 +9,11 @@
 // class and share its state and its members below.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_SYMMETRY_ADJUST = 24368;
 constexpr int kCursorSymmetryAdjust = 738;
 constexpr int kCursorSymmetryCopy = 832;
 constexpr UINT kPromptSymmetryAxis = 40060;

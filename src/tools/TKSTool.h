@@ -90,7 +90,7 @@ public:
     // capture and sends input to the current tool again.
     virtual void EndRefLineInput() {}
     // The piece data window opened (or brought to the front) for the piece
-    // list's current row, as command 24188 does.
+    // list's current row, as command ID_PIECE_DATA does.
     virtual void OpenPieceData() {}
     // The open piece data window shows the list's current piece again.
     virtual void RefreshPieceData() {}

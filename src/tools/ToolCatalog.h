@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "settings/CommandIds.h"
 
 #include <map>
 #include <memory>
@@ -38,9 +39,6 @@ template <class T>
 std::unique_ptr<CTKSTool> MakeTool() {
     return std::make_unique<T>();
 }
-
-// The intelligent pen: the tool the view makes current when it is created.
-constexpr UINT ID_TOOL_IPEN = 24221;
 
 enum : unsigned {
     kToolGuarded = 0,    // choosing the current tool again changes nothing

@@ -1,5 +1,6 @@
 #include "widgets/LineSettingBoxView.h"
 
+#include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "widgets/OwnerDrawListView.h"
 
@@ -12,10 +13,6 @@
 
 namespace {
 
-constexpr UINT ID_LINE_COLOR_BOX = 24328;
-constexpr UINT ID_LINE_TYPE_BOX = 24326;
-constexpr UINT ID_CURVE_SHAPE_BOX = 24329;
-constexpr UINT ID_OUTPUT_TYPE_BOX = 24023;
 // The closed box: one item and the frame around it.
 constexpr int kBoxHeight = kSettingBoxItemHeight + 4;
 
@@ -79,7 +76,7 @@ CDivisionCountEdit::CDivisionCountEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (m_nCommandId != ID_EQUAL_PARTS_BOX) return;
         if (CDivisionCountTarget* target = Target(); target && target->HasDesignView())
-            target->SendToDesignView(ID_EQUAL_PARTS_CHANGE);
+            target->SendToDesignView(ID_EQUAL_PARTS_CHANGED);
     });
 }
 

@@ -4,6 +4,7 @@
 // place; the program installs it as the toolbar's factory.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "widgets/LineSettingBoxes.h"
 
 #include <QComboBox>
@@ -43,9 +44,6 @@ public:
     virtual void EnterInDesignView() = 0;
 };
 
-constexpr UINT ID_EQUAL_PARTS_BOX = 24500;
-constexpr UINT ID_EQUAL_PARTS_CHANGE = 24503;
-
 class CDivisionCountEdit : public QLineEdit {
 public:
     explicit CDivisionCountEdit(QWidget* parent);
@@ -62,8 +60,9 @@ private:
     CDivisionCountTarget* Target() const;
 };
 
-// The control of a quick-toolbar place (24328 colour, 24326 line type,
-// 24329 curve shape, 24023 output, 24500 equal parts) as a child of the
+// The control of a quick-toolbar place (ID_LINE_COLOR_BOX colour,
+// ID_LINE_TYPE_BOX line type, ID_CURVE_SHAPE_BOX curve shape,
+// ID_OUTPUT_TYPE_BOX output, ID_EQUAL_PARTS_BOX equal parts) as a child of the
 // place, showing the current settings; null for any other id.
 QWidget* MakeLineSettingControl(UINT id, QWidget* place);
 // A settings combo among them shows the entry of the current settings again

@@ -6,12 +6,14 @@
 // output places show only while their boxes exist.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "widgets/FlyoutToolBar.h"
 
 #include <functional>
 
 constexpr int kQuickBarControlCount = 5;
-constexpr UINT kQuickBarControlIds[kQuickBarControlCount] = {24500, 24328, 24326, 24329, 24023};
+constexpr UINT kQuickBarControlIds[kQuickBarControlCount] = {ID_EQUAL_PARTS_BOX, ID_LINE_COLOR_BOX, ID_LINE_TYPE_BOX,
+                                                            ID_CURVE_SHAPE_BOX, ID_OUTPUT_TYPE_BOX};
 
 // Makes the box of a place (its command id) as a child of the place; null
 // when it makes none.

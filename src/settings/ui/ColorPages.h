@@ -134,7 +134,7 @@ private:
     CSettingsFrame* m_pFrame;
 };
 
-// The colour settings sheet of command 24182 (caption 20000).
+// The colour settings sheet of command ID_COLOR_SETTINGS (caption 20000).
 class CColorPropertySheet : public CPropertySheet {
 public:
     explicit CColorPropertySheet(CSettingsFrame* frame);

@@ -138,6 +138,6 @@ struct CDigitizerMenuSheet {
 CDigitizerMenuSheet DigitizerMenuSheet(const std::string& rows, const std::string& columns, const std::string& width,
                                        const std::string& height);
 
-// Command 24467: the settings dialog; the sheet to print when it closed
+// Command ID_DIGITIZER_SETTINGS: the settings dialog; the sheet to print when it closed
 // through "打印菜单(&P)", else none.
 bool RunDigitizerSetup(CDigitizerMenuSheet* sheet);

@@ -57,5 +57,5 @@ private:
     bool m_bShowing = false;
 };
 
-// Command 24224: the font dialog on the frame's settings.
+// Command ID_SELECT_FONT: the font dialog on the frame's settings.
 int RunSelectFont(CSettingsFrame* frame);

@@ -26,7 +26,7 @@ public:
     CSetupPageGrainline m_pageGrainline;
 };
 
-// Command 24488: runs the sheet and, when the language index differs from
+// Command ID_SYSTEM_SETUP: runs the sheet and, when the language index differs from
 // the one before (whatever button closed the sheet: Apply may have changed
 // it before Cancel), has the frame load the language library again.
 void RunSystemSetup(CSettingsFrame* frame);

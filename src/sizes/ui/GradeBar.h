@@ -10,6 +10,7 @@
 
 #include "model/pick/SelItem.h"
 #include "platform/Types.h"
+#include "settings/CommandIds.h"
 #include "sizes/GradeBarValues.h"
 #include "tools/select/GradeBarLink.h"
 #include "widgets/grid/GridOwner.h"
@@ -48,11 +49,8 @@ constexpr UINT ID_GRADE_ANGLE = 24513;
 constexpr UINT ID_GRADE_BASES_ONLY = 24527;
 // The angle controls: the axis button ">>" (its command opens the axis menu).
 constexpr UINT ID_GRADE_AXIS_MENU = 2280;
-// The axis menu (241): along the front or back tangent, turned by 90 degrees.
-constexpr UINT ID_AXIS_FRONT_TANGENT = 34936;
-constexpr UINT ID_AXIS_BACK_TANGENT = 34937;
-constexpr UINT ID_AXIS_CLOCKWISE = 34939;
-constexpr UINT ID_AXIS_ANTICLOCKWISE = 34940;
+// The axis menu (241): along the front or back tangent, turned by 90 degrees
+// (ID_AXIS_FRONT_TANGENT and the three after it).
 constexpr UINT IDM_GRADE_AXIS = 241;
 // The axis menu's pictures: turned anticlockwise, back and front tangent,
 // turned clockwise.
@@ -60,8 +58,7 @@ constexpr UINT IDB_AXIS_ANTICLOCKWISE = 811;
 constexpr UINT IDB_AXIS_BACK_TANGENT = 812;
 constexpr UINT IDB_AXIS_FRONT_TANGENT = 813;
 constexpr UINT IDB_AXIS_CLOCKWISE = 814;
-// The frame's command that shows or hides the bar.
-constexpr UINT ID_VIEW_GRADE_BAR = 24196;
+// The frame's command ID_VIEW_GRADE_BAR shows or hides the bar.
 constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
 constexpr UINT IDS_GRADE_SIZE_TITLE = 20148;   // "号型"
 constexpr UINT IDS_GRADE_MODE_FIRST = 22048;   // the three modes' names, 22048-22050

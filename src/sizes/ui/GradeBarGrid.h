@@ -7,17 +7,15 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "settings/CommandIds.h"
 #include "widgets/grid/GridWnd.h"
 
 #include <vector>
 
 class CGradeBar;
 
-// The grid's four commands (its "Grade" menu).
-constexpr UINT ID_GRADE_GRID_COPY = 24562;
-constexpr UINT ID_GRADE_GRID_PASTE_XY = 24563;
-constexpr UINT ID_GRADE_GRID_PASTE_X = 24564;
-constexpr UINT ID_GRADE_GRID_PASTE_Y = 24565;
+// The grid's four commands (its "Grade" menu) are ID_GRADE_GRID_COPY and the
+// three pastes.
 
 // One value line of the grid: row, column, line and whether it takes input.
 struct CGradeCellRef {

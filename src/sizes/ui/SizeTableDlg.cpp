@@ -195,7 +195,7 @@ void CSizeTableDlg::OnCommand(UINT id) {
         return;
     default: break;
     }
-    // The compute commands (24055 and the column button) do nothing.
+    // The compute commands (ID_SIZE_COMPUTE and the column button) do nothing.
     if (id >= ID_SIZE_STEP_FIRST && id <= ID_SIZE_STEP_LAST) ApplyGradeStep(static_cast<int>(id - ID_SIZE_STEP_FIRST));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/PopupMenu.h"
+#include "settings/CommandIds.h"
 #include "widgets/grid/GridWnd.h"
 
 #include <string>
@@ -16,13 +17,8 @@ class CSizeTableDlg;
 // The grid menus: insert, delete and base (125), compute and the steps (178).
 constexpr UINT IDR_SIZE_EDIT_MENU = 125;
 constexpr UINT IDR_SIZE_STEP_MENU = 178;
-// Their commands.
-constexpr UINT ID_SIZE_INSERT = 24010;
-constexpr UINT ID_SIZE_DELETE = 24012;
-constexpr UINT ID_SIZE_SET_BASE = 24557;
-constexpr UINT ID_SIZE_STEP_FIRST = 24045;  // ten steps, 24045 .. 24054
-constexpr UINT ID_SIZE_STEP_LAST = 24054;
-constexpr UINT ID_SIZE_COMPUTE = 24055;
+// Their commands: ID_SIZE_INSERT, ID_SIZE_DELETE, ID_SIZE_SET_BASE, ID_SIZE_COMPUTE
+// and the ten steps ID_SIZE_STEP_FIRST to ID_SIZE_STEP_LAST.
 
 // Back colours of the base size's line and of the other groups' base lines.
 constexpr COLORREF kBaseSizeBackColor = 0xD8E9EC;

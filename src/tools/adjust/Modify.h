@@ -6,13 +6,11 @@
 // are looked up in the tool catalog by class name.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/adjust/ModifyClasses.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_MODIFY = 24220;
-
 
 // Cursors: idle, a run chosen for parallel and for proportional adjustment.
 constexpr int kCursorModify = 589;

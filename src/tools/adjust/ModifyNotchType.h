@@ -1,4 +1,4 @@
-// The notch-type tool (command 24713): notches picked one by one (border
+// The notch-type tool (command ID_TOOL_MODIFY_NOTCH_TYPE): notches picked one by one (border
 // notches and end notches of assistant lines), or whole pieces picked by
 // clicks inside them, then a right click; or, with nothing picked, a click on
 // an empty spot. Picked notches get new attributes from dialog 982 in one
@@ -7,6 +7,7 @@
 // finishes, also after Cancel.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -15,7 +16,6 @@ class CDialog;
 class CGAssistantCurve;
 class CGNotchBase;
 
-constexpr UINT ID_TOOL_MODIFY_NOTCH_TYPE = 24713;
 constexpr int kCursorModifyNotchType = 981;
 // "1.单击剪口,按右键结束;2.单击纸样,按右键结束;3.单击空白处"
 constexpr UINT IDS_PROMPT_NOTCH_TYPE = 40124;

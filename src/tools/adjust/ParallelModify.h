@@ -7,11 +7,11 @@
 // points, so lines that share those points stay joined.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_PARALLEL_MODIFY = 24531;
 inline constexpr const char* kParallelModifyDClass = "CTParallelModify_D";
 inline constexpr const char* kParallelModifyPClass = "CTParallelModify_P";
 

@@ -1,4 +1,4 @@
-// The parallel move of border parts (command 24622): parts of borders and
+// The parallel move of border parts (command ID_TOOL_PARALLEL_MOVE): parts of borders and
 // inner borders are chosen by clicks and boxes, a right click ends the
 // choice, and the mouse then moves the chosen parts sideways, parallel to
 // themselves, at its distance from the nearest of them and on its side; the
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/ParallelMoveDlg.h"
 #include "tools/TKSTool.h"
 
@@ -16,7 +17,6 @@
 
 class CDialog;
 
-constexpr UINT ID_TOOL_PARALLEL_MOVE = 24622;
 constexpr int kCursorParallelMove = 944;
 // "框选或者点选需要移动的边线段，单击右键结束选线"
 constexpr UINT IDS_PROMPT_PARALLEL_MOVE = 38030;

@@ -10,9 +10,9 @@
 // copy, one undo entry when the drag begins, the same final click.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/adjust/ParallelModify.h"
 
-constexpr UINT ID_TOOL_PROPORTION_MODIFY = 24538;
 inline constexpr const char* kProportionModifyDClass = "CTProportionModify_D";
 inline constexpr const char* kProportionModifyPClass = "CTProportionModify_P";
 constexpr int kCursorProportionSimilar = 842;

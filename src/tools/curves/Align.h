@@ -8,11 +8,10 @@
 // every size and the drill holes and buttonholes along a line follow it.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_ALIGN = 24535;
 
 class CGHoleRow;
 

@@ -10,12 +10,11 @@
 // line keeps its relation to its reference.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/AngleLineDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_ANGLE_LINE = 24252;
 
 class CTAngleLine : public CTKSTool, public CAngleLineOwner {
 public:

@@ -8,13 +8,12 @@
 // every size from the centre and start of that size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tools/TKSTool.h"
 
 #include <set>
 #include <vector>
-
-constexpr UINT ID_TOOL_ARC_CSE = 24332;
 
 class CTArcCSE : public CTKSTool, public CArcLengthOwner {
 public:

@@ -7,6 +7,7 @@
 // curves sharing two graded end points.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/SmoothCornerDlg.h"
 #include "tools/TKSTool.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 class CGAssistantCurve;
-
-constexpr UINT ID_TOOL_ROUND_CORNER = 24246;
 
 class CTArcConLine : public CTKSTool, public CSmoothCornerOwner {
 public:

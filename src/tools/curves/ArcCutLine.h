@@ -5,14 +5,13 @@
 // joined by it, or with "保留切角" stay whole beside a line of its own.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/ArcCutDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
-
-constexpr UINT ID_TOOL_ARC_CUT = 24625;
 
 class CTArcCutLine : public CTKSTool, public CArcCutOwner {
 public:

@@ -5,11 +5,10 @@
 // circles lines carry as a segment are understood.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_ARC_TANGENT = 24378;
 
 class CTArcTangent : public CTKSTool {
 public:

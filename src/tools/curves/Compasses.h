@@ -8,10 +8,9 @@
 // the size of the first pick; in a piece the lines become assistant curves.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/CompassDlg.h"
 #include "tools/TKSTool.h"
-
-constexpr UINT ID_TOOL_COMPASSES = 24219;
 
 class CGDPPoint;
 class CGPPrimitive;

@@ -5,11 +5,10 @@
 // eight 45-degree directions and takes a typed length.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_CURVE = 24528;
 
 class CGAssistantCurve;
 class CGPattern;

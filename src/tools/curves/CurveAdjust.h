@@ -13,6 +13,7 @@
 // area the base size's result goes to every size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/curves/LineAdjustDlg.h"
 #include "tools/TKSTool.h"
 
@@ -27,9 +28,8 @@ namespace curve_adjust {
 class CBorderRunLength;
 }
 
-constexpr UINT ID_TOOL_CURVE_ADJUST = 24449;
-// The same tool started in its move-line-end function.
-constexpr UINT ID_TOOL_CURVE_MOVE_END = 24705;
+// The tool's cursor, and its cursor when started in its move-line-end function
+// (ID_TOOL_CURVE_MOVE_END).
 constexpr int kCursorCurveAdjust = 645;
 constexpr int kCursorCurveMoveEnd = 778;
 constexpr UINT kPromptCurveAdjust = 38015;

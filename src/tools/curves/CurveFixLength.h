@@ -7,12 +7,12 @@
 // piece, so no save, undo entry or pick sees it.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/KeepLength.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_CURVE_FIX_LENGTH = 24237;
 constexpr int kCursorCurveFixLength = 836;
 
 class CTCurveFixLength : public CTKSTool {

@@ -15,14 +15,13 @@
 // border-replacement tool, which the catalog keeps under its class name.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGPCtrlPoint;
 class CGPCurve;
-
-constexpr UINT ID_TOOL_REPLACE_CURVE = 24576;
 
 using CCtrlPointRun = std::vector<CGPCtrlPoint*>;
 

@@ -5,9 +5,8 @@
 // of its own: its node types make it an arc or a circle in every size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
-
-constexpr UINT ID_TOOL_3POINT_ARC = 24331;
 
 class CT3PointArc : public CTKSTool {
 public:

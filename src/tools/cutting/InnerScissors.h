@@ -7,9 +7,9 @@
 // shown filled. One undo entry per inner border.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/cutting/Scissors.h"
 
-constexpr UINT ID_TOOL_INNER_SCISSORS = 24575;
 constexpr UINT kPromptInnerScissors = 40100;
 constexpr int kCursorInnerScissors = 605;
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/kinds/GCurveRange.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -17,8 +18,6 @@ class CGPattern;
 class CGQuiltLines;
 class CQuiltDlg;
 struct CQuiltParams;
-
-constexpr UINT ID_TOOL_QUILT = 24276;
 
 class CTQuilt : public CTKSTool {
 public:

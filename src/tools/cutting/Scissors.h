@@ -12,12 +12,11 @@
 #pragma once
 
 #include "model/piece/GPieceFabric.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/cutting/ContourSearch.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_SCISSORS = 24201;
 
 class CTScissors_R : public CTKSTool {
 public:

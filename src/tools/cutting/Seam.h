@@ -12,6 +12,7 @@
 // kinds is stored with each line's own sign.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/select/PatternTool.h"
 
 #include <list>
@@ -22,8 +23,6 @@ class CGPCtrlPoint;
 class CSeamAllowanceDlg;
 class CPieceSeamDlg;
 class CCornerSeamTypeDlg;
-
-constexpr UINT ID_TOOL_SEAM = 24013;
 
 // "选择的边线段与对称轴重叠!": a range over a piece's fold axis.
 constexpr UINT IDS_SEAM_OVER_AXIS = 31000;

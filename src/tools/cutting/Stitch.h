@@ -12,6 +12,7 @@
 // Nothing is written, and no undo entry pushed, before a dialog's OK.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -19,8 +20,6 @@
 class CGPattern;
 class CGPCtrlPoint;
 class CGPCurve;
-
-constexpr UINT ID_TOOL_STITCH = 24497;
 
 // What a stitch dialog hands back (777's form; 776 has A2 = A1 and a length).
 struct CStitchValues {

@@ -1,4 +1,4 @@
-// The dart cap tool (command 24360): four picked lines around a dart (the
+// The dart cap tool (command ID_TOOL_DART_LINE): four picked lines around a dart (the
 // outline on the side the dart folds to, its leg, the other leg, the other
 // outline), all in the drafting area or all assistant curves of one piece.
 // The first outline is folded over its leg, cut at the dart's centre line,
@@ -7,11 +7,11 @@
 // the cap can be built.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_DART_LINE = 24360;
 constexpr int kDartLineCursor = 652;
 constexpr UINT kPromptDartLineFirstSide = 39019;
 constexpr UINT kPromptDartLineOtherSide = 39020;

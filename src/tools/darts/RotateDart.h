@@ -12,6 +12,7 @@
 // take it back while the style it was pushed on is current.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/darts/RotateDartDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/darts/RotateDartSides.h"
@@ -21,7 +22,6 @@ class CGPCtrlPoint;
 class CGPattern;
 class CGStyle;
 
-constexpr UINT ID_TOOL_ROTATE_DART = 24701;
 constexpr int kCursorRotateDart = 961;
 
 class CTRotateDart : public CTKSTool, public CRotateDartOwner {

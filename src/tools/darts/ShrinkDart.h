@@ -6,6 +6,7 @@
 // turned back on finish.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tools/TKSTool.h"
 
@@ -13,7 +14,6 @@ class CGStyle;
 class CGDPLine;
 class CGDPPoint;
 
-constexpr UINT ID_TOOL_SHRINK_DART = 24396;
 constexpr int kCursorShrinkDart = 655;
 // The two legs of a dart of width w (its absolute value) whose centre line
 // runs along pd from the width line pw to the apex; leg A is the one on the

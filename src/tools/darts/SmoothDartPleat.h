@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/elements/GDPLine.h"
+#include "settings/CommandIds.h"
 #include "tools/PickRecords.h"
 #include "tools/TKSTool.h"
 
@@ -25,8 +26,6 @@ class CGPPrimitive;
 class CGStyle;
 class CPlacement;
 class CViewTransform;
-
-constexpr UINT ID_TOOL_SMOOTH_DART_PLEAT = 24539;
 
 // One run of border segments with the fold lines at its ends: the lines of
 // the dart or pleat legs in their open position (never moved) and working

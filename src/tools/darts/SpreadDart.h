@@ -6,12 +6,12 @@
 // tool itself pushes no undo entry and makes no primitive.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/darts/SpreadElement.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_SPREAD_DART = 24353;
 constexpr int kSpreadDartCursor = 737;
 // The variants, by class.
 inline constexpr const char* kSpreadDesignClass = "CTDesignSpreadDart";

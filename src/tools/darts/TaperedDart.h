@@ -1,4 +1,4 @@
-// The tapered dart tool (command 24017): a dart that opens on a piece's
+// The tapered dart tool (command ID_TOOL_TAPERED_DART): a dart that opens on a piece's
 // border (or lies inside the piece) and narrows to an apex, with a waist at
 // which its width is given. CTFastigiateDart only picks: a left click on a
 // usable point hands every later event to the piece variant
@@ -7,12 +7,12 @@
 // catalog by class ("Not available yet" while unbuilt).
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/adjust/ModifyClasses.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_TAPERED_DART = 24017;
 constexpr int kTaperedDartCursor = 609;
 constexpr UINT kPromptTaperedDart = 40074;
 // Shown once the first point is picked: no assistant line can follow.

@@ -6,13 +6,12 @@
 // darts (a count typed before the last click). One undo entry for the change.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/darts/TransferDartDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/darts/DElement.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_TRANSFER_DART = 24349;
 
 class CTTransferDart : public CTKSTool, public CTransferDartOwner {
 public:

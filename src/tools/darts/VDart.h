@@ -1,4 +1,4 @@
-// The V-dart tool (command 24021): it only picks. Its hover shows a border
+// The V-dart tool (command ID_TOOL_VDART): it only picks. Its hover shows a border
 // control point, a point on a border, an assistant curve of a piece or an
 // existing V-dart; a left click hands the operation to the piece variant
 // CTVDart_P when that variant's own pick finds something, a right click on an
@@ -8,12 +8,12 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/adjust/ModifyClasses.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_VDART = 24021;
 constexpr int kVDartCursor = 602;
 constexpr UINT kPromptVDart = 40072;
 inline constexpr const char* kVDartPieceClass = "CTVDart_P";

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/kinds/GNotchBase.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <functional>
@@ -17,8 +18,6 @@
 class CEqualNotchDlg;
 class CGDPPoint;
 class CGPCurve;
-
-constexpr UINT ID_TOOL_EQUAL_NOTCH = 24578;
 
 class CTEqualNotch : public CTKSTool {
 public:

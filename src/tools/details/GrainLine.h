@@ -5,12 +5,12 @@
 // of the piece's base size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGGrainLine;
 class CGDPPoint;
 
-constexpr UINT ID_TOOL_GRAIN_LINE = 24273;
 constexpr int kCursorGrainLine = 824;
 constexpr int kCursorGrainLineText = 2269;
 // "左键设置布纹线位置;Shift键+左键设置文字位置;..."

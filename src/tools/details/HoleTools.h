@@ -7,11 +7,10 @@
 
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/details/HolePlacement.h"
 
-constexpr UINT ID_TOOL_DRILL = 24205;
-constexpr UINT ID_TOOL_BUTTONHOLE = 24376;
 constexpr int kCursorDrill = 594;
 constexpr int kCursorButtonHole = 590;
 

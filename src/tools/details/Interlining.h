@@ -7,6 +7,7 @@
 // covers every piece one confirmation makes.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/details/InterliningDlgs.h"
 #include "tools/TKSTool.h"
 
@@ -20,8 +21,6 @@ class CGPCtrlPoint;
 class CGPCurve;
 class CGAssistantCurve;
 class CGPatternText;
-
-constexpr UINT ID_TOOL_INTERLINING = 24265;
 
 class CTInterlining : public CTKSTool {
 public:

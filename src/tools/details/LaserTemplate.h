@@ -8,6 +8,7 @@
 // dialog is confirmed, after one undo entry.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGDCtrlPoint;
@@ -16,8 +17,6 @@ class CGLaserTemplate;
 class CGPattern;
 class CGPCtrlPoint;
 class CGPCurve;
-
-constexpr UINT ID_TOOL_LASER_TEMPLATE = 24732;
 
 class CTLaserTemplate : public CTKSTool {
 public:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/details/NotchPositionDlg.h"
 #include "tools/TKSTool.h"
 
@@ -24,7 +25,6 @@ class CGSeamLineNotch;
 class CGPCurve;
 class CGPattern;
 
-constexpr UINT ID_TOOL_NOTCH = 24203;
 constexpr int kCursorNotch = 598;
 constexpr int kCursorNotchCorner = 870;
 constexpr int kCursorNotchReference = 2787;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/Lists.h"
+#include "settings/CommandIds.h"
 #include "tools/FrameToolServices.h"
 #include "tools/TKSTool.h"
 
@@ -22,8 +23,6 @@ class CGDPText;
 class CGPicturePart;
 class CGPatternText;
 class CGPPrimitive;
-
-constexpr UINT ID_TOOL_PIC_LIB = 24361;
 
 // The program's offscreen picture for a copy to the clipboard: a width x
 // height colour bitmap filled with the background, drawn on by the callback

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/kinds/GNotchBase.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/details/EqualNotch.h"
 
@@ -19,8 +20,6 @@
 class CSleeveNotchDlg;
 class CGDPPoint;
 class CGPCtrlPoint;
-
-constexpr UINT ID_TOOL_SLEEVE_NOTCH = 24579;
 
 class CTSleeveNotch : public CTKSTool {
 public:

@@ -4,11 +4,10 @@
 // lines that follow the kept parts; on a piece every size gets its own corner.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_CORNER = 24529;
 
 class CTCorner : public CTKSTool {
 public:

@@ -10,10 +10,10 @@
 // new points stand at the same position in every size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/drafting/ReverseDivisionDlg.h"
 #include "tools/TKSTool.h"
 
-constexpr UINT ID_TOOL_DIVIDER = 24208;
 constexpr UINT IDS_DIVIDER_PROMPT = 41000;
 constexpr UINT IDS_REVERSE_DISTANCE_PROMPT = 41001;
 constexpr int kCursorDividerArcs = 729;

@@ -7,10 +7,10 @@
 // axis-mode ellipse follows its graded axis ends into every size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/drafting/EllipseDlg.h"
 #include "tools/editing/Rectangle.h"
 
-constexpr UINT ID_TOOL_ELLIPSE = 24614;
 constexpr int kEllipseNodes = 28;
 
 class CTEllipse : public CTRectangle, public CEllipseAxisOwner {

@@ -6,11 +6,10 @@
 #pragma once
 
 #include "model/piece/GPolyPart.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_ERASER = 24200;
 
 class CGAssistantCurve;
 

@@ -7,9 +7,8 @@
 // with or without the two guide lines this tool would draw to it.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/editing/Rectangle.h"
-
-constexpr UINT ID_TOOL_HVLINE = 24229;
 
 class CTHVLine : public CTRectangle {
 public:

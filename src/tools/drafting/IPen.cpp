@@ -12,6 +12,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
+#include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 #include "tools/SelectionTaker.h"
 #include "tools/ToolCatalog.h"
@@ -39,9 +40,6 @@ namespace {
 constexpr const char* kStretchToolClass = "CTStretchCurve";
 
 constexpr int kCursorPen = 625;
-// The adjust tool's command: it takes a right click on a line.
-constexpr UINT kAdjustToolCommand = 24220;
-constexpr UINT kMovePasteCommand = 24322;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
 
@@ -143,7 +141,7 @@ int CTIPen::HandOverSetSquare(UINT flags) {
 
 int CTIPen::HandOverSelection(UINT flags, CPoint pt) {
     // The move and copy tool takes the selection; the right click ends its selecting.
-    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolForCommand(kMovePasteCommand) : nullptr;
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolForCommand(ID_TOOL_MOVE_PASTE) : nullptr;
     auto* taker = dynamic_cast<CSelectionTaker*>(tool);
     if (!taker) {
         NotAvailable();
@@ -760,7 +758,7 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
         // press and keeps the gesture only when it linked an editing tool.
         m_bRightPressed = 0;
         m_PickState.Reset();
-        CTKSTool* modify = HandOver(kAdjustToolCommand);
+        CTKSTool* modify = HandOver(ID_TOOL_MODIFY);
         if (!modify) {
             NotAvailable();
             return 0;

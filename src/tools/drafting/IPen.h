@@ -6,13 +6,12 @@
 // of design elements and piece elements made by box drags.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/drafting/HVLine.h"
 
 #include <string>
 #include <vector>
-
-constexpr UINT ID_TOOL_IPEN_GRADE_NOTE = 24729;
 
 class CTIPen : public CTKSTool {
 public:

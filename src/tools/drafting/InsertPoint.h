@@ -9,9 +9,9 @@
 // (dialog 788) that keeps its offset from its reference in every size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
-constexpr UINT ID_TOOL_INSERT_POINT = 24536;
 constexpr int kCursorInsertPoint = 847;
 
 class CTInsertPointAtCurve : public CTKSTool {

@@ -4,9 +4,8 @@
 // construction.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/drafting/Parallel.h"
-
-constexpr UINT ID_TOOL_INT_PARALLEL = 24534;
 
 class CTIntParallel : public CTParallel {
 public:

@@ -6,14 +6,13 @@
 // The geometry (ParallelBuild.cpp) is shared with the intersecting parallels.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/drafting/ParallelLineDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
-
-constexpr UINT ID_TOOL_PARALLEL = 24533;
 
 class CTParallel : public CTKSTool, public CParallelLineOwner {
 public:

@@ -4,9 +4,8 @@
 // graded neighbour. The base size is never changed and nothing is created.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
-
-constexpr UINT ID_TOOL_PARALLEL_POINT = 24288;
 
 class CTParallelPoint : public CTKSTool {
 public:

@@ -8,6 +8,7 @@
 // points size by size. Lines are picked by click or inside a box.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/drafting/AngleMeasureDlg.h"
 #include "tools/TKSTool.h"
 
@@ -17,7 +18,6 @@
 class CGPPrimitive;
 class CGPCtrlPoint;
 
-constexpr UINT ID_TOOL_PROTRACTOR = 24195;
 constexpr UINT IDS_PROTRACTOR_PROMPT = 38014;
 constexpr int kCursorProtractor = 751;
 

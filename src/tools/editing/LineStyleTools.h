@@ -7,16 +7,15 @@
 // hides them while it is current.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_LINE_COLOR_TYPE = 24496;
 constexpr int kCursorLineColorType = 611;
 constexpr UINT kPromptLineColorType = 39018;
-constexpr UINT ID_TOOL_TEMP_ASSIST = 24710;
 constexpr int kCursorTempAssist = 976;
 
 class CTSetLineColorType : public CTKSTool {

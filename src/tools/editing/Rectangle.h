@@ -5,9 +5,8 @@
 // typed width and height, or the size dialog (115) after a free second click.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
-
-constexpr UINT ID_TOOL_RECTANGLE = 24228;
 
 class CTRectangle : public CTKSTool {
 public:

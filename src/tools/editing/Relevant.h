@@ -7,6 +7,7 @@
 // wait for a right click. Shift switches the mode.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -14,7 +15,6 @@
 class CGHoleRow;
 class CGLengthRecord;
 
-constexpr UINT ID_TOOL_RELEVANT = 24555;
 constexpr int kCursorAssociate = 871;
 constexpr int kCursorDissociate = 872;
 constexpr UINT kPromptRelevant = 40096;

@@ -10,11 +10,11 @@
 // from that size's reference.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGDPPoint;
 
-constexpr UINT ID_TOOL_SETSQUARE = 24206;
 constexpr int kCursorSetSquare = 583;
 
 class CTSetsqure : public CTKSTool {

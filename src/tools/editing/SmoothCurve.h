@@ -3,13 +3,13 @@
 // stretch's ends, plus whatever the user adds) and runs smoothly through them.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGPCtrlPoint;
 
-constexpr UINT ID_TOOL_SMOOTH_CURVE = 24310;
 constexpr int kCursorSmoothCurve = 663;
 
 class CTSmoothCurve : public CTKSTool {

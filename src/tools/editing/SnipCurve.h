@@ -4,13 +4,13 @@
 // assistant curves hold, all of a selection in one area.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_SNIP_CURVE = 24350;
 constexpr int kCursorSnipCurve = 644;
 // "Click a line; box several lines" and, with a selection, "click a point of
 // the selected line to cut it; click or box other lines to join, right click to end".

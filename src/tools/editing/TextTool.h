@@ -6,6 +6,7 @@
 // drafting area.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 class CGDPText;
 class CGPatternText;
 
-constexpr UINT ID_TOOL_STRING = 24366;
 constexpr int kCursorString = 2269;
 constexpr UINT kPromptString = 39028;
 

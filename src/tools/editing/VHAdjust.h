@@ -6,6 +6,7 @@
 // variant resets. Shift switches between vertical and horizontal.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tools/TKSTool.h"
 
@@ -14,7 +15,6 @@
 class CGDPPoint;
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_VH_ADJUST = 24452;
 constexpr int kCursorVHAdjustHorizontal = 2788;
 constexpr int kCursorVHAdjustVertical = 2789;
 constexpr UINT kPromptVHAdjust = 40103;

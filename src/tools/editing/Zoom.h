@@ -6,12 +6,10 @@
 // tool can be interrupted by a zoom or a piece move.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <cstdint>
-
-constexpr UINT ID_TOOL_ZOOM = 24177;
-constexpr UINT ID_TOOL_PICK_POINT = 24261;
 
 // What the zoom and point tools need of the view, which implements it.
 class CZoomHost {

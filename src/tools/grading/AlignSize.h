@@ -1,4 +1,4 @@
-// CTAlignSize (command 24455): aligns the graded sizes of one piece on the
+// CTAlignSize (command ID_TOOL_ALIGN_SIZE): aligns the graded sizes of one piece on the
 // base size at a clicked point (X and Y, or X only with X or F9 held, Y only
 // with Y or F10 held) or, dragged from one point to another, along their
 // line; a right click inside a piece brings its sizes back to where they lay
@@ -6,13 +6,12 @@
 // own undo entry.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGDPPoint;
 class CGPattern;
 class CGPCurve;
-
-constexpr UINT ID_TOOL_ALIGN_SIZE = 24455;
 
 class CTAlignSize : public CTKSTool {
 public:

@@ -7,13 +7,13 @@
 // one; one undo entry covers the junction.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_ALIGN_XY = 24621;
 constexpr int IDC_CURSOR_ALIGN_KEEP_Y = 940;
 constexpr int IDC_CURSOR_ALIGN_KEEP_X = 941;
 constexpr UINT IDS_PROMPT_ALIGN_SELECT = 38028;

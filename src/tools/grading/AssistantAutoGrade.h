@@ -5,13 +5,13 @@
 // entry covers each application. Ends sharing one point are taken together.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_ASSISTANT_AUTO_GRADE = 24712;
 constexpr int IDC_CURSOR_AUTO_GRADE = 722;
 constexpr int IDC_CURSOR_AUTO_GRADE_FOLLOW = 978;
 constexpr int IDC_CURSOR_AUTO_GRADE_RELEASE = 979;

@@ -6,13 +6,13 @@
 // moves; the near end lands on the reference in every size. One undo entry.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_ASSISTANT_PARALLEL_GRADE = 24289;
 constexpr int IDC_CURSOR_PARALLEL_GRADE = 2175;
 constexpr UINT IDS_PROMPT_PARALLEL_GRADE_LINES = 38026;
 constexpr UINT IDS_PROMPT_PARALLEL_GRADE_REFERENCE = 38027;

@@ -1,4 +1,4 @@
-// CTCompareLength (command 24352, key R): the user picks a first group of
+// CTCompareLength (command ID_TOOL_COMPARE_LENGTH, key R): the user picks a first group of
 // lengths (whole lines, parts between two ends, sections of a piece border
 // dragged between control points), right-clicks, picks a second group and
 // right-clicks again; the comparison window shows every length in every size
@@ -6,14 +6,13 @@
 // to the two-point distance tool, and that tool's Shift hands back.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 #include "tools/grading/LengthComparison.h"
 
 #include <vector>
 
 class CTCompareLength;
-
-constexpr UINT ID_TOOL_COMPARE_LENGTH = 24352;
 
 // The comparison window as the tools see it. The program installs its one
 // window; without one (headless) the tool keeps a window of its own that is

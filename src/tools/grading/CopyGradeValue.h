@@ -10,6 +10,7 @@
 // crossing of two lines or a notch makes a new point there as the source.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/grading/CopyGradeValueDlg.h"
 #include "tools/select/SelectTool.h"
 
@@ -19,7 +20,6 @@
 class CGAssistantCurve;
 class CGNotchBase;
 
-constexpr UINT ID_TOOL_COPY_GRADE_VALUE = 24603;
 constexpr int IDC_CURSOR_COPY_GRADE_SOURCE = 905;
 constexpr int IDC_CURSOR_COPY_GRADE_TARGET = 906;
 constexpr UINT IDS_PROMPT_COPY_GRADE_VALUE = 40108;

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_CURVE_LENGTH_GRADE = 24704;
 constexpr int IDC_CURSOR_LENGTH_GRADE_X = 964;
 constexpr int IDC_CURSOR_LENGTH_GRADE_Y = 965;
 constexpr UINT IDS_PROMPT_LENGTH_GRADE_FIRST = 38034;

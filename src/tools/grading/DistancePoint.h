@@ -1,4 +1,4 @@
-// CTDistancePoint (command 24291): grades one grade point of a piece by its
+// CTDistancePoint (command ID_TOOL_DISTANCE_POINT): grades one grade point of a piece by its
 // distance from a reference line, as for a shoulder slope. Two points (or one
 // grain line) give the line, the third click the grade point; the distance
 // dialog shows its distance from the line per size, and OK puts the point at
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <memory>
@@ -16,7 +17,6 @@ class CGDPPoint;
 class CGPattern;
 class ISlopeDistanceDialog;
 
-constexpr UINT ID_TOOL_DISTANCE_POINT = 24291;
 constexpr int IDC_CURSOR_DISTANCE_POINT = 671;
 
 class CTDistancePoint : public CTKSTool {

@@ -13,13 +13,11 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE = 24726;
-constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE_XY = 24727;
-constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND = 24728;
 constexpr int IDC_CURSOR_EQUAL_ANGLE = 988;
 constexpr int IDC_CURSOR_EQUAL_ANGLE_EXTEND = 989;
 constexpr int IDC_CURSOR_EQUAL_ANGLE_X = 990;

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/grading/AssistPointGradeDlg.h"
 #include "tools/TKSTool.h"
 
-constexpr UINT ID_TOOL_GRADE_ASSISTANT_CURVE = 24547;
 constexpr int IDC_CURSOR_GRADE_ASSISTANT = 857;
 constexpr int IDC_CURSOR_GRADE_ASSISTANT_ANCHOR = 2787;
 

@@ -9,13 +9,13 @@
 // points.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/grading/ArcGradeDlg.h"
 #include "tools/TKSTool.h"
 
 class CGDPPoint;
 class CGPPrimitive;
 
-constexpr UINT ID_TOOL_GRADE_CIRCLE = 24537;
 constexpr int IDC_CURSOR_GRADE_CIRCLE = 848;
 
 class CTGradeCircle : public CTKSTool {

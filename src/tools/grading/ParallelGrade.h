@@ -6,13 +6,13 @@
 // the base size.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/grading/ParallelGradeGeometry.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_PARALLEL_GRADE = 24715;
 constexpr int IDC_CURSOR_BORDER_PARALLEL_GRADE = 985;
 constexpr UINT IDS_PROMPT_PARALLEL_GRADE = 40125;
 

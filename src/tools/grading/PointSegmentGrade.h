@@ -8,12 +8,12 @@
 // the segment for more points. One undo entry per grading.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/select/SelectTool.h"
 
 #include <utility>
 #include <vector>
 
-constexpr UINT ID_TOOL_POINT_SEGMENT_GRADE = 24605;
 constexpr int IDC_CURSOR_POINT_SEGMENT_GRADE = 911;
 constexpr UINT IDS_PROMPT_POINT_SEGMENT_GRADE = 41002;
 

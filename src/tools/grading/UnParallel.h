@@ -9,6 +9,7 @@
 // same offset. One undo entry per apply.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/grading/UnParallelDlg.h"
 #include "tools/TKSTool.h"
 
@@ -17,7 +18,6 @@
 
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_UNPARALLEL = 24623;
 constexpr int IDC_CURSOR_UNPARALLEL = 946;
 constexpr UINT IDS_PROMPT_UNPARALLEL_LINE = 38032;
 constexpr UINT IDS_PROMPT_UNPARALLEL_POINTS = 38033;

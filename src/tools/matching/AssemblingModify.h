@@ -17,6 +17,7 @@
 #pragma once
 
 #include "model/piece/GPCurve.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/matching/AssemblingModifyDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/matching/AssemblingGroup.h"
@@ -24,7 +25,6 @@
 #include <map>
 #include <vector>
 
-constexpr UINT ID_TOOL_ASSEMBLING_MODIFY = 24235;
 constexpr int kCursorAssemblingModify = 701;
 constexpr int kCursorAssemblingFixedLength = 836;
 constexpr UINT kPromptAssemblingFlipLine = 40040;

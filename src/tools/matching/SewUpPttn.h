@@ -14,6 +14,7 @@
 
 #include "geometry/Placement.h"
 #include "model/piece/GPCurve.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/matching/SewUpDlg.h"
 #include "tools/TKSTool.h"
 
@@ -25,7 +26,6 @@
 class CGNotchBase;
 class CGPattern;
 
-constexpr UINT ID_TOOL_SEW_UP = 24301;
 constexpr int kCursorSewUp = 722;
 constexpr int kCursorSewUpEditLine = 589;
 constexpr int kCursorSewUpOverLine = 592;

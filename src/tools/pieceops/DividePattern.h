@@ -4,6 +4,7 @@
 // running inside this one.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGStyle;
@@ -13,7 +14,6 @@ class CGDPLine;
 class CGAssistantCurve;
 class CTCurve;
 
-constexpr UINT ID_TOOL_DIVIDE_PATTERN = 24548;
 constexpr int kCursorDividePattern = 604;
 
 // Makes one end of the line lie on the border in every size (lengthened

@@ -7,11 +7,11 @@
 // or only on the right asks first. One undo entry per flip.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGPattern;
 
-constexpr UINT ID_TOOL_FLIP_PATTERN = 24574;
 constexpr UINT kPromptFlipPattern = 40099;
 constexpr UINT kAskFlipPattern = 22020;
 constexpr int kCursorHFlipPattern = 884;

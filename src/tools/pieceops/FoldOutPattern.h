@@ -4,6 +4,7 @@
 // assistant line. Only the outline is mirrored.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <functional>
@@ -14,7 +15,6 @@ class CGPCurve;
 class CGPCtrlPoint;
 class CGAssistantCurve;
 
-constexpr UINT ID_TOOL_FOLD_OUT_PATTERN = 24620;
 constexpr int kCursorFoldOut = 938;
 
 // Whether both ends of the curve's line reach the border's outline in the

@@ -9,6 +9,7 @@
 // the storable range is refused (no preview, and confirming abandons).
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/ParallelMoveDlg.h"
 #include "tools/TKSTool.h"
 
@@ -19,7 +20,6 @@ class CGPCtrlPoint;
 class CGDPPoint;
 class CGPattern;
 
-constexpr UINT ID_TOOL_INCREASE_PATTERN = 24706;
 constexpr UINT kPromptIncreasePattern = 38037;
 constexpr UINT kMsgIncreaseManyOutlines = 20324;
 constexpr int kCursorIncreasePattern = 968;

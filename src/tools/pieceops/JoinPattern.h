@@ -5,6 +5,7 @@
 // toggles whether the former edge stays as a line.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -12,7 +13,6 @@
 class CGPattern;
 class CGPCtrlPoint;
 
-constexpr UINT ID_TOOL_JOIN_PATTERN = 24553;
 constexpr int kCursorJoinPattern = 869;
 constexpr int kCursorJoinPatternKeepLine = 888;
 

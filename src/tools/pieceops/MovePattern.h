@@ -4,11 +4,11 @@
 // second click puts it down. Ctrl moves without snapping to pieces.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGPattern;
 
-constexpr UINT ID_TOOL_MOVE_PATTERN = 24554;
 constexpr int kCursorMovePattern = 2238;
 constexpr int kCursorMovePatternHolding = 585;
 

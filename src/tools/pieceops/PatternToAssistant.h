@@ -8,6 +8,7 @@
 // whole.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <map>
@@ -18,7 +19,6 @@ class CGDPPoint;
 class CGDPLine;
 class CGPPrimitive;
 
-constexpr UINT ID_TOOL_PATTERN_TO_ASSISTANT = 24323;
 constexpr int kCursorPatternToAssistant = 653;
 
 // A copy's placing: each point turned about the centre, then moved.

@@ -6,11 +6,11 @@
 // right button turns it by a typed angle.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 class CGPattern;
 
-constexpr UINT ID_TOOL_ROTATE_PATTERN = 24437;
 constexpr int kCursorRotatePattern = 613;
 
 // The turn (radians) that brings a piece's grain line, at the given angle in

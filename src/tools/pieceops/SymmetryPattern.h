@@ -5,6 +5,7 @@
 // piece's recorded axis cancels its linked symmetry.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 class CGPattern;
 class CGPCtrlPoint;
 
-constexpr UINT ID_TOOL_SYMMETRY_PATTERN = 24552;
 constexpr int kCursorSymmetryLinked = 867;
 constexpr int kCursorSymmetryUnlinked = 868;
 

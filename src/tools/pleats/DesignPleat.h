@@ -1,4 +1,4 @@
-// The designed-pleat tool (command 24520) of the drafting area: the user
+// The designed-pleat tool (command ID_TOOL_DESIGN_PLEAT) of the drafting area: the user
 // picks the elements that take part (step 0), the upper fold lines (1) and
 // the lower fold lines (2), each near its fixed side, and optionally the
 // spread lines (3); a right click then lays the region out into strips,
@@ -8,13 +8,13 @@
 // every reset.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/pleats/PleatSpreadDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/pleats/PleatSpread.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_DESIGN_PLEAT = 24520;
 constexpr int kDesignPleatCursor = 612;
 constexpr UINT kPromptDesignPleatElements = 40033;
 constexpr UINT kPromptDesignPleatUpper = 40034;

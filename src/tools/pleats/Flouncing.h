@@ -1,4 +1,4 @@
-// The flounce tool (command 24608) of the drafting area. The flounce between
+// The flounce tool (command ID_TOOL_FLOUNCE) of the drafting area. The flounce between
 // fold lines: the user picks the operation elements (step 0), the upper fold
 // lines (1) and the lower fold lines (2), each near its fixed side; the region
 // between the two chains is cut into strips and the flounce dialog previews
@@ -18,6 +18,7 @@
 // flounce, under one undo entry pushed by the commit. Cancel changes nothing.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/pleats/FlounceLengthDlg.h"
 #include "tooldialogs/pleats/SpiralFlounceDlg.h"
 #include "tools/pleats/PleatSpread.h"
@@ -25,7 +26,6 @@
 
 #include <vector>
 
-constexpr UINT ID_TOOL_FLOUNCE = 24608;
 constexpr int kFlounceCursor = 916;
 constexpr UINT kPromptFlounceStart = 40114;
 constexpr UINT kPromptFlounceUpper = 40034;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "geometry/PleatGeometry.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tools/TKSTool.h"
 
@@ -21,8 +22,6 @@ class CGPCtrlPoint;
 class CGPattern;
 class CGPPrimitive;
 class CPleatAttr;
-
-constexpr UINT ID_TOOL_PLEAT = 24279;
 
 class CTPleat : public CTKSTool, public IPleatDlgOwner {
 public:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/pick/SelItem.h"
+#include "settings/CommandIds.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tools/TKSTool.h"
 
@@ -20,12 +21,9 @@ class CGAssistantCurve;
 // The grading-method bits of a control point's (m_nFlagB) or node's
 // (m_nSectionMode) word: SECTION_... of ElementUpdate.h.
 enum : int {
-    GRADE_METHOD_EQUAL = 0,  // equal amplitude (command 24014)
-    GRADE_METHOD_FIXED = 1,  // fixed shape (command 24231)
+    GRADE_METHOD_EQUAL = 0,  // equal amplitude (command ID_GRADE_EQUAL_AMPLITUDE)
+    GRADE_METHOD_FIXED = 1,  // fixed shape (command ID_GRADE_FIXED_SHAPE)
 };
-constexpr UINT ID_GRADE_EQUAL_AMPLITUDE = 24014;
-constexpr UINT ID_GRADE_FIXED_SHAPE = 24231;
-constexpr UINT ID_TOOL_SELECT = 24270;
 constexpr int IDC_CURSOR_SELECT = 2061;
 
 // The runs of one border from grading point to grading point, and the darts

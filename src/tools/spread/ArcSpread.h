@@ -8,6 +8,7 @@
 // width, drawn as four lines and, when asked, cut as a piece.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/spread/ArcSpreadDlgs.h"
 #include "tools/TKSTool.h"
 
@@ -38,7 +39,6 @@ struct CSpreadPoint {
 using CSpreadPoints = std::vector<CSpreadPoint>;
 using CSpreadStations = std::vector<CSpreadStation>;
 
-constexpr UINT ID_TOOL_ARC_SPREAD = 24624;
 constexpr int kCursorArcSpread = 949;
 constexpr UINT kPromptArcSpreadRegion = 40117;
 constexpr UINT kPromptArcSpreadEdges = 40118;

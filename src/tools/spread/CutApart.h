@@ -12,12 +12,12 @@
 // drawing of the spread preview.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/spread/OneWaySpreadDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
 
-constexpr UINT ID_TOOL_CUT_APART = 24359;
 constexpr int kCursorCutApart = 691;
 constexpr UINT kPromptCutApartOperated = 40028;
 constexpr UINT kPromptCutApartFixed = 40029;

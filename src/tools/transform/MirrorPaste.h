@@ -6,11 +6,10 @@
 // was chosen. Shift switches, once per press; the mode lasts.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_MIRROR_PASTE = 24233;
 
 class CGAssistantCurve;
 class CGPointMark;

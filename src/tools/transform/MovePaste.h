@@ -7,13 +7,12 @@
 // at first; Shift switches to move and back, and the mode lasts.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/SelectionTaker.h"
 #include "tools/TKSTool.h"
 
 #include <map>
 #include <vector>
-
-constexpr UINT ID_TOOL_MOVE_PASTE = 24322;
 
 class CGPattern;
 

@@ -9,11 +9,10 @@
 // rested on it. Shift switches, once per press; the mode outlasts a use.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_MOVE_ROTATE_PASTE = 24294;
 
 class CTMoveRotatePaste : public CTKSTool {
 public:

@@ -6,12 +6,11 @@
 // on a 45° direction on screen, or given in the rotation dialog.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/transform/RotateDlg.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
-
-constexpr UINT ID_TOOL_ROTATE_PASTE = 24260;
 
 class CTRotatePaste : public CTKSTool, public CRotateDlgOwner {
 public:

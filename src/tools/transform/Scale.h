@@ -4,6 +4,7 @@
 // the whole drafting area (about the model origin) are scaled by the ratio.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tools/TKSTool.h"
 
 #include <vector>
@@ -11,7 +12,6 @@
 class CGStyle;
 class CGPattern;
 
-constexpr UINT ID_TOOL_SCALE = 24370;
 constexpr int kCursorScale = 972;
 
 // A model value scaled, truncated toward zero.

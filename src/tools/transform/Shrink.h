@@ -7,6 +7,7 @@
 // end nearer the click staying.
 #pragma once
 
+#include "settings/CommandIds.h"
 #include "tooldialogs/transform/LocalShrinkDlg.h"
 #include "tooldialogs/transform/ShrinkageDlg.h"
 #include "tools/TKSTool.h"
@@ -15,7 +16,6 @@
 
 class CGPattern;
 
-constexpr UINT ID_TOOL_SHRINK = 24569;
 constexpr int kCursorShrink = 589;
 
 class CTShrink : public CTKSTool, public CShrinkageOwner, public CLocalShrinkOwner {

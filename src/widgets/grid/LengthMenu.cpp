@@ -2,13 +2,14 @@
 #include "widgets/grid/LengthMenu.h"
 
 #include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 
 namespace {
 
-constexpr UINT kFirstSixteenth = 24626, kLastSixteenthsItem = 24643;
-constexpr UINT kFirstDecimal = 24644, kLastDecimal = 24662;
-constexpr UINT kFirstEighth = 24663, kLastThirtySecond = 24700;
+constexpr UINT kFirstSixteenth = ID_FRACTION_1_16, kLastSixteenthsItem = ID_FRACTION_2;
+constexpr UINT kFirstDecimal = ID_DECIMAL_1_0, kLastDecimal = ID_DECIMAL_0_875;
+constexpr UINT kFirstEighth = ID_FRACTION8_1_8, kLastThirtySecond = ID_FRACTION32_31_32;
 
 bool IsFractionCommand(UINT id) {
     return (id >= kFirstSixteenth && id <= kLastSixteenthsItem) || (id >= kFirstEighth && id <= kLastThirtySecond);
