@@ -11,7 +11,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/adjust-border-demo}
-demo_file=tests/data/gtz/every-kind.gtz
+demo_file=tests/fixtures/gtz/every-kind.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

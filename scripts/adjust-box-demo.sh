@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Box selections and typed offsets of the adjust tool in the real program
-# under a virtual X display, on a copy of tests/data/gtz/every-kind.gtz: a
+# under a virtual X display, on a copy of tests/fixtures/gtz/every-kind.gtz: a
 # line of three points drawn with the pen below the pieces; the adjust tool
 # (A) boxes its first two points with a left drag (boxed.png); Enter opens
 # the offset dialog, 2 (centimetres, the file's unit) typed as X moves both points live (offset-dialog.png)
@@ -12,7 +12,7 @@ out=${2:-/tmp/adjust-box-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/every-kind.gtz
+demo_file=tests/fixtures/gtz/every-kind.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -13,7 +13,7 @@ source_build=${1:-build/test}
 out=${2:-/tmp/arc-band-demo}
 . "$(dirname "$0")/window-lib.sh"
 copy_program_with_keys "$source_build" "Ctrl+Shift+Q = 24624"
-demo_file=tests/data/gtz/graded-piece.gtz
+demo_file=tests/fixtures/gtz/graded-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The assistant-line point grading and arc grading windows in the real
 # program under a virtual X display (window 1560x1150 at 0,0, openbox).
-# 1. tests/data/gtz/free-line-end-piece.gtz: a 50 x 30 mm piece of three
+# 1. tests/fixtures/gtz/free-line-end-piece.gtz: a 50 x 30 mm piece of three
 #    sizes whose assistant line stops 0.5 mm short of the right side (a
 #    grading end). The assistant-line point grading tool (the grading bar's
 #    overflow, third in its first column) marks the end under the cursor
@@ -10,7 +10,7 @@
 #    from the corner above (free-end-opened.png); 1 (cm) typed for S2 and
 #    "应用" move S2's end along its border (free-end-applied.png); saved and
 #    read back by gtz-roundtrip.
-# 2. tests/data/gtz/pleat-arc-piece.gtz: the arc grading tool (the overflow,
+# 2. tests/fixtures/gtz/pleat-arc-piece.gtz: the arc grading tool (the overflow,
 #    third in its second column) and a click on the arc open its window with
 #    radius, angle and arc length per size (arc-opened.png); 60 (cm) typed
 #    as S2's radius and "应用" (arc-applied.png).
@@ -36,7 +36,7 @@ type_cell() {
   xdotool key Return; sleep 0.5
 }
 
-demo_file=tests/data/gtz/free-line-end-piece.gtz
+demo_file=tests/fixtures/gtz/free-line-end-piece.gtz
 . "$lib"
 xdotool windowsize "$win" 1560 1150; sleep 0.5; xdotool windowmove "$win" 0 0; sleep 1.5
 grading_tool 20
@@ -52,7 +52,7 @@ xdotool mousemove 900 700; sleep 0.5
 shot free-end-applied
 demo_finish
 
-demo_file=tests/data/gtz/pleat-arc-piece.gtz
+demo_file=tests/fixtures/gtz/pleat-arc-piece.gtz
 . "$lib"
 xdotool windowsize "$win" 1560 1150; sleep 0.5; xdotool windowmove "$win" 0 0; sleep 1.5
 grading_tool 57

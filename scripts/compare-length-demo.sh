@@ -12,7 +12,7 @@ rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 cp "$from/bin/Splash.png" "$out/program/bin/" 2>/dev/null || true
 build="$out/program"
-demo_file=tests/data/gtz/seam-exchange-piece.gtz
+demo_file=tests/fixtures/gtz/seam-exchange-piece.gtz
 . "$(dirname "$0")/demo-lib.sh"
 sleep 1
 # Two lines with the pen (a right click ends each), away from the piece.

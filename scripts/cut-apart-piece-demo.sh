@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Spreads a graded piece with the cut-apart tool in the real program under a
-# virtual X display: opens a copy of tests/data/gtz/graded-piece.gtz (a
+# virtual X display: opens a copy of tests/fixtures/gtz/graded-piece.gtz (a
 # rectangle in three sizes, turned 30 degrees), chooses the cut-apart tool
 # (the design bar's thirteenth button), clicks the lower long edge (the one
 # that keeps its length) and the upper one (the one that stretches), and
@@ -13,7 +13,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/cut-apart-piece-demo}
-demo_file=tests/data/gtz/graded-piece.gtz
+demo_file=tests/fixtures/gtz/graded-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Edits a tapered dart on a piece in the real program under a virtual X
-# display: opens a copy of tests/data/gtz/every-kind.gtz (opened.png), chooses
+# display: opens a copy of tests/fixtures/gtz/every-kind.gtz (opened.png), chooses
 # the adjust tool and right-clicks the tapered dart of the "Border darts"
 # piece: the tapered dart dialog opens with the dart's measures per size
 # (dialog.png). A new length is typed for every size (typed.png) and OK moves
@@ -14,7 +14,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/dart-edit-demo}
-demo_file=tests/data/gtz/every-kind.gtz
+demo_file=tests/fixtures/gtz/every-kind.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

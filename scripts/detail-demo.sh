@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Puts details on a graded piece in the real program under a virtual X
-# display: opens a copy of tests/data/gtz/graded-piece.gtz (a 50 by 30 mm
+# display: opens a copy of tests/fixtures/gtz/graded-piece.gtz (a 50 by 30 mm
 # piece turned 30 degrees whose right side moves 3 mm a size, with an
 # assistant line and a grain line), chooses the notch tool on the piece bar
 # and clicks the middle of the piece's right side (notch.png), chooses the
@@ -17,7 +17,7 @@ out=${2:-/tmp/detail-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/graded-piece.gtz
+demo_file=tests/fixtures/gtz/graded-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs, proportional adjustment and parallel grading in the real program
-# under a virtual X display, on a copy of tests/data/gtz/every-kind.gtz: a
+# under a virtual X display, on a copy of tests/fixtures/gtz/every-kind.gtz: a
 # line of three points drawn with the pen below the pieces; the adjust tool
 # (A) pressed on its first point and released on its last chooses the run,
 # "3" divides it into three (divided.png); Shift makes it a run for the
@@ -19,7 +19,7 @@ out=${2:-/tmp/grading-runs-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/every-kind.gtz
+demo_file=tests/fixtures/gtz/every-kind.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

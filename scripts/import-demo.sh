@@ -26,6 +26,6 @@ run() {  # name, menu key, fixture
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
-run tiip t tests/data/dxf/tiip-two-pieces.dxf
-run autocad d tests/data/dxf/acad-r2013.dxf
+run tiip t tests/fixtures/dxf/tiip-two-pieces.dxf
+run autocad d tests/fixtures/dxf/acad-r2013.dxf
 echo "screenshots in $out"

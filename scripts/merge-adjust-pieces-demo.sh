@@ -10,7 +10,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/merge-adjust-pieces-demo}
-demo_file=tests/data/gtz/merge-adjust-pieces.gtz
+demo_file=tests/fixtures/gtz/merge-adjust-pieces.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -15,7 +15,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/move-rotate-demo}
-demo_file=tests/data/gtz/every-kind.gtz
+demo_file=tests/fixtures/gtz/every-kind.gtz
 . "$(dirname "$0")/demo-lib.sh"
 xdotool windowmove "$win" 0 0 windowsize "$win" 1600 1200; sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The craft picture tool in the real program under a virtual X display: on a
-# copy of tests/data/gtz/graded-piece.gtz the pen boxes a rectangle of four
+# copy of tests/fixtures/gtz/graded-piece.gtz the pen boxes a rectangle of four
 # lines in the drafting area (rectangle.png); the craft picture tool boxes the
 # four lines (boxed.png), a right click frames them (frame.png), the right
 # edge is dragged out and back with the pointer held on it (edge.png), the frame's

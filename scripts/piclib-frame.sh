@@ -4,7 +4,7 @@
 # them with a right click (screenshots rectangle, boxed, frame).
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/graded-piece.gtz
+demo_file=tests/fixtures/gtz/graded-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "${BASH_SOURCE[0]}")/demo-lib.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The craft picture tool on a piece in the real program under a virtual X
-# display: on a copy of tests/data/gtz/pleat-piece.gtz (a graded piece turned
+# display: on a copy of tests/fixtures/gtz/pleat-piece.gtz (a graded piece turned
 # about 30 degrees with two assistant lines) the tool picks both lines
 # (picked.png), a right click frames them (frame.png), the frame's corner at
 # the second line's end is dragged round (turning.png), Shift switches to a
@@ -14,7 +14,7 @@ out=${2:-/tmp/piclib-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/pleat-piece.gtz
+demo_file=tests/fixtures/gtz/pleat-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

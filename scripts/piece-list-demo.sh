@@ -55,7 +55,7 @@ sleep 0.3; xdotool key Escape; sleep 0.5
 xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
 xdotool key ctrl+s; sleep 1.5
 xdotool key alt+f; sleep 0.5; xdotool key m; sleep 2
-xdotool type --delay 20 "$PWD/tests/data/dxf/aama-shirt.dxf"; sleep 0.3
+xdotool type --delay 20 "$PWD/tests/fixtures/dxf/aama-shirt.dxf"; sleep 0.3
 xdotool key Return; sleep 3
 shot import-waiting
 main=$(xdotool search --onlyvisible --name "VL-GTZ" | head -1)

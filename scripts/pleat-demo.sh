@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Puts two through pleats into a graded piece in the real program under a
-# virtual X display: opens a copy of tests/data/gtz/pleat-piece.gtz (a 400 by
+# virtual X display: opens a copy of tests/fixtures/gtz/pleat-piece.gtz (a 400 by
 # 600 mm piece in three sizes, turned 30 degrees, with two pleat lines drawn
 # across it), chooses the pleat tool on the piece tool bar, clicks both lines
 # (lines.png) and right-clicks left of them: the pleat dialog opens with the
 # live preview (dialog.png). The widths are typed into the grid (preview.png)
 # and OK builds the pleats (result.png). Saves with Ctrl+S and quits;
 # gtz-roundtrip reports two pleats. PLEAT_DEMO_FILE chooses another file with
-# the lines in the same places (tests/data/gtz/pleat-arc-piece.gtz: the hem an
+# the lines in the same places (tests/fixtures/gtz/pleat-arc-piece.gtz: the hem an
 # arc).
 # Usage: scripts/pleat-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
@@ -15,7 +15,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/pleat-demo}
-demo_file=${PLEAT_DEMO_FILE:-tests/data/gtz/pleat-piece.gtz}
+demo_file=${PLEAT_DEMO_FILE:-tests/fixtures/gtz/pleat-piece.gtz}
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

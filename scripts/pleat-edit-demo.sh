@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Edits a pleat already on a piece in the real program under a virtual X
 # display: runs the pleat demonstration's construction (two through pleats in
-# a copy of tests/data/gtz/pleat-piece.gtz, built.png), then right-clicks the
+# a copy of tests/fixtures/gtz/pleat-piece.gtz, built.png), then right-clicks the
 # first pleat with the pleat tool: the pleat dialog opens on that pleat's
 # widths and depths per size (edit-dialog.png). New upper and lower widths
 # are typed for the three sizes (edit-typed.png) and OK spreads the piece
@@ -11,7 +11,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/pleat-edit-demo}
-demo_file=tests/data/gtz/pleat-piece.gtz
+demo_file=tests/fixtures/gtz/pleat-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -12,7 +12,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/sew-up-demo}
-demo_file=tests/data/gtz/merge-adjust-pieces.gtz
+demo_file=tests/fixtures/gtz/merge-adjust-pieces.gtz
 # No window manager: the window at the screen's top left without a frame,
 # the walk window where the program puts it (the view's top right).
 . "$(dirname "$0")/demo-lib.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Puts sleeve notches on a graded piece in the real program under a virtual
-# X display: opens a copy of tests/data/gtz/graded-piece.gtz (a 50 by 30 mm
+# X display: opens a copy of tests/fixtures/gtz/graded-piece.gtz (a 50 by 30 mm
 # piece turned 30 degrees, three sizes), chooses the sleeve notch tool from
 # the notch button's group on the piece bar and picks its four sides as the
 # four runs (front armhole, front cap, back armhole, back cap; the two cap
@@ -16,7 +16,7 @@ out=${2:-/tmp/sleeve-notch-demo}
 rm -rf "$out"; mkdir -p "$out/program/bin"
 cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
 build="$out/program"
-demo_file=tests/data/gtz/graded-piece.gtz
+demo_file=tests/fixtures/gtz/graded-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

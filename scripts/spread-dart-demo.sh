@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Inserts V-darts along a sleeve cap in the real program under a virtual X
-# display: opens a copy of tests/data/gtz/sleeve-cap-piece.gtz (a sleeve in
+# display: opens a copy of tests/fixtures/gtz/sleeve-cap-piece.gtz (a sleeve in
 # three sizes turned half round, its cap a spline, an arc and a straight run,
 # two 60 mm assistant lines stopping short of the arc), chooses the insert-
 # darts-and-pleats tool (the third tool of the design bar's tenth group: a
@@ -15,7 +15,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/spread-dart-demo}
-demo_file=tests/data/gtz/sleeve-cap-piece.gtz
+demo_file=tests/fixtures/gtz/sleeve-cap-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

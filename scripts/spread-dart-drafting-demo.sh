@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Inserts V-darts along a drafted sleeve cap in the real program under a
-# virtual X display: opens a copy of tests/data/gtz/sleeve-cap-drafting.gtz
+# virtual X display: opens a copy of tests/fixtures/gtz/sleeve-cap-drafting.gtz
 # (a cap of three drafting lines and two spread lines from below), chooses
 # the insert-darts-and-pleats tool (the third tool of the design bar's tenth
 # group), clicks the cap's first point and the last line's end: the whole
@@ -14,7 +14,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/spread-dart-drafting-demo}
-demo_file=tests/data/gtz/sleeve-cap-drafting.gtz
+demo_file=tests/fixtures/gtz/sleeve-cap-drafting.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Puts a tapered dart into a graded piece's curved hem by three clicks in the
 # real program under a virtual X display: opens a copy of
-# tests/data/gtz/pleat-arc-piece.gtz (a 400 by 600 mm piece in three sizes,
+# tests/fixtures/gtz/pleat-arc-piece.gtz (a 400 by 600 mm piece in three sizes,
 # turned 30 degrees, its hem an arc bulging 40 mm, two pleat lines and three
 # point marks), chooses the tapered dart tool from the V-dart group of the
 # piece tool bar, clicks the hem's middle control point, the point mark
@@ -18,7 +18,7 @@
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/tapered-dart-demo}
-demo_file=tests/data/gtz/pleat-arc-piece.gtz
+demo_file=tests/fixtures/gtz/pleat-arc-piece.gtz
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 . "$(dirname "$0")/demo-lib.sh"
