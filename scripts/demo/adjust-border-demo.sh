@@ -6,7 +6,7 @@
 # insert a point and drag it, carries it down with the chord guides shown and
 # drops it; saves and quits, gtz-roundtrip reports what the file holds, and the
 # saved file is opened again for a last screenshot.
-# Usage: scripts/adjust-border-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/adjust-border-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1000x24")
 set -euo pipefail
 build=${1:-build/test}

@@ -5,7 +5,7 @@
 # (A) boxes its first two points with a left drag (boxed.png); Enter opens
 # the offset dialog, 2 (centimetres, the file's unit) typed as X moves both points live (offset-dialog.png)
 # and Return keeps the move (moved.png); saved, read back by gtz-roundtrip.
-# Usage: scripts/adjust-box-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/adjust-box-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/adjust-box-demo}

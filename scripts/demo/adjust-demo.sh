@@ -4,7 +4,7 @@
 # the adjust tool (key A), clicks the line between its nodes, presses its middle
 # node, carries it down and drops it; saves and quits, and gtz-roundtrip
 # reports what the file holds.
-# Usage: scripts/adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/adjust-demo}

@@ -5,7 +5,7 @@
 # and its right end as start, types the angle 30 and Enter, the length 100
 # (centimetres, the file's unit) and Enter, saves with Ctrl+S and quits; then
 # gtz-roundtrip reports what the file holds (two design lines).
-# Usage: scripts/angle-line-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/angle-line-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/angle-line-demo}

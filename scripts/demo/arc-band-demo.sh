@@ -6,7 +6,7 @@
 # tool, a click on empty space, 30, 60 and 10 (cm, the file's unit) typed as
 # the inside length, outside length and width, "生成纸样" checked and OK.
 # Saves and quits; gtz-roundtrip reports the lines and the new piece.
-# Usage: scripts/arc-band-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/arc-band-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 source_build=${1:-build/test}

@@ -9,7 +9,7 @@
 # is 1.2 by 0.6 cm at the zoom the file opens with) typed
 # as the change, the fan previewed, OK. Saves and quits; gtz-roundtrip
 # reports the lines made again along the fan.
-# Usage: scripts/arc-spread-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/arc-spread-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 source_build=${1:-build/test}

@@ -14,7 +14,7 @@
 #    third in its second column) and a click on the arc open its window with
 #    radius, angle and arc length per size (arc-opened.png); 60 (cm) typed
 #    as S2's radius and "应用" (arc-applied.png).
-# Usage: scripts/assist-grade-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/assist-grade-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/assist-grade-demo}

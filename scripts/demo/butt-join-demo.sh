@@ -7,7 +7,7 @@
 # shows the moved preview and finishes with a right click; saves and quits,
 # and gtz-roundtrip reports what the file holds (three design lines: copy
 # mode keeps the original).
-# Usage: scripts/butt-join-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/butt-join-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/butt-join-demo}

@@ -4,7 +4,7 @@
 # click on the second line and a right click (compared.png: the window with
 # both lengths in every size); Shift gives the two-point distance tool and
 # Shift again the comparison (shift.png); then the file is saved and read back.
-# Usage: scripts/compare-length-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/compare-length-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/compare-length-demo}

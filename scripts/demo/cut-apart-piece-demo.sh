@@ -7,7 +7,7 @@
 # right-clicks near the left short edge (the fixed side): the spread dialog
 # opens on 5 even cut lines; 1 (cm, the file's unit: 10 mm) typed as the
 # average and Return. Saves and quits; gtz-roundtrip reports the border.
-# Usage: scripts/cut-apart-piece-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/cut-apart-piece-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

@@ -9,7 +9,7 @@
 # Positions (screen pixels, the window moved to the top left): DART_X/DART_Y a
 # point on the dart's leg, LENGTH_X and ROW_Y/ROW_H the length column's cells,
 # OK_X/OK_Y the OK button, PRE_CLICKS "x,y ..." clicks before the typing.
-# Usage: scripts/dart-edit-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/dart-edit-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}

@@ -5,7 +5,7 @@
 # boxes every line with the pen, Shift presses on the new dart line (the dart
 # transfer takes over), goes on with a right click, clicks the closing leg and
 # then the other leg; saves and quits; gtz-roundtrip reports what the file holds.
-# Usage: scripts/dart-transfer-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/dart-transfer-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/dart-transfer-demo}

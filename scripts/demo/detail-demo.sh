@@ -10,7 +10,7 @@
 # Ctrl+S and quits; gtz-roundtrip reports the notch, the drill hole and the
 # grain line. The program runs from a copy in OUT_DIR/program, so that no
 # earlier run's view settings apply.
-# Usage: scripts/detail-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/detail-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/detail-demo}

@@ -4,7 +4,7 @@
 # intelligent pen and a rectangle with a box drag (its size dialog answered
 # with Enter), saves with Ctrl+S, takes a screenshot and quits; then
 # gtz-roundtrip reports what the file holds.
-# Usage: scripts/drafting-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/drafting-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/drafting-demo}

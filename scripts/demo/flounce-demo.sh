@@ -12,7 +12,7 @@
 # edges: pleat-picked.png, pleat-dialog.png, pleat-preview.png,
 # pleat-result.png. Saves with Ctrl+S and quits; gtz-roundtrip reports what
 # the file holds.
-# Usage: scripts/flounce-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/flounce-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}

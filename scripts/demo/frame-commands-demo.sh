@@ -9,7 +9,7 @@
 # shadow still showing the piece as it was), hides the shadow (Pieces >
 # Show/hide shadows), then deletes the chosen piece (Ctrl+D, answered Yes). A
 # screenshot after each step.
-# Usage: scripts/frame-commands-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/frame-commands-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/frame-commands-demo}

@@ -12,7 +12,7 @@
 # arrow and label on the side (grading-dialog.png); 5 typed into the first
 # size's cell and OK grade the side (graded.png); saved, read back by
 # gtz-roundtrip.
-# Usage: scripts/grading-runs-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/grading-runs-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/grading-runs-demo}

@@ -3,7 +3,7 @@
 # virtual X display: for each, opens a copy of an empty design file, runs the
 # File menu's import (Open TIIP file, Open AutoCAD DXF file), types the
 # fixture's path into the file dialog, and takes a screenshot of the result.
-# Usage: scripts/import-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/import-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/import-demo}

@@ -9,7 +9,7 @@
 # makes it the piece's inner border (inner.png); saves with Ctrl+S and quits;
 # gtz-roundtrip reports the inner border. The program runs from a copy in
 # OUT_DIR/program, so that no earlier run's view settings apply.
-# Usage: scripts/inner-contour-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/inner-contour-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/inner-contour-demo}

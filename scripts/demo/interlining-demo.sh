@@ -7,7 +7,7 @@
 # tool (Ctrl+Shift+E, likewise), a click inside the graded piece, 1 (cm) as
 # the fold distance, "-F" as the name suffix and OK. Saves and quits;
 # gtz-roundtrip reports the pieces.
-# Usage: scripts/interlining-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/interlining-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 source_build=${1:-build/test}

@@ -4,7 +4,7 @@
 # data root), Options > System settings (Alt+O, Enter on its first item), the language list of the
 # interface page set to "English" with the keyboard, OK; the menu bar then
 # reads in English. Screenshots before and after.
-# Usage: scripts/language-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/language-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/language-demo}

@@ -6,7 +6,7 @@
 # clicks the line near its right end (the dialog shows the line's length in
 # the base size), types a length 1 cm longer and answers OK, saves and quits;
 # gtz-roundtrip reports what the file holds.
-# Usage: scripts/line-adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/line-adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/line-adjust-demo}

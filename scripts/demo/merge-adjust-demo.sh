@@ -6,7 +6,7 @@
 # shoulders (the options window at the view's top right, the back's home
 # dotted); drags the front neckline's middle node, ends with a right click,
 # saves and quits; gtz-roundtrip reports what the file holds.
-# Usage: scripts/merge-adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/merge-adjust-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/merge-adjust-demo}

@@ -5,7 +5,7 @@
 # line's first point as the start, shows the preview (also flipped by a right
 # click), opens the offset dialog with Enter and confirms it; saves and quits,
 # and gtz-roundtrip reports what the file holds (two design lines).
-# Usage: scripts/move-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/move-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/move-demo}

@@ -9,7 +9,7 @@
 # drags the front's shoulder end onto the back's and then the joined node
 # across the join, writes back with a right click, saves with Ctrl+S and
 # quits; gtz-roundtrip reports what the file holds.
-# Usage: scripts/move-rotate-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/move-rotate-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

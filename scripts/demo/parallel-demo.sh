@@ -5,7 +5,7 @@
 # types the distance 0.5 (centimetres, the file's unit) and Enter, saves with
 # Ctrl+S and quits; then gtz-roundtrip reports what the file holds (two
 # design lines).
-# Usage: scripts/parallel-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/parallel-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/parallel-demo}

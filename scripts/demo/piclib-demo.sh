@@ -8,7 +8,7 @@
 # Edit > Save to the picture library writes OUT_DIR/group.tlb through the save
 # dialog (save-dialog.png), and a click away from the frame finishes
 # (finished.png); saved with Ctrl+S, gtz-roundtrip reports the turned lines.
-# Usage: scripts/piclib-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/piclib-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/piclib-demo}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The craft picture library chooser in the real program under a virtual X
-# display: as scripts/piclib-demo.sh, a rectangle drawn with the pen is boxed
+# display: as scripts/demo/piclib-demo.sh, a rectangle drawn with the pen is boxed
 # with the craft picture tool, framed and saved to OUT_DIR/lib/group.tlb
 # (beside copies of the reader's sample libraries and a file that is no
 # library); after a click away finishes, a plain click on an empty spot opens
@@ -10,7 +10,7 @@
 # (renamed.png), a name already taken is refused with a message
 # (name-taken.png), and OK on the saved group imports it at the click
 # (imported.png), finished by a click away.
-# Usage: scripts/piclib-import-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/piclib-import-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/piclib-import-demo}

@@ -7,7 +7,7 @@
 # component (shift.png), Edit > Save to the picture library writes
 # OUT_DIR/piece.tlb, and a click away from the frame finishes (finished.png):
 # the two lines become one craft picture, which gtz-roundtrip reports.
-# Usage: scripts/piclib-piece-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/piclib-piece-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/piclib-demo}

@@ -9,7 +9,7 @@
 # the saved file (reopened.png) and plots it with the quick bar's plot button
 # and the plot dialog's OK (plotted.png); hp2xx draws the plot file as
 # plot.png. The program runs from a copy in OUT_DIR/program.
-# Usage: scripts/piece-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/piece-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/piece-demo}

@@ -6,7 +6,7 @@
 # size data: piece-data-full.png), moves the list
 # to the top through the system settings (list-top.png), then imports the
 # AAMA shirt and brings its first piece into the work area (import.png).
-# Usage: scripts/piece-list-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/piece-list-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-list-demo}

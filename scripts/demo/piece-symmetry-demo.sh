@@ -5,7 +5,7 @@
 # tool bar, switches it to unlinked symmetry with Shift and clicks the piece's
 # right edge: the piece is doubled about that edge (doubled.png). Saves with
 # Ctrl+S and quits; gtz-roundtrip reports the one piece the file holds.
-# Usage: scripts/piece-symmetry-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/piece-symmetry-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

@@ -9,7 +9,7 @@
 # gtz-roundtrip reports two pleats. PLEAT_DEMO_FILE chooses another file with
 # the lines in the same places (tests/fixtures/gtz/pleat-arc-piece.gtz: the hem an
 # arc).
-# Usage: scripts/pleat-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/pleat-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

@@ -6,7 +6,7 @@
 # widths and depths per size (edit-dialog.png). New upper and lower widths
 # are typed for the three sizes (edit-typed.png) and OK spreads the piece
 # (edited.png). Saves with Ctrl+S and quits; gtz-roundtrip reports two pleats.
-# Usage: scripts/pleat-edit-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/pleat-edit-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}
@@ -20,7 +20,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 # The positions below are those of a window whose work area starts at the
 # screen's top less Y_SHIFT (a window manager without title bars: 20).
 Y=$((Y - ${Y_SHIFT:-20}))
-# The pleat tool and the construction, as in scripts/pleat-demo.sh.
+# The pleat tool and the construction, as in scripts/demo/pleat-demo.sh.
 click $((X + ${BAR_X:-20})) $((Y + ${BAR_Y:-937})) 1; sleep 0.5
 click $((X + 404)) $((Y + 539)) 1
 click $((X + 501)) $((Y + 594)) 1

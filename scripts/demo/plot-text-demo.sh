@@ -6,7 +6,7 @@
 # "绘图" button of the quick toolbar clicked (at PLOT_X, PLOT_Y from the window's
 # top left, found on toolbar.png: the sixth button) and the plot dialog confirmed. hp2xx renders
 # the plot file's page to plot.png.
-# Usage: scripts/plot-text-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/plot-text-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 source_build=${1:-build/test}
 out=${2:-/tmp/plot-text-demo}

@@ -5,7 +5,7 @@
 # previews, prints from the preview's print button into a PDF file, then
 # prints the global data sheet and the size table the same way. Screenshots
 # after each step; the PDF pages rendered to PNG beside them.
-# Usage: scripts/print-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/print-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/print-demo}

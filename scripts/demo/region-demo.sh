@@ -6,7 +6,7 @@
 # regions.png), a right click cuts one piece (cut.png); then the grading bar's
 # copy-grade-values button and a move over the view show the panel beside it
 # (panel.png). Saves with Ctrl+S; gtz-roundtrip reports the one piece.
-# Usage: scripts/region-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/region-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a with a window manager; the buttons' places are those
 #   of the default bar layout at 1600 x 1200)
 set -euo pipefail

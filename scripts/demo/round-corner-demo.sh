@@ -6,7 +6,7 @@
 # types where the corner starts into the smooth corner dialog and presses Enter; saves with Ctrl+S and quits;
 # then gtz-roundtrip reports what the file holds (the two lines trimmed back
 # to the corner's tangent points and the corner line between them).
-# Usage: scripts/round-corner-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/round-corner-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/round-corner-demo}

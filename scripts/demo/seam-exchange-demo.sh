@@ -5,7 +5,7 @@
 # border becomes the cut line, the sewing line shows dotted inside, the notch
 # stands on the cut line: exchanged.png), saves with Ctrl+S and quits;
 # gtz-roundtrip reports the seam-line curve.
-# Usage: scripts/seam-exchange-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/seam-exchange-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/seam-exchange-demo}

@@ -6,7 +6,7 @@
 # beside the view), clicks the back's next corner (the front walks there),
 # presses "加剪口" in the dialog for a notch pair, ends the walk with a right
 # click, saves with Ctrl+S and quits; gtz-roundtrip reports what the file holds.
-# Usage: scripts/sew-up-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/sew-up-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

@@ -9,7 +9,7 @@
 # with Return, and the notches show (notches.png); saves with Ctrl+S and
 # quits; gtz-roundtrip reports the notches. The program runs from a copy in
 # OUT_DIR/program, so that no earlier run's view settings apply.
-# Usage: scripts/sleeve-notch-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
+# Usage: scripts/demo/sleeve-notch-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/sleeve-notch-demo}

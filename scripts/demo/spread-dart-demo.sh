@@ -9,7 +9,7 @@
 # the cursor; 1 (cm, the file's unit) typed as the even amount shows the
 # preview (preview.png); Return builds the darts (result.png). Saves with
 # Ctrl+S and quits; gtz-roundtrip reports two darts.
-# Usage: scripts/spread-dart-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/spread-dart-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24": the positions assume
 #   the window fills that screen)
 set -euo pipefail

@@ -9,7 +9,7 @@
 # click opens the at-lines dialog; 1 (cm) typed shows the preview
 # (preview.png); Return writes the darts into the drafting (result.png).
 # Saves with Ctrl+S and quits; gtz-roundtrip reports the lines.
-# Usage: scripts/spread-dart-drafting-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/spread-dart-drafting-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}

@@ -6,7 +6,7 @@
 # the piece, picks two corners as the reference line and confirms dialog 755
 # with three lines 0.2 mm apart (quilt.png); saves with Ctrl+S and quits;
 # gtz-roundtrip reports the stitch records and the quilting.
-# Usage: scripts/stitch-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/stitch-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/stitch-demo}

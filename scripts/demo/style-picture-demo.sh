@@ -5,7 +5,7 @@
 # style-data.png), File Open with its preview on a style with a picture and
 # on one with a stored vector preview (open-picture.png, open-vector.png), and
 # the file finder's browse page from the preview panel's button (finder.png).
-# Usage: scripts/style-picture-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/style-picture-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/style-picture-demo}

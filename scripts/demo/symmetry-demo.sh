@@ -7,7 +7,7 @@
 # half's middle node (shot while dragging: axis, image and chosen line), drops
 # it, finishes with a right click (the mirrored copy is left), saves and quits;
 # gtz-roundtrip reports what the file holds.
-# Usage: scripts/symmetry-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/symmetry-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/symmetry-demo}

@@ -7,7 +7,7 @@
 # to press it that way (folded.png) and finishes with a right click away
 # from the lines (finished.png). Saves with Ctrl+S and quits; gtz-roundtrip
 # reports what the file holds.
-# Usage: scripts/take-in-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/take-in-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}

@@ -13,7 +13,7 @@
 # Positions (window pixels): the piece as the file's viewport shows it in a
 # 1600 by 1200 window; W1_X, W2_X, ROW_Y, ROW_H the dialog's cells, OK_X/OK_Y
 # its OK button.
-# Usage: scripts/tapered-dart-demo.sh BUILD_DIR OUT_DIR
+# Usage: scripts/demo/tapered-dart-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}

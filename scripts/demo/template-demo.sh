@@ -3,7 +3,7 @@
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
 # damaged template and of a readable one, each with a screenshot of its
 # message and one after it was closed (the design file stays open, unchanged).
-# Usage: scripts/template-demo.sh BUILD_DIR OUT_DIR [READABLE.tks]   (run under xvfb-run -a)
+# Usage: scripts/demo/template-demo.sh BUILD_DIR OUT_DIR [READABLE.tks]   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/template-demo}

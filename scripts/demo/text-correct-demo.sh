@@ -8,7 +8,7 @@
 # and right-clicks near its upper end: the options dialog shows with that end
 # marked (correct.png); OK stands the line vertical. Saves, quits, and
 # gtz-roundtrip reports the piece text and the line's points.
-# Usage: scripts/text-correct-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1280x1024x24")
+# Usage: scripts/demo/text-correct-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a -s "-screen 0 1280x1024x24")
 set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/text-correct-demo}

@@ -4,7 +4,7 @@
 # "Custombar.dat" of a theme "车间" with a light blue view background written
 # by settings_ui_tests; then a screenshot, and the colour at the middle of the
 # work area is printed (expected: 200 230 255).
-# Usage: scripts/theme-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/theme-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/theme-demo}

@@ -4,7 +4,7 @@
 # button until its group pops up, clicks the three-point arc there, clicks
 # three points of the arc, saves with Ctrl+S and quits; then gtz-roundtrip
 # reports what the file holds (one design line on three points).
-# Usage: scripts/three-point-arc-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/three-point-arc-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/three-point-arc-demo}

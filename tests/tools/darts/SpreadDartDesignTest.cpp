@@ -510,7 +510,7 @@ TEST_F(DesignSpreadDart, EscAtEveryStepLeavesTheStyle) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
-// The demo's file (scripts/spread-dart-drafting-demo.sh): the cap and the two
+// The demo's file (scripts/demo/spread-dart-drafting-demo.sh): the cap and the two
 // spread lines turned over so that the cap rises on screen, in view.
 TEST_F(DesignSpreadDart, WriteDemoFile) {
     const char* dir = std::getenv("VL_DEMO_DIR");

@@ -730,7 +730,7 @@ TEST_F(PieceSpreadAtLines, AClosedSpreadLineGivesAClosedLine) {
 namespace spreadpiece {
 
 // Writes the sleeve the insert-darts demonstration opens when VL_DEMO_DIR
-// names a folder (scripts/spread-dart-demo.sh): the graded piece with two
+// names a folder (scripts/demo/spread-dart-demo.sh): the graded piece with two
 // assistant lines stopping short of the arc of its cap, turned half round so that the cap is on
 // top; skipped otherwise.
 TEST_F(PieceSpreadDart, WriteDemoFile) {

@@ -1232,7 +1232,7 @@ TEST_F(ModifyPleat, OneSidedPleatReSpacedInPlace) {
 }
 
 // Writes the piece the pleat demonstration opens when VL_DEMO_DIR names a
-// folder (scripts/pleat-demo.sh); skipped otherwise.
+// folder (scripts/demo/pleat-demo.sh); skipped otherwise.
 TEST_F(PleatTool, WriteDemoFile) {
     const char* dir = std::getenv("VL_DEMO_DIR");
     if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
