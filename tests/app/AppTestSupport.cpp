@@ -26,7 +26,7 @@ std::string MakeTemp(const char* pattern) {
 
 std::string CTestFolders::ResourceFile(const std::string& name) {
     const char* data = std::getenv("VL_TEST_DATA");
-    return (fs::path(data ? data : "tests/data") / ".." / ".." / "resources" / name).lexically_normal().string();
+    return (fs::path(data ? data : "tests/fixtures") / ".." / ".." / "resources" / name).lexically_normal().string();
 }
 
 CTestFolders::CTestFolders(bool withLanguages)

@@ -139,7 +139,7 @@ TEST_F(DocumentCommandsTest, ACommandLineFileIsOpenedIntoTheView) {
 
 TEST_F(DocumentCommandsTest, AStoredFixtureOpensFromTheCommandLine) {
     const char* data = std::getenv("VL_TEST_DATA");
-    const std::string fixture = std::string(data ? data : "tests/data") + "/gtz/length-item-on-deleted-shadow.gtz";
+    const std::string fixture = std::string(data ? data : "tests/fixtures") + "/gtz/length-item-on-deleted-shadow.gtz";
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({fixture}));
     EXPECT_TRUE(app.OpenedFileAtStart());

@@ -30,7 +30,7 @@ namespace {
 
 std::string ImportFixtureText(const std::string& name) {
     const char* data = std::getenv("VL_TEST_DATA");
-    std::ifstream in(std::string(data ? data : "tests/data") + "/dxf/" + name, std::ios::binary);
+    std::ifstream in(std::string(data ? data : "tests/fixtures") + "/dxf/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

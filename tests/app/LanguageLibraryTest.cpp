@@ -17,7 +17,7 @@ namespace {
 
 std::string SourceFile(const std::string& name) {
     const char* data = std::getenv("VL_TEST_DATA");
-    return (fs::path(data ? data : "tests/data") / ".." / ".." / "resources" / name).lexically_normal().string();
+    return (fs::path(data ? data : "tests/fixtures") / ".." / ".." / "resources" / name).lexically_normal().string();
 }
 
 class CTempFolder {

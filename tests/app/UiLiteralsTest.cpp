@@ -24,7 +24,7 @@ namespace {
 
 fs::path SourceRoot() {
     const char* data = std::getenv("VL_TEST_DATA");
-    return (fs::path(data ? data : "tests/data") / ".." / "..").lexically_normal();
+    return (fs::path(data ? data : "tests/fixtures") / ".." / "..").lexically_normal();
 }
 
 std::string ReadText(const fs::path& path) {
@@ -190,7 +190,7 @@ CLanguageLibrary LoadShipped(const std::string& name) {
 }
 
 TEST(UiLiteralsTest, ThePlantedFixtureIsCaught) {
-    const fs::path fixture = SourceRoot() / "tests" / "data" / "ui-literals" / "Planted.cpp.txt";
+    const fs::path fixture = SourceRoot() / "tests" / "app" / "ui-literals" / "Planted.cpp.txt";
     const std::vector<CFinding> found = FindUserLiterals("Planted.cpp", ReadText(fixture));
     const std::vector<CFinding> expected = {
         {"Planted.cpp:11", "Planted text!"},

@@ -17,7 +17,7 @@ public:
     explicit CLanguageFileTexts(const std::string& name) {
         const char* data = std::getenv("VL_TEST_DATA");
         const std::filesystem::path path =
-            (std::filesystem::path(data ? data : "tests/data") / ".." / ".." / "resources" / name).lexically_normal();
+            (std::filesystem::path(data ? data : "tests/fixtures") / ".." / ".." / "resources" / name).lexically_normal();
         std::string error;
         EXPECT_TRUE(m_library.LoadFile(path.string(), &error)) << path << ": " << error;
         m_pPrevious = SetStringSource(&m_library);

@@ -1,5 +1,5 @@
 // Shared pieces of the AAMA/ASTM import tests: the hand-written fixtures of
-// tests/data/dxf with their line ends changed, an import over bytes with the
+// tests/fixtures/dxf with their line ends changed, an import over bytes with the
 // rule files of that folder, and small queries on the built style.
 #pragma once
 
@@ -25,7 +25,7 @@
 
 inline std::string DxfDataPath(const std::string& name) {
     const char* root = std::getenv("VL_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/dxf/" + name;
+    return std::string(root ? root : "tests/fixtures") + "/dxf/" + name;
 }
 
 inline std::string ReadDxfFixture(const std::string& name) {

@@ -1,5 +1,5 @@
 // The AAMA import over files as other systems write them (the fixtures of
-// tests/data/dxf/make_writer_variants.py): entity groups in any order,
+// tests/fixtures/dxf/make_writer_variants.py): entity groups in any order,
 // handles, subclass markers, extended data, padded codes, CR LF, no size
 // texts, names from plain texts and block names, repeated names, and names
 // in the code pages of the header. Also the shared entity reader and the text

@@ -586,7 +586,7 @@ TEST_F(DartPleatFileTest, RichStyleHoldsEveryClassAndBothPartnerDirections) {
 // type no program writes made the line's segment walk cut the same run for
 // ever. The walk now moves on past such a node.
 TEST_F(DartPleatFileTest, UnknownNodeTypeInADartLineRewrites) {
-    CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/data") +
+    CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/fixtures") +
                    "/gtz/unknown-node-type-in-dart-line.gtz",
                CFile::modeRead);
     std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));

@@ -1205,7 +1205,7 @@ TEST_F(DesignFileTest, WriteSeedCorpus) {
 
 namespace {
 std::vector<BYTE> TestDataBytes(const std::string& name) {
-    CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/data") + "/gtz/" + name,
+    CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/fixtures") + "/gtz/" + name,
                CFile::modeRead);
     std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -1244,7 +1244,7 @@ int KeptPieces(const CGStyle& style) {
     return kept;
 }
 
-// (The fuzzer's files in tests/data/gtz are left out: their trailing blocks
+// (The fuzzer's files in tests/fixtures/gtz are left out: their trailing blocks
 // were made from other bodies, with the same heads and counts, so they keep
 // records a rebuild would not write until their pieces change.)
 TEST_F(DesignFileTest, KeptReducedRecordsSaveAsRebuiltOnes) {

@@ -15,7 +15,7 @@ namespace {
 
 std::string DataPath() {
     const char* root = std::getenv("VL_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/gtz/every-kind.gtz";
+    return std::string(root ? root : "tests/fixtures") + "/gtz/every-kind.gtz";
 }
 
 TEST(EveryKindFile, ReadsAndWritesBackByteIdentical) {
@@ -30,7 +30,7 @@ TEST(EveryKindFile, ReadsAndWritesBackByteIdentical) {
     EXPECT_EQ(reporter.Count(), 0u);
 }
 
-// VL_SEED_DIR=tests/data/gtz build/test/bin/design_file_tests
+// VL_SEED_DIR=tests/fixtures/gtz build/test/bin/design_file_tests
 // --gtest_filter=*EveryKind* writes the copy again after a change here.
 TEST(EveryKindFile, StoredCopyIsCurrent) {
     const std::vector<BYTE> bytes = every_kind::EveryKindFileBytes();

@@ -205,7 +205,7 @@ TEST(RealStyleTest, DamagedHoleDartAndPleatValuesLeaveTheDocument) {
     SetDataRootOverride(dir.Path("root"));
     CRecordingReporter reporter;
     const char* root = std::getenv("VL_TEST_DATA");
-    std::ifstream in(std::string(root ? root : "tests/data") + "/gtz/every-kind.gtz", std::ios::binary);
+    std::ifstream in(std::string(root ? root : "tests/fixtures") + "/gtz/every-kind.gtz", std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(good.empty());
     // Where a run of ints first stands in the file: the pieces' records come

@@ -296,7 +296,7 @@ namespace {
 // Not a check of its own: with VL_THEME_DEMO_ROOT set it writes, into that
 // data root, a "config.dat" and the "Custombar.dat" that the interface page
 // writes for a theme "车间" whose view background is RGB(200, 230, 255), for
-// scripts/theme-demo.sh to start the program on.
+// scripts/demo/theme-demo.sh to start the program on.
 TEST_F(SheetViewsTest, WritesTheThemeDemoFiles) {
     const char* root = std::getenv("VL_THEME_DEMO_ROOT");
     if (!root || !*root) GTEST_SKIP() << "VL_THEME_DEMO_ROOT is not set";

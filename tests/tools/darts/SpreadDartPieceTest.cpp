@@ -1,0 +1,749 @@
+// The spread-dart tool's piece variant on the tool harness (a three-size
+// graded piece turned 30 degrees whose top edge, the cap, is a spline, an
+// arc and a straight run): choosing the cap by a segment or by two control
+// points, chaining segments, fitting assistant lines onto the cap, and the
+// spread along the cap written in every size as V-darts, knife pleats or a
+// smooth widening, with one undo entry; Cancel and Esc leave the bytes.
+#include "DraftFixture.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GBorder.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
+#include "tools/ToolCatalog.h"
+#include "tools/darts/SpreadDartCap.h"
+#include "tools/darts/SpreadDartPiece.h"
+#include "tools/darts/TransferDart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace spreadpiece {
+
+// The cap's control points: P0 corner, P1 spline, P2 corner, P3 arc, P4
+// corner, P5 corner; then the piece's lower corners P6, P7. P3 rises 2 mm
+// a size, P5 and P6 move 3 mm a size outwards.
+struct CCapPoint {
+    CPoint at;
+    int type;
+    int grading;
+    CPoint step;
+};
+const CCapPoint kBorder[] = {
+    {{0, 0}, CPT_CORNER, 1, {0, 0}},          {{5000, 4000}, CPT_CURVE, 0, {0, 0}},
+    {{10000, 6000}, CPT_CORNER, 1, {0, 0}},   {{15000, 7000}, CPT_ARC, 0, {0, 200}},
+    {{20000, 6000}, CPT_CORNER, 1, {0, 0}},   {{30000, 0}, CPT_CORNER, 1, {300, 0}},
+    {{30000, -20000}, CPT_CORNER, 1, {300, 0}}, {{0, -20000}, CPT_CORNER, 1, {0, 0}},
+};
+
+class PieceSpreadDart : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_SPREAD_DART] = &m_tool;
+        m_draft.m_classTools[kSpreadPieceClass] = &m_piece;
+        m_draft.m_pCurrent = &m_tool;
+        m_runner.SetExchangesData(true);
+        m_pPiece = new CGPattern(m_style);
+        m_style->AddPattern(m_pPiece);
+        m_pBorder = new CGBorder(m_pPiece);
+        m_pPiece->AddPrimitive(m_pBorder);
+        m_pPiece->AddToSize(-1, m_pBorder);
+        for (const CCapPoint& b : kBorder) {
+            auto* cp = new CGPCtrlPoint(m_pBorder);
+            cp->m_nType = b.type;
+            cp->m_bGrading = b.grading;
+            auto* p = new CGDPPoint(m_pPiece, 0, 0);
+            for (int s = 0; s < 3; ++s) p->SetPos(s, b.at.x + b.step.x * (s - 1), b.at.y + b.step.y * (s - 1));
+            m_pPiece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            m_pBorder->AddCtrlPointTail(cp, 0);
+            m_P.push_back(cp);
+        }
+        m_pBorder->SetModified(-1);
+        m_pPiece->SetPlacement(1, CPoint(5000, 3000), CPoint(0, 0), 3.14159265358979 / 6);
+        m_tool.Activate();
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        DraftBytesTest::TearDown();
+    }
+    // After a rollback the style is a new one: the piece and its points again.
+    void Rebind() {
+        POSITION first = m_style->GetFirstPatternPosition();
+        m_pPiece = m_style->GetNextPattern(first);
+        m_pBorder = dynamic_cast<CGBorder*>(m_pPiece->GetPrimitiveAt(0));
+        m_P.clear();
+        for (POSITION pos = m_pBorder->GetFirstCtrlPointPosition(); pos;) m_P.push_back(m_pBorder->GetNextCtrlPoint(pos));
+    }
+    CPoint At(CPoint piecePoint) const { return m_pPiece->PatternToScreen(piecePoint.x, piecePoint.y); }
+    void ClickAt(CPoint piecePoint) {
+        m_tool.OnMouseMove(0, At(piecePoint));
+        m_tool.OnLButtonDown(MK_LBUTTON, At(piecePoint));
+        m_tool.OnLButtonUp(0, At(piecePoint));
+    }
+    // The view point is taken first: a rollback replaces the style.
+    void RightClickAt(CPoint piecePoint) {
+        const CPoint at = At(piecePoint);
+        m_tool.OnMouseMove(0, at);
+        m_tool.OnRButtonDown(MK_RBUTTON, at);
+        m_tool.OnRButtonUp(0, at);
+    }
+    // The whole cap chosen by its two end points.
+    void ChooseCap() {
+        ClickAt(kBorder[0].at);
+        ClickAt(kBorder[5].at);
+    }
+    // Dialog 736 answered: the count, the average, the handling; OK or Cancel.
+    void AnswerSegment(int count, const char* average, int mode, bool ok = true) {
+        m_runner.ExpectDialog<CInsertDartSegmentDlg>(IDD_INSERT_DART_SEGMENT,
+                                                     [=](CInsertDartSegmentDlg& d, CScriptDialogSite& site) {
+                                                         site.SetText(IDC_INSERT_DART_COUNT, std::to_string(count));
+                                                         d.OnChangeCount();
+                                                         site.SetText(IDC_INSERT_DART_AVERAGE, average);
+                                                         d.OnChangeAverage();
+                                                         const int ids[] = {IDC_INSERT_DART_DART, IDC_INSERT_DART_PLEAT,
+                                                                            IDC_INSERT_DART_SMOOTH};
+                                                         for (int i = 0; i < 3; ++i) site.SetCheck(ids[i], i == mode);
+                                                         d.OnMode();
+                                                         if (ok) d.OnOK();
+                                                         else d.OnCancel();
+                                                     });
+    }
+    std::vector<CGPCtrlPoint*> BorderPoints() const {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = m_pBorder->GetFirstCtrlPointPosition(); pos;) out.push_back(m_pBorder->GetNextCtrlPoint(pos));
+        return out;
+    }
+
+    CTSpreadDart m_tool;
+    CTPTNSpreadDart m_piece;
+    CGPattern* m_pPiece = nullptr;
+    CGBorder* m_pBorder = nullptr;
+    std::vector<CGPCtrlPoint*> m_P;
+};
+
+// One click on a segment goes straight to the lines with that segment as the
+// cap; two control points give the run between them (forwards along the
+// curve, past its end when the second comes first); the same point twice
+// waits for another.
+TEST_F(PieceSpreadDart, ChoosesTheCap) {
+    struct Case {
+        const char* what;
+        std::vector<int> clicks;  // control point indices, -1 the straight segment's middle
+        int step;
+        std::vector<std::pair<int, int>> segments;  // first and last control point of each
+    };
+    const Case cases[] = {
+        {"a segment", {-1}, 1, {{4, 5}}},
+        {"two control points", {0, 5}, 1, {{0, 2}, {2, 4}, {4, 5}}},
+        {"inside segments", {1, 3}, 1, {{1, 2}, {2, 3}}},
+        {"past the curve's end", {5, 0}, 1, {{5, 6}, {6, 7}, {7, 0}}},
+        {"the same point twice", {0, 0}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.Cancel();
+        for (int i : c.clicks) ClickAt(i < 0 ? CPoint(25000, 3000) : kBorder[i].at);
+        ASSERT_EQ(m_tool.Variant(), &m_piece);
+        EXPECT_EQ(m_piece.m_nStep, c.step);
+        ASSERT_EQ(m_piece.m_CapSegments.size(), c.segments.size());
+        for (std::size_t k = 0; k < c.segments.size(); ++k) {
+            EXPECT_EQ(m_piece.m_CapSegments[k].m_CtrlPoints.front(), m_P[static_cast<std::size_t>(c.segments[k].first)]);
+            EXPECT_EQ(m_piece.m_CapSegments[k].m_CtrlPoints.back(), m_P[static_cast<std::size_t>(c.segments[k].second)]);
+        }
+        if (c.step == 1) {
+            const CPoint from = m_piece.m_CapSegments.front().m_CtrlPoints.front()->m_pPoint->GetPos(1);
+            const CPoint to = m_piece.m_CapSegments.back().m_CtrlPoints.back()->m_pPoint->GetPos(1);
+            EXPECT_EQ(m_piece.m_Outline.GetHead(), from);
+            EXPECT_EQ(m_piece.m_Outline.GetTail(), to);
+            EXPECT_EQ(m_draft.m_nCursor, kSpreadDartCursor);
+        } else {
+            EXPECT_EQ(m_piece.m_CapStart, m_P[0]);
+        }
+    }
+    // With the points hidden on screen their design points stand for them.
+    const int shownGrade = g_ShowGradePoints, shownOther = g_ShowNonGradePoints;
+    g_ShowGradePoints = g_ShowNonGradePoints = 0;
+    m_tool.Cancel();
+    ClickAt(kBorder[2].at);
+    ClickAt(kBorder[4].at);
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 1u);
+    EXPECT_EQ(m_piece.m_CapSegments.front().m_CtrlPoints.front(), m_P[2]);
+    g_ShowGradePoints = shownGrade;
+    g_ShowNonGradePoints = shownOther;
+    m_tool.Cancel();
+    ClickAt(kBorder[0].at);
+    ClickAt(kBorder[0].at);
+    // Hovering repaints only the tool's graphics.
+    m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
+    m_tool.OnMouseMove(0, At(kBorder[2].at));
+    EXPECT_GE(m_draft.m_nToolGraphics, 1);
+    EXPECT_EQ(m_draft.m_nInvalidated, 0);
+    EXPECT_EQ(m_piece.m_PickState.m_Pick.m_nKind, PICK_CTRL_POINT);
+    // Waiting after the same point twice: another point completes the cap.
+    ClickAt(kBorder[2].at);
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    EXPECT_EQ(m_piece.m_CapSegments.size(), 1u);
+}
+
+// Segments chosen out of order are chained; one that touches neither end of
+// the chain is dropped; one chosen twice is chained once; a click on a
+// chosen segment takes it out.
+TEST_F(PieceSpreadDart, ChainsTheChosenSegments) {
+    const std::vector<CLineRef> s = spread_cap::CurveSegments(m_pBorder, 1);
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[1].m_nSegmentKind, SEG_ARC);
+    struct Case {
+        std::vector<int> in, out;
+    };
+    const Case cases[] = {{{2, 0, 1}, {0, 1, 2}}, {{0, 2}, {0}}, {{1, 1}, {1}}, {{3, 2}, {2, 3}}, {{4}, {4}}};
+    for (const Case& c : cases) {
+        std::vector<CLineRef> list;
+        for (int i : c.in) list.push_back(s[static_cast<std::size_t>(i)]);
+        CTPTNSpreadDart::ChainCapSegments(list);
+        std::vector<int> got;
+        for (const CLineRef& r : list) got.push_back(CTPTNSpreadDart::FindCapSegment(r, s));
+        EXPECT_EQ(got, c.out);
+    }
+    // A window over the corner between the arc and the straight run
+    // chooses both; the right click chains them and goes on to the lines.
+    const CPoint corner = At(kBorder[4].at);
+    m_tool.OnMouseMove(0, corner + CPoint(-20, -20));
+    m_tool.OnLButtonDown(MK_LBUTTON, corner + CPoint(-20, -20));
+    m_tool.OnMouseMove(MK_LBUTTON, corner + CPoint(20, 20));
+    m_tool.OnLButtonUp(0, corner + CPoint(20, 20));
+    ASSERT_EQ(m_tool.Variant(), &m_piece);
+    EXPECT_EQ(m_piece.m_nStep, 0);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 2u);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    ASSERT_EQ(m_piece.m_CapSegments.size(), 2u);
+    EXPECT_EQ(m_piece.m_CapSegments.front().m_CtrlPoints.front(), m_P[2]);
+    EXPECT_EQ(m_piece.m_CapSegments.back().m_CtrlPoints.back(), m_P[5]);
+    CLineRef lone = s[2];
+    lone.m_CtrlPoints.resize(1);
+    EXPECT_EQ(CTPTNSpreadDart::FindCapSegment(lone, s), -1);
+}
+
+// The spread along the whole cap, three 10 mm darts: in every size the cap
+// opens three times by 10 mm between points of types 32 and 64 that are the
+// darts' ends, the cap's end points and the rest of the border stay as they
+// were, the dart lines are hidden two-node lines to the tips. One undo entry,
+// holding the bytes of before.
+TEST_F(PieceSpreadDart, DartsAlongTheCapInEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    ChooseCap();
+    AnswerSegment(3, "10", 0);
+    RightClickAt(CPoint(15000, -10000));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_tool.Variant(), nullptr);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries.front() == before);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 3u);
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    EXPECT_EQ(points.front(), m_P[0]);
+    for (int k : {0, 5, 6, 7}) {
+        EXPECT_NE(std::find(points.begin(), points.end(), m_P[static_cast<std::size_t>(k)]), points.end()) << k;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(m_P[static_cast<std::size_t>(k)]->m_pPoint->GetPos(s),
+                      CPoint(kBorder[k].at.x + kBorder[k].step.x * (s - 1), kBorder[k].at.y + kBorder[k].step.y * (s - 1)));
+    }
+    for (CGVDart* dart : darts) {
+        CVDartParams params;
+        dart->GetParams(&params);
+        EXPECT_EQ(params.border, m_pBorder);
+        EXPECT_EQ(dart->GetFoldDirection(), 1);
+        int first = 0, second = 0;
+        for (const CGPCtrlPoint* cp : points) {
+            first += cp->m_nType == CPT_OPENING_FIRST && cp->m_pPoint == params.legStart;
+            second += cp->m_nType == CPT_OPENING_SECOND && cp->m_pPoint == params.legEnd;
+        }
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        ASSERT_NE(params.dartLine, nullptr);
+        EXPECT_FALSE(params.dartLine->IsVisible());
+        const std::vector<CGDPPoint*> nodes = NodePoints(params.dartLine);
+        ASSERT_EQ(nodes.size(), 2u);
+        EXPECT_EQ(nodes.front(), params.legStart);
+        EXPECT_EQ(nodes.back(), params.apex);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE("size " + std::to_string(s));
+            const CPoint a = params.legStart->GetPos(s), b = params.legEnd->GetPos(s), tip = params.apex->GetPos(s);
+            EXPECT_NEAR(PointDistance(a, b), 1000, 4);
+            EXPECT_NEAR(PointDistance(a, tip), 5000, 60);
+            EXPECT_NEAR(PointDistance(b, tip), PointDistance(a, tip), 10);
+            // The tips lie inside the piece, below the cap.
+            EXPECT_LT(tip.y, a.y);
+        }
+    }
+    CheckModelInEverySize();
+}
+
+// Pleats and the smooth kind: three knife pleats folding by the direction
+// (direction 0 folds to the other side); smoothing adds nothing, rewrites
+// the cap between its kept end points, and makes it longer by about the
+// amounts in every size.
+TEST_F(PieceSpreadDart, PleatsOrASmoothWidening) {
+    ChooseCap();
+    AnswerSegment(3, "10", 1);
+    RightClickAt(CPoint(15000, -10000));
+    const std::vector<CGKnifePleat*> pleats = Primitives<CGKnifePleat>(m_pPiece);
+    ASSERT_EQ(pleats.size(), 3u);
+    for (CGKnifePleat* pleat : pleats) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.firstBorder, m_pBorder);
+        EXPECT_EQ(params.foldToOtherSide, 1);
+        ASSERT_NE(params.lineStart2, nullptr);
+        EXPECT_NEAR(PointDistance(params.lineStart1->GetPos(1), params.lineStart2->GetPos(1)), 1000, 4);
+        EXPECT_NE(params.lineEnd2, nullptr);
+    }
+    EXPECT_TRUE(Primitives<CGVDart>(m_pPiece).empty());
+    CheckModelInEverySize();
+
+    // Smooth on a fresh style: the rollback-free run from the start.
+    std::vector<int> lengthsBefore;
+    TearDown();
+    m_P.clear();
+    SetUp();
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+        lengthsBefore.push_back(PolylineLength(caps[static_cast<std::size_t>(s)]));
+    }
+    const std::size_t pointsBefore = BorderPoints().size();
+    ChooseCap();
+    AnswerSegment(3, "10", 2);
+    RightClickAt(CPoint(15000, -10000));
+    EXPECT_TRUE(Primitives<CGVDart>(m_pPiece).empty());
+    EXPECT_TRUE(Primitives<CGKnifePleat>(m_pPiece).empty());
+    EXPECT_NE(BorderPoints().size(), pointsBefore);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("size " + std::to_string(s));
+        EXPECT_GT(PolylineLength(caps[static_cast<std::size_t>(s)]), lengthsBefore[static_cast<std::size_t>(s)] + 2000);
+    }
+    CheckModelInEverySize();
+}
+
+// Cancel of the dialog after amounts were typed, Esc at every step, and the
+// undo command while the variant is engaged: bytes unchanged, no undo or
+// redo entry.
+TEST_F(PieceSpreadDart, CancelAndEscLeaveTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    ChooseCap();
+    AnswerSegment(3, "10", 0, false);
+    RightClickAt(CPoint(15000, -10000));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Variant(), nullptr);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    // Esc after the first point, and after the cap.
+    for (int clicks : {1, 2}) {
+        ClickAt(kBorder[0].at);
+        if (clicks == 2) ClickAt(kBorder[5].at);
+        ASSERT_EQ(m_tool.Variant(), &m_piece);
+        EXPECT_EQ(m_tool.CanUndoStep(), 1);
+        EXPECT_EQ(m_tool.UndoStep(), 1);
+        EXPECT_EQ(m_tool.Variant(), &m_piece);
+        m_tool.Cancel();
+        EXPECT_EQ(m_tool.Variant(), nullptr);
+        EXPECT_EQ(m_piece.m_nStep, 0);
+        EXPECT_TRUE(Bytes() == before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+}
+
+// Assistant lines made to begin on the cap in every size: one ending on the
+// cap is turned round, one short of it lengthened to it, one across it cut
+// to its longer side; one entry for all. A line that cannot reach the cap
+// changes nothing.
+TEST_F(PieceSpreadDart, SpreadLinesAreFittedOntoTheCap) {
+    auto same = [](CPoint p, int, int) { return p; };
+    CGDPLine* towards = PieceLine(m_pPiece, {{25000, -12000}, {25000, 3000}}, same)->GetLine();
+    CGDPLine* shortOf = PieceLine(m_pPiece, {{15000, 4000}, {15000, -12000}}, same)->GetLine();
+    CGDPLine* across = PieceLine(m_pPiece, {{5000, 9000}, {5000, -12000}}, same)->GetLine();
+    std::vector<CGDPLine*> lines{towards, shortOf, across};
+    int pushed = 0;
+    ASSERT_EQ(m_piece.FitSpreadLinesToCap(m_P[0], m_P[5], lines, &pushed), 1);
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    // Ordered along the cap.
+    EXPECT_EQ(lines, (std::vector<CGDPLine*>{across, shortOf, towards}));
+    const std::vector<CPointList> caps = spread_cap::CapsInSizes(m_pBorder, m_P[0], m_P[5], 100);
+    for (CGDPLine* line : lines)
+        for (int s = 0; s < 3; ++s) {
+            const CPoint head = Positions(line, s).front();
+            EXPECT_LT(DistanceToPolyline(head.x, head.y, caps[static_cast<std::size_t>(s)]), 5.0) << s;
+            EXPECT_LT(Positions(line, s).back().y, -10000) << s;
+        }
+    // A line beside the piece that never meets the cap.
+    CGDPLine* away = PieceLine(m_pPiece, {{40000, -5000}, {45000, -15000}}, same)->GetLine();
+    std::vector<CGDPLine*> missing{away};
+    const std::vector<BYTE> now = Bytes();
+    int none = 0;
+    EXPECT_EQ(m_piece.FitSpreadLinesToCap(m_P[0], m_P[5], missing, &none), 0);
+    EXPECT_EQ(none, 0);
+    EXPECT_TRUE(Bytes() == now);
+    EXPECT_EQ(m_piece.FitSpreadLinesToCap(m_P[0], m_P[0], missing, &none), 0);
+}
+
+// Old cap points within 0.1 mm of a new one in the base size stay as the
+// same objects and take the new positions; the kinds follow the rules; the
+// first and last new points only with their flags.
+TEST_F(PieceSpreadDart, OldControlPointsNearNewOnesAreKept) {
+    auto made = [](std::initializer_list<std::pair<CPoint, int>> at) {
+        std::vector<spread_cap::CNewCtrl> out;
+        for (const auto& [p, type] : at) {
+            spread_cap::CNewCtrl c;
+            c.type = type;
+            c.pos = {p + CPoint(0, -50), p, p + CPoint(0, 50)};
+            out.push_back(c);
+        }
+        return out;
+    };
+    // P1 (a curve point at 5000, 4000) against new points 0.09 and 0.1 mm away.
+    struct Case {
+        const char* what;
+        CPoint offset;
+        int newType;
+        bool start;
+        int index;
+        bool kept;
+        int type;
+    } cases[] = {
+        {"0.09 mm, inner", {9, 0}, CPT_CORNER, true, 1, true, CPT_CORNER},
+        {"0.1 mm", {10, 0}, CPT_CORNER, true, 1, false, CPT_CURVE},
+        {"0.09 mm, a spline point", {0, 9}, CPT_CURVE, true, 1, true, CPT_CURVE},
+        {"an opening's end", {0, 0}, CPT_OPENING_FIRST, true, 1, true, CPT_OPENING_FIRST},
+        {"the first, start flag clear", {0, 0}, CPT_CORNER, false, 0, false, CPT_CURVE},
+        {"the first, start flag set", {0, 0}, CPT_STRAIGHT, true, 0, true, CPT_STRAIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_P[1]->m_nType = CPT_CURVE;
+        for (int s = 0; s < 3; ++s) m_P[1]->m_pPoint->SetPos(s, 5000, 4000);
+        const CPoint p = CPoint(5000, 4000) + c.offset;
+        std::vector<spread_cap::CNewCtrl> list =
+            c.index == 0 ? made({{p, c.newType}, {{9000, 0}, CPT_CORNER}, {{12000, 0}, CPT_CORNER}})
+                         : made({{{0, 0}, CPT_CORNER}, {p, c.newType}, {{12000, 0}, CPT_CORNER}});
+        spread_cap::ReuseOldCtrlPoints({m_P[1]}, list, c.start, true, 100, 1);
+        const auto& n = list[static_cast<std::size_t>(c.index)];
+        EXPECT_EQ(n.reused == m_P[1], c.kept);
+        EXPECT_EQ(m_P[1]->m_nType, c.type);
+        if (c.kept) {
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(m_P[1]->m_pPoint->GetPos(s), n.pos[static_cast<std::size_t>(s)]);
+        }
+    }
+}
+
+// The command's row makes the tool; the piece variant is a class row.
+TEST(SpreadDartCatalog, TheCommandAndBothVariantsAreRegistered) {
+    RegisterDartTools();
+    const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_SPREAD_DART);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->m_pMake, nullptr);
+    const auto& classes = GetToolCatalog().ClassTools();
+    for (const char* name : {kSpreadPieceClass, kSpreadDesignClass})
+        EXPECT_TRUE(std::any_of(classes.begin(), classes.end(),
+                                [name](const CClassTool& t) { return t.m_strClass == name && t.m_pMake; }))
+            << name;
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// The spread at three assistant lines (one from the cap, one short of it,
+// one across it) by dialog 735: darts by 10 mm folding counter-clockwise, or
+// pleats by an angle of 12 degrees in every size. The lines' assistant
+// curves are gone, each opening has a copy of its line from its first end
+// into the piece, and the other sizes open by the same amount or angle.
+class PieceSpreadAtLines : public PieceSpreadDart {
+protected:
+    void SetUp() override {
+        PieceSpreadDart::SetUp();
+        auto same = [](CPoint p, int, int) { return p; };
+        m_lines = {PieceLine(m_pPiece, {{25000, 3000}, {25000, -12000}}, same)->GetLine(),
+                   PieceLine(m_pPiece, {{15000, 4000}, {15000, -12000}}, same)->GetLine(),
+                   PieceLine(m_pPiece, {{5000, 9000}, {5000, -12000}}, same)->GetLine()};
+    }
+    void ChooseCapAndLines() {
+        ChooseCap();
+        for (int x : {25000, 15000, 5000}) ClickAt(CPoint(x, -8000));
+    }
+    void AnswerLines(int mode, const char* even, int direction, int kind, bool ok = true) {
+        m_runner.ExpectDialog<CInsertDartLineDlg>(IDD_INSERT_DART_LINES, [=, this](CInsertDartLineDlg& d,
+                                                                             CScriptDialogSite& site) {
+            EXPECT_EQ(d.m_nCount, static_cast<int>(m_piece.m_SpreadLines.size()));
+            site.SetCheck(IDC_INSERT_LINES_DART, kind == 0);
+            site.SetCheck(IDC_INSERT_LINES_PLEAT, kind == 1);
+            d.OnKindChange();
+            site.SetCheck(IDC_INSERT_LINES_BY_LENGTH, mode == 0);
+            site.SetCheck(IDC_INSERT_LINES_BY_ANGLE, mode == 1);
+            d.OnModeChange();
+            site.SetText(IDC_INSERT_LINES_EVEN, even);
+            d.OnChangeEven();
+            site.SetCheck(IDC_INSERT_LINES_CLOCKWISE, direction == 0);
+            site.SetCheck(IDC_INSERT_LINES_COUNTER, direction == 1);
+            d.OnDirectionChange();
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    std::vector<CGDPLine*> m_lines;
+};
+
+TEST_F(PieceSpreadAtLines, DartsOrPleatsAtTheLinesInEverySize) {
+    ChooseCapAndLines();
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 3u);
+    EXPECT_EQ(m_piece.m_nStep, 1);
+    const std::vector<BYTE> before = Bytes();
+    AnswerLines(0, "10", 1, 0);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(Primitives<CGAssistantCurve>(m_pPiece).empty());
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 3u);
+    for (CGVDart* dart : darts) {
+        CVDartParams params;
+        dart->GetParams(&params);
+        EXPECT_EQ(dart->GetFoldDirection(), 2);
+        EXPECT_TRUE(std::find(m_lines.begin(), m_lines.end(), params.dartLine) == m_lines.end());
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE("size " + std::to_string(s));
+            EXPECT_NEAR(PointDistance(params.legStart->GetPos(s), params.legEnd->GetPos(s)), 1000, 4);
+            EXPECT_LT(params.apex->GetPos(s).y, -9000);
+        }
+    }
+    CheckModelInEverySize();
+
+    // Pleats by an angle in a fresh style.
+    TearDown();
+    m_P.clear();
+    SetUp();
+    ChooseCapAndLines();
+    AnswerLines(1, "12", 0, 1);
+    RightClickAt(CPoint(15000, -15000));
+    const std::vector<CGKnifePleat*> pleats = Primitives<CGKnifePleat>(m_pPiece);
+    ASSERT_EQ(pleats.size(), 3u);
+    for (CGKnifePleat* pleat : pleats) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.foldToOtherSide, 1);
+        for (int s = 0; s < 3; ++s) {
+            // The chord of 12 degrees at the line's length, in every size.
+            const double leg = PointDistance(params.lineStart1->GetPos(s), params.lineEnd1->GetPos(s));
+            const double chord = PointDistance(params.lineStart1->GetPos(s), params.lineStart2->GetPos(s));
+            EXPECT_NEAR(chord, 2 * leg * std::sin(6 * 3.14159265358979 / 180), 30) << s;
+        }
+    }
+    CheckModelInEverySize();
+}
+
+// Cancel of 735 (after amounts were typed), and a spread line that misses
+// the cap in one size: the style's bytes as before, no undo or redo entry.
+TEST_F(PieceSpreadAtLines, CancelOrALineMissingTheCapLeaveTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    ChooseCapAndLines();
+    AnswerLines(0, "10", 0, 0, false);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Variant(), nullptr);
+    Rebind();
+    // In the smallest size the line stands beside the piece.
+    CGDPLine* off = PieceLine(m_pPiece, {{12000, -2000}, {12000, -12000}}, [](CPoint p, int, int s) {
+                        return s == 0 ? p + CPoint(60000, 0) : p;
+                    })->GetLine();
+    (void)off;
+    const std::vector<BYTE> withLine = Bytes();
+    ChooseCap();
+    ClickAt(CPoint(12000, -8000));
+    ClickAt(CPoint(25000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_TRUE(Bytes() == withLine);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// A cap that begins inside a segment keeps the curve before it; in a
+// one-size style only the previewed elements are used; counter-clockwise
+// pleats do not fold over.
+TEST_F(PieceSpreadAtLines, RunsInsideSegmentsOneSizeAndFolds) {
+    // From P1 (inside the spline) to P5, pleats folding counter-clockwise.
+    std::vector<CPointList> leading;
+    for (int s = 0; s < 3; ++s) {
+        CPointList part;
+        ExtractClosedPartForward(100, spread_cap::CurvePolyline(m_pBorder, s), 0, 0, 5000, 4000, part);
+        leading.push_back(part);
+    }
+    ClickAt(kBorder[1].at);
+    ClickAt(kBorder[5].at);
+    ASSERT_EQ(m_piece.m_nStep, 1);
+    for (int x : {25000, 15000}) ClickAt(CPoint(x, -8000));
+    AnswerLines(0, "8", 1, 1);
+    RightClickAt(CPoint(15000, -15000));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGKnifePleat*> pleats = Primitives<CGKnifePleat>(m_pPiece);
+    ASSERT_EQ(pleats.size(), 2u);
+    for (CGKnifePleat* pleat : pleats) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.foldToOtherSide, 0);
+    }
+    // The segment's start and the cap's start stay as they were; between them
+    // the curve has new points along its old path in every size.
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points[0], m_P[0]);
+    EXPECT_NE(std::find(points.begin(), points.end(), m_P[1]), points.end());
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(m_P[0]->m_pPoint->GetPos(s), kBorder[0].at);
+        EXPECT_EQ(m_P[1]->m_pPoint->GetPos(s), kBorder[1].at);
+        CPointList now;
+        ExtractClosedPartForward(100, spread_cap::CurvePolyline(m_pBorder, s), 0, 0, 5000, 4000, now);
+        ASSERT_GE(now.GetCount(), 2);
+        for (const CPoint& p : now) EXPECT_LT(DistanceToPolyline(p.x, p.y, leading[static_cast<std::size_t>(s)]), 30.0);
+    }
+    CheckModelInEverySize();
+
+    // One size only.
+    TearDown();
+    m_P.clear();
+    SetUp();
+    m_style->RemoveSize(2);
+    m_style->RemoveSize(0);
+    m_style->SetBaseSize(0);
+    PieceLine(m_pPiece, {{22000, 4000}, {22000, -10000}}, [](CPoint p, int, int) { return p; });
+    ChooseCap();
+    ClickAt(CPoint(25000, -8000));
+    ClickAt(CPoint(22000, -8000));
+    ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+    AnswerLines(0, "10", 0, 0);
+    RightClickAt(CPoint(15000, -15000));
+    ASSERT_EQ(m_bytes.m_nRollBacks, 0);
+    const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_pPiece);
+    ASSERT_EQ(darts.size(), 2u);
+    for (CGVDart* dart : darts) {
+        CVDartParams params;
+        dart->GetParams(&params);
+        EXPECT_NEAR(PointDistance(params.legStart->GetPos(0), params.legEnd->GetPos(0)), 1000, 4);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// A closed spread line (a loop from its point on the cap down to its last
+// node) opens like an open one from its first node to its last: the dart or
+// pleat gets a closed copy of it whose first node is the opening's first end
+// and whose last node is the tip, its shape kept (its size nearly), in
+// every size.
+TEST_F(PieceSpreadAtLines, AClosedSpreadLineGivesAClosedLine) {
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "dart" : "pleat");
+        if (kind == 1) {
+            TearDown();
+            m_P.clear();
+            SetUp();
+        }
+        CGDPLine* loop = PieceLine(m_pPiece, {{25000, 3000}, {26500, -6000}, {25000, -12000}},
+                                   [](CPoint p, int, int) { return p; })->GetLine();
+        loop->SetClosed(1);
+        ChooseCap();
+        ClickAt(CPoint(25000, -8000));
+        ClickAt(CPoint(15000, -8000));
+        ASSERT_EQ(m_piece.m_SpreadLines.size(), 2u);
+        const std::vector<BYTE> before = Bytes();
+        AnswerLines(0, "10", 0, kind);
+        RightClickAt(CPoint(15000, -15000));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        std::vector<CGDPLine*> lines;
+        std::vector<std::pair<CGDPPoint*, CGDPPoint*>> ends;
+        for (CGVDart* dart : Primitives<CGVDart>(m_pPiece)) {
+            CVDartParams params;
+            dart->GetParams(&params);
+            lines.push_back(params.dartLine);
+            ends.emplace_back(params.legStart, params.legEnd);
+            EXPECT_EQ(dart->GetFoldDirection(), 1);
+        }
+        for (CGKnifePleat* pleat : Primitives<CGKnifePleat>(m_pPiece)) {
+            CPleatParams params;
+            pleat->GetParams(&params);
+            lines.push_back(params.pleatLine);
+            ends.emplace_back(params.lineStart1, params.lineStart2);
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        int closed = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_NE(lines[i], nullptr);
+            if (!lines[i]->IsClosed()) continue;
+            ++closed;
+            CGDCtrlPointList nodes;
+            lines[i]->GetNodes(&nodes);
+            ASSERT_EQ(nodes.GetCount(), 3);
+            EXPECT_EQ(nodes.GetHead()->m_pPoint, ends[i].first);
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE("size " + std::to_string(s));
+                EXPECT_NEAR(PointDistance(ends[i].first->GetPos(s), ends[i].second->GetPos(s)), 1000, 4);
+                // The loop keeps its shape and size from the opening's first
+                // end down to a tip near where it ended.
+                const CPoint head = nodes.GetHead()->m_pPoint->GetPos(s), tip = nodes.GetTail()->m_pPoint->GetPos(s);
+                const CPoint middle = nodes.GetAt(nodes.FindIndex(1))->m_pPoint->GetPos(s);
+                const double length = PointDistance(head, tip);
+                EXPECT_NEAR(length, 15000, 300);
+                EXPECT_NEAR(PointDistance(head, middle) / length, 9124 / 15000.0, 0.005);
+                EXPECT_NEAR(PointDistance(middle, tip) / length, 6185 / 15000.0, 0.005);
+                EXPECT_LT(PointDistance(tip, CPoint(25000, -12000)), 2500);
+            }
+        }
+        EXPECT_EQ(closed, 1);
+        CheckModelInEverySize();
+        EXPECT_TRUE(m_bytes.m_entries.front() == before);
+    }
+}
+
+}  // namespace spreadpiece
+
+namespace spreadpiece {
+
+// Writes the sleeve the insert-darts demonstration opens when VL_DEMO_DIR
+// names a folder (scripts/demo/spread-dart-demo.sh): the graded piece with two
+// assistant lines stopping short of the arc of its cap, turned half round so that the cap is on
+// top; skipped otherwise.
+TEST_F(PieceSpreadDart, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(m_pPiece, {{12500, 5000}, {12500, -1000}}, same);
+    PieceLine(m_pPiece, {{17500, 5000}, {17500, -1000}}, same);
+    m_style->SetViewport(CViewTransform(45.0, CPoint(-71650, -26200)));
+    m_pPiece->SetPlacement(1, CPoint(-34600, -10000), CPoint(0, 0), 3.14159265358979);
+    const std::vector<BYTE> bytes = Bytes();
+    CFile file(std::string(dir) + "/sleeve-cap-piece.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+}  // namespace spreadpiece
