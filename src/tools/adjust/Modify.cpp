@@ -558,26 +558,3 @@ void CTModify::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
 }
-
-void RegisterAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
-    catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
-    catalog.RegisterClassTool(kModifyBorderClass, MakeTool<CTModifyBorder>);
-    catalog.RegisterClassTool(kModifyPleatClass, MakeTool<CTModifyPleat>);
-    catalog.RegisterClassTool(kModifyDrillClass, MakeTool<CTModifyDrill>);
-    catalog.RegisterClassTool(kModifyButtonHoleClass, MakeTool<CTModifyButtonHole>);
-    catalog.RegisterClassTool(kModifyDartClass, MakeTool<CTModifyDart>);
-    catalog.RegisterClassTool(CTModifyNotch::kClassName, MakeTool<CTModifyNotch>);
-    catalog.RegisterClassTool(kModifyGroupWareClass, MakeTool<CTModifyGroupWare>);
-    catalog.RegisterClassTool(kSymmetryPieceClass, MakeTool<CTPTNSymmetryAdjust>);
-    catalog.RegisterClassTool(CTMoveRotateModify::kClassName, MakeTool<CTMoveRotateModify>);
-    catalog.SetFactory(ID_TOOL_MODIFY_NOTCH_TYPE, MakeTool<CTModifyNotchType>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_MOVE, MakeTool<CTParallelMove_P>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
-    catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
-    catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);
-    catalog.SetFactory(ID_TOOL_PROPORTION_MODIFY, MakeTool<CTProportionModify>);
-    catalog.RegisterClassTool(kProportionModifyDClass, MakeTool<CTProportionModify_D>);
-    catalog.RegisterClassTool(kProportionModifyPClass, MakeTool<CTProportionModify_P>);
-}

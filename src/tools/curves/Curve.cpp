@@ -550,21 +550,6 @@ void CTCurve::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
 }
 
-void RegisterCurveTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_CURVE, MakeTool<CTCurve>);
-    GetToolCatalog().SetFactory(ID_TOOL_COMPASSES, MakeTool<CTCompasses>);
-    GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
-    GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
-    GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_CSE, MakeTool<CTArcCSE>);
-    GetToolCatalog().SetFactory(ID_TOOL_ROUND_CORNER, MakeTool<CTArcConLine>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_CUT, MakeTool<CTArcCutLine>);
-    RegisterCurveAdjustTool();
-    RegisterReplaceCurveTools();
-    RegisterCurveFixLengthTool();
-}
-
 CTCurve* StartNestedLineTool(CTKSTool* owner, const CPickInfo& first, CGPattern* piece, UINT flags, CPoint pt) {
     auto* curve = g_ToolHost ? dynamic_cast<CTCurve*>(g_ToolHost->GetToolForCommand(ID_TOOL_CURVE)) : nullptr;
     if (!curve || !piece) return nullptr;

@@ -416,16 +416,3 @@ void CTScissors_R::DrawContourFill(CDC* dc) {
         return;
     DrawFilledPointList(nullptr, dc, m_ContourOutline, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
 }
-
-void RegisterCuttingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
-    catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
-    catalog.RegisterClassTool("CTScissors_M", MakeTool<CTScissors_M>);
-    catalog.RegisterClassTool("CTScissors_P", MakeTool<CTScissors_P>);
-    catalog.RegisterClassTool("CTScissors_I", MakeTool<CTScissors_I>);
-    RegisterInnerScissorsTool();
-    catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
-    RegisterStitchTools();
-    RegisterSeamExchangeTool();
-}

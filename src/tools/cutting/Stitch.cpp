@@ -608,9 +608,3 @@ void CTSeamSticth::Draw(CDC* dc) {
         CTKSTool::Draw(dc);
     }
 }
-
-void RegisterStitchTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_STITCH, MakeTool<CTSeamSticth>);
-    catalog.SetFactory(ID_TOOL_QUILT, MakeTool<CTQuilt>);
-}

@@ -302,9 +302,3 @@ void CTPTNSpreadDart::Draw(CDC* dc) {
     for (const CSpreadElement& e : shown) DrawElement(piece, dc, e, g_MarkColor1);
     line(piece, m_Curve, g_MarkColor2);
 }
-
-void RegisterSpreadDartTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_SPREAD_DART, MakeTool<CTSpreadDart>);
-    GetToolCatalog().RegisterClassTool(CTPTNSpreadDart::kClassName, MakeTool<CTPTNSpreadDart>);
-    GetToolCatalog().RegisterClassTool(CTDesignSpreadDart::kClassName, MakeTool<CTDesignSpreadDart>);
-}

@@ -501,17 +501,3 @@ void CTTransferDart::Draw(CDC* dc) {
         break;
     }
 }
-
-void RegisterDartTools() {
-    RegisterSpreadDartTools();
-    GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
-    GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
-    GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
-    RegisterShrinkDartTool();
-    GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
-    RegisterCloseDartTool();
-    RegisterRotateDartTool();
-    GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
-    GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
-    RegisterDartLineTool();
-}

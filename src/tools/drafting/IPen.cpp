@@ -833,20 +833,3 @@ void CTIPen::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
 }
-
-void RegisterDraftingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE}) catalog.SetFactory(id, MakeTool<CTIPen>);
-    catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
-    catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
-    catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
-    catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
-    catalog.SetFactory(ID_TOOL_INT_PARALLEL, MakeTool<CTIntParallel>);
-    catalog.SetFactory(ID_TOOL_DIVIDER, MakeTool<CTDividerPoint>);
-    catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
-    catalog.SetFactory(ID_TOOL_INSERT_POINT, MakeTool<CTInsertPointAtCurve>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_POINT, MakeTool<CTParallelPoint>);
-    catalog.SetFactory(ID_TOOL_PROTRACTOR, MakeTool<CTProtractor>);
-    // The view's nested tool of ruler drags and held reference lines.
-    catalog.RegisterClassTool("CTGLine", MakeTool<CTGLine>);
-}

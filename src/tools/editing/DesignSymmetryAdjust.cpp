@@ -478,9 +478,3 @@ void CTDesignSymmetryAdjust::Draw(CDC* dc) {
     default: break;
     }
 }
-
-void RegisterSymmetryAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_SYMMETRY_ADJUST, MakeTool<CTSymmetryAdjust>);
-    catalog.RegisterClassTool(kSymmetryDesignClass, MakeTool<CTDesignSymmetryAdjust>);
-}

@@ -305,9 +305,3 @@ int CTSetTempAssistantCurve::UndoStep() {
     Cancel();
     return 1;
 }
-
-void RegisterLineStyleTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_LINE_COLOR_TYPE, MakeTool<CTSetLineColorType>);
-    catalog.SetFactory(ID_TOOL_TEMP_ASSIST, MakeTool<CTSetTempAssistantCurve>);
-}

@@ -506,10 +506,3 @@ void CTVHAdjust_D::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     DrawMovingEnds(dc);
 }
-
-void RegisterVHAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_VH_ADJUST, MakeTool<CTVHAdjust>);
-    catalog.RegisterClassTool(kVHAdjustDraftClass, MakeTool<CTVHAdjust_D>);
-    catalog.RegisterClassTool(kVHAdjustPieceClass, MakeTool<CTVHAdjust_P>);
-}

@@ -1114,11 +1114,3 @@ void CTAssemblingModify::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
 }
-
-void RegisterMatchingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_ASSEMBLING_MODIFY, MakeTool<CTAssemblingModify>);
-    catalog.RegisterClassTool(kAssemblingDraftClass, MakeTool<CTAssemblingModify_D>);
-    catalog.RegisterClassTool(kAssemblingPieceClass, MakeTool<CTAssemblingModify_P>);
-    RegisterSewUpTool();
-}

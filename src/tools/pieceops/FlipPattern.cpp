@@ -187,10 +187,3 @@ int CTFlipPattern::CanUndoStep() {
     CTKSTool* sub = SubTool();
     return sub ? sub->CanUndoStep() : 0;
 }
-
-void RegisterFlipPatternTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_FLIP_PATTERN, MakeTool<CTFlipPattern>);
-    catalog.RegisterClassTool(kHFlipPatternClass, MakeTool<CTHFlipPattern>);
-    catalog.RegisterClassTool(kVFlipPatternClass, MakeTool<CTVFlipPattern>);
-}

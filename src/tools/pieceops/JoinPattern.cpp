@@ -334,16 +334,3 @@ void CTJoinPattern::Draw(CDC* dc) {
     }
     if (m_nStep != 1) CTKSTool::Draw(dc);
 }
-
-void RegisterPieceOpTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
-    RegisterSymmetryTool();
-    RegisterJoinPatternExTool();
-    RegisterRotatePatternTool();
-    RegisterMovePatternTool();
-    RegisterPatternToAssistantTool();
-    RegisterFlipPatternTools();
-    RegisterDividePatternTool();
-    RegisterFoldOutPatternTool();
-    RegisterIncreasePatternTool();
-}

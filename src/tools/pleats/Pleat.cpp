@@ -734,9 +734,3 @@ void CTPleat::Draw(CDC* dc) {
     for (const CGAssistantCurve* curve : m_PleatLines)
         DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
 }
-
-void RegisterPleatTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>);
-    GetToolCatalog().SetFactory(ID_TOOL_DESIGN_PLEAT, MakeTool<CTDesignPleat>);
-    RegisterFlounceTool();
-}

@@ -41,5 +41,3 @@ bool RunGradingMethodCommand(CTSelect* tool, UINT id) {
     tool->RegradeSelection();
     return true;
 }
-
-void RegisterSelectTools() { GetToolCatalog().SetFactory(ID_TOOL_SELECT, MakeTool<CTSelect>); }

@@ -641,11 +641,3 @@ void CTCutApart::DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const {
             DrawPointList(piece, dc, gap, 0, ToolWidth(), g_MarkColor1);
         }
 }
-
-void RegisterSpreadTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_CUT_APART, MakeTool<CTCutApart>);
-    catalog.SetFactory(ID_TOOL_ARC_SPREAD, MakeTool<CTArcSpread>);
-    catalog.RegisterClassTool(kCutApartDraftClass, MakeTool<CTCutApart_D>);
-    catalog.RegisterClassTool(kCutApartPieceClass, MakeTool<CTCutApart_P>);
-}
