@@ -16,18 +16,12 @@
 #include "tools/adjust/ModifyNotch.h"
 #include "tools/adjust/ModifyNotchType.h"
 #include "tools/adjust/MoveRotateModify.h"
-#include "tools/adjust/ParallelMove.h"
-#include "tools/adjust/PieceSymmetryAdjust.h"
-#include "tools/adjust/ModifyPleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/adjust/ParallelModify.h"
 #include "tools/adjust/ProportionModify.h"
 #include "tools/adjust/ModifyBorder.h"
-#include "tools/adjust/ModifyPointCurve.h"
 
 namespace {
 

@@ -1,20 +1,10 @@
 // The line tool: picks, the rubber band, the straight-segment mode, typed
 // lengths, the two dialogs and the line it leaves in the style.
 #include "tools/curves/Curve.h"
-#include "tools/curves/CurveFixLength.h"
 
-#include "tools/curves/Align.h"
 #include "tools/curves/ArcConLine.h"
-#include "tools/curves/ArcCutLine.h"
-#include "tools/curves/ArcCSE.h"
 #include "tools/curves/AngleLine.h"
-#include "tools/curves/ArcTangent.h"
-#include "tools/curves/Compasses.h"
-#include "tools/curves/CurveAdjust.h"
-#include "tools/curves/ReplaceCurve.h"
-#include "tools/curves/ThreePointArc.h"
 
-#include "tools/ToolCatalog.h"
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"

@@ -18,7 +18,6 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 // The scissors tool: picking, the contour, the cut and the hand-overs.
 #include "tools/cutting/Scissors.h"
-#include "tools/cutting/SeamToBorder.h"
-#include "tools/cutting/Stitch.h"
 #include "tools/cutting/Trace.h"
 
 #include "model/elements/GDPLine.h"
@@ -12,14 +10,12 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PieceInfoDlg.h"
-#include "tools/ToolCatalog.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/InnerScissors.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/PieceLinesScissors.h"
 #include "tools/cutting/RegionScissors.h"
-#include "tools/cutting/Seam.h"
 
 #include "geometry/Offsets.h"
 

@@ -10,8 +10,6 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/LinePatternDialogs.h"
-#include "tools/ToolCatalog.h"
-#include "tools/cutting/Quilt.h"
 
 #include <cstdlib>
 

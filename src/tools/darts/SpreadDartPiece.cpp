@@ -13,7 +13,6 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartDesign.h"
 

@@ -10,7 +10,6 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <cmath>

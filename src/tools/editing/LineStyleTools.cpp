@@ -10,7 +10,6 @@
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <cstdlib>
 

@@ -21,7 +21,6 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/KeepLength.h"
-#include "tools/ToolCatalog.h"
 
 #include <climits>
 #include <cmath>

@@ -10,7 +10,6 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <climits>

@@ -14,17 +14,8 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/pieceops/DividePattern.h"
-#include "tools/pieceops/FlipPattern.h"
-#include "tools/pieceops/FoldOutPattern.h"
-#include "tools/pieceops/IncreasePattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
-#include "tools/pieceops/MovePattern.h"
-#include "tools/pieceops/PatternToAssistant.h"
 #include "tools/pieceops/PieceJoin.h"
-#include "tools/pieceops/RotatePattern.h"
-#include "tools/pieceops/SymmetryPattern.h"
 
 #include <algorithm>
 

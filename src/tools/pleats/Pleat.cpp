@@ -11,9 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PleatAttr.h"
-#include "tools/ToolCatalog.h"
 #include "tools/pleats/DesignPleat.h"
-#include "tools/pleats/Flouncing.h"
 
 #include <algorithm>
 #include <cmath>

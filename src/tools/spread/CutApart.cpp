@@ -16,8 +16,6 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPPrimitive.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/spread/ArcSpread.h"
 
 #include <algorithm>
 #include <cmath>
