@@ -8,6 +8,7 @@
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "app/FramePrinting.h"
+#include "app/ToolFamilies.h"
 #include "platform/File.h"
 #include "platform/HeapSettings.h"
 #include "platform/MessageReporter.h"
@@ -25,23 +26,9 @@
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
-#include "tools/adjust/Modify.h"
-#include "tools/curves/Curve.h"
-#include "tools/cutting/Scissors.h"
-#include "tools/darts/TransferDart.h"
-#include "tools/pleats/Pleat.h"
-#include "tools/matching/AssemblingModify.h"
-#include "tools/details/DetailTools.h"
 #include "tools/details/PicLib.h"
-#include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/grading/ui/MeasureDlg.h"
-#include "tools/drafting/IPen.h"
-#include "tools/editing/Rectangle.h"
-#include "tools/pieceops/JoinPattern.h"
-#include "tools/select/SelectTool.h"
-#include "tools/spread/CutApart.h"
-#include "tools/transform/MovePaste.h"
 #include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/CustomToolbarView.h"
@@ -91,13 +78,7 @@ int main(int argc, char** argv) {
     SetQuickBarControlFactory(MakeLineSettingControl);
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
-    RegisterSelectTools();
-    RegisterDraftingTools();
-    RegisterCurveTools();
-    RegisterEditingTools();
-    RegisterCuttingTools();
-    RegisterGradingTools();
-    RegisterDetailTools();
+    RegisterToolFamilies();
     // The craft picture tool's bitmap copy: drawn on an image over the view's
     // background and put on the system clipboard.
     SetBitmapCopier([](int width, int height, COLORREF background, const std::function<void(CDC*)>& draw) {
@@ -109,13 +90,6 @@ int main(int argc, char** argv) {
         }
         QGuiApplication::clipboard()->setImage(image);
     });
-    RegisterDartTools();
-    RegisterPleatTools();
-    RegisterMatchingTools();
-    RegisterPieceOpTools();
-    RegisterAdjustTools();
-    RegisterTransformTools();
-    RegisterSpreadTools();
     RegisterMeasureWindow();
     RegisterCompareLengthWindow();
     RegisterPlotDialogViews();

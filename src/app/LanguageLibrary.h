@@ -68,6 +68,7 @@ public:
     const std::vector<CAccelEntry>* FindAccelerators(UINT id) const;
 
     const std::map<UINT, std::string>& Strings() const { return m_strings; }
+    const std::map<UINT, std::vector<CMenuEntry>>& Menus() const { return m_menus; }
     const std::string& GetPath() const { return m_strPath; }
 
 private:

@@ -30,6 +30,7 @@
 #include "template/TplSettings.h"
 #include "settings/ConfigFile.h"
 #include "settings/CustomBar.h"
+#include "settings/FixedToolBars.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/SizeColors.h"
@@ -365,93 +366,107 @@ void CMainFrame::OnCommand(UINT id) {
     UpdateCommandStates();
 }
 
+const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
+    using F = CMainFrame;
+    const auto always = [](const F&, UINT) { return true; };
+    const auto withStyle = [](const F& f, UINT) { return f.m_pDoc->HasStyle(); };
+    const auto withSelection = [](const F& f, UINT) {
+        return f.m_pDoc->HasStyle() && !g_PatternSelection.GetSelected().empty();
+    };
+    const auto runGradingMethod = [](F& f, UINT id) {
+        if (RunGradingMethodCommand(f.CurrentSelectTool(), id)) {
+            RefreshGradeBar(0);
+            if (CDesignView* view = f.View()) view->InvalidateView();
+        }
+    };
+    const auto gradingMethodEnabled = [](const F& f, UINT id) {
+        return GradingMethodCommandState(f.CurrentSelectTool(), id) >= 0;
+    };
+    static const CFrameCommand kCommands[] = {
+        {ID_FILE_NEW, RunOnFrame<&F::OnFileNew>, always},
+        {ID_FILE_OPEN, RunOnFrame<&F::OnFileOpen>, always},
+        {ID_IMPORT_ASTM, RunOnFrame<&F::OnImportASTM>, always},
+        {ID_IMPORT_TIIP, RunOnFrame<&F::OnImportTIIP>, always},
+        {ID_IMPORT_AUTOCAD_DXF, RunOnFrame<&F::OnImportAutoCADDXF>, always},
+        {ID_FILE_SAVE, RunOnFrame<&F::OnFileSave>,
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->IsModified(); }},
+        {ID_FILE_SAVE_AS, RunOnFrame<&F::OnFileSaveAs>, withStyle},
+        {ID_EXPORT_ASTM, RunOnFrame<&F::OnExportASTM>, always},
+        {ID_EDIT_SIZES, RunOnFrame<&F::OnEditSizes>, always},
+        {ID_SIZE_VARIABLES, RunOnFrame<&F::OnSizeVariables>, always},
+        {ID_SYSTEM_SETUP, RunOnFrame<&F::OnSystemSetup>, always},
+        {ID_COLOR_SETTINGS, RunOnFrame<&F::OnColorSettings>, always},
+        {ID_SELECT_FONT, RunOnFrame<&F::OnSelectFont>, always},
+        {ID_USE_DEFAULT_SETTINGS, RunOnFrame<&F::OnUseDefaultSettings>, always},
+        {ID_DIGITIZER_SETTINGS, RunOnFrame<&F::OnDigitizerSettings>, always},
+        {ID_APP_EXIT, [](F& f, UINT) { f.close(); }, always},
+        {ID_SHOW_ONE_PIECE, RunOnFrame<&F::OnShowOnePiece>, withStyle},
+        {ID_REGULAR_PIECE, RunOnFrame<&F::OnRegularPiece>, always},
+        {ID_PIECE_DATA, RunOnFrame<&F::OnPieceData>,
+         [](const F& f, UINT) { return f.m_pPieceListBar && f.m_pPieceListBar->GetSelectedPattern(); }},
+        {ID_PIECES_BY_FABRIC, RunOnFrame<&F::OnPiecesByFabric>,
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->GetStyle()->GetPatternListCount() > 0; }},
+        {ID_GLOBAL_DATA, RunOnFrame<&F::OnGlobalData>,
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->GetStyle()->GetPatternCount() > 0; }},
+        {ID_STYLE_DATA, RunOnFrame<&F::OnStyleData>, withStyle},
+        {ID_SAVE_POSITION, RunOnFrame<&F::OnSavePosition>, always},
+        {ID_RESTORE_POSITION, RunOnFrame<&F::OnRestorePosition>,
+         [](const F& f, UINT) { return HasPositionMemory(f.m_pDoc->GetStyle()); }},
+        {ID_APP_ABOUT,
+         [](F& f, UINT) {
+             if (f.m_pApp) f.m_pApp->OnAppAbout();
+         },
+         [](const F& f, UINT) { return f.m_pApp != nullptr; }},
+        {ID_EDIT_UNDO, RunInView<&CDesignView::OnUndo>,
+         [](const F& f, UINT) { return f.View() && f.View()->OnUpdateUndo(); }},
+        {ID_EDIT_REDO, RunInView<&CDesignView::OnRedo>,
+         [](const F& f, UINT) { return f.View() && f.View()->OnUpdateRedo(); }},
+        {ID_CANCEL, RunInView<&CDesignView::OnCancel>, always},
+        {ID_PLOT, RunInView<&CDesignView::OnPlot>, withStyle},
+        {ID_SHOW_PAPER_RANGE, RunInView<&CDesignView::OnShowPaperRange>, withStyle},
+        {ID_SHOW_PRINT_FRAME, RunInView<&CDesignView::OnShowPrintFrame>, withStyle},
+        {ID_MATCH_ONE_SIZE, RunOnFrame<&F::OnMatchOneSize>, always},
+        {ID_ACTUAL_SIZE_AT_POINT, RunInView<&CDesignView::OnActualSizeAtPoint>, withStyle},
+        {ID_ANGLE_REF_LINE, RunInView<&CDesignView::OnAngleRefLine>,
+         [](const F& f, UINT) { return f.View() && f.View()->OnUpdateAngleRefLine(); }},
+        {ID_DELETE_ALL_REF_LINES, RunInView<&CDesignView::OnDeleteAllRefLines>, withStyle},
+        {ID_TEMP_LINES_PERMANENT, RunInView<&CDesignView::OnMakeTempLinesPermanent>, withStyle},
+        {ID_PICK_SMALLEST_SEGMENT, RunInView<&CDesignView::OnPickSmallestSegment>, always},
+        {ID_AUTO_ARRANGE, RunInView<&CDesignView::OnAutoArrange>, withStyle},
+        {ID_EQUAL_PARTS_CHANGED,
+         [](F& f, UINT) {
+             CDesignView* view = f.View();
+             if (view && f.m_pQuickBar && f.m_pQuickBar->GetControl(0))
+                 view->OnEqualPartsChanged(EqualPartsBoxText(f.m_pQuickBar->GetControl(0)));
+         },
+         always},
+        {ID_ALL_OR_BASE_SIZE, RunOnFrame<&F::OnAllOrBaseSize>, withStyle},
+        {ID_COPY_PIECES, RunOnFrame<&F::OnCopyPieces>, withSelection},
+        {ID_CUT_PIECES, RunOnFrame<&F::OnCutPieces>, withSelection},
+        {ID_PASTE_PIECES, RunOnFrame<&F::OnPastePieces>, [](const F& f, UINT) { return f.CanPastePieces(); }},
+        {ID_GRADE_EQUAL_AMPLITUDE, runGradingMethod, gradingMethodEnabled},
+        {ID_GRADE_FIXED_SHAPE, runGradingMethod, gradingMethodEnabled},
+    };
+    for (const CFrameCommand& row : kCommands)
+        if (row.m_nId == id) return &row;
+    return nullptr;
+}
+
+bool CMainFrame::HandlesCommand(UINT id) {
+    return FindFrameCommand(id) || FindFurtherCommand(id) || FixedToolBarOfId(id) ||
+           std::find(std::begin(kCustomBarCommands), std::end(kCustomBarCommands), id) != std::end(kCustomBarCommands) ||
+           (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) || FindViewSwitch(id) || IsPieceCommand(id) ||
+           IsGradeBarCommand(id);
+}
+
 void CMainFrame::RunCommand(UINT id) {
-    CDesignView* view = View();
     if (QToolBar* bar = BarOfCommand(id)) {
         bar->setVisible(!bar->isVisible());
         return;
     }
-    switch (id) {
-    case ID_FILE_NEW: OnFileNew(); return;
-    case ID_FILE_OPEN: OnFileOpen(); return;
-    case ID_IMPORT_ASTM: OnImportASTM(); return;
-    case ID_IMPORT_TIIP: OnImportTIIP(); return;
-    case ID_IMPORT_AUTOCAD_DXF: OnImportAutoCADDXF(); return;
-    case ID_FILE_SAVE: OnFileSave(); return;
-    case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
-    case ID_EXPORT_ASTM: OnExportASTM(); return;
-    case ID_EDIT_SIZES: OnEditSizes(); return;
-    case ID_SIZE_VARIABLES: OnSizeVariables(); return;
-    case ID_SYSTEM_SETUP: OnSystemSetup(); return;
-    case ID_COLOR_SETTINGS: OnColorSettings(); return;
-    case ID_SELECT_FONT: OnSelectFont(); return;
-    case ID_USE_DEFAULT_SETTINGS: OnUseDefaultSettings(); return;
-    case ID_DIGITIZER_SETTINGS: OnDigitizerSettings(); return;
-    case ID_APP_EXIT: close(); return;
-    case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
-    case ID_REGULAR_PIECE: OnRegularPiece(); return;
-    case ID_PIECE_DATA: OnPieceData(); return;
-    case ID_PIECES_BY_FABRIC: OnPiecesByFabric(); return;
-    case ID_GLOBAL_DATA: OnGlobalData(); return;
-    case ID_STYLE_DATA: OnStyleData(); return;
-    case ID_SAVE_POSITION: OnSavePosition(); return;
-    case ID_RESTORE_POSITION: OnRestorePosition(); return;
-    case ID_APP_ABOUT:
-        if (m_pApp) m_pApp->OnAppAbout();
+    if (const CFrameCommand* row = FindFrameCommand(id)) {
+        row->m_pRun(*this, id);
         return;
-    case ID_EDIT_UNDO:
-        if (view) view->OnUndo();
-        return;
-    case ID_EDIT_REDO:
-        if (view) view->OnRedo();
-        return;
-    case ID_CANCEL:
-        if (view) view->OnCancel();
-        return;
-    case ID_PLOT:
-        if (view) view->OnPlot();
-        return;
-    case ID_SHOW_PAPER_RANGE:
-        if (view) view->OnShowPaperRange();
-        return;
-    case ID_SHOW_PRINT_FRAME:
-        if (view) view->OnShowPrintFrame();
-        return;
-    case ID_MATCH_ONE_SIZE: OnMatchOneSize(); return;
-    case ID_ACTUAL_SIZE_AT_POINT:
-        if (view) view->OnActualSizeAtPoint();
-        return;
-    case ID_ANGLE_REF_LINE:
-        if (view) view->OnAngleRefLine();
-        return;
-    case ID_DELETE_ALL_REF_LINES:
-        if (view) view->OnDeleteAllRefLines();
-        return;
-    case ID_TEMP_LINES_PERMANENT:
-        if (view) view->OnMakeTempLinesPermanent();
-        return;
-    case ID_PICK_SMALLEST_SEGMENT:
-        if (view) view->OnPickSmallestSegment();
-        return;
-    case ID_AUTO_ARRANGE:
-        if (view) view->OnAutoArrange();
-        return;
-    case ID_EQUAL_PARTS_CHANGED:
-        if (view && m_pQuickBar && m_pQuickBar->GetControl(0))
-            view->OnEqualPartsChanged(EqualPartsBoxText(m_pQuickBar->GetControl(0)));
-        return;
-    case ID_ALL_OR_BASE_SIZE: OnAllOrBaseSize(); return;
-    case ID_COPY_PIECES: OnCopyPieces(); return;
-    case ID_CUT_PIECES: OnCutPieces(); return;
-    case ID_PASTE_PIECES: OnPastePieces(); return;
-    case ID_GRADE_EQUAL_AMPLITUDE:
-    case ID_GRADE_FIXED_SHAPE:
-        if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
-            RefreshGradeBar(0);
-            if (view) view->InvalidateView();
-        }
-        return;
-    default: break;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
         if (m_pApp) m_pApp->OnFileMru(id);
@@ -459,71 +474,27 @@ void CMainFrame::RunCommand(UINT id) {
     }
     if (RunSwitchCommand(id)) return;
     if (RunPieceCommand(id)) return;
-    if (RunFurtherCommand(id)) return;
+    if (const CFrameCommand* row = FindFurtherCommand(id)) {
+        row->m_pRun(*this, id);
+        return;
+    }
     if (RunGradeBarCommand(id)) return;
     // Tool commands; the view ignores any other id.
-    if (view) view->OnToolCommand(id);
+    if (CDesignView* view = View()) view->OnToolCommand(id);
 }
 
 bool CMainFrame::IsCommandEnabled(UINT id) const {
-    CDesignView* view = View();
-    switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_EXPORT_ASTM:
-    case ID_IMPORT_ASTM:
-    case ID_EDIT_SIZES:
-    case ID_SIZE_VARIABLES:
-    case ID_SYSTEM_SETUP:
-    case ID_COLOR_SETTINGS:
-    case ID_SELECT_FONT:
-    case ID_USE_DEFAULT_SETTINGS:
-    case ID_DIGITIZER_SETTINGS:
-    case ID_IMPORT_TIIP:
-    case ID_IMPORT_AUTOCAD_DXF:
-    case ID_APP_EXIT:
-    case ID_REGULAR_PIECE:
-    case ID_SAVE_POSITION:
-    case ID_CANCEL: return true;
-    case ID_RESTORE_POSITION: return HasPositionMemory(m_pDoc->GetStyle());
-    case ID_PIECE_DATA: return m_pPieceListBar && m_pPieceListBar->GetSelectedPattern();
-    case ID_PIECES_BY_FABRIC: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternListCount() > 0;
-    case ID_GLOBAL_DATA: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternCount() > 0;
-    case ID_STYLE_DATA: return m_pDoc->HasStyle();
-    case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
-    case ID_FILE_SAVE_AS:
-    case ID_SHOW_ONE_PIECE: return m_pDoc->HasStyle();
-    case ID_PLOT:
-    case ID_SHOW_PAPER_RANGE:
-    case ID_SHOW_PRINT_FRAME: return m_pDoc->HasStyle();
-    case ID_MATCH_ONE_SIZE:
-    case ID_PICK_SMALLEST_SEGMENT:
-    case ID_EQUAL_PARTS_CHANGED: return true;
-    case ID_ACTUAL_SIZE_AT_POINT:
-    case ID_AUTO_ARRANGE:
-    case ID_DELETE_ALL_REF_LINES:
-    case ID_TEMP_LINES_PERMANENT: return m_pDoc->HasStyle();
-    case ID_ANGLE_REF_LINE: return view && view->OnUpdateAngleRefLine();
-    case ID_ALL_OR_BASE_SIZE: return m_pDoc->HasStyle();
-    case ID_COPY_PIECES:
-    case ID_CUT_PIECES: return m_pDoc->HasStyle() && !g_PatternSelection.GetSelected().empty();
-    case ID_PASTE_PIECES: return CanPastePieces();
-    case ID_APP_ABOUT: return m_pApp != nullptr;
-    case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
-    case ID_EDIT_REDO: return view && view->OnUpdateRedo();
-    case ID_GRADE_EQUAL_AMPLITUDE:
-    case ID_GRADE_FIXED_SHAPE: return GradingMethodCommandState(CurrentSelectTool(), id) >= 0;
-    default: break;
-    }
+    if (const CFrameCommand* row = FindFrameCommand(id)) return row->m_pEnabled(*this, id);
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
         return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
     if (BarOfCommand(id)) return true;
     if (const int state = SwitchState(id, false); state >= 0) return state != 0;
     if (const int state = PieceCommandState(id); state >= 0) return state != 0;
-    if (const int state = FurtherCommandState(id); state >= 0) return state != 0;
+    if (const CFrameCommand* row = FindFurtherCommand(id)) return row->m_pEnabled(*this, id);
     if (const int state = GradeBarCommandState(id, false); state >= 0) return state != 0;
     // Tool commands whose tool exists; commands whose subsystems have not
     // been built yet are disabled.
+    CDesignView* view = View();
     return view && view->IsToolCommandEnabled(id);
 }
 

@@ -50,6 +50,7 @@ struct CMenuEntry;
 struct CReadResult;
 class CGStyle;
 class CGPattern;
+struct CFixedToolBar;
 
 // The frame's command ids are in settings/CommandIds.h; its strings follow.
 // The piece commands (MainFramePieces.cpp).
@@ -152,6 +153,11 @@ public:
     void OnCommand(UINT id);
     bool IsCommandEnabled(UINT id) const;
     bool IsCommandChecked(UINT id) const;
+    // Whether the frame runs the command itself or through one of its parts
+    // (the bars, the switches, the piece, further and grade bar commands, the
+    // recent files), in any state; a command it does not run that is no tool
+    // command stays disabled. Asks no frame.
+    static bool HandlesCommand(UINT id);
     // The one action of a command, made on first use: the menu item, the
     // keys, the buttons of the bars, popups and panel all show and run it.
     QAction* CommandAction(UINT id);
@@ -297,6 +303,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // One of the frame's own commands: what it runs and whether it can run now.
+    struct CFrameCommand {
+        UINT m_nId;
+        void (*m_pRun)(CMainFrame& frame, UINT id);
+        bool (*m_pEnabled)(const CMainFrame& frame, UINT id);
+    };
+    // The row of the frame's own commands (MainFrame.cpp) and of the further
+    // commands (MainFrameCommands.cpp), null for any other id.
+    static const CFrameCommand* FindFrameCommand(UINT id);
+    static const CFrameCommand* FindFurtherCommand(UINT id);
+    // A row's run: a handler of the frame, or of the design view when there is one.
+    template <auto Handler>
+    static void RunOnFrame(CMainFrame& frame, UINT) {
+        (frame.*Handler)();
+    }
+    template <auto Handler>
+    static void RunInView(CMainFrame& frame, UINT) {
+        if (CDesignView* view = frame.View()) (view->*Handler)();
+    }
+
     bool CreateStatusBar();
     void BuildMenus();
     void RunCommand(UINT id);
@@ -308,6 +334,7 @@ private:
     // none; the state -1 for none, else whether it is enabled.
     bool RunPieceCommand(UINT id);
     int PieceCommandState(UINT id) const;
+    static bool IsPieceCommand(UINT id);
     void OnAllPiecesIn();
     void OnSwitchToShadows();
     // The scope dialog with the caption, then one undo entry and the edit
@@ -319,10 +346,6 @@ private:
     void OnCutPieces();
     void OnPastePieces();
     bool CanPastePieces() const;
-    // The further commands (MainFrameCommands.cpp): false for an id that is
-    // none; the state -1 for none, else whether it is enabled.
-    bool RunFurtherCommand(UINT id);
-    int FurtherCommandState(UINT id) const;
     void OnQuickSizeAlign();
     void OnSeamBorderExchange();
     void OnMergeFile();
@@ -351,15 +374,15 @@ private:
     bool CreateCustomToolBars();
     bool CreateGradingToolBar();
     // The floating style picture bar at the frame's top-left corner, hidden
-    // until ID_STYLE_PICTURE_BAR shows it; installs the bar's hooks and safe recovery's
-    // backup choice in the frame services.
+    // until ID_STYLE_PICTURE_BAR shows it; installs the bar's hooks and safe
+    // recovery's backup choice in the frame services.
     void CreateStylePictureBar();
     // A fixed bar: its groups (tools in order), collapsed to their heads.
     CFlyoutToolBar* MakeBar(CFlyoutToolBar* bar, UINT barId, UINT titleId, Qt::ToolBarArea area,
                             Qt::ToolBarAreas allowed);
     void FillGroups(CFlyoutToolBar* bar, const std::vector<std::vector<UINT>>& groups);
     // A design, pattern or grading bar: docked left, left or right allowed.
-    CFlyoutToolBar* MakeToolGroupBar(UINT barId, UINT titleId, const std::vector<std::vector<UINT>>& groups);
+    CFlyoutToolBar* MakeToolGroupBar(const CFixedToolBar& fixed);
     // What every bar asks of the frame: the commands' actions and marked icons.
     std::function<QAction*(UINT)> BarActions();
     std::function<QIcon(UINT)> BarMarkedIcons();
@@ -377,6 +400,7 @@ private:
     // The bar's commands and ID_VIEW_GRADE_BAR: false for any other id.
     bool RunGradeBarCommand(UINT id);
     int GradeBarCommandState(UINT id, bool checked) const;
+    static bool IsGradeBarCommand(UINT id);
     void UpdateGradingMethodButtons();
     // The selection tool while it is the current tool, else null.
     CTSelect* CurrentSelectTool() const;

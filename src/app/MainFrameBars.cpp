@@ -13,6 +13,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 #include "settings/CustomBar.h"
+#include "settings/FixedToolBars.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "settings/ViewSettings.h"
 #include "sizes/ui/GradeBarWindow.h"
@@ -32,42 +33,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr UINT IDS_QUICK_BAR = 10000;
-constexpr UINT IDS_DESIGN_BAR = 10002;
-constexpr UINT IDS_GRADING_BAR = 10003;
-constexpr UINT IDS_PATTERN_BAR = 10005;
-
-// The tool groups of the fixed bars; a group's first tool is its button.
-const std::vector<std::vector<UINT>> kDesignGroups = {
-    {ID_TOOL_MODIFY, ID_TOOL_ASSEMBLING_MODIFY, ID_TOOL_SYMMETRY_ADJUST, ID_TOOL_SMOOTH_DART_PLEAT,
-     ID_TOOL_CURVE_FIX_LENGTH, ID_TOOL_CURVE_ADJUST},
-    {ID_TOOL_IPEN}, {ID_TOOL_RECTANGLE},
-    {ID_TOOL_ROUND_CORNER, ID_TOOL_3POINT_ARC, ID_TOOL_ARC_CSE, ID_TOOL_ELLIPSE},
-    {ID_TOOL_ANGLE_LINE, ID_TOOL_ARC_TANGENT}, {ID_TOOL_DIVIDER, ID_TOOL_INSERT_POINT}, {ID_TOOL_COMPASSES},
-    {ID_TOOL_SNIP_CURVE, ID_TOOL_RELEVANT}, {ID_TOOL_ERASER},
-    {ID_TOOL_SHRINK_DART, ID_TOOL_DART_LINE, ID_TOOL_SPREAD_DART}, {ID_TOOL_TRANSFER_DART}, {ID_TOOL_DESIGN_PLEAT},
-    {ID_TOOL_CUT_APART}, {ID_TOOL_FLOUNCE}, {ID_TOOL_COMPARE_LENGTH, ID_TOOL_PROTRACTOR},
-    {ID_TOOL_ROTATE_PASTE, ID_TOOL_MIRROR_PASTE, ID_TOOL_MOVE_PASTE, ID_TOOL_MOVE_ROTATE_PASTE},
-    {ID_TOOL_SCISSORS, ID_TOOL_INNER_SCISSORS}, {ID_TOOL_LINE_COLOR_TYPE}, {ID_TOOL_PIC_LIB}, {ID_TOOL_STRING}};
-const std::vector<std::vector<UINT>> kPatternGroups = {
-    {ID_TOOL_SELECT}, {ID_TOOL_STITCH, ID_TOOL_QUILT}, {ID_TOOL_SEAM}, {ID_TOOL_INTERLINING},
-    {ID_TOOL_NOTCH, ID_TOOL_SLEEVE_NOTCH}, {ID_TOOL_BUTTONHOLE}, {ID_TOOL_DRILL}, {ID_TOOL_PLEAT},
-    {ID_TOOL_VDART, ID_TOOL_TAPERED_DART}, {ID_TOOL_SEW_UP}, {ID_TOOL_GRAIN_LINE}, {ID_TOOL_ROTATE_PATTERN},
-    {ID_TOOL_FLIP_PATTERN}, {ID_TOOL_VH_ADJUST}, {ID_TOOL_SMOOTH_CURVE, ID_TOOL_REPLACE_CURVE},
-    {ID_TOOL_PATTERN_TO_ASSISTANT}, {ID_TOOL_DIVIDE_PATTERN}, {ID_TOOL_JOIN_PATTERN}, {ID_TOOL_SYMMETRY_PATTERN},
-    {ID_TOOL_SHRINK}};
-const std::vector<std::vector<UINT>> kGradingGroups = {
-    {ID_TOOL_PARALLEL_POINT}, {ID_TOOL_ASSISTANT_PARALLEL_GRADE}, {ID_TOOL_GRADE_ASSISTANT_CURVE},
-    {ID_TOOL_DISTANCE_POINT}, {ID_TOOL_ALIGN_SIZE}, {ID_TOOL_GRADE_CIRCLE}, {ID_TOOL_COPY_GRADE_VALUE},
-    {ID_TOOL_POINT_SEGMENT_GRADE}, {ID_TOOL_ASSISTANT_AUTO_GRADE}, {ID_TOOL_PARALLEL_GRADE}};
-const std::vector<std::vector<UINT>> kQuickGroups = {
-    {ID_FILE_NEW}, {ID_FILE_OPEN}, {ID_FILE_SAVE}, {ID_READ_FROM_DIGITIZER}, {ID_PHOTO_DIGITIZING}, {ID_PLOT},
-    {ID_EDIT_UNDO}, {ID_EDIT_REDO}, {ID_SHOW_VARIABLE_NOTES}, {ID_SHOW_DRAFTING}, {ID_SHOW_PIECES},
-    {ID_SHOW_ONE_PIECE}, {ID_FOLD_SELECTED_PIECES}, {ID_PIECES_BY_FABRIC}, {ID_VIEW_GRADE_BAR},
-    {ID_GRADE_FIXED_SHAPE}, {ID_GRADE_EQUAL_AMPLITUDE}, {ID_COLOR_SETTINGS}, {ID_EQUAL_PARTS_BOX},
-    {ID_LINE_COLOR_BOX}, {ID_LINE_TYPE_BOX}, {ID_CURVE_SHAPE_BOX}, {ID_OUTPUT_TYPE_BOX}, {ID_PLAY_DEMONSTRATION},
-    {ID_HELP}};
 
 // The mixed state of a grading-method button: half of its picture covered.
 QIcon MixedStateIcon(const QIcon& base) {
@@ -139,10 +104,10 @@ void CMainFrame::RetranslateCommandActions() {
     for (const auto& [id, action] : m_commandActions) ApplyCommandTexts(id, action);
     for (CFlyoutToolBar* bar : {static_cast<CFlyoutToolBar*>(m_pQuickBar), m_pDesignBar, m_pPatternBar, m_pGradingBar})
         if (bar) bar->BuildGroups();
-    if (m_pQuickBar) m_pQuickBar->setWindowTitle(LoadResQString(IDS_QUICK_BAR));
-    if (m_pDesignBar) m_pDesignBar->setWindowTitle(LoadResQString(IDS_DESIGN_BAR));
-    if (m_pPatternBar) m_pPatternBar->setWindowTitle(LoadResQString(IDS_PATTERN_BAR));
-    if (m_pGradingBar) m_pGradingBar->setWindowTitle(LoadResQString(IDS_GRADING_BAR));
+    if (m_pQuickBar) m_pQuickBar->setWindowTitle(LoadResQString(FixedToolBar(kQuickToolBar).m_nTitleId));
+    if (m_pDesignBar) m_pDesignBar->setWindowTitle(LoadResQString(FixedToolBar(kDesignToolBar).m_nTitleId));
+    if (m_pPatternBar) m_pPatternBar->setWindowTitle(LoadResQString(FixedToolBar(kPatternToolBar).m_nTitleId));
+    if (m_pGradingBar) m_pGradingBar->setWindowTitle(LoadResQString(FixedToolBar(kGradingToolBar).m_nTitleId));
     if (m_bCreated) {
         RebuildCustomToolBars();
         BuildToolPanel();
@@ -201,13 +166,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- bars
 
 QToolBar* CMainFrame::BarOfCommand(UINT id) const {
-    switch (id) {
-    case ID_QUICK_BAR: return m_pQuickBar;
-    case ID_DESIGN_BAR: return m_pDesignBar;
-    case ID_PATTERN_BAR: return m_pPatternBar;
-    case ID_GRADING_BAR: return m_pGradingBar;
-    default: break;
-    }
+    QToolBar* const fixed[kFixedToolBarCount] = {m_pQuickBar, m_pDesignBar, m_pPatternBar, m_pGradingBar};
+    for (int i = 0; i < kFixedToolBarCount; ++i)
+        if (FixedToolBar(EFixedToolBar(i)).m_nId == id) return fixed[i];
     for (int i = 0; i < kCustomBarCount; ++i)
         if (kCustomBarCommands[i] == id) return m_pCustomBars[i];
     return nullptr;
@@ -245,8 +206,9 @@ std::function<QIcon(UINT)> CMainFrame::BarMarkedIcons() {
 
 bool CMainFrame::CreateQuickToolBar() {
     m_pQuickBar = new CQuickToolBar(QString(), BarActions(), BarMarkedIcons(), this);
-    MakeBar(m_pQuickBar, ID_QUICK_BAR, IDS_QUICK_BAR, Qt::TopToolBarArea, Qt::TopToolBarArea);
-    FillGroups(m_pQuickBar, kQuickGroups);
+    const CFixedToolBar& fixed = FixedToolBar(kQuickToolBar);
+    MakeBar(m_pQuickBar, fixed.m_nId, fixed.m_nTitleId, Qt::TopToolBarArea, Qt::TopToolBarArea);
+    FillGroups(m_pQuickBar, fixed.m_groups);
     // The boxes of the settings of new lines; the curve-shape and output
     // boxes only while the line colour and type tool wants them.
     for (int i = 0; i < 3; ++i) m_pQuickBar->CreateControl(i);
@@ -272,25 +234,25 @@ void CMainFrame::ApplyToolBarColor() {
         if (bar && bar->palette().color(QPalette::Window) != color) bar->SetBarColor(color);
 }
 
-CFlyoutToolBar* CMainFrame::MakeToolGroupBar(UINT barId, UINT titleId, const std::vector<std::vector<UINT>>& groups) {
-    CFlyoutToolBar* bar = MakeBar(new CFlyoutToolBar(QString(), BarActions(), BarMarkedIcons(), this), barId, titleId,
-                                  Qt::LeftToolBarArea, Qt::LeftToolBarArea | Qt::RightToolBarArea);
-    FillGroups(bar, groups);
+CFlyoutToolBar* CMainFrame::MakeToolGroupBar(const CFixedToolBar& fixed) {
+    CFlyoutToolBar* bar = MakeBar(new CFlyoutToolBar(QString(), BarActions(), BarMarkedIcons(), this), fixed.m_nId,
+                                  fixed.m_nTitleId, Qt::LeftToolBarArea, Qt::LeftToolBarArea | Qt::RightToolBarArea);
+    FillGroups(bar, fixed.m_groups);
     return bar;
 }
 
 bool CMainFrame::CreateDesignToolBar() {
-    m_pDesignBar = MakeToolGroupBar(ID_DESIGN_BAR, IDS_DESIGN_BAR, kDesignGroups);
+    m_pDesignBar = MakeToolGroupBar(FixedToolBar(kDesignToolBar));
     return true;
 }
 
 bool CMainFrame::CreatePatternToolBar() {
-    m_pPatternBar = MakeToolGroupBar(ID_PATTERN_BAR, IDS_PATTERN_BAR, kPatternGroups);
+    m_pPatternBar = MakeToolGroupBar(FixedToolBar(kPatternToolBar));
     return true;
 }
 
 bool CMainFrame::CreateGradingToolBar() {
-    m_pGradingBar = MakeToolGroupBar(ID_GRADING_BAR, IDS_GRADING_BAR, kGradingGroups);
+    m_pGradingBar = MakeToolGroupBar(FixedToolBar(kGradingToolBar));
     return true;
 }
 

@@ -51,67 +51,70 @@ bool HasFrontPiece(const CGStyle* style) { return style && style->GetPatternCoun
 
 }  // namespace
 
-int CMainFrame::FurtherCommandState(UINT id) const {
-    const CGStyle* style = m_pDoc->GetStyle();
-    const CFrameServices& services = GetFrameServices();
-    const bool printing = services.printSheets != nullptr;
-    switch (id) {
-    case ID_QUICK_SIZE_ALIGN:
-    case ID_MERGE_FILE: return 1;
-    case ID_SEAM_BORDER_EXCHANGE: return SeamExchangeOf(View()) != nullptr;
-    case ID_STYLE_PICTURE_BAR: return services.isPictureBarShown && services.showPictureBar;
-    case ID_SAFE_RECOVERY: return services.chooseBackup && !m_pDoc->IsModified();
-    case ID_PHOTO_DIGITIZING: return services.photoDigitizing != nullptr;
-    case ID_READ_FROM_DIGITIZER: return services.readFromDigitizer != nullptr;
-    case ID_SAVE_TO_LIBRARY:
-    case ID_COPY_BITMAP: return ChosenPictures(View()) != nullptr;
-    case ID_PRINT_SIZE_TABLE:
-    case ID_PREVIEW_SIZE_TABLE:
-    case ID_PRINT_PIECES: return printing && style;
-    case ID_PRINT_PIECE_INFO:
-    case ID_PRINT_GLOBAL_DATA: return printing && HasFrontPiece(style);
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW: return printing && m_nPrintKind != PRINT_NONE;
-    default: return -1;
-    }
-}
-
-bool CMainFrame::RunFurtherCommand(UINT id) {
-    const CFrameServices& services = GetFrameServices();
-    switch (id) {
-    case ID_QUICK_SIZE_ALIGN: OnQuickSizeAlign(); return true;
-    case ID_SEAM_BORDER_EXCHANGE: OnSeamBorderExchange(); return true;
-    case ID_MERGE_FILE: OnMergeFile(); return true;
-    case ID_STYLE_PICTURE_BAR:
-        if (services.isPictureBarShown && services.showPictureBar)
-            services.showPictureBar(!services.isPictureBarShown());
-        return true;
-    case ID_SAFE_RECOVERY:
-        // Enabled only without unsaved changes: nothing to ask before.
-        if (services.chooseBackup && !m_pDoc->IsModified()) {
-            const std::string backup = services.chooseBackup();
-            if (!backup.empty()) OpenDocumentFile(backup);
-        }
-        return true;
-    case ID_PHOTO_DIGITIZING:
-        if (services.photoDigitizing) services.photoDigitizing();
-        return true;
-    case ID_READ_FROM_DIGITIZER: OnReadFromDigitizer(); return true;
-    case ID_SAVE_TO_LIBRARY: OnSaveToLibrary(); return true;
-    case ID_COPY_BITMAP:
-        if (CPictureLibraryTool* tool = ChosenPictures(View())) tool->CopyBitmap();
-        return true;
-    case ID_PRINT_SIZE_TABLE:
-    case ID_PREVIEW_SIZE_TABLE:
-    case ID_PRINT_PIECE_INFO:
-    case ID_PRINT_GLOBAL_DATA:
-    case ID_PRINT_PIECES:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW: RunPrintCommand(id); return true;
-    default: return false;
-    }
+const CMainFrame::CFrameCommand* CMainFrame::FindFurtherCommand(UINT id) {
+    using F = CMainFrame;
+    const auto always = [](const F&, UINT) { return true; };
+    const auto print = [](F& f, UINT id) { f.RunPrintCommand(id); };
+    const auto printingWithStyle = [](const F& f, UINT) {
+        return GetFrameServices().printSheets != nullptr && f.m_pDoc->GetStyle() != nullptr;
+    };
+    const auto printingWithPieces = [](const F& f, UINT) {
+        return GetFrameServices().printSheets != nullptr && HasFrontPiece(f.m_pDoc->GetStyle());
+    };
+    const auto printingAgain = [](const F& f, UINT) {
+        return GetFrameServices().printSheets != nullptr && f.m_nPrintKind != PRINT_NONE;
+    };
+    const auto chosenPictures = [](const F& f, UINT) { return ChosenPictures(f.View()) != nullptr; };
+    static const CFrameCommand kCommands[] = {
+        {ID_QUICK_SIZE_ALIGN, RunOnFrame<&F::OnQuickSizeAlign>, always},
+        {ID_SEAM_BORDER_EXCHANGE, RunOnFrame<&F::OnSeamBorderExchange>,
+         [](const F& f, UINT) { return SeamExchangeOf(f.View()) != nullptr; }},
+        {ID_MERGE_FILE, RunOnFrame<&F::OnMergeFile>, always},
+        {ID_STYLE_PICTURE_BAR,
+         [](F&, UINT) {
+             const CFrameServices& services = GetFrameServices();
+             if (services.isPictureBarShown && services.showPictureBar)
+                 services.showPictureBar(!services.isPictureBarShown());
+         },
+         [](const F&, UINT) {
+             const CFrameServices& services = GetFrameServices();
+             return services.isPictureBarShown && services.showPictureBar;
+         }},
+        {ID_SAFE_RECOVERY,
+         [](F& f, UINT) {
+             // Enabled only without unsaved changes: nothing to ask before.
+             const CFrameServices& services = GetFrameServices();
+             if (services.chooseBackup && !f.m_pDoc->IsModified()) {
+                 const std::string backup = services.chooseBackup();
+                 if (!backup.empty()) f.OpenDocumentFile(backup);
+             }
+         },
+         [](const F& f, UINT) { return GetFrameServices().chooseBackup && !f.m_pDoc->IsModified(); }},
+        {ID_PHOTO_DIGITIZING,
+         [](F&, UINT) {
+             if (GetFrameServices().photoDigitizing) GetFrameServices().photoDigitizing();
+         },
+         [](const F&, UINT) { return GetFrameServices().photoDigitizing != nullptr; }},
+        {ID_READ_FROM_DIGITIZER, RunOnFrame<&F::OnReadFromDigitizer>,
+         [](const F&, UINT) { return GetFrameServices().readFromDigitizer != nullptr; }},
+        {ID_SAVE_TO_LIBRARY, RunOnFrame<&F::OnSaveToLibrary>, chosenPictures},
+        {ID_COPY_BITMAP,
+         [](F& f, UINT) {
+             if (CPictureLibraryTool* tool = ChosenPictures(f.View())) tool->CopyBitmap();
+         },
+         chosenPictures},
+        {ID_PRINT_SIZE_TABLE, print, printingWithStyle},
+        {ID_PREVIEW_SIZE_TABLE, print, printingWithStyle},
+        {ID_PRINT_PIECES, print, printingWithStyle},
+        {ID_PRINT_PIECE_INFO, print, printingWithPieces},
+        {ID_PRINT_GLOBAL_DATA, print, printingWithPieces},
+        {ID_FILE_PRINT, print, printingAgain},
+        {ID_FILE_PRINT_DIRECT, print, printingAgain},
+        {ID_FILE_PRINT_PREVIEW, print, printingAgain},
+    };
+    for (const CFrameCommand& row : kCommands)
+        if (row.m_nId == id) return &row;
+    return nullptr;
 }
 
 void CMainFrame::OnQuickSizeAlign() {

@@ -95,6 +95,8 @@ void PushCommandUndo() {
     if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
 }
 
+bool CMainFrame::IsPieceCommand(UINT id) { return FindPieceCommand(id) || FindScopeCommand(id); }
+
 int CMainFrame::PieceCommandState(UINT id) const {
     EEnable enable;
     if (const CPieceCommand* row = FindPieceCommand(id)) enable = row->enable;

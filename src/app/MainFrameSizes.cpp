@@ -150,15 +150,18 @@ bool CMainFrame::RunGradeBarCommand(UINT id) {
     return true;
 }
 
-int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
-    if (!m_gradeBar) return -1;
-    if (id == ID_VIEW_GRADE_BAR) return checked ? m_pGradeBarWindow->isVisible() : 1;
+bool CMainFrame::IsGradeBarCommand(UINT id) {
     static constexpr UINT kBarCommands[] = {
-        ID_GRADE_COPY,     ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X,       ID_GRADE_PASTE_Y,     ID_GRADE_NEGATE_X,
-        ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,      ID_GRADE_TYPED_X,
-        ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN,
-        ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_BASES_ONLY,
-        ID_GRADE_AXIS_MENU, ID_GRADE_EQUAL_X,  ID_GRADE_EQUAL_Y,       ID_GRADE_EQUAL_XY};
-    if (std::find(std::begin(kBarCommands), std::end(kBarCommands), id) == std::end(kBarCommands)) return -1;
+        ID_VIEW_GRADE_BAR, ID_GRADE_COPY,     ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X,       ID_GRADE_PASTE_Y,
+        ID_GRADE_NEGATE_X, ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,
+        ID_GRADE_TYPED_X,  ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS,
+        ID_GRADE_AUTO_SIGN, ID_GRADE_ANGLE,   ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT,   ID_GRADE_BASES_ONLY,
+        ID_GRADE_AXIS_MENU, ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y,  ID_GRADE_EQUAL_XY};
+    return std::find(std::begin(kBarCommands), std::end(kBarCommands), id) != std::end(kBarCommands);
+}
+
+int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
+    if (!m_gradeBar || !IsGradeBarCommand(id)) return -1;
+    if (id == ID_VIEW_GRADE_BAR) return checked ? m_pGradeBarWindow->isVisible() : 1;
     return checked ? m_gradeBar->IsCommandChecked(id) : m_gradeBar->IsCommandEnabled(id);
 }

@@ -21,8 +21,10 @@
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
+#include "tools/curves/CurvesTools.h"
+#include "tools/darts/DartsTools.h"
 #include "tools/darts/SmoothDartPleat.h"
-#include "tools/details/DetailTools.h"
+#include "tools/details/DetailsTools.h"
 #include "tools/details/LaserTemplate.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/darts/SpreadDartPiece.h"
@@ -32,10 +34,12 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GVDart.h"
 #include "platform/ScriptDialogRunner.h"
+#include "tools/drafting/DraftingTools.h"
 #include "tools/drafting/IPen.h"
 #include "tools/drafting/RefLine.h"
 #include "model/elements/GDPRefLine.h"
 #include "settings/ViewSettings.h"
+#include "tools/editing/EditingTools.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
 #include "tools/pieceops/DividePattern.h"
@@ -47,6 +51,7 @@
 #include "settings/ToolSettings.h"
 #include "tools/pieceops/JoinPattern.h"
 #include "tools/matching/SewUpPttn.h"
+#include "tools/pieceops/PieceOpsTools.h"
 
 #include <algorithm>
 #include <climits>
@@ -107,13 +112,13 @@ public:
 struct CFamilies {
     CFamilies() {
         RegisterDraftingTools();
-        RegisterCurveTools();
+        RegisterCurvesTools();
         RegisterEditingTools();
-        RegisterPieceOpTools();
-        RegisterDartTools();
-        RegisterDetailTools();
-        RegisterSewUpTool();
-        RegisterInnerScissorsTool();
+        RegisterPieceOpsTools();
+        RegisterDartsTools();
+        RegisterDetailsTools();
+        GetToolCatalog().SetFactory(ID_TOOL_SEW_UP, MakeTool<CTSewUpPttn>);
+        GetToolCatalog().SetFactory(ID_TOOL_INNER_SCISSORS, MakeTool<CTInnerScissors>);
         GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {

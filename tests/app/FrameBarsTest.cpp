@@ -32,6 +32,7 @@
 #include "settings/PlotSettings.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CustomBar.h"
+#include "settings/FixedToolBars.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointConstructions.h"
@@ -39,9 +40,12 @@
 #include "settings/ui/DigitizerDialogs.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
+#include "tools/drafting/DraftingTools.h"
 #include "tools/drafting/IPen.h"
+#include "tools/editing/EditingTools.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
+#include "tools/select/SelectTools.h"
 #include "widgets/FlyoutToolBar.h"
 #include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
@@ -62,6 +66,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -256,6 +261,45 @@ TEST_F(FrameBarsTest, CommandsOfToolsNotBuiltSaySoInTheStatusBar) {
         EXPECT_EQ(m_pFrame->View()->GetCurToolCmd(), before);
     }
     EXPECT_GE(tried, 2);
+}
+
+// Which commands the frame handles is known without a frame, one for each of
+// its parts, and every command of the main menu, the keys and the fixed bars
+// that it does not handle and that is neither a tool nor a box of the quick
+// bar stays disabled, with a style open or not.
+TEST_F(FrameBarsTest, ACommandTheFrameDoesNotHandleStaysDisabled) {
+    for (UINT id : {ID_FILE_NEW, ID_PRINT_PIECES, ID_QUICK_BAR, ID_VIEW_CUSTOM_TOOLBAR_3, ID_VIEW_RULERS,
+                    ID_CREATE_SHADOWS, ID_REGENERATE_GRAINLINES, ID_VIEW_GRADE_BAR, ID_GRADE_COPY,
+                    ID_FILE_MRU_FIRST + 2})
+        EXPECT_TRUE(CMainFrame::HandlesCommand(id)) << id;
+    for (UINT id : {ID_TOOL_IPEN, ID_LINE_COLOR_BOX, ID_SIZE_INSERT, ID_HELP})
+        EXPECT_FALSE(CMainFrame::HandlesCommand(id)) << id;
+
+    std::vector<UINT> commands;
+    const std::function<void(const std::vector<CMenuEntry>&)> addItems = [&](const std::vector<CMenuEntry>& entries) {
+        for (const CMenuEntry& entry : entries) {
+            if (entry.m_kind == CMenuEntry::Command) commands.push_back(entry.m_nId);
+            addItems(entry.m_children);
+        }
+    };
+    ASSERT_NE(GetResourceLibrary().FindMenu(IDR_MAINFRAME), nullptr);
+    addItems(*GetResourceLibrary().FindMenu(IDR_MAINFRAME));
+    for (const CAccelEntry& key : *GetResourceLibrary().FindAccelerators(IDR_MAINFRAME)) commands.push_back(key.m_wCmd);
+    for (int i = 0; i < kFixedToolBarCount; ++i)
+        for (const std::vector<UINT>& group : FixedToolBar(EFixedToolBar(i)).m_groups)
+            commands.insert(commands.end(), group.begin(), group.end());
+    int unhandled = 0;
+    for (bool withStyle : {false, true}) {
+        if (withStyle) m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+        for (UINT id : commands) {
+            if (CMainFrame::HandlesCommand(id) || GetToolCatalog().IsToolCommand(id) ||
+                CQuickToolBar::ControlIndex(id) >= 0)
+                continue;
+            ++unhandled;
+            EXPECT_FALSE(m_pFrame->IsCommandEnabled(id)) << id;
+        }
+    }
+    EXPECT_EQ(unhandled, 2);  // the help button, with and without a style
 }
 
 // Idle with a style open and the point-grading window shown: for two seconds

@@ -25,6 +25,7 @@
 #include "tooldialogs/PatternDataDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
+#include "tools/select/SelectTools.h"
 
 #include <QApplication>
 

@@ -23,6 +23,7 @@
 #include "sizes/ui/SizeTableDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
+#include "tools/select/SelectTools.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,18 +16,12 @@
 #include "tools/adjust/ModifyNotch.h"
 #include "tools/adjust/ModifyNotchType.h"
 #include "tools/adjust/MoveRotateModify.h"
-#include "tools/adjust/ParallelMove.h"
-#include "tools/adjust/PieceSymmetryAdjust.h"
-#include "tools/adjust/ModifyPleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/adjust/ParallelModify.h"
 #include "tools/adjust/ProportionModify.h"
 #include "tools/adjust/ModifyBorder.h"
-#include "tools/adjust/ModifyPointCurve.h"
 
 namespace {
 
@@ -557,27 +551,4 @@ void CTModify::Draw(CDC* dc) {
         return;
     }
     CTKSTool::Draw(dc);
-}
-
-void RegisterAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
-    catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
-    catalog.RegisterClassTool(kModifyBorderClass, MakeTool<CTModifyBorder>);
-    catalog.RegisterClassTool(kModifyPleatClass, MakeTool<CTModifyPleat>);
-    catalog.RegisterClassTool(kModifyDrillClass, MakeTool<CTModifyDrill>);
-    catalog.RegisterClassTool(kModifyButtonHoleClass, MakeTool<CTModifyButtonHole>);
-    catalog.RegisterClassTool(kModifyDartClass, MakeTool<CTModifyDart>);
-    catalog.RegisterClassTool(CTModifyNotch::kClassName, MakeTool<CTModifyNotch>);
-    catalog.RegisterClassTool(kModifyGroupWareClass, MakeTool<CTModifyGroupWare>);
-    catalog.RegisterClassTool(kSymmetryPieceClass, MakeTool<CTPTNSymmetryAdjust>);
-    catalog.RegisterClassTool(CTMoveRotateModify::kClassName, MakeTool<CTMoveRotateModify>);
-    catalog.SetFactory(ID_TOOL_MODIFY_NOTCH_TYPE, MakeTool<CTModifyNotchType>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_MOVE, MakeTool<CTParallelMove_P>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
-    catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
-    catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);
-    catalog.SetFactory(ID_TOOL_PROPORTION_MODIFY, MakeTool<CTProportionModify>);
-    catalog.RegisterClassTool(kProportionModifyDClass, MakeTool<CTProportionModify_D>);
-    catalog.RegisterClassTool(kProportionModifyPClass, MakeTool<CTProportionModify_P>);
 }

@@ -183,6 +183,3 @@ private:
     CTKSTool* HandRunOver();
     bool HasRun() const { return m_SegmentNodes.size() > 1 || m_SegmentCtrlPoints.size() > 1; }
 };
-
-// Gives the adjust family's commands and sub-tools their factories.
-void RegisterAdjustTools();

@@ -1,20 +1,10 @@
 // The line tool: picks, the rubber band, the straight-segment mode, typed
 // lengths, the two dialogs and the line it leaves in the style.
 #include "tools/curves/Curve.h"
-#include "tools/curves/CurveFixLength.h"
 
-#include "tools/curves/Align.h"
 #include "tools/curves/ArcConLine.h"
-#include "tools/curves/ArcCutLine.h"
-#include "tools/curves/ArcCSE.h"
 #include "tools/curves/AngleLine.h"
-#include "tools/curves/ArcTangent.h"
-#include "tools/curves/Compasses.h"
-#include "tools/curves/CurveAdjust.h"
-#include "tools/curves/ReplaceCurve.h"
-#include "tools/curves/ThreePointArc.h"
 
-#include "tools/ToolCatalog.h"
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
@@ -548,21 +538,6 @@ void CTCurve::Draw(CDC* dc) {
         DrawPointList(FirstPiece(), dc, m_Preview, 0, 1.0f + g_LineThickness, g_MarkColor1);
     }
     CTKSTool::Draw(dc);
-}
-
-void RegisterCurveTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_CURVE, MakeTool<CTCurve>);
-    GetToolCatalog().SetFactory(ID_TOOL_COMPASSES, MakeTool<CTCompasses>);
-    GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
-    GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
-    GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_CSE, MakeTool<CTArcCSE>);
-    GetToolCatalog().SetFactory(ID_TOOL_ROUND_CORNER, MakeTool<CTArcConLine>);
-    GetToolCatalog().SetFactory(ID_TOOL_ARC_CUT, MakeTool<CTArcCutLine>);
-    RegisterCurveAdjustTool();
-    RegisterReplaceCurveTools();
-    RegisterCurveFixLengthTool();
 }
 
 CTCurve* StartNestedLineTool(CTKSTool* owner, const CPickInfo& first, CGPattern* piece, UINT flags, CPoint pt) {

@@ -64,9 +64,6 @@ private:
     CSize m_szDialogOffset{0, 0};
 };
 
-// Gives the line tool's and the line constructions' commands their factories.
-void RegisterCurveTools();
-
 // The view's line tool started inside the owner to draw a line on the piece
 // from the first pick (fresh state, owner-linked, the pick its first point,
 // picks held to the piece in the base size), given the click's move; null

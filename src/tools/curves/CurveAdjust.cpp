@@ -16,7 +16,6 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -794,15 +793,4 @@ void CTCurveAdjust::Draw(CDC* dc) {
     if (m_nDirection == 3 && m_nAdjustKind != 2) return;
     const CPoint head = PosOf(m_Points.front(), BaseSize());
     DrawPointMark(owner, dc, head.x, head.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
-}
-
-void RegisterCurveAdjustTool() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_CURVE_ADJUST, MakeTool<CTCurveAdjust>);
-    catalog.SetAfterSwitch(ID_TOOL_CURVE_ADJUST, [](CTKSTool& tool) {
-        if (auto* adjust = dynamic_cast<CTCurveAdjust*>(&tool)) adjust->m_bMoveEnd = 0;
-    });
-    catalog.SetAfterSwitch(ID_TOOL_CURVE_MOVE_END, [](CTKSTool& tool) {
-        if (auto* adjust = dynamic_cast<CTCurveAdjust*>(&tool)) adjust->m_bMoveEnd = 1;
-    });
 }

@@ -144,5 +144,3 @@ private:
     // While a length fit on a border runs: the lengths kept from trial to trial.
     curve_adjust::CBorderRunLength* m_pTrialLength = nullptr;
 };
-
-void RegisterCurveAdjustTool();

@@ -245,5 +245,3 @@ void CTCurveFixLength::Draw(CDC* dc) {
     }
     DrawCursorTexts(dc);
 }
-
-void RegisterCurveFixLengthTool() { GetToolCatalog().SetFactory(ID_TOOL_CURVE_FIX_LENGTH, MakeTool<CTCurveFixLength>); }

@@ -57,5 +57,3 @@ private:
     // Ends the use: a point being moved goes back with its entry.
     void GiveUp();
 };
-
-void RegisterCurveFixLengthTool();

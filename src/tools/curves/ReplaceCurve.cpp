@@ -18,14 +18,12 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kCursorReplaceCurve = 889;
-constexpr const char* kBorderToolClass = "CTAssistantCurveToBorder";
 constexpr UINT kPromptChooseSource = 38022;
 constexpr UINT kPromptChooseTarget = 38023;
 constexpr UINT kPromptDragClockwise = 38024;
@@ -741,9 +739,4 @@ void CTReplaceCurve::Draw(CDC* dc) {
         OffsetPointList(flipped, cursor.x - anchor.x, cursor.y - anchor.y, moved);
         DrawPointList(nullptr, dc, moved, 0, width, g_MarkColor1);
     }
-}
-
-void RegisterReplaceCurveTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_REPLACE_CURVE, MakeTool<CTReplaceCurve>);
-    GetToolCatalog().RegisterClassTool(kBorderToolClass, MakeTool<CTAssistantCurveToBorder>);
 }

@@ -25,6 +25,9 @@ class CGPCurve;
 
 using CCtrlPointRun = std::vector<CGPCtrlPoint*>;
 
+// The border-replacement tool's class name in the catalog.
+inline constexpr const char* kBorderToolClass = "CTAssistantCurveToBorder";
+
 class CTReplaceCurve : public CTKSTool {
 public:
     CTReplaceCurve();
@@ -208,6 +211,3 @@ private:
 // must be, its handles exchanged). The run's nodes, and its polyline when asked.
 void JoinLineRun(int size, const std::vector<CGDPLine*>& lines, std::vector<CBorderRunNode>* chain,
                  CPointList* polyline);
-
-// Gives the curve-replacement command and the border-replacement tool their factories.
-void RegisterReplaceCurveTools();

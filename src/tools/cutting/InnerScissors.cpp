@@ -317,7 +317,3 @@ void CTInnerScissors::DrawContourFill(CDC* dc) {
     }
     DrawFilledPointList(nullptr, dc, shown, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
 }
-
-void RegisterInnerScissorsTool() {
-    GetToolCatalog().SetFactory(ID_TOOL_INNER_SCISSORS, MakeTool<CTInnerScissors>);
-}

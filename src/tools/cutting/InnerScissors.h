@@ -48,5 +48,3 @@ private:
     // Mode 1 with the chosen piece's outline; false without a border.
     bool EnterStructureMode();
 };
-
-void RegisterInnerScissorsTool();

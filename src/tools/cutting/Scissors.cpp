@@ -1,7 +1,5 @@
 // The scissors tool: picking, the contour, the cut and the hand-overs.
 #include "tools/cutting/Scissors.h"
-#include "tools/cutting/SeamToBorder.h"
-#include "tools/cutting/Stitch.h"
 #include "tools/cutting/Trace.h"
 
 #include "model/elements/GDPLine.h"
@@ -12,14 +10,12 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PieceInfoDlg.h"
-#include "tools/ToolCatalog.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/InnerScissors.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/PieceLinesScissors.h"
 #include "tools/cutting/RegionScissors.h"
-#include "tools/cutting/Seam.h"
 
 #include "geometry/Offsets.h"
 
@@ -415,17 +411,4 @@ void CTScissors_R::DrawContourFill(CDC* dc) {
         m_ContourOutline.GetHead() != m_ContourOutline.GetTail())
         return;
     DrawFilledPointList(nullptr, dc, m_ContourOutline, 0, 1.0f + g_LineThickness, g_MarkColor3, g_MarkColor4);
-}
-
-void RegisterCuttingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
-    catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
-    catalog.RegisterClassTool("CTScissors_M", MakeTool<CTScissors_M>);
-    catalog.RegisterClassTool("CTScissors_P", MakeTool<CTScissors_P>);
-    catalog.RegisterClassTool("CTScissors_I", MakeTool<CTScissors_I>);
-    RegisterInnerScissorsTool();
-    catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
-    RegisterStitchTools();
-    RegisterSeamExchangeTool();
 }

@@ -80,6 +80,3 @@ protected:
     // Whether this object is the completion tool the view keeps.
     bool IsCompletionWorker() const;
 };
-
-// Gives the cutting family's commands and sub-tools their factories.
-void RegisterCuttingTools();

@@ -768,5 +768,3 @@ void CTSeamToBorder::FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineB
     counterpart->SetSource(copy, 0);
     if (copy) copy->SetSeamLinePartner(counterpart);
 }
-
-void RegisterSeamExchangeTool() { GetToolCatalog().RegisterClassTool("CTSeamToBorder", MakeTool<CTSeamToBorder>); }

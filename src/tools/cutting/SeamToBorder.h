@@ -176,6 +176,3 @@ private:
     std::vector<CGDPPoint*> m_OldPoints;
     std::vector<CGDPPoint*> m_NewPoints;
 };
-
-// Enters CTSeamToBorder in the tool catalog under its class name.
-void RegisterSeamExchangeTool();

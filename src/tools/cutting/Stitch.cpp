@@ -10,8 +10,6 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/cutting/LinePatternDialogs.h"
-#include "tools/ToolCatalog.h"
-#include "tools/cutting/Quilt.h"
 
 #include <cstdlib>
 
@@ -607,10 +605,4 @@ void CTSeamSticth::Draw(CDC* dc) {
         }
         CTKSTool::Draw(dc);
     }
-}
-
-void RegisterStitchTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_STITCH, MakeTool<CTSeamSticth>);
-    catalog.SetFactory(ID_TOOL_QUILT, MakeTool<CTQuilt>);
 }

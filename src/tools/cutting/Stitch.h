@@ -88,6 +88,3 @@ private:
 
 // The current style's units per millimetre (100 without a style).
 int StyleUnitsPerMM();
-
-// Gives the stitch and quilting tools their commands.
-void RegisterStitchTools();

@@ -619,5 +619,3 @@ void CTCloseDart::Draw(CDC* dc) {
     DrawPointList(m_pPiece, dc, path, 0, 2.0f + static_cast<float>(g_LineThickness), g_MarkColor1);
     if (m_PickState.m_Pick.m_nKind == PICK_CTRL_POINT) CTKSTool::Draw(dc);
 }
-
-void RegisterCloseDartTool() { GetToolCatalog().RegisterClassTool(CTCloseDart::kClassName, MakeTool<CTCloseDart>); }

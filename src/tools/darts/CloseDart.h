@@ -103,5 +103,3 @@ private:
     CPoint PosOf(const CGPCtrlPoint* point, int size) const;
     double Tolerance() const;
 };
-
-void RegisterCloseDartTool();

@@ -243,5 +243,3 @@ void CTDartLine::Draw(CDC* dc) {
         }
     CTKSTool::Draw(dc);
 }
-
-void RegisterDartLineTool() { GetToolCatalog().SetFactory(ID_TOOL_DART_LINE, MakeTool<CTDartLine>); }

@@ -51,5 +51,3 @@ public:
 private:
     static CGDPLine* LineOf(const CPickInfo& pick);
 };
-
-void RegisterDartLineTool();

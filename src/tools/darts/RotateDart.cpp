@@ -646,5 +646,3 @@ void CTRotateDart::Draw(CDC* dc) {
         }
     }
 }
-
-void RegisterRotateDartTool() { GetToolCatalog().SetFactory(ID_TOOL_ROTATE_DART, MakeTool<CTRotateDart>); }

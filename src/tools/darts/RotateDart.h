@@ -95,5 +95,3 @@ private:
 
     CTKSTool* m_pNested = nullptr;
 };
-
-void RegisterRotateDartTool();

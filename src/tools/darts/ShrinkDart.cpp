@@ -990,5 +990,3 @@ void CTShrinkDart::Draw(CDC* dc) {
     if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_ON_LINE)
         DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 4);
 }
-
-void RegisterShrinkDartTool() { GetToolCatalog().SetFactory(ID_TOOL_SHRINK_DART, MakeTool<CTShrinkDart>); }

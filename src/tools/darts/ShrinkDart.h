@@ -87,6 +87,3 @@ private:
     // The take-in line of the last hover's hit.
     CGDPLine* m_pHitLine = nullptr;
 };
-
-// Gives the take-in tool's command its factory.
-void RegisterShrinkDartTool();

@@ -13,7 +13,6 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartDesign.h"
 
@@ -301,10 +300,4 @@ void CTPTNSpreadDart::Draw(CDC* dc) {
     const CSpreadElementList& shown = m_Working.IsEmpty() ? m_Template : m_Working;
     for (const CSpreadElement& e : shown) DrawElement(piece, dc, e, g_MarkColor1);
     line(piece, m_Curve, g_MarkColor2);
-}
-
-void RegisterSpreadDartTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_SPREAD_DART, MakeTool<CTSpreadDart>);
-    GetToolCatalog().RegisterClassTool(CTPTNSpreadDart::kClassName, MakeTool<CTPTNSpreadDart>);
-    GetToolCatalog().RegisterClassTool(CTDesignSpreadDart::kClassName, MakeTool<CTDesignSpreadDart>);
 }

@@ -83,5 +83,3 @@ private:
     bool BeginOpening(CGPCurve* curve, const std::vector<const CSpreadElement*>& element, CGDPLine** line,
                       CGPCtrlPoint** a, CGPCtrlPoint** b);
 };
-
-void RegisterSpreadDartTools();

@@ -1,19 +1,11 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
-#include "tools/darts/CloseDart.h"
-#include "tools/darts/RotateDart.h"
-#include "tools/darts/ShrinkDart.h"
-#include "tools/darts/VDart.h"
-#include "tools/darts/TaperedDart.h"
-#include "tools/darts/SpreadDartPiece.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/darts/DartLine.h"
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
@@ -500,18 +492,4 @@ void CTTransferDart::Draw(CDC* dc) {
     default:
         break;
     }
-}
-
-void RegisterDartTools() {
-    RegisterSpreadDartTools();
-    GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
-    GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
-    GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
-    RegisterShrinkDartTool();
-    GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
-    RegisterCloseDartTool();
-    RegisterRotateDartTool();
-    GetToolCatalog().SetFactory(ID_TOOL_TAPERED_DART, MakeTool<CTFastigiateDart>);
-    GetToolCatalog().RegisterClassTool(CTFastigiateDart_P::kClassName, MakeTool<CTFastigiateDart_P>);
-    RegisterDartLineTool();
 }

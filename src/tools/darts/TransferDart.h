@@ -108,6 +108,3 @@ private:
     CPoint m_ptCursor{0, 0};
     CPickInfo m_Hover;
 };
-
-// Gives the dart tools' commands their factories.
-void RegisterDartTools();

@@ -20,7 +20,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/details/EqualNotchDlg.h"
 #include "tools/ToolCatalog.h"
-#include "tools/details/DetailTools.h"
+#include "tools/details/DetailsTools.h"
 #include "tools/details/Notch.h"
 
 #include <algorithm>
@@ -448,5 +448,3 @@ void CTEqualNotch::Draw(CDC* dc) {
         DrawPreview(dc);
     }
 }
-
-void RegisterEqualNotchTool() { GetToolCatalog().SetFactory(ID_TOOL_EQUAL_NOTCH, MakeTool<CTEqualNotch>); }

@@ -76,5 +76,3 @@ private:
     void DrawGroup(CDC* dc, const std::vector<CLineRef>& group, COLORREF colour) const;
     void DrawPreview(CDC* dc) const;
 };
-
-void RegisterEqualNotchTool();

@@ -233,5 +233,3 @@ void CTInterlining::Draw(CDC* dc) {
     if (pick.m_nKind == PICK_PIECE_ELEMENT && IsBorderSegment(pick.m_Line1)) drawRef(pick.m_Line1);
     else if (pick.m_nKind == PICK_FREE) DrawPickMarker(dc, m_ptCursor.x, m_ptCursor.y, 0);
 }
-
-void RegisterInterliningTool() { GetToolCatalog().SetFactory(ID_TOOL_INTERLINING, MakeTool<CTInterlining>); }

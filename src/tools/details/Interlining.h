@@ -85,5 +85,3 @@ private:
                                        const std::vector<int>& types, int onlySize);
     int UnitsPerMM() const;
 };
-
-void RegisterInterliningTool();

@@ -16,7 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/details/LaserTemplateDlg.h"
 #include "tools/ToolCatalog.h"
-#include "tools/details/DetailTools.h"
+#include "tools/details/DetailsTools.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -439,5 +439,3 @@ void CTLaserTemplate::Draw(CDC* dc) {
         DrawPointList(m_pPiece, dc, rubber, 2, DetailMarkLineWidth(), g_MarkColor1);
     }
 }
-
-void RegisterLaserTemplateTool() { GetToolCatalog().SetFactory(ID_TOOL_LASER_TEMPLATE, MakeTool<CTLaserTemplate>); }

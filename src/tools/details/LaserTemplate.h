@@ -61,5 +61,3 @@ private:
     void EditTemplate(CGLaserTemplate* laser);
     double Tolerance() const;
 };
-
-void RegisterLaserTemplateTool();

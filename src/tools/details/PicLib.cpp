@@ -926,5 +926,3 @@ void CTPicLib::Draw(CDC* dc) {
         DrawCursorTexts(dc);
     }
 }
-
-void RegisterPicLibTool() { GetToolCatalog().SetFactory(ID_TOOL_PIC_LIB, MakeTool<CTPicLib>); }

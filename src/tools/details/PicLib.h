@@ -176,5 +176,3 @@ private:
     void AddLineParts(int index, CGDPLine* line, CGCraftPicture* picture, CGPicturePartList* parts) const;
     void TakeSnapshots();
 };
-
-void RegisterPicLibTool();

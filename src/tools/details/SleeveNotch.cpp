@@ -14,7 +14,7 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/details/SleeveNotchDlg.h"
 #include "tools/ToolCatalog.h"
-#include "tools/details/DetailTools.h"
+#include "tools/details/DetailsTools.h"
 #include "tools/details/EqualNotch.h"
 #include "tools/details/Notch.h"
 
@@ -432,5 +432,3 @@ void CTSleeveNotch::Draw(CDC* dc) {
         drawPicked(edge);
     }
 }
-
-void RegisterSleeveNotchTool() { GetToolCatalog().SetFactory(ID_TOOL_SLEEVE_NOTCH, MakeTool<CTSleeveNotch>); }

@@ -84,5 +84,3 @@ private:
     // The four distances of a size from the dialog (run order).
     int RunDistance(int run, std::size_t size) const;
 };
-
-void RegisterSleeveNotchTool();

@@ -15,23 +15,11 @@
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 #include "tools/SelectionTaker.h"
-#include "tools/ToolCatalog.h"
 #include "tools/curves/Align.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/curves/Compasses.h"
-#include "tools/drafting/Divider.h"
-#include "tools/drafting/Ellipse.h"
-#include "tools/drafting/InsertPoint.h"
-#include "tools/curves/Curve.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
-#include "tools/drafting/IntParallel.h"
-#include "tools/drafting/ParallelPoint.h"
-#include "tools/drafting/Protractor.h"
-#include "tools/drafting/RefLine.h"
-#include "tools/drafting/Parallel.h"
-#include "tools/editing/Rectangle.h"
-#include "tools/editing/SetSquare.h"
 #include "tools/editing/SnipCurve.h"
 #include "model/kinds/GAssistantCurve.h"
 
@@ -832,21 +820,4 @@ void CTIPen::Draw(CDC* dc) {
         DrawPointList(nullptr, dc, rubber, 0, 1.0f + g_LineThickness, g_MarkColor1);
     }
     CTKSTool::Draw(dc);
-}
-
-void RegisterDraftingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE}) catalog.SetFactory(id, MakeTool<CTIPen>);
-    catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
-    catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
-    catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
-    catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
-    catalog.SetFactory(ID_TOOL_INT_PARALLEL, MakeTool<CTIntParallel>);
-    catalog.SetFactory(ID_TOOL_DIVIDER, MakeTool<CTDividerPoint>);
-    catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
-    catalog.SetFactory(ID_TOOL_INSERT_POINT, MakeTool<CTInsertPointAtCurve>);
-    catalog.SetFactory(ID_TOOL_PARALLEL_POINT, MakeTool<CTParallelPoint>);
-    catalog.SetFactory(ID_TOOL_PROTRACTOR, MakeTool<CTProtractor>);
-    // The view's nested tool of ruler drags and held reference lines.
-    catalog.RegisterClassTool("CTGLine", MakeTool<CTGLine>);
 }

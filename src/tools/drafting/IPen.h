@@ -139,6 +139,3 @@ private:
     void HandOverTransferDart(UINT flags, CPoint pt);
     void NotAvailable();
 };
-
-// Gives the drafting family's commands (the three pens, the eraser, the constructions) their factories.
-void RegisterDraftingTools();

@@ -10,7 +10,6 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -477,10 +476,4 @@ void CTDesignSymmetryAdjust::Draw(CDC* dc) {
         break;
     default: break;
     }
-}
-
-void RegisterSymmetryAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_SYMMETRY_ADJUST, MakeTool<CTSymmetryAdjust>);
-    catalog.RegisterClassTool(kSymmetryDesignClass, MakeTool<CTDesignSymmetryAdjust>);
 }

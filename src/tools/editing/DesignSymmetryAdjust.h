@@ -69,5 +69,3 @@ private:
     void DrawChosen(CDC* dc) const;
     void DrawLineMarks(CDC* dc, CGDPLine* line, bool mirrored) const;
 };
-
-void RegisterSymmetryAdjustTools();

@@ -10,7 +10,6 @@
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <cstdlib>
 
@@ -304,10 +303,4 @@ void CTSetTempAssistantCurve::Cancel() {
 int CTSetTempAssistantCurve::UndoStep() {
     Cancel();
     return 1;
-}
-
-void RegisterLineStyleTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_LINE_COLOR_TYPE, MakeTool<CTSetLineColorType>);
-    catalog.SetFactory(ID_TOOL_TEMP_ASSIST, MakeTool<CTSetTempAssistantCurve>);
 }

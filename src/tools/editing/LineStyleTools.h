@@ -66,5 +66,3 @@ public:
 
     std::vector<CGAssistantCurve*> m_Curves;
 };
-
-void RegisterLineStyleTools();

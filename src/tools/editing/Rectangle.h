@@ -48,6 +48,3 @@ private:
     // The four corners A (first), B, C, D (second) in the piece's frame.
     void Corners(CPoint* a, CPoint* b, CPoint* c, CPoint* d) const;
 };
-
-// Gives the editing family's commands (rectangle, zoom, point) their factories.
-void RegisterEditingTools();

@@ -636,5 +636,3 @@ void CTRelevant::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
 }
-
-void RegisterRelevantTool() { GetToolCatalog().SetFactory(ID_TOOL_RELEVANT, MakeTool<CTRelevant>); }

@@ -70,5 +70,3 @@ private:
     CPointList BoxOutline(const CChosenLine& line, CGPattern* piece) const;
     void Toggle(CChosenLine line, CGPattern* piece, int size);
 };
-
-void RegisterRelevantTool();

@@ -575,5 +575,3 @@ void CTStretchCurve::Draw(CDC* dc) {
     }
     DrawPointList(m_pPiece, dc, m_PreviewCourse, 0, width, g_MarkColor1);
 }
-
-void RegisterStretchCurveTool() { GetToolCatalog().RegisterClassTool(kStretchCurveClass, MakeTool<CTStretchCurve>); }

@@ -83,5 +83,3 @@ private:
     double WorkLength();
     CGDPLine* PickedLine() const;
 };
-
-void RegisterStretchCurveTool();

@@ -380,5 +380,3 @@ void CTString::Draw(CDC* dc) {
         DrawPointList(nullptr, dc, direction, 0, 2.0f + g_LineThickness, g_MarkColor1);
     }
 }
-
-void RegisterTextTool() { GetToolCatalog().SetFactory(ID_TOOL_STRING, MakeTool<CTString>); }

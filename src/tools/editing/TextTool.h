@@ -59,5 +59,3 @@ private:
     // The edit dialog opens beside the text it edits, not over it.
     void KeepEditedTextInSight(CTextDlgBase& dlg) const;
 };
-
-void RegisterTextTool();

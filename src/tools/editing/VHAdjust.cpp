@@ -14,7 +14,6 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 
@@ -505,11 +504,4 @@ void CTVHAdjust_D::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
     DrawMovingEnds(dc);
-}
-
-void RegisterVHAdjustTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_VH_ADJUST, MakeTool<CTVHAdjust>);
-    catalog.RegisterClassTool(kVHAdjustDraftClass, MakeTool<CTVHAdjust_D>);
-    catalog.RegisterClassTool(kVHAdjustPieceClass, MakeTool<CTVHAdjust_P>);
 }

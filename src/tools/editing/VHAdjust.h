@@ -130,5 +130,3 @@ private:
     void ChooseFirst(const CPickInfo& pick);
     void OrderSegments();
 };
-
-void RegisterVHAdjustTools();

@@ -1,5 +1,6 @@
-// The grading family's registration: each tool of src/tools/grading gives the
-// catalog its command or, where it has none, its class name.
+// The grading family's registration with the tool catalog.
 #pragma once
 
+// Gives the catalog the family's tool factories (and its set-up); the program
+// calls it once, before the design view is made.
 void RegisterGradingTools();

@@ -21,7 +21,6 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/KeepLength.h"
-#include "tools/ToolCatalog.h"
 
 #include <climits>
 #include <cmath>
@@ -1113,12 +1112,4 @@ void CTAssemblingModify::Draw(CDC* dc) {
         return;
     }
     CTKSTool::Draw(dc);
-}
-
-void RegisterMatchingTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_ASSEMBLING_MODIFY, MakeTool<CTAssemblingModify>);
-    catalog.RegisterClassTool(kAssemblingDraftClass, MakeTool<CTAssemblingModify_D>);
-    catalog.RegisterClassTool(kAssemblingPieceClass, MakeTool<CTAssemblingModify_P>);
-    RegisterSewUpTool();
 }

@@ -331,5 +331,3 @@ private:
     // left it, or its source's own position where it was not moved.
     CPoint WriteBackPosition(const CGDPPoint* work, int size) const;
 };
-
-void RegisterMatchingTools();

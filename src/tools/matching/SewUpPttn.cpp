@@ -944,5 +944,3 @@ void CTSewUpPttn::Draw(CDC* dc) {
     }
     DrawCursorTexts(dc);
 }
-
-void RegisterSewUpTool() { GetToolCatalog().SetFactory(ID_TOOL_SEW_UP, MakeTool<CTSewUpPttn>); }

@@ -347,5 +347,3 @@ private:
 // tick being applied.
 extern CTSewUpPttn* g_SewUpTool;
 extern int g_SewUpTimerBusy;
-
-void RegisterSewUpTool();

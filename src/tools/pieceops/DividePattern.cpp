@@ -455,7 +455,3 @@ bool CTDividePattern::Divide(CGAssistantCurve* curve, CGPattern** second) {
     *second = other;
     return true;
 }
-
-void RegisterDividePatternTool() {
-    GetToolCatalog().SetFactory(ID_TOOL_DIVIDE_PATTERN, MakeTool<CTDividePattern>);
-}

@@ -65,6 +65,3 @@ private:
     CGStyle* m_pUndoStyle = nullptr;
     CPoint m_ptMouse{0, 0};
 };
-
-// Gives the divide tool's command its factory.
-void RegisterDividePatternTool();

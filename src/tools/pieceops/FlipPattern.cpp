@@ -10,7 +10,6 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
-#include "tools/ToolCatalog.h"
 
 #include <algorithm>
 #include <climits>
@@ -186,11 +185,4 @@ void CTFlipPattern::Draw(CDC* dc) {
 int CTFlipPattern::CanUndoStep() {
     CTKSTool* sub = SubTool();
     return sub ? sub->CanUndoStep() : 0;
-}
-
-void RegisterFlipPatternTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_FLIP_PATTERN, MakeTool<CTFlipPattern>);
-    catalog.RegisterClassTool(kHFlipPatternClass, MakeTool<CTHFlipPattern>);
-    catalog.RegisterClassTool(kVFlipPatternClass, MakeTool<CTVFlipPattern>);
 }

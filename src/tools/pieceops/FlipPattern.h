@@ -98,6 +98,3 @@ private:
     // Finish does not reset this tool).
     void LinkSubTool();
 };
-
-// Gives the flip command its factory and the two flips their class rows.
-void RegisterFlipPatternTools();

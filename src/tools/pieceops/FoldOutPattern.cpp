@@ -567,7 +567,3 @@ void CTFoldOutPattern::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
 }
-
-void RegisterFoldOutPatternTool() {
-    GetToolCatalog().SetFactory(ID_TOOL_FOLD_OUT_PATTERN, MakeTool<CTFoldOutPattern>);
-}

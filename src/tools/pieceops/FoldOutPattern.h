@@ -57,6 +57,3 @@ private:
     CGStyle* m_pUndoStyle = nullptr;
     CPoint m_ptMouse{0, 0};
 };
-
-// Gives the fold-out tool's command its factory.
-void RegisterFoldOutPatternTool();

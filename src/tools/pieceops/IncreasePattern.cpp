@@ -542,7 +542,3 @@ void CTIncreasePattern::Draw(CDC* dc) {
     }
     if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
 }
-
-void RegisterIncreasePatternTool() {
-    GetToolCatalog().SetFactory(ID_TOOL_INCREASE_PATTERN, MakeTool<CTIncreasePattern>);
-}

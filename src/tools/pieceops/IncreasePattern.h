@@ -88,5 +88,3 @@ private:
     // distance stands).
     void SetDistance(int distance, bool keepRefusal);
 };
-
-void RegisterIncreasePatternTool();

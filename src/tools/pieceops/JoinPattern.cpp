@@ -14,17 +14,8 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/pieceops/DividePattern.h"
-#include "tools/pieceops/FlipPattern.h"
-#include "tools/pieceops/FoldOutPattern.h"
-#include "tools/pieceops/IncreasePattern.h"
 #include "tools/pieceops/JoinPatternEx.h"
-#include "tools/pieceops/MovePattern.h"
-#include "tools/pieceops/PatternToAssistant.h"
 #include "tools/pieceops/PieceJoin.h"
-#include "tools/pieceops/RotatePattern.h"
-#include "tools/pieceops/SymmetryPattern.h"
 
 #include <algorithm>
 
@@ -333,17 +324,4 @@ void CTJoinPattern::Draw(CDC* dc) {
         DrawPointList(last.m_pPiece, dc, band, 0, width, g_MarkColor1);
     }
     if (m_nStep != 1) CTKSTool::Draw(dc);
-}
-
-void RegisterPieceOpTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
-    RegisterSymmetryTool();
-    RegisterJoinPatternExTool();
-    RegisterRotatePatternTool();
-    RegisterMovePatternTool();
-    RegisterPatternToAssistantTool();
-    RegisterFlipPatternTools();
-    RegisterDividePatternTool();
-    RegisterFoldOutPatternTool();
-    RegisterIncreasePatternTool();
 }

@@ -58,6 +58,3 @@ private:
 
     CPoint m_ptMouse{0, 0};
 };
-
-// Gives the piece operation tools' commands their factories.
-void RegisterPieceOpTools();

@@ -368,5 +368,3 @@ void CTJoinPatternEx::Draw(CDC* dc) {
     if (hoverSegment) DrawPointList(hover.m_pPiece, dc, hover.m_Line1.m_Polyline, 2, width, g_MarkColor1);
     else CTKSTool::Draw(dc);
 }
-
-void RegisterJoinPatternExTool() { GetToolCatalog().RegisterClassTool(kJoinPatternExClass, MakeTool<CTJoinPatternEx>); }

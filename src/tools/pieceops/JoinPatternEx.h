@@ -58,6 +58,3 @@ private:
 
     CPoint m_ptMouse{0, 0};
 };
-
-// Gives the extended join its class-name row of the catalog.
-void RegisterJoinPatternExTool();

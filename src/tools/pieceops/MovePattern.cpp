@@ -147,5 +147,3 @@ void CTMovePattern::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_CTRL_POINT || pick.m_nKind == PICK_POINT) CTKSTool::Draw(dc);
 }
-
-void RegisterMovePatternTool() { GetToolCatalog().SetFactory(ID_TOOL_MOVE_PATTERN, MakeTool<CTMovePattern>); }

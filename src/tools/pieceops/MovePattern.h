@@ -34,6 +34,3 @@ private:
     // drafting, else the pointer.
     CDPoint Target(UINT flags, CPoint pt);
 };
-
-// Gives the move-piece command its factory.
-void RegisterMovePatternTool();

@@ -436,10 +436,6 @@ int CTPatternToAssistant::UndoStep() {
     return 1;
 }
 
-void RegisterPatternToAssistantTool() {
-    GetToolCatalog().SetFactory(ID_TOOL_PATTERN_TO_ASSISTANT, MakeTool<CTPatternToAssistant>);
-}
-
 void CTPatternToAssistant::Draw(CDC* dc) {
     CTKSTool::Draw(dc);
     if (!m_bPressed) return;

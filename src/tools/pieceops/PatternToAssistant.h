@@ -58,6 +58,3 @@ public:
     int m_bPressed = 0;
     int m_bClick = 0;
 };
-
-// Gives the piece-to-assistant-lines command its factory.
-void RegisterPatternToAssistantTool();

@@ -235,5 +235,3 @@ void CTRotatePattern::Draw(CDC* dc) {
     line.AddTail(m_nStep == 1 ? pick.m_pt : m_RefPick.m_pt);
     DrawPointList(piece, dc, line, 0, 1.0f + g_LineThickness, g_MarkColor1);
 }
-
-void RegisterRotatePatternTool() { GetToolCatalog().SetFactory(ID_TOOL_ROTATE_PATTERN, MakeTool<CTRotatePattern>); }

@@ -51,6 +51,3 @@ private:
     bool TypedTurn(CGPattern* piece);
     bool TypedTurnWhileDragging(CPoint pt);
 };
-
-// Gives the rotate-piece command its factory.
-void RegisterRotatePatternTool();

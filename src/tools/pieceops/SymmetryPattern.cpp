@@ -452,5 +452,3 @@ void CTSymmetryPattern::Draw(CDC* dc) {
     else
         CTKSTool::Draw(dc);
 }
-
-void RegisterSymmetryTool() { GetToolCatalog().SetFactory(ID_TOOL_SYMMETRY_PATTERN, MakeTool<CTSymmetryPattern>); }

@@ -76,6 +76,3 @@ private:
     CGPCtrlPoint* m_pSecond = nullptr;
     CPoint m_ptMouse{0, 0};
 };
-
-// Gives the symmetry tool's command its factory.
-void RegisterSymmetryTool();

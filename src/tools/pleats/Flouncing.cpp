@@ -1370,5 +1370,3 @@ void CTFlouncing::Draw(CDC* dc) {
     DrawFoldLines(dc, m_LowerFoldLines, g_MarkColor3);
     CTKSTool::Draw(dc);
 }
-
-void RegisterFlounceTool() { GetToolCatalog().SetFactory(ID_TOOL_FLOUNCE, MakeTool<CTFlouncing>); }

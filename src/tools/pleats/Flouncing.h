@@ -150,6 +150,3 @@ private:
     void StartBand(CPoint pt);
     int PickCentre(UINT flags, CPoint pt, int detail);
 };
-
-// The flounce tool's factory for its command.
-void RegisterFlounceTool();

@@ -11,9 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PleatAttr.h"
-#include "tools/ToolCatalog.h"
 #include "tools/pleats/DesignPleat.h"
-#include "tools/pleats/Flouncing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -733,10 +731,4 @@ void CTPleat::Draw(CDC* dc) {
         DrawPointList(m_pPattern, dc, SegmentPolyline(m_Segments[i], m_nSize), 0, width, i ? g_MarkColor3 : g_MarkColor2);
     for (const CGAssistantCurve* curve : m_PleatLines)
         DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
-}
-
-void RegisterPleatTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>);
-    GetToolCatalog().SetFactory(ID_TOOL_DESIGN_PLEAT, MakeTool<CTDesignPleat>);
-    RegisterFlounceTool();
 }

@@ -176,5 +176,3 @@ private:
     void OneSidedPoints(int size, const CPointList& border, const CPointList& line, int c, int d,
                         CPoint out[4], CPoint onBorder[2] = nullptr) const;
 };
-
-void RegisterPleatTools();

@@ -1,11 +1,9 @@
 // The selection tool's place in the program: its catalog rows, the grading
 // bar it refreshes, and the grading-method commands of the frame.
 #include "tools/select/GradeBarLink.h"
-#include "tools/select/PatternTool.h"
 #include "tools/select/SelectTool.h"
 
 #include "model/edit/ElementUpdate.h"
-#include "tools/ToolCatalog.h"
 
 namespace {
 
@@ -41,5 +39,3 @@ bool RunGradingMethodCommand(CTSelect* tool, UINT id) {
     tool->RegradeSelection();
     return true;
 }
-
-void RegisterSelectTools() { GetToolCatalog().SetFactory(ID_TOOL_SELECT, MakeTool<CTSelect>); }

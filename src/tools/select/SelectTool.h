@@ -149,5 +149,3 @@ int GradingMethodCommandState(const CTSelect* tool, UINT id);
 // Runs the command on the tool: undo entry, method set or cleared, re-grade.
 // False when it is disabled.
 bool RunGradingMethodCommand(CTSelect* tool, UINT id);
-// The catalog rows of the selection tool get their factory.
-void RegisterSelectTools();

@@ -16,8 +16,6 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPPrimitive.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolCatalog.h"
-#include "tools/spread/ArcSpread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -640,12 +638,4 @@ void CTCutApart::DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const {
             gap.AddTail(after.m_Polyline.GetTail());
             DrawPointList(piece, dc, gap, 0, ToolWidth(), g_MarkColor1);
         }
-}
-
-void RegisterSpreadTools() {
-    CToolCatalog& catalog = GetToolCatalog();
-    catalog.SetFactory(ID_TOOL_CUT_APART, MakeTool<CTCutApart>);
-    catalog.SetFactory(ID_TOOL_ARC_SPREAD, MakeTool<CTArcSpread>);
-    catalog.RegisterClassTool(kCutApartDraftClass, MakeTool<CTCutApart_D>);
-    catalog.RegisterClassTool(kCutApartPieceClass, MakeTool<CTCutApart_P>);
 }

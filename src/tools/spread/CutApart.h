@@ -315,5 +315,3 @@ private:
     // The new assistant curve wrapping the line, in the sizes of the source.
     CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };
-
-void RegisterSpreadTools();

@@ -104,5 +104,3 @@ private:
 
     std::vector<CPreviewItem> m_preview;
 };
-
-void RegisterTransformTools();

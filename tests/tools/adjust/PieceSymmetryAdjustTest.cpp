@@ -9,6 +9,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/adjust/AdjustTools.h"
 #include "tools/adjust/Modify.h"
 #include "tools/adjust/PieceSymmetryAdjust.h"
 

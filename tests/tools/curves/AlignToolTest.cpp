@@ -11,6 +11,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Align.h"
 #include "tools/curves/Curve.h"
+#include "tools/curves/CurvesTools.h"
 
 #include <cmath>
 
@@ -333,7 +334,7 @@ TEST_F(AlignTool, InAGradedTurnedPieceTheEndsMeetTheBorderInEverySizeAndHolesFol
 }
 
 TEST_F(AlignTool, TheCatalogMakesTheToolForItsCommand) {
-    RegisterCurveTools();
+    RegisterCurvesTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_ALIGN);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->m_pMake, nullptr);

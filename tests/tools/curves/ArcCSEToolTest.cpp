@@ -8,6 +8,7 @@
 #include "tooldialogs/curves/ArcLengthDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/ArcCSE.h"
+#include "tools/curves/CurvesTools.h"
 
 #include <cmath>
 #include <functional>
@@ -401,7 +402,7 @@ TEST_F(ArcCSETool, PerSizeRadiiOfACircleInAGradedTurnedPiece) {
 }
 
 TEST_F(ArcCSETool, TheCatalogMakesTheToolForItsCommand) {
-    RegisterCurveTools();
+    RegisterCurvesTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_ARC_CSE);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->m_pMake, nullptr);

@@ -6,6 +6,7 @@
 
 #include "geometry/Distances.h"
 #include "tools/ToolCatalog.h"
+#include "tools/curves/CurvesTools.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include <cmath>
@@ -224,7 +225,7 @@ TEST_F(ThreePointArcTool, InAGradedTurnedPieceTheArcIsAnAssistantCurveInEverySiz
 }
 
 TEST_F(ThreePointArcTool, TheCatalogMakesTheToolForItsCommand) {
-    RegisterCurveTools();
+    RegisterCurvesTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_3POINT_ARC);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->m_pMake, nullptr);

@@ -16,6 +16,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "tools/ToolCatalog.h"
+#include "tools/cutting/CuttingTools.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/cutting/SeamToBorder.h"
 #include "tools/select/SelectTool.h"

@@ -14,6 +14,7 @@
 #include "model/piece/GBorder.h"
 #include "tooldialogs/darts/InsertDartDlg.h"
 #include "tools/ToolCatalog.h"
+#include "tools/darts/DartsTools.h"
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/TransferDart.h"
@@ -450,7 +451,7 @@ TEST_F(PieceSpreadDart, OldControlPointsNearNewOnesAreKept) {
 
 // The command's row makes the tool; the piece variant is a class row.
 TEST(SpreadDartCatalog, TheCommandAndBothVariantsAreRegistered) {
-    RegisterDartTools();
+    RegisterDartsTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_SPREAD_DART);
     ASSERT_NE(row, nullptr);
     EXPECT_NE(row->m_pMake, nullptr);

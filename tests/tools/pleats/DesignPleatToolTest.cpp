@@ -15,6 +15,7 @@
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPPoint.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pleats/PleatsTools.h"
 
 #include <algorithm>
 #include <string>
@@ -397,7 +398,7 @@ TEST_F(DesignPleatTool, EdgePiecesChainInOrder) {
 
 // The command is live: the catalog makes the tool for 24520.
 TEST_F(DesignPleatTool, TheCommandMakesTheTool) {
-    RegisterPleatTools();
+    RegisterPleatsTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_DESIGN_PLEAT);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->m_pMake, nullptr);

@@ -20,6 +20,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pleats/PleatsTools.h"
 
 #include <cmath>
 #include <string>
@@ -413,7 +414,7 @@ TEST_F(FlounceTool, TheDialogStepsRangesAndChoices) {
 
 // The command is live: the catalog makes the tool for 24608.
 TEST_F(FlounceTool, TheCommandMakesTheTool) {
-    RegisterPleatTools();
+    RegisterPleatsTools();
     const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_FLOUNCE);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->m_pMake, nullptr);

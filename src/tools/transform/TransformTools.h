@@ -1,0 +1,6 @@
+// The transform family's registration with the tool catalog.
+#pragma once
+
+// Gives the catalog the family's tool factories (and its set-up); the program
+// calls it once, before the design view is made.
+void RegisterTransformTools();
