@@ -1,6 +1,6 @@
 // The program-wide settings: every g_ setting by topic and their reset to
 // defaults. Each setting has one name, the settings file's field name; other
-// names seen for the same setting are mapped in docs/architecture.md.
+// names seen for the same setting are mapped in src/settings/README.md.
 // Tests call SetDefaultSettings() in their fixtures, since settings are globals.
 #pragma once
 
