@@ -1814,11 +1814,12 @@ TEST_F(QtToolDialogViews, HoleLineViewShowsTheEqualSpacingWhileTyping) {
     EXPECT_EQ(dlg.m_Values.spacings, std::vector<int>(3, 2500));
 }
 
-// A three-size style (base S1) as the current document's, with a 200 by 100
-// mm rectangle piece of grading corners; the style owns the piece.
-CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc) {
-    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
-    style->SetBaseSize(1);
+// A three-size style (base S1; of fewer sizes, base S0) as the current
+// document's, with a 200 by 100 mm rectangle piece of grading corners; the
+// style owns the piece.
+CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc, int sizes = 3) {
+    for (int i = 0; i < sizes; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(sizes == 3 ? 1 : 0);
     doc->m_pStyle = style;
     SetModelDocument(doc);
     auto* piece = new CGPattern(style);
@@ -1831,7 +1832,7 @@ CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc) {
         cp->m_nType = CPT_CORNER;
         cp->m_bGrading = 1;
         auto* p = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < 3; ++s) p->SetPos(s, c.x, c.y);
+        for (int s = 0; s < sizes; ++s) p->SetPos(s, c.x, c.y);
         piece->AddCtrlPoint(p);
         cp->m_pPoint = p;
         border->AddCtrlPointTail(cp, 0);
@@ -2286,4 +2287,208 @@ TEST_F(QtToolDialogViews, EqualNotchDialogShowsItsGrid) {
     EXPECT_GT(height, 100);
     EXPECT_EQ(first, "200");
     SetModelDocument(nullptr);
+}
+
+namespace {
+
+// What the keys did in one dialog: grids driven, keys sent, and what went wrong.
+struct SGridKeyRun {
+    int grids = 0, keys = 0;
+    std::vector<std::string> faults;
+};
+
+// Drives every grid window of an open dialog as a user does: a value cell
+// clicked, a digit typed, then one key, for Enter (both keys), Tab and the four
+// arrows. Each key must leave the dialog open with the digit in its cell and
+// a cell of the grid current; Esc from the cell's edit then closes the dialog.
+void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"},
+                                                    {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
+                                                    {Qt::Key_Up, "Up"},         {Qt::Key_Right, "Right"},
+                                                    {Qt::Key_Left, "Left"}};
+    CGridWidget* last = nullptr;
+    CGridCellAddr lastCell;
+    // The grid window has no meta-object of its own: found by its type.
+    for (QWidget* child : view->findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CGridWidget*>(child);
+        if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
+        CGridWnd* grid = widget->GetGrid();
+        // The first value cell that opens its edit on a click.
+        CGridCellAddr cell{-1, -1, -1};
+        for (int row = 1; row < grid->GetRowCount() && cell.row < 0; ++row)
+            for (int line = 0; line < grid->GetRowLineCount(row) && cell.row < 0; ++line)
+                for (int col = 2; col < grid->GetColumnCount() && cell.row < 0; ++col) {
+                    ClickCell(widget, row, col, line);
+                    if (grid->GetInPlace().control == CGridWnd::INPLACE_EDIT) cell = {row, col, line};
+                }
+        if (cell.row < 0) continue;
+        ++run->grids;
+        for (const auto& [key, name] : keys) {
+            ClickCell(widget, cell.row, cell.col, cell.line);
+            TypeInto(widget->GetEdit(), QStringLiteral("7"));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(widget->GetEdit(), &press);
+            QApplication::processEvents();
+            ++run->keys;
+            int row = -1, col = -1, line = -1;
+            if (!view->isVisible()) run->faults.push_back(std::string(name) + " closed the dialog");
+            else if (!grid->GetCurrentCell(&row, &col, &line)) run->faults.push_back(std::string(name) + " left no cell");
+            const std::string text = grid->GetCellText(cell.row, cell.col, cell.line);
+            if (text.find('7') == std::string::npos) run->faults.push_back(std::string(name) + " lost the value: " + text);
+        }
+        last = widget;
+        lastCell = cell;
+    }
+    if (!last) return;
+    ClickCell(last, lastCell.row, lastCell.col, lastCell.line);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(last->GetEdit(), &escape);
+}
+
+}  // namespace
+
+// Every dialog holding the size grid, in styles of one, two and three sizes:
+// Enter, Tab and the arrows in a cell being edited keep the dialog open and
+// the value typed, and Esc closes it. With only the base size, Enter once
+// recursed between the grid's moves until the stack ran out.
+TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
+    struct SDialogCase {
+        const char* name;
+        // Builds the dialog over the style (its sizes set, its document
+        // current) and runs it; returns DoModal's answer.
+        std::function<int(CGStyle&, CStyleDocument&, int, SGridKeyRun*)> run;
+    };
+    const auto modalWithKeys = [](CDialog& dlg, SGridKeyRun* run) {
+        WhenModal([run](QWidget* view) { DriveGridKeys(view, run); });
+        return dlg.DoModal();
+    };
+    const auto sizes = [](CGStyle& style, CStyleDocument& doc, int n) {
+        for (int i = 0; i < n; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+        style.SetBaseSize(0);
+        doc.m_pStyle = &style;
+        SetModelDocument(&doc);
+    };
+    const SDialogCase dialogs[] = {
+        {"notch position",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             CGPattern* piece = RectanglePiece(&style, &doc, n);
+             auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+             auto* notch = new CGNotch(piece);
+             piece->AddPrimitive(notch);
+             piece->AddToSize(-1, notch);
+             notch->SetByDistance(border, border->GetCtrlPointByIndex(0)->m_pPoint,
+                                  std::vector<int>(static_cast<std::size_t>(n), 5000), 1, 0, 0);
+             struct COwner : CNotchPositionOwner {
+                 void PushNotchUndo() override {}
+                 void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
+                 void AskForReferencePoint() override {}
+                 void RestartTool() override {}
+                 void RepaintView() override {}
+             } owner;
+             CNotchPositionDlg dlg;
+             dlg.m_pOwner = &owner;
+             dlg.m_bApplyMode = 0;
+             dlg.m_Notches = {notch};
+             return modalWithKeys(dlg, run);
+         }},
+        {"ratio notch",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             CGPattern* piece = RectanglePiece(&style, &doc, n);
+             auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+             CRatioNotchDlg dlg;
+             dlg.m_pFirst = border->GetCtrlPointByIndex(0);
+             dlg.m_pSecond = border->GetCtrlPointByIndex(1);
+             dlg.m_pReference = dlg.m_pFirst;
+             dlg.m_nSpacing = 500;
+             dlg.m_fnPushUndo = [] {};
+             WhenModal([run](QWidget* view) {
+                 DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_BY_RATIO)->click();
+                 DriveGridKeys(view, run);
+             });
+             return dlg.DoModal();
+         }},
+        {"sleeve notch",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CSleeveNotchDlg dlg;
+             dlg.ArmholeTotals() = std::vector<int>(static_cast<std::size_t>(n), 40000);
+             dlg.CapTotals() = std::vector<int>(static_cast<std::size_t>(n), 42000);
+             dlg.m_fnChanged = [] {};
+             return modalWithKeys(dlg, run);
+         }},
+        {"arc length",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             struct COwner : CArcLengthOwner {
+                 int IsArcLengthMode() const override { return 1; }
+                 int IsPerSize() const override { return 1; }
+                 std::vector<int> GetArcRadii() const override { return radii; }
+                 void SetPreviewValue(int) override {}
+                 std::vector<int> radii;
+             } owner;
+             owner.radii.assign(static_cast<std::size_t>(n), 1000);
+             CArcLengthDlg dlg(&owner);
+             dlg.m_values.assign(static_cast<std::size_t>(n), 1571);
+             return modalWithKeys(dlg, run);
+         }},
+        {"pleat lengths",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CPleatLengthsDlg dlg;
+             dlg.m_lengths.assign(static_cast<std::size_t>(n), 1000);
+             return modalWithKeys(dlg, run);
+         }},
+        {"pleat",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CPleatDlg dlg;
+             dlg.m_bNewPleat = 1;
+             return modalWithKeys(dlg, run);
+         }},
+        {"V-dart",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             std::vector<int> widths(static_cast<std::size_t>(n), 1000), depths(static_cast<std::size_t>(n), 8000);
+             CVDartDlg dlg;
+             dlg.Setup(&widths, &depths, 1, 0, 0, 1, nullptr, 1, 1);
+             dlg.m_fnPreview = [] {};
+             return modalWithKeys(dlg, run);
+         }},
+        {"rotate dart",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             struct CTool : CRotateDartOwner {
+                 void ApplyDartWidths(std::vector<int>&, std::vector<int>&) override {}
+                 void PropagateBaseWidth(int, std::vector<int>&) override {}
+             } tool;
+             CRotateDartDlg dlg(&tool);
+             dlg.m_W.assign(static_cast<std::size_t>(n), 1000);
+             dlg.m_D.assign(static_cast<std::size_t>(n), 5000);
+             return modalWithKeys(dlg, run);
+         }},
+        {"merge darts",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CMergeDartsDlg dlg(nullptr);
+             dlg.m_OldWidths.assign(static_cast<std::size_t>(n), 1000);
+             dlg.m_NewWidths.assign(static_cast<std::size_t>(n), 500);
+             for (int i = 0; i < n; ++i) dlg.m_Sizes.push_back(i);
+             return modalWithKeys(dlg, run);
+         }},
+    };
+    for (const SDialogCase& d : dialogs) {
+        for (int n : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(d.name) + ", " + std::to_string(n) + " size(s)");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+            CStyleDocument doc;
+            SGridKeyRun run;
+            EXPECT_EQ(d.run(style, doc, n, &run), IDCANCEL);
+            EXPECT_GE(run.grids, 1);
+            EXPECT_EQ(run.keys, 7 * run.grids);
+            for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SetModelDocument(nullptr);
+        }
+    }
 }

@@ -188,6 +188,19 @@ public:
     virtual int MoveUp();
     virtual int MoveRight();
     virtual int MoveLeft();
+    // A move that hands over to the opposite one (Down at the end runs Up, Up
+    // on the first line runs Down, ...). In a grid with a single value cell
+    // the two would hand over to each other for ever: past a few hand-overs
+    // within one key the move stays on the current cell, which ends its edit.
+    template <class Move>
+    int HandOverMove(Move move) {
+        if (m_nMoveHandOvers >= kMaxMoveHandOvers) return StayOnCurrentCell();
+        ++m_nMoveHandOvers;
+        const int result = move();
+        --m_nMoveHandOvers;
+        return result;
+    }
+    int StayOnCurrentCell();
     // Tab in the in-place edit: subclasses move; the plain grid does nothing.
     virtual int OnTab() { return 0; }
     enum EMoveDirection { MOVE_UP = 0, MOVE_RIGHT = 1, MOVE_DOWN = 2, MOVE_LEFT = 3 };
@@ -450,6 +463,9 @@ private:
     int m_nCurRow = -1, m_nCurCol = -1, m_nCurLine = -1;
     std::vector<std::unique_ptr<CGridRow>> m_arrRows;
     int m_bManyRows = 1;
+    // Hand-overs a move may make before it stays (a real chain needs two).
+    static constexpr int kMaxMoveHandOvers = 4;
+    int m_nMoveHandOvers = 0;
     int m_bRowsAcross = 1;
     int m_nHighlightRow = -1;
     int m_bShowChecks = 1;

@@ -292,8 +292,9 @@ int CGridWnd::MoveDown() {
 int CGridWnd::MoveUp() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
     GrowOrTrimBeforeMove(MOVE_UP);
-    if (m_bRowsAcross) return m_nCurCol == 2 && m_bAutoAppendColumn ? MoveDown() : AfterMoveStep(StepColumnBack());
-    return m_nCurLine == 0 ? MoveDown() : AfterMoveStep(StepLineBack());
+    const auto down = [this] { return MoveDown(); };
+    if (m_bRowsAcross) return m_nCurCol == 2 && m_bAutoAppendColumn ? HandOverMove(down) : AfterMoveStep(StepColumnBack());
+    return m_nCurLine == 0 ? HandOverMove(down) : AfterMoveStep(StepLineBack());
 }
 
 int CGridWnd::MoveRight() {
@@ -302,7 +303,7 @@ int CGridWnd::MoveRight() {
     if (m_bRowsAcross && SingleLineRowsAcross()) return 0;
     GrowOrTrimBeforeMove(MOVE_RIGHT);
     if (!m_bRowsAcross) return AfterMoveStep(StepColumnForward());
-    if (m_bManyRows && m_nCurLine == GetRowLineCount(m_nCurRow) - 1) return MoveLeft();
+    if (m_bManyRows && m_nCurLine == GetRowLineCount(m_nCurRow) - 1) return HandOverMove([this] { return MoveLeft(); });
     return AfterMoveStep(StepLineForward());
 }
 
@@ -310,8 +311,15 @@ int CGridWnd::MoveLeft() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
     if (m_bRowsAcross && SingleLineRowsAcross()) return 0;
     GrowOrTrimBeforeMove(MOVE_LEFT);
-    if (!m_bRowsAcross) return m_nCurCol == 2 ? MoveRight() : AfterMoveStep(StepColumnBack());
-    return m_nCurLine == 0 ? MoveRight() : AfterMoveStep(StepLineBack());
+    const auto right = [this] { return MoveRight(); };
+    if (!m_bRowsAcross) return m_nCurCol == 2 ? HandOverMove(right) : AfterMoveStep(StepColumnBack());
+    return m_nCurLine == 0 ? HandOverMove(right) : AfterMoveStep(StepLineBack());
+}
+
+int CGridWnd::StayOnCurrentCell() {
+    if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
+    OnEditEnd();
+    return SetCurrentCell(m_nCurRow, m_nCurCol, m_nCurLine);
 }
 
 int CGridWnd::HitTest(int x, int y, int* row, int* col, int* line) const {

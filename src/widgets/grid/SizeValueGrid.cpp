@@ -28,7 +28,7 @@ int CSizeValueGrid::MoveDown() {
     int row, col, line;
     if (!GetCurrentCell(&row, &col, &line)) return 0;
     const int lastRow = GetRowCount() - 1;
-    if (row == lastRow && line == GetRowLineCount(row) - 1) return MoveUp();
+    if (row == lastRow && line == GetRowLineCount(row) - 1) return HandOverMove([this] { return MoveUp(); });
     StepLineForward();
     GetCurrentCell(&row, &col, &line);
     if (IsBaseLine(row, line)) {
@@ -56,7 +56,7 @@ int CSizeValueGrid::MoveRight() {
     if (GetColumnCount() < 4) return 1;
     int row, col, line;
     if (!GetCurrentCell(&row, &col, &line)) return 0;
-    if (!GetRowsAcross() && col == GetColumnCount() - 1) return CGridWnd::MoveLeft();
+    if (!GetRowsAcross() && col == GetColumnCount() - 1) return HandOverMove([this] { return CGridWnd::MoveLeft(); });
     const bool twice = GetRowsAcross() && BaseLineBeside(1);
     const int result = CGridWnd::MoveRight();
     return twice ? CGridWnd::MoveRight() : result;
