@@ -6,6 +6,7 @@
 #include "app/DesignView.h"
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
+#include "app/document/Backups.h"
 #include "app/document/DesignDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
@@ -16,6 +17,7 @@
 #include "settings/PleatSettings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 CDesignApp* g_DesignApp = nullptr;
 
@@ -47,6 +49,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     // The splash window is enabled here once it exists.
     std::string error;
     if (!CreateDataFolders(&error)) VLMessageBox(error, MB_OK | MB_ICONWARNING);
+    m_pRunMarker = std::make_unique<CRunMarker>(GetRunMarkerPath());
     // Every profile read and write goes to "vl-gtz.ini" in "Ini" below the
     // data root, whatever the current folder is.
     m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
@@ -78,6 +81,10 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     else m_pFrame->show();
     if (!m_bOpenedFileAtStart) m_pFrame->OnCommand(ID_FILE_NEW);
     m_pFrame->setAcceptDrops(true);
+    // After a crash the work of the last run is offered at once, once the
+    // window shows.
+    if (m_pRunMarker->LastRunEndedUnclean() && !m_bOpenedFileAtStart)
+        QMetaObject::invokeMethod(m_pFrame.get(), [frame = m_pFrame.get()] { frame->OfferRecovery(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -116,6 +123,13 @@ void CDesignApp::AddToRecentFileList(const std::string& path) {
     if (it != m_recentFiles.end()) m_recentFiles.erase(it);
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > std::size_t(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
+}
+
+void CDesignApp::PruneRecentFiles() {
+    std::erase_if(m_recentFiles, [](const std::string& path) {
+        std::error_code error;
+        return !std::filesystem::is_regular_file(std::filesystem::path(path), error);
+    });
 }
 
 void CDesignApp::LoadRecentFiles() {

@@ -13,6 +13,8 @@
 class CMainFrame;
 class CDesignDoc;
 
+class CRunMarker;
+
 class CDesignApp {
 public:
     // The program folder comes from the running executable unless given
@@ -31,6 +33,8 @@ public:
     void OnFileMru(unsigned id);
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    // Drops the listed files that no longer exist.
+    void PruneRecentFiles();
 
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
     CDesignDoc* Document() const { return m_pDoc.get(); }
@@ -49,6 +53,8 @@ private:
     void SaveRecentFiles();
 
     std::unique_ptr<CProfileFile> m_pProfile;
+    // Held while the program runs; tells of a last run that did not end.
+    std::unique_ptr<CRunMarker> m_pRunMarker;
     std::vector<std::string> m_recentFiles;
     std::unique_ptr<CDesignDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

@@ -58,6 +58,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <filesystem>
 
 CMainFrame* g_MainFrame = nullptr;
 
@@ -311,6 +312,8 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* placeholder) {
             menu->removeAction(action);
             action->deleteLater();
         }
+    // Files gone since they were listed leave the list before it shows.
+    if (m_pApp) m_pApp->PruneRecentFiles();
     const std::vector<std::string> files = m_pApp ? m_pApp->RecentFiles() : std::vector<std::string>();
     placeholder->setVisible(files.empty());
     placeholder->setEnabled(false);
@@ -602,7 +605,23 @@ void CMainFrame::RefreshAfterUndo() {
 }
 
 void CMainFrame::AddToRecentFiles(const std::string& path) {
-    if (m_pApp) m_pApp->AddToRecentFileList(path);
+    // A name Save has not written yet (an import, a renamed open) stays out.
+    std::error_code error;
+    if (m_pApp && std::filesystem::is_regular_file(std::filesystem::path(path), error)) m_pApp->AddToRecentFileList(path);
+}
+
+void CMainFrame::StepBackupDue() {
+    // The change the push came before is done once the event that pushed it
+    // returns; one posted call covers every push of that event.
+    if (m_bBackupPosted) return;
+    m_bBackupPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bBackupPosted = false;
+            m_pDoc->BackupAfterChange();
+        },
+        Qt::QueuedConnection);
 }
 
 CRect CMainFrame::GetShownPiecesBounds() {
@@ -652,6 +671,19 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
     return true;
+}
+
+void CMainFrame::OfferRecovery() {
+    const CFrameServices& services = GetFrameServices();
+    if (!services.chooseBackup) return;
+    const std::string backup = services.chooseBackup();
+    if (!backup.empty() && OpenDocumentFile(backup)) AfterRecovery();
+}
+
+void CMainFrame::AfterRecovery() {
+    m_pDoc->MarkRecovered();
+    OnUpdateFrameTitle();
+    UpdateCommandStates();
 }
 
 void CMainFrame::OnFileOpen() {
@@ -783,7 +815,9 @@ void CMainFrame::OnTimer(int id) {
     // Only the extension changes, and only of a ".gtz" file; the copy is
     // not remembered as the last file. The save applies the fixed-folder
     // rule; the copy keeps the preview the style already holds.
-    if (ext != ".gtz") return;
+    // An untitled or converted style (new, imported, recovered) has no folder
+    // of its own: its per-step backups keep it, never a copy beside other files.
+    if (ext != ".gtz" || IsUnnamed(path) || m_pDoc->IsConverted()) return;
     m_pDoc->SetWritePreview(0);
     m_pDoc->SaveTo(folder + name + ".bak", 0);
     m_pDoc->SetWritePreview(1);

@@ -8,6 +8,7 @@
 
 #include "app/CtrlStatusBar.h"
 #include "app/document/DocumentHost.h"
+#include "app/document/DocumentStrings.h"
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
 #include "model/edit/SizeAlignCycle.h"
@@ -76,7 +77,6 @@ constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
 // The file commands' strings.
 constexpr UINT IDS_SAVE_CHANGES = 20017;
 constexpr UINT IDS_OPEN_FILTER = 20019;
-constexpr UINT IDS_UNNAMED_FILE = 21008;
 constexpr UINT IDS_PIECE_COUNT = 21104;
 // Building the outlines: %1 of %2 pieces.
 constexpr UINT IDS_BUILDING_OUTLINES = 46800;
@@ -129,6 +129,11 @@ public:
     // stays until that file has replaced the style, so a failed or cancelled
     // open still asks before the changes are dropped.
     bool SaveChangesFirst();
+    // The recovery list of the backups, as File > Safe recovery shows it
+    // (after a crash the start calls it); a chosen backup opens as unsaved,
+    // untitled work.
+    void OfferRecovery();
+    void AfterRecovery();
     void RedrawBars() override;
 
     // CDocumentHost: the view's tool and reset, the recent files, the Save As
@@ -140,6 +145,7 @@ public:
     void ResetAfterOpen() override;
     void RefreshAfterUndo() override;
     void AddToRecentFiles(const std::string& path) override;
+    void StepBackupDue() override;
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
     // File New colours its base size as the size colour memory remembers it.
@@ -436,6 +442,7 @@ private:
     UINT m_nPromptId = 0;
     std::string m_strTitle;
     QTimer m_autosaveTimer;
+    bool m_bBackupPosted = false;
     QTimer m_commandUpdateTimer;
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;

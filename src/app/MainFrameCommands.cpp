@@ -83,11 +83,7 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFurtherCommand(UINT id) {
         {ID_SAFE_RECOVERY,
          [](F& f, UINT) {
              // Enabled only without unsaved changes: nothing to ask before.
-             const CFrameServices& services = GetFrameServices();
-             if (services.chooseBackup && !f.m_pDoc->IsModified()) {
-                 const std::string backup = services.chooseBackup();
-                 if (!backup.empty()) f.OpenDocumentFile(backup);
-             }
+             if (!f.m_pDoc->IsModified()) f.OfferRecovery();
          },
          [](const F& f, UINT) { return GetFrameServices().chooseBackup && !f.m_pDoc->IsModified(); }},
         {ID_PHOTO_DIGITIZING,

@@ -12,6 +12,7 @@
 #include "exchange/ReadDXFFileDlg.h"
 #include "model/ModelFixtures.h"
 #include "model/file/StyleFile.h"
+#include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/FileSettings.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -130,13 +132,35 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
     EXPECT_EQ(doc->GetStyle()->GetStyleName(), "SHIRT");
     EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 3);
     EXPECT_EQ(doc->GetPatternCount(), 2);
-    EXPECT_EQ(doc->GetPathName(), m_dir.Path("shirt.gtz"));
+    // Untitled: the source's base name in the work folder (no design opened or
+    // saved yet: the data root), never beside the other program's file.
+    EXPECT_EQ(doc->GetPathName(), GetDataRoot() + "shirt.gtz");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->IsConverted());
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_EQ(g_LastFilePath, m_dir.Path("shirt.dxf"));
     // The pieces wait in the piece list, none placed in the work area yet.
     EXPECT_EQ(doc->GetShownPatternCount(), 0);
+    // Edits with their backups (by style name too) and an autosave tick
+    // write nothing into the source's folder.
+    const auto listing = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path("")))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> source = listing();
+    const int byName = g_BackupByStyleName;
+    g_BackupByStyleName = 1;
+    for (int edit = 0; edit < 2; ++edit) {
+        doc->PushUndo();
+        doc->GetStyle()->SetStyleName("SHIRT " + std::to_string(edit));
+        QApplication::processEvents();
+    }
+    doc->WaitForBackups();
+    app.MainFrame()->OnTimer(kAutosaveTimerId);
+    g_BackupByStyleName = byName;
+    EXPECT_EQ(listing(), source);
     // The first Save asks for a name instead of writing shirt.gtz.
     m_saveAs.m_answer = m_dir.Path("saved.gtz");
     app.MainFrame()->OnCommand(ID_FILE_SAVE);
@@ -205,7 +229,7 @@ TEST_F(ImportCommandTest, TIIPImportReplacesTheStyleAndRefusalsChangeNothing) {
     EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 3);
     EXPECT_EQ(doc->GetStyle()->GetBaseSizeIndex(), 1);
     EXPECT_EQ(doc->GetPatternCount(), 2);
-    EXPECT_EQ(doc->GetPathName(), m_dir.Path("jacket.gtz"));
+    EXPECT_EQ(doc->GetPathName(), GetDataRoot() + "jacket.gtz");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->IsConverted());
     EXPECT_FALSE(doc->CanUndo());
@@ -253,7 +277,7 @@ TEST_F(ImportCommandTest, AutoCADImportTakesTheDialogsChoicesAndRefusalsChangeNo
     ASSERT_NE(doc->GetStyle(), style);
     EXPECT_EQ(doc->GetStyle()->GetStyleName(), "A1");
     EXPECT_EQ(doc->GetPatternCount(), 2);
-    EXPECT_EQ(doc->GetPathName(), m_dir.Path("plan.gtz"));
+    EXPECT_EQ(doc->GetPathName(), GetDataRoot() + "plan.gtz");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_EQ(g_DXFImportOption1, 1);

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct CBackupJob {
     std::string docPathName;         // the document's name at the push
     bool byStyleName = false;
     CStyleCodec* codec = nullptr;    // the codec at the push
+    // A copy taken for the backup alone (not in the undo list): the job owns it.
+    std::shared_ptr<CGStyle> owned;
 };
 
 class CBackupWorker {

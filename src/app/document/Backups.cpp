@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -115,6 +116,27 @@ CBackupLock::~CBackupLock() {
 std::string GetRestoreIndexPath() { return GetDataRoot() + "Restore.dat"; }
 
 std::string GetBackupLockPath() { return GetDataRoot() + "Restore.lock"; }
+
+std::string GetRunMarkerPath() { return GetDataRoot() + "Running.lock"; }
+
+CRunMarker::CRunMarker(const std::string& markFile) : m_strPath(markFile) {
+    struct stat before {};
+    const bool existed = ::stat(markFile.c_str(), &before) == 0;
+    m_fd = ::open(markFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0) return;
+    // Alone (the exclusive lock is free) with a mark left behind: no one
+    // removed it at the end of the last run.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) m_bUnclean = existed;
+    while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+CRunMarker::~CRunMarker() {
+    if (m_fd < 0) return;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) ::unlink(m_strPath.c_str());
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+}
 
 std::string GetBackupSlotBase(int slot) { return DataFilePath("Backup", std::to_string(slot)); }
 

@@ -52,9 +52,29 @@ private:
     int m_fd = -1;
 };
 
+// The mark running programs leave below the data root: each holds a shared
+// lock on it while it runs; the last one to end cleanly removes it. A mark
+// found with no program holding it tells of a run that ended without its
+// clean end (a crash, a kill), whose backups the start offers at once.
+class CRunMarker {
+public:
+    explicit CRunMarker(const std::string& markFile);
+    // A clean end: the mark goes when no other program holds it.
+    ~CRunMarker();
+    CRunMarker(const CRunMarker&) = delete;
+    CRunMarker& operator=(const CRunMarker&) = delete;
+    bool LastRunEndedUnclean() const { return m_bUnclean; }
+
+private:
+    std::string m_strPath;
+    int m_fd = -1;
+    bool m_bUnclean = false;
+};
+
 // Files of the backup step below the data root.
 std::string GetRestoreIndexPath();     // "Restore.dat"
 std::string GetBackupLockPath();       // the lock file beside it
+std::string GetRunMarkerPath();        // "Running.lock" beside them
 std::string GetBackupSlotBase(int slot);  // "Backup/<slot>", without extension
 // Today's local date as the index writes it.
 std::string TodayDateText();

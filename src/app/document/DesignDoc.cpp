@@ -19,6 +19,7 @@
 #include "model/pick/PatternSelection.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "platform/AppFolders.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -71,6 +72,16 @@ std::string JoinedSaveError(const CException& e) {
 }
 
 namespace {
+
+// The folder part of a path, with its slash; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The numbered backups' folder: a recovered backup opened from there does not
+// make it the user's work folder.
+bool IsBackupFolder(const std::string& folder) { return folder == FolderOf(GetBackupSlotBase(0)); }
 
 // A snapshot shares its source's built outlines and holds the view options
 // of its push only for its backup: back in the undo list, or swapped in by an
@@ -278,6 +289,7 @@ int CDesignDoc::Open(const std::string& path) {
 
     const std::string name = StripExtension(path) + ".gtz";
     g_LastFilePath = name;
+    if (!IsBackupFolder(FolderOf(name))) m_strWorkFolder = FolderOf(name);
     m_bModified = 0;
     m_bConverted = 0;
     ReplaceStyle(std::move(style), name);
@@ -285,12 +297,30 @@ int CDesignDoc::Open(const std::string& path) {
 }
 
 void CDesignDoc::AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) {
+    const std::string suggested = SuggestedName(sourcePath);
     g_LastFilePath = sourcePath;
     // The style lives only in memory, and a plain Save must not overwrite a
     // design file of the same name without asking.
     m_bModified = 1;
     m_bConverted = 1;
-    ReplaceStyle(std::move(style), StripExtension(sourcePath) + ".gtz");
+    ReplaceStyle(std::move(style), suggested);
+}
+
+std::string CDesignDoc::WorkFolder() const {
+    if (g_FixedSaveFolderOnly && !g_FixedSaveFolder.empty()) return g_FixedSaveFolder;
+    if (!m_strWorkFolder.empty()) return m_strWorkFolder;
+    const std::string last = g_LastFilePath;
+    if (last.size() > 4 && last.compare(last.size() - 4, 4, ".gtz") == 0 && !IsBackupFolder(FolderOf(last)))
+        return FolderOf(last);
+    return GetDataRoot();
+}
+
+std::string CDesignDoc::SuggestedName(const std::string& sourcePath) const {
+    // The base name only: the source's folder belongs to the other program.
+    std::string base = StripExtension(sourcePath);
+    base = base.substr(base.find_last_of('/') == std::string::npos ? 0 : base.find_last_of('/') + 1);
+    if (base.empty()) return {};
+    return WorkFolder() + base + ".gtz";
 }
 
 void CDesignDoc::ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name) {
@@ -367,6 +397,7 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
     const int result = WriteStyleFile(codec, m_pStyle, path, userSave, &failure, [&] {
         if (userSave) {
             if (remember) g_LastFilePath = path;
+            if (remember) m_strWorkFolder = FolderOf(path);
             CheckPieceCopyCounts();
         }
         if (m_bWritePreview) {
@@ -601,6 +632,28 @@ void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
     m_pHost->RedrawBars();
 }
 
+CGStyle* CDesignDoc::CopyForBackup(CStyleCodec* codec, bool backup) {
+    // The snapshot carries the built outlines, so that its writer builds
+    // nothing and never changes it.
+    if (backup) m_pStyle->EnsureOutlinesBuilt();
+    CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
+    if (copy && backup) {
+        copy->CopyBuiltOutlinesFrom(*m_pStyle);
+        copy->HoldAssistLineOptions(g_ShowTempAssistLines, g_ShowAssistLines);
+    }
+    return copy;
+}
+
+std::string CDesignDoc::BackupName() const {
+    // An untitled document has no folder of its own: its backups go to the
+    // numbered slots, never beside whatever lies in the folder it names.
+    // So has a converted one (an import, a recovered backup): its name is only
+    // the suggestion Save starts from.
+    const std::size_t slash = m_strPathName.find_last_of('/');
+    const std::string file = slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
+    return m_bConverted || file == LoadResString(IDS_UNNAMED_FILE) ? std::string() : m_strPathName;
+}
+
 void CDesignDoc::PushUndo() {
     if (m_pStyle) m_pStyle->NoteChange();
     SetModifiedFlag(1);
@@ -609,20 +662,39 @@ void CDesignDoc::PushUndo() {
     if (!m_pStyle) return;
     CStyleCodec* codec = GetStyleCodec();
     const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
-    // The snapshot carries the built outlines, so that its writer builds
-    // nothing and never changes it.
-    if (backup) m_pStyle->EnsureOutlinesBuilt();
-    CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
+    CGStyle* copy = CopyForBackup(codec, backup);
     if (!copy) return;
-    if (backup) {
-        copy->CopyBuiltOutlinesFrom(*m_pStyle);
-        copy->HoldAssistLineOptions(g_ShowTempAssistLines, g_ShowAssistLines);
-    }
     // Handed over before it enters the list, where the trimming worker could
     // reach it: from then on, whoever takes it out waits for the write.
-    if (backup) m_backups.Submit(CBackupJob{copy, m_strPathName, g_BackupByStyleName != 0, codec});
+    if (backup) {
+        m_backups.Submit(CBackupJob{copy, BackupName(), g_BackupByStyleName != 0, codec, {}});
+        m_bStepBackupDue = true;
+        m_pHost->StepBackupDue();
+    }
     m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
     ClearRedoList();
+}
+
+void CDesignDoc::BackupAfterChange() {
+    if (!m_bStepBackupDue) return;
+    m_bStepBackupDue = false;
+    if (!m_pStyle || !g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
+    CStyleCodec* codec = GetStyleCodec();
+    std::shared_ptr<CGStyle> copy(CopyForBackup(codec, true));
+    if (!copy) return;
+    CGStyle* raw = copy.get();
+    // Replaces the push's snapshot if that one still waits.
+    m_backups.Submit(CBackupJob{raw, BackupName(), g_BackupByStyleName != 0, codec, std::move(copy)});
+}
+
+void CDesignDoc::MarkRecovered() {
+    // The backup's own name is a slot or a ".bak": Save must not write there,
+    // and asks where, starting from the style's name in the work folder.
+    std::string name = m_pStyle ? m_pStyle->GetStyleName() : std::string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_strPathName = name.empty() ? SuggestedName(m_strPathName) : WorkFolder() + name + ".gtz";
+    m_bModified = 1;
+    m_bConverted = 1;
 }
 
 void CDesignDoc::DropNewestUndo() {

@@ -80,9 +80,10 @@ public:
     int Open(const std::string& path);
     int OnOpenDocument(const std::string& path);
     // A style another system's file gave (the imports) replaces the open
-    // one as Open does, named after the source with ".gtz" and marked
-    // modified and converted (the first Save asks for a name); the source
-    // path is remembered as the last file.
+    // one as Open does, untitled: modified and converted (the first Save asks
+    // for a name, starting from the source's base name with ".gtz" in the
+    // work folder; backups go to the numbered slots, never beside the
+    // source); the source path is remembered as the last file.
     void AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) override;
     // Reads another file's style for a merge without touching the document.
     // *style always receives a style the caller owns: the one read, or a new
@@ -145,6 +146,11 @@ public:
     // Returns once every backup handed over is written (or failed); closing
     // and tests wait here.
     void WaitForBackups() { m_backups.WaitIdle(); }
+    // The push's snapshot is the style before its change; once the change is
+    // done the shell calls this, and the backup then holds the change too.
+    void BackupAfterChange() override;
+    bool IsStepBackupDue() const { return m_bStepBackupDue; }
+    void MarkRecovered() override;
     // Tells the user of a failed backup, once for a run of failures.
     void ReportBackupFailure();
     int CheckFixedFolder(const std::string& path);
@@ -170,6 +176,16 @@ private:
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
+    // A copy of the style for the undo list; for a backup it carries the
+    // built outlines and the view options of now.
+    CGStyle* CopyForBackup(CStyleCodec* codec, bool backup);
+    // The name a per-step backup goes by: empty for an untitled document.
+    std::string BackupName() const;
+    // Where an untitled style's Save starts: the fixed save folder, else the
+    // folder of the last design file opened or saved, else the data root.
+    std::string WorkFolder() const;
+    // The source's base name as a design file in the work folder.
+    std::string SuggestedName(const std::string& sourcePath) const;
     // The open style gives way to a new one: selection, undo and redo lists
     // emptied, name set, piece list and view reset.
     void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
@@ -185,6 +201,8 @@ private:
     std::string m_strPathName;
     int m_bModified = 0;
     int m_bConverted = 0;
+    bool m_bStepBackupDue = false;
+    std::string m_strWorkFolder;  // of the last design file opened or saved
     CDocumentHost* m_pHost = nullptr;
 
     // Declared after the undo list: it goes first, after writing what waits,

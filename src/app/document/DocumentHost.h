@@ -29,6 +29,9 @@ public:
     virtual void RefreshAfterUndo() {}
     virtual void RedrawBars() {}
     virtual void AddToRecentFiles(const std::string& /*path*/) {}
+    // An undo entry was pushed with per-step backups on: the shell calls the
+    // document's BackupAfterChange once the event that pushed it is done.
+    virtual void StepBackupDue() {}
     virtual void ShowStylePicture(const std::string& /*pictureFile*/) {}
     // The bounds of the pieces shown in the work area (for the preview).
     virtual CRect GetShownPiecesBounds() { return CRect(0, 0, 0, 0); }

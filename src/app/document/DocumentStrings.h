@@ -6,6 +6,7 @@
 constexpr UINT IDS_FIXED_FOLDER_REFUSED = 10009;   // then the path and the fixed folder
 constexpr UINT IDS_SAVE_CREATE_ERROR = 20292;
 constexpr UINT IDS_PIECE_COUNTS_DIFFER = 20293;    // after the piece name and " : "
+constexpr UINT IDS_UNNAMED_FILE = 21008;         // the file name of a new document
 constexpr UINT IDS_UNKNOWN_FILE = 21100;
 constexpr UINT IDS_SAVE_WRITE_ERROR = 31001;       // then the cause
 constexpr UINT IDS_ARCHIVE_CAUSE_FIRST = 31002;    // archive exception causes 1 to 7

@@ -68,6 +68,12 @@ public:
     virtual void SetPathName(const std::string& path, bool addToRecent = true) = 0;
     // Non-zero while a save runs (timers and boxes can re-enter the loop).
     virtual int GetSaveBusy() const = 0;
+    // The per-step backup of the style as it now stands (after the change
+    // the last undo push came before); nothing when none is due.
+    virtual void BackupAfterChange() {}
+    // After a backup replaced the style: the document holds unsaved work
+    // without a name of its own, so Save asks where.
+    virtual void MarkRecovered() {}
 
     // --- snapshot undo ---
     virtual int CanUndo() const = 0;
