@@ -16,6 +16,8 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <set>
+#include <map>
 #include <cmath>
 
 using namespace astm;
@@ -158,6 +160,7 @@ void CASTMReader::PreScan() {
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
+    m_BlockEntityNames.clear();
     m_BlockLostCharacters.clear();
     m_BlockBorderCount.clear();
     m_BlockASTMCount.clear();
@@ -186,6 +189,7 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
     EvenOutBlockLists(&m_BlockNames, &m_BlockSizes);
     const std::size_t namesBefore = m_BlockNames.size();
     const std::string blockName = block.Text(2);
+    m_BlockEntityNames.push_back(blockName);
     std::string plainName;
     bool lost = block.lostCharacters;
     int borders = 0, astmBorders = 0;
@@ -304,6 +308,7 @@ void CASTMReader::Parse() {
     PreScan();
     if (m_nBlockCount == 0) Refuse(20273, 0);
     NameUnlabelledBlocks();
+    if (m_strAuthor.find("VARNOLITH") != std::string::npos) DropOwnRunningNumbers();
     // Blocks that name no size are the one size of a single-size pattern: the
     // sample size of the header's "Sample Size:" text, else the base size.
     const bool sizeless = m_SizeList.empty();
@@ -330,6 +335,38 @@ void CASTMReader::NameUnlabelledBlocks() {
         names.push_back(b < m_BlockFallbackNames.size() ? m_BlockFallbackNames[b] : std::to_string(i));
     }
     m_BlockNames = names;
+}
+
+void CASTMReader::DropOwnRunningNumbers() {
+    // The export numbers the pieces in order and writes a piece's blocks one
+    // after another, so the number goes up where the written name changes.
+    const std::size_t count = m_BlockNames.size();
+    std::vector<std::string> own(count);
+    std::map<std::string, std::set<int>> numbersOf;
+    int number = 0;
+    for (std::size_t b = 0; b < count; ++b) {
+        const std::string& written = m_BlockNames[b];
+        if (b == 0 || written != m_BlockNames[b - 1]) ++number;
+        const std::string suffix = std::to_string(number);
+        std::string name;
+        if (written.size() > suffix.size() && written.compare(written.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name = written.substr(0, written.size() - suffix.size());
+        if (name == "Piece" && b < m_BlockEntityNames.size() && b < m_BlockSizes.size()) {
+            // English texts: the block's name is "<name>_<size><number>".
+            const std::string tail = "_" + Trim(m_BlockSizes[b]) + suffix;
+            const std::string& entity = m_BlockEntityNames[b];
+            if (entity.size() > tail.size() && entity.compare(entity.size() - tail.size(), tail.size(), tail) == 0)
+                name = entity.substr(0, entity.size() - tail.size());
+        }
+        if (Trim(name).empty()) continue;
+        own[b] = name;
+        numbersOf[name].insert(number);
+    }
+    // Two pieces of one name keep their numbers: the blocks of a name are
+    // taken for the sizes of one piece.
+    for (std::size_t b = 0; b < count; ++b)
+        if (!own[b].empty() && numbersOf[own[b]].size() == 1)
+            m_BlockNames[b] = own[b];
 }
 
 void CASTMReader::ReadGradeRules() {

@@ -155,6 +155,11 @@ private:
     void ParseHeaderText(const std::string& text);
     void ApplyScaleText();
     void NameUnlabelledBlocks();
+    // A file of this system's own export names each piece with its running
+    // number ("Back2"; "Piece2" with English texts only, the name then in the
+    // block's "Back_M2"): the piece gets its own name back where no other
+    // piece would share it.
+    void DropOwnRunningNumbers();
     void ReadGradeRules();
     void SettleSizes(const std::vector<std::string>& ruleSizes);
     void CreateSizes();
@@ -306,6 +311,7 @@ private:
     // for it), and whether one of its texts held bytes the file's encoding
     // cannot read.
     std::vector<std::string> m_BlockFallbackNames;
+    std::vector<std::string> m_BlockEntityNames;  // each block's own name (group 2)
     std::vector<bool> m_BlockLostCharacters;
     std::string m_strHeaderSampleSize;
     std::unordered_set<std::string> m_PieceNames;

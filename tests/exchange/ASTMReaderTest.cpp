@@ -347,7 +347,8 @@ TEST_F(ASTMImportTest, RoundTripWithTheExport) {
                 ASSERT_EQ(style->GetSizeCount(), 3);
                 for (int s = 0; s < 3; ++s) EXPECT_EQ(style->GetSize(s)->GetName(), square.style->GetSize(s)->GetName());
                 EXPECT_EQ(style->GetBaseSizeIndex(), 1);
-                CGPattern* piece = PieceNamed(style, "Front1");
+                // The piece by its own name, without the running number the file adds.
+                CGPattern* piece = PieceNamed(style, "Front");
                 ASSERT_NE(piece, nullptr);
                 int pieces = 0;
                 for (POSITION pos = style->GetFirstPatternPosition(); pos;) pieces += !style->GetNextPattern(pos)->IsShadow();
