@@ -35,7 +35,8 @@ int NamedPieces(CGStyle* style) {
     return n;
 }
 
-// The corner points of a piece's border in a size.
+// The points of a piece's border in a size where it turns a corner (straight
+// and corner points, dart and pleat openings: no curve point).
 std::vector<CPoint> Corners(CGPattern* piece, int size) {
     std::vector<CPoint> out;
     CGPCurve* border = BorderIn(piece, size);
@@ -43,7 +44,8 @@ std::vector<CPoint> Corners(CGPattern* piece, int size) {
     CCtrlPointList list;
     border->CopyCtrlPoints(&list);
     for (CGPCtrlPoint* c : list)
-        if (c->m_nType == CPT_CORNER) out.push_back(c->m_pPoint->GetPos(size));
+        if (!(c->m_nType & CPT_MASK_CURVED) && c->m_pPoint && size < c->m_pPoint->GetPosCount())
+            out.push_back(c->m_pPoint->GetPos(size));
     return out;
 }
 
