@@ -188,6 +188,20 @@ inline CGradedEdgePiece AddGradedEdgePiece(CGStyle* style, CPoint offset) {
     return out;
 }
 
+// Each tool, chosen, shows its steps' prompt on the host's prompt line (before
+// any mouse move), and the idle prompt once it is left.
+inline void ExpectStepPromptsWhenChosen(CTestToolHost& host, std::initializer_list<std::pair<CTKSTool*, UINT>> tools) {
+    for (const auto& [tool, prompt] : tools) {
+        SCOPED_TRACE(prompt);
+        host.m_prompts.clear();
+        tool->Activate();
+        ASSERT_FALSE(host.m_prompts.empty());
+        EXPECT_EQ(host.m_prompts.back(), prompt);
+        tool->Deactivate();
+        EXPECT_EQ(host.m_prompts.back(), kIdlePromptId);
+    }
+}
+
 class CDraftHost : public CTestToolHost {
 public:
     CTKSTool* GetToolForCommand(UINT id) const override {

@@ -136,7 +136,10 @@ void CTSeam::Reset() {
     m_nLabelMode = LABELS_NONE;
 }
 
-void CTSeam::Activate() { CPatternTool::Activate(); }
+void CTSeam::Activate() {
+    CPatternTool::Activate();
+    SetPrompt(kPromptSeam);
+}
 
 void CTSeam::Deactivate() {
     CPatternTool::Deactivate();

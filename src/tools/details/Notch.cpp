@@ -38,6 +38,11 @@ void CTNotch::HidePositionDialog() {
     m_pPositionDlg->CloseWindow();
 }
 
+void CTNotch::Activate() {
+    CTKSTool::Activate();
+    SetPrompt(IDS_PROMPT_NOTCH);
+}
+
 void CTNotch::Reset() {
     ReleaseHelper();
     HidePositionDialog();

@@ -56,6 +56,8 @@ public:
     ~CTNotch() override;
 
     void Reset() override;
+    // Shows its steps on the prompt line at once, not only after a move.
+    void Activate() override;
     int OnShiftDown() override;
     int OnShiftUp() override;
     int OnEnterDown() override;

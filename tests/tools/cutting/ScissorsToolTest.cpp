@@ -23,6 +23,7 @@
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/cutting/Seam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1079,3 +1080,10 @@ TEST(CompletionEscapement, TurnsByTheRotationsIntoOneTurn) {
 }
 
 }  // namespace
+
+// The scissors and the seam allowance tool show their steps on the prompt
+// line as soon as they are chosen, and the idle prompt after.
+TEST_F(ScissorsTool, ScissorsAndSeamShowTheirStepsWhenChosen) {
+    CTSeam seam;
+    ExpectStepPromptsWhenChosen(m_draft, {{&m_scissors, kPromptScissors}, {&seam, kPromptSeam}});
+}

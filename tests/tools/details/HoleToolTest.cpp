@@ -18,6 +18,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GPointMark.h"
 #include "tools/details/HoleTools.h"
+#include "tools/details/Notch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -745,4 +746,12 @@ TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
     g_DrillPresets[8][1] = savedPresets[1];
     g_DrillDlgValue = savedType;
     SetMessageReporter(previous);
+}
+
+// The notch and drill hole tools show their steps on the prompt line as soon
+// as they are chosen (before the mouse moves), and the idle prompt after.
+TEST_F(DetailTest, NotchAndDrillShowTheirStepsWhenChosen) {
+    CTNotch notch;
+    CTDrill drill;
+    ExpectStepPromptsWhenChosen(m_draft, {{&notch, IDS_PROMPT_NOTCH}, {&drill, kPromptDrill}});
 }
