@@ -169,6 +169,8 @@ private:
     int ReadPath(const std::string& path, CGStyle* style);
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
+    // The oldest design files (0x55555555, 0xAAAAAAAA, 0xB5686E9D).
+    CReadResult ReadOldFormat(CArchive& ar);
     void AfterStyleReplaced(int oldPieceCount);
     // The open style gives way to a new one: selection, undo and redo lists
     // emptied, name set, piece list and view reset.
