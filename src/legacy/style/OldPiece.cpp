@@ -30,6 +30,10 @@ void COldPiece::MarkDirty(int size) {
 
 void COldPiece::MarkItemsDirty(int) {}
 
+void COldPiece::ClearDirty(int size) {
+    if (size >= 0 && static_cast<std::size_t>(size) < m_aDirty.size()) m_aDirty[static_cast<std::size_t>(size)] = 0;
+}
+
 int COldPiece::IsDirty(int size) const {
     if (size < 0) return std::find(m_aDirty.begin(), m_aDirty.end(), 1) != m_aDirty.end();
     return static_cast<std::size_t>(size) < m_aDirty.size() ? m_aDirty[static_cast<std::size_t>(size)] : 1;

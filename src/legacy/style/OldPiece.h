@@ -30,6 +30,7 @@ public:
     void MarkDirty(int size);
     void MarkItemsDirty(int size);
     int IsDirty(int size) const;
+    void ClearDirty(int size);
     void InsertSize(int index);
     void RemoveSize(int index);
     virtual int UsesElement(const COldElement* e) const;
