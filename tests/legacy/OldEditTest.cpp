@@ -1,0 +1,104 @@
+// Editing and picking in an old-format style: deletion only hides what is
+// still used and leaves no point on a deleted curve; the nearest point (a
+// later one wins a tie) and the nearest line (the shorter of equally near).
+#include "OldTestElements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OldEditTest, PicksTheNearestWithItsTies) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 100, 100);
+    auto* b = new CTestPoint(s.get(), 100, 100);  // same place, later
+    auto* c = new CTestPoint(s.get(), 130, 100);
+    for (COldElement* e : {static_cast<COldElement*>(a), static_cast<COldElement*>(b), static_cast<COldElement*>(c)})
+        s->AddElement(e);
+    c->SetState(7);
+    struct Row {
+        CPoint at;
+        double tolerance;
+        int filter;
+        COldElement* found;
+    } rows[] = {
+        {{100, 100}, 0.0, -1, a},   // exact place: the walk stops at the first
+        {{100, 105}, 50.0, -1, b},  // two at one place, not exact: the later point
+        {{101, 100}, 0.0, -1, nullptr},
+        {{120, 100}, 50.0, -1, c},
+        {{115, 100}, 50.0, -1, c},  // a tie: the later point
+        {{110, 100}, 50.0, 7, c},   // only points of the filter number
+        {{100, 100}, 50.0, 3, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.at.x << " " << row.tolerance << " " << row.filter);
+        COldElement* found = nullptr;
+        CPoint at;
+        double distance = -1.0;
+        const int hit = s->PickPoint(row.at.x, row.at.y, row.tolerance, found, at, distance, row.filter);
+        EXPECT_EQ(hit, row.found ? 1 : 0);
+        EXPECT_EQ(found, row.found);
+    }
+    // Lines at the same rounded distance: the shorter wins, whichever comes first.
+    auto* p = new CTestPoint(s.get(), 0, 0);
+    auto* q = new CTestPoint(s.get(), 1000, 0);
+    auto* r = new CTestPoint(s.get(), 0, 20);
+    auto* t = new CTestPoint(s.get(), 400, 20);
+    for (COldElement* e : {static_cast<COldElement*>(p), static_cast<COldElement*>(q), static_cast<COldElement*>(r),
+                           static_cast<COldElement*>(t)})
+        s->AddElement(e);
+    auto* longLine = new CTestLine(s.get(), p, q);
+    auto* shortLine = new CTestLine(s.get(), r, t);
+    s->AddElement(longLine);
+    s->AddElement(shortLine);
+    COldElement* line = nullptr;
+    CPoint at;
+    double distance = 0.0;
+    ASSERT_EQ(s->PickLineOrCurve(200, 10, 30.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, shortLine);
+    EXPECT_EQ(s->PickLineOrCurve(200, 5, 30.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, longLine);
+    EXPECT_EQ(s->PickLineOrCurve(200, 10, 30.0, COldElement::kCurve, line, at, distance), 0);
+}
+
+TEST(OldEditTest, DeletionHidesWhatIsUsedAndLeavesNoDanglingCurve) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 0, 0);
+    auto* b = new CTestPoint(s.get(), 100, 0);
+    s->AddElement(a);
+    s->AddElement(b);
+    auto* line = new CTestLine(s.get(), a, b);
+    s->AddElement(line);
+    // A used point is only hidden.
+    s->RemoveElement(a);
+    EXPECT_NE(s->FindElementPosition(a), nullptr);
+    EXPECT_EQ(a->IsVisible(), 0);
+    // An element not in the list changes nothing.
+    CTestPoint stray(s.get(), 5, 5);
+    s->RemoveElement(&stray);
+    EXPECT_EQ(s->GetElementCount(), 3);
+
+    // A hidden curve with a point on it, and a hidden point a visible line
+    // outside the list still refers to.
+    auto* c = new CTestPoint(s.get(), 0, 50, 0);
+    auto* d = new CTestPoint(s.get(), 100, 50, 0);
+    s->AddElement(c);
+    s->AddElement(d);
+    auto* curve = new CTestCurve(s.get(), {c}, 0);
+    s->AddElement(curve);
+    auto* onCurve = new CTestCurvePoint(s.get(), curve);
+    onCurve->SetVisible(1);
+    s->AddElement(onCurve);
+    auto* keeper = new CTestLine(s.get(), d, b);
+    s->AddElement(keeper);
+    COldElementList list{curve, d, line};
+    s->DeleteElements(list);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(s->FindElementPosition(curve), nullptr);
+    EXPECT_EQ(onCurve->GetCurve(), nullptr);
+    EXPECT_NE(s->FindElementPosition(d), nullptr);     // the visible keeper uses it
+    EXPECT_NE(s->FindElementPosition(line), nullptr);  // visible
+    // The deleted curve's end point was refreshed and is still listed.
+    EXPECT_NE(s->FindElementPosition(c), nullptr);
+}
+
+}  // namespace

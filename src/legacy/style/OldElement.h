@@ -158,13 +158,14 @@ private:
     int m_nSubKind;
 };
 
-// A point of sub-kind 38 that lies on a curve (none allowed).
+// A point of sub-kind 38 that lies on a curve (none allowed). The link does
+// not keep the curve: a curve nothing else uses is deleted, and the container
+// takes it off its points first (Purge, DeleteElements, RemoveElement).
 class COldPointCurveVertex : public COldPoint {
 public:
     COldPointCurveVertex(COldStyle* style, WORD color) : COldPoint(style, color, 38) {}
     COldElement* GetCurve() const { return m_pCurve; }
     void SetCurve(COldElement* curve) { m_pCurve = curve; }
-    int RefersTo(const COldElement* e) const override { return e && e == m_pCurve; }
 
 private:
     COldElement* m_pCurve = nullptr;
