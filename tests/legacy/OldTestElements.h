@@ -8,7 +8,10 @@
 
 #include "geometry/PolylineLocate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 class CTestPoint : public COldPoint {
 public:

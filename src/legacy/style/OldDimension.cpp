@@ -14,6 +14,8 @@
 #include "platform/Rounding.h"
 #include "platform/TextMetrics.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -69,7 +71,9 @@ std::vector<std::pair<CPoint, CPoint>> BrokenLine(CPoint a, CPoint b, const CRec
 }  // namespace
 
 COldDimension::COldDimension(COldStyle* style) : m_pStyle(style) {
-    m_nOffset = 10 * (style ? style->GetScale() : 100);
+    // 10 mm; a damaged file's scale may be far out of range.
+    const long long tenMM = 10LL * (style ? style->GetScale() : 100);
+    m_nOffset = static_cast<int>(std::clamp<long long>(tenMM, INT32_MIN, INT32_MAX));
 }
 
 COldDimension::COldDimension(COldStyle* style, int type, COldElement* a, COldElement* b, COldElement* curve,
