@@ -235,8 +235,12 @@ TEST(OldReaderTest, EveryPrefixAndFlippedByte) {
             // Only a first word that names no loaded old file is left to the
             // caller's own text.
             const bool loaded = b.size() < 4 || word == kFull || word == kEarly1 || word == kEarly2;
-            if (r.result != 1 && loaded) EXPECT_TRUE(r.read.HasMessage());
-            if (r.result == 1) EXPECT_EQ(r.style->GetVersion(), 162);
+            if (r.result != 1 && loaded) {
+                EXPECT_TRUE(r.read.HasMessage());
+            }
+            if (r.result == 1) {
+                EXPECT_EQ(r.style->GetVersion(), 162);
+            }
             EXPECT_EQ(r.style->IsLoadIndexMode(), 0);
             EXPECT_EQ(g_OldStyle, nullptr);
         };
