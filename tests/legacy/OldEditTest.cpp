@@ -101,4 +101,73 @@ TEST(OldEditTest, DeletionHidesWhatIsUsedAndLeavesNoDanglingCurve) {
     EXPECT_NE(s->FindElementPosition(c), nullptr);
 }
 
+// Deleting a used point only hides it; its labels go too unless a line uses
+// it or it serves only as a mirror axis.
+TEST(OldEditTest, RemovingAUsedPointHidesIt) {
+    auto s = ThreeSizeStyle();
+    auto* onLine = new CTestPoint(s.get(), 0, 0);
+    auto* end = new CTestPoint(s.get(), 100, 0);
+    auto* axis1 = new CTestPoint(s.get(), 0, 100);
+    auto* axis2 = new CTestPoint(s.get(), 100, 100);
+    auto* base = new CTestPoint(s.get(), 50, 50);
+    for (COldElement* e : std::initializer_list<COldElement*>{onLine, end, axis1, axis2, base}) s->AddElement(e);
+    s->AddElement(new CTestLine(s.get(), onLine, end));
+    s->AddElement(new CTestMirrorPoint(s.get(), base, axis1, axis2));
+    struct Row {
+        CTestPoint* point;
+        int labels;  // -1: the labels are left alone
+    } rows[] = {{onLine, -1}, {axis1, -1}, {base, 0}};
+    for (const Row& row : rows) {
+        s->RemoveElement(row.point);
+        EXPECT_NE(s->FindElementPosition(row.point), nullptr);
+        EXPECT_EQ(row.point->IsVisible(), 0);
+        EXPECT_EQ(row.point->m_labelsVisible, row.labels);
+    }
+    EXPECT_EQ(s->IsOnlyMirrorAxis(axis1), 1);
+    EXPECT_EQ(s->IsOnlyMirrorAxis(base), 0);
+    EXPECT_EQ(s->IsOnlyMirrorAxis(s->GetElementAt(5)), 0);  // nothing refers to the line
+    // Used only by the element that asks: deleted.
+    auto* lone = new CTestPoint(s.get(), 7, 7);
+    s->AddElement(lone);
+    auto* user = new CTestLine(s.get(), lone, end);
+    s->AddElement(user);
+    s->RemoveElementExcept(user, onLine);  // the other line still uses it
+    EXPECT_NE(s->FindElementPosition(onLine), nullptr);
+    s->RemoveElementExcept(user, lone);
+    EXPECT_EQ(s->FindElementPosition(lone), nullptr);
+}
+
+TEST(OldEditTest, PicksDimensionsAndRefitsCurves) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 0, 0);
+    auto* b = new CTestPoint(s.get(), 10000, 0);
+    s->AddElement(a);
+    s->AddElement(b);
+    auto* near = new COldDimension(s.get(), 1, a, b, nullptr, "N");
+    near->SetLabelPlacement(0, 100, 0, 0);
+    auto* far = new COldDimension(s.get(), 1, a, b, nullptr, "F");
+    far->SetLabelPlacement(0, 300, 0, 0);
+    s->AddDimension(far);
+    s->AddDimension(near);
+    COldDimension* found = nullptr;
+    double distance = 0.0;
+    ASSERT_EQ(s->PickDimension(2000, -180, 150.0, found, distance), 1);
+    EXPECT_EQ(found, near);
+    EXPECT_DOUBLE_EQ(distance, 80.0);
+    EXPECT_EQ(s->PickDimension(2000, -180, 80.0, found, distance), 0);  // not below the tolerance
+    ASSERT_EQ(s->HitDimensionLabel(5000, -300, found), 1);
+    EXPECT_EQ(found, far);
+    // Refitting marks curves, dimensions and pieces dirty, only when there are curves.
+    auto* piece = new COldPiece(s.get());
+    s->AddPiece(piece);
+    for (int i = 0; i < 3; ++i) piece->ClearDirty(i);
+    s->RefitCurves();
+    EXPECT_EQ(piece->IsDirty(-1), 0);
+    s->AddElement(new CTestCurve(s.get(), {a, b}));
+    near->Update();
+    EXPECT_EQ(s->RefitCurves(), 1);
+    EXPECT_EQ(piece->IsDirty(-1), 1);
+    EXPECT_EQ(near->IsDirty(), 1);
+}
+
 }  // namespace

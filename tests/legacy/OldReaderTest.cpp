@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 constexpr std::uint32_t kFull = 0xB5686E9D;
@@ -148,6 +150,7 @@ TEST(OldReaderTest, RefusesDamageWithItsReason) {
         {"piece bomb", [](COldFile& f) { f.pieceCount = 0x7FFFFFF0; }, damaged},
         {"legacy byte bomb", [](COldFile& f) { f.legacyCount = 0x7FFFFFF0; }, damaged},
         {"e below 0", [](COldFile& f) { f.objectCount = 13; }, damaged},
+        {"e far below 0", [](COldFile& f) { f.objectCount = INT32_MIN; }, damaged},
         {"no sizes", [](COldFile& f) { f.sizes.clear(); }, "This old design file is damaged: it has no sizes."},
         {"negative sizes", [](COldFile& f) { f.sizeCount = -3; f.sizes.clear(); },
          "This old design file is damaged: it has no sizes."},

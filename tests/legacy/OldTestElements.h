@@ -53,10 +53,27 @@ public:
     }
     int m_changed = 0;
     void OnChanged() override { ++m_changed; }
+    // The style's label switch as last given (-1: never).
+    int m_labelsVisible = -1;
+    void SetLabelsVisible(int flag) override { m_labelsVisible = flag; }
 
 private:
     CPoint m_at;
     int m_grade = 0;
+};
+
+// A point mirrored (sub-kind 13) about the axis through two points.
+class CTestMirrorPoint : public CTestPoint {
+public:
+    CTestMirrorPoint(COldStyle* style, COldElement* base, COldElement* a1, COldElement* a2)
+        : CTestPoint(style, 0, 0, 1, 13), m_base(base), m_a1(a1), m_a2(a2) {}
+    int RefersTo(const COldElement* e) const override { return e && (e == m_base || e == m_a1 || e == m_a2); }
+    int UsesAsMirrorAxis(const COldElement* e) const override { return e && (e == m_a1 || e == m_a2); }
+
+private:
+    COldElement* m_base;
+    COldElement* m_a1;
+    COldElement* m_a2;
 };
 
 // A point of sub-kind 38 over a curve, at a fixed place.

@@ -153,6 +153,8 @@ public:
     // Files before version 109: points on a curve (sub-kinds 5, 8, 35, 36)
     // derive their direction from the order of their points on the curve.
     virtual void UpgradeDirection() {}
+    // Sub-kind 13: 1 when e is one of the two points of its mirror axis.
+    virtual int UsesAsMirrorAxis(const COldElement*) const { return 0; }
 
 private:
     int m_nSubKind;
@@ -193,6 +195,9 @@ public:
     virtual int GetLengthBetween(int, const COldElement*, const COldElement*, int) const { return 0; }
     virtual int IsDerived() const { return 0; }
     virtual COldElement* GetBaseCurve() const { return nullptr; }
+    // Recomputes the derived geometry; re-fits the shape through the points.
+    virtual void Rebuild() {}
+    virtual void Refit() {}
 
 private:
     int m_nSubKind;

@@ -35,6 +35,9 @@ public:
     void RemoveSize(int index);
     virtual int UsesElement(const COldElement* e) const;
     virtual void ReplaceElement(COldElement* oldElement, COldElement* newElement);
+    // An element that is being deleted: the anchor becomes none, cached
+    // bounds that used it are dropped.
+    virtual void ForgetElement(const COldElement*) {}
     virtual void MarkReferencesUsed() {}
     virtual void RegisterWithReferences() {}
     virtual void FreezeMeasure(int) {}

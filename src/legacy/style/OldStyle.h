@@ -178,9 +178,22 @@ public:
     // ---- Editing (OldStyleEdit.cpp): deletion with its clean-up.
     // Deletes e, or only hides it while something still uses it.
     void RemoveElement(COldElement* e);
+    // Deletes e unless an element other than x uses it, a derived line or
+    // curve other than x stands on it, or a dimension measures it.
+    void RemoveElementExcept(const COldElement* x, COldElement* e);
     // Deletes the listed elements that are hidden and unused; empties the list.
     void DeleteElements(COldElementList& list);
-    int IsDerivationBase(const COldElement* e) const;
+    int IsOnlyMirrorAxis(const COldElement* e) const;
+    int IsDerivationBase(const COldElement* e) const { return IsDerivationBaseForOther(nullptr, e); }
+    int IsDerivationBaseForOther(const COldElement* x, const COldElement* e) const;
+    void GetDerivedElements(const COldElement* e, COldElementList& out) const;
+    int FindLineReferring(const COldElement* e, COldElement*& out) const;
+    void DrawWithDependants(COldElement* e, int size, CDC* dc, const CViewTransform& view);
+    void RefreshCurves();
+    int RefitCurves();
+    int GetTextsInRect(const CRect& r, COldElementList& out) const;
+    int HitDimensionLabel(int x, int y, COldDimension*& out) const;
+    int PickDimension(int x, int y, double tolerance, COldDimension*& out, double& distance) const;
     int FindLineBetween(const COldElement* a, const COldElement* b, COldElement*& out) const;
     // The nearest point at the base size within the tolerance: a later point
     // wins a tie, the search stops at a distance below 0.0001. filter: the
@@ -249,6 +262,10 @@ private:
     // while it holds no early piece, refused by name otherwise.
     void ReadEarlyBlock(CArchive& ar);
     void DeleteElementNow(COldElement* e, POSITION pos);
+    // Steps of deleting an element nothing uses (OldStyleEdit.cpp).
+    void DeleteUnused(COldElement* e);
+    void TakeCurveOffItsPoints(const COldElement* curve);
+    void RefreshEnds(const std::vector<COldElement*>& ends);
 
     int m_nIdCounter = 1;
     int m_nSecondId = 1;

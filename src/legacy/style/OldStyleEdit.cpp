@@ -23,16 +23,52 @@ void EndsOf(const COldElement* e, std::vector<COldElement*>& out) {
 
 }  // namespace
 
-int COldStyle::IsDerivationBase(const COldElement* e) const {
+int COldStyle::IsDerivationBaseForOther(const COldElement* x, const COldElement* e) const {
     if (!e) return 0;
-    for (const COldElement* x : m_lstElements) {
-        if (x == e || x->GetKind() != e->GetKind()) continue;
+    for (const COldElement* d : m_lstElements) {
+        if (d == x || d == e || d->GetKind() != e->GetKind()) continue;
         if (e->GetKind() == COldElement::kLine) {
-            auto* line = static_cast<const COldLine*>(x);
+            auto* line = static_cast<const COldLine*>(d);
             if (line->IsDerived() && line->GetBaseLine() == e) return 1;
         } else if (e->GetKind() == COldElement::kCurve) {
-            auto* curve = static_cast<const COldCurve*>(x);
+            auto* curve = static_cast<const COldCurve*>(d);
             if (curve->IsDerived() && curve->GetBaseCurve() == e) return 1;
+        }
+    }
+    return 0;
+}
+
+void COldStyle::GetDerivedElements(const COldElement* e, COldElementList& out) const {
+    out.RemoveAll();
+    if (!e) return;
+    for (COldElement* d : m_lstElements) {
+        if (d == e || d->GetKind() != e->GetKind()) continue;
+        if (e->GetKind() == COldElement::kLine && static_cast<const COldLine*>(d)->IsDerived() &&
+            static_cast<const COldLine*>(d)->GetBaseLine() == e)
+            out.AddTail(d);
+        if (e->GetKind() == COldElement::kCurve && static_cast<const COldCurve*>(d)->IsDerived() &&
+            static_cast<const COldCurve*>(d)->GetBaseCurve() == e)
+            out.AddTail(d);
+    }
+}
+
+int COldStyle::IsOnlyMirrorAxis(const COldElement* e) const {
+    int axes = 0;
+    for (const COldElement* x : m_lstElements) {
+        if (x == e || !x->RefersTo(e)) continue;
+        if (x->GetKind() != COldElement::kPoint || x->GetSubKind() != 13 ||
+            !static_cast<const COldPoint*>(x)->UsesAsMirrorAxis(e))
+            return 0;
+        ++axes;
+    }
+    return axes > 0 ? 1 : 0;
+}
+
+int COldStyle::FindLineReferring(const COldElement* e, COldElement*& out) const {
+    for (COldElement* x : m_lstElements) {
+        if (x->GetKind() == COldElement::kLine && x->RefersTo(e)) {
+            out = x;
+            return 1;
         }
     }
     return 0;
@@ -56,8 +92,20 @@ void COldStyle::RemoveElement(COldElement* e) {
     if (!e) return;
     if (IsReferenced(e) || IsDerivationBase(e) || IsUsedByDimension(e)) {
         e->SetVisible(0);
+        COldElement* line = nullptr;
+        if (!IsOnlyMirrorAxis(e) && e->GetKind() == COldElement::kPoint && !FindLineReferring(e, line))
+            e->SetLabelsVisible(0);
         return;
     }
+    DeleteUnused(e);
+}
+
+void COldStyle::RemoveElementExcept(const COldElement* x, COldElement* e) {
+    if (!e || IsReferencedByOther(x, e) || IsDerivationBaseForOther(x, e) || IsUsedByDimension(e)) return;
+    DeleteUnused(e);
+}
+
+void COldStyle::DeleteUnused(COldElement* e) {
     POSITION pos = FindElementPosition(e);
     if (!pos) return;
     m_lstElements.RemoveAt(pos);
@@ -65,15 +113,23 @@ void COldStyle::RemoveElement(COldElement* e) {
         COldElementList owned;
         if (e->GetOwnedElements(owned)) DeleteElements(owned);
     }
+    for (COldPiece* p : m_lstPieces) p->ForgetElement(e);
     std::vector<COldElement*> ends;
     EndsOf(e, ends);
-    if (e->GetKind() == COldElement::kCurve) {
-        for (COldElement* x : m_lstElements)
-            if (x->GetKind() == COldElement::kPoint && x->GetSubKind() == 38 &&
-                static_cast<COldPointCurveVertex*>(x)->GetCurve() == e)
-                static_cast<COldPointCurveVertex*>(x)->SetCurve(nullptr);
-    }
+    TakeCurveOffItsPoints(e);
     delete e;
+    RefreshEnds(ends);
+}
+
+void COldStyle::TakeCurveOffItsPoints(const COldElement* curve) {
+    if (curve->GetKind() != COldElement::kCurve) return;
+    for (COldElement* x : m_lstElements)
+        if (x->GetKind() == COldElement::kPoint && x->GetSubKind() == 38 &&
+            static_cast<COldPointCurveVertex*>(x)->GetCurve() == curve)
+            static_cast<COldPointCurveVertex*>(x)->SetCurve(nullptr);
+}
+
+void COldStyle::RefreshEnds(const std::vector<COldElement*>& ends) {
     for (COldElement* p : ends) {
         if (!FindElementPosition(p)) continue;
         p->SetVisible(p->IsVisible());
@@ -110,21 +166,13 @@ void COldStyle::DeleteElements(COldElementList& list) {
         POSITION pos = FindElementPosition(e);
         if (!pos) continue;
         m_lstElements.RemoveAt(pos);
+        for (COldPiece* p : m_lstPieces) p->ForgetElement(e);
         std::vector<COldElement*> ends;
         EndsOf(e, ends);
-        if (e->GetKind() == COldElement::kCurve) {
-            // As the purge does: a point on the curve must not keep pointing at it.
-            for (COldElement* x : m_lstElements)
-                if (x->GetKind() == COldElement::kPoint && x->GetSubKind() == 38 &&
-                    static_cast<COldPointCurveVertex*>(x)->GetCurve() == e)
-                    static_cast<COldPointCurveVertex*>(x)->SetCurve(nullptr);
-        }
+        // As the purge does: a point on the curve must not keep pointing at it.
+        TakeCurveOffItsPoints(e);
         delete e;
-        for (COldElement* p : ends) {
-            if (!FindElementPosition(p)) continue;
-            p->SetVisible(p->IsVisible());
-            UpdateDimensionsOf(p);
-        }
+        RefreshEnds(ends);
     }
     list.RemoveAll();
 }
@@ -192,6 +240,79 @@ int COldStyle::PickLineOrCurve(int x, int y, double tolerance, int mask, COldEle
     if (!found || best > tolerance) return 0;
     element = found;
     at = foundAt;
+    distance = best;
+    return 1;
+}
+
+void COldStyle::DrawWithDependants(COldElement* e, int size, CDC* dc, const CViewTransform& view) {
+    // Without recursion; each element drawn once (a damaged file may hold cycles).
+    std::unordered_set<const COldElement*> drawn{e};
+    std::vector<COldElement*> todo{e};
+    const COldElement* first = m_lstElements.IsEmpty() ? nullptr : m_lstElements.GetHead();
+    while (!todo.empty()) {
+        COldElement* x = todo.back();
+        todo.pop_back();
+        x->Draw(size, dc, view);
+        for (COldElement* y : m_lstElements)
+            if (y != first && y->RefersTo(x) && drawn.insert(y).second) todo.push_back(y);
+    }
+}
+
+void COldStyle::RefreshCurves() {
+    for (COldElement* e : m_lstElements)
+        if (e->GetKind() == COldElement::kCurve) static_cast<COldCurve*>(e)->Rebuild();
+}
+
+int COldStyle::RefitCurves() {
+    int curves = 0;
+    for (COldElement* e : m_lstElements) {
+        if (e->GetKind() != COldElement::kCurve) continue;
+        static_cast<COldCurve*>(e)->Refit();
+        ++curves;
+    }
+    if (!curves) return 1;
+    for (COldElement* e : m_lstElements) {
+        if (e->GetKind() != COldElement::kCurve) continue;
+        e->MarkDirty(-1);
+        e->MarkDirty(-1);
+    }
+    for (COldDimension* d : m_lstDimensions) d->SetDirty();
+    MarkPiecesDirty(-1);
+    return 1;
+}
+
+int COldStyle::GetTextsInRect(const CRect& r, COldElementList& out) const {
+    out.RemoveAll();
+    for (COldElement* e : m_lstElements) {
+        if (e->GetKind() != COldElement::kText) continue;
+        CRect meet;
+        if (meet.IntersectRect(e->GetBounds(m_nBaseSize), r)) out.AddTail(e);
+    }
+    return out.IsEmpty() ? 0 : 1;
+}
+
+int COldStyle::HitDimensionLabel(int x, int y, COldDimension*& out) const {
+    for (COldDimension* d : m_lstDimensions) {
+        if (d->HitTestLabel(x, y)) {
+            out = d;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int COldStyle::PickDimension(int x, int y, double tolerance, COldDimension*& out, double& distance) const {
+    double best = DBL_MAX;
+    COldDimension* found = nullptr;
+    for (COldDimension* d : m_lstDimensions) {
+        double dist = 0.0;
+        if (d->HitTestLine(x, y, tolerance, dist) && dist < best) {
+            best = dist;
+            found = d;
+        }
+    }
+    if (!found || !(best < tolerance)) return 0;
+    out = found;
     distance = best;
     return 1;
 }

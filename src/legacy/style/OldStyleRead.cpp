@@ -212,8 +212,9 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         }
     }
     if (v < 164) ar >> objects;
-    const int elements = v >= 164 ? objects - 14 : objects;
-    if (elements < 0) Refuse(IDS_OLD_DAMAGED);
+    const long long count = v >= 164 ? static_cast<long long>(objects) - 14 : objects;
+    if (count < 0) Refuse(IDS_OLD_DAMAGED);
+    const int elements = static_cast<int>(count);
     if (elements > 0) ar.CheckCount(elements, v >= 150 ? 16 : 8);
     cells.Charge(elements);
     BeginLoadIndex(elements);
