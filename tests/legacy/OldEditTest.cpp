@@ -170,4 +170,76 @@ TEST(OldEditTest, PicksDimensionsAndRefitsCurves) {
     EXPECT_EQ(near->IsDirty(), 1);
 }
 
+TEST(OldEditTest, FollowsDerivationChainsToTheirBase) {
+    auto s = ThreeSizeStyle();
+    auto* free = new CTestPoint(s.get(), 0, 0);
+    auto* fixed = new CTestPoint(s.get(), 0, 0, 1, 5);  // a construction that cannot be moved
+    auto* mirrored = new CTestDerivedPoint(s.get(), 13, free);
+    auto* turned = new CTestDerivedPoint(s.get(), 26, mirrored);
+    auto* onFixed = new CTestDerivedPoint(s.get(), 14, fixed);
+    auto* selfTurned = new CTestDerivedPoint(s.get(), 33, fixed, fixed);
+    for (COldElement* e : std::initializer_list<COldElement*>{free, fixed, mirrored, turned, onFixed, selfTurned})
+        s->AddElement(e);
+    struct Row {
+        COldElement* point;
+        COldElement* base;
+        int movable;
+    } rows[] = {{turned, free, 1}, {mirrored, free, 1}, {free, free, 1}, {onFixed, fixed, 0}, {selfTurned, fixed, 0}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(s->FindBasePoint(row.point), row.base);
+        EXPECT_EQ(s->IsMovablePoint(row.point), row.movable);
+    }
+    COldElementList deps{turned};
+    COldDimensionList dims;
+    COldPieceList pieces;
+    turned->ClearDirty(0);
+    s->MoveBasePoint(free, 50, 60, deps, dims, pieces);
+    CPoint at;
+    free->GetPosition(0, at);
+    EXPECT_EQ(at, CPoint(50, 60));
+    EXPECT_EQ(turned->IsDirty(0), 1);
+    s->MoveBasePoint(fixed, 50, 60, deps, dims, pieces);  // not a movable sub-kind
+    fixed->GetPosition(0, at);
+    EXPECT_EQ(at, CPoint(0, 0));
+}
+
+// A point taken off a curve leaves its derived curves too; a curve left with
+// too few points goes, and the hidden points nothing else uses go with it.
+TEST(OldEditTest, RemovesACurvePointFromItsDerivedCurves) {
+    for (int count : {4, 3}) {
+        SCOPED_TRACE(count);
+        auto s = ThreeSizeStyle();
+        std::vector<COldElement*> points, mirrors;
+        for (int i = 0; i < count; ++i) {
+            points.push_back(new CTestPoint(s.get(), i * 100, 0, 0));
+            s->AddElement(points.back());
+            mirrors.push_back(new CTestDerivedPoint(s.get(), 13, points.back()));
+            s->AddElement(mirrors.back());
+        }
+        auto* curve = new CTestCurve(s.get(), points, 1, 1);  // an open spline
+        auto* copy = new CTestDerivedCurve(s.get(), mirrors, curve);  // a polyline
+        s->AddElement(curve);
+        s->AddElement(copy);
+        s->RemoveCurvePoint(copy, mirrors[1]);  // from the derived curve: up to its base
+        COldElementList left;
+        if (count == 4) {
+            curve->GetPoints(left);
+            EXPECT_EQ(left.GetCount(), 3);
+            EXPECT_EQ(left.Find(points[1]), nullptr);
+            copy->GetPoints(left);
+            EXPECT_EQ(left.Find(mirrors[1]), nullptr);
+            EXPECT_EQ(curve->m_rebuilt + copy->m_rebuilt, 2);
+            EXPECT_EQ(s->FindElementPosition(mirrors[1]), nullptr);  // hidden and unused now
+        } else {
+            // Too few points for a spline: the base curve, the base of the
+            // copy, is only hidden; the copy, a polyline, keeps two points.
+            copy->GetPoints(left);
+            EXPECT_EQ(ListToVector(left), (std::vector<COldElement*>{mirrors[0], mirrors[2]}));
+            EXPECT_NE(s->FindElementPosition(curve), nullptr);
+            EXPECT_EQ(curve->IsVisible(), 0);
+            EXPECT_EQ(curve->m_rebuilt, 1);
+        }
+    }
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ public:
     }
     void SetGrade(int step) { m_grade = step; }
     void Move(int x, int y) { m_at = CPoint(x, y); }
+    void SetPosition(int x, int y) override { Move(x, y); }
     CRect GetBounds(int size) const override {
         CPoint p;
         GetPosition(size, p);
@@ -60,6 +61,21 @@ public:
 private:
     CPoint m_at;
     int m_grade = 0;
+};
+
+// A derived point of a sub-kind (13, 14, 26, 27, 33, 34) over a base point;
+// sub-kind 33 also names its first direction point.
+class CTestDerivedPoint : public CTestPoint {
+public:
+    CTestDerivedPoint(COldStyle* style, int subKind, COldElement* base, COldElement* direction = nullptr)
+        : CTestPoint(style, 0, 0, 0, subKind), m_base(base), m_direction(direction) {}
+    COldElement* GetBasePoint() const override { return m_base; }
+    COldElement* GetFirstDirectionPoint() const override { return m_direction; }
+    int RefersTo(const COldElement* e) const override { return e && (e == m_base || e == m_direction); }
+
+private:
+    COldElement* m_base;
+    COldElement* m_direction;
 };
 
 // A point mirrored (sub-kind 13) about the axis through two points.
@@ -144,6 +160,13 @@ public:
     int RefersTo(const COldElement* e) const override {
         return e && std::find(m_points.begin(), m_points.end(), e) != m_points.end();
     }
+    void GetPoints(COldElementList& out) const override {
+        out.RemoveAll();
+        for (COldElement* p : m_points) out.AddTail(p);
+    }
+    void SetPoints(const COldElementList& points) override { m_points = ListToVector(points); }
+    int m_rebuilt = 0;
+    void Rebuild() override { ++m_rebuilt; }
     void RegisterAsDependant() override {
         for (COldElement* p : m_points) p->AddDependant(this);
     }
@@ -153,6 +176,17 @@ public:
 
 private:
     std::vector<COldElement*> m_points;
+};
+
+class CTestDerivedCurve : public CTestCurve {
+public:
+    CTestDerivedCurve(COldStyle* style, std::vector<COldElement*> points, COldElement* base)
+        : CTestCurve(style, std::move(points)), m_base(base) {}
+    int IsDerived() const override { return 1; }
+    COldElement* GetBaseCurve() const override { return m_base; }
+
+private:
+    COldElement* m_base;
 };
 
 inline LOGFONT OldTestStyleFont() {

@@ -153,6 +153,12 @@ public:
     // Files before version 109: points on a curve (sub-kinds 5, 8, 35, 36)
     // derive their direction from the order of their points on the curve.
     virtual void UpgradeDirection() {}
+    // Derived points (sub-kinds 13, 14, 26, 27, 33, 34): the point they are
+    // derived from; sub-kind 33 also its first direction point. None in the base.
+    virtual COldElement* GetBasePoint() const { return nullptr; }
+    virtual COldElement* GetFirstDirectionPoint() const { return nullptr; }
+    // Sub-kinds 1, 20 and 38 move to a position (38 onto its curve).
+    virtual void SetPosition(int, int) {}
     // Sub-kind 13: 1 when e is one of the two points of its mirror axis.
     virtual int UsesAsMirrorAxis(const COldElement*) const { return 0; }
 
@@ -191,6 +197,9 @@ public:
     // Sub-kinds 2, 4, 6 and 8 are closed.
     int IsClosed() const { return m_nSubKind % 2 == 0; }
     virtual void GetEndPoints(COldElement*& first, COldElement*& last) const { first = last = nullptr; }
+    // The ordered points of the curve (copied out / replaced).
+    virtual void GetPoints(COldElementList& out) const { out.RemoveAll(); }
+    virtual void SetPoints(const COldElementList&) {}
     virtual void BuildPolyline(int, CPointList& out) const { out.RemoveAll(); }
     virtual int GetLengthBetween(int, const COldElement*, const COldElement*, int) const { return 0; }
     virtual int IsDerived() const { return 0; }

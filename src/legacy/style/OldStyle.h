@@ -188,6 +188,14 @@ public:
     int IsDerivationBaseForOther(const COldElement* x, const COldElement* e) const;
     void GetDerivedElements(const COldElement* e, COldElementList& out) const;
     int FindLineReferring(const COldElement* e, COldElement*& out) const;
+    // The first point of p's derivation chain that is not derived.
+    COldElement* FindBasePoint(COldElement* p) const;
+    int IsMovablePoint(COldElement* p) const;
+    void MoveBasePoint(COldElement* p, int x, int y, const COldElementList& elements,
+                       const COldDimensionList& dimensions, const COldPieceList& pieces);
+    // Removes p from c and from every curve derived from c; a curve left with
+    // too few points goes.
+    void RemoveCurvePoint(COldElement* c, COldElement* p);
     void DrawWithDependants(COldElement* e, int size, CDC* dc, const CViewTransform& view);
     void RefreshCurves();
     int RefitCurves();

@@ -11,6 +11,14 @@
 
 namespace {
 
+bool IsDerivedPoint(const COldElement* e) {
+    if (!e || e->GetKind() != COldElement::kPoint) return false;
+    const int s = e->GetSubKind();
+    return s == 13 || s == 14 || s == 26 || s == 27 || s == 33 || s == 34;
+}
+
+COldElement* BaseOf(const COldElement* p) { return static_cast<const COldPoint*>(p)->GetBasePoint(); }
+
 // The end elements of a line or curve, to be refreshed after it goes.
 void EndsOf(const COldElement* e, std::vector<COldElement*>& out) {
     COldElement* a = nullptr;
@@ -315,4 +323,83 @@ int COldStyle::PickDimension(int x, int y, double tolerance, COldDimension*& out
     out = found;
     distance = best;
     return 1;
+}
+
+COldElement* COldStyle::FindBasePoint(COldElement* p) const {
+    // A damaged chain may loop: each point is passed once.
+    std::unordered_set<const COldElement*> passed;
+    while (IsDerivedPoint(p) && BaseOf(p) && passed.insert(p).second) p = BaseOf(p);
+    return p;
+}
+
+int COldStyle::IsMovablePoint(COldElement* p) const {
+    std::unordered_set<const COldElement*> passed;
+    while (IsDerivedPoint(p) && BaseOf(p) && passed.insert(p).second) {
+        if (p->GetSubKind() == 33 && BaseOf(p) == static_cast<COldPoint*>(p)->GetFirstDirectionPoint()) break;
+        p = BaseOf(p);
+    }
+    if (!p || p->GetKind() != COldElement::kPoint) return 0;
+    const int s = p->GetSubKind();
+    return s == 1 || s == 2 || s == 20 || s == 38 ? 1 : 0;
+}
+
+void COldStyle::MoveBasePoint(COldElement* p, int x, int y, const COldElementList& elements,
+                              const COldDimensionList& dimensions, const COldPieceList& pieces) {
+    if (p && p->GetKind() == COldElement::kPoint) {
+        const int s = p->GetSubKind();
+        if (s == 1 || s == 20 || s == 38) static_cast<COldPoint*>(p)->SetPosition(x, y);
+    }
+    RefreshDependants(elements, dimensions, pieces);
+}
+
+void COldStyle::RemoveCurvePoint(COldElement* c, COldElement* p) {
+    if (!c || c->GetKind() != COldElement::kCurve || !p) return;
+    // Up the derivation to the curve everything else follows.
+    std::unordered_set<const COldElement*> passed;
+    for (auto* curve = static_cast<COldCurve*>(c); curve->IsDerived() && IsDerivedPoint(p) && passed.insert(c).second;) {
+        COldElement* base = curve->GetBaseCurve();
+        if (!base || base->GetKind() != COldElement::kCurve || !BaseOf(p) || !base->RefersTo(BaseOf(p))) break;
+        c = base;
+        p = BaseOf(p);
+        curve = static_cast<COldCurve*>(c);
+    }
+    std::vector<std::pair<COldElement*, COldElement*>> pairs{{c, p}};
+    std::unordered_set<const COldElement*> inPairs{c};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        COldElementList derived;
+        GetDerivedElements(pairs[i].first, derived);
+        for (COldElement* d : derived) {
+            if (!inPairs.insert(d).second) continue;
+            COldElementList points;
+            static_cast<COldCurve*>(d)->GetPoints(points);
+            for (COldElement* q : points) {
+                if (IsDerivedPoint(q) && BaseOf(q) == pairs[i].second) {
+                    pairs.emplace_back(d, q);
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<COldElement*> kept;
+    for (auto [curveElement, point] : pairs) {
+        auto* curve = static_cast<COldCurve*>(curveElement);
+        COldElementList points;
+        curve->GetPoints(points);
+        const int sub = curve->GetSubKind();
+        const bool keep = ((sub == 1 || sub == 2) && points.GetCount() > 3) || ((sub == 5 || sub == 6) && points.GetCount() > 2);
+        if (keep) {
+            if (POSITION at = points.Find(point)) points.RemoveAt(at);
+            curve->SetPoints(points);
+            curve->MarkDirty(-1);
+            kept.push_back(curve);
+            continue;
+        }
+        RemoveElement(curve);
+        if (FindElementPosition(curve)) kept.push_back(curve);
+    }
+    for (COldElement* curve : kept) static_cast<COldCurve*>(curve)->Rebuild();
+    COldElementList rest;
+    for (auto [curve, point] : pairs)
+        if (FindElementPosition(point)) rest.AddTail(point);
+    DeleteElements(rest);
 }
