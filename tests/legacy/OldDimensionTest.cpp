@@ -233,6 +233,51 @@ TEST(OldDimensionTest, LineIsBrokenAtTheLabelOnScreenAndInPlots) {
     EXPECT_EQ(d.HitTestLine(5000, 0, 10.0, distance), 0);
 }
 
+// Along a curve: the part between the points shifted to the offset side, the
+// label at the part's middle; the offset back from a picked point; a point
+// that is not on the curve leaves nothing to draw.
+TEST(OldDimensionTest, AlongACurveFollowsItsPart) {
+    CDimFixture f({0, 0}, {2000, 0});
+    auto* mid = new CTestPoint(f.style.get(), 1000, 0);
+    f.style->AddElement(mid);
+    auto* curve = new CTestCurve(f.style.get(), {f.a, mid, f.b});
+    f.style->AddElement(curve);
+    COldDimension d(f.style.get(), 2, f.a, f.b, curve, "C");
+    d.SetLabelPlacement(0, 300, 0, 0);
+    d.Update();
+    EXPECT_EQ(d.GetLineStart(), CPoint(0, -300));
+    EXPECT_EQ(d.GetLineEnd(), CPoint(2000, -300));
+    EXPECT_EQ(d.GetLabelBox().CenterPoint(), CPoint(1000, -300));
+    const struct {
+        CPoint picked;
+        int offset;
+    } rows[] = {{{1000, -450}, 450}, {{500, 200}, -200}};
+    for (const auto& row : rows) {
+        d.SetOffsetFromPoint(row.picked);
+        int orientation = 0, offset = 0;
+        CPoint label;
+        d.GetLabelPlacement(orientation, offset, label);
+        EXPECT_EQ(offset, row.offset);
+    }
+    CRecordingDC dc;
+    d.Draw(&dc, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(std::count_if(dc.GetCalls().begin(), dc.GetCalls().end(),
+                            [](const SDCCall& c) { return c.kind == SDCCall::EKind::Polyline; }),
+              1);
+    // B off the curve: no part, nothing drawn but the label.
+    auto* off = new CTestPoint(f.style.get(), 5000, 5000);
+    f.style->AddElement(off);
+    COldDimension lost(f.style.get(), 2, f.a, off, curve, "X");
+    lost.Update();
+    CRecordingDC none;
+    lost.Draw(&none, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(std::count_if(none.GetCalls().begin(), none.GetCalls().end(),
+                            [](const SDCCall& c) { return c.kind == SDCCall::EKind::Polyline; }),
+              0);
+    double distance = 0.0;
+    EXPECT_EQ(lost.HitTestLine(0, 0, 100.0, distance), 0);
+}
+
 TEST(OldDimensionTest, ValidityFollowsWhetherThePointsAreShown) {
     CDimFixture f;
     f.a->SetVisible(0);  // still an end of a line: shown

@@ -284,18 +284,20 @@ void COldDimension::SetOffsetFromPoint(CPoint p) {
         m_nOffset = RoundClamp(DistanceToLine2P(p, a, b));
         if (!IsOnClockwiseSide(p.x, p.y, a.x, a.y, b.x, b.y)) m_nOffset = -m_nOffset;
     } else if (m_nType == kAlongCurve) {
-        // The perpendicular through the picked point meets the part at its
-        // nearest spot: the offset is the distance to it.
+        // The line through the picked point, square to the part's side
+        // direction, meets the part: the offset is the distance to the first
+        // crossing, on the side the picked point lies.
         CPointList part;
         CPoint head, dir;
         m_nOffset = 0;
         if (CurvePart(part, head, dir)) {
-            CPoint foot;
-            double distance = 0.0;
-            POSITION s = nullptr, v = nullptr, e = nullptr;
-            if (LocateOnPolyline(part, 1e18, p.x, p.y, foot, distance, s, v, e)) {
-                m_nOffset = PointDistance(foot, p);
-                const CPoint first = part.GetHead() + (p - foot);
+            double a = 0.0, b = 0.0, c = 0.0;
+            GetLineCoefficients(head, dir, a, b, c);
+            CPointList crossings;
+            if (IntersectLinePolyline(b, -a, -b * p.x + a * p.y, part, crossings) && !crossings.IsEmpty()) {
+                const CPoint q = crossings.GetHead();
+                m_nOffset = PointDistance(q, p);
+                const CPoint first = part.GetHead() + (p - q);
                 const CPoint last = part.GetTail();
                 if (!IsOnClockwiseSide(first.x, first.y, part.GetHead().x, part.GetHead().y, last.x, last.y))
                     m_nOffset = -m_nOffset;
