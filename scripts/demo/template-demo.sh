@@ -13,17 +13,8 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1;
 source "$(dirname "$0")/demo-lib.sh"
 cp "${3:-tests/fuzz/corpus-tks/block-123.tks}" "$out/block.tks"
 head -c 120 tests/fuzz/corpus-tks/block-123.tks >"$out/damaged.tks"
-open_template() {  # name, file
-  xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-  xdotool key ctrl+o; sleep 1.5
-  xdotool type --delay 20 "$out/$2"; sleep 0.3
-  xdotool key Return; sleep 2
-  python3 "$(dirname "$0")/xgrab.py" "$out/$1-message.png"
-  xdotool key Return; sleep 1
-  python3 "$(dirname "$0")/xgrab.py" "$out/$1-after.png"
-}
-open_template damaged damaged.tks
-open_template readable block.tks
+open_and_shoot damaged damaged.tks
+open_and_shoot readable block.tks
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi

@@ -8,6 +8,7 @@
 #include "app/document/DocumentStrings.h"
 #include "app/document/StyleCodec.h"
 #include "geometry/PointsLines.h"
+#include "legacy/style/OldStyle.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -250,11 +251,25 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     }
     case kOldFileMagic1:
     case kOldFileMagic2:
-    case kOldFileMagic3:
-        // The readers of the oldest design files are not part of this program yet.
-        return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+    case kOldFileMagic3: return ReadOldFormat(ar);
     default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }
+}
+
+CReadResult CDesignDoc::ReadOldFormat(CArchive& ar) {
+    // Read into a container of its own under the guard: a refusal leaves the
+    // open style as it was, and g_OldStyle names nothing afterwards.
+    COldStyle old("", "", "", "", "", g_SystemDisplayFont, 162, 1, 100);
+    COldStyleGuard guard(&old);
+    CReadResult result;
+    int contentKind = 0;
+    if (old.Read(ar, contentKind, &result) != 1) {
+        result.code = 0;
+        if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
+        return result;
+    }
+    // A container that reads waits for its conversion into a style.
+    return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
 }
 
 int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {

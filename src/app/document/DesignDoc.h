@@ -175,6 +175,8 @@ private:
     int ReadPath(const std::string& path, CGStyle* style);
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
+    // The oldest design files (0x55555555, 0xAAAAAAAA, 0xB5686E9D).
+    CReadResult ReadOldFormat(CArchive& ar);
     void AfterStyleReplaced(int oldPieceCount);
     // A copy of the style for the undo list; for a backup it carries the
     // built outlines and the view options of now.

@@ -3,7 +3,9 @@
 // file (a failing writer, a size-limited process, a process killed mid-save),
 // the save busy count, the save questions and the converted-style rule.
 #include "app/document/DesignDoc.h"
+#include "legacy/style/OldStyle.h"
 #include "template/TksWriter.h"
+#include "legacy/OldRecordWriter.h"
 
 #include "TestCodec.h"
 #include "geometry/GeometryTestPrint.h"
@@ -163,6 +165,20 @@ std::string TemplateOfVersion(int version) {
 
 std::string ReadableTemplate() { return TemplateOfVersion(123); }
 
+// Old design files: one that reads (sizes, measurements, dimensions), one
+// without sizes and one holding a drafting point.
+std::string OldFileText() { return COldFile().Text(); }
+std::string OldFileWithoutSizes() {
+    COldFile f;
+    f.sizes.clear();
+    return f.Text();
+}
+std::string OldFileWithDrafting() {
+    COldFile f;
+    f.elements = {{5, 0, 1, 3, std::vector<BYTE>(32, 0)}};
+    return f.Text();
+}
+
 TEST_F(DesignDocTest, FailedOpenChangesNothing) {
     SaveNamed("good.gtz", "Good");
     const std::string good = m_dir.ReadFile("good.gtz");
@@ -179,8 +195,13 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"unknown first word", word(0x12345678), 0, "不明文件!"},
         {"reserved word", word(0x99999999), 0, "不明文件!"},
         {"reserved word 2", word(0xB5686E99), 0, "不明文件!"},
-        {"oldest format", word(kOldFileMagic1), 0, "不支持此文件格式!"},
-        {"oldest format 3", word(kOldFileMagic3), 0, "不支持此文件格式!"},
+        {"oldest early file", word(kOldFileMagic1), 0, "此旧款式文件含有本版本尚不能读取的早期纸样。"},
+        {"oldest format cut short", word(kOldFileMagic3), 0, "此旧款式文件已损坏或不完整，无法读取。"},
+        {"oldest format damaged", OldFileText().substr(0, 200), 0, "此旧款式文件已损坏或不完整，无法读取。"},
+        {"oldest format without sizes", OldFileWithoutSizes(), 0, "此旧款式文件已损坏：没有尺码。"},
+        {"oldest format drafting", OldFileWithDrafting(), 0, "此旧款式文件含有本版本尚不能读取的子类型为3的打板点。"},
+        // Read, and not converted into a style yet.
+        {"readable oldest format", OldFileText(), 0, "不支持此文件格式!"},
         {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"truncated template", ReadableTemplate().substr(0, 90), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"newer template", TemplateOfVersion(124), 0, "此文件由较新版本的程序写成（文件版本 124）"},
@@ -222,6 +243,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         EXPECT_EQ(m_host.m_nClearSelection, 0);
         EXPECT_EQ(m_host.m_nReactivate, 0);
         EXPECT_EQ(g_StyleLoading, 0);
+        EXPECT_EQ(g_OldStyle, nullptr);
     }
 }
 

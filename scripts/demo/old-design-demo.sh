@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Opens oldest-format design files in the real program under a virtual X display:
+# demo-lib.sh opens a copy of an empty design file; then File, Open of a
+# damaged one, of one holding drafting and of a readable one, each with a screenshot of its
+# message and one after it was closed (the design file stays open, unchanged).
+# Usage: scripts/demo/old-design-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+set -euo pipefail
+build=${1:-build/test}
+out=${2:-/tmp/old-design-demo}
+# A window manager when one is installed, so message boxes sit over the window.
+wm=""
+if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
+source "$(dirname "$0")/demo-lib.sh"
+cp tests/fuzz/corpus-old/full-164 "$out/readable-old.gtz"
+cp tests/fuzz/corpus-old/points-158 "$out/drafting-old.gtz"
+head -c 200 tests/fuzz/corpus-old/full-164 >"$out/damaged-old.gtz"
+open_and_shoot damaged damaged-old.gtz
+open_and_shoot drafting drafting-old.gtz
+open_and_shoot readable readable-old.gtz
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+echo "screenshots in $out"

@@ -1,0 +1,312 @@
+// COldStyle: one style read from an oldest-format design file: header values
+// (version, mode, scale, five texts, two fonts), sizes and base size,
+// measurements, dimensions, drawing elements, pieces and the id counters every
+// object of the format draws from. It owns everything it lists except the
+// arranged-piece list and the load-index array.
+//
+// Lists are linked lists walked by position. Two devices keep the read and the
+// copy linear: the load-index array answers index -> element while references
+// are resolved (load-index mode), and the numbered flag answers element ->
+// index from the element while a list is stored or copied. The dependency
+// closure walks its lists without recursion and tests membership with hash
+// sets, keeping the order the lists grow in.
+//
+// g_OldStyle names the container being read or converted; COldStyleGuard sets
+// it for that span and clears it on every way out. UI thread only.
+#pragma once
+
+#include "legacy/style/OldDimension.h"
+#include "legacy/style/OldElement.h"
+#include "legacy/style/OldPiece.h"
+#include "legacy/style/OldSizes.h"
+
+#include "platform/Lists.h"
+#include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <string>
+#include <vector>
+
+class CArchive;
+
+using COldMeasureList = CList<COldMeasure*>;
+
+class COldStyle : public CObject {
+public:
+    COldStyle(std::string a1, std::string a2, std::string a3, std::string a4, std::string a5, const LOGFONT& font,
+              int version, int mode, int scale);
+    // Counters, flags and lists as above; texts empty; version, mode, scale
+    // and fonts are the caller's to set.
+    COldStyle();
+    ~COldStyle() override;
+    COldStyle(const COldStyle&) = delete;
+    COldStyle& operator=(const COldStyle&) = delete;
+
+    // Deletes every owned object; keeps text 5, the fonts, the base size
+    // index and both id counters (ids stay unique across a refill).
+    void Clear();
+
+    // ---- Reading a file (OldStyleRead.cpp). 1 when an early or full file was
+    // read, 0 otherwise; a refusal's text is in *result. kind: 0 early file,
+    // 1 full file whose pieces are the container's, 2 full file whose pieces
+    // come from its early-piece block.
+    int Read(CArchive& ar, int& contentKind, CReadResult* result);
+
+    // ---- Header values.
+    int GetVersion() const { return m_nVersion; }
+    void SetVersion(int v) { m_nVersion = v; }
+    int GetMode() const { return m_nMode; }
+    void SetMode(int m) { m_nMode = m; }
+    int GetScale() const { return m_nScale; }
+    void SetScale(int s) { m_nScale = s; }
+    std::string GetText1() const { return m_strText[0]; }
+    std::string GetText2() const { return m_strText[1]; }
+    std::string GetText3() const { return m_strText[2]; }
+    std::string GetText4() const { return m_strText[3]; }
+    std::string GetText5() const { return m_strText[4]; }
+    void SetText1(const std::string& t) { m_strText[0] = t; }
+    void SetText2(const std::string& t) { m_strText[1] = t; }
+    void SetText3(const std::string& t) { m_strText[2] = t; }
+    void SetText4(const std::string& t) { m_strText[3] = t; }
+    void SetText5(const std::string& t) { m_strText[4] = t; }
+    void SetFont1(LOGFONT font);
+    void GetFont1(LOGFONT& out) const { out = m_font1; }
+    void SetFont2(LOGFONT font) { m_font2 = font; }
+    void GetFont2(LOGFONT& out) const { out = m_font2; }
+    int GetBaseSizeIndex() const { return m_nBaseSize; }
+    void SetBaseSizeIndex(int index);
+    int GetOnCurvePointFlag() const { return m_bOnCurvePoint; }
+    void SetOnCurvePointFlag(int f) { m_bOnCurvePoint = f; }
+    int NewElementId() { return ++m_nIdCounter; }
+    void SetElementIdCounter(int v) { m_nIdCounter = v; }
+    int GetElementIdCounter() const { return m_nIdCounter; }
+    int NewSecondId() { return ++m_nSecondId; }
+    void SetSecondIdCounter(int v) { m_nSecondId = v; }
+    int GetSecondIdCounter() const { return m_nSecondId; }
+    int GetLegacyFlag() const { return m_nLegacy; }
+    void SetLegacyFlag(int f) { m_nLegacy = f; }
+    int GetReserved1() const { return m_nReserved1; }
+    int GetReserved2() const { return m_nReserved2; }
+    void SetReserved(int r1, int r2) { m_nReserved1 = r1; m_nReserved2 = r2; }
+    int IsLoadIndexMode() const { return m_bLoadIndex; }
+    int IsNumbered() const { return m_bNumbered; }
+
+    // ---- Sizes. Index arguments are the caller's to keep in range.
+    int GetSizeCount() const { return static_cast<int>(m_aSizes.size()); }
+    COldSize* GetSizeAt(int index) const { return m_aSizes[static_cast<std::size_t>(index)]; }
+    // Measurements take the value of the size before (of the former first at
+    // index 0; 0 into an empty table); elements and pieces are not told.
+    void AddSize(int index, const std::string& name, WORD color, int base);
+    void InsertSizeData(int index);
+    // The base size index stays as it is.
+    void RemoveSize(int index);
+
+    // ---- Measurements.
+    POSITION GetFirstMeasurePosition() const { return m_lstMeasures.GetHeadPosition(); }
+    COldMeasure* GetNextMeasure(POSITION& pos) const { return m_lstMeasures.GetNext(pos); }
+    COldMeasure* GetPrevMeasure(POSITION& pos) const { return m_lstMeasures.GetPrev(pos); }
+    int GetMeasureCount() const { return m_lstMeasures.GetCount(); }
+    POSITION GetMeasurePosition(int index) const;
+    COldMeasure* GetMeasureAt(int index) const;
+    int IndexOfMeasure(const COldMeasure* m) const;
+    int FindMeasureIndex(const std::string& name) const;
+    COldMeasure* FindMeasure(const std::string& name, int& index) const;
+    int GetMeasureValue(const std::string& name, int size, int& value) const;
+    int SetMeasureValue(const std::string& name, int size, int value, int notify);
+    COldMeasure* AddMeasureFirst(const std::string& name);
+    COldMeasure* AddMeasure(const std::string& name);
+    void AppendMeasure(COldMeasure* m);
+    COldMeasure* InsertMeasureBefore(const std::string& existing, const std::string& name);
+    COldMeasure* InsertMeasureAfter(const std::string& existing, const std::string& name);
+    COldMeasure* InsertMeasureAt(int index, const std::string& name);
+    void RemoveMeasure(const std::string& name, int notify);
+    void UnlinkMeasureAt(POSITION pos) { m_lstMeasures.RemoveAt(pos); }
+    void MeasureChanged(COldMeasure* m, int notify);
+    void ReplaceMeasure(COldMeasure* oldMeasure, COldMeasure* newMeasure);
+    void MoveMeasure(int target, int source);
+
+    // ---- Dimensions.
+    POSITION GetFirstDimensionPosition() const { return m_lstDimensions.GetHeadPosition(); }
+    COldDimension* GetNextDimension(POSITION& pos) const { return m_lstDimensions.GetNext(pos); }
+    COldDimension* GetPrevDimension(POSITION& pos) const { return m_lstDimensions.GetPrev(pos); }
+    int GetDimensionCount() const { return m_lstDimensions.GetCount(); }
+    int IndexOfDimension(const COldDimension* d) const;
+    COldDimension* GetDimensionAt(int index) const;
+    COldDimension* FindDimension(const std::string& name, int& index) const;
+    void AddDimension(COldDimension* d) { m_lstDimensions.AddTail(d); }
+    void RemoveDimension(COldDimension* d, int notify);
+    void UnlinkDimensionAt(POSITION pos) { m_lstDimensions.RemoveAt(pos); }
+    void DimensionChanged(COldDimension* d, int notify);
+    void ReplaceDimension(COldDimension* oldDimension, COldDimension* newDimension);
+    int IsUsedByDimension(const COldElement* e) const;
+    void UpdateDimensionsOf(const COldElement* e);
+    void ValidateDimensions(int flag);
+    CRect GetDimensionBounds();
+
+    // ---- Elements.
+    POSITION GetFirstElementPosition() const { return m_lstElements.GetHeadPosition(); }
+    POSITION GetLastElementPosition() const { return m_lstElements.GetTailPosition(); }
+    COldElement* GetNextElement(POSITION& pos) const { return m_lstElements.GetNext(pos); }
+    COldElement* GetPrevElement(POSITION& pos) const { return m_lstElements.GetPrev(pos); }
+    int GetElementCount() const { return m_lstElements.GetCount(); }
+    POSITION FindElementPosition(const COldElement* e) const;
+    void RemoveElementAt(POSITION pos) { m_lstElements.RemoveAt(pos); }
+    void AddElement(COldElement* e);
+    void AddElementFirst(COldElement* e);
+    int GetElementIndex(const COldElement* e) const;
+    void NumberElements();
+    void EndNumbering() { m_bNumbered = 0; }
+    COldElement* GetElementAt(int index) const;
+    int IsReferenced(const COldElement* e) const;
+    int IsReferencedByOther(const COldElement* x, const COldElement* e) const;
+    void ReplaceReference(COldElement* oldElement, COldElement* newElement);
+    int IsPointShown(const COldElement* point) const;
+    COldElement* FindPointById(int id) const;
+    int FindPointByIdAt(int id, int x, int y, COldElement*& out) const;
+    void NotifyElements();
+    void ShowPointLabels(int flag);
+    CRect GetBounds(int size) const;
+    void PropagateChange(COldElement* e, int pieces);
+    void RefreshDependants(const COldElementList& elements, const COldDimensionList& dimensions,
+                           const COldPieceList& pieces);
+    void CollectDependants(COldElement* e, COldElementList& elements, COldDimensionList& dimensions,
+                           COldPieceList& pieces);
+    void MarkUsed();
+    void RebuildDependants();
+    void Purge();
+
+    // ---- Editing (OldStyleEdit.cpp): deletion with its clean-up.
+    // Deletes e, or only hides it while something still uses it.
+    void RemoveElement(COldElement* e);
+    // Deletes e unless an element other than x uses it, a derived line or
+    // curve other than x stands on it, or a dimension measures it.
+    void RemoveElementExcept(const COldElement* x, COldElement* e);
+    // Deletes the listed elements that are hidden and unused; empties the list.
+    void DeleteElements(COldElementList& list);
+    int IsOnlyMirrorAxis(const COldElement* e) const;
+    int IsDerivationBase(const COldElement* e) const { return IsDerivationBaseForOther(nullptr, e); }
+    int IsDerivationBaseForOther(const COldElement* x, const COldElement* e) const;
+    void GetDerivedElements(const COldElement* e, COldElementList& out) const;
+    int FindLineReferring(const COldElement* e, COldElement*& out) const;
+    // The first point of p's derivation chain that is not derived.
+    COldElement* FindBasePoint(COldElement* p) const;
+    int IsMovablePoint(COldElement* p) const;
+    void MoveBasePoint(COldElement* p, int x, int y, const COldElementList& elements,
+                       const COldDimensionList& dimensions, const COldPieceList& pieces);
+    // Removes p from c and from every curve derived from c; a curve left with
+    // too few points goes.
+    void RemoveCurvePoint(COldElement* c, COldElement* p);
+    void DrawWithDependants(COldElement* e, int size, CDC* dc, const CViewTransform& view);
+    void RefreshCurves();
+    int RefitCurves();
+    int GetTextsInRect(const CRect& r, COldElementList& out) const;
+    int HitDimensionLabel(int x, int y, COldDimension*& out) const;
+    int PickDimension(int x, int y, double tolerance, COldDimension*& out, double& distance) const;
+    int FindLineBetween(const COldElement* a, const COldElement* b, COldElement*& out) const;
+    // The nearest point at the base size within the tolerance: a later point
+    // wins a tie, the search stops at a distance below 0.0001. filter: the
+    // point's state must equal it (-1: any).
+    int PickPoint(int x, int y, double tolerance, COldElement*& point, CPoint& at, double& distance, int filter) const;
+    // The nearest line or curve of the kind mask (2 lines, 4 curves); of
+    // equally near lines the shorter wins.
+    int PickLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
+                        double& distance) const;
+
+    // ---- Pieces.
+    POSITION GetFirstPiecePosition() const { return m_lstPieces.GetHeadPosition(); }
+    POSITION GetLastPiecePosition() const { return m_lstPieces.GetTailPosition(); }
+    COldPiece* GetNextPiece(POSITION& pos) const { return m_lstPieces.GetNext(pos); }
+    COldPiece* GetPrevPiece(POSITION& pos) const { return m_lstPieces.GetPrev(pos); }
+    COldPiece* GetFirstPiece() const { return m_lstPieces.GetHead(); }
+    COldPiece* GetLastPiece() const { return m_lstPieces.GetTail(); }
+    int GetPieceCount() const { return m_lstPieces.GetCount(); }
+    COldPiece* GetPieceAt(int index) const;
+    int IndexOfPiece(const COldPiece* p) const;
+    int FindPieceById(int id, COldPiece*& out) const;
+    void AddPiece(COldPiece* p);
+    void AddPieceFirst(COldPiece* p);
+    void InsertPieceAfter(int index, COldPiece* p);
+    void InsertPieceBefore(int index, COldPiece* p);
+    // Without the id rule: the reader and the copy keep the stored ids.
+    void AppendPieceAsStored(COldPiece* p) { m_lstPieces.AddTail(p); }
+    void RemovePieceAt(POSITION pos) { m_lstPieces.RemoveAt(pos); }
+    void RemovePiece(COldPiece* p);
+    int DeletePieceAt(int index);
+    void DeleteAllPieces();
+    void MovePiece(int from, int to);
+    void MarkPiecesDirty(int size);
+    void MarkPieceItemsDirty(int size);
+
+    // ---- Arranged pieces.
+    POSITION GetFirstArrangedPosition() const { return m_lstArranged.GetHeadPosition(); }
+    COldPiece* GetNextArranged(POSITION& pos) const { return m_lstArranged.GetNext(pos); }
+    COldPiece* GetPrevArranged(POSITION& pos) const { return m_lstArranged.GetPrev(pos); }
+    int GetArrangedCount() const { return m_lstArranged.GetCount(); }
+    void AddArranged(COldPiece* p) { m_lstArranged.AddTail(p); }
+    POSITION FindArranged(const COldPiece* p) const;
+    void RemoveArranged(COldPiece* p);
+    void ClearArranged() { m_lstArranged.RemoveAll(); }
+    void MoveArranged(COldPiece* p, int index);
+    void ArrangePieces();
+
+    // Fills this empty container with a deep copy; returns the source.
+    const COldStyle& CopyFrom(const COldStyle& source);
+
+    // The per-notch call of the early-block writer: writes nothing.
+    int StoreNotchPoint(CArchive&, int, int, int, int, int) { return 0; }
+
+    // The reader's load-index span (OldStyleRead.cpp and CopyFrom).
+    void BeginLoadIndex(int count);
+    void SetLoadIndexEntry(int index, COldElement* e);
+    void StartLoadIndexMode() { m_bLoadIndex = 1; }
+    void EndLoadIndex();
+
+private:
+    void UniquePieceId(COldPiece* p);
+    template <class OnElement, class OnPiece>
+    void ChangeOf(int removing, int notify, OnElement&& onElement, OnPiece&& onPiece);
+    void ReadBody(CArchive& ar, unsigned long long fileBytes);
+    // The block behind the full content of files from version 150 on: read
+    // while it holds no early piece, refused by name otherwise.
+    void ReadEarlyBlock(CArchive& ar);
+    void DeleteElementNow(COldElement* e, POSITION pos);
+    // Steps of deleting an element nothing uses (OldStyleEdit.cpp).
+    void DeleteUnused(COldElement* e);
+    void TakeCurveOffItsPoints(const COldElement* curve);
+    void RefreshEnds(const std::vector<COldElement*>& ends);
+
+    int m_nIdCounter = 1;
+    int m_nSecondId = 1;
+    int m_nLegacy = 0;
+    int m_nVersion = 162;
+    int m_nMode = 1;
+    int m_nScale = 100;
+    std::string m_strText[5];
+    LOGFONT m_font1;
+    LOGFONT m_font2;
+    int m_nBaseSize = 0;
+    COldMeasureList m_lstMeasures;
+    COldDimensionList m_lstDimensions;
+    COldElementList m_lstElements;
+    COldPieceList m_lstPieces;
+    COldPieceList m_lstArranged;
+    std::vector<COldElement*> m_aLoadIndex;
+    int m_bLoadIndex = 0;
+    int m_bNumbered = 0;
+    int m_bOnCurvePoint = 0;
+    std::vector<COldSize*> m_aSizes;
+    int m_nReserved1 = 0;
+    int m_nReserved2 = 0;
+};
+
+// The container being read or converted; none outside that span.
+extern COldStyle* g_OldStyle;
+
+// Sets g_OldStyle for its lifetime, clears it however the scope ends.
+class COldStyleGuard {
+public:
+    explicit COldStyleGuard(COldStyle* style) { g_OldStyle = style; }
+    ~COldStyleGuard() { g_OldStyle = nullptr; }
+    COldStyleGuard(const COldStyleGuard&) = delete;
+    COldStyleGuard& operator=(const COldStyleGuard&) = delete;
+};

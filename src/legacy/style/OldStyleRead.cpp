@@ -1,0 +1,300 @@
+// Reading an old design file into a COldStyle. The file is hostile: every
+// count is checked against the bytes left before anything is made, sizes x
+// (measurements + elements + pieces) are charged against the design readers'
+// cell limits, a record's kind must name a class of the format, and a
+// refusal ends the read with its text in the result. The load-index mode is
+// off however the read ends; the caller discards the container after a
+// refusal.
+#include "legacy/style/OldMessages.h"
+#include "legacy/style/OldStyle.h"
+
+#include "model/file/ReadMessages.h"
+#include "model/file/StyleFile.h"
+#include "platform/Archive.h"
+#include "platform/ResourceStrings.h"
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD kOldMagicEarly1 = 0x55555555;
+constexpr DWORD kOldMagicEarly2 = 0xAAAAAAAA;
+constexpr DWORD kOldMagicFull = 0xB5686E9D;
+constexpr DWORD kOldMagicSkipped1 = 0x99999999;
+constexpr DWORD kOldMagicSkipped2 = 0xB5686E99;
+
+// Thrown inside the reader: the read stops with this result.
+struct COldRefusal {
+    CReadResult result;
+};
+
+[[noreturn]] void Refuse(UINT id, std::vector<std::string> args = {}, UINT caption = IDS_FILE_ERROR_CAPTION) {
+    throw COldRefusal{CReadResult{0, id, std::move(args), caption}};
+}
+
+[[noreturn]] void RefuseNotYet(UINT nameId, std::vector<std::string> args = {}) {
+    Refuse(IDS_OLD_CANNOT_READ_YET, {FormatResString(nameId, args)});
+}
+
+// The load-index mode lasts for the read only, however it ends.
+struct CLoadIndexScope {
+    COldStyle& style;
+    ~CLoadIndexScope() { style.EndLoadIndex(); }
+};
+
+void ReadFont(CArchive& ar, LOGFONT& font) {
+    ar >> font.lfHeight >> font.lfWidth >> font.lfEscapement >> font.lfOrientation >> font.lfWeight;
+    ar >> font.lfItalic >> font.lfUnderline >> font.lfStrikeOut >> font.lfCharSet >> font.lfOutPrecision >>
+        font.lfClipPrecision >> font.lfQuality >> font.lfPitchAndFamily;
+    // The face-name field holds 31 bytes: a longer name is cut on a character boundary.
+    font.SetFaceName(ar.ReadCString());
+}
+
+// The cells charged so far against the design readers' limits.
+class CCellCharge {
+public:
+    CCellCharge(int sizes, unsigned long long fileBytes)
+        : m_sizes(static_cast<unsigned long long>(std::max(sizes, 1))), m_sizeCount(sizes), m_bytes(fileBytes) {}
+    void Charge(int count) {
+        m_cells += static_cast<unsigned long long>(std::max(count, 0));
+        if (m_cells > kMaxReadCells / m_sizes)
+            Refuse(IDS_READ_TOO_MANY_CELLS, {std::to_string(m_sizeCount), std::to_string(kMaxReadCells)});
+        if (m_cells > kReadCellsPerByte * m_bytes / m_sizes)
+            Refuse(IDS_READ_CELLS_PER_BYTE, {std::to_string(m_sizeCount), std::to_string(kReadCellsPerByte)});
+    }
+
+private:
+    unsigned long long m_sizes;
+    int m_sizeCount;
+    unsigned long long m_bytes;
+    unsigned long long m_cells = 0;
+};
+
+}  // namespace
+
+int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
+    CReadResult read{1};
+    CLoadIndexScope scope{*this};
+    const unsigned long long fileBytes = ar.GetBytesLeft();
+    try {
+        DWORD magic = 0;
+        ar >> magic;
+        if (magic != kOldMagicEarly1 && magic != kOldMagicEarly2 && magic != kOldMagicFull &&
+            magic != kOldMagicSkipped1 && magic != kOldMagicSkipped2) {
+            read = CReadResult{0};
+        } else {
+            int version = 0;
+            ar >> version;
+            m_nVersion = version;
+            m_nLegacy = version >= 150 && version <= 158 ? 1 : 0;
+            if (version >= 158) {
+                DWORD reserved = 0;
+                ar >> reserved;
+            }
+            if (magic == kOldMagicSkipped1 || magic == kOldMagicSkipped2) {
+                read = CReadResult{0};
+            } else if (version < 150 && (magic == kOldMagicEarly1 || magic == kOldMagicEarly2)) {
+                // An early file holds only early pieces.
+                RefuseNotYet(IDS_OLD_NAME_EARLY_PIECES);
+            } else {
+                ReadBody(ar, fileBytes);
+                // Versions before 150 hold no early-piece block: their pieces
+                // are the container's.
+                contentKind = version >= 150 ? 2 : 1;
+                m_nVersion = 162;
+            }
+        }
+    } catch (const COldRefusal& refusal) {
+        read = refusal.result;
+    } catch (const CException&) {
+        // A short or damaged file.
+        read = CReadResult{0, IDS_OLD_DAMAGED, {}, IDS_FILE_ERROR_CAPTION};
+    }
+    if (result) *result = read;
+    return read.code == 1 ? 1 : 0;
+}
+
+void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
+    const int v = m_nVersion;
+    int mode = 0, spare = 0, legacyCount = 0;
+    WORD legacyWord = 0;
+    ar >> mode;
+    m_nMode = mode;
+    if (v >= 150) ar >> spare;  // ignored: the scale follows below
+    ar >> legacyWord;
+    for (int i = 0; i < 17; ++i) {
+        int ignored = 0;
+        ar >> ignored;
+    }
+    ar >> legacyCount;
+    if (legacyCount > 0) {
+        ar.CheckCount(legacyCount, 1);
+        std::vector<BYTE> skipped(static_cast<std::size_t>(legacyCount));
+        ar.ReadFully(skipped.data(), static_cast<UINT>(legacyCount));
+    }
+    if (v >= 150) {
+        DWORD counter = 0;
+        ar >> counter;
+        m_nIdCounter = static_cast<int>(counter);
+    }
+    if (v >= 155) {
+        DWORD second = 0;
+        ar >> second;
+        m_nSecondId = static_cast<int>(second);
+    }
+    if (v >= 150) ar >> m_nReserved1 >> m_nReserved2;
+    ar >> m_nScale;
+    for (int i = 0; i < 4; ++i) m_strText[i] = ar.ReadCString();
+    if (v >= 109) m_strText[4] = ar.ReadCString();
+    ReadFont(ar, m_font1);
+    if (v >= 105) ReadFont(ar, m_font2);
+    else m_font2 = m_font1;
+
+    // Sizes: per-size data is indexed by the base size, and the conversion
+    // divides by the scale, so a file without sizes, with its base outside
+    // them or a scale not above 0 is refused before anything else is made.
+    int sizes = 0, base = 0;
+    ar >> sizes;
+    if (sizes <= 0) Refuse(IDS_OLD_NO_SIZES);
+    if (v >= 164) ar >> base;
+    ar.CheckCount(sizes, v == 163 ? 7 : 3);
+    for (int i = 0; i < sizes; ++i) {
+        const std::string name = ar.ReadCString();
+        WORD color = 0;
+        ar >> color;
+        if (v == 163) {
+            int ignored = 0;
+            ar >> ignored;
+        }
+        AddSize(i, name, color, 0);
+    }
+    if (v < 164) ar >> base;
+    if (base < 0 || base >= sizes) Refuse(IDS_OLD_BASE_OUTSIDE, {std::to_string(base), std::to_string(sizes)});
+    m_nBaseSize = base;
+    GetSizeAt(base)->SetBase(1);
+    if (m_nScale <= 0) Refuse(IDS_OLD_SCALE_NOT_POSITIVE, {std::to_string(m_nScale)});
+
+    CCellCharge cells(sizes, fileBytes);
+    int measures = 0;
+    ar >> measures;
+    if (measures > 0) {
+        ar.CheckCount(measures, 1 + 4ULL * static_cast<unsigned long long>(sizes));
+        cells.Charge(measures);
+        for (int m = 0; m < measures; ++m) {
+            COldMeasure* measure = AddMeasure(ar.ReadCString());
+            for (int i = 0; i < sizes; ++i) {
+                int value = 0;
+                ar >> value;
+                measure->SetValue(i, value);
+            }
+        }
+    }
+    int objects = 0;
+    if (v >= 164) {
+        for (int i = 0; i < 6; ++i) {
+            int ignored = 0;
+            ar >> ignored;
+        }
+        ar >> objects;
+        for (int i = 0; i < 15; ++i) {
+            int ignored = 0;
+            ar >> ignored;
+        }
+    }
+    int dimensions = 0;
+    ar >> dimensions;
+    if (dimensions > 0) {
+        ar.CheckCount(dimensions, v > 101 ? 37 : 17);
+        for (int d = 0; d < dimensions; ++d) {
+            auto dimension = std::make_unique<COldDimension>(this);
+            dimension->Load(ar);
+            AddDimension(dimension.release());
+        }
+    }
+    if (v < 164) ar >> objects;
+    const long long count = v >= 164 ? static_cast<long long>(objects) - 14 : objects;
+    if (count < 0) Refuse(IDS_OLD_DAMAGED);
+    const int elements = static_cast<int>(count);
+    if (elements > 0) ar.CheckCount(elements, v >= 150 ? 16 : 8);
+    cells.Charge(elements);
+    BeginLoadIndex(elements);
+    for (int i = 0; i < elements; ++i) {
+        DWORD id = 0;
+        int tag = 0, kind = 0, subKind = 0;
+        if (v >= 150) ar >> id >> tag;
+        ar >> kind;
+        if (kind == 5 && v < 119) kind = COldElement::kText;
+        if (kind == COldElement::kPoint || (kind == COldElement::kCurve && v >= 109)) ar >> subKind;
+        else if (kind == COldElement::kCurve) subKind = 1;
+        // A record carries no length: after an unknown kind nothing can be read.
+        if (!OldElementClassExists(kind, subKind)) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
+        std::unique_ptr<COldElement> element(NewOldElement(this, kind, subKind));
+        if (!element) {
+            switch (kind) {
+            case COldElement::kPoint: RefuseNotYet(IDS_OLD_NAME_POINTS, {std::to_string(subKind)});
+            case COldElement::kLine: RefuseNotYet(IDS_OLD_NAME_LINES);
+            case COldElement::kCurve: RefuseNotYet(IDS_OLD_NAME_CURVES, {std::to_string(subKind)});
+            default: RefuseNotYet(IDS_OLD_NAME_TEXTS);
+            }
+        }
+        if (v >= 150) {
+            element->SetIdValue(static_cast<int>(id));
+            element->SetTag(tag);
+        } else {
+            element->SetIdValue(NewElementId());
+            element->SetTag(0);
+        }
+        element->Load(ar);
+        COldElement* e = element.release();
+        AddElement(e);
+        SetLoadIndexEntry(i, e);
+    }
+    // Lookups by index answer from the load-index array from here on.
+    StartLoadIndexMode();
+    for (COldElement* e : m_lstElements) e->LinkReferences();
+    if (v < 109) {
+        for (COldElement* e : m_lstElements) {
+            const int s = e->GetSubKind();
+            if (e->GetKind() == COldElement::kPoint && (s == 5 || s == 8 || s == 35 || s == 36))
+                static_cast<COldPoint*>(e)->UpgradeDirection();
+        }
+    }
+    for (COldDimension* d : m_lstDimensions) d->LinkReferences();
+    for (COldElement* e : m_lstElements) e->MarkDirty(-1);
+
+    int pieces = 0;
+    ar >> pieces;
+    if (pieces > 0) {
+        ar.CheckCount(pieces, 4);
+        cells.Charge(pieces);
+        for (int p = 0; p < pieces; ++p) {
+            auto piece = std::make_unique<COldPiece>(this);
+            if (!piece->Load(ar)) RefuseNotYet(IDS_OLD_NAME_PIECES);
+            AppendPieceAsStored(piece.release());
+        }
+    }
+    Purge();
+    EndLoadIndex();
+    // The early-piece block holds nothing this version keeps: reset it.
+    if (v >= 150) ReadEarlyBlock(ar);
+    if (m_nLegacy && m_nMode != 1)
+        for (COldPiece* p : m_lstPieces) p->SetStoredFlags(0, 0);
+}
+
+void COldStyle::ReadEarlyBlock(CArchive& ar) {
+    int unitsPerMM = 0, pieces = 0, sizes = 0;
+    ar >> unitsPerMM;
+    for (int i = 0; i < 5; ++i) ar.ReadCString();
+    ar >> pieces >> sizes;
+    if (sizes > 0) {
+        // A name of one byte at least, two grade values and the colour.
+        ar.CheckCount(sizes, 1 + 8 + 8 + 4);
+        for (int i = 0; i < sizes; ++i) {
+            ar.ReadCString();
+            double first = 0.0, second = 0.0;
+            DWORD color = 0;
+            ar >> first >> second >> color;
+        }
+    }
+    if (pieces > 0) RefuseNotYet(IDS_OLD_NAME_EARLY_PIECES);
+}

@@ -1,0 +1,66 @@
+// libFuzzer target over the old design-file reader: any bytes read as an old
+// design file or are refused with a text (a first word naming no loaded old
+// file excepted: the caller's own text); the load-index mode is off and
+// g_OldStyle names nothing afterwards. A container that reads answers its
+// bounds in every size, each dimension's value, bounds, screen drawing and
+// plotting, a purge and a deep copy, without fault.
+#include "legacy/style/OldStyle.h"
+
+#include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/RecordingDC.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CMemFile file(data, size);
+    CArchive ar(&file, CArchive::load);
+    LOGFONT font;
+    font.lfHeight = -12;
+    COldStyle style("", "", "", "", "", font, 162, 1, 100);
+    CReadResult result;
+    int kind = -1;
+    int read = 0;
+    {
+        COldStyleGuard guard(&style);
+        read = style.Read(ar, kind, &result);
+    }
+    if (g_OldStyle || style.IsLoadIndexMode()) std::abort();
+    std::uint32_t word = 0;
+    for (size_t i = 0; i < 4 && i < size; ++i) word |= std::uint32_t(data[i]) << (8 * i);
+    const bool loaded = size < 4 || word == 0x55555555 || word == 0xAAAAAAAA || word == 0xB5686E9D;
+    if (read != 1) {
+        if (loaded && (result.code == 1 || !result.HasMessage())) std::abort();
+        return 0;
+    }
+    if (style.GetVersion() != 162 || (kind != 1 && kind != 2)) std::abort();
+    if (style.GetBaseSizeIndex() < 0 || style.GetBaseSizeIndex() >= style.GetSizeCount() || style.GetScale() <= 0)
+        std::abort();
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        style.GetBounds(s);
+        for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
+    }
+    const CViewTransform view(10.0, CPoint(0, 0));
+    for (int d = 0; d < style.GetDimensionCount(); ++d) {
+        COldDimension* dim = style.GetDimensionAt(d);
+        dim->Validate(1);
+        dim->GetBounds();
+        CRecordingDC dc;
+        CRecordingPlotJob job;
+        dim->Draw(&dc, view);
+        dim->Plot(&job, view);
+        double distance = 0.0;
+        dim->HitTestLine(0, 0, 10.0, distance);
+        dim->HitTestLabel(0, 0);
+    }
+    style.GetDimensionBounds();
+    COldStyle copy;
+    copy.CopyFrom(style);
+    if (copy.GetSizeCount() != style.GetSizeCount() || copy.GetMeasureCount() != style.GetMeasureCount() ||
+        copy.GetDimensionCount() != style.GetDimensionCount() || copy.IsLoadIndexMode() || style.IsNumbered())
+        std::abort();
+    style.Purge();
+    return 0;
+}

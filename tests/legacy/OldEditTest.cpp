@@ -1,0 +1,245 @@
+// Editing and picking in an old-format style: deletion only hides what is
+// still used and leaves no point on a deleted curve; the nearest point (a
+// later one wins a tie) and the nearest line (the shorter of equally near).
+#include "OldTestElements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OldEditTest, PicksTheNearestWithItsTies) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 100, 100);
+    auto* b = new CTestPoint(s.get(), 100, 100);  // same place, later
+    auto* c = new CTestPoint(s.get(), 130, 100);
+    for (COldElement* e : {static_cast<COldElement*>(a), static_cast<COldElement*>(b), static_cast<COldElement*>(c)})
+        s->AddElement(e);
+    c->SetState(7);
+    struct Row {
+        CPoint at;
+        double tolerance;
+        int filter;
+        COldElement* found;
+    } rows[] = {
+        {{100, 100}, 0.0, -1, a},   // exact place: the walk stops at the first
+        {{100, 105}, 50.0, -1, b},  // two at one place, not exact: the later point
+        {{101, 100}, 0.0, -1, nullptr},
+        {{120, 100}, 50.0, -1, c},
+        {{115, 100}, 50.0, -1, c},  // a tie: the later point
+        {{110, 100}, 50.0, 7, c},   // only points of the filter number
+        {{100, 100}, 50.0, 3, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.at.x << " " << row.tolerance << " " << row.filter);
+        COldElement* found = nullptr;
+        CPoint at;
+        double distance = -1.0;
+        const int hit = s->PickPoint(row.at.x, row.at.y, row.tolerance, found, at, distance, row.filter);
+        EXPECT_EQ(hit, row.found ? 1 : 0);
+        EXPECT_EQ(found, row.found);
+    }
+    // Lines at the same rounded distance: the shorter wins, whichever comes first.
+    auto* p = new CTestPoint(s.get(), 0, 0);
+    auto* q = new CTestPoint(s.get(), 1000, 0);
+    auto* r = new CTestPoint(s.get(), 0, 20);
+    auto* t = new CTestPoint(s.get(), 400, 20);
+    for (COldElement* e : {static_cast<COldElement*>(p), static_cast<COldElement*>(q), static_cast<COldElement*>(r),
+                           static_cast<COldElement*>(t)})
+        s->AddElement(e);
+    auto* longLine = new CTestLine(s.get(), p, q);
+    auto* shortLine = new CTestLine(s.get(), r, t);
+    s->AddElement(longLine);
+    s->AddElement(shortLine);
+    COldElement* line = nullptr;
+    CPoint at;
+    double distance = 0.0;
+    ASSERT_EQ(s->PickLineOrCurve(200, 10, 30.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, shortLine);
+    EXPECT_EQ(s->PickLineOrCurve(200, 5, 30.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, longLine);
+    EXPECT_EQ(s->PickLineOrCurve(200, 10, 30.0, COldElement::kCurve, line, at, distance), 0);
+}
+
+TEST(OldEditTest, DeletionHidesWhatIsUsedAndLeavesNoDanglingCurve) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 0, 0);
+    auto* b = new CTestPoint(s.get(), 100, 0);
+    s->AddElement(a);
+    s->AddElement(b);
+    auto* line = new CTestLine(s.get(), a, b);
+    s->AddElement(line);
+    // A used point is only hidden.
+    s->RemoveElement(a);
+    EXPECT_NE(s->FindElementPosition(a), nullptr);
+    EXPECT_EQ(a->IsVisible(), 0);
+    // An element not in the list changes nothing.
+    CTestPoint stray(s.get(), 5, 5);
+    s->RemoveElement(&stray);
+    EXPECT_EQ(s->GetElementCount(), 3);
+
+    // A hidden curve with a point on it, and a hidden point a visible line
+    // outside the list still refers to.
+    auto* c = new CTestPoint(s.get(), 0, 50, 0);
+    auto* d = new CTestPoint(s.get(), 100, 50, 0);
+    s->AddElement(c);
+    s->AddElement(d);
+    auto* curve = new CTestCurve(s.get(), {c}, 0);
+    s->AddElement(curve);
+    auto* onCurve = new CTestCurvePoint(s.get(), curve);
+    onCurve->SetVisible(1);
+    s->AddElement(onCurve);
+    auto* keeper = new CTestLine(s.get(), d, b);
+    s->AddElement(keeper);
+    COldElementList list{curve, d, line};
+    s->DeleteElements(list);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(s->FindElementPosition(curve), nullptr);
+    EXPECT_EQ(onCurve->GetCurve(), nullptr);
+    EXPECT_NE(s->FindElementPosition(d), nullptr);     // the visible keeper uses it
+    EXPECT_NE(s->FindElementPosition(line), nullptr);  // visible
+    // The deleted curve's end point was refreshed and is still listed.
+    EXPECT_NE(s->FindElementPosition(c), nullptr);
+}
+
+// Deleting a used point only hides it; its labels go too unless a line uses
+// it or it serves only as a mirror axis.
+TEST(OldEditTest, RemovingAUsedPointHidesIt) {
+    auto s = ThreeSizeStyle();
+    auto* onLine = new CTestPoint(s.get(), 0, 0);
+    auto* end = new CTestPoint(s.get(), 100, 0);
+    auto* axis1 = new CTestPoint(s.get(), 0, 100);
+    auto* axis2 = new CTestPoint(s.get(), 100, 100);
+    auto* base = new CTestPoint(s.get(), 50, 50);
+    for (COldElement* e : std::initializer_list<COldElement*>{onLine, end, axis1, axis2, base}) s->AddElement(e);
+    s->AddElement(new CTestLine(s.get(), onLine, end));
+    s->AddElement(new CTestMirrorPoint(s.get(), base, axis1, axis2));
+    struct Row {
+        CTestPoint* point;
+        int labels;  // -1: the labels are left alone
+    } rows[] = {{onLine, -1}, {axis1, -1}, {base, 0}};
+    for (const Row& row : rows) {
+        s->RemoveElement(row.point);
+        EXPECT_NE(s->FindElementPosition(row.point), nullptr);
+        EXPECT_EQ(row.point->IsVisible(), 0);
+        EXPECT_EQ(row.point->m_labelsVisible, row.labels);
+    }
+    EXPECT_EQ(s->IsOnlyMirrorAxis(axis1), 1);
+    EXPECT_EQ(s->IsOnlyMirrorAxis(base), 0);
+    EXPECT_EQ(s->IsOnlyMirrorAxis(s->GetElementAt(5)), 0);  // nothing refers to the line
+    // Used only by the element that asks: deleted.
+    auto* lone = new CTestPoint(s.get(), 7, 7);
+    s->AddElement(lone);
+    auto* user = new CTestLine(s.get(), lone, end);
+    s->AddElement(user);
+    s->RemoveElementExcept(user, onLine);  // the other line still uses it
+    EXPECT_NE(s->FindElementPosition(onLine), nullptr);
+    s->RemoveElementExcept(user, lone);
+    EXPECT_EQ(s->FindElementPosition(lone), nullptr);
+}
+
+TEST(OldEditTest, PicksDimensionsAndRefitsCurves) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CTestPoint(s.get(), 0, 0);
+    auto* b = new CTestPoint(s.get(), 10000, 0);
+    s->AddElement(a);
+    s->AddElement(b);
+    auto* near = new COldDimension(s.get(), 1, a, b, nullptr, "N");
+    near->SetLabelPlacement(0, 100, 0, 0);
+    auto* far = new COldDimension(s.get(), 1, a, b, nullptr, "F");
+    far->SetLabelPlacement(0, 300, 0, 0);
+    s->AddDimension(far);
+    s->AddDimension(near);
+    COldDimension* found = nullptr;
+    double distance = 0.0;
+    ASSERT_EQ(s->PickDimension(2000, -180, 150.0, found, distance), 1);
+    EXPECT_EQ(found, near);
+    EXPECT_DOUBLE_EQ(distance, 80.0);
+    EXPECT_EQ(s->PickDimension(2000, -180, 80.0, found, distance), 0);  // not below the tolerance
+    ASSERT_EQ(s->HitDimensionLabel(5000, -300, found), 1);
+    EXPECT_EQ(found, far);
+    // Refitting marks curves, dimensions and pieces dirty, only when there are curves.
+    auto* piece = new COldPiece(s.get());
+    s->AddPiece(piece);
+    for (int i = 0; i < 3; ++i) piece->ClearDirty(i);
+    s->RefitCurves();
+    EXPECT_EQ(piece->IsDirty(-1), 0);
+    s->AddElement(new CTestCurve(s.get(), {a, b}));
+    near->Update();
+    EXPECT_EQ(s->RefitCurves(), 1);
+    EXPECT_EQ(piece->IsDirty(-1), 1);
+    EXPECT_EQ(near->IsDirty(), 1);
+}
+
+TEST(OldEditTest, FollowsDerivationChainsToTheirBase) {
+    auto s = ThreeSizeStyle();
+    auto* free = new CTestPoint(s.get(), 0, 0);
+    auto* fixed = new CTestPoint(s.get(), 0, 0, 1, 5);  // a construction that cannot be moved
+    auto* mirrored = new CTestDerivedPoint(s.get(), 13, free);
+    auto* turned = new CTestDerivedPoint(s.get(), 26, mirrored);
+    auto* onFixed = new CTestDerivedPoint(s.get(), 14, fixed);
+    auto* selfTurned = new CTestDerivedPoint(s.get(), 33, fixed, fixed);
+    for (COldElement* e : std::initializer_list<COldElement*>{free, fixed, mirrored, turned, onFixed, selfTurned})
+        s->AddElement(e);
+    struct Row {
+        COldElement* point;
+        COldElement* base;
+        int movable;
+    } rows[] = {{turned, free, 1}, {mirrored, free, 1}, {free, free, 1}, {onFixed, fixed, 0}, {selfTurned, fixed, 0}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(s->FindBasePoint(row.point), row.base);
+        EXPECT_EQ(s->IsMovablePoint(row.point), row.movable);
+    }
+    COldElementList deps{turned};
+    COldDimensionList dims;
+    COldPieceList pieces;
+    turned->ClearDirty(0);
+    s->MoveBasePoint(free, 50, 60, deps, dims, pieces);
+    CPoint at;
+    free->GetPosition(0, at);
+    EXPECT_EQ(at, CPoint(50, 60));
+    EXPECT_EQ(turned->IsDirty(0), 1);
+    s->MoveBasePoint(fixed, 50, 60, deps, dims, pieces);  // not a movable sub-kind
+    fixed->GetPosition(0, at);
+    EXPECT_EQ(at, CPoint(0, 0));
+}
+
+// A point taken off a curve leaves its derived curves too; a curve left with
+// too few points goes, and the hidden points nothing else uses go with it.
+TEST(OldEditTest, RemovesACurvePointFromItsDerivedCurves) {
+    for (int count : {4, 3}) {
+        SCOPED_TRACE(count);
+        auto s = ThreeSizeStyle();
+        std::vector<COldElement*> points, mirrors;
+        for (int i = 0; i < count; ++i) {
+            points.push_back(new CTestPoint(s.get(), i * 100, 0, 0));
+            s->AddElement(points.back());
+            mirrors.push_back(new CTestDerivedPoint(s.get(), 13, points.back()));
+            s->AddElement(mirrors.back());
+        }
+        auto* curve = new CTestCurve(s.get(), points, 1, 1);  // an open spline
+        auto* copy = new CTestDerivedCurve(s.get(), mirrors, curve);  // a polyline
+        s->AddElement(curve);
+        s->AddElement(copy);
+        s->RemoveCurvePoint(copy, mirrors[1]);  // from the derived curve: up to its base
+        COldElementList left;
+        if (count == 4) {
+            curve->GetPoints(left);
+            EXPECT_EQ(left.GetCount(), 3);
+            EXPECT_EQ(left.Find(points[1]), nullptr);
+            copy->GetPoints(left);
+            EXPECT_EQ(left.Find(mirrors[1]), nullptr);
+            EXPECT_EQ(curve->m_rebuilt + copy->m_rebuilt, 2);
+            EXPECT_EQ(s->FindElementPosition(mirrors[1]), nullptr);  // hidden and unused now
+        } else {
+            // Too few points for a spline: the base curve, the base of the
+            // copy, is only hidden; the copy, a polyline, keeps two points.
+            copy->GetPoints(left);
+            EXPECT_EQ(ListToVector(left), (std::vector<COldElement*>{mirrors[0], mirrors[2]}));
+            EXPECT_NE(s->FindElementPosition(curve), nullptr);
+            EXPECT_EQ(curve->IsVisible(), 0);
+            EXPECT_EQ(curve->m_rebuilt, 1);
+        }
+    }
+}
+
+}  // namespace

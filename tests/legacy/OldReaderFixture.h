@@ -1,0 +1,42 @@
+// Reading old design files written by OldRecordWriter.h into a container, as
+// the document does: under the g_OldStyle guard, with what the read consumed.
+#pragma once
+
+#include "OldRecordWriter.h"
+
+#include "legacy/style/OldStyle.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <memory>
+
+struct COldRead {
+    std::unique_ptr<COldStyle> style;
+    int result = -1;
+    int kind = -1;
+    CReadResult read;
+    long long consumed = 0;
+};
+
+inline LOGFONT OldTestFont() {
+    LOGFONT f;
+    f.lfHeight = -12;
+    f.SetFaceName("Default");
+    return f;
+}
+
+inline COldRead ReadOldBytes(const std::vector<BYTE>& bytes) {
+    COldRead r;
+    r.style = std::make_unique<COldStyle>("", "", "", "", "", OldTestFont(), 162, 1, 100);
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    {
+        COldStyleGuard guard(r.style.get());
+        r.result = r.style->Read(ar, r.kind, &r.read);
+    }
+    r.consumed = static_cast<long long>(bytes.size()) - static_cast<long long>(ar.GetBytesLeft());
+    return r;
+}
+
+inline COldRead ReadOld(const COldFile& f) { return ReadOldBytes(f.Write()); }

@@ -1,0 +1,239 @@
+// Old design files for tests, written field by field as the file format lists
+// them (never through a Store): the head, the full content's header, sizes,
+// measurements, dimensions, element record framing, pieces and the
+// early-piece block. COldFile::Write also reports where each record starts
+// and how long its head is, for the damage sweep (tests/common/DamageSweep.h).
+//
+// Later readers extend it: element bodies go into COldElementRecord::body
+// (written after the framing as given), piece bodies into COldFile::pieceBytes.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+class COldBytes {
+public:
+    std::vector<BYTE> bytes;
+
+    COldBytes& U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
+        return *this;
+    }
+    COldBytes& I32(long long v) { return U32(static_cast<std::uint32_t>(v)); }
+    COldBytes& U16(int v) {
+        bytes.push_back(static_cast<BYTE>(v));
+        bytes.push_back(static_cast<BYTE>(v >> 8));
+        return *this;
+    }
+    COldBytes& U8(int v) {
+        bytes.push_back(static_cast<BYTE>(v));
+        return *this;
+    }
+    COldBytes& F64(double v) {
+        std::uint64_t u = 0;
+        std::memcpy(&u, &v, 8);
+        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<BYTE>(u >> (8 * i)));
+        return *this;
+    }
+    // The class library's string: a one-byte length below 255, else 0xFF and
+    // a 16-bit length (ASCII here).
+    COldBytes& Str(const std::string& s) {
+        if (s.size() < 255) U8(static_cast<int>(s.size()));
+        else U8(0xFF).U16(static_cast<int>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    COldBytes& Raw(const std::vector<BYTE>& b) {
+        bytes.insert(bytes.end(), b.begin(), b.end());
+        return *this;
+    }
+    std::size_t Size() const { return bytes.size(); }
+};
+
+// Five ints, eight bytes, the face name.
+struct COldFontRecord {
+    int height = -120;
+    int width = 0;
+    int weight = 400;
+    int charSet = 134;
+    std::string face = "Song";
+
+    void Write(COldBytes& b) const {
+        b.I32(height).I32(width).I32(0).I32(0).I32(weight);
+        for (int i = 0; i < 8; ++i) b.U8(i == 3 ? charSet : 0);
+        b.Str(face);
+    }
+};
+
+struct COldSizeRecord {
+    std::string name;
+    int color = 0;
+};
+
+struct COldMeasureRecord {
+    std::string name;
+    std::vector<int> values;  // one per size
+};
+
+// Name, type, three element indices; above version 101 also valid flag,
+// orientation, offset and the label offset.
+struct COldDimensionRecord {
+    std::string name = "D";
+    int type = 1;
+    int a = -1, b = -1, curve = -1;
+    int valid = 1, orientation = 4, offset = 1000;
+    int dx = 0, dy = 0;
+};
+
+// The framing of one element record: id and tag from version 150, kind, and
+// the sub-kind where the version stores one; the body as given.
+struct COldElementRecord {
+    std::uint32_t id = 0;
+    int tag = 0;
+    int kind = 1;
+    int subKind = 1;
+    std::vector<BYTE> body;
+};
+
+struct COldEarlySizeRecord {
+    std::string name;
+    double first = 0.0, second = 0.0;
+    std::uint32_t color = 0;
+};
+
+// The early-piece block behind the full content (version 150 on).
+struct COldEarlyBlockRecord {
+    int unitsPerMM = 100;
+    std::string texts[5] = {"B1", "B2", "B3", "B4", "B5"};
+    int pieceCount = 0;
+    std::vector<COldEarlySizeRecord> sizes = {{"S", 0, 0, 1}, {"M", 0, 0, 2}, {"L", 0, 0, 3}};
+    std::vector<BYTE> pieceBytes;
+};
+
+struct COldFile {
+    std::uint32_t magic = 0xB5686E9D;
+    int version = 164;
+    std::uint32_t reservedWord = 0;  // from 158
+    int mode = 1;
+    int spare = 777;                 // from 150, never the scale
+    int legacyWord = 5;
+    std::vector<BYTE> legacyBytes = {1, 2, 3};
+    std::optional<int> legacyCount;  // overrides legacyBytes.size()
+    std::uint32_t idCounter = 40;    // from 150
+    std::uint32_t secondId = 7;      // from 155
+    int reserved1 = 11, reserved2 = 12;  // from 150
+    int scale = 250;
+    std::string texts[5] = {"Order 7", "Blouse", "Firm", "Summer", "pic.bmp"};
+    COldFontRecord font1;
+    COldFontRecord font2{-90, 0, 700, 0, "Hei"};
+    std::vector<COldSizeRecord> sizes = {{"S", 1}, {"M", 2}, {"L", 3}};
+    std::optional<int> sizeCount;    // overrides sizes.size()
+    int base = 1;
+    std::vector<COldMeasureRecord> measures = {{"Bust", {880, 920, 960}}, {"Waist", {700, 740, 780}}};
+    std::optional<int> measureCount;
+    std::vector<COldDimensionRecord> dimensions = {{"Len", 1, -1, -1, -1}, {"Arc", 2, -1, -1, -1, 1, 3, -500, 10, 20}};
+    std::optional<int> dimensionCount;
+    std::vector<COldElementRecord> elements;
+    std::optional<int> objectCount;  // overrides the stored object count
+    int pieceCount = 0;
+    std::vector<BYTE> pieceBytes;
+    COldEarlyBlockRecord block;
+    std::vector<BYTE> trailing;      // bytes after the file's content
+
+    // The file; starts and heads (when given) receive each record's offset
+    // and head length.
+    std::vector<BYTE> Write(std::vector<std::size_t>* starts = nullptr, std::vector<std::size_t>* heads = nullptr) const {
+        COldBytes b;
+        auto mark = [&](std::size_t head) {
+            if (starts) starts->push_back(b.Size());
+            if (heads) heads->push_back(head);
+        };
+        const int v = version;
+        mark(8);
+        b.U32(magic).I32(v);
+        if (v >= 158) b.U32(reservedWord);
+        const bool early = (magic == 0x55555555 || magic == 0xAAAAAAAA) && v < 150;
+        if (magic == 0x99999999 || magic == 0xB5686E99 || early) {
+            b.Raw(trailing);
+            return b.bytes;
+        }
+        mark(8);
+        b.I32(mode);
+        if (v >= 150) b.I32(spare);
+        b.U16(legacyWord);
+        for (int i = 0; i < 17; ++i) b.I32(i);
+        b.I32(legacyCount.value_or(static_cast<int>(legacyBytes.size()))).Raw(legacyBytes);
+        if (v >= 150) b.U32(idCounter);
+        if (v >= 155) b.U32(secondId);
+        if (v >= 150) b.I32(reserved1).I32(reserved2);
+        mark(4);
+        b.I32(scale);
+        for (int i = 0; i < 4; ++i) b.Str(texts[i]);
+        if (v >= 109) b.Str(texts[4]);
+        font1.Write(b);
+        if (v >= 105) font2.Write(b);
+        mark(v >= 164 ? 8 : 4);
+        b.I32(sizeCount.value_or(static_cast<int>(sizes.size())));
+        if (v >= 164) b.I32(base);
+        for (const COldSizeRecord& s : sizes) {
+            mark(1);
+            b.Str(s.name).U16(s.color);
+            if (v == 163) b.I32(99);
+        }
+        mark(4);
+        if (v < 164) b.I32(base);
+        b.I32(measureCount.value_or(static_cast<int>(measures.size())));
+        for (const COldMeasureRecord& m : measures) {
+            mark(1);
+            b.Str(m.name);
+            for (int value : m.values) b.I32(value);
+        }
+        const int objects = objectCount.value_or(static_cast<int>(elements.size()) + (v >= 164 ? 14 : 0));
+        if (v >= 164) {
+            mark(24);
+            for (int i = 0; i < 6; ++i) b.I32(100 + i);
+            b.I32(objects);
+            for (int i = 0; i < 15; ++i) b.I32(200 + i);
+        }
+        mark(4);
+        b.I32(dimensionCount.value_or(static_cast<int>(dimensions.size())));
+        for (const COldDimensionRecord& d : dimensions) {
+            mark(1 + d.name.size() + 16);
+            b.Str(d.name).I32(d.type).I32(d.a).I32(d.b).I32(d.curve);
+            if (v > 101) b.I32(d.valid).I32(d.orientation).I32(d.offset).I32(d.dx).I32(d.dy);
+        }
+        if (v < 164) {
+            mark(4);
+            b.I32(objects);
+        }
+        for (const COldElementRecord& e : elements) {
+            mark(v >= 150 ? 16 : 8);
+            if (v >= 150) b.U32(e.id).I32(e.tag);
+            b.I32(e.kind);
+            if (e.kind == 1 || (e.kind == 4 && v >= 109)) b.I32(e.subKind);
+            b.Raw(e.body);
+        }
+        mark(4);
+        b.I32(pieceCount).Raw(pieceBytes);
+        if (v >= 150) {
+            mark(4);
+            b.I32(block.unitsPerMM);
+            for (const std::string& t : block.texts) b.Str(t);
+            b.I32(block.pieceCount).I32(static_cast<int>(block.sizes.size()));
+            for (const COldEarlySizeRecord& s : block.sizes) b.Str(s.name).F64(s.first).F64(s.second).U32(s.color);
+            b.Raw(block.pieceBytes);
+        }
+        b.Raw(trailing);
+        return b.bytes;
+    }
+
+    std::string Text() const {
+        const std::vector<BYTE> bytes = Write();
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
