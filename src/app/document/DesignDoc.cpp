@@ -25,6 +25,10 @@
 #include "settings/FileSettings.h"
 #include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
+#include "geometry/Palette.h"
+#include "legacy/convert/ConvertMessages.h"
+#include "legacy/convert/StyleConverter.h"
+#include "template/TplSizes.h"
 #include "template/TplStyle.h"
 
 #include <sys/stat.h>
@@ -234,8 +238,7 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
             if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
             return result;
         }
-        // A template that reads waits for its conversion into a style.
-        return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+        return ReadTemplateFormat(tpl, style);
     }
     case kOldFileMagic1:
     case kOldFileMagic2:
@@ -244,6 +247,28 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
         return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
     default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }
+}
+
+CReadResult CDesignDoc::ReadTemplateFormat(CTplStyle& tpl, CGStyle* style) {
+    style->SetOrderNo(tpl.GetText1());
+    style->SetStyleName(tpl.GetText2());
+    style->SetCustomer(tpl.GetText3());
+    style->SetDescription(tpl.GetText4());
+    style->SetPictureFile(tpl.GetText5());
+    // The template's sizes form one group named after its base size.
+    const int base = tpl.GetBaseSizeIndex();
+    const std::string group = base >= 0 && base < tpl.GetSizeCount() ? tpl.GetSizeAt(base)->GetName() : "";
+    for (int i = 0; i < tpl.GetSizeCount(); ++i) {
+        const CTplSize* size = tpl.GetSizeAt(i);
+        style->InsertSize(i, size->GetName(), GetPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
+    }
+    if (base >= 0 && base < tpl.GetSizeCount()) style->SetBaseSize(base);
+    CStyleConverter converter(style, m_pHost);
+    if (!converter.ConvertTemplate(&tpl, 0, 0, 0)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
+    m_bLastReadConverted = 1;
+    CReadResult result;
+    result.code = 1;
+    return result;
 }
 
 int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
@@ -273,13 +298,16 @@ int CDesignDoc::Open(const std::string& path) {
     std::unique_ptr<CGStyle> style(
         new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
     style->SetViewport(m_pStyle ? m_pStyle->GetViewport() : CViewTransform(1000.0, CPoint(0, 0)));
+    m_bLastReadConverted = 0;
     const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 
     const std::string name = StripExtension(path) + ".gtz";
     g_LastFilePath = name;
     m_bModified = 0;
-    m_bConverted = 0;
+    // A converted file lives only in memory: a plain Save must not overwrite
+    // a design file of the same name without asking.
+    m_bConverted = m_bLastReadConverted;
     ReplaceStyle(std::move(style), name);
     return result;
 }

@@ -27,6 +27,7 @@ class CArchive;
 class CDocumentHost;
 class CGPattern;
 class CGStyle;
+class CTplStyle;
 struct CPreviewLine;
 template <class T>
 class CList;
@@ -169,6 +170,8 @@ private:
     int ReadPath(const std::string& path, CGStyle* style);
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
+    // A template that read converted into `style`.
+    CReadResult ReadTemplateFormat(CTplStyle& tpl, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
     // The open style gives way to a new one: selection, undo and redo lists
     // emptied, name set, piece list and view reset.
@@ -185,6 +188,7 @@ private:
     std::string m_strPathName;
     int m_bModified = 0;
     int m_bConverted = 0;
+    int m_bLastReadConverted = 0;  // the last read converted an older format
     CDocumentHost* m_pHost = nullptr;
 
     // Declared after the undo list: it goes first, after writing what waits,
