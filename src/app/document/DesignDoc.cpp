@@ -25,10 +25,8 @@
 #include "settings/FileSettings.h"
 #include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
-#include "geometry/Palette.h"
 #include "legacy/convert/ConvertMessages.h"
 #include "legacy/convert/StyleConverter.h"
-#include "template/TplSizes.h"
 #include "template/TplStyle.h"
 
 #include <sys/stat.h>
@@ -250,21 +248,8 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
 }
 
 CReadResult CDesignDoc::ReadTemplateFormat(CTplStyle& tpl, CGStyle* style) {
-    style->SetOrderNo(tpl.GetText1());
-    style->SetStyleName(tpl.GetText2());
-    style->SetCustomer(tpl.GetText3());
-    style->SetDescription(tpl.GetText4());
-    style->SetPictureFile(tpl.GetText5());
-    // The template's sizes form one group named after its base size.
-    const int base = tpl.GetBaseSizeIndex();
-    const std::string group = base >= 0 && base < tpl.GetSizeCount() ? tpl.GetSizeAt(base)->GetName() : "";
-    for (int i = 0; i < tpl.GetSizeCount(); ++i) {
-        const CTplSize* size = tpl.GetSizeAt(i);
-        style->InsertSize(i, size->GetName(), GetPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
-    }
-    if (base >= 0 && base < tpl.GetSizeCount()) style->SetBaseSize(base);
     CStyleConverter converter(style, m_pHost);
-    if (!converter.ConvertTemplate(&tpl, 0, 0, 0)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
+    if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
     m_bLastReadConverted = 1;
     CReadResult result;
     result.code = 1;

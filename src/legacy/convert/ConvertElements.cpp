@@ -18,8 +18,6 @@
 
 namespace {
 
-enum : int { kOpenSpline = 1, kClosedSpline, kArc3, kCircle3, kPolyline, kPolygon, kArcCentre, kCircleCentre };
-
 COLORREF ColourOf(const CConvertSource::CHead& head) { return GetPaletteColor(head.colour & 0xFFFF); }
 
 // A copy of a node's type and point, closing a ring.

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The sub-kinds of a source curve.
+enum : int { kOpenSpline = 1, kClosedSpline, kArc3, kCircle3, kPolyline, kPolygon, kArcCentre, kCircleCentre };
+
 class CConvertSource {
 public:
     enum : int { kPoint = 1, kLine = 2, kCurve = 4, kText = 8 };

@@ -5,6 +5,7 @@
 #include "legacy/convert/ConvertHost.h"
 #include "legacy/convert/TplConvertSource.h"
 
+#include "geometry/Palette.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
@@ -12,6 +13,7 @@
 #include "platform/Rounding.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/pieces/TplPiece.h"
 
 #include <cmath>
 
@@ -63,6 +65,27 @@ int CStyleConverter::ConvertMeasures(CTplStyle* tpl, double scale) {
     return 1;
 }
 
+int CStyleConverter::ConvertTemplateIntoNewStyle(CTplStyle* tpl) {
+    m_pStyle->SetOrderNo(tpl->GetText1());
+    m_pStyle->SetStyleName(tpl->GetText2());
+    m_pStyle->SetCustomer(tpl->GetText3());
+    m_pStyle->SetDescription(tpl->GetText4());
+    m_pStyle->SetPictureFile(tpl->GetText5());
+    const int base = tpl->GetBaseSizeIndex();
+    const bool hasBase = base >= 0 && base < tpl->GetSizeCount();
+    const std::string group = hasBase ? tpl->GetSizeAt(base)->GetName() : "";
+    for (int i = 0; i < tpl->GetSizeCount(); ++i) {
+        const CTplSize* size = tpl->GetSizeAt(i);
+        m_pStyle->InsertSize(i, size->GetName(), GetPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
+    }
+    if (hasBase) m_pStyle->SetBaseSize(base);
+    if (!ConvertTemplate(tpl, 0, 0, 0)) return 0;
+    // The style as its saved file reads back: hidden drafting that nothing
+    // shown stands on goes, as every read of a design file drops it.
+    m_pStyle->CleanUpAfterLoad();
+    return 1;
+}
+
 int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag) {
     m_ptTemplateOffset = CPoint(x, y);
     m_bOutOfRange = 0;
@@ -72,6 +95,11 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     ConvertMeasures(tpl, scale);
 
     std::vector<CGPattern*> converted;
+    while (tpl->GetPieceCount() > 0) {
+        CTplPiece* piece = tpl->GetPieceAt(0);
+        if (piece) converted.push_back(ConvertTemplatePiece(tpl, piece));
+        delete tpl->RemovePieceAt(0);
+    }
     tpl->AfterLoad();
     ConvertElements(source, scale);
 

@@ -27,8 +27,11 @@ class CGPCtrlPoint;
 class CGPCurve;
 class CGPattern;
 class CGStyle;
+class CTplPiece;
+class CTplPieceBorder;
 class CTplPoint;
 class CTplStyle;
+struct CSegmentInput;
 
 using CGDPPointVector = std::vector<CGDPPoint*>;
 
@@ -44,7 +47,34 @@ public:
     // converted value lies beyond the design file's range (the style then
     // holds a partial conversion the caller discards or undoes).
     int ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag);
+    // The open path into a new empty style: the template's five head texts,
+    // its sizes in one group named after its base size, the base size, then
+    // ConvertTemplate at (0, 0) without the list, then the tidying a design
+    // file's read does (hidden drafting nothing shown stands on goes). Its answer.
+    int ConvertTemplateIntoNewStyle(CTplStyle* tpl);
     void ConvertTemplateElements(CTplStyle* tpl);
+    // A template piece as a new pattern of the style (already added to it).
+    CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
+    CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
+    // The control points of one border segment, in its own order.
+    void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
+                        const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);
+    // The outline's control points from its segments' lists, joined where
+    // they meet (or at the nearest ends), each control point once.
+    class CBorderJoin {
+    public:
+        explicit CBorderJoin(int baseSize) : m_nBase(baseSize) {}
+        void Add(std::vector<CGPCtrlPoint*> segment);
+        std::vector<CGPCtrlPoint*> Finish();
+        const std::vector<CGPCtrlPoint*>& List() const { return m_list; }
+
+    private:
+        int m_nBase;
+        int m_nState = 0;  // 0 empty, 1 one segment, 2 more
+        bool m_bGrowHead = false;
+        std::vector<CGPCtrlPoint*> m_list;
+    };
+
     // Shared point and node helpers.
     CGDPPoint* MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points, int offsetX,
                               int offsetY);
@@ -70,7 +100,8 @@ private:
     // The drafting of any source, placed by the source's rule.
     void ConvertElements(CConvertSource& source, double scale);
     CPoint Place(CPoint p, double scale);
-
+    // The template's size that serves the style's size `size`.
+    int TemplateSize(const CTplStyle* tpl, int size) const;
     int ConvertMeasures(CTplStyle* tpl, double scale);
 
     CGStyle* m_pStyle;
