@@ -444,6 +444,8 @@ void CDesignView::AfterZoomDuringSpace(CPoint cursor) {
 }
 
 void CDesignView::ResetAfterOpen() {
+    // A floating template or merge style was made for the style that went.
+    DropFloatingObject();
     if (m_pDoc->HasStyle()) {
         // The selection pointed into the style that was replaced.
         g_PatternSelection.Clear();

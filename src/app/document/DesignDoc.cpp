@@ -247,6 +247,12 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     }
 }
 
+int CDesignDoc::ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) {
+    if (!m_pStyle || !tpl) return 0;
+    CStyleConverter converter(m_pStyle, m_pHost);
+    return converter.ConvertTemplate(tpl, dx, dy, listFlag);
+}
+
 CReadResult CDesignDoc::ReadTemplateFormat(CTplStyle& tpl, CGStyle* style) {
     CStyleConverter converter(style, m_pHost);
     if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);

@@ -113,6 +113,7 @@ public:
     // Moves the contents of another style, offset by (dx, dy), into the
     // current one; what was not moved stays with the other style.
     void MergeStyle(CGStyle* other, int dx, int dy) override;
+    int ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) override;
     bool WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
                             std::string* failure) override;
     std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string& path) override;
@@ -120,7 +121,7 @@ public:
     // --- undo and redo ---
     void PushUndo() override;
     void DropNewestUndo();
-    void DropNewestRedo();
+    void DropNewestRedo() override;
     // CToolDocument
     int SaveUndo() override;
     void DropUndo() override { DropNewestUndo(); }
