@@ -248,6 +248,8 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
             break;
         }
     CGPCurve* border = ConvertTemplateBorder(piece, item, scale, points);
+    for (CTplPieceItem* other : source->Items())
+        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, other, scale, points);
 
     // Seam values on the border's control points.
     for (int pos = item ? item->GetFirstOuterPosition() : -1; pos >= 0;) {

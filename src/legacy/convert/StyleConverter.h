@@ -29,6 +29,7 @@ class CGPattern;
 class CGStyle;
 class CTplPiece;
 class CTplPieceBorder;
+class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
 struct CSegmentInput;
@@ -55,6 +56,9 @@ public:
     void ConvertTemplateElements(CTplStyle* tpl);
     // A template piece as a new pattern of the style (already added to it).
     CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
+    // A grain line, drill hole, text, point mark or assistant line of a
+    // template piece as a primitive of the pattern; other kinds make nothing.
+    void ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale, CGDPPointVector& points);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,

@@ -7,6 +7,7 @@
 #include "template/TplFixtures.h"
 
 #include "geometry/Distances.h"
+#include "platform/Rounding.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -14,6 +15,12 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GGrainLine.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +275,105 @@ TEST(ConvertTemplatePiece, CurvedSegmentsFollowTheTemplatesSeamLine) {
             EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 50.0) << p.x << "," << p.y;
         }
     }
+}
+
+template <class T>
+std::vector<T*> PrimitivesOf(const CGPattern* piece) {
+    std::vector<T*> out;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) out.push_back(p);
+    return out;
+}
+
+// The square piece with one of each simple item: a graded grain line, drill
+// holes of every operation (two on corner 2, which the border also has), a
+// text, a point mark on corner 1 and an assistant line from corner 0 to 2.
+TEST(ConvertTemplatePiece, SimpleItemsBecomeOnePrimitiveEachInEverySize) {
+    CTksFile f = Square();
+    f.scale = 200;  // half a unit per template unit
+    const std::vector<int> operations = {0, 1, 2, 3, 4, 5};
+    f.Piece({}, static_cast<int>(5 + operations.size()));
+    f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+    f.GrainLineItem({1000, 2000}, {1000, 8000}, {{{1000, 2000}, {1000, 8000}}, {{1000, 2000}, {1000, 8000}},
+                                                 {{1200, 2000}, {1200, 9000}}});
+    for (int op : operations) f.DrillItem({2, op, 0, 7, 1, 0, 5, 600, 300, 0.0});
+    f.TextItem(3000, 4000, "Front", 300, 450);
+    f.PointMarkItem(1, 1);
+    f.AssistLineItem(1, 0, 0, 2);
+    const CConvertedPieces c = ConvertPieces(f, {4000, 5000});
+    ASSERT_EQ(c.result, 1);
+    ASSERT_EQ(c.pieces.size(), 1u);
+    const CGPattern* piece = c.pieces[0];
+    auto place = [](CPoint p) { return CPoint(RoundClamp(p.x * 0.5) + 4000, RoundClamp(p.y * 0.5) + 5000); };
+
+    // The grain line's ends in every size.
+    const std::vector<CGGrainLine*> grains = PrimitivesOf<CGGrainLine>(piece);
+    ASSERT_EQ(grains.size(), 1u);
+    CGDPPoint* start = nullptr;
+    CGDPPoint* end = nullptr;
+    grains[0]->GetEnds(&start, &end);
+    ASSERT_TRUE(start && end);
+    const CPoint ends[3][2] = {{{1000, 2000}, {1000, 8000}}, {{1000, 2000}, {1000, 8000}}, {{1200, 2000}, {1200, 9000}}};
+    for (int size = 0; size < 3; ++size) {
+        EXPECT_EQ(start->GetPos(size), place(ends[size][0])) << size;
+        EXPECT_EQ(end->GetPos(size), place(ends[size][1])) << size;
+    }
+
+    // Drill holes: operations 4 and 5 drill, radius 5 halves to 3, one design
+    // point for all of them, the border's corner 2.
+    const std::vector<CGDrillHole*> holes = PrimitivesOf<CGDrillHole>(piece);
+    ASSERT_EQ(holes.size(), operations.size());
+    const CGPCtrlPoint* corner2 = nullptr;
+    const CGPCtrlPoint* corner1 = nullptr;
+    for (const CGPCtrlPoint* cp : CtrlPoints(BorderOf(piece))) {
+        if (cp->m_pPoint->GetPos(1) == place({10000, 10000})) corner2 = cp;
+        if (cp->m_pPoint->GetPos(1) == place({10000, 0})) corner1 = cp;
+    }
+    ASSERT_TRUE(corner2 && corner1);
+    const int expectedOps[] = {0, 1, 2, 3, 1, 1};
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CGDrillAttr attr = holes[i]->GetAttributes();
+        EXPECT_EQ(attr.m_nOperation, expectedOps[i]);
+        EXPECT_EQ(attr.m_nRadius, 3);
+        EXPECT_EQ(attr.m_nMatchNumber, 7);
+        EXPECT_EQ(attr.m_bMatchX, 1);
+        EXPECT_EQ(holes[i]->GetAnchor(), corner2->m_pPoint);
+    }
+
+    // The text: its height scaled, width and escapement kept.
+    const std::vector<CGPatternText*> texts = PrimitivesOf<CGPatternText>(piece);
+    ASSERT_EQ(texts.size(), 1u);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> lines;
+    LOGFONT font;
+    texts[0]->GetTextAttributes(&anchor, &lines, &font);
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->GetPos(2), place({3000, 4000}));
+    EXPECT_EQ(font.lfHeight, 150);
+    EXPECT_EQ(font.lfWidth, 0);
+    EXPECT_EQ(font.lfEscapement, 450);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Front");
+
+    // The point mark stands on the border's own design point.
+    const std::vector<CGPointMark*> marks = PrimitivesOf<CGPointMark>(piece);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->GetPoint(), corner1->m_pPoint);
+
+    // The assistant line: two corner nodes, open, on the border's points.
+    const std::vector<CGAssistantCurve*> assists = PrimitivesOf<CGAssistantCurve>(piece);
+    ASSERT_EQ(assists.size(), 1u);
+    const CGDPLine* line = assists[0]->GetLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetNodeCount(), 2);
+    EXPECT_EQ(line->IsClosed(), 0);
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+        const CGDCtrlPoint* node = line->GetNextNode(pos);
+        EXPECT_EQ(node->m_nType, NODE_CORNER);
+        EXPECT_EQ(node->m_nGrading, 1);
+    }
+    EXPECT_EQ(line->GetNodeAt(line->GetFirstNodePosition())->m_pPoint->GetPos(0), place({0, 500}));
 }
 
 }  // namespace
