@@ -12,6 +12,16 @@
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
 
+void CGDPPointVector::push_back(CGDPPoint* point) {
+    m_list.push_back(point);
+    if (m_nBase >= 0 && m_nBase < point->GetPosCount()) m_byBase[Key(point->GetPos(m_nBase))].push_back(point);
+}
+
+const std::vector<CGDPPoint*>* CGDPPointVector::AtBase(CPoint p) const {
+    const auto found = m_byBase.find(Key(p));
+    return found == m_byBase.end() ? nullptr : &found->second;
+}
+
 CGDPPoint* CStyleConverter::MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points,
                                            int offsetX, int offsetY) {
     const CPoint at = PlaceTemplate(CPoint(x, y), scale, offsetX, offsetY);
@@ -26,14 +36,17 @@ CGDPPoint* CStyleConverter::FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* 
     const int n = m_pStyle->GetSizeCount();
     CTplStyle* tpl = point->GetStyle();
     const int tplSizes = tpl ? tpl->GetSizeCount() : 0;
-    const int base = tpl ? tpl->GetBaseSizeIndex() : 0;
+    const int tplBase = tpl ? tpl->GetBaseSizeIndex() : 0;
     std::vector<CPoint> placed(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         CPoint p(0, 0);
-        point->GetPosition(i < tplSizes ? i : base, p);
+        point->GetPosition(i < tplSizes ? i : tplBase, p);
         placed[static_cast<std::size_t>(i)] = PlaceTemplate(p, scale, offsetX, offsetY);
     }
-    for (CGDPPoint* listed : points) {
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const std::vector<CGDPPoint*>* candidates =
+        base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr;
+    for (CGDPPoint* listed : candidates ? *candidates : std::vector<CGDPPoint*>{}) {
         bool same = listed->GetPosCount() >= n;
         for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
         if (same) return listed;

@@ -240,7 +240,7 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
     piece->GetFabrics().AddTail(CGPieceFabric(source->GetMaterial(), counts));
     m_pStyle->AddMaterial(source->GetMaterial(), RGB(255, 255, 255));
 
-    CGDPPointVector points;
+    CGDPPointVector points(std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0)));
     CTplPieceBorder* item = nullptr;
     for (CTplPieceItem* i : source->Items())
         if (i && i->GetKind() == CTplPieceItem::kBorder) {

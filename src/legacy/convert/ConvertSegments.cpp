@@ -36,7 +36,7 @@ CPoint AtDistance(const CPointList& list, double distance) {
 }  // namespace
 
 void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in,
-                                     std::vector<CGDPPoint*>& points, const std::vector<CGPCtrlPoint*>& ctrl,
+                                     CGDPPointVector& points, const std::vector<CGPCtrlPoint*>& ctrl,
                                      std::vector<CGPCtrlPoint*>& segment) {
     segment.clear();
     CGPattern* piece = border->GetPattern();
@@ -192,17 +192,19 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         add(CPT_ARC, 1, convert(in.a));
         // A third and two thirds of the way round from A, in every size.
         for (int third = 1; third <= 2; ++third) {
-            CGDPPoint* d = nullptr;
+            std::vector<CPoint> at(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const CPointList& s = in.polylines[static_cast<std::size_t>(i)];
                 double perimeter = 0.0;
                 if (s.GetCount() >= 2) PolygonPerimeterEx(s, perimeter);
                 const CPoint from = in.a.positions[static_cast<std::size_t>(i)];
-                CPoint p = from;
-                if (s.GetCount() >= 2) PointAtDistanceOnClosed(s, from.x, from.y, perimeter * third / 3.0, p);
-                if (!d) d = newPoint(p);
-                setOther(d, i, p);
+                at[static_cast<std::size_t>(i)] = from;
+                if (s.GetCount() >= 2)
+                    PointAtDistanceOnClosed(s, from.x, from.y, perimeter * third / 3.0, at[static_cast<std::size_t>(i)]);
             }
+            CGDPPoint* d = newPoint(at[static_cast<std::size_t>(b)]);
+            for (int i = 0; i < n; ++i)
+                if (i != b) setOther(d, i, at[static_cast<std::size_t>(i)]);
             add(CPT_ARC, 1, d);
         }
         break;

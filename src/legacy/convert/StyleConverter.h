@@ -34,7 +34,28 @@ class CTplPoint;
 class CTplStyle;
 struct CSegmentInput;
 
-using CGDPPointVector = std::vector<CGDPPoint*>;
+// The design points of the piece being converted, in the order they were
+// made, with an index by base-size position: the lookups compare every size
+// only for the points that share the base-size position. A point's base-size
+// position is final when it is added.
+class CGDPPointVector {
+public:
+    explicit CGDPPointVector(int baseSize = 0) : m_nBase(baseSize) {}
+    void push_back(CGDPPoint* point);
+    // The points at that base-size position, in list order; null for none.
+    const std::vector<CGDPPoint*>* AtBase(CPoint p) const;
+    std::size_t size() const { return m_list.size(); }
+    auto begin() const { return m_list.begin(); }
+    auto end() const { return m_list.end(); }
+    auto rbegin() const { return m_list.rbegin(); }
+    auto rend() const { return m_list.rend(); }
+
+private:
+    static long long Key(CPoint p) { return (static_cast<long long>(p.x) << 32) ^ static_cast<unsigned int>(p.y); }
+    int m_nBase;
+    std::vector<CGDPPoint*> m_list;
+    std::unordered_map<long long, std::vector<CGDPPoint*>> m_byBase;
+};
 
 class CStyleConverter {
 public:
