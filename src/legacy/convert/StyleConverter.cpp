@@ -102,6 +102,9 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     }
     tpl->AfterLoad();
     ConvertElements(source, scale);
+    // A refused conversion is thrown away or undone by the caller: nothing
+    // is fitted to or shown of what lies beyond the range.
+    if (m_bOutOfRange) return 0;
 
     m_pHost->RedrawBars();
     m_pHost->FitStyleToView(m_pStyle);
@@ -111,5 +114,5 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     }
     if (listFlag) m_pHost->RepaintPieceList();
     m_pHost->RepaintView();
-    return m_bOutOfRange ? 0 : 1;
+    return 1;
 }
