@@ -43,7 +43,7 @@ if [ -f "$out/every-kind.gtz" ]; then
   shot every-kind-reopened
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  "$build/bin/gtz-roundtrip" "$out/every-kind.gtz" || true
+  "$build/bin/gtz-roundtrip" "$out/every-kind.gtz" "$out/every-kind-again.gtz" || true
 else
   echo "every-kind.gtz was not written"
 fi
