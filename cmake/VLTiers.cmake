@@ -20,6 +20,7 @@ set(VL_TIER_TABLE
     digitize       3
     template       3
     legacy         3
+    legacy/convert 4
     widgets        4
     tooldialogs    5
     tools          6

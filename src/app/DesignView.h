@@ -208,10 +208,15 @@ public:
     void OnHScroll(UINT code, int thumbPos);
     void OnVScroll(UINT code, int thumbPos);
     void ZoomToFit() override;
+    // ZoomToFit's scale and origin for a style; one the view does not show
+    // yet keeps them in its viewport.
+    void FitStyleToView(CGStyle* style);
     void ZoomToRect(int left, int top, int right, int bottom) override;
     void ZoomActualSize() override;
     // After File New and Open and commands that replace the style.
     void ResetAfterOpen();
+    // The scale and origin that show the extent e (kept when it is too small).
+    void FitTransform(const CRect& e, bool hasExtent, double* scale, CPoint* origin);
     // The style's view scale and origin shown, a scale that is no number or
     // not above zero taken as a millimetre a pixel, one beyond the zoom's
     // limits taken back to them (an open, a restored position memory).

@@ -10,6 +10,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/document/ArrangePieces.h"
+#include "legacy/convert/ConvertMessages.h"
 #include "app/StyleDrawing.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
@@ -178,9 +179,15 @@ double CDesignView::FloatingUnitRatio() const {
 
 void CDesignView::PlaceFloatingObject(int x, int y) {
     if (m_pTemplateUnderlay) {
-        // Nothing to build it with yet: the style stays as it was.
+        PushCommandUndo();
+        const int converted = m_pDoc->ConvertTemplate(m_pTemplateUnderlay.get(), x, y, 1);
+        if (!converted) {
+            // Out of a design file's range: the style goes back as it was.
+            m_pDoc->Undo();
+            m_pDoc->DropNewestRedo();
+            VLMessageBox(LoadResString(IDS_CONVERT_OUT_OF_RANGE), MB_OK | MB_ICONERROR);
+        }
         m_pTemplateUnderlay.reset();
-        ShowPrompt(kPromptNotAvailable);
     } else if (m_pMergeStyle) {
         PushCommandUndo();
         m_pDoc->MergeStyle(m_pMergeStyle.get(), x, y);

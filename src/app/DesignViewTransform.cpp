@@ -251,27 +251,49 @@ void CDesignView::OnScroll(bool horizontal, UINT code, int thumbPos) {
 
 // ---------------------------------------------------------------- zoom
 
-void CDesignView::ZoomToFit() {
-    if (!m_pDoc->HasStyle()) return;
+void CDesignView::FitTransform(const CRect& e, bool hasExtent, double* scale, CPoint* origin) {
     // The fit is a little tighter while bars are shown.
     int w = ClientWidth() - (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
     int h = ClientHeight() - (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
-    double scale = GetScale();
-    CPoint origin = GetOrigin();
-    CRect e;
-    bool hasExtent = GetDrawingExtent(&e);
     // The plot-paper band joins the extent here once the paper guides exist.
     int fitW = w - 2 * g_ViewFitMargin - 1;
     int fitH = h - 2 * g_ViewFitMargin - 1;
     // A window too small for its margins keeps the scale instead of dividing
     // by zero or turning the picture over.
     if (hasExtent && (e.Height() > 10 || e.Width() > 10) && fitW > 0 && fitH > 0) {
-        scale = std::max(e.Width() / double(fitW), e.Height() / double(fitH));
+        *scale = std::max(e.Width() / double(fitW), e.Height() / double(fitH));
         double cx = (double(e.left) + e.right) / 2.0;
         double cy = (double(e.top) + e.bottom) / 2.0;
-        origin = CPoint(RoundClamp(cx - (w - 1) / 2.0 * scale), RoundClamp(cy - (h - 1) / 2.0 * scale));
+        *origin = CPoint(RoundClamp(cx - (w - 1) / 2.0 * *scale), RoundClamp(cy - (h - 1) / 2.0 * *scale));
     }
+}
+
+void CDesignView::ZoomToFit() {
+    if (!m_pDoc->HasStyle()) return;
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    CRect e;
+    bool hasExtent = GetDrawingExtent(&e);
+    FitTransform(e, hasExtent, &scale, &origin);
     SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
+}
+
+void CDesignView::FitStyleToView(CGStyle* style) {
+    if (!style) return;
+    if (style == m_pDoc->GetStyle()) {
+        ZoomToFit();
+        return;
+    }
+    // A style the view does not show yet: its viewport takes the fit, which
+    // ResetAfterOpen applies.
+    CRect e;
+    e.UnionRect(DraftingBounds(style), ShownPiecesBounds(style));
+    const bool hasExtent = !(e.right < e.left || e.bottom < e.top) && !e.IsRectNull();
+    CViewTransform view = style->GetViewport();
+    double scale = view.Scale();
+    CPoint origin = view.Origin();
+    FitTransform(e, hasExtent, &scale, &origin);
+    style->SetViewport(CViewTransform(scale, origin));
 }
 
 void CDesignView::ZoomToRect(int left, int top, int right, int bottom) {
@@ -422,6 +444,8 @@ void CDesignView::AfterZoomDuringSpace(CPoint cursor) {
 }
 
 void CDesignView::ResetAfterOpen() {
+    // A floating template or merge style was made for the style that went.
+    DropFloatingObject();
     if (m_pDoc->HasStyle()) {
         // The selection pointed into the style that was replaced.
         g_PatternSelection.Clear();

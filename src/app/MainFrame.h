@@ -135,6 +135,10 @@ public:
     void OfferRecovery();
     void AfterRecovery();
     void RedrawBars() override;
+    // CConvertHost: the piece list takes its rows from the style.
+    void RepaintPieceList() override;
+    void FitStyleToView(CGStyle* style) override;
+    void RepaintView() override;
 
     // CDocumentHost: the view's tool and reset, the recent files, the Save As
     // name. The piece list, the piece selection and the style picture bar

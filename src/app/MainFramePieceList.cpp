@@ -116,6 +116,18 @@ void CMainFrame::SyncPieceList(int, const CGStyle*) {
     if (m_pPieceListBar) m_pPieceListBar->ResetRows();
 }
 
+void CMainFrame::RepaintPieceList() {
+    if (m_pPieceListBar) m_pPieceListBar->ResetRows();
+}
+
+void CMainFrame::FitStyleToView(CGStyle* style) {
+    if (CDesignView* view = View()) view->FitStyleToView(style);
+}
+
+void CMainFrame::RepaintView() {
+    if (CDesignView* view = View()) view->InvalidateView();
+}
+
 void CMainFrame::ClearPieceList() {
     if (m_pPieceListBar) m_pPieceListBar->ResetRows();
 }

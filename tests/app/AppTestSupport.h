@@ -75,6 +75,10 @@ public:
     }
     int IsInFixedFolder(const std::string&) override { return 1; }
     void MergeStyle(CGStyle*, int dx, int dy) override { m_merges.emplace_back(dx, dy); }
+    int ConvertTemplate(CTplStyle*, int dx, int dy, int) override {
+        m_merges.emplace_back(dx, dy);
+        return 1;
+    }
     std::vector<std::pair<int, int>> m_merges;
     // The piece clipboard's tests use the real document.
     bool WritePieceClipFile(const std::vector<CGPattern*>&, const std::string&, std::string* failure) override {
@@ -95,6 +99,7 @@ public:
     int Redo() override;
     void ClearUndoList() override {}
     void ClearRedoList() override {}
+    void DropNewestRedo() override {}
     void StartUndoTrimming() override { ++m_nTrimStarts; }
     void StopUndoTrimming() override { ++m_nTrimStops; }
     void CheckPieceCopyCounts() override { ++m_nCopyCountChecks; }

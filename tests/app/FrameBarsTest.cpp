@@ -26,6 +26,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "widgets/HelpVideo.h"
+#include "model/file/StyleFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/AppFolders.h"
 #include "platform/ScriptDialogRunner.h"
@@ -626,14 +627,57 @@ TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
             m_pFrame->OnCommand(ID_CANCEL);
         }
         if (c.end == 2) {
+            // The template lands in the style with one undo entry.
+            const std::vector<BYTE> before = WriteStyleBytes(*doc->GetStyle(), 0);
+            const int elements = doc->GetStyle()->GetCtrlPointCount();
             View().OnLButtonDown(0, CPoint(200, 150));
-            EXPECT_EQ(m_pFrame->GetPromptId(), kPromptNotAvailable);
+            EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), elements + 3);
+            ASSERT_TRUE(doc->CanUndo());
+            ASSERT_EQ(doc->Undo(), 1);
+            EXPECT_TRUE(WriteStyleBytes(*doc->GetStyle(), 0) == before);
+            doc->ClearRedoList();
         }
         EXPECT_FALSE(View().IsObjectFloating());
         EXPECT_EQ(View().GetCursorId(), cursor);
         EXPECT_FALSE(doc->CanUndo());
         EXPECT_EQ(doc->GetStyle()->GetPatternCount(), pieces);
     }
+}
+
+// A template whose point would lie beyond a design file's range is taken back
+// whole; a new style drops a floating template made for the old one.
+TEST_F(ViewCommandsTest, AFarTemplateIsTakenBackAndANewStyleDropsAFloatingOne) {
+    const auto makeTemplate = [](int x) {
+        auto tpl = std::make_unique<CTplStyle>();
+        tpl->SetScale(1);
+        tpl->AddSize(0, "M", 0, 0);
+        // Shown points x either side of the centre, which lands on the click.
+        for (int at : {x, -x}) {
+            auto* point = new CTplPointFree(tpl.get(), 0, at, 0);
+            point->SetVisible(1);
+            tpl->AddElement(point);
+        }
+        return tpl;
+    };
+    CShellDocument* doc = m_app->Document();
+    doc->ClearUndoList();
+    const std::vector<BYTE> before = WriteStyleBytes(*doc->GetStyle(), 0);
+    View().BeginPlaceTemplate(makeTemplate(40000000).release());
+    m_reporter.Clear();
+    View().OnLButtonDown(0, CPoint(200, 150));
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_TRUE(WriteStyleBytes(*doc->GetStyle(), 0) == before);
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->CanRedo());
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
+
+    View().BeginPlaceTemplate(makeTemplate(1000).release());
+    ASSERT_TRUE(View().IsTemplateFloating());
+    doc->SetModifiedFlag(0);  // New asks nothing
+    m_pFrame->OnFileNew();
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_FALSE(doc->CanUndo());
 }
 
 TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLines) {

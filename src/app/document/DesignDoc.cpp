@@ -27,6 +27,8 @@
 #include "settings/FileSettings.h"
 #include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
+#include "legacy/convert/ConvertMessages.h"
+#include "legacy/convert/StyleConverter.h"
 #include "template/TplStyle.h"
 
 #include <sys/stat.h>
@@ -246,8 +248,7 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
             if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
             return result;
         }
-        // A template that reads waits for its conversion into a style.
-        return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+        return ReadTemplateFormat(tpl, style);
     }
     case kOldFileMagic1:
     case kOldFileMagic2:
@@ -270,6 +271,21 @@ CReadResult CDesignDoc::ReadOldFormat(CArchive& ar) {
     }
     // A container that reads waits for its conversion into a style.
     return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+}
+
+int CDesignDoc::ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) {
+    if (!m_pStyle || !tpl) return 0;
+    CStyleConverter converter(m_pStyle, m_pHost);
+    return converter.ConvertTemplate(tpl, dx, dy, listFlag);
+}
+
+CReadResult CDesignDoc::ReadTemplateFormat(CTplStyle& tpl, CGStyle* style) {
+    CStyleConverter converter(style, m_pHost);
+    if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
+    m_bLastReadConverted = 1;
+    CReadResult result;
+    result.code = 1;
+    return result;
 }
 
 int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
@@ -299,6 +315,7 @@ int CDesignDoc::Open(const std::string& path) {
     std::unique_ptr<CGStyle> style(
         new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
     style->SetViewport(m_pStyle ? m_pStyle->GetViewport() : CViewTransform(1000.0, CPoint(0, 0)));
+    m_bLastReadConverted = 0;
     const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 
@@ -306,7 +323,9 @@ int CDesignDoc::Open(const std::string& path) {
     g_LastFilePath = name;
     if (!IsBackupFolder(FolderOf(name))) m_strWorkFolder = FolderOf(name);
     m_bModified = 0;
-    m_bConverted = 0;
+    // A converted file lives only in memory: a plain Save must not overwrite
+    // a design file of the same name without asking.
+    m_bConverted = m_bLastReadConverted;
     ReplaceStyle(std::move(style), name);
     return result;
 }

@@ -27,6 +27,7 @@ class CArchive;
 class CDocumentHost;
 class CGPattern;
 class CGStyle;
+class CTplStyle;
 struct CPreviewLine;
 template <class T>
 class CList;
@@ -113,6 +114,7 @@ public:
     // Moves the contents of another style, offset by (dx, dy), into the
     // current one; what was not moved stays with the other style.
     void MergeStyle(CGStyle* other, int dx, int dy) override;
+    int ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) override;
     bool WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
                             std::string* failure) override;
     std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string& path) override;
@@ -120,7 +122,7 @@ public:
     // --- undo and redo ---
     void PushUndo() override;
     void DropNewestUndo();
-    void DropNewestRedo();
+    void DropNewestRedo() override;
     // CToolDocument
     int SaveUndo() override;
     void DropUndo() override { DropNewestUndo(); }
@@ -177,6 +179,8 @@ private:
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
     // The oldest design files (0x55555555, 0xAAAAAAAA, 0xB5686E9D).
     CReadResult ReadOldFormat(CArchive& ar);
+    // A template that read converted into `style`.
+    CReadResult ReadTemplateFormat(CTplStyle& tpl, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
     // A copy of the style for the undo list; for a backup it carries the
     // built outlines and the view options of now.
@@ -205,6 +209,7 @@ private:
     int m_bConverted = 0;
     bool m_bStepBackupDue = false;
     std::string m_strWorkFolder;  // of the last design file opened or saved
+    int m_bLastReadConverted = 0;  // the last read converted an older format
     CDocumentHost* m_pHost = nullptr;
 
     // Declared after the undo list: it goes first, after writing what waits,

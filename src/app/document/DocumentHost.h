@@ -4,13 +4,14 @@
 // and its tests run without a window.
 #pragma once
 
+#include "legacy/convert/ConvertHost.h"
 #include "platform/Types.h"
 
 #include <string>
 
 class CGStyle;
 
-class CDocumentHost {
+class CDocumentHost : public CConvertHost {
 public:
     virtual ~CDocumentHost() = default;
 
@@ -27,7 +28,6 @@ public:
     virtual void ResetAfterOpen() {}
     // After undo and redo: bars redrawn, length comparison table rebuilt.
     virtual void RefreshAfterUndo() {}
-    virtual void RedrawBars() {}
     virtual void AddToRecentFiles(const std::string& /*path*/) {}
     // An undo entry was pushed with per-step backups on: the shell calls the
     // document's BackupAfterChange once the event that pushed it is done.

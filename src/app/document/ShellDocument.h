@@ -13,6 +13,7 @@
 
 class CGStyle;
 class CGPattern;
+class CTplStyle;
 
 class CShellDocument {
 public:
@@ -84,6 +85,8 @@ public:
     virtual int Redo() = 0;
     virtual void ClearUndoList() = 0;
     virtual void ClearRedoList() = 0;
+    // Forgets the newest redo snapshot (what an Undo that takes a change back pushed).
+    virtual void DropNewestRedo() = 0;
     // The worker that trims the undo list: started by the view when it is
     // made, stopped after its tools are gone.
     virtual void StartUndoTrimming() = 0;
@@ -95,6 +98,11 @@ public:
     // Copies another style's pieces and drafting into the style, moved by
     // (dx, dy) (the caller has pushed its undo entry).
     virtual void MergeStyle(CGStyle* other, int dx, int dy) = 0;
+    // Converts a drafting template into the style, its positions offset by
+    // (dx, dy) after scaling, its pieces added to the piece list when
+    // listFlag is set (the caller has pushed its undo entry). 0 when a value
+    // lies beyond a design file's range: the caller takes the addition back.
+    virtual int ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) = 0;
     // The piece clipboard's scratch file: the pieces as a style of their own
     // (sizes, texts, font, view), written through a temporary file renamed
     // over the path. False with the user's message, naming the file and the

@@ -10,7 +10,10 @@
 #include "TestCodec.h"
 #include "geometry/GeometryTestPrint.h"
 #include "app/document/DocumentHost.h"
+#include "geometry/Palette.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GSize.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -179,6 +182,16 @@ std::string OldFileWithDrafting() {
     return f.Text();
 }
 
+// A template at one unit per millimetre whose point lies 3,000 m out: a
+// hundred units per millimetre put it beyond any design file.
+std::string FarTemplate() {
+    CTksFile f;
+    f.scale = 1;
+    f.FreePoint(3000000, 0);
+    const std::vector<BYTE> bytes = f.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
 TEST_F(DesignDocTest, FailedOpenChangesNothing) {
     SaveNamed("good.gtz", "Good");
     const std::string good = m_dir.ReadFile("good.gtz");
@@ -205,8 +218,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"truncated template", ReadableTemplate().substr(0, 90), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"newer template", TemplateOfVersion(124), 0, "此文件由较新版本的程序写成（文件版本 124）"},
-        // Read, and not converted into a style yet.
-        {"readable template", ReadableTemplate(), 0, "不支持此文件格式!"},
+        {"template converted out of range", FarTemplate(), 0, "此文件无法转换：其中的点或长度超出了设计文件的范围。"},
         {"reader says no", good, -1, "不明文件!"},
         {"reader misses a block", good, -7, "不明文件!"},
         {"reader says why", good, -9, "Written by a newer program.", "Written by a newer program."},
@@ -245,6 +257,58 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         EXPECT_EQ(g_StyleLoading, 0);
         EXPECT_EQ(g_OldStyle, nullptr);
     }
+}
+
+// A template opens as a style of its sizes in one group named after its base
+// size, marked converted so that a plain Save asks for a name.
+TEST_F(DesignDocTest, ATemplateOpensAsAConvertedStyle) {
+    CTksFile f;
+    f.scale = 10;
+    f.measures = {{"Waist", {700, 720, 740}}};
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(1000, 500);
+    f.Line(a, b);
+    const std::vector<BYTE> bytes = f.Bytes();
+    m_dir.WriteFile("shirt.tks", {bytes.begin(), bytes.end()});
+    SaveNamed("shirt.gtz", "Design file of that name");
+    const std::string designFile = m_dir.ReadFile("shirt.gtz");
+    m_reporter.Clear();
+    m_host = CRecordingHost();
+
+    ASSERT_EQ(m_doc.Open(m_dir.Path("shirt.tks")), 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    const CGStyle* style = m_doc.GetStyle();
+    EXPECT_EQ(style->GetOrderNo(), "A-100");
+    EXPECT_EQ(style->GetStyleName(), "Shirt");
+    EXPECT_EQ(style->GetPictureFile(), "shirt.bmp");
+    ASSERT_EQ(style->GetSizeCount(), 3);
+    EXPECT_EQ(style->GetGroupCount(), 1);
+    EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+    const char* names[] = {"S", "M", "L"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(style->GetSize(i)->GetName(), names[i]);
+        EXPECT_EQ(style->GetSize(i)->GetGroupName(), "M");
+        EXPECT_EQ(style->GetSize(i)->IsGroupBase(), i == 1 ? 1 : 0);
+        EXPECT_EQ(style->GetSize(i)->GetColor(), GetPaletteColor(i + 1));
+    }
+    int row = -1;
+    const CGMeasure* waist = style->FindMeasure("Waist", &row);
+    ASSERT_TRUE(waist);
+    EXPECT_EQ(waist->GetValue(2), 7400);
+    EXPECT_EQ(style->GetCtrlPointCount(), 3);
+    EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("shirt.gtz"));
+    EXPECT_EQ(m_doc.IsConverted(), 1);
+    EXPECT_EQ(m_host.m_nResets, 1);
+
+    // A plain Save asks for a name; cancelled, the design file is untouched.
+    EXPECT_EQ(m_doc.SaveDocument(0), 0);
+    EXPECT_EQ(m_host.m_asked.size(), 1u);
+    EXPECT_EQ(m_dir.ReadFile("shirt.gtz"), designFile);
+
+    // Opening a design file after it is not converted.
+    ASSERT_EQ(m_doc.Open(m_dir.Path("shirt.gtz")), 1);
+    EXPECT_EQ(m_doc.IsConverted(), 0);
 }
 
 // A read that left something out opens the style and the user is told once.

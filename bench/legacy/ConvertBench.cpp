@@ -1,0 +1,183 @@
+// A graded template of 12 sizes with 3,000 points, 600 lines, 150 open
+// splines and 20 pieces, each a border of 40 line segments with 10 simple
+// items (grain line, drill holes, texts, point marks, assistant lines):
+// ConvertTemplate on a template read and worked out beforehand (target
+// < 300 ms), the read and conversion together (target < 1 s), beside the open
+// of the design file the converted style saves (the ratio). And one piece
+// whose border runs through 2,000 points, converted in 12 sizes: every
+// border point found or added among the piece's design points (target
+// < 20 ms).
+#include "../../tests/template/TksWriter.h"
+
+#include "legacy/convert/StyleConverter.h"
+
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/Settings.h"
+#include "template/TplSettings.h"
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+CTksFile TwelveSizes() {
+    CTksFile f;
+    f.mode = 2;
+    f.scale = 10;
+    f.sizes.clear();
+    for (int s = 0; s < 12; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
+    f.base = 5;
+    std::vector<int> values;
+    for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
+    f.measures = {{"Bust", values}};
+    return f;
+}
+
+// A point graded 3 units a size away from the base.
+int Graded(CTksFile& f, int x, int y) {
+    std::vector<std::pair<int, int>> perSize;
+    for (int s = 0; s < 12; ++s) perSize.push_back({x + 3 * (s - 5), y + 2 * (s - 5)});
+    return f.FreePoint(x, y, 1, 5, perSize);
+}
+
+// A ring of n graded points round (cx, cy); its first point's index.
+int Ring(CTksFile& f, int cx, int cy, int n, int radius) {
+    int first = -1;
+    for (int k = 0; k < n; ++k) {
+        const double a = 6.283185307179586 * k / n;
+        const int p = Graded(f, cx + static_cast<int>(radius * std::cos(a)), cy + static_cast<int>(radius * std::sin(a)));
+        if (first < 0) first = p;
+    }
+    return first;
+}
+
+std::vector<BYTE> BenchTemplate() {
+    CTksFile f = TwelveSizes();
+    // 20 rings of 40 points for the pieces (800 points), the rest free.
+    std::vector<int> rings;
+    for (int piece = 0; piece < 20; ++piece) rings.push_back(Ring(f, (piece % 5) * 3000, (piece / 5) * 3000, 40, 1000));
+    while (f.elementCount < 3000) Graded(f, f.elementCount * 7 % 20000, f.elementCount * 13 % 20000);
+    // 800 ring sides as lines, 600 more lines between free points.
+    std::vector<int> sides;
+    for (int piece = 0; piece < 20; ++piece)
+        for (int k = 0; k < 40; ++k) sides.push_back(f.Line(rings[piece] + k, rings[piece] + (k + 1) % 40));
+    for (int i = 0; i < 600; ++i) f.Line(800 + i, 800 + i + 1);
+    for (int i = 0; i < 150; ++i) f.Spline({1500 + 8 * i, 1501 + 8 * i, 1502 + 8 * i, 1503 + 8 * i, 1504 + 8 * i});
+    for (int piece = 0; piece < 20; ++piece) {
+        f.Piece({}, 11);
+        std::vector<CTksFile::CSegmentRec> segments;
+        for (int k = 0; k < 40; ++k)
+            segments.push_back({sides[static_cast<std::size_t>(piece * 40 + k)], rings[piece] + k, rings[piece] + (k + 1) % 40});
+        f.BorderItem(segments, {{rings[piece], 100, 100, 1, 0}});
+        f.GrainLineItem({0, -500}, {0, 500});
+        for (int k = 0; k < 3; ++k) f.DrillItem({rings[piece] + k, 0, 0, 1, 0, 0, 50, 600, 300, 0.0});
+        for (int k = 0; k < 2; ++k) f.TextItem(100 * k, 0, "Front", 300, 0);
+        for (int k = 0; k < 2; ++k) f.PointMarkItem(1, rings[piece] + 10 + k);
+        for (int k = 0; k < 2; ++k) f.AssistLineItem(1, 0, rings[piece] + k, rings[piece] + 20 + k);
+    }
+    return f.Bytes();
+}
+
+// One piece whose border is a ring of 2,000 points.
+std::vector<BYTE> BigPieceTemplate() {
+    CTksFile f = TwelveSizes();
+    const int first = Ring(f, 0, 0, 2000, 20000);
+    std::vector<CTksFile::CSegmentRec> segments;
+    for (int k = 0; k < 2000; ++k) segments.push_back({f.Line(first + k, first + (k + 1) % 2000), first + k, first + (k + 1) % 2000});
+    f.Piece({}, 1);
+    f.BorderItem(segments, {});
+    return f.Bytes();
+}
+
+std::unique_ptr<CTplStyle> Read(const std::vector<BYTE>& bytes) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    auto tpl = std::make_unique<CTplStyle>();
+    if (tpl->Read(ar) != 1) return nullptr;
+    return tpl;
+}
+
+// Every position of every point in every size, as the underlay draws them.
+void WorkOut(CTplStyle& tpl) {
+    CPoint p;
+    for (int s = 0; s < tpl.GetSizeCount(); ++s)
+        for (int i = 0; i < tpl.GetElementCount(); ++i)
+            if (CTplPoint* point = tpl.GetPointAt(i)) point->GetPosition(s, p);
+}
+
+std::unique_ptr<CGStyle> Convert(CTplStyle& tpl) {
+    auto style = std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
+    CStyleConverter converter(style.get(), nullptr);
+    if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return nullptr;
+    return style;
+}
+
+void Setup() {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+}
+
+void BM_ConvertTemplateWorkedOut(benchmark::State& state) {
+    Setup();
+    const std::vector<BYTE> bytes = BenchTemplate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tpl = Read(bytes);
+        WorkOut(*tpl);
+        state.ResumeTiming();
+        auto style = Convert(*tpl);
+        if (!style) state.SkipWithError("refused");
+        else state.counters["pieces"] = style->GetPatternCount();
+        benchmark::DoNotOptimize(style);
+    }
+}
+BENCHMARK(BM_ConvertTemplateWorkedOut)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndConvertTemplate(benchmark::State& state) {
+    Setup();
+    const std::vector<BYTE> bytes = BenchTemplate();
+    for (auto _ : state) {
+        auto tpl = Read(bytes);
+        benchmark::DoNotOptimize(Convert(*tpl));
+    }
+}
+BENCHMARK(BM_ReadAndConvertTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTheSavedDesignFile(benchmark::State& state) {
+    Setup();
+    auto tpl = Read(BenchTemplate());
+    auto style = Convert(*tpl);
+    const std::vector<BYTE> saved = WriteStyleBytes(*style, 0);
+    for (auto _ : state) {
+        CReadResult result;
+        benchmark::DoNotOptimize(ReadStyleBytes(saved, &result));
+    }
+}
+BENCHMARK(BM_OpenTheSavedDesignFile)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertAPieceOf2000BorderPoints(benchmark::State& state) {
+    Setup();
+    const std::vector<BYTE> bytes = BigPieceTemplate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tpl = Read(bytes);
+        WorkOut(*tpl);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Convert(*tpl));
+    }
+}
+BENCHMARK(BM_ConvertAPieceOf2000BorderPoints)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// The point and node helpers every converter shares: a source point met twice
+// in one piece becomes one design point, a design point met twice on one
+// border one control point.
+#include "legacy/convert/StyleConverter.h"
+
+#include "geometry/Palette.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+
+void CGDPPointVector::push_back(CGDPPoint* point) {
+    m_list.push_back(point);
+    if (m_nBase >= 0 && m_nBase < point->GetPosCount()) m_byBase[Key(point->GetPos(m_nBase))].push_back(point);
+}
+
+const std::vector<CGDPPoint*>* CGDPPointVector::AtBase(CPoint p) const {
+    const auto found = m_byBase.find(Key(p));
+    return found == m_byBase.end() ? nullptr : &found->second;
+}
+
+CGDPPoint* CStyleConverter::MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points,
+                                           int offsetX, int offsetY) {
+    const CPoint at = PlaceTemplate(CPoint(x, y), scale, offsetX, offsetY);
+    auto* point = new CGDPPoint(piece, RGB(255, 255, 255), 0);
+    point->SetPos(-1, at.x, at.y);
+    points.push_back(point);
+    return point;
+}
+
+CGDPPoint* CStyleConverter::FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* point, double scale,
+                                                   CGDPPointVector& points, int offsetX, int offsetY) {
+    const int n = m_pStyle->GetSizeCount();
+    CTplStyle* tpl = point->GetStyle();
+    const int tplSizes = tpl ? tpl->GetSizeCount() : 0;
+    const int tplBase = tpl ? tpl->GetBaseSizeIndex() : 0;
+    std::vector<CPoint> placed(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        CPoint p(0, 0);
+        point->GetPosition(i < tplSizes ? i : tplBase, p);
+        placed[static_cast<std::size_t>(i)] = PlaceTemplate(p, scale, offsetX, offsetY);
+    }
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const std::vector<CGDPPoint*>* candidates =
+        base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr;
+    for (CGDPPoint* listed : candidates ? *candidates : std::vector<CGDPPoint*>{}) {
+        bool same = listed->GetPosCount() >= n;
+        for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
+        if (same) return listed;
+    }
+    auto* made = new CGDPPoint(piece, GetPaletteColor(point->GetColor() & 0xFFFF), point->IsVisible());
+    for (int i = 0; i < n; ++i) made->SetPos(i, placed[static_cast<std::size_t>(i)].x, placed[static_cast<std::size_t>(i)].y);
+    points.push_back(made);
+    return made;
+}
+
+CGPCtrlPoint* CStyleConverter::FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,
+                                                  CGDPPoint* point, CGDPPoint* tangent1, CGDPPoint* tangent2,
+                                                  int grading, int further) {
+    for (CGPCtrlPoint* c : list) {
+        if (c->m_pPoint != point) continue;
+        if (!c->m_pStartTangent && tangent1) c->m_pStartTangent = tangent1;
+        if (!c->m_pEndTangent && tangent2) c->m_pEndTangent = tangent2;
+        return c;
+    }
+    auto* made = new CGPCtrlPoint(owner);
+    made->m_nType = type;
+    made->m_pPoint = point;
+    made->m_pStartTangent = tangent1;
+    made->m_pEndTangent = tangent2;
+    made->m_bGrading = grading;
+    made->m_nFlagB = further;
+    return made;
+}
+
+CGDCtrlPoint* CStyleConverter::MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent,
+                                            CGDPPoint* endTangent, int shown, int further) {
+    auto* node = new CGDCtrlPoint;
+    node->m_nType = type;
+    node->m_pPoint = point;
+    node->m_pStartTangent = startTangent;
+    node->m_pEndTangent = endTangent;
+    node->m_nGrading = shown;
+    node->m_nSectionMode = further;
+    return node;
+}

@@ -1,0 +1,112 @@
+// The simple items of a template piece: grain lines, drill holes, texts,
+// point marks and assistant lines, each one primitive of the pattern in every
+// size. An item whose point the reader linked to nothing makes nothing.
+#include "legacy/convert/StyleConverter.h"
+
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPattern.h"
+#include "template/TplStyle.h"
+#include "template/pieces/TplPieceDrill.h"
+#include "template/pieces/TplPieceGrainLine.h"
+#include "template/pieces/TplPieceItem.h"
+#include "template/pieces/TplPieceMarks.h"
+#include "template/pieces/TplPieceText.h"
+
+#include <algorithm>
+
+namespace {
+
+void AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
+    piece->AddPrimitive(primitive);
+    piece->AddToSize(-1, primitive);
+}
+
+}  // namespace
+
+void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale,
+                                          CGDPPointVector& points) {
+    const int n = m_pStyle->GetSizeCount();
+    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
+    CTplStyle* tpl = item->GetStyle();
+    if (!tpl || n == 0) return;
+    const CPoint offset = m_ptTemplateOffset;
+    auto converted = [&](CTplPoint* p) {
+        return p ? FindOrAddTemplatePoint(piece, p, scale, points, offset.x, offset.y) : nullptr;
+    };
+    switch (item->GetKind()) {
+    case CTplPieceItem::kGrainLine: {
+        auto* grain = static_cast<CTplPieceGrainLine*>(item);
+        CPoint start, end;
+        grain->GetEnds(TemplateSize(tpl, b), start, end);
+        CGDPPoint* d1 = MakePiecePoint(piece, start.x, start.y, scale, points, offset.x, offset.y);
+        CGDPPoint* d2 = MakePiecePoint(piece, end.x, end.y, scale, points, offset.x, offset.y);
+        for (int i = 0; i < n; ++i) {
+            if (i == b) continue;
+            grain->GetEnds(TemplateSize(tpl, i), start, end);
+            const CPoint p1 = PlaceTemplate(start, scale, offset.x, offset.y);
+            const CPoint p2 = PlaceTemplate(end, scale, offset.x, offset.y);
+            d1->SetPos(i, p1.x, p1.y);
+            d2->SetPos(i, p2.x, p2.y);
+        }
+        AddToPiece(piece, new CGGrainLine(piece, d1, d2));
+        break;
+    }
+    case CTplPieceItem::kDrill: {
+        CTplPoint* anchor = nullptr;
+        CTplDrillValues values;
+        static_cast<CTplPieceDrill*>(item)->GetParams(anchor, values);
+        CGDPPoint* d = converted(anchor);
+        if (!d) break;
+        // The five words in their order: operation, radius, drill code,
+        // matching, number; the rectangle's operations 4 and 5 drill.
+        CGDrillAttr attr;
+        attr.m_nOperation = values.symbol == 4 || values.symbol == 5 ? 1 : values.symbol;
+        attr.m_nRadius = Scaled(values.radius * scale);
+        attr.m_nMatchNumber = values.number;
+        attr.m_bMatchX = values.matchX;
+        attr.m_bMatchY = values.matchY;
+        AddToPiece(piece, new CGDrillHole(piece, d, attr));
+        break;
+    }
+    case CTplPieceItem::kText: {
+        CPoint position;
+        std::string text;
+        LOGFONT font;
+        static_cast<CTplPieceText*>(item)->GetParams(position, text, font);
+        CGDPPoint* anchor = MakePiecePoint(piece, position.x, position.y, scale, points, offset.x, offset.y);
+        font.lfHeight = Scaled(font.lfHeight * scale);
+        AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text));
+        break;
+    }
+    case CTplPieceItem::kPointMark: {
+        CTplPoint* point = nullptr;
+        static_cast<CTplPiecePointMark*>(item)->GetPoint(point);
+        if (CGDPPoint* d = converted(point)) AddToPiece(piece, CGPointMark::CGPointMarkWithPoint(piece, d));
+        break;
+    }
+    case CTplPieceItem::kAssistLine: {
+        CTplPoint* start = nullptr;
+        CTplPoint* end = nullptr;
+        static_cast<CTplPieceAssistLine*>(item)->GetParams(start, end);
+        if (!start || !end) break;
+        CGDPPoint* d1 = converted(start);
+        CGDPPoint* d2 = converted(end);
+        CGDCtrlPointList nodes;
+        nodes.AddTail(MakeLineNode(NODE_CORNER, d1, nullptr, nullptr, 1, 0));
+        nodes.AddTail(MakeLineNode(NODE_CORNER, d2, nullptr, nullptr, 1, 0));
+        auto* line = new CGDPLine(piece, RGB(255, 255, 255), 0);
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        AddToPiece(piece, new CGAssistantCurve(piece, line));
+        break;
+    }
+    default: break;  // the kinds not converted yet make nothing
+    }
+}

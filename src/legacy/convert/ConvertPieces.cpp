@@ -1,0 +1,273 @@
+// A template piece as a pattern of the style: texts, marker attributes,
+// fabrics, the border joined from its segments, the seam values and the
+// piece's own design points.
+#include "legacy/convert/ConvertSegment.h"
+#include "legacy/convert/StyleConverter.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
+#include "template/curves/TplCurveSpline.h"
+#include "template/elements/TplElement.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/pieces/TplPieceItem.h"
+#include "template/points/TplPoint.h"
+
+#include <algorithm>
+
+namespace {
+
+int MapCornerType(int corner) {
+    switch (corner) {
+    case 6: return 10;
+    case 7: return 11;
+    case 8:
+    case 9: return 12;
+    case 10: return 6;
+    case 11: return 7;
+    case 14: return 8;
+    case 15: return 9;
+    default: return corner;
+    }
+}
+
+double BaseDistance(const CGPCtrlPoint* a, const CGPCtrlPoint* b, int size) {
+    double exact = 0.0;
+    PointDistanceEx(a->m_pPoint->GetPos(size), b->m_pPoint->GetPos(size), exact);
+    return exact;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- joining
+
+void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
+    if (!seg.empty()) {
+        if (m_nState == 0) {
+            m_list = std::move(seg);
+            m_nState = 1;
+        } else {
+            CGPCtrlPoint* H = m_list.front();
+            CGPCtrlPoint* T = m_list.back();
+            CGPCtrlPoint* h = seg.front();
+            CGPCtrlPoint* t = seg.back();
+            auto meets = [](const CGPCtrlPoint* x, const CGPCtrlPoint* y) { return x->m_pPoint == y->m_pPoint; };
+            // Rules 1 to 4: where the segment goes and which of its ends it drops.
+            auto apply = [&](int rule, bool dropping) {
+                switch (rule) {
+                case 1:
+                    if (dropping && h == H) seg.erase(seg.begin());
+                    std::reverse(seg.begin(), seg.end());
+                    m_list.insert(m_list.begin(), seg.begin(), seg.end());
+                    break;
+                case 2:
+                    if (dropping && t == H) seg.pop_back();
+                    m_list.insert(m_list.begin(), seg.begin(), seg.end());
+                    break;
+                case 3:
+                    if (dropping && t == T) seg.pop_back();
+                    std::reverse(seg.begin(), seg.end());
+                    m_list.insert(m_list.end(), seg.begin(), seg.end());
+                    break;
+                default:
+                    if (dropping && h == T) seg.erase(seg.begin());
+                    m_list.insert(m_list.end(), seg.begin(), seg.end());
+                    break;
+                }
+            };
+            const int b = m_nBase;
+            if (m_nState == 1) {
+                int rule = 0;
+                if (meets(H, h)) rule = 1;
+                else if (meets(H, t)) rule = 2;
+                else if (meets(T, t)) rule = 3;
+                else if (meets(T, h)) rule = 4;
+                if (rule) {
+                    apply(rule, true);
+                } else {
+                    const double d1 = BaseDistance(H, h, b), d2 = BaseDistance(H, t, b), d3 = BaseDistance(T, h, b),
+                                 d4 = BaseDistance(T, t, b);
+                    if (d1 <= d2 && d1 <= d3 && d1 <= d4) rule = 1;
+                    else if (d2 <= d1 && d2 <= d3 && d2 <= d4) rule = 2;
+                    else if (d4 <= d1 && d4 <= d2 && d4 <= d3) rule = 3;
+                    else rule = 4;
+                    apply(rule, false);
+                }
+                m_bGrowHead = rule <= 2;
+                m_nState = 2;
+            } else if (m_bGrowHead) {
+                if (meets(H, h)) apply(1, true);
+                else if (meets(H, t)) apply(2, true);
+                else apply(BaseDistance(H, h, b) <= BaseDistance(H, t, b) ? 1 : 2, false);
+            } else {
+                if (meets(T, t)) apply(3, true);
+                else if (meets(T, h)) apply(4, true);
+                else apply(BaseDistance(T, h, b) <= BaseDistance(T, t, b) ? 4 : 3, false);
+            }
+        }
+    }
+    // A closed outline (or a single point) does not repeat its first entry.
+    if (!m_list.empty() && m_list.front() == m_list.back()) {
+        m_list.pop_back();
+        if (m_list.empty()) m_nState = 0;
+    }
+}
+
+std::vector<CGPCtrlPoint*> CStyleConverter::CBorderJoin::Finish() {
+    std::vector<CGPCtrlPoint*> once;
+    for (CGPCtrlPoint* c : m_list)
+        if (std::find(once.begin(), once.end(), c) == once.end()) once.push_back(c);
+    if (once.size() > 1 && once.front() == once.back()) once.pop_back();
+    m_list.clear();
+    return once;
+}
+
+// ---------------------------------------------------------------- template pieces
+
+int CStyleConverter::TemplateSize(const CTplStyle* tpl, int size) const {
+    if (size >= 0 && size < tpl->GetSizeCount()) return size;
+    const int base = tpl->GetBaseSizeIndex();
+    return base >= 0 && base < tpl->GetSizeCount() ? base : 0;
+}
+
+CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* item, double scale,
+                                                 CGDPPointVector& points) {
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    const int n = m_pStyle->GetSizeCount();
+    const int base = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
+    CBorderJoin join(base);
+    CTplStyle* tpl = item ? item->GetStyle() : nullptr;
+    std::vector<CGPCtrlPoint*> segment;
+    for (int pos = item ? item->GetFirstSegmentPosition() : -1; pos >= 0;) {
+        const CTplBorderSegment* seg = item->GetNextSegment(pos);
+        segment.clear();
+        if (seg && tpl) {
+            CTplElement* element = nullptr;
+            CTplPoint* a = nullptr;
+            CTplPoint* b = nullptr;
+            seg->Get(element, a, b);
+            CSegmentInput in;
+            auto source = [&](CTplPoint* p) {
+                CSegmentPoint sp;
+                sp.id = p;
+                if (!p) return sp;
+                for (int i = 0; i < n; ++i) {
+                    CPoint at(0, 0);
+                    p->GetPosition(TemplateSize(tpl, i), at);
+                    sp.positions.push_back(at);
+                }
+                return sp;
+            };
+            if (element && (element->GetKind() == CTplElement::kLine || element->GetKind() == CTplElement::kCurve)) {
+                in.kind = element->GetKind();
+                in.a = source(a);
+                in.b = source(b);
+                in.sourceScale = tpl->GetScale();
+                in.convert = [&](const CSegmentPoint& p) {
+                    return FindOrAddTemplatePoint(piece, const_cast<CTplPoint*>(static_cast<const CTplPoint*>(p.id)),
+                                                  scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
+                };
+                for (int i = 0; i < n; ++i) {
+                    CPointList part;
+                    seg->GetPolyline(TemplateSize(tpl, i), part);
+                    in.polylines.push_back(part);
+                }
+                if (in.kind == CTplElement::kCurve) {
+                    auto* curve = static_cast<CTplCurve*>(element);
+                    in.subKind = curve->GetSubKind();
+                    std::vector<CTplPoint*> defining;
+                    curve->GetPoints(defining);
+                    for (CTplPoint* p : defining) in.points.push_back(source(p));
+                    CTplPoint* first = nullptr;
+                    CTplPoint* last = nullptr;
+                    curve->GetFirstLastPoints(first, last);
+                    if (!first && !defining.empty()) {
+                        first = defining.front();
+                        last = defining.back();
+                    }
+                    in.first = first;
+                    in.last = last;
+                    if (const auto* spline = dynamic_cast<const CTplCurveSpline*>(curve)) {
+                        CTplPoint* start = nullptr;
+                        CTplPoint* end = nullptr;
+                        spline->GetEndConditions(in.natural, in.startFlag, start, in.endFlag, end);
+                        in.hasEndConditions = 1;
+                        in.start = source(start);
+                        in.end = source(end);
+                    }
+                }
+                ConvertSegment(border, scale, in, points, join.List(), segment);
+            }
+        }
+        join.Add(segment);
+    }
+    const std::vector<CGPCtrlPoint*> outline = join.Finish();
+    CCtrlPointList list;
+    for (CGPCtrlPoint* c : outline) list.AddTail(c);
+    border->SetCtrlPoints(list, 1);
+    if (!outline.empty()) border->MakeCounterClockwise();
+    return border;
+}
+
+CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* source) {
+    const double scale = ConversionScale(tpl->GetScale());
+    auto* piece = new CGPattern(m_pStyle);
+    m_pStyle->AddPattern(piece);
+    piece->m_strName = source->GetText1();
+    piece->m_strDescription = source->GetText2();
+    piece->m_strCode = source->GetText3();
+    source->GetShrinkage(piece->m_dShrinkageX, piece->m_dShrinkageY);
+    piece->m_nFoldFlags = source->GetPlaceFlags();
+    piece->m_nGrainDirection = source->GetGrainDirection();
+    piece->m_bAllowFlip = source->GetFlipAllowed();
+    piece->m_nPositioning = source->GetFoldMode();
+    piece->m_dMaxTilt = source->GetMaxTilt();
+    piece->m_nCutLoss = source->GetCutLoss();
+
+    const int n = m_pStyle->GetSizeCount();
+    CArray<int> counts;
+    for (int i = 0; i < n; ++i) counts.Add(source->GetCount());
+    piece->GetFabrics().RemoveAll();
+    piece->GetFabrics().AddTail(CGPieceFabric(source->GetMaterial(), counts));
+    m_pStyle->AddMaterial(source->GetMaterial(), RGB(255, 255, 255));
+
+    CGDPPointVector points(std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0)));
+    CTplPieceBorder* item = nullptr;
+    for (CTplPieceItem* i : source->Items())
+        if (i && i->GetKind() == CTplPieceItem::kBorder) {
+            item = static_cast<CTplPieceBorder*>(i);
+            break;
+        }
+    CGPCurve* border = ConvertTemplateBorder(piece, item, scale, points);
+    for (CTplPieceItem* other : source->Items())
+        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, other, scale, points);
+
+    // Seam values on the border's control points.
+    for (int pos = item ? item->GetFirstOuterPosition() : -1; pos >= 0;) {
+        const CTplOuterSegment* outer = item->GetNextOuter(pos);
+        if (!outer) continue;
+        CTplPoint* at = nullptr;
+        int startWidth = 0, endWidth = 0, corner = 0, extension = 0;
+        outer->Get(at, startWidth, endWidth, corner, extension);
+        if (!at) continue;
+        CGDPPoint* d = FindOrAddTemplatePoint(piece, at, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
+        CGPCtrlPoint* c = border->FindCtrlPointByPoint(d);
+        if (!c) continue;
+        auto* seam = new CGSeamAllowance(c, Scaled(startWidth * scale), Scaled(endWidth * scale), MapCornerType(corner),
+                                         Scaled(extension * scale), nullptr);
+        delete c->m_pSeam;
+        c->m_pSeam = seam;
+    }
+    border->SetModified(-1);
+    for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);
+    return piece;
+}

@@ -1,0 +1,118 @@
+// The entry of a template conversion, the scale and placement rule and the
+// range every converted value is checked against.
+#include "legacy/convert/StyleConverter.h"
+
+#include "legacy/convert/ConvertHost.h"
+#include "legacy/convert/TplConvertSource.h"
+
+#include "geometry/Palette.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
+#include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
+#include "template/TplSizes.h"
+#include "template/TplStyle.h"
+#include "template/pieces/TplPiece.h"
+
+#include <cmath>
+
+namespace {
+CConvertHost g_noConvertHost;
+}
+
+CStyleConverter::CStyleConverter(CGStyle* style, CConvertHost* host)
+    : m_pStyle(style), m_pHost(host ? host : &g_noConvertHost) {}
+
+double CStyleConverter::ConversionScale(int sourceScale) const {
+    // A source without a scale (a damaged file) converts one to one.
+    if (sourceScale <= 0) return 1.0;
+    return static_cast<double>(m_pStyle->GetUnitsPerMM()) / static_cast<double>(sourceScale);
+}
+
+int CStyleConverter::Scaled(double v) {
+    if (!(v <= kModelValueLimit && v >= -kModelValueLimit)) m_bOutOfRange = 1;
+    return RoundClamp(v);
+}
+
+CPoint CStyleConverter::PlaceTemplate(CPoint p, double scale, int offsetX, int offsetY) {
+    const double x = static_cast<double>(Scaled(p.x * scale)) + offsetX;
+    const double y = static_cast<double>(Scaled(p.y * scale)) + offsetY;
+    return {Scaled(x), Scaled(y)};
+}
+
+CPoint CStyleConverter::Place(CPoint p, double scale) {
+    return PlaceTemplate(p, scale, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
+}
+
+int CStyleConverter::ConvertMeasures(CTplStyle* tpl, double scale) {
+    CTplConvertSource sizes(tpl);
+    const int n = m_pStyle->GetSizeCount();
+    for (int k = 0; k < tpl->GetMeasureCount(); ++k) {
+        const CTplMeasure* m = tpl->GetMeasureAt(k);
+        if (!m) continue;
+        // A row of that name keeps its values.
+        int index = -1;
+        if (m_pStyle->FindMeasure(m->GetName(), &index)) continue;
+        CGMeasure* row = m_pStyle->AddMeasure(m->GetName());
+        if (!row) continue;
+        for (int i = 0; i < n; ++i) {
+            const int at = sizes.SourceSize(i);
+            const double value = at < m->GetValueCount() ? m->GetValue(at) : 0.0;
+            row->SetValue(i, Scaled(value * scale));
+        }
+    }
+    return 1;
+}
+
+int CStyleConverter::ConvertTemplateIntoNewStyle(CTplStyle* tpl) {
+    m_pStyle->SetOrderNo(tpl->GetText1());
+    m_pStyle->SetStyleName(tpl->GetText2());
+    m_pStyle->SetCustomer(tpl->GetText3());
+    m_pStyle->SetDescription(tpl->GetText4());
+    m_pStyle->SetPictureFile(tpl->GetText5());
+    const int base = tpl->GetBaseSizeIndex();
+    const bool hasBase = base >= 0 && base < tpl->GetSizeCount();
+    const std::string group = hasBase ? tpl->GetSizeAt(base)->GetName() : "";
+    for (int i = 0; i < tpl->GetSizeCount(); ++i) {
+        const CTplSize* size = tpl->GetSizeAt(i);
+        m_pStyle->InsertSize(i, size->GetName(), GetPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
+    }
+    if (hasBase) m_pStyle->SetBaseSize(base);
+    if (!ConvertTemplate(tpl, 0, 0, 0)) return 0;
+    // The style as its saved file reads back: hidden drafting that nothing
+    // shown stands on goes, as every read of a design file drops it.
+    m_pStyle->CleanUpAfterLoad();
+    return 1;
+}
+
+int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag) {
+    m_ptTemplateOffset = CPoint(x, y);
+    m_bOutOfRange = 0;
+    CTplConvertSource source(tpl);
+    source.BuildCurvePolylines(m_pStyle->GetSizeCount());
+    const double scale = ConversionScale(tpl->GetScale());
+    ConvertMeasures(tpl, scale);
+
+    std::vector<CGPattern*> converted;
+    while (tpl->GetPieceCount() > 0) {
+        CTplPiece* piece = tpl->GetPieceAt(0);
+        if (piece) converted.push_back(ConvertTemplatePiece(tpl, piece));
+        delete tpl->RemovePieceAt(0);
+    }
+    tpl->AfterLoad();
+    ConvertElements(source, scale);
+    // A refused conversion is thrown away or undone by the caller: nothing
+    // is fitted to or shown of what lies beyond the range.
+    if (m_bOutOfRange) return 0;
+
+    m_pHost->RedrawBars();
+    m_pHost->FitStyleToView(m_pStyle);
+    for (CGPattern* piece : converted) {
+        piece->SetPlacement(0, m_pStyle->GetViewOrigin(), CPoint(0, 0), 0.0);
+        if (listFlag) m_pHost->AddPieceToList(piece);
+    }
+    if (listFlag) m_pHost->RepaintPieceList();
+    m_pHost->RepaintView();
+    return 1;
+}

@@ -1,0 +1,136 @@
+// CStyleConverter: turns a source model that a reader of an older format has
+// filled (a drafting template today) into content of a style: measurement
+// rows, the drafting area's points, lines, curves and texts, and pieces.
+//
+// The converter fills the style it is given: on the open path a new one that
+// replaces the open style only when the conversion is done, on a placement the
+// current style, whose caller pushed an undo entry first. It keeps the two
+// offsets (template: added after scaling, in style units) and reaches the
+// frame through CConvertHost.
+//
+// Every converted coordinate and length goes through Scaled/Place, which note
+// a value beyond the design file's range: such a conversion answers 0 and the
+// caller throws its result away (a style holding it could never be saved).
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CConvertHost;
+class CConvertSource;
+class CGDCtrlPoint;
+class CGDPPoint;
+class CGPCtrlPoint;
+class CGPCurve;
+class CGPattern;
+class CGStyle;
+class CTplPiece;
+class CTplPieceBorder;
+class CTplPieceItem;
+class CTplPoint;
+class CTplStyle;
+struct CSegmentInput;
+
+// The design points of the piece being converted, in the order they were
+// made, with an index by base-size position: the lookups compare every size
+// only for the points that share the base-size position. A point's base-size
+// position is final when it is added.
+class CGDPPointVector {
+public:
+    explicit CGDPPointVector(int baseSize = 0) : m_nBase(baseSize) {}
+    void push_back(CGDPPoint* point);
+    // The points at that base-size position, in list order; null for none.
+    const std::vector<CGDPPoint*>* AtBase(CPoint p) const;
+    std::size_t size() const { return m_list.size(); }
+    auto begin() const { return m_list.begin(); }
+    auto end() const { return m_list.end(); }
+    auto rbegin() const { return m_list.rbegin(); }
+    auto rend() const { return m_list.rend(); }
+
+private:
+    static long long Key(CPoint p) { return (static_cast<long long>(p.x) << 32) ^ static_cast<unsigned int>(p.y); }
+    int m_nBase;
+    std::vector<CGDPPoint*> m_list;
+    std::unordered_map<long long, std::vector<CGDPPoint*>> m_byBase;
+};
+
+class CStyleConverter {
+public:
+    CStyleConverter(CGStyle* style, CConvertHost* host);
+    CStyleConverter(const CStyleConverter&) = delete;
+    CStyleConverter& operator=(const CStyleConverter&) = delete;
+
+    // Adds the template's measurement rows, pieces and drafting to the style,
+    // its positions offset by (x, y) style units after scaling; a non-zero
+    // list flag adds the new pieces to the piece list. 1 when done, 0 when a
+    // converted value lies beyond the design file's range (the style then
+    // holds a partial conversion the caller discards or undoes).
+    int ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag);
+    // The open path into a new empty style: the template's five head texts,
+    // its sizes in one group named after its base size, the base size, then
+    // ConvertTemplate at (0, 0) without the list, then the tidying a design
+    // file's read does (hidden drafting nothing shown stands on goes). Its answer.
+    int ConvertTemplateIntoNewStyle(CTplStyle* tpl);
+    void ConvertTemplateElements(CTplStyle* tpl);
+    // A template piece as a new pattern of the style (already added to it).
+    CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
+    // A grain line, drill hole, text, point mark or assistant line of a
+    // template piece as a primitive of the pattern; other kinds make nothing.
+    void ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale, CGDPPointVector& points);
+    CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
+    // The control points of one border segment, in its own order.
+    void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
+                        const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);
+    // The outline's control points from its segments' lists, joined where
+    // they meet (or at the nearest ends), each control point once.
+    class CBorderJoin {
+    public:
+        explicit CBorderJoin(int baseSize) : m_nBase(baseSize) {}
+        void Add(std::vector<CGPCtrlPoint*> segment);
+        std::vector<CGPCtrlPoint*> Finish();
+        const std::vector<CGPCtrlPoint*>& List() const { return m_list; }
+
+    private:
+        int m_nBase;
+        int m_nState = 0;  // 0 empty, 1 one segment, 2 more
+        bool m_bGrowHead = false;
+        std::vector<CGPCtrlPoint*> m_list;
+    };
+
+    // Shared point and node helpers.
+    CGDPPoint* MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points, int offsetX,
+                              int offsetY);
+    CGDPPoint* FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* point, double scale, CGDPPointVector& points,
+                                      int offsetX, int offsetY);
+    static CGPCtrlPoint* FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,
+                                            CGDPPoint* point, CGDPPoint* tangent1, CGDPPoint* tangent2, int grading,
+                                            int further);
+    static CGDCtrlPoint* MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent, CGDPPoint* endTangent,
+                                      int shown, int further);
+
+    // Units per millimetre of the style over the source's.
+    double ConversionScale(int sourceScale) const;
+    // RoundClamp(v), noting a value beyond the design file's range.
+    int Scaled(double v);
+    // A template position in style units: scaled, then offset.
+    CPoint PlaceTemplate(CPoint p, double scale, int offsetX, int offsetY);
+    CPoint GetTemplateOffset() const { return m_ptTemplateOffset; }
+    int IsOutOfRange() const { return m_bOutOfRange; }
+    CGStyle* GetStyle() const { return m_pStyle; }
+
+private:
+    // The drafting of any source, placed by the source's rule.
+    void ConvertElements(CConvertSource& source, double scale);
+    CPoint Place(CPoint p, double scale);
+    // The template's size that serves the style's size `size`.
+    int TemplateSize(const CTplStyle* tpl, int size) const;
+    int ConvertMeasures(CTplStyle* tpl, double scale);
+
+    CGStyle* m_pStyle;
+    CConvertHost* m_pHost;
+    CPoint m_ptTemplateOffset;
+    int m_bOutOfRange = 0;
+};

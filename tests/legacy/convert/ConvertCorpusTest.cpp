@@ -1,0 +1,113 @@
+// Every readable seed template (versions 101 to 123) converts into a style
+// that saves, reads back and saves to the same bytes; the every-kind
+// template's outlines follow its pieces' seam lines in every size.
+#include "legacy/convert/StyleConverter.h"
+
+#include "template/TplFixtures.h"
+
+#include "geometry/PolylineIntersect.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<BYTE> ReadSeed(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<CGStyle> NewStyle() {
+    return std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
+}
+
+TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    int converted = 0;
+    std::set<std::string> refused;
+    for (const auto& entry : std::filesystem::directory_iterator(VL_TKS_SEEDS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        auto tpl = ReadTks(ReadSeed(entry.path()));
+        if (!tpl) continue;
+        auto style = NewStyle();
+        CStyleConverter converter(style.get(), nullptr);
+        if (!converter.ConvertTemplateIntoNewStyle(tpl.get())) {
+            refused.insert(entry.path().filename().string());
+            continue;
+        }
+        EXPECT_EQ(style->GetSizeCount(), tpl->GetSizeCount());
+        const std::vector<BYTE> first = WriteStyleBytes(*style, 0);
+        CReadResult read;
+        auto again = ReadStyleBytes(first, &read);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(read.code, 1);
+        EXPECT_EQ(again->GetPatternCount(), style->GetPatternCount());
+        EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+        ++converted;
+    }
+    EXPECT_GE(converted, 30);
+    // Two hostile seeds hold values far beyond what a design file holds.
+    EXPECT_EQ(refused, (std::set<std::string>{"regress-text-escapement.tks", "regress-text-height.tks"}));
+}
+
+TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    const std::vector<BYTE> bytes = ReadSeed(std::filesystem::path(VL_TKS_SEEDS) / "every-kind-123.tks");
+    auto tpl = ReadTks(bytes);
+    ASSERT_TRUE(tpl);
+    // The template's own seam lines, before the conversion takes its pieces.
+    auto reference = ReadTks(bytes);
+    ASSERT_TRUE(reference);
+    auto style = NewStyle();
+    CStyleConverter converter(style.get(), nullptr);
+    ASSERT_EQ(converter.ConvertTemplateIntoNewStyle(tpl.get()), 1);
+    ASSERT_EQ(style->GetPatternCount(), reference->GetPieceCount());
+    const double s = static_cast<double>(style->GetUnitsPerMM()) / reference->GetScale();
+    int piece = 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos; ++piece) {
+        const CGPattern* pattern = style->GetNextPattern(pos);
+        const CGPCurve* border = nullptr;
+        for (POSITION p = pattern->GetFirstPrimitivePosition(); p && !border;) {
+            CGPPrimitive* primitive = pattern->GetNextPrimitive(p);
+            if (primitive->GetKind() == PK_BORDER) border = static_cast<const CGPCurve*>(primitive);
+        }
+        ASSERT_TRUE(border);
+        ASSERT_GE(border->GetCtrlPointCount(), 3);
+        for (int size = 0; size < style->GetSizeCount(); ++size) {
+            SCOPED_TRACE(size);
+            CPointList seam;
+            reference->GetPieceAt(piece)->GetBorderPolyline(size, seam);
+            for (POSITION q = seam.GetHeadPosition(); q;) {
+                CPoint& p = seam.GetNext(q);
+                p = CPoint(static_cast<int>(p.x * s), static_cast<int>(p.y * s));
+            }
+            for (POSITION q = border->GetFirstCtrlPointPosition(); q;) {
+                const CPoint p = border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size);
+                EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 2.0) << p.x << "," << p.y;
+            }
+            CPointList plain;
+            const_cast<CGPCurve*>(border)->GetPolyline(size, &plain);
+            for (POSITION q = plain.GetHeadPosition(); q;) {
+                const CPoint p = plain.GetNext(q);
+                EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 0.5 * style->GetUnitsPerMM()) << p.x << "," << p.y;
+            }
+        }
+    }
+}
+
+}  // namespace
