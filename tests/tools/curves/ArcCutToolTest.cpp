@@ -297,6 +297,7 @@ TEST_F(ArcCutTool, APieceBordersCornerBecomesTwoTangentPointsAndAnArcPoint) {
     for (int s = 0; s < 3; ++s) border->Rebuild(s);
     ASSERT_TRUE(border->HasSeamAllowance());
     const std::vector<BYTE> before = Bytes();
+    const CPoint cornerAt = corners[1]->m_pPoint->GetPos(1);
     AnswerRadius("20");
     // The bottom edge, then the right edge: the corner at (10000, 0).
     Click(m_tool, PieceAt(piece, {5000, 0}));
@@ -308,10 +309,12 @@ TEST_F(ArcCutTool, APieceBordersCornerBecomesTwoTangentPointsAndAnArcPoint) {
     for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) after.push_back(border->GetNextCtrlPoint(pos));
     // The other corners stay, the corner between the two edges goes.
     for (int i : {0, 2, 3}) EXPECT_NE(std::find(after.begin(), after.end(), corners[static_cast<std::size_t>(i)]), after.end());
-    EXPECT_EQ(std::find(after.begin(), after.end(), corners[1]), after.end());
+    // The deleted corner is looked for by its place: its address may have
+    // been given to one of the new points.
     ASSERT_EQ(after.size(), 6u);
     Points at;
     for (CGPCtrlPoint* cp : after) at.push_back(cp->m_pPoint->GetPos(1));
+    EXPECT_EQ(std::count_if(at.begin(), at.end(), [&](CPoint p) { return p.x == cornerAt.x && p.y == cornerAt.y; }), 0);
     // Tangent points, and between them one arc point on the corner's side.
     const auto tangentA = std::find_if(at.begin(), at.end(), [](CPoint p) { return Near(p, {8000, 0}); });
     const auto tangentB = std::find_if(at.begin(), at.end(), [](CPoint p) { return Near(p, {10000, 2000}); });
