@@ -29,13 +29,10 @@ bool BaudConstant(int baud, speed_t* out) {
     }
 }
 
-// Sets the raw line; false with the setting named when the line cannot take it.
-bool SetLine(int fd, const CSerialLine& line, std::string* why) {
-    termios tio {};
-    if (tcgetattr(fd, &tio) != 0) {
-        *why = Reason(errno);
-        return false;
-    }
+}  // namespace
+
+bool SerialLineToTermios(const CSerialLine& line, termios* out, std::string* why) {
+    termios& tio = *out;
     cfmakeraw(&tio);
     speed_t speed = B9600;
     if (!BaudConstant(line.m_nBaud, &speed)) {
@@ -80,15 +77,37 @@ bool SetLine(int fd, const CSerialLine& line, std::string* why) {
     tio.c_cc[VSTOP] = static_cast<cc_t>(line.m_cXoff);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+    return true;
+}
+
+namespace {
+
+// Sets the raw line: ok, badSetting with the setting named, or failed with
+// the reason.
+ESerialOpen SetLine(int fd, const CSerialLine& line, std::string* why) {
+    termios tio {};
+    if (tcgetattr(fd, &tio) != 0) {
         *why = Reason(errno);
-        return false;
+        return ESerialOpen::failed;
+    }
+    if (!SerialLineToTermios(line, &tio, why)) return ESerialOpen::badSetting;
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        // A line without framing of its own (a pseudo-terminal, some adapters)
+        // drops parity and character size and the C library calls that a
+        // failure; the speed and the flow control taken are what matter then.
+        termios now {};
+        const int error = errno;
+        if (error != EINVAL || tcgetattr(fd, &now) != 0 || cfgetospeed(&now) != cfgetospeed(&tio) ||
+            (now.c_iflag & (IXON | IXOFF)) != (tio.c_iflag & (IXON | IXOFF))) {
+            *why = Reason(error);
+            return ESerialOpen::failed;
+        }
     }
     // DTR and RTS up for the tablet's handshake lines; a pseudo-terminal has none.
     int bits = TIOCM_DTR | TIOCM_RTS;
     (void)ioctl(fd, TIOCMBIS, &bits);
     tcflush(fd, TCIOFLUSH);
-    return true;
+    return ESerialOpen::ok;
 }
 
 }  // namespace
@@ -169,10 +188,10 @@ ESerialOpen CSerialPort::OpenDevice(const std::string& device, const CSerialLine
         return error == EWOULDBLOCK ? ESerialOpen::busy : ESerialOpen::failed;
     }
     (void)ioctl(fd, TIOCEXCL);
-    if (!SetLine(fd, line, &why)) {
+    if (const ESerialOpen set = SetLine(fd, line, &why); set != ESerialOpen::ok) {
         ::close(fd);
         if (detail) *detail = why;
-        return ESerialOpen::badSetting;
+        return set;
     }
     m_fd = fd;
     m_strDevice = device;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <termios.h>
 
 // The line as the device control block of the tablet names it.
 struct CSerialLine {
@@ -17,6 +18,11 @@ struct CSerialLine {
     unsigned char m_cXon = 0xBE;
     unsigned char m_cXoff = 0xBF;
 };
+
+// The raw termios of a line (speed, size, parity with mark and space, stop
+// bits, XON/XOFF with the line's own characters, reads that never wait); false
+// with the setting named ("4 data bits", "1.5 stop bits") when termios has none.
+bool SerialLineToTermios(const CSerialLine& line, termios* tio, std::string* why);
 
 enum class ESerialOpen {
     ok,
