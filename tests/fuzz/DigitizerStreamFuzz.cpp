@@ -1,10 +1,15 @@
-// The tablet's byte stream as a port hands it over. The first bytes choose the
-// model, the use-settings flag with its resolution, the tablet size, the key
-// table and how the stream is cut into reads; the rest is the stream. Every
-// event must be one of the window's, at a point within the model's bound, and
-// the link may keep at most one unfinished packet between polls.
+// The tablet's byte stream as a port hands it over, read into the reading
+// window on a three-size style. The first bytes choose the model, the
+// use-settings flag with its resolution, the tablet size, the key table and
+// how the stream is cut into reads; the rest is the stream. Every event must
+// be one of the window's, at a point within the model's bound, the link may
+// keep at most one unfinished packet between polls, and the window's undo
+// records must name only its previews and the piece's elements.
 #include "digitize/tablet/Digitizer.h"
+#include "digitize/tablet/DigitizerWnd.h"
+#include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "model/piece/GPattern.h"
 #include "platform/Tone.h"
 #include "settings/DigitizerSettings.h"
 
@@ -32,17 +37,23 @@ private:
     size_t m_nSize, m_nChunk, m_nAt = 0;
 };
 
-class CCheckingSink : public IDigitizerSink {
+class CCheckingSink : public CQueuedWindowSink {
 public:
+    using CQueuedWindowSink::CQueuedWindowSink;
     void Post(UINT message, CPoint point) override {
         if (message < DM_CIRCLE || message > DM_MOVE) std::abort();
         if (std::abs(point.x) > kModelValueLimit || std::abs(point.y) > kModelValueLimit) std::abort();
-        ++m_nEvents;
+        CQueuedWindowSink::Post(message, point);
     }
-    void Repaint(bool) override {}
-    void SetTabletActive() override {}
-    bool IsReadingBorder() const override { return m_nEvents % 2 != 0; }
-    long m_nEvents = 0;
+};
+
+class CHost : public IDigitizerReadHost {
+public:
+    int SizeChoice() const override { return m_nChoice; }
+    int CurrentKind() const override { return m_nKind; }
+    void SetCurrentKind(int kind) override { m_nKind = kind; }
+    int m_nChoice = 0;
+    int m_nKind = DIGI_KIND_BORDER;
 };
 
 class CSilence : public CToneBackend {
@@ -67,15 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t chunk = 1 + data[2] % 16;
     auto port = std::make_unique<CChunkPort>(data + 4, size - 4, chunk);
     CChunkPort* source = port.get();
-    CCheckingSink sink;
+    CGStyle style("", "fuzz", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, std::string(1, "SML"[i]), RGB(40 * i, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CHost host;
+    host.m_nChoice = (data[1] >> 7) ? 1 + data[2] % 3 : 0;
+    CDigitizerWnd window(&style, &host);
+    window.CreateElementHandlers();
+    window.SetPiece(new CGPattern(&style), false);
+    window.UpdateScale(730, 428, sizeIndex);
+    CCheckingSink sink(&window);
     {
         CDigitizer digitizer(&sink, sizeIndex, s, 100, std::move(port));
         for (int polls = 0; !source->Done() || digitizer.PendingBytes() > 8; ++polls) {
             digitizer.Poll();
+            sink.Deliver();
             if (polls > 1 << 20) std::abort();  // a stream that never drains
         }
         digitizer.Poll();
+        sink.Deliver();
         if (digitizer.PendingBytes() >= CTabletDecoder::kMaxPacket) std::abort();
+    }
+    for (const CDigitizerWnd::CUndoRecord& r : window.UndoRecords()) {
+        bool known = window.GetPiece()->FindPrimitive(r.element) != nullptr;
+        for (int slot = 0; slot < DIGI_SLOT_COUNT && !known; ++slot) known = window.Handler(slot)->GetPreview() == r.element;
+        if (!known) std::abort();
     }
     SetToneBackend(nullptr);
     return 0;
