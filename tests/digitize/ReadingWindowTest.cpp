@@ -11,6 +11,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "platform/RecordingDC.h"
+#include "settings/ToolSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,44 @@ TEST_F(ReadingWindow, EventsFromTheLinkReachTheWindowAfterThePoll) {
     sink.Deliver();
     EXPECT_EQ(BordersIn(1), 1);
     EXPECT_EQ(m_wnd->m_bTabletActive, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<std::string, std::vector<int>>> Fabrics(const CGPattern& piece) {
+    std::vector<std::pair<std::string, std::vector<int>>> out;
+    for (POSITION pos = piece.GetFabrics().GetHeadPosition(); pos;) {
+        const CGPieceFabric& f = piece.GetFabrics().GetNext(pos);
+        std::vector<int> counts;
+        for (int i = 0; i < f.m_counts.GetSize(); ++i) counts.push_back(f.m_counts[i]);
+        out.emplace_back(f.m_strName, counts);
+    }
+    return out;
+}
+
+TEST_F(ReadingWindow, FabricEntriesFromTheEntryTexts) {
+    using F = std::vector<std::pair<std::string, std::vector<int>>>;
+    CGPattern piece(m_style.get());
+    piece.GetFabrics().RemoveAll();
+    CArray<int> one;
+    for (int s = 0; s < 3; ++s) one.Add(1);
+    piece.GetFabrics().AddTail(CGPieceFabric("", one));  // the untouched default entry
+    CDigitizer::AddFabric(&piece, -1, "", "1");           // the same as the default: kept
+    EXPECT_EQ(Fabrics(piece), (F {{"", {1, 1, 1}}}));
+    CDigitizer::AddFabric(&piece, -1, "面布", "2");       // replaces the default
+    EXPECT_EQ(Fabrics(piece), (F {{"面布", {2, 2, 2}}}));
+    CDigitizer::AddFabric(&piece, 2, "面布", "4");        // named again: updated in place, one size
+    EXPECT_EQ(Fabrics(piece), (F {{"面布", {2, 2, 4}}}));
+    CDigitizer::AddFabric(&piece, 0, "里布", "3");        // a second fabric in one size
+    EXPECT_EQ(Fabrics(piece), (F {{"面布", {2, 2, 4}}, {"里布", {3, 0, 0}}}));
+    CDigitizer::AddFabric(&piece, -1, "里布", "99999999999999");  // saturates
+    EXPECT_EQ(Fabrics(piece)[1].second, std::vector<int>(3, 2147483647));
+    CDigitizer::AddFabric(&piece, -1, "衬", "");          // empty copies: the default count
+    EXPECT_EQ(Fabrics(piece)[2].second, std::vector<int>(3, g_DefaultPieceCount));
+    CDigitizer::AddFabric(&piece, 7, "衬", "5");          // a size past the style: every size
+    EXPECT_EQ(Fabrics(piece)[2].second, std::vector<int>(3, 5));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "digitize/tablet/Digitizer.h"
 
 #include "digitize/tablet/TabletModels.h"
+#include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "model/piece/GPattern.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "platform/Tone.h"
 #include "settings/SettingUnits.h"
+#include "settings/ToolSettings.h"
 
 #include <algorithm>
 
@@ -174,4 +177,43 @@ void CDigitizer::Dispatch(CPoint point, int function) {
         m_pSink->Post(message, point);
     }
     m_pSink->Repaint(function == 4);
+}
+
+void CDigitizer::AddFabric(CGPattern* piece, int size, const std::string& name, const std::string& copies) {
+    if (!piece) return;
+    int count = g_DefaultPieceCount;
+    if (!copies.empty()) {
+        long long n = 0;
+        for (char c : copies) {
+            if (c < '0' || c > '9') break;
+            n = std::min<long long>(n * 10 + (c - '0'), 2147483647);
+        }
+        count = static_cast<int>(n);
+    }
+    const int sizes = piece->GetStyle() ? piece->GetStyle()->GetSizeCount() : 1;
+    if (size >= sizes) size = -1;
+    CGPieceFabricList& fabrics = piece->GetFabrics();
+    if (!fabrics.IsEmpty()) {
+        const CGPieceFabric& first = fabrics.GetHead();
+        const bool untouched = first.m_strName.empty() && first.m_counts.GetSize() > 0 && first.m_counts[0] == 1;
+        if (untouched && (!name.empty() || count != 1)) fabrics.RemoveAll();
+    }
+    auto put = [&](CGPieceFabric& f) {
+        f.m_counts.SetSize(sizes);
+        for (int s = 0; s < sizes; ++s)
+            if (size < 0 || s == size) f.m_counts[s] = count;
+    };
+    for (POSITION pos = fabrics.GetHeadPosition(); pos;) {
+        CGPieceFabric& f = fabrics.GetNext(pos);
+        if (f.m_strName == name) {
+            put(f);
+            return;
+        }
+    }
+    CGPieceFabric fresh;
+    fresh.m_strName = name;
+    fresh.m_counts.SetSize(sizes);
+    for (int s = 0; s < sizes; ++s) fresh.m_counts[s] = 0;
+    put(fresh);
+    fabrics.AddTail(fresh);
 }

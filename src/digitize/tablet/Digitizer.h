@@ -15,6 +15,8 @@
 #include "platform/Types.h"
 #include "settings/DigitizerSettings.h"
 
+class CGPattern;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,12 @@ public:
     int Poll();
     // Posts the event of a function or a movement at a point.
     void Dispatch(CPoint point, int function);
+
+    // Adds or updates a fabric entry of a piece from the entry texts: the copies
+    // text's leading digits (saturating; empty: the default number of pieces)
+    // in one size, or in every size for -1. An untouched default entry (no
+    // name, one copy) gives way to the first real one.
+    static void AddFabric(CGPattern* piece, int size, const std::string& name, const std::string& copies);
 
     // The tablet menu. Not taught yet: no point lies on it.
     int MenuHit(CPoint point) const;
