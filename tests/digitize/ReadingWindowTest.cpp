@@ -168,7 +168,9 @@ TEST_F(ReadingWindow, GradePointOnlyWhileEverySizeIsReadInAGradedStyle) {
         m_host.m_nChoice = c.choice;
         Send(DM_GRADE_CORNER, 1000, 1000);
         EXPECT_EQ(m_wnd->GetGradePoint() != nullptr, c.graded);
-        if (c.graded) EXPECT_EQ(m_wnd->GetGradeSize(), c.firstSize);
+        if (c.graded) {
+            EXPECT_EQ(m_wnd->GetGradeSize(), c.firstSize);
+        }
         m_host.m_nChoice = 0;
     }
 }

@@ -17,9 +17,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -184,7 +188,9 @@ TEST_F(TabletPort, OpenFailuresAreReportedAndTheLinkStaysUsable) {
         reporter.Clear();
         CSerialPort holder;
         std::string why;
-        if (c.hold) ASSERT_EQ(holder.Open(0, CSerialLine(), &why), ESerialOpen::ok);
+        if (c.hold) {
+            ASSERT_EQ(holder.Open(0, CSerialLine(), &why), ESerialOpen::ok);
+        }
         CDigitizerSettings s = Settings(23);
         s.m_nPort = c.port;
         s.m_nUseConfig = 1;
@@ -221,6 +227,51 @@ TEST_F(TabletPort, PacketsOverTheLineBecomeEvents) {
     ASSERT_EQ(sink.m_events.size(), 1u);
     const auto xy = Expected(23, 1000, 1000, 1);
     EXPECT_EQ(sink.m_events[0], (CEvent {DM_GRADE_CORNER, CPoint(RoundClamp(xy.first * 2.5), RoundClamp(xy.second * 2.5))}));
+}
+
+}  // namespace
+
+namespace {
+
+// The tablet program writes a script to the master end; the link reads the
+// slave end as COM1.
+TEST_F(TabletPort, TabletProgramsClicksArriveInMillimetres) {
+    m_dir.WriteFile("script", "model 23\nsplit 2\nmove 5 5\nclick 1 10 20\npause 5\nsplit 0\nclick C 110 220.5\n");
+    CDigitizerSettings s = Settings(23);
+    s.m_nKeyFunctions[0] = 1;
+    s.m_nKeyFunctions[3] = 13;
+    CRecordingSink sink;
+    CDigitizer digitizer(&sink, 1, s, 100);
+    ASSERT_NE(digitizer.Port(), nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, m_pty.m_master, 1);
+    const std::string script = m_dir.Path("script");
+    char* argv[] = {const_cast<char*>(TABLET_SIM), const_cast<char*>("-"), const_cast<char*>(script.c_str()), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, TABLET_SIM, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    for (int i = 0; i < 5000; ++i) {
+        digitizer.Poll();
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            break;
+        }
+        usleep(1000);
+    }
+    ASSERT_EQ(pid, -1);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int i = 0; i < 100; ++i) digitizer.Poll();
+    std::vector<UINT> messages;
+    for (const CEvent& e : sink.m_events) messages.push_back(e.message);
+    EXPECT_EQ(messages, (std::vector<UINT> {DM_MOVE, DM_GRADE_CORNER, DM_NONGRADE_CORNER}));
+    ASSERT_EQ(sink.m_events.size(), 3u);
+    // Within 0.05 mm of where the script clicked.
+    EXPECT_NEAR(sink.m_events[1].point.x, 1000, 5);
+    EXPECT_NEAR(sink.m_events[1].point.y, 2000, 5);
+    EXPECT_NEAR(sink.m_events[2].point.x, 11000, 5);
+    EXPECT_NEAR(sink.m_events[2].point.y, 22050, 5);
 }
 
 }  // namespace
