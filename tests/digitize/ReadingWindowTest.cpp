@@ -396,3 +396,39 @@ TEST_F(ReadingWindow, FabricEntriesFromTheEntryTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadingWindow, ReReadDropsWhatWasReadAndKeepsAStylePiecesOwn) {
+    ReadSquare();
+    Send(DM_CLOSE, 0, 0);
+    m_host.m_nKind = DIGI_KIND_INNER_BORDER;
+    Send(DM_NONGRADE_CORNER, 1000, 1000);  // an inner border under way
+    m_wnd->ReRead();
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+    EXPECT_TRUE(m_wnd->UndoRecords().empty());
+    EXPECT_EQ(Inner()->GetPendingCount(), 0);
+    EXPECT_EQ(m_wnd->m_nInputState, DIGI_INPUT_IDLE);
+    EXPECT_EQ(m_host.m_nKind, DIGI_KIND_BORDER);
+
+    // A style piece read into keeps what it had; the window never deletes it.
+    ReadSquare();
+    Send(DM_CLOSE, 0, 0);
+    CGPattern* stylePiece = m_wnd->TakePiece();
+    m_style->AddPattern(stylePiece);
+    m_wnd->SetPiece(stylePiece, true);
+    CGPCurve* own = FirstCurve();
+    m_host.m_nKind = DIGI_KIND_INNER_BORDER;
+    Send(DM_NONGRADE_CORNER, 1000, 1000);
+    Send(DM_NONGRADE_CORNER, 1000, 3000);
+    Send(DM_NONGRADE_CORNER, 3000, 3000);
+    Send(DM_CLOSE, 0, 0);
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 2);
+    m_wnd->ReRead();
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 1);
+    EXPECT_TRUE(Piece()->FindPrimitive(own));
+    m_wnd.reset();  // the style's piece stays the style's
+    EXPECT_EQ(m_style->GetPatternCount(), 1);
+}
+
+}  // namespace

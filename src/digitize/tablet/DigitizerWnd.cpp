@@ -56,6 +56,31 @@ void CDigitizerWnd::SetPiece(CGPattern* piece, bool supplementary) {
     m_pPiece = piece;
     ResetPiece();
     m_bSupplementary = supplementary ? 1 : 0;
+    m_kept.clear();
+    if (supplementary && piece)
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) m_kept.push_back(piece->GetNextPrimitive(pos));
+}
+
+void CDigitizerWnd::ReRead() {
+    m_ptLastInput = CPoint(-1, -1);
+    m_bDartInProgress = 0;
+    m_nInputState = DIGI_INPUT_IDLE;
+    ResetHandlers();
+    if (m_pPiece) {
+        std::vector<CGPPrimitive*> read;
+        for (POSITION pos = m_pPiece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = m_pPiece->GetNextPrimitive(pos);
+            if (std::find(m_kept.begin(), m_kept.end(), p) == m_kept.end()) read.push_back(p);
+        }
+        for (CGPPrimitive* p : read) DeleteFromPiece(-1, p);
+    }
+    ClearUndo();
+    SetGradePoint(nullptr);
+    Invalidate();
+    if (m_pHost) {
+        m_pHost->SetCurrentKind(DIGI_KIND_BORDER);
+        m_pHost->ShowData();
+    }
 }
 
 CGPattern* CDigitizerWnd::TakePiece() {
@@ -65,6 +90,7 @@ CGPattern* CDigitizerWnd::TakePiece() {
     CGPattern* piece = m_pPiece;
     m_pPiece = nullptr;
     m_bSupplementary = 0;
+    m_kept.clear();
     return piece;
 }
 

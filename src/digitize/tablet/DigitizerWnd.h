@@ -96,6 +96,9 @@ public:
     // The piece being read; owned unless it is a style piece read into.
     CGPattern* GetPiece() const { return m_pPiece; }
     void SetPiece(CGPattern* piece, bool supplementary);
+    // Throws away what was read of the piece: every element but those a style
+    // piece read into had before; undo records, handlers, grade point.
+    void ReRead();
     // Hands the piece over (finishing): the window keeps no pointer to it.
     CGPattern* TakePiece();
     void ResetPiece();
@@ -158,6 +161,7 @@ private:
     IDigitizerReadHost* m_pHost;
     std::array<std::unique_ptr<CDigiElementHandler>, DIGI_SLOT_COUNT> m_handlers;
     CGPattern* m_pPiece = nullptr;
+    std::vector<CGPPrimitive*> m_kept;  // a style piece's own elements while read into
     std::vector<CUndoRecord> m_undo;  // newest last
     CGDPPoint* m_pGradePoint = nullptr;
     int m_nGradeSize = 0;
