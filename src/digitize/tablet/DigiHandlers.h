@@ -8,6 +8,7 @@
 // come refuse their point presses with the error tone (CDigiRefusingHandler).
 #pragma once
 
+#include "model/piece/GPPrimitive.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
