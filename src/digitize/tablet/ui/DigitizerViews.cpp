@@ -165,8 +165,10 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
     });
     // After OnInitDialog: the link and its port exist, the window has its size.
     QTimer::singleShot(0, &view, [&dlg, &view, timer, area] {
-        area->resize(dlg.m_nWindowWidth, dlg.m_nWindowHeight);
+        // The stored reading-area size, then free to shrink again.
+        area->setMinimumSize(dlg.m_nWindowWidth, dlg.m_nWindowHeight);
         view.adjustSize();
+        area->setMinimumSize(200, 150);
         timer->setInterval(dlg.PollIntervalMs());
         if (dlg.Link() && dlg.Link()->Port() && dlg.Link()->Port()->Fd() >= 0) {
             auto* notifier = new QSocketNotifier(dlg.Link()->Port()->Fd(), QSocketNotifier::Read, &view);
