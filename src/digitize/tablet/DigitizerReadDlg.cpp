@@ -29,6 +29,12 @@ CDigitizerReadDlg::~CDigitizerReadDlg() {
     m_pWnd.reset();
 }
 
+CSize CDigitizerReadDlg::StoredWindowSize() {
+    const int w = g_DigitizerSettings.m_nReadWindowWidth, h = g_DigitizerSettings.m_nReadWindowHeight;
+    if (w < 200 || h < 150 || w > 8192 || h > 8192) return CSize(730, 428);
+    return CSize(w, h);
+}
+
 BOOL CDigitizerReadDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (m_pStyle->GetSizeCount() == 0) {
@@ -37,13 +43,9 @@ BOOL CDigitizerReadDlg::OnInitDialog() {
     }
     m_nCurrentKind = DIGI_KIND_BORDER;
     const CDigitizerSettings& s = g_DigitizerSettings;
-    // A stored size the screen could not show, or a window too small to read in.
-    m_nWindowWidth = s.m_nReadWindowWidth;
-    m_nWindowHeight = s.m_nReadWindowHeight;
-    if (m_nWindowWidth < 200 || m_nWindowHeight < 150 || m_nWindowWidth > 8192 || m_nWindowHeight > 8192) {
-        m_nWindowWidth = 730;
-        m_nWindowHeight = 428;
-    }
+    const CSize stored = StoredWindowSize();
+    m_nWindowWidth = stored.cx;
+    m_nWindowHeight = stored.cy;
     m_pWnd = std::make_unique<CDigitizerWnd>(m_pStyle, this);
     m_pWnd->CreateElementHandlers();
     m_pWnd->SetPiece(new CGPattern(m_pStyle), false);

@@ -40,6 +40,10 @@ public:
     CDigitizerReadDlg(CGStyle* style, IDigitizerPieceHost* pieces, std::unique_ptr<IDigitizerPort> port = nullptr);
     ~CDigitizerReadDlg() override;
 
+    // The reading area's stored size; a size too small to read in or past any
+    // screen gives 730 x 428.
+    static CSize StoredWindowSize();
+
     BOOL OnInitDialog() override;
     // Enter runs end reading, as Esc and the close box do.
     void OnOK() override { OnEndReading(); }

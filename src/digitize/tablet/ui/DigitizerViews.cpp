@@ -52,6 +52,11 @@ protected:
         }
         QPainter(this).drawImage(0, 0, image);
     }
+    // The dialog opens around the stored size of the reading area.
+    QSize sizeHint() const override {
+        const CSize stored = CDigitizerReadDlg::StoredWindowSize();
+        return QSize(stored.cx, stored.cy);
+    }
     void resizeEvent(QResizeEvent*) override { m_dlg.OnWindowResized(width(), height()); }
 
 private:
@@ -131,7 +136,9 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
     for (int i = 0; i < 5; ++i) {
         auto* button = new QPushButton(Text(texts[i]), &view);
         button->setObjectName(DialogControlName(ids[i]));
+        // Enter ends the reading, as Esc and the close box do.
         button->setAutoDefault(false);
+        button->setDefault(ids[i] == CDigitizerReadDlg::kEndReading);
         buttons->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id = ids[i]] {
             switch (id) {
@@ -164,11 +171,7 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
         if (dlg.OnTimer() <= 0) timer->stop();
     });
     // After OnInitDialog: the link and its port exist, the window has its size.
-    QTimer::singleShot(0, &view, [&dlg, &view, timer, area] {
-        // The stored reading-area size, then free to shrink again.
-        area->setMinimumSize(dlg.m_nWindowWidth, dlg.m_nWindowHeight);
-        view.adjustSize();
-        area->setMinimumSize(200, 150);
+    QTimer::singleShot(0, &view, [&dlg, &view, timer] {
         timer->setInterval(dlg.PollIntervalMs());
         if (dlg.Link() && dlg.Link()->Port() && dlg.Link()->Port()->Fd() >= 0) {
             auto* notifier = new QSocketNotifier(dlg.Link()->Port()->Fd(), QSocketNotifier::Read, &view);
@@ -176,8 +179,8 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
                 if (!timer->isActive()) timer->start();
             });
         }
-        dlg.OnTimer();  // the first tick at once: the tablet is live
-        timer->start();
+        // The first tick at once: the tablet is live.
+        if (dlg.OnTimer() > 0) timer->start();
     });
 }
 
