@@ -22,6 +22,7 @@
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
+#include "digitize/tablet/ui/DigitizerViews.h"
 #include "settings/ui/SettingsViews.h"
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     RegisterSizeChartView();
     RegisterDictionaryEditing();
     RegisterSettingsViews();
+    RegisterDigitizerViews();
     RegisterFolderBrowserView();
     RegisterFontDialogView();
     SetQuickBarControlFactory(MakeLineSettingControl);

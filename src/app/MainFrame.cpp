@@ -185,6 +185,7 @@ int CMainFrame::OnCreate() {
     BuildToolPanel();
     if (!CreateGradingToolBar()) return -1;
     CreateStylePictureBar();
+    InstallDigitizerReading();
     CreateGradeBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;

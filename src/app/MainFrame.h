@@ -387,6 +387,8 @@ private:
     // until ID_STYLE_PICTURE_BAR shows it; installs the bar's hooks and safe
     // recovery's backup choice in the frame services.
     void CreateStylePictureBar();
+    // Reading pieces from the tablet (the frame service of the read command).
+    void InstallDigitizerReading();
     // A fixed bar: its groups (tools in order), collapsed to their heads.
     CFlyoutToolBar* MakeBar(CFlyoutToolBar* bar, UINT barId, UINT titleId, Qt::ToolBarArea area,
                             Qt::ToolBarAreas allowed);

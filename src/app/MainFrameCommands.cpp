@@ -18,6 +18,8 @@
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
+#include "data/ui/PttnListBar.h"
+#include "digitize/tablet/DigitizerReadDlg.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/FrameToolServices.h"
@@ -155,6 +157,41 @@ void CMainFrame::OnMergeFile() {
         return;
     }
     view->BeginPlaceMergeStyle(std::move(read));
+}
+
+namespace {
+
+// The piece list and the document as the reading dialog sees them.
+class CFramePieceHost : public IDigitizerPieceHost {
+public:
+    CFramePieceHost(CMainFrame* frame, CShellDocument* doc) : m_pFrame(frame), m_pDoc(doc) {}
+    CGPattern* SelectedPiece() const override {
+        return m_pFrame->PieceListBar() ? m_pFrame->PieceListBar()->GetSelectedPattern() : nullptr;
+    }
+    void PiecesChanged() override {
+        if (m_pFrame->PieceListBar()) m_pFrame->PieceListBar()->ResetRows();
+    }
+    void SetModified() override { m_pDoc->SetModifiedFlag(); }
+    void RedrawBars() override { m_pFrame->RedrawBars(); }
+
+private:
+    CMainFrame* m_pFrame;
+    CShellDocument* m_pDoc;
+};
+
+}  // namespace
+
+void CMainFrame::InstallDigitizerReading() {
+    GetFrameServices().readFromDigitizer = [this] {
+        CGStyle* style = m_pDoc->GetStyle();
+        if (!style) return;
+        // A tool's unfinished step would point into pieces the reading changes.
+        DropToolWorkingCopies();
+        CFramePieceHost host(this, m_pDoc);
+        CDigitizerReadDlg dlg(style, &host);
+        dlg.DoModal();
+        if (CDesignView* view = View()) view->RedrawAll();
+    };
 }
 
 void CMainFrame::OnReadFromDigitizer() {

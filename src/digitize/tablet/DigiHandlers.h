@@ -1,0 +1,125 @@
+// The element handlers of the reading window: one per kind of element read
+// from the tablet, in fixed slots. The window turns each puck press into one
+// call on one handler; a handler collects design points owned by the piece
+// being read, sounds a tone for each press it takes or refuses, builds its
+// element when enough points are in and leaves an undo record on the window.
+//
+// The base does nothing in every slot; UndoStep answers 0. Handlers still to
+// come refuse their point presses with the error tone (CDigiRefusingHandler).
+#pragma once
+
+#include "model/piece/GPPrimitive.h"
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+#include <memory>
+
+class CDC;
+class CDigitizerWnd;
+class CGDPPoint;
+class CGPattern;
+class CGPCtrlPoint;
+class CGPCurve;
+class CGPPrimitive;
+
+class CDigiElementHandler {
+public:
+    explicit CDigiElementHandler(CDigitizerWnd* window) : m_pWnd(window) {}
+    virtual ~CDigiElementHandler();
+    CDigiElementHandler(const CDigiElementHandler&) = delete;
+    CDigiElementHandler& operator=(const CDigiElementHandler&) = delete;
+
+    virtual void OnCirclePoint(int, int) {}
+    virtual void OnGradeCornerPoint(int, int) {}
+    virtual void OnClose(int, int) {}
+    virtual void OnNotchPoint(int, int) {}
+    virtual void OnNonGradeCurvePoint(int, int) {}
+    virtual void OnDartPleatPoint(int, int) {}
+    virtual void OnDrillPoint(int, int) {}
+    virtual void OnGradeCurvePoint(int, int) {}
+    virtual void OnPunchPoint(int, int) {}
+    virtual void OnButtonHolePoint(int, int) {}
+    virtual void OnNonGradeCornerPoint(int, int) {}
+    virtual void OnGrainLinePoint(int, int) {}
+    virtual void Draw(CDC*, double) {}
+    // Takes back one undo record; 1 when handled.
+    virtual int UndoStep(CGPattern*, int, CGPPrimitive*) { return 0; }
+    virtual void Reset() {}
+
+    // The element in progress as undo records name it; null for handlers
+    // without one.
+    CGPPrimitive* GetPreview() const { return m_pPreview.get(); }
+    // A new piece: the preview primitive belongs to it.
+    void SetPreviewPiece(CGPattern* piece);
+
+    // The size being read as a size index, -1 for all sizes; or the base size.
+    int GetReadSize() const;
+    int GetReadSizeOrBase() const;
+    int DistanceTo(const CGDPPoint* point, int x, int y) const;
+    static bool IsPieceElement(const CGPPrimitive* element, const CGPattern* piece);
+    static void AddToPiece(CGPattern* piece, int size, CGPPrimitive* element);
+    void CopyPositions(CGDPPoint* target, const CGDPPoint* source) const;
+
+protected:
+    CDigitizerWnd* m_pWnd;
+    std::unique_ptr<CGPPrimitive> m_pPreview;
+};
+
+// A handler whose element cannot be read yet: every point press sounds the
+// error tone and changes nothing.
+class CDigiRefusingHandler : public CDigiElementHandler {
+public:
+    using CDigiElementHandler::CDigiElementHandler;
+    void OnCirclePoint(int, int) override;
+    void OnGradeCornerPoint(int, int) override;
+    void OnClose(int, int) override;
+    void OnNotchPoint(int, int) override;
+    void OnNonGradeCurvePoint(int, int) override;
+    void OnDartPleatPoint(int, int) override;
+    void OnDrillPoint(int, int) override;
+    void OnGradeCurvePoint(int, int) override;
+    void OnPunchPoint(int, int) override;
+    void OnButtonHolePoint(int, int) override;
+    void OnNonGradeCornerPoint(int, int) override;
+    void OnGrainLinePoint(int, int) override;
+};
+
+// The piece's outline, point by point, closed into its border; the inner
+// border handler below is its twin for closed inner contours.
+class CDigiBorderHandler : public CDigiElementHandler {
+public:
+    explicit CDigiBorderHandler(CDigitizerWnd* window);
+    ~CDigiBorderHandler() override;
+
+    void OnGradeCornerPoint(int x, int y) override { AddPoint(x, y, 1, 0); }
+    void OnNonGradeCornerPoint(int x, int y) override { AddPoint(x, y, 0, 0); }
+    void OnGradeCurvePoint(int x, int y) override { AddPoint(x, y, 1, 1); }
+    void OnNonGradeCurvePoint(int x, int y) override { AddPoint(x, y, 0, 1); }
+    void OnClose(int x, int y) override;
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+
+    void AddPoint(int x, int y, int grading, int curve);
+    // The newest pending control point (the notch handler's reference), or null.
+    CGPCtrlPoint* GetNewestPoint() const { return m_pending.IsEmpty() ? nullptr : m_pending.GetTail(); }
+    int GetPendingCount() const { return m_pending.GetCount(); }
+    // A notch, dart or pleat put on the curve in progress: tied to it on closing.
+    void AddPendingDetail(CGPPrimitive* element) { m_details.AddTail(element); }
+    const CList<CGPPrimitive*>& GetPendingDetails() const { return m_details; }
+
+protected:
+    CDigiBorderHandler(CDigitizerWnd* window, bool inner);
+    // A point's type: a curve point, a grading corner or a plain corner.
+    int PointType(int grading, int curve) const;
+    void DeletePending();
+
+    bool m_bInner;
+    CList<CGPCtrlPoint*> m_pending;  // owned, with their design points
+    CList<CGPPrimitive*> m_details;  // the piece's
+};
+
+class CDigiInnerBorderHandler : public CDigiBorderHandler {
+public:
+    explicit CDigiInnerBorderHandler(CDigitizerWnd* window) : CDigiBorderHandler(window, true) {}
+};

@@ -1,0 +1,154 @@
+// The one object that talks to the tablet while the reading dialog is open: it
+// opens the serial port with the model's line, is polled by the dialog's
+// timer, frames and decodes the packets, turns tablet counts into calibrated
+// model units and hands key presses and puck movements to the reading window
+// as events. It lives as long as the dialog; the port is open for that time.
+//
+// Polls never block: a poll drains what the port holds (at most kReadChunk
+// bytes), runs every complete packet and keeps an unfinished one for the next
+// poll. A packet runs once, when it is decoded; noise and packets failing
+// their tests change nothing. Events carry signed 32-bit points.
+#pragma once
+
+#include "digitize/tablet/TabletDecoder.h"
+#include "platform/SerialPort.h"
+#include "platform/Types.h"
+#include "settings/DigitizerSettings.h"
+
+class CGPattern;
+
+#include <memory>
+#include <string>
+#include <vector>
+
+
+// The events the window receives.
+enum EDigitizerMessage : UINT {
+    DM_CIRCLE = 0x401,
+    DM_GRADE_CORNER = 0x402,
+    DM_CLOSE = 0x403,
+    DM_NOTCH = 0x404,
+    DM_NONGRADE_CURVE = 0x405,
+    DM_DART_PLEAT = 0x406,
+    DM_DRILL = 0x407,
+    DM_GRADE_CURVE = 0x408,
+    DM_UNDEFINED = 0x409,
+    DM_BUTTONHOLE = 0x40A,
+    DM_NONGRADE_CORNER = 0x40B,
+    DM_READ_NEW = 0x40C,
+    DM_UNDO = 0x40D,
+    DM_GRAIN_LINE = 0x40E,
+    DM_GRADE = 0x40F,
+    DM_AUX = 0x410,
+    DM_MOVE = 0x411,
+};
+
+// The message of a puck function 1-16; 0 for any other.
+UINT DigitizerMessageOf(int function);
+
+// Where the bytes come from: the serial port, or a test's script.
+class IDigitizerPort {
+public:
+    virtual ~IDigitizerPort() = default;
+    // As CSerialPort::Read: count, 0 nothing waiting, -1 closed or failed.
+    virtual int Read(unsigned char* buffer, int max) = 0;
+    // The descriptor to watch for bytes, -1 without one.
+    virtual int Fd() const { return -1; }
+};
+
+// The reading window as the link sees it.
+class IDigitizerSink {
+public:
+    virtual ~IDigitizerSink() = default;
+    // Queues an event; the window handles it after the poll, in order.
+    virtual void Post(UINT message, CPoint point) = 0;
+    virtual void Repaint(bool erase) = 0;
+    // The first poll: the tablet is live.
+    virtual void SetTabletActive() = 0;
+    // True while a border or an inner border is being read (the auxiliary key
+    // is refused then).
+    virtual bool IsReadingBorder() const = 0;
+};
+
+// The serial port as a digitizer port.
+class CSerialDigitizerPort : public IDigitizerPort {
+public:
+    CSerialPort& Port() { return m_port; }
+    int Read(unsigned char* buffer, int max) override { return m_port.Read(buffer, max); }
+    int Fd() const override { return m_port.Fd(); }
+
+private:
+    CSerialPort m_port;
+};
+
+class CDigitizer {
+public:
+    static constexpr int kReadChunk = 4096;
+    static constexpr int kEntryTextCount = 10;
+
+    // Opens the settings' port (reporting a failure in a message box) unless a
+    // port is given. unitsPerMM is the current style's.
+    CDigitizer(IDigitizerSink* sink, int tabletSize, const CDigitizerSettings& settings, int unitsPerMM,
+               std::unique_ptr<IDigitizerPort> port = nullptr);
+    ~CDigitizer();
+    CDigitizer(const CDigitizer&) = delete;
+    CDigitizer& operator=(const CDigitizer&) = delete;
+
+    // Opens the port of the settings; false after telling the user why.
+    bool OpenPort();
+    // One timer tick: the bytes read from the port (0 none, -1 the port failed).
+    int Poll();
+    // Posts the event of a function or a movement at a point.
+    void Dispatch(CPoint point, int function);
+
+    // Adds or updates a fabric entry of a piece from the entry texts: the copies
+    // text's leading digits (saturating; empty: the default number of pieces)
+    // in one size, or in every size for -1. An untouched default entry (no
+    // name, one copy) gives way to the first real one.
+    static void AddFabric(CGPattern* piece, int size, const std::string& name, const std::string& copies);
+
+    // The tablet menu. Not taught yet: no point lies on it.
+    int MenuHit(CPoint point) const;
+    void StartMenuTeach() {}
+    void SetMenu() {}
+
+    IDigitizerPort* Port() const { return m_port.get(); }
+    int Model() const { return m_nModel; }
+    int Resolution() const { return m_nResolution; }
+    double HorizontalRatio() const { return m_fRatioX; }
+    double VerticalRatio() const { return m_fRatioY; }
+    const DigitizerSample& Sample() const { return m_sample; }
+    CPoint LastPoint() const { return m_ptLast; }
+    int LastKey() const { return m_nLastKey; }
+    int PendingBytes() const { return static_cast<int>(m_input.size()) - m_nInputPos + m_decoder.Pending(); }
+
+    int m_bUpperCase = 1;
+    int m_nTextTarget = -1;
+    std::string m_strEntry[kEntryTextCount];
+
+private:
+    // Steps after a packet is decoded; false ends the poll.
+    bool RunSample();
+    CPoint ToModel(const DigitizerSample& sample) const;
+
+    IDigitizerSink* m_pSink;
+    int m_nTabletSize;
+    int m_nModel;
+    int m_nUnitsPerMM;
+    int m_nKeyIndex0Function;
+    CDigitizerSettings m_settings;
+    CPoint m_ptLast {0, 0};
+    int m_nLastKey = 0;
+    int m_bMenuTeach = 0;
+    CPoint m_ptTeach[3] {};
+    int m_nTeachCount = 0;
+    int m_nResolution = 40;
+    std::unique_ptr<IDigitizerPort> m_port;
+    DigitizerSample m_sample;
+    double m_fRatioX = 1.0;
+    double m_fRatioY = 1.0;
+    bool m_bStarted = false;
+    CTabletDecoder m_decoder;
+    std::vector<unsigned char> m_input;  // read, not yet framed
+    int m_nInputPos = 0;
+};

@@ -1,0 +1,213 @@
+#include "digitize/tablet/DigitizerReadDlg.h"
+
+#include "digitize/tablet/TabletModels.h"
+#include "model/ModelDocument.h"
+#include "model/edit/ElementUpdate.h"
+#include "model/edit/PatternGeometry.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/DigitizerSettings.h"
+#include "settings/ToolSettings.h"
+
+namespace {
+
+constexpr UINT kIdsReadDlgTitle = 0xE000;
+constexpr UINT kIdsNotchTypes = 20043;       // T, V, U, I, Box
+constexpr UINT kIdsNotchPointTypes = 20103;  // the four point kinds
+
+}  // namespace
+
+CDigitizerReadDlg::CDigitizerReadDlg(CGStyle* style, IDigitizerPieceHost* pieces, std::unique_ptr<IDigitizerPort> port)
+    : CDialog(IDD_DIGITIZER_READ), m_pStyle(style), m_pPieces(pieces), m_pPort(std::move(port)) {}
+
+CDigitizerReadDlg::~CDigitizerReadDlg() {
+    // The link first: it holds the window's sink.
+    m_pLink.reset();
+    m_pSink.reset();
+    m_pWnd.reset();
+}
+
+CSize CDigitizerReadDlg::StoredWindowSize() {
+    const int w = g_DigitizerSettings.m_nReadWindowWidth, h = g_DigitizerSettings.m_nReadWindowHeight;
+    if (w < 200 || h < 150 || w > 8192 || h > 8192) return CSize(730, 428);
+    return CSize(w, h);
+}
+
+BOOL CDigitizerReadDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (m_pStyle->GetSizeCount() == 0) {
+        m_pStyle->InsertSize(0, "", RGB(0, 0, 0), 1, "", 1);
+        m_pStyle->SetBaseSize(0);
+    }
+    m_nCurrentKind = DIGI_KIND_BORDER;
+    const CDigitizerSettings& s = g_DigitizerSettings;
+    const CSize stored = StoredWindowSize();
+    m_nWindowWidth = stored.cx;
+    m_nWindowHeight = stored.cy;
+    m_pWnd = std::make_unique<CDigitizerWnd>(m_pStyle, this);
+    m_pWnd->CreateElementHandlers();
+    m_pWnd->SetPiece(new CGPattern(m_pStyle), false);
+    m_nNotchType = g_NotchType >= 1 && g_NotchType <= 5 ? g_NotchType - 1 : 0;
+    m_nNotchPointType = g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
+    if (CDialogSite* site = GetSite()) {
+        site->ResetContent(kNotchType);
+        for (UINT i = 0; i < 5; ++i) site->AddString(kNotchType, LoadResString(kIdsNotchTypes + i));
+        site->ResetContent(kNotchPointType);
+        for (UINT i = 0; i < 4; ++i) site->AddString(kNotchPointType, LoadResString(kIdsNotchPointTypes + i));
+        site->EnableControl(kSizeChoice, false);
+        site->ShowControl(kSizeChoice, false);
+        site->EnableControl(kSetMenu, false);  // the tablet menu is not taught yet
+        site->EnableControl(kSupplementary, m_pPieces && m_pPieces->SelectedPiece());
+    }
+    UpdateData(FALSE);
+    m_pSink = std::make_unique<CQueuedWindowSink>(m_pWnd.get());
+    const int tabletSize = s.m_nSize;
+    m_pLink = std::make_unique<CDigitizer>(m_pSink.get(), tabletSize, s, m_pStyle->GetUnitsPerMM(), std::move(m_pPort));
+    m_pWnd->UpdateScale(m_nWindowWidth, m_nWindowHeight, tabletSize);
+    return TRUE;
+}
+
+void CDigitizerReadDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, kNotchType, m_nNotchType);
+    DDX_CBIndex(pDX, kNotchPointType, m_nNotchPointType);
+}
+
+int CDigitizerReadDlg::PollIntervalMs() const {
+    return g_DigitizerSettings.m_nUseConfig ? tablet::PollIntervalMs(g_DigitizerSettings.m_nInterval) : 5;
+}
+
+int CDigitizerReadDlg::OnTimer() {
+    if (m_bBusy || !m_pLink) return 0;
+    m_bBusy = true;
+    const int got = m_pLink->Poll();
+    m_pSink->Deliver();
+    m_bBusy = false;
+    return got;
+}
+
+void CDigitizerReadDlg::SetCurrentKind(int kind) {
+    m_nCurrentKind = kind;
+    if (m_checkKind) m_checkKind(kind);
+}
+
+void CDigitizerReadDlg::ShowData() {
+    if (GetSite()) UpdateData(FALSE);
+}
+
+void CDigitizerReadDlg::Invalidate(const CRect& rect) {
+    if (m_invalidate) m_invalidate(rect);
+}
+
+void CDigitizerReadDlg::OnKindCommand(int kind) {
+    SetCurrentKind(kind);
+    if (m_pWnd) m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+}
+
+void CDigitizerReadDlg::OnNotchTypeChanged() {
+    UpdateData(TRUE);
+    g_NotchType = m_nNotchType + 1;
+    m_nSizeChoice = 0;
+}
+
+void CDigitizerReadDlg::OnNotchPointTypeChanged() {
+    UpdateData(TRUE);
+    g_DigitizerNotchPointType = m_nNotchPointType;
+    m_nSizeChoice = 0;
+}
+
+void CDigitizerReadDlg::OnWindowResized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    m_nWindowWidth = width;
+    m_nWindowHeight = height;
+    if (m_pWnd) m_pWnd->UpdateScale(width, height, g_DigitizerSettings.m_nSize);
+    if (GetSite()) GetSite()->EnableControl(kSupplementary, m_pPieces && m_pPieces->SelectedPiece());
+    Invalidate(CRect());
+}
+
+void CDigitizerReadDlg::OnReadNew() {
+    if (!m_pWnd) return;
+    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+    m_pWnd->m_ptLastInput = CPoint(-1, -1);
+    m_pWnd->m_bDartInProgress = 0;
+    m_pWnd->m_nInputState = DIGI_INPUT_IDLE;
+    CGPattern* piece = m_pWnd->GetPiece();
+    const bool supplementary = m_pWnd->m_bSupplementary != 0;
+    CGPPrimitive* border = nullptr;
+    const int base = m_pStyle->GetBaseSizeIndex();
+    if (piece && piece->FindInSize(base, PK_BORDER, &border) && border) {
+        piece->MarkChanged(-1);
+        std::string* texts = m_pLink ? m_pLink->m_strEntry : nullptr;
+        if (texts) {
+            if (!texts[0].empty()) piece->m_strName = texts[0];
+            if (!texts[1].empty()) piece->m_strDescription = texts[1];
+            if (!texts[2].empty()) piece->m_strCode = texts[2];
+            if (!texts[6].empty() || !texts[7].empty())
+                CDigitizer::AddFabric(piece, m_nSizeChoice - 1, texts[6], texts[7]);
+            for (int i = 0; i < CDigitizer::kEntryTextCount; ++i) texts[i].clear();
+        }
+        if (piece->GetFabrics().IsEmpty()) {
+            CArray<int> counts;
+            for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) counts.Add(g_DefaultPieceCount);
+            piece->GetFabrics().AddTail(CGPieceFabric("", counts));
+        }
+        CGPPrimitive* grain = nullptr;
+        if (!piece->FindInSize(base, PK_GRAIN_LINE, &grain) || !grain) RegenerateGrainline(piece);
+        m_pWnd->TakePiece();
+        if (!supplementary) {
+            m_pStyle->AddPattern(piece);
+            UpdatePatternInSize(-1, piece);
+            piece->MarkChanged(-1);
+        }
+        if (m_pPieces) {
+            m_pPieces->PiecesChanged();
+            m_pPieces->SetModified();
+        }
+    } else if (supplementary && piece) {
+        // A style piece left without a border leaves the style.
+        m_pWnd->TakePiece();
+        m_pStyle->DeletePattern(piece);
+        if (m_pPieces) {
+            m_pPieces->PiecesChanged();
+            m_pPieces->SetModified();
+        }
+    }
+    // A piece without a border that was never the style's goes with SetPiece.
+    m_pWnd->SetPiece(new CGPattern(m_pStyle), false);
+    Invalidate(CRect());
+    if (m_pPieces) m_pPieces->RedrawBars();
+}
+
+void CDigitizerReadDlg::OnReRead() {
+    if (m_pWnd) m_pWnd->ReRead();
+}
+
+void CDigitizerReadDlg::OnSupplementaryRead() {
+    OnReadNew();
+    CGPattern* selected = m_pPieces ? m_pPieces->SelectedPiece() : nullptr;
+    if (!selected || !m_pWnd) return;
+    m_pWnd->SetPiece(selected, true);
+    SetCurrentKind(DIGI_KIND_OPEN_ASSIST);
+    Invalidate(CRect());
+}
+
+void CDigitizerReadDlg::OnEndReading() {
+    if (!m_pWnd) {
+        if (GetSite()) GetSite()->EndModal(IDCANCEL);
+        return;
+    }
+    CGPPrimitive* border = nullptr;
+    CGPattern* piece = m_pWnd->GetPiece();
+    const bool closed = piece && piece->FindInSize(m_pStyle->GetBaseSizeIndex(), PK_BORDER, &border) && border;
+    auto* reading = static_cast<CDigiBorderHandler*>(m_pWnd->Handler(DIGI_SLOT_BORDER));
+    if (!closed && reading->GetPendingCount() > 3 &&
+        VLMessageBox(LoadResString(kIdsUnclosedBorder), MB_YESNO | MB_ICONQUESTION, LoadResString(kIdsReadDlgTitle)) !=
+            IDYES)
+        return;
+    OnReadNew();
+    g_DigitizerSettings.m_nReadWindowWidth = m_nWindowWidth;
+    g_DigitizerSettings.m_nReadWindowHeight = m_nWindowHeight;
+    if (GetSite()) GetSite()->EndModal(IDCANCEL);
+}

@@ -1,0 +1,104 @@
+// The reading dialog "读纸样" without Qt: it owns the reading window's core and
+// the tablet link, polls the link from its timer (one poll at a time, events
+// handled after it), finishes pieces into the current style and ends the
+// reading. Its Qt view draws the window, runs the timer and watches the port.
+#pragma once
+
+#include "digitize/tablet/Digitizer.h"
+#include "digitize/tablet/DigitizerWnd.h"
+#include "platform/Dialog.h"
+
+#include <functional>
+#include <memory>
+
+class CGPattern;
+class CGStyle;
+
+constexpr UINT IDD_DIGITIZER_READ = 109;
+
+// What finishing asks of the program around the dialog.
+class IDigitizerPieceHost {
+public:
+    virtual ~IDigitizerPieceHost() = default;
+    // The piece selected in the piece list bar, or null.
+    virtual CGPattern* SelectedPiece() const { return nullptr; }
+    // A piece was added to the style or taken out of it: the piece list and
+    // the selection follow.
+    virtual void PiecesChanged() {}
+    virtual void SetModified() {}
+    virtual void RedrawBars() {}
+};
+
+class CDigitizerReadDlg : public CDialog, public IDigitizerReadHost {
+public:
+    static constexpr int kEndReading = 2034, kReRead = 2030, kSupplementary = 2017, kReadNew = 2028,
+                         kSetMenu = 2032, kNotchType = 2018, kNotchPointType = 2019, kSizeChoice = 2015;
+    static constexpr UINT kIdsUnclosedBorder = 20026;
+
+    // style: the current style, which gets one size when it has none. port:
+    // the link's port (null: the settings' serial port).
+    CDigitizerReadDlg(CGStyle* style, IDigitizerPieceHost* pieces, std::unique_ptr<IDigitizerPort> port = nullptr);
+    ~CDigitizerReadDlg() override;
+
+    // The reading area's stored size; a size too small to read in or past any
+    // screen gives 730 x 428.
+    static CSize StoredWindowSize();
+
+    BOOL OnInitDialog() override;
+    // Enter runs end reading, as Esc and the close box do.
+    void OnOK() override { OnEndReading(); }
+    void OnCancel() override { OnEndReading(); }
+
+    // One timer tick: polls unless a poll is under way, then hands the events
+    // to the window. Bytes read (0: none, the timer may rest until the port
+    // has bytes; -1: no port).
+    int OnTimer();
+    int PollIntervalMs() const;
+
+    void OnReadNew();
+    void OnReRead();
+    void OnSupplementaryRead();
+    void OnEndReading();
+    void OnSetMenu() {}
+    void OnNotchTypeChanged();
+    void OnNotchPointTypeChanged();
+    // A toolbar button: the kind becomes current; the grade-point handler resets.
+    void OnKindCommand(int kind);
+    // The window area's new size in pixels.
+    void OnWindowResized(int width, int height);
+
+    // IDigitizerReadHost
+    int SizeChoice() const override { return m_nSizeChoice; }
+    int CurrentKind() const override { return m_nCurrentKind; }
+    void SetCurrentKind(int kind) override;
+    void ShowData() override;
+    void ReadNew() override { OnReadNew(); }
+    void Invalidate(const CRect& rect) override;
+
+    CDigitizerWnd* Window() const { return m_pWnd.get(); }
+    CDigitizer* Link() const { return m_pLink.get(); }
+    bool IsPolling() const { return m_bBusy; }
+
+    // Set by the view: repaint the window area (empty rectangle: all of it),
+    // check a toolbar button, enable the supplementary button.
+    std::function<void(const CRect&)> m_invalidate;
+    std::function<void(int)> m_checkKind;
+
+    int m_nWindowWidth = 730, m_nWindowHeight = 428;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CGStyle* m_pStyle;
+    IDigitizerPieceHost* m_pPieces;
+    std::unique_ptr<IDigitizerPort> m_pPort;
+    std::unique_ptr<CDigitizerWnd> m_pWnd;
+    std::unique_ptr<CQueuedWindowSink> m_pSink;
+    std::unique_ptr<CDigitizer> m_pLink;
+    int m_nSizeChoice = 0;
+    int m_nNotchType = 1;
+    int m_nNotchPointType = -1;
+    int m_nCurrentKind = DIGI_KIND_BORDER;
+    bool m_bBusy = false;
+};

@@ -1,0 +1,384 @@
+#include "digitize/tablet/DigitizerWnd.h"
+
+#include "geometry/ViewTransform.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "platform/Dc.h"
+#include "platform/Rounding.h"
+#include "platform/Tone.h"
+
+#include <algorithm>
+
+namespace {
+
+// The pen of work in progress and of the crosshair.
+constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
+
+void DrawCross(CDC* dc, CPoint p, int half) {
+    dc->MoveTo(p.x - half, p.y);
+    dc->LineTo(p.x + half + 1, p.y);
+    dc->MoveTo(p.x, p.y - half);
+    dc->LineTo(p.x, p.y + half + 1);
+}
+
+}  // namespace
+
+CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
+
+CDigitizerWnd::~CDigitizerWnd() {
+    // Handlers first: their pending points belong to no element.
+    for (auto& h : m_handlers) h.reset();
+    m_undo.clear();
+    if (!m_bSupplementary) delete m_pPiece;
+}
+
+void CDigitizerWnd::CreateElementHandlers() {
+    for (int slot = 0; slot < DIGI_SLOT_COUNT; ++slot) {
+        if (slot == DIGI_SLOT_BORDER)
+            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiBorderHandler>(this);
+        else if (slot == DIGI_SLOT_INNER_BORDER)
+            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiInnerBorderHandler>(this);
+        else
+            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiRefusingHandler>(this);
+    }
+}
+
+void CDigitizerWnd::SetPiece(CGPattern* piece, bool supplementary) {
+    if (m_pPiece && m_pPiece != piece && !m_bSupplementary) {
+        ResetHandlers();
+        m_undo.clear();
+        delete m_pPiece;
+    }
+    m_pPiece = piece;
+    ResetPiece();
+    m_bSupplementary = supplementary ? 1 : 0;
+    m_kept.clear();
+    if (supplementary && piece)
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) m_kept.push_back(piece->GetNextPrimitive(pos));
+}
+
+void CDigitizerWnd::ReRead() {
+    m_ptLastInput = CPoint(-1, -1);
+    m_bDartInProgress = 0;
+    m_nInputState = DIGI_INPUT_IDLE;
+    ResetHandlers();
+    if (m_pPiece) {
+        std::vector<CGPPrimitive*> read;
+        for (POSITION pos = m_pPiece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = m_pPiece->GetNextPrimitive(pos);
+            if (std::find(m_kept.begin(), m_kept.end(), p) == m_kept.end()) read.push_back(p);
+        }
+        for (CGPPrimitive* p : read) DeleteFromPiece(-1, p);
+    }
+    ClearUndo();
+    SetGradePoint(nullptr);
+    Invalidate();
+    if (m_pHost) {
+        m_pHost->SetCurrentKind(DIGI_KIND_BORDER);
+        m_pHost->ShowData();
+    }
+}
+
+CGPattern* CDigitizerWnd::TakePiece() {
+    ResetHandlers();
+    m_undo.clear();
+    SetGradePoint(nullptr);
+    CGPattern* piece = m_pPiece;
+    m_pPiece = nullptr;
+    m_bSupplementary = 0;
+    m_kept.clear();
+    return piece;
+}
+
+void CDigitizerWnd::ResetPiece() {
+    for (auto& h : m_handlers)
+        if (h) h->SetPreviewPiece(m_pPiece);
+    m_nInputState = DIGI_INPUT_IDLE;
+    m_nFoldDirection = 1;
+    m_bSupplementary = 0;
+    m_bDartInProgress = 0;
+    SetGradePoint(nullptr);
+    ClearUndo();
+    ResetHandlers();
+    if (m_pHost) {
+        m_pHost->SetCurrentKind(DIGI_KIND_BORDER);
+        m_pHost->ShowData();
+    }
+}
+
+void CDigitizerWnd::ResetHandlers() {
+    for (auto& h : m_handlers)
+        if (h) h->Reset();
+}
+
+void CDigitizerWnd::PushUndo(int size, CGPPrimitive* element) {
+    if (element) m_undo.push_back({element, size, element->GetKind()});
+}
+
+bool CDigitizerWnd::IsInPiece(const CGPPrimitive* element) const {
+    return m_pPiece && element && m_pPiece->FindPrimitive(element) != nullptr;
+}
+
+bool CDigitizerWnd::IsPreview(const CGPPrimitive* element) const {
+    for (const auto& h : m_handlers)
+        if (h && h->GetPreview() == element) return true;
+    return false;
+}
+
+void CDigitizerWnd::DeleteFromPiece(int size, CGPPrimitive* element) {
+    if (!IsInPiece(element)) return;
+    const bool gradeInPiece = m_pGradePoint && m_pPiece->FindCtrlPoint(m_pGradePoint);
+    m_pPiece->DeletePrimitive(size, element);
+    std::erase_if(m_undo, [this](const CUndoRecord& r) { return !IsPreview(r.element) && !IsInPiece(r.element); });
+    // The piece drops design points nothing uses any more.
+    if (gradeInPiece && !m_pPiece->FindCtrlPoint(m_pGradePoint)) m_pGradePoint = nullptr;
+}
+
+void CDigitizerWnd::SetGradePoint(CGDPPoint* point) {
+    m_pGradePoint = point;
+    if (!point) return;
+    m_nGradeSize = m_pStyle->GetBaseSizeIndex() == 0 ? 1 : 0;
+    if (m_pStyle->GetSizeCount() < 2 || (m_pHost && m_pHost->SizeChoice() != 0)) m_pGradePoint = nullptr;
+}
+
+void CDigitizerWnd::UpdateScale(int width, int height, int tabletSize) {
+    static constexpr double kTabletMM[6][2] = {{1524, 1117.6}, {1219.2, 914.4}, {914.4, 609.6},
+                                               {609.6, 457.2}, {457.2, 304.8},  {304.8, 304.8}};
+    if (width <= 0 || height <= 0 || tabletSize < 0 || tabletSize > 5) return;
+    const double u = m_pStyle->GetUnitsPerMM();
+    m_fScale = std::max(u * kTabletMM[tabletSize][0] / width, u * kTabletMM[tabletSize][1] / height);
+}
+
+CDigiElementHandler* CDigitizerWnd::KindHandler() const {
+    switch (m_pHost ? m_pHost->CurrentKind() : DIGI_KIND_BORDER) {
+        case DIGI_KIND_BORDER: return Handler(DIGI_SLOT_BORDER);
+        case DIGI_KIND_OPEN_ASSIST: return Handler(DIGI_SLOT_OPEN_ASSIST);
+        case DIGI_KIND_CLOSED_ASSIST: return Handler(DIGI_SLOT_CLOSED_ASSIST);
+        case DIGI_KIND_INNER_BORDER: return Handler(DIGI_SLOT_INNER_BORDER);
+        default: return nullptr;
+    }
+}
+
+void CDigitizerWnd::OnPointFunction(int function, CPoint p) {
+    auto call = [&](CDigiElementHandler* h) {
+        if (!h) return;
+        switch (function) {
+            case 1: h->OnGradeCornerPoint(p.x, p.y); break;
+            case 5: h->OnNonGradeCurvePoint(p.x, p.y); break;
+            case 9: h->OnGradeCurvePoint(p.x, p.y); break;
+            case 13: h->OnNonGradeCornerPoint(p.x, p.y); break;
+            default: break;
+        }
+    };
+    if (m_bTextMode && function == 1) {
+        Handler(DIGI_SLOT_TEXT)->OnGradeCornerPoint(p.x, p.y);
+    } else if (m_bDartInProgress) {
+        call(Handler(DIGI_SLOT_DART_PLEAT));
+    } else if (m_pHost && m_pHost->CurrentKind() == DIGI_KIND_GRADE_POINT) {
+        if (function == 1) Handler(DIGI_SLOT_GRADE_POINT)->OnGradeCornerPoint(p.x, p.y);
+    } else {
+        call(KindHandler());
+    }
+}
+
+void CDigitizerWnd::HandleMessage(UINT message, CPoint p) {
+    if (!m_handlers[0]) return;
+    switch (message) {
+        case DM_GRADE_CORNER: OnPointFunction(1, p); break;
+        case DM_NONGRADE_CURVE: OnPointFunction(5, p); break;
+        case DM_GRADE_CURVE: OnPointFunction(9, p); break;
+        case DM_NONGRADE_CORNER: OnPointFunction(13, p); break;
+        case DM_CLOSE:
+            if (CDigiElementHandler* h = KindHandler()) h->OnClose(p.x, p.y);
+            break;
+        case DM_NOTCH: Handler(DIGI_SLOT_NOTCH)->OnNotchPoint(p.x, p.y); break;
+        case DM_DRILL: Handler(DIGI_SLOT_DRILL)->OnDrillPoint(p.x, p.y); break;
+        case DM_UNDEFINED: Handler(DIGI_SLOT_DRILL)->OnPunchPoint(p.x, p.y); break;
+        case DM_GRAIN_LINE: Handler(DIGI_SLOT_GRAIN_LINE)->OnGrainLinePoint(p.x, p.y); break;
+        case DM_BUTTONHOLE: Handler(DIGI_SLOT_BUTTONHOLE)->OnButtonHolePoint(p.x, p.y); break;
+        case DM_CIRCLE: Handler(DIGI_SLOT_CIRCLE)->OnCirclePoint(p.x, p.y); break;
+        case DM_DART_PLEAT:
+            if (m_nDartKind == 5 || m_nDartKind == 7 || m_nDartKind == 8 || IsReadingBorder())
+                Handler(DIGI_SLOT_DART_PLEAT)->OnDartPleatPoint(p.x, p.y);
+            else
+                ToneRefused();
+            break;
+        case DM_UNDO: OnUndo(); break;
+        case DM_READ_NEW:
+            if (m_pHost) m_pHost->ReadNew();
+            break;
+        case DM_GRADE: OnGrade(p); break;
+        case DM_AUX: OnAux(); break;
+        case DM_MOVE: OnMove(p); return;
+        default: return;
+    }
+    Invalidate();
+}
+
+void CDigitizerWnd::OnUndo() {
+    SetGradePoint(nullptr);
+    if (m_pHost && m_pHost->CurrentKind() == DIGI_KIND_GRADE_POINT &&
+        Handler(DIGI_SLOT_GRADE_POINT)->UndoStep(m_pPiece, -1, nullptr))
+        return;
+    if (m_undo.empty()) return;
+    ToneLow();
+    const CUndoRecord record = m_undo.back();
+    m_undo.pop_back();
+    int slot = DIGI_SLOT_CIRCLE;
+    switch (record.kind) {
+        case PK_BORDER: slot = DIGI_SLOT_BORDER; break;
+        case PK_INNER_BORDER: slot = DIGI_SLOT_INNER_BORDER; break;
+        case PK_GRAIN_LINE: slot = DIGI_SLOT_GRAIN_LINE; break;
+        case PK_DRILL_HOLE: slot = DIGI_SLOT_DRILL; break;
+        case PK_TEXT: slot = DIGI_SLOT_TEXT; break;
+        case PK_NOTCH: slot = DIGI_SLOT_NOTCH; break;
+        case PK_DART: case PK_PLEAT: slot = DIGI_SLOT_DART_PLEAT; break;
+        case PK_BUTTONHOLE: slot = DIGI_SLOT_BUTTONHOLE; break;
+        case PK_ASSISTANT_CURVE:
+            slot = record.element == Handler(DIGI_SLOT_CLOSED_ASSIST)->GetPreview() ? DIGI_SLOT_CLOSED_ASSIST
+                   : record.element == Handler(DIGI_SLOT_OPEN_ASSIST)->GetPreview() ? DIGI_SLOT_OPEN_ASSIST
+                                                                                     : DIGI_SLOT_CIRCLE;
+            break;
+        default: return;
+    }
+    Handler(slot)->UndoStep(m_pPiece, record.size, record.element);
+}
+
+void CDigitizerWnd::OnGrade(CPoint p) {
+    if (!m_pGradePoint) {
+        ToneRefused();
+        return;
+    }
+    const int base = m_pStyle->GetBaseSizeIndex();
+    if (m_nGradeSize != base) {
+        m_pGradePoint->SetPos(m_nGradeSize, p.x, p.y);
+        if (m_pPiece && m_pPiece->FindCtrlPoint(m_pGradePoint)) m_pPiece->UpdateCtrlPointInSize(m_nGradeSize, m_pGradePoint);
+    }
+    if (++m_nGradeSize == base) ++m_nGradeSize;
+    if (m_nGradeSize < m_pStyle->GetSizeCount()) {
+        ToneGradePoint();
+    } else {
+        ToneGradeDone();
+        m_pGradePoint = nullptr;
+    }
+}
+
+void CDigitizerWnd::OnAux() {
+    // The link refuses the key while a border is read, but it decides before
+    // the presses of the same poll have reached the window.
+    if (IsReadingBorder()) {
+        ToneRefused();
+        return;
+    }
+    const int kind = m_pHost ? m_pHost->CurrentKind() : DIGI_KIND_BORDER;
+    int next = DIGI_KIND_BORDER;
+    switch (kind) {
+        case DIGI_KIND_BORDER: next = DIGI_KIND_OPEN_ASSIST; break;
+        case DIGI_KIND_OPEN_ASSIST: next = DIGI_KIND_CLOSED_ASSIST; break;
+        case DIGI_KIND_CLOSED_ASSIST: next = DIGI_KIND_INNER_BORDER; break;
+        case DIGI_KIND_INNER_BORDER: next = DIGI_KIND_GRADE_POINT; break;
+        default: next = DIGI_KIND_BORDER; break;
+    }
+    if (m_pHost) m_pHost->SetCurrentKind(next);
+    Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+    if (m_pHost) m_pHost->ShowData();
+}
+
+CRect CDigitizerWnd::CrosshairRect(CPoint p) {
+    return CRect(p.x - kCrosshairArm - 1, p.y - kCrosshairArm - 1, p.x + kCrosshairArm + 8, p.y + kCrosshairArm + 8);
+}
+
+void CDigitizerWnd::OnMove(CPoint p) {
+    const CPoint pixel(RoundClamp(p.x / m_fScale), RoundClamp(p.y / m_fScale));
+    if (pixel == m_ptCrosshair) return;
+    Invalidate(CrosshairRect(m_ptCrosshair));
+    m_ptCrosshair = pixel;
+    Invalidate(CrosshairRect(m_ptCrosshair));
+}
+
+void CDigitizerWnd::Invalidate(const CRect& rect) {
+    if (m_pHost) m_pHost->Invalidate(rect);
+}
+
+void CDigitizerWnd::DetachDetails(CGPattern* piece, CGPCurve* curve, CList<CGPPrimitive*>* list) {
+    const int sizes = m_pStyle->GetSizeCount();
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        if (p->GetKind() != PK_NOTCH) continue;
+        auto* notch = static_cast<CGNotchBase*>(p);
+        if (notch->GetCurve() != curve) continue;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        placement.distances.resize(static_cast<size_t>(sizes), 0);
+        notch->SetByDistance(nullptr, placement.pointA, placement.distances, placement.count, placement.spacing,
+                             placement.oneWay);
+        list->AddTail(p);
+    }
+}
+
+void CDigitizerWnd::AttachDetails(CGPattern* piece, CGPCurve* curve, const CList<CGPPrimitive*>& list) {
+    const int sizes = m_pStyle->GetSizeCount();
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        if (p->GetKind() != PK_NOTCH || !list.Find(p)) continue;
+        auto* notch = static_cast<CGNotchBase*>(p);
+        if (notch->GetCurve()) continue;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        placement.distances.resize(static_cast<size_t>(sizes), 0);
+        notch->SetByDistance(curve, placement.pointA, placement.distances, placement.count, placement.spacing,
+                             placement.oneWay);
+    }
+}
+
+void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
+    dc->FillSolidRect(CrosshairRect(m_ptCrosshair), RGB(255, 255, 255));
+    const CViewTransform view(m_fScale, CPoint(0, 0));
+    const int choice = m_pHost ? m_pHost->SizeChoice() : 0;
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const int markerSize = choice >= 1 && choice <= m_pStyle->GetSizeCount() ? choice - 1 : base;
+    if (m_pPiece) {
+        for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
+            if (choice == 0 && s != base) continue;
+            const COLORREF colour = m_pStyle->GetSize(s)->GetColor();
+            for (POSITION pos = m_pPiece->GetFirstInSize(s); pos;)
+                m_pPiece->GetNextInSize(s, pos)->DrawWithColor(dc, CPlacement(), s, colour, view);
+        }
+    }
+    {
+        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen* old = dc->SelectObject(&pen);
+        for (auto& h : m_handlers)
+            if (h) h->Draw(dc, m_fScale);
+        dc->SelectObject(old);
+    }
+    if (m_pGradePoint) {
+        CPen pen(PS_SOLID, 1, m_pStyle->GetSize(markerSize)->GetColor());
+        CPen* old = dc->SelectObject(&pen);
+        DrawCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)), 3);
+        dc->SelectObject(old);
+    } else if (m_ptLastInput.x > 0 && m_ptLastInput.y > 0) {
+        DrawCross(dc, view.ModelToScreen(m_ptLastInput), 3);
+    }
+    // The crosshair last, over everything.
+    if (client.PtInRect(m_ptCrosshair)) {
+        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen* old = dc->SelectObject(&pen);
+        const CPoint c = m_ptCrosshair;
+        dc->MoveTo(c.x - kCrosshairArm, c.y);
+        dc->LineTo(c.x + kCrosshairArm + 1, c.y);
+        dc->MoveTo(c.x, c.y - kCrosshairArm);
+        dc->LineTo(c.x, c.y + kCrosshairArm + 1);
+        dc->SelectObject(old);
+    }
+}
+
+void CQueuedWindowSink::Deliver() {
+    std::vector<CEvent> events;
+    events.swap(m_queue);
+    for (const CEvent& e : events) m_pWnd->HandleMessage(e.message, e.point);
+}

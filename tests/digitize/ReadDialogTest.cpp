@@ -1,0 +1,195 @@
+// The reading dialog's core: pieces finished into the style or dropped, the
+// question before an unclosed border is thrown away, Enter, supplementary
+// reading, and one poll at a time.
+#include "DigitizeSupport.h"
+
+#include "digitize/tablet/DigitizerReadDlg.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace digitize_test;
+
+class CDocument : public CModelDocument {
+public:
+    void PushUndo() override { ++m_nUndo; }
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle = nullptr;
+    int m_nUndo = 0;
+};
+
+class CPieces : public IDigitizerPieceHost {
+public:
+    CGPattern* SelectedPiece() const override { return m_pSelected; }
+    void PiecesChanged() override { ++m_nChanged; }
+    void SetModified() override { ++m_nModified; }
+    CGPattern* m_pSelected = nullptr;
+    int m_nChanged = 0, m_nModified = 0;
+};
+
+class ReadDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDigitizerDefaults();
+        m_style = std::make_unique<CGStyle>("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+        const char* names[] = {"S", "M", "L"};
+        for (int i = 0; i < 3; ++i) m_style->InsertSize(i, names[i], RGB(40 * i, 0, 0), 1, "", 0);
+        m_style->SetBaseSize(1);
+        m_doc.m_pStyle = m_style.get();
+        SetModelDocument(&m_doc);
+        auto port = std::make_unique<CScriptPort>();
+        m_pPort = port.get();
+        m_dlg = std::make_unique<CDigitizerReadDlg>(m_style.get(), &m_pieces, std::move(port));
+        m_dlg->OnInitDialog();
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        SetModelDocument(nullptr);
+    }
+    void Points(int count, int x0 = 0) {
+        const CPoint corners[] = {{0, 0}, {0, 10000}, {10000, 10000}, {10000, 0}, {5000, -3000}};
+        for (int i = 0; i < count; ++i)
+            m_dlg->Window()->HandleMessage(DM_NONGRADE_CORNER, CPoint(x0 + corners[i].x, corners[i].y));
+    }
+    int Pending() const {
+        return static_cast<CDigiBorderHandler*>(m_dlg->Window()->Handler(DIGI_SLOT_BORDER))->GetPendingCount();
+    }
+
+    CRecordingTones m_tones;
+    CRecordingReporter m_reporter;
+    CStringTable m_texts {{20026, "unclosed"}};
+    CStringSourceScope m_scope {&m_texts};
+    std::unique_ptr<CGStyle> m_style;
+    CDocument m_doc;
+    CPieces m_pieces;
+    CScriptPort* m_pPort = nullptr;
+    std::unique_ptr<CDigitizerReadDlg> m_dlg;
+};
+
+TEST_F(ReadDialog, ReadNewFinishesABorderedPieceIntoTheStyle) {
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    CGPattern* read = m_dlg->Window()->GetPiece();
+    m_dlg->Link()->m_strEntry[0] = "前片";
+    m_dlg->Link()->m_strEntry[6] = "面布";
+    m_dlg->Link()->m_strEntry[7] = "2";
+    m_dlg->OnReadNew();
+    EXPECT_EQ(m_doc.m_nUndo, 1);
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_TRUE(m_style->FindPattern(read));
+    EXPECT_EQ(read->m_strName, "前片");
+    ASSERT_EQ(read->GetFabrics().GetCount(), 1);
+    EXPECT_EQ(read->GetFabrics().GetHead().m_strName, "面布");
+    CGPPrimitive* grain = nullptr;
+    EXPECT_TRUE(read->FindInSize(1, PK_GRAIN_LINE, &grain) && grain);
+    for (int i = 0; i < CDigitizer::kEntryTextCount; ++i) EXPECT_TRUE(m_dlg->Link()->m_strEntry[i].empty());
+    EXPECT_EQ(m_pieces.m_nChanged, 1);
+    EXPECT_EQ(m_pieces.m_nModified, 1);
+    // The window reads a new empty piece, outside the style.
+    EXPECT_NE(m_dlg->Window()->GetPiece(), read);
+    EXPECT_EQ(m_dlg->Window()->GetPiece()->GetPrimitiveCount(), 0);
+    EXPECT_TRUE(m_dlg->Window()->UndoRecords().empty());
+}
+
+TEST_F(ReadDialog, ReadNewWithoutABorderDropsThePieceWithoutAWord) {
+    Points(2);
+    m_dlg->OnReadNew();
+    EXPECT_EQ(m_doc.m_nUndo, 1);
+    EXPECT_EQ(m_style->GetPatternCount(), 0);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    EXPECT_EQ(Pending(), 0);
+    // The empty fabric entry: a finished piece always has one.
+    Points(3);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->OnReadNew();
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPattern* piece = m_style->GetPatternAt(0);
+    ASSERT_EQ(piece->GetFabrics().GetCount(), 1);
+    EXPECT_EQ(piece->GetFabrics().GetHead().m_strName, "");
+}
+
+TEST_F(ReadDialog, EndReadingAsksOnlyBeforeDroppingMoreThanThreePoints) {
+    struct {
+        int points, answer;
+        bool asked, ended;
+    } const cases[] = {{3, 0, false, true}, {4, IDNO, true, false}, {4, IDYES, true, true}, {5, IDNO, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points");
+        TearDown();
+        SetUp();
+        m_reporter.Clear();
+        if (c.answer) m_reporter.Answer(c.answer);
+        Points(c.points);
+        m_dlg->OnOK();  // Enter ends reading too
+        EXPECT_EQ(m_reporter.Count(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(m_reporter.Last().text, "unclosed");
+        }
+        EXPECT_EQ(Pending(), c.ended ? 0 : c.points);
+        EXPECT_EQ(m_style->GetPatternCount(), 0);
+    }
+}
+
+TEST_F(ReadDialog, EndReadingKeepsAClosedPieceAndTheWindowSize) {
+    m_dlg->OnWindowResized(900, 500);
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->OnCancel();
+    EXPECT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_EQ(g_DigitizerSettings.m_nReadWindowWidth, 900);
+    EXPECT_EQ(g_DigitizerSettings.m_nReadWindowHeight, 500);
+}
+
+TEST_F(ReadDialog, SupplementaryReadIntoTheSelectedPiece) {
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->OnReadNew();
+    CGPattern* piece = m_style->GetPatternAt(0);
+    m_pieces.m_pSelected = piece;
+    m_dlg->OnSupplementaryRead();
+    EXPECT_EQ(m_dlg->Window()->GetPiece(), piece);
+    EXPECT_EQ(m_dlg->Window()->m_bSupplementary, 1);
+    EXPECT_EQ(m_dlg->CurrentKind(), DIGI_KIND_OPEN_ASSIST);
+    // Re-reading keeps what it had; finishing leaves it in the style.
+    m_dlg->OnReRead();
+    EXPECT_GE(piece->GetPrimitiveCount(), 1);
+    m_dlg->OnReadNew();
+    EXPECT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_NE(m_dlg->Window()->GetPiece(), piece);
+}
+
+// The port calls back into the timer while a poll runs (as a message box's
+// own loop would): no second poll starts.
+class CReentrantPort : public IDigitizerPort {
+public:
+    CDigitizerReadDlg* m_pDlg = nullptr;
+    int m_nReads = 0;
+    int Read(unsigned char*, int) override {
+        ++m_nReads;
+        if (m_pDlg && m_nReads < 5) m_pDlg->OnTimer();
+        return 0;
+    }
+};
+
+TEST(ReadDialogTimer, OnePollAtATime) {
+    SetDigitizerDefaults();
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    auto port = std::make_unique<CReentrantPort>();
+    CReentrantPort* raw = port.get();
+    CDigitizerReadDlg dlg(&style, nullptr, std::move(port));
+    dlg.OnInitDialog();
+    EXPECT_EQ(style.GetSizeCount(), 1);  // a style without sizes gets one
+    raw->m_pDlg = &dlg;
+    EXPECT_EQ(dlg.OnTimer(), 0);
+    EXPECT_EQ(raw->m_nReads, 1);
+    EXPECT_FALSE(dlg.IsPolling());
+    EXPECT_EQ(dlg.PollIntervalMs(), 5);
+}
+
+}  // namespace
