@@ -15,6 +15,7 @@ PACKAGES=(
   libpolyclipping-dev  # benchmarks only: the offset compared with the Clipper library
   xvfb xauth x11-utils
   xdotool  # drives the real program under xvfb (drafting lines by mouse)
+  openbox  # the window manager the demos run the program under
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   libfreetype-dev hershey-fonts-data fonts-tlwg-garuda-ttf  # glyph sources of the plot's stroke fonts
   clang libclang-rt-14-dev
