@@ -1,0 +1,11 @@
+// String ids of photo digitizing's messages.
+#pragma once
+
+constexpr unsigned kPhotoMarksMismatch = 20345;    // the saved locating points differ from the settings
+constexpr unsigned kPhotoDpiMismatch = 20346;      // the saved resolution differs from the settings
+constexpr unsigned kPhotoLoadFailed = 21090;       // the picture could not be loaded
+constexpr unsigned kPhotoOprDamaged = 58700;       // the data file is damaged
+constexpr unsigned kPhotoOprSaveFailed = 58701;    // the data file could not be written
+constexpr unsigned kPhotoEnterDivisions = 58702;   // no divisions given
+constexpr unsigned kPhotoEnterPositive = 58703;    // a distance or resolution not above 0
+constexpr unsigned kPhotoScaleInvalid = 58704;     // no usable pixels per millimetre
