@@ -24,11 +24,7 @@ COPRVertexList Vertices(std::initializer_list<std::array<int, 3>> xyk) {
     return list;
 }
 
-std::vector<CPoint> Points(const CPointList& list) {
-    std::vector<CPoint> out;
-    for (const CPoint& p : list) out.push_back(p);
-    return out;
-}
+std::vector<CPoint> Points(const CPointList& list) { return ListToVector(list); }
 
 TEST(PhotoPolyline, CornersRunStraightAndKnotsMakeOneSpline) {
     CPointList out;

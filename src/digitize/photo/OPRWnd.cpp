@@ -1,5 +1,6 @@
 #include "digitize/photo/OPRWnd.h"
 
+#include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OprFile.h"
 #include "digitize/photo/PhotoStrings.h"
 #include "platform/File.h"
@@ -7,6 +8,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +23,23 @@ bool PhotoUseCamera() { return g_PhotoOption1 != 0; }
 bool PhotoPatternDrawing() { return g_PhotoOption2 != 0; }
 bool PhotoManualRecognition() { return g_PhotoOption8 != 0; }
 
-COPRWnd::COPRWnd() { ResetView(); }
+COPRWnd::COPRWnd() {
+    for (int place = 0; place < OPR_TOOL_COUNT; ++place) {
+        switch (place) {
+        case OPR_TOOL_BACKGROUND: m_pTools[place] = std::make_unique<COPRBackgroundTool>(this); break;
+        case OPR_TOOL_BORDER: m_pTools[place] = std::make_unique<COPRBorderTool>(this); break;
+        case OPR_TOOL_ASSIST_LINE: m_pTools[place] = std::make_unique<COPRAssistLineTool>(this); break;
+        default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
+        }
+    }
+    m_pCurrentTool = GetTool(OPR_TOOL_BACKGROUND);
+    ResetView();
+}
 
-COPRWnd::~COPRWnd() { ResetView(); }
+COPRWnd::~COPRWnd() {
+    m_pCurrentTool = nullptr;
+    ResetView();
+}
 
 void COPRWnd::ClearRecognition() {
     m_MarkCentres.RemoveAll();
@@ -176,8 +192,7 @@ void COPRWnd::SetGridFromPoints(const CPointList& points) {
     m_SourceMesh.RemoveAll();
     m_MarkCentres.RemoveAll();
     CPointList leftSide;
-    std::vector<CPoint> all;
-    for (const CPoint& p : points) all.push_back(p);
+    const std::vector<CPoint> all = ListToVector(points);
     std::size_t next = 0;
     std::vector<CPoint> prev;
     for (int i = 0; i < rows && next < all.size(); ++i) {
@@ -305,4 +320,173 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
         m_PointMarks[0] = c.points;
     }
     return 1;
+}
+
+void COPRWnd::OnUndo() {
+    COPRTool* tool = m_pCurrentTool;
+    if (tool == GetTool(OPR_TOOL_BORDER) || tool == GetTool(OPR_TOOL_ASSIST_LINE)) {
+        if (tool->HasUndoSteps()) {
+            tool->UndoStep();
+            if (!tool->HasUndoSteps()) UpdateUndoButtons();
+            return;
+        }
+    } else if (tool) {
+        tool->Reset();
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+    UndoSnapshot();
+    UpdateUndoButtons();
+}
+
+void COPRWnd::OnRedo() {
+    if (m_pCurrentTool) m_pCurrentTool->Reset();
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+    RedoSnapshot();
+}
+
+void COPRWnd::SelectTool(int place) {
+    COPRTool* tool = GetTool(place);
+    if (tool == m_pCurrentTool) return;
+    if (m_pCurrentTool) m_pCurrentTool->Reset();
+    m_pCurrentTool = tool;
+    if (!tool->IsBuilt() && m_pHost) m_pHost->ShowStatus(LoadResString(kPromptToolNotBuilt));
+}
+
+bool COPRWnd::OnCommand(UINT id) {
+    static const struct {
+        UINT id;
+        int place;
+    } kTools[] = {{ID_PHOTO_MODIFY_LINE, OPR_TOOL_MODIFY_LINE}, {ID_PHOTO_BORDER, OPR_TOOL_BORDER},
+                  {ID_PHOTO_GRAIN_LINE, OPR_TOOL_GRAIN_LINE},   {ID_PHOTO_NOTCH, OPR_TOOL_NOTCH},
+                  {ID_PHOTO_POINT, OPR_TOOL_POINT},             {ID_PHOTO_ASSIST_LINE, OPR_TOOL_ASSIST_LINE},
+                  {ID_PHOTO_CUT_JOIN_LINE, OPR_TOOL_CUT_JOIN},  {ID_PHOTO_DELETE, OPR_TOOL_DELETE},
+                  {ID_PHOTO_LOCATING_POINT, OPR_TOOL_LOCATING_POINT}};
+    for (const auto& t : kTools)
+        if (t.id == id) {
+            SelectTool(t.place);
+            return true;
+        }
+    if (id == ID_PHOTO_UNDO) {
+        OnUndo();
+        return true;
+    }
+    if (id == ID_PHOTO_REDO) {
+        OnRedo();
+        return true;
+    }
+    if (id == ID_PHOTO_AUTO_RECOGNISE) {
+        if (m_pCurrentTool != GetTool(OPR_TOOL_BACKGROUND)) {
+            SelectTool(OPR_TOOL_BACKGROUND);
+            if (m_pHost) SetZoom(FitZoomFor(m_pHost->ClientSize()));
+        }
+        return true;
+    }
+    return false;
+}
+
+CPoint COPRWnd::ToPicture(CPoint client, int sx, int sy) const {
+    return CPoint(static_cast<LONG>((client.x + sx) / m_Zoom), static_cast<LONG>((client.y + sy) / m_Zoom));
+}
+
+double COPRWnd::FitZoomFor(CSize client) const {
+    if (m_PictureWidth <= 0 || m_PictureHeight <= 0 || client.cx <= 0 || client.cy <= 0) return 1.0;
+    const double z = std::min(static_cast<double>(client.cx) / m_PictureWidth,
+                              static_cast<double>(client.cy) / m_PictureHeight);
+    return std::clamp(z >= 1.0 ? 1.0 : z, kMinZoom, kMaxZoom);
+}
+
+namespace {
+
+void DrawLine(CDC& dc, const CPointList& points, bool closed, double zoom, int sx, int sy) {
+    if (points.IsEmpty()) return;
+    std::vector<CPoint> s;
+    for (const CPoint& p : points) s.emplace_back(static_cast<LONG>(p.x * zoom - sx), static_cast<LONG>(p.y * zoom - sy));
+    if (closed || s.size() == 1) s.push_back(s.front());
+    dc.Polyline(s.data(), static_cast<int>(s.size()));
+}
+
+void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int width, int sx, int sy) {
+    const int size = zoom > 10.0 ? 3 * width : 3;
+    for (const COPRVertex& v : vertices) {
+        const int x = static_cast<int>(v.x * zoom - sx), y = static_cast<int>(v.y * zoom - sy);
+        if (v.fixed) {
+            const CPoint square[4] = {{x - size, y - size}, {x + size, y - size}, {x + size, y + size}, {x - size, y + size}};
+            dc.Polygon(square, 4);
+        } else
+            dc.Ellipse(x - size, y - size, x + size, y + size);
+    }
+}
+
+}  // namespace
+
+void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+    dc.FillSolidRect(CRect(0, 0, client.cx, client.cy), RGB(255, 255, 255));
+    if (!m_pDisplayPicture->IsEmpty() && m_bShowPicture && m_Zoom > 0) {
+        // Only the part of the picture that shows is stretched.
+        const int x0 = static_cast<int>(sx / m_Zoom), y0 = static_cast<int>(sy / m_Zoom);
+        const int x1 = std::min(static_cast<int>((client.cx + sx) / m_Zoom) + 1, m_PictureWidth);
+        const int y1 = std::min(static_cast<int>((client.cy + sy) / m_Zoom) + 1, m_PictureHeight);
+        if (x1 > x0 && y1 > y0) {
+            const int dx = static_cast<int>(x0 * m_Zoom) - sx, dy = static_cast<int>(y0 * m_Zoom) - sy;
+            const int w = static_cast<int>(x1 * m_Zoom) - static_cast<int>(x0 * m_Zoom);
+            const int h = static_cast<int>(y1 * m_Zoom) - static_cast<int>(y0 * m_Zoom);
+            m_pDisplayPicture->StretchDraw(dc, dx, dy, w, h, x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+    CPen pen(PS_SOLID, m_LineWidth, g_MarkColor4);
+    CBrush brush(g_MarkColor4);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    auto edited = [&](int kind, int piece, int item) {
+        return m_bEditing && m_EditedItem.kind == kind && m_EditedItem.piece == piece && m_EditedItem.item == item;
+    };
+    for (int i = 0; i < m_Lines.GetSize(); ++i)
+        if (!edited(OPR_PICK_LINE, m_EditedItem.piece, i) || PhotoPatternDrawing()) DrawLine(dc, m_Lines[i], false, m_Zoom, sx, sy);
+    for (int i = 0; i < m_Outlines.GetSize(); ++i) {
+        if (m_bEditing && m_EditedItem.kind == OPR_PICK_OUTLINE && m_EditedItem.piece == i) continue;
+        DrawLine(dc, m_Outlines[i], true, m_Zoom, sx, sy);
+        if (i < m_OutlineVertices.GetSize()) DrawVertexMarks(dc, m_OutlineVertices[i], m_Zoom, m_LineWidth, sx, sy);
+    }
+    for (int i = 0; i < m_InnerContours.GetSize(); ++i)
+        for (int k = 0; k < m_InnerContours[i].GetSize(); ++k)
+            if (!edited(OPR_PICK_CONTOUR, i, k)) DrawLine(dc, m_InnerContours[i][k], true, m_Zoom, sx, sy);
+    for (int i = 0; i < m_InnerLines.GetSize(); ++i)
+        for (int k = 0; k < m_InnerLines[i].GetSize(); ++k)
+            if (!edited(OPR_PICK_LINE, i, k)) {
+                DrawLine(dc, m_InnerLines[i][k], false, m_Zoom, sx, sy);
+                DrawVertexMarks(dc, m_InnerLineVertices[i][k], m_Zoom, m_LineWidth, sx, sy);
+            }
+    for (int i = 0; i < m_NotchMarks.GetSize(); ++i)
+        for (int k = 0; k < m_NotchMarks[i].GetSize(); ++k) {
+            const std::vector<CPoint> m = ListToVector(m_NotchMarks[i][k]);
+            if (m.size() != 4) continue;
+            auto at = [&](const CPoint& p) { return CPoint(static_cast<LONG>(p.x * m_Zoom - sx), static_cast<LONG>(p.y * m_Zoom - sy)); };
+            dc.MoveTo(at(m[0]));
+            dc.LineTo(at(m[1]));
+            dc.MoveTo(at(m[2]));
+            dc.LineTo(at(m[3]));
+        }
+    for (int i = 0; i < m_PointMarks.GetSize(); ++i) {
+        COPRVertexList marks;
+        for (const CPoint& p : m_PointMarks[i]) {
+            COPRVertex v;
+            v.x = p.x, v.y = p.y, v.fixed = 1;
+            marks.AddTail(v);
+        }
+        DrawVertexMarks(dc, marks, m_Zoom, m_LineWidth, sx, sy);
+    }
+    for (int i = 0; i < m_GrainLines.GetSize(); ++i)
+        if (m_GrainLines[i].GetCount() == 2 && !(m_bEditing && m_EditedItem.kind == OPR_PICK_GRAIN && m_EditedItem.piece == i))
+            DrawLine(dc, m_GrainLines[i], false, m_Zoom, sx, sy);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    if (m_bZoomRect) {
+        CPen zoomPen(PS_SOLID, m_LineWidth, g_MarkColor1);
+        CPen* old = dc.SelectObject(&zoomPen);
+        CPointList r{m_ZoomStart, CPoint(m_ZoomEnd.x, m_ZoomStart.y), m_ZoomEnd, CPoint(m_ZoomStart.x, m_ZoomEnd.y)};
+        DrawLine(dc, r, true, m_Zoom, sx, sy);
+        dc.SelectObject(old);
+    }
+    if (m_pCurrentTool) m_pCurrentTool->Draw(dc, sx, sy);
 }

@@ -13,9 +13,13 @@
 #include "digitize/photo/OPRData.h"
 #include "digitize/photo/OPRImage.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
+
+class CDC;
+class COPRTool;
 
 class COPRHost {
 public:
@@ -27,6 +31,25 @@ public:
     // Makes the tool of a tool bar command the window's current one.
     virtual void RunToolCommand(UINT id) = 0;
     virtual CSize ClientSize() const = 0;
+    // A line in the status bar ("Not available yet" of a tool not built).
+    virtual void ShowStatus(const std::string&) {}
+};
+
+// Places of the window's tools.
+enum : int {
+    OPR_TOOL_BACKGROUND = 0,
+    OPR_TOOL_MODIFY_LINE = 1,
+    OPR_TOOL_OUTLINE_EDIT = 2,
+    OPR_TOOL_LINE_EDIT = 3,
+    OPR_TOOL_BORDER = 4,
+    OPR_TOOL_ASSIST_LINE = 5,
+    OPR_TOOL_GRAIN_LINE = 6,
+    OPR_TOOL_NOTCH = 7,
+    OPR_TOOL_POINT = 8,
+    OPR_TOOL_LOCATING_POINT = 9,
+    OPR_TOOL_CUT_JOIN = 10,
+    OPR_TOOL_DELETE = 11,
+    OPR_TOOL_COUNT = 12,
 };
 
 class COPRWnd {
@@ -46,10 +69,25 @@ public:
     void UpdateUndoButtons();
     COPRSnapshot MakeSnapshot() const;
     void RestoreSnapshot(COPRSnapshot snapshot);
-    // The snapshot halves of the undo and redo commands (the current tool's
-    // own steps come first, in the tool layer).
+    // The snapshot halves of the undo and redo commands.
     void UndoSnapshot();
     void RedoSnapshot();
+    // Undo takes back the drawing tool's last step first; both reset the tool.
+    void OnUndo();
+    void OnRedo();
+    // The tool bar commands the window runs: tools, undo, redo, recognition.
+    // False for a command that is not the window's.
+    bool OnCommand(UINT id);
+    void SelectTool(int place);
+    COPRTool* GetTool(int place) const { return m_pTools[static_cast<std::size_t>(place)].get(); }
+    // The window's picture and items on the client area; sx, sy the scroll
+    // position in screen pixels.
+    void Draw(CDC& dc, CSize client, int sx, int sy);
+    // The picture pixel under a client position.
+    CPoint ToPicture(CPoint client, int sx, int sy) const;
+    // The zoom that shows the whole picture in the client area, never above 1
+    // (a picture is not enlarged to fit).
+    double FitZoomFor(CSize client) const;
     void GetPixelsPerMM(double& x, double& y) const;
     void SetGridFromPoints(const CPointList& points);
     void SetPictureFiles(const CList<std::string>& paths);
@@ -73,6 +111,8 @@ public:
     void SetZoom(double zoom);
 
     COPRHost* m_pHost = nullptr;
+    std::array<std::unique_ptr<COPRTool>, OPR_TOOL_COUNT> m_pTools;
+    COPRTool* m_pCurrentTool = nullptr;
     std::recursive_mutex m_DataLock;
     int m_bStopWorker = 0;
     int m_bRecognising = 0;

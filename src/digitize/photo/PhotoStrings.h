@@ -9,3 +9,4 @@ constexpr unsigned kPhotoOprSaveFailed = 58701;    // the data file could not be
 constexpr unsigned kPhotoEnterDivisions = 58702;   // no divisions given
 constexpr unsigned kPhotoEnterPositive = 58703;    // a distance or resolution not above 0
 constexpr unsigned kPhotoScaleInvalid = 58704;     // no usable pixels per millimetre
+constexpr unsigned kPromptToolNotBuilt = 46620;    // "Not available yet"
