@@ -13,6 +13,28 @@
 #include <algorithm>
 #include <cmath>
 
+int PhotoCommandBuilt(UINT id) {
+    switch (id) {
+    case ID_PHOTO_OPEN_PICTURES:
+    case ID_PHOTO_SAVE:
+    case ID_PHOTO_SETTINGS:
+    case ID_PHOTO_BORDER:
+    case ID_PHOTO_ASSIST_LINE:
+    case ID_PHOTO_UNDO:
+    case ID_PHOTO_REDO:
+    case ID_PHOTO_CONFIRM: return 1;
+    case ID_PHOTO_AUTO_RECOGNISE:
+    case ID_PHOTO_LOCATING_POINT:
+    case ID_PHOTO_MODIFY_LINE:
+    case ID_PHOTO_GRAIN_LINE:
+    case ID_PHOTO_NOTCH:
+    case ID_PHOTO_POINT:
+    case ID_PHOTO_CUT_JOIN_LINE:
+    case ID_PHOTO_DELETE: return 0;
+    default: return -1;
+    }
+}
+
 int PhotoDivisionsAB() { return g_PhotoOption3 > 0 ? g_PhotoOption3 : 4; }
 int PhotoDivisionsBC() { return g_PhotoOption4 > 0 ? g_PhotoOption4 : 4; }
 double PhotoDistAB() { return std::isfinite(g_PhotoValue1) && g_PhotoValue1 > 0 ? g_PhotoValue1 : 1000.0; }
@@ -489,4 +511,12 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
         dc.SelectObject(old);
     }
     if (m_pCurrentTool) m_pCurrentTool->Draw(dc, sx, sy);
+}
+
+void COPRWnd::RecognisePhoto() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+        m_bRecogniseRequest = 0;
+    }
+    if (m_pHost) m_pHost->ShowStatus(LoadResString(kPromptToolNotBuilt));
 }

@@ -98,6 +98,9 @@ public:
     void LoadPhotoBitmap(const std::string& path);
     // The loaded picture (or none) becomes the window's, with its display copy.
     void TakePicture(COPRImage work, int loaded);
+    // Runs a requested recognition. Pictures are not recognised by
+    // themselves yet: it says so and clears the request.
+    void RecognisePhoto();
     // Fits the zoom to the host's client area, never above 1.0.
     void FitZoom();
 
@@ -161,6 +164,10 @@ public:
     CPointListArray m_Contours;
     int** m_pMask = nullptr;
 };
+
+// Whether a command of the photo dialog's tool bar does its work: 1 built,
+// 0 saying "Not available yet", -1 for a command that is not the dialog's.
+int PhotoCommandBuilt(UINT id);
 
 // The camera and scanner settings, with config.dat's values out of their
 // bounds read as the defaults: divisions above 0 (else 4), distances above 0
