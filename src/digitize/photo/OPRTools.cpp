@@ -17,8 +17,6 @@ namespace {
 constexpr UINT kOutsidePicture = 20305;  // the click is not on the picture
 constexpr UINT kRecogniseAgain = 20306;  // recognise again?
 
-int IndexOfPosition(const CPointList& list, POSITION p) { return p ? list.IndexOf(p) : -1; }
-
 COPRVertex* VertexAt(COPRVertexList& list, int index) {
     POSITION p = index >= 0 ? list.FindIndex(index) : nullptr;
     return p ? &list.GetAt(p) : nullptr;
