@@ -15,6 +15,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/ToolFamilies.h"
+#include "digitize/photo/OPRWnd.h"
 #include "settings/CommandIds.h"
 #include "settings/FixedToolBars.h"
 #include "tools/ToolCatalog.h"
@@ -114,6 +115,8 @@ bool IsBuilt(UINT id, const CLanguageTexts& english) {
         const CToolCommand* owner = catalog.Find(change->m_nToolCmd);
         return owner && owner->m_pMake;
     }
+    // The photo dialog runs its tool bar's commands itself.
+    if (const int photo = PhotoCommandBuilt(id); photo >= 0) return photo == 1;
     return CMainFrame::HandlesCommand(id) || CQuickToolBar::ControlIndex(id) >= 0 ||
            english.m_popupCommands.count(id) > 0;
 }

@@ -142,6 +142,7 @@ CMainFrame::~CMainFrame() {
         services.isPictureBarShown = nullptr;
         services.showPictureBar = nullptr;
         services.chooseBackup = nullptr;
+        services.photoDigitizing = nullptr;
     }
     // The bar's window goes before the bar it shows.
     delete m_pGradeBarWindow;

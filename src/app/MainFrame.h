@@ -302,6 +302,8 @@ public:
 
     CCtrlStatusBar* StatusBar() const { return m_pStatusBar; }
     CDesignView* View() const;
+    // The photo dialog, modal; what it converts joins the style.
+    void RunPhotoDigitizing();
     // The menu action of a command (the first one), or null.
     QAction* FindMenuAction(UINT id) const;
     const std::string& GetTitle() const { return m_strTitle; }

@@ -7,7 +7,9 @@
 #include "app/DesignView.h"
 #include "app/FrameServices.h"
 #include "app/document/Backups.h"
+#include "data/ui/FileChooser.h"
 #include "data/ui/SafeRecoveryDlg.h"
+#include "digitize/photo/ui/PhotoRecognizeDlg.h"
 #include "data/ui/StylePictureBar.h"
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
@@ -357,6 +359,22 @@ void CMainFrame::CreateStylePictureBar() {
         CSafeRecoveryDlg dlg(std::move(backups));
         return dlg.DoModal() == IDOK ? dlg.m_strPath : std::string();
     };
+    services.photoDigitizing = [this] { RunPhotoDigitizing(); };
+}
+
+void CMainFrame::RunPhotoDigitizing() {
+    // The design tool's unfinished step goes first: the pieces made join the
+    // style under one undo entry of their own.
+    if (CDesignView* view = View()) view->OnCancel();
+    DropToolWorkingCopies();
+    CPhotoRecognizeDlg dlg(this, [](QWidget* parent, const std::string& initial, const std::string& filter) {
+        return GetFileChooser().ChooseOpenFiles(parent, initial, filter);
+    });
+    dlg.exec();
+    if (!dlg.MadePieces().empty()) m_pDoc->SetModifiedFlag(1);
+    SyncPieceList(0, m_pDoc->GetStyle());
+    RefreshPieceListBar();
+    if (CDesignView* view = View()) view->InvalidateView();
 }
 
 void CMainFrame::ShowStylePicture(const std::string& pictureFile) {

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 // Format codes by file extension (after the last dot, any case): bmp 1, gif 2,
 // jpg/jpeg 3, png 4, ico 5, tif/tiff 6, tga 7, pcx 8, wbmp 9, wmf/emf 10,
@@ -42,6 +43,13 @@ CRect FitPictureRect(int w, int h, const CRect& box);
 constexpr long long kMaxPicturePixels = 40'000'000;
 // Files larger than this are not read.
 constexpr long long kMaxPictureFileBytes = 256ll << 20;
+
+// Writes the picture as bmp, jpeg (quality 0-100), png or tiff, replacing
+// the file only when complete. With a palette (up to 256 colours, every pixel
+// one of them) the file holds colour indices, or grey levels where the
+// palette is grey; false for other types or when the file cannot be written.
+bool SavePicture(const std::string& path, const CPixelImage& pixels, const std::vector<COLORREF>* palette, int type,
+                 int quality);
 
 class CPictureFile {
 public:

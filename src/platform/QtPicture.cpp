@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -321,4 +322,110 @@ CPictureFile::CPictureFile(const std::string& path, int type) {
     if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
     CPixelImage image;
     if (Decode(data, type, &image)) m_image = std::move(image);
+}
+
+namespace {
+
+bool GreyPalette(const std::vector<COLORREF>& palette) {
+    for (COLORREF c : palette)
+        if (GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c)) return false;
+    return true;
+}
+
+QImage ToQImage(const CPixelImage& pixels, const std::vector<COLORREF>* palette) {
+    const int w = pixels.GetWidth(), h = pixels.GetHeight();
+    const std::vector<COLORREF>& px = pixels.Pixels();
+    if (palette && GreyPalette(*palette)) {
+        QImage image(w, h, QImage::Format_Grayscale8);
+        for (int y = 0; y < h; ++y) {
+            uchar* line = image.scanLine(y);
+            for (int x = 0; x < w; ++x) line[x] = static_cast<uchar>(GetRValue(px[static_cast<std::size_t>(y) * w + x]));
+        }
+        return image;
+    }
+    if (palette) {
+        QImage image(w, h, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (COLORREF c : *palette) table.push_back(qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        image.setColorTable(table);
+        for (int y = 0; y < h; ++y) {
+            uchar* line = image.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const COLORREF c = px[static_cast<std::size_t>(y) * w + x];
+                const auto at = std::find(palette->begin(), palette->end(), c);
+                line[x] = static_cast<uchar>(at == palette->end() ? 0 : at - palette->begin());
+            }
+        }
+        return image;
+    }
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = px[static_cast<std::size_t>(y) * w + x];
+            line[3 * x] = static_cast<uchar>(GetRValue(c));
+            line[3 * x + 1] = static_cast<uchar>(GetGValue(c));
+            line[3 * x + 2] = static_cast<uchar>(GetBValue(c));
+        }
+    }
+    return image;
+}
+
+// TIFF through libtiff (Qt has no writer here): 8-bit grey or 24-bit RGB
+// strips into a memory copy of the file.
+bool EncodeTiff(const QImage& source, std::vector<BYTE>* out) {
+    const bool grey = source.format() == QImage::Format_Grayscale8;
+    const QImage image = grey ? source : source.convertToFormat(QImage::Format_RGB888);
+    char name[] = "/tmp/vl-tiff-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return false;
+    close(fd);
+    TIFF* tif = TIFFOpen(name, "w");
+    bool ok = tif != nullptr;
+    if (ok) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, grey ? 1 : 3);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+        for (int y = 0; ok && y < image.height(); ++y)
+            ok = TIFFWriteScanline(tif, const_cast<uchar*>(image.constScanLine(y)), static_cast<uint32_t>(y), 0) >= 0;
+        TIFFClose(tif);
+    }
+    ok = ok && ReadFileStart(name, static_cast<std::size_t>(kMaxPictureFileBytes), out);
+    unlink(name);
+    return ok;
+}
+
+}  // namespace
+
+bool SavePicture(const std::string& path, const CPixelImage& pixels, const std::vector<COLORREF>* palette, int type,
+                 int quality) {
+    if (pixels.GetWidth() <= 0 || pixels.GetHeight() <= 0) return false;
+    if (palette && (palette->empty() || palette->size() > 256)) return false;
+    const QImage image = ToQImage(pixels, palette);
+    std::vector<BYTE> bytes;
+    if (type == PICTURE_TIFF) {
+        if (!EncodeTiff(image, &bytes)) return false;
+    } else {
+        const char* format = type == PICTURE_BMP ? "bmp" : type == PICTURE_JPEG ? "jpeg" : type == PICTURE_PNG ? "png"
+                                                                                                                : nullptr;
+        if (!format) return false;
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format, type == PICTURE_JPEG ? quality : -1)) return false;
+        bytes.assign(data.begin(), data.end());
+    }
+    try {
+        CAtomicSaveFile file(path);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Commit();
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
 }

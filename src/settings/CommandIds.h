@@ -422,3 +422,22 @@ constexpr UINT ID_TOOL_SEW_UP = 24301;
 constexpr UINT ID_TOOL_IPEN_MENU = 24566;
 constexpr UINT ID_TOOL_MODIFY_MENU = 24567;
 constexpr UINT ID_TOOL_SELECT_MENU = 24568;
+
+// The photo recognition dialog's own tool bar and buttons: the photo window
+// runs them, not the frame.
+constexpr UINT ID_PHOTO_OPEN_PICTURES = 24583;
+constexpr UINT ID_PHOTO_SETTINGS = 24584;
+constexpr UINT ID_PHOTO_AUTO_RECOGNISE = 24585;
+constexpr UINT ID_PHOTO_POINT = 24590;
+constexpr UINT ID_PHOTO_DELETE = 24592;
+constexpr UINT ID_PHOTO_BORDER = 24594;
+constexpr UINT ID_PHOTO_GRAIN_LINE = 24588;
+constexpr UINT ID_PHOTO_NOTCH = 24589;
+constexpr UINT ID_PHOTO_CONFIRM = 24596;
+constexpr UINT ID_PHOTO_UNDO = 24615;
+constexpr UINT ID_PHOTO_REDO = 24616;
+constexpr UINT ID_PHOTO_SAVE = 24716;
+constexpr UINT ID_PHOTO_LOCATING_POINT = 24717;
+constexpr UINT ID_PHOTO_MODIFY_LINE = 24718;
+constexpr UINT ID_PHOTO_ASSIST_LINE = 24719;
+constexpr UINT ID_PHOTO_CUT_JOIN_LINE = 24720;

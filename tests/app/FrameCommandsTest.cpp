@@ -336,12 +336,13 @@ TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnc
 }
 
 TEST_F(FrameCommandsTest, ProvidedCommandsStayDisabledUntilTheirProviderIsInstalled) {
-    const UINT provided[] = {ID_SEAM_BORDER_EXCHANGE, ID_PHOTO_DIGITIZING,
+    const UINT provided[] = {ID_SEAM_BORDER_EXCHANGE,
                              ID_SAVE_TO_LIBRARY,      ID_COPY_BITMAP,      ID_PRINT_SIZE_TABLE,
                              ID_PRINT_PIECE_INFO,     ID_PRINT_GLOBAL_DATA, ID_PRINT_PIECES, ID_FILE_PRINT};
     for (UINT id : provided) EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
-    // The frame provides the picture bar, the backups and reading from the
-    // digitizer itself.
+    // The frame provides the picture bar, the backups, reading from the
+    // digitizer and the photo dialog itself.
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_PHOTO_DIGITIZING));
     ASSERT_NE(m_frame->StylePictureBar(), nullptr);
     EXPECT_TRUE(m_frame->IsCommandEnabled(ID_STYLE_PICTURE_BAR));
     EXPECT_FALSE(m_frame->IsCommandChecked(ID_STYLE_PICTURE_BAR));

@@ -60,6 +60,17 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().front().toStdString();
     }
+    std::vector<std::string> ChooseOpenFiles(QWidget* parent, const std::string& initial,
+                                             const std::string& filter) override {
+        QFileDialog dialog(parent, QString(), QString::fromStdString(OpenStartOf(initial)), QtFilterOf(filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        std::vector<std::string> paths;
+        if (dialog.exec() != QDialog::Accepted) return paths;
+        for (const QString& f : dialog.selectedFiles()) paths.push_back(f.toStdString());
+        return paths;
+    }
     std::string ChooseSaveFile(QWidget* parent, const std::string& title, const std::string& initial,
                                const std::string& filter, const std::string& defaultExt) override {
         QFileDialog dialog(parent, QString::fromStdString(title), StartOf(initial), QtFilterOf(filter));

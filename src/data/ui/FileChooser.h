@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CReadDXFFileDlg;
 class CAutoCADDXFFileDlg;
@@ -24,6 +25,12 @@ public:
     // finder (a file found there is the answer). Empty: cancelled.
     virtual std::string ChooseDesignFile(QWidget* parent, const std::string& initial, const std::string& filter) {
         return ChooseOpenFile(parent, initial, filter);
+    }
+    // Several files to open, in the order chosen. Empty: cancelled.
+    virtual std::vector<std::string> ChooseOpenFiles(QWidget* parent, const std::string& initial,
+                                                     const std::string& filter) {
+        const std::string one = ChooseOpenFile(parent, initial, filter);
+        return one.empty() ? std::vector<std::string>() : std::vector<std::string>{one};
     }
     // A picture file, the selected picture previewed. Empty: cancelled.
     virtual std::string ChoosePictureFile(QWidget* parent, const std::string& initial, const std::string& filter) {

@@ -1,0 +1,183 @@
+// The photo window's data without a window system: the picture queue, the
+// working and display pictures, the recognised items in picture pixels with
+// their polylines, the locating data of a camera picture, the view state and
+// the window's own undo and redo of snapshots (never the document's).
+//
+// Two threads meet here: the recognition worker stores results and takes
+// pictures off the queue, the user-interface thread draws and edits. Every
+// access to the item lists, the queue and the four flags holds m_DataLock.
+// The host is the dialog around the window: its buttons, check boxes and the
+// window's client size; the window works without one (tests, no dialog yet).
+#pragma once
+
+#include "digitize/photo/OPRData.h"
+#include "digitize/photo/OPRImage.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CDC;
+class COPRTool;
+
+class COPRHost {
+public:
+    virtual ~COPRHost() = default;
+    virtual void EnableButton(UINT id, bool on) = 0;
+    virtual void CheckButton(UINT id, bool on) = 0;
+    // The "手动识别" check box.
+    virtual void EnableManualCheck(bool on) = 0;
+    // Makes the tool of a tool bar command the window's current one.
+    virtual void RunToolCommand(UINT id) = 0;
+    virtual CSize ClientSize() const = 0;
+    // A line in the status bar ("Not available yet" of a tool not built).
+    virtual void ShowStatus(const std::string&) {}
+};
+
+// Places of the window's tools.
+enum : int {
+    OPR_TOOL_BACKGROUND = 0,
+    OPR_TOOL_MODIFY_LINE = 1,
+    OPR_TOOL_OUTLINE_EDIT = 2,
+    OPR_TOOL_LINE_EDIT = 3,
+    OPR_TOOL_BORDER = 4,
+    OPR_TOOL_ASSIST_LINE = 5,
+    OPR_TOOL_GRAIN_LINE = 6,
+    OPR_TOOL_NOTCH = 7,
+    OPR_TOOL_POINT = 8,
+    OPR_TOOL_LOCATING_POINT = 9,
+    OPR_TOOL_CUT_JOIN = 10,
+    OPR_TOOL_DELETE = 11,
+    OPR_TOOL_COUNT = 12,
+};
+
+class COPRWnd {
+public:
+    COPRWnd();
+    ~COPRWnd();
+    COPRWnd(const COPRWnd&) = delete;
+    COPRWnd& operator=(const COPRWnd&) = delete;
+
+    void SetHost(COPRHost* host) { m_pHost = host; }
+    COPRHost* GetHost() const { return m_pHost; }
+
+    void ClearRecognition();
+    void ResetView();
+    void FreeMask();
+    void PushUndo(int clearRedo);
+    void UpdateUndoButtons();
+    COPRSnapshot MakeSnapshot() const;
+    void RestoreSnapshot(COPRSnapshot snapshot);
+    // The snapshot halves of the undo and redo commands.
+    void UndoSnapshot();
+    void RedoSnapshot();
+    // Undo takes back the drawing tool's last step first; both reset the tool.
+    void OnUndo();
+    void OnRedo();
+    // The tool bar commands the window runs: tools, undo, redo, recognition.
+    // False for a command that is not the window's.
+    bool OnCommand(UINT id);
+    void SelectTool(int place);
+    COPRTool* GetTool(int place) const { return m_pTools[static_cast<std::size_t>(place)].get(); }
+    // The window's picture and items on the client area; sx, sy the scroll
+    // position in screen pixels.
+    void Draw(CDC& dc, CSize client, int sx, int sy);
+    // The picture pixel under a client position.
+    CPoint ToPicture(CPoint client, int sx, int sy) const;
+    // The zoom that shows the whole picture in the client area, never above 1
+    // (a picture is not enlarged to fit).
+    double FitZoomFor(CSize client) const;
+    void GetPixelsPerMM(double& x, double& y) const;
+    void SetGridFromPoints(const CPointList& points);
+    void SetPictureFiles(const CList<std::string>& paths);
+
+    // The loader: decodes outside the lock and swaps the pictures in under
+    // it. An unreadable file says so and leaves both pictures empty.
+    void LoadPhotoFile(std::string path);
+    void LoadPhotoBitmap(const std::string& path);
+    // The loaded picture (or none) becomes the window's, with its display copy.
+    void TakePicture(COPRImage work, int loaded);
+    // Runs a requested recognition. Pictures are not recognised by
+    // themselves yet: it says so and clears the request.
+    void RecognisePhoto();
+    // Fits the zoom to the host's client area, never above 1.0.
+    void FitZoom();
+
+    // The data file beside a scanned structure drawing.
+    int SaveOprFile(const std::string& picturePath);
+    int LoadOprFile(const std::string& picturePath);
+
+    // Zoom kept within these bounds whatever the picture or rectangle.
+    static constexpr double kMinZoom = 0.01;
+    static constexpr double kMaxZoom = 64.0;
+    void SetZoom(double zoom);
+
+    COPRHost* m_pHost = nullptr;
+    std::array<std::unique_ptr<COPRTool>, OPR_TOOL_COUNT> m_pTools;
+    COPRTool* m_pCurrentTool = nullptr;
+    std::recursive_mutex m_DataLock;
+    int m_bStopWorker = 0;
+    int m_bRecognising = 0;
+    int m_bPictureOpen = 0;
+    int m_bRecogniseRequest = 0;
+    COLORREF m_BackgroundColour = 0;
+    int m_nRecognitions = 0;
+    CList<std::string> m_PictureFiles;
+    std::string m_PicturePath;
+
+    COPRVertexList m_WorkVertices;
+    COPRVertexListArray m_OutlineVertices;
+    CPointListArray m_Outlines;
+    CPointListArray m_GrainLines;
+    CPointListArray m_PointMarks;
+    CPointListArray m_NotchPositions;
+    CArray<COPRDoubleList> m_NotchAngles;
+    CArray<CPointListArray> m_NotchMarks;
+    CArray<COPRVertexListArray> m_InnerContourVertices;
+    CArray<CPointListArray> m_InnerContours;
+    CArray<COPRVertexListArray> m_InnerLineVertices;
+    CArray<CPointListArray> m_InnerLines;
+    COPRVertexListArray m_LineVertices;
+    CPointListArray m_Lines;
+    CList<COPRSnapshot> m_UndoList;
+    CList<COPRSnapshot> m_RedoList;
+
+    std::unique_ptr<COPRImage> m_pDisplayPicture = std::make_unique<COPRImage>();
+    std::unique_ptr<COPRImage> m_pWorkPicture = std::make_unique<COPRImage>();
+    int m_PictureWidth = 0;
+    int m_PictureHeight = 0;
+    int m_bHorzBar = 0, m_bVertBar = 0;
+    CRect m_ScrollExtent = CRect(8, 48, 870, 670);
+    CPoint m_ZoomStart, m_ZoomEnd;
+    int m_bZoomRect = 0;
+    double m_Zoom = 1.0;
+    int m_LineWidth = 2;
+    int m_bEditing = 0;
+    COPRPick m_EditedItem;
+    int m_bShowPicture = 1;
+    CPoint m_CornerA, m_CornerD, m_CornerB, m_CornerC;
+    CPoint m_SavedCornerA, m_SavedCornerD, m_SavedCornerB, m_SavedCornerC;
+    double m_PixelsPerMMX = 0, m_PixelsPerMMY = 0;
+    CPointList m_MarkCentres;
+    CPointListArray m_SourceMesh, m_TargetMesh;
+    CPointListArray m_Contours;
+    int** m_pMask = nullptr;
+};
+
+// Whether a command of the photo dialog's tool bar does its work: 1 built,
+// 0 saying "Not available yet", -1 for a command that is not the dialog's.
+int PhotoCommandBuilt(UINT id);
+
+// The camera and scanner settings, with config.dat's values out of their
+// bounds read as the defaults: divisions above 0 (else 4), distances above 0
+// (else 1000 mm), resolutions above 0 (else 300 dpi).
+int PhotoDivisionsAB();
+int PhotoDivisionsBC();
+double PhotoDistAB();
+double PhotoDistBC();
+int PhotoDpiX();
+int PhotoDpiY();
+bool PhotoUseCamera();
+bool PhotoPatternDrawing();
+bool PhotoManualRecognition();

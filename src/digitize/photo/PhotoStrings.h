@@ -1,0 +1,12 @@
+// String ids of photo digitizing's messages.
+#pragma once
+
+constexpr unsigned kPhotoMarksMismatch = 20345;    // the saved locating points differ from the settings
+constexpr unsigned kPhotoDpiMismatch = 20346;      // the saved resolution differs from the settings
+constexpr unsigned kPhotoLoadFailed = 21090;       // the picture could not be loaded
+constexpr unsigned kPhotoOprDamaged = 46960;       // the data file is damaged
+constexpr unsigned kPhotoOprSaveFailed = 46961;    // the data file could not be written
+constexpr unsigned kPhotoEnterDivisions = 46962;   // no divisions given
+constexpr unsigned kPhotoEnterPositive = 46963;    // a distance or resolution not above 0
+constexpr unsigned kPhotoScaleInvalid = 46964;     // no usable pixels per millimetre
+constexpr unsigned kPromptToolNotBuilt = 46620;    // "Not available yet"

@@ -1,0 +1,454 @@
+#include "digitize/photo/ui/PhotoRecognizeDlg.h"
+
+#include "digitize/photo/OPRTools.h"
+#include "digitize/photo/PhotoConvert.h"
+#include "digitize/photo/PhotoStrings.h"
+#include "model/ModelDocument.h"
+#include "platform/MessageReporter.h"
+#include "platform/QtPainterDC.h"
+#include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <QAbstractScrollArea>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT kCaption = 899;
+constexpr UINT kSetupCaption = 900;
+constexpr UINT kPictureFilter = 21089;
+constexpr UINT kManualText = 58705;
+constexpr UINT kHidePictureText = 58707;
+
+// The tool bar's buttons in order; places 3 to 12 are one exclusive group.
+constexpr UINT kButtons[16] = {ID_PHOTO_OPEN_PICTURES, ID_PHOTO_SAVE,          ID_PHOTO_SETTINGS,
+                               ID_PHOTO_LOCATING_POINT, ID_PHOTO_AUTO_RECOGNISE, ID_PHOTO_MODIFY_LINE,
+                               ID_PHOTO_BORDER,         ID_PHOTO_ASSIST_LINE,    ID_PHOTO_GRAIN_LINE,
+                               ID_PHOTO_NOTCH,          ID_PHOTO_POINT,          ID_PHOTO_CUT_JOIN_LINE,
+                               ID_PHOTO_DELETE,         ID_PHOTO_UNDO,           ID_PHOTO_REDO,
+                               ID_PHOTO_CONFIRM};
+
+// The menu text of a command (before its "\n" tooltip part).
+QString CommandText(UINT id) {
+    const std::string s = LoadResString(id);
+    return QString::fromStdString(s.substr(0, s.find('\n')));
+}
+
+// A 28 x 24 picture of the button drawn here: a frame and the command's
+// first character, so that every button is told apart without bitmap files.
+QIcon ButtonIcon(UINT id, int place) {
+    QPixmap pixmap(28, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = place >= 3 && place <= 12 ? QColor(40, 90, 160) : QColor(60, 60, 60);
+    p.setPen(QPen(colour, 1.5));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 25, 21), 4, 4);
+    QFont font = p.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, 28, 24), Qt::AlignCenter, CommandText(id).left(1));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+// The picture view: scrolls the picture at the window's zoom, paints the
+// window's core into an image of the viewport and routes the mouse and keys
+// to the current tool in picture pixels.
+class CPhotoView : public QAbstractScrollArea {
+public:
+    CPhotoView(QWidget* parent, COPRWnd& wnd) : QAbstractScrollArea(parent), m_wnd(wnd) {
+        setMouseTracking(true);
+        viewport()->setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void UpdateScrollBars() {
+        const int w = static_cast<int>(m_wnd.m_PictureWidth * m_wnd.m_Zoom);
+        const int h = static_cast<int>(m_wnd.m_PictureHeight * m_wnd.m_Zoom);
+        horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
+        horizontalScrollBar()->setPageStep(viewport()->width());
+        verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        viewport()->update();
+    }
+    CSize Client() const { return CSize(viewport()->width(), viewport()->height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QImage image(viewport()->size(), QImage::Format_RGB32);
+        {
+            CQtPainterDC dc(&image);
+            m_wnd.Draw(dc, Client(), horizontalScrollBar()->value(), verticalScrollBar()->value());
+        }
+        QPainter(viewport()).drawImage(0, 0, image);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QAbstractScrollArea::resizeEvent(e);
+        UpdateScrollBars();
+    }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+    CPoint PictureAt(const QPoint& p) const {
+        return m_wnd.ToPicture(CPoint(p.x(), p.y()), horizontalScrollBar()->value(), verticalScrollBar()->value());
+    }
+    static UINT Flags(Qt::KeyboardModifiers m) { return m & Qt::ShiftModifier ? kOprShift : 0; }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (COPRTool* tool = m_wnd.m_pCurrentTool) {
+            const CPoint p = PictureAt(e->position().toPoint());
+            tool->m_Zoom = m_wnd.m_Zoom;
+            tool->OnMouseMove(Flags(e->modifiers()), p.x, p.y);
+        }
+        viewport()->setCursor(m_wnd.m_bRecogniseRequest ? Qt::WaitCursor : Qt::ArrowCursor);
+        viewport()->update();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        COPRTool* tool = m_wnd.m_pCurrentTool;
+        const CPoint p = PictureAt(e->position().toPoint());
+        if (e->button() == Qt::RightButton && m_space) {
+            Fit();
+            return;
+        }
+        if (!tool) return;
+        tool->m_Zoom = m_wnd.m_Zoom;
+        tool->OnMouseMove(Flags(e->modifiers()), p.x, p.y);
+        if (e->button() == Qt::LeftButton) tool->OnLButtonDown(Flags(e->modifiers()), p.x, p.y);
+        if (m_wnd.m_bRecogniseRequest) m_wnd.RecognisePhoto();
+        if (e->button() == Qt::RightButton) tool->OnRButtonDown(Flags(e->modifiers()), p.x, p.y);
+        viewport()->update();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (COPRTool* tool = m_wnd.m_pCurrentTool; tool && e->button() == Qt::LeftButton && !m_space) {
+            const CPoint p = PictureAt(e->position().toPoint());
+            tool->OnLButtonUp(Flags(e->modifiers()), p.x, p.y);
+        }
+        viewport()->update();
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        const bool background = m_wnd.m_pCurrentTool == m_wnd.GetTool(OPR_TOOL_BACKGROUND);
+        const bool zoom = g_WheelZoom ? (!m_space && !background) : (m_space && !background);
+        const int d = e->angleDelta().y();
+        if (!zoom) {
+            if (e->modifiers() & Qt::ShiftModifier)
+                horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d);
+            else
+                verticalScrollBar()->setValue(verticalScrollBar()->value() - d);
+            return;
+        }
+        // The picture point under the cursor stays under it.
+        const QPoint c = e->position().toPoint();
+        const CPoint m = PictureAt(c);
+        m_wnd.SetZoom(d > 0 ? m_wnd.m_Zoom / 0.95 : m_wnd.m_Zoom * 0.95);
+        UpdateScrollBars();
+        horizontalScrollBar()->setValue(static_cast<int>(m.x * m_wnd.m_Zoom) - c.x());
+        verticalScrollBar()->setValue(static_cast<int>(m.y * m_wnd.m_Zoom) - c.y());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) m_space = true;
+        if (COPRTool* tool = m_wnd.m_pCurrentTool) {
+            if (e->key() == Qt::Key_Delete) tool->OnDelete();
+            if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) tool->OnDigit(static_cast<char>('0' + e->key() - Qt::Key_0));
+        }
+        if (e->key() == Qt::Key_Escape) {
+            e->ignore();
+            return;
+        }
+        viewport()->update();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) m_space = false;
+        viewport()->update();
+    }
+
+public:
+    void Fit() {
+        m_wnd.SetZoom(m_wnd.FitZoomFor(Client()));
+        UpdateScrollBars();
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
+
+private:
+    COPRWnd& m_wnd;
+    bool m_space = false;
+};
+
+CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles)
+    : QDialog(parent), m_chooseFiles(std::move(chooseFiles)) {
+    setWindowTitle(LoadResQString(kCaption));
+    m_wnd.SetHost(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setIconSize(QSize(28, 24));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int place = 0; place < 16; ++place) {
+        const UINT id = kButtons[place];
+        QAction* action = m_pToolBar->addAction(ButtonIcon(id, place), CommandText(id));
+        action->setToolTip(CommandText(id));
+        if (place >= 3 && place <= 12) {
+            action->setCheckable(true);
+            group->addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_actions[id] = action;
+    }
+    top->addWidget(m_pToolBar);
+    m_pManual = new QCheckBox(LoadResQString(kManualText), this);
+    m_pHidePicture = new QCheckBox(LoadResQString(kHidePictureText), this);
+    top->addWidget(m_pManual);
+    top->addWidget(m_pHidePicture);
+    top->addStretch(1);
+    layout->addLayout(top);
+    m_pView = new CPhotoView(this, m_wnd);
+    layout->addWidget(m_pView, 1);
+    m_pStatus = new QLabel(this);
+    layout->addWidget(m_pStatus);
+    connect(m_pManual, &QCheckBox::toggled, this, [this](bool on) { SetManualRecognition(on); });
+    connect(m_pHidePicture, &QCheckBox::toggled, this, [this](bool on) {
+        m_wnd.m_bShowPicture = on ? 0 : 1;
+        m_pView->viewport()->update();
+    });
+    // Tracing by hand is the way until pictures are recognised by themselves.
+    g_PhotoOption8 = 1;
+    m_pManual->setChecked(true);
+    SetupTools();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+CPhotoRecognizeDlg::~CPhotoRecognizeDlg() { m_wnd.SetHost(nullptr); }
+
+void CPhotoRecognizeDlg::SetupTools() {
+    const bool picture = !m_wnd.m_pWorkPicture->IsEmpty();
+    const bool pattern = PhotoPatternDrawing();
+    for (UINT id : kButtons) EnableButton(id, false);
+    EnableButton(ID_PHOTO_OPEN_PICTURES, true);
+    EnableButton(ID_PHOTO_SETTINGS, true);
+    EnableButton(ID_PHOTO_CONFIRM, picture);
+    EnableButton(ID_PHOTO_SAVE, picture && !pattern && !PhotoUseCamera());
+    if (!picture) return;
+    if (PhotoManualRecognition()) {
+        EnableButton(ID_PHOTO_BORDER, pattern);
+        EnableButton(ID_PHOTO_ASSIST_LINE, true);
+        EnableButton(ID_PHOTO_POINT, !pattern);
+        RunCommand(pattern ? ID_PHOTO_BORDER : ID_PHOTO_ASSIST_LINE);
+        CheckButton(pattern ? ID_PHOTO_BORDER : ID_PHOTO_ASSIST_LINE, true);
+    } else {
+        EnableButton(ID_PHOTO_AUTO_RECOGNISE, true);
+        CheckButton(ID_PHOTO_AUTO_RECOGNISE, true);
+        m_wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
+    m_wnd.UpdateUndoButtons();
+}
+
+void CPhotoRecognizeDlg::SetManualRecognition(bool on) {
+    g_PhotoOption8 = on ? 1 : 0;
+    SetupTools();
+}
+
+void CPhotoRecognizeDlg::EnableButton(UINT id, bool on) {
+    if (auto it = m_actions.find(id); it != m_actions.end()) it->second->setEnabled(on);
+}
+
+void CPhotoRecognizeDlg::CheckButton(UINT id, bool on) {
+    if (auto it = m_actions.find(id); it != m_actions.end() && it->second->isCheckable()) it->second->setChecked(on);
+}
+
+bool CPhotoRecognizeDlg::IsButtonEnabled(UINT id) const {
+    auto it = m_actions.find(id);
+    return it != m_actions.end() && it->second->isEnabled();
+}
+
+bool CPhotoRecognizeDlg::IsButtonChecked(UINT id) const {
+    auto it = m_actions.find(id);
+    return it != m_actions.end() && it->second->isChecked();
+}
+
+void CPhotoRecognizeDlg::EnableManualCheck(bool on) { m_pManual->setEnabled(on); }
+
+void CPhotoRecognizeDlg::RunToolCommand(UINT id) { m_wnd.OnCommand(id); }
+
+CSize CPhotoRecognizeDlg::ClientSize() const { return m_pView->Client(); }
+
+void CPhotoRecognizeDlg::ShowStatus(const std::string& text) { m_pStatus->setText(QString::fromStdString(text)); }
+
+void CPhotoRecognizeDlg::RunCommand(UINT id) {
+    m_pStatus->clear();
+    switch (id) {
+    case ID_PHOTO_OPEN_PICTURES: {
+        m_wnd.FreeMask();
+        if (!m_chooseFiles) return;
+        const std::vector<std::string> paths = m_chooseFiles(this, g_PhotoText, LoadResString(kPictureFilter));
+        if (!paths.empty()) OpenPictureFiles(paths);
+        return;
+    }
+    case ID_PHOTO_SAVE:
+        if (!PhotoUseCamera() && !PhotoPatternDrawing() && !m_wnd.m_PicturePath.empty())
+            m_wnd.SaveOprFile(m_wnd.m_PicturePath);
+        return;
+    case ID_PHOTO_SETTINGS:
+        if (RunRecognitionSetupDlg(this)) SetupTools();
+        return;
+    case ID_PHOTO_CONFIRM: Confirm(); return;
+    default: break;
+    }
+    m_wnd.OnCommand(id);
+    m_pView->viewport()->update();
+}
+
+void CPhotoRecognizeDlg::OpenPictureFiles(const std::vector<std::string>& paths) {
+    g_PhotoText = paths.back();
+    CList<std::string> list;
+    for (const std::string& p : paths) list.AddTail(p);
+    m_wnd.SetPictureFiles(list);
+    NextPicture();
+}
+
+// The next queued picture is loaded once the last one is finished; the
+// pictures are loaded on this thread, one at a time.
+void CPhotoRecognizeDlg::NextPicture() {
+    while (!m_wnd.m_PictureFiles.IsEmpty()) {
+        const std::string path = m_wnd.m_PictureFiles.RemoveHead();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_wnd.LoadPhotoFile(path);
+        QApplication::restoreOverrideCursor();
+        if (!m_wnd.m_pWorkPicture->IsEmpty()) {
+            m_wnd.m_bPictureOpen = 1;
+            break;
+        }
+    }
+    m_pView->Fit();
+    SetupTools();
+}
+
+void CPhotoRecognizeDlg::Confirm() {
+    if (!m_wnd.m_bPictureOpen || m_wnd.m_bRecognising) return;
+    CGStyle* style = GetCurrentStyle();
+    if (!style) return;
+    if (m_wnd.m_pCurrentTool) m_wnd.m_pCurrentTool->Reset();
+    const bool anything = PhotoPatternDrawing() ? !m_wnd.m_OutlineVertices.IsEmpty() : !m_wnd.m_LineVertices.IsEmpty();
+    // One undo entry takes the whole conversion back.
+    if (anything)
+        if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+    ConvertPhotoResult(m_wnd, *style, &m_made);
+    m_wnd.m_pWorkPicture->Release();
+    m_wnd.m_pDisplayPicture->Release();
+    m_wnd.m_PictureWidth = m_wnd.m_PictureHeight = 0;
+    if (m_wnd.m_PictureFiles.IsEmpty()) {
+        accept();
+        return;
+    }
+    NextPicture();
+}
+
+void CPhotoRecognizeDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape resets the current tool; it never closes the dialog.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_wnd.m_pCurrentTool) m_wnd.m_pCurrentTool->Cancel();
+        m_pView->viewport()->update();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool RunRecognitionSetupDlg(QWidget* parent) {
+    QDialog dlg(parent);
+    dlg.setWindowTitle(LoadResQString(kSetupCaption));
+    auto* grid = new QGridLayout(&dlg);
+    auto* camera = new QRadioButton(LoadResQString(58709), &dlg);
+    auto* scanner = new QRadioButton(LoadResQString(58710), &dlg);
+    auto* pattern = new QRadioButton(LoadResQString(58712), &dlg);
+    auto* structure = new QRadioButton(LoadResQString(58713), &dlg);
+    auto* devices = new QButtonGroup(&dlg);
+    devices->addButton(camera);
+    devices->addButton(scanner);
+    auto* types = new QButtonGroup(&dlg);
+    types->addButton(pattern);
+    types->addButton(structure);
+    (PhotoUseCamera() ? camera : scanner)->setChecked(true);
+    (PhotoPatternDrawing() ? pattern : structure)->setChecked(true);
+    auto spinD = [&](double v) {
+        auto* s = new QDoubleSpinBox(&dlg);
+        s->setRange(-1e6, 1e6);
+        s->setDecimals(1);
+        s->setValue(v);
+        return s;
+    };
+    auto spinI = [&](int v) {
+        auto* s = new QSpinBox(&dlg);
+        s->setRange(-100000, 100000);
+        s->setValue(v);
+        return s;
+    };
+    QDoubleSpinBox* ab = spinD(g_PhotoValue1);
+    QDoubleSpinBox* bc = spinD(g_PhotoValue2);
+    QSpinBox* divAB = spinI(g_PhotoOption3);
+    QSpinBox* divBC = spinI(g_PhotoOption4);
+    QSpinBox* dpiX = spinI(g_PhotoOption5);
+    QSpinBox* dpiY = spinI(g_PhotoOption6);
+    int row = 0;
+    grid->addWidget(new QLabel(LoadResQString(58708), &dlg), row, 0);
+    grid->addWidget(camera, row, 1);
+    grid->addWidget(scanner, row++, 2);
+    grid->addWidget(new QLabel(LoadResQString(58711), &dlg), row, 0);
+    grid->addWidget(pattern, row, 1);
+    grid->addWidget(structure, row++, 2);
+    const std::pair<UINT, QWidget*> fields[] = {{58714, ab},   {58715, bc},   {58716, divAB},
+                                                {58717, divBC}, {58718, dpiX}, {58719, dpiY}};
+    for (const auto& [text, field] : fields) {
+        grid->addWidget(new QLabel(LoadResQString(text), &dlg), row, 0);
+        grid->addWidget(field, row++, 1, 1, 2);
+    }
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* ok = buttons->addButton(CommandText(ID_PHOTO_CONFIRM), QDialogButtonBox::AcceptRole);
+    buttons->addButton(LoadResQString(58720), QDialogButtonBox::RejectRole);
+    grid->addWidget(buttons, row, 0, 1, 3);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+        // The device chosen needs its own values above 0: the locating tool
+        // and the conversion divide by them. The dialog stays open otherwise.
+        const bool cam = camera->isChecked();
+        if (cam && (divAB->value() <= 0 || divBC->value() <= 0)) {
+            VLMessageBox(LoadResString(kPhotoEnterDivisions), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (cam ? (ab->value() <= 0 || bc->value() <= 0) : (dpiX->value() <= 0 || dpiY->value() <= 0)) {
+            VLMessageBox(LoadResString(kPhotoEnterPositive), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        dlg.accept();
+    });
+    if (dlg.exec() != QDialog::Accepted) return false;
+    g_PhotoOption1 = camera->isChecked() ? 1 : 0;
+    g_PhotoOption2 = pattern->isChecked() ? 1 : 0;
+    g_PhotoValue1 = ab->value();
+    g_PhotoValue2 = bc->value();
+    g_PhotoOption3 = divAB->value();
+    g_PhotoOption4 = divBC->value();
+    g_PhotoOption5 = dpiX->value();
+    g_PhotoOption6 = dpiY->value();
+    return true;
+}

@@ -1,0 +1,71 @@
+// The photo recognition dialog: a tool bar of sixteen buttons, the check
+// boxes of the recognition mode, and the picture view in which the user
+// traces outlines over the picture; "确定" turns them into pieces of the
+// current style. The program passes the file chooser in (several files).
+#pragma once
+
+#include "digitize/photo/OPRWnd.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QToolBar;
+class CPhotoView;
+class CGPattern;
+
+using CChooseFiles =
+    std::function<std::vector<std::string>(QWidget* parent, const std::string& initial, const std::string& filter)>;
+
+class CPhotoRecognizeDlg : public QDialog, public COPRHost {
+public:
+    CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles);
+    ~CPhotoRecognizeDlg() override;
+
+    // COPRHost.
+    void EnableButton(UINT id, bool on) override;
+    void CheckButton(UINT id, bool on) override;
+    void EnableManualCheck(bool on) override;
+    void RunToolCommand(UINT id) override;
+    CSize ClientSize() const override;
+    void ShowStatus(const std::string& text) override;
+
+    // A tool bar command as a click would run it.
+    void RunCommand(UINT id);
+    bool IsButtonEnabled(UINT id) const;
+    bool IsButtonChecked(UINT id) const;
+    COPRWnd& Window() { return m_wnd; }
+    // Opens the pictures as the file chooser's OK would.
+    void OpenPictureFiles(const std::vector<std::string>& paths);
+    const std::vector<CGPattern*>& MadePieces() const { return m_made; }
+    void SetManualRecognition(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetupTools();
+    void NextPicture();
+    void Confirm();
+    void OpenSettings();
+
+    COPRWnd m_wnd;
+    CChooseFiles m_chooseFiles;
+    QToolBar* m_pToolBar = nullptr;
+    std::map<UINT, QAction*> m_actions;
+    QCheckBox* m_pManual = nullptr;
+    QCheckBox* m_pHidePicture = nullptr;
+    CPhotoView* m_pView = nullptr;
+    QLabel* m_pStatus = nullptr;
+    std::vector<CGPattern*> m_made;
+};
+
+// The recognition settings, validated on OK; false when cancelled.
+bool RunRecognitionSetupDlg(QWidget* parent);

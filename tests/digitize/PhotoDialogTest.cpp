@@ -1,0 +1,98 @@
+// The photo dialog offscreen: which tool bar buttons a picture opens with
+// over device, manual recognition and picture type; tracing a border and
+// "确定" making one piece of the current style under one undo entry.
+#include "common/QtTestApp.h"
+#include "digitize/photo/OPRTools.h"
+#include "digitize/photo/ui/PhotoRecognizeDlg.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "platform/Picture.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/CommandIds.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTestDocument : public CModelDocument {
+public:
+    CTestDocument() {
+        style.InsertSize(0, "M", 0x00FF00, 1, "", 1);
+        SetModelDocument(this);
+    }
+    ~CTestDocument() override { SetModelDocument(nullptr); }
+    void PushUndo() override { ++pushes; }
+    CGStyle* GetStyle() const override { return const_cast<CGStyle*>(&style); }
+    CGStyle style;
+    int pushes = 0;
+};
+
+class PhotoDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        SetDefaultSettings();
+        ASSERT_TRUE(SavePicture(dir.Path("scan.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    }
+    void TearDown() override { SetDefaultSettings(); }
+    CTempDir dir;
+    CRecordingReporter reporter;
+};
+
+TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
+    const struct {
+        int camera, manual, pattern;
+        UINT checked;
+        bool border, assist, save;
+    } kCases[] = {
+        {0, 1, 1, ID_PHOTO_BORDER, true, true, false},  {0, 1, 0, ID_PHOTO_ASSIST_LINE, false, true, true},
+        {1, 1, 1, ID_PHOTO_BORDER, true, true, false},  {0, 0, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false},
+        {0, 0, 0, ID_PHOTO_AUTO_RECOGNISE, false, false, true},
+    };
+    for (const auto& c : kCases) {
+        g_PhotoOption1 = c.camera;
+        g_PhotoOption2 = c.pattern;
+        CPhotoRecognizeDlg dlg(nullptr, nullptr);
+        dlg.SetManualRecognition(c.manual != 0);
+        EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_CONFIRM));  // no picture yet
+        dlg.OpenPictureFiles({dir.Path("scan.png")});
+        const std::string what = std::to_string(c.camera) + std::to_string(c.manual) + std::to_string(c.pattern);
+        EXPECT_TRUE(dlg.IsButtonChecked(c.checked)) << what;
+        EXPECT_EQ(dlg.IsButtonEnabled(ID_PHOTO_BORDER), c.border) << what;
+        EXPECT_EQ(dlg.IsButtonEnabled(ID_PHOTO_ASSIST_LINE), c.assist) << what;
+        EXPECT_EQ(dlg.IsButtonEnabled(ID_PHOTO_SAVE), c.save) << what;
+        EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_CONFIRM)) << what;
+        EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_UNDO)) << what;
+    }
+}
+
+TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    CTestDocument doc;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    dlg.OpenPictureFiles({dir.Path("scan.png")});
+    COPRWnd& wnd = dlg.Window();
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+    COPRTool* tool = wnd.m_pCurrentTool;
+    const CPoint corners[] = {{50, 50}, {350, 50}, {350, 300}, {50, 300}};
+    for (const CPoint& p : corners) {
+        tool->OnMouseMove(kOprShift, p.x, p.y);
+        tool->OnLButtonDown(kOprShift, p.x, p.y);
+    }
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_UNDO));
+    tool->OnRButtonDown(0, 50, 300);
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    dlg.RunCommand(ID_PHOTO_CONFIRM);
+    EXPECT_EQ(doc.pushes, 1);
+    EXPECT_EQ(doc.style.GetPatternCount(), 1);
+    EXPECT_EQ(dlg.MadePieces().size(), 1u);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);  // nothing more queued
+    EXPECT_EQ(reporter.Count(), 0u);
+}
+
+}  // namespace

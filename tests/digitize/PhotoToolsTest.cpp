@@ -1,0 +1,178 @@
+// The photo window's tools on a headless window: tracing a border by clicks
+// (knots by default, corners with Shift), an inner line started inside a
+// piece, the drawing tool's own undo steps, structure lines, the background
+// click's sampled colour, and tools not built yet.
+#include "digitize/photo/OPRTools.h"
+#include "digitize/photo/OPRWnd.h"
+#include "platform/RecordingReporter.h"
+#include "settings/CommandIds.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CHost : public COPRHost {
+public:
+    void EnableButton(UINT id, bool on) override { enabled[id] = on; }
+    void CheckButton(UINT, bool) override {}
+    void EnableManualCheck(bool on) override { manual = on; }
+    void RunToolCommand(UINT) override {}
+    CSize ClientSize() const override { return {800, 600}; }
+    void ShowStatus(const std::string& s) override { status = s; }
+    std::map<UINT, bool> enabled;
+    bool manual = true;
+    std::string status;
+};
+
+class PhotoTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        g_PhotoOption1 = 0;
+        g_PhotoOption2 = 1;
+        wnd.SetHost(&host);
+        wnd.m_pWorkPicture->Create(1000, 800, 24);
+        wnd.m_pDisplayPicture->Create(1000, 800, 24);
+        wnd.m_PictureWidth = 1000;
+        wnd.m_PictureHeight = 800;
+    }
+    void TearDown() override { SetDefaultSettings(); }
+    void Click(int x, int y, UINT flags = 0) {
+        wnd.m_pCurrentTool->OnMouseMove(flags, x, y);
+        wnd.m_pCurrentTool->OnLButtonDown(flags, x, y);
+        wnd.m_pCurrentTool->OnLButtonUp(flags, x, y);
+    }
+    void RightClick(int x, int y, UINT flags = 0) {
+        wnd.m_pCurrentTool->OnMouseMove(flags, x, y);
+        wnd.m_pCurrentTool->OnRButtonDown(flags, x, y);
+    }
+    void TraceRectangle(int l, int t, int r, int b) {
+        Click(l, t);
+        Click(r, t, kOprShift);
+        Click(r + 40, (t + b) / 2);  // a knot: the right side bulges
+        Click(r, b, kOprShift);
+        Click(l, b, kOprShift);
+        RightClick(l, b);
+    }
+    COPRWnd wnd;
+    CHost host;
+    CRecordingReporter reporter;
+};
+
+TEST_F(PhotoTools, ABorderTracedOutsideEveryPieceBecomesAPiece) {
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_BORDER));
+    TraceRectangle(100, 100, 500, 400);
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    std::vector<int> kinds;
+    for (const COPRVertex& v : wnd.m_OutlineVertices[0]) kinds.push_back(v.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_GT(wnd.m_Outlines[0].GetCount(), 5);  // the knot made a curve
+    // Every per-piece array grew with it.
+    for (int n : {wnd.m_GrainLines.GetSize(), wnd.m_PointMarks.GetSize(), wnd.m_NotchPositions.GetSize(),
+                  wnd.m_NotchAngles.GetSize(), wnd.m_NotchMarks.GetSize(), wnd.m_InnerContourVertices.GetSize(),
+                  wnd.m_InnerLineVertices.GetSize(), wnd.m_InnerLines.GetSize()})
+        EXPECT_EQ(n, 1);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1);
+    EXPECT_TRUE(host.enabled[ID_PHOTO_NOTCH]);
+    EXPECT_FALSE(host.manual);
+
+    // Started inside the piece: an inner line of it.
+    Click(200, 200);
+    Click(300, 250, kOprShift);
+    Click(400, 200, kOprShift);
+    RightClick(400, 200);
+    EXPECT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    ASSERT_EQ(wnd.m_InnerLineVertices[0].GetSize(), 1);
+    EXPECT_EQ(wnd.m_InnerLineVertices[0][0].GetCount(), 3);
+
+    // Undo takes both back, one snapshot each.
+    wnd.OnUndo();
+    EXPECT_TRUE(wnd.m_InnerLineVertices[0].IsEmpty());
+    wnd.OnUndo();
+    EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty());
+    wnd.OnRedo();
+    EXPECT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+}
+
+TEST_F(PhotoTools, UndoWhileDrawingTakesBackTheLastClick) {
+    wnd.OnCommand(ID_PHOTO_BORDER);
+    Click(100, 100);
+    Click(200, 100, kOprShift);
+    Click(200, 200, kOprShift);
+    auto* border = static_cast<COPRBorderTool*>(wnd.GetTool(OPR_TOOL_BORDER));
+    wnd.OnUndo();
+    EXPECT_EQ(border->m_Vertices.GetCount(), 2);
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    // Two clicks are too few to close: the right click goes on drawing.
+    RightClick(200, 100);
+    EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty());
+    EXPECT_EQ(border->m_bDrawing, 1);
+    // Choosing another tool abandons the border.
+    wnd.OnCommand(ID_PHOTO_ASSIST_LINE);
+    EXPECT_EQ(border->m_bDrawing, 0);
+    EXPECT_TRUE(border->m_Vertices.IsEmpty());
+}
+
+TEST_F(PhotoTools, RightClickOnAVertexFlipsItsFlags) {
+    wnd.OnCommand(ID_PHOTO_BORDER);
+    TraceRectangle(100, 100, 500, 400);
+    const int before = wnd.m_Outlines[0].GetCount();
+    RightClick(540, 250, kOprShift);  // the knot becomes a corner
+    EXPECT_EQ(wnd.m_OutlineVertices[0].FindIndex(2) ? wnd.m_OutlineVertices[0].GetAt(wnd.m_OutlineVertices[0].FindIndex(2)).kind : -1, 0);
+    EXPECT_LT(wnd.m_Outlines[0].GetCount(), before);
+    RightClick(100, 100);  // without Shift: fixed flips
+    EXPECT_EQ(wnd.m_OutlineVertices[0].GetHead().fixed, 0);
+}
+
+TEST_F(PhotoTools, StructureLinesEndWithTheRightButton) {
+    g_PhotoOption2 = 0;
+    wnd.OnCommand(ID_PHOTO_ASSIST_LINE);
+    Click(10, 10);
+    Click(50, 60);
+    Click(90, 10, kOprShift);
+    RightClick(90, 10);
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    EXPECT_EQ(wnd.m_LineVertices[0].GetTail().fixed, 1);
+    EXPECT_EQ(wnd.m_LineVertices[0].GetTail().kind, 0);
+    EXPECT_TRUE(host.enabled[ID_PHOTO_SAVE]);
+    // Delete on the line without a vertex removes it, after its snapshot.
+    wnd.m_pCurrentTool->OnMouseMove(0, 30, 36);
+    ASSERT_EQ(wnd.m_pCurrentTool->m_Pick.kind, OPR_PICK_LINE);
+    if (wnd.m_pCurrentTool->m_Pick.vertex == -1) {
+        wnd.m_pCurrentTool->OnDelete();
+        EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
+        wnd.OnUndo();
+        EXPECT_EQ(wnd.m_LineVertices.GetSize(), 1);
+    }
+}
+
+TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1000; ++x) wnd.m_pDisplayPicture->SetPixel(x, y, x < 2 ? RGB(0, 0, 0) : RGB(90, 120, 150));
+    COPRTool* background = wnd.GetTool(OPR_TOOL_BACKGROUND);
+    ASSERT_EQ(wnd.m_pCurrentTool, background);
+    // Outside the picture: said, nothing asked.
+    EXPECT_EQ(background->OnLButtonDown(0, 1000, 5), 0);
+    EXPECT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(wnd.m_bRecogniseRequest, 0);
+    // At the edge only the samples inside count: x 0..4, of which 0 and 1 black.
+    EXPECT_EQ(background->OnLButtonDown(0, 0, 0), 1);
+    EXPECT_EQ(wnd.m_bRecogniseRequest, 1);
+    EXPECT_EQ(wnd.m_BackgroundColour, RGB(90 * 3 / 5, 120 * 3 / 5, 150 * 3 / 5));
+    EXPECT_FALSE(host.manual);
+}
+
+TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_NOTCH, ID_PHOTO_POINT, ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE,
+                    ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
+        host.status.clear();
+        ASSERT_TRUE(wnd.OnCommand(id)) << id;
+        EXPECT_FALSE(host.status.empty()) << id;
+        EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
+    }
+    EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
+}
+
+}  // namespace
