@@ -337,6 +337,32 @@ private:
 
 }  // namespace
 
+unsigned long long StyleReadCells(const CGStyle& style) {
+    unsigned long long cells = static_cast<unsigned long long>(style.GetCtrlPointCount());
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        cells += static_cast<unsigned long long>(piece->GetCtrlPointCount()) +
+                 static_cast<unsigned long long>(piece->GetPrimitiveCount());
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
+            if (OutlineCurve(piece->GetNextPrimitive(p))) cells += kReadCellsPerCurve - 1;
+    }
+    return cells;
+}
+
+bool ReadCellsFit(int sizes, unsigned long long cells) {
+    const auto n = static_cast<unsigned long long>(std::max(sizes, 1));
+    return cells <= kMaxReadCells / n;
+}
+
+UINT StyleReadLimitPassed(const CGStyle& style, unsigned long long fileBytes) {
+    const unsigned long long cells = StyleReadCells(style);
+    const auto sizes = static_cast<unsigned long long>(std::max(style.GetSizeCount(), 1));
+    // The same integer steps as the reader's charge, so the two never disagree.
+    if (!ReadCellsFit(style.GetSizeCount(), cells)) return IDS_READ_TOO_MANY_CELLS;
+    if (fileBytes > 0 && cells > kReadCellsPerByte * fileBytes / sizes) return IDS_READ_CELLS_PER_BYTE;
+    return 0;
+}
+
 void CGStyle::ChargeReadCells(int count) {
     m_nReadCells += static_cast<unsigned long long>(std::max(count, 0));
     const auto sizes = static_cast<unsigned long long>(std::max(GetSizeCount(), 1));
