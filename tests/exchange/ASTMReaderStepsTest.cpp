@@ -8,6 +8,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/file/StyleFile.h"
+#include "model/file/ReadMessages.h"
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
@@ -43,9 +44,9 @@ public:
         return *this;
     }
     // The block as the file holds it, for piece name.
-    std::string Block(const std::string& name = "A") const {
+    std::string Block(const std::string& name = "A", const std::string& size = "M") const {
         return "0\nBLOCK\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPIECE NAME: " + name +
-               "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n" + m_body + "0\nENDBLK\n";
+               "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: " + size + "\n" + m_body + "0\nENDBLK\n";
     }
     std::string Dxf(const std::vector<std::string>& header = {}) const { return Dxf({Block()}, header); }
     static std::string Dxf(const std::vector<std::string>& blocks, const std::vector<std::string>& header) {
@@ -675,4 +676,49 @@ TEST_F(ASTMImportTest, DamagedRuleFilesAreWarnedOf) {
         for (std::size_t i = 0; i < m.size(); ++i) moved += m[i] != l[i];
         EXPECT_EQ(moved, c.graded);
     }
+}
+
+// The largest graded style the import admits (sizes x elements at the design
+// file reader's cell limit) saves and opens again; one piece more is refused
+// with the reader's own text before any style is handed on.
+TEST_F(ASTMImportTest, ImportsStopAtTheDesignFileCellLimit) {
+    const int sizes = 256;
+    std::string rules = "NUMBER OF SIZES: 256\nSIZE LIST:";
+    for (int s = 0; s < sizes; ++s) rules += " S" + std::to_string(s);
+    rules += "\nSAMPLE SIZE: S0\nRULE: DELTA 1\n";
+    for (int s = 0; s < sizes; ++s) rules += std::to_string(s % 7) + ",0 ";
+    rules += "\nEND\n";
+    auto import = [&](int pieces) {
+        std::vector<std::string> blocks;
+        for (int i = 0; i < pieces; ++i) {
+            CDxfBlock block;
+            block.Poly(1, {{0, 0}, {40, 0}, {20, 30}}).Text(40, 0, "# 1");
+            blocks.push_back(block.Block("P" + std::to_string(i), "S0"));
+        }
+        return ImportText(CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: S0"}), {{"import.rul", rules}});
+    };
+    CImportRun one = import(1), two = import(2);
+    ASSERT_EQ(one.result, 1) << one.reader->Result().Message();
+    ASSERT_EQ(two.result, 1) << two.reader->Result().Message();
+    ASSERT_EQ(one.style->GetSizeCount(), sizes);
+    const unsigned long long perPiece = StyleReadCells(*two.style) - StyleReadCells(*one.style);
+    const unsigned long long fixed = StyleReadCells(*one.style) - perPiece;
+    ASSERT_GT(perPiece, 0u);
+    const int most = static_cast<int>((kMaxReadCells / sizes - fixed) / perPiece);
+
+    CImportRun largest = import(most);
+    ASSERT_EQ(largest.result, 1) << largest.reader->Result().Message();
+    EXPECT_EQ(StyleReadLimitPassed(*largest.style), 0u);
+    const std::vector<BYTE> bytes = WriteStyleBytes(*largest.style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+    ASSERT_TRUE(again) << read.Message();
+    EXPECT_EQ(again->GetPatternListCount(), most);
+
+    CImportRun past = import(most + 1);
+    EXPECT_EQ(past.result, 0);
+    EXPECT_FALSE(past.style);
+    EXPECT_EQ(past.reader->Result().messageId, IDS_READ_TOO_MANY_CELLS);
+    EXPECT_EQ(past.reader->Result().Message(),
+              FormatResString(IDS_READ_TOO_MANY_CELLS, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
 }

@@ -411,11 +411,6 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
             }
             ar.Close();
         }
-        if (StyleReadLimitPassed(*style, file->GetLength()) != 0) {
-            *failure = FormatResString(IDS_SAVE_CELLS_PER_BYTE,
-                                       {std::to_string(style->GetSizeCount()), std::to_string(kReadCellsPerByte)});
-            return 0;  // the temporary file goes; the old file stays
-        }
         file->Commit();
         return result;
     } catch (const CException& e) {

@@ -354,13 +354,9 @@ bool ReadCellsFit(int sizes, unsigned long long cells) {
     return cells <= kMaxReadCells / n;
 }
 
-UINT StyleReadLimitPassed(const CGStyle& style, unsigned long long fileBytes) {
-    const unsigned long long cells = StyleReadCells(style);
-    const auto sizes = static_cast<unsigned long long>(std::max(style.GetSizeCount(), 1));
+UINT StyleReadLimitPassed(const CGStyle& style) {
     // The same integer steps as the reader's charge, so the two never disagree.
-    if (!ReadCellsFit(style.GetSizeCount(), cells)) return IDS_READ_TOO_MANY_CELLS;
-    if (fileBytes > 0 && cells > kReadCellsPerByte * fileBytes / sizes) return IDS_READ_CELLS_PER_BYTE;
-    return 0;
+    return ReadCellsFit(style.GetSizeCount(), StyleReadCells(style)) ? 0 : IDS_READ_TOO_MANY_CELLS;
 }
 
 void CGStyle::ChargeReadCells(int count) {

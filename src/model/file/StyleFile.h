@@ -50,9 +50,10 @@ constexpr int kReadCellsPerCurve = 2;
 // always opens again.
 unsigned long long StyleReadCells(const CGStyle& style);
 // What the read of a file of this style would be refused with: 0 when it
-// reads, else the reader's text id (IDS_READ_TOO_MANY_CELLS, or with a known
-// file length IDS_READ_CELLS_PER_BYTE). fileBytes 0 checks only the first.
-UINT StyleReadLimitPassed(const CGStyle& style, unsigned long long fileBytes = 0);
+// reads, else the reader's text id IDS_READ_TOO_MANY_CELLS. (The limit per
+// byte is not reached by what the writer writes: every element stores bytes
+// for each size.)
+UINT StyleReadLimitPassed(const CGStyle& style);
 // The same limit for a style about to be built: sizes x cells.
 bool ReadCellsFit(int sizes, unsigned long long cells);
 
