@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/OutlineBuild.h"
 #include "platform/Archive.h"
 
@@ -534,6 +535,7 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     // or not, since an edit may add any kind.
     const CForgetLoadedKinds forgetKinds(m_patterns);
     ResolvePieceReferences(&unresolvedItems);
+    for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
     int unresolved = 0;
     std::size_t pieceIndex = 0;
     for (CGPattern* piece : m_patterns) unresolved += piece->DeletePrimitives(unresolvedItems[pieceIndex++]);
