@@ -151,3 +151,30 @@ BENCHMARK(BM_TIIPPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One piece at 1x, 10x and 100x border points, and at 10x sizes: the import
+// with the command's fit must grow at most 12x for 10x input.
+void BM_TIIPImportScaling(benchmark::State& state) {
+    SetDefaultSettings();
+    const int points = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
+    const std::string text = MakeTIIPFile(1, sizes, points, true);
+    const std::vector<BYTE> bytes(text.begin(), text.end());
+    for (auto _ : state) {
+        CTIIPReader reader;
+        if (!reader.ImportBytes(bytes)) {
+            state.SkipWithError(reader.Result().Message().c_str());
+            break;
+        }
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        CTIIPReader::FinishStyle(style.get());
+        benchmark::DoNotOptimize(style.get());
+    }
+    state.counters["points"] = points;
+    state.counters["sizes"] = sizes;
+}
+BENCHMARK(BM_TIIPImportScaling)
+    ->Args({200, 5})
+    ->Args({2000, 5})
+    ->Args({20000, 5})
+    ->Args({200, 50})
+    ->Unit(benchmark::kMillisecond);

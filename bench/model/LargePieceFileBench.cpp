@@ -246,3 +246,42 @@ void BM_OpenLargePieceFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargePieceFromDisk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// One piece whose border has n control points, each on a point of its own
+// (one size): the open must resolve every control point's point by index.
+const std::vector<BYTE>& BorderFileOf(int points) {
+    static std::map<int, std::vector<BYTE>> files;
+    auto& bytes = files[points];
+    if (bytes.empty()) {
+        ResetModelSettings();
+        auto style = std::make_unique<CGStyle>("", "bench", "", "", "", 112, 100);
+        style->InsertSize(0, "M", 0, 1, "", 1);
+        style->SetBaseSize(0);
+        BenchBorderPiece(style.get(), 1, points, 2000000, CPoint(0, 0));
+        bytes = WriteStyleBytes(*style, 1);
+    }
+    return bytes;
+}
+}  // namespace
+
+void BM_OpenLargeBorder(benchmark::State& state) {
+    const std::vector<BYTE>& file = BorderFileOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CReadResult read;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(file, &read);
+        if (!style) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(style.get());
+    }
+    state.counters["points"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenLargeBorder)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeBorder(benchmark::State& state) {
+    CReadResult read;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(BorderFileOf(static_cast<int>(state.range(0))), &read);
+    if (!style) state.SkipWithError("read failed");
+    for (auto _ : state) benchmark::DoNotOptimize(WriteStyleBytes(*style, 1).data());
+    state.counters["points"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SaveLargeBorder)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond);

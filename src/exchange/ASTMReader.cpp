@@ -78,6 +78,11 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     m_nRefusalLine = 0;
     m_warnings.clear();
     m_ruleSource = rules;
+    m_FlatOutlinePieces.clear();
+    m_eRuleFile = ERuleFile::kNotLooked;
+    m_nLastWholeRule = -1;
+    m_bLastRuleCut = false;
+    m_nPointsWithoutRule = 0;
     if (dxf.size() > CASTMLimits::kMaxFileBytes) {
         m_result.messageId = 46254;
         return 0;
@@ -115,6 +120,11 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     }
     m_entities.reset();
     m_src.reset();
+    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+        m_pStyle.reset();
+        m_warnings.clear();
+        return 0;
+    }
     m_result.code = 1;
     return 1;
 }
@@ -378,14 +388,24 @@ void CASTMReader::ReadGradeRules() {
     std::vector<std::string> ruleSizes;
     bool headerRead = false;
     std::vector<BYTE> bytes;
+    m_bRuleFileNamed = m_strRulePath != m_strPath;
+    m_eRuleFile = ERuleFile::kMissing;
+    m_strRuleFileName = names[0];
     for (const std::string& name : names) {
         bytes.clear();
         if (!m_ruleSource || !m_ruleSource(name, &bytes)) continue;
         if (bytes.size() > CASTMLimits::kMaxFileBytes) Refuse(46254, 0);
+        // The first file found is the one a warning names.
+        if (m_eRuleFile == ERuleFile::kMissing) {
+            m_strRuleFileName = name;
+            m_eRuleFile = bytes.empty() ? ERuleFile::kEmpty : ERuleFile::kNoRules;
+        }
         CDXFLineSource rules(bytes);
         ruleSizes.clear();
         if (ReadRuleHeader(rules, &ruleSizes)) {
             headerRead = true;
+            m_strRuleFileName = name;
+            m_eRuleFile = ERuleFile::kRead;
             ReadRules(rules, static_cast<int>(ruleSizes.size()));
             break;
         }

@@ -353,6 +353,21 @@ private:
     std::unordered_set<const CGAssistantCurve*> m_SeamTargets;
     bool m_bSeamWorkOut = false;
     CGPattern* m_pShadowCopy = nullptr;  // of the piece being recognised
+    // Pieces whose outline came out with fewer than three distinct points:
+    // left out by name when the import finishes.
+    std::unordered_set<std::string> m_FlatOutlinePieces;
+    // What became of the grade-rule file: which one was looked at, whether it
+    // was found and held rules, the last rule read whole, and how many graded
+    // points found no rule in it. A rule file that fails in part is warned of.
+    enum class ERuleFile { kNotLooked, kMissing, kEmpty, kNoRules, kRead };
+    ERuleFile m_eRuleFile = ERuleFile::kNotLooked;
+    std::string m_strRuleFileName;
+    bool m_bRuleFileNamed = false;
+    int m_nLastWholeRule = -1;
+    bool m_bLastRuleCut = false;
+    int m_nPointsWithoutRule = 0;
+    void WarnOfRuleFile();
+    void LeaveOutFlatPieces();
     // The block each piece was made for: its grade reference line turns its deltas.
     std::unordered_map<const CGPattern*, int> m_PieceBlock;
 };

@@ -25,6 +25,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <set>
@@ -433,7 +434,55 @@ void CASTMReader::RebuildPiece(CGPattern* piece) {
     MarkImportedPieceChanged(piece);
 }
 
+void CASTMReader::LeaveOutFlatPieces() {
+    if (m_FlatOutlinePieces.empty()) return;
+    std::vector<CGPattern*> flat;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (m_FlatOutlinePieces.count(piece->m_strName)) flat.push_back(piece);
+    }
+    for (CGPattern* piece : flat) {
+        m_warnings.push_back(FormatResString(IDS_ASTM_FLAT_OUTLINE, {piece->m_strName}));
+        m_PieceBlock.erase(piece);
+        m_pStyle->DeletePattern(piece);
+    }
+}
+
+void CASTMReader::WarnOfRuleFile() {
+    // Only the base size was asked for: the rules are not used at all.
+    if (m_bBaseSizeOnly) return;
+    const std::string& name = m_strRuleFileName;
+    switch (m_eRuleFile) {
+    case ERuleFile::kNotLooked:
+        return;
+    case ERuleFile::kMissing: {
+        // A file that names no rule table and whose points carry no rule
+        // number is simply ungraded.
+        const bool rulesUsed =
+            std::any_of(m_RuleOf.begin(), m_RuleOf.end(), [](const auto& entry) { return entry.second != 0; });
+        if (m_bRuleFileNamed || rulesUsed) m_warnings.push_back(FormatResString(IDS_ASTM_RULES_MISSING, {name}));
+        return;
+    }
+    case ERuleFile::kEmpty:
+        m_warnings.push_back(FormatResString(IDS_ASTM_RULES_EMPTY, {name}));
+        return;
+    case ERuleFile::kNoRules:
+        m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
+        return;
+    case ERuleFile::kRead:
+        if (m_nLastWholeRule < 0 && (m_bLastRuleCut || m_nPointsWithoutRule > 0)) {
+            m_warnings.push_back(FormatResString(IDS_ASTM_RULES_NONE, {name}));
+        } else if (m_bLastRuleCut || m_nPointsWithoutRule > 0) {
+            m_warnings.push_back(FormatResString(IDS_ASTM_RULES_CUT, {name, std::to_string(m_nLastWholeRule),
+                                                                      std::to_string(m_nPointsWithoutRule)}));
+        }
+        return;
+    }
+}
+
 void CASTMReader::Finish() {
+    LeaveOutFlatPieces();
+    if (m_pStyle->GetPatternListCount() == 0) Refuse(46253, 0);
     std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) pieces.push_back(m_pStyle->GetNextPattern(pos));
     // Blocks merged as read were classified before their merge.
@@ -453,6 +502,7 @@ void CASTMReader::Finish() {
         for (CGPattern* piece : pieces) AssembleSizeBlocks(piece);
         m_bMergedSizes = true;
     }
+    WarnOfRuleFile();
     for (CGPattern* piece : pieces) ClearImportMarks(piece);
     m_RuleOf.clear();
     for (CGPattern* piece : pieces) CorrectNotchAngles(piece);

@@ -119,7 +119,10 @@ int CASTMReader::IgnoreGradeReferenceLines() {
 void CASTMReader::ApplyRule(CGDPPoint* point, int rule, int block) {
     const auto found = m_Rules.find(std::abs(rule));
     // A point whose rule the file does not give keeps its created positions.
-    if (found == m_Rules.end()) return;
+    if (found == m_Rules.end()) {
+        if (rule != 0) ++m_nPointsWithoutRule;
+        return;
+    }
     const std::size_t b = static_cast<std::size_t>(block);
     const double sn = b < m_BlockSin.size() ? m_BlockSin[b] : 0.0;
     const double cs = b < m_BlockCos.size() ? m_BlockCos[b] : 1.0;

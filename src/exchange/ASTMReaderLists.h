@@ -16,6 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+// Warnings of an import that went on without part of its input.
+constexpr unsigned IDS_ASTM_FLAT_OUTLINE = 58200;   // %1 piece: its outline has no area
+constexpr unsigned IDS_ASTM_RULES_MISSING = 58201;  // %1 rule file not found or unreadable
+constexpr unsigned IDS_ASTM_RULES_EMPTY = 58202;    // %1 rule file empty
+constexpr unsigned IDS_ASTM_RULES_NONE = 58203;     // %1 rule file without a whole rule
+constexpr unsigned IDS_ASTM_RULES_CUT = 58204;      // %1 rule file, %2 last whole rule, %3 points ungraded
+
 namespace astm {
 inline std::uint64_t PointKey(CPoint p) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);

@@ -250,24 +250,22 @@ struct CImportNode {
 
 // The nodes of an outline: each point's kind (a curve point that is no turn
 // point bends the line, any other is a corner) and grade rule, with the merge
-// of close points.
+// of close points. A point merges into the node before only when it lies
+// within the tolerance of where that node's group began: a dense outline whose
+// every step is shorter than the tolerance keeps a node per tolerance instead
+// of collapsing into its first point.
 template <class Lists>
 std::vector<CImportNode> LayOutImportNodes(const std::vector<CPoint>& points, Lists& lists) {
     std::vector<CImportNode> nodes;
-    CPoint compare;
+    CPoint anchor;
     for (const CPoint& at : points) {
         CImportNode k;
         k.at = at;
         k.curve = lists.IsCurve(at) && !lists.IsTurn(at);
         k.graded = lists.TakeGradePoint(at, &k.rule);
-        if (nodes.empty()) {
+        if (nodes.empty() || std::abs(k.at.x - anchor.x) >= kMergeUnits || std::abs(k.at.y - anchor.y) >= kMergeUnits) {
             nodes.push_back(k);
-            compare = k.at;
-            continue;
-        }
-        if (std::abs(k.at.x - compare.x) >= kMergeUnits || std::abs(k.at.y - compare.y) >= kMergeUnits) {
-            nodes.push_back(k);
-            compare = k.at;
+            anchor = k.at;
             continue;
         }
         CImportNode& last = nodes.back();
@@ -276,20 +274,21 @@ std::vector<CImportNode> LayOutImportNodes(const std::vector<CPoint>& points, Li
             last.curve = false;
             last.graded = true;
             last.rule = k.rule;
-            compare = k.at;
         } else if (k.graded && !last.graded) {
             last.graded = true;
             last.rule = k.rule;
-            // The next point is compared with the one before this.
         } else if (!k.curve && last.curve) {
             last.at = k.at;
             last.curve = false;
-            compare = k.at;
-        } else {
-            compare = k.at;
         }
     }
     return nodes;
+}
+
+std::size_t DistinctPositions(const std::vector<CImportNode>& nodes) {
+    std::unordered_set<std::uint64_t> seen;
+    for (const CImportNode& n : nodes) seen.insert(PointKey(n.at));
+    return seen.size();
 }
 }  // namespace
 
@@ -300,11 +299,19 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
     RemoveConsecutiveRepeats(outline);
     if (outline.size() > 1 && outline.back() == outline.front()) outline.pop_back();
     if (outline.size() < 2) return nullptr;
+    const std::vector<CImportNode> nodes = LayOutImportNodes(outline, lists);
+    // A border of fewer than three distinct points has no area: its grain
+    // line and notches would be lost without a word, so the piece is left out
+    // by name instead.
+    if (DistinctPositions(nodes) < 3) {
+        m_FlatOutlinePieces.insert(m_pPiece->m_strName);
+        return nullptr;
+    }
     auto* border = new CGBorder(m_pPiece);
     m_pPiece->AddPrimitive(border);
     m_pPiece->AddToSize(m_nSize, border);
     CCtrlPointList points;
-    for (const CImportNode& n : LayOutImportNodes(outline, lists)) {
+    for (const CImportNode& n : nodes) {
         auto* cp = new CGPCtrlPoint(border);
         cp->m_nType = n.curve ? CPT_CURVE : CPT_STRAIGHT;
         cp->m_pPoint = NewPiecePoint(n.at);

@@ -95,6 +95,7 @@ void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
                 }
                 deltas[static_cast<std::size_t>(pairs)] = toModel(x, y);
             }
+            const bool cutShort = pairs > 0 && pairs < sizeCount;
             if (pairs == 0) {
                 // No pair follows: the deltas stand on the rule line itself.
                 std::size_t at = 0;
@@ -121,7 +122,19 @@ void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
             }
             // The scan may have stopped inside a line; what is left of it is
             // the next line to look at.
-            if (!src.ReadLine(&line)) return;
+            if (!src.ReadLine(&line)) {
+                // A file that ends inside its last rule was cut: that rule's
+                // missing sizes are not zero deltas, so it is not used.
+                if (cutShort && number <= CASTMLimits::kMaxRuleNumber) {
+                    m_Rules.erase(static_cast<int>(number));
+                    m_bLastRuleCut = true;
+                    if (m_Rules.empty()) m_bGraded = 0;
+                } else if (number <= CASTMLimits::kMaxRuleNumber) {
+                    m_nLastWholeRule = static_cast<int>(number);
+                }
+                return;
+            }
+            if (number <= CASTMLimits::kMaxRuleNumber) m_nLastWholeRule = static_cast<int>(number);
         }
     }
 }

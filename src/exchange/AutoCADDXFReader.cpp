@@ -128,6 +128,11 @@ int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
     } catch (const CRefusal& refusal) {
         return Refused(refusal.id, refusal.line);
     }
+    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+        m_pStyle.reset();
+        m_pPiece = nullptr;
+        return 0;
+    }
     m_result.code = 1;
     return 1;
 }

@@ -5,6 +5,9 @@
 
 #include "exchange/ASTMReader.h"
 #include "exchange/DXFLineSource.h"
+#include "model/elements/GStyle.h"
+#include "model/file/ReadMessages.h"
+#include "model/file/StyleFile.h"
 #include "platform/ReadResult.h"
 #include "platform/ResourceStrings.h"
 
@@ -20,6 +23,17 @@ inline bool ReadImportFile(const std::string& path, UINT cannotOpen, std::vector
     result->messageId = tooLarge ? 46254 : cannotOpen;
     result->detail = path;
     return false;
+}
+
+// A style the design file reader would refuse (its sizes times its elements
+// past the reader's cell limit) is never handed on: a save of it would never
+// open again. True with *result holding the reader's own text.
+inline bool RefuseOverReadCells(const CGStyle& style, CReadResult* result) {
+    if (StyleReadLimitPassed(style) == 0) return false;
+    *result = CReadResult{};
+    result->messageId = IDS_READ_TOO_MANY_CELLS;
+    result->args = {std::to_string(style.GetSizeCount()), std::to_string(kMaxReadCells)};
+    return true;
 }
 
 // A refused import: the text id, and "line n" below it when line > 0.

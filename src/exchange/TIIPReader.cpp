@@ -166,6 +166,11 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
         return 0;
     }
     ReleaseReading();
+    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+        m_pStyle.reset();
+        m_warnings.clear();
+        return 0;
+    }
     m_result.code = 1;
     return 1;
 }

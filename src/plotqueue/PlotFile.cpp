@@ -23,7 +23,23 @@ int OpenRegularFile(const std::string& path) {
     return fd;
 }
 
+CPlotFileIdentity IdentityOf(const struct stat& st) {
+    CPlotFileIdentity id;
+    id.m_nDevice = st.st_dev;
+    id.m_nInode = st.st_ino;
+    id.m_nSize = st.st_size;
+    id.m_nModified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.m_nChanged = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return id;
+}
+
 }  // namespace
+
+CPlotFileIdentity PlotFileIdentityOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    return IdentityOf(st);
+}
 
 std::string PlotFileTitle(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -55,11 +71,15 @@ CPlotFile::EOpen CPlotFile::Open(const std::string& path) {
         return Locked;
     }
     struct stat st {};
-    fstat(fd, &st);
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return Missing;
+    }
     // Reads of a regular file never wait; blocking mode keeps the sender's loop simple.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_nLength = st.st_size;
+    m_identity = IdentityOf(st);
     return Opened;
 }
 
@@ -67,4 +87,5 @@ void CPlotFile::Close() {
     if (m_fd >= 0) close(m_fd);
     m_fd = -1;
     m_nLength = 0;
+    m_identity = {};
 }

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -83,6 +84,10 @@ CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(menuBar);
     layout->addWidget(m_pList);
+    m_pStatus = new QLabel(this);
+    m_pStatus->setWordWrap(true);
+    m_pStatus->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(m_pStatus);
 
     m_dlg.Channel().SetWake([this] {
         QMetaObject::invokeMethod(this, [this] { m_dlg.PumpSender(0); }, Qt::QueuedConnection);
@@ -136,6 +141,7 @@ void CQtSpindrelDlg::RefreshRows() {
         item->setText(0, QString::fromStdString(rows[i].m_strName));
         item->setText(1, QString::fromStdString(rows[i].m_strState));
     }
+    m_pStatus->setText(QString::fromStdString(m_dlg.StatusText()));
     SyncSelection();
     UpdateCommands();
 }

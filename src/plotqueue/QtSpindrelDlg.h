@@ -14,6 +14,7 @@
 class CHandOverServer;
 class CSpindrelDlg;
 class QAction;
+class QLabel;
 class QSocketNotifier;
 class QTimer;
 
@@ -54,6 +55,7 @@ private:
 
     CSpindrelDlg& m_dlg;
     CQueueListCtrl* m_pList = nullptr;
+    QLabel* m_pStatus = nullptr;  // the status line under the list
     QTimer* m_pTimer = nullptr;
     QSocketNotifier* m_pHandOver = nullptr;
     std::vector<std::pair<int, QAction*>> m_commands;

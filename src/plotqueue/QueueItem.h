@@ -18,4 +18,7 @@ public:
     int m_nState = Waiting;
     int m_bDeleteAfterSend = 1;  // delete the file when it leaves the queue after sending
     double m_dPercent = 0.0;     // 0 to 100
+    // Why a waiting item is held back for now (the port did not open, its file changed
+    // while it was sent); shown in its row until the next send of it starts.
+    std::string m_strNote;
 };

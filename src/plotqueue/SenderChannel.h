@@ -12,7 +12,7 @@
 #include <string>
 
 struct CSenderMessage {
-    enum EKind { FileSent = 1124, Progress = 1125, SendFailed = 1127 };
+    enum EKind { FileSent = 1124, Progress = 1125, SendFailed = 1127, FileChanged = 1128 };
     EKind m_eKind = Progress;
     std::string m_strError;  // SendFailed: why
 };

@@ -64,6 +64,12 @@ unsigned SendThreadProc(CSenderParams p) {
             break;
         }
         if (n == 0) {
+            // Fewer or more bytes than the file held when the send began: it was
+            // cut or rewritten meanwhile, and what the plotter got is no whole file.
+            if (total != p.m_nLength) {
+                p.m_pChannel->Send({CSenderMessage::FileChanged, {}});
+                break;
+            }
             {
                 std::lock_guard guard(*p.m_pLock);
                 p.m_pItem->m_dPercent = 100.0;
@@ -194,17 +200,32 @@ void CSpindrelDlg::OpenPort() {
     if (result.m_eStatus == CPortOpenResult::Opened && result.m_pPort) {
         m_pPort = std::move(result.m_pPort);
         m_bPortBusy = 0;
+        if (m_bOpenFailWarned) {
+            m_bOpenFailWarned = 0;
+            m_strStatus.clear();
+            for (const auto& item : m_queue)
+                if (item->m_nState == CQueueItem::Waiting) item->m_strNote.clear();
+        }
         return;
     }
     if (result.m_eStatus == CPortOpenResult::Busy) {
         m_bPortBusy = 1;
         return;
     }
-    if (!m_bOpenFailWarned) {
-        m_ui.Activate();
-        m_ui.MessageBox(PortOpenFailureText(name, result, m_paths.PortMapPath()), CSpindrelUi::IconError,
-                        CSpindrelUi::ButtonsOk);
-        m_bOpenFailWarned = 1;
+    // No box that waits for OK: an unattended queue tries the port again at every
+    // scan and goes on by itself once it is back. The reason stands in the row of the
+    // item that waits for it and in the status line.
+    std::string why = PortOpenFailureText(name, result, m_paths.PortMapPath());
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    m_strStatus = why;
+    m_bOpenFailWarned = 1;
+    const auto first = std::find_if(m_queue.begin(), m_queue.end(),
+                                    [](const auto& item) { return item->m_nState == CQueueItem::Waiting; });
+    if (first != m_queue.end() && (*first)->m_strNote != why) {
+        (*first)->m_strNote = why;
+        RebuildList();
+    } else {
+        m_ui.ListChanged();
     }
 }
 
@@ -233,6 +254,7 @@ void CSpindrelDlg::StartSending() {
             item->m_nState = CQueueItem::Sending;
             item->m_dPercent = 0.0;
         }
+        item->m_strNote.clear();
         m_pSending = item;
         m_bSenderDone = false;
         CSenderParams params;
@@ -267,13 +289,21 @@ void CSpindrelDlg::HandleSenderMessage(const CSenderMessage& message, bool stopp
     case CSenderMessage::Progress: OnSendProgress(); return;
     case CSenderMessage::FileSent: OnFileSent(stopping); return;
     case CSenderMessage::SendFailed: OnSendFailed(message.m_strError, stopping); return;
+    case CSenderMessage::FileChanged: OnFileChanged(stopping); return;
     }
 }
 
 void CSpindrelDlg::OnSendProgress() { UpdateProgressText(); }
 
 void CSpindrelDlg::OnFileSent(bool stopping) {
+    const CPlotFileIdentity began = m_dataFile.Identity();
     FinishSend();
+    // A file replaced under its name, or written again in place, while the old one
+    // was sent is a new plot: it is kept and sent again, never deleted unsent.
+    if (m_pSending && PlotFileIdentityOf(m_pSending->m_strFileName) != began) {
+        OnFileChanged(stopping);
+        return;
+    }
     CQueueItem* sent = m_pSending;
     m_pSending = nullptr;
     if (sent) RemoveItem(sent, sent->m_bDeleteAfterSend != 0);
@@ -287,6 +317,22 @@ void CSpindrelDlg::OnFileSent(bool stopping) {
         StartSending();
     }
     if (m_bExitWhenDone && m_queue.empty()) OnOK();
+}
+
+void CSpindrelDlg::OnFileChanged(bool stopping) {
+    FinishSend();
+    CQueueItem* changed = m_pSending;
+    m_pSending = nullptr;
+    if (changed) {
+        std::lock_guard guard(m_senderLock);
+        changed->m_nState = CQueueItem::Waiting;
+        changed->m_strNote = LoadSpindrelString(IDS_FILE_CHANGED);
+    }
+    if (changed) m_strStatus = PlotFileTitle(changed->m_strFileName) + ": " + LoadSpindrelString(IDS_FILE_CHANGED);
+    if (stopping) return;
+    // The port stays open: the file as it is now is the next to go.
+    RebuildList();
+    StartSending();
 }
 
 void CSpindrelDlg::OnSendFailed(const std::string& why, bool stopping) {
@@ -346,6 +392,7 @@ std::string CSpindrelDlg::StateText(const CQueueItem& item) const {
     case CQueueItem::Paused:
         return LoadSpindrelString(IDS_PAUSED);
     default:
+        if (!item.m_strNote.empty()) return LoadSpindrelString(IDS_PAUSED) + " - " + item.m_strNote;
         return LoadSpindrelString(IDS_WAITING);
     }
 }

@@ -121,6 +121,9 @@ public:
     const std::string& DataFolder() const { return m_strDataFolder; }
     const std::string& PortName() const { return m_strPortName; }
     const CSerialSettings& Serial() const { return m_serial; }
+    // The status line: why the queue is held back (the port did not open), or what
+    // last happened to a send; empty when there is nothing to say.
+    const std::string& StatusText() const { return m_strStatus; }
 
 private:
     void ReadSettings(bool withDataFolder);
@@ -133,6 +136,8 @@ private:
     void OnSendProgress();
     void OnFileSent(bool stopping);
     void OnSendFailed(const std::string& why, bool stopping);
+    // The file was cut, rewritten or replaced while it was sent: it is kept and waits.
+    void OnFileChanged(bool stopping);
     void FinishSend();
     void ClosePort();
     void RebuildList();
@@ -157,7 +162,8 @@ private:
     CSerialSettings m_serial;
     int m_bConfigured = 0;
     int m_bNoPortWarned = 0;
-    int m_bOpenFailWarned = 0;
+    int m_bOpenFailWarned = 0;  // the port did not open: its reason is shown
+    std::string m_strStatus;
     int m_bPortBusy = 0;
     int m_nTickCount = 0;
     CPlotFile m_dataFile;

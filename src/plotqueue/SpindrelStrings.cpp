@@ -26,6 +26,7 @@ std::string LoadSpindrelString(int id) {
         {IDS_PORT_DEVICE_REASON, "设备 %s: %s"},
         {IDS_PORT_MAPPED_LINE, "端口 %s 由 %s 第 %d 行映射到该设备。"},
         {IDS_PORT_MAPPED_DEFAULT, "%2$s 中没有端口 %1$s 的映射, 按默认规则 (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) 使用该设备。"},
+        {IDS_FILE_CHANGED, "绘图文件在传送时被改动, 本次传送作废, 已重新排队"},
         {IDS_PORT_NO_DEVICE, "端口 %s 没有对应的设备, 请在 %s 中映射它 (例如 COM1=/dev/ttyUSB0)。"},
     };
     for (const auto& [number, text] : s_table)

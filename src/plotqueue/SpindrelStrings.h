@@ -30,6 +30,8 @@ enum : int {
     IDS_PORT_MAPPED_LINE = 33799,
     IDS_PORT_MAPPED_DEFAULT = 33800,
     IDS_PORT_NO_DEVICE = 33801,
+    // A send whose file changed under it: not sent, queued again.
+    IDS_FILE_CHANGED = 58205,
 };
 
 // The text of a string; empty for an unknown number.

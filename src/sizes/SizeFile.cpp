@@ -58,11 +58,15 @@ void ReadCurrentLayout(CArchive& ar, CSizeTableData* t) {
     const int measures = ReadCountIn(ar, kLeastStringBytes);
     t->m_titles.resize(static_cast<std::size_t>(measures));
     for (std::string& title : t->m_titles) ar >> title;
+    // The rows read so far, counted as they come: asking the table for its
+    // count at each group walked every group before it.
+    long long sizesRead = t->GetSizeCount();
     for (int g = 0; g < groups; ++g) {
         CSizeTableRow row;
         ar >> row.m_strName >> row.m_nBaseLine;
         const int lines = ReadCountIn(ar, kLeastSizeLineBytes + static_cast<ULONGLONG>(measures) * kLeastStringBytes);
-        CheckTableExtent(t->GetSizeCount() + static_cast<long long>(lines), measures);
+        sizesRead += lines;
+        CheckTableExtent(sizesRead, measures);
         for (int l = 0; l < lines; ++l) {
             CSizeTableLine line;
             DWORD colour = 0;

@@ -8,6 +8,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/file/StyleFile.h"
+#include "model/file/ReadMessages.h"
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
@@ -42,10 +43,16 @@ public:
         for (const std::string& l : lines) m_body += l + "\n";
         return *this;
     }
-    std::string Dxf(const std::vector<std::string>& header = {}) const {
-        std::string out = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPIECE NAME: A\n"
-                          "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n" + m_body + "0\nENDBLK\n0\nENDSEC\n";
-        out += "0\nSECTION\n2\nENTITIES\n";
+    // The block as the file holds it, for piece name.
+    std::string Block(const std::string& name = "A", const std::string& size = "M") const {
+        return "0\nBLOCK\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPIECE NAME: " + name +
+               "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: " + size + "\n" + m_body + "0\nENDBLK\n";
+    }
+    std::string Dxf(const std::vector<std::string>& header = {}) const { return Dxf({Block()}, header); }
+    static std::string Dxf(const std::vector<std::string>& blocks, const std::vector<std::string>& header) {
+        std::string out = "0\nSECTION\n2\nBLOCKS\n";
+        for (const std::string& b : blocks) out += b;
+        out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
         for (const std::string& h : header) out += "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\n" + h + "\n";
         return out + "0\nENDSEC\n0\nEOF\n";
     }
@@ -538,4 +545,180 @@ TEST_F(ASTMImportTest, PerSizeMergePairsTurnPointsAndCurvePointsFollow) {
         }
         EXPECT_EQ(turns, 4);
     }
+}
+
+namespace {
+
+double PolygonArea(const std::vector<std::pair<double, double>>& p) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        twice += a.first * b.second - b.first * a.second;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+double PolygonPerimeter(const std::vector<std::pair<double, double>>& p) {
+    double length = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        length += std::hypot(b.first - a.first, b.second - a.second);
+    }
+    return length;
+}
+
+// Model points in millimetres.
+std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& points) {
+    std::vector<std::pair<double, double>> out;
+    for (const CPoint& p : points) out.push_back({p.x / 100.0, p.y / 100.0});
+    return out;
+}
+
+}  // namespace
+
+// An outline digitised with a vertex every few hundredths of a millimetre,
+// closer than the merge tolerance, keeps its shape, its notch and its grain
+// line: merging never walks along a chain of close points.
+TEST_F(ASTMImportTest, DenseOutlinesKeepTheirShape) {
+    for (const double step : {0.05, 0.1, 0.14, 0.2}) {
+        SCOPED_TRACE(step);
+        // A 40 x 25 mm rectangle with a half-round top of radius 20 mm.
+        std::vector<std::pair<double, double>> outline;
+        for (double x = 0; x < 40 - 1e-9; x += step) outline.push_back({x, 0});
+        for (double y = 0; y < 25 - 1e-9; y += step) outline.push_back({40, y});
+        const int arc = static_cast<int>(std::ceil(3.14159265358979 * 20 / step));
+        for (int i = 0; i < arc; ++i) {
+            const double a = 3.14159265358979 * i / arc;
+            outline.push_back({20 + 20 * std::cos(a), 25 + 20 * std::sin(a)});
+        }
+        for (double y = 25; y > 1e-9; y -= step) outline.push_back({0, y});
+        CDxfBlock block;
+        block.Poly(1, outline).Notch(20, 0).Line(7, {20, 10}, {20, 30});
+        CImportRun run = ImportText(block.Dxf());
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_TRUE(run.reader->Warnings().empty());
+        CGPattern* piece = OnlyPiece(run);
+        const auto border = InMillimetres(BorderPoints(piece, 0));
+        ASSERT_GT(border.size(), 100u);
+        EXPECT_NEAR(PolygonArea(border), PolygonArea(outline), PolygonArea(outline) * 0.001);
+        EXPECT_NEAR(PolygonPerimeter(border), PolygonPerimeter(outline), PolygonPerimeter(outline) * 0.001);
+        EXPECT_EQ(CountKind(piece, 0, PK_NOTCH), 1);
+        EXPECT_EQ(CountKind(piece, 0, PK_GRAIN_LINE), 1);
+        ExpectSavesByteForByte(*run.style);
+    }
+}
+
+// An outline that merges into fewer than three distinct points has no area:
+// its piece is left out by name and the others come in; when it was the only
+// piece the import is refused.
+TEST_F(ASTMImportTest, OutlinesWithoutAreaLeaveTheirPieceOutByName) {
+    CDxfBlock square, speck;
+    square.Poly(1, {{0, 0}, {50, 0}, {50, 30}, {0, 30}});
+    speck.Poly(1, {{0, 0}, {0.05, 0}, {0.1, 0.05}, {0.05, 0.1}, {0, 0.05}}).Notch(0.05, 0);
+    CImportRun run = ImportText(CDxfBlock::Dxf({square.Block("A"), speck.Block("B")}, {}));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    EXPECT_EQ(run.style->GetPatternListCount(), 1);
+    EXPECT_NE(PieceNamed(run.style.get(), "A"), nullptr);
+    EXPECT_EQ(run.reader->Warnings(), std::vector<std::string>({FormatResString(58200, {"B"})}));
+    CImportRun alone = ImportText(speck.Dxf());
+    EXPECT_EQ(alone.result, 0);
+    EXPECT_EQ(alone.reader->Result().messageId, 46253u);
+}
+
+// A grade-rule file that is missing, empty or cut still lets the import go on,
+// but never silently: the warning names the file and says how far the style
+// is graded, and the sizes and graded corners are as it says.
+TEST_F(ASTMImportTest, DamagedRuleFilesAreWarnedOf) {
+    CDxfBlock block;
+    block.Poly(1, {{0, 0}, {50, 0}, {50, 30}, {0, 30}})
+        .Text(0, 0, "# 1")
+        .Text(50, 0, "# 2")
+        .Text(50, 30, "# 3")
+        .Text(0, 30, "# 4");
+    const std::string head = "GRADE RULE TABLE: import\nNUMBER OF SIZES: 2\nSIZE LIST: M L\nSAMPLE SIZE: M\n";
+    const std::string rules = "RULE: DELTA 1\n0,0 1,0\nRULE: DELTA 2\n0,0 2,0\nRULE: DELTA 3\n0,0 3,0\n"
+                              "RULE: DELTA 4\n0,0 4,0\nEND\n";
+    const std::string ruleOne = "RULE: DELTA 1\n0,0 1,0\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> header;  // of the DXF
+        std::map<std::string, std::string> files;
+        std::string warning;  // empty: none
+        int sizes;
+        int graded;  // corners moved in size L
+    } cases[] = {
+        {"whole", {}, {{"import.rul", head + rules}}, "", 2, 4},
+        {"missing, the points carry rules", {}, {}, FormatResString(58201, {"import.rul"}), 1, 0},
+        {"missing, named by the file", {"GRADE RULE TABLE: jacket"}, {}, FormatResString(58201, {"jacket.rul"}), 1, 0},
+        {"named one missing, the file's own found", {"GRADE RULE TABLE: jacket"}, {{"import.rul", head + rules}}, "", 2,
+         4},
+        {"empty", {}, {{"import.rul", ""}}, FormatResString(58202, {"import.rul"}), 1, 0},
+        {"cut after its size list", {}, {{"import.rul", head}}, FormatResString(58203, {"import.rul"}), 1, 0},
+        {"cut after rule 1", {}, {{"import.rul", head + ruleOne}}, FormatResString(58204, {"import.rul", "1", "3"}), 2,
+         1},
+        {"cut inside rule 2", {}, {{"import.rul", head + ruleOne + "RULE: DELTA 2\n0,0"}},
+         FormatResString(58204, {"import.rul", "1", "3"}), 2, 1},
+        {"cut inside rule 1", {}, {{"import.rul", head + "RULE: DELTA 1\n0,0"}},
+         FormatResString(58203, {"import.rul"}), 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportRun run = ImportText(block.Dxf(c.header), c.files);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_EQ(run.reader->Warnings(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+        ASSERT_EQ(run.style->GetSizeCount(), c.sizes);
+        const std::vector<CPoint> m = BorderPoints(OnlyPiece(run), 0);
+        const std::vector<CPoint> l = BorderPoints(OnlyPiece(run), c.sizes - 1);
+        ASSERT_EQ(m.size(), l.size());
+        int moved = 0;
+        for (std::size_t i = 0; i < m.size(); ++i) moved += m[i] != l[i];
+        EXPECT_EQ(moved, c.graded);
+    }
+}
+
+// The largest graded style the import admits (sizes x elements at the design
+// file reader's cell limit) saves and opens again; one piece more is refused
+// with the reader's own text before any style is handed on.
+TEST_F(ASTMImportTest, ImportsStopAtTheDesignFileCellLimit) {
+    const int sizes = 256;
+    std::string rules = "NUMBER OF SIZES: 256\nSIZE LIST:";
+    for (int s = 0; s < sizes; ++s) rules += " S" + std::to_string(s);
+    rules += "\nSAMPLE SIZE: S0\nRULE: DELTA 1\n";
+    for (int s = 0; s < sizes; ++s) rules += std::to_string(s % 7) + ",0 ";
+    rules += "\nEND\n";
+    auto import = [&](int pieces) {
+        std::vector<std::string> blocks;
+        for (int i = 0; i < pieces; ++i) {
+            CDxfBlock block;
+            block.Poly(1, {{0, 0}, {40, 0}, {20, 30}}).Text(40, 0, "# 1");
+            blocks.push_back(block.Block("P" + std::to_string(i), "S0"));
+        }
+        return ImportText(CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: S0"}), {{"import.rul", rules}});
+    };
+    CImportRun one = import(1), two = import(2);
+    ASSERT_EQ(one.result, 1) << one.reader->Result().Message();
+    ASSERT_EQ(two.result, 1) << two.reader->Result().Message();
+    ASSERT_EQ(one.style->GetSizeCount(), sizes);
+    const unsigned long long perPiece = StyleReadCells(*two.style) - StyleReadCells(*one.style);
+    const unsigned long long fixed = StyleReadCells(*one.style) - perPiece;
+    ASSERT_GT(perPiece, 0u);
+    const int most = static_cast<int>((kMaxReadCells / sizes - fixed) / perPiece);
+
+    CImportRun largest = import(most);
+    ASSERT_EQ(largest.result, 1) << largest.reader->Result().Message();
+    EXPECT_EQ(StyleReadLimitPassed(*largest.style), 0u);
+    const std::vector<BYTE> bytes = WriteStyleBytes(*largest.style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+    ASSERT_TRUE(again) << read.Message();
+    EXPECT_EQ(again->GetPatternListCount(), most);
+
+    CImportRun past = import(most + 1);
+    EXPECT_EQ(past.result, 0);
+    EXPECT_FALSE(past.style);
+    EXPECT_EQ(past.reader->Result().messageId, IDS_READ_TOO_MANY_CELLS);
+    EXPECT_EQ(past.reader->Result().Message(),
+              FormatResString(IDS_READ_TOO_MANY_CELLS, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
 }

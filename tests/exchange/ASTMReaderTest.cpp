@@ -248,8 +248,8 @@ TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInTheBaseSize) {
 
 TEST_F(ASTMImportTest, UnitsHeaderAndScaleText) {
     const std::string block =
-        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n8\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n"
-        "0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n0\n20\n1\n0\nSEQEND\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n8\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n100\n20\n0\n"
+        "0\nVERTEX\n10\n100\n20\n100\n0\nVERTEX\n10\n0\n20\n100\n0\nSEQEND\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
     struct Case {
         const char* units;
         const char* scale;

@@ -7,6 +7,8 @@
 #include "common/DamageSweep.h"
 #include "common/LanguageFileTexts.h"
 #include "model/ModelSettings.h"
+#include "model/elements/GElementList.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
@@ -2115,3 +2117,46 @@ TEST_F(DesignFileTest, LongFaceNamesAreCutOnACharacterBoundary) {
 }
 
 }  // namespace
+
+// The open binds every control point to its point by file number through an
+// index, never by walking the piece's list: the list steps walked grow at most
+// as the points do (1x, 10x, 100x), and every control point finds its point.
+TEST_F(DesignFileTest, OpenIsLinearInAPiecesPoints) {
+    long long steps[3] = {};
+    const int counts[3] = {500, 5000, 50000};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(counts[k]);
+        auto style = std::make_unique<CGStyle>("", "points", "", "", "", 112, 100);
+        style->InsertSize(0, "M", 0, 1, "", 1);
+        auto* piece = new CGPattern(style.get());
+        style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        for (int i = 0; i < counts[k]; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / counts[k];
+            auto* point = new CGDPPoint(piece, 0, 0);
+            point->SetPos(-1, static_cast<int>(1e6 * std::cos(a)), static_cast<int>(1e6 * std::sin(a)));
+            piece->AddCtrlPoint(point);
+            auto* c = new CGPCtrlPoint(border);
+            c->m_nType = CPT_STRAIGHT;
+            c->m_pPoint = point;
+            border->AddCtrlPointTail(c, 0);
+        }
+        border->SetModified(-1);
+        const std::vector<BYTE> bytes = WriteStyleBytes(*style, 1);
+        const long long before = CGElementList::WalkedSteps();
+        CReadResult read;
+        std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+        steps[k] = CGElementList::WalkedSteps() - before;
+        ASSERT_TRUE(again) << read.Message();
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(again->GetPatternAt(0)->FindInSize(0, PK_BORDER, &found));
+        CCtrlPointList list;
+        static_cast<CGPCurve*>(found)->CopyCtrlPoints(&list);
+        ASSERT_EQ(list.GetCount(), counts[k]);
+        for (CGPCtrlPoint* c : list) ASSERT_NE(c->m_pPoint, nullptr);
+    }
+    EXPECT_LE(steps[1], 12 * steps[0] + 100);
+    EXPECT_LE(steps[2], 12 * steps[1] + 100);
+}

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -244,19 +247,106 @@ TEST_F(QueueTest, BusyPortIsRetriedAfterTheRetryTicks) {
     EXPECT_TRUE(m_ui.m_messages.empty());
 }
 
-TEST_F(QueueTest, OpenFailureWarnsOnceUntilTheSettingsChange) {
+// A port that does not open holds the queue back without a box that waits for OK:
+// the reason stands in the waiting row and the status line, the port is tried at
+// every scan, and once it is back every queued file goes, each once and whole.
+TEST_F(QueueTest, OpenFailurePausesWithoutABoxAndTheQueueResumesByItself) {
     Configure();
     m_eOpen = CPortOpenResult::Failed;
     CSpindrelDlg& dlg = Make();
-    PlotFile("a.plt", "A");
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string all;
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.plt", i);
+        const std::string content = "IN;PU" + std::to_string(i) + ";";
+        files.push_back({PlotFile(name, content), content});
+    }
     Tick(5);
     EXPECT_EQ(m_nOpens, 5);
-    EXPECT_EQ(CountMessages(IDS_PORT_OPEN_FAILED), 1);
-    m_ui.m_fnCommSetup = [](CCommSetupDlg&) { return true; };
-    dlg.OnCommSetup();
-    Tick();
-    EXPECT_EQ(CountMessages(IDS_PORT_OPEN_FAILED), 2);
-    EXPECT_GE(m_ui.m_nActivated, 2);
+    EXPECT_TRUE(m_ui.m_messages.empty());
+    EXPECT_EQ(dlg.StatusText().rfind(LoadSpindrelString(IDS_PORT_OPEN_FAILED), 0), 0u) << dlg.StatusText();
+    ASSERT_EQ(dlg.Rows().size(), 200u);
+    const int noted = static_cast<int>(std::count_if(dlg.Rows().begin(), dlg.Rows().end(), [](const auto& row) {
+        return row.m_strState.find(LoadSpindrelString(IDS_PORT_OPEN_FAILED)) != std::string::npos;
+    }));
+    EXPECT_EQ(noted, 1);
+    for (const auto& [path, content] : files) EXPECT_TRUE(FileExists(path));
+
+    m_eOpen = CPortOpenResult::Opened;
+    for (int i = 0; i < 400 && !dlg.QueueSnapshot().empty(); ++i) {
+        Tick();
+        PumpUntil(dlg, [&] { return SendDone(); });
+    }
+    EXPECT_TRUE(dlg.QueueSnapshot().empty());
+    EXPECT_TRUE(dlg.StatusText().empty());
+    EXPECT_TRUE(m_ui.m_messages.empty());
+    // The scan lists the folder in no set order: each file's bytes arrive once, whole.
+    for (const auto& [path, content] : files) {
+        EXPECT_FALSE(FileExists(path));
+        const std::size_t at = m_pPort->m_strData.find(content);
+        ASSERT_NE(at, std::string::npos) << content;
+        EXPECT_EQ(m_pPort->m_strData.find(content, at + 1), std::string::npos) << content;
+    }
+    std::size_t total = 0;
+    for (const auto& [path, content] : files) total += content.size();
+    EXPECT_EQ(m_pPort->m_strData.size(), total);
+}
+
+// A file changed while it is sent is never deleted unsent: replaced under its name,
+// written again in place or cut, it is kept, queued again and then sent as it is now.
+TEST_F(QueueTest, FileChangedWhileSentIsKeptAndSentAgain) {
+    const std::string before(3000, 'a');
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::string after;  // the file's bytes once changed
+    } cases[] = {
+        {"replaced under its name",
+         [](const std::string& path) {
+             const std::string fresh = path + ".new";
+             FILE* f = std::fopen(fresh.c_str(), "wb");
+             std::fputs("REPLACED", f);
+             std::fclose(f);
+             std::rename(fresh.c_str(), path.c_str());
+         },
+         "REPLACED"},
+        {"overwritten in place, same length",
+         [&](const std::string& path) {
+             FILE* f = std::fopen(path.c_str(), "r+b");
+             std::fputs(std::string(3000, 'b').c_str(), f);
+             std::fclose(f);
+         },
+         std::string(3000, 'b')},
+        {"truncated",
+         [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 700), 0); },
+         std::string(700, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPort = std::make_shared<CRecordingPort::CShared>();
+        m_ui = CScriptUi();
+        Configure();
+        m_pPort->m_bHold = true;
+        const std::string path = PlotFile("a.plt", before);
+        // Written an hour ago: a rewrite in place shows in its modification time.
+        const struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        CSpindrelDlg& dlg = Make();
+        Tick();
+        ASSERT_TRUE(dlg.IsSending());
+        while (m_pPort->m_nHeldWrites == 0) dlg.PumpSender(1);
+        c.change(path);
+        m_pPort->m_bHold = false;
+        ASSERT_TRUE(PumpUntil(dlg, [&] { return dlg.QueueSnapshot().empty(); }));
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(m_ui.m_messages.empty());
+        // The last bytes the plotter got are the file as it is now, whole.
+        ASSERT_GE(m_pPort->m_strData.size(), c.after.size());
+        EXPECT_EQ(m_pPort->m_strData.substr(m_pPort->m_strData.size() - c.after.size()), c.after);
+        EXPECT_NE(dlg.StatusText().find(LoadSpindrelString(IDS_FILE_CHANGED)), std::string::npos);
+        m_pDlg.reset();
+    }
 }
 
 TEST_F(QueueTest, OpenFailureNamesTheDeviceTheReasonAndTheMapLine) {
@@ -270,8 +360,9 @@ TEST_F(QueueTest, OpenFailureNamesTheDeviceTheReasonAndTheMapLine) {
     dlg.OnInitDialog();
     PlotFile("a.plt", "A");
     dlg.OnTimer(CSpindrelDlg::IDT_SCAN);
-    ASSERT_EQ(CountMessages(IDS_PORT_OPEN_FAILED), 1);
-    const std::string& text = m_ui.m_messages.back().m_strText;
+    EXPECT_TRUE(m_ui.m_messages.empty());
+    const std::string text = dlg.StatusText();
+    ASSERT_EQ(text.rfind(LoadSpindrelString(IDS_PORT_OPEN_FAILED), 0), 0u) << text;
     EXPECT_NE(text.find("/dev/vl-no-such-plotter"), std::string::npos) << text;
     EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
     EXPECT_NE(text.find(map), std::string::npos) << text;

@@ -449,6 +449,13 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
 
 int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
                    const std::function<void()>& beforeWriting) {
+    // A file the reader would refuse is never written: the old file stays, and
+    // the user learns why instead of finding a file that never opens again.
+    if (StyleReadLimitPassed(*style) != 0) {
+        *failure = FormatResString(IDS_SAVE_TOO_MANY_CELLS,
+                                   {std::to_string(style->GetSizeCount()), std::to_string(kMaxReadCells)});
+        return 0;
+    }
     std::unique_ptr<CAtomicSaveFile> file;
     try {
         file = std::make_unique<CAtomicSaveFile>(path);

@@ -15,3 +15,4 @@ constexpr UINT IDS_OPEN_FAILED = 61697;            // then the path and the caus
 constexpr UINT IDS_ASK_SAVE_CHANGES = 61699;       // %1 the path
 constexpr UINT IDS_FORMAT_NOT_SUPPORTED = 46000;
 constexpr UINT IDS_ASK_REPLACE_FILE = 46001;       // %1 the path
+constexpr UINT IDS_SAVE_TOO_MANY_CELLS = 58206;    // %1 sizes, %2 the reader's cell limit

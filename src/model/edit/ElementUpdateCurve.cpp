@@ -95,14 +95,21 @@ template <class Shared>
 void DetachWhere(CGPCurve* curve, const CDesignPointRun& points, Shared shared) {
     if (!curve || points.empty() || !curve->GetPattern()) return;
     const CCurveUsers users = UsersOf(curve);
+    // The curve's points, found by hash rather than by a walk of its control
+    // points for each listed point (quadratic in a long border's points).
+    std::unordered_set<const CGDPPoint*> onCurve;
+    CCtrlPointList controls;
+    curve->CopyCtrlPoints(&controls);
+    for (const CGPCtrlPoint* c : controls) onCurve.insert(c->m_pPoint);
     for (CGDPPoint* p : points) {
         // A point listed twice was moved to its copy the first time.
-        if (!p || !curve->FindCtrlPointByPoint(p) || !shared(p)) continue;
+        if (!p || !onCurve.count(p) || !shared(p)) continue;
         CGDPPoint* copy = CloneDesignPoint(curve->GetPattern(), p);
         if (!copy) continue;
         for (CGPPrimitive* prim : users.primitives) prim->ReplaceElement(p, copy);
         for (CGLengthRecord* r : users.records) r->ReplaceElement(p, copy);
         curve->ReplaceElement(p, copy);
+        onCurve.erase(p);
     }
 }
 
@@ -319,12 +326,9 @@ void UpdateCurveInSize(int s, CGPCurve* curve, CSelItemList& items, bool rebuild
     FollowWithAssistantLines(s, curve, items);
 
     CGDPPrimitiveList changed;
-    CDesignPointRun seen;
+    std::unordered_set<const CGDPPoint*> seen;
     for (const CCtrlPointRun& run : sections)
         for (const CGPCtrlPoint* c : run)
-            if (c->m_pPoint && !Has(seen, c->m_pPoint)) {
-                seen.push_back(c->m_pPoint);
-                changed.AddTail(c->m_pPoint);
-            }
+            if (c->m_pPoint && seen.insert(c->m_pPoint).second) changed.AddTail(c->m_pPoint);
     pattern->UpdateCtrlPoints(s, changed);
 }

@@ -1,6 +1,9 @@
 // Element numbering and the load index table of a style's or piece's elements.
 #include "model/elements/GElementList.h"
 
+#include <algorithm>
+#include <atomic>
+
 void CGElementList::Number() {
     int i = 0;
     for (CGDPPrimitive* element : *this) element->SetNumber(i++);
@@ -13,10 +16,17 @@ int CGElementList::IndexOf(const CGDPPrimitive* element) const {
     return IndexOfPointer<CGDPPrimitive>(*this, element);
 }
 
+namespace {
+std::atomic<long long> s_walkedSteps{0};
+}  // namespace
+
+long long CGElementList::WalkedSteps() { return s_walkedSteps.load(std::memory_order_relaxed); }
+
 CGDPPrimitive* CGElementList::At(int index) const {
     if (index < 0) return nullptr;
     if (m_bLoadIndexActive)
         return index < static_cast<int>(m_loadIndex.size()) ? m_loadIndex[static_cast<std::size_t>(index)] : nullptr;
+    s_walkedSteps.fetch_add(std::min(index, GetCount()) + 1, std::memory_order_relaxed);
     POSITION pos = FindIndex(index);
     return pos ? GetAt(pos) : nullptr;
 }

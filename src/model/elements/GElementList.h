@@ -38,6 +38,9 @@ public:
     // NULL for a negative or too large index; from the load table while it is
     // active, else by position.
     CGDPPrimitive* At(int index) const;
+    // List steps the look-ups by position have walked, all lists together
+    // (what tests count to show an open stays linear).
+    static long long WalkedSteps();
     void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
     void ClearLoadIndexTable();
     // Unlinks and deletes every element of the list that is in this one (each

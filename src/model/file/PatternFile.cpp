@@ -371,7 +371,14 @@ int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {
         m_elements.AddTail(point);
         *field = point;
     }
-    ClearLoadIndexTable();
+    // The numbers stay bound by index, the added points included, until the
+    // style reader has resolved every primitive's references and clears the
+    // table: a walk of the list for each control point made the open
+    // quadratic in a piece's points.
+    std::vector<CGDPPrimitive*> bound;
+    bound.reserve(static_cast<std::size_t>(m_elements.GetCount()));
+    for (CGDPPrimitive* element : m_elements) bound.push_back(element);
+    SetLoadIndexTable(bound);
     MarkSizeBoundsChanged(-1);
     MarkBoundsChanged(-1);
     return TRUE;

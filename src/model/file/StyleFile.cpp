@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/OutlineBuild.h"
 #include "platform/Archive.h"
 
@@ -337,6 +338,28 @@ private:
 
 }  // namespace
 
+unsigned long long StyleReadCells(const CGStyle& style) {
+    unsigned long long cells = static_cast<unsigned long long>(style.GetCtrlPointCount());
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        cells += static_cast<unsigned long long>(piece->GetCtrlPointCount()) +
+                 static_cast<unsigned long long>(piece->GetPrimitiveCount());
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
+            if (OutlineCurve(piece->GetNextPrimitive(p))) cells += kReadCellsPerCurve - 1;
+    }
+    return cells;
+}
+
+bool ReadCellsFit(int sizes, unsigned long long cells) {
+    const auto n = static_cast<unsigned long long>(std::max(sizes, 1));
+    return cells <= kMaxReadCells / n;
+}
+
+UINT StyleReadLimitPassed(const CGStyle& style) {
+    // The same integer steps as the reader's charge, so the two never disagree.
+    return ReadCellsFit(style.GetSizeCount(), StyleReadCells(style)) ? 0 : IDS_READ_TOO_MANY_CELLS;
+}
+
 void CGStyle::ChargeReadCells(int count) {
     m_nReadCells += static_cast<unsigned long long>(std::max(count, 0));
     const auto sizes = static_cast<unsigned long long>(std::max(GetSizeCount(), 1));
@@ -512,6 +535,7 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     // or not, since an edit may add any kind.
     const CForgetLoadedKinds forgetKinds(m_patterns);
     ResolvePieceReferences(&unresolvedItems);
+    for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
     int unresolved = 0;
     std::size_t pieceIndex = 0;
     for (CGPattern* piece : m_patterns) unresolved += piece->DeletePrimitives(unresolvedItems[pieceIndex++]);

@@ -44,6 +44,19 @@ constexpr unsigned long long kReadCellsPerByte = 8;
 // borders took 3 KB a byte.
 constexpr int kReadCellsPerCurve = 2;
 
+// The cells a read of this style charges: sizes x (design elements + piece
+// elements + piece primitives, outline curves at kReadCellsPerCurve). Imports
+// and saves hold a style to the reader's limits, so a file the program writes
+// always opens again.
+unsigned long long StyleReadCells(const CGStyle& style);
+// What the read of a file of this style would be refused with: 0 when it
+// reads, else the reader's text id IDS_READ_TOO_MANY_CELLS. (The limit per
+// byte is not reached by what the writer writes: every element stores bytes
+// for each size.)
+UINT StyleReadLimitPassed(const CGStyle& style);
+// The same limit for a style about to be built: sizes x cells.
+bool ReadCellsFit(int sizes, unsigned long long cells);
+
 // Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
 // the failures the format leaves open.
 enum : int {

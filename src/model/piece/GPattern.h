@@ -259,7 +259,9 @@ public:
 
     // Piece record of the design file (PatternFile.cpp). ReadCode reads into a
     // piece just made for its style; FALSE after a kind error, whose message
-    // it puts into *result.
+    // it puts into *result. Its elements stay bound by file number (the load
+    // index table) until the style reader has resolved the primitives and
+    // clears it.
     // WriteCode needs the control points numbered. WriteCompatCode writes the
     // reduced single-size record (nothing for a shadow piece).
     int ReadCode(CArchive& ar, CReadResult* result);

@@ -398,6 +398,45 @@ TEST_F(DesignDocTest, WriteFailingHalfWayKeepsThePreviousFile) {
     EXPECT_EQ(m_doc.GetSaveBusy(), 0);
 }
 
+// A style whose sizes times elements pass the design file reader's cell limit
+// would be written as a file that never opens again: the save refuses with a
+// message and keeps the previous file. At the limit the save goes, and the
+// reader takes the real file back; one element more is refused by both.
+TEST_F(DesignDocTest, SaveOfAStylePastTheReadersCellLimitKeepsThePreviousFile) {
+    SaveNamed("big.gtz", "First");
+    CGStyle* style = m_doc.GetStyle();
+    const int sizes = 200;
+    while (style->GetSizeCount() < sizes)
+        style->InsertSize(style->GetSizeCount(), "S" + std::to_string(style->GetSizeCount()), 0, 1, "", 0);
+    int i = 0;
+    while (StyleReadCells(*style) < kMaxReadCells / sizes) {
+        auto* point = new CGDPPoint(style, 0, 1);
+        point->SetPos(-1, i % 1000, i / 1000);
+        style->AddCtrlPoint(point);
+        ++i;
+    }
+    EXPECT_EQ(StyleReadLimitPassed(*style), 0u);
+    m_reporter.Clear();
+    ASSERT_EQ(m_doc.Save(m_dir.Path("big.gtz"), 1), 1) << (m_reporter.Count() ? m_reporter.Last().text : "");
+    const std::string atLimit = m_dir.ReadFile("big.gtz");
+    CReadResult read;
+    ASSERT_TRUE(ReadStyleBytes(WriteStyleBytes(*style, 1), &read)) << read.Message();
+
+    auto* more = new CGDPPoint(style, 0, 1);
+    more->SetPos(-1, -1, -1);
+    style->AddCtrlPoint(more);
+    EXPECT_EQ(StyleReadLimitPassed(*style), IDS_READ_TOO_MANY_CELLS);
+    EXPECT_FALSE(ReadStyleBytes(WriteStyleBytes(*style, 1), &read));
+    EXPECT_EQ(read.messageId, IDS_READ_TOO_MANY_CELLS);
+    EXPECT_EQ(m_doc.Save(m_dir.Path("big.gtz"), 1), 0);
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text,
+              FormatResString(58206, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
+    EXPECT_EQ(m_dir.ReadFile("big.gtz"), atLimit);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Root()))
+        EXPECT_EQ(entry.path().filename(), "big.gtz");
+}
+
 TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
     // A process that may not grow a file beyond 64 KiB meets a full disk half
     // way through the save.
