@@ -303,6 +303,7 @@ TEST_F(TransferDartTool, AShareOfTheDartLeavesALineFromTheApex) {
     AddSides();
     CGDPLine* dart = AddDartLine(m_A, m_N);
     PickLines({dart});
+    const std::vector<CPoint> startAt = Positions(m_start, 1);
     Click(m_tool, Mid(m_start));
     m_runner.ExpectDialog<CTransferDartDlg>(IDD_TRANSFER_DART, [&](CTransferDartDlg& d) {
         EXPECT_EQ(d.m_ptTarget, m_D2->GetPos(1));
@@ -315,8 +316,12 @@ TEST_F(TransferDartTool, AShareOfTheDartLeavesALineFromTheApex) {
     EXPECT_EQ(m_bytes.m_nPushes, 1);
     CheckModelInEverySize();
     // The old closing side gives way to a straight line from the apex to the
-    // moved start of the outline, halfway across the dart.
-    EXPECT_FALSE(InStyle(m_start));
+    // moved start of the outline, halfway across the dart. The old side is
+    // looked for by its place: its address may have gone to the new line.
+    bool startStays = false;
+    for (CGDPLine* line : StyleElements<CGDPLine>())
+        if (line->IsVisible() && Positions(line, 1) == startAt) startStays = true;
+    EXPECT_FALSE(startStays);
     const double leg = Dist(m_A->GetPos(1), m_D1->GetPos(1));
     bool found = false;
     for (CGDPLine* line : LinesOn(m_A)) {
