@@ -112,9 +112,9 @@ TEST_F(FrameBarsTest, OneActionPerCommandServesMenuKeysBarsAndPanel) {
     EXPECT_EQ(m_pFrame->GetToolPanel()->Bar().ButtonAction(1), pen);
     EXPECT_FALSE(pen->icon().isNull());
     // The bars' groups: the design bar shows 20 heads, the first of the
-    // adjust tools' six; the quick bar 25 one-command places.
+    // adjust tools' eight; the quick bar 25 one-command places.
     EXPECT_EQ(m_pFrame->DesignBar()->GetButtonCount(), 20);
-    EXPECT_EQ(m_pFrame->DesignBar()->GetGroup(0).size(), 6u);
+    EXPECT_EQ(m_pFrame->DesignBar()->GetGroup(0).size(), 8u);
     EXPECT_TRUE(m_pFrame->DesignBar()->IsGroupHead(24220));
     EXPECT_EQ(m_pFrame->PatternBar()->GetButtonCount(), 20);
     EXPECT_EQ(m_pFrame->GradingBar()->GetButtonCount(), 10);
