@@ -1,8 +1,8 @@
 // How a user reaches a command in a fresh profile: the items of the main
 // menu that carry it (by their popup path, as the menu shows it), its keys,
 // and the fixed toolbars that hold it, as a group's button or inside a
-// group's fly-out. The custom toolbars and the right-button tool panel start
-// empty ("Custombar.dat"'s defaults), so they give no road in a fresh profile.
+// group's fly-out. The custom toolbars and the right-button tool panel are the
+// user's to fill ("Custombar.dat"), so they count for nothing here.
 // A menu twin of a toolbar tool (same tool, remembered as that command) is
 // reached by its toolbar command's roads.
 //
