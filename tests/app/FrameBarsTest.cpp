@@ -132,6 +132,35 @@ TEST_F(FrameBarsTest, OneActionPerCommandServesMenuKeysBarsAndPanel) {
     EXPECT_TRUE(m_pFrame->DesignBar()->isVisible());
 }
 
+// In a 1600 x 1000 window of a fresh profile every group button of the fixed
+// bars shows: none waits behind a bar's extension arrow, and the three tool
+// bars stand side by side.
+TEST_F(FrameBarsTest, AtSixteenHundredByThousandNoGroupIsHidden) {
+    m_pFrame->resize(1600, 1000);
+    m_pFrame->show();
+    Settle(300);
+    const struct {
+        const char* name;
+        CFlyoutToolBar* bar;
+    } bars[] = {{"quick", m_pFrame->QuickBar()},
+                {"design", m_pFrame->DesignBar()},
+                {"pattern", m_pFrame->PatternBar()},
+                {"grading", m_pFrame->GradingBar()}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        ASSERT_GT(b.bar->GetButtonCount(), 0);
+        for (int i = 0; i < b.bar->GetButtonCount(); ++i) {
+            if (QToolButton* button = b.bar->ButtonAt(i)) {
+                EXPECT_TRUE(button->isVisible()) << "button " << i;
+            }
+        }
+    }
+    const int design = m_pFrame->DesignBar()->geometry().left(), pattern = m_pFrame->PatternBar()->geometry().left(),
+              grading = m_pFrame->GradingBar()->geometry().left();
+    EXPECT_LT(design, pattern);
+    EXPECT_LT(pattern, grading);
+}
+
 TEST_F(FrameBarsTest, PanelLaysOutRowsOfTheSquareRoot) {
     const struct {
         int n;
