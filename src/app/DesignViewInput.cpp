@@ -3,6 +3,7 @@
 
 #include "data/ui/RulerView.h"
 #include "geometry/PointsLines.h"
+#include "settings/CommandIds.h"
 #include "tools/drafting/RefLine.h"
 
 #include <QGuiApplication>
@@ -407,6 +408,40 @@ void CDesignView::wheelEvent(QWheelEvent* event) {
     else event->ignore();
 }
 
+namespace {
+
+// Keys a tool reads as held modifiers while it is current (IsKeyDown), which
+// would otherwise run the frame's command of that key: the size alignment's
+// F9 (X only) and F10 (Y only).
+struct CToolModifierKey {
+    UINT m_nToolCmd;
+    UINT m_nVk;
+};
+constexpr CToolModifierKey kToolModifierKeys[] = {{ID_TOOL_ALIGN_SIZE, VK_F1 + 8}, {ID_TOOL_ALIGN_SIZE, VK_F1 + 9}};
+
+bool IsToolModifierKey(UINT toolCmd, UINT vk) {
+    for (const CToolModifierKey& k : kToolModifierKeys)
+        if (k.m_nToolCmd == toolCmd && k.m_nVk == vk) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CDesignView::event(QEvent* event) {
+    // A plain key the current tool holds as a modifier comes to the view as
+    // a key press instead of running the frame's command of that key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const UINT vk = VirtualKeyOf(key->key(), key->modifiers() & Qt::KeypadModifier);
+        if (vk && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
+            IsToolModifierKey(m_nCurToolCmd, vk)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QOpenGLWidget::event(event);
+}
+
 void CDesignView::keyPressEvent(QKeyEvent* event) {
     UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
     if (vk == 0) {
@@ -417,9 +452,10 @@ void CDesignView::keyPressEvent(QKeyEvent* event) {
     // press pairs; the releases are dropped below). A key the tools read on
     // press and release is pressed once until it is let go, or a held Space
     // would start the zoom rectangle again and lose its first corner; the
-    // view's own scrolling and keypad zoom go on repeating.
+    // view's own scrolling and keypad zoom go on repeating, and so does
+    // Backspace, which takes back one typed character a press.
     const bool repeats = vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN || vk == VK_ADD ||
-                         vk == VK_SUBTRACT;
+                         vk == VK_SUBTRACT || vk == VK_BACK;
     if (event->isAutoRepeat() && !repeats && m_keysDown.count(vk)) return;
     m_keysDown.insert(vk);
     OnKeyDown(vk, 1, 0);

@@ -237,6 +237,9 @@ void CMainFrame::ApplyToolBarColor() {
 }
 
 CFlyoutToolBar* CMainFrame::MakeToolGroupBar(const CFixedToolBar& fixed) {
+    // Each fixed bar gets a column of its own: stacked in one column they
+    // would hide most of their groups behind the extension arrow.
+    if (m_pDesignBar || m_pPatternBar || m_pGradingBar) addToolBarBreak(Qt::LeftToolBarArea);
     CFlyoutToolBar* bar = MakeBar(new CFlyoutToolBar(QString(), BarActions(), BarMarkedIcons(), this), fixed.m_nId,
                                   fixed.m_nTitleId, Qt::LeftToolBarArea, Qt::LeftToolBarArea | Qt::RightToolBarArea);
     FillGroups(bar, fixed.m_groups);

@@ -10,9 +10,11 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <list>
+#include <set>
 #include <vector>
 
 namespace {
@@ -463,6 +465,10 @@ CRuns SplitAtKeys(const std::vector<CPoint>& line, const std::vector<CPoint>& ke
     return r;
 }
 
+// The most keys one fit adds: an outline that needs more is noise (a damaged
+// curve), and each key costs a pass over all samples.
+constexpr int kMaxFitPasses = 250;
+
 CPointList OpenSpline(const CPointList& keys) {
     CPointList spl;
     SplineThroughPoints(keys, 0, kMinSplineTolerance, spl, 1);
@@ -511,8 +517,8 @@ int FitKeyPointsToSamples(int s, const CPointList& samples, double tol, CPointLi
     double deviation = tol + 1.0;
     if (keys.GetCount() >= 3) MaxNormalDeviation(s, work, OpenSpline(keys), deviation);
     // Phase 1: the worst sample of the worst run becomes a key. Every pass adds a
-    // key, so the samples' count bounds the passes.
-    for (int pass = 0; deviation > tol && pass <= work.GetCount(); ++pass)
+    // key, so the samples' count bounds the passes, and so does kMaxFitPasses.
+    for (int pass = 0; deviation > tol && pass <= work.GetCount() && pass < kMaxFitPasses; ++pass)
         deviation = InsertWorstSample(s, work, OpenSpline(keys), tol, keys);
     // Phase 2: the spline's points against the samples; the middle of the worst
     // run (by length) becomes a key, and a sample when it is none yet.
@@ -568,7 +574,7 @@ int FitClosedKeyPointsToSamples(int s, const CPointList& samples, double tol, CP
     work.AddTail(work.GetHead());
     BracketKeys(work.GetHead(), work.GetTail(), keys);
     double deviation = tol + 1.0;
-    for (int pass = 0; deviation > tol && pass <= work.GetCount(); ++pass) {
+    for (int pass = 0; deviation > tol && pass <= work.GetCount() && pass < kMaxFitPasses; ++pass) {
         CPointList spl;
         SplineThroughPoints(keys, 1, kMinSplineTolerance, spl, 1);
         if (!spl.IsEmpty()) spl.AddTail(spl.GetHead());
@@ -630,12 +636,59 @@ CPointList VertexPoints(const CVertexList& list) {
 
 // The kept vertices' points are the starting keys and all input vertices the
 // samples; the keys found are merged into the kept vertices.
+// The fit compares every sample with the spline, once per key it adds: its
+// work grows with the square of the samples. An outline of more samples than
+// this (a damaged curve of outside data runs to tens of thousands) is fitted
+// to every n-th of them; the kept points and both ends always stay samples,
+// and one kept at more points than this gets none added.
+constexpr int kMaxFitSamples = 1000;
+constexpr int kMaxFitExtentMM = 100000;
+
+CPointList ThinnedSamples(const CPointList& samples, const CPointList& keys) {
+    const int count = samples.GetCount();
+    if (count <= kMaxFitSamples) return samples;
+    const std::set<std::pair<int, int>> kept = [&] {
+        std::set<std::pair<int, int>> set;
+        for (const CPoint& k : keys) set.emplace(k.x, k.y);
+        return set;
+    }();
+    const int step = (count + kMaxFitSamples - 1) / kMaxFitSamples;
+    CPointList thinned;
+    int i = 0;
+    for (const CPoint& p : samples) {
+        if (i % step == 0 || i == count - 1 || kept.count({p.x, p.y})) thinned.AddTail(p);
+        ++i;
+    }
+    return thinned;
+}
+
 void FitAndMerge(int s, const CVertexList& in, double tol, CVertexList& kept,
                  int (*fit)(int, const CPointList&, double, CPointList&)) {
     DropRepeatedVertices(kept);
     CPointList keys = VertexPoints(kept), samples = VertexPoints(in);
     RemoveDuplicatePointsOpen(samples);
-    fit(s, samples, tol, keys);
+    // A curve kept at more points than that needs no more of them; one beyond
+    // a hundred metres is damaged, and the spline through it would run to
+    // millions of points.
+    if (keys.GetCount() > kMaxFitSamples) return;
+    const double far = double(std::max(s, 1)) * kMaxFitExtentMM;
+    for (const CPoint& p : samples) {
+        if (std::fabs(double(p.x)) <= far && std::fabs(double(p.y)) <= far) continue;
+        // A closed outline still gets the three points a closed spline needs.
+        if (fit == FitClosedKeyPointsToSamples && kept.GetCount() < 3 && in.GetCount() >= 3) {
+            const int n = in.GetCount();
+            CVertexList three;
+            int i = 0;
+            for (const COutlineVertex& v : in) {
+                if (IsKeyTag(v.tag)) three.AddTail(v);
+                else if (i == 0 || i == n / 3 || i == 2 * n / 3) three.AddTail(COutlineVertex(v.x, v.y, 1));
+                ++i;
+            }
+            kept.Swap(three);
+        }
+        return;
+    }
+    fit(s, ThinnedSamples(samples, keys), tol, keys);
     MergeKeys(keys, kept);
 }
 

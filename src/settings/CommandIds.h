@@ -352,6 +352,8 @@ constexpr UINT ID_TOOL_PARALLEL_GRADE = 24715;
 constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE = 24726;
 constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE_XY = 24727;
 constexpr UINT ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND = 24728;
+// Grade labels on the grade points of pieces (the grade-label tool).
+constexpr UINT ID_TOOL_GRADE_LABEL = 58100;
 
 // The details family: notches, holes, grain lines, interlinings, the picture
 // library, laser templates.

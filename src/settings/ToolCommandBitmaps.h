@@ -13,7 +13,7 @@ struct CCommandBitmap {
     UINT m_nBitmap;
 };
 
-constexpr int kToolCommandBitmapCount = 105;
+constexpr int kToolCommandBitmapCount = 106;
 constexpr int kQuickCommandBitmapCount = 24;
 constexpr int kCommandBitmapCount = kToolCommandBitmapCount + kQuickCommandBitmapCount;
 

@@ -136,6 +136,7 @@ const CToolCommand kCommands[] = {
     {ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND, "CTEqualAngleGrade_Extend", 989, kToolRedraw},
     {ID_TOOL_IPEN_GRADE_NOTE, "CTIPen", 996, kToolRedraw},
     {ID_TOOL_LASER_TEMPLATE, "CTLaserTemplate", 998},
+    {ID_TOOL_GRADE_LABEL, "CTGradeDataLabel", 996},
 };
 
 }  // namespace

@@ -155,6 +155,47 @@ TEST_F(DesignViewTest, KeysReachTheirSlotsAsThePlatformWouldSendThem) {
     EXPECT_TRUE(View().IsKeyDown('A'));
 }
 
+// A held Backspace takes back a typed character with every repeat. The size
+// alignment's F9 and F10 (its X-only and Y-only modifiers) are claimed
+// before the frame's keys of those names run while it is current; with Ctrl,
+// or for another tool, the frame's key runs.
+TEST_F(DesignViewTest, HeldBackspaceRepeatsAndAToolsModifierKeysComeFirst) {
+    Key(Qt::Key_Backspace, true);
+    for (int i = 0; i < 2; ++i) {
+        Key(Qt::Key_Backspace, false, Qt::NoModifier, true);
+        Key(Qt::Key_Backspace, true, Qt::NoModifier, true);
+    }
+    Key(Qt::Key_Backspace, false);
+    EXPECT_EQ(m_log, (Log{"pen.BackDown", "pen.BackDown", "pen.BackDown"}));
+
+    const auto claimed = [this](int qtKey, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::ShortcutOverride, qtKey, mods);
+        event.ignore();
+        QApplication::sendEvent(&View(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(claimed(Qt::Key_F10, Qt::NoModifier));
+    View().InstallTool(ID_TOOL_ALIGN_SIZE, std::make_unique<CRecordingTool>("align", &m_log));
+    View().OnToolCommand(ID_TOOL_ALIGN_SIZE);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool claimed;
+    } cases[] = {{Qt::Key_F9, Qt::NoModifier, true},
+                 {Qt::Key_F10, Qt::NoModifier, true},
+                 {Qt::Key_F10, Qt::ControlModifier, false},
+                 {Qt::Key_F11, Qt::NoModifier, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(claimed(c.key, c.mods), c.claimed);
+    }
+    // Claimed, the key reaches the tool as held.
+    Key(Qt::Key_F10, true);
+    EXPECT_TRUE(View().IsKeyDown(VK_F1 + 9));
+    Key(Qt::Key_F10, false);
+    EXPECT_FALSE(View().IsKeyDown(VK_F1 + 9));
+}
+
 TEST_F(DesignViewTest, SpaceEngagesTheZoomToolUntilReleased) {
     int cursor = View().GetCursorId();
     Key(Qt::Key_Space, true);

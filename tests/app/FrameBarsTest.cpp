@@ -113,9 +113,9 @@ TEST_F(FrameBarsTest, OneActionPerCommandServesMenuKeysBarsAndPanel) {
     EXPECT_EQ(m_pFrame->GetToolPanel()->Bar().ButtonAction(1), pen);
     EXPECT_FALSE(pen->icon().isNull());
     // The bars' groups: the design bar shows 20 heads, the first of the
-    // adjust tools' six; the quick bar 25 one-command places.
+    // adjust tools' eight; the quick bar 25 one-command places.
     EXPECT_EQ(m_pFrame->DesignBar()->GetButtonCount(), 20);
-    EXPECT_EQ(m_pFrame->DesignBar()->GetGroup(0).size(), 6u);
+    EXPECT_EQ(m_pFrame->DesignBar()->GetGroup(0).size(), 8u);
     EXPECT_TRUE(m_pFrame->DesignBar()->IsGroupHead(24220));
     EXPECT_EQ(m_pFrame->PatternBar()->GetButtonCount(), 20);
     EXPECT_EQ(m_pFrame->GradingBar()->GetButtonCount(), 10);
@@ -131,6 +131,35 @@ TEST_F(FrameBarsTest, OneActionPerCommandServesMenuKeysBarsAndPanel) {
     EXPECT_FALSE(m_pFrame->IsCommandChecked(24337));
     m_pFrame->OnCommand(24337);
     EXPECT_TRUE(m_pFrame->DesignBar()->isVisible());
+}
+
+// In a 1600 x 1000 window of a fresh profile every group button of the fixed
+// bars shows: none waits behind a bar's extension arrow, and the three tool
+// bars stand side by side.
+TEST_F(FrameBarsTest, AtSixteenHundredByThousandNoGroupIsHidden) {
+    m_pFrame->resize(1600, 1000);
+    m_pFrame->show();
+    Settle(300);
+    const struct {
+        const char* name;
+        CFlyoutToolBar* bar;
+    } bars[] = {{"quick", m_pFrame->QuickBar()},
+                {"design", m_pFrame->DesignBar()},
+                {"pattern", m_pFrame->PatternBar()},
+                {"grading", m_pFrame->GradingBar()}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.name);
+        ASSERT_GT(b.bar->GetButtonCount(), 0);
+        for (int i = 0; i < b.bar->GetButtonCount(); ++i) {
+            if (QToolButton* button = b.bar->ButtonAt(i)) {
+                EXPECT_TRUE(button->isVisible()) << "button " << i;
+            }
+        }
+    }
+    const int design = m_pFrame->DesignBar()->geometry().left(), pattern = m_pFrame->PatternBar()->geometry().left(),
+              grading = m_pFrame->GradingBar()->geometry().left();
+    EXPECT_LT(design, pattern);
+    EXPECT_LT(pattern, grading);
 }
 
 TEST_F(FrameBarsTest, PanelLaysOutRowsOfTheSquareRoot) {

@@ -6,6 +6,8 @@
 #include "app/LanguageLibrary.h"
 #include "model/file/ReadMessages.h"
 #include "model/piece/GPPrimitive.h"
+#include "settings/CommandIds.h"
+#include "tools/ToolCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,35 @@ TEST(UiLiteralsTest, EveryStringIdHasItsTextInBothFiles) {
         if (name.find("FIRST") != std::string::npos) continue;  // the start of a range, checked above
         for (const CLanguageLibrary& library : files)
             EXPECT_TRUE(library.FindString(id)) << name << " = " << id << " is missing in " << library.GetPath();
+    }
+}
+
+// The texts the tools and windows name by a constant of their own (a prompt, a
+// caption, a message, ...: constexpr UINT kPrompt... = n) and the status
+// texts of the tool commands are in both shipped files; an empty status
+// line by design is listed here and must stay without a text.
+TEST(UiLiteralsTest, EveryNamedTextAndToolCommandHasItsTextInBothFiles) {
+    const CLanguageLibrary files[] = {LoadShipped("GTZ_Chs.LAN"), LoadShipped("GTZ_En.LAN")};
+    const UINT kNoTextByDesign[] = {ID_TOOL_PICK_POINT};
+    const std::regex named(
+        R"(constexpr\s+UINT\s+(k\w*(?:Prompt|Caption|Message|Msg|Text|Title|Ask|Notice|Hint|Warn|Error|Label|Name)\w*)\s*=\s*(0x[0-9A-Fa-f]+|\d+)\s*;)");
+    std::vector<std::pair<std::string, UINT>> ids;
+    for (const fs::path& file : ProgramSources()) {
+        const std::string code = BlankComments(ReadText(file));
+        for (std::sregex_iterator it(code.begin(), code.end(), named), end; it != end; ++it)
+            ids.emplace_back((*it)[1].str() + " in " + file.filename().string(),
+                             UINT(std::stoul((*it)[2].str(), nullptr, 0)));
+    }
+    ASSERT_GT(ids.size(), 100u);
+    for (const CToolCommand& row : GetToolCatalog().Commands())
+        if (std::find(std::begin(kNoTextByDesign), std::end(kNoTextByDesign), row.m_nId) == std::end(kNoTextByDesign))
+            ids.emplace_back(std::string("the command of ") + row.m_pszTool, row.m_nId);
+    for (const CLanguageLibrary& library : files) {
+        for (const auto& [name, id] : ids)
+            EXPECT_TRUE(library.FindString(id)) << name << " = " << id << " is missing in " << library.GetPath();
+        for (UINT id : kNoTextByDesign)
+            EXPECT_FALSE(library.FindString(id))
+                << id << " has a text in " << library.GetPath() << ": drop it from the list";
     }
 }
 

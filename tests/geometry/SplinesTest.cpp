@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -257,6 +258,51 @@ TEST(SplinesTest, ClosedKeyPointFitting) {
     CPointList k;
     EXPECT_EQ(FitClosedKeyPointsToSamples(100, L({{0, 0}, {1, 1}}), 10.0, k), 0);
     EXPECT_EQ(FitKeyPointsToSamples(100, L({{0, 0}, {1, 1}}), 10.0, k), 0);
+}
+
+// Damaged outlines of outside data: tens of thousands of jittering points, a
+// few points at far-apart huge coordinates, every point kept. The fit ends
+// (a hang is the test's time limit), keeps both ends and every kept point,
+// adds points only within the outline's box and never more than it has.
+TEST(SplinesTest, KeyPointFittingOfDamagedOutlinesIsBounded) {
+    struct Case {
+        const char* what;
+        CVertexList in;
+    };
+    std::vector<Case> cases(3);
+    cases[0].what = "jitter";
+    for (int i = 0; i < 60000; ++i) cases[0].in.AddTail(COutlineVertex(i * 7, (i * 7919 % 13) * 40 - 260, 100));
+    cases[1].what = "huge zigzag";
+    for (int i = 0; i < 400; ++i)
+        cases[1].in.AddTail(COutlineVertex(i * 4000000 - 800000000, (i % 2 ? 1 : -1) * 900000000 + i * 17, 100));
+    cases[2].what = "all kept";
+    for (int i = 0; i < 30000; ++i) cases[2].in.AddTail(COutlineVertex(i * 5, (i % 3) * 50, 1));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRect box(c.in.GetHead().x, c.in.GetHead().y, c.in.GetHead().x, c.in.GetHead().y);
+        for (const COutlineVertex& v : c.in)
+            box = CRect(std::min<int>(box.left, v.x), std::min<int>(box.top, v.y), std::max<int>(box.right, v.x),
+                        std::max<int>(box.bottom, v.y));
+        for (bool closed : {false, true}) {
+            SCOPED_TRACE(closed);
+            CVertexList out;
+            ASSERT_EQ(closed ? FitClosedCurveKeyPoints(100, c.in, 10, out) : FitCurveKeyPoints(100, c.in, 10, out), 1);
+            ASSERT_GE(out.GetCount(), 2);
+            EXPECT_LE(out.GetCount(), c.in.GetCount());
+            if (!closed) {
+                EXPECT_EQ(out.GetHead().Point(), c.in.GetHead().Point());
+                EXPECT_EQ(out.GetTail().Point(), c.in.GetTail().Point());
+            }
+            int kept = 0, keptIn = 0;
+            for (const COutlineVertex& v : c.in) keptIn += v.tag == 1 || v.tag == 3;
+            for (const COutlineVertex& v : out) {
+                EXPECT_TRUE(v.x >= box.left && v.x <= box.right && v.y >= box.top && v.y <= box.bottom)
+                    << v.x << "," << v.y;
+                kept += v.tag == 1 || v.tag == 3;
+            }
+            EXPECT_GE(kept, keptIn - 2);  // the ends of an open outline are plain
+        }
+    }
 }
 
 TEST(SplinesTest, MaxNormalDeviation) {

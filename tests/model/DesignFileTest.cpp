@@ -408,6 +408,43 @@ TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
     ExpectOutlinesWired(*read);
 }
 
+// A fabric record without per-size counts (as another program may write it)
+// comes back empty and the file writes back byte for byte; a short record is
+// still fitted to the sizes with its last count.
+TEST_F(DesignFileTest, FabricRecordWithoutCountsReadsBackToTheSameBytes) {
+    std::unique_ptr<CGStyle> style = MakeGoldenPieceStyle();
+    CGPattern* piece = style->GetPatternAt(0);
+    CArray<int> none, one;
+    one.Add(5);
+    piece->GetFabrics().AddTail(CGPieceFabric("Empty", none));
+    piece->GetFabrics().AddTail(CGPieceFabric("Short", one));
+    const std::vector<BYTE> first = WriteStyleBytes(*style, 1);
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(first, &result);
+    ASSERT_TRUE(read) << result.code;
+    const CGPieceFabricList& fabrics = read->GetPatternAt(0)->GetFabrics();
+    ASSERT_EQ(fabrics.GetCount(), 4);
+    std::vector<int> counts[4];
+    int i = 0;
+    for (const CGPieceFabric& f : fabrics) {
+        for (int c : f.m_counts) counts[i].push_back(c);
+        ++i;
+    }
+    EXPECT_EQ(counts[2], std::vector<int>{});
+    EXPECT_EQ(counts[3], (std::vector<int>{5, 5}));
+    EXPECT_EQ(FabricPieceCount(read->GetPatternAt(0), "Empty"), 0);
+    // Written again: the empty record is as it was; only the short one grew.
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(WriteStyleBytes(*read, 1), &result);
+    ASSERT_TRUE(again) << result.code;
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*again, 1), WriteStyleBytes(*read, 1)));
+    // Without the short record the first file itself reads back unchanged.
+    piece->GetFabrics().RemoveTail();
+    const std::vector<BYTE> withoutShort = WriteStyleBytes(*style, 1);
+    std::unique_ptr<CGStyle> readEmpty = ReadStyleBytes(withoutShort, &result);
+    ASSERT_TRUE(readEmpty) << result.code;
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*readEmpty, 1), withoutShort));
+}
+
 // The trailing block: its offset names its own marker, the file ends with the
 // offset and the end marker, and a backup carries no reduced pieces.
 TEST_F(DesignFileTest, TrailingBlockOffsetAndBackup) {

@@ -289,6 +289,20 @@ protected:
             if (auto* e = dynamic_cast<T*>(m_style->GetNextCtrlPoint(pos))) out.push_back(e);
         return out;
     }
+    // The design points no line or other element stands on: the dots a user
+    // sees as strays after an operation.
+    std::vector<CGDPPoint*> StrayPoints() const {
+        m_style->RebuildLinks();
+        std::vector<CGDPPoint*> out;
+        for (CGDPPoint* p : StyleElements<CGDPPoint>()) {
+            CGDPPrimitiveList users;
+            p->GetDependants(&users);
+            CGLengthRecordList records;
+            p->GetDependants2(&records);
+            if (users.IsEmpty() && records.IsEmpty()) out.push_back(p);
+        }
+        return out;
+    }
     template <class T>
     static std::vector<T*> Primitives(const CGPattern* piece) {
         std::vector<T*> out;

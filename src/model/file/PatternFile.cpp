@@ -325,12 +325,14 @@ int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {
     }
     ReadHead(ar);
     // Fabric counts are per size; a record of another length is fitted to
-    // the sizes so that every per-size lookup stays inside it.
+    // the sizes so that every per-size lookup stays inside it. A record with
+    // no counts stays empty (every reader takes it as none to cut), so the
+    // file writes back as it was read.
     const int sizes = GetSizeListCount();
     for (CGPieceFabric& fabric : m_fabrics) {
+        if (fabric.m_counts.IsEmpty()) continue;
         while (fabric.m_counts.GetSize() > sizes) fabric.m_counts.RemoveAt(fabric.m_counts.GetSize() - 1);
-        while (fabric.m_counts.GetSize() < sizes)
-            fabric.m_counts.Add(fabric.m_counts.IsEmpty() ? 1 : fabric.m_counts[fabric.m_counts.GetSize() - 1]);
+        while (fabric.m_counts.GetSize() < sizes) fabric.m_counts.Add(fabric.m_counts[fabric.m_counts.GetSize() - 1]);
     }
 
     if (!ReadElements(ar, result) || !ReadPrimitives(ar, result)) {

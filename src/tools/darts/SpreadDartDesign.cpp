@@ -12,6 +12,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -295,7 +296,46 @@ int CTDesignSpreadDart::UndoStep() {
     return result;
 }
 
+namespace {
+
+// Whether anything of the style stands on the point (its links rebuilt).
+bool DesignPointInUse(const CGDPPrimitive* point) {
+    CGDPPrimitiveList users;
+    point->GetDependants(&users);
+    CGLengthRecordList records;
+    point->GetDependants2(&records);
+    return !users.IsEmpty() || !records.IsEmpty();
+}
+
+// The points of the style, each with whether something stands on it.
+std::map<CGDPPrimitive*, bool> DesignPointUse(CGStyle* style) {
+    std::map<CGDPPrimitive*, bool> use;
+    style->RebuildLinks();
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (dynamic_cast<CGDPPoint*>(e)) use[e] = DesignPointInUse(e);
+    }
+    return use;
+}
+
+// The spread replaces whole lines: the points only they stood on, and the
+// new points no new line took, would stay behind as stray dots. A point
+// that stood alone before the spread stays.
+void DropStrayPoints(CGStyle* style, const std::map<CGDPPrimitive*, bool>& before) {
+    std::vector<CGDPPrimitive*> stray;
+    for (const auto& [point, inUse] : DesignPointUse(style)) {
+        if (inUse) continue;
+        const auto was = before.find(point);
+        if (was == before.end() || was->second) stray.push_back(point);
+    }
+    for (CGDPPrimitive* point : stray) style->DeleteCtrlPointIfUnused(nullptr, point);
+}
+
+}  // namespace
+
 void CTDesignSpreadDart::Finish() {
+    const std::map<CGDPPrimitive*, bool> pointsBefore =
+        GetStyle() ? DesignPointUse(GetStyle()) : std::map<CGDPPrimitive*, bool>();
     m_Outline.RemoveAll();
     for (const CLineRef& ref : m_CapParts) m_Outline.AddTail(ref.m_Polyline);
     RemoveDuplicatePointsOpen(m_Outline);
@@ -310,7 +350,10 @@ void CTDesignSpreadDart::Finish() {
     for (CGDPLine* line : m_SpreadLines)
         if (!gone.Find(line)) gone.AddTail(line);
     for (CGDPPrimitive* e : gone) e->SetVisible(0);
-    if (CGStyle* style = GetStyle()) style->DeleteCtrlPoints(&gone);
+    if (CGStyle* style = GetStyle()) {
+        style->DeleteCtrlPoints(&gone);
+        DropStrayPoints(style, pointsBefore);
+    }
     m_CapParts.clear();
     m_SpreadLines.clear();
     Reset();

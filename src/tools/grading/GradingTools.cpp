@@ -46,6 +46,6 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE, MakeTool<CTEqualAngleGrade>);
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_XY, MakeTool<CTEqualAngleGrade_XY>);
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND, MakeTool<CTEqualAngleGrade_Extend>);
+    catalog.SetFactory(ID_TOOL_GRADE_LABEL, MakeTool<CTGradeDataLabel>);
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
-    catalog.RegisterClassTool(CTGradeDataLabel::kClassName, MakeTool<CTGradeDataLabel>);
 }

@@ -351,6 +351,8 @@ TEST_F(DesignSpreadDart, DartsAlongATracedCap) {
     EXPECT_TRUE(rest);
     // Each opening gives its two sides as lines reaching into the cap.
     EXPECT_GE(openings, 6);
+    // No point is left that no line stands on.
+    EXPECT_EQ(StrayPoints().size(), 0u);
     // The undo gives the bytes of before.
     ASSERT_TRUE(m_bytes.RollBack());
     EXPECT_TRUE(Bytes() == before);
@@ -421,6 +423,7 @@ TEST_F(DesignSpreadDart, DartsAtTheSpreadLines) {
     }
     EXPECT_EQ(NodePoints(sides[0]).back(), NodePoints(sides[1]).back());
     EXPECT_EQ(NodePoints(sides[2]).back(), NodePoints(sides[3]).back());
+    EXPECT_EQ(StrayPoints().size(), 0u);
 
     // A spread line beside the cap.
     ASSERT_TRUE(m_bytes.RollBack());

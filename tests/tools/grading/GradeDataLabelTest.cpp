@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         DetailTest::SetUp();
         RegisterGradingTools();
-        const std::vector<CClassTool>& rows = GetToolCatalog().ClassTools();
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [](const CClassTool& r) { return r.m_strClass == CTGradeDataLabel::kClassName; });
-        ASSERT_NE(row, rows.end());
+        // The grading bar's grade-label command makes the tool.
+        const CToolCommand* row = GetToolCatalog().Find(ID_TOOL_GRADE_LABEL);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->m_pszTool, CTGradeDataLabel::kClassName);
         ASSERT_NE(row->m_pMake, nullptr);
         m_made = row->m_pMake();
         m_tool = dynamic_cast<CTGradeDataLabel*>(m_made.get());

@@ -1,0 +1,69 @@
+#include "app/CommandRoads.h"
+
+#include "app/LanguageLibrary.h"
+#include "settings/FixedToolBars.h"
+#include "tools/ToolCatalog.h"
+
+namespace {
+
+void AddMenuRoads(const std::vector<CMenuEntry>& entries, const std::string& path,
+                  std::map<UINT, CCommandRoads>* roads) {
+    for (const CMenuEntry& entry : entries) {
+        const std::string shown = ShownMenuText(entry.m_strText);
+        const std::string here = path.empty() ? shown : path + " > " + shown;
+        if (entry.m_kind == CMenuEntry::Popup) AddMenuRoads(entry.m_children, here, roads);
+        else if (entry.m_kind == CMenuEntry::Command) (*roads)[entry.m_nId].m_menus.push_back(here);
+    }
+}
+
+}  // namespace
+
+std::string ShownMenuText(std::string text) {
+    if (const std::size_t tab = text.find('\t'); tab != std::string::npos) text.resize(tab);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // "(&F)" goes whole, a lone "&" marks the next letter, "&&" is one "&".
+        if (text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 3] == ')') {
+            i += 3;
+            continue;
+        }
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') shown += '&', ++i;
+            continue;
+        }
+        shown += text[i];
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
+}
+
+CCommandRoadMap::CCommandRoadMap(const CLanguageLibrary& library) {
+    if (const std::vector<CMenuEntry>* menu = library.FindMenu(IDR_MAINFRAME)) AddMenuRoads(*menu, "", &m_roads);
+    if (const std::vector<CAccelEntry>* keys = library.FindAccelerators(IDR_MAINFRAME))
+        for (const CAccelEntry& entry : *keys) m_roads[entry.m_wCmd].m_keys.push_back(AccelKeyName(entry));
+    for (int i = 0; i < kFixedToolBarCount; ++i) {
+        const CFixedToolBar& bar = FixedToolBar(EFixedToolBar(i));
+        const std::string title = library.LoadString(bar.m_nTitleId);
+        for (const std::vector<UINT>& group : bar.m_groups)
+            for (std::size_t k = 0; k < group.size(); ++k)
+                m_roads[group[k]].m_bars.push_back(k == 0 ? title : title + " (fly-out)");
+    }
+}
+
+CCommandRoads CCommandRoadMap::Of(UINT id) const {
+    const CToolCommand* row = GetToolCatalog().Find(id);
+    const UINT twin = row && row->m_nStoredId ? row->m_nStoredId : 0;
+    const auto it = m_roads.find(twin ? twin : id);
+    CCommandRoads roads = it == m_roads.end() ? CCommandRoads() : it->second;
+    if (twin) {
+        // A twin's own menu items and keys count as well.
+        if (const auto own = m_roads.find(id); own != m_roads.end()) {
+            roads.m_menus.insert(roads.m_menus.end(), own->second.m_menus.begin(), own->second.m_menus.end());
+            roads.m_keys.insert(roads.m_keys.end(), own->second.m_keys.begin(), own->second.m_keys.end());
+        }
+        roads.m_nTwinOf = twin;
+    }
+    return roads;
+}
+
+bool CCommandRoadMap::IsReachable(UINT id) const { return !Of(id).IsEmpty(); }

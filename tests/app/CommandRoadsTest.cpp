@@ -1,0 +1,110 @@
+// Every tool command and every switch of the frame can be reached in a fresh
+// profile: a menu item, a key or a fixed toolbar (a group's button or its
+// fly-out). The custom toolbars and the tool panel start empty, so they count
+// for nothing here.
+#include "app/CommandRoads.h"
+#include "app/LanguageLibrary.h"
+#include "app/MainFrame.h"
+#include "settings/CommandIds.h"
+#include "tools/ToolCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path RoadsSourceRoot() {
+    const char* data = std::getenv("VL_TEST_DATA");
+    return (std::filesystem::path(data ? data : "tests/fixtures") / ".." / "..").lexically_normal();
+}
+
+CLanguageLibrary LoadRoadsLibrary(const char* name) {
+    CLanguageLibrary library;
+    std::string error;
+    EXPECT_TRUE(library.LoadFile((RoadsSourceRoot() / "resources" / name).string(), &error)) << name << ": " << error;
+    return library;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
+    return joined;
+}
+
+TEST(CommandRoadsTest, EveryToolCommandAndSwitchIsReachableInBothLanguages) {
+    std::vector<UINT> commands;
+    for (const CToolCommand& row : GetToolCatalog().Commands()) commands.push_back(row.m_nId);
+    for (const CViewSwitch& row : ViewSwitches()) commands.push_back(row.m_nId);
+    ASSERT_GT(commands.size(), 120u);
+    for (const char* file : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
+        SCOPED_TRACE(file);
+        const CLanguageLibrary library = LoadRoadsLibrary(file);
+        const CCommandRoadMap roads(library);
+        for (UINT id : commands)
+            EXPECT_TRUE(roads.IsReachable(id))
+                << "command " << id << " (" << library.LoadString(id) << ") is on no menu, key or fixed toolbar";
+    }
+}
+
+// A menu item counts once per place, the popup path as the menu shows it; a
+// fly-out member is told from a group's button; a menu twin takes its toolbar
+// command's roads and keeps its own.
+TEST(CommandRoadsTest, RoadsComeFromMenusKeysAndBars) {
+    CLanguageLibrary library;
+    std::string error;
+    ASSERT_TRUE(
+        library.LoadText("VLLAN 1\n"
+                         "[Strings]\n"
+                         "10002 = Design toolbar\n"
+                         "10003 = Grading toolbar\n"
+                         "[Menu 101]\n"
+                         "POPUP &View\n"
+                         "  ITEM 24709 Show reference lines\n"
+                         "  POPUP &More\n"
+                         "    ITEM 24185 &Rulers\\tF6\n"
+                         "  END\n"
+                         "END\n"
+                         "POPUP Tools(&T)\n"
+                         "  ITEM 24567 Adjust tool\n"
+                         "END\n"
+                         "[Accelerators 101]\n"
+                         "Ctrl+F7 = 24714\n"
+                         "F6 = 24185\n",
+                         &error))
+        << error;
+    const CCommandRoadMap roads(library);
+    struct Case {
+        UINT id;
+        const char* menus;
+        const char* keys;
+        const char* bars;
+        UINT twin;
+    };
+    const Case cases[] = {
+        {ID_SHOW_REFERENCE_LINES, "View > Show reference lines", "", "", 0},
+        {ID_VIEW_RULERS, "View > More > Rulers", "F6", "", 0},
+        {ID_SHOW_SEAM_AMOUNT, "", "Ctrl+F7", "", 0},
+        {ID_TOOL_IPEN, "", "", "Design toolbar", 0},
+        {ID_TOOL_HVLINE, "", "", "Design toolbar (fly-out)", 0},
+        {ID_TOOL_EQUAL_ANGLE_GRADE_XY, "", "", "Grading toolbar (fly-out)", 0},
+        {ID_TOOL_MODIFY_MENU, "Tools > Adjust tool", "", "Design toolbar", ID_TOOL_MODIFY},
+        {ID_TOOL_IPEN_MENU, "", "", "Design toolbar", ID_TOOL_IPEN},
+        {ID_SHOW_STITCH_LINES, "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CCommandRoads road = roads.Of(c.id);
+        EXPECT_EQ(Joined(road.m_menus), c.menus);
+        EXPECT_EQ(Joined(road.m_keys), c.keys);
+        EXPECT_EQ(Joined(road.m_bars), c.bars);
+        EXPECT_EQ(road.m_nTwinOf, c.twin);
+        EXPECT_EQ(roads.IsReachable(c.id), !road.IsEmpty());
+    }
+    EXPECT_FALSE(roads.IsReachable(ID_SHOW_STITCH_LINES));
+}
+
+}  // namespace
