@@ -8,6 +8,7 @@
 // border point found or added among the piece's design points (target
 // < 20 ms).
 #include "../../tests/template/TksWriter.h"
+#include "../common/BenchTemplate.h"
 
 #include "legacy/convert/StyleConverter.h"
 
@@ -99,22 +100,6 @@ std::vector<BYTE> BigPieceTemplate() {
     return f.Bytes();
 }
 
-std::unique_ptr<CTplStyle> Read(const std::vector<BYTE>& bytes) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    auto tpl = std::make_unique<CTplStyle>();
-    if (tpl->Read(ar) != 1) return nullptr;
-    return tpl;
-}
-
-// Every position of every point in every size, as the underlay draws them.
-void WorkOut(CTplStyle& tpl) {
-    CPoint p;
-    for (int s = 0; s < tpl.GetSizeCount(); ++s)
-        for (int i = 0; i < tpl.GetElementCount(); ++i)
-            if (CTplPoint* point = tpl.GetPointAt(i)) point->GetPosition(s, p);
-}
-
 std::unique_ptr<CGStyle> Convert(CTplStyle& tpl) {
     auto style = std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
     CStyleConverter converter(style.get(), nullptr);
@@ -132,8 +117,8 @@ void BM_ConvertTemplateWorkedOut(benchmark::State& state) {
     const std::vector<BYTE> bytes = BenchTemplate();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tpl = Read(bytes);
-        WorkOut(*tpl);
+        auto tpl = ReadBenchTemplate(bytes);
+        WorkOutEveryPosition(*tpl);
         state.ResumeTiming();
         auto style = Convert(*tpl);
         if (!style) state.SkipWithError("refused");
@@ -147,7 +132,7 @@ void BM_ReadAndConvertTemplate(benchmark::State& state) {
     Setup();
     const std::vector<BYTE> bytes = BenchTemplate();
     for (auto _ : state) {
-        auto tpl = Read(bytes);
+        auto tpl = ReadBenchTemplate(bytes);
         benchmark::DoNotOptimize(Convert(*tpl));
     }
 }
@@ -155,7 +140,7 @@ BENCHMARK(BM_ReadAndConvertTemplate)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTheSavedDesignFile(benchmark::State& state) {
     Setup();
-    auto tpl = Read(BenchTemplate());
+    auto tpl = ReadBenchTemplate(BenchTemplate());
     auto style = Convert(*tpl);
     const std::vector<BYTE> saved = WriteStyleBytes(*style, 0);
     for (auto _ : state) {
@@ -170,8 +155,8 @@ void BM_ConvertAPieceOf2000BorderPoints(benchmark::State& state) {
     const std::vector<BYTE> bytes = BigPieceTemplate();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tpl = Read(bytes);
-        WorkOut(*tpl);
+        auto tpl = ReadBenchTemplate(bytes);
+        WorkOutEveryPosition(*tpl);
         state.ResumeTiming();
         benchmark::DoNotOptimize(Convert(*tpl));
     }

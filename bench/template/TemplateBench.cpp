@@ -12,6 +12,7 @@
 // 140 darts and pleats of every framed kind placed by points on it, with its
 // cut line, in 20.
 #include "../../tests/template/TksWriter.h"
+#include "../common/BenchTemplate.h"
 
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
@@ -98,21 +99,6 @@ std::vector<BYTE> BenchTemplate() {
     return f.Bytes();
 }
 
-std::unique_ptr<CTplStyle> ReadBenchTemplate(const std::vector<BYTE>& bytes) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    auto style = std::make_unique<CTplStyle>();
-    if (style->Read(ar) != 1) return nullptr;
-    return style;
-}
-
-void EveryPosition(CTplStyle& style) {
-    CPoint p;
-    for (int s = 0; s < style.GetSizeCount(); ++s)
-        for (int i = 0; i < style.GetElementCount(); ++i)
-            if (CTplPoint* point = style.GetPointAt(i)) point->GetPosition(s, p);
-}
-
 void BM_TemplateRead(benchmark::State& state) {
     SetDefaultSettings();
     SetTemplateDefaults();
@@ -128,7 +114,7 @@ void BM_TemplateEveryPosition(benchmark::State& state) {
         state.PauseTiming();
         for (int i = 0; i < style->GetElementCount(); ++i) style->GetElementAt(i)->MarkDirty(-1);
         state.ResumeTiming();
-        EveryPosition(*style);
+        WorkOutEveryPosition(*style);
     }
     state.counters["elements"] = style->GetElementCount();
 }
