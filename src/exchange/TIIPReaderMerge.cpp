@@ -309,6 +309,8 @@ void CTIIPReader::AssembleSizeBlocks() {
     const int sizes = m_pStyle->GetSizeCount();
     for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
         m_pPiece = piece;
+        // What the merged blocks leave unused goes in one clean-up.
+        const CElementCleanUpBatch batch(piece);
         for (int i = 0; i < sizes; ++i)
             if (i != m_nSampleSize) MergeSizeBlock(i);
     }
@@ -390,6 +392,8 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     if (size != base) m_AnglesPending.insert({piece, size});
     else m_SampleAnglesPending.insert(piece);
     if (size == base) {
+        // The blocks that waited for the sample merge with one clean-up.
+        const CElementCleanUpBatch batch(piece);
         for (int s : waiting->Release(piece)) MergeSizeBlock(s);
     } else if (piece->GetSizeElementCount(base) != 0) {
         MergeSizeBlock(size);
