@@ -120,11 +120,7 @@ int CASTMReader::MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int 
 
 void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
     const int sizes = m_pStyle->GetSizeCount();
-    {
-        // What the merged blocks leave unused goes in one clean-up.
-        const CElementCleanUpBatch batch(piece);
-        for (int s = 0; s < sizes; ++s) AssembleSizeBlock(piece, s);
-    }
+    for (int s = 0; s < sizes; ++s) AssembleSizeBlock(piece, s);
     FillMissingSizes(piece);
 }
 

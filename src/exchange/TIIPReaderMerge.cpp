@@ -309,8 +309,6 @@ void CTIIPReader::AssembleSizeBlocks() {
     const int sizes = m_pStyle->GetSizeCount();
     for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
         m_pPiece = piece;
-        // What the merged blocks leave unused goes in one clean-up.
-        const CElementCleanUpBatch batch(piece);
         for (int i = 0; i < sizes; ++i)
             if (i != m_nSampleSize) MergeSizeBlock(i);
     }
