@@ -451,6 +451,47 @@ void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesTiledOpenGL)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with the workers started when the view was made (Warm), as the
+// view starts them: ready, their first frame drawn, before the open. Target
+// 200 ms. Argument: the workers.
+void BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL(benchmark::State& state) {
+    CGStyle& source = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(true);
+    const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
+        return;
+    }
+    bool drawn = true;
+    std::unique_ptr<CTiledGlFrame> tiled;
+    TimeAfterEachRead(
+        state,
+        [&] {
+            tiled = std::make_unique<CTiledGlFrame>(static_cast<int>(state.range(0)));
+            tiled->Warm(kWidth, kHeight);
+            drawn = tiled->WaitUntilReady() && drawn;
+            CReadResult result;
+            return ReadStyleBytes(saved, &result);
+        },
+        [&](CGStyle& opened) {
+            CGLFrameRecord record;
+            CKeptGlFrame kept;
+            std::vector<unsigned char> rgba;
+            STiledStages stages;
+            drawn = DrawTiled(opened, *tiled, record, kept, rgba, stages) && drawn;
+            kept.Release();
+        });
+    tiled.reset();
+    if (!drawn) state.SkipWithError("no tile contexts");
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_FirstFrameAfterOpenAllSizesOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, true); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
