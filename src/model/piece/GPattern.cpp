@@ -427,11 +427,11 @@ void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
     }
 }
 
-// Elements nothing marks as used any more go, except the two reference points.
 void CGPattern::ReleaseElementCleanUp() {
     if (m_nCleanUpHolds > 0 && --m_nCleanUpHolds == 0 && m_bCleanUpOwed) CleanUpElements();
 }
 
+// Elements nothing marks as used any more go, except the two reference points.
 void CGPattern::CleanUpElements() {
     if (m_nCleanUpHolds > 0) {
         m_bCleanUpOwed = true;

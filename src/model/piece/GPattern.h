@@ -340,7 +340,10 @@ public:
     // for one clean-up when the last hold is released, instead of a walk of
     // every element and item per deletion (an import that merges many size
     // blocks into a piece deletes thousands of items). Nothing in between may
-    // look design elements up by position: the unused ones are still listed.
+    // look design elements up by position (the unused ones are still listed)
+    // nor count on a deletion having dropped them: a malformed file's piece
+    // keeps other elements when they go later (so a whole file's size merge
+    // keeps one clean-up a deletion).
     void HoldElementCleanUp() { ++m_nCleanUpHolds; }
     void ReleaseElementCleanUp();
     // The size's primitives turned by the placement, then mapped by the view.
