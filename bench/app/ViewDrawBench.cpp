@@ -425,10 +425,12 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly 
     });
 }
 
-// The first frame after an open as the view draws it in bands: the workers
-// start within the frame (their displays, contexts and framebuffers), as on
-// the program's first frame. Argument: the workers.
-void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) {
+// The first frame after an open as the view draws it in bands. warm false:
+// the workers start within the frame (their displays, contexts and
+// framebuffers); warm true: they were started when the view was made, as the
+// view starts them (ready, their first frame drawn, before the open; target
+// 200 ms). Argument: the workers.
+void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
     CGStyle& source = SharedStyle();
     for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(true);
     const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
@@ -438,18 +440,38 @@ void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) {
         return;
     }
     bool drawn = true;
-    TimeAfterEachOpen(state, saved, [&](CGStyle& opened) {
-        CTiledGlFrame tiled(static_cast<int>(state.range(0)));
-        CGLFrameRecord record;
-        CKeptGlFrame kept;
-        std::vector<unsigned char> rgba;
-        STiledStages stages;
-        drawn = DrawTiled(opened, tiled, record, kept, rgba, stages) && drawn;
-        kept.Release();
-    });
+    std::unique_ptr<CTiledGlFrame> tiled;
+    TimeAfterEachRead(
+        state,
+        [&] {
+            tiled = std::make_unique<CTiledGlFrame>(static_cast<int>(state.range(0)));
+            if (warm) {
+                tiled->Warm(kWidth, kHeight);
+                drawn = tiled->WaitUntilReady() && drawn;
+            }
+            CReadResult result;
+            return ReadStyleBytes(saved, &result);
+        },
+        [&](CGStyle& opened) {
+            CGLFrameRecord record;
+            CKeptGlFrame kept;
+            std::vector<unsigned char> rgba;
+            STiledStages stages;
+            drawn = DrawTiled(opened, *tiled, record, kept, rgba, stages) && drawn;
+            kept.Release();
+        });
+    tiled.reset();
     if (!drawn) state.SkipWithError("no tile contexts");
 }
+void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) { FirstTiledFrameAfterOpen(state, false); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesTiledOpenGL)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL(benchmark::State& state) { FirstTiledFrameAfterOpen(state, true); }
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FirstFrameAfterOpenAllSizesOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, true); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,8 +4,12 @@
 // seam outline and the other geometry the writer reads, in every size), and
 // the writing of the bytes (bytes per second
 // given); and the whole export to a temporary file. Argument: the mode (1 the
-// base size with the rule file, 2 every size as blocks).
+// base size with the rule file, 2 every size as blocks). The peak resident size
+// of the export (BM_ASTMExportPeak, also at 160 pieces in 48 sizes) beside the
+// same export made whole in memory and written afterwards: targets 60 MiB at
+// 40 x 12 and 250 MiB at 160 x 48 in mode 2.
 #include "common/BenchStyleParts.h"
+#include "common/PeakMemory.h"
 
 #include "exchange/ASTMExporter.h"
 #include "model/ModelSettings.h"
@@ -27,15 +31,15 @@ namespace {
 constexpr int kExportSizes = 12;
 constexpr int kExportPieces = 40;
 
-std::unique_ptr<CGStyle> MakeExportStyle() {
+std::unique_ptr<CGStyle> MakeExportStyle(int pieces = kExportPieces, int sizes = kExportSizes) {
     SetDefaultSettings();
     ResetModelSettings();
     auto style = std::make_unique<CGStyle>("", "bench", "", "", "", 112, 100);
-    for (int s = 0; s < kExportSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", s == 6);
-    style->SetBaseSize(6);
-    for (int k = 0; k < kExportPieces; ++k) {
+    for (int s = 0; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", s == sizes / 2);
+    style->SetBaseSize(sizes / 2);
+    for (int k = 0; k < pieces; ++k) {
         const CPoint centre(6000 + (k % 8) * 12000, 6000 + (k / 8) * 12000);
-        CGBorder* border = BenchBorderPiece(style.get(), kExportSizes, 120, 5000, centre);
+        CGBorder* border = BenchBorderPiece(style.get(), sizes, 120, 5000, centre);
         CGPattern* piece = style->GetPatternByIndex(k);
         piece->m_strName = "P" + std::to_string(k);
         CGDPPoint* corner = border->GetCtrlPointByIndex(0)->m_pPoint;
@@ -49,12 +53,12 @@ std::unique_ptr<CGStyle> MakeExportStyle() {
             piece->AddPrimitive(notch);
             piece->AddToSize(-1, notch);
         }
-        CGDPPoint* g1 = BenchPoint(piece, kExportSizes, centre.x, centre.y - 3000);
-        CGDPPoint* g2 = BenchPoint(piece, kExportSizes, centre.x, centre.y + 3000);
+        CGDPPoint* g1 = BenchPoint(piece, sizes, centre.x, centre.y - 3000);
+        CGDPPoint* g2 = BenchPoint(piece, sizes, centre.x, centre.y + 3000);
         auto* grain = new CGGrainLine(piece, g1, g2);
         piece->AddPrimitive(grain);
         piece->AddToSize(-1, grain);
-        auto* hole = new CGDrillHole(piece, BenchPoint(piece, kExportSizes, centre.x + 1000, centre.y), CGDrillAttr{});
+        auto* hole = new CGDrillHole(piece, BenchPoint(piece, sizes, centre.x + 1000, centre.y), CGDrillAttr{});
         piece->AddPrimitive(hole);
         piece->AddToSize(-1, hole);
     }
@@ -181,4 +185,46 @@ void BM_ASTMExportWhole(benchmark::State& state) {
     std::filesystem::remove(CASTMExporter::RulePath(path));
 }
 BENCHMARK(BM_ASTMExportWhole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The peak resident size of one export (copy, convert, write, save) with the
+// style and the program already in memory (before_MB). Args: mode, pieces,
+// sizes, and 1 for the export as the program makes it, its DXF bytes going to
+// the file piece by piece, or 0 for the same bytes made whole in memory and
+// written afterwards (the peer: what holding the output costs).
+void BM_ASTMExportPeak(benchmark::State& state) {
+    auto style = MakeExportStyle(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const std::string path = (std::filesystem::temp_directory_path() / "vl-astm-peak-bench.dxf").string();
+    double peak = 0, before = 0, bytes = 0;
+    for (auto _ : state) {
+        const CScopedPeakMemory memory;
+        {
+            auto copy = CopyOf(style.get());
+            CASTMExporter exporter;
+            exporter.m_nMode = static_cast<int>(state.range(0));
+            if (state.range(3) != 0) {
+                exporter.Export(copy.get(), path, 0, GetMessageReporter());
+            } else {
+                exporter.Prepare(copy.get(), 0, path);
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(exporter.DxfBytes().data(), static_cast<std::streamsize>(exporter.DxfBytes().size()));
+            }
+        }
+        peak = std::max(peak, memory.PeakMB());
+        before = memory.BeforeMB();
+        bytes = static_cast<double>(std::filesystem::file_size(path));
+    }
+    state.counters["peak_rss_MB"] = peak;
+    state.counters["before_MB"] = before;
+    state.counters["file_MB"] = bytes / 1048576.0;
+    std::filesystem::remove(path);
+    std::filesystem::remove(CASTMExporter::RulePath(path));
+}
+BENCHMARK(BM_ASTMExportPeak)
+    ->Args({2, 40, 12, 0})
+    ->Args({2, 40, 12, 1})
+    ->Args({2, 160, 48, 0})
+    ->Args({2, 160, 48, 1})
+    ->Args({1, 160, 48, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }  // namespace

@@ -39,10 +39,10 @@ struct CBenchFiles {
 
 // insetY: the sew line's inset at the top and bottom; 10 mm makes the
 // allowance about even all round, more makes it vary along the outline.
-CBenchFiles MakeFiles(double insetY) {
+CBenchFiles MakeFiles(double insetY, int pieces = kPieces, int sizes = kSizes, int points = kPoints) {
     CBenchFiles f;
     Add(f.dxf, {"0", "SECTION", "2", "BLOCKS"});
-    for (int p = 0; p < kPieces; ++p) {
+    for (int p = 0; p < pieces; ++p) {
         const double cx = (p % 8) * 400.0, cy = (p / 8) * 500.0, rx = 150.0, ry = 200.0;
         Add(f.dxf, {"0", "BLOCK", "8", "1", "2", "P" + std::to_string(p)});
         Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
@@ -50,22 +50,22 @@ CBenchFiles MakeFiles(double insetY) {
         for (int ring = 0; ring < 2; ++ring) {
             const double inset = ring ? 10.0 : 0.0, insetTopBottom = ring ? insetY : 0.0;
             Add(f.dxf, {"0", "POLYLINE", "8", ring ? "14" : "1", "66", "1", "70", "1"});
-            for (int i = 0; i < kPoints; ++i) {
-                const double a = 2.0 * 3.14159265358979 * i / kPoints;
+            for (int i = 0; i < points; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / points;
                 Add(f.dxf, {"0", "VERTEX", "8", ring ? "14" : "1", "10", Num(cx + (rx - inset) * std::cos(a)), "20",
                             Num(cy + (ry - insetTopBottom) * std::sin(a))});
                 if (!ring && i % 5 != 0) Add(f.dxf, {"70", "0"});
             }
             Add(f.dxf, {"0", "SEQEND"});
         }
-        for (int i = 0; i < kPoints; i += kPoints / kRulesPerPiece) {
-            const double a = 2.0 * 3.14159265358979 * i / kPoints;
+        for (int i = 0; i < points; i += points / kRulesPerPiece) {
+            const double a = 2.0 * 3.14159265358979 * i / points;
             Add(f.dxf, {"0", "TEXT", "8", "1", "10", Num(cx + rx * std::cos(a)), "20", Num(cy + ry * std::sin(a)), "1",
-                        "# " + std::to_string(p * kRulesPerPiece + i / (kPoints / kRulesPerPiece) + 1)});
+                        "# " + std::to_string(p * kRulesPerPiece + i / (points / kRulesPerPiece) + 1)});
         }
         Add(f.dxf, {"0", "LINE", "8", "7", "10", Num(cx), "20", Num(cy - 100), "11", Num(cx), "21", Num(cy + 100)});
         for (int n = 0; n < 4; ++n) {
-            const double a = 2.0 * 3.14159265358979 * (n * 37 + 2) / kPoints;
+            const double a = 2.0 * 3.14159265358979 * (n * 37 + 2) / points;
             Add(f.dxf, {"0", "POINT", "8", "4", "10", Num(cx + rx * std::cos(a)), "20", Num(cy + ry * std::sin(a))});
         }
         Add(f.dxf, {"0", "CIRCLE", "8", "13", "10", Num(cx), "20", Num(cy), "40", "3"});
@@ -74,22 +74,23 @@ CBenchFiles MakeFiles(double insetY) {
     Add(f.dxf, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
     Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: 40"});
     Add(f.dxf, {"0", "ENDSEC", "0", "EOF"});
-    Add(f.rules, {"UNITS: METRIC", "NUMBER OF SIZES: " + std::to_string(kSizes)});
+    Add(f.rules, {"UNITS: METRIC", "NUMBER OF SIZES: " + std::to_string(sizes)});
     std::string list = "SIZE LIST:";
-    for (int s = 0; s < kSizes; ++s) list += " " + std::to_string(34 + 2 * s);
+    for (int s = 0; s < sizes; ++s) list += " " + std::to_string(34 + 2 * s);
     Add(f.rules, {list, "SAMPLE SIZE: 40"});
-    for (int r = 1; r <= kPieces * kRulesPerPiece; ++r) {
+    for (int r = 1; r <= pieces * kRulesPerPiece; ++r) {
         Add(f.rules, {"RULE: DELTA " + std::to_string(r)});
         std::string pairs;
-        for (int s = 0; s < kSizes; ++s) pairs += Num((s - 3) * 0.5 * ((r % 3) - 1)) + "," + Num((s - 3) * 0.7) + " ";
+        for (int s = 0; s < sizes; ++s) pairs += Num((s - 3) * 0.5 * ((r % 3) - 1)) + "," + Num((s - 3) * 0.7) + " ";
         Add(f.rules, {pairs});
     }
     return f;
 }
 
-void RunImport(benchmark::State& state, int seams, double insetY = 10.0) {
+void RunImport(benchmark::State& state, int seams, double insetY = 10.0, int pieces = kPieces, int sizes = kSizes,
+               int points = kPoints) {
     SetDefaultSettings();
-    const CBenchFiles files = MakeFiles(insetY);
+    const CBenchFiles files = MakeFiles(insetY, pieces, sizes, points);
     const std::vector<BYTE> dxf(files.dxf.begin(), files.dxf.end());
     const std::vector<BYTE> rules(files.rules.begin(), files.rules.end());
     for (auto _ : state) {
@@ -100,7 +101,10 @@ void RunImport(benchmark::State& state, int seams, double insetY = 10.0) {
             return true;
         });
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetSizeCount() != kSizes) state.SkipWithError("the import failed");
+        if (!ok || style->GetSizeCount() != sizes) {
+            state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
+            break;
+        }
         benchmark::DoNotOptimize(style.get());
     }
 }
@@ -111,6 +115,12 @@ void BM_DxfImportGradedSeams(benchmark::State& state) { RunImport(state, 1); }
 // no single width fits, so every stretch is measured, smoothed and its
 // corners tried.
 void BM_DxfImportGradedUnevenSeams(benchmark::State& state) { RunImport(state, 1, 30.0); }
+// The graded import at 4 x the pieces and 4 x the sizes (16 x the work):
+// target within 20 x the time of 40 x 12. Args: pieces, sizes. Outlines of
+// 60 points, so that 160 pieces in 48 sizes stay within what a style holds.
+void BM_DxfImportGradedScale(benchmark::State& state) {
+    RunImport(state, 0, 10.0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 60);
+}
 
 // A file of 78 pieces in 256 sizes without grade rules, one block per piece
 // and size: what the import holds at its peak, read from the process's peak
@@ -210,3 +220,4 @@ BENCHMARK(BM_DxfImportSmallBlocks)
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportGradedScale)->Args({40, 12})->Args({160, 48})->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The design file and the undo copy on a synthetic style of 100 pieces, 20
 // sizes and 2,000 design lines: writing, reading (with the passes after
-// reading) and the full style copy every undo step takes.
+// reading) and the full style copy every undo step takes. The write beside a
+// memcpy of its bytes: target within 4 x.
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GGrainLine.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -82,6 +84,20 @@ void BM_WriteStyle(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteStyle)->Unit(benchmark::kMillisecond);
+
+// The peer of the write: memcpy of the same bytes into a buffer of their size
+// (target: the write within 4 x this).
+void BM_WriteStyleMemcpy(benchmark::State& state) {
+    const std::vector<BYTE> file = WriteStyleBytes(SharedStyle(), 1);
+    std::vector<BYTE> copy(file.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), file.data(), file.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_WriteStyleMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStyle(benchmark::State& state) {
     const std::vector<BYTE> file = WriteStyleBytes(SharedStyle(), 1);

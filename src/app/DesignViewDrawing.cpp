@@ -65,6 +65,13 @@ void CDesignView::initializeGL() {
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    // The band workers start now, on their own threads, so that the first
+    // frame (after an open, most often) finds their displays, contexts and
+    // framebuffers made instead of making them inside it.
+    if (CTiledGlFrame* tiles = UsableTiles()) {
+        const int margin = DrawsAnchored() ? m_anchor.Margin() : 0;
+        tiles->Warm(width() + margin, height() + margin);
+    }
 }
 
 void CDesignView::resizeGL(int w, int h) {

@@ -122,6 +122,52 @@ void SetViewState(int w, int h) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// A first frame of the kinds of primitive the view draws, under its state:
+// plain, smoothed and stippled lines, wide lines, smoothed points and filled
+// polygons, blended. The software renderer makes the code for each such
+// state when it first meets it, which a real first frame would wait for.
+void WarmDraw(int w, int h) {
+    SetViewState(w, h);
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(0, 0, 0, 1);
+    glLineStipple(1, 0xAAAA);
+    for (int form = 0; form < 8; ++form) {
+        if (form & 1) glEnable(GL_LINE_SMOOTH);
+        else glDisable(GL_LINE_SMOOTH);
+        if (form & 2) glEnable(GL_LINE_STIPPLE);
+        else glDisable(GL_LINE_STIPPLE);
+        glLineWidth(form & 4 ? 2.0f : 1.0f);
+        glBegin(GL_LINE_STRIP);
+        glVertex2f(1.0f, 1.0f + form);
+        glVertex2f(w * 0.5f, h * 0.5f);
+        glVertex2f(w - 2.0f, 2.0f + form);
+        glEnd();
+    }
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_LINE_STIPPLE);
+    glLineWidth(1.0f);
+    for (const bool smooth : {false, true}) {
+        if (smooth) glEnable(GL_POINT_SMOOTH);
+        glPointSize(smooth ? 5.0f : 1.0f);
+        glBegin(GL_POINTS);
+        glVertex2f(w * 0.25f, h * 0.25f);
+        glEnd();
+    }
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(1.0f);
+    glColor4f(0.5f, 0.5f, 1.0f, 0.5f);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(2.0f, h - 2.0f);
+    glVertex2f(w * 0.5f, 2.0f);
+    glVertex2f(w - 2.0f, h - 2.0f);
+    glEnd();
+    glFinish();
+    // The state a new context starts with, for the frames that follow.
+    glColor4f(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 0);
+}
+
 }  // namespace
 
 bool CTiledGlFrame::IsSoftwareRenderer() {
@@ -167,6 +213,24 @@ bool CTiledGlFrame::Start() {
     return true;
 }
 
+void CTiledGlFrame::Warm(int w, int h) {
+    if (m_bStarted || m_nTiles < 2) return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_nWarmWidth = std::max(w, 0);
+        m_nWarmHeight = std::max(h, 0);
+    }
+    Start();
+}
+
+bool CTiledGlFrame::WaitUntilReady() {
+    if (!m_bStarted) return false;
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [this] { return m_nReady == m_nTiles; });
+    if (m_bMadeFailed) m_bFailed = true;
+    return !m_bFailed;
+}
+
 bool CTiledGlFrame::Draw(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
                          std::vector<unsigned char>& rgba) {
     if (w <= 0 || h <= 0 || !Start()) return false;
@@ -186,7 +250,28 @@ bool CTiledGlFrame::Draw(const CGLFrameRecord& record, int w, int h, const std::
 
 void CTiledGlFrame::Run(int index) {
     CGlxTarget target;
-    const bool made = target.Open();
+    bool made = target.Open();
+    int warmW = 0, warmH = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        warmW = m_nWarmWidth;
+        warmH = m_nWarmHeight;
+    }
+    if (made && warmW > 0 && warmH > 0) {
+        // The first frame's framebuffer, and a first draw into it that starts
+        // the renderer's own threads: what a first frame would wait for.
+        made = target.Bind(warmW, warmH);
+        if (made) {
+            WarmDraw(warmW, warmH);
+            made = glGetError() == GL_NO_ERROR;
+        }
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!made) m_bMadeFailed = true;
+        ++m_nReady;
+    }
+    m_finished.notify_all();
     unsigned long long seen = 0;
     for (;;) {
         SJob job;
@@ -240,6 +325,6 @@ void CTiledGlFrame::Run(int index) {
             if (!ok) m_bJobFailed = true;
             ++m_nDone;
         }
-        m_finished.notify_one();
+        m_finished.notify_all();
     }
 }

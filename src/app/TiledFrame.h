@@ -10,7 +10,9 @@
 // be cheaper but the renderer does not rasterize a moved picture the same, so
 // every worker draws the picture where the view draws it. Each band is read
 // back into one image, which becomes the view's kept frame. The workers start
-// on the first frame and sleep between frames.
+// when the view is made (Warm: each opens its display and context, makes a
+// framebuffer of the view's size and draws a first, empty frame on its own
+// thread), or else on the first frame, and sleep between frames.
 #pragma once
 
 #include <array>
@@ -54,6 +56,14 @@ public:
     CTiledGlFrame& operator=(const CTiledGlFrame&) = delete;
 
     int Tiles() const { return m_nTiles; }
+    // Starts the workers now, off the calling thread: each makes its display
+    // connection, context and a w x h framebuffer and draws an empty frame
+    // into it, so that the first frame the view draws finds them ready
+    // rather than waiting for all of that. Returns at once.
+    void Warm(int w, int h);
+    // Waits until every started worker is ready for a frame (or failed);
+    // false when none was started or one failed.
+    bool WaitUntilReady();
     // False once a worker could not make its context or framebuffer: the
     // view then draws every frame in its own context.
     bool IsUsable() const { return m_nTiles > 1 && !m_bFailed; }
@@ -85,6 +95,9 @@ private:
     std::atomic<int> m_nextBand{0};
     bool m_bStarted = false;
     bool m_bFailed = false;
+    int m_nWarmWidth = 0, m_nWarmHeight = 0;
+    int m_nReady = 0;  // workers ready for a frame (or failed), under m_mutex
+    bool m_bMadeFailed = false;
     std::vector<std::thread> m_threads;
     std::vector<std::size_t> m_drawn;
     std::vector<double> m_ms, m_cpuMs;

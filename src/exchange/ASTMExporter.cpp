@@ -236,16 +236,9 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
                 return EASTMExportResult::Cancelled;
         }
     }
-    try {
-        Prepare(style, now, path);
-    } catch (const CASTMValueOutOfRange&) {
-        reporter.MessageBox(LoadResString(IDS_ASTM_OUT_OF_RANGE), LoadResString(IDS_ASTM_CAPTION),
-                            MB_OK | MB_ICONERROR);
-        return EASTMExportResult::Failed;
-    }
-
     // Both files go to temporary files first; the targets are replaced only
-    // when every byte of both has been written.
+    // when every byte of both has been written. The DXF bytes go to their
+    // file piece by piece as they are made.
     std::string failedPath = path;
     try {
         CAtomicSaveFile dxf(path);
@@ -255,7 +248,16 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
             rul = std::make_unique<CAtomicSaveFile>(failedPath);
         }
         failedPath = path;
-        dxf.Write(m_Dxf.data(), static_cast<UINT>(m_Dxf.size()));
+        m_pDxfOut = &dxf;
+        try {
+            Prepare(style, now, path);
+        } catch (const CASTMValueOutOfRange&) {
+            m_pDxfOut = nullptr;
+            reporter.MessageBox(LoadResString(IDS_ASTM_OUT_OF_RANGE), LoadResString(IDS_ASTM_CAPTION),
+                                MB_OK | MB_ICONERROR);
+            return EASTMExportResult::Failed;
+        }
+        m_pDxfOut = nullptr;
         if (rul) {
             failedPath = rul->GetTargetPath();
             rul->Write(m_Rul.data(), static_cast<UINT>(m_Rul.size()));
@@ -264,6 +266,7 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
         failedPath = path;
         dxf.Commit();
     } catch (const CException& e) {
+        m_pDxfOut = nullptr;
         reporter.MessageBox(FormatResString(IDS_ASTM_CANNOT_WRITE, {failedPath, e.what()}),
                             LoadResString(IDS_ASTM_CAPTION), MB_OK | MB_ICONERROR);
         return EASTMExportResult::Failed;
@@ -533,6 +536,7 @@ void CASTMExporter::WriteFiles(std::time_t now) {
     m_Writer.EndSection();
     WriteEntities(now);
     m_Writer.Pair("  0", "EOF");
+    FlushDxf();
     if (m_nMode == ASTM_MODE_RULE_FILE) WriteRuleFile(now);
 }
 
@@ -565,19 +569,35 @@ void CASTMExporter::WriteBlocks() {
             blocks.heads.push_back(std::move(head));
         }
     }
-    ParallelEach(pieces.size(), PieceThreads(pieces.size()), [&](std::size_t i) {
-        const CPieceLocalCurveMarks workerMarks;
-        WritePieceBlocks(&pieces[i]);
-    });
-    for (CPieceBlocks& blocks : pieces) {
-        std::size_t from = 0;
-        for (const COpenRule& rule : blocks.rules) {
-            m_Dxf.append(blocks.bytes, from, rule.at - from);
-            m_Dxf += std::to_string(RuleNumber(rule.point));
-            from = rule.at + 1;
-        }
-        m_Dxf.append(blocks.bytes, from);
+    // Each piece's bytes are joined (and go to the file) as soon as the pieces
+    // before it are: a few pieces' bytes are held at a time, not the file's.
+    const int threads = PieceThreads(pieces.size());
+    ParallelEachInOrder(
+        pieces.size(), threads, 2 * static_cast<std::size_t>(threads),
+        [&](std::size_t i) {
+            const CPieceLocalCurveMarks workerMarks;
+            WritePieceBlocks(&pieces[i]);
+        },
+        [&](std::size_t i) { JoinPieceBlocks(&pieces[i]); });
+}
+
+void CASTMExporter::JoinPieceBlocks(CPieceBlocks* blocks) {
+    std::size_t from = 0;
+    for (const COpenRule& rule : blocks->rules) {
+        m_Dxf.append(blocks->bytes, from, rule.at - from);
+        m_Dxf += std::to_string(RuleNumber(rule.point));
+        from = rule.at + 1;
     }
+    m_Dxf.append(blocks->bytes, from);
+    std::string().swap(blocks->bytes);
+    std::vector<COpenRule>().swap(blocks->rules);
+    FlushDxf();
+}
+
+void CASTMExporter::FlushDxf() {
+    if (!m_pDxfOut || m_Dxf.empty()) return;
+    m_pDxfOut->Write(m_Dxf.data(), static_cast<UINT>(m_Dxf.size()));
+    m_Dxf.clear();
 }
 
 // The piece's blocks by an exporter of the same options and cut lines,

@@ -27,6 +27,7 @@ class CGDCtrlPoint;
 class CGNotchBase;
 class CGAssistantCurve;
 class CMessageReporter;
+class CFile;
 class CGDart;
 class CGBorderDart;
 class CGVDartBase;
@@ -100,6 +101,8 @@ public:
     void Prepare(CGStyle* style, std::time_t now, const std::string& path);
     void Convert(CGStyle* style, const std::string& path);
     void Write(std::time_t now);
+    // The bytes Prepare or Write made; empty after Export, which hands the
+    // DXF bytes to its file as they are made.
     const std::string& DxfBytes() const { return m_Dxf; }
     const std::string& RuleBytes() const { return m_Rul; }
 
@@ -354,6 +357,11 @@ private:
     };
     void WriteBlocks();
     void WritePieceBlocks(CPieceBlocks* blocks) const;
+    // The piece's bytes joined to the output with their rule numbers, then
+    // freed; the output goes on to the file (when there is one) at once.
+    void JoinPieceBlocks(CPieceBlocks* blocks);
+    // Hands the bytes made so far to the DXF file, when there is one.
+    void FlushDxf();
     void WritePieceBlock(const CBlockHead& head);
     void WriteBlockHeader(const CBlockHead& head);
     // The rule number of the point, given the first time it is asked for.
@@ -387,6 +395,10 @@ private:
     std::string m_Dxf;
     std::string m_Rul;
     CASTMWriter m_Writer{&m_Dxf, false};
+    // Where Export streams the DXF bytes: each piece's blocks are written to
+    // the file as they are joined, so that the export holds the copy and
+    // a few pieces' bytes, never the whole file besides.
+    CFile* m_pDxfOut = nullptr;
     CASTMBlockNames m_Names;
 
     // The cut lines made, by border; pieces converting on several threads

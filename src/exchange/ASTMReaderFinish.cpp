@@ -152,6 +152,9 @@ bool CASTMReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting) {
     // The block's points are classified before the merge pairs them.
     for (CGPPrimitive* p : SizeElements(piece, size)) ClassifyPrimitivePoints(p);
     if (size == base) {
+        // The blocks that waited for the sample merge with one clean-up: one
+        // a deletion walked every waiting block's elements each time.
+        const CElementCleanUpBatch batch(piece);
         for (int s : waiting->Release(piece)) AssembleSizeBlock(piece, s);
     } else if (piece->GetSizeElementCount(base) != 0) {
         AssembleSizeBlock(piece, size);

@@ -1,7 +1,8 @@
 // The line writer of the AAMA/ASTM DXF file and its grade-rule file: pairs of
 // a group-code line and a value line, each ending in CR LF, numbers in the C
 // locale whatever the process locale, texts in GB18030. The writer fills a
-// byte string; the exporter hands it to the file only when it is complete.
+// byte string; the exporter hands each piece's string on to the file as it is
+// joined (the targets are replaced only when both files are complete).
 #pragma once
 
 #include <cmath>

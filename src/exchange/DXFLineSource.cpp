@@ -66,12 +66,16 @@ bool CDXFLineSource::ReadRawLineView(std::string_view* line) {
 }
 
 int CDXFLineSource::LineNumber() const {
-    int line = 1;
     const std::size_t end = m_lineStart < m_bytes.size() ? m_lineStart : m_bytes.size();
-    for (std::size_t i = 0; i < end; ++i) {
+    // A reader that goes back (Rewind) counts from the start again.
+    if (end < m_countedTo) m_countedTo = 0, m_nCountedLine = 1;
+    int line = m_nCountedLine;
+    for (std::size_t i = m_countedTo; i < end; ++i) {
         if (m_bytes[i] == '\n') ++line;
         else if (m_bytes[i] == '\r' && (i + 1 >= m_bytes.size() || m_bytes[i + 1] != '\n')) ++line;
     }
+    m_countedTo = end;
+    m_nCountedLine = line;
     return line;
 }
 

@@ -41,7 +41,9 @@ public:
     void Rewind() { m_pos = 0, m_lineStart = 0; }
 
     // The 1-based line number of the last line returned (or of the place the
-    // scan stopped); counted on demand, so reading stays linear.
+    // scan stopped); counted on demand from where the last count stopped, so
+    // that asking for it at every line (the rule file's reader notes each
+    // rule's line) keeps the reading linear.
     int LineNumber() const;
 
     // Skips blanks and line ends, then reads a decimal number the way the C
@@ -61,4 +63,8 @@ private:
     std::size_t m_lineStart = 0;
     std::size_t m_maxLength = kMaxLineLength;
     BYTE m_stopByte = 0;
+    // The running count: line m_nCountedLine starts at or before byte
+    // m_countedTo (every line end before that byte counted).
+    mutable std::size_t m_countedTo = 0;
+    mutable int m_nCountedLine = 1;
 };

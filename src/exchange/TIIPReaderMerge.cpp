@@ -390,6 +390,8 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     if (size != base) m_AnglesPending.insert({piece, size});
     else m_SampleAnglesPending.insert(piece);
     if (size == base) {
+        // The blocks that waited for the sample merge with one clean-up.
+        const CElementCleanUpBatch batch(piece);
         for (int s : waiting->Release(piece)) MergeSizeBlock(s);
     } else if (piece->GetSizeElementCount(base) != 0) {
         MergeSizeBlock(size);

@@ -164,19 +164,6 @@ void CArchive::CheckCount(LONGLONG count, ULONGLONG minBytesEach) const {
         Throw(CArchiveException::endOfFile);
 }
 
-template <class T>
-CArchive& CArchive::WriteValue(T v) {
-    if (m_pFile && IsStoring() && m_cur + sizeof(T) <= m_buffer.size()) {
-        ToLittleEndian(v, m_buffer.data() + m_cur);
-        m_cur += sizeof(T);
-        return *this;
-    }
-    BYTE bytes[sizeof(T)];
-    ToLittleEndian(v, bytes);
-    Write(bytes, sizeof bytes);
-    return *this;
-}
-
 void CArchive::WritePointCoords(const CPointList& points) {
     if (!m_pFile) Throw(CArchiveException::genericException);
     if (IsLoading()) Throw(CArchiveException::readOnly);
@@ -186,6 +173,24 @@ void CArchive::WritePointCoords(const CPointList& points) {
         ToLittleEndian(static_cast<std::int32_t>(p.x), m_buffer.data() + m_cur);
         ToLittleEndian(static_cast<std::int32_t>(p.y), m_buffer.data() + m_cur + sizeof(std::int32_t));
         m_cur += kPair;
+    }
+}
+
+void CArchive::WritePoints(const CPoint* points, std::size_t count) {
+    if (!m_pFile) Throw(CArchiveException::genericException);
+    if (IsLoading()) Throw(CArchiveException::readOnly);
+    constexpr std::size_t kPair = 2 * sizeof(std::int32_t);
+    while (count > 0) {
+        if (m_cur + kPair > m_buffer.size()) FlushBuffer();
+        const std::size_t run = std::min(count, (m_buffer.size() - m_cur) / kPair);
+        BYTE* out = m_buffer.data() + m_cur;
+        for (std::size_t i = 0; i < run; ++i, out += kPair) {
+            ToLittleEndian(static_cast<std::int32_t>(points[i].x), out);
+            ToLittleEndian(static_cast<std::int32_t>(points[i].y), out + sizeof(std::int32_t));
+        }
+        m_cur += run * kPair;
+        points += run;
+        count -= run;
     }
 }
 
@@ -203,9 +208,7 @@ CArchive& CArchive::ReadValue(T& v) {
 }
 
 // Every value type the stream operators of the header take.
-#define VL_ARCHIVE_VALUE(T)                          \
-    template CArchive& CArchive::WriteValue<T>(T);   \
-    template CArchive& CArchive::ReadValue<T>(T&);
+#define VL_ARCHIVE_VALUE(T) template CArchive& CArchive::ReadValue<T>(T&);
 VL_ARCHIVE_VALUE(BYTE)
 VL_ARCHIVE_VALUE(char)
 VL_ARCHIVE_VALUE(WORD)

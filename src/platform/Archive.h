@@ -8,7 +8,10 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,9 @@ public:
     // Each point as two 32-bit ints (x, then y), straight into the buffer: the
     // same bytes as writing every coordinate with <<, without a call for each.
     void WritePointCoords(const CPointList& points);
+    // The same for an array of points (a point's per-size positions), copied
+    // into the buffer in runs as long as the room left.
+    void WritePoints(const CPoint* points, std::size_t count);
 
     // Bytes between the read position and the end of the file: every length
     // and count read from a file is bounded by it.
@@ -118,7 +124,24 @@ public:
 
 private:
     template <class T>
-    CArchive& WriteValue(T v);
+    static void StoreLittleEndian(T v, BYTE* out) {
+        std::memcpy(out, &v, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) std::reverse(out, out + sizeof v);
+    }
+    // Inline: a save writes millions of values, nearly all of them into room
+    // left in the buffer; only a full buffer takes the call to Write.
+    template <class T>
+    CArchive& WriteValue(T v) {
+        if (m_pFile && !m_loading && m_cur + sizeof(T) <= m_buffer.size()) {
+            StoreLittleEndian(v, m_buffer.data() + m_cur);
+            m_cur += sizeof(T);
+            return *this;
+        }
+        BYTE bytes[sizeof(T)];
+        StoreLittleEndian(v, bytes);
+        Write(bytes, sizeof bytes);
+        return *this;
+    }
     template <class T>
     CArchive& ReadValue(T& v);
     [[noreturn]] void Throw(int cause) const;

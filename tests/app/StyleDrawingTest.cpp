@@ -297,12 +297,19 @@ TEST_F(StyleDrawingTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInOneContext) {
     // The clear colour of the fixture's frame (CGlTestContext::Clear).
     const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 255.0f, GetGValue(g_ViewBackColor) / 255.0f,
                                         GetBValue(g_ViewBackColor) / 255.0f, 1.0f};
+    // warm: the workers started beforehand, ready with a framebuffer of the
+    // frame's size (1) or of another size (2, as after a resize).
     struct Case {
-        int tiles, bandsPerTile;
+        int tiles, bandsPerTile, warm;
     };
-    for (const Case& c : {Case{2, 1}, Case{3, 2}, Case{5, 1}, Case{8, 2}}) {
-        SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.bandsPerTile) + " bands each");
+    for (const Case& c : {Case{2, 1, 0}, Case{3, 2, 0}, Case{5, 1, 0}, Case{8, 2, 0}, Case{4, 1, 1}, Case{3, 1, 2}}) {
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.bandsPerTile) + " bands each, warm " +
+                     std::to_string(c.warm));
         CTiledGlFrame tiled(c.tiles, c.bandsPerTile);
+        if (c.warm != 0) {
+            tiled.Warm(c.warm == 1 ? kWidth : kWidth / 2 + 7, c.warm == 1 ? kHeight : kHeight + 13);
+            ASSERT_TRUE(tiled.WaitUntilReady());
+        }
         std::vector<unsigned char> rgba;
         ASSERT_TRUE(tiled.Draw(record, kWidth, kHeight, clear, rgba));
         EXPECT_TRUE(tiled.IsUsable());
@@ -342,6 +349,15 @@ TEST_F(StyleDrawingTest, TilesWithoutADisplayFallBack) {
     EXPECT_FALSE(drawn);
     EXPECT_FALSE(tiled.IsUsable());
     EXPECT_FALSE(tiled.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba)) << "tried again";
+    // Started early (as the view starts them when it is made): the same.
+    CTiledGlFrame warmed(2);
+    unsetenv("DISPLAY");
+    warmed.Warm(kWidth, kHeight);
+    const bool ready = warmed.WaitUntilReady();
+    setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(warmed.IsUsable());
+    EXPECT_FALSE(warmed.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba));
 }
 
 // Every size of a curve follows a new view, not only the first one drawn in

@@ -395,16 +395,29 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
     // Design points and a line of the style itself that no piece uses.
     AddLine(style.get(), {AddStylePoint(style.get(), 0, -5000, 100), AddStylePoint(style.get(), 9000, -5000, 50)},
             NODE_CORNER, 0);
-    const auto run = [&](int mode, int threads) {
+    // The bytes made in memory, or (with a folder) those Export writes to
+    // its files, which it hands on piece by piece as they are joined.
+    const auto run = [&](int mode, int threads, const std::string& folder = std::string()) {
         std::unique_ptr<CGStyle> copy(new CGStyle());
         copy->CopyFrom(style.get());
         CASTMExporter exporter;
         exporter.m_nMode = mode;
         exporter.m_bOutputText = 1;
         exporter.m_nThreads = threads;
-        exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/threads.dxf");
-        return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+        if (folder.empty()) {
+            exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/threads.dxf");
+            return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+        }
+        CRecordingReporter reporter;
+        reporter.Answer(IDOK);
+        EXPECT_EQ(exporter.Export(copy.get(), folder + "/threads.dxf", kASTMTestClock, reporter),
+                  EASTMExportResult::Written);
+        EXPECT_TRUE(exporter.DxfBytes().empty());
+        return CASTMOutput{ReadFileForTest(folder + "/threads.dxf"),
+                           mode == ASTM_MODE_RULE_FILE ? ReadFileForTest(folder + "/threads.rul") : std::string()};
     };
+    const std::string folder = ::testing::TempDir() + "astm-stream";
+    ASSERT_TRUE(CreateFolderForTest(folder));
     for (const int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
         SCOPED_TRACE(mode);
         const CASTMOutput one = run(mode, 1);
@@ -417,6 +430,12 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
             const CASTMOutput several = run(mode, threads);
             EXPECT_EQ(several.dxf, one.dxf) << threads;
             EXPECT_EQ(several.rul, one.rul) << threads;
+        }
+        // The files hold the same bytes as the output made whole in memory.
+        for (const int threads : {1, 8}) {
+            const CASTMOutput written = run(mode, threads, folder);
+            EXPECT_EQ(written.dxf, one.dxf) << threads;
+            if (mode == ASTM_MODE_RULE_FILE) EXPECT_EQ(written.rul, one.rul) << threads;
         }
     }
 }

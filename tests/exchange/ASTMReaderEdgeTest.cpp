@@ -56,6 +56,50 @@ TEST(DXFLineSourceTest, LineEndsEmptyLinesAndLongLines) {
     EXPECT_EQ(src.LineNumber(), 4);
 }
 
+// The running count gives the number a count from the start gives, asked at
+// every line or only now and then, through a CR LF split across the place it
+// last stopped, after numbers scanned mid-line and after a rewind.
+TEST(DXFLineSourceTest, RunningLineCount) {
+    const std::string text = "a\r\n\r\nb\rc\n\n  1.5, 2\r\n3\rd\r\ne\n\rf";
+    const std::vector<BYTE> bytes = Bytes(text);
+    const auto counted = [&](std::size_t upTo) {
+        int line = 1;
+        for (std::size_t i = 0; i < upTo; ++i)
+            line += text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+        return line;
+    };
+    for (const int every : {1, 2, 3}) {
+        SCOPED_TRACE(every);
+        CDXFLineSource src(bytes);
+        for (int round = 0; round < 2; ++round) {
+            std::vector<int> numbers, expected;
+            std::string_view line;
+            for (int k = 0; src.ReadRawLineView(&line); ++k) {
+                const std::size_t start =
+                    static_cast<std::size_t>(line.data() - reinterpret_cast<const char*>(bytes.data()));
+                if (k % every != 0) continue;
+                numbers.push_back(src.LineNumber());
+                expected.push_back(counted(start));
+            }
+            EXPECT_EQ(numbers, expected) << round;
+            src.Rewind();
+        }
+        // Numbers scanned across line ends, the count taken where each stops.
+        CDXFLineSource scan(bytes);
+        std::string skipped;
+        for (int k = 0; k < 3; ++k) scan.ReadLine(&skipped);
+        EXPECT_EQ(scan.LineNumber(), 4);
+        double value = 0;
+        ASSERT_TRUE(scan.ScanNumber(&value));
+        EXPECT_EQ(scan.LineNumber(), 6);
+        ASSERT_TRUE(scan.ScanChar(',', false));
+        ASSERT_TRUE(scan.ScanNumber(&value));
+        ASSERT_TRUE(scan.ScanNumber(&value));
+        EXPECT_EQ(value, 3.0);
+        EXPECT_EQ(scan.LineNumber(), counted(text.find("3\r")));
+    }
+}
+
 TEST(ASTMTextTest, GroupCodesAndNumbers) {
     struct {
         const char* line;

@@ -50,30 +50,44 @@ TEST(ArchiveTest, ValuesAreLittleEndianWithoutPadding) {
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
 }
 
-// The bulk point writer gives the bytes of one << per coordinate, wherever the
-// buffer fills (the smallest buffer fills after two points, odd offsets after
-// a leading byte), and refuses a loading archive.
+// The bulk point writers (a list, an array) give the bytes of one << per
+// coordinate, wherever the buffer fills (the smallest buffer fills after two
+// points, odd offsets after a leading byte), and refuse a loading archive.
 TEST(ArchiveTest, PointCoordinatesInBulkEqualOneValueAtATime) {
     CPointList points;
+    std::vector<CPoint> array;
     for (int i = 0; i < 9; ++i) points.AddTail(CPoint(i * 0x01020304 - 7, -i * 65537));
+    for (const CPoint& p : points) array.push_back(p);
+    enum { kOneAtATime, kList, kArray };
     for (const bool lead : {false, true}) {
-        SCOPED_TRACE(lead);
-        auto store = [&](bool bulk) {
-            CMemFile file;
-            CArchive ar(&file, CArchive::store, 16);
-            if (lead) ar << BYTE(0xAB);
-            if (bulk) ar.WritePointCoords(points);
-            else
-                for (const CPoint& p : points) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
-            ar.Close();
-            return file.GetData();
-        };
-        EXPECT_EQ(store(true), store(false));
-        EXPECT_EQ(store(true).size(), 8u * 9 + (lead ? 1 : 0));
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+            SCOPED_TRACE(std::to_string(lead) + " " + std::to_string(count));
+            auto store = [&](int form) {
+                CMemFile file;
+                CArchive ar(&file, CArchive::store, 16);
+                if (lead) ar << BYTE(0xAB);
+                if (form == kArray) {
+                    ar.WritePoints(array.data(), count);
+                } else if (form == kList) {
+                    CPointList some;
+                    for (std::size_t i = 0; i < count; ++i) some.AddTail(array[i]);
+                    ar.WritePointCoords(some);
+                } else {
+                    for (std::size_t i = 0; i < count; ++i)
+                        ar << static_cast<int>(array[i].x) << static_cast<int>(array[i].y);
+                }
+                ar.Close();
+                return file.GetData();
+            };
+            EXPECT_EQ(store(kList), store(kOneAtATime));
+            EXPECT_EQ(store(kArray), store(kOneAtATime));
+            EXPECT_EQ(store(kArray).size(), 8u * count + (lead ? 1 : 0));
+        }
     }
     CMemFile file(B({1, 2, 3}));
     CArchive ar(&file, CArchive::load);
     EXPECT_THROW(ar.WritePointCoords(points), CArchiveException);
+    EXPECT_THROW(ar.WritePoints(array.data(), array.size()), CArchiveException);
 }
 
 TEST(ArchiveTest, StringPrefixAtEachLengthBoundary) {

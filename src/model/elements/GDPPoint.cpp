@@ -144,7 +144,12 @@ int CGDPPoint::Load(CArchive& ar) {
 
 int CGDPPoint::Store(CArchive& ar) {
     CGDPPrimitive::Store(ar);
-    for (const CPoint& p : m_positions) WriteModelPoint(ar, p);
+    // Every size's position checked, then all of them written as one block.
+    for (const CPoint& p : m_positions) {
+        CheckStorableModelValue(p.x);
+        CheckStorableModelValue(p.y);
+    }
+    ar.WritePoints(m_positions.data(), m_positions.size());
     ar << static_cast<double>(m_dAttrValue);
     return 1;
 }

@@ -427,8 +427,17 @@ void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
     }
 }
 
+void CGPattern::ReleaseElementCleanUp() {
+    if (m_nCleanUpHolds > 0 && --m_nCleanUpHolds == 0 && m_bCleanUpOwed) CleanUpElements();
+}
+
 // Elements nothing marks as used any more go, except the two reference points.
 void CGPattern::CleanUpElements() {
+    if (m_nCleanUpHolds > 0) {
+        m_bCleanUpOwed = true;
+        return;
+    }
+    m_bCleanUpOwed = false;
     for (CGDPPrimitive* e : m_elements) e->SetUsed(0);
     for (CGDPPrimitive* e : m_elements) e->MarkElementsUsed();
     if (m_pStyle) {

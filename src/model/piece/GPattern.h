@@ -336,6 +336,16 @@ public:
     void EnsureHelpers();
     void DeleteBlankTexts();
     void ForgetLoadedKinds() { m_loadedKinds = ~0; }
+    // While held, a deletion leaves the design elements nothing uses any more
+    // for one clean-up when the last hold is released, instead of a walk of
+    // every element and item per deletion (an import that merges many size
+    // blocks into a piece deletes thousands of items). Nothing in between may
+    // look design elements up by position (the unused ones are still listed)
+    // nor count on a deletion having dropped them: a malformed file's piece
+    // keeps other elements when they go later (so a whole file's size merge
+    // keeps one clean-up a deletion).
+    void HoldElementCleanUp() { ++m_nCleanUpHolds; }
+    void ReleaseElementCleanUp();
     // The size's primitives turned by the placement, then mapped by the view.
     void DrawSizeElements(CDC* dc, int size, const CViewTransform& view);
     // Plotting needs the seam sides: the caller runs RefreshSeamSides once
@@ -411,4 +421,18 @@ private:
     // ends (a superset: its passes only delete items); every kind when not
     // known.
     int m_loadedKinds = ~0;
+    int m_nCleanUpHolds = 0;
+    bool m_bCleanUpOwed = false;
+};
+
+// Holds the piece's element clean-up for a scope (CGPattern::HoldElementCleanUp).
+class CElementCleanUpBatch {
+public:
+    explicit CElementCleanUpBatch(CGPattern* piece) : m_pPiece(piece) { m_pPiece->HoldElementCleanUp(); }
+    ~CElementCleanUpBatch() { m_pPiece->ReleaseElementCleanUp(); }
+    CElementCleanUpBatch(const CElementCleanUpBatch&) = delete;
+    CElementCleanUpBatch& operator=(const CElementCleanUpBatch&) = delete;
+
+private:
+    CGPattern* m_pPiece;
 };
