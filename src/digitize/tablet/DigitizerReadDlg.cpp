@@ -5,17 +5,44 @@
 #include "model/edit/ElementUpdate.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/DigitizerSettings.h"
 #include "settings/ToolSettings.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr UINT kIdsReadDlgTitle = 0xE000;
 constexpr UINT kIdsNotchTypes = 20043;       // T, V, U, I, Box
 constexpr UINT kIdsNotchPointTypes = 20103;  // the four point kinds
+
+// The design point of the curve's control point nearest to a position within
+// the tolerance, or null.
+CGDPPoint* NearestCtrlPoint(const CGPCurve* curve, int size, CPoint at, double tolerance) {
+    CGDPPoint* best = nullptr;
+    double bestDistance = tolerance;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* c = curve->GetNextCtrlPoint(pos);
+        if (!c->m_pPoint) continue;
+        const CPoint p = c->m_pPoint->GetPos(size);
+        const double d = std::hypot(static_cast<double>(p.x) - at.x, static_cast<double>(p.y) - at.y);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = c->m_pPoint;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -144,6 +171,10 @@ void CDigitizerReadDlg::OnReadNew() {
             if (!texts[0].empty()) piece->m_strName = texts[0];
             if (!texts[1].empty()) piece->m_strDescription = texts[1];
             if (!texts[2].empty()) piece->m_strCode = texts[2];
+            if (!texts[3].empty()) m_pStyle->SetStyleName(texts[3]);
+            if (!texts[4].empty()) m_pStyle->SetDescription(texts[4]);
+            if (!texts[5].empty()) m_pStyle->SetOrderNo(texts[5]);
+            if (!texts[8].empty()) m_pStyle->SetCustomer(texts[8]);
             if (!texts[6].empty() || !texts[7].empty())
                 CDigitizer::AddFabric(piece, m_nSizeChoice - 1, texts[6], texts[7]);
             for (int i = 0; i < CDigitizer::kEntryTextCount; ++i) texts[i].clear();
@@ -153,10 +184,17 @@ void CDigitizerReadDlg::OnReadNew() {
             for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) counts.Add(g_DefaultPieceCount);
             piece->GetFabrics().AddTail(CGPieceFabric("", counts));
         }
+        std::vector<CGPPrimitive*> notches;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = piece->GetNextPrimitive(pos);
+            if (p->GetKind() == PK_NOTCH) notches.push_back(p);
+        }
+        for (CGPPrimitive* notch : notches) AttachNotch(piece, notch);
         CGPPrimitive* grain = nullptr;
         if (!piece->FindInSize(base, PK_GRAIN_LINE, &grain) || !grain) RegenerateGrainline(piece);
         m_pWnd->TakePiece();
         if (!supplementary) {
+            AlignGrain(piece);
             m_pStyle->AddPattern(piece);
             UpdatePatternInSize(-1, piece);
             piece->MarkChanged(-1);
@@ -168,6 +206,7 @@ void CDigitizerReadDlg::OnReadNew() {
     } else if (supplementary && piece) {
         // A style piece left without a border leaves the style.
         m_pWnd->TakePiece();
+        if (m_pPieces) m_pPieces->ClearSelection();
         m_pStyle->DeletePattern(piece);
         if (m_pPieces) {
             m_pPieces->PiecesChanged();
@@ -210,4 +249,86 @@ void CDigitizerReadDlg::OnEndReading() {
     g_DigitizerSettings.m_nReadWindowWidth = m_nWindowWidth;
     g_DigitizerSettings.m_nReadWindowHeight = m_nWindowHeight;
     if (GetSite()) GetSite()->EndModal(IDCANCEL);
+}
+
+void CDigitizerReadDlg::AttachNotch(CGPattern* piece, CGPPrimitive* element) {
+    auto* notch = static_cast<CGNotchBase*>(element);
+    CNotchPlacement placement;
+    notch->GetPlacement(&placement);
+    if (!placement.pointA) {
+        m_pWnd->DeleteFromPiece(-1, element);
+        return;
+    }
+    const int base = m_pStyle->GetBaseSizeIndex();
+    CGPCurve* curve = placement.curve;
+    if (!curve) {
+        CGPPrimitive* border = nullptr;
+        if (!piece->FindInSize(base, PK_BORDER, &border) || !border) return;
+        curve = static_cast<CGPCurve*>(border);
+    }
+    if (curve->FindCtrlPointByPoint(placement.pointA)) {
+        if (!placement.curve) notch->SetAtCtrlPoint(curve, placement.backEdge, placement.pointA);
+        return;
+    }
+    if (!piece->FindCtrlPoint(placement.pointA)) piece->AddCtrlPoint(placement.pointA);
+    const CPoint at = placement.pointA->GetPos(base);
+    CPoint hit;
+    double distance = 0.0;
+    POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+    CGDPPoint* point = placement.pointA;
+    const double tolerance = 1.5 * m_pStyle->GetUnitsPerMM();
+    if (CGDPPoint* near = NearestCtrlPoint(curve, base, at, tolerance)) {
+        point = near;
+    } else if (curve->PickSegmentPositions(base, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) {
+        if (atEnd) {
+            point = curve->GetCtrlPointAt(atEnd)->m_pPoint;
+        } else if (start) {
+            // An unknown stored kind acts as the default, a graded curve point.
+            const int kind = g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
+            auto* node = new CGPCtrlPoint();
+            node->m_nType = kind < 2 ? CPT_STRAIGHT : CPT_CURVE;
+            node->m_bGrading = kind % 2 == 0 ? 1 : 0;
+            node->m_pPoint = placement.pointA;
+            node->m_pCurve = curve;
+            curve->InsertCtrlPointAfter(start, node, 1);
+        }
+    }
+    const int sizes = m_pStyle->GetSizeCount();
+    switch (placement.mode) {
+        case NOTCH_BY_RATIO:
+            placement.ratios.resize(static_cast<size_t>(sizes), 0.0);
+            notch->SetByPosition(curve, point, placement.pointB, placement.ratios, placement.count, placement.spacing,
+                                 placement.oneWay);
+            break;
+        case NOTCH_AT_CTRL_POINT: notch->SetAtCtrlPoint(curve, placement.backEdge, point); break;
+        default:
+            placement.distances.resize(static_cast<size_t>(sizes), 0);
+            notch->SetByDistance(curve, point, placement.distances, placement.count, placement.spacing,
+                                 placement.oneWay);
+            break;
+    }
+}
+
+void CDigitizerReadDlg::AlignGrain(CGPattern* piece) {
+    CGPPrimitive* found = nullptr;
+    CGStyle* style = piece->GetStyle();
+    const int base = style ? style->GetBaseSizeIndex() : 0;
+    if (!piece->FindInSize(base, PK_GRAIN_LINE, &found) || !found) return;
+    CGDPPoint *start = nullptr, *end = nullptr;
+    static_cast<CGGrainLine*>(found)->GetEnds(&start, &end);
+    if (!start || !end) return;
+    const CPoint a = start->GetPos(base), b = end->GetPos(base);
+    if (a == b) return;
+    constexpr double kPi = 3.14159265358979323846;
+    const double total = (GetLineAngle(a, b) + piece->GetRotation()) * 180.0 / kPi;
+    const double nearest = std::round(total / 90.0) * 90.0;
+    if (std::fabs(nearest - total) < 0.001) return;
+    const CPoint shown = piece->GetPlacement().Apply(a);
+    int visible = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&visible, &offset, &centre, &angle);
+    angle += (nearest - total) * kPi / 180.0;
+    // Turned about itself, the start stays put when the offset takes it there.
+    piece->SetPlacement(visible, CPoint(a.x - shown.x, a.y - shown.y), a, angle);
 }

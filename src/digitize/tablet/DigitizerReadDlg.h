@@ -25,6 +25,8 @@ public:
     // A piece was added to the style or taken out of it: the piece list and
     // the selection follow.
     virtual void PiecesChanged() {}
+    // A piece left the style: nothing may stay selected in it.
+    virtual void ClearSelection() {}
     virtual void SetModified() {}
     virtual void RedrawBars() {}
 };
@@ -59,6 +61,13 @@ public:
     void OnReRead();
     void OnSupplementaryRead();
     void OnEndReading();
+
+    // Finishing helpers. A notch read away from its curve's points gets a
+    // point on the curve (within 1.5 mm) or leaves the piece without a point.
+    void AttachNotch(CGPattern* piece, CGPPrimitive* notch);
+    // Turns the piece so its grain line lies on a multiple of 90 degrees in
+    // the work area, about the grain line's start, which stays where it was.
+    static void AlignGrain(CGPattern* piece);
     void OnSetMenu() {}
     void OnNotchTypeChanged();
     void OnNotchPointTypeChanged();
