@@ -50,6 +50,27 @@ void CDigiElementHandler::CopyPositions(CGDPPoint* target, const CGDPPoint* sour
     }
 }
 
+CGDPPoint* CDigiElementHandler::NewPoint(int x, int y) const {
+    auto* point = new CGDPPoint(m_pWnd->GetPiece(), 0, 1);
+    point->SetPos(-1, x, y);
+    return point;
+}
+
+void CDigiElementHandler::DrawSizeCrosses(CDC* dc, double unitsPerPixel, const CGDPPoint* point) const {
+    const CViewTransform view(unitsPerPixel, CPoint(0, 0));
+    const CGStyle* style = m_pWnd->GetStyle();
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        CPen pen(PS_SOLID, 1, style->GetSize(s)->GetColor());
+        CPen* old = dc->SelectObject(&pen);
+        const CPoint p = view.ModelToScreen(point->GetPos(s));
+        dc->MoveTo(p.x - 3, p.y);
+        dc->LineTo(p.x + 4, p.y);
+        dc->MoveTo(p.x, p.y - 3);
+        dc->LineTo(p.x, p.y + 4);
+        dc->SelectObject(old);
+    }
+}
+
 void CDigiRefusingHandler::OnCirclePoint(int, int) { ToneRefused(); }
 void CDigiRefusingHandler::OnGradeCornerPoint(int, int) { ToneRefused(); }
 void CDigiRefusingHandler::OnClose(int, int) { ToneRefused(); }
@@ -228,17 +249,6 @@ void CDigiBorderHandler::Draw(CDC* dc, double unitsPerPixel) {
             dc->LineTo(p);
         first = false;
     }
-    for (const CGPCtrlPoint* c : m_pending) {
-        if (!c->m_bGrading) continue;
-        for (int s = 0; s < style->GetSizeCount(); ++s) {
-            CPen pen(PS_SOLID, 1, style->GetSize(s)->GetColor());
-            CPen* old = dc->SelectObject(&pen);
-            const CPoint p = view.ModelToScreen(c->m_pPoint->GetPos(s));
-            dc->MoveTo(p.x - 3, p.y);
-            dc->LineTo(p.x + 4, p.y);
-            dc->MoveTo(p.x, p.y - 3);
-            dc->LineTo(p.x, p.y + 4);
-            dc->SelectObject(old);
-        }
-    }
+    for (const CGPCtrlPoint* c : m_pending)
+        if (c->m_bGrading) DrawSizeCrosses(dc, unitsPerPixel, c->m_pPoint);
 }

@@ -13,10 +13,13 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CDigitizerWnd;
+class CGDCtrlPoint;
 class CGDPPoint;
+class CGGrainLine;
 class CGPattern;
 class CGPCtrlPoint;
 class CGPCurve;
@@ -59,6 +62,10 @@ public:
     static bool IsPieceElement(const CGPPrimitive* element, const CGPattern* piece);
     static void AddToPiece(CGPattern* piece, int size, CGPPrimitive* element);
     void CopyPositions(CGDPPoint* target, const CGDPPoint* source) const;
+    // A new design point of the piece being read at (x, y) in every size.
+    CGDPPoint* NewPoint(int x, int y) const;
+    // The crosses of a point in every size, each in its size's colour.
+    void DrawSizeCrosses(CDC* dc, double unitsPerPixel, const CGDPPoint* point) const;
 
 protected:
     CDigitizerWnd* m_pWnd;
@@ -122,4 +129,105 @@ protected:
 class CDigiInnerBorderHandler : public CDigiBorderHandler {
 public:
     explicit CDigiInnerBorderHandler(CDigitizerWnd* window) : CDigiBorderHandler(window, true) {}
+};
+
+// Open and closed assistant lines, node by node; the closed one needs three
+// nodes, the open one two.
+class CDigiAssistLineHandler : public CDigiElementHandler {
+public:
+    CDigiAssistLineHandler(CDigitizerWnd* window, bool closed);
+    ~CDigiAssistLineHandler() override;
+
+    void OnGradeCornerPoint(int x, int y) override { AddPoint(x, y, 1, 0); }
+    void OnNonGradeCornerPoint(int x, int y) override { AddPoint(x, y, 0, 0); }
+    void OnGradeCurvePoint(int x, int y) override { AddPoint(x, y, 1, 1); }
+    void OnNonGradeCurvePoint(int x, int y) override { AddPoint(x, y, 0, 1); }
+    void OnClose(int x, int y) override;
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+
+    int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
+
+private:
+    void AddPoint(int x, int y, int grading, int curve);
+    void SetCollecting();
+
+    bool m_bClosed;
+    std::vector<CGDCtrlPoint*> m_pending;  // owned, with their design points
+};
+
+// A circle through three presses.
+class CDigiCircleHandler : public CDigiElementHandler {
+public:
+    explicit CDigiCircleHandler(CDigitizerWnd* window);
+    ~CDigiCircleHandler() override;
+    void OnCirclePoint(int x, int y) override;
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+    int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
+
+private:
+    std::vector<CGDPPoint*> m_pending;  // owned until the circle is made
+};
+
+// A notch on the border being read (tied to it on closing) or on a border or
+// inner border of the piece.
+class CDigiNotchHandler : public CDigiElementHandler {
+public:
+    using CDigiElementHandler::CDigiElementHandler;
+    void OnNotchPoint(int x, int y) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+
+private:
+    void SetAttributes(CGPPrimitive* notch) const;
+};
+
+// Drill holes at one press: draw only (function 7) or drilled (function 10).
+class CDigiDrillHandler : public CDigiElementHandler {
+public:
+    using CDigiElementHandler::CDigiElementHandler;
+    void OnDrillPoint(int x, int y) override { AddHole(x, y, 1); }
+    void OnPunchPoint(int x, int y) override { AddHole(x, y, 0); }
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+
+private:
+    void AddHole(int x, int y, int operation);
+};
+
+// A buttonhole from its position and a second press giving direction and
+// length (never shorter than the configured length).
+class CDigiButtonHoleHandler : public CDigiElementHandler {
+public:
+    explicit CDigiButtonHoleHandler(CDigitizerWnd* window);
+    ~CDigiButtonHoleHandler() override;
+    void OnButtonHolePoint(int x, int y) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+    const CGDPPoint* GetFirstPoint() const { return m_pFirst; }
+
+private:
+    CGDPPoint* m_pFirst = nullptr;  // owned until the buttonhole is made
+};
+
+// The grain line from two presses, or the piece's grain line moved to them.
+// A move taken back puts the ends back where they were.
+class CDigiGrainLineHandler : public CDigiElementHandler {
+public:
+    explicit CDigiGrainLineHandler(CDigitizerWnd* window);
+    ~CDigiGrainLineHandler() override;
+    void OnGrainLinePoint(int x, int y) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+    const CGDPPoint* GetFirstPoint() const { return m_pFirst; }
+
+private:
+    struct CMove {
+        CGGrainLine* grain;
+        size_t depth;  // the window's undo records below its own
+        std::vector<CPoint> start, end;  // the ends' positions before, per size
+    };
+    CGDPPoint* m_pFirst = nullptr;  // owned until the line is made
+    std::vector<CMove> m_moves;
 };

@@ -4,6 +4,8 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -38,12 +40,20 @@ CDigitizerWnd::~CDigitizerWnd() {
 
 void CDigitizerWnd::CreateElementHandlers() {
     for (int slot = 0; slot < DIGI_SLOT_COUNT; ++slot) {
-        if (slot == DIGI_SLOT_BORDER)
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiBorderHandler>(this);
-        else if (slot == DIGI_SLOT_INNER_BORDER)
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiInnerBorderHandler>(this);
-        else
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiRefusingHandler>(this);
+        std::unique_ptr<CDigiElementHandler> h;
+        switch (slot) {
+            case DIGI_SLOT_BORDER: h = std::make_unique<CDigiBorderHandler>(this); break;
+            case DIGI_SLOT_INNER_BORDER: h = std::make_unique<CDigiInnerBorderHandler>(this); break;
+            case DIGI_SLOT_OPEN_ASSIST: h = std::make_unique<CDigiAssistLineHandler>(this, false); break;
+            case DIGI_SLOT_CLOSED_ASSIST: h = std::make_unique<CDigiAssistLineHandler>(this, true); break;
+            case DIGI_SLOT_CIRCLE: h = std::make_unique<CDigiCircleHandler>(this); break;
+            case DIGI_SLOT_NOTCH: h = std::make_unique<CDigiNotchHandler>(this); break;
+            case DIGI_SLOT_DRILL: h = std::make_unique<CDigiDrillHandler>(this); break;
+            case DIGI_SLOT_BUTTONHOLE: h = std::make_unique<CDigiButtonHoleHandler>(this); break;
+            case DIGI_SLOT_GRAIN_LINE: h = std::make_unique<CDigiGrainLineHandler>(this); break;
+            default: h = std::make_unique<CDigiRefusingHandler>(this); break;
+        }
+        m_handlers[static_cast<size_t>(slot)] = std::move(h);
     }
 }
 
@@ -238,14 +248,22 @@ void CDigitizerWnd::OnUndo() {
         case PK_NOTCH: slot = DIGI_SLOT_NOTCH; break;
         case PK_DART: case PK_PLEAT: slot = DIGI_SLOT_DART_PLEAT; break;
         case PK_BUTTONHOLE: slot = DIGI_SLOT_BUTTONHOLE; break;
-        case PK_ASSISTANT_CURVE:
-            slot = record.element == Handler(DIGI_SLOT_CLOSED_ASSIST)->GetPreview() ? DIGI_SLOT_CLOSED_ASSIST
-                   : record.element == Handler(DIGI_SLOT_OPEN_ASSIST)->GetPreview() ? DIGI_SLOT_OPEN_ASSIST
-                                                                                     : DIGI_SLOT_CIRCLE;
-            break;
+        case PK_ASSISTANT_CURVE: slot = AssistSlot(record.element); break;
         default: return;
     }
     Handler(slot)->UndoStep(m_pPiece, record.size, record.element);
+}
+
+int CDigitizerWnd::AssistSlot(CGPPrimitive* element) const {
+    for (int slot : {DIGI_SLOT_CLOSED_ASSIST, DIGI_SLOT_OPEN_ASSIST, DIGI_SLOT_CIRCLE})
+        if (element == Handler(slot)->GetPreview()) return slot;
+    // A finished line: a record outlives no element, so it is still the piece's.
+    const CGDPLine* line = IsInPiece(element) ? static_cast<CGAssistantCurve*>(element)->GetLine() : nullptr;
+    if (!line) return DIGI_SLOT_CIRCLE;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (!nodes.IsEmpty() && nodes.GetHead()->m_nType == NODE_ARC) return DIGI_SLOT_CIRCLE;
+    return line->IsClosed() ? DIGI_SLOT_CLOSED_ASSIST : DIGI_SLOT_OPEN_ASSIST;
 }
 
 void CDigitizerWnd::OnGrade(CPoint p) {

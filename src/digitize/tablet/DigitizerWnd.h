@@ -153,6 +153,8 @@ private:
     void OnAux();
     void OnMove(CPoint point);
     CDigiElementHandler* KindHandler() const;
+    // The slot an assistant curve's undo record goes back to.
+    int AssistSlot(CGPPrimitive* element) const;
     bool IsInPiece(const CGPPrimitive* element) const;
     bool IsPreview(const CGPPrimitive* element) const;
     void Invalidate(const CRect& rect = CRect());
