@@ -1,0 +1,374 @@
+// The element handlers beyond the outline, on the reading window's harness:
+// assistant lines and circles, notches, drill holes, buttonholes and the grain
+// line, each pressed, refused, finished and taken back.
+#include "ReadingFixture.h"
+
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "settings/DigitizerSettings.h"
+#include "settings/ToolSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace digitize_test;
+
+const std::pair<double, double> kPoint {600, 0.1}, kMarked {400, 0.1};
+const Tones kRising {{200, 0.14}, {400, 0.07}}, kFalling {{400, 0.14}, {200, 0.07}};
+
+class Handlers : public ReadingWindow {
+protected:
+    void SetUp() override {
+        ReadingWindow::SetUp();
+        m_tones.m_tones.clear();
+        m_host.m_nKind = DIGI_KIND_BORDER;
+        m_host.m_nChoice = 0;
+        g_DrillRadius = 25000;
+        g_DrillPresets[0][0] = 150000;  // buttonhole length 15 mm
+        g_DrillPresets[0][1] = 60000;   // and width 6 mm
+        g_NotchType = 2;
+        g_NotchDepth = 50000;
+        g_NotchWidth = 20000;
+        g_NotchAngle = 90.0;
+        g_NotchCommand = 1;
+        g_DigitizerNotchPointType = 2;
+    }
+    template <class T>
+    std::vector<T*> All(int kind) const {
+        std::vector<T*> out;
+        for (POSITION pos = Piece()->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = Piece()->GetNextPrimitive(pos);
+            if (p->GetKind() == kind) out.push_back(static_cast<T*>(p));
+        }
+        return out;
+    }
+    std::vector<CGDCtrlPoint*> Nodes(const CGAssistantCurve* curve) const {
+        CGDCtrlPointList list;
+        curve->GetLine()->GetNodes(&list);
+        std::vector<CGDCtrlPoint*> out;
+        for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
+        return out;
+    }
+    void ClosedSquare() {
+        ReadSquare();
+        Send(DM_CLOSE, 0, 0);
+        m_host.m_nKind = DIGI_KIND_BORDER;
+        m_tones.m_tones.clear();
+    }
+    template <class T>
+    T* Slot(int slot) const {
+        return static_cast<T*>(m_wnd->Handler(slot));
+    }
+};
+
+TEST_F(Handlers, AssistantLinesTakePointsAMillimetreApartAndCloseByTheirCount) {
+    struct {
+        int kind, slot, least;
+        bool closed;
+    } const cases[] = {{DIGI_KIND_CLOSED_ASSIST, DIGI_SLOT_CLOSED_ASSIST, 3, true},
+                       {DIGI_KIND_OPEN_ASSIST, DIGI_SLOT_OPEN_ASSIST, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        m_host.m_nKind = c.kind;
+        auto* h = Slot<CDigiAssistLineHandler>(c.slot);
+        Send(DM_GRADE_CORNER, 0, 0);
+        Send(DM_NONGRADE_CORNER, 90, 0);  // 0.9 mm: ignored without a tone
+        Send(DM_NONGRADE_CURVE, 100, 0);  // 1 mm: taken
+        EXPECT_EQ(h->GetPendingCount(), 2);
+        EXPECT_EQ(m_tones.m_tones, (Tones {kMarked, kPoint}));
+        EXPECT_EQ(m_wnd->m_nInputState, c.closed ? DIGI_INPUT_CLOSED_ASSIST : DIGI_INPUT_OPEN_ASSIST);
+        if (c.closed) {
+            m_tones.m_tones.clear();
+            Send(DM_CLOSE, 0, 0);
+            EXPECT_EQ(m_tones.m_tones, Tones {kRefused});
+            Send(DM_GRADE_CURVE, 5000, 5000);
+        }
+        m_tones.m_tones.clear();
+        Send(DM_CLOSE, 0, 0);
+        EXPECT_EQ(m_tones.m_tones, kFalling);
+        const auto curves = All<CGAssistantCurve>(PK_ASSISTANT_CURVE);
+        ASSERT_EQ(curves.size(), 1u);
+        CGDPLine* line = curves[0]->GetLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->IsClosed(), c.closed ? 1 : 0);
+        const auto nodes = Nodes(curves[0]);
+        ASSERT_EQ(static_cast<int>(nodes.size()), c.least);
+        EXPECT_EQ(nodes[0]->m_nType, NODE_CORNER);
+        EXPECT_EQ(nodes[0]->m_nGrading, 1);
+        EXPECT_EQ(nodes[1]->m_nType, NODE_CURVE);
+        EXPECT_EQ(nodes[1]->m_nGrading, 0);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(Piece()->IsInSize(s, curves[0])) << s;
+        EXPECT_TRUE(Piece()->FindCtrlPoint(line));
+        EXPECT_EQ(m_wnd->m_nInputState, DIGI_INPUT_IDLE);
+        // Taken back whatever kind is selected: the line's kind again, all its nodes pending.
+        m_host.m_nKind = DIGI_KIND_GRADE_POINT + 1;
+        Send(DM_UNDO, 0, 0);
+        EXPECT_EQ(m_host.m_nKind, c.kind);
+        EXPECT_EQ(h->GetPendingCount(), c.least);
+        EXPECT_TRUE(All<CGAssistantCurve>(PK_ASSISTANT_CURVE).empty());
+        Send(DM_CLOSE, 0, 0);
+        EXPECT_EQ(All<CGAssistantCurve>(PK_ASSISTANT_CURVE).size(), 1u);
+        // Every record down to the start.
+        while (!m_wnd->UndoRecords().empty()) Send(DM_UNDO, 0, 0);
+        EXPECT_EQ(h->GetPendingCount(), 0);
+        EXPECT_EQ(m_wnd->m_nInputState, DIGI_INPUT_IDLE);
+        EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+    }
+}
+
+TEST_F(Handlers, CircleFromThreePressesEachMeasuredFromTheOneBefore) {
+    auto* h = Slot<CDigiCircleHandler>(DIGI_SLOT_CIRCLE);
+    Send(DM_CIRCLE, 0, 0);
+    Send(DM_CIRCLE, 30, 0);  // 0.3 mm: not beyond the least distance
+    Send(DM_CIRCLE, 5000, 5000);
+    EXPECT_EQ(h->GetPendingCount(), 2);
+    Send(DM_CIRCLE, 0, 0);  // on the first point, far from the second
+    EXPECT_EQ(m_tones.m_tones, (Tones {kRising[0], kRising[1], kRising[0], kRising[1], kRising[0], kRising[1]}));
+    EXPECT_EQ(h->GetPendingCount(), 0);
+    auto circles = All<CGAssistantCurve>(PK_ASSISTANT_CURVE);
+    ASSERT_EQ(circles.size(), 1u);
+    const auto nodes = Nodes(circles[0]);
+    ASSERT_EQ(nodes.size(), 3u);
+    for (const CGDCtrlPoint* n : nodes) {
+        EXPECT_EQ(n->m_nType, NODE_ARC);
+        EXPECT_EQ(n->m_nGrading, 1);
+    }
+    EXPECT_TRUE(circles[0]->GetLine()->IsClosed());
+    // Taken back: its first two points pending; one press completes a new one.
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(h->GetPendingCount(), 2);
+    EXPECT_TRUE(All<CGAssistantCurve>(PK_ASSISTANT_CURVE).empty());
+    Send(DM_CIRCLE, 10000, 0);
+    circles = All<CGAssistantCurve>(PK_ASSISTANT_CURVE);
+    ASSERT_EQ(circles.size(), 1u);
+    const auto again = Nodes(circles[0]);
+    EXPECT_EQ(again[0]->m_pPoint->GetPos(1), CPoint(0, 0));
+    EXPECT_EQ(again[1]->m_pPoint->GetPos(1), CPoint(5000, 5000));
+    EXPECT_EQ(again[2]->m_pPoint->GetPos(1), CPoint(10000, 0));
+}
+
+TEST_F(Handlers, NotchOnTheBorderBeingReadWaitsForItsCurve) {
+    struct {
+        int dx;
+        int points;  // the border's pending points afterwards
+    } const cases[] = {{140, 2}, {160, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        SetUp();
+        Send(DM_NONGRADE_CORNER, 0, 0);
+        Send(DM_NONGRADE_CORNER, 0, 10000);
+        m_tones.m_tones.clear();
+        Send(DM_NOTCH, c.dx, 10000);
+        EXPECT_EQ(Border()->GetPendingCount(), c.points);
+        EXPECT_EQ(m_tones.m_tones.back(), kPoint);
+        auto notches = All<CGNotch>(PK_NOTCH);
+        ASSERT_EQ(notches.size(), 1u);
+        CGNotch* notch = notches[0];
+        EXPECT_EQ(notch->GetCurve(), nullptr);
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        EXPECT_EQ(placement.pointA, Border()->GetNewestPoint()->m_pPoint);
+        const CNotchAttributes a = notch->GetNotchAttributes();
+        EXPECT_EQ(a.type, 2);
+        EXPECT_EQ(a.depth, 500);
+        EXPECT_EQ(a.width, 200);
+        EXPECT_EQ(a.output, 1);
+        EXPECT_EQ(m_wnd->UndoRecords().back().element, notch);
+        Send(DM_NONGRADE_CORNER, 10000, 10000);
+        Send(DM_NONGRADE_CORNER, 10000, 0);
+        Send(DM_CLOSE, 0, 0);
+        EXPECT_EQ(notch->GetCurve(), FirstCurve());
+    }
+}
+
+TEST_F(Handlers, NotchOnAClosedBorderTakesAPointOrPutsOneOnTheSegment) {
+    struct {
+        CPoint press;
+        int ctrlPoints;
+        CPoint at;  // the notch's point
+        bool refused;
+    } const cases[] = {
+        {{140, 10000}, 4, {0, 10000}, false},       // near a corner: no new point
+        {{5000, 10100}, 5, {5000, 10100}, false},   // on the segment, 1 mm off: at the press
+        {{5000, 16000}, 5, {5000, 10000}, false},   // 60 mm off: brought to the outline
+        {{5000, 40000}, 4, {}, true},               // 300 mm off: nothing near
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x) + "," + std::to_string(c.press.y));
+        SetUp();
+        ClosedSquare();
+        CGPCurve* border = FirstCurve();
+        Send(DM_NOTCH, c.press.x, c.press.y);
+        auto notches = All<CGNotch>(PK_NOTCH);
+        EXPECT_EQ(border->GetCtrlPointCount(), c.ctrlPoints);
+        if (c.refused) {
+            EXPECT_EQ(m_tones.m_tones, Tones {kRefused});
+            EXPECT_TRUE(notches.empty());
+            continue;
+        }
+        EXPECT_EQ(m_tones.m_tones, Tones {kPoint});
+        ASSERT_EQ(notches.size(), 1u);
+        EXPECT_EQ(notches[0]->GetCurve(), border);
+        CNotchPlacement placement;
+        notches[0]->GetPlacement(&placement);
+        ASSERT_NE(placement.pointA, nullptr);
+        EXPECT_EQ(placement.pointA->GetPos(1), c.at);
+        CGPCtrlPoint* on = border->FindCtrlPointByPoint(placement.pointA);
+        ASSERT_NE(on, nullptr);
+        if (c.ctrlPoints == 5) {
+            EXPECT_EQ(on->m_nType, CPT_CURVE);
+            EXPECT_EQ(on->m_bGrading, 1);
+            // After the segment's first point, as the border runs.
+            POSITION pos = border->FindCtrlPoint(on);
+            border->GetPrevCtrlPoint(pos);
+            ASSERT_TRUE(pos);
+            CGDPPoint* before = border->GetCtrlPointAt(pos)->m_pPoint;
+            EXPECT_TRUE(before->GetPos(1) == CPoint(0, 10000) || before->GetPos(1) == CPoint(10000, 10000));
+        }
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(Piece()->IsInSize(s, notches[0])) << s;
+        // Taken back: the notch goes, a point it put on the outline stays.
+        Send(DM_UNDO, 0, 0);
+        EXPECT_TRUE(All<CGNotch>(PK_NOTCH).empty());
+        EXPECT_EQ(border->GetCtrlPointCount(), c.ctrlPoints);
+    }
+}
+
+TEST_F(Handlers, NotchOnABorderOfSomeSizesGoesToTheBaseSizeAlone) {
+    m_host.m_nChoice = 1;  // S
+    ReadSquare();
+    Send(DM_CLOSE, 0, 0);
+    m_host.m_nChoice = 2;  // M, the base
+    m_host.m_nKind = DIGI_KIND_BORDER;
+    ReadSquare();
+    Send(DM_CLOSE, 0, 0);
+    m_host.m_nChoice = 0;
+    Send(DM_NOTCH, 5000, 10000);
+    const auto notches = All<CGNotch>(PK_NOTCH);
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_FALSE(Piece()->IsInSize(0, notches[0]));
+    EXPECT_TRUE(Piece()->IsInSize(1, notches[0]));
+    EXPECT_FALSE(Piece()->IsInSize(2, notches[0]));
+}
+
+TEST_F(Handlers, DrillHolesDrawnOrDrilledWithTheConfiguredRadius) {
+    Send(DM_DRILL, 1000, 2000);
+    Send(DM_UNDEFINED, 3000, 2000);
+    EXPECT_EQ(m_tones.m_tones, (Tones {kPoint, kPoint}));
+    const auto holes = All<CGDrillHole>(PK_DRILL_HOLE);
+    ASSERT_EQ(holes.size(), 2u);
+    EXPECT_EQ(holes[0]->GetAttributes().m_nOperation, 1);  // function 7: draw only
+    EXPECT_EQ(holes[1]->GetAttributes().m_nOperation, 0);  // function 10: drilled
+    for (const CGDrillHole* h : holes) EXPECT_EQ(h->GetAttributes().m_nRadius, 250);
+    ASSERT_NE(m_wnd->GetGradePoint(), nullptr);
+    EXPECT_EQ(m_wnd->GetGradePoint()->GetPos(1), CPoint(3000, 2000));
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(All<CGDrillHole>(PK_DRILL_HOLE).size(), 1u);
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+}
+
+TEST_F(Handlers, ButtonholeSecondPressGivesDirectionAndAtLeastTheConfiguredLength) {
+    struct {
+        CPoint second;
+        Tones tones;  // of the second press
+        bool made;
+        int length;
+        double angle;
+    } const cases[] = {
+        {{1020, 1000}, {}, false, 0, 0},                 // 0.2 mm: silent
+        {{1060, 1000}, {kRefused}, false, 0, 0},         // 0.6 mm: refused
+        {{1000, 1500}, kFalling, true, 1500, -90.0},     // 5 mm down: raised to 15 mm
+        {{3000, 1000}, kFalling, true, 2000, 0.0},       // 20 mm along x
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.second.x) + "," + std::to_string(c.second.y));
+        SetUp();
+        auto* h = Slot<CDigiButtonHoleHandler>(DIGI_SLOT_BUTTONHOLE);
+        Send(DM_BUTTONHOLE, 1000, 1000);
+        EXPECT_EQ(m_tones.m_tones, kRising);
+        m_tones.m_tones.clear();
+        Send(DM_BUTTONHOLE, c.second.x, c.second.y);
+        EXPECT_EQ(m_tones.m_tones, c.tones);
+        const auto holes = All<CGButtonHole>(PK_BUTTONHOLE);
+        if (!c.made) {
+            EXPECT_TRUE(holes.empty());
+            EXPECT_NE(h->GetFirstPoint(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(holes.size(), 1u);
+        EXPECT_EQ(h->GetFirstPoint(), nullptr);
+        CGButtonHoleAttr a;
+        ASSERT_TRUE(holes[0]->GetHoleAttributes(1, 0, &a));
+        int type = -1, d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, stale = 0;
+        double angle = 0;
+        CPoint points[10];
+        a.GetAll(&type, &angle, &d1, &d2, &d3, &d4, &d5, points, &stale);
+        EXPECT_EQ(type, 0);
+        EXPECT_NEAR(std::remainder(angle - c.angle, 360.0), 0.0, 1e-6);
+        EXPECT_EQ(d1, c.length);
+        EXPECT_EQ(d2, 600);
+        EXPECT_EQ(a.GetPosition(), CPoint(1000, 1000));
+        // Taken back: its position is the pending first point again.
+        Send(DM_UNDO, 0, 0);
+        EXPECT_TRUE(All<CGButtonHole>(PK_BUTTONHOLE).empty());
+        ASSERT_NE(h->GetFirstPoint(), nullptr);
+        EXPECT_EQ(h->GetFirstPoint()->GetPos(2), CPoint(1000, 1000));
+    }
+}
+
+TEST_F(Handlers, GrainLineMadeAnewIsTakenBackAway) {
+    auto* h = Slot<CDigiGrainLineHandler>(DIGI_SLOT_GRAIN_LINE);
+    Send(DM_GRAIN_LINE, 1000, 1000);
+    Send(DM_GRAIN_LINE, 1000, 1500);  // 5 mm: refused
+    EXPECT_EQ(m_tones.m_tones, (Tones {kFalling[0], kFalling[1], kRefused}));
+    Send(DM_GRAIN_LINE, 1000, 9000);
+    auto grains = All<CGGrainLine>(PK_GRAIN_LINE);
+    ASSERT_EQ(grains.size(), 1u);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grains[0]->GetEnds(&a, &b);
+    EXPECT_EQ(a->GetPos(0), CPoint(1000, 1000));
+    EXPECT_EQ(b->GetPos(2), CPoint(1000, 9000));
+    Send(DM_UNDO, 0, 0);
+    EXPECT_TRUE(All<CGGrainLine>(PK_GRAIN_LINE).empty());
+    ASSERT_NE(h->GetFirstPoint(), nullptr);
+    EXPECT_EQ(h->GetFirstPoint()->GetPos(1), CPoint(1000, 1000));
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(h->GetFirstPoint(), nullptr);
+}
+
+// Taking back a move of the piece's own grain line puts its ends back; the
+// line stays.
+TEST_F(Handlers, GrainLineMovedInOneSizeAndTakenBackToItsOldEnds) {
+    Send(DM_GRAIN_LINE, 1000, 1000);
+    Send(DM_GRAIN_LINE, 1000, 9000);
+    CGGrainLine* grain = All<CGGrainLine>(PK_GRAIN_LINE).at(0);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grain->GetEnds(&a, &b);
+    m_host.m_nChoice = 3;  // L only
+    Send(DM_GRAIN_LINE, 2000, 2000);
+    Send(DM_GRAIN_LINE, 2000, 12000);
+    ASSERT_EQ(All<CGGrainLine>(PK_GRAIN_LINE).size(), 1u);
+    EXPECT_EQ(a->GetPos(2), CPoint(2000, 2000));
+    EXPECT_EQ(b->GetPos(2), CPoint(2000, 12000));
+    EXPECT_EQ(a->GetPos(1), CPoint(1000, 1000));
+    Send(DM_UNDO, 0, 0);
+    ASSERT_EQ(All<CGGrainLine>(PK_GRAIN_LINE).size(), 1u);
+    EXPECT_EQ(a->GetPos(2), CPoint(1000, 1000));
+    EXPECT_EQ(b->GetPos(2), CPoint(1000, 9000));
+    auto* h = Slot<CDigiGrainLineHandler>(DIGI_SLOT_GRAIN_LINE);
+    ASSERT_NE(h->GetFirstPoint(), nullptr);
+    EXPECT_EQ(h->GetFirstPoint()->GetPos(2), CPoint(2000, 2000));
+    // Down to the start: the line the handler made goes.
+    while (!m_wnd->UndoRecords().empty()) Send(DM_UNDO, 0, 0);
+    EXPECT_TRUE(All<CGGrainLine>(PK_GRAIN_LINE).empty());
+}
+
+}  // namespace
