@@ -9,10 +9,12 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "settings/DigitizerSettings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +371,111 @@ TEST_F(Handlers, GrainLineMovedInOneSizeAndTakenBackToItsOldEnds) {
     // Down to the start: the line the handler made goes.
     while (!m_wnd->UndoRecords().empty()) Send(DM_UNDO, 0, 0);
     EXPECT_TRUE(All<CGGrainLine>(PK_GRAIN_LINE).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace digitize_test;
+
+class TextHandler : public Handlers {
+protected:
+    CDigiTextHandler* Text() const { return Slot<CDigiTextHandler>(DIGI_SLOT_TEXT); }
+    std::vector<CGPatternText*> Texts() const { return All<CGPatternText>(PK_TEXT); }
+};
+
+TEST_F(TextHandler, AnchorDirectionTypingAndFinishing) {
+    g_TextToolFont.lfHeight = 50000;  // 5 mm
+    Text()->FinishText();  // nothing yet
+    Text()->AppendChar('x');
+    EXPECT_EQ(m_tones.m_tones, (Tones {kRefused, kRefused}));
+    m_wnd->m_bTextMode = true;
+    Send(DM_GRADE_CORNER, 1000, 1000);
+    Send(DM_GRADE_CORNER, 1020, 1000);  // 0.2 mm: ignored
+    Text()->AppendString("no");         // no direction yet: nothing, silently
+    Text()->FinishText();               // anchor only: refused
+    Send(DM_GRADE_CORNER, 1000, 3000);  // straight down the page
+    Send(DM_GRADE_CORNER, 5000, 5000);  // a third press: refused
+    EXPECT_EQ(m_tones.m_tones, (Tones {kRefused, kRefused, kRising[0], kRising[1], kRefused, kFalling[0],
+                                       kFalling[1], kRefused}));
+    Text()->FinishText();  // nothing typed
+    Text()->AppendString("前片");
+    Text()->AppendChar('A');
+    EXPECT_EQ(Text()->GetTyped(), "前片A");
+    m_tones.m_tones.clear();
+    Text()->FinishText();
+    EXPECT_EQ(m_tones.m_tones, kFalling);
+    auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> strings;
+    LOGFONT font;
+    texts[0]->GetTextAttributes(&anchor, &strings, &font);
+    EXPECT_EQ(anchor->GetPos(0), CPoint(1000, 1000));
+    EXPECT_EQ(strings, std::vector<std::string>(3, "前片A"));
+    EXPECT_EQ(font.lfHeight, 500);
+    EXPECT_EQ(font.lfEscapement, -900);
+    EXPECT_EQ(font.lfOrientation, -900);
+    EXPECT_EQ(Text()->GetAnchor(), nullptr);
+    // Taken back and finished again: the same text.
+    Send(DM_UNDO, 0, 0);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(Text()->GetTyped(), "前片A");
+    ASSERT_NE(Text()->GetDirection(), nullptr);
+    Text()->FinishText();
+    texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    std::vector<std::string> again;
+    texts[0]->GetTextAttributes(&anchor, &again, &font);
+    EXPECT_EQ(again, strings);
+    EXPECT_EQ(font.lfEscapement, -900);
+    EXPECT_EQ(anchor->GetPos(2), CPoint(1000, 1000));
+    // Down to the start, character by character.
+    while (!m_wnd->UndoRecords().empty()) Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(Text()->GetAnchor(), nullptr);
+    EXPECT_TRUE(Text()->GetTyped().empty());
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+}
+
+TEST_F(TextHandler, TextReadInOneSizeGoesToThatSize) {
+    m_host.m_nChoice = 3;  // L
+    m_wnd->m_bTextMode = true;
+    Send(DM_GRADE_CORNER, 1000, 1000);
+    Send(DM_GRADE_CORNER, 3000, 1000);
+    Text()->AppendChar('L');
+    Text()->FinishText();
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(Piece()->IsInSize(1, texts[0]));
+    EXPECT_TRUE(Piece()->IsInSize(2, texts[0]));
+}
+
+TEST_F(Handlers, GradePointPickedWithinTenMillimetresAndTakenBack) {
+    g_ShowGradePoints = 0;
+    g_ShowNonGradePoints = 0;
+    ClosedSquare();
+    m_host.m_nKind = DIGI_KIND_GRADE_POINT;
+    auto* h = Slot<CDigiGradePointHandler>(DIGI_SLOT_GRADE_POINT);
+    Send(DM_GRADE_CORNER, 11000, 11000);  // 14 mm from the corner
+    EXPECT_EQ(m_tones.m_tones, Tones {kRefused});
+    Send(DM_GRADE_CORNER, 10500, 10500);  // 7 mm
+    ASSERT_EQ(h->GetPickedCount(), 1);
+    CGDPPoint* corner = m_wnd->GetGradePoint();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->GetPos(1), CPoint(10000, 10000));
+    EXPECT_EQ(g_ShowGradePoints, 0);  // the display as it was
+    EXPECT_EQ(g_ShowNonGradePoints, 0);
+    Send(DM_GRADE, 9000, 9000);    // S
+    Send(DM_GRADE, 11000, 11000);  // L
+    EXPECT_EQ(corner->GetPos(0), CPoint(9000, 9000));
+    EXPECT_EQ(corner->GetPos(2), CPoint(11000, 11000));
+    const size_t records = m_wnd->UndoRecords().size();
+    Send(DM_UNDO, 0, 0);  // the pick, not the window's records
+    EXPECT_EQ(m_wnd->UndoRecords().size(), records);
+    EXPECT_EQ(h->GetPickedCount(), 0);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(corner->GetPos(s), CPoint(10000, 10000)) << s;
+    g_ShowGradePoints = g_ShowNonGradePoints = 1;
 }
 
 }  // namespace

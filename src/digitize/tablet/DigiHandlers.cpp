@@ -12,6 +12,18 @@
 #include "model/piece/GPattern.h"
 #include "platform/Dc.h"
 #include "platform/Tone.h"
+#include "settings/DigitizerSettings.h"
+
+int DigiNotchPointKind() {
+    return g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
+}
+
+void DrawPointCross(CDC* dc, CPoint p) {
+    dc->MoveTo(p.x - 3, p.y);
+    dc->LineTo(p.x + 4, p.y);
+    dc->MoveTo(p.x, p.y - 3);
+    dc->LineTo(p.x, p.y + 4);
+}
 
 CDigiElementHandler::~CDigiElementHandler() = default;
 
@@ -62,11 +74,7 @@ void CDigiElementHandler::DrawSizeCrosses(CDC* dc, double unitsPerPixel, const C
     for (int s = 0; s < style->GetSizeCount(); ++s) {
         CPen pen(PS_SOLID, 1, style->GetSize(s)->GetColor());
         CPen* old = dc->SelectObject(&pen);
-        const CPoint p = view.ModelToScreen(point->GetPos(s));
-        dc->MoveTo(p.x - 3, p.y);
-        dc->LineTo(p.x + 4, p.y);
-        dc->MoveTo(p.x, p.y - 3);
-        dc->LineTo(p.x, p.y + 4);
+        DrawPointCross(dc, view.ModelToScreen(point->GetPos(s)));
         dc->SelectObject(old);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDC;
@@ -24,6 +25,16 @@ class CGPattern;
 class CGPCtrlPoint;
 class CGPCurve;
 class CGPPrimitive;
+
+// The angle the tablet handlers turn radians into degrees with.
+constexpr double kDigiPi = 3.14159265359;
+
+// The stored kind of point a notch puts on an outline: 0-3 as stored, any
+// other value the default, a graded curve point (2).
+int DigiNotchPointKind();
+
+// A cross of half-size 3 pixels at a pixel, in the pen selected.
+void DrawPointCross(CDC* dc, CPoint pixel);
 
 class CDigiElementHandler {
 public:
@@ -230,4 +241,51 @@ private:
     };
     CGDPPoint* m_pFirst = nullptr;  // owned until the line is made
     std::vector<CMove> m_moves;
+};
+
+// A text of the piece: its anchor, a second press giving its direction, then
+// the characters typed on the tablet menu.
+class CDigiTextHandler : public CDigiElementHandler {
+public:
+    explicit CDigiTextHandler(CDigitizerWnd* window);
+    ~CDigiTextHandler() override;
+    void OnGradeCornerPoint(int x, int y) override;
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+
+    void BeginText();
+    void AppendChar(char c);
+    void AppendString(const std::string& text);
+    void FinishText();
+
+    const std::string& GetTyped() const { return m_strText; }
+    const CGDPPoint* GetAnchor() const { return m_pAnchor; }
+    const CGDPPoint* GetDirection() const { return m_pDirection; }
+
+private:
+    void DeletePoint(CGDPPoint*& point);
+
+    std::string m_strText;
+    // The bytes each append added: an undo takes back one typed character or
+    // one preset word, as one record was pushed for it.
+    std::vector<size_t> m_appended;
+    CGDPPoint* m_pAnchor = nullptr;     // owned until the text is made
+    CGDPPoint* m_pDirection = nullptr;  // owned
+    std::vector<CGDPPoint*> m_used;     // owned: the finished texts' directions
+    std::vector<std::vector<size_t>> m_usedAppends;  // and their appends
+};
+
+// Existing points of the piece picked for their per-size entry.
+class CDigiGradePointHandler : public CDigiElementHandler {
+public:
+    using CDigiElementHandler::CDigiElementHandler;
+    void OnGradeCornerPoint(int x, int y) override;
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+    int GetPickedCount() const { return static_cast<int>(m_picked.size()); }
+
+private:
+    std::vector<CGDPPoint*> m_picked;  // the piece's
 };

@@ -218,11 +218,7 @@ void CDigiCircleHandler::Draw(CDC* dc, double unitsPerPixel) {
     CPen pen(PS_SOLID, 1, style->GetSize(base)->GetColor());
     CPen* old = dc->SelectObject(&pen);
     for (const CGDPPoint* p : m_pending) {
-        const CPoint s = view.ModelToScreen(p->GetPos(base));
-        dc->MoveTo(s.x - 3, s.y);
-        dc->LineTo(s.x + 4, s.y);
-        dc->MoveTo(s.x, s.y - 3);
-        dc->LineTo(s.x, s.y + 4);
+        DrawPointCross(dc, view.ModelToScreen(p->GetPos(base)));
     }
     dc->SelectObject(old);
 }

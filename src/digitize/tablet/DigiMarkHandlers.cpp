@@ -20,18 +20,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.14159265359;
-
-// The stored kind of point a notch adds: 0-3, anything else the default, a
-// graded curve point.
-int NotchPointKind() {
-    return g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
-}
-
-}  // namespace
-
 // ---- notches
 
 void CDigiNotchHandler::SetAttributes(CGPPrimitive* element) const {
@@ -50,7 +38,7 @@ void CDigiNotchHandler::OnNotchPoint(int x, int y) {
     if (!piece) return;
     const CGStyle* style = m_pWnd->GetStyle();
     const double tolerance = 1.5 * style->GetUnitsPerMM();
-    const int kind = NotchPointKind();
+    const int kind = DigiNotchPointKind();
     const int grading = kind % 2 == 0 ? 1 : 0, curve = kind >= 2 ? 1 : 0;
     const int readSize = GetReadSize();
     if (m_pWnd->IsReadingBorder()) {
@@ -192,7 +180,7 @@ void CDigiButtonHoleHandler::OnButtonHolePoint(int x, int y) {
         }
         ToneFalling();
         const CPoint p1 = m_pFirst->GetPos(0);
-        const double angle = -LineAngle(p1, CPoint(x, y)) / kPi * 180.0;
+        const double angle = -LineAngle(p1, CPoint(x, y)) / kDigiPi * 180.0;
         const int least = SettingToUnits(g_DrillPresets[0][0], u);
         const int length = std::max(PointDistance(p1, CPoint(x, y)), least);
         const int width = SettingToUnits(g_DrillPresets[0][1], u);

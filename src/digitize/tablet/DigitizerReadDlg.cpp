@@ -283,8 +283,7 @@ void CDigitizerReadDlg::AttachNotch(CGPattern* piece, CGPPrimitive* element) {
         if (atEnd) {
             point = curve->GetCtrlPointAt(atEnd)->m_pPoint;
         } else if (start) {
-            // An unknown stored kind acts as the default, a graded curve point.
-            const int kind = g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
+            const int kind = DigiNotchPointKind();
             auto* node = new CGPCtrlPoint();
             node->m_nType = kind < 2 ? CPT_STRAIGHT : CPT_CURVE;
             node->m_bGrading = kind % 2 == 0 ? 1 : 0;

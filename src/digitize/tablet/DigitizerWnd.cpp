@@ -20,13 +20,6 @@ namespace {
 // The pen of work in progress and of the crosshair.
 constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
 
-void DrawCross(CDC* dc, CPoint p, int half) {
-    dc->MoveTo(p.x - half, p.y);
-    dc->LineTo(p.x + half + 1, p.y);
-    dc->MoveTo(p.x, p.y - half);
-    dc->LineTo(p.x, p.y + half + 1);
-}
-
 }  // namespace
 
 CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
@@ -51,6 +44,8 @@ void CDigitizerWnd::CreateElementHandlers() {
             case DIGI_SLOT_DRILL: h = std::make_unique<CDigiDrillHandler>(this); break;
             case DIGI_SLOT_BUTTONHOLE: h = std::make_unique<CDigiButtonHoleHandler>(this); break;
             case DIGI_SLOT_GRAIN_LINE: h = std::make_unique<CDigiGrainLineHandler>(this); break;
+            case DIGI_SLOT_TEXT: h = std::make_unique<CDigiTextHandler>(this); break;
+            case DIGI_SLOT_GRADE_POINT: h = std::make_unique<CDigiGradePointHandler>(this); break;
             default: h = std::make_unique<CDigiRefusingHandler>(this); break;
         }
         m_handlers[static_cast<size_t>(slot)] = std::move(h);
@@ -377,10 +372,10 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
     if (m_pGradePoint) {
         CPen pen(PS_SOLID, 1, m_pStyle->GetSize(markerSize)->GetColor());
         CPen* old = dc->SelectObject(&pen);
-        DrawCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)), 3);
+        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)));
         dc->SelectObject(old);
     } else if (m_ptLastInput.x > 0 && m_ptLastInput.y > 0) {
-        DrawCross(dc, view.ModelToScreen(m_ptLastInput), 3);
+        DrawPointCross(dc, view.ModelToScreen(m_ptLastInput));
     }
     // The crosshair last, over everything.
     if (client.PtInRect(m_ptCrosshair)) {
