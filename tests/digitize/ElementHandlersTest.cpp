@@ -7,12 +7,16 @@
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDartPleat.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "settings/DigitizerSettings.h"
+#include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -476,6 +480,219 @@ TEST_F(Handlers, GradePointPickedWithinTenMillimetresAndTakenBack) {
     EXPECT_EQ(h->GetPickedCount(), 0);
     for (int s = 0; s < 3; ++s) EXPECT_EQ(corner->GetPos(s), CPoint(10000, 10000)) << s;
     g_ShowGradePoints = g_ShowNonGradePoints = 1;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace digitize_test;
+
+struct CPuckPress {
+    UINT message;
+    int x, y;
+};
+
+class DartHandler : public Handlers {
+protected:
+    void SetUp() override {
+        Handlers::SetUp();
+        g_MatchNotchValue1 = 2;
+        g_MatchNotchValue2 = 1;
+        g_DrillCommand = 1;
+        g_DartPunchTip = 10000;
+        g_DartPunchWaist = 20000;
+        g_DartPunchBase = 30000;
+    }
+    CDigiDartPleatHandler* Dart() const { return Slot<CDigiDartPleatHandler>(DIGI_SLOT_DART_PLEAT); }
+    void StartBorder() {
+        Send(DM_NONGRADE_CORNER, 0, 0);
+        Send(DM_NONGRADE_CORNER, 0, 10000);
+    }
+    void Run(const std::vector<CPuckPress>& presses) {
+        for (const CPuckPress& p : presses) Send(p.message, p.x, p.y);
+    }
+    CGPPrimitive* Element() const {
+        for (POSITION pos = Piece()->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = Piece()->GetNextPrimitive(pos);
+            if (p->GetKind() == PK_DART || p->GetKind() == PK_PLEAT) return p;
+        }
+        return nullptr;
+    }
+};
+
+constexpr UINT kMain = DM_DART_PLEAT, kLeg = DM_NONGRADE_CURVE;
+
+TEST_F(DartHandler, EveryKindOnTheBorderBeingReadOrInsideThePiece) {
+    struct {
+        int kind;
+        bool onBorder;
+        std::vector<CPuckPress> presses;
+        int elementKind, subKind;
+        int borderPoints;  // pending on the border afterwards
+        bool hidden;
+    } const cases[] = {
+        {0, true, {{kMain, 0, 15000}, {kMain, 3000, 15000}, {kMain, 3000, 17000}, {kMain, 0, 17000}}, PK_PLEAT, PLEAT_KNIFE, 4, false},
+        {1, true, {{kMain, 0, 15000}, {kMain, 3000, 15000}, {kMain, 3000, 17000}, {kMain, 0, 17000}}, PK_PLEAT, PLEAT_KNIFE, 4, true},
+        {2, true, {{kMain, 0, 15000}, {kMain, 3000, 15000}, {kMain, 3000, 17000}, {kMain, 0, 17000}}, PK_PLEAT, PLEAT_BOX, 4, false},
+        {3, true, {{kMain, 0, 15000}, {kMain, 3000, 15000}, {kMain, 3000, 17000}, {kMain, 0, 17000}}, PK_PLEAT, PLEAT_BOX, 4, true},
+        {4, true, {{kMain, 0, 15000}, {kLeg, 2000, 15800}, {kMain, 5000, 16000}, {kMain, 0, 17000}}, PK_DART, DART_V, 4, false},
+        {5, false, {{kMain, 2000, 2000}, {kLeg, 3000, 3000}, {kMain, 4000, 5000}, {kMain, 6000, 2000}}, PK_DART, DART_INNER_V, 0,
+         false},
+        {6, true,
+         {{kMain, 0, 15000}, {kLeg, 2000, 15500}, {kMain, 4000, 15800}, {kLeg, 6000, 15900}, {kMain, 8000, 16000}, {kMain, 0, 17000}},
+         PK_DART, DART_TAPERED, 4, false},
+        {7, false,
+         {{kMain, 2000, 2000}, {kLeg, 3000, 2500}, {kMain, 4000, 3000}, {kLeg, 5000, 3500}, {kMain, 6000, 4000}, {kMain, 4000, 1000}},
+         PK_DART, DART_DIAMOND, 0, false},
+        {8, false, {{kMain, 2000, 2000}, {kLeg, 3000, 2500}, {kMain, 4000, 3000}, {kLeg, 5000, 3500}, {kMain, 6000, 4000}}, PK_DART,
+         DART_INNER_TAPERED, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        m_wnd->m_nDartKind = c.kind;
+        if (c.onBorder) StartBorder();
+        Run(c.presses);
+        CGPPrimitive* element = Element();
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->GetKind(), c.elementKind);
+        EXPECT_EQ(element->GetSubKind(), c.subKind);
+        EXPECT_EQ(Border()->GetPendingCount(), c.onBorder ? c.borderPoints : 0);
+        EXPECT_EQ(Dart()->GetMainCount(), 0);
+        EXPECT_EQ(m_wnd->m_bDartInProgress, 0);
+        EXPECT_EQ(m_wnd->UndoRecords().back().element, element);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(Piece()->IsInSize(s, element)) << s;
+        if (c.elementKind == PK_PLEAT) {
+            CPleatParams p;
+            static_cast<CGPleat*>(element)->GetParams(&p);
+            EXPECT_EQ(p.hidden, c.hidden ? 1 : 0);
+            EXPECT_EQ(p.lineStart1->GetPos(1), CPoint(0, 15000));
+            EXPECT_EQ(p.lineEnd1->GetPos(1), CPoint(3000, 15000));
+            EXPECT_EQ(p.lineStart2->GetPos(1), CPoint(0, 17000));
+            EXPECT_EQ(p.lineEnd2->GetPos(1), CPoint(3000, 17000));
+            int interval = 0, count = 0, start = 0;
+            static_cast<CGPleat*>(element)->GetLineAttributes(&interval, &count, &start);
+            EXPECT_EQ(count, g_PleatLineSettings.count);
+            EXPECT_EQ(interval, g_PleatLineSettings.spacing / 100);
+        } else {
+            auto* dart = static_cast<CGDart*>(element);
+            EXPECT_EQ(dart->GetParam(), 2);
+        }
+        if (c.kind == 4) {
+            CVDartParams p;
+            static_cast<CGVDartBase*>(element)->GetParams(&p);
+            EXPECT_EQ(p.apex->GetPos(1), CPoint(5000, 16000));
+            EXPECT_EQ(p.drillDistance, 100);
+            CGDCtrlPointList nodes;
+            p.dartLine->GetNodes(&nodes);
+            EXPECT_EQ(nodes.GetCount(), 3);  // start, the leg point, the apex
+            auto* dart = static_cast<CGBorderDart*>(element);
+            EXPECT_EQ(dart->GetFoldDirection(), 1);
+            int command = 0, radius = 0;
+            dart->GetPunch(&command, &radius);
+            EXPECT_EQ(command, 1);
+            EXPECT_EQ(radius, 250);
+            // The mouth's ends are outline points, the apex is not.
+            CGPCtrlPoint* newest = Border()->GetNewestPoint();
+            EXPECT_EQ(newest->m_pPoint->GetPos(1), CPoint(0, 17000));
+        }
+        if (c.kind == 6) {
+            CTaperedDartParams p;
+            static_cast<CGTaperedDartBase*>(element)->GetParams(&p);
+            EXPECT_EQ(p.waistPoint->GetPos(1), CPoint(4000, 15800));
+            EXPECT_EQ(p.tipPoint->GetPos(1), CPoint(8000, 16000));
+            EXPECT_EQ(p.mouthEnd->GetPos(1), CPoint(0, 17000));
+            EXPECT_EQ(p.waistDrillDistance, 200);
+        }
+    }
+}
+
+TEST_F(DartHandler, OutlineKindsNeedABorderBeingRead) {
+    for (int kind : {0, 2, 4, 6}) {
+        SCOPED_TRACE(kind);
+        m_tones.m_tones.clear();
+        m_wnd->m_nDartKind = kind;
+        Send(kMain, 2000, 2000);
+        EXPECT_EQ(m_tones.m_tones, Tones {kRefused});
+        EXPECT_EQ(Dart()->GetMainCount(), 0);
+    }
+}
+
+TEST_F(DartHandler, LegPointsTheKindAndCountDoNotAllowAreRefused) {
+    struct {
+        int kind, mains;
+    } const cases[] = {{5, 2}, {8, 0}, {7, 3}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetUp();
+        m_wnd->m_nDartKind = c.kind;
+        if (c.kind == 0) StartBorder();
+        for (int i = 0; i < c.mains; ++i) Send(kMain, 2000 + 2000 * i, 2000);
+        m_tones.m_tones.clear();
+        Dart()->OnNonGradeCurvePoint(9000, 9000);
+        EXPECT_EQ(m_tones.m_tones, Tones {kRefused});
+    }
+}
+
+TEST_F(DartHandler, MainPointReplacesLegPointsWithinAMillimetre) {
+    m_wnd->m_nDartKind = 5;
+    Run({{kMain, 2000, 2000}, {kLeg, 3000, 3000}, {kLeg, 3950, 4950}, {kLeg, 4020, 5010}, {kMain, 4000, 5000}});
+    // The two leg points within 1 mm of the apex gave way to it.
+    ASSERT_EQ(Dart()->GetLegCount(0), 3);
+    EXPECT_EQ(Dart()->GetLegPoint(0, 1)->GetPos(1), CPoint(3000, 3000));
+    EXPECT_EQ(Dart()->GetLegPoint(0, 2)->GetPos(1), CPoint(4000, 5000));
+}
+
+TEST_F(DartHandler, FinishedTaperedDartTakenBackToThreeMainPointsAndBothLegs) {
+    m_wnd->m_nDartKind = 6;
+    StartBorder();
+    Run({{kMain, 0, 15000}, {kLeg, 2000, 15500}, {kMain, 4000, 15800}, {kLeg, 6000, 15900}, {kMain, 8000, 16000}, {kMain, 0, 17000}});
+    ASSERT_NE(Element(), nullptr);
+    EXPECT_EQ(Border()->GetPendingCount(), 4);
+    m_wnd->m_nDartKind = 0;  // the kind comes back from the dart
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(Element(), nullptr);
+    EXPECT_EQ(m_wnd->m_nDartKind, 6);
+    EXPECT_EQ(Dart()->GetMainCount(), 3);
+    EXPECT_EQ(m_wnd->m_bDartInProgress, 1);
+    ASSERT_EQ(Dart()->GetLegCount(0), 3);
+    ASSERT_EQ(Dart()->GetLegCount(1), 3);
+    EXPECT_EQ(Dart()->GetLegPoint(0, 1)->GetPos(1), CPoint(2000, 15500));
+    EXPECT_EQ(Dart()->GetLegPoint(1, 0), Dart()->GetLegPoint(0, 2));  // the waist, shared
+    EXPECT_EQ(Dart()->GetLegPoint(1, 2)->GetPos(2), CPoint(8000, 16000));
+    // The outline point of the last press went with it.
+    EXPECT_EQ(Border()->GetPendingCount(), 3);
+    Send(kMain, 0, 17000);
+    CGPPrimitive* again = Element();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSubKind(), DART_TAPERED);
+    EXPECT_EQ(Border()->GetPendingCount(), 4);
+    // Every record down to the start, the border's points too.
+    while (!m_wnd->UndoRecords().empty()) Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(Dart()->GetMainCount(), 0);
+    EXPECT_EQ(m_wnd->m_bDartInProgress, 0);
+    EXPECT_EQ(Border()->GetPendingCount(), 0);
+    EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+}
+
+// A pleat whose last press lay within a millimetre of the border's newest
+// point made no outline point: taking the pleat back leaves the notch below.
+TEST_F(DartHandler, TakingBackAnElementTakesOnlyTheOutlinePointItsPressMade) {
+    m_wnd->m_nDartKind = 0;
+    StartBorder();
+    Run({{kMain, 0, 15000}, {kMain, 3000, 15000}, {kMain, 3000, 17000}});
+    Send(DM_NONGRADE_CORNER, 0, 17000);
+    Send(DM_NOTCH, 0, 17000);  // a notch at that point
+    ASSERT_EQ(All<CGNotch>(PK_NOTCH).size(), 1u);
+    Send(kMain, 0, 17050);  // 0.5 mm from it: no outline point
+    ASSERT_NE(Element(), nullptr);
+    EXPECT_EQ(Border()->GetPendingCount(), 4);
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(Element(), nullptr);
+    EXPECT_EQ(All<CGNotch>(PK_NOTCH).size(), 1u);
+    EXPECT_EQ(Border()->GetPendingCount(), 4);
+    EXPECT_EQ(Dart()->GetMainCount(), 3);
 }
 
 }  // namespace

@@ -122,9 +122,9 @@ int CDigiBorderHandler::PointType(int grading, int curve) const {
     return grading && !m_bInner ? CPT_CORNER : CPT_STRAIGHT;
 }
 
-void CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
+bool CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
     CGPattern* piece = m_pWnd->GetPiece();
-    if (!piece) return;
+    if (!piece) return false;
     const bool accepted =
         m_pending.IsEmpty() || DistanceTo(m_pending.GetTail()->m_pPoint, x, y) >= m_pWnd->GetStyle()->GetUnitsPerMM();
     if (accepted) {
@@ -147,6 +147,7 @@ void CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
     } else {
         m_pWnd->m_nInputState = m_pending.IsEmpty() ? DIGI_INPUT_IDLE : DIGI_INPUT_BORDER;
     }
+    return accepted;
 }
 
 void CDigiBorderHandler::OnClose(int, int) {

@@ -19,6 +19,7 @@
 class CDC;
 class CDigitizerWnd;
 class CGDCtrlPoint;
+class CGDPLine;
 class CGDPPoint;
 class CGGrainLine;
 class CGPattern;
@@ -118,7 +119,8 @@ public:
     int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
     void Reset() override;
 
-    void AddPoint(int x, int y, int grading, int curve);
+    // True when the press became a point (not too near the one before).
+    bool AddPoint(int x, int y, int grading, int curve);
     // The newest pending control point (the notch handler's reference), or null.
     CGPCtrlPoint* GetNewestPoint() const { return m_pending.IsEmpty() ? nullptr : m_pending.GetTail(); }
     int GetPendingCount() const { return m_pending.GetCount(); }
@@ -288,4 +290,50 @@ public:
 
 private:
     std::vector<CGDPPoint*> m_picked;  // the piece's
+};
+
+// Darts and pleats: main points pressed in order (the dart's or pleat's own
+// points, some also outline points of the border being read) with leg points
+// between them; nine kinds by the window's dart kind.
+class CDigiDartPleatHandler : public CDigiElementHandler {
+public:
+    explicit CDigiDartPleatHandler(CDigitizerWnd* window);
+    ~CDigiDartPleatHandler() override;
+
+    void OnDartPleatPoint(int x, int y) override;
+    void OnGradeCornerPoint(int x, int y) override { AddLegPoint(x, y, 1, 0); }
+    void OnNonGradeCornerPoint(int x, int y) override { AddLegPoint(x, y, 0, 0); }
+    void OnGradeCurvePoint(int x, int y) override { AddLegPoint(x, y, 1, 1); }
+    void OnNonGradeCurvePoint(int x, int y) override { AddLegPoint(x, y, 0, 1); }
+    void Draw(CDC* dc, double unitsPerPixel) override;
+    int UndoStep(CGPattern* piece, int size, CGPPrimitive* element) override;
+    void Reset() override;
+
+    int GetMainCount() const { return static_cast<int>(m_main.size()); }
+    int GetLegCount(int leg) const { return static_cast<int>((leg == 0 ? m_legA : m_legB).size()); }
+    const CGDPPoint* GetLegPoint(int leg, int index) const;
+
+private:
+    int Kind() const;
+    // An outline point at the press on the border or inner border being read.
+    bool AddBorderPoint(int x, int y);
+    // Takes back the border point the element's or main point's press made,
+    // when it made one and its record is the next one down.
+    void TakeBackBorderPoint(bool made);
+    void AddMainToLegs(bool record);
+    void AddLegPoint(int x, int y, int grading, int curve);
+    // Removes a leg's newest node with its point; an emptied leg forgets the
+    // newest main point it started from.
+    void RemoveNewest(int leg);
+    void Build();
+    CGDPLine* MakeLegLine(const std::vector<CGDCtrlPoint*>& leg) const;
+    void Restore(CGPattern* piece, CGPPrimitive* element);
+    void SetInProgress();
+    // Drops the pending points and legs.
+    void ClearPending();
+
+    std::vector<CGDPPoint*> m_main;  // pressed in order
+    std::vector<CGDCtrlPoint*> m_legA, m_legB;
+    bool m_bFirstMadeBorderPoint = false;
+    std::vector<std::pair<CGPPrimitive*, bool>> m_built;  // whether the last press made a border point
 };

@@ -46,6 +46,7 @@ void CDigitizerWnd::CreateElementHandlers() {
             case DIGI_SLOT_GRAIN_LINE: h = std::make_unique<CDigiGrainLineHandler>(this); break;
             case DIGI_SLOT_TEXT: h = std::make_unique<CDigiTextHandler>(this); break;
             case DIGI_SLOT_GRADE_POINT: h = std::make_unique<CDigiGradePointHandler>(this); break;
+            case DIGI_SLOT_DART_PLEAT: h = std::make_unique<CDigiDartPleatHandler>(this); break;
             default: h = std::make_unique<CDigiRefusingHandler>(this); break;
         }
         m_handlers[static_cast<size_t>(slot)] = std::move(h);
@@ -122,6 +123,13 @@ void CDigitizerWnd::ResetHandlers() {
 
 void CDigitizerWnd::PushUndo(int size, CGPPrimitive* element) {
     if (element) m_undo.push_back({element, size, element->GetKind()});
+}
+
+bool CDigitizerWnd::PopUndoIf(const CGPPrimitive* element, CUndoRecord* record) {
+    if (m_undo.empty() || !element || m_undo.back().element != element) return false;
+    *record = m_undo.back();
+    m_undo.pop_back();
+    return true;
 }
 
 bool CDigitizerWnd::IsInPiece(const CGPPrimitive* element) const {

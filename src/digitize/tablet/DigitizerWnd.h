@@ -107,6 +107,8 @@ public:
     void PushUndo(int size, CGPPrimitive* element);
     void ClearUndo() { m_undo.clear(); }
     const std::vector<CUndoRecord>& UndoRecords() const { return m_undo; }
+    // Pops the newest record when it is the element's.
+    bool PopUndoIf(const CGPPrimitive* element, CUndoRecord* record);
     // Takes an element off the piece in a size (-1 every size) and drops the
     // undo records of whatever left the piece with it.
     void DeleteFromPiece(int size, CGPPrimitive* element);
