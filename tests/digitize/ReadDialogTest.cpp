@@ -7,7 +7,10 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPLine.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -306,6 +309,102 @@ TEST_F(ReadDialog, FinishingAttachesNotchesToTheBorder) {
         }
     }
     g_DigitizerNotchPointType = 2;
+}
+
+// A V-dart's mouth ends on the border: within 1.5 mm of a border point they
+// take it, on a segment they join the border, farther out they stay; the
+// border points at the mouth are marked as its opening and the apex moves to
+// the middle of the mouth.
+TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
+    struct {
+        CPoint legStart;
+        bool takesCorner;  // (0, 10000)
+        bool joins;        // the leg point itself joins the border
+    } const cases[] = {
+        {{0, 10140}, true, false},     // 1.4 mm from the corner
+        {{160, 10000}, false, true},   // 1.6 mm from it, on the segment
+        {{3000, 10100}, false, true},  // 1 mm off the segment
+        {{3000, 10300}, false, false}, // 3 mm off: stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.legStart.x) + "," + std::to_string(c.legStart.y));
+        Points(4);
+        m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+        CGPattern* read = m_dlg->Window()->GetPiece();
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(read->FindInSize(1, PK_BORDER, &found) && found);
+        auto* border = static_cast<CGPCurve*>(found);
+        const int before = border->GetCtrlPointCount();
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(read, 0, 1);
+            p->SetPos(-1, at.x, at.y);
+            read->AddCtrlPoint(p);
+            return p;
+        };
+        CGDPPoint* start = point(c.legStart);
+        CGDPPoint* apex = point({5000, 6000});
+        CGDPPoint* end = point({9000, 10000});
+        auto* line = new CGDPLine(read, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {start, apex}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        read->AddCtrlPoint(line);
+        auto* dart = new CGVDart(read);
+        dart->SetParams({nullptr, start, end, apex, line, 0});
+        read->AddPrimitive(dart);
+        read->AddToSize(-1, dart);
+        m_dlg->OnReadNew();
+        CVDartParams p;
+        dart->GetParams(&p);
+        EXPECT_EQ(p.border, border);
+        EXPECT_EQ(p.legEnd, end);  // on the segment: joins it
+        ASSERT_NE(border->FindCtrlPointByPoint(end), nullptr);
+        EXPECT_EQ(border->FindCtrlPointByPoint(end)->m_nType, CPT_OPENING_SECOND);
+        if (c.takesCorner) {
+            EXPECT_NE(p.legStart, start);
+            EXPECT_EQ(p.legStart->GetPos(1), CPoint(0, 10000));
+            CGDCtrlPointList legNodes;
+            line->GetNodes(&legNodes);
+            EXPECT_EQ(legNodes.GetHead()->m_pPoint->GetPos(1), CPoint(0, 10000));  // the leg line follows
+        } else {
+            EXPECT_EQ(p.legStart, start);
+        }
+        CGPCtrlPoint* mouth = border->FindCtrlPointByPoint(p.legStart);
+        EXPECT_EQ(mouth != nullptr, c.takesCorner || c.joins);
+        if (mouth) EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(border->GetCtrlPointCount(), before + 1 + (c.joins ? 1 : 0));
+    }
+}
+
+TEST_F(ReadDialog, CentringTheApexKeepsItsDistanceFromTheMouth) {
+    struct {
+        CPoint apex, leg1, leg2, centred;
+    } const cases[] = {
+        {{5000, 6000}, {0, 10000}, {9000, 10000}, {4500, 6000}},
+        {{1000, 1000}, {0, 0}, {0, 4000}, {1000, 2000}},
+        {{3000, 3000}, {0, 0}, {4000, 4000}, {2000, 2000}},  // on the mouth line
+        {{700, 900}, {500, 500}, {500, 500}, {700, 900}},   // no mouth: stays
+    };
+    CGPattern piece(m_style.get());
+    for (const auto& c : cases) {
+        CGDPPoint apex(&piece, 0, 1), a(&piece, 0, 1), b(&piece, 0, 1);
+        apex.SetPos(-1, c.apex.x, c.apex.y);
+        a.SetPos(-1, c.leg1.x, c.leg1.y);
+        b.SetPos(-1, c.leg2.x, c.leg2.y);
+        b.SetPos(2, c.leg2.x + 2000, c.leg2.y);  // L's mouth is wider
+        m_dlg->CenterApex(&apex, &a, &b);
+        EXPECT_EQ(apex.GetPos(1), c.centred);
+        CPoint foot;
+        FootOnLine2P(apex.GetPos(2), a.GetPos(2), b.GetPos(2), foot);
+        if (c.leg1 != c.leg2) {
+            EXPECT_NEAR(foot.x, (a.GetPos(2).x + b.GetPos(2).x) / 2, 1);
+            EXPECT_NEAR(foot.y, (a.GetPos(2).y + b.GetPos(2).y) / 2, 1);
+        }
+    }
 }
 
 // The port calls back into the timer while a poll runs (as a message box's

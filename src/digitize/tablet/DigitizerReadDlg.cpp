@@ -5,7 +5,12 @@
 #include "model/edit/ElementUpdate.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -184,12 +189,17 @@ void CDigitizerReadDlg::OnReadNew() {
             for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) counts.Add(g_DefaultPieceCount);
             piece->GetFabrics().AddTail(CGPieceFabric("", counts));
         }
-        std::vector<CGPPrimitive*> notches;
+        std::vector<CGPPrimitive*> details;
         for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
             CGPPrimitive* p = piece->GetNextPrimitive(pos);
-            if (p->GetKind() == PK_NOTCH) notches.push_back(p);
+            if (p->GetKind() == PK_NOTCH || p->GetKind() == PK_DART || p->GetKind() == PK_PLEAT) details.push_back(p);
         }
-        for (CGPPrimitive* notch : notches) AttachNotch(piece, notch);
+        for (CGPPrimitive* p : details) {
+            if (p->GetKind() == PK_NOTCH)
+                AttachNotch(piece, p);
+            else
+                FinishDartPleat(piece, p, static_cast<CGPCurve*>(border));
+        }
         CGPPrimitive* grain = nullptr;
         if (!piece->FindInSize(base, PK_GRAIN_LINE, &grain) || !grain) RegenerateGrainline(piece);
         m_pWnd->TakePiece();
@@ -330,4 +340,126 @@ void CDigitizerReadDlg::AlignGrain(CGPattern* piece) {
     angle += (nearest - total) * kPi / 180.0;
     // Turned about itself, the start stays put when the offset takes it there.
     piece->SetPlacement(visible, CPoint(a.x - shown.x, a.y - shown.y), a, angle);
+}
+
+bool CDigitizerReadDlg::SnapDartLegToBorder(CGPCurve* border, CGDPPoint* leg, CGDPPoint** replacement) const {
+    *replacement = nullptr;
+    if (!border || !leg || border->FindCtrlPointByPoint(leg)) return true;
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const double tolerance = 1.5 * m_pStyle->GetUnitsPerMM();
+    const CPoint at = leg->GetPos(base);
+    if (CGDPPoint* near = NearestCtrlPoint(border, base, at, tolerance)) {
+        *replacement = near;
+        return false;
+    }
+    CPoint hit;
+    double distance = 0.0;
+    POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+    if (!border->PickSegmentPositions(base, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) return true;
+    if (atEnd) {
+        *replacement = border->GetCtrlPointAt(atEnd)->m_pPoint;
+        return false;
+    }
+    if (!end) return true;
+    auto* node = new CGPCtrlPoint();
+    node->m_nType = CPT_CURVE;
+    node->m_bGrading = 1;
+    node->m_pPoint = leg;
+    node->m_pCurve = border;
+    border->InsertCtrlPointBefore(end, node, 1);
+    return true;
+}
+
+void CDigitizerReadDlg::RelinkNode(CGDPLine* line, CGDPPoint* from, CGDPPoint* to) {
+    if (!line || from == to) return;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        CGDCtrlPoint* node = nodes.GetNext(pos);
+        if (node->m_pPoint == from) {
+            node->m_pPoint = to;
+            line->MarkChanged(-1);
+            return;
+        }
+    }
+}
+
+void CDigitizerReadDlg::CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const CGDPPoint* leg2) const {
+    if (!apex || !leg1 || !leg2) return;
+    for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
+        const CPoint a = apex->GetPos(s), b = leg1->GetPos(s), c = leg2->GetPos(s);
+        if (b == c) continue;
+        const CPoint m((b.x + c.x) / 2, (b.y + c.y) / 2);
+        CPoint f;
+        FootOnLine2P(a, b, c, f);
+        apex->SetPos(s, a.x + (m.x - f.x), a.y + (m.y - f.y));
+    }
+}
+
+void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border) {
+    // Each outline point takes the border's point where it lies on one.
+    auto snap = [&](CGDPPoint*& leg, CGDPLine* line) {
+        CGDPPoint* replacement = nullptr;
+        if (!SnapDartLegToBorder(border, leg, &replacement) && replacement) {
+            RelinkNode(line, leg, replacement);
+            leg = replacement;
+        }
+    };
+    auto markOpening = [&](CGDPPoint* first, CGDPPoint* second) {
+        if (CGPCtrlPoint* c = border->FindCtrlPointByPoint(first)) c->m_nType = CPT_OPENING_FIRST;
+        if (CGPCtrlPoint* c = border->FindCtrlPointByPoint(second)) c->m_nType = CPT_OPENING_SECOND;
+        border->SetModified(-1);
+    };
+    if (element->GetKind() == PK_PLEAT) {
+        auto* pleat = static_cast<CGPleat*>(element);
+        CPleatParams p;
+        pleat->GetParams(&p);
+        p.firstBorder = p.secondBorder = border;
+        snap(p.lineStart1, p.pleatLine);
+        snap(p.lineStart2, nullptr);
+        p.lengths.resize(static_cast<size_t>(m_pStyle->GetSizeCount()), 0);
+        pleat->SetParams(p);
+        return;
+    }
+    switch (element->GetSubKind()) {
+        case DART_V: {
+            auto* dart = static_cast<CGVDartBase*>(element);
+            CVDartParams p;
+            dart->GetParams(&p);
+            p.border = border;
+            snap(p.legStart, p.dartLine);
+            snap(p.legEnd, p.dartLine);
+            dart->SetParams(p);
+            markOpening(p.legStart, p.legEnd);
+            CenterApex(p.apex, p.legStart, p.legEnd);
+            break;
+        }
+        case DART_TAPERED: {
+            auto* dart = static_cast<CGTaperedDartBase*>(element);
+            CTaperedDartParams p;
+            dart->GetParams(&p);
+            p.border = border;
+            snap(p.mouthStart, p.upperLine);
+            snap(p.mouthEnd, p.lowerLine);
+            dart->SetParams(p);
+            markOpening(p.mouthStart, p.mouthEnd);
+            CenterApex(p.tipPoint, p.mouthStart, p.mouthEnd);
+            break;
+        }
+        case DART_INNER_V: {
+            CInnerVDartParams p;
+            static_cast<CGInnerVDart*>(element)->GetParams(&p);
+            CenterApex(p.apex, p.legStart, p.legEnd);
+            break;
+        }
+        case DART_DIAMOND: {
+            CDiamondDartParams p;
+            static_cast<CGDiamondDart*>(element)->GetParams(&p);
+            CenterApex(p.tipPoint, p.mouthStart, p.mouthEnd);
+            break;
+        }
+        default: break;
+    }
+    element->SetModified(-1);
+    (void)piece;
 }

@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+class CGDPLine;
+class CGDPPoint;
+class CGPCurve;
 class CGPattern;
 class CGStyle;
 
@@ -68,6 +71,17 @@ public:
     // Turns the piece so its grain line lies on a multiple of 90 degrees in
     // the work area, about the grain line's start, which stays where it was.
     static void AlignGrain(CGPattern* piece);
+    // A dart's or pleat's outline point on the border: true when it stays,
+    // false when the border's point (returned) takes its place. Within
+    // 1.5 mm of a border point it is that point; on a segment it joins the
+    // border there; farther out it stays as it is.
+    bool SnapDartLegToBorder(CGPCurve* border, CGDPPoint* leg, CGDPPoint** replacement) const;
+    static void RelinkNode(CGDPLine* line, CGDPPoint* from, CGDPPoint* to);
+    // Moves the apex so its foot on the line between the legs is their
+    // middle, in every size; its distance from that line stays.
+    void CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const CGDPPoint* leg2) const;
+    // A read dart or pleat joins the piece's border.
+    void FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border);
     void OnSetMenu() {}
     void OnNotchTypeChanged();
     void OnNotchPointTypeChanged();
