@@ -313,8 +313,7 @@ TEST_F(ReadDialog, FinishingAttachesNotchesToTheBorder) {
 
 // A V-dart's mouth ends on the border: within 1.5 mm of a border point they
 // take it, on a segment they join the border, farther out they stay; the
-// border points at the mouth are marked as its opening and the apex moves to
-// the middle of the mouth.
+// border points at the mouth are marked as its opening.
 TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
     struct {
         CPoint legStart;
