@@ -90,13 +90,14 @@ BOOL CDigitizerReadDlg::OnInitDialog() {
         for (UINT i = 0; i < 4; ++i) site->AddString(kNotchPointType, LoadResString(kIdsNotchPointTypes + i));
         site->EnableControl(kSizeChoice, false);
         site->ShowControl(kSizeChoice, false);
-        site->EnableControl(kSetMenu, false);  // the tablet menu is not taught yet
         site->EnableControl(kSupplementary, m_pPieces && m_pPieces->SelectedPiece());
     }
     UpdateData(FALSE);
     m_pSink = std::make_unique<CQueuedWindowSink>(m_pWnd.get());
     const int tabletSize = s.m_nSize;
     m_pLink = std::make_unique<CDigitizer>(m_pSink.get(), tabletSize, s, m_pStyle->GetUnitsPerMM(), std::move(m_pPort));
+    m_pSink->m_menuCell = [this](int cell) { OnMenuCell(cell); };
+    m_pLink->RestoreMenu();
     m_pWnd->UpdateScale(m_nWindowWidth, m_nWindowHeight, tabletSize);
     return TRUE;
 }
@@ -462,4 +463,137 @@ void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element,
     }
     element->SetModified(-1);
     (void)piece;
+}
+
+bool CDigitizerReadDlg::MenuRect(CRect* rect) const {
+    if (!m_pLink || !m_pLink->HasMenu() || g_DigitizerSettings.m_nMenuColumns <= 0 ||
+        g_DigitizerSettings.m_nMenuRows <= 0)
+        return false;
+    const CPoint a = m_pLink->MenuOrigin(), b = m_pLink->MenuFarCorner();
+    *rect = CRect(a.x, a.y, b.x, b.y);
+    return true;
+}
+
+void CDigitizerReadDlg::OnSetMenu() {
+    if (!m_pLink) return;
+    // No poll runs while the question is open.
+    const bool busy = m_bBusy;
+    m_bBusy = true;
+    const int answer =
+        VLMessageBox(LoadResString(kIdsSetMenu), MB_YESNO | MB_ICONQUESTION, LoadResString(kIdsReadDlgTitle));
+    m_bBusy = busy;
+    if (answer == IDYES) m_pLink->StartMenuTeach();
+}
+
+void CDigitizerReadDlg::SetTextTarget(int target) {
+    m_pLink->m_nTextTarget = target;
+    if (m_pWnd) m_pWnd->m_bTextMode = target == 9;
+}
+
+void CDigitizerReadDlg::AddFabricFromEntries(int emptied) {
+    std::string* texts = m_pLink->m_strEntry;
+    if (!texts[6].empty() && !texts[7].empty() && m_pWnd && m_pWnd->GetPiece()) {
+        CDigitizer::AddFabric(m_pWnd->GetPiece(), m_nSizeChoice - 1, texts[6], texts[7]);
+        texts[emptied].clear();
+    }
+}
+
+void CDigitizerReadDlg::TypeText(const std::string& text, bool preset) {
+    const int target = m_pLink->m_nTextTarget;
+    if (target < 0 || target >= CDigitizer::kEntryTextCount || text.empty()) return;
+    if (target == 9) {
+        auto* handler = static_cast<CDigiTextHandler*>(m_pWnd->Handler(DIGI_SLOT_TEXT));
+        if (preset)
+            handler->AppendString(text);
+        else
+            handler->AppendChar(text[0]);
+        Invalidate(CRect());
+        if (!preset) return;  // the handler sounded its own refusal
+    } else if (target == 7) {
+        if (preset || text[0] < '0' || text[0] > '9') return;
+        m_pLink->m_strEntry[7] += text;
+    } else {
+        m_pLink->m_strEntry[target] += text;
+    }
+    ToneRising();
+}
+
+void CDigitizerReadDlg::OnMenuCell(int cell) {
+    if (!m_pWnd || !m_pLink || cell < 0 || cell >= CDigitizer::kMenuCells) return;
+    static constexpr int kKinds[] = {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST,
+                                     DIGI_KIND_INNER_BORDER, DIGI_KIND_GRADE_POINT};
+    // Cells 7 and 9 follow their printed labels: the diamond and the inner tapered dart.
+    static constexpr int kDartKinds[] = {4, 5, 7, 6, 8, 0, 1, 2, 3};
+    static constexpr const char* kSigns = "+-*/~!@#$%& ()'\"|,.";
+    // Menu cells 85-90 and 87: their entry texts.
+    auto select = [&](int target) {
+        ToneRising();
+        SetTextTarget(target);
+        m_pLink->m_strEntry[target].clear();
+    };
+    if (cell <= 4) {
+        // A kind the input state disables is refused.
+        if (m_pWnd->IsReadingBorder() || m_pWnd->m_bDartInProgress) {
+            ToneRefused();
+            return;
+        }
+        SetCurrentKind(kKinds[cell]);
+        m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+        ShowData();
+    } else if (cell <= 13) {
+        m_pWnd->m_nDartKind = kDartKinds[cell - 5];
+        m_pWnd->Handler(DIGI_SLOT_DART_PLEAT)->Reset();
+    } else if (cell == 14 || cell == 15) {
+        m_pWnd->m_nFoldDirection = cell == 14 ? 1 : 0;
+    } else if (cell <= 20) {
+        m_nNotchType = cell - 16;
+        g_NotchType = m_nNotchType + 1;
+        ShowData();
+    } else if (cell == 21) {
+        OnReadNew();
+    } else if (cell == 22) {
+        OnReRead();
+    } else if (cell == 23) {
+        OnEndReading();
+        return;
+    } else if (cell <= 33) {
+        TypeText(std::string(1, static_cast<char>('0' + cell - 24)), false);
+    } else if (cell <= 59) {
+        const char letter = static_cast<char>((m_pLink->m_bUpperCase ? 'A' : 'a') + cell - 34);
+        TypeText(std::string(1, letter), false);
+    } else if (cell <= 78) {
+        TypeText(std::string(1, kSigns[cell - 60]), false);
+    } else if (cell == 79) {
+        if (m_pLink->m_nTextTarget == 9) {
+            static_cast<CDigiTextHandler*>(m_pWnd->Handler(DIGI_SLOT_TEXT))->FinishText();
+            SetTextTarget(-1);
+        }
+    } else if (cell == 80) {
+        select(0);
+    } else if (cell == 81) {
+        ToneRising();
+        AddFabricFromEntries(7);
+        SetTextTarget(6);
+        m_pLink->m_strEntry[6].clear();
+    } else if (cell == 82) {
+        ToneRising();
+        AddFabricFromEntries(6);
+        SetTextTarget(7);
+        m_pLink->m_strEntry[7].clear();
+    } else if (cell == 83 || cell == 84) {
+        if (CGPattern* piece = m_pWnd->GetPiece()) piece->m_nPositioning = cell == 83 ? 1 : 2;
+    } else if (cell == 85 || cell == 86 || (cell >= 87 && cell <= 90)) {
+        static constexpr int kTargets[] = {1, 2, 8, 3, 5, 4};  // cells 85-90
+        select(kTargets[cell - 85]);
+    } else if (cell == 91 || cell == 92) {
+        ToneRising();
+        m_pLink->m_bUpperCase = cell == 91 ? 1 : 0;
+    } else if (cell == 93) {
+        ToneRising();
+        SetTextTarget(9);
+        static_cast<CDigiTextHandler*>(m_pWnd->Handler(DIGI_SLOT_TEXT))->BeginText();
+    } else if (cell >= 96) {
+        TypeText(g_DigitizerSettings.m_strFreeAreaTexts[cell - 96], true);
+    }
+    Invalidate(CRect());
 }

@@ -38,7 +38,7 @@ class CDigitizerReadDlg : public CDialog, public IDigitizerReadHost {
 public:
     static constexpr int kEndReading = 2034, kReRead = 2030, kSupplementary = 2017, kReadNew = 2028,
                          kSetMenu = 2032, kNotchType = 2018, kNotchPointType = 2019, kSizeChoice = 2015;
-    static constexpr UINT kIdsUnclosedBorder = 20026;
+    static constexpr UINT kIdsUnclosedBorder = 20026, kIdsSetMenu = 10007;
 
     // style: the current style, which gets one size when it has none. port:
     // the link's port (null: the settings' serial port).
@@ -82,7 +82,10 @@ public:
     void CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const CGDPPoint* leg2) const;
     // A read dart or pleat joins the piece's border.
     void FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border);
-    void OnSetMenu() {}
+    // Asks, then teaches the tablet menu from the next three presses.
+    void OnSetMenu();
+    // A tablet menu cell, in its turn after the presses before it.
+    void OnMenuCell(int cell);
     void OnNotchTypeChanged();
     void OnNotchPointTypeChanged();
     // A toolbar button: the kind becomes current; the grade-point handler resets.
@@ -97,6 +100,7 @@ public:
     void ShowData() override;
     void ReadNew() override { OnReadNew(); }
     void Invalidate(const CRect& rect) override;
+    bool MenuRect(CRect* rect) const override;
 
     CDigitizerWnd* Window() const { return m_pWnd.get(); }
     CDigitizer* Link() const { return m_pLink.get(); }
@@ -113,6 +117,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The tablet menu's typing into the entry texts.
+    void TypeText(const std::string& text, bool preset);
+    void SetTextTarget(int target);
+    void AddFabricFromEntries(int emptied);
+
     CGStyle* m_pStyle;
     IDigitizerPieceHost* m_pPieces;
     std::unique_ptr<IDigitizerPort> m_pPort;

@@ -362,6 +362,20 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
     const int choice = m_pHost ? m_pHost->SizeChoice() : 0;
     const int base = m_pStyle->GetBaseSizeIndex();
     const int markerSize = choice >= 1 && choice <= m_pStyle->GetSizeCount() ? choice - 1 : base;
+    CRect menu;
+    if (m_bTabletActive && m_pHost && m_pHost->MenuRect(&menu)) {
+        const CPoint a = view.ModelToScreen(menu.TopLeft()), b = view.ModelToScreen(menu.BottomRight());
+        const CRect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        dc->FillSolidRect(pixels, RGB(0xC0, 0xC0, 0xC0));
+        CPen pen(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(pixels.left, pixels.top);
+        dc->LineTo(pixels.right, pixels.top);
+        dc->LineTo(pixels.right, pixels.bottom);
+        dc->LineTo(pixels.left, pixels.bottom);
+        dc->LineTo(pixels.left, pixels.top);
+        dc->SelectObject(old);
+    }
     if (m_pPiece) {
         for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
             if (choice == 0 && s != base) continue;
@@ -401,5 +415,10 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
 void CQueuedWindowSink::Deliver() {
     std::vector<CEvent> events;
     events.swap(m_queue);
-    for (const CEvent& e : events) m_pWnd->HandleMessage(e.message, e.point);
+    for (const CEvent& e : events) {
+        if (e.message != kMenuCellEvent)
+            m_pWnd->HandleMessage(e.message, e.point);
+        else if (m_menuCell)
+            m_menuCell(e.point.x);
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     virtual void ReadNew() {}
     // The window's area needs painting (all of it for an empty rectangle).
     virtual void Invalidate(const CRect&) {}
+    // The tablet menu's rectangle in model units, in its own frame; false
+    // while no menu is taught.
+    virtual bool MenuRect(CRect*) const { return false; }
 };
 
 class CDigitizerWnd {
@@ -178,6 +182,7 @@ class CQueuedWindowSink : public IDigitizerSink {
 public:
     explicit CQueuedWindowSink(CDigitizerWnd* window) : m_pWnd(window) {}
     void Post(UINT message, CPoint point) override { m_queue.push_back({message, point}); }
+    void PostMenuCell(int cell) override { m_queue.push_back({kMenuCellEvent, CPoint(cell, 0)}); }
     void Repaint(bool) override { ++m_nRepaints; }
     void SetTabletActive() override { m_pWnd->m_bTabletActive = 1; }
     bool IsReadingBorder() const override { return m_pWnd->IsReadingBorder(); }
@@ -185,8 +190,11 @@ public:
     void Deliver();
 
     int m_nRepaints = 0;
+    // Runs a menu cell in its turn (the dialog's cell table).
+    std::function<void(int)> m_menuCell;
 
 private:
+    static constexpr UINT kMenuCellEvent = 0;
     struct CEvent {
         UINT message;
         CPoint point;
