@@ -79,18 +79,6 @@ void CDigiElementHandler::DrawSizeCrosses(CDC* dc, double unitsPerPixel, const C
     }
 }
 
-void CDigiRefusingHandler::OnCirclePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGradeCornerPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnClose(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNotchPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNonGradeCurvePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnDartPleatPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnDrillPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGradeCurvePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnPunchPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnButtonHolePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNonGradeCornerPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGrainLinePoint(int, int) { ToneRefused(); }
 
 CDigiBorderHandler::CDigiBorderHandler(CDigitizerWnd* window) : CDigiBorderHandler(window, false) {}
 

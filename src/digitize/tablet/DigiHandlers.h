@@ -4,8 +4,7 @@
 // being read, sounds a tone for each press it takes or refuses, builds its
 // element when enough points are in and leaves an undo record on the window.
 //
-// The base does nothing in every slot; UndoStep answers 0. Handlers still to
-// come refuse their point presses with the error tone (CDigiRefusingHandler).
+// The base does nothing in every slot; UndoStep answers 0.
 #pragma once
 
 #include "model/piece/GPPrimitive.h"
@@ -82,25 +81,6 @@ public:
 protected:
     CDigitizerWnd* m_pWnd;
     std::unique_ptr<CGPPrimitive> m_pPreview;
-};
-
-// A handler whose element cannot be read yet: every point press sounds the
-// error tone and changes nothing.
-class CDigiRefusingHandler : public CDigiElementHandler {
-public:
-    using CDigiElementHandler::CDigiElementHandler;
-    void OnCirclePoint(int, int) override;
-    void OnGradeCornerPoint(int, int) override;
-    void OnClose(int, int) override;
-    void OnNotchPoint(int, int) override;
-    void OnNonGradeCurvePoint(int, int) override;
-    void OnDartPleatPoint(int, int) override;
-    void OnDrillPoint(int, int) override;
-    void OnGradeCurvePoint(int, int) override;
-    void OnPunchPoint(int, int) override;
-    void OnButtonHolePoint(int, int) override;
-    void OnNonGradeCornerPoint(int, int) override;
-    void OnGrainLinePoint(int, int) override;
 };
 
 // The piece's outline, point by point, closed into its border; the inner

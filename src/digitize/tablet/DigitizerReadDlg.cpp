@@ -19,6 +19,7 @@
 #include "model/piece/GGrainLine.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Tone.h"
 #include "settings/DigitizerSettings.h"
 #include "settings/ToolSettings.h"
 
@@ -115,9 +116,12 @@ int CDigitizerReadDlg::PollIntervalMs() const {
 int CDigitizerReadDlg::OnTimer() {
     if (m_bBusy || !m_pLink) return 0;
     m_bBusy = true;
+    const bool teaching = m_pLink->IsTeachingMenu();
     const int got = m_pLink->Poll();
     m_pSink->Deliver();
     m_bBusy = false;
+    // A menu taught in this poll shows at once.
+    if (teaching && !m_pLink->IsTeachingMenu()) Invalidate(CRect());
     return got;
 }
 

@@ -47,7 +47,7 @@ void CDigitizerWnd::CreateElementHandlers() {
             case DIGI_SLOT_TEXT: h = std::make_unique<CDigiTextHandler>(this); break;
             case DIGI_SLOT_GRADE_POINT: h = std::make_unique<CDigiGradePointHandler>(this); break;
             case DIGI_SLOT_DART_PLEAT: h = std::make_unique<CDigiDartPleatHandler>(this); break;
-            default: h = std::make_unique<CDigiRefusingHandler>(this); break;
+            default: h = std::make_unique<CDigiElementHandler>(this); break;
         }
         m_handlers[static_cast<size_t>(slot)] = std::move(h);
     }
