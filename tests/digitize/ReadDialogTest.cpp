@@ -406,6 +406,37 @@ TEST_F(ReadDialog, CentringTheApexKeepsItsDistanceFromTheMouth) {
     }
 }
 
+// A notch put on an outline still being read refers to that outline's
+// pending points: it leaves the piece with them, whatever drops them.
+TEST_F(ReadDialog, NotchesOnAnOutlineStillBeingReadGoWithIt) {
+    auto notches = [](CGPattern* piece) {
+        int n = 0;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (piece->GetNextPrimitive(pos)->GetKind() == PK_NOTCH) ++n;
+        return n;
+    };
+    Points(2);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(0, 10000));
+    ASSERT_EQ(notches(m_dlg->Window()->GetPiece()), 1);
+    m_dlg->OnReRead();
+    EXPECT_EQ(m_dlg->Window()->GetPiece()->GetPrimitiveCount(), 0);
+    // A closed border, then a second outline with a notch, still open.
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->SetCurrentKind(DIGI_KIND_BORDER);
+    Points(2, 20000);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(20000, 10000));
+    CGPattern* read = m_dlg->Window()->GetPiece();
+    ASSERT_EQ(notches(read), 1);
+    m_dlg->OnReadNew();
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_EQ(notches(read), 0);
+    // And a window closed with one pending.
+    Points(2);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(0, 10000));
+    m_dlg.reset();
+}
+
 // The port calls back into the timer while a poll runs (as a message box's
 // own loop would): no second poll starts.
 class CReentrantPort : public IDigitizerPort {

@@ -107,6 +107,7 @@ public:
     // A notch, dart or pleat put on the curve in progress: tied to it on closing.
     void AddPendingDetail(CGPPrimitive* element) { m_details.AddTail(element); }
     const CList<CGPPrimitive*>& GetPendingDetails() const { return m_details; }
+    void ClearPendingDetails() { m_details.RemoveAll(); }
 
 protected:
     CDigiBorderHandler(CDigitizerWnd* window, bool inner);

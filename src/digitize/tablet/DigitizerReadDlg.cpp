@@ -170,6 +170,9 @@ void CDigitizerReadDlg::OnReadNew() {
     m_pWnd->m_ptLastInput = CPoint(-1, -1);
     m_pWnd->m_bDartInProgress = 0;
     m_pWnd->m_nInputState = DIGI_INPUT_IDLE;
+    // What sits on an outline left unclosed goes with it, before finishing
+    // looks at the piece's notches.
+    m_pWnd->DropPendingDetails();
     CGPattern* piece = m_pWnd->GetPiece();
     const bool supplementary = m_pWnd->m_bSupplementary != 0;
     CGPPrimitive* border = nullptr;

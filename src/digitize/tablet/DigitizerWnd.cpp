@@ -25,7 +25,9 @@ constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
 CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
 
 CDigitizerWnd::~CDigitizerWnd() {
-    // Handlers first: their pending points belong to no element.
+    // Handlers first: their pending points belong to no element; what refers
+    // to those points leaves the piece before them.
+    DropPendingDetails();
     for (auto& h : m_handlers) h.reset();
     m_undo.clear();
     if (!m_bSupplementary) delete m_pPiece;
@@ -54,10 +56,10 @@ void CDigitizerWnd::CreateElementHandlers() {
 }
 
 void CDigitizerWnd::SetPiece(CGPattern* piece, bool supplementary) {
-    if (m_pPiece && m_pPiece != piece && !m_bSupplementary) {
+    if (m_pPiece && m_pPiece != piece) {
         ResetHandlers();
         m_undo.clear();
-        delete m_pPiece;
+        if (!m_bSupplementary) delete m_pPiece;
     }
     m_pPiece = piece;
     ResetPiece();
@@ -116,7 +118,20 @@ void CDigitizerWnd::ResetPiece() {
     }
 }
 
+void CDigitizerWnd::DropPendingDetails() {
+    for (int slot : {DIGI_SLOT_BORDER, DIGI_SLOT_INNER_BORDER}) {
+        auto* h = static_cast<CDigiBorderHandler*>(Handler(slot));
+        if (!h) continue;
+        std::vector<CGPPrimitive*> details;
+        for (CGPPrimitive* d : h->GetPendingDetails()) details.push_back(d);
+        h->ClearPendingDetails();
+        for (CGPPrimitive* d : details) DeleteFromPiece(-1, d);
+    }
+}
+
 void CDigitizerWnd::ResetHandlers() {
+    // Notches on an outline still being read refer to its pending points.
+    DropPendingDetails();
     for (auto& h : m_handlers)
         if (h) h->Reset();
 }

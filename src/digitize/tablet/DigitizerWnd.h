@@ -106,7 +106,10 @@ public:
     // Hands the piece over (finishing): the window keeps no pointer to it.
     CGPattern* TakePiece();
     void ResetPiece();
+    // Every handler drops its work in progress; elements tied to an outline
+    // still being read leave the piece first.
     void ResetHandlers();
+    void DropPendingDetails();
 
     void PushUndo(int size, CGPPrimitive* element);
     void ClearUndo() { m_undo.clear(); }
