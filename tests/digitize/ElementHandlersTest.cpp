@@ -15,6 +15,7 @@
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "platform/RecordingDC.h"
 #include "settings/DigitizerSettings.h"
 #include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
@@ -674,6 +675,41 @@ TEST_F(DartHandler, FinishedTaperedDartTakenBackToThreeMainPointsAndBothLegs) {
     EXPECT_EQ(m_wnd->m_bDartInProgress, 0);
     EXPECT_EQ(Border()->GetPendingCount(), 0);
     EXPECT_EQ(Piece()->GetPrimitiveCount(), 0);
+}
+
+// A V-dart read on the outline joins it when it closes, leaves it when the
+// outline is taken back and joins it again; it shows its leg and the leg's
+// mirror about its centre line.
+TEST_F(DartHandler, ADartOnTheOutlineFollowsItAndShowsItsLegMirrored) {
+    m_wnd->m_nDartKind = 4;
+    StartBorder();
+    Run({{kMain, 0, 15000}, {DM_NONGRADE_CORNER, 2000, 15800}, {kMain, 5000, 16000}, {kMain, 0, 17000}});
+    Send(DM_NOTCH, 0, 17000);
+    Send(DM_NONGRADE_CORNER, 10000, 17000);
+    Send(DM_NONGRADE_CORNER, 10000, 0);
+    Send(DM_CLOSE, 0, 0);
+    auto border = [&] {
+        CVDartParams p;
+        static_cast<CGVDartBase*>(Element())->GetParams(&p);
+        return p.border;
+    };
+    ASSERT_NE(Element(), nullptr);
+    EXPECT_EQ(border(), FirstCurve());
+    Send(DM_UNDO, 0, 0);
+    EXPECT_EQ(border(), nullptr);
+    Send(DM_CLOSE, 0, 0);
+    ASSERT_NE(FirstCurve(), nullptr);
+    EXPECT_EQ(border(), FirstCurve());
+    CRecordingDC dc;
+    m_wnd->Paint(&dc, CRect(0, 0, 730, 428));
+    bool leg = false, mirror = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind != SDCCall::EKind::LineTo && call.kind != SDCCall::EKind::MoveTo) continue;
+        if (call.points[0] == CPoint(2000, 15800)) leg = true;
+        if (call.points[0] == CPoint(2000, 16200)) mirror = true;  // across y = 16000
+    }
+    EXPECT_TRUE(leg);
+    EXPECT_TRUE(mirror);
 }
 
 // A pleat whose last press lay within a millimetre of the border's newest

@@ -6,7 +6,13 @@
 #include "model/elements/GStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "geometry/PleatGeometry.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GPatternText.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Dc.h"
@@ -340,10 +346,61 @@ void CDigitizerWnd::Invalidate(const CRect& rect) {
     if (m_pHost) m_pHost->Invalidate(rect);
 }
 
+namespace {
+
+// The outline a V-dart, tapered dart or pleat sits on, or null; false for
+// any other element.
+bool DetailBorder(CGPPrimitive* p, CGPCurve** border) {
+    *border = nullptr;
+    if (p->GetKind() == PK_PLEAT) {
+        CGPCurve* second = nullptr;
+        static_cast<CGPleat*>(p)->GetBorders(border, &second);
+        return true;
+    }
+    if (p->GetKind() != PK_DART) return false;
+    if (p->GetSubKind() == DART_V) {
+        *border = static_cast<CGVDartBase*>(p)->GetBorder();
+        return true;
+    }
+    if (p->GetSubKind() == DART_TAPERED) {
+        *border = static_cast<CGTaperedDartBase*>(p)->GetBorder();
+        return true;
+    }
+    return false;
+}
+
+void SetDetailBorder(CGPPrimitive* p, CGPCurve* border) {
+    if (p->GetKind() == PK_PLEAT) {
+        CPleatParams params;
+        static_cast<CGPleat*>(p)->GetParams(&params);
+        params.firstBorder = params.secondBorder = border;
+        static_cast<CGPleat*>(p)->SetParams(params);
+    } else if (p->GetSubKind() == DART_V) {
+        CVDartParams params;
+        static_cast<CGVDartBase*>(p)->GetParams(&params);
+        params.border = border;
+        static_cast<CGVDartBase*>(p)->SetParams(params);
+    } else if (p->GetSubKind() == DART_TAPERED) {
+        CTaperedDartParams params;
+        static_cast<CGTaperedDartBase*>(p)->GetParams(&params);
+        params.border = border;
+        static_cast<CGTaperedDartBase*>(p)->SetParams(params);
+    }
+}
+
+}  // namespace
+
 void CDigitizerWnd::DetachDetails(CGPattern* piece, CGPCurve* curve, CList<CGPPrimitive*>* list) {
     const int sizes = m_pStyle->GetSizeCount();
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        CGPCurve* border = nullptr;
+        if (DetailBorder(p, &border)) {
+            if (border != curve) continue;
+            SetDetailBorder(p, nullptr);
+            list->AddTail(p);
+            continue;
+        }
         if (p->GetKind() != PK_NOTCH) continue;
         auto* notch = static_cast<CGNotchBase*>(p);
         if (notch->GetCurve() != curve) continue;
@@ -360,7 +417,13 @@ void CDigitizerWnd::AttachDetails(CGPattern* piece, CGPCurve* curve, const CList
     const int sizes = m_pStyle->GetSizeCount();
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
-        if (p->GetKind() != PK_NOTCH || !list.Find(p)) continue;
+        if (!list.Find(p)) continue;
+        CGPCurve* border = nullptr;
+        if (DetailBorder(p, &border)) {
+            if (!border) SetDetailBorder(p, curve);
+            continue;
+        }
+        if (p->GetKind() != PK_NOTCH) continue;
         auto* notch = static_cast<CGNotchBase*>(p);
         if (notch->GetCurve()) continue;
         CNotchPlacement placement;
@@ -371,12 +434,117 @@ void CDigitizerWnd::AttachDetails(CGPattern* piece, CGPCurve* curve, const CList
     }
 }
 
+void CDigitizerWnd::PaintElement(CDC* dc, const CViewTransform& view, int size, COLORREF colour,
+                                 CGPPrimitive* element) const {
+    auto polyline = [&](const CPointList& points, const CPoint* a, const CPoint* b) {
+        bool first = true;
+        for (POSITION pos = points.GetHeadPosition(); pos;) {
+            CPoint p = points.GetNext(pos);
+            if (a) p = ReflectPoint(*a, *b, p);
+            const CPoint q = view.ModelToScreen(p);
+            if (first)
+                dc->MoveTo(q);
+            else
+                dc->LineTo(q);
+            first = false;
+        }
+    };
+    // A read dart shows its lines and their mirror about its centre line.
+    auto mirrored = [&](CGDPLine* line, CPoint a, CPoint b) {
+        if (!line) return;
+        CPointList points;
+        line->BuildSizePolyline(size, &points);
+        polyline(points, nullptr, nullptr);
+        if (a != b) polyline(points, &a, &b);
+    };
+    auto mid = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    auto at = [size](const CGDPPoint* p) { return p ? p->GetPos(size) : CPoint(); };
+    switch (element->GetKind()) {
+        case PK_TEXT:
+            if (const CGDPPoint* anchor = static_cast<CGPatternText*>(element)->GetAnchor())
+                DrawPointCross(dc, view.ModelToScreen(anchor->GetPos(size)));
+            return;
+        case PK_NOTCH: {
+            auto* notch = static_cast<CGNotchBase*>(element);
+            if (notch->GetCurve()) break;
+            CNotchPlacement placement;
+            notch->GetPlacement(&placement);
+            if (!placement.pointA) return;
+            const CPoint p = view.ModelToScreen(placement.pointA->GetPos(size));
+            dc->MoveTo(p.x - 3, p.y - 3);
+            dc->LineTo(p.x + 4, p.y + 4);
+            dc->MoveTo(p.x + 3, p.y - 3);
+            dc->LineTo(p.x - 4, p.y + 4);
+            return;
+        }
+        case PK_DART:
+            switch (element->GetSubKind()) {
+                case DART_V: {
+                    CVDartParams p;
+                    static_cast<CGVDartBase*>(element)->GetParams(&p);
+                    mirrored(p.dartLine, mid(at(p.legStart), at(p.legEnd)), at(p.apex));
+                    return;
+                }
+                case DART_INNER_V: {
+                    CInnerVDartParams p;
+                    static_cast<CGInnerVDart*>(element)->GetParams(&p);
+                    mirrored(p.dartLine, mid(at(p.legStart), at(p.legEnd)), at(p.apex));
+                    return;
+                }
+                case DART_TAPERED: {
+                    CTaperedDartParams p;
+                    static_cast<CGTaperedDartBase*>(element)->GetParams(&p);
+                    const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
+                    mirrored(p.upperLine, m, at(p.tipPoint));
+                    mirrored(p.lowerLine, m, at(p.tipPoint));
+                    return;
+                }
+                case DART_DIAMOND: {
+                    CDiamondDartParams p;
+                    static_cast<CGDiamondDart*>(element)->GetParams(&p);
+                    const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
+                    mirrored(p.upperLine, m, at(p.tipPoint));
+                    mirrored(p.lowerLine, m, at(p.tipPoint));
+                    return;
+                }
+                default: break;
+            }
+            break;
+        case PK_PLEAT: {
+            CPleatParams p;
+            static_cast<CGPleat*>(element)->GetParams(&p);
+            mirrored(p.pleatLine, mid(at(p.lineStart1), at(p.lineEnd1)), mid(at(p.lineStart2), at(p.lineEnd2)));
+            return;
+        }
+        default: break;
+    }
+    element->DrawWithColor(dc, CPlacement(), size, colour, view);
+}
+
 void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
     dc->FillSolidRect(CrosshairRect(m_ptCrosshair), RGB(255, 255, 255));
     const CViewTransform view(m_fScale, CPoint(0, 0));
     const int choice = m_pHost ? m_pHost->SizeChoice() : 0;
     const int base = m_pStyle->GetBaseSizeIndex();
     const int markerSize = choice >= 1 && choice <= m_pStyle->GetSizeCount() ? choice - 1 : base;
+    if (m_pPiece) {
+        for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
+            if (choice == 0 && s != base) continue;
+            const COLORREF colour = m_pStyle->GetSize(s)->GetColor();
+            CPen pen(PS_SOLID, 1, colour);
+            CPen* old = dc->SelectObject(&pen);
+            for (POSITION pos = m_pPiece->GetFirstInSize(s); pos;)
+                PaintElement(dc, view, s, colour, m_pPiece->GetNextInSize(s, pos));
+            dc->SelectObject(old);
+        }
+    }
+    {
+        CPen pen(PS_SOLID, 1, kTempDrawColour);
+        CPen* old = dc->SelectObject(&pen);
+        for (auto& h : m_handlers)
+            if (h) h->Draw(dc, m_fScale);
+        dc->SelectObject(old);
+    }
     CRect menu;
     if (m_bTabletActive && m_pHost && m_pHost->MenuRect(&menu)) {
         const CPoint a = view.ModelToScreen(menu.TopLeft()), b = view.ModelToScreen(menu.BottomRight());
@@ -389,21 +557,6 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         dc->LineTo(pixels.right, pixels.bottom);
         dc->LineTo(pixels.left, pixels.bottom);
         dc->LineTo(pixels.left, pixels.top);
-        dc->SelectObject(old);
-    }
-    if (m_pPiece) {
-        for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
-            if (choice == 0 && s != base) continue;
-            const COLORREF colour = m_pStyle->GetSize(s)->GetColor();
-            for (POSITION pos = m_pPiece->GetFirstInSize(s); pos;)
-                m_pPiece->GetNextInSize(s, pos)->DrawWithColor(dc, CPlacement(), s, colour, view);
-        }
-    }
-    {
-        CPen pen(PS_SOLID, 1, kTempDrawColour);
-        CPen* old = dc->SelectObject(&pen);
-        for (auto& h : m_handlers)
-            if (h) h->Draw(dc, m_fScale);
         dc->SelectObject(old);
     }
     if (m_pGradePoint) {

@@ -24,6 +24,7 @@ class CGPattern;
 class CGPCurve;
 class CGPPrimitive;
 class CGStyle;
+class CViewTransform;
 
 // The element kinds of the reading dialog's toolbar.
 enum EDigiKind : int {
@@ -137,6 +138,10 @@ public:
     // Paints the piece in the sizes of the size choice, the handlers' work in
     // progress, the grade point, the rubber band's start and the crosshair.
     void Paint(CDC* dc, const CRect& client);
+    // One element of the piece in a size: texts as a cross at their anchor,
+    // notches not yet on a curve as an X, darts and pleats as their lines and
+    // the lines' mirrors; the rest as they draw themselves.
+    void PaintElement(CDC* dc, const CViewTransform& view, int size, COLORREF colour, CGPPrimitive* element) const;
     // The square a crosshair at a pixel covers.
     static CRect CrosshairRect(CPoint pixel);
 
