@@ -459,6 +459,12 @@ void CDigitizerWnd::PaintElement(CDC* dc, const CViewTransform& view, int size, 
     };
     auto mid = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
     auto at = [size](const CGDPPoint* p) { return p ? p->GetPos(size) : CPoint(); };
+    // Tapered and diamond darts: both lines about the mouth's middle and the tip.
+    auto bothLines = [&](const auto& p) {
+        const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
+        mirrored(p.upperLine, m, at(p.tipPoint));
+        mirrored(p.lowerLine, m, at(p.tipPoint));
+    };
     switch (element->GetKind()) {
         case PK_TEXT:
             if (const CGDPPoint* anchor = static_cast<CGPatternText*>(element)->GetAnchor())
@@ -494,17 +500,13 @@ void CDigitizerWnd::PaintElement(CDC* dc, const CViewTransform& view, int size, 
                 case DART_TAPERED: {
                     CTaperedDartParams p;
                     static_cast<CGTaperedDartBase*>(element)->GetParams(&p);
-                    const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
-                    mirrored(p.upperLine, m, at(p.tipPoint));
-                    mirrored(p.lowerLine, m, at(p.tipPoint));
+                    bothLines(p);
                     return;
                 }
                 case DART_DIAMOND: {
                     CDiamondDartParams p;
                     static_cast<CGDiamondDart*>(element)->GetParams(&p);
-                    const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
-                    mirrored(p.upperLine, m, at(p.tipPoint));
-                    mirrored(p.lowerLine, m, at(p.tipPoint));
+                    bothLines(p);
                     return;
                 }
                 default: break;
