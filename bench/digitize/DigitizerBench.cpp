@@ -80,7 +80,8 @@ public:
     int m_nKind = DIGI_KIND_BORDER;
 };
 
-// A five-size piece of 400 border points and 40 notches, every size shown.
+// A five-size piece of 400 border points, 40 notches and 6 darts read with
+// their legs, every size shown.
 void BM_PaintReadPiece(benchmark::State& state) {
     static CSilence silence;
     SetToneBackend(&silence);
@@ -114,6 +115,14 @@ void BM_PaintReadPiece(benchmark::State& state) {
         auto* notch = new CGNotch(piece, border, border->GetCtrlPointByIndex(i * 10)->m_pPoint, 300, 1, 0);
         piece->AddPrimitive(notch);
         piece->AddToSize(-1, notch);
+    }
+    window.m_nDartKind = 5;  // inner V-darts, read point by point
+    for (int d = 0; d < 6; ++d) {
+        const int x = 40000 + d * 7000;
+        window.HandleMessage(DM_DART_PLEAT, CPoint(x, 35000));
+        window.HandleMessage(DM_NONGRADE_CURVE, CPoint(x + 1000, 42000));
+        window.HandleMessage(DM_DART_PLEAT, CPoint(x + 1500, 50000));
+        window.HandleMessage(DM_DART_PLEAT, CPoint(x + 3000, 35000));
     }
     host.m_nChoice = 1;  // a chosen size: every size drawn
     QImage image(730, 428, QImage::Format_RGB32);

@@ -6,8 +6,12 @@
 # digitizer...", here also on Ctrl+Shift+R) opens the reading dialog; the
 # tablet clicks a border of five points, two of them graded in S and L,
 # closes it, reads the next piece with the read-new key, clicks a second
-# border, closes it, and the dialog's end button finishes. Ctrl+S saves;
-# gtz-roundtrip reports both pieces. A screenshot after each step.
+# border and closes it. Then the tablet menu is taught (Set menu, Yes, three
+# corners) and a third piece is read from the puck and the menu alone: a
+# border with a V-dart and two notches, a drill hole, a buttonhole, an
+# internal line, a circle, the grain line, a text and the piece name typed on
+# the menu, fabric "面" with 2 copies; the menu's end cell finishes. Ctrl+S
+# saves; gtz-roundtrip reports the three pieces. A screenshot after each step.
 # Usage: scripts/demo/digitizer-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 source_build=${1:-build/test}
@@ -41,8 +45,9 @@ sleep 3
 xdotool windowfocus "$win" 2>/dev/null || true
 xdotool key ctrl+shift+r; sleep 3
 shot 1-reading-dialog
-# Keys of the default key table: 1 grade corner, C undo, 2 close, 4 notch,
-# 5 dart, E grade, B read new, F auxiliary, A non-grade corner.
+# Keys of the default key table: 1 grade corner, 2 close, 3 notch, C undo,
+# 5 dart, 6 drill hole, D grain line, 9 buttonhole, E grade, A non-grade
+# corner, 0 circle, B read new, F auxiliary.
 sim() { "$build/bin/tablet-sim" "$out/tablet" <(printf '%s\n' "$@"); sleep 1; }
 # tablet-sim lives beside the test build's programs.
 cp "$source_build/bin/tablet-sim" "$build/bin/"
@@ -54,11 +59,32 @@ shot 3-closed
 sim "click B 200 200"
 sim "click A 400 100" "click A 600 100" "click A 600 400" "click A 400 400" "click 2 500 250"
 shot 4-second-piece
-xdotool key Escape; sleep 3
-shot 5-pieces-in-list
+sim "click B 500 250"
+# Set menu: the question, Yes, then the menu's three corners.
+xdotool key alt+m; sleep 2
+shot 5-set-menu-question
+xdotool key Return; sleep 2
+menu="menu 700 10 780 200 8"
+sim "$menu" "teach"
+shot 6-menu-taught
+sim "$menu" "cell 5" \
+    "click A 100 500" "click A 300 500" "click 3 300 500" \
+    "click 5 300 550" "click 5 250 575" "click 5 300 600" \
+    "click A 300 700" "click 3 300 700" "click A 100 700" "click 2 200 600"
+shot 7-border-dart-notches
+sim "$menu" "click 6 150 550" "click 9 150 650" "click 9 175 650" \
+    "click A 120 520" "click A 200 520" "click 2 0 0" \
+    "click 0 200 620" "click 0 220 640" "click 0 200 660" \
+    "click D 140 520" "click D 140 680"
+sim "$menu" "cell 93" "click 1 220 560" "click 1 260 560" "cell 39" "cell 25" "cell 79" \
+    "cell 80" "cell 35" "cell 34" "cell 36" "cell 44" \
+    "cell 81" "cell 128" "cell 82" "cell 26" "cell 81" "move 400 600"
+shot 8-third-piece
+sim "$menu" "cell 23"
+shot 9-pieces-in-list
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.5
 xdotool key ctrl+s; sleep 3
-shot 6-saved
+shot 10-saved
 # The fixture's own front piece warns of its piece counts; the save goes on after OK.
 xdotool key Return; sleep 3
 "$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/roundtrip.gtz" | tee "$out/roundtrip.txt"

@@ -171,6 +171,7 @@ public:
     void PiecesChanged() override {
         if (m_pFrame->PieceListBar()) m_pFrame->PieceListBar()->ResetRows();
     }
+    void ClearSelection() override { g_PatternSelection.ClearPatterns(); }
     void SetModified() override { m_pDoc->SetModifiedFlag(); }
     void RedrawBars() override { m_pFrame->RedrawBars(); }
 

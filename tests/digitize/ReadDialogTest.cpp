@@ -5,12 +5,23 @@
 
 #include "digitize/tablet/DigitizerReadDlg.h"
 #include "model/ModelDocument.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -29,8 +40,9 @@ public:
     CGPattern* SelectedPiece() const override { return m_pSelected; }
     void PiecesChanged() override { ++m_nChanged; }
     void SetModified() override { ++m_nModified; }
+    void ClearSelection() override { ++m_nCleared; }
     CGPattern* m_pSelected = nullptr;
-    int m_nChanged = 0, m_nModified = 0;
+    int m_nChanged = 0, m_nModified = 0, m_nCleared = 0;
 };
 
 class ReadDialog : public ::testing::Test {
@@ -162,6 +174,267 @@ TEST_F(ReadDialog, SupplementaryReadIntoTheSelectedPiece) {
     m_dlg->OnReadNew();
     EXPECT_EQ(m_style->GetPatternCount(), 1);
     EXPECT_NE(m_dlg->Window()->GetPiece(), piece);
+}
+
+TEST_F(ReadDialog, EntryTextsGoToThePieceAndTheStyle) {
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    CGPattern* read = m_dlg->Window()->GetPiece();
+    const char* texts[CDigitizer::kEntryTextCount] = {"前片", "描述", "F1", "春装", "款式描述", "A-17", "", "", "客户", ""};
+    for (int i = 0; i < CDigitizer::kEntryTextCount; ++i) m_dlg->Link()->m_strEntry[i] = texts[i];
+    m_style->SetCustomer("kept?");
+    m_dlg->OnReadNew();
+    EXPECT_EQ(read->m_strName, "前片");
+    EXPECT_EQ(read->m_strDescription, "描述");
+    EXPECT_EQ(read->m_strCode, "F1");
+    EXPECT_EQ(m_style->GetStyleName(), "春装");
+    EXPECT_EQ(m_style->GetDescription(), "款式描述");
+    EXPECT_EQ(m_style->GetOrderNo(), "A-17");
+    EXPECT_EQ(m_style->GetCustomer(), "客户");
+    // Empty texts leave the style as it is.
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->OnReadNew();
+    EXPECT_EQ(m_style->GetStyleName(), "春装");
+    EXPECT_EQ(m_style->GetCustomer(), "客户");
+}
+
+TEST_F(ReadDialog, SupplementaryPieceLeftWithoutABorderLeavesStyleAndSelection) {
+    // A style piece without a border (made in the program, say).
+    auto* piece = new CGPattern(m_style.get());
+    m_style->AddPattern(piece);
+    m_pieces.m_pSelected = piece;
+    m_dlg->OnSupplementaryRead();
+    ASSERT_EQ(m_dlg->Window()->GetPiece(), piece);
+    m_pieces.m_pSelected = nullptr;
+    m_dlg->OnReadNew();
+    EXPECT_EQ(m_style->GetPatternCount(), 0);
+    EXPECT_EQ(m_pieces.m_nCleared, 1);
+}
+
+// The grain line's angle in the work area decides the turn: within a
+// thousandth of a degree of upright nothing moves.
+TEST_F(ReadDialog, FinishingTurnsTheGrainLineUprightAboutItsStart) {
+    constexpr double kPi = 3.14159265358979323846;
+    struct {
+        double degrees;
+        double turn;
+    } const cases[] = {{90.0005, 0.0}, {91.0, -1.0}, {178.5, 1.5}, {0.0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Points(4);
+        m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+        CGPattern* read = m_dlg->Window()->GetPiece();
+        const double length = 2000000.0;
+        auto* a = new CGDPPoint(read, 0, 1);
+        auto* b = new CGDPPoint(read, 0, 1);
+        a->SetPos(-1, 3000, 4000);
+        b->SetPos(-1, 3000 + static_cast<int>(std::lround(length * std::cos(c.degrees * kPi / 180))),
+                  4000 + static_cast<int>(std::lround(length * std::sin(c.degrees * kPi / 180))));
+        read->AddCtrlPoint(a);
+        read->AddCtrlPoint(b);
+        auto* grain = new CGGrainLine(read, a, b);
+        read->AddPrimitive(grain);
+        read->AddToSize(-1, grain);
+        const CPoint before = read->GetPlacement().Apply(CPoint(3000, 4000));
+        m_dlg->OnReadNew();
+        EXPECT_NEAR(read->GetRotation() * 180 / kPi, c.turn, 1e-4);
+        EXPECT_EQ(read->GetPlacement().Apply(CPoint(3000, 4000)), before);
+    }
+}
+
+// Notches read away from the border's points: within 1.5 mm of a point they
+// take it, on a segment a point of the configured kind joins the border,
+// farther out they keep their point; one without a point leaves the piece.
+TEST_F(ReadDialog, FinishingAttachesNotchesToTheBorder) {
+    struct {
+        CPoint at;
+        int pointType;
+        int ctrlPoints;  // the border's afterwards
+        bool onCorner;   // takes the corner point (0, 10000)
+        int insertedType, insertedGrading;
+    } const cases[] = {
+        {{140, 10000}, 2, 4, true, 0, 0},      // 1.4 mm from the corner
+        {{5000, 10100}, 0, 5, false, CPT_STRAIGHT, 1},   // on the segment, 1 mm off
+        {{5000, 10100}, 3, 5, false, CPT_CURVE, 0},
+        {{5000, 10100}, 9, 5, false, CPT_CURVE, 1},      // an unknown kind acts as 2
+        {{5000, 10200}, 2, 4, false, 0, 0},    // 2 mm off: keeps its point
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " kind " + std::to_string(c.pointType));
+        g_DigitizerNotchPointType = c.pointType;
+        Points(4);
+        m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+        CGPattern* read = m_dlg->Window()->GetPiece();
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(read->FindInSize(1, PK_BORDER, &found) && found);
+        auto* border = static_cast<CGPCurve*>(found);
+        auto* point = new CGDPPoint(read, 0, 1);
+        point->SetPos(-1, c.at.x, c.at.y);
+        auto* notch = new CGNotch(read, nullptr, point, 0, 1, 0);
+        read->AddPrimitive(notch);
+        read->AddToSize(-1, notch);
+        auto* lost = new CGNotch(read, border, nullptr, 0, 1, 0);
+        read->AddPrimitive(lost);
+        read->AddToSize(-1, lost);
+        m_dlg->OnReadNew();
+        EXPECT_FALSE(read->FindPrimitive(lost));
+        ASSERT_TRUE(read->FindPrimitive(notch));
+        EXPECT_EQ(notch->GetCurve(), border);
+        EXPECT_EQ(border->GetCtrlPointCount(), c.ctrlPoints);
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        CGPCtrlPoint* on = border->FindCtrlPointByPoint(placement.pointA);
+        if (c.onCorner) {
+            ASSERT_NE(on, nullptr);
+            EXPECT_EQ(on->m_pPoint->GetPos(1), CPoint(0, 10000));
+        } else if (c.insertedType) {
+            ASSERT_NE(on, nullptr);
+            EXPECT_EQ(placement.pointA, point);
+            EXPECT_EQ(on->m_nType, c.insertedType);
+            EXPECT_EQ(on->m_bGrading, c.insertedGrading);
+            // Between the segment's two corners, whichever way the border runs.
+            POSITION pos = border->FindCtrlPoint(on);
+            POSITION next = pos;
+            border->GetPrevCtrlPoint(pos);
+            border->GetNextCtrlPoint(next);
+            ASSERT_TRUE(pos && next);
+            const CPoint before = border->GetCtrlPointAt(pos)->m_pPoint->GetPos(1);
+            const CPoint after = border->GetCtrlPointAt(next)->m_pPoint->GetPos(1);
+            EXPECT_EQ(before.y + after.y, 20000);
+            EXPECT_EQ(before.x + after.x, 10000);
+        } else {
+            EXPECT_EQ(on, nullptr);
+            EXPECT_EQ(placement.pointA, point);
+        }
+    }
+    g_DigitizerNotchPointType = 2;
+}
+
+// A V-dart's mouth ends on the border: within 1.5 mm of a border point they
+// take it, on a segment they join the border, farther out they stay; the
+// border points at the mouth are marked as its opening.
+TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
+    struct {
+        CPoint legStart;
+        bool takesCorner;  // (0, 10000)
+        bool joins;        // the leg point itself joins the border
+    } const cases[] = {
+        {{0, 10140}, true, false},     // 1.4 mm from the corner
+        {{160, 10000}, false, true},   // 1.6 mm from it, on the segment
+        {{3000, 10100}, false, true},  // 1 mm off the segment
+        {{3000, 10300}, false, false}, // 3 mm off: stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.legStart.x) + "," + std::to_string(c.legStart.y));
+        Points(4);
+        m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+        CGPattern* read = m_dlg->Window()->GetPiece();
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(read->FindInSize(1, PK_BORDER, &found) && found);
+        auto* border = static_cast<CGPCurve*>(found);
+        const int before = border->GetCtrlPointCount();
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(read, 0, 1);
+            p->SetPos(-1, at.x, at.y);
+            read->AddCtrlPoint(p);
+            return p;
+        };
+        CGDPPoint* start = point(c.legStart);
+        CGDPPoint* apex = point({5000, 6000});
+        CGDPPoint* end = point({9000, 10000});
+        auto* line = new CGDPLine(read, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {start, apex}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        read->AddCtrlPoint(line);
+        auto* dart = new CGVDart(read);
+        dart->SetParams({nullptr, start, end, apex, line, 0});
+        read->AddPrimitive(dart);
+        read->AddToSize(-1, dart);
+        m_dlg->OnReadNew();
+        CVDartParams p;
+        dart->GetParams(&p);
+        EXPECT_EQ(p.border, border);
+        EXPECT_EQ(p.legEnd, end);  // on the segment: joins it
+        ASSERT_NE(border->FindCtrlPointByPoint(end), nullptr);
+        EXPECT_EQ(border->FindCtrlPointByPoint(end)->m_nType, CPT_OPENING_SECOND);
+        if (c.takesCorner) {
+            EXPECT_NE(p.legStart, start);
+            EXPECT_EQ(p.legStart->GetPos(1), CPoint(0, 10000));
+            CGDCtrlPointList legNodes;
+            line->GetNodes(&legNodes);
+            EXPECT_EQ(legNodes.GetHead()->m_pPoint->GetPos(1), CPoint(0, 10000));  // the leg line follows
+        } else {
+            EXPECT_EQ(p.legStart, start);
+        }
+        CGPCtrlPoint* mouth = border->FindCtrlPointByPoint(p.legStart);
+        EXPECT_EQ(mouth != nullptr, c.takesCorner || c.joins);
+        if (mouth) EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(border->GetCtrlPointCount(), before + 1 + (c.joins ? 1 : 0));
+    }
+}
+
+TEST_F(ReadDialog, CentringTheApexKeepsItsDistanceFromTheMouth) {
+    struct {
+        CPoint apex, leg1, leg2, centred;
+    } const cases[] = {
+        {{5000, 6000}, {0, 10000}, {9000, 10000}, {4500, 6000}},
+        {{1000, 1000}, {0, 0}, {0, 4000}, {1000, 2000}},
+        {{3000, 3000}, {0, 0}, {4000, 4000}, {2000, 2000}},  // on the mouth line
+        {{700, 900}, {500, 500}, {500, 500}, {700, 900}},   // no mouth: stays
+    };
+    CGPattern piece(m_style.get());
+    for (const auto& c : cases) {
+        CGDPPoint apex(&piece, 0, 1), a(&piece, 0, 1), b(&piece, 0, 1);
+        apex.SetPos(-1, c.apex.x, c.apex.y);
+        a.SetPos(-1, c.leg1.x, c.leg1.y);
+        b.SetPos(-1, c.leg2.x, c.leg2.y);
+        b.SetPos(2, c.leg2.x + 2000, c.leg2.y);  // L's mouth is wider
+        m_dlg->CenterApex(&apex, &a, &b);
+        EXPECT_EQ(apex.GetPos(1), c.centred);
+        CPoint foot;
+        FootOnLine2P(apex.GetPos(2), a.GetPos(2), b.GetPos(2), foot);
+        if (c.leg1 != c.leg2) {
+            EXPECT_NEAR(foot.x, (a.GetPos(2).x + b.GetPos(2).x) / 2, 1);
+            EXPECT_NEAR(foot.y, (a.GetPos(2).y + b.GetPos(2).y) / 2, 1);
+        }
+    }
+}
+
+// A notch put on an outline still being read refers to that outline's
+// pending points: it leaves the piece with them, whatever drops them.
+TEST_F(ReadDialog, NotchesOnAnOutlineStillBeingReadGoWithIt) {
+    auto notches = [](CGPattern* piece) {
+        int n = 0;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (piece->GetNextPrimitive(pos)->GetKind() == PK_NOTCH) ++n;
+        return n;
+    };
+    Points(2);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(0, 10000));
+    ASSERT_EQ(notches(m_dlg->Window()->GetPiece()), 1);
+    m_dlg->OnReRead();
+    EXPECT_EQ(m_dlg->Window()->GetPiece()->GetPrimitiveCount(), 0);
+    // A closed border, then a second outline with a notch, still open.
+    Points(4);
+    m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
+    m_dlg->SetCurrentKind(DIGI_KIND_BORDER);
+    Points(2, 20000);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(20000, 10000));
+    CGPattern* read = m_dlg->Window()->GetPiece();
+    ASSERT_EQ(notches(read), 1);
+    m_dlg->OnReadNew();
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_EQ(notches(read), 0);
+    // And a window closed with one pending.
+    Points(2);
+    m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(0, 10000));
+    m_dlg.reset();
 }
 
 // The port calls back into the timer while a poll runs (as a message box's

@@ -12,6 +12,18 @@
 #include "model/piece/GPattern.h"
 #include "platform/Dc.h"
 #include "platform/Tone.h"
+#include "settings/DigitizerSettings.h"
+
+int DigiNotchPointKind() {
+    return g_DigitizerNotchPointType >= 0 && g_DigitizerNotchPointType <= 3 ? g_DigitizerNotchPointType : 2;
+}
+
+void DrawPointCross(CDC* dc, CPoint p) {
+    dc->MoveTo(p.x - 3, p.y);
+    dc->LineTo(p.x + 4, p.y);
+    dc->MoveTo(p.x, p.y - 3);
+    dc->LineTo(p.x, p.y + 4);
+}
 
 CDigiElementHandler::~CDigiElementHandler() = default;
 
@@ -50,18 +62,23 @@ void CDigiElementHandler::CopyPositions(CGDPPoint* target, const CGDPPoint* sour
     }
 }
 
-void CDigiRefusingHandler::OnCirclePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGradeCornerPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnClose(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNotchPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNonGradeCurvePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnDartPleatPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnDrillPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGradeCurvePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnPunchPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnButtonHolePoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnNonGradeCornerPoint(int, int) { ToneRefused(); }
-void CDigiRefusingHandler::OnGrainLinePoint(int, int) { ToneRefused(); }
+CGDPPoint* CDigiElementHandler::NewPoint(int x, int y) const {
+    auto* point = new CGDPPoint(m_pWnd->GetPiece(), 0, 1);
+    point->SetPos(-1, x, y);
+    return point;
+}
+
+void CDigiElementHandler::DrawSizeCrosses(CDC* dc, double unitsPerPixel, const CGDPPoint* point) const {
+    const CViewTransform view(unitsPerPixel, CPoint(0, 0));
+    const CGStyle* style = m_pWnd->GetStyle();
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        CPen pen(PS_SOLID, 1, style->GetSize(s)->GetColor());
+        CPen* old = dc->SelectObject(&pen);
+        DrawPointCross(dc, view.ModelToScreen(point->GetPos(s)));
+        dc->SelectObject(old);
+    }
+}
+
 
 CDigiBorderHandler::CDigiBorderHandler(CDigitizerWnd* window) : CDigiBorderHandler(window, false) {}
 
@@ -93,9 +110,9 @@ int CDigiBorderHandler::PointType(int grading, int curve) const {
     return grading && !m_bInner ? CPT_CORNER : CPT_STRAIGHT;
 }
 
-void CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
+bool CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
     CGPattern* piece = m_pWnd->GetPiece();
-    if (!piece) return;
+    if (!piece) return false;
     const bool accepted =
         m_pending.IsEmpty() || DistanceTo(m_pending.GetTail()->m_pPoint, x, y) >= m_pWnd->GetStyle()->GetUnitsPerMM();
     if (accepted) {
@@ -118,6 +135,7 @@ void CDigiBorderHandler::AddPoint(int x, int y, int grading, int curve) {
     } else {
         m_pWnd->m_nInputState = m_pending.IsEmpty() ? DIGI_INPUT_IDLE : DIGI_INPUT_BORDER;
     }
+    return accepted;
 }
 
 void CDigiBorderHandler::OnClose(int, int) {
@@ -228,17 +246,6 @@ void CDigiBorderHandler::Draw(CDC* dc, double unitsPerPixel) {
             dc->LineTo(p);
         first = false;
     }
-    for (const CGPCtrlPoint* c : m_pending) {
-        if (!c->m_bGrading) continue;
-        for (int s = 0; s < style->GetSizeCount(); ++s) {
-            CPen pen(PS_SOLID, 1, style->GetSize(s)->GetColor());
-            CPen* old = dc->SelectObject(&pen);
-            const CPoint p = view.ModelToScreen(c->m_pPoint->GetPos(s));
-            dc->MoveTo(p.x - 3, p.y);
-            dc->LineTo(p.x + 4, p.y);
-            dc->MoveTo(p.x, p.y - 3);
-            dc->LineTo(p.x, p.y + 4);
-            dc->SelectObject(old);
-        }
-    }
+    for (const CGPCtrlPoint* c : m_pending)
+        if (c->m_bGrading) DrawSizeCrosses(dc, unitsPerPixel, c->m_pPoint);
 }

@@ -12,6 +12,8 @@
 #include "settings/ToolSettings.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -99,7 +101,61 @@ bool CDigitizer::OpenPort() {
     return true;
 }
 
-int CDigitizer::MenuHit(CPoint) const { return 0; }
+void CDigitizer::SetMenu(int x0, int y0, int x1, int y1, int x2, int y2) {
+    const int values[CDigitizerSettings::kCornerValueCount] = {x0, y0, x1, y1, x2, y2};
+    for (int i = 0; i < CDigitizerSettings::kCornerValueCount; ++i) {
+        const int tenths = RoundClamp(static_cast<double>(values[i]) / m_nUnitsPerMM * 10.0);
+        m_settings.m_nMenuCorners[i] = tenths;
+        g_DigitizerSettings.m_nMenuCorners[i] = tenths;
+    }
+    const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+    double a = 0.0;
+    if (dx != 0.0)
+        a = std::atan2(dy, dx) - 1.570796326795;
+    else
+        a = dy >= 0 ? 0.0 : -3.14159265359;
+    m_fMenuSine = std::sin(-a);
+    m_fMenuCosine = std::cos(a);
+    const double ex = static_cast<double>(x2) - x0, ey = static_cast<double>(y2) - y0;
+    m_ptMenuOrigin = CPoint(x0, y0);
+    m_ptMenuFar = CPoint(RoundClamp(x0 + ex * m_fMenuCosine - ey * m_fMenuSine + 0.5),
+                         RoundClamp(y0 + ex * m_fMenuSine + ey * m_fMenuCosine + 0.5));
+    if (m_pSink) m_pSink->Repaint(true);
+}
+
+void CDigitizer::RestoreMenu() {
+    int v[CDigitizerSettings::kCornerValueCount];
+    for (int i = 0; i < CDigitizerSettings::kCornerValueCount; ++i)
+        v[i] = RoundClamp(static_cast<double>(m_nUnitsPerMM) * m_settings.m_nMenuCorners[i] / 10.0);
+    SetMenu(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+int CDigitizer::MenuCellAt(CPoint p) const {
+    const int columns = m_settings.m_nMenuColumns, rows = m_settings.m_nMenuRows;
+    if (columns <= 0 || rows <= 0 || !HasMenu()) return -1;
+    const double px = static_cast<double>(p.x) - m_ptMenuOrigin.x, py = static_cast<double>(p.y) - m_ptMenuOrigin.y;
+    const double u = px * m_fMenuCosine - py * m_fMenuSine;
+    const double v = px * m_fMenuSine + py * m_fMenuCosine;
+    const long long U = static_cast<long long>(RoundClamp(u)) + m_ptMenuOrigin.x;
+    const long long V = static_cast<long long>(RoundClamp(v)) + m_ptMenuOrigin.y;
+    if (!(m_ptMenuOrigin.x < U && U < m_ptMenuFar.x && m_ptMenuOrigin.y < V && V < m_ptMenuFar.y)) return -1;
+    const double cellWidth = (static_cast<double>(m_ptMenuFar.x) - m_ptMenuOrigin.x) / columns;
+    const double cellHeight = (static_cast<double>(m_ptMenuFar.y) - m_ptMenuOrigin.y) / rows;
+    int row = static_cast<int>(std::min(v / cellHeight, static_cast<double>(rows)));
+    int column = static_cast<int>(std::min(u / cellWidth, static_cast<double>(columns)));
+    row = std::clamp(row, 0, rows - 1);
+    column = std::clamp(column, 0, columns - 1);
+    const long long cell = static_cast<long long>(row) * columns + column;
+    return cell > INT_MAX ? INT_MAX : static_cast<int>(cell);
+}
+
+int CDigitizer::MenuHit(CPoint point, int function) {
+    const int cell = MenuCellAt(point);
+    if (cell < 0) return 0;
+    if (function != m_nKeyIndex0Function || function == m_nLastKey) return 1;
+    if (cell < kMenuCells && m_pSink) m_pSink->PostMenuCell(cell);
+    return 1;
+}
 
 int CDigitizer::Poll() {
     if (!m_bStarted) {
@@ -148,13 +204,14 @@ bool CDigitizer::RunSample() {
                 ToneLow();
             else {
                 ToneFalling();
-                SetMenu();
+                SetMenu(m_ptTeach[0].x, m_ptTeach[0].y, m_ptTeach[1].x, m_ptTeach[1].y, m_ptTeach[2].x,
+                        m_ptTeach[2].y);
                 m_nTeachCount = 0;
                 m_bMenuTeach = 0;
                 if (m_pSink) m_pSink->Repaint(true);
             }
         }
-    } else if (MenuHit(point) == 0) {
+    } else if (MenuHit(point, function) == 0) {
         Dispatch(point, function);
     } else if (function == 2 && m_nKeyIndex0Function != 2) {
         Dispatch(point, function);

@@ -68,6 +68,8 @@ public:
     // True while a border or an inner border is being read (the auxiliary key
     // is refused then).
     virtual bool IsReadingBorder() const = 0;
+    // A tablet menu cell was clicked: queued behind the events posted before it.
+    virtual void PostMenuCell(int) {}
 };
 
 // The serial port as a digitizer port.
@@ -107,10 +109,28 @@ public:
     // name, one copy) gives way to the first real one.
     static void AddFabric(CGPattern* piece, int size, const std::string& name, const std::string& copies);
 
-    // The tablet menu. Not taught yet: no point lies on it.
-    int MenuHit(CPoint point) const;
-    void StartMenuTeach() {}
-    void SetMenu() {}
+    // The tablet menu: 1 when the point lies inside it (a press of the first
+    // key's function, not held, posts its cell), 0 outside or untaught. A grid
+    // without rows or columns is no menu; cells past the last do nothing.
+    static constexpr int kMenuCells = 152;
+    int MenuHit(CPoint point, int function);
+    // The cell under a point inside the menu, -1 outside.
+    int MenuCellAt(CPoint point) const;
+    void StartMenuTeach() {
+        m_bMenuTeach = 1;
+        m_nTeachCount = 0;
+    }
+    bool IsTeachingMenu() const { return m_bMenuTeach != 0; }
+    // From three taught points in model units: the origin, a point along its
+    // vertical edge, the far corner. The settings keep them in tenths of a mm.
+    void SetMenu(int x0, int y0, int x1, int y1, int x2, int y2);
+    // The menu as the settings keep it.
+    void RestoreMenu();
+    bool HasMenu() const { return m_ptMenuFar.x > m_ptMenuOrigin.x && m_ptMenuFar.y > m_ptMenuOrigin.y; }
+    CPoint MenuOrigin() const { return m_ptMenuOrigin; }
+    CPoint MenuFarCorner() const { return m_ptMenuFar; }
+    double MenuSine() const { return m_fMenuSine; }
+    double MenuCosine() const { return m_fMenuCosine; }
 
     IDigitizerPort* Port() const { return m_port.get(); }
     int Model() const { return m_nModel; }
@@ -141,6 +161,8 @@ private:
     int m_nLastKey = 0;
     int m_bMenuTeach = 0;
     CPoint m_ptTeach[3] {};
+    CPoint m_ptMenuOrigin {0, 0}, m_ptMenuFar {0, 0};
+    double m_fMenuSine = 0.0, m_fMenuCosine = 1.0;
     int m_nTeachCount = 0;
     int m_nResolution = 40;
     std::unique_ptr<IDigitizerPort> m_port;

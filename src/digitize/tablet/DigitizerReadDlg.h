@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+class CGDPLine;
+class CGDPPoint;
+class CGPCurve;
 class CGPattern;
 class CGStyle;
 
@@ -25,6 +28,8 @@ public:
     // A piece was added to the style or taken out of it: the piece list and
     // the selection follow.
     virtual void PiecesChanged() {}
+    // A piece left the style: nothing may stay selected in it.
+    virtual void ClearSelection() {}
     virtual void SetModified() {}
     virtual void RedrawBars() {}
 };
@@ -33,7 +38,7 @@ class CDigitizerReadDlg : public CDialog, public IDigitizerReadHost {
 public:
     static constexpr int kEndReading = 2034, kReRead = 2030, kSupplementary = 2017, kReadNew = 2028,
                          kSetMenu = 2032, kNotchType = 2018, kNotchPointType = 2019, kSizeChoice = 2015;
-    static constexpr UINT kIdsUnclosedBorder = 20026;
+    static constexpr UINT kIdsUnclosedBorder = 20026, kIdsSetMenu = 10007;
 
     // style: the current style, which gets one size when it has none. port:
     // the link's port (null: the settings' serial port).
@@ -59,7 +64,28 @@ public:
     void OnReRead();
     void OnSupplementaryRead();
     void OnEndReading();
-    void OnSetMenu() {}
+
+    // Finishing helpers. A notch read away from its curve's points gets a
+    // point on the curve (within 1.5 mm) or leaves the piece without a point.
+    void AttachNotch(CGPattern* piece, CGPPrimitive* notch);
+    // Turns the piece so its grain line lies on a multiple of 90 degrees in
+    // the work area, about the grain line's start, which stays where it was.
+    static void AlignGrain(CGPattern* piece);
+    // A dart's or pleat's outline point on the border: true when it stays,
+    // false when the border's point (returned) takes its place. Within
+    // 1.5 mm of a border point it is that point; on a segment it joins the
+    // border there; farther out it stays as it is.
+    bool SnapDartLegToBorder(CGPCurve* border, CGDPPoint* leg, CGDPPoint** replacement) const;
+    static void RelinkNode(CGDPLine* line, CGDPPoint* from, CGDPPoint* to);
+    // Moves the apex so its foot on the line between the legs is their
+    // middle, in every size; its distance from that line stays.
+    void CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const CGDPPoint* leg2) const;
+    // A read dart or pleat joins the piece's border.
+    void FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border);
+    // Asks, then teaches the tablet menu from the next three presses.
+    void OnSetMenu();
+    // A tablet menu cell, in its turn after the presses before it.
+    void OnMenuCell(int cell);
     void OnNotchTypeChanged();
     void OnNotchPointTypeChanged();
     // A toolbar button: the kind becomes current; the grade-point handler resets.
@@ -74,6 +100,7 @@ public:
     void ShowData() override;
     void ReadNew() override { OnReadNew(); }
     void Invalidate(const CRect& rect) override;
+    bool MenuRect(CRect* rect) const override;
 
     CDigitizerWnd* Window() const { return m_pWnd.get(); }
     CDigitizer* Link() const { return m_pLink.get(); }
@@ -90,6 +117,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The tablet menu's typing into the entry texts.
+    void TypeText(const std::string& text, bool preset);
+    void SetTextTarget(int target);
+    void AddFabricFromEntries(int emptied);
+
     CGStyle* m_pStyle;
     IDigitizerPieceHost* m_pPieces;
     std::unique_ptr<IDigitizerPort> m_pPort;

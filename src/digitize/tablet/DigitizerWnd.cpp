@@ -4,7 +4,15 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "geometry/PleatGeometry.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GPatternText.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Dc.h"
@@ -18,19 +26,14 @@ namespace {
 // The pen of work in progress and of the crosshair.
 constexpr COLORREF kTempDrawColour = RGB(255, 0, 0);
 
-void DrawCross(CDC* dc, CPoint p, int half) {
-    dc->MoveTo(p.x - half, p.y);
-    dc->LineTo(p.x + half + 1, p.y);
-    dc->MoveTo(p.x, p.y - half);
-    dc->LineTo(p.x, p.y + half + 1);
-}
-
 }  // namespace
 
 CDigitizerWnd::CDigitizerWnd(CGStyle* style, IDigitizerReadHost* host) : m_pStyle(style), m_pHost(host) {}
 
 CDigitizerWnd::~CDigitizerWnd() {
-    // Handlers first: their pending points belong to no element.
+    // Handlers first: their pending points belong to no element; what refers
+    // to those points leaves the piece before them.
+    DropPendingDetails();
     for (auto& h : m_handlers) h.reset();
     m_undo.clear();
     if (!m_bSupplementary) delete m_pPiece;
@@ -38,20 +41,31 @@ CDigitizerWnd::~CDigitizerWnd() {
 
 void CDigitizerWnd::CreateElementHandlers() {
     for (int slot = 0; slot < DIGI_SLOT_COUNT; ++slot) {
-        if (slot == DIGI_SLOT_BORDER)
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiBorderHandler>(this);
-        else if (slot == DIGI_SLOT_INNER_BORDER)
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiInnerBorderHandler>(this);
-        else
-            m_handlers[static_cast<size_t>(slot)] = std::make_unique<CDigiRefusingHandler>(this);
+        std::unique_ptr<CDigiElementHandler> h;
+        switch (slot) {
+            case DIGI_SLOT_BORDER: h = std::make_unique<CDigiBorderHandler>(this); break;
+            case DIGI_SLOT_INNER_BORDER: h = std::make_unique<CDigiInnerBorderHandler>(this); break;
+            case DIGI_SLOT_OPEN_ASSIST: h = std::make_unique<CDigiAssistLineHandler>(this, false); break;
+            case DIGI_SLOT_CLOSED_ASSIST: h = std::make_unique<CDigiAssistLineHandler>(this, true); break;
+            case DIGI_SLOT_CIRCLE: h = std::make_unique<CDigiCircleHandler>(this); break;
+            case DIGI_SLOT_NOTCH: h = std::make_unique<CDigiNotchHandler>(this); break;
+            case DIGI_SLOT_DRILL: h = std::make_unique<CDigiDrillHandler>(this); break;
+            case DIGI_SLOT_BUTTONHOLE: h = std::make_unique<CDigiButtonHoleHandler>(this); break;
+            case DIGI_SLOT_GRAIN_LINE: h = std::make_unique<CDigiGrainLineHandler>(this); break;
+            case DIGI_SLOT_TEXT: h = std::make_unique<CDigiTextHandler>(this); break;
+            case DIGI_SLOT_GRADE_POINT: h = std::make_unique<CDigiGradePointHandler>(this); break;
+            case DIGI_SLOT_DART_PLEAT: h = std::make_unique<CDigiDartPleatHandler>(this); break;
+            default: h = std::make_unique<CDigiElementHandler>(this); break;
+        }
+        m_handlers[static_cast<size_t>(slot)] = std::move(h);
     }
 }
 
 void CDigitizerWnd::SetPiece(CGPattern* piece, bool supplementary) {
-    if (m_pPiece && m_pPiece != piece && !m_bSupplementary) {
+    if (m_pPiece && m_pPiece != piece) {
         ResetHandlers();
         m_undo.clear();
-        delete m_pPiece;
+        if (!m_bSupplementary) delete m_pPiece;
     }
     m_pPiece = piece;
     ResetPiece();
@@ -110,13 +124,33 @@ void CDigitizerWnd::ResetPiece() {
     }
 }
 
+void CDigitizerWnd::DropPendingDetails() {
+    for (int slot : {DIGI_SLOT_BORDER, DIGI_SLOT_INNER_BORDER}) {
+        auto* h = static_cast<CDigiBorderHandler*>(Handler(slot));
+        if (!h) continue;
+        std::vector<CGPPrimitive*> details;
+        for (CGPPrimitive* d : h->GetPendingDetails()) details.push_back(d);
+        h->ClearPendingDetails();
+        for (CGPPrimitive* d : details) DeleteFromPiece(-1, d);
+    }
+}
+
 void CDigitizerWnd::ResetHandlers() {
+    // Notches on an outline still being read refer to its pending points.
+    DropPendingDetails();
     for (auto& h : m_handlers)
         if (h) h->Reset();
 }
 
 void CDigitizerWnd::PushUndo(int size, CGPPrimitive* element) {
     if (element) m_undo.push_back({element, size, element->GetKind()});
+}
+
+bool CDigitizerWnd::PopUndoIf(const CGPPrimitive* element, CUndoRecord* record) {
+    if (m_undo.empty() || !element || m_undo.back().element != element) return false;
+    *record = m_undo.back();
+    m_undo.pop_back();
+    return true;
 }
 
 bool CDigitizerWnd::IsInPiece(const CGPPrimitive* element) const {
@@ -238,14 +272,22 @@ void CDigitizerWnd::OnUndo() {
         case PK_NOTCH: slot = DIGI_SLOT_NOTCH; break;
         case PK_DART: case PK_PLEAT: slot = DIGI_SLOT_DART_PLEAT; break;
         case PK_BUTTONHOLE: slot = DIGI_SLOT_BUTTONHOLE; break;
-        case PK_ASSISTANT_CURVE:
-            slot = record.element == Handler(DIGI_SLOT_CLOSED_ASSIST)->GetPreview() ? DIGI_SLOT_CLOSED_ASSIST
-                   : record.element == Handler(DIGI_SLOT_OPEN_ASSIST)->GetPreview() ? DIGI_SLOT_OPEN_ASSIST
-                                                                                     : DIGI_SLOT_CIRCLE;
-            break;
+        case PK_ASSISTANT_CURVE: slot = AssistSlot(record.element); break;
         default: return;
     }
     Handler(slot)->UndoStep(m_pPiece, record.size, record.element);
+}
+
+int CDigitizerWnd::AssistSlot(CGPPrimitive* element) const {
+    for (int slot : {DIGI_SLOT_CLOSED_ASSIST, DIGI_SLOT_OPEN_ASSIST, DIGI_SLOT_CIRCLE})
+        if (element == Handler(slot)->GetPreview()) return slot;
+    // A finished line: a record outlives no element, so it is still the piece's.
+    const CGDPLine* line = IsInPiece(element) ? static_cast<CGAssistantCurve*>(element)->GetLine() : nullptr;
+    if (!line) return DIGI_SLOT_CIRCLE;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (!nodes.IsEmpty() && nodes.GetHead()->m_nType == NODE_ARC) return DIGI_SLOT_CIRCLE;
+    return line->IsClosed() ? DIGI_SLOT_CLOSED_ASSIST : DIGI_SLOT_OPEN_ASSIST;
 }
 
 void CDigitizerWnd::OnGrade(CPoint p) {
@@ -304,10 +346,61 @@ void CDigitizerWnd::Invalidate(const CRect& rect) {
     if (m_pHost) m_pHost->Invalidate(rect);
 }
 
+namespace {
+
+// The outline a V-dart, tapered dart or pleat sits on, or null; false for
+// any other element.
+bool DetailBorder(CGPPrimitive* p, CGPCurve** border) {
+    *border = nullptr;
+    if (p->GetKind() == PK_PLEAT) {
+        CGPCurve* second = nullptr;
+        static_cast<CGPleat*>(p)->GetBorders(border, &second);
+        return true;
+    }
+    if (p->GetKind() != PK_DART) return false;
+    if (p->GetSubKind() == DART_V) {
+        *border = static_cast<CGVDartBase*>(p)->GetBorder();
+        return true;
+    }
+    if (p->GetSubKind() == DART_TAPERED) {
+        *border = static_cast<CGTaperedDartBase*>(p)->GetBorder();
+        return true;
+    }
+    return false;
+}
+
+void SetDetailBorder(CGPPrimitive* p, CGPCurve* border) {
+    if (p->GetKind() == PK_PLEAT) {
+        CPleatParams params;
+        static_cast<CGPleat*>(p)->GetParams(&params);
+        params.firstBorder = params.secondBorder = border;
+        static_cast<CGPleat*>(p)->SetParams(params);
+    } else if (p->GetSubKind() == DART_V) {
+        CVDartParams params;
+        static_cast<CGVDartBase*>(p)->GetParams(&params);
+        params.border = border;
+        static_cast<CGVDartBase*>(p)->SetParams(params);
+    } else if (p->GetSubKind() == DART_TAPERED) {
+        CTaperedDartParams params;
+        static_cast<CGTaperedDartBase*>(p)->GetParams(&params);
+        params.border = border;
+        static_cast<CGTaperedDartBase*>(p)->SetParams(params);
+    }
+}
+
+}  // namespace
+
 void CDigitizerWnd::DetachDetails(CGPattern* piece, CGPCurve* curve, CList<CGPPrimitive*>* list) {
     const int sizes = m_pStyle->GetSizeCount();
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        CGPCurve* border = nullptr;
+        if (DetailBorder(p, &border)) {
+            if (border != curve) continue;
+            SetDetailBorder(p, nullptr);
+            list->AddTail(p);
+            continue;
+        }
         if (p->GetKind() != PK_NOTCH) continue;
         auto* notch = static_cast<CGNotchBase*>(p);
         if (notch->GetCurve() != curve) continue;
@@ -324,7 +417,13 @@ void CDigitizerWnd::AttachDetails(CGPattern* piece, CGPCurve* curve, const CList
     const int sizes = m_pStyle->GetSizeCount();
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
-        if (p->GetKind() != PK_NOTCH || !list.Find(p)) continue;
+        if (!list.Find(p)) continue;
+        CGPCurve* border = nullptr;
+        if (DetailBorder(p, &border)) {
+            if (!border) SetDetailBorder(p, curve);
+            continue;
+        }
+        if (p->GetKind() != PK_NOTCH) continue;
         auto* notch = static_cast<CGNotchBase*>(p);
         if (notch->GetCurve()) continue;
         CNotchPlacement placement;
@@ -333,6 +432,95 @@ void CDigitizerWnd::AttachDetails(CGPattern* piece, CGPCurve* curve, const CList
         notch->SetByDistance(curve, placement.pointA, placement.distances, placement.count, placement.spacing,
                              placement.oneWay);
     }
+}
+
+void CDigitizerWnd::PaintElement(CDC* dc, const CViewTransform& view, int size, COLORREF colour,
+                                 CGPPrimitive* element) const {
+    auto polyline = [&](const CPointList& points, const CPoint* a, const CPoint* b) {
+        bool first = true;
+        for (POSITION pos = points.GetHeadPosition(); pos;) {
+            CPoint p = points.GetNext(pos);
+            if (a) p = ReflectPoint(*a, *b, p);
+            const CPoint q = view.ModelToScreen(p);
+            if (first)
+                dc->MoveTo(q);
+            else
+                dc->LineTo(q);
+            first = false;
+        }
+    };
+    // A read dart shows its lines and their mirror about its centre line.
+    auto mirrored = [&](CGDPLine* line, CPoint a, CPoint b) {
+        if (!line) return;
+        CPointList points;
+        line->BuildSizePolyline(size, &points);
+        polyline(points, nullptr, nullptr);
+        if (a != b) polyline(points, &a, &b);
+    };
+    auto mid = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    auto at = [size](const CGDPPoint* p) { return p ? p->GetPos(size) : CPoint(); };
+    // Tapered and diamond darts: both lines about the mouth's middle and the tip.
+    auto bothLines = [&](const auto& p) {
+        const CPoint m = mid(at(p.mouthStart), at(p.mouthEnd));
+        mirrored(p.upperLine, m, at(p.tipPoint));
+        mirrored(p.lowerLine, m, at(p.tipPoint));
+    };
+    switch (element->GetKind()) {
+        case PK_TEXT:
+            if (const CGDPPoint* anchor = static_cast<CGPatternText*>(element)->GetAnchor())
+                DrawPointCross(dc, view.ModelToScreen(anchor->GetPos(size)));
+            return;
+        case PK_NOTCH: {
+            auto* notch = static_cast<CGNotchBase*>(element);
+            if (notch->GetCurve()) break;
+            CNotchPlacement placement;
+            notch->GetPlacement(&placement);
+            if (!placement.pointA) return;
+            const CPoint p = view.ModelToScreen(placement.pointA->GetPos(size));
+            dc->MoveTo(p.x - 3, p.y - 3);
+            dc->LineTo(p.x + 4, p.y + 4);
+            dc->MoveTo(p.x + 3, p.y - 3);
+            dc->LineTo(p.x - 4, p.y + 4);
+            return;
+        }
+        case PK_DART:
+            switch (element->GetSubKind()) {
+                case DART_V: {
+                    CVDartParams p;
+                    static_cast<CGVDartBase*>(element)->GetParams(&p);
+                    mirrored(p.dartLine, mid(at(p.legStart), at(p.legEnd)), at(p.apex));
+                    return;
+                }
+                case DART_INNER_V: {
+                    CInnerVDartParams p;
+                    static_cast<CGInnerVDart*>(element)->GetParams(&p);
+                    mirrored(p.dartLine, mid(at(p.legStart), at(p.legEnd)), at(p.apex));
+                    return;
+                }
+                case DART_TAPERED: {
+                    CTaperedDartParams p;
+                    static_cast<CGTaperedDartBase*>(element)->GetParams(&p);
+                    bothLines(p);
+                    return;
+                }
+                case DART_DIAMOND: {
+                    CDiamondDartParams p;
+                    static_cast<CGDiamondDart*>(element)->GetParams(&p);
+                    bothLines(p);
+                    return;
+                }
+                default: break;
+            }
+            break;
+        case PK_PLEAT: {
+            CPleatParams p;
+            static_cast<CGPleat*>(element)->GetParams(&p);
+            mirrored(p.pleatLine, mid(at(p.lineStart1), at(p.lineEnd1)), mid(at(p.lineStart2), at(p.lineEnd2)));
+            return;
+        }
+        default: break;
+    }
+    element->DrawWithColor(dc, CPlacement(), size, colour, view);
 }
 
 void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
@@ -345,8 +533,11 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
         for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
             if (choice == 0 && s != base) continue;
             const COLORREF colour = m_pStyle->GetSize(s)->GetColor();
+            CPen pen(PS_SOLID, 1, colour);
+            CPen* old = dc->SelectObject(&pen);
             for (POSITION pos = m_pPiece->GetFirstInSize(s); pos;)
-                m_pPiece->GetNextInSize(s, pos)->DrawWithColor(dc, CPlacement(), s, colour, view);
+                PaintElement(dc, view, s, colour, m_pPiece->GetNextInSize(s, pos));
+            dc->SelectObject(old);
         }
     }
     {
@@ -356,13 +547,27 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
             if (h) h->Draw(dc, m_fScale);
         dc->SelectObject(old);
     }
+    CRect menu;
+    if (m_bTabletActive && m_pHost && m_pHost->MenuRect(&menu)) {
+        const CPoint a = view.ModelToScreen(menu.TopLeft()), b = view.ModelToScreen(menu.BottomRight());
+        const CRect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        dc->FillSolidRect(pixels, RGB(0xC0, 0xC0, 0xC0));
+        CPen pen(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(pixels.left, pixels.top);
+        dc->LineTo(pixels.right, pixels.top);
+        dc->LineTo(pixels.right, pixels.bottom);
+        dc->LineTo(pixels.left, pixels.bottom);
+        dc->LineTo(pixels.left, pixels.top);
+        dc->SelectObject(old);
+    }
     if (m_pGradePoint) {
         CPen pen(PS_SOLID, 1, m_pStyle->GetSize(markerSize)->GetColor());
         CPen* old = dc->SelectObject(&pen);
-        DrawCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)), 3);
+        DrawPointCross(dc, view.ModelToScreen(m_pGradePoint->GetPos(markerSize)));
         dc->SelectObject(old);
     } else if (m_ptLastInput.x > 0 && m_ptLastInput.y > 0) {
-        DrawCross(dc, view.ModelToScreen(m_ptLastInput), 3);
+        DrawPointCross(dc, view.ModelToScreen(m_ptLastInput));
     }
     // The crosshair last, over everything.
     if (client.PtInRect(m_ptCrosshair)) {
@@ -380,5 +585,10 @@ void CDigitizerWnd::Paint(CDC* dc, const CRect& client) {
 void CQueuedWindowSink::Deliver() {
     std::vector<CEvent> events;
     events.swap(m_queue);
-    for (const CEvent& e : events) m_pWnd->HandleMessage(e.message, e.point);
+    for (const CEvent& e : events) {
+        if (e.message != kMenuCellEvent)
+            m_pWnd->HandleMessage(e.message, e.point);
+        else if (m_menuCell)
+            m_menuCell(e.point.x);
+    }
 }

@@ -14,6 +14,7 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ class CGPattern;
 class CGPCurve;
 class CGPPrimitive;
 class CGStyle;
+class CViewTransform;
 
 // The element kinds of the reading dialog's toolbar.
 enum EDigiKind : int {
@@ -72,6 +74,9 @@ public:
     virtual void ReadNew() {}
     // The window's area needs painting (all of it for an empty rectangle).
     virtual void Invalidate(const CRect&) {}
+    // The tablet menu's rectangle in model units, in its own frame; false
+    // while no menu is taught.
+    virtual bool MenuRect(CRect*) const { return false; }
 };
 
 class CDigitizerWnd {
@@ -102,11 +107,16 @@ public:
     // Hands the piece over (finishing): the window keeps no pointer to it.
     CGPattern* TakePiece();
     void ResetPiece();
+    // Every handler drops its work in progress; elements tied to an outline
+    // still being read leave the piece first.
     void ResetHandlers();
+    void DropPendingDetails();
 
     void PushUndo(int size, CGPPrimitive* element);
     void ClearUndo() { m_undo.clear(); }
     const std::vector<CUndoRecord>& UndoRecords() const { return m_undo; }
+    // Pops the newest record when it is the element's.
+    bool PopUndoIf(const CGPPrimitive* element, CUndoRecord* record);
     // Takes an element off the piece in a size (-1 every size) and drops the
     // undo records of whatever left the piece with it.
     void DeleteFromPiece(int size, CGPPrimitive* element);
@@ -128,6 +138,10 @@ public:
     // Paints the piece in the sizes of the size choice, the handlers' work in
     // progress, the grade point, the rubber band's start and the crosshair.
     void Paint(CDC* dc, const CRect& client);
+    // One element of the piece in a size: texts as a cross at their anchor,
+    // notches not yet on a curve as an X, darts and pleats as their lines and
+    // the lines' mirrors; the rest as they draw themselves.
+    void PaintElement(CDC* dc, const CViewTransform& view, int size, COLORREF colour, CGPPrimitive* element) const;
     // The square a crosshair at a pixel covers.
     static CRect CrosshairRect(CPoint pixel);
 
@@ -153,6 +167,8 @@ private:
     void OnAux();
     void OnMove(CPoint point);
     CDigiElementHandler* KindHandler() const;
+    // The slot an assistant curve's undo record goes back to.
+    int AssistSlot(CGPPrimitive* element) const;
     bool IsInPiece(const CGPPrimitive* element) const;
     bool IsPreview(const CGPPrimitive* element) const;
     void Invalidate(const CRect& rect = CRect());
@@ -174,6 +190,7 @@ class CQueuedWindowSink : public IDigitizerSink {
 public:
     explicit CQueuedWindowSink(CDigitizerWnd* window) : m_pWnd(window) {}
     void Post(UINT message, CPoint point) override { m_queue.push_back({message, point}); }
+    void PostMenuCell(int cell) override { m_queue.push_back({kMenuCellEvent, CPoint(cell, 0)}); }
     void Repaint(bool) override { ++m_nRepaints; }
     void SetTabletActive() override { m_pWnd->m_bTabletActive = 1; }
     bool IsReadingBorder() const override { return m_pWnd->IsReadingBorder(); }
@@ -181,8 +198,11 @@ public:
     void Deliver();
 
     int m_nRepaints = 0;
+    // Runs a menu cell in its turn (the dialog's cell table).
+    std::function<void(int)> m_menuCell;
 
 private:
+    static constexpr UINT kMenuCellEvent = 0;
     struct CEvent {
         UINT message;
         CPoint point;

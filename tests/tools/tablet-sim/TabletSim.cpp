@@ -15,6 +15,11 @@
 //   click KEY X Y   press, then release at the same place
 //   pause MS        waits
 //   split N         writes each following packet in pieces of N bytes, 1 ms apart (0: whole)
+//   menu X0 Y0 X2 Y2 COLUMNS
+//                   the paper menu lies upright from its corner X0, Y0 to X2, Y2 with
+//                   COLUMNS columns and (COLUMNS + 151) / COLUMNS rows
+//   teach           clicks key 1 on the menu's three corners, as set-menu asks
+//   cell N          clicks key 1 in the middle of menu cell N
 #include "digitize/TabletPackets.h"
 
 #include <chrono>
@@ -43,6 +48,13 @@ struct CSim {
     int model = 23;
     int size = 1;
     int split = 0;
+    double menu[4] = {0, 0, 0, 0};
+    int columns = 0;
+
+    bool Click(int key, double x, double y) const {
+        return Write(tablet_packets::Press(model, key, Counts(x), CountsY(y))) &&
+               Write(tablet_packets::Release(model, Counts(x), CountsY(y)));
+    }
 
     // Millimetres to the raw counts the decoder turns back into them.
     int Counts(double mm) const {
@@ -122,6 +134,21 @@ int main(int argc, char** argv) {
                  KeyIndex(label) < tablet_packets::KeyCount(sim.model);
             if (ok) ok = sim.Write(tablet_packets::Press(sim.model, KeyIndex(label), sim.Counts(x), sim.CountsY(y)));
             if (ok && verb == "click") ok = sim.Write(tablet_packets::Release(sim.model, sim.Counts(x), sim.CountsY(y)));
+        } else if (verb == "menu") {
+            ok = static_cast<bool>(words >> sim.menu[0] >> sim.menu[1] >> sim.menu[2] >> sim.menu[3] >> sim.columns) &&
+                 sim.columns > 0 && sim.menu[2] > sim.menu[0] && sim.menu[3] > sim.menu[1];
+        } else if (verb == "teach") {
+            ok = sim.columns > 0 && sim.Click(0, sim.menu[0], sim.menu[1]) && sim.Click(0, sim.menu[0], sim.menu[3]) &&
+                 sim.Click(0, sim.menu[2], sim.menu[3]);
+        } else if (verb == "cell") {
+            int cell = -1;
+            ok = static_cast<bool>(words >> cell) && sim.columns > 0 && cell >= 0;
+            if (ok) {
+                const int rows = (sim.columns + 151) / sim.columns;
+                const double w = (sim.menu[2] - sim.menu[0]) / sim.columns, h = (sim.menu[3] - sim.menu[1]) / rows;
+                ok = cell / sim.columns < rows &&
+                     sim.Click(0, sim.menu[0] + (cell % sim.columns + 0.5) * w, sim.menu[1] + (cell / sim.columns + 0.5) * h);
+            }
         } else if (verb == "release" || verb == "move") {
             double x = 0, y = 0;
             ok = static_cast<bool>(words >> x >> y);
