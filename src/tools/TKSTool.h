@@ -334,7 +334,9 @@ public:
     // A new node or control point at (x, y) on the segment under it (within
     // the pick radius), graded along the line; 0 and nothing changed on a miss.
     static int InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node);
-    static int InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** point);
+    // notify: what the curve passes on when the point joins it (-1: its seam-line flag, which drops
+    // the seam-line copy; 0 for an edit that keeps the copy beside the border itself).
+    static int InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** point, int notify = -1);
     // The flag of a border's (or inner border's) seam-line partner, else 0.
     static int GetSeamLineFlag(const CGPPrimitive* primitive);
 
