@@ -86,6 +86,10 @@ public:
     virtual void RedrawBars() {}
     // The main frame's number-of-parts box shows the count of equal parts.
     virtual void ShowEqualParts(int) {}
+    // The reference-line tool takes the mouse as the view's nested tool: the
+    // view captures it and sends every mouse message and key character to that
+    // tool until it calls EndRefLineInput.
+    virtual void BeginRefLineInput() {}
     // The reference-line tool is done with the mouse: the view releases its
     // capture and sends input to the current tool again.
     virtual void EndRefLineInput() {}
