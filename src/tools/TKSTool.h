@@ -380,10 +380,13 @@ public:
                             const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance);
     // The nearest point of a piece's curves, darts, pleats, point marks and
     // shown assistant curves in a size, passing over a primitive and a point;
-    // in piece coordinates.
+    // in piece coordinates. The piece's bounds in the size first rule out a
+    // far cursor; a piece being edited passes checkBounds 0, since asking for
+    // its bounds would rebuild its changed lines (their cut lines too) only to
+    // skip a scan that finds the same.
     int PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y, double radius,
                                   const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
-                                  CGPPrimitive** primitive, CGDPPoint** point, double* distance);
+                                  CGPPrimitive** primitive, CGDPPoint** point, double* distance, int checkBounds = 1);
     // The same over every shown piece in the base size; x, y in view pixels.
     int PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
                            CGPattern** piece, CGPPrimitive** primitive, CGDPPoint** point, double* distance);
