@@ -133,7 +133,7 @@ ROWS = {
     ("template_bench", "BM_TemplateShapedOuterOutline"): ("the shaped cut line of one size", "as above", "5 ms"),
     ("template_bench", "BM_TemplateFramedItemsEverySize"): ("every shape of the framed items and the shaped cut line", "140 darts and pleats of every framed kind, 20 sizes", "0.3 s"),
     # bench/tools
-    ("adjust_bench", "BM_BorderDragMove"): ("one move of a control point dragged on a curve segment, chord guides shown", "100 pieces and a 2,000-point border, 20 sizes; arg: Ctrl held", "5 ms"),
+    ("adjust_bench", "BM_BorderDragMove"): ("one move of a control point dragged on a curve segment, chord guides shown", "100 pieces and a 2,000-point border, 20 sizes; arg: 0 snapping, 1 Ctrl held, 2 snapping and the border rebuilt in the size", "5 ms"),
     ("adjust_bench", "BM_ParallelPieceUpdate"): ("one drag update of the parallel adjustment", "an assistant curve of 1,000 nodes", "5 ms"),
     ("adjust_bench", "BM_PleatSpread"): ("one spread of a through pleat", "a 2,000-point border with 200 point marks, 20 sizes", "20 ms"),
     ("adjust_bench", "BM_ParallelMoveMouseMove"): ("one mouse move of the parallel move of border parts", "three runs of 100 control points on 2,000-point borders", "5 ms"),

@@ -77,18 +77,22 @@ void BM_BorderDragMove(benchmark::State& state) {
     tool.m_pCtrlPoint = held;
     tool.m_pPoint = held->m_pPoint;
     tool.m_nState = CTModifyBorder::kDragging;
-    const UINT flags = state.range(0) ? MK_CONTROL : 0;
+    const UINT flags = state.range(0) == 1 ? MK_CONTROL : 0;
+    const bool rebuilt = state.range(0) == 2;
     int i = 0;
     for (auto _ : state) {
         const CPoint at(origin.x + (i % 9 - 4) * 300, origin.y + (i % 7 - 3) * 400);
         ++i;
         benchmark::DoNotOptimize(tool.OnMouseMove(flags, piece->PatternToScreen(at.x, at.y)));
+        // What the frame after the move waits for: the border and its cut line again in that size.
+        if (rebuilt) bench.large->EnsureRebuilt(size);
     }
     state.counters["segment"] = tool.m_SegCtrlPoints.GetCount();
     tool.m_nState = CTModifyBorder::kIdle;
 }
-// 0 snapping over every piece, 1 Ctrl held (no snapping).
-BENCHMARK(BM_BorderDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 0 snapping over every piece, 1 Ctrl held (no snapping), 2 snapping and the
+// dragged border rebuilt in the size after each move.
+BENCHMARK(BM_BorderDragMove)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ParallelPieceUpdate(benchmark::State& state) {
     CAdjustBenchStyle bench;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Usage: xgrab.py OUT.png   (DISPLAY set)
+"""Usage: xgrab.py OUT.png [X Y WIDTH HEIGHT]   (DISPLAY set)
 
-The whole screen as a PNG, read with one GetImage of the root window: the
+The whole screen (or the rectangle given) as a PNG, read with one GetImage of the root window: the
 pixels as the screen shows them. `xwd -root` composes a dump window by window
 when windows carry colormaps of their own (Qt gives its dialogs one), and
 paints some of them (a dialog opened from another dialog) black although the
@@ -46,9 +46,14 @@ def main():
     root = x11.XDefaultRootWindow(display)
     attributes = XWindowAttributes()
     x11.XGetWindowAttributes(display, root, ctypes.byref(attributes))
-    width, height = attributes.width, attributes.height
+    left, top, width, height = 0, 0, attributes.width, attributes.height
+    if len(sys.argv) == 6:
+        left, top, width, height = (int(v) for v in sys.argv[2:6])
+        # Clipped to the screen: GetImage refuses a rectangle reaching past it.
+        left, top = max(0, min(left, attributes.width - 1)), max(0, min(top, attributes.height - 1))
+        width, height = max(1, min(width, attributes.width - left)), max(1, min(height, attributes.height - top))
     z_pixmap, all_planes = 2, 0xFFFFFFFF
-    image = x11.XGetImage(display, root, 0, 0, width, height, all_planes, z_pixmap)
+    image = x11.XGetImage(display, root, left, top, width, height, all_planes, z_pixmap)
     if not image:
         sys.exit("xgrab: the screen could not be read")
     im = image.contents

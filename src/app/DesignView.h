@@ -308,7 +308,7 @@ public:
     // ID_EQUAL_PARTS_CHANGED: the equal-parts box's text; 2 to 1000 parts take effect.
     bool OnEqualPartsChanged(const std::string& text);
     // Mouse input to the reference-line tool while a line is dragged out.
-    void BeginRefLineInput();
+    void BeginRefLineInput() override;
     void EndRefLineInput() override;
     bool IsRefLineInput() const { return m_bRefLineDrag; }
     // A left press on a ruler: a new horizontal (the horizontal ruler) or

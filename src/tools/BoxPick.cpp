@@ -243,12 +243,15 @@ int CTKSTool::PickDraftNodeExcept(int x, int y, double radius, int size, const C
 
 int CTKSTool::PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y, double radius,
                                         const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
-                                        CGPPrimitive** primitive, CGDPPoint** point, double* distance) {
+                                        CGPPrimitive** primitive, CGDPPoint** point, double* distance,
+                                        int checkBounds) {
     if (size < 0 || size >= piece->GetSizeListCount()) return 0;
-    CRect bounds = piece->GetSizeBounds(size);
-    const int grow = RoundClamp(radius);
-    bounds = CRect(bounds.left - grow, bounds.top - grow, bounds.right + grow + 1, bounds.bottom + grow + 1);
-    if (!bounds.PtInRect(CPoint(x, y))) return 0;
+    if (checkBounds) {
+        CRect bounds = piece->GetSizeBounds(size);
+        const int grow = RoundClamp(radius);
+        bounds = CRect(bounds.left - grow, bounds.top - grow, bounds.right + grow + 1, bounds.bottom + grow + 1);
+        if (!bounds.PtInRect(CPoint(x, y))) return 0;
+    }
     double best = DBL_MAX;
     auto consider = [&](CGPPrimitive* owner, CGDPPoint* p) {
         if (!p || p == skipPoint || size >= p->GetPosCount()) return;

@@ -460,7 +460,7 @@ int CTKSTool::InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlP
     return 1;
 }
 
-int CTKSTool::InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** out) {
+int CTKSTool::InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** out, int notify) {
     CGPattern* piece = curve ? curve->GetPattern() : nullptr;
     CGStyle* style = piece ? piece->GetStyle() : nullptr;
     if (!style) return 0;
@@ -482,7 +482,7 @@ int CTKSTool::InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CG
         a->m_nType = b->m_nType = CPT_STRAIGHT;
     }
     *out = cp;
-    curve->InsertCtrlPointAfter(before, cp, GetSeamLineFlag(curve));
+    curve->InsertCtrlPointAfter(before, cp, notify < 0 ? GetSeamLineFlag(curve) : notify);
     curve->ClearType4Points();
     piece->UpdateCtrlPoint(point);
     return 1;

@@ -86,6 +86,10 @@ public:
     virtual void RedrawBars() {}
     // The main frame's number-of-parts box shows the count of equal parts.
     virtual void ShowEqualParts(int) {}
+    // The reference-line tool takes the mouse as the view's nested tool: the
+    // view captures it and sends every mouse message and key character to that
+    // tool until it calls EndRefLineInput.
+    virtual void BeginRefLineInput() {}
     // The reference-line tool is done with the mouse: the view releases its
     // capture and sends input to the current tool again.
     virtual void EndRefLineInput() {}
@@ -334,7 +338,9 @@ public:
     // A new node or control point at (x, y) on the segment under it (within
     // the pick radius), graded along the line; 0 and nothing changed on a miss.
     static int InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node);
-    static int InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** point);
+    // notify: what the curve passes on when the point joins it (-1: its seam-line flag, which drops
+    // the seam-line copy; 0 for an edit that keeps the copy beside the border itself).
+    static int InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** point, int notify = -1);
     // The flag of a border's (or inner border's) seam-line partner, else 0.
     static int GetSeamLineFlag(const CGPPrimitive* primitive);
 
@@ -374,10 +380,13 @@ public:
                             const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance);
     // The nearest point of a piece's curves, darts, pleats, point marks and
     // shown assistant curves in a size, passing over a primitive and a point;
-    // in piece coordinates.
+    // in piece coordinates. The piece's bounds in the size first rule out a
+    // far cursor; a piece being edited passes checkBounds 0, since asking for
+    // its bounds would rebuild its changed lines (their cut lines too) only to
+    // skip a scan that finds the same.
     int PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y, double radius,
                                   const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
-                                  CGPPrimitive** primitive, CGDPPoint** point, double* distance);
+                                  CGPPrimitive** primitive, CGDPPoint** point, double* distance, int checkBounds = 1);
     // The same over every shown piece in the base size; x, y in view pixels.
     int PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
                            CGPattern** piece, CGPPrimitive** primitive, CGDPPoint** point, double* distance);

@@ -160,6 +160,18 @@ TEST_P(LengthUnitsTest, TextToLengthTable) {
         {"1e300", 3, 0, 100, 2147483646},
         {"-1e300", 3, 0, 100, -2147483647},
         {"5", 9, 0, 100, 0},
+        // "1/0" is no number in every unit (not its leading 1); a fraction is a
+        // number only in fractional inches.
+        {"1/0", 0, 0, 8, 0},
+        {"1/0", 1, 0, 100, 0},
+        {"1/0", 2, 0, 100, 0},
+        {"1/0", 3, 0, 100, 0},
+        {"1/0", 4, 0, 100, 0},
+        {" 1 / 0 ", 3, 0, 100, 0},
+        {"1/2", 3, 0, 100, 0},
+        {"1.5/2", 2, 0, 100, 0},
+        {"1/2", 0, 0, 8, 1270},
+        {"12/", 1, 0, 100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

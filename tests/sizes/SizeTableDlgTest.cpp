@@ -524,3 +524,45 @@ TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {
 }
 
 }  // namespace
+
+// Cells marked by a drag take the first one's text at the button-up: from a
+// base-size line (its row's current line) the base-size lines of the other
+// rows, none of the grid's current row; from another line the other lines
+// that are not base-size lines, of every row. A click marks nothing.
+TEST_F(SizeVariablesDlgTest, ADraggedRangeTakesItsFirstValueOnLinesOfItsKind) {
+    m_style->InsertSize(3, "XXL", RGB(1, 2, 3), 1, "B", 0);
+    struct Case {
+        const char* what;
+        int row, line;         // the first marked cell, in the waist column
+        int toRow, toLine;     // where the drag ends
+        const char* texts[4];  // waist of S, M, XL, XXL afterwards; null: as before
+    } cases[] = {
+        {"from the base size M", 1, 1, 2, 1, {nullptr, nullptr, "300.5", nullptr}},
+        {"from S, not a base size", 1, 0, 2, 1, {nullptr, nullptr, nullptr, "300"}},
+        {"a click", 1, 0, 1, 0, {nullptr, nullptr, nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run([&](CSizeVariablesDlg& dlg) {
+            CGridWnd* grid = dlg.GetGrid();
+            const std::pair<int, int> lines[4] = {FindSizeLine(*grid, "S"), FindSizeLine(*grid, "M"),
+                                                  FindSizeLine(*grid, "XL"), FindSizeLine(*grid, "XXL")};
+            std::string before[4];
+            for (int k = 0; k < 4; ++k) before[k] = grid->GetCellText(lines[k].first, 2, lines[k].second);
+            ASSERT_EQ(grid->GetRowCurrentLine(1), 1);
+            ASSERT_EQ(grid->GetRowCurrentLine(2), 0);
+            // The press goes through the cell's in-place edit, as the window sends it.
+            grid->SetCurrentCell(c.row, 2, c.line);
+            const CPoint at = CellCentre(*grid, c.row, 2, c.line), to = CellCentre(*grid, c.toRow, 2, c.toLine);
+            grid->OnParentNotify(at);
+            grid->OnEditLButtonDown({0, 0});
+            const CPoint moved(to.x - at.x, to.y - at.y);
+            grid->OnEditMouseMove(moved, moved == CPoint(0, 0));
+            grid->OnEditLButtonUp(moved, moved == CPoint(0, 0));
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(grid->GetCellText(lines[k].first, 2, lines[k].second), c.texts[k] ? c.texts[k] : before[k])
+                    << k;
+            dlg.OnCancel();
+        });
+    }
+}

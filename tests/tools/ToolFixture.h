@@ -186,6 +186,44 @@ protected:
         piece->SetPlacement(1, offset, corners.begin()[0], angle);
         return piece;
     }
+    // A seam-line copy of the piece's first border as the exchange leaves it
+    // after a second exchange (flag 1: the copy holds the cut line): a point
+    // of its own beside each corner, `out` further from the border's middle
+    // in x and y, in every size.
+    static CGSeamLine* SeamLineCopy(CGPattern* piece, int out) {
+        auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+        auto* copy = new CGSeamLine(piece);
+        piece->AddPrimitive(copy);
+        piece->AddToSize(-1, copy);
+        copy->SetBorder(border, 1);
+        border->SetSeamLinePartner(copy);
+        for (int s = 0; s < 3; ++s) {
+            double mx = 0, my = 0;
+            for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+                const CPoint p = border->GetNextCtrlPoint(pos)->m_pPoint->GetPos(s);
+                mx += p.x;
+                my += p.y;
+            }
+            mx /= border->GetCtrlPointCount();
+            my /= border->GetCtrlPointCount();
+            int i = 0;
+            for (POSITION pos = border->GetFirstCtrlPointPosition(); pos; ++i) {
+                const CPoint p = border->GetNextCtrlPoint(pos)->m_pPoint->GetPos(s);
+                CGPCtrlPoint* cp = copy->GetCtrlPointByIndex(i);
+                if (!cp) {
+                    cp = new CGPCtrlPoint(copy);
+                    cp->m_nType = CPT_CORNER;
+                    cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+                    piece->AddCtrlPoint(cp->m_pPoint);
+                    copy->AddCtrlPointTail(cp, 0);
+                }
+                const int x = p.x == mx ? 0 : p.x < mx ? -out : out, y = p.y == my ? 0 : p.y < my ? -out : out;
+                cp->m_pPoint->SetPos(s, p.x + x, p.y + y);
+            }
+        }
+        copy->SetModified(-1);
+        return copy;
+    }
     // A reference line, painted once so that its visible ends are known.
     CGDPRefLine* RefLine(int orientation, CPoint through) {
         auto* ref = new CGDPRefLine(m_style, 0, 1);

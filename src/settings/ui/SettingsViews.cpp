@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPixmap>
+#include <QIcon>
 
 #include <algorithm>
 
@@ -503,6 +504,80 @@ QPixmap GrainDirectionPicture(int direction) {
     return picture;
 }
 
+// The grain-line page's other pictures: a measured grain line (242), a
+// measured arrowhead (241), lines of text above (224) or below (225) a grain
+// line, and the code button's face (221).
+enum class EGrainPicture { MeasuredLine, MeasuredHead, TextAbove, TextBelow, CodeButton };
+
+QPixmap GrainPagePicture(EGrainPicture kind) {
+    const bool wide = kind != EGrainPicture::CodeButton && kind != EGrainPicture::MeasuredHead;
+    QPixmap picture(wide ? 64 : 24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen line(Qt::black, 1.5), measure(QColor(0, 0, 160), 1.0);
+    const auto arrow = [&painter](QPointF tip, double dx, double size) {
+        painter.drawLine(tip, tip + QPointF(dx * size, -size * 0.5));
+        painter.drawLine(tip, tip + QPointF(dx * size, size * 0.5));
+    };
+    switch (kind) {
+    case EGrainPicture::MeasuredLine:
+        // The grain line, and below it the length measured end to end.
+        painter.setPen(line);
+        painter.drawLine(QPointF(6, 8), QPointF(58, 8));
+        arrow(QPointF(6, 8), 1, 6);
+        arrow(QPointF(58, 8), -1, 6);
+        painter.setPen(measure);
+        painter.drawLine(QPointF(6, 13), QPointF(6, 21));
+        painter.drawLine(QPointF(58, 13), QPointF(58, 21));
+        painter.drawLine(QPointF(6, 18), QPointF(58, 18));
+        arrow(QPointF(6, 18), 1, 4);
+        arrow(QPointF(58, 18), -1, 4);
+        break;
+    case EGrainPicture::MeasuredHead:
+        // An arrowhead and its length.
+        painter.setPen(line);
+        painter.drawLine(QPointF(4, 8), QPointF(22, 8));
+        arrow(QPointF(4, 8), 1, 10);
+        painter.setPen(measure);
+        painter.drawLine(QPointF(4, 13), QPointF(4, 21));
+        painter.drawLine(QPointF(14, 13), QPointF(14, 21));
+        painter.drawLine(QPointF(4, 18), QPointF(14, 18));
+        break;
+    case EGrainPicture::TextAbove:
+    case EGrainPicture::TextBelow: {
+        // Short strokes for the text, on the side of the line it is written.
+        const double lineY = kind == EGrainPicture::TextAbove ? 18 : 6;
+        const double textY = kind == EGrainPicture::TextAbove ? 8 : 16;
+        painter.setPen(line);
+        painter.drawLine(QPointF(4, lineY), QPointF(60, lineY));
+        arrow(QPointF(4, lineY), 1, 6);
+        arrow(QPointF(60, lineY), -1, 6);
+        painter.setPen(QPen(QColor(160, 0, 0), 2.0));
+        for (double x = 16; x < 48; x += 8) painter.drawLine(QPointF(x, textY), QPointF(x + 5, textY));
+        break;
+    }
+    case EGrainPicture::CodeButton:
+        // A list of codes to tick.
+        painter.setPen(QPen(Qt::black, 1.0));
+        for (int k = 0; k < 3; ++k) {
+            const double y = 5 + 6 * k;
+            painter.drawRect(QRectF(3, y - 2, 4, 4));
+            painter.drawLine(QPointF(10, y), QPointF(21, y));
+        }
+        break;
+    }
+    return picture;
+}
+
+// A picture in place of a label; the label's text stays as its tool tip.
+QLabel* PictureLabel(QWidget& parent, const QPixmap& picture, UINT text) {
+    auto* label = new QLabel(&parent);
+    label->setPixmap(picture);
+    label->setToolTip(LoadResQString(text));
+    return label;
+}
+
 void BuildGrainlinePageView(QDialog& view, CDialog& dialog) {
     auto& page = static_cast<CSetupPageGrainline&>(dialog);
     const auto sizeChange = [&page] { page.OnSizeChange(); };
@@ -525,17 +600,34 @@ void BuildGrainlinePageView(QDialog& view, CDialog& dialog) {
     auto* size = new QGridLayout(sizeBox);
     OnClicked(AddGridButton<QRadioButton>(size, *sizeBox, IDC_GL_SIZE_AUTO, IDS_GL_SIZE_AUTO, 0, 3), view, sizeChange);
     OnClicked(AddGridButton<QRadioButton>(size, *sizeBox, IDC_GL_SIZE_GIVEN, IDS_GL_SIZE_GIVEN, 1, 3), view, sizeChange);
-    OnEdited(AddEditRow(size, 2, *sizeBox, IDS_GL_REF_LENGTH, IDC_GL_REF_LENGTH, IDS_DEF_MM), view, sizeChange);
-    OnEdited(AddEditRow(size, 3, *sizeBox, IDS_GL_ARROW_SIZE, IDC_GL_ARROW_SIZE, IDS_DEF_MM), view, sizeChange);
+    const std::tuple<EGrainPicture, UINT, int> lengths[] = {
+        {EGrainPicture::MeasuredLine, IDS_GL_REF_LENGTH, IDC_GL_REF_LENGTH},
+        {EGrainPicture::MeasuredHead, IDS_GL_ARROW_SIZE, IDC_GL_ARROW_SIZE}};
+    for (int k = 0; k < 2; ++k) {
+        const auto& [kind, text, id] = lengths[k];
+        size->addWidget(PictureLabel(*sizeBox, GrainPagePicture(kind), text), 2 + k, 0);
+        auto* edit = new QLineEdit(sizeBox);
+        edit->setObjectName(ControlName(id));
+        edit->setToolTip(LoadResQString(text));
+        size->addWidget(edit, 2 + k, 1);
+        size->addWidget(new QLabel(LoadResQString(IDS_DEF_MM), sizeBox), 2 + k, 2);
+        OnEdited(edit, view, sizeChange);
+    }
     left->addWidget(sizeBox);
     left->addStretch();
     auto* right = new QVBoxLayout;
     columns->addLayout(right);
-    const auto textBox = [&](UINT label, int edit, int button, const char* buttonText, int target) {
+    const auto textBox = [&](UINT label, EGrainPicture picture, int edit, int button, const char* buttonText,
+                             int target) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(LoadResQString(label), &view));
+        row->addWidget(PictureLabel(view, GrainPagePicture(picture), label));
         row->addStretch();
-        auto* info = new QPushButton(QString::fromLatin1(buttonText), &view);
+        // A picture button; its name stays the button's text for readers of the screen.
+        auto* info = new QPushButton(&view);
+        info->setIcon(QIcon(GrainPagePicture(EGrainPicture::CodeButton)));
+        info->setIconSize(QSize(24, 24));
+        info->setToolTip(QString::fromLatin1(buttonText));
+        info->setAccessibleName(QString::fromLatin1(buttonText));
         info->setObjectName(ControlName(button));
         info->setAutoDefault(false);
         row->addWidget(info);
@@ -547,8 +639,8 @@ void BuildGrainlinePageView(QDialog& view, CDialog& dialog) {
         right->addWidget(text);
         QObject::connect(text, &QPlainTextEdit::textChanged, &view, [&page, target] { page.OnTextChanged(target); });
     };
-    textBox(IDS_GL_TEXT_ABOVE, IDC_GL_TEXT_ABOVE, IDC_GL_M1, "M1", 1);
-    textBox(IDS_GL_TEXT_BELOW, IDC_GL_TEXT_BELOW, IDC_GL_M2, "M2", 0);
+    textBox(IDS_GL_TEXT_ABOVE, EGrainPicture::TextAbove, IDC_GL_TEXT_ABOVE, IDC_GL_M1, "M1", 1);
+    textBox(IDS_GL_TEXT_BELOW, EGrainPicture::TextBelow, IDC_GL_TEXT_BELOW, IDC_GL_M2, "M2", 0);
     OnClicked(AddCheck(right, view, IDC_GL_SHOW_INFO, IDS_GL_SHOW_INFO), view, [&page] { page.OnShowInfo(); });
     AddCheck(right, view, IDC_GL_TO_SCALE, IDS_GL_TO_SCALE);
     AddCheck(right, view, IDC_GL_ALL_SIZE_NAMES, IDS_GL_ALL_SIZE_NAMES);

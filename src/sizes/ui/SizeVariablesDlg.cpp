@@ -17,6 +17,22 @@ int CDictionaryGrid::OnLButtonDown(int x, int y) {
     return CGridWnd::OnLButtonDown(x, y);
 }
 
+int CDictionaryGrid::OnLButtonUp(int x, int y) {
+    const int result = CGridWnd::OnLButtonUp(x, y);
+    const std::vector<CGridCellAddr> cells = GetDragCells();
+    if (cells.size() < 2) return result;
+    HideInPlace();
+    const CGridCellAddr& first = cells.front();
+    const std::string text = GetCellText(first.row, first.col, first.line);
+    const bool firstIsBase = first.line == GetRowCurrentLine(first.row);
+    for (const CGridCellAddr& cell : cells) {
+        if (firstIsBase && cell.row == GetCurrentRow()) continue;
+        if ((cell.line == GetRowCurrentLine(cell.row)) == firstIsBase) SetCellText(cell.row, cell.col, cell.line, text);
+    }
+    Repaint();
+    return 1;
+}
+
 BOOL CSizeVariablesDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
     const CSizeUnits units = StyleSizeUnits(*m_pStyle);

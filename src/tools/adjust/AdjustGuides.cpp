@@ -43,7 +43,9 @@ CGDPPoint* SnapToPiecePoints(CTKSTool& tool, CGStyle* style, CGPattern* own, CPo
         CGPPrimitive* primitive = nullptr;
         CGDPPoint* point = nullptr;
         double distance = 0.0;
-        if (!tool.PickPieceCtrlPointInPiece(piece, size, at.x, at.y, tol, nullptr, excluded, &primitive, &point, &distance) ||
+        // The dragged piece is scanned without its bounds, which its moved point has made stale.
+        if (!tool.PickPieceCtrlPointInPiece(piece, size, at.x, at.y, tol, nullptr, excluded, &primitive, &point,
+                                            &distance, piece != own) ||
             distance >= best)
             continue;
         best = distance;

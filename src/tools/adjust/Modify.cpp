@@ -245,7 +245,7 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
     }
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
     m_PickState.m_nDetailMask = kModifyDetail;
-    m_PickState.m_nElementKinds = DP_POINT | DP_LINE;
+    m_PickState.m_nElementKinds = DP_POINT | DP_LINE | DP_REFLINE;
     m_PickState.m_nPieceKinds = kModifyPieceKinds;
     // Waiting for the second end of a run on a drafting line: only the
     // drafting area's points are sought.
@@ -288,6 +288,9 @@ int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
         RedrawToolGraphics();
         return result;
     }
+    if (!m_pHelper && !m_bLeftBox && pick.m_nKind == PICK_ELEMENT && pick.m_pElement &&
+        pick.m_pElement->GetKind() == DP_REFLINE)
+        return HandRefLineOver(flags, pt);
     if (!m_pHelper && (m_bLeftBox || pick.m_nKind == PICK_NONE)) {
         m_bLeftBox = 1;
         if (!m_bBoxPick) {
@@ -317,6 +320,22 @@ int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
     }
     RedrawToolGraphics();
     return result;
+}
+
+int CTModify::HandRefLineOver(UINT flags, CPoint pt) {
+    CTKSTool* refLine = FindSubTool(kRefLineToolClass);
+    Reset();
+    if (!refLine || !g_ToolHost) {
+        NotAvailableAt(pt);
+        return 0;
+    }
+    // The line is dragged, copied (Ctrl) or edited (a double-click) there; it
+    // gives the mouse back when it is done.
+    refLine->Reset();
+    g_ToolHost->BeginRefLineInput();
+    refLine->OnLButtonDown(flags, pt);
+    Redraw();
+    return 1;
 }
 
 int CTModify::OnLButtonUp(UINT flags, CPoint pt) {

@@ -181,5 +181,8 @@ private:
     // The chosen run handed to the adjustment tool of its mode, linked as the
     // sub-tool; null (the prompt says so) when that tool is not available.
     CTKSTool* HandRunOver();
+    // A press on a reference line goes to the reference-line tool as the view's
+    // nested tool, and this tool starts afresh.
+    int HandRefLineOver(UINT flags, CPoint pt);
     bool HasRun() const { return m_SegmentNodes.size() > 1 || m_SegmentCtrlPoints.size() > 1; }
 };

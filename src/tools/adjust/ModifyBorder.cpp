@@ -56,6 +56,7 @@ void CTModifyBorder::Reset() {
     if (m_bResetting) return;
     CTAdjustEditTool::Reset();
     m_bOffsetDialog = 0;
+    m_SeamLine.Clear();
     m_DragPos = m_LinePos = m_StartPos = m_ptReference = CPoint(0, 0);
     m_pCurve = nullptr;
     m_nSize = 0;
@@ -114,8 +115,9 @@ void CTModifyBorder::SetCtrlPointsAgain() {
     if (!m_pCurve) return;
     CCtrlPointList points;
     m_pCurve->CopyCtrlPoints(&points);
-    m_pCurve->SetCtrlPoints(points, GetSeamLineFlag(m_pCurve));
+    m_pCurve->SetCtrlPoints(points, m_SeamLine.NotifyFlag(m_pCurve));
     if (CGPattern* piece = Piece()) piece->UpdatePrimitive(m_pCurve, 1);
+    m_SeamLine.Follow();
     RebuildSegment();
 }
 
@@ -248,6 +250,7 @@ void CTModifyBorder::DragPoint(UINT flags, CPoint pt) {
         AddCursorText(at.x, at.y, text);
     }
     MovePoint(m_pPoint, m_nSize, q.x, q.y);
+    m_SeamLine.Follow();
     RebuildSegment();
 }
 
@@ -288,6 +291,7 @@ int CTModifyBorder::OnLButtonDown(UINT flags, CPoint pt) {
             m_StartPos = m_pPoint->GetPos(m_nSize);
             SaveUndoOnce();
         }
+        m_SeamLine.Capture(m_pCurve);
         if (m_pPoint != m_pCtrlPoint->m_pPoint) {
             m_nState = kTangent;
         } else {
@@ -383,6 +387,7 @@ void CTModifyBorder::MoveToPoint(int dx, int dy) {
     const CPoint target(m_ptReference.x + d.x, m_ptReference.y + d.y);
     if (m_nState == kOnPoint) {
         MovePoint(m_pPoint, m_nSize, target.x, target.y);
+        m_SeamLine.Follow();
         RebuildSegment();
     }
     m_DragPos = target;
@@ -392,6 +397,7 @@ void CTModifyBorder::MoveToPoint(int dx, int dy) {
 int CTModifyBorder::OnEnterDown() {
     if (m_nState != kOnPoint || !m_pPoint || !m_pCtrlPoint) return 1;
     SaveUndoOnce();
+    m_SeamLine.Capture(m_pCurve);
     if (RunOffsetDialog(m_pPoint->GetPos(m_nSize), CSize(0, 0)) != IDOK) {
         RollBackEdit();
         Reset();
@@ -456,7 +462,13 @@ bool CTModifyBorder::InsertAtLine(bool drag) {
     if (!m_pCurve) return false;
     SaveUndoOnce();
     CGPCtrlPoint* inserted = nullptr;
-    if (!InsertPointOnPieceLine(m_nSize, m_pCurve, m_LinePos.x, m_LinePos.y, &inserted) || !inserted) return false;
+    m_SeamLine.Capture(m_pCurve);
+    if (!InsertPointOnPieceLine(m_nSize, m_pCurve, m_LinePos.x, m_LinePos.y, &inserted,
+                                m_SeamLine.NotifyFlag(m_pCurve)) ||
+        !inserted)
+        return false;
+    // The new point pulls the copy along when it is dragged.
+    m_SeamLine.Capture(m_pCurve);
     PickSegmentAt(m_LinePos);
     if (drag) {
         m_pCtrlPoint = inserted;
@@ -494,6 +506,8 @@ bool CanRemoveBorderCtrlPoint(const CGPCurve* curve, const CGPCtrlPoint* cp) {
 bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
     if (!CanRemoveBorderCtrlPoint(curve, cp)) return false;
     CGPattern* piece = curve->GetPattern();
+    CSeamLineFollower copy;
+    copy.Capture(curve);
     CCtrlPointList points;
     curve->CopyCtrlPoints(&points);
     int single = 0;
@@ -505,7 +519,8 @@ bool RemoveBorderCtrlPoint(CGPCurve* curve, CGPCtrlPoint* cp) {
         // The closing join loses its tangents on both sides.
         for (CGPCtrlPoint* end : {points.GetHead(), points.GetTail()}) end->m_pStartTangent = end->m_pEndTangent = nullptr;
     }
-    curve->SetCtrlPoints(points, CTKSTool::GetSeamLineFlag(curve));
+    curve->SetCtrlPoints(points, copy.NotifyFlag(curve));
+    copy.Follow();
     // What stood on the point goes with it.
     for (bool again = true; again;) {
         again = false;
@@ -704,6 +719,7 @@ void CTModifyBorder::Divide(int parts) {
     const CGStyle* style = GetStyle();
     if (!piece || !style || m_SegCtrlPoints.GetCount() < 2) return;
     SaveUndoOnce();
+    m_SeamLine.Capture(m_pCurve);
     // Measured on each size's own segment as it is now.
     std::vector<CPointList> sizes(style->GetSizeCount());
     for (int s = 0; s < static_cast<int>(sizes.size()); ++s)
@@ -744,7 +760,8 @@ void CTModifyBorder::Divide(int parts) {
         run.AddTail(cp);
     }
     run.AddTail(b);
-    m_pCurve->SetCtrlPoints(points, GetSeamLineFlag(m_pCurve));
+    m_pCurve->SetCtrlPoints(points, m_SeamLine.NotifyFlag(m_pCurve));
+    m_SeamLine.Follow();
     for (CGDPPoint* p : dropped) DeleteIfUnused(piece, p);
     m_SegCtrlPoints.RemoveAll();
     m_SegCtrlPoints.AddTail(run);

@@ -8,6 +8,7 @@
 
 #include "model/piece/GPCurve.h"
 #include "tools/adjust/AdjustEditTool.h"
+#include "tools/adjust/SeamLineFollow.h"
 
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     void CopyGradeFrom(const CGDPPoint* source, CGDPPoint* target) const;
 
     int m_bOffsetDialog = 0;
+    // The border's seam-line copy, following the points this edit moves.
+    CSeamLineFollower m_SeamLine;
     CPoint m_DragPos{0, 0};
     CGPCurve* m_pCurve = nullptr;
     int m_nSize = 0;

@@ -10,3 +10,6 @@ inline constexpr const char* kModifyDartClass = "CTModifyDart";
 inline constexpr const char* kModifyPleatClass = "CTModifyPleat";
 inline constexpr const char* kModifyButtonHoleClass = "CTModifyButtonHole";
 inline constexpr const char* kModifyGroupWareClass = "CTModifyGroupWare";
+// The drafting family's reference-line tool, which takes a press on a
+// reference line as the view's nested tool.
+inline constexpr const char* kRefLineToolClass = "CTGLine";

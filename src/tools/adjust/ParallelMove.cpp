@@ -19,6 +19,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/adjust/SeamLineFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -453,6 +454,9 @@ void CTParallelMove_P::WriteBack(std::size_t i) {
     const std::vector<CGPCtrlPoint*>& run = m_Runs[i];
     CGPCurve* curve = run.front()->GetCurve();
     CGPattern* piece = curve->GetPattern();
+    // The border's seam-line copy moves with it rather than being dropped.
+    CSeamLineFollower copy;
+    copy.Capture(curve);
     AdjustNeighbour(run.front(), true, m_Preceding[i], moved);
     AdjustNeighbour(run.back(), false, m_Following[i], moved);
     // The run's design points, taken before points of it may be removed.
@@ -470,7 +474,8 @@ void CTParallelMove_P::WriteBack(std::size_t i) {
     curve->SetModified(-1);
     CCtrlPointList all;
     curve->CopyCtrlPoints(&all);
-    curve->SetCtrlPoints(all, GetSeamLineFlag(curve));
+    curve->SetCtrlPoints(all, copy.NotifyFlag(curve));
+    copy.Follow();
 }
 
 void CTParallelMove_P::Finish() {

@@ -706,13 +706,18 @@ void CTSeam::Draw(CDC* dc) {
     } else {
         CPatternTool::Draw(dc);
     }
+    CGStyle* style = GetStyle();
     for (const std::list<CSeamRange>* ranges : {&m_Selection, &m_Candidates})
         for (const CSeamRange& r : *ranges) {
             CGPattern* piece = r.m_pLine ? r.m_pLine->GetPattern() : nullptr;
             DrawPointList(piece, dc, r.m_Outline, 0, width, g_MarkColor1);
+            // Where the range starts and ends, while grading points are shown.
+            if (!piece || !style || !g_ShowGradePoints) continue;
+            const CViewTransform view = piece->GetPlacedView(style->GetViewScale());
+            for (CGPCtrlPoint* end : {r.m_pFirst, r.m_pLast})
+                if (end) end->Draw(dc, r.m_nSize, piece->GetPlacement(), g_MarkColor1, view);
         }
     if (m_bBoxPick) {
-        CGStyle* style = GetStyle();
         if (!style) return;
         DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptBoxEnd), 0, width,
                       g_MarkColor1);

@@ -86,7 +86,11 @@ int CTGLine::OnLButtonDown(UINT flags, CPoint pt) {
         OnMouseMove(flags & ~MK_CONTROL, pt);
         const CPickInfo& pick = m_PickState.m_Pick;
         auto* line = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPRefLine*>(pick.m_pElement) : nullptr;
-        if (!line) break;
+        // A press handed over from another tool that finds no line gives the mouse back.
+        if (!line) {
+            HandBack();
+            break;
+        }
         m_pLine = line;
         if (flags & MK_CONTROL) {
             RunLineDialog(true);

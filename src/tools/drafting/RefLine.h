@@ -1,8 +1,9 @@
 // The reference-line tool: makes the drafting area's endless guide lines out
 // of the rulers, drags them, copies them at a distance (Ctrl+press) and edits
 // them (double-click) through the reference-line dialog (970). It has no
-// command: the view keeps it as its nested tool and, while a ruler drag or a
-// held line is in progress, sends it every mouse message and its drawing in
+// command: the view keeps it as its nested tool (a ruler press, or the adjust
+// tool's press on a line, starts it) and, while a ruler drag or a held line is
+// in progress, sends it every mouse message and its drawing in
 // place of the current tool. It hands the view back by ending that input.
 // The lines belong to the style, never to the tool.
 #pragma once

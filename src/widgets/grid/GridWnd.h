@@ -318,7 +318,7 @@ public:
     // IsSelecting and clamps the points it passes to the client area.
     virtual int OnLButtonDown(int x, int y);
     virtual int OnMouseMove(int x, int y);
-    int OnLButtonUp(int x, int y);
+    virtual int OnLButtonUp(int x, int y);
     // The right click; the value menu pops up at the screen point.
     virtual int OnCellClick(int x, int y, CPoint screen);
     int OnMButtonDown();

@@ -131,6 +131,22 @@ TEST_F(SheetViewsTest, TheFurtherPagesShowInTheirTabs) {
         EXPECT_EQ(DialogControl<QLineEdit>(view, 2367)->text(), QStringLiteral("3"));
         EXPECT_TRUE(DialogControl<QRadioButton>(view, 2343)->isChecked());
         EXPECT_FALSE(DialogControl<QPushButton>(view, 2242)->isEnabled());
+        // The grain-line page shows pictures, not texts, beside its two lengths
+        // and above its two templates (the texts stay as tool tips), and its
+        // code buttons are picture buttons named "M1" and "M2".
+        int pictures = 0;
+        for (QLabel* label : DialogControl<QPlainTextEdit>(view, 2262)->parentWidget()->findChildren<QLabel*>())
+            if (!label->pixmap(Qt::ReturnByValue).isNull() && !label->toolTip().isEmpty()) {
+                ++pictures;
+                EXPECT_TRUE(label->text().isEmpty());
+            }
+        EXPECT_EQ(pictures, 4);
+        for (const auto& [id, name] : {std::pair{2263, "M1"}, std::pair{2265, "M2"}}) {
+            auto* button = DialogControl<QPushButton>(view, id);
+            EXPECT_TRUE(button->text().isEmpty()) << name;
+            EXPECT_FALSE(button->icon().isNull()) << name;
+            EXPECT_EQ(button->accessibleName(), QString::fromLatin1(name));
+        }
         // "M1" opens the information window beside itself, a child of the
         // sheet (the modal sheet does not block it), its boxes from "&P".
         auto* m1 = DialogControl<QPushButton>(view, 2263);

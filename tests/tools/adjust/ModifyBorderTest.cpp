@@ -362,3 +362,86 @@ TEST_F(ModifyBorderTest, DeletingTheFirstPointClearsTheClosingJoinsTangents) {
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     CheckModelInEverySize();
 }
+
+// The border's seam-line copy (holding the cut line) stays through every edit
+// of the border tool: a dragged corner and a typed offset pull the copy's
+// corner with them in every size, by the border's own movement there; a
+// deleted point leaves the copy where it was. The seam-line notch on the copy
+// stays with it.
+TEST_F(ModifyBorderTest, TheSeamLineCopyStaysAndMovesWithTheBorderInEverySize) {
+    g_UsePointOffsetDialog = 0;
+    struct Case {
+        const char* what;
+        std::function<void(CGPattern*)> edit;
+        int corner;  // the border corner whose movement the copy's corner follows; -1 none moves
+    } cases[] = {
+        {"a dragged corner",
+         [&](CGPattern* piece) {
+             HoldSegment(piece, {4000, 0}, {8000, 0});
+             Click(m_modify, PieceAt(piece, {8000, 0}));
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+             Move(m_modify, PieceAt(piece, {9000, 1000}), MK_CONTROL);
+             Click(m_modify, PieceAt(piece, {9000, 1000}), MK_CONTROL);
+         },
+         1},
+        {"a typed offset",
+         [&](CGPattern* piece) {
+             HoldSegment(piece, {4000, 0}, {8000, 0});
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+             m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+                 dlg.m_strX = DialogLengthText(700);
+                 dlg.m_strY = DialogLengthText(0);
+                 dlg.OnChangeXY();
+                 dlg.OnOK();
+             });
+             m_modify.OnEnterDown();
+             m_modify.OnEnterUp();
+             EXPECT_EQ(m_runner.PendingScripts(), 0u);
+         },
+         1},
+        {"a deleted corner",
+         [&](CGPattern* piece) {
+             HoldSegment(piece, {4000, 0}, {8000, 0});
+             m_modify.OnDeleteDown();
+             m_modify.OnDeleteUp();
+             ASSERT_EQ(Border(piece)->GetCtrlPointCount(), 3);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Square();
+        CGSeamLine* copy = SeamLineCopy(piece, 500);
+        auto* notch = new CGSeamLineNotch(piece, copy, copy->GetCtrlPointByIndex(0)->m_pPoint, 1000, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        const std::vector<CGDPPoint*> corners = Corners(piece);
+        std::vector<std::vector<CPoint>> border(4), cut(4);
+        for (int i = 0; i < 4; ++i)
+            for (int s = 0; s < 3; ++s) {
+                border[i].push_back(corners[i]->GetPos(s));
+                cut[i].push_back(copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+            }
+        c.edit(piece);
+        ASSERT_EQ(Border(piece)->GetSeamLinePartner(), copy);
+        ASSERT_EQ(copy->GetCtrlPointCount(), 4);
+        EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch)) << s;
+        for (int i = 0; i < 4; ++i)
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(testing::Message() << "corner " << i << ", size " << s);
+                CPoint moved(0, 0);
+                if (i == c.corner) {
+                    const CPoint now = corners[i]->GetPos(s);
+                    moved = CPoint(now.x - border[i][s].x, now.y - border[i][s].y);
+                    EXPECT_GT(std::abs(moved.x) + std::abs(moved.y), 500);
+                }
+                const CPoint at = copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s);
+                EXPECT_NEAR(at.x, cut[i][s].x + moved.x, 1);
+                EXPECT_NEAR(at.y, cut[i][s].y + moved.y, 1);
+            }
+        CheckModelInEverySize();
+        m_modify.Reset();
+        m_style->DeletePattern(piece);
+    }
+}

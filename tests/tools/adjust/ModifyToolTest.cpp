@@ -12,7 +12,9 @@
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
+#include "model/elements/GDPRefLine.h"
 #include "tools/adjust/Modify.h"
+#include "tools/drafting/RefLine.h"
 #include "ModifyFixture.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +307,59 @@ TEST_F(ModifyTest, KindsWithoutAnEditingToolYetSayNotAvailable) {
     EXPECT_EQ(m_modify.GetSubTool(), nullptr);
     EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
     EXPECT_TRUE(m_draft.m_panelPoints.empty());
+}
+
+// A press on a reference line hands it to the reference-line tool as the
+// view's nested tool (the view then sends it the mouse): dragged and released
+// in the view it moves, released on the view's edge it is deleted; one entry
+// either way, and the adjust tool holds no sub-tool. Without that tool the
+// press says "Not available yet" and changes nothing.
+TEST_F(ModifyTest, APressOnAReferenceLineHandsItToTheReferenceLineTool) {
+    CTGLine refTool;
+    m_draft.m_classTools[kRefLineToolClass] = &refTool;
+    const CPoint on = Px({3000, 3000});
+    struct Case {
+        const char* what;
+        int dropY;  // view pixels
+        bool kept;
+    } cases[] = {{"moved", on.y + 60, true}, {"dropped on the view's top edge", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGDPRefLine* line = RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+        ASSERT_TRUE(g_ViewClientRect.PtInRect(on)) << on.x << "," << on.y;
+        const int pushes = m_doc.m_nPushes, begins = m_draft.m_nRefLineInputBegins, ends = m_draft.m_nRefLineInputEnds;
+        m_modify.OnMouseMove(0, on);
+        EXPECT_EQ(m_modify.OnLButtonDown(MK_LBUTTON, on), 1);
+        EXPECT_EQ(m_draft.m_nRefLineInputBegins, begins + 1);
+        EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+        EXPECT_EQ(m_modify.m_bBoxPick, 0);
+        ASSERT_EQ(refTool.GetState(), CTGLine::kPressed);
+        ASSERT_EQ(refTool.GetLine(), line);
+        // From here the view sends the mouse to the reference-line tool.
+        refTool.OnMouseMove(MK_LBUTTON, {on.x, c.dropY});
+        refTool.OnLButtonUp(0, {on.x, c.dropY});
+        EXPECT_EQ(refTool.GetState(), CTGLine::kIdle);
+        EXPECT_EQ(m_draft.m_nRefLineInputEnds, ends + 1);
+        EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
+        const std::vector<CGDPRefLine*> lines = StyleElements<CGDPRefLine>();
+        if (c.kept) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0]->GetPosition().y, 3000);
+            m_style->DeleteCtrlPoint(lines[0]);
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+    m_draft.m_classTools.erase(kRefLineToolClass);
+    RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+    m_draft.m_prompts.clear();
+    const int pushes = m_doc.m_nPushes, begins = m_draft.m_nRefLineInputBegins;
+    m_modify.OnMouseMove(0, on);
+    EXPECT_EQ(m_modify.OnLButtonDown(MK_LBUTTON, on), 0);
+    EXPECT_EQ(m_draft.m_nRefLineInputBegins, begins);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
 }
 
 TEST_F(ModifyTest, ClicksOverNothingEndAsEmptyBoxesAndARightClickShowsThePanel) {

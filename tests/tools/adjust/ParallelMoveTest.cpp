@@ -3,6 +3,7 @@
 // the first move 1 mm a size in x; their right edges moved sideways.
 #include "DraftFixture.h"
 
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/ParallelMoveDlg.h"
@@ -226,6 +227,38 @@ TEST_F(ParallelMoveTest, SeamAllowanceStays) {
     border->GetSeamPolyline(1, &cut);
     EXPECT_GT(cut.GetCount(), 3);
     for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) EXPECT_NE(border->GetNextCtrlPoint(pos)->m_pSeam, nullptr);
+}
+
+// The border's seam-line copy (holding the cut line) stays, with the
+// seam-line notch on it: its points beside the moved edge move with the edge
+// in every size, the others keep their places; undo gives the bytes back.
+TEST_F(ParallelMoveTest, TheSeamLineCopyStaysAndMovesWithTheEdgeInEverySize) {
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    auto* notch = new CGSeamLineNotch(m_piece, copy, copy->GetCtrlPointByIndex(0)->m_pPoint, 1000, 1, 0);
+    m_piece->AddPrimitive(notch);
+    m_piece->AddToSize(-1, notch);
+    const std::vector<BYTE> before = Bytes();
+    std::vector<std::vector<CPoint>> cut(5);
+    for (int i = 0; i < 5; ++i)
+        for (int s = 0; s < 3; ++s) cut[i].push_back(copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+    ChooseAndAim({{0, {20000, 3000}}, {0, {20000, 9000}}}, {21000, 5000});
+    Click(m_tool, At({21000, 5000}));
+    auto* border = static_cast<CGBorder*>(PieceNow()->GetPrimitiveAt(0));
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    ASSERT_EQ(copy->GetCtrlPointCount(), 5);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(PieceNow()).size(), 1u);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(PieceNow()->IsInSize(s, copy) && PieceNow()->IsInSize(s, notch)) << s;
+    for (int i = 0; i < 5; ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            const CPoint at = copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s);
+            const bool right = i >= 1 && i <= 3;
+            // The edge's corners moved from x = 20000 (+100 a size) to 21000 (+100 a size).
+            EXPECT_NEAR(at.x, right ? CornerNow(i, s).x + 1000 : cut[i][s].x, 15);
+            EXPECT_EQ(at.y, cut[i][s].y);
+        }
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
 }
 
 // A click toggles a part; a band chooses the parts lying in it whole and

@@ -342,6 +342,57 @@ TEST_F(AngleLineTool, TangentAndNormalOfACurve) {
     EXPECT_EQ(NewLines().back(), (std::vector<CPoint>{kS, kS}));
 }
 
+// At the first or last point of a line the direction is that of the line's
+// first or last stretch: along a horizontal one the tangent's end is (cursor
+// x, start y) and the normal's (start x, cursor y); along a slanted one the
+// cursor projects on it. A click where another line crosses the shown line
+// at the projected end ends the new line on it, without the length dialog.
+TEST_F(AngleLineTool, TangentsAtALinesEndsAndAnEndOnACrossingLine) {
+    m_tool.m_nMode = 0;
+    CGDPPoint* first = Point({10000, 30000});
+    CGDPPoint* last = Point({25000, 35000});
+    Line({first, Point({20000, 30000}), last});
+    struct Case {
+        const char* what;
+        CPoint on, start;  // a place on the line, the start point
+        bool tangent;
+        CPoint cursor, end;
+    } cases[] = {
+        {"tangent at the first point", {15000, 30000}, {10000, 30000}, true, {14000, 33000}, {14000, 30000}},
+        {"normal at the first point", {15000, 30000}, {10000, 30000}, false, {14000, 33000}, {10000, 33000}},
+        {"tangent at the last point", {22500, 32500}, {25000, 35000}, true, {27000, 35000}, {26000, 36000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tool.m_bTangent = c.tangent;
+        Click(m_tool, c.on);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, c.start);
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        Rest(c.cursor);
+        const CPointList& shown = c.tangent ? m_tool.m_ptsRef1 : m_tool.m_ptsRef2;
+        ASSERT_FALSE(shown.IsEmpty());
+        EXPECT_EQ(shown.GetHead(), c.start);
+        EXPECT_NEAR(shown.GetTail().x, c.end.x, 1);
+        EXPECT_NEAR(shown.GetTail().y, c.end.y, 1);
+        m_tool.Cancel();
+    }
+    // A vertical line crosses the horizontal test line's tangent at (23000, 20000).
+    Line({Point({23000, 15000}), Point({23000, 25000})});
+    const std::size_t lines = NewLines().size();
+    m_tool.m_bTangent = 1;
+    Click(m_tool, {15000, 20000});
+    Click(m_tool, kS);
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Rest({23000, 21500});
+    Click(m_tool, {23000, 21500});
+    EXPECT_TRUE(m_runner.Opened().empty());
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const Lines made = NewLines();
+    ASSERT_EQ(made.size(), lines + 1);
+    EXPECT_EQ(made.back(), (std::vector<CPoint>{kS, {23000, 20000}}));
+}
+
 TEST_F(AngleLineTool, TheLengthDialogMovesTheNormalsEndLive) {
     m_tool.m_nMode = 0;
     m_tool.m_bTangent = 0;
@@ -433,6 +484,30 @@ TEST_F(AngleLineOnPiece, NinetyDegreesToAGradedBorderInEverySize) {
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// The normal of the graded bottom side from a point on it, 20 mm typed: in
+// every size it stands at right angles to that size's side, 20 mm long.
+TEST_F(AngleLineOnPiece, TheNormalOfABorderInEverySize) {
+    m_tool.m_nMode = 0;
+    m_tool.m_bTangent = 0;
+    Click(m_tool, At({3000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, At({4000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Rest(At({4500, 2000}));
+    Enter("20");
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(Off(start[s], Corner(0, s), Corner(1, s)), 0.0, 2.0);
+        const double turn = Degrees(Corner(0, s), Corner(1, s), start[s], end[s]);
+        EXPECT_NEAR(std::min(std::abs(turn - 90.0), std::abs(turn - 270.0)), 0.0, 0.2);
+        EXPECT_NEAR(Length(start[s], end[s]), 2000.0, 2.0);
+    }
+    CheckModelInEverySize();
 }
 
 TEST_F(AngleLineOnPiece, AHorizontalLineStaysHorizontalWithItsLength) {

@@ -4,6 +4,8 @@
 #include "DraftFixture.h"
 
 #include "model/piece/GSeamAllowance.h"
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
 #include "tooldialogs/cutting/SeamDialogs.h"
 #include "tools/cutting/Seam.h"
 
@@ -184,6 +186,35 @@ TEST_F(SeamTool, BoxRangesSkipNonGradingEndsAndRunOverTheListEnd) {
         m_seam.Cancel();
     }
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// A chosen range marks its first and last control points, in its size, while
+// grading points are shown, and only its outline while they are hidden.
+TEST_F(SeamTool, AChosenRangeMarksItsEndsWhileGradingPointsShow) {
+    CGPattern* six = Piece({{1000, 6000}, {3000, 6000}, {5000, 6000}, {5000, 9000}, {3000, 9000}, {1000, 9000}});
+    DragPx(m_seam, Px({500, 5500}), Px({5500, 6500}));
+    ASSERT_EQ(m_seam.m_Selection.size(), 1u);
+    const CSeamRange range = m_seam.m_Selection.front();
+    const int saved = g_ShowGradePoints;
+    const CViewTransform view = six->GetPlacedView(m_style->GetViewScale());
+    CRecordingDC ends;
+    for (CGPCtrlPoint* end : {range.m_pFirst, range.m_pLast})
+        end->Draw(&ends, range.m_nSize, six->GetPlacement(), g_MarkColor1, view);
+    ASSERT_FALSE(ends.GetCalls().empty());
+    std::vector<SDCCall> drawn[2];
+    for (int shown : {0, 1}) {
+        g_ShowGradePoints = shown;
+        CRecordingDC dc;
+        m_seam.Draw(&dc);
+        drawn[shown] = dc.GetCalls();
+    }
+    g_ShowGradePoints = saved;
+    ASSERT_EQ(drawn[1].size(), drawn[0].size() + ends.GetCalls().size());
+    // The marks come after the range's outline, the first end's before the last's.
+    for (std::size_t k = 0; k < ends.GetCalls().size(); ++k) {
+        EXPECT_EQ(drawn[1][drawn[0].size() + k].ToString(), ends.GetCalls()[k].ToString()) << k;
+    }
+    m_seam.Cancel();
 }
 
 // While a dialog is open its edges are labelled 15 pixels off the line: "1"
