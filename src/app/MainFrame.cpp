@@ -1,6 +1,7 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "app/HelpWindow.h"
 #include "app/FrameServices.h"
 #include "app/FramePieceListHost.h"
 #include "data/ui/PositionMemoryDlgs.h"
@@ -417,6 +418,7 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
         {ID_SAVE_POSITION, RunOnFrame<&F::OnSavePosition>, always},
         {ID_RESTORE_POSITION, RunOnFrame<&F::OnRestorePosition>,
          [](const F& f, UINT) { return HasPositionMemory(f.m_pDoc->GetStyle()); }},
+        {ID_HELP, [](F& f, UINT) { ShowProgramHelp(&f, f.m_strProgramFolder, &f.m_pHelpWindow); }, always},
         {ID_APP_ABOUT,
          [](F& f, UINT) {
              if (f.m_pApp) f.m_pApp->OnAppAbout();

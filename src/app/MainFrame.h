@@ -45,6 +45,7 @@ class ICompareLengthWindow;
 class CFramePieceListHost;
 class QAction;
 class QLabel;
+class QTextBrowser;
 class QMenu;
 class QToolBar;
 struct CMenuEntry;
@@ -459,6 +460,8 @@ private:
     CPttnListBar* m_pPieceListBar = nullptr;
     // The floating style picture bar (a tool window the frame owns through Qt).
     CStylePictureBarWnd* m_pStylePictureBar = nullptr;
+    // The help window ("?"), a child window the frame owns through Qt.
+    QTextBrowser* m_pHelpWindow = nullptr;
     std::unique_ptr<CPatternDataDlg> m_pPieceDataDlg;
     // The length-comparison window, made anew with each language.
     std::unique_ptr<ICompareLengthWindow> m_pCompareLength;
