@@ -300,9 +300,9 @@ TEST_F(FrameBarsTest, CommandsOfToolsNotBuiltSaySoInTheStatusBar) {
 TEST_F(FrameBarsTest, ACommandTheFrameDoesNotHandleStaysDisabled) {
     for (UINT id : {ID_FILE_NEW, ID_PRINT_PIECES, ID_QUICK_BAR, ID_VIEW_CUSTOM_TOOLBAR_3, ID_VIEW_RULERS,
                     ID_CREATE_SHADOWS, ID_REGENERATE_GRAINLINES, ID_VIEW_GRADE_BAR, ID_GRADE_COPY,
-                    ID_FILE_MRU_FIRST + 2})
+                    ID_FILE_MRU_FIRST + 2, ID_HELP})
         EXPECT_TRUE(CMainFrame::HandlesCommand(id)) << id;
-    for (UINT id : {ID_TOOL_IPEN, ID_LINE_COLOR_BOX, ID_SIZE_INSERT, ID_HELP})
+    for (UINT id : {ID_TOOL_IPEN, ID_LINE_COLOR_BOX, ID_SIZE_INSERT})
         EXPECT_FALSE(CMainFrame::HandlesCommand(id)) << id;
 
     std::vector<UINT> commands;
@@ -329,7 +329,7 @@ TEST_F(FrameBarsTest, ACommandTheFrameDoesNotHandleStaysDisabled) {
             EXPECT_FALSE(m_pFrame->IsCommandEnabled(id)) << id;
         }
     }
-    EXPECT_EQ(unhandled, 2);  // the help button, with and without a style
+    EXPECT_EQ(unhandled, 0);  // the last one, the help button, is built
 }
 
 // Idle with a style open and the point-grading window shown: for two seconds
