@@ -135,9 +135,23 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     m_commandUpdateTimer.setInterval(0);
     connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     SetHelpVideoFolder(m_strProgramFolder);
+    // A fly-out button under the pointer shows its command's prompt; leaving
+    // it brings the tool's prompt back.
+    CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+}
+
+void CMainFrame::ShowCommandPrompt(UINT id) {
+    if (id == 0) {
+        const UINT prompt = m_nPromptId ? m_nPromptId : IDS_IDLE_PROMPT;
+        ShowPrompt(prompt);
+        return;
+    }
+    const std::string text = LoadResString(id);
+    SetStatusText(text.substr(0, text.find('\n')));
 }
 
 CMainFrame::~CMainFrame() {
+    CToolGroupPopupBar::SetPromptHandler(nullptr);
     CFrameServices& services = GetFrameServices();
     if (m_pStylePictureBar) {
         services.isPictureBarShown = nullptr;

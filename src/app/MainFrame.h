@@ -115,6 +115,9 @@ public:
 
     // Prompt line.
     void ShowPrompt(UINT id);
+    // The prompt of a command whose button the pointer rests on (the part of
+    // its text before the tip); 0: the prompt shown before it.
+    void ShowCommandPrompt(UINT id);
     // The unit pane shows the symbol of g_LengthUnit; called whenever the
     // unit setting changes.
     void UpdateUnitPane() override;
