@@ -141,13 +141,19 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
 }
 
 void CMainFrame::ShowCommandPrompt(UINT id) {
+    const std::string shown = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
     if (id == 0) {
-        const UINT prompt = m_nPromptId ? m_nPromptId : IDS_IDLE_PROMPT;
-        ShowPrompt(prompt);
+        // Back to the text before the hover, unless something (the command
+        // of the button, a tool) has put its own there since.
+        if (m_bCommandPromptShown && shown == m_strCommandPrompt) SetStatusText(m_strPromptBeforeHover);
+        m_bCommandPromptShown = false;
         return;
     }
+    if (!m_bCommandPromptShown || shown != m_strCommandPrompt) m_strPromptBeforeHover = shown;
     const std::string text = LoadResString(id);
-    SetStatusText(text.substr(0, text.find('\n')));
+    m_strCommandPrompt = text.substr(0, text.find('\n'));
+    m_bCommandPromptShown = true;
+    SetStatusText(m_strCommandPrompt);
 }
 
 CMainFrame::~CMainFrame() {

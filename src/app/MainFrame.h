@@ -116,7 +116,8 @@ public:
     // Prompt line.
     void ShowPrompt(UINT id);
     // The prompt of a command whose button the pointer rests on (the part of
-    // its text before the tip); 0: the prompt shown before it.
+    // its text before the tip); 0: the text shown before it, unless another
+    // has replaced the button's prompt meanwhile.
     void ShowCommandPrompt(UINT id);
     // The unit pane shows the symbol of g_LengthUnit; called whenever the
     // unit setting changes.
@@ -452,6 +453,9 @@ private:
     QLabel* m_pStatusPicture = nullptr;
     std::multimap<UINT, QAction*> m_menuActions;
     UINT m_nPromptId = 0;
+    // The prompt of the popup button under the pointer, and the text it hides.
+    bool m_bCommandPromptShown = false;
+    std::string m_strCommandPrompt, m_strPromptBeforeHover;
     std::string m_strTitle;
     QTimer m_autosaveTimer;
     bool m_bBackupPosted = false;

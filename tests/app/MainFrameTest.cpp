@@ -123,7 +123,7 @@ TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
 
 // A button of a popup strip shows its command's name and key as its tip and
 // its prompt in the status bar while the pointer rests on it; leaving the
-// strip brings the prompt shown before back.
+// strip brings the prompt shown before back, unless another came meanwhile.
 TEST_F(MainFrameTest, PopupButtonsShowTheirTipAndPromptAndLeavingRestoresThePrompt) {
     auto frame = MakeFrame(0);
     frame->show();
@@ -144,6 +144,12 @@ TEST_F(MainFrameTest, PopupButtonsShowTheirTipAndPromptAndLeavingRestoresTheProm
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&bar, &leave);
     EXPECT_EQ(frame->StatusBar()->GetPaneText(0), before);
+    // A prompt put there while the pointer rests (the button's tool chosen)
+    // stays when the pointer leaves.
+    bar.PointerMoved(first.center());
+    frame->SetStatusText("the chosen tool's prompt");
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), "the chosen tool's prompt");
     QToolTip::hideText();
     panel->hide();
 }
