@@ -1011,3 +1011,33 @@ TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
 }
 
 }  // namespace
+
+// The end of a print (preview or not) loads the language library again, which
+// builds the bars' groups anew: the quick bar keeps its boxes of the line
+// settings, the places of the boxes it did not have stay hidden, and at
+// 1600 x 1000 no button goes behind the extension arrow.
+TEST_F(FrameBarsTest, TheQuickBarKeepsItsBoxesWhenItsTextsAreLoadedAgain) {
+    SetQuickBarControlFactory([](UINT, QWidget* place) -> QWidget* {
+        auto* box = new QWidget(place);
+        box->resize(place->size());
+        return box;
+    });
+    CQuickToolBar* quick = m_pFrame->QuickBar();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(quick->CreateControl(i));
+    m_pFrame->resize(1600, 1000);
+    m_pFrame->show();
+    Settle(300);
+    m_pFrame->LoadLanguageLibrary();
+    Settle(300);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(quick->GetControl(i), nullptr) << i;
+        EXPECT_TRUE(quick->GetControl(i)->isVisible()) << i;
+    }
+    for (int i = 3; i < kQuickBarControlCount; ++i) {
+        EXPECT_EQ(quick->GetControl(i), nullptr) << i;
+        EXPECT_FALSE(quick->GetPlace(i)->isVisible()) << i;
+    }
+    for (int i = 0; i < quick->GetButtonCount(); ++i)
+        if (QToolButton* button = quick->ButtonAt(i)) EXPECT_TRUE(button->isVisible()) << "button " << i;
+    SetQuickBarControlFactory(nullptr);
+}
