@@ -452,4 +452,10 @@ void CDesignView::OnPlot() {
     const CPlotCommandResult result = RunPlotCommand(in);
     if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
     RedrawAll();
+    if (result.plotted) {
+        // Where the plot went, in the status bar and once in a box.
+        const std::string text = PlotWrittenText(result);
+        if (g_MainFrame) g_MainFrame->SetStatusText(text);
+        VLMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    }
 }

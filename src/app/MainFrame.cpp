@@ -1,6 +1,7 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "app/HelpWindow.h"
 #include "app/FrameServices.h"
 #include "app/FramePieceListHost.h"
 #include "data/ui/PositionMemoryDlgs.h"
@@ -134,9 +135,29 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     m_commandUpdateTimer.setInterval(0);
     connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     SetHelpVideoFolder(m_strProgramFolder);
+    // A fly-out button under the pointer shows its command's prompt; leaving
+    // it brings the tool's prompt back.
+    CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+}
+
+void CMainFrame::ShowCommandPrompt(UINT id) {
+    const std::string shown = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
+    if (id == 0) {
+        // Back to the text before the hover, unless something (the command
+        // of the button, a tool) has put its own there since.
+        if (m_bCommandPromptShown && shown == m_strCommandPrompt) SetStatusText(m_strPromptBeforeHover);
+        m_bCommandPromptShown = false;
+        return;
+    }
+    if (!m_bCommandPromptShown || shown != m_strCommandPrompt) m_strPromptBeforeHover = shown;
+    const std::string text = LoadResString(id);
+    m_strCommandPrompt = text.substr(0, text.find('\n'));
+    m_bCommandPromptShown = true;
+    SetStatusText(m_strCommandPrompt);
 }
 
 CMainFrame::~CMainFrame() {
+    CToolGroupPopupBar::SetPromptHandler(nullptr);
     CFrameServices& services = GetFrameServices();
     if (m_pStylePictureBar) {
         services.isPictureBarShown = nullptr;
@@ -417,6 +438,7 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
         {ID_SAVE_POSITION, RunOnFrame<&F::OnSavePosition>, always},
         {ID_RESTORE_POSITION, RunOnFrame<&F::OnRestorePosition>,
          [](const F& f, UINT) { return HasPositionMemory(f.m_pDoc->GetStyle()); }},
+        {ID_HELP, [](F& f, UINT) { ShowProgramHelp(&f, f.m_strProgramFolder, &f.m_pHelpWindow); }, always},
         {ID_APP_ABOUT,
          [](F& f, UINT) {
              if (f.m_pApp) f.m_pApp->OnAppAbout();

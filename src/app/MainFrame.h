@@ -45,6 +45,7 @@ class ICompareLengthWindow;
 class CFramePieceListHost;
 class QAction;
 class QLabel;
+class QTextBrowser;
 class QMenu;
 class QToolBar;
 struct CMenuEntry;
@@ -114,6 +115,10 @@ public:
 
     // Prompt line.
     void ShowPrompt(UINT id);
+    // The prompt of a command whose button the pointer rests on (the part of
+    // its text before the tip); 0: the text shown before it, unless another
+    // has replaced the button's prompt meanwhile.
+    void ShowCommandPrompt(UINT id);
     // The unit pane shows the symbol of g_LengthUnit; called whenever the
     // unit setting changes.
     void UpdateUnitPane() override;
@@ -448,6 +453,9 @@ private:
     QLabel* m_pStatusPicture = nullptr;
     std::multimap<UINT, QAction*> m_menuActions;
     UINT m_nPromptId = 0;
+    // The prompt of the popup button under the pointer, and the text it hides.
+    bool m_bCommandPromptShown = false;
+    std::string m_strCommandPrompt, m_strPromptBeforeHover;
     std::string m_strTitle;
     QTimer m_autosaveTimer;
     bool m_bBackupPosted = false;
@@ -459,6 +467,8 @@ private:
     CPttnListBar* m_pPieceListBar = nullptr;
     // The floating style picture bar (a tool window the frame owns through Qt).
     CStylePictureBarWnd* m_pStylePictureBar = nullptr;
+    // The help window ("?"), a child window the frame owns through Qt.
+    QTextBrowser* m_pHelpWindow = nullptr;
     std::unique_ptr<CPatternDataDlg> m_pPieceDataDlg;
     // The length-comparison window, made anew with each language.
     std::unique_ptr<ICompareLengthWindow> m_pCompareLength;

@@ -104,8 +104,13 @@ QIcon CMainFrame::CommandIcon(UINT id, bool marked) {
 void CMainFrame::RetranslateCommandActions() {
     m_commandIcons.clear();
     for (const auto& [id, action] : m_commandActions) ApplyCommandTexts(id, action);
-    for (CFlyoutToolBar* bar : {static_cast<CFlyoutToolBar*>(m_pQuickBar), m_pDesignBar, m_pPatternBar, m_pGradingBar})
+    for (CFlyoutToolBar* bar : {m_pDesignBar, m_pPatternBar, m_pGradingBar})
         if (bar) bar->BuildGroups();
+    // The quick bar keeps its boxes of the line settings, showing the settings.
+    if (m_pQuickBar) {
+        m_pQuickBar->RebuildGroupsKeepingControls();
+        for (int i = 0; i < kQuickBarControlCount; ++i) ShowLineSettings(m_pQuickBar->GetControl(i));
+    }
     if (m_pQuickBar) m_pQuickBar->setWindowTitle(LoadResQString(FixedToolBar(kQuickToolBar).m_nTitleId));
     if (m_pDesignBar) m_pDesignBar->setWindowTitle(LoadResQString(FixedToolBar(kDesignToolBar).m_nTitleId));
     if (m_pPatternBar) m_pPatternBar->setWindowTitle(LoadResQString(FixedToolBar(kPatternToolBar).m_nTitleId));

@@ -556,6 +556,11 @@ void CASTMExporter::WriteBlocks() {
         const int last = m_nMode == ASTM_MODE_ALL_SIZES ? m_pStyle->GetSizeCount() - 1 : m_nBaseSize;
         for (int s = first; s <= last; ++s) {
             if (s < 0 || s >= m_pStyle->GetSizeCount() || s >= piece->GetSizeListCount()) continue;
+            // A block without an outline is no piece to a reader (ours refuses
+            // the whole file for it): a piece without a border in a size is
+            // left out there; the numbers of the others stay.
+            CGPPrimitive* border = nullptr;
+            if (!piece->FindInSize(s, PK_BORDER, &border)) continue;
             CBlockHead head;
             head.piece = piece;
             head.size = s;
@@ -701,10 +706,26 @@ void CASTMExporter::WriteCurve(int size, CGPCurve* curve, int nodeLayer, int ful
     std::vector<CFilePoint> full;
     for (const CPoint& p : curve->PolylineRef(size)) full.push_back(FilePoint(p.x, p.y));
     m_Writer.Polyline(fullLayer, full.data(), full.size(), closedNet);
+    // An import moves a point without a rule along with the grading points
+    // beside it (or, beside fewer than two, keeps it at the sample position),
+    // which puts a corner elsewhere as soon as anything of the curve grades:
+    // then every corner is written with a rule of its own.
+    const bool graded = std::any_of(points.begin(), points.end(),
+                                    [&](const CGPCtrlPoint* p) { return MovesBetweenSizes(*p->m_pPoint); });
     for (std::size_t i = 0; i < points.size(); ++i) {
         m_Writer.Point(PointLayerOfType(points[i]->m_nType), nodes[i]);
-        if (points[i]->m_bGrading) WriteRule(size, points[i]->m_pPoint, ruleLayer);
+        const bool corner = !(points[i]->m_nType & CPT_MASK_CURVED);
+        if (points[i]->m_bGrading || (graded && corner)) WriteRule(size, points[i]->m_pPoint, ruleLayer);
     }
+}
+
+// Whether a point is somewhere else in another size than in the sample.
+bool CASTMExporter::MovesBetweenSizes(const CGDPPoint& point) const {
+    if (m_nBaseSize < 0 || m_nBaseSize >= point.GetPosCount()) return false;
+    const CPoint base = point.GetPos(m_nBaseSize);
+    for (int s = 0; s < point.GetPosCount() && s < m_pStyle->GetSizeCount(); ++s)
+        if (point.GetPos(s) != base) return true;
+    return false;
 }
 
 // The cut outline of a border with seam allowance: its vertices as the node

@@ -381,6 +381,7 @@ private:
     // A rule-number text at a point, its number left open (m_OpenRules):
     // the numbers are given as the pieces' bytes are joined.
     void WriteRule(int size, CGDPPoint* point, int layer);
+    bool MovesBetweenSizes(const CGDPPoint& point) const;
     bool WritesRules(int size) const { return m_nMode == ASTM_MODE_ALL_SIZES || size == m_nBaseSize; }
     CFilePoint FilePoint(int x, int y) const { return {m_Units.X(x), m_Units.Y(y)}; }
     CFilePoint PosOf(const CGDPPoint* point, int size) const;

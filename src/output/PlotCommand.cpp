@@ -1,6 +1,8 @@
 // The plot command's work.
 #include "output/PlotCommand.h"
 
+#include "platform/ResourceStrings.h"
+
 #include "model/draw/PlotJob.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
@@ -189,4 +191,8 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     result.pages = job.GetPageCount();
     result.path = job.GetOutputPath();
     return result;
+}
+
+std::string PlotWrittenText(const CPlotCommandResult& result) {
+    return FormatResString(IDS_PLOT_WRITTEN, {result.path, std::to_string(result.pages)});
 }

@@ -43,6 +43,11 @@ struct CPlotCommandResult {
 
 CPlotCommandResult RunPlotCommand(const CPlotCommandInput& input);
 
+constexpr UINT IDS_PLOT_WRITTEN = 58012;  // %1 the plot file, %2 its pages
+
+// What the user is told of a plot that was made: where its file went.
+std::string PlotWrittenText(const CPlotCommandResult& result);
+
 // The one size whose grain line a piece plots when the sizes lie over each
 // other, or -1 (every size).
 int ChooseGrainLineSize(const CGStyle* style, const CGPattern* piece, bool overlap);

@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -325,6 +326,20 @@ void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id
 
 bool CQtDialogRunner::HasView(UINT id) { return Registry().count(id) != 0; }
 
+void AttachLabelBuddies(QWidget& view) {
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->buddy() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
+            continue;
+        for (QWidget* next = label->nextInFocusChain(); next && next != label; next = next->nextInFocusChain()) {
+            if (!view.isAncestorOf(next)) continue;
+            if (next->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(next)) {
+                label->setBuddy(next);
+                break;
+            }
+        }
+    }
+}
+
 int CQtDialogRunner::RunModal(CDialog& dlg) {
     auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
     auto it = Registry().find(dlg.GetDialogId());
@@ -342,6 +357,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     std::unique_ptr<CQtSheetPages> pages;
     if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
     else it->second(view, dlg);
+    AttachLabelBuddies(view);
     WireOkCancel(view);
     if (auto* clickAway = dynamic_cast<CClickAwayDlg*>(&dlg)) AttachClickAway(view, *clickAway);
 
@@ -372,6 +388,7 @@ int CQtDialogRunner::OpenModeless(CDialog& dlg) {
     window.view = new CQtDialogView(parent, dlg);
     window.view->setModal(false);
     it->second(*window.view, dlg);
+    AttachLabelBuddies(*window.view);
     WireOkCancel(*window.view);
     window.site = std::make_unique<CQtDialogSite>(*window.view);
     CQtDialogView* view = window.view;

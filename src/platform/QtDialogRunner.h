@@ -11,6 +11,7 @@
 class QDialog;
 class QHBoxLayout;
 class QString;
+class QWidget;
 
 class CQtDialogRunner : public CDialogRunner {
 public:
@@ -36,3 +37,9 @@ QString DialogControlName(int id);
 // OK (IDOK, the default button) and Cancel (IDCANCEL) appended to a row of
 // the view, with the texts of the string ids.
 void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cancelText);
+
+// Qt shows a label's "&" as the underlined mnemonic (and answers Alt with the
+// letter) only for a label with a buddy: each label of the view with a
+// mnemonic and none takes the next control after it that takes the focus.
+// The runner does this for every view it builds.
+void AttachLabelBuddies(QWidget& view);

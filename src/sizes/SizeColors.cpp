@@ -1,10 +1,13 @@
 #include "sizes/SizeColors.h"
 
+#include "geometry/Palette.h"
+
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "sizes/SizeDataFiles.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -141,4 +144,21 @@ bool CSizeColorMemory::SaveSizeColors(std::string* error) {
     m_entries = std::move(fresh);
     if (m_entries.empty()) return true;
     return WriteColorFile(kSizeColorFile, m_entries, error);
+}
+
+COLORREF DistinctNewSizeColor(const std::vector<COLORREF>& inUse) {
+    // The display's strong colours first (blue, red, dark green, magenta,
+    // dark blue, dark red, dark cyan, dark magenta, dark yellow), then the
+    // darker half of the colour cube; greys, white and the light colours are
+    // hard to see on the work area.
+    std::vector<int> order = {252, 249, 2, 253, 4, 1, 6, 5, 3};
+    for (int i = 72; i < 248; ++i) {
+        const COLORREF c = GetPaletteColor(i);
+        if (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c) <= 170000) order.push_back(i);
+    }
+    for (int index : order) {
+        const COLORREF c = GetPaletteColor(index);
+        if (std::find(inUse.begin(), inUse.end(), c) == inUse.end()) return c;
+    }
+    return GetPaletteColor(order.front());
 }

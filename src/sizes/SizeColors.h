@@ -31,6 +31,12 @@ CSizeColorList ReadColorFile(const std::string& file);
 // Writes the records to the data root's "data/<file>"; false with the reason.
 bool WriteColorFile(const std::string& file, const CSizeColorList& records, std::string* error = nullptr);
 
+// The colour of a new size whose name the memory does not hold: the first
+// of the palette's well-visible colours on the white work area that no size
+// in `inUse` has, so sizes drawn over each other stay apart; when all are
+// taken, the colour of the first.
+COLORREF DistinctNewSizeColor(const std::vector<COLORREF>& inUse);
+
 constexpr const char* kSizeColorFile = "SizeColor.dat";
 constexpr const char* kMaterialColorFile = "MaterialColor.dat";
 // The size editor keeps at most this many remembered size colours.

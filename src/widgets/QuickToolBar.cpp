@@ -48,6 +48,16 @@ bool CQuickToolBar::CreateControl(int i) {
     return true;
 }
 
+void CQuickToolBar::RebuildGroupsKeepingControls() {
+    bool had[kQuickBarControlCount] = {};
+    for (int i = 0; i < kQuickBarControlCount; ++i) had[i] = m_pControls[i] != nullptr;
+    BuildGroups();
+    for (int i = 0; i < kQuickBarControlCount; ++i) {
+        if (had[i]) CreateControl(i);
+        else if (i >= 3) RemoveControl(i);
+    }
+}
+
 void CQuickToolBar::RemoveControl(int i) {
     delete m_pControls[i];
     m_pControls[i] = nullptr;

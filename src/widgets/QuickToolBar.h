@@ -32,6 +32,10 @@ public:
     // False when there is none afterwards.
     bool CreateControl(int i);
     void RemoveControl(int i);
+    // BuildGroups (a switch of language, or the reload after printing) with
+    // the boxes that existed made again in the new places, and the places of
+    // the boxes that did not hidden as before.
+    void RebuildGroupsKeepingControls();
 
 protected:
     QWidget* MakeButton(int group, UINT head) override;

@@ -4,11 +4,13 @@
 #include "widgets/ToolImages.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -141,6 +143,21 @@ void CToolGroupPopupBar::paintEvent(QPaintEvent*) {
         if (action) option.icon = action->icon();
         style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
     }
+}
+
+bool CToolGroupPopupBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A button's tip is its command's name and key, as on the toolbars.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int hit = HitTest(help->pos());
+        QAction* action = hit >= 0 ? ButtonAction(hit) : nullptr;
+        if (action && !action->toolTip().isEmpty())
+            QToolTip::showText(help->globalPos(), action->toolTip(), this, ButtonRect(hit));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CToolGroupPopupBar::mouseMoveEvent(QMouseEvent* event) {

@@ -2,7 +2,8 @@
 // toolbar opens beside itself, also the right-button tool panel. The strip
 // holds the commands' shared actions as 35 x 30 buttons; a button marked to
 // wrap ends its row, so the strip is a row, a column or rows of c. It shows a
-// button's prompt while the pointer rests on it, runs the command of an
+// button's prompt while the pointer rests on it (and its tip, the command's
+// name and key), runs the command of an
 // enabled button on a press (in demonstration mode it starts the command's
 // help video instead, for any button), and hides when the pointer leaves an
 // owner's popup, on Esc, or when the popup loses activation.
@@ -58,6 +59,7 @@ public:
     void Pressed(const QPoint& pt, Qt::MouseButton button);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,11 +3,13 @@
 // tools made from the tool catalog, undo and cancel, the zooms and scroll
 // bars, and the clear colour of the drawing.
 #include "AppTestSupport.h"
+#include "PieceTestStyle.h"
 
 #include "app/DesignView.h"
 #include "app/LanguageLibrary.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "output/PlotSettingsFile.h"
 #include "output/dialogs/PlotDialogs.h"
 #include "platform/ScriptDialogRunner.h"
 #include "geometry/PointsLines.h"
@@ -527,5 +529,23 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     EXPECT_EQ(m_reporter.Last().text, "The plot area is too small!");
     EXPECT_EQ(style->GetSize(0)->IsShown(), 0);
     EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Untitled.plt"));
+    // A piece in the work area and a plotter set up: the plot file is
+    // written and the user told where it went.
+    piece_test::AddPiece(style, 0, true);
+    std::string error;
+    ASSERT_TRUE(WriteSettingsLines(m_folders.DataRoot() + kPlotSettingsFile,
+                                   {"Pen", "A0", "HPGL_VL", "841", "1189", "0", "0", "0", "200", "100000", "100000",
+                                    "1", "", "0", "0", "0", "4"},
+                                   &error))
+        << error;
+    runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) {
+        d.m_sizeSelected = {1};
+        d.OnOK();
+    });
+    View().OnPlot();
+    ASSERT_EQ(m_reporter.Count(), 2u);
+    const std::string plotFile = m_folders.DataRoot() + "Plot/Untitled.plt";
+    EXPECT_TRUE(std::filesystem::exists(plotFile));
+    EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos) << m_reporter.Last().text;
     EXPECT_TRUE(runner.Problems().empty());
 }

@@ -300,9 +300,9 @@ TEST_F(FrameBarsTest, CommandsOfToolsNotBuiltSaySoInTheStatusBar) {
 TEST_F(FrameBarsTest, ACommandTheFrameDoesNotHandleStaysDisabled) {
     for (UINT id : {ID_FILE_NEW, ID_PRINT_PIECES, ID_QUICK_BAR, ID_VIEW_CUSTOM_TOOLBAR_3, ID_VIEW_RULERS,
                     ID_CREATE_SHADOWS, ID_REGENERATE_GRAINLINES, ID_VIEW_GRADE_BAR, ID_GRADE_COPY,
-                    ID_FILE_MRU_FIRST + 2})
+                    ID_FILE_MRU_FIRST + 2, ID_HELP})
         EXPECT_TRUE(CMainFrame::HandlesCommand(id)) << id;
-    for (UINT id : {ID_TOOL_IPEN, ID_LINE_COLOR_BOX, ID_SIZE_INSERT, ID_HELP})
+    for (UINT id : {ID_TOOL_IPEN, ID_LINE_COLOR_BOX, ID_SIZE_INSERT})
         EXPECT_FALSE(CMainFrame::HandlesCommand(id)) << id;
 
     std::vector<UINT> commands;
@@ -329,7 +329,7 @@ TEST_F(FrameBarsTest, ACommandTheFrameDoesNotHandleStaysDisabled) {
             EXPECT_FALSE(m_pFrame->IsCommandEnabled(id)) << id;
         }
     }
-    EXPECT_EQ(unhandled, 2);  // the help button, with and without a style
+    EXPECT_EQ(unhandled, 0);  // the last one, the help button, is built
 }
 
 // Idle with a style open and the point-grading window shown: for two seconds
@@ -1011,3 +1011,33 @@ TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
 }
 
 }  // namespace
+
+// The end of a print (preview or not) loads the language library again, which
+// builds the bars' groups anew: the quick bar keeps its boxes of the line
+// settings, the places of the boxes it did not have stay hidden, and at
+// 1600 x 1000 no button goes behind the extension arrow.
+TEST_F(FrameBarsTest, TheQuickBarKeepsItsBoxesWhenItsTextsAreLoadedAgain) {
+    SetQuickBarControlFactory([](UINT, QWidget* place) -> QWidget* {
+        auto* box = new QWidget(place);
+        box->resize(place->size());
+        return box;
+    });
+    CQuickToolBar* quick = m_pFrame->QuickBar();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(quick->CreateControl(i));
+    m_pFrame->resize(1600, 1000);
+    m_pFrame->show();
+    Settle(300);
+    m_pFrame->LoadLanguageLibrary();
+    Settle(300);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(quick->GetControl(i), nullptr) << i;
+        EXPECT_TRUE(quick->GetControl(i)->isVisible()) << i;
+    }
+    for (int i = 3; i < kQuickBarControlCount; ++i) {
+        EXPECT_EQ(quick->GetControl(i), nullptr) << i;
+        EXPECT_FALSE(quick->GetPlace(i)->isVisible()) << i;
+    }
+    for (int i = 0; i < quick->GetButtonCount(); ++i)
+        if (QToolButton* button = quick->ButtonAt(i)) EXPECT_TRUE(button->isVisible()) << "button " << i;
+    SetQuickBarControlFactory(nullptr);
+}

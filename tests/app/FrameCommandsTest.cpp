@@ -2,13 +2,14 @@
 // the quick size alignment through the select tool, the sketch and the
 // border grading through the scope dialog, the commands whose dialogs, tools
 // and print views other parts provide (disabled until installed), the
-// printing kinds and their repeat, the default settings behind the lock, and
-// merging a file of another size table.
+// printing kinds and their repeat, the default settings behind the lock,
+// merging a file of another size table, and the help window.
 #include "AppTestSupport.h"
 #include "PieceTestStyle.h"
 
 #include "app/DesignView.h"
 #include "app/FrameServices.h"
+#include "app/HelpWindow.h"
 #include "app/MainFrame.h"
 #include "common/GradedAssistantCurve.h"
 #include "model/ModelDocument.h"
@@ -33,9 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBrowser>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -498,3 +502,21 @@ TEST_F(FrameCommandsTest, MergeRefusesAnotherSizeTableAndADamagedFile) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommandsTest, HelpShowsTheGuideBesideTheProgramOrNamesTheFileItLacks) {
+    // No guide beside the program: a word naming the file, and no window.
+    ASSERT_TRUE(m_frame->IsCommandEnabled(ID_HELP));
+    m_frame->OnCommand(ID_HELP);
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_NE(m_reporter.Last().text.find(HelpFilePath(m_folders.ProgramFolder())), std::string::npos);
+    EXPECT_EQ(m_frame->findChild<QTextBrowser*>(), nullptr);
+    // With it: one window shows it, however often asked.
+    std::ofstream(HelpFilePath(m_folders.ProgramFolder())) << "# Guide\n\nSee the [command table](commands.md).\n";
+    m_frame->OnCommand(ID_HELP);
+    m_frame->OnCommand(ID_HELP);
+    EXPECT_EQ(m_reporter.Count(), 1u);
+    const QList<QTextBrowser*> windows = m_frame->findChildren<QTextBrowser*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.front()->isVisible());
+    EXPECT_TRUE(windows.front()->toPlainText().contains("See the command table"));
+}

@@ -10,6 +10,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 #include "model/elements/GDPPoint.h"
@@ -25,7 +26,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -116,6 +119,39 @@ TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
     ASSERT_EQ(panel->Bar().GetButtonCount(), 4);
     EXPECT_EQ(panel->Bar().ButtonAction(0)->toolTip().toStdString(), "Adjust Tool (A)");
     InstallQtTranslations("en");  // the next tests meet Qt in English
+}
+
+// A button of a popup strip shows its command's name and key as its tip and
+// its prompt in the status bar while the pointer rests on it; leaving the
+// strip brings the prompt shown before back, unless another came meanwhile.
+TEST_F(MainFrameTest, PopupButtonsShowTheirTipAndPromptAndLeavingRestoresThePrompt) {
+    auto frame = MakeFrame(0);
+    frame->show();
+    CToolGroupPopup* panel = frame->GetToolPanel();
+    ASSERT_NE(panel, nullptr);
+    frame->View()->ShowToolPanel(CPoint(30, 40));
+    ASSERT_TRUE(panel->isVisible());
+    CToolGroupPopupBar& bar = panel->Bar();
+    const QRect first = bar.ButtonRect(0);
+    QHelpEvent help(QEvent::ToolTip, first.center(), bar.mapToGlobal(first.center()));
+    QCoreApplication::sendEvent(&bar, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), "调整工具(A)");
+    const std::string before = frame->StatusBar()->GetPaneText(0);
+    bar.PointerMoved(first.center());
+    const std::string text = LoadResString(bar.ButtonCommand(0));
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), text.substr(0, text.find('\n')));
+    EXPECT_NE(frame->StatusBar()->GetPaneText(0), before);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), before);
+    // A prompt put there while the pointer rests (the button's tool chosen)
+    // stays when the pointer leaves.
+    bar.PointerMoved(first.center());
+    frame->SetStatusText("the chosen tool's prompt");
+    QCoreApplication::sendEvent(&bar, &leave);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), "the chosen tool's prompt");
+    QToolTip::hideText();
+    panel->hide();
 }
 
 // Qt's own dialogs and buttons, and the names that are defaults, follow the

@@ -2,13 +2,16 @@
 // pieces come back by their own names (not the running number the file adds),
 // in the same sizes, with every corner of the source's border a corner point
 // of the imported border (its seam allowance recognised) within 0.1 mm in
-// every size.
+// every size, and the seam widths on both sides of each corner as set.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMImportFixtures.h"
+#include "geometry/Distances.h"
 #include "model/file/StyleFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,19 +52,30 @@ std::vector<CPoint> Corners(CGPattern* piece, int size) {
     return out;
 }
 
+bool Near(const std::vector<CPoint>& points, const CPoint& at) {
+    return std::any_of(points.begin(), points.end(),
+                       [&](const CPoint& p) { return std::abs(p.x - at.x) <= 10 && std::abs(p.y - at.y) <= 10; });
+}
+
+// The seam widths on the two sides of a border corner, smaller first: an
+// import may walk the border the other way round.
+std::pair<int, int> SeamWidthsAt(CGPattern* piece, int size, const CPoint& at) {
+    int before = 0, after = 0, corner = 0, extension = 0;
+    CGPCurve* border = BorderIn(piece, size);
+    if (!border || !border->GetSeamAllowanceAtPoint(size, at.x, at.y, &before, &after, &corner, &extension)) return {0, 0};
+    return {std::min(before, after), std::max(before, after)};
+}
+
 }  // namespace
 
 TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
-    // Not read back whole yet: a piece without an outline in the export makes
-    // the import refuse the file, and some corners come back moved (on a
-    // piece of every kind, very wide mitred seams, a dart line's odd node and
-    // at the coordinate limit).
-    const std::set<std::string> cornersMoved = {"every-kind.gtz", "mitre-limit-of-wide-seams.gtz", "unknown-node-type-in-dart-line.gtz",
-                                                "stitch-ring-at-int-limit.gtz"};
-    const std::set<std::string> refused = {"length-item-on-deleted-shadow.gtz"};
+    // Not read back whole yet: corners come back moved where a piece's
+    // corners differ in number between the sizes and its seam changes side
+    // (a dart line's odd node) and at the coordinate limit.
+    const std::set<std::string> cornersMoved = {"unknown-node-type-in-dart-line.gtz", "stitch-ring-at-int-limit.gtz"};
     int styles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(GtzFixtureFolder())) {
-        if (entry.path().extension() != ".gtz" || refused.count(entry.path().filename().string())) continue;
+        if (entry.path().extension() != ".gtz") continue;
         const bool corners = !cornersMoved.count(entry.path().filename().string());
         std::unique_ptr<CGStyle> style = ReadFixture(entry.path().string());
         if (!style) continue;  // the fixtures of refused design files
@@ -89,14 +103,24 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
                 SCOPED_TRACE(piece->m_strName);
                 CGPattern* came = PieceNamed(back, piece->m_strName);
                 ASSERT_NE(came, nullptr);
+                // The seam widths as set, where the cut line lies outside the
+                // border (the widths of one inside it are not compared yet:
+                // it comes back outside).
+                const int base = style->GetBaseSizeIndex();
+                CGPCurve* border = BorderIn(piece, base);
+                const bool outwardSeam = border && border->HasSeamAllowance() &&
+                                         std::fabs(PolygonSignedArea(border->SeamPolylineRef(base))) >
+                                             std::fabs(PolygonSignedArea(border->PolylineRef(base)));
                 for (int s = 0; corners && s < style->GetSizeCount(); ++s) {
                     SCOPED_TRACE(s);
                     const std::vector<CPoint> back = Corners(came, s);
                     for (const CPoint& corner : Corners(piece, s)) {
-                        const bool found = std::any_of(back.begin(), back.end(), [&](const CPoint& p) {
-                            return std::abs(p.x - corner.x) <= 10 && std::abs(p.y - corner.y) <= 10;
-                        });
-                        EXPECT_TRUE(found) << corner.x << "," << corner.y;
+                        EXPECT_TRUE(Near(back, corner)) << corner.x << "," << corner.y;
+                        if (!outwardSeam || !Near(back, corner)) continue;
+                        const std::pair<int, int> widths = SeamWidthsAt(piece, s, corner);
+                        const std::pair<int, int> cameWidths = SeamWidthsAt(came, s, corner);
+                        EXPECT_NEAR(cameWidths.first, widths.first, 10) << corner.x << "," << corner.y;
+                        EXPECT_NEAR(cameWidths.second, widths.second, 10) << corner.x << "," << corner.y;
                     }
                 }
             }

@@ -197,6 +197,40 @@ TEST_F(PlotDialogs, SetupCustomPaperOpensThePageSize) {
     EXPECT_EQ(list.m_plotters[0].m_strWorkFolder, "/w;x");
 }
 
+TEST_F(PlotDialogs, SetupChoosingAPlotterKeepsTheWorkFolderTheUserSet) {
+    WriteList();
+    // The folder before the choice (empty: as the dialog starts), and the
+    // folder after choosing the second plotter ("/cut").
+    struct Case {
+        const char* typed;
+        bool firstPlotterBefore;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, false, "/cut"},           // the default plot folder shown
+        {nullptr, true, "/cut"},            // the first plotter's own folder
+        {"/home/me/plots", false, "/home/me/plots"},  // set by the user
+        {"/home/me/plots", true, "/home/me/plots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(shown)");
+        CPlotterSetupDlg dlg;
+        m_runner.ExpectDialog<CPlotterSetupDlg>(IDD_PLOTTER_SETUP, [&](CPlotterSetupDlg& d) {
+            if (c.firstPlotterBefore) {
+                d.m_nPlotter = 0;
+                d.OnSelChangePlotter();
+                EXPECT_EQ(d.m_strWorkFolder, "/w;x");
+            }
+            if (c.typed) d.m_strWorkFolder = c.typed;
+            d.m_nPlotter = 1;
+            d.OnSelChangePlotter();
+            EXPECT_EQ(d.m_strWorkFolder, c.expected);
+            d.OnCancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
 TEST_F(PlotDialogs, SetupOkMendsMarginsAndStaysOpenOnGaps) {
     WriteList();
     WriteSettings({"Pen", "Roll", "HPGL_VL", "1600", "-1", "0", "0", "0", "200", "100000", "100000", "1", "", "0",

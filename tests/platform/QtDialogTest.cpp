@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -192,4 +193,31 @@ TEST(QtMessageReporterTest, BoxFromAWorkerThreadIsShownByTheUiThread) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(answer.load(), IDYES);
+}
+
+// A label with a mnemonic takes the next control that takes the focus as its
+// buddy (Qt then shows the underlined letter instead of the "&" and Alt with
+// the letter goes there); a label without one, or with its buddy, is left.
+TEST(QtLabelBuddyTest, ALabelWithAMnemonicTakesTheNextControl) {
+    QDialog view;
+    auto* layout = new QVBoxLayout(&view);
+    auto* text = new QLabel(QStringLiteral("&Text"), &view);
+    auto* decoration = new QLabel(QStringLiteral("note"), &view);
+    auto* edit = new QLineEdit(&view);
+    auto* plain = new QLabel(QStringLiteral("Width"), &view);
+    auto* width = new QLineEdit(&view);
+    auto* literal = new QLabel(QStringLiteral("Fish && chips"), &view);
+    auto* chinese = new QLabel(QString::fromUtf8("款式名(&T)"), &view);
+    auto* name = new QLineEdit(&view);
+    auto* kept = new QLabel(QStringLiteral("&Kind"), &view);
+    kept->setBuddy(width);
+    for (QWidget* w : std::initializer_list<QWidget*>{text, decoration, edit, plain, width, literal, chinese, name, kept})
+        layout->addWidget(w);
+    AttachLabelBuddies(view);
+    EXPECT_EQ(text->buddy(), edit);
+    EXPECT_EQ(decoration->buddy(), nullptr);
+    EXPECT_EQ(plain->buddy(), nullptr);
+    EXPECT_EQ(literal->buddy(), nullptr);
+    EXPECT_EQ(chinese->buddy(), name);
+    EXPECT_EQ(kept->buddy(), width);
 }

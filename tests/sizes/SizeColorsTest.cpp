@@ -3,11 +3,13 @@
 // editor's merge of its memory into the file.
 
 #include "sizes/SizeColors.h"
+#include "geometry/Palette.h"
 
 #include "SizeDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,3 +137,18 @@ TEST_F(ColorMemoryTest, AFullMemoryDropsTheNewNamesFirst) {
 }
 
 }  // namespace
+
+// New sizes take the palette's strong colours in turn, skipping those in use,
+// and a colour once given is never given to the next one.
+TEST(NewSizeColorTest, EachNewSizeTakesAColourNoOtherSizeHas) {
+    EXPECT_EQ(DistinctNewSizeColor({}), GetPaletteColor(252));
+    EXPECT_EQ(DistinctNewSizeColor({GetPaletteColor(252), RGB(0, 0, 0)}), GetPaletteColor(249));
+    std::vector<COLORREF> inUse;
+    for (int i = 0; i < 40; ++i) {
+        const COLORREF next = DistinctNewSizeColor(inUse);
+        EXPECT_EQ(std::count(inUse.begin(), inUse.end(), next), 0) << i;
+        // Visible on the white work area: no light colour (luminance), no white.
+        EXPECT_LE(299 * GetRValue(next) + 587 * GetGValue(next) + 114 * GetBValue(next), 170000) << i;
+        inUse.push_back(next);
+    }
+}

@@ -326,8 +326,15 @@ TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
         grid->SetCurrentCell(row, 1, line);
         grid->OnInPlaceText("xxl");
         EXPECT_EQ(grid->GetRowLineValue(row, line), RGB(1, 2, 3));
+        // A new name takes a palette colour that no other size line has.
         grid->OnInPlaceText("new");
-        EXPECT_EQ(grid->GetRowLineValue(row, line), kNewSizeLineColor);
+        const COLORREF fresh = grid->GetRowLineValue(row, line);
+        for (int r = 1; r < grid->GetRowCount(); ++r)
+            for (int l = 0; l < grid->GetRowLineCount(r); ++l)
+                if ((r != row || l != line) && !grid->GetCellText(r, 1, l).empty())
+                    EXPECT_NE(grid->GetRowLineValue(r, l), fresh) << grid->GetCellText(r, 1, l);
+        grid->OnInPlaceText("newer");
+        EXPECT_EQ(grid->GetRowLineValue(row, line), fresh);
         dlg.OnCancel();
     });
 }

@@ -196,6 +196,7 @@ BOOL CPlotterSetupDlg::OnInitDialog() {
         if (CDialogSite* site = GetSite()) site->AddString(kPlotterList, m_list.m_plotters[i].m_strName);
         if (m_nPlotter < 0 && m_list.m_plotters[i].m_strName == plotter) m_nPlotter = static_cast<int>(i);
     }
+    m_nShownPlotter = m_nPlotter;
     FillPapers(m_nPlotter >= 0 ? m_list.m_plotters[static_cast<std::size_t>(m_nPlotter)].m_strPapers : std::string(),
                paper);
     CDialog::OnInitDialog();
@@ -207,8 +208,17 @@ BOOL CPlotterSetupDlg::OnInitDialog() {
 }
 
 void CPlotterSetupDlg::OnSelChangePlotter() {
+    // The folder shown came from the previous plotter or is the default one,
+    // unless the user set it: that one stays whatever plotter is chosen.
+    const std::string shownPlotterFolder =
+        m_nShownPlotter >= 0 && m_nShownPlotter < static_cast<int>(m_list.m_plotters.size())
+            ? m_list.m_plotters[static_cast<std::size_t>(m_nShownPlotter)].m_strWorkFolder
+            : std::string();
     UpdateData(TRUE);
     if (m_nPlotter < 0 || m_nPlotter >= static_cast<int>(m_list.m_plotters.size())) return;
+    const bool userFolder =
+        !m_strWorkFolder.empty() && m_strWorkFolder != PlotFolder() && m_strWorkFolder != shownPlotterFolder;
+    m_nShownPlotter = m_nPlotter;
     const CPlotterEntry& e = m_list.m_plotters[static_cast<std::size_t>(m_nPlotter)];
     FillPapers(e.m_strPapers, e.m_strPaper);
     m_strTop = PlotInt(e.m_nTopMargin);
@@ -222,7 +232,7 @@ void CPlotterSetupDlg::OnSelChangePlotter() {
     m_bOptimiseOrder = e.m_nOptimiseOrder;
     m_nQuality = e.m_nQuality < 0 || e.m_nQuality > 4 ? 4 : e.m_nQuality;
     m_nOrientation = e.m_nOrientation != 0 ? 0 : 1;
-    m_strWorkFolder = e.m_strWorkFolder;
+    if (!userFolder) m_strWorkFolder = e.m_strWorkFolder;
     UpdateData(FALSE);
     ShowQualityEnabled();
 }

@@ -97,6 +97,8 @@ public:
     void OnCorrection();
 
     int m_nPlotter = -1, m_nPaper = -1;
+    // The plotter whose settings the fields show (its folder is no folder the user set).
+    int m_nShownPlotter = -1;
     int m_bOutputToFile = 0;
     std::string m_strOutputPath;
     std::string m_strTop, m_strBottom, m_strRight, m_strSpacing;

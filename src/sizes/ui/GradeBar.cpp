@@ -235,7 +235,7 @@ void CGradeBar::SetValueLine(int row, int groupLine, const std::string& x, const
 void CGradeBar::SetSizeLabels() {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style || (!m_bGroupBasesOnly && m_pGrid->GetTotalLineCount() != style->GetSizeCount() + 1)) return;
-    const std::vector<std::string> labels = GradeSizeLabels(*style, g_GradeBarOption, g_SizeNamesByGradeType);
+    const std::vector<std::string> labels = GradeSizeLabels(*style, GradeBarMode(), g_SizeNamesByGradeType);
     const int base = style->GetBaseSizeIndex();
     for (int row = 1; row < m_pGrid->GetRowCount() && row <= style->GetGroupCount(); ++row) {
         CGridRow* r = m_pGrid->GetRow(row);
@@ -246,7 +246,7 @@ void CGradeBar::SetSizeLabels() {
                 m_pGrid->SetCellText(row, 1, p, label);
             } else if (p != kept) {
                 r->SetSavedCell(1, p, label, -1, static_cast<COLORREF>(-1));
-            } else if (g_SizeNamesByGradeType && g_GradeBarOption == GRADE_ABSOLUTE_MODE && first + p == base) {
+            } else if (g_SizeNamesByGradeType && GradeBarMode() == GRADE_ABSOLUTE_MODE && first + p == base) {
                 // A collapsed base group names the base as what it is measured from.
                 m_pGrid->SetCellText(row, 1, 0, label + " - " + label);
             } else {
@@ -259,7 +259,7 @@ void CGradeBar::SetSizeLabels() {
 void CGradeBar::FillGrid(const std::vector<CPoint>& values) {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style) return;
-    const auto texts = GradeValueTexts(values, g_GradeBarOption, m_bAngleGrading, StyleSizeUnits(*style));
+    const auto texts = GradeValueTexts(values, GradeBarMode(), m_bAngleGrading, StyleSizeUnits(*style));
     for (int row = 1; row < m_pGrid->GetRowCount() && row <= style->GetGroupCount(); ++row) {
         const int first = style->GetGroupFirstSize(row - 1);
         for (int p = 0; p < style->GetSizeCountInGroup(row - 1); ++p)
@@ -283,7 +283,7 @@ std::vector<CPoint> CGradeBar::ReadGrid() const {
             std::string x, y;
             if (!GetValueText(row, 2, p, &x) || !GetValueText(row, 3, p, &y)) return {};
             CPoint v(SizeTextLength(x, units), SizeTextLength(y, units));
-            if (g_GradeBarOption == GRADE_SMALL_TO_LARGE) v = CPoint(-v.x, -v.y);
+            if (GradeBarMode() == GRADE_SMALL_TO_LARGE) v = CPoint(-v.x, -v.y);
             values.push_back(v);
         }
     }
@@ -353,7 +353,7 @@ void CGradeBar::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) {
     for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
         for (int l = 0; l < m_pGrid->GetRowLineCount(r); ++l)
             for (int c : {2, 3})
-                if (!IsEditableCell(r, c, l, g_GradeBarOption)) m_pGrid->SetCellText(r, c, l, "0");
+                if (!IsEditableCell(r, c, l, GradeBarMode())) m_pGrid->SetCellText(r, c, l, "0");
     m_pGrid->SetCurrentCellFields({row, col, line});
     m_pGrid->HideInPlace();
     Changed();
@@ -392,7 +392,7 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
     } else {
         m_strAngle = DoubleToText2(points.front()->GetAttrValue());
         std::vector<CPoint> values;
-        if (ComputeGradeValues(points.front(), *style, g_GradeBarOption, m_bAngleGrading, points.front()->GetAttrValue(),
+        if (ComputeGradeValues(points.front(), *style, GradeBarMode(), m_bAngleGrading, points.front()->GetAttrValue(),
                                &values))
             FillGrid(values);
     }
@@ -403,6 +403,11 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
 void CGradeBar::ClearSelection() {
     if (CTSelect* select = SelectTool()) select->ClearSelection();
     RefreshFromSelection(0);
+}
+
+int GradeBarMode() {
+    return g_GradeBarOption >= GRADE_RELATIVE && g_GradeBarOption <= GRADE_SMALL_TO_LARGE ? g_GradeBarOption
+                                                                                            : GRADE_ABSOLUTE_MODE;
 }
 
 void CGradeBar::SetMode(int mode) {
@@ -426,7 +431,7 @@ void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector
         select->GetGradeItems(&items);
     }
     const double angle = Angle();
-    if (mode < 0) mode = g_GradeBarOption;
+    if (mode < 0) mode = GradeBarMode();
     // A point selected through two of its uses is written once.
     std::vector<const CGDPPoint*> done;
     for (const CSelItem& item : items) {
@@ -490,7 +495,7 @@ void CGradeBar::ModifyGroupValues(int op) {
 bool CGradeBar::ReferenceCell(int* group, int* line) const {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style) return false;
-    const int mode = g_GradeBarOption;
+    const int mode = GradeBarMode();
     int row = -1, col = -1, cell = -1;
     m_pGrid->GetCurrentCell(&row, &col, &cell);
     if (col >= 2 && IsEditableCell(row, col, cell, mode)) {
@@ -531,7 +536,7 @@ void CGradeBar::ApplyTypedValues(int component) {
                 return;
             }
             const CPoint reference = typed[static_cast<std::size_t>(style->GetGroupFirstSize(group) + line)];
-            SetEqualSteps(&values, *style, g_GradeBarOption, group, line, steps, reference, g_GradeAllGroups,
+            SetEqualSteps(&values, *style, GradeBarMode(), group, line, steps, reference, g_GradeAllGroups,
                           SignChooser(item, group, line, steps));
             KeepTypedMagnitudes(&values, typed, *style, line == style->GetGroupBaseOffset(group), steps);
         },
@@ -552,7 +557,7 @@ void CGradeBar::ApplyEqualSteps(int component) {
         [&](const CSelItem& item, std::vector<CPoint>& values) {
             // A point of the drafting area keeps its values.
             if (!item.m_pPoint->GetOwnerPattern()) return;
-            SetEqualSteps(&values, *style, g_GradeBarOption, group, line, component, typed, g_GradeAllGroups,
+            SetEqualSteps(&values, *style, GradeBarMode(), group, line, component, typed, g_GradeAllGroups,
                           SignChooser(item, group, line, component));
         },
         kEditNormalise | kEditTangentCheck);

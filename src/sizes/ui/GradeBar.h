@@ -63,6 +63,11 @@ constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
 constexpr UINT IDS_GRADE_SIZE_TITLE = 20148;   // "号型"
 constexpr UINT IDS_GRADE_MODE_FIRST = 22048;   // the three modes' names, 22048-22050
 
+// The mode the bar shows and writes values in: the one chosen, or the
+// default mode (absolute) while the settings hold none of the three, so a
+// typed value is never dropped for want of a mode.
+int GradeBarMode();
+
 // What the bar needs of the program around it.
 class CGradeBarHost {
 public:

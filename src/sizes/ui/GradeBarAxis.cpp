@@ -21,7 +21,7 @@ void CGradeBar::ApplyAngle() {
     const double angle = Angle();
     if (!style || !SelectTool() || points.empty() || std::fabs(angle - m_dLastAngle) < 0.01) return;
     std::vector<CPoint> values;
-    if (!ComputeGradeValues(points.front(), *style, g_GradeBarOption, m_bAngleGrading, angle, &values)) return;
+    if (!ComputeGradeValues(points.front(), *style, GradeBarMode(), m_bAngleGrading, angle, &values)) return;
     m_dLastAngle = angle;
     FillGrid(values);
     Changed();

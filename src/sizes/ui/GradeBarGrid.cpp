@@ -24,7 +24,7 @@ void CGradeBarGrid::GetValueCells(std::vector<CGradeCellRef>* cells) const {
         const CGridRow* r = GetRow(row);
         const int lines = r && r->GetExpandState() == 2 ? 1 : GetRowLineCount(row);
         for (int line = 0; line < lines; ++line)
-            cells->push_back({row, 2, line, m_pBar->IsEditableCell(row, 2, line, g_GradeBarOption)});
+            cells->push_back({row, 2, line, m_pBar->IsEditableCell(row, 2, line, GradeBarMode())});
     }
 }
 
@@ -114,7 +114,7 @@ int CGradeBarGrid::OnLButtonDown(int x, int y) {
     }
     if (HitsRowControl(row, col, line, x, y)) return CGridWnd::OnLButtonDown(x, y);
     if ((row == 0 && IsValueColumn(col)) || (row >= 1 && col == 0)) return 0;
-    if ((showing && m_pBar->IsEditableCell(row, col, line, g_GradeBarOption)) || col == -1)
+    if ((showing && m_pBar->IsEditableCell(row, col, line, GradeBarMode())) || col == -1)
         return CGridWnd::OnLButtonDown(x, y);
     SetCurrentCellFields({0, 0, 0});
     HideInPlace();
@@ -127,7 +127,7 @@ int CGradeBarGrid::OnCellClick(int x, int y, CPoint screen) {
     int row = -1, col = -1, line = -1;
     if (!HitTest(x, y, &row, &col, &line) || !IsValidCell(row, col, line)) return 0;
     if (row == 0 && line == 0 && IsValueColumn(col)) CGridWnd::OnCellClick(x, y, screen);
-    if (!m_pBar->IsEditableCell(row, col, line, g_GradeBarOption)) {
+    if (!m_pBar->IsEditableCell(row, col, line, GradeBarMode())) {
         SetCurrentCellFields({0, 0, 0});
         HideInPlace();
         // The group and size columns offer the copy and paste of grade values.
@@ -149,7 +149,7 @@ COLORREF CGradeBarGrid::ValueCellColor(int row, int line) const {
     const CGStyle* style = m_pBar ? m_pBar->GetBarStyle() : nullptr;
     const int size = m_pBar ? m_pBar->SizeOfLine(row, line) : -1;
     if (!style || size < 0 || !m_pBar->IsShowing() || !m_pBar->AreValuesSame()) return kGradeCellGrey;
-    return GradeValueCellColor(*style, g_GradeBarOption, size);
+    return GradeValueCellColor(*style, GradeBarMode(), size);
 }
 
 void CGradeBarGrid::Paint(CDC* dc) {

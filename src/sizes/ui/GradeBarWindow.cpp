@@ -71,7 +71,7 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     m_pMode = new QComboBox(this);
     m_pMode->setObjectName(QStringLiteral("c%1").arg(kGradeModeCombo));
     for (UINT i = 0; i < 3; ++i) m_pMode->addItem(LoadResQString(IDS_GRADE_MODE_FIRST + i));
-    m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
+    m_pMode->setCurrentIndex(GradeBarMode());
     connect(m_pMode, &QComboBox::activated, this, [this](int index) { m_pBar->SetMode(index); });
     controls->addWidget(m_pMode);
     m_pAngle = new QLineEdit(this);
@@ -115,7 +115,7 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
         ShowAngleControls(m_pBar->m_bAngleGrading != 0);
         if (m_pAngle->text().toStdString() != m_pBar->GetAxisAngleText())
             m_pAngle->setText(QString::fromStdString(m_pBar->GetAxisAngleText()));
-        m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
+        m_pMode->setCurrentIndex(GradeBarMode());
     };
     ShowAngleControls(false);
     const CSize size = CalcDynamicLayout(CSize(kGradeBarWidth, kGradeBarHeight));

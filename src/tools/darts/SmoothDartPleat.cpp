@@ -149,7 +149,14 @@ void CTSmoothDartPleat::BeginSmoothing(std::vector<CGPPrimitive*> items) {
     for (CFoldRun& run : m_Runs) MakeWorkingLine(run);
     CloseRuns(m_Runs, 1);
     m_nStep = 1;
+    // A dart or pleat tool hands over without a mouse move: the step says
+    // what it takes at once.
+    ShowStepPrompt();
     Redraw();
+}
+
+void CTSmoothDartPleat::ShowStepPrompt() {
+    SetPrompt(m_nStep == 0 ? kPromptChoose : m_nStep == 1 ? kPromptSmoothEdge : kPromptSmoothDrag);
 }
 
 // ---- input.
@@ -190,7 +197,7 @@ int CTSmoothDartPleat::OnMouseMove(UINT flags, CPoint pt) {
         hit = 1;
         break;
     }
-    SetPrompt(m_nStep == 0 ? kPromptChoose : kIdlePromptId);
+    ShowStepPrompt();
     if (m_nStep == 2) Redraw();
     else RedrawToolGraphics();
     return hit;

@@ -46,6 +46,10 @@ struct CFoldRun {
 };
 using CFoldRunList = std::vector<CFoldRun>;
 
+// The prompts of the folded edge: adjusting it, and carrying a point of it.
+constexpr UINT kPromptSmoothEdge = 58013;
+constexpr UINT kPromptSmoothDrag = 58014;
+
 class CTSmoothDartPleat : public CTKSTool {
 public:
     static constexpr const char* kClassName = "CTSmoothDartPleat";
@@ -112,6 +116,8 @@ public:
     void WriteBackRun(CFoldRun& run);
     // Deletes the lines and points the tool made; nothing else of the piece.
     void RemoveOrphans();
+
+    void ShowStepPrompt();
 
     // ---- state.
     CGPattern* m_pPiece = nullptr;

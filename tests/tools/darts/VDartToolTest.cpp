@@ -265,7 +265,7 @@ protected:
 // size the legs run from the opening's ends to the line's far end (80.6 mm in
 // the base size), the border has its opening points, the assistant line is
 // gone, a point mark sits at the middle of the opening, and the smoothing
-// tool takes over the dart. One undo entry.
+// tool takes over the dart, with its prompt. One undo entry.
 TEST_F(VDartOnPiece, AlongAnAssistantLine) {
     AnswerWidth(2000);
     EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
@@ -302,6 +302,9 @@ TEST_F(VDartOnPiece, AlongAnAssistantLine) {
     EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
     EXPECT_EQ(m_tool.Delegate(), &m_smooth);
     EXPECT_EQ(m_smooth.GetOwner(), &m_tool);
+    // The smoothing step says at once what it takes.
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), kPromptSmoothEdge);
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     CheckModelInEverySize();
 }

@@ -311,3 +311,30 @@ TEST_F(GradeEditTest, TheAxisMenuShowsItsPicturesAndAppliesTheChoice) {
 }
 
 }  // namespace
+
+// Settings that hold no mode of the three (an old or damaged config.dat)
+// leave the bar in the default mode: the cells take input and a typed value
+// is written as the default mode writes it, never dropped.
+TEST_F(GradeEditTest, WithoutAChosenModeATypedValueIsWrittenInTheDefaultMode) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    std::vector<CPoint> expected;
+    for (int option : {1, -1, 3, 1000}) {
+        SCOPED_TRACE(option);
+        g_GradeBarOption = option;
+        p3->SetPos(0, 1900, -200);
+        p3->SetPos(2, 2100, 200);
+        Select({ItemOf(m_piece, 3)});
+        EXPECT_EQ(GradeBarMode(), GRADE_ABSOLUTE_MODE);
+        EXPECT_TRUE(m_bar.IsEditableCell(1, 2, 0, GradeBarMode()));
+        m_bar.GetGrid()->SetCellText(1, 2, 0, "4");
+        m_bar.GetGrid()->SetCurrentCell(1, 2, 0);
+        m_bar.OnCommand(ID_GRADE_TYPED_X);
+        const std::vector<CPoint> written = {Offset(p3, 0), Offset(p3, 2)};
+        if (expected.empty()) {
+            expected = written;
+            EXPECT_NE(expected, (std::vector<CPoint>{{-100, -200}, {100, 200}}));  // the value took
+        }
+        EXPECT_EQ(written, expected);
+    }
+    g_GradeBarOption = 1;
+}
