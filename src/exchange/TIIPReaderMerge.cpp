@@ -297,10 +297,15 @@ void CTIIPReader::MergeNotches(int size) {
     const int base = m_nSampleSize;
     const std::vector<CGPPrimitive*> sample = SizeElementsOfKind(m_pPiece, base, PK_NOTCH);
     const std::unordered_set<const CGPPrimitive*> inSample(sample.begin(), sample.end());
+    std::vector<CGPPrimitive*> own;
     for (CGPPrimitive* p : SizeElementsOfKind(m_pPiece, size, PK_NOTCH))
-        if (!inSample.count(p)) m_pPiece->DeletePrimitive(size, p);
+        if (!inSample.count(p)) own.push_back(p);
+    m_pPiece->DeleteNotches(size, own);
+    // What the size lists already, found once, not by a walk for each notch.
+    std::unordered_set<const CGPPrimitive*> listed;
+    for (CGPPrimitive* p : SizeElements(m_pPiece, size)) listed.insert(p);
     for (CGPPrimitive* p : sample) {
-        if (!m_pPiece->IsInSize(size, p)) m_pPiece->AddToSize(size, p);
+        if (!listed.count(p)) m_pPiece->AddToSize(size, p);
         p->SetModified(size);
     }
 }
@@ -309,14 +314,25 @@ void CTIIPReader::AssembleSizeBlocks() {
     const int sizes = m_pStyle->GetSizeCount();
     for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
         m_pPiece = piece;
+        // The merge deletes each size's copies one by one and looks no point
+        // up by walking the piece: the points they leave go once at the end.
+        piece->DeferCleanUp();
         for (int i = 0; i < sizes; ++i)
             if (i != m_nSampleSize) MergeSizeBlock(i);
+        piece->EndDeferredCleanUp();
     }
     m_pPiece = nullptr;
 }
 
 void CTIIPReader::MergeSizeBlock(int i) {
     CGPattern* piece = m_pPiece;
+    // The merge deletes the size's copies one by one and looks no point up
+    // by walking the piece: the points they leave go once at the end.
+    struct CDeferred {
+        CGPattern* piece;
+        ~CDeferred() { piece->EndDeferredCleanUp(); }
+    } deferred{piece};
+    piece->DeferCleanUp();
     const int base = m_nSampleSize;
     // A block merged as read had its notches' angles left for now: they are
     // turned (by the block's own outline, which nothing has changed since)
@@ -390,7 +406,10 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     if (size != base) m_AnglesPending.insert({piece, size});
     else m_SampleAnglesPending.insert(piece);
     if (size == base) {
+        // The points the waiting sizes leave go once, after all of them.
+        piece->DeferCleanUp();
         for (int s : waiting->Release(piece)) MergeSizeBlock(s);
+        piece->EndDeferredCleanUp();
     } else if (piece->GetSizeElementCount(base) != 0) {
         MergeSizeBlock(size);
     } else {

@@ -134,6 +134,9 @@ public:
     void UpdatePrimitiveInSize(int size, CGPPrimitive* primitive, int restart);
     void ReplacePrimitiveRefs(CGPPrimitive* a, CGPPrimitive* b);
     void DeletePrimitive(int size, CGPPrimitive* primitive);
+    // Deletes notches from a size (-1: every size) at once, as DeletePrimitive
+    // would one by one, in one pass over the lists.
+    void DeleteNotches(int size, const std::vector<CGPPrimitive*>& notches);
     void ClearAssistantEndNotchesOn(const CGPPrimitive* border);
     // A border (or inner border) with a seam-line partner drops the seam-line
     // copies and the seam-line notches, darts and pleats that sit on it.
@@ -302,6 +305,13 @@ public:
     // Deletes the items from every size, in order; what a deletion takes with
     // it is skipped when its turn comes. Returns how many were given.
     int DeletePrimitives(const std::vector<CGPPrimitive*>& items);
+    // While a deferral lasts (they nest), a deletion leaves the points no item
+    // uses any more in the list, and they go at once when the last deferral
+    // ends: a merge that deletes items one by one is not walked through every
+    // point of the piece for each of them. Nothing may look the freed points
+    // up by walking the list meanwhile.
+    void DeferCleanUp() { ++m_nCleanUpDeferred; }
+    void EndDeferredCleanUp();
 
     // Attachment records and groups store nothing and carry nothing, so the
     // piece keeps only how many there are.
@@ -411,4 +421,6 @@ private:
     // ends (a superset: its passes only delete items); every kind when not
     // known.
     int m_loadedKinds = ~0;
+    int m_nCleanUpDeferred = 0;
+    bool m_bCleanUpPending = false;
 };
