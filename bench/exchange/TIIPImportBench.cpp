@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 
 #include "common/PeakMemory.h"
+#include "common/SyntheticTIIP.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,67 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr int kTIIPPieces = 40;
-constexpr int kTIIPSizes = 5;
-constexpr int kTIIPPoints = 120;
-
-void AddLines(std::string& out, std::initializer_list<std::string> lines) {
-    for (const std::string& l : lines) out += l + "\n";
-}
-
-std::string Fixed(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
-
-// borderOnly: each block holds its border alone, as a file with as many
-// blocks as the import's limits allow must.
-std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes, int points = kTIIPPoints,
-                         bool borderOnly = false) {
-    std::string f;
-    AddLines(f, {"0", "SECTION", "2", "BLOCKS"});
-    for (int p = 0; p < pieces; ++p)
-        for (int s = 0; s < sizes; ++s) {
-            const double k = 1.0 + 0.04 * s;
-            const double cx = (p % 8) * 400.0, cy = (p / 8) * 500.0, rx = 150.0 * k, ry = 200.0 * k;
-            const std::string size = std::to_string(36 + 2 * s);
-            AddLines(f, {"0", "BLOCK", "8", "0", "2", "P" + std::to_string(p) + "-" + size});
-            AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
-            AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SIZE: " + size});
-            AddLines(f, {"0", "POLYLINE", "999", "1", "8", "1", "66", "1", "70", "1"});
-            for (int i = 0; i < points; ++i) {
-                const double a = 2.0 * 3.14159265358979 * i / points;
-                const bool notch = !borderOnly && i % 40 == 5;
-                AddLines(f, {"0", "VERTEX", "999", i % 10 == 0 ? "0,1,0,1" : notch ? "0,2,1" : "0,2,0", "10",
-                             Fixed(cx + rx * std::cos(a)), "20", Fixed(cy + ry * std::sin(a))});
-                if (notch) AddLines(f, {"39", "0.5", "50", "90"});
-            }
-            AddLines(f, {"0", "SEQEND"});
-            if (borderOnly) {
-                AddLines(f, {"0", "ENDBLK"});
-                continue;
-            }
-            AddLines(f, {"0", "POLYLINE", "999", "2", "8", "1", "66", "1", "70", "0"});
-            for (int i = 0; i < 12; ++i)
-                AddLines(f, {"0", "VERTEX", "999", i % 4 == 0 ? "0,1,0" : "0,2,0", "10", Fixed(cx - 60 + 10 * i * k),
-                             "20", Fixed(cy + 30 * std::sin(i * 0.5))});
-            AddLines(f, {"0", "SEQEND"});
-            for (int l = 0; l < 2; ++l)
-                AddLines(f, {"0", "LINE", "999", "5", "8", "1", "10", Fixed(cx - 50), "20", Fixed(cy + 60 + 20 * l * k),
-                             "11", Fixed(cx + 50), "21", Fixed(cy + 60 + 20 * l * k)});
-            AddLines(f, {"0", "LINE", "999", "3", "8", "1", "10", Fixed(cx), "20", Fixed(cy - 100 * k), "11", Fixed(cx),
-                         "21", Fixed(cy + 100 * k)});
-            AddLines(f, {"0", "POINT", "999", "8", "8", "1", "10", Fixed(cx + 20), "20", Fixed(cy - 40 * k)});
-            AddLines(f, {"0", "TEXT", "8", "1", "10", Fixed(cx), "20", Fixed(cy), "40", "5", "1", "COMMENT: P"});
-            AddLines(f, {"0", "TEXT", "8", "1", "10", "2", "20", "2", "1", "QUANTITY: 2"});
-            AddLines(f, {"0", "ENDBLK"});
-        }
-    AddLines(f, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
-    AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: " + std::to_string(36 + 2 * (sizes / 2))});
-    AddLines(f, {"0", "ENDSEC", "0", "EOF"});
-    return f;
-}
+using namespace synthetic_tiip;
 
 // The digest of the design file the last import saves as, in two 32-bit
 // counters (after the timed loop): a change that should leave the import as
@@ -153,11 +94,12 @@ BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One piece at 1x, 10x and 100x border points, and at 10x sizes: the import
-// with the command's fit must grow at most 12x for 10x input.
+// with the command's fit must grow at most 12x for 10x input. Arg 3: 1 the
+// border alone, 0 with a notch every 40 points and the inner lines.
 void BM_TIIPImportScaling(benchmark::State& state) {
     SetDefaultSettings();
     const int points = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
-    const std::string text = MakeTIIPFile(1, sizes, points, true);
+    const std::string text = MakeTIIPFile(1, sizes, points, state.range(2) != 0);
     const std::vector<BYTE> bytes(text.begin(), text.end());
     for (auto _ : state) {
         CTIIPReader reader;
@@ -173,8 +115,12 @@ void BM_TIIPImportScaling(benchmark::State& state) {
     state.counters["sizes"] = sizes;
 }
 BENCHMARK(BM_TIIPImportScaling)
-    ->Args({200, 5})
-    ->Args({2000, 5})
-    ->Args({20000, 5})
-    ->Args({200, 50})
+    ->Args({200, 5, 1})
+    ->Args({2000, 5, 1})
+    ->Args({20000, 5, 1})
+    ->Args({200, 50, 1})
+    ->Args({200, 5, 0})
+    ->Args({2000, 5, 0})
+    ->Args({20000, 5, 0})
+    ->Args({200, 50, 0})
     ->Unit(benchmark::kMillisecond);

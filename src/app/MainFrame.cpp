@@ -24,6 +24,9 @@
 #include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
+#include "output/PlotHandOver.h"
+#include "platform/AppFolders.h"
+#include "platform/Log.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
@@ -246,6 +249,10 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::LoadLanguageLibrary() {
     CLanguageChoice choice = ChooseLanguageLibrary(m_strProgramFolder, g_LanguageIndex);
     g_LanguageLibraryCode = choice.m_nCode;
+    // The plot queue follows the language of the texts in use.
+    std::string queueLanguageError;
+    if (!WritePlotQueueLanguage(GetDataRoot(), choice.m_nCode, &queueLanguageError))
+        WriteLogLine("the plot queue's language was not written: " + queueLanguageError);
     // Qt's dialogs and buttons speak the language of the texts in use.
     InstallQtTranslations(QtLocaleForLanguageIndex(choice.m_strNotice.empty() ? g_LanguageIndex : kEnglishLanguageIndex));
     const std::unique_ptr<CLanguageLibrary> previous = SetResourceLibrary(std::move(choice.m_pLibrary));

@@ -297,10 +297,15 @@ void CTIIPReader::MergeNotches(int size) {
     const int base = m_nSampleSize;
     const std::vector<CGPPrimitive*> sample = SizeElementsOfKind(m_pPiece, base, PK_NOTCH);
     const std::unordered_set<const CGPPrimitive*> inSample(sample.begin(), sample.end());
+    std::vector<CGPPrimitive*> own;
     for (CGPPrimitive* p : SizeElementsOfKind(m_pPiece, size, PK_NOTCH))
-        if (!inSample.count(p)) m_pPiece->DeletePrimitive(size, p);
+        if (!inSample.count(p)) own.push_back(p);
+    m_pPiece->DeleteNotches(size, own);
+    // What the size lists already, found once, not by a walk for each notch.
+    std::unordered_set<const CGPPrimitive*> listed;
+    for (CGPPrimitive* p : SizeElements(m_pPiece, size)) listed.insert(p);
     for (CGPPrimitive* p : sample) {
-        if (!m_pPiece->IsInSize(size, p)) m_pPiece->AddToSize(size, p);
+        if (!listed.count(p)) m_pPiece->AddToSize(size, p);
         p->SetModified(size);
     }
 }

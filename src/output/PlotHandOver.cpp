@@ -1,6 +1,7 @@
 // The hand-over of plot files to the plot queue.
 #include "output/PlotHandOver.h"
 
+#include "platform/File.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -218,4 +219,24 @@ void CPlotHandOverFile::CloseAll() {
     m_fd = -1;
     if (m_fdTarget >= 0) ::close(m_fdTarget);
     m_fdTarget = -1;
+}
+
+bool WritePlotQueueLanguage(const std::string& dataRoot, int languageCode, std::string* error) {
+    const std::string path = WithSlash(dataRoot) + "SpindrelLanguage.ini";
+    const std::string line = std::to_string(languageCode) + "\n";
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[16];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+        if (std::string(buffer, n) == line) return true;
+    }
+    try {
+        CAtomicSaveFile file(path);
+        file.Write(line.data(), static_cast<UINT>(line.size()));
+        file.Commit();
+    } catch (const CException& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
 }

@@ -59,3 +59,10 @@ private:
 // "<folder>/<title>.plt" on the rule of CreateInFolder, without creating it:
 // the first free name at this moment.
 std::string FreePlotFileName(const std::string& folder, const std::string& title);
+
+// The plot queue speaks the design program's language: the code of the texts
+// in use (1 simplified, 2 traditional Chinese, 3 English or any other, 4 Thai)
+// goes on one line to "SpindrelLanguage.ini" below the data root, through a
+// temporary file renamed over it, and only when it changed. False with the
+// reason when it could not be written.
+bool WritePlotQueueLanguage(const std::string& dataRoot, int languageCode, std::string* error);

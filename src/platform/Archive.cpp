@@ -1,6 +1,8 @@
 // The archive's buffering, little-endian values, prefixed strings, counts and
 // the stored forms of points, point lists and fonts.
 #include "platform/Archive.h"
+#include "platform/Log.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -45,6 +47,21 @@ T FromLittleEndian(const BYTE* in) {
 CArchiveException::CArchiveException(int cause, std::string fileName)
     : CException(ArchiveCauseText(cause) + (fileName.empty() ? "" : ": " + fileName)),
       m_cause(cause), m_strFileName(std::move(fileName)) {}
+
+std::string ArchiveCauseUiText(int cause) {
+    return cause >= 1 && cause <= 7 ? LoadResString(kArchiveCauseFirstId + UINT(cause) - 1) : std::string();
+}
+
+std::string ArchiveCauseLogName(int cause) {
+    return cause >= 1 && cause <= 7 ? LoadResString(kArchiveCauseNameFirstId + UINT(cause) - 1) : std::string();
+}
+
+void LogFileFailure(const CException& e) {
+    std::string name;
+    if (const auto* fe = dynamic_cast<const CFileException*>(&e)) name = FileCauseLogName(fe->m_cause);
+    else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) name = ArchiveCauseLogName(ae->m_cause);
+    WriteLogLine((name.empty() ? std::string() : name + ": ") + e.what());
+}
 
 CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)
     : m_pFile(file), m_loading((mode & load) != 0), m_buffer(std::max<UINT>(bufferSize, 16)) {}

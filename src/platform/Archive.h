@@ -38,6 +38,19 @@ public:
     std::string m_strFileName;
 };
 
+// The interface text of an archive exception's cause (string ids 58210-58216
+// for causes 1 to 7, the system's own sentences); empty for any other.
+constexpr UINT kArchiveCauseFirstId = 58210;
+std::string ArchiveCauseUiText(int cause);
+// The internal name of a cause ("CArchiveException::badIndex", string ids
+// 31002-31008), for the log only.
+constexpr UINT kArchiveCauseNameFirstId = 31002;
+std::string ArchiveCauseLogName(int cause);
+// Writes a file or archive exception's internal detail to the log (its
+// cause's name, the file and the system's reason) while the message a user
+// reads shows the cause's text.
+void LogFileFailure(const CException& e);
+
 // Buffers reads and writes over a CFile it does not own. A storing archive
 // must be closed (Close) for its last bytes to reach the file; the destructor
 // writes them too but cannot report a failure.

@@ -48,6 +48,10 @@ std::string FileCauseUiText(int cause) {
     return cause >= 1 && cause <= 14 ? LoadResString(kFileCauseFirstId + UINT(cause) - 1) : std::string();
 }
 
+std::string FileCauseLogName(int cause) {
+    return cause >= 1 && cause <= 14 ? LoadResString(kFileCauseNameFirstId + UINT(cause) - 1) : std::string();
+}
+
 CFileException::CFileException(int cause, std::string fileName, int osError)
     : CException(FileCauseText(cause) + (fileName.empty() ? "" : ": " + fileName) +
                  (osError ? " (" + std::string(std::strerror(osError)) + ")" : "")),

@@ -50,10 +50,14 @@ public:
     int m_lOsError;  // errno, 0 when none
 };
 
-// The interface text of a file exception's cause (string ids 31009-31022 for
-// causes 1 to 14); empty for any other.
-constexpr UINT kFileCauseFirstId = 31009;
+// The interface text of a file exception's cause (string ids 58217-58230 for
+// causes 1 to 14, the system's own sentences); empty for any other.
+constexpr UINT kFileCauseFirstId = 58217;
 std::string FileCauseUiText(int cause);
+// The internal name of a cause ("CFileException::diskFull", string ids
+// 31009-31022), for the log only: no message a user reads shows it.
+constexpr UINT kFileCauseNameFirstId = 31009;
+std::string FileCauseLogName(int cause);
 
 // A file kept open for reading its bytes back later at given offsets: a file
 // renamed over its path or the path deleted leaves the bytes held readable.

@@ -3,6 +3,7 @@
 
 #include "plotqueue/CommSetupDlg.h"
 #include "plotqueue/DataDirDlg.h"
+#include "plotqueue/SpindrelStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +24,8 @@ QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& en
     return combo;
 }
 
-QLabel* MakeLabel(QWidget* parent, int id, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, int id, int textId, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromStdString(LoadSpindrelString(textId)), parent);
     label->setObjectName(QStringLiteral("c%1").arg(id));
     if (buddy) label->setBuddy(buddy);
     return label;
@@ -32,11 +33,11 @@ QLabel* MakeLabel(QWidget* parent, int id, const char* text, QWidget* buddy) {
 
 QDialogButtonBox* MakeButtons(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("确定(&O)"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(QString::fromStdString(LoadSpindrelString(IDS_BUTTON_OK)), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("c1"));
     ok->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(QString::fromUtf8("取消(&C)"), QDialogButtonBox::RejectRole);
+        buttons->addButton(QString::fromStdString(LoadSpindrelString(IDS_BUTTON_CANCEL)), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("c2"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -47,7 +48,7 @@ QDialogButtonBox* MakeButtons(QDialog* dialog) {
 
 CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     : QDialog(parent), m_dlg(dlg), m_ui(ui) {
-    setWindowTitle(QString::fromUtf8("通讯设置"));
+    setWindowTitle(QString::fromStdString(LoadSpindrelString(IDS_COMM_SETUP_CAPTION)));
     m_dlg.OnInitDialog();
 
     m_pPort = MakeCombo(this, 1002, CCommSetupDlg::PortEntries());
@@ -62,14 +63,14 @@ CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* p
     m_pXonXoff = new QCheckBox(QStringLiteral("XON/XOFF"), this);
     m_pXonXoff->setObjectName(QStringLiteral("c1384"));
 
-    QLabel* baudLabel = MakeLabel(this, 1008, "波特率(&B)", m_pBaud);
-    QLabel* bitsLabel = MakeLabel(this, 1009, "数据位(&D)", m_pDataBits);
-    QLabel* parityLabel = MakeLabel(this, 1010, "校    验(&H)", m_pParity);
-    QLabel* stopLabel = MakeLabel(this, 1011, "停止位(&S)", m_pStopBits);
-    QLabel* flowLabel = MakeLabel(this, 1385, "流控制(&L)", m_pDtrDsr);
+    QLabel* baudLabel = MakeLabel(this, 1008, IDS_LABEL_BAUD, m_pBaud);
+    QLabel* bitsLabel = MakeLabel(this, 1009, IDS_LABEL_DATA_BITS, m_pDataBits);
+    QLabel* parityLabel = MakeLabel(this, 1010, IDS_LABEL_PARITY, m_pParity);
+    QLabel* stopLabel = MakeLabel(this, 1011, IDS_LABEL_STOP_BITS, m_pStopBits);
+    QLabel* flowLabel = MakeLabel(this, 1385, IDS_LABEL_FLOW, m_pDtrDsr);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(MakeLabel(this, -1, "端    口(&P)", m_pPort), 0, 0);
+    grid->addWidget(MakeLabel(this, -1, IDS_LABEL_PORT, m_pPort), 0, 0);
     grid->addWidget(m_pPort, 0, 1);
     grid->addWidget(baudLabel, 1, 0);
     grid->addWidget(m_pBaud, 1, 1);
@@ -131,7 +132,7 @@ void CQtCommSetupDlg::accept() {
 
 CQtDataDirDlg::CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     : QDialog(parent), m_dlg(dlg), m_ui(ui) {
-    setWindowTitle(QString::fromUtf8("数据目录"));
+    setWindowTitle(QString::fromStdString(LoadSpindrelString(IDS_DATA_DIR_CAPTION)));
     m_dlg.OnInitDialog();
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("c1020"));

@@ -5,6 +5,7 @@
 #include "plotqueue/PlotPort.h"
 #include "plotqueue/QtSpindrelDlg.h"
 #include "plotqueue/SpindrelDlg.h"
+#include "plotqueue/SpindrelStrings.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ int CSpindrelApp::InitInstance(int argc, char** argv) {
     QApplication app(argc, argv);
     const CSpindrelPaths paths =
         CSpindrelPaths::ForProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    // The texts speak the language the design program last chose.
+    LoadSpindrelLanguage(paths.LanguagePath());
     // The port map is written once so that users find the names to edit.
     if (!std::filesystem::exists(paths.PortMapPath()))
         std::ofstream(paths.PortMapPath()) << DefaultPortMapText();

@@ -20,6 +20,8 @@ public:
     std::string PlotFolder() const { return m_strDataRoot + "Plot/"; }
     std::string IniPath() const { return m_strDataRoot + "Plotter.ini"; }
     std::string PortMapPath() const { return m_strDataRoot + "SpindrelPorts.ini"; }
+    // The design program's language choice (SpindrelStrings.h).
+    std::string LanguagePath() const { return m_strDataRoot + "SpindrelLanguage.ini"; }
 };
 
 // Appends '/' unless the text already ends with one.

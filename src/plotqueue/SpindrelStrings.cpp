@@ -1,10 +1,25 @@
 // The string table of the plot-queue program.
 #include "plotqueue/SpindrelStrings.h"
 
+#include <atomic>
+#include <cstdio>
 #include <utility>
 
-std::string LoadSpindrelString(int id) {
-    static const std::pair<int, const char*> s_table[] = {
+namespace {
+
+std::atomic<bool> g_chinese{true};
+
+using CTextRow = std::pair<int, const char*>;
+
+template <std::size_t N>
+const char* FindText(const CTextRow (&table)[N], int id) {
+    for (const auto& [number, text] : table)
+        if (number == id) return text;
+    return nullptr;
+}
+
+const char* ChineseText(int id) {
+    static const CTextRow s_table[] = {
         {IDS_PARITY_EVEN, "偶校验"},
         {IDS_PARITY_ODD, "奇校验"},
         {IDS_PARITY_NONE, "无"},
@@ -28,8 +43,93 @@ std::string LoadSpindrelString(int id) {
         {IDS_PORT_MAPPED_DEFAULT, "%2$s 中没有端口 %1$s 的映射, 按默认规则 (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) 使用该设备。"},
         {IDS_FILE_CHANGED, "绘图文件在传送时被改动, 本次传送作废, 已重新排队"},
         {IDS_PORT_NO_DEVICE, "端口 %s 没有对应的设备, 请在 %s 中映射它 (例如 COM1=/dev/ttyUSB0)。"},
+        {IDS_BUTTON_OK, "确定(&O)"},
+        {IDS_BUTTON_CANCEL, "取消(&C)"},
+        {IDS_COMM_SETUP_CAPTION, "通讯设置"},
+        {IDS_DATA_DIR_CAPTION, "数据目录"},
+        {IDS_LABEL_BAUD, "波特率(&B)"},
+        {IDS_LABEL_DATA_BITS, "数据位(&D)"},
+        {IDS_LABEL_PARITY, "校    验(&H)"},
+        {IDS_LABEL_STOP_BITS, "停止位(&S)"},
+        {IDS_LABEL_FLOW, "流控制(&L)"},
+        {IDS_LABEL_PORT, "端    口(&P)"},
     };
-    for (const auto& [number, text] : s_table)
-        if (number == id) return text;
-    return {};
+    return FindText(s_table, id);
+}
+
+const char* EnglishText(int id) {
+    static const CTextRow s_table[] = {
+        {IDS_PARITY_EVEN, "Even"},
+        {IDS_PARITY_ODD, "Odd"},
+        {IDS_PARITY_NONE, "None"},
+        {IDS_PARITY_MARK, "Mark"},
+        {IDS_PARITY_SPACE, "Space"},
+        {IDS_DELETE_QUESTION, "Delete this plot?"},
+        {IDS_COLUMN_FILE, "File name"},
+        {IDS_COLUMN_STATE, "State"},
+        {IDS_CAPTION, "Spindrel"},
+        {IDS_EXIT_QUESTION, "Not every plot has been sent. Keep the plot files?"},
+        {IDS_NO_PORT, "No port is set up: please set up a port!"},
+        {IDS_PORT_OPEN_FAILED, "The port cannot be opened!"},
+        {IDS_SENDING, "Sending data..."},
+        {IDS_WAITING, "Waiting"},
+        {IDS_PAUSED, "Paused"},
+        {IDS_NO_DATA_FOLDER, "No data folder was chosen!"},
+        {IDS_SEND_FAILED, "The plot could not be sent and is paused!"},
+        {IDS_SERIAL_UNSUPPORTED, "The serial port takes neither 4 data bits nor 1.5 stop bits!"},
+        {IDS_PORT_DEVICE_REASON, "Device %s: %s"},
+        {IDS_PORT_MAPPED_LINE, "Port %s is mapped to this device by %s, line %d."},
+        {IDS_PORT_MAPPED_DEFAULT,
+         "%2$s maps no device to port %1$s: the default rule (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) gives "
+         "this device."},
+        {IDS_FILE_CHANGED, "The plot file changed while it was sent: that send is void and the file is queued again"},
+        {IDS_PORT_NO_DEVICE, "Port %s has no device: map it in %s (for example COM1=/dev/ttyUSB0)."},
+        {IDS_BUTTON_OK, "OK(&O)"},
+        {IDS_BUTTON_CANCEL, "Cancel(&C)"},
+        {IDS_COMM_SETUP_CAPTION, "Communication Setup"},
+        {IDS_DATA_DIR_CAPTION, "Data Folder"},
+        {IDS_LABEL_BAUD, "Baud rate(&B)"},
+        {IDS_LABEL_DATA_BITS, "Data bits(&D)"},
+        {IDS_LABEL_PARITY, "Parity(&H)"},
+        {IDS_LABEL_STOP_BITS, "Stop bits(&S)"},
+        {IDS_LABEL_FLOW, "Flow control(&L)"},
+        {IDS_LABEL_PORT, "Port(&P)"},
+    };
+    return FindText(s_table, id);
+}
+
+}  // namespace
+
+std::string LoadSpindrelString(int id) {
+    const char* text = g_chinese.load() ? ChineseText(id) : EnglishText(id);
+    return text ? text : std::string();
+}
+
+void SetSpindrelChinese(bool chinese) { g_chinese.store(chinese); }
+
+bool IsSpindrelChinese() { return g_chinese.load(); }
+
+bool LanguageTextIsChinese(std::string_view text) {
+    // One line: the code, then at most blanks and a line end.
+    std::size_t at = 0;
+    int code = 0, digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3; ++at, ++digits)
+        code = code * 10 + (text[at] - '0');
+    if (digits == 0 || digits == 3) return true;
+    for (; at < text.size(); ++at)
+        if (text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '\n') return true;
+    // 3 English, 4 Thai: English; 1 and 2 Chinese; no other code is written.
+    return code < 3 || code > 4;
+}
+
+void LoadSpindrelLanguage(const std::string& path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[64];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+        // A longer file is no file of this kind.
+        text = n < sizeof buffer ? std::string(buffer, n) : std::string("x");
+    }
+    SetSpindrelChinese(text.empty() || LanguageTextIsChinese(text));
 }

@@ -1,8 +1,13 @@
-// The string table of the plot-queue program: every message, column and list text
-// it shows, looked up by number. Texts are UTF-8.
+// The string table of the plot-queue program: every message, column, list and
+// dialog text it shows, looked up by number, in the language the design
+// program last chose: Chinese when it speaks Chinese, English otherwise. The
+// design program leaves its choice in "SpindrelLanguage.ini" below the data
+// root (one line: the code of its texts, 1 simplified and 2 traditional
+// Chinese, 3 English or any other, 4 Thai). Texts are UTF-8.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum : int {
     IDS_PARITY_EVEN = 33777,
@@ -32,7 +37,28 @@ enum : int {
     IDS_PORT_NO_DEVICE = 33801,
     // A send whose file changed under it: not sent, queued again.
     IDS_FILE_CHANGED = 58205,
+    // The settings dialogs' buttons, captions and labels.
+    IDS_BUTTON_OK = 58240,
+    IDS_BUTTON_CANCEL = 58241,
+    IDS_COMM_SETUP_CAPTION = 58242,
+    IDS_DATA_DIR_CAPTION = 58243,
+    IDS_LABEL_BAUD = 58244,
+    IDS_LABEL_DATA_BITS = 58245,
+    IDS_LABEL_PARITY = 58246,
+    IDS_LABEL_STOP_BITS = 58247,
+    IDS_LABEL_FLOW = 58248,
+    IDS_LABEL_PORT = 58249,
 };
 
-// The text of a string; empty for an unknown number.
+// The text of a string in the current language; empty for an unknown number.
 std::string LoadSpindrelString(int id);
+
+// The language of the texts: Chinese (the default, as the design program's)
+// or English.
+void SetSpindrelChinese(bool chinese);
+bool IsSpindrelChinese();
+// Whether the design program's choice, as its file holds it, is Chinese: a
+// missing, empty or damaged file leaves the default (Chinese).
+bool LanguageTextIsChinese(std::string_view text);
+// Reads the choice from the file (at most its first 64 bytes) and sets it.
+void LoadSpindrelLanguage(const std::string& path);

@@ -70,6 +70,7 @@ BOOL CTemplatePreviewWnd::LoadTemplate(const std::string& path) {
     CFileException error(CFileException::none, path);
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
         // Reported here: the template shown so far stays.
+        LogFileFailure(error);
         const std::string cause = FileCauseUiText(error.m_cause);
         VLMessageBox(LoadResString(IDS_PREVIEW_OPEN_FAILED) + "\r\n" + path + (cause.empty() ? "" : "\r\n" + cause),
                      MB_OK | MB_ICONEXCLAMATION);

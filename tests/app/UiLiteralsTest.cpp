@@ -247,6 +247,7 @@ TEST(UiLiteralsTest, EveryStringIdHasItsTextInBothFiles) {
     ASSERT_GT(ids.size(), 30u);
     // Ranges: the exception causes, the piece kind names.
     for (UINT id = 31002; id <= 31022; ++id) ids.emplace_back("cause", id);
+    for (UINT id = 58210; id <= 58230; ++id) ids.emplace_back("cause text", id);
     for (int bit = 0; (1 << bit) <= PK_LASER_TEMPLATE; ++bit) ids.emplace_back("kind name", PieceKindNameId(1 << bit));
     for (const auto& [name, id] : ids) {
         if (name.find("FIRST") != std::string::npos) continue;  // the start of a range, checked above
@@ -281,6 +282,24 @@ TEST(UiLiteralsTest, EveryNamedTextAndToolCommandHasItsTextInBothFiles) {
         for (UINT id : kNoTextByDesign)
             EXPECT_FALSE(library.FindString(id))
                 << id << " has a text in " << library.GetPath() << ": drop it from the list";
+    }
+}
+
+// No text a user reads shows an internal name (a class and member, as
+// "CFileException::diskFull" or "GPattern::ReadCode:2"): only the exception
+// cause names and the reader's kind-error place hold one, and those go to
+// the log, never into a message.
+TEST(UiLiteralsTest, OnlyTheLoggedNamesHoldAnInternalName) {
+    const std::regex internal(R"(\b[A-Z]\w*::\w+)");
+    const auto loggedOnly = [](UINT id) { return (id >= 31002 && id <= 31022) || id == IDS_READ_KIND_ERROR; };
+    for (const CLanguageLibrary& library : {LoadShipped("GTZ_Chs.LAN"), LoadShipped("GTZ_En.LAN")}) {
+        int logged = 0;
+        for (const auto& [id, text] : library.Strings()) {
+            if (!std::regex_search(text, internal)) continue;
+            if (loggedOnly(id)) ++logged;
+            else ADD_FAILURE() << id << " = " << text << " in " << library.GetPath() << " shows an internal name";
+        }
+        EXPECT_EQ(logged, 22) << library.GetPath();
     }
 }
 

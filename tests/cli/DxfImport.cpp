@@ -7,6 +7,7 @@
 // file does (scale 1.0, texts read); dxf-import --autocad IN.dxf OUT.gtz a
 // drawing as File > Open AutoCAD DXF file does with the remembered unit and
 // read-text choice.
+#include "CommandLineTexts.h"
 #include "app/LanguageLibrary.h"
 #include "exchange/ASTMReader.h"
 #include "exchange/AutoCADDXFReader.h"
@@ -40,7 +41,7 @@ int WriteDesignFile(CGStyle& style, const std::string& out) {
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Commit();
     } catch (const CException& e) {
-        std::fprintf(stderr, "dxf-import: %s\n", e.what());
+        std::fprintf(stderr, "%s\n", JoinedSaveError(e).c_str());
         return 2;
     }
     std::printf("%s\n", DescribeStyle(style).c_str());
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     }
     SetDefaultSettings();
     ReadConfig();
-    SetResourceLibrary(nullptr);
+    LoadCommandLineTexts();
     if (mode == "--tiip") return ImportTIIP(argv[2], argv[3]);
     if (mode == "--autocad") return ImportAutoCAD(argv[2], argv[3]);
     const std::string in = argv[1];

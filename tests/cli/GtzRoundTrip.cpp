@@ -4,7 +4,9 @@
 // its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
 // own memory image, which a fresh exec starts anew) for the reader's memory test,
 // and once more after the save ("saved peak N KB"). It opens and saves through
-// the file as the design program does.
+// the file as the design program does. A refusal prints the program's own text
+// on stderr (exit 1 for a refused read, 2 for a file that does not open or a
+// save that fails).
 // The summary ends with the number of design lines of the drafting area,
 // then the pieces' seam and stitch records (on the control points of their
 // curves), seam-line curves and quilting primitives, and the count of each
@@ -14,6 +16,8 @@
 // piece (its node points in the base size), for every border and inner
 // border of a piece (its control points in the base size), and for every
 // craft picture of a piece its parts (kind and points).
+#include "CommandLineTexts.h"
+#include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
@@ -174,37 +178,46 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gtz-roundtrip IN OUT\n");
         return 2;
     }
-    try {
-        // Read from the file and saved to one as the program opens and saves.
-        // The peak is taken after the read, before the writer builds what it
-        // writes: it is the reader's memory.
-        CFile in(argv[1], CFile::modeRead);
-        CReadResult read;
-        std::unique_ptr<CGStyle> style;
-        {
-            CArchive ar(&in, CArchive::load, CArchive::kDocumentBuffer);
-            style = ReadStyleFile(ar, &read);
-            ar.Abort();
-        }
-        const int code = style ? 1 : read.code;
-        std::printf("result %d\n", code);
-        std::printf("peak %ld KB\n", PeakKB());
-        if (code != 1) return 1;
-        std::printf("%s, %d design lines, %s, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
-                    PieceRecordCounts(*style).c_str(), DetailCounts(*style).c_str());
-        PrintTextsAndLines(*style);
-        CAtomicSaveFile file(argv[2]);
-        {
-            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
-            style->WriteCode(ar, 1);
-            ar.Close();
-        }
-        file.Commit();
-        // And after the save, the peak of the whole open and save.
-        std::printf("saved peak %ld KB\n", PeakKB());
-    } catch (const CException& e) {
-        std::fprintf(stderr, "gtz-roundtrip: %s\n", e.what());
+    LoadCommandLineTexts();
+    // Read from the file and saved to one as the program opens and saves.
+    // The peak is taken after the read, before the writer builds what it
+    // writes: it is the reader's memory.
+    CFile in;
+    CFileException openError(CFileException::none, argv[1]);
+    if (!in.Open(argv[1], CFile::modeRead | CFile::typeBinary, &openError)) {
+        std::fprintf(stderr, "%s\n", OpenFailureText(openError, argv[1]).c_str());
         return 2;
     }
+    CReadResult read;
+    std::unique_ptr<CGStyle> style;
+    try {
+        CArchive ar(&in, CArchive::load, CArchive::kDocumentBuffer);
+        style = ReadStyleFile(ar, &read);
+        ar.Abort();
+    } catch (const CException& e) {
+        const std::string cause = SaveErrorCauseText(e);
+        std::fprintf(stderr, "%s\n", (LoadResString(IDS_UNKNOWN_FILE) + (cause.empty() ? "" : "\n" + cause)).c_str());
+        return 2;
+    }
+    const int code = style ? 1 : read.code;
+    std::printf("result %d\n", code);
+    std::printf("peak %ld KB\n", PeakKB());
+    if (code != 1) {
+        std::fprintf(stderr, "%s\n", RefusalText(read).c_str());
+        return 1;
+    }
+    std::printf("%s, %d design lines, %s, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
+                PieceRecordCounts(*style).c_str(), DetailCounts(*style).c_str());
+    PrintTextsAndLines(*style);
+    // Saved as the program saves: a style the reader would refuse is not
+    // written, and a failed write keeps the old file.
+    CDesignFileCodec codec;
+    std::string failure;
+    if (WriteStyleFile(&codec, style.get(), argv[2], 1, &failure) <= 0) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 2;
+    }
+    // And after the save, the peak of the whole open and save.
+    std::printf("saved peak %ld KB\n", PeakKB());
     return 0;
 }

@@ -7,7 +7,8 @@
 // and the seam widths labelled; grain lines at every size); with --turned as
 // well, every piece is drawn where it lies turned by 30 degrees instead, over
 // no elements. Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
-// (its text on stderr).
+// (the program's own text of the reason on stderr).
+#include "CommandLineTexts.h"
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
@@ -54,17 +55,19 @@ int main(int argc, char** argv) {
     SetDefaultSettings();
     SetTemplateDefaults();
 
+    LoadCommandLineTexts();
+
     CTplStyle style;
     CReadResult result;
     try {
         CFile file(argv[1], CFile::modeRead | CFile::typeBinary);
         CArchive ar(&file, CArchive::load);
         if (style.Read(ar, &result) != 1) {
-            std::fprintf(stderr, "%s: %s\n", argv[1], result.Message().c_str());
+            std::fprintf(stderr, "%s\n", RefusalText(result).c_str());
             return 2;
         }
-    } catch (const CException&) {
-        std::fprintf(stderr, "%s: cannot open\n", argv[1]);
+    } catch (const CException& e) {
+        std::fprintf(stderr, "%s\n", OpenFailureText(e, argv[1]).c_str());
         return 2;
     }
     const int size = argc == 4 ? std::atoi(argv[3]) : style.GetBaseSizeIndex();

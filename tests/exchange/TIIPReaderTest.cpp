@@ -5,12 +5,14 @@
 // back byte-identical.
 #include "ASTMImportFixtures.h"
 #include "common/DamageSweep.h"
+#include "common/SyntheticTIIP.h"
 
 #include "exchange/ASTMReaderLists.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/TIIPReader.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GElementList.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GDrillHole.h"
@@ -728,3 +730,41 @@ TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
                 EXPECT_EQ(WriteStyleBytes(*back, 1), written);
             }
 }
+
+namespace {
+
+// The import with the command's fit of what the sizes share stays linear: the
+// searches it walks (a curve's control points or a line's nodes for a point,
+// a size's list or the piece's for a primitive, the fit's runs of points, the
+// clean-ups of unused points) grow at most 12x for 10x border points (with a
+// notch every 40 points); every border keeps its points.
+TEST_F(ASTMImportTest, TIIPImportWorkIsLinearInPoints) {
+    struct Run {
+        int points, sizes;
+    };
+    const auto count = [](const Run& run) -> long long {
+        SCOPED_TRACE(std::to_string(run.points) + " points in " + std::to_string(run.sizes) + " sizes");
+        const CCountedSearches counting;
+        const long long before = CGElementList::WalkedSteps();
+        CTIIPRun r = ImportTIIP(synthetic_tiip::MakeTIIPFile(1, run.sizes, run.points));
+        EXPECT_EQ(r.result, 1) << r.reader->Result().Message();
+        if (!r.style) return -1;
+        CTIIPReader::FinishStyle(r.style.get());
+        const long long steps = CGElementList::WalkedSteps() - before;
+        EXPECT_EQ(r.style->GetSizeCount(), run.sizes);
+        EXPECT_EQ(r.style->GetPatternCount(), 1);
+        POSITION pos = r.style->GetFirstPatternPosition();
+        CGPPrimitive* border = nullptr;
+        EXPECT_TRUE(pos && r.style->GetNextPattern(pos)->FindInSize(0, PK_BORDER, &border));
+        if (border) EXPECT_EQ(static_cast<CGPCurve*>(border)->GetCtrlPointCount(), run.points);
+        return steps;
+    };
+    const Run byPoints[] = {{200, 5}, {2000, 5}, {20000, 5}};
+    long long steps[3];
+    for (int k = 0; k < 3; ++k) steps[k] = count(byPoints[k]);
+    EXPECT_GT(steps[0], 0) << "no search was counted";
+    EXPECT_LE(steps[1], 12 * steps[0]) << steps[0] << " -> " << steps[1];
+    EXPECT_LE(steps[2], 12 * steps[1]) << steps[1] << " -> " << steps[2];
+}
+
+}  // namespace

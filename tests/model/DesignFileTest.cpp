@@ -610,8 +610,8 @@ TEST_F(DesignFileTest, PieceKindErrorsAreReported) {
     const std::size_t cpKind = piece0 + 64 + 4;
     const std::size_t primCount = piece0 + 64 + 4 + 2 * 28;
     const Case cases[] = {
-        {"control-point kind", cpKind, "Primitive type error ! GPattern::ReadCode:1"},
-        {"primitive kind", primCount, "Primitive type error ! GPattern::ReadCode:2"},
+        {"control-point kind", cpKind, "This file is damaged: it holds a design element of an unknown kind, and it cannot be read."},
+        {"primitive kind", primCount, "This file is damaged: a piece holds an element of an unknown kind, and it cannot be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -662,11 +662,11 @@ TEST_F(DesignFileTest, UnreadablePieceKindsAreNamed) {
         } languages[] = {
             {"GTZ_En.LAN",
              std::string("This file holds piece elements of a kind this version cannot read yet: ") + k.english +
-                 ".\r\nPrimitive type error ! GPattern::ReadCode:2",
+                 ".\r\nThis file is damaged: a piece holds an element of an unknown kind, and it cannot be read.",
              "File Error"},
             {"GTZ_Chs.LAN",
              std::string("此文件含有本版本尚不能读取的纸样元素：") + k.chinese +
-                 "。\r\nPrimitive type error ! GPattern::ReadCode:2",
+                 "。\r\n文件已损坏: 纸样中有未知类型的元素, 不能读取。",
              "文件错误"},
         };
         for (const auto& language : languages) {

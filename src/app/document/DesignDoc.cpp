@@ -60,11 +60,12 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 std::string SaveErrorCauseText(const CException& e) {
+    LogFileFailure(e);
     if (const auto* fe = dynamic_cast<const CFileException*>(&e)) {
         return FileCauseUiText(fe->m_cause);
     } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
-        if (ae->m_cause >= 1 && ae->m_cause <= 7) return LoadResString(IDS_ARCHIVE_CAUSE_FIRST + UINT(ae->m_cause) - 1);
         if (ae->m_cause == CArchiveException::outOfRange) return LoadResString(IDS_SAVE_VALUE_OUT_OF_RANGE);
+        return ArchiveCauseUiText(ae->m_cause);
     }
     return {};
 }

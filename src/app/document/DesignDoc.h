@@ -225,7 +225,7 @@ private:
 extern CDesignDoc* g_DesignDoc;
 
 // The text of a file or archive exception's cause as the save message shows
-// it; empty for a cause without one.
+// it; empty for a cause without one. Its internal detail goes to the log.
 std::string SaveErrorCauseText(const class CException& e);
 // The save error (31001) and its cause below it, on a line of its own.
 std::string JoinedSaveError(const class CException& e);

@@ -9,7 +9,6 @@ constexpr UINT IDS_PIECE_COUNTS_DIFFER = 20293;    // after the piece name and "
 constexpr UINT IDS_UNNAMED_FILE = 21008;         // the file name of a new document
 constexpr UINT IDS_UNKNOWN_FILE = 21100;
 constexpr UINT IDS_SAVE_WRITE_ERROR = 31001;       // then the cause
-constexpr UINT IDS_ARCHIVE_CAUSE_FIRST = 31002;    // archive exception causes 1 to 7
 constexpr UINT IDS_SAVE_VALUE_OUT_OF_RANGE = 47500;  // archive cause outOfRange
 constexpr UINT IDS_OPEN_FAILED = 61697;            // then the path and the cause
 constexpr UINT IDS_ASK_SAVE_CHANGES = 61699;       // %1 the path

@@ -4,6 +4,7 @@
 // and the walks from a control point to its neighbouring grading points.
 #include "model/edit/ElementUpdate.h"
 
+#include "model/elements/GElementList.h"
 #include "geometry/PolylineParts.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/elements/GDPLine.h"
@@ -23,7 +24,9 @@ constexpr double kFollowTolMM = 5.0;
 
 template <class T>
 bool Has(const std::vector<T>& v, const T& x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
+    const auto at = std::find(v.begin(), v.end(), x);
+    CGElementList::CountSearchSteps(at - v.begin());
+    return at != v.end();
 }
 
 int SectionBits(const CGPCtrlPoint* c) { return c->m_nFlagB; }
@@ -225,6 +228,7 @@ void CollectPointsBetween(const CGPCtrlPoint* a, const CGPCtrlPoint* b, CDesignP
     if (!a || !b || !a->m_pCurve || a->m_pCurve != b->m_pCurve) return;
     const CCtrlPointRun ring = RingOf(a->m_pCurve);
     const auto at = std::find(ring.begin(), ring.end(), a);
+    CGElementList::CountSearchSteps(at - ring.begin());
     if (at == ring.end() || !Has(ring, const_cast<CGPCtrlPoint*>(b))) return;
     const std::size_t n = ring.size(), start = static_cast<std::size_t>(at - ring.begin());
     out->push_back(a->m_pPoint);
@@ -271,9 +275,11 @@ void RefitAroundGradingPoints(CGPCurve* curve, const CDesignPointRun& points) {
     if (!curve || points.empty()) return;
     const CCtrlPointRun ring = RingOf(curve);
     CCtrlPointRun grading;
-    for (const CGDPPoint* p : points)
+    for (const CGDPPoint* p : points) {
+        CGElementList::CountSearchSteps(static_cast<long long>(ring.size()));
         for (CGPCtrlPoint* c : ring)
             if (c->m_pPoint == p && c->m_bGrading && !Has(grading, c)) grading.push_back(c);
+    }
     // Each section once, known by its two ends in order: a section is not
     // skipped because both its ends were met with other sections.
     std::vector<std::pair<CGPCtrlPoint*, CGPCtrlPoint*>> done;

@@ -123,9 +123,17 @@ void CGDPLine::InsertNode(POSITION after, CGDCtrlPoint* node) {
 }
 
 CGDCtrlPoint* CGDPLine::FindNodeOfPoint(const CGDPPrimitive* point) const {
-    for (CGDCtrlPoint* node : m_nodes)
-        if (node->m_pPoint && node->m_pPoint == point) return node;
-    return nullptr;
+    long long steps = 0;
+    CGDCtrlPoint* found = nullptr;
+    for (CGDCtrlPoint* node : m_nodes) {
+        ++steps;
+        if (node->m_pPoint && node->m_pPoint == point) {
+            found = node;
+            break;
+        }
+    }
+    CGElementList::CountSearchSteps(steps);
+    return found;
 }
 
 namespace {

@@ -18,9 +18,18 @@ int CGElementList::IndexOf(const CGDPPrimitive* element) const {
 
 namespace {
 std::atomic<long long> s_walkedSteps{0};
+std::atomic<int> s_countingSearches{0};
 }  // namespace
 
 long long CGElementList::WalkedSteps() { return s_walkedSteps.load(std::memory_order_relaxed); }
+
+void CGElementList::CountSearchSteps(long long steps) {
+    if (s_countingSearches.load(std::memory_order_relaxed) > 0)
+        s_walkedSteps.fetch_add(steps, std::memory_order_relaxed);
+}
+
+CCountedSearches::CCountedSearches() { s_countingSearches.fetch_add(1, std::memory_order_relaxed); }
+CCountedSearches::~CCountedSearches() { s_countingSearches.fetch_sub(1, std::memory_order_relaxed); }
 
 CGDPPrimitive* CGElementList::At(int index) const {
     if (index < 0) return nullptr;

@@ -28,6 +28,15 @@ inline CGDPPrimitive* MappedCopyOf(const CGDPPrimitiveList* sources, const CGDPP
     return pos ? copies->GetAt(pos) : nullptr;
 }
 
+// Counts the searches' steps in CGElementList::WalkedSteps for its lifetime.
+class CCountedSearches {
+public:
+    CCountedSearches();
+    ~CCountedSearches();
+    CCountedSearches(const CCountedSearches&) = delete;
+    CCountedSearches& operator=(const CCountedSearches&) = delete;
+};
+
 class CGElementList : public COwnedList<CGDPPrimitive> {
 public:
     // Every element's number becomes its list position.
@@ -38,9 +47,15 @@ public:
     // NULL for a negative or too large index; from the load table while it is
     // active, else by position.
     CGDPPrimitive* At(int index) const;
-    // List steps the look-ups by position have walked, all lists together
-    // (what tests count to show an open stays linear).
+    // List steps the model's searches have walked, all lists together: the
+    // look-ups by position, and while a CCountedSearches lives, the searches
+    // of a curve's control points or a line's nodes for a point, of a size's
+    // list for a primitive and of the grading fit's runs of points. Tests
+    // count them to show an open or an import stays linear.
     static long long WalkedSteps();
+    // Adds a search's steps while a CCountedSearches lives; otherwise costs
+    // one relaxed load.
+    static void CountSearchSteps(long long steps);
     void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
     void ClearLoadIndexTable();
     // Unlinks and deletes every element of the list that is in this one (each

@@ -15,6 +15,7 @@
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "platform/Archive.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,11 +32,13 @@ constexpr int kStoredFieldBytes = 96;
 // An element or primitive of a kind no table holds: no body length is stored,
 // so nothing after it can be read. which: 1 elements, 2 primitives. A kind
 // this version knows by name but cannot read yet is named to the user in a
-// sentence above the reader's own line.
+// sentence above the plain one; the reader's internal place goes to the log.
 bool KindError(CReadResult* result, int which, UINT kindNameId) {
-    *result = ReadFailure(result->code, IDS_READ_KIND_ERROR, {std::to_string(which)});
+    WriteLogLine(FormatResString(IDS_READ_KIND_ERROR, {std::to_string(which)}));
+    const UINT text = which == 1 ? IDS_READ_UNKNOWN_ELEMENT_KIND : IDS_READ_UNKNOWN_PRIMITIVE_KIND;
+    *result = ReadFailure(result->code, text);
     if (kindNameId) {
-        result->detail = FormatResString(IDS_READ_KIND_ERROR, {std::to_string(which)});
+        result->detail = LoadResString(text);
         result->messageId = IDS_READ_UNSUPPORTED_PIECE_KIND;
         result->args = {LoadResString(kindNameId)};
     }

@@ -12,7 +12,13 @@ constexpr UINT IDS_READ_CELLS_PER_BYTE = 46102;  // %1 sizes, %2 the limit per b
 constexpr UINT IDS_READ_ONE_UNRESOLVED = 46103;
 constexpr UINT IDS_READ_UNRESOLVED = 46104;       // %1 the count
 constexpr UINT IDS_READ_ENDS_EARLY = 47501;
-constexpr UINT IDS_READ_KIND_ERROR = 46106;       // %1 1 design elements, 2 primitives
+// The reader's internal name of where an unknown kind stood (%1 1 design
+// elements, 2 primitives): for the log only.
+constexpr UINT IDS_READ_KIND_ERROR = 46106;
+// What the user reads of an unknown kind: among the design elements, among
+// the piece elements.
+constexpr UINT IDS_READ_UNKNOWN_ELEMENT_KIND = 58231;
+constexpr UINT IDS_READ_UNKNOWN_PRIMITIVE_KIND = 58232;
 constexpr UINT IDS_READ_UNSUPPORTED_PIECE_KIND = 46107;  // %1 the kind's name
 // Names of the piece primitive kinds: 46120 plus the kind's bit number.
 constexpr UINT IDS_PIECE_KIND_NAME_FIRST = 46120;

@@ -168,6 +168,8 @@ public:
     void RemoveSize(int index) override;
     void Rebuild(int size) override;
     void OnPrimitiveChanged(int size, CGPPrimitive* changed) override;
+    // Notches follow their curve; nothing stands on a notch.
+    bool IsFollowedByOthers() const override { return false; }
     int HitTestEx(int size, int x, int y, double tol, CGDPPrimitive** first, CGDPPrimitive** second, CPoint* hit,
                   double* distance) override;
     int HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) override;

@@ -2,6 +2,7 @@
 // propagation to linked curves, placed rectangle and outline roles.
 #include "model/piece/GPCurve.h"
 
+#include "model/elements/GElementList.h"
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -171,9 +172,17 @@ int CGPCurve::GetNextCtrlPointWrapped(const CGPCtrlPoint* point, CGPCtrlPoint** 
 }
 
 CGPCtrlPoint* CGPCurve::FindCtrlPointByPoint(const CGDPPoint* point) const {
-    for (CGPCtrlPoint* p : m_CtrlPoints)
-        if (p->m_pPoint == point) return p;
-    return nullptr;
+    long long steps = 0;
+    CGPCtrlPoint* found = nullptr;
+    for (CGPCtrlPoint* p : m_CtrlPoints) {
+        ++steps;
+        if (p->m_pPoint == point) {
+            found = p;
+            break;
+        }
+    }
+    CGElementList::CountSearchSteps(steps);
+    return found;
 }
 
 void CGPCurve::ClearType4Points() {

@@ -71,6 +71,10 @@ public:
     virtual void SetModified(int size);
     virtual void Rebuild(int size);
     virtual void OnPrimitiveChanged(int size, CGPPrimitive* changed);
+    // False for a kind whose change no other primitive follows: its update
+    // then tells no other primitive (a border with many notches is not
+    // walked again for each of them).
+    virtual bool IsFollowedByOthers() const { return true; }
     virtual int HitTestEx(int size, int x, int y, double tol, CGDPPrimitive** first,
                           CGDPPrimitive** second, CPoint* hit, double* distance);
     virtual int HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element,

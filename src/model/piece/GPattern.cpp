@@ -14,17 +14,19 @@
 #include "model/ModelMessages.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cfloat>
 #include <cmath>
 
 namespace {
 // Primitives visited by one change propagation; restarted by every top-level
 // call, so a cycle of primitives referring to each other ends.
-std::vector<CGPPrimitive*>& VisitedPrimitives() {
-    // One list a thread: pieces may be updated on several threads at once.
-    thread_local std::vector<CGPPrimitive*> visited;
+std::unordered_set<const CGPPrimitive*>& VisitedPrimitives() {
+    // One set a thread: pieces may be updated on several threads at once.
+    thread_local std::unordered_set<const CGPPrimitive*> visited;
     return visited;
 }
+
 }  // namespace
 
 CGPattern::CGPattern(CGStyle* style, CopyTarget) : m_pStyle(style) {
@@ -183,17 +185,31 @@ void CGPattern::UpdateCtrlPointInSize(int size, CGDPPrimitive* element) {
 
 void CGPattern::UpdateCtrlPoints(int size, const CGDPPrimitiveList& list) {
     RebuildLinks();
+    // Every point of a long border names the border among its dependants:
+    // each dependant is updated once for the whole list, in the order first
+    // met, not once for each point (which made a refit of a border quadratic
+    // in its points). Updates only mark what is to be rebuilt, so the result
+    // is the same.
+    std::vector<CGPPrimitive*> primitives;
+    std::vector<CGLengthRecord*> records;
+    std::unordered_set<const void*> met;
+    bool axisMoved = false;
     for (CGDPPrimitive* element : list) {
         element->MarkChanged(size);
         CGDPPrimitiveList elements;
-        CGPPrimitiveList primitives;
-        CGLengthRecordList records;
-        CollectDependants(element, &elements, &primitives, &records);
+        CGPPrimitiveList dependants;
+        CGLengthRecordList measured;
+        CollectDependants(element, &elements, &dependants, &measured);
         for (CGDPPrimitive* e : elements) e->MarkChanged(size);
-        for (CGPPrimitive* p : primitives) UpdatePrimitiveInSize(size, p, 1);
-        for (CGLengthRecord* r : records) r->Recalculate();
-        if (element == m_pAxisA || element == m_pAxisB) UpdateViewCache(size);
+        for (CGPPrimitive* p : dependants)
+            if (met.insert(p).second) primitives.push_back(p);
+        for (CGLengthRecord* r : measured)
+            if (met.insert(r).second) records.push_back(r);
+        axisMoved = axisMoved || element == m_pAxisA || element == m_pAxisB;
     }
+    for (CGPPrimitive* p : primitives) UpdatePrimitiveInSize(size, p, 1);
+    for (CGLengthRecord* r : records) r->Recalculate();
+    if (axisMoved) UpdateViewCache(size);
 }
 
 void CGPattern::RebuildLinks() {
@@ -298,6 +314,7 @@ void CGPattern::DeleteUnusedCtrlPoints(CGDPPrimitiveList* candidates) {
 // ---- primitives ----------------------------------------------------------------------
 
 POSITION CGPattern::FindPrimitive(const CGPPrimitive* primitive) const {
+    CGElementList::CountSearchSteps(m_primitives.GetCount());  // at most
     return m_primitives.Find(const_cast<CGPPrimitive*>(primitive));
 }
 
@@ -339,13 +356,20 @@ void CGPattern::MovePrimitiveAfter(POSITION pos, CGPPrimitive* primitive) {
 }
 
 void CGPattern::UpdatePrimitiveInSize(int size, CGPPrimitive* primitive, int restart) {
-    std::vector<CGPPrimitive*>& visited = VisitedPrimitives();
-    if (restart) visited.clear();
-    if (std::find(visited.begin(), visited.end(), primitive) != visited.end()) return;
-    visited.push_back(primitive);
+    std::unordered_set<const CGPPrimitive*>& visited = VisitedPrimitives();
+    if (restart) {
+        // A set that once held many keeps its buckets, and clearing them
+        // costs as many steps each time: a large one starts afresh.
+        if (visited.bucket_count() > 1024) std::unordered_set<const CGPPrimitive*>().swap(visited);
+        else visited.clear();
+    }
+    if (!visited.insert(primitive).second) return;
     primitive->SetModified(size);
-    for (POSITION pos = m_primitives.GetHeadPosition(); pos;)
-        m_primitives.GetNext(pos)->OnPrimitiveChanged(size, primitive);
+    if (primitive->IsFollowedByOthers()) {
+        CGElementList::CountSearchSteps(m_primitives.GetCount());
+        for (POSITION pos = m_primitives.GetHeadPosition(); pos;)
+            m_primitives.GetNext(pos)->OnPrimitiveChanged(size, primitive);
+    }
     const int kind = primitive->GetKind();
     if (kind & PK_MASK_BORDER_OR_SEAM) {
         for (CGPPrimitive* p : m_primitives) {
@@ -438,6 +462,7 @@ void CGPattern::CleanUpElements() {
         return;
     }
     m_bCleanUpOwed = false;
+    CGElementList::CountSearchSteps(m_elements.GetCount());
     for (CGDPPrimitive* e : m_elements) e->SetUsed(0);
     for (CGDPPrimitive* e : m_elements) e->MarkElementsUsed();
     if (m_pStyle) {
@@ -462,11 +487,21 @@ void CGPattern::DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnl
     const int kinds = seamLinesOnly ? (PK_SEAM_LINE | PK_INNER_SEAM_LINE)
                                     : (PK_NOTCH | PK_SEAM_LINE_NOTCH | PK_DART | PK_SEAM_LINE_DART |
                                        PK_PLEAT | PK_SEAM_LINE_PLEAT);
+    // The notches take nothing with them: they go together, in one pass
+    // over the lists, not each with a walk of the piece.
+    if (!seamLinesOnly) {
+        std::vector<CGPPrimitive*> notches;
+        for (CGPPrimitive* item : size == -1 ? m_primitives : SizeList(size))
+            if ((item->GetKind() & (PK_NOTCH | PK_SEAM_LINE_NOTCH)) && item->UsesPrimitive(removed))
+                notches.push_back(item);
+        DeleteNotches(size, notches);
+    }
     bool again = true;
     while (again) {
         again = false;
         const CPrimitiveRefList& scope = size == -1 ? m_primitives : SizeList(size);
         for (CGPPrimitive* item : scope) {
+            CGElementList::CountSearchSteps(1);
             if ((item->GetKind() & kinds) && item->UsesPrimitive(removed)) {
                 DeletePrimitive(size, item);
                 again = true;
@@ -474,6 +509,41 @@ void CGPattern::DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnl
             }
         }
     }
+}
+
+void CGPattern::DeleteNotches(int size, const std::vector<CGPPrimitive*>& notches) {
+    if (notches.empty() || (size != -1 && !ValidSize(size))) return;
+    const std::unordered_set<const CGPPrimitive*> doomed(notches.begin(), notches.end());
+    for (int s = 0; s < static_cast<int>(m_sizeLists.size()); ++s) {
+        if (size != -1 && s != size) continue;
+        CPrimitiveRefList& list = SizeList(s);
+        CGElementList::CountSearchSteps(list.GetCount());
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const POSITION here = pos;
+            if (doomed.count(list.GetNext(pos))) list.RemoveAt(here);
+        }
+    }
+    // A notch still listed in another size stays in the piece.
+    std::unordered_set<const CGPPrimitive*> kept;
+    if (size != -1)
+        for (const CPrimitiveRefList& list : m_sizeLists) {
+            CGElementList::CountSearchSteps(list.GetCount());
+            for (const CGPPrimitive* q : list)
+                if (doomed.count(q)) kept.insert(q);
+        }
+    std::vector<CGPPrimitive*> gone;
+    CGElementList::CountSearchSteps(m_primitives.GetCount());
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        CGPPrimitive* p = m_primitives.GetNext(pos);
+        if (!doomed.count(p) || kept.count(p)) continue;
+        gone.push_back(p);
+        m_primitives.DeleteAt(here);
+    }
+    if (gone.empty()) return;
+    CleanUpElements();
+    // Only the addresses are compared from here on.
+    for (CGPPrimitive* p : gone) ReplacePrimitiveRefs(p, nullptr);
 }
 
 void CGPattern::DeletePrimitive(int size, CGPPrimitive* p) {
@@ -554,7 +624,9 @@ void CGPattern::RemoveFromSize(int size, CGPPrimitive* primitive) {
 }
 
 int CGPattern::IsInSize(int size, const CGPPrimitive* primitive) const {
-    return ValidSize(size) && SizeList(size).Find(const_cast<CGPPrimitive*>(primitive)) != nullptr;
+    if (!ValidSize(size)) return FALSE;
+    CGElementList::CountSearchSteps(SizeList(size).GetCount());  // at most
+    return SizeList(size).Find(const_cast<CGPPrimitive*>(primitive)) != nullptr;
 }
 
 int CGPattern::IsOnlyInSize(int size, const CGPPrimitive* primitive) const {

@@ -134,6 +134,9 @@ public:
     void UpdatePrimitiveInSize(int size, CGPPrimitive* primitive, int restart);
     void ReplacePrimitiveRefs(CGPPrimitive* a, CGPPrimitive* b);
     void DeletePrimitive(int size, CGPPrimitive* primitive);
+    // Deletes notches from a size (-1: every size) at once, as DeletePrimitive
+    // would one by one, in one pass over the lists.
+    void DeleteNotches(int size, const std::vector<CGPPrimitive*>& notches);
     void ClearAssistantEndNotchesOn(const CGPPrimitive* border);
     // A border (or inner border) with a seam-line partner drops the seam-line
     // copies and the seam-line notches, darts and pleats that sit on it.

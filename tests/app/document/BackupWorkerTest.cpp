@@ -218,7 +218,7 @@ TEST_F(DocumentBackupTest, FailedBackupsAreToldOnceAndTheLastWholeBackupStays) {
     }
     m_doc->ReportBackupFailure();
     ASSERT_EQ(m_reporter.Count(), 1u);
-    EXPECT_EQ(m_reporter.Last().text, "保存文件出现错误！\nCFileException::diskFull");
+    EXPECT_EQ(m_reporter.Last().text, "保存文件出现错误！\n磁盘已满。");
     m_codec.m_onWrite = nullptr;
     EXPECT_EQ(NameIn("shirt.bak"), "good");
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.tmp")));

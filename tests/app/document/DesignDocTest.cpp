@@ -222,7 +222,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"reader says no", good, -1, "不明文件!"},
         {"reader misses a block", good, -7, "不明文件!"},
         {"reader says why", good, -9, "Written by a newer program.", "Written by a newer program."},
-        {"truncated", good.substr(0, good.size() - 2), 0, "不明文件!\r\nCArchiveException::endOfFile"},
+        {"truncated", good.substr(0, good.size() - 2), 0, "不明文件!\r\n文件在全部数据之前就结束了: 文件不完整或已损坏。"},
     };
     m_doc.SetModifiedFlag(1);
     m_doc.PushUndo();
@@ -364,9 +364,9 @@ TEST_F(DesignDocTest, WriteFailingHalfWayKeepsThePreviousFile) {
         {"disk full", [](CArchive& ar) {
              ar << std::string(20000, 'x');
              throw CFileException(CFileException::diskFull, "shirt.gtz", ENOSPC);
-         }, "保存文件出现错误！\nCFileException::diskFull"},
+         }, "保存文件出现错误！\n磁盘已满。"},
         {"archive", [](CArchive&) { throw CArchiveException(CArchiveException::badIndex, "shirt.gtz"); },
-         "保存文件出现错误！\nCArchiveException::badIndex"},
+         "保存文件出现错误！\n文件中有指向不存在内容的引用: 文件已损坏。"},
         {"value outside the model range",
          [](CArchive&) { throw CArchiveException(CArchiveException::outOfRange, "shirt.gtz"); },
          "保存文件出现错误！\n有位置或长度超出款式文件可保存的范围，文件未写入。"},
@@ -451,7 +451,7 @@ TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
         const int saved = m_doc.Save(m_dir.Path("coat.gtz"), 1);
         const auto last = m_reporter.Last();
-        _exit(saved == 0 && last.text == "保存文件出现错误！\nCFileException::diskFull" ? 0 : 1);
+        _exit(saved == 0 && last.text == "保存文件出现错误！\n磁盘已满。" ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -1,10 +1,12 @@
 // The document's messages in the interface language: with the English file a
 // missing file, a file cut short and failed saves say so in English, with the
-// Chinese file in Chinese, through the real design file reader.
+// Chinese file in Chinese, through the real design file reader; the internal
+// name of a cause goes to the log only.
 #include "app/document/DesignDoc.h"
 
 #include "common/LanguageFileTexts.h"
 #include "platform/AppFolders.h"
+#include "platform/Log.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/Settings.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,12 +25,13 @@ TEST(LanguageMessagesTest, OpenAndSaveFailuresSpeakTheInterfaceLanguage) {
         const char* endsEarly;
         const char* saveCreate;
         const char* fixedFolder;
+        const char* notFound;  // the cause in the system's own words
     } languages[] = {
         {"GTZ_En.LAN", "Failed to open document.", "This file ends early: it is incomplete or damaged and cannot be read.",
          "Error saving the file!",
-         "The save folder is not the fixed folder!"},
+         "The save folder is not the fixed folder!", "The file was not found."},
         {"GTZ_Chs.LAN", "打开文档失败。", "此文件提前结束：文件不完整或已损坏，不能读取。", "保存文件错误!",
-         "存盘目录与限定的目录不符!"},
+         "存盘目录与限定的目录不符!", "找不到文件。"},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.file);
@@ -39,10 +43,17 @@ TEST(LanguageMessagesTest, OpenAndSaveFailuresSpeakTheInterfaceLanguage) {
         CDesignDoc doc;
         doc.New();
 
+        std::vector<std::string> log;
+        const CLogSink previousSink = SetLogSink([&](const std::string& line) { log.push_back(line); });
         ASSERT_LT(doc.Open(dir.Path("missing.gtz")), 1);
+        SetLogSink(previousSink);
         ASSERT_EQ(reporter.Count(), 1u);
+        // The internal name and the system's reason go to the log, not the box.
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("CFileException::fileNotFound"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(dir.Path("missing.gtz")), std::string::npos) << log[0];
         EXPECT_EQ(reporter.Last().text,
-                  std::string(language.missing) + "\r\n" + dir.Path("missing.gtz") + "\r\nCFileException::fileNotFound");
+                  std::string(language.missing) + "\r\n" + dir.Path("missing.gtz") + "\r\n" + language.notFound);
 
         dir.WriteFile("bad.gtz", std::string("EGLV") + std::string(3, '\x7f'));
         EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 1);
