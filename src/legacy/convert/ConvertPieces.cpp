@@ -249,7 +249,7 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
         }
     CGPCurve* border = ConvertTemplateBorder(piece, item, scale, points);
     for (CTplPieceItem* other : source->Items())
-        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, other, scale, points);
+        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, border, other, scale, points);
 
     // Seam values on the border's control points.
     for (int pos = item ? item->GetFirstOuterPosition() : -1; pos >= 0;) {

@@ -21,14 +21,18 @@
 
 class CConvertHost;
 class CConvertSource;
+class CGButtonHole;
 class CGDCtrlPoint;
 class CGDPPoint;
 class CGPCtrlPoint;
 class CGPCurve;
+class CGNotch;
 class CGPattern;
 class CGStyle;
 class CTplPiece;
 class CTplPieceBorder;
+class CTplPieceButtonHole;
+class CTplPieceNotch;
 class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
@@ -77,9 +81,15 @@ public:
     void ConvertTemplateElements(CTplStyle* tpl);
     // A template piece as a new pattern of the style (already added to it).
     CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
-    // A grain line, drill hole, text, point mark or assistant line of a
-    // template piece as a primitive of the pattern; other kinds make nothing.
-    void ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale, CGDPPointVector& points);
+    // An item of a template piece as a primitive of the pattern (notches,
+    // darts and pleats on the converted border); other kinds make nothing.
+    void ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CTplPieceItem* item, double scale,
+                             CGDPPointVector& points);
+    // Each adds what it makes to the piece in every size; null for nothing.
+    CGNotch* ConvertTemplateNotch(CGPattern* piece, CGPCurve* border, CTplPieceNotch* item, double scale,
+                                  CGDPPointVector& points);
+    CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
+                                            CGDPPointVector& points);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
