@@ -13,6 +13,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "template/TplStyle.h"
+#include "template/items/TplPieceDart.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/pieces/TplPieceButtonHole.h"
 #include "template/pieces/TplPieceDrill.h"
@@ -113,6 +114,7 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CT
         break;
     }
     case CTplPieceItem::kNotch: ConvertTemplateNotch(piece, border, static_cast<CTplPieceNotch*>(item), scale, points); break;
+    case CTplPieceItem::kDart: ConvertTemplateDart(piece, border, static_cast<CTplPieceDart*>(item), scale, points); break;
     case CTplPieceItem::kButtonHole:
         ConvertTemplateButtonHole(piece, static_cast<CTplPieceButtonHole*>(item), scale, points);
         break;

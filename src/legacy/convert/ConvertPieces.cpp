@@ -113,10 +113,14 @@ void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
             }
         }
     }
-    // A closed outline (or a single point) does not repeat its first entry.
-    if (!m_list.empty() && m_list.front() == m_list.back()) {
+    // A closed outline does not repeat its first entry; a single point is no
+    // outline (it is new, so nothing else holds it).
+    if (m_list.size() == 1) {
+        delete m_list.back();
+        m_list.clear();
+        m_nState = 0;
+    } else if (!m_list.empty() && m_list.front() == m_list.back()) {
         m_list.pop_back();
-        if (m_list.empty()) m_nState = 0;
     }
 }
 

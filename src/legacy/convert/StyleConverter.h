@@ -28,10 +28,12 @@ class CGPCtrlPoint;
 class CGPCurve;
 class CGNotch;
 class CGPattern;
+class CGPPrimitive;
 class CGStyle;
 class CTplPiece;
 class CTplPieceBorder;
 class CTplPieceButtonHole;
+class CTplPieceDart;
 class CTplPieceNotch;
 class CTplPieceItem;
 class CTplPoint;
@@ -88,6 +90,10 @@ public:
     // Each adds what it makes to the piece in every size; null for nothing.
     CGNotch* ConvertTemplateNotch(CGPattern* piece, CGPCurve* border, CTplPieceNotch* item, double scale,
                                   CGDPPointVector& points);
+    // A dart of any of the ten sub-kinds with its points, lines and, on the
+    // outline, the opening's two control points in the border.
+    CGPPrimitive* ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item, double scale,
+                                      CGDPPointVector& points);
     CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
                                             CGDPPointVector& points);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);

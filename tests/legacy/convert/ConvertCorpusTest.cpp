@@ -1,6 +1,7 @@
 // Every readable seed template (versions 101 to 123) converts into a style
 // that saves, reads back and saves to the same bytes; the every-kind
-// template's outlines follow its pieces' seam lines in every size.
+// template's outlines follow its pieces' seam lines in every size and its
+// darts lie where the template's own shapes put them.
 #include "legacy/convert/StyleConverter.h"
 
 #include "template/TplFixtures.h"
@@ -12,9 +13,15 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/kinds/GDartPleat.h"
+#include "template/items/TplPieceLegDarts.h"
+#include "template/items/TplPieceTaperedDarts.h"
+#include "template/items/TplPieceVDarts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +31,27 @@
 #include <vector>
 
 namespace {
+
+// Every point of a template dart's shape in a size.
+std::vector<CPoint> DartShapePoints(CTplPieceDart* item, int size) {
+    if (auto* d = dynamic_cast<CTplPieceBorderVDart*>(item)) {
+        CTplDartShape s;
+        if (d->GetShape(size, s)) return {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+    } else if (auto* d = dynamic_cast<CTplPieceInnerVDart*>(item)) {
+        CTplDartShape s;
+        if (d->GetShape(size, s)) return {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+    } else if (auto* d = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) {
+        CTplInnerTaperedDartShape s;
+        if (d->GetShape(size, s)) return {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2};
+    } else {
+        CTplQuadDartShape s;
+        bool ok = false;
+        if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) ok = t->GetShape(size, s);
+        if (auto* t = dynamic_cast<CTplPieceDiamondDart*>(item)) ok = t->GetShape(size, s);
+        if (ok) return {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
+    }
+    return {};
+}
 
 std::vector<BYTE> ReadSeed(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,12 +128,49 @@ TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
                 const CPoint p = border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size);
                 EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 2.0) << p.x << "," << p.y;
             }
+            // The outline from its segments alone, before darts and pleats fold in.
             CPointList plain;
-            const_cast<CGPCurve*>(border)->GetPolyline(size, &plain);
+            POSITION stop = nullptr;
+            POSITION at = border->FindFirstCorner(&stop);
+            CCtrlPointList segment;
+            for (int type; (type = border->GetNextSegment(stop, &at, &segment)) != 0;) {
+                CPointList part;
+                border->BuildSegmentPolyline(type, size, segment, &part);
+                plain.AddTail(part);
+            }
+            ASSERT_GE(plain.GetCount(), 4);
             for (POSITION q = plain.GetHeadPosition(); q;) {
                 const CPoint p = plain.GetNext(q);
                 EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 0.5 * style->GetUnitsPerMM()) << p.x << "," << p.y;
             }
+        }
+        // Each dart's points lie on its template item's shape, in every size.
+        std::vector<CTplPieceDart*> items;
+        for (CTplPieceItem* item : reference->GetPieceAt(piece)->Items())
+            if (item->GetKind() == CTplPieceItem::kDart) items.push_back(static_cast<CTplPieceDart*>(item));
+        std::vector<CGDart*> darts;
+        for (POSITION p = pattern->GetFirstPrimitivePosition(); p;)
+            if (auto* d = dynamic_cast<CGDart*>(pattern->GetNextPrimitive(p))) darts.push_back(d);
+        ASSERT_EQ(darts.size(), items.size());
+        for (std::size_t k = 0; k < darts.size(); ++k) {
+            SCOPED_TRACE(items[k]->GetSubKind());
+            CGDPPrimitiveList elements;
+            darts[k]->GetElements(&elements);
+            int checked = 0;
+            for (CGDPPrimitive* e : elements) {
+                const auto* point = dynamic_cast<const CGDPPoint*>(e);
+                if (!point) continue;
+                ++checked;
+                for (int size = 0; size < style->GetSizeCount(); ++size) {
+                    const std::vector<CPoint> shape = DartShapePoints(items[k], size);
+                    ASSERT_FALSE(shape.empty());
+                    double nearest = 1e18;
+                    for (CPoint q : shape)
+                        nearest = std::min(nearest, std::hypot(point->GetPos(size).x - q.x * s, point->GetPos(size).y - q.y * s));
+                    EXPECT_LE(nearest, 2.0) << "size " << size;
+                }
+            }
+            EXPECT_GE(checked, 3);
         }
     }
 }

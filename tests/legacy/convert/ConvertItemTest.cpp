@@ -6,13 +6,19 @@
 
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GDPLine.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GNotchBase.h"
 #include "platform/Rounding.h"
 #include "template/items/TplPieceNotch.h"
+#include "template/items/TplPieceVDart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -212,6 +218,228 @@ TEST(ConvertTemplatePiece, APieceTextWhoseWidthNoDesignFileHoldsRefusesTheConver
         f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
         f.TextItem(3000, 4000, "Front", 300, 0, "Arial", width);
         EXPECT_EQ(ConvertPieces(f).result, expected);
+    }
+}
+
+// The square with dart points after its sides: 8 and 9 on the graded top
+// edge at x = 4500 and 5500, 10 its middle, 11 (5000, 3000), 12 (5000,
+// 2500), 13 (2000, 6000), 14 (3000, 7000) and 15 (4500, 1000), 10 mm off
+// the border.
+CTksFile SquareWithDartPoints() {
+    CTksFile f = Square();
+    f.version = 123;
+    for (int x : {4500, 5500, 5000}) f.FreePoint(x, 0, 0, 5, OnGradedTop(x));
+    for (auto [x, y] : {std::pair{5000, 3000}, {5000, 2500}, {2000, 6000}, {3000, 7000}, {4500, 1000}})
+        f.FreePoint(x, y, 0, 5, FixedInThreeSizes(x, y));
+    return f;
+}
+
+// A dart record: its sub-kind, references, formulas (a constant each) and values.
+void DartItem(CTksFile& f, int subKind, const std::vector<int>& refs, const std::vector<int>& widths,
+              const std::vector<int>& values) {
+    f.pieces.I32(32).I32(subKind);
+    for (int r : refs) f.pieces.I32(r);
+    for (int w : widths) {
+        CTksFormula formula;
+        formula.constant = w;
+        CTksFile::FormulaInto(f.pieces, formula);
+    }
+    for (int v : values) f.pieces.I32(v);
+}
+
+const std::vector<int> kBorderValues = {1, 0, 3, 0, 501, 41, 1, 0, 2, 301, 101};
+const std::vector<int> kInnerValues = {0, 5, 0, 301, 41, 2, 0, 101, 31};
+
+std::vector<CGDart*> DartsOf(const CGPattern* piece) { return PrimitivesOf<CGDart>(piece); }
+
+int DesignPointCount(const CGPattern* piece) {
+    int count = 0;
+    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+        if (dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos))) ++count;
+    return count;
+}
+
+// Where the darts open, what they take and make, and what they refuse.
+TEST(ConvertTemplateDart, EachSubKindOpensTakesAndMakesItsPoints) {
+    struct Case {
+        const char* what;
+        int subKind;
+        std::vector<int> refs;
+        std::vector<int> widths;
+        bool onBorder;
+        int expectDarts;
+        int newBorderPoints;  // control points the border gains
+        int newDesignPoints;  // beside the square's corners
+    };
+    const Case cases[] = {
+        {"V-dart about a mouth centre", 1, {10, 11}, {1000}, true, 1, 2, 3},
+        {"inner V-dart", 2, {13, 14}, {600}, false, 1, 0, 3},
+        {"V-dart by depth on two edge points", 4, {8, 9}, {3000}, true, 1, 2, 3},
+        {"inner V-dart by depth", 8, {13, 14}, {3000}, false, 1, 0, 3},
+        {"V-dart opening at two corners", 16, {0, 1, 11}, {}, true, 1, 0, 1},
+        {"inner V-dart by three points", 32, {13, 14, 11}, {}, false, 1, 0, 3},
+        {"V-dart by a width", 64, {8, 11}, {1000}, true, 1, 2, 3},
+        {"inner tapered dart", 128, {13, 12, 14}, {400}, false, 1, 0, 3},
+        {"tapered dart", 256, {10, 12, 11}, {1000, 600}, true, 1, 2, 4},
+        {"diamond dart", 512, {13, 12, 14}, {600, 1000}, false, 1, 0, 4},
+        {"a leg 10 mm off the border", 16, {15, 1, 11}, {}, true, 0, 0, 0},
+        {"a second leg off the border", 4, {8, 15}, {3000}, true, 0, 0, 0},
+        {"an apex the reader linked to nothing", 16, {0, 1, 99}, {}, true, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CTksFile f = SquareWithDartPoints();
+        f.Piece({}, 2);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        const bool inner = k.subKind == 2 || k.subKind == 8 || k.subKind == 32 || k.subKind == 128 || k.subKind == 512;
+        std::vector<int> values = inner ? kInnerValues : kBorderValues;
+        if (k.subKind == 256) values = {1, 0, 3, 0, 501, 41, 2, 0, 101, 31, 1, 0, 2, 301, 101};
+        if (k.subKind == 512) values = {0, 5, 0, 301, 41, 1, 0, 101, 31, 0, 0, 0, 31};
+        DartItem(f, k.subKind, k.refs, k.widths, values);
+        auto tpl = ReadTks(f.Bytes());
+        ASSERT_TRUE(tpl);
+        CTplPieceItem* item = tpl->GetPieceAt(0)->Items().back();
+
+        const CConvertedPieces c = ConvertPieces(f, {4000, 5000});
+        ASSERT_EQ(c.result, 1);
+        const CGPattern* piece = c.pieces[0];
+        const std::vector<CGDart*> darts = DartsOf(piece);
+        ASSERT_EQ(static_cast<int>(darts.size()), k.expectDarts);
+        const std::vector<CGPCtrlPoint*> ring = CtrlPoints(BorderOf(piece));
+        EXPECT_EQ(static_cast<int>(ring.size()), 4 + k.newBorderPoints);
+        // Beside the plain square's elements: the dart's new points and its
+        // lines; a refused dart leaves nothing behind.
+        CTksFile plain = SquareWithDartPoints();
+        plain.Piece({}, 1);
+        plain.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        const CConvertedPieces without = ConvertPieces(plain, {4000, 5000});
+        EXPECT_EQ(DesignPointCount(piece) - DesignPointCount(without.pieces[0]), k.newDesignPoints);
+        const int lines = k.expectDarts == 0 ? 0 : (k.subKind >= 128 ? 2 : 1);
+        EXPECT_EQ(piece->GetCtrlPointCount() - without.pieces[0]->GetCtrlPointCount(), k.newDesignPoints + lines);
+        if (darts.empty()) continue;
+        CGDart* dart = darts[0];
+        const bool rightClass = k.subKind == 128   ? dynamic_cast<CGInnerTaperedDart*>(dart) != nullptr
+                                : k.subKind == 256 ? dynamic_cast<CGTaperedDart*>(dart) != nullptr
+                                : k.subKind == 512 ? dynamic_cast<CGDiamondDart*>(dart) != nullptr
+                                : inner            ? dynamic_cast<CGInnerVDart*>(dart) != nullptr
+                                                   : dynamic_cast<CGVDart*>(dart) != nullptr;
+        EXPECT_TRUE(rightClass);
+
+        // The opening's control points: the first leg type 32 just before the
+        // second (type 64), both grading points, on the border's top edge
+        // between corners 0 and 1 in the border's own order.
+        if (k.onBorder) {
+            int first = -1, second = -1;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                if (ring[i]->m_nType == CPT_OPENING_FIRST) first = static_cast<int>(i);
+                if (ring[i]->m_nType == CPT_OPENING_SECOND) second = static_cast<int>(i);
+            }
+            ASSERT_GE(first, 0);
+            ASSERT_GE(second, 0);
+            EXPECT_EQ(ring[static_cast<std::size_t>(first)]->m_bGrading, 1);
+            EXPECT_EQ(ring[static_cast<std::size_t>(second)]->m_bGrading, 1);
+            EXPECT_EQ((first + 1) % ring.size(), static_cast<std::size_t>(second));
+            // Walked in the ring's order from a bottom corner, the points on
+            // the top edge run one way: no leg lies out of its place.
+            std::size_t start = 0;
+            while (start < ring.size() && ring[start]->m_pPoint->GetPos(1).y == 5000) ++start;
+            std::vector<int> xs;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const CPoint p = ring[(start + i) % ring.size()]->m_pPoint->GetPos(1);
+                if (p.y == 5000) xs.push_back(p.x);
+            }
+            ASSERT_EQ(static_cast<int>(xs.size()), 2 + k.newBorderPoints);
+            EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()) || std::is_sorted(xs.rbegin(), xs.rend()));
+            EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end());
+        }
+
+        // The dart's design points lie where the template's shape puts them.
+        CGDPPrimitiveList elements;
+        dart->GetElements(&elements);
+        for (int size = 0; size < 3; ++size) {
+            std::vector<CPoint> shape;
+            if (auto* d = dynamic_cast<CTplPieceBorderVDart*>(item)) {
+                CTplDartShape s;
+                ASSERT_TRUE(d->GetShape(size, s));
+                shape = {s.Apex, s.LegEnd1, s.LegEnd2};
+            } else if (auto* d = dynamic_cast<CTplPieceInnerVDart*>(item)) {
+                CTplDartShape s;
+                ASSERT_TRUE(d->GetShape(size, s));
+                shape = {s.Apex, s.LegEnd1, s.LegEnd2};
+            } else {
+                continue;  // the tapered kinds: the corpus test covers them
+            }
+            for (CGDPPrimitive* e : elements) {
+                const auto* point = dynamic_cast<const CGDPPoint*>(e);
+                if (!point) continue;
+                double nearest = 1e18;
+                for (CPoint q : shape)
+                    nearest = std::min(nearest, std::hypot(point->GetPos(size).x - (q.x + 4000.0),
+                                                           point->GetPos(size).y - (q.y + 5000.0)));
+                EXPECT_LE(nearest, 1.0) << "size " << size;
+            }
+        }
+    }
+}
+
+// The stored values reach the dart: codes unchanged, a punch kind 4 or 5 as
+// 1, lengths scaled (one half here, halves away from zero).
+TEST(ConvertTemplateDart, StoredValuesReachTheDartScaledAndPunchKindsMapped) {
+    for (int punch = 0; punch <= 5; ++punch) {
+        SCOPED_TRACE(punch);
+        CTksFile f = SquareWithDartPoints();
+        f.scale = 200;
+        f.Piece({}, 3);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        std::vector<int> border = kBorderValues;
+        border[2] = punch;
+        DartItem(f, 16, {0, 1, 11}, {}, border);
+        std::vector<int> inner = kInnerValues;
+        inner[1] = punch;
+        DartItem(f, 32, {13, 14, 11}, {}, inner);
+        const CConvertedPieces c = ConvertPieces(f);
+        const std::vector<CGDart*> darts = DartsOf(c.pieces[0]);
+        ASSERT_EQ(darts.size(), 2u);
+        const int expectedPunch = punch >= 4 ? 1 : punch;
+
+        auto* vdart = dynamic_cast<CGVDart*>(darts[0]);
+        ASSERT_TRUE(vdart);
+        EXPECT_EQ(vdart->GetFoldDirection(), 1);
+        EXPECT_EQ(vdart->GetParam(), 0);
+        int command = -1, radius = -1, type = -1, depth = -1, width = -1;
+        vdart->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expectedPunch);
+        EXPECT_EQ(radius, 21);  // 20.5
+        vdart->GetNotches(&command, &type, &depth, &width);
+        EXPECT_EQ(command, 1);
+        EXPECT_EQ(type, 2);
+        EXPECT_EQ(depth, 151);  // 150.5
+        EXPECT_EQ(width, 51);   // 50.5
+        EXPECT_EQ(vdart->GetDrillDistance(), 251);  // 250.5
+        // Opening at two corners: they keep their places and become the
+        // opening, no control point is added.
+        CVDartParams p;
+        vdart->GetParams(&p);
+        EXPECT_EQ(p.border, BorderOf(c.pieces[0]));
+        const std::vector<CGPCtrlPoint*> ring = CtrlPoints(BorderOf(c.pieces[0]));
+        ASSERT_EQ(ring.size(), 4u);
+        EXPECT_EQ(BorderOf(c.pieces[0])->FindCtrlPointByPoint(p.legStart)->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(BorderOf(c.pieces[0])->FindCtrlPointByPoint(p.legEnd)->m_nType, CPT_OPENING_SECOND);
+        // The dart line runs from the first leg to the apex.
+        ASSERT_TRUE(p.dartLine);
+        EXPECT_EQ(p.dartLine->GetNodeCount(), 2);
+        EXPECT_EQ(p.dartLine->GetNodeAt(p.dartLine->GetFirstNodePosition())->m_pPoint, p.legStart);
+
+        auto* innerDart = dynamic_cast<CGInnerVDart*>(darts[1]);
+        ASSERT_TRUE(innerDart);
+        EXPECT_EQ(innerDart->GetParam(), 0);
+        innerDart->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expectedPunch);
+        EXPECT_EQ(radius, 21);
+        CInnerVDartParams q;
+        innerDart->GetParams(&q);
+        EXPECT_EQ(q.tipDrillDistance, 151);
+        EXPECT_EQ(q.baseDrillDistance, 51);
     }
 }
 
