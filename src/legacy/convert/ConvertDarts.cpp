@@ -221,13 +221,8 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
         return Place(p, scale);
     };
     const double tolerance = m_pStyle->GetUnitsPerMM();
-    auto onBorder = [&](CPoint at) {
-        CPoint hit;
-        double distance = 0.0;
-        POSITION s = nullptr, a = nullptr, e = nullptr;
-        return border->PickSegmentPositions(b, tolerance, at.x, at.y, &hit, &distance, &s, &a, &e) != 0;
-    };
-    if (plan->onBorder && (!onBorder(basePlace(plan->roles[0])) || !onBorder(basePlace(plan->roles[1]))))
+    if (plan->onBorder && (!LiesOnBorder(border, basePlace(plan->roles[0]), b, tolerance) ||
+                           !LiesOnBorder(border, basePlace(plan->roles[1]), b, tolerance)))
         return nullptr;
 
     // Made and taken points.
@@ -250,30 +245,11 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
     if (plan->madeLast) makePoints();
     auto role = [&](int r) { return r < 0 ? made[static_cast<std::size_t>(-r - 1)] : taken[static_cast<std::size_t>(r)]; };
 
-    // The opening's two control points.
+    // The opening's two control points; the second is looked for once the
+    // first is in place, so two legs on one segment keep their order.
     if (plan->onBorder) {
-        auto legPoint = [&](CGDPPoint* leg, int type) {
-            CGPCtrlPoint* c = border->FindCtrlPointByPoint(leg);
-            if (!c) {
-                const CPoint at = leg->GetPos(b);
-                CPoint hit;
-                double distance = 0.0;
-                POSITION s = nullptr, a = nullptr, e = nullptr;
-                if (!border->PickSegmentPositions(b, tolerance, at.x, at.y, &hit, &distance, &s, &a, &e)) return;
-                c = new CGPCtrlPoint(border);
-                c->m_pPoint = leg;
-                const bool after = type == CPT_OPENING_FIRST ? s != nullptr : e == nullptr;
-                if (after)
-                    border->InsertCtrlPointAfter(s, c, 1);
-                else
-                    border->InsertCtrlPointBefore(e, c, 1);
-            }
-            c->m_nType = type;
-            c->m_bGrading = 1;
-            c->m_nFlagB = 0;
-        };
-        legPoint(role(plan->roles[0]), CPT_OPENING_FIRST);
-        legPoint(role(plan->roles[1]), CPT_OPENING_SECOND);
+        MakeOpeningPoint(border, role(plan->roles[0]), CPT_OPENING_FIRST, b, tolerance);
+        MakeOpeningPoint(border, role(plan->roles[1]), CPT_OPENING_SECOND, b, tolerance);
     }
 
     std::vector<CGDPLine*> lines;
@@ -386,7 +362,5 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
         break;
     }
     }
-    piece->AddPrimitive(dart);
-    piece->AddToSize(-1, dart);
     return dart;
 }

@@ -8,6 +8,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
@@ -86,4 +87,33 @@ CGDCtrlPoint* CStyleConverter::MakeLineNode(int type, CGDPPoint* point, CGDPPoin
     node->m_nGrading = shown;
     node->m_nSectionMode = further;
     return node;
+}
+
+bool CStyleConverter::LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance) {
+    CPoint hit;
+    double distance = 0.0;
+    POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+    return border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end) != 0;
+}
+
+void CStyleConverter::MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance) {
+    CGPCtrlPoint* c = border->FindCtrlPointByPoint(point);
+    if (!c) {
+        const CPoint at = point->GetPos(size);
+        CPoint hit;
+        double distance = 0.0;
+        POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+        if (!border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) return;
+        c = new CGPCtrlPoint(border);
+        c->m_pPoint = point;
+        // The first point of an opening goes after its segment's start, the
+        // second before its end.
+        if (type == CPT_OPENING_FIRST ? start != nullptr : end == nullptr)
+            border->InsertCtrlPointAfter(start, c, 1);
+        else
+            border->InsertCtrlPointBefore(end, c, 1);
+    }
+    c->m_nType = type;
+    c->m_bGrading = 1;
+    c->m_nFlagB = 0;
 }

@@ -1,5 +1,5 @@
-// The items of a template piece: grain lines, drill holes, texts, point
-// marks and assistant lines here, each one primitive of the pattern in every
+// The items of a template piece that stand on its points: grain lines,
+// drill holes, texts, point marks, assistant lines and buttonholes, each one primitive of the pattern in every
 // size. An item whose point the reader linked to nothing makes nothing.
 #include "legacy/convert/StyleConverter.h"
 
@@ -13,8 +13,6 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "template/TplStyle.h"
-#include "template/items/TplPieceDart.h"
-#include "template/items/TplPieceNotch.h"
 #include "template/pieces/TplPieceButtonHole.h"
 #include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
@@ -113,8 +111,6 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CT
         AddToPiece(piece, new CGAssistantCurve(piece, line));
         break;
     }
-    case CTplPieceItem::kNotch: ConvertTemplateNotch(piece, border, static_cast<CTplPieceNotch*>(item), scale, points); break;
-    case CTplPieceItem::kDart: ConvertTemplateDart(piece, border, static_cast<CTplPieceDart*>(item), scale, points); break;
     case CTplPieceItem::kButtonHole:
         ConvertTemplateButtonHole(piece, static_cast<CTplPieceButtonHole*>(item), scale, points);
         break;

@@ -17,6 +17,9 @@
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/items/TplPieceDart.h"
+#include "template/items/TplPieceNotch.h"
+#include "template/items/TplPiecePleat.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
 
@@ -252,8 +255,35 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
             break;
         }
     CGPCurve* border = ConvertTemplateBorder(piece, item, scale, points);
+    // Darts and pleats join the piece once all of them are made: each one's
+    // border search then meets the outline the template placed it on, with no
+    // fold worked in. Notches come last and are measured along the outline
+    // with every fold in, which is the outline they are placed on.
+    std::vector<CGPPrimitive*> folds;
+    for (CTplPieceItem* other : source->Items()) {
+        if (!other) continue;
+        CGPPrimitive* fold = nullptr;
+        switch (other->GetKind()) {
+        case CTplPieceItem::kBorder:
+        case CTplPieceItem::kNotch: break;
+        case CTplPieceItem::kDart:
+            fold = ConvertTemplateDart(piece, border, static_cast<CTplPieceDart*>(other), scale, points);
+            break;
+        case CTplPieceItem::kPleat:
+            fold = ConvertTemplatePleat(piece, border, static_cast<CTplPiecePleat*>(other), scale, points);
+            break;
+        default: ConvertTemplateItem(piece, border, other, scale, points); break;
+        }
+        if (fold) folds.push_back(fold);
+    }
+    for (CGPPrimitive* fold : folds) {
+        piece->AddPrimitive(fold);
+        piece->AddToSize(-1, fold);
+    }
+    border->SetModified(-1);
     for (CTplPieceItem* other : source->Items())
-        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, border, other, scale, points);
+        if (other && other->GetKind() == CTplPieceItem::kNotch)
+            ConvertTemplateNotch(piece, border, static_cast<CTplPieceNotch*>(other), scale, points);
 
     // Seam values on the border's control points.
     for (int pos = item ? item->GetFirstOuterPosition() : -1; pos >= 0;) {

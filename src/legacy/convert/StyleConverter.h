@@ -35,6 +35,7 @@ class CTplPieceBorder;
 class CTplPieceButtonHole;
 class CTplPieceDart;
 class CTplPieceNotch;
+class CTplPiecePleat;
 class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
@@ -83,17 +84,24 @@ public:
     void ConvertTemplateElements(CTplStyle* tpl);
     // A template piece as a new pattern of the style (already added to it).
     CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
-    // An item of a template piece as a primitive of the pattern (notches,
-    // darts and pleats on the converted border); other kinds make nothing.
+    // An item of a template piece that stands on its points as a primitive
+    // of the pattern (grain line, drill hole, text, point mark, assistant
+    // line, buttonhole); other kinds make nothing here.
     void ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CTplPieceItem* item, double scale,
                              CGDPPointVector& points);
-    // Each adds what it makes to the piece in every size; null for nothing.
+    // A notch on the converted border, added to the piece in every size; null
+    // for none. The border's darts and pleats are in place first.
     CGNotch* ConvertTemplateNotch(CGPattern* piece, CGPCurve* border, CTplPieceNotch* item, double scale,
                                   CGDPPointVector& points);
     // A dart of any of the ten sub-kinds with its points, lines and, on the
-    // outline, the opening's two control points in the border.
+    // outline, the opening's two control points in the border. The caller
+    // adds the dart to the piece (null for none).
     CGPPrimitive* ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item, double scale,
                                       CGDPPointVector& points);
+    // A knife or box pleat with its four points, its line and the border
+    // control points where it opens; the caller adds it to the piece.
+    CGPPrimitive* ConvertTemplatePleat(CGPattern* piece, CGPCurve* border, CTplPiecePleat* item, double scale,
+                                       CGDPPointVector& points);
     CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
                                             CGDPPointVector& points);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
@@ -126,6 +134,14 @@ public:
                                             int further);
     static CGDCtrlPoint* MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent, CGDPPoint* endTangent,
                                       int shown, int further);
+
+    // 1 when the border passes within the tolerance of `at` in the size.
+    static bool LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance);
+    // The border control point on `point` becomes a grading point of the
+    // type (32 an opening's first point, 64 its second); without one, a new
+    // control point goes on the segment the point lies on, after its start
+    // (32) or before its end (64). Nothing for a point on no segment.
+    static void MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance);
 
     // Units per millimetre of the style over the source's.
     double ConversionScale(int sourceScale) const;

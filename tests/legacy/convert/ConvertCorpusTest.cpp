@@ -14,6 +14,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/kinds/GDartPleat.h"
+#include "template/items/TplPieceKnifePleat.h"
 #include "template/items/TplPieceLegDarts.h"
 #include "template/items/TplPieceTaperedDarts.h"
 #include "template/items/TplPieceVDarts.h"
@@ -172,6 +173,62 @@ TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
             }
             EXPECT_GE(checked, 3);
         }
+        // Each pleat's four points are the line ends of one template pleat's
+        // shape in every size, and the border opens at them: at both lines'
+        // ends for a through pleat, also where a pleat starts inside a
+        // V-dart's mouth (the darts fold that stretch out of the outline).
+        std::vector<CTplPiecePleat*> pleatItems;
+        for (CTplPieceItem* item : reference->GetPieceAt(piece)->Items())
+            if (item->GetKind() == CTplPieceItem::kPleat) pleatItems.push_back(static_cast<CTplPiecePleat*>(item));
+        auto lineEnds = [](CTplPiecePleat* item, int size, CPoint* out) {
+            bool ok = false;
+            if (auto* box = dynamic_cast<CTplPleatBetweenPoints<CTplBoxPleatShape>*>(item)) {
+                CTplBoxPleatShape shape;
+                ok = box->GetShape(size, shape);
+                for (int i = 0; ok && i < 4; ++i) out[i] = shape.GetPoint(i + 2);
+            } else if (auto* knife = dynamic_cast<CTplPleatBetweenPoints<CTplPleatShape>*>(item)) {
+                CTplPleatShape shape;
+                ok = knife->GetShape(size, shape);
+                for (int i = 0; ok && i < 4; ++i) out[i] = shape.GetPoint(i + 2);
+            }
+            return ok;
+        };
+        std::set<int> unmatched;
+        for (CTplPiecePleat* item : pleatItems) unmatched.insert(item->GetSubKind());
+        for (POSITION p = pattern->GetFirstPrimitivePosition(); p;) {
+            auto* pleat = dynamic_cast<CGPleat*>(pattern->GetNextPrimitive(p));
+            if (!pleat) continue;
+            CPleatParams params;
+            pleat->GetParams(&params);
+            const CGDPPoint* ends[4] = {params.lineStart1, params.lineEnd1, params.lineStart2, params.lineEnd2};
+            const CTplPiecePleat* match = nullptr;
+            for (CTplPiecePleat* item : pleatItems) {
+                bool same = true;
+                for (int size = 0; same && size < style->GetSizeCount(); ++size) {
+                    CPoint shape[4];
+                    same = lineEnds(item, size, shape);
+                    for (int i = 0; same && i < 4; ++i)
+                        same = std::hypot(ends[i]->GetPos(size).x - shape[i].x * s,
+                                          ends[i]->GetPos(size).y - shape[i].y * s) <= 2.0;
+                }
+                if (same && unmatched.count(item->GetSubKind())) match = item;
+            }
+            ASSERT_TRUE(match);
+            const int sub = match->GetSubKind();
+            SCOPED_TRACE(sub);
+            unmatched.erase(sub);
+            const bool through = sub == 1 || sub == 4 || sub == 16;
+            EXPECT_EQ(pleat->GetParam(), through ? 0 : 1);
+            EXPECT_EQ(params.secondBorder, through ? border : nullptr);
+            int opening = 0;
+            for (const CGDPPoint* end : ends)
+                if (const CGPCtrlPoint* c = border->FindCtrlPointByPoint(end)) {
+                    EXPECT_TRUE(c->m_nType == CPT_OPENING_FIRST || c->m_nType == CPT_OPENING_SECOND);
+                    ++opening;
+                }
+            EXPECT_EQ(opening, through ? 4 : 2);
+        }
+        EXPECT_TRUE(unmatched.empty()) << unmatched.size() << " pleats made nothing";
     }
 }
 

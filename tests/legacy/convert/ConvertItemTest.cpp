@@ -7,12 +7,16 @@
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPLine.h"
+#include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GDartPleat.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/kinds/GNotchBase.h"
 #include "platform/Rounding.h"
+#include "settings/PleatSettings.h"
 #include "template/items/TplPieceNotch.h"
 #include "template/items/TplPieceVDart.h"
 
@@ -133,6 +137,45 @@ TEST(ConvertTemplateNotch, EachModePlacesByTheTemplatesValueOrByMeasuringInEvery
             const CPoint base = geometry.GetHead().m_Base;
             EXPECT_LE(std::hypot(base.x - expected.x, base.y - expected.y), 2.0)
                 << base.x << "," << base.y << " for " << expected.x << "," << expected.y;
+        }
+    }
+}
+
+// A notch measured from the middle of the top edge past a V-dart that
+// opens between them still lands on the template's notch point: the notch is
+// measured once the dart has folded into the outline, though it comes first
+// in the template.
+TEST(ConvertTemplateNotch, ANotchMeasuredPastADartLandsWhereTheTemplatePutIt) {
+    CTksFile f = SquareWithEdgePoints();
+    f.version = 123;
+    f.FreePoint(6000, 0, 1, 5, OnGradedTop(6000));   // 10
+    f.FreePoint(7000, 0, 1, 5, OnGradedTop(7000));   // 11
+    f.FreePoint(6500, 3000, 1, 5, FixedInThreeSizes(6500, 3000));  // 12
+    f.Piece({}, 4);
+    f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+    for (int distance : {3000, -3000}) f.NotchItem(kMidTop, -1, 0.0, distance, 3, 0.0);
+    f.pieces.I32(32).I32(16).I32(10).I32(11).I32(12);
+    for (int v : {1, 0, 3, 0, 500, 40, 0, 0, 2, 300, 100}) f.pieces.I32(v);
+    auto tpl = ReadTks(f.Bytes());
+    ASSERT_TRUE(tpl);
+    std::vector<CTplPieceNotch*> items;
+    for (CTplPieceItem* i : tpl->GetPieceAt(0)->Items())
+        if (i->GetKind() == CTplPieceItem::kNotch) items.push_back(static_cast<CTplPieceNotch*>(i));
+    const CConvertedPieces c = ConvertPieces(f);
+    ASSERT_EQ(PrimitivesOf<CGDart>(c.pieces[0]).size(), 1u);
+    const std::vector<CGNotch*> notches = PrimitivesOf<CGNotch>(c.pieces[0]);
+    ASSERT_EQ(notches.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            CTplNotchShape shape;
+            ASSERT_TRUE(items[k]->GetShape(size, shape));
+            CGNotchGeometryList geometry;
+            notches[k]->GetGeometry(size, &geometry);
+            ASSERT_EQ(geometry.GetCount(), 1);
+            const CPoint base = geometry.GetHead().m_Base;
+            EXPECT_LE(std::hypot(base.x - shape.points[0].x, base.y - shape.points[0].y), 2.0)
+                << base.x << "," << base.y << " for " << shape.points[0].x << "," << shape.points[0].y;
         }
     }
 }
@@ -440,6 +483,100 @@ TEST(ConvertTemplateDart, StoredValuesReachTheDartScaledAndPunchKindsMapped) {
         innerDart->GetParams(&q);
         EXPECT_EQ(q.tipDrillDistance, 151);
         EXPECT_EQ(q.baseDrillDistance, 51);
+    }
+}
+
+// Every pleat sub-kind on the square, from (5000, 2500) to (5000, 8000)
+// (points 8 and 9): its lines run out to the top edge, and for a through
+// pleat to the bottom edge too.
+TEST(ConvertTemplatePleat, EachSubKindOpensTheBorderWithNewPointsAndDefaultSlashLines) {
+    struct Case {
+        int subKind;
+        bool box, through;
+    };
+    const Case cases[] = {{1, false, true}, {2, false, false}, {4, false, true},
+                          {8, false, false}, {16, true, true},  {32, true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.subKind);
+        CTksFile f = Square();
+        f.version = 123;
+        f.scale = 200;  // half a unit per template unit, to show the rounding
+        f.FreePoint(5000, 2500, 0, 5, FixedInThreeSizes(5000, 2500));
+        f.FreePoint(5000, 8000, 0, 5, FixedInThreeSizes(5000, 8000));
+        f.Piece({}, 2);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        f.pieces.I32(64).I32(k.subKind).I32(8).I32(9);
+        for (int width : {1000, k.subKind == 16 || k.subKind == 32 ? 1000 : 600}) {
+            CTksFormula w;
+            w.constant = width;
+            CTksFile::FormulaInto(f.pieces, w);
+        }
+        for (int v : {1, 7, 8, 2, 301, 101}) f.pieces.I32(v);
+        // Slash lines take the settings of the moment.
+        const CConvertedPieces c = ConvertPieces(f, {4000, 5000}, [] { g_PleatLineSettings = {5, 20000, 30000}; });
+        ASSERT_EQ(c.result, 1);
+        const std::vector<CGPleat*> pleats = PrimitivesOf<CGPleat>(c.pieces[0]);
+        ASSERT_EQ(pleats.size(), 1u);
+        CGPleat* pleat = pleats[0];
+        EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleat) != nullptr, k.box);
+        EXPECT_EQ(dynamic_cast<CGKnifePleat*>(pleat) != nullptr, !k.box);
+        EXPECT_EQ(pleat->GetParam(), k.through ? 0 : 1);
+        CPleatParams p;
+        pleat->GetParams(&p);
+        const CGPCurve* border = BorderOf(c.pieces[0]);
+        EXPECT_EQ(p.firstBorder, border);
+        EXPECT_EQ(p.secondBorder, k.through ? border : nullptr);
+        EXPECT_EQ(p.foldToOtherSide, k.box ? 0 : 1);
+        EXPECT_EQ(p.hidden, 1);
+        for (int size = 0; size < 3; ++size) EXPECT_EQ(pleat->GetPleatLength(size), 0) << size;
+        int command = 0, type = 0, depth = 0, width = 0;
+        pleat->GetNotches(&command, &type, &depth, &width);
+        EXPECT_EQ(command, 7);
+        EXPECT_EQ(type, 2);
+        EXPECT_EQ(depth, 151);  // 150.5
+        EXPECT_EQ(width, 51);   // 50.5
+        int interval = 0, count = 0, start = 0;
+        pleat->GetLineAttributes(&interval, &count, &start);
+        EXPECT_EQ(interval, 200);  // 2 mm at 100 units per millimetre
+        EXPECT_EQ(count, 5);
+        EXPECT_EQ(start, 300);
+        // The pleat line runs along the first line, from M2 to M3.
+        const CGDPLine* line = p.pleatLine;
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->GetNodeCount(), 2);
+        POSITION node = line->GetFirstNodePosition();
+        EXPECT_EQ(line->GetNextNode(node)->m_pPoint, p.lineStart1);
+        EXPECT_EQ(line->GetNextNode(node)->m_pPoint, p.lineEnd1);
+
+        // M2 (32) and M4 (64) side by side on the top edge; M5 (32) and M3
+        // (64) on the bottom edge for a through pleat; M3 and M5 stay off the
+        // border otherwise.
+        const std::vector<CGPCtrlPoint*> ring = CtrlPoints(border);
+        EXPECT_EQ(ring.size(), k.through ? 8u : 6u);
+        auto indexOf = [&](const CGDPPoint* point) {
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                if (ring[i]->m_pPoint == point) return static_cast<int>(i);
+            return -1;
+        };
+        const int m2 = indexOf(p.lineStart1), m3 = indexOf(p.lineEnd1), m4 = indexOf(p.lineStart2),
+                  m5 = indexOf(p.lineEnd2);
+        ASSERT_GE(m2, 0);
+        ASSERT_GE(m4, 0);
+        EXPECT_EQ(ring[static_cast<std::size_t>(m2)]->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(ring[static_cast<std::size_t>(m4)]->m_nType, CPT_OPENING_SECOND);
+        EXPECT_EQ(std::abs(m2 - m4) % (static_cast<int>(ring.size()) - 2), 1);
+        if (k.through) {
+            ASSERT_GE(m3, 0);
+            ASSERT_GE(m5, 0);
+            EXPECT_EQ(ring[static_cast<std::size_t>(m5)]->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(ring[static_cast<std::size_t>(m3)]->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(p.lineEnd1->GetPos(1).y, 5000 + 5000);
+        } else {
+            EXPECT_EQ(m3, -1);
+            EXPECT_EQ(m5, -1);
+        }
+        for (const CGPCtrlPoint* cp : ring) EXPECT_EQ(cp->m_bGrading, 1);
+        EXPECT_EQ(p.lineStart1->GetPos(1).y, 5000);
     }
 }
 

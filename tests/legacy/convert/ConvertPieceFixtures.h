@@ -27,9 +27,11 @@ struct CConvertedPieces {
     std::vector<CGPattern*> pieces;
 };
 
-inline CConvertedPieces ConvertPieces(const CTksFile& f, CPoint offset = {0, 0}) {
+// `settings` runs after the defaults are set, before the conversion.
+inline CConvertedPieces ConvertPieces(const CTksFile& f, CPoint offset = {0, 0}, void (*settings)() = nullptr) {
     SetDefaultSettings();
     SetTemplateDefaults();
+    if (settings) settings();
     CConvertedPieces c;
     c.tpl = ReadTks(f.Bytes());
     EXPECT_TRUE(c.tpl);
