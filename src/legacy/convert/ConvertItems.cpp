@@ -1,6 +1,7 @@
 // The items of a template piece that stand on its points: grain lines,
-// drill holes, texts, point marks, assistant lines and buttonholes, each one primitive of the pattern in every
-// size. An item whose point the reader linked to nothing makes nothing.
+// drill holes, texts, point marks, assistant lines and curves and
+// buttonholes, each one primitive of the pattern in every size. An item
+// whose point the reader linked to nothing makes nothing.
 #include "legacy/convert/StyleConverter.h"
 
 #include "model/elements/GDPLine.h"
@@ -111,6 +112,9 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CT
         AddToPiece(piece, new CGAssistantCurve(piece, line));
         break;
     }
+    case CTplPieceItem::kAssistCurve:
+        ConvertTemplateAssistCurve(piece, static_cast<CTplPieceAssistCurve*>(item), scale, points);
+        break;
     case CTplPieceItem::kButtonHole:
         ConvertTemplateButtonHole(piece, static_cast<CTplPieceButtonHole*>(item), scale, points);
         break;

@@ -144,6 +144,56 @@ int CStyleConverter::TemplateSize(const CTplStyle* tpl, int size) const {
     return base >= 0 && base < tpl->GetSizeCount() ? base : 0;
 }
 
+bool CStyleConverter::TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a,
+                                           CTplPoint* b, double scale, CGDPPointVector& points, CSegmentInput& in) {
+    if (!element || (element->GetKind() != CTplElement::kLine && element->GetKind() != CTplElement::kCurve)) return false;
+    const int n = m_pStyle->GetSizeCount();
+    auto source = [&](CTplPoint* p) {
+        CSegmentPoint sp;
+        sp.id = p;
+        if (!p) return sp;
+        for (int i = 0; i < n; ++i) {
+            CPoint at(0, 0);
+            p->GetPosition(TemplateSize(tpl, i), at);
+            sp.positions.push_back(at);
+        }
+        return sp;
+    };
+    in.kind = element->GetKind();
+    in.a = source(a);
+    in.b = source(b);
+    in.sourceScale = tpl->GetScale();
+    in.convert = [this, piece, scale, &points](const CSegmentPoint& p) {
+        return FindOrAddTemplatePoint(piece, const_cast<CTplPoint*>(static_cast<const CTplPoint*>(p.id)), scale,
+                                      points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
+    };
+    if (in.kind == CTplElement::kCurve) {
+        auto* curve = static_cast<CTplCurve*>(element);
+        in.subKind = curve->GetSubKind();
+        std::vector<CTplPoint*> defining;
+        curve->GetPoints(defining);
+        for (CTplPoint* p : defining) in.points.push_back(source(p));
+        CTplPoint* first = nullptr;
+        CTplPoint* last = nullptr;
+        curve->GetFirstLastPoints(first, last);
+        if (!first && !defining.empty()) {
+            first = defining.front();
+            last = defining.back();
+        }
+        in.first = first;
+        in.last = last;
+        if (const auto* spline = dynamic_cast<const CTplCurveSpline*>(curve)) {
+            CTplPoint* start = nullptr;
+            CTplPoint* end = nullptr;
+            spline->GetEndConditions(in.natural, in.startFlag, start, in.endFlag, end);
+            in.hasEndConditions = 1;
+            in.start = source(start);
+            in.end = source(end);
+        }
+    }
+    return true;
+}
+
 CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* item, double scale,
                                                  CGDPPointVector& points) {
     auto* border = new CGBorder(piece);
@@ -163,54 +213,11 @@ CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBord
             CTplPoint* b = nullptr;
             seg->Get(element, a, b);
             CSegmentInput in;
-            auto source = [&](CTplPoint* p) {
-                CSegmentPoint sp;
-                sp.id = p;
-                if (!p) return sp;
-                for (int i = 0; i < n; ++i) {
-                    CPoint at(0, 0);
-                    p->GetPosition(TemplateSize(tpl, i), at);
-                    sp.positions.push_back(at);
-                }
-                return sp;
-            };
-            if (element && (element->GetKind() == CTplElement::kLine || element->GetKind() == CTplElement::kCurve)) {
-                in.kind = element->GetKind();
-                in.a = source(a);
-                in.b = source(b);
-                in.sourceScale = tpl->GetScale();
-                in.convert = [&](const CSegmentPoint& p) {
-                    return FindOrAddTemplatePoint(piece, const_cast<CTplPoint*>(static_cast<const CTplPoint*>(p.id)),
-                                                  scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
-                };
+            if (TemplateSegmentInput(piece, tpl, element, a, b, scale, points, in)) {
                 for (int i = 0; i < n; ++i) {
                     CPointList part;
                     seg->GetPolyline(TemplateSize(tpl, i), part);
                     in.polylines.push_back(part);
-                }
-                if (in.kind == CTplElement::kCurve) {
-                    auto* curve = static_cast<CTplCurve*>(element);
-                    in.subKind = curve->GetSubKind();
-                    std::vector<CTplPoint*> defining;
-                    curve->GetPoints(defining);
-                    for (CTplPoint* p : defining) in.points.push_back(source(p));
-                    CTplPoint* first = nullptr;
-                    CTplPoint* last = nullptr;
-                    curve->GetFirstLastPoints(first, last);
-                    if (!first && !defining.empty()) {
-                        first = defining.front();
-                        last = defining.back();
-                    }
-                    in.first = first;
-                    in.last = last;
-                    if (const auto* spline = dynamic_cast<const CTplCurveSpline*>(curve)) {
-                        CTplPoint* start = nullptr;
-                        CTplPoint* end = nullptr;
-                        spline->GetEndConditions(in.natural, in.startFlag, start, in.endFlag, end);
-                        in.hasEndConditions = 1;
-                        in.start = source(start);
-                        in.end = source(end);
-                    }
                 }
                 ConvertSegment(border, scale, in, points, join.List(), segment);
             }

@@ -128,7 +128,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         } else if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_CURVE, 0, convert(p));
         } else {
-            const std::vector<const CSegmentPoint*> q = keyPoints(false);
+            const std::vector<const CSegmentPoint*> q = keyPoints(in.assist != 0);
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
             FitSplineKeyPointsEx(static_cast<int>(t), base, keys, 0.05 * t, 0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0),
@@ -164,7 +164,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_STRAIGHT, 0, convert(p));
         } else {
-            for (const CSegmentPoint* p : keyPoints(in.subKind == kPolygon)) add(CPT_STRAIGHT, 0, convert(*p));
+            for (const CSegmentPoint* p : keyPoints(in.subKind == kPolygon && !in.assist)) add(CPT_STRAIGHT, 0, convert(*p));
         }
         headFix();
         break;

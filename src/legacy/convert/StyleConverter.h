@@ -31,6 +31,8 @@ class CGPattern;
 class CGPPrimitive;
 class CGStyle;
 class CTplPiece;
+class CTplElement;
+class CTplPieceAssistCurve;
 class CTplPieceBorder;
 class CTplPieceButtonHole;
 class CTplPieceDart;
@@ -104,6 +106,15 @@ public:
                                        CGDPPointVector& points);
     CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
                                             CGDPPointVector& points);
+    // A piece's assistant curve along a drafting curve from one of its points
+    // to another: a new design line of the piece and its primitive.
+    CGPPrimitive* ConvertTemplateAssistCurve(CGPattern* piece, CTplPieceAssistCurve* item, double scale,
+                                             CGDPPointVector& points);
+    // The segment description of a template line or curve between a and b
+    // (without its per-size polylines, which the caller adds); false for
+    // another element.
+    bool TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a, CTplPoint* b,
+                              double scale, CGDPPointVector& points, CSegmentInput& in);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,

@@ -7,6 +7,7 @@
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GKnifePleat.h"
@@ -577,6 +578,152 @@ TEST(ConvertTemplatePleat, EachSubKindOpensTheBorderWithNewPointsAndDefaultSlash
         }
         for (const CGPCtrlPoint* cp : ring) EXPECT_EQ(cp->m_bGrading, 1);
         EXPECT_EQ(p.lineStart1->GetPos(1).y, 5000);
+    }
+}
+
+// Assistant curves on drafting curves inside the square. Every point moves
+// 200 down a size, so a point made on the curve moves alike.
+std::vector<std::pair<int, int>> Shifted(int x, int y) { return {{x, y - 200}, {x, y}, {x, y + 200}}; }
+
+CTksFile SquareWithCurvePoints() {
+    CTksFile f = Square();
+    for (auto [x, y] : {std::pair{2000, 5000}, {5000, 3000}, {8000, 5000}}) f.FreePoint(x, y, 1, 5, Shifted(x, y));
+    CTksFormula dx, dy;
+    dx.constant = 1500;
+    dy.constant = 1000;
+    f.OffsetPoint(8, dx, dy);  // 11
+    for (auto [x, y] : {std::pair{1000, 7000}, {5000, 7000}, {9000, 7000}, {2000, 7000}, {4000, 7000}, {8000, 7000},
+                        {5000, 5000}})
+        f.FreePoint(x, y, 1, 5, Shifted(x, y));
+    return f;
+}
+
+TEST(ConvertTemplateAssistCurve, WholeCurvesAndPartsGiveTheirNodes) {
+    enum Curve { kSpline, kSplineWithTangents, kClosedSpline, kPolyline, kPolygon, kArc3, kCircle3, kArcCentre, kCircleCentre, kLine };
+    struct CNode {
+        int type;
+        CPoint at;  // base size, template units (offset by (4000, 5000))
+        int marker;
+    };
+    struct Case {
+        const char* what;
+        Curve curve;
+        int start, end;
+        std::vector<CNode> nodes;
+        int closed;
+        bool tangents = false;  // the first node's start and the last node's end tangent on 12 and 14
+    };
+    // Points: 8 (2000, 5000), 9 (5000, 3000), 10 (8000, 5000) free; 11 (3500,
+    // 4000) half way from 8 to 9, an offset point (square marker); 12 (1000,
+    // 7000), 13 (5000, 7000), 14 (9000, 7000) in a row, 15 (2000, 7000), 16
+    // (4000, 7000), 17 (8000, 7000) on that row; 18 (5000, 5000) a centre.
+    const Case cases[] = {
+        {"a whole natural spline", kSpline, 8, 10, {{1, {2000, 5000}, 0}, {4, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
+        {"a whole spline from its last point", kSpline, 10, 8,
+         {{1, {2000, 5000}, 0}, {4, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
+        {"a whole spline with end tangents", kSplineWithTangents, 8, 10,
+         {{1, {2000, 5000}, 0}, {2, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0, true},
+        {"a whole closed spline", kClosedSpline, 8, 8,
+         {{2, {2000, 5000}, 0}, {2, {5000, 3000}, 0}, {2, {8000, 5000}, 0}, {2, {2000, 5000}, 0}}, 1},
+        {"a whole polygon", kPolygon, 8, 8,
+         {{1, {2000, 5000}, 0}, {1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}, {1, {2000, 5000}, 0}}, 1},
+        {"a whole three-point arc", kArc3, 8, 10, {{1, {2000, 5000}, 1}, {8, {5000, 3000}, 1}, {1, {8000, 5000}, 1}}, 0},
+        {"a whole three-point circle", kCircle3, 8, 8,
+         {{8, {2000, 5000}, 1}, {8, {5000, 3000}, 1}, {8, {8000, 5000}, 1}}, 1},
+        {"a polyline from a point on it", kPolyline, 11, 10,
+         {{1, {3500, 4000}, 1}, {1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
+        {"a polyline whose start is its first found point", kPolyline, 9, 10,
+         {{1, {5000, 3000}, 0}, {1, {8000, 5000}, 0}}, 0},
+        {"a part of a spline with no point of its own", kLine, 15, 16, {{1, {2000, 7000}, 1}, {1, {4000, 7000}, 1}}, 0},
+        {"a part of a spline over one of its points", kLine, 15, 17,
+         {{1, {2000, 7000}, 1}, {2, {5000, 7000}, 1}, {1, {8000, 7000}, 1}}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CTksFile f = SquareWithCurvePoints();
+        int curve = 0;
+        switch (k.curve) {
+        case kSpline: curve = f.Spline({8, 9, 10}); break;
+        case kSplineWithTangents: curve = f.Spline({8, 9, 10}, 1, {0, 1, 12, 1, 14}); break;
+        case kClosedSpline: curve = f.ClosedSpline({8, 9, 10}); break;
+        case kPolyline: curve = f.Polyline(5, {8, 9, 10}, 8, 10); break;
+        case kPolygon: curve = f.Polyline(6, {8, 9, 10}, 8, 8); break;
+        case kArc3: curve = f.RoundCurve(3, {8, 9, 10}); break;
+        case kCircle3: curve = f.RoundCurve(4, {8, 9, 10}); break;
+        case kArcCentre: curve = f.RoundCurve(7, {18, 8, 10}); break;
+        case kCircleCentre: curve = f.RoundCurve(8, {18, 8}); break;
+        case kLine: curve = f.Spline({12, 13, 14}); break;
+        }
+        f.Piece({}, 2);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        f.AssistCurveItem(1, 0, curve, k.start, k.end);
+        const CConvertedPieces c = ConvertPieces(f, {4000, 5000});
+        ASSERT_EQ(c.result, 1);
+        const std::vector<CGAssistantCurve*> assists = PrimitivesOf<CGAssistantCurve>(c.pieces[0]);
+        ASSERT_EQ(assists.size(), 1u);
+        const CGDPLine* line = assists[0]->GetLine();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->IsClosed(), k.closed);
+        EXPECT_EQ(line->GetOwnerPattern(), c.pieces[0]);
+        ASSERT_EQ(line->GetNodeCount(), static_cast<int>(k.nodes.size()));
+        POSITION pos = line->GetFirstNodePosition();
+        for (const CNode& expected : k.nodes) {
+            const CGDCtrlPoint* node = line->GetNextNode(pos);
+            EXPECT_EQ(node->m_nType, expected.type);
+            EXPECT_EQ(node->m_nGrading, expected.marker);
+            const bool first = &expected == &k.nodes.front(), last = &expected == &k.nodes.back();
+            const CGDPPoint* tangent = first ? node->m_pStartTangent : last ? node->m_pEndTangent : nullptr;
+            if (k.tangents && (first || last)) {
+                ASSERT_TRUE(tangent);
+                EXPECT_EQ(tangent->GetPos(1), (first ? CPoint(1000, 7000) : CPoint(9000, 7000)) + CPoint(4000, 5000));
+            } else {
+                EXPECT_FALSE(tangent);
+            }
+            for (int size = 0; size < 3; ++size)
+                EXPECT_EQ(node->m_pPoint->GetPos(size), expected.at + CPoint(4000, 5000 + 200 * (size - 1)))
+                    << "size " << size;
+        }
+    }
+}
+
+// Round curves about a centre: a whole circle gets two new nodes a third and
+// two thirds of the way round, an arc one at its middle, both measured afresh
+// in every size.
+TEST(ConvertTemplateAssistCurve, RoundCurvesAboutACentreGetNewNodesAlongThem) {
+    for (const bool circle : {true, false}) {
+        SCOPED_TRACE(circle ? "circle" : "arc");
+        CTksFile f = SquareWithCurvePoints();
+        const int curve = circle ? f.RoundCurve(8, {18, 8}) : f.RoundCurve(7, {18, 8, 10}, 1);
+        f.Piece({}, 2);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        f.AssistCurveItem(1, 0, curve, 8, circle ? 8 : 10);
+        const CConvertedPieces c = ConvertPieces(f, {4000, 5000});
+        const std::vector<CGAssistantCurve*> assists = PrimitivesOf<CGAssistantCurve>(c.pieces[0]);
+        ASSERT_EQ(assists.size(), 1u);
+        const CGDPLine* line = assists[0]->GetLine();
+        ASSERT_EQ(line->GetNodeCount(), 3);
+        EXPECT_EQ(line->IsClosed(), circle ? 1 : 0);
+        std::vector<const CGDCtrlPoint*> nodes;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) nodes.push_back(line->GetNextNode(pos));
+        const int types[2][3] = {{1, 8, 1}, {8, 8, 8}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(nodes[static_cast<std::size_t>(i)]->m_nType, types[circle][i]);
+            EXPECT_EQ(nodes[static_cast<std::size_t>(i)]->m_nGrading, 1);
+        }
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const CPoint centre(5000 + 4000, 5000 + 5000 + 200 * (size - 1));
+            const CPoint a = nodes[0]->m_pPoint->GetPos(size);
+            EXPECT_EQ(a, CPoint(2000 + 4000, 5000 + 5000 + 200 * (size - 1)));
+            auto distance = [](CPoint p, CPoint q) { return std::hypot(p.x - q.x, p.y - q.y); };
+            // On the circle of radius 3000, a third of the way round from A
+            // (a chord of 3000 * sqrt 3) or, for the half circle, half way.
+            for (int i = 1; i < (circle ? 3 : 2); ++i) {
+                const CPoint p = nodes[static_cast<std::size_t>(i)]->m_pPoint->GetPos(size);
+                EXPECT_NEAR(distance(p, centre), 3000.0, 3.0);
+                EXPECT_NEAR(distance(p, a), circle ? 3000.0 * std::sqrt(3.0) : 3000.0 * std::sqrt(2.0), 6.0);
+            }
+        }
     }
 }
 
