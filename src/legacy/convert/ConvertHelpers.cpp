@@ -89,29 +89,52 @@ CGDCtrlPoint* CStyleConverter::MakeLineNode(int type, CGDPPoint* point, CGDPPoin
     return node;
 }
 
-bool CStyleConverter::LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance) {
+namespace {
+
+// Where a new control point at `at` goes: after `pos` for an opening's first
+// point, before it for its second. The stretch between two control points the
+// border passes `at` on; when the hit is attributed to none (it falls where
+// control points share a place), next to a control point at the hit. False
+// when the border does not pass within the tolerance.
+bool OpeningSlot(CGPCurve* border, CPoint at, int size, double tolerance, bool first, POSITION& pos) {
     CPoint hit;
     double distance = 0.0;
     POSITION start = nullptr, atEnd = nullptr, end = nullptr;
-    return border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end) != 0;
+    if (!border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) return false;
+    if (start && end) {
+        pos = first ? start : end;
+        return true;
+    }
+    for (POSITION p = border->GetFirstCtrlPointPosition(); p;) {
+        const POSITION here = p;
+        const CGPCtrlPoint* c = border->GetNextCtrlPoint(p);
+        if (c->m_pPoint && c->m_pPoint->GetPos(size) == hit) {
+            pos = here;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CStyleConverter::LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance) {
+    POSITION pos = nullptr;
+    return OpeningSlot(border, at, size, tolerance, true, pos);
 }
 
 void CStyleConverter::MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance) {
     CGPCtrlPoint* c = border->FindCtrlPointByPoint(point);
     if (!c) {
-        const CPoint at = point->GetPos(size);
-        CPoint hit;
-        double distance = 0.0;
-        POSITION start = nullptr, atEnd = nullptr, end = nullptr;
-        if (!border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) return;
+        const bool first = type == CPT_OPENING_FIRST;
+        POSITION pos = nullptr;
+        if (!OpeningSlot(border, point->GetPos(size), size, tolerance, first, pos)) return;
         c = new CGPCtrlPoint(border);
         c->m_pPoint = point;
-        // The first point of an opening goes after its segment's start, the
-        // second before its end.
-        if (type == CPT_OPENING_FIRST ? start != nullptr : end == nullptr)
-            border->InsertCtrlPointAfter(start, c, 1);
+        if (first)
+            border->InsertCtrlPointAfter(pos, c, 1);
         else
-            border->InsertCtrlPointBefore(end, c, 1);
+            border->InsertCtrlPointBefore(pos, c, 1);
     }
     c->m_nType = type;
     c->m_bGrading = 1;

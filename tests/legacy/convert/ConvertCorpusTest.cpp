@@ -129,6 +129,18 @@ TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
                 const CPoint p = border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size);
                 EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 2.0) << p.x << "," << p.y;
             }
+            // Every control point in its place along the square: walked in the
+            // border's order they go round it once, without turning back.
+            std::vector<CPoint> ring;
+            for (POSITION q = border->GetFirstCtrlPointPosition(); q;)
+                ring.push_back(border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size));
+            double walked = 0.0;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const CPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+                walked += std::hypot(b.x - a.x, b.y - a.y);
+            }
+            const double top = (500 - 500 * size) * s;
+            EXPECT_NEAR(walked, 2 * 10000 * s + 2 * (10000 * s - top), 4.0);
             // The outline from its segments alone, before darts and pleats fold in.
             CPointList plain;
             POSITION stop = nullptr;
