@@ -16,7 +16,13 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 
+#include <algorithm>
+
 namespace {
+
+// The most sample comparisons a part's key-point fit may take (a few seconds
+// at worst); a 2 m curve of 1,300 samples stays at a third of it.
+constexpr double kMostFitComparisons = 1e9;
 
 double LengthOf(const CPointList& list) {
     double exact = 0.0;
@@ -131,8 +137,16 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
             const std::vector<const CSegmentPoint*> q = keyPoints(in.assist != 0);
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
-            FitSplineKeyPointsEx(static_cast<int>(t), base, keys, 0.05 * t, 0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0),
-                                 0, 1);
+            // The fit's passes (at most one per 10 mm of the part and one per
+            // sample) each compare every sample with the spline: a part no
+            // garment has (hundreds of metres in thousands of samples, from a
+            // damaged or hostile file) keeps its seed key points instead of
+            // holding the open for minutes.
+            const double samples = static_cast<double>(base.GetCount());
+            const double passes = std::min(samples, LengthOf(base) / (10.0 * t));
+            if (passes * samples * samples <= kMostFitComparisons)
+                FitSplineKeyPointsEx(static_cast<int>(t), base, keys, 0.05 * t, 0.1 * t, 0, CPoint(0, 0), 0,
+                                     CPoint(0, 0), 0, 1);
             const double total = LengthOf(base);
             for (POSITION pos = keys.GetHeadPosition(); pos;) {
                 const CPoint k = keys.GetNext(pos);

@@ -89,8 +89,11 @@ TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
         ++converted;
     }
     EXPECT_GE(converted, 30);
-    // Two hostile seeds hold values far beyond what a design file holds.
-    EXPECT_EQ(refused, (std::set<std::string>{"regress-text-escapement.tks", "regress-text-height.tks"}));
+    // Three hostile seeds hold values far beyond what a design file holds; one
+    // of them first converts an assistant curve hundreds of metres long, whose
+    // fit must not hold the open for minutes.
+    EXPECT_EQ(refused, (std::set<std::string>{"regress-long-curve-fit.tks", "regress-text-escapement.tks",
+                                              "regress-text-height.tks"}));
 }
 
 TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
