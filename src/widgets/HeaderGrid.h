@@ -94,6 +94,10 @@ public:
     // Mouse: client points; the window holds the mouse while IsResizing.
     virtual int OnLButtonDown(int x, int y);
     virtual int OnLButtonUp(int x, int y);
+    // A right press on the grid or on its open in-place control (client
+    // point): the grid itself does nothing with it (0); a subclass that acts
+    // answers 1, and the control's own menu stays shut.
+    virtual int OnRButtonDown(int /*x*/, int /*y*/) { return 0; }
     int OnMouseMove(int x, int y);
     int IsResizing() const { return m_bRowResize || m_bColResize; }
     // 0 arrow, else the cursor resource to show.

@@ -48,4 +48,6 @@ private:
     std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;
+    // The grid acted on the last right press on a control: its menu stays shut.
+    bool m_bRightHandled = false;
 };
