@@ -31,9 +31,17 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
     m_owned = grid ? std::move(grid) : std::make_unique<CHeaderGridWnd>();
     if (!m_grid) {
         m_grid = m_owned.get();
-        m_grid->SetRepaintHook([this] { update(); });
-        m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+        Attach();
     }
+}
+
+void CHeaderGridWidget::Attach() {
+    m_grid->SetRepaintHook([this] { update(); });
+    m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+    m_grid->SetScreenMapper([this](CPoint p) {
+        const QPoint g = mapToGlobal(QPoint(p.x, p.y));
+        return CPoint(g.x(), g.y());
+    });
 }
 
 CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : QWidget(parent), m_grid(shown) {
@@ -46,14 +54,13 @@ CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : Q
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
-    if (!m_grid) return;
-    m_grid->SetRepaintHook([this] { update(); });
-    m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+    if (m_grid) Attach();
 }
 
 CHeaderGridWidget::~CHeaderGridWidget() {
     m_grid->SetRepaintHook(nullptr);
     m_grid->SetRectRepaintHook(nullptr);
+    m_grid->SetScreenMapper(nullptr);
 }
 
 void CHeaderGridWidget::ResetHeaderRowList() { CInPlaceControls::Reset(GetHeaderRowList()); }

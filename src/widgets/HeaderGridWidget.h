@@ -42,6 +42,8 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // The grid's repaint hooks and screen mapper go to this view.
+    void Attach();
 
     std::unique_ptr<CHeaderGridWnd> m_owned;
     CHeaderGridWnd* m_grid;
