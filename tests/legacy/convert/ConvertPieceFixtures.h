@@ -7,6 +7,7 @@
 #include "template/TksWriter.h"
 #include "template/TplFixtures.h"
 
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
