@@ -1,6 +1,8 @@
 // A graded template of 12 sizes with 3,000 points, 600 lines, 150 open
-// splines and 20 pieces, each a border of 40 line segments with 10 simple
-// items (grain line, drill holes, texts, point marks, assistant lines):
+// splines and 20 pieces, each a border of 40 line segments with 20 notches
+// (on corners: ten by a distance, ten by a share between two corners), 4
+// V-darts opening at corners, 2 knife pleats and 10 other items (grain line,
+// drill holes, texts, point marks, assistant lines):
 // ConvertTemplate on a template read and worked out beforehand (target
 // < 300 ms), the read and conversion together (target < 1 s), beside the open
 // of the design file the converted style saves (the ratio). And one piece
@@ -13,6 +15,8 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "model/elements/GStyle.h"
+#include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -67,6 +71,14 @@ std::vector<BYTE> BenchTemplate() {
     // 20 rings of 40 points for the pieces (800 points), the rest free.
     std::vector<int> rings;
     for (int piece = 0; piece < 20; ++piece) rings.push_back(Ring(f, (piece % 5) * 3000, (piece / 5) * 3000, 40, 1000));
+    // Each piece's dart apex and the two points its pleats run through.
+    std::vector<int> inner;
+    for (int piece = 0; piece < 20; ++piece) {
+        const int cx = (piece % 5) * 3000, cy = (piece / 5) * 3000;
+        inner.push_back(Graded(f, cx, cy));
+        for (int dx : {-300, 300})
+            for (int dy : {-300, 300}) Graded(f, cx + dx, cy + dy);
+    }
     while (f.elementCount < 3000) Graded(f, f.elementCount * 7 % 20000, f.elementCount * 13 % 20000);
     // 800 ring sides as lines, 600 more lines between free points.
     std::vector<int> sides;
@@ -75,7 +87,7 @@ std::vector<BYTE> BenchTemplate() {
     for (int i = 0; i < 600; ++i) f.Line(800 + i, 800 + i + 1);
     for (int i = 0; i < 150; ++i) f.Spline({1500 + 8 * i, 1501 + 8 * i, 1502 + 8 * i, 1503 + 8 * i, 1504 + 8 * i});
     for (int piece = 0; piece < 20; ++piece) {
-        f.Piece({}, 11);
+        f.Piece({}, 11 + 20 + 4 + 2);
         std::vector<CTksFile::CSegmentRec> segments;
         for (int k = 0; k < 40; ++k)
             segments.push_back({sides[static_cast<std::size_t>(piece * 40 + k)], rings[piece] + k, rings[piece] + (k + 1) % 40});
@@ -85,6 +97,23 @@ std::vector<BYTE> BenchTemplate() {
         for (int k = 0; k < 2; ++k) f.TextItem(100 * k, 0, "Front", 300, 0);
         for (int k = 0; k < 2; ++k) f.PointMarkItem(1, rings[piece] + 10 + k);
         for (int k = 0; k < 2; ++k) f.AssistLineItem(1, 0, rings[piece] + k, rings[piece] + 20 + k);
+        for (int k = 0; k < 10; ++k) {
+            f.NotchItem(rings[piece] + 2 * k, -1, 0.0, 30, 3, 0.0);
+            f.NotchItem(rings[piece] + 2 * k + 1, rings[piece] + 2 * k + 2, 0.5, 0, 1, 0.0);
+        }
+        const int apex = inner[static_cast<std::size_t>(piece)];
+        for (int k = 0; k < 4; ++k) {
+            f.pieces.I32(32).I32(16).I32(rings[piece] + 25 + 3 * k).I32(rings[piece] + 26 + 3 * k).I32(apex);
+            for (int v : {1, 0, 3, 0, 50, 4, 0, 0, 2, 30, 10}) f.pieces.I32(v);
+        }
+        for (int k = 0; k < 2; ++k) {
+            f.pieces.I32(64).I32(2).I32(apex + 1 + 2 * k).I32(apex + 2 + 2 * k);
+            CTksFormula width;
+            width.constant = 100;
+            CTksFile::FormulaInto(f.pieces, width);
+            CTksFile::FormulaInto(f.pieces, width);
+            for (int v : {1, 7, 8, 2, 30, 10}) f.pieces.I32(v);
+        }
     }
     return f.Bytes();
 }
@@ -121,8 +150,27 @@ void BM_ConvertTemplateWorkedOut(benchmark::State& state) {
         WorkOutEveryPosition(*tpl);
         state.ResumeTiming();
         auto style = Convert(*tpl);
-        if (!style) state.SkipWithError("refused");
-        else state.counters["pieces"] = style->GetPatternCount();
+        if (!style) {
+            state.SkipWithError("refused");
+            break;
+        }
+        state.PauseTiming();
+        // What the pieces received, so that a kind refused shows.
+        int notches = 0, darts = 0, pleats = 0;
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            const CGPattern* piece = style->GetNextPattern(pos);
+            for (POSITION q = piece->GetFirstPrimitivePosition(); q;) {
+                const int kind = piece->GetNextPrimitive(q)->GetKind();
+                notches += kind == PK_NOTCH;
+                darts += kind == PK_DART;
+                pleats += kind == PK_PLEAT;
+            }
+        }
+        state.counters["pieces"] = style->GetPatternCount();
+        state.counters["notches"] = notches;
+        state.counters["darts"] = darts;
+        state.counters["pleats"] = pleats;
+        state.ResumeTiming();
         benchmark::DoNotOptimize(style);
     }
 }

@@ -3,9 +3,13 @@
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
 # damaged template (a screenshot of its message and one after it was closed:
 # the design file stays open, unchanged) and of the every-kind template, which
-# opens as a style (screenshot), is saved with Ctrl+S (a converted style asks
-# for its name: screenshot of the dialog) and reopened by a second start of the
-# program (screenshot); gtz-roundtrip says what the saved file holds.
+# opens as a style (screenshot: its piece waits in the piece list), whose piece
+# is brought into the work area from the list (screenshot: outline, darts,
+# pleats, notches, holes and buttonholes in all three sizes), then shown in its
+# base size alone with F4 (screenshot), is saved with Ctrl+S (a converted
+# style asks for its name: screenshot of the dialog) and reopened by a second
+# start of the program (screenshot); gtz-roundtrip says what the saved file
+# holds.
 # Usage: scripts/demo/template-demo.sh BUILD_DIR OUT_DIR [READABLE.tks]   (run under xvfb-run -a -s "-screen 0 1600x1200x24")
 set -euo pipefail
 build=${1:-build/test}
@@ -29,6 +33,15 @@ xdotool key Return; sleep 1
 shot damaged-after
 open_file every-kind.tks
 shot every-kind-open
+# The piece list stands at the right edge of the main window: its first row
+# brings the piece into the work area in every size; F4 shows the base size alone.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click $((X + WIDTH - 40)) $((Y + ${LIST_TOP:-75} + 20)) 1
+sleep 1
+shot every-kind-piece
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key F4; sleep 1
+shot every-kind-base
 # A converted style asks for its name before it is written.
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool key ctrl+s; sleep 1.5

@@ -280,6 +280,10 @@ int CHeaderGridWnd::OnLButtonDown(int x, int y) {
         m_ptResizeStart = CPoint(x, y);
         return 1;
     }
+    return ChooseCellAt(x, y);
+}
+
+int CHeaderGridWnd::ChooseCellAt(int x, int y) {
     int row, col;
     HitCell(x, y, &row, &col);
     const bool differs = row != m_nCurRow || col != m_nCurCol;
@@ -414,10 +418,9 @@ void CHeaderGridWnd::Paint(CDC* dc) {
     }
 }
 
-void CHeaderGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
-    const bool body = row > 0 && col > 0;
-    dc->FillSolidRect(rect, body ? kHeaderBodyColor : kHeaderCellColor);
-    if (!body) {
+void CHeaderGridWnd::DrawCellGround(CDC* dc, const CRect& rect, bool header, bool headerFill) {
+    dc->FillSolidRect(rect, header || headerFill ? kHeaderCellColor : kHeaderBodyColor);
+    if (header) {
         HeaderLine(dc, kHeaderBodyColor, rect.left, rect.bottom - 1, rect.left, rect.top);
         HeaderLine(dc, kHeaderBodyColor, rect.left, rect.top, rect.right, rect.top);
         HeaderLine(dc, kHeaderShadowColor, rect.right - 2, rect.top, rect.right - 2, rect.bottom - 2);
@@ -425,6 +428,10 @@ void CHeaderGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, cons
     }
     HeaderLine(dc, kHeaderLineColor, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
     HeaderLine(dc, kHeaderLineColor, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+}
+
+void CHeaderGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
+    DrawCellGround(dc, rect, row == 0 || col == 0, false);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kHeaderLineColor);
     dc->DrawText(text, CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1),

@@ -56,6 +56,9 @@ public:
     // Repaints one rectangle; without it a cell's repaint repaints the window.
     void SetRectRepaintHook(std::function<void(const CRect&)> hook) { m_fnRepaintRect = std::move(hook); }
     void SetClientSize(CSize size) { m_szClient = size; }
+    // Client points to screen points, for menus (the view sets it; none: the same point).
+    void SetScreenMapper(std::function<CPoint(CPoint)> mapper) { m_fnToScreen = std::move(mapper); }
+    CPoint ClientToScreen(CPoint p) const { return m_fnToScreen ? m_fnToScreen(p) : p; }
     CSize GetClientSize() const { return m_szClient; }
 
     // Grows the table to hold the cell (rows 22 high, columns 70 wide, flags 0).
@@ -94,6 +97,10 @@ public:
     // Mouse: client points; the window holds the mouse while IsResizing.
     virtual int OnLButtonDown(int x, int y);
     virtual int OnLButtonUp(int x, int y);
+    // A right press on the grid or on its open in-place control (client
+    // point): the grid itself does nothing with it (0); a subclass that acts
+    // answers 1, and the control's own menu stays shut.
+    virtual int OnRButtonDown(int /*x*/, int /*y*/) { return 0; }
     int OnMouseMove(int x, int y);
     int IsResizing() const { return m_bRowResize || m_bColResize; }
     // 0 arrow, else the cursor resource to show.
@@ -114,6 +121,13 @@ public:
     virtual void DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT value);
 
 protected:
+    // A cell's fill, raised header edge and grid lines: header cells (and,
+    // with headerFill, a body cell) on the header grey, others on white.
+    static void DrawCellGround(CDC* dc, const CRect& rect, bool header, bool headerFill);
+    // What a left press off the borders does: the cell under the point
+    // becomes current (its control opens when it may be edited; the owner
+    // hears of the change), none outside the cells. 1.
+    int ChooseCellAt(int x, int y);
     // A click on a cell other than the current one, before its in-place
     // control opens: true when the subclass handled it (nothing opens and the
     // current cell stays; the owner still hears that a cell was entered).
@@ -162,4 +176,5 @@ private:
     IHeaderGridOwner* m_pOwner = nullptr;  // not owned
     std::function<void()> m_fnRepaint;
     std::function<void(const CRect&)> m_fnRepaintRect;
+    std::function<CPoint(CPoint)> m_fnToScreen;
 };

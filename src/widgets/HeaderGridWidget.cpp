@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,9 +31,17 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
     m_owned = grid ? std::move(grid) : std::make_unique<CHeaderGridWnd>();
     if (!m_grid) {
         m_grid = m_owned.get();
-        m_grid->SetRepaintHook([this] { update(); });
-        m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+        Attach();
     }
+}
+
+void CHeaderGridWidget::Attach() {
+    m_grid->SetRepaintHook([this] { update(); });
+    m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+    m_grid->SetScreenMapper([this](CPoint p) {
+        const QPoint g = mapToGlobal(QPoint(p.x, p.y));
+        return CPoint(g.x(), g.y());
+    });
 }
 
 CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : QWidget(parent), m_grid(shown) {
@@ -45,14 +54,13 @@ CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : Q
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
-    if (!m_grid) return;
-    m_grid->SetRepaintHook([this] { update(); });
-    m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+    if (m_grid) Attach();
 }
 
 CHeaderGridWidget::~CHeaderGridWidget() {
     m_grid->SetRepaintHook(nullptr);
     m_grid->SetRectRepaintHook(nullptr);
+    m_grid->SetScreenMapper(nullptr);
 }
 
 void CHeaderGridWidget::ResetHeaderRowList() { CInPlaceControls::Reset(GetHeaderRowList()); }
@@ -108,6 +116,11 @@ void CHeaderGridWidget::paintEvent(QPaintEvent*) {
 void CHeaderGridWidget::resizeEvent(QResizeEvent*) { SyncWithModel(); }
 
 void CHeaderGridWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        m_grid->OnRButtonDown(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+        SyncWithModel();
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     m_grid->OnLButtonDown(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
     SyncWithModel();
@@ -124,7 +137,20 @@ void CHeaderGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     SyncWithModel();
 }
 
-bool CHeaderGridWidget::eventFilter(QObject*, QEvent* event) {
+bool CHeaderGridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // A right press on an in-place control goes to the grid at the grid's
+    // point; when the grid acted, the control's own menu stays shut.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control) return false;
+        if (event->type() == QEvent::ContextMenu) return std::exchange(m_bRightHandled, false);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton) return false;
+        const QPoint at = control->mapTo(this, mouse->position().toPoint());
+        m_bRightHandled = m_grid->OnRButtonDown(at.x(), at.y()) != 0;
+        SyncWithModel();
+        return m_bRightHandled;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     int handled = -1;

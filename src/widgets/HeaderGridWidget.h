@@ -42,10 +42,14 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // The grid's repaint hooks and screen mapper go to this view.
+    void Attach();
 
     std::unique_ptr<CHeaderGridWnd> m_owned;
     CHeaderGridWnd* m_grid;
     std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;
+    // The grid acted on the last right press on a control: its menu stays shut.
+    bool m_bRightHandled = false;
 };

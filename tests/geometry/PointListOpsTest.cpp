@@ -1,4 +1,5 @@
-// The per-size placing of free points from the fixed points of a sequence.
+// The per-size placing of free points from the fixed points of a sequence,
+// and the search for a point in an array.
 #include "geometry/PointListOps.h"
 #include "GeometryTestPrint.h"
 
@@ -84,6 +85,22 @@ TEST(InterpolateFreePointsTest, NothingToGoBy) {
     std::vector<CPoint> one = {CPoint(1, 1)};
     InterpolateFreePoints({CPoint(0, 0)}, one, {1});  // fewer than two points
     EXPECT_EQ(one[0], CPoint(1, 1));
+}
+
+// The first equal element wins; no count (or none given) reads nothing.
+TEST(FindPointIndexInArrayTest, FirstEqualPointOrNone) {
+    const CPoint points[] = {{1, 1}, {2, 2}, {7, -3}, {4, 4}, {5, 5}, {7, -3}};
+    const struct {
+        CPoint p;
+        int count, expected;
+    } cases[] = {
+        {{7, -3}, 6, 2}, {{7, -3}, 2, -1}, {{4, 4}, 6, 3}, {{-3, 7}, 6, -1}, {{7, 3}, 6, -1}, {{1, 1}, 1, 0},
+    };
+    for (const auto& [p, count, expected] : cases)
+        EXPECT_EQ(FindPointIndexInArray(p.x, p.y, points, count), expected) << p.x << "," << p.y << " in " << count;
+    // A count of 0 or below never touches the array.
+    EXPECT_EQ(FindPointIndexInArray(1, 1, nullptr, 0), -1);
+    EXPECT_EQ(FindPointIndexInArray(1, 1, nullptr, -4), -1);
 }
 
 }  // namespace

@@ -234,8 +234,9 @@ public:
         }
     }
     // Kind 8: position, text, the font's five LONG and eight BYTE fields, face.
-    void TextItem(int x, int y, const std::string& text, int height, int escapement, const std::string& face = "Arial") {
-        pieces.I32(8).Pt(x, y).Str(text).I32(height).I32(0).I32(escapement).I32(escapement).I32(700);
+    void TextItem(int x, int y, const std::string& text, int height, int escapement, const std::string& face = "Arial",
+                  int width = 0) {
+        pieces.I32(8).Pt(x, y).Str(text).I32(height).I32(width).I32(escapement).I32(escapement).I32(700);
         for (int i = 1; i <= 8; ++i) pieces.U8(i);
         pieces.Str(face);
     }

@@ -27,7 +27,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,48 @@ TEST_F(GridWidgetFixture, PaintsTheGridOverLightGrey) {
     // A value cell's inside is white.
     const CPoint inside = CentreOf(*grid, 2, 3, 1);
     EXPECT_EQ(image.pixelColor(inside.x - 25, inside.y - 6), QColor(255, 255, 255));
+}
+
+// A grid that acts on right presses: each reaches it at the grid's point,
+// from the grid itself and from its open in-place edit.
+class CRightPressGrid : public CHeaderGridWnd {
+public:
+    int OnRButtonDown(int x, int y) override {
+        presses.push_back({x, y});
+        return 1;
+    }
+    std::vector<CPoint> presses;
+};
+
+TEST(HeaderGridWidgetTest, RightPressesReachTheGridFromItAndFromItsEdit) {
+    EnsureQtApplication();
+    auto owned = std::make_unique<CRightPressGrid>();
+    CRightPressGrid* grid = owned.get();
+    CHeaderGridWidget widget(std::move(owned));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) grid->SetCell(row, col, std::to_string(row * 10 + col), 0);
+    for (int i = 0; i < 3; ++i) {
+        grid->SetRowFormat(i, 22, 1);
+        grid->SetColumnFormat(i, 70, 1);
+    }
+    widget.resize(300, 100);
+    widget.show();
+    QApplication::processEvents();
+    Mouse(&widget, QEvent::MouseButtonPress, CPoint(150, 30), Qt::RightButton);
+    ASSERT_EQ(grid->presses.size(), 1u);
+    EXPECT_EQ(grid->presses[0], CPoint(150, 30));
+    // The base grid opens nothing on a right press; a left click opens (1, 1).
+    EXPECT_FALSE(widget.GetEdit()->isVisible());
+    Click(&widget, CPoint(100, 30));
+    ASSERT_TRUE(widget.GetEdit()->isVisible());
+    const QPoint inEdit(5, 5);
+    const QPoint expected = widget.GetEdit()->mapTo(&widget, inEdit);
+    Mouse(widget.GetEdit(), QEvent::MouseButtonPress, CPoint(inEdit.x(), inEdit.y()), Qt::RightButton);
+    ASSERT_EQ(grid->presses.size(), 2u);
+    EXPECT_EQ(grid->presses[1], CPoint(expected.x(), expected.y()));
+    // The plain grid leaves right presses alone.
+    CHeaderGridWnd plain;
+    EXPECT_EQ(plain.OnRButtonDown(10, 10), 0);
 }
 
 TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) {

@@ -8,6 +8,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
@@ -86,4 +87,56 @@ CGDCtrlPoint* CStyleConverter::MakeLineNode(int type, CGDPPoint* point, CGDPPoin
     node->m_nGrading = shown;
     node->m_nSectionMode = further;
     return node;
+}
+
+namespace {
+
+// Where a new control point at `at` goes: after `pos` for an opening's first
+// point, before it for its second. The stretch between two control points the
+// border passes `at` on; when the hit is attributed to none (it falls where
+// control points share a place), next to a control point at the hit. False
+// when the border does not pass within the tolerance.
+bool OpeningSlot(CGPCurve* border, CPoint at, int size, double tolerance, bool first, POSITION& pos) {
+    CPoint hit;
+    double distance = 0.0;
+    POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+    if (!border->PickSegmentPositions(size, tolerance, at.x, at.y, &hit, &distance, &start, &atEnd, &end)) return false;
+    if (start && end) {
+        pos = first ? start : end;
+        return true;
+    }
+    for (POSITION p = border->GetFirstCtrlPointPosition(); p;) {
+        const POSITION here = p;
+        const CGPCtrlPoint* c = border->GetNextCtrlPoint(p);
+        if (c->m_pPoint && c->m_pPoint->GetPos(size) == hit) {
+            pos = here;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CStyleConverter::LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance) {
+    POSITION pos = nullptr;
+    return OpeningSlot(border, at, size, tolerance, true, pos);
+}
+
+void CStyleConverter::MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance) {
+    CGPCtrlPoint* c = border->FindCtrlPointByPoint(point);
+    if (!c) {
+        const bool first = type == CPT_OPENING_FIRST;
+        POSITION pos = nullptr;
+        if (!OpeningSlot(border, point->GetPos(size), size, tolerance, first, pos)) return;
+        c = new CGPCtrlPoint(border);
+        c->m_pPoint = point;
+        if (first)
+            border->InsertCtrlPointAfter(pos, c, 1);
+        else
+            border->InsertCtrlPointBefore(pos, c, 1);
+    }
+    c->m_nType = type;
+    c->m_bGrading = 1;
+    c->m_nFlagB = 0;
 }

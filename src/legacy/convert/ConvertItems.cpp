@@ -1,6 +1,7 @@
-// The simple items of a template piece: grain lines, drill holes, texts,
-// point marks and assistant lines, each one primitive of the pattern in every
-// size. An item whose point the reader linked to nothing makes nothing.
+// The items of a template piece that stand on its points: grain lines,
+// drill holes, texts, point marks, assistant lines and curves and
+// buttonholes, each one primitive of the pattern in every size. An item
+// whose point the reader linked to nothing makes nothing.
 #include "legacy/convert/StyleConverter.h"
 
 #include "model/elements/GDPLine.h"
@@ -13,6 +14,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "template/TplStyle.h"
+#include "template/pieces/TplPieceButtonHole.h"
 #include "template/pieces/TplPieceDrill.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
@@ -30,7 +32,7 @@ void AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
 
 }  // namespace
 
-void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale,
+void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CTplPieceItem* item, double scale,
                                           CGDPPointVector& points) {
     const int n = m_pStyle->GetSizeCount();
     const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
@@ -82,6 +84,9 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item,
         static_cast<CTplPieceText*>(item)->GetParams(position, text, font);
         CGDPPoint* anchor = MakePiecePoint(piece, position.x, position.y, scale, points, offset.x, offset.y);
         font.lfHeight = Scaled(font.lfHeight * scale);
+        // The width is kept as stored, but a design file holds it as a model
+        // length: one beyond that range refuses the conversion.
+        font.lfWidth = Scaled(font.lfWidth);
         AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text));
         break;
     }
@@ -107,6 +112,12 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item,
         AddToPiece(piece, new CGAssistantCurve(piece, line));
         break;
     }
+    case CTplPieceItem::kAssistCurve:
+        ConvertTemplateAssistCurve(piece, static_cast<CTplPieceAssistCurve*>(item), scale, points);
+        break;
+    case CTplPieceItem::kButtonHole:
+        ConvertTemplateButtonHole(piece, static_cast<CTplPieceButtonHole*>(item), scale, points);
+        break;
     default: break;  // the kinds not converted yet make nothing
     }
 }

@@ -17,6 +17,9 @@
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
+#include "template/items/TplPieceDart.h"
+#include "template/items/TplPieceNotch.h"
+#include "template/items/TplPiecePleat.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
 
@@ -113,10 +116,14 @@ void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
             }
         }
     }
-    // A closed outline (or a single point) does not repeat its first entry.
-    if (!m_list.empty() && m_list.front() == m_list.back()) {
+    // A closed outline does not repeat its first entry; a single point is no
+    // outline (it is new, so nothing else holds it).
+    if (m_list.size() == 1) {
+        delete m_list.back();
+        m_list.clear();
+        m_nState = 0;
+    } else if (!m_list.empty() && m_list.front() == m_list.back()) {
         m_list.pop_back();
-        if (m_list.empty()) m_nState = 0;
     }
 }
 
@@ -135,6 +142,56 @@ int CStyleConverter::TemplateSize(const CTplStyle* tpl, int size) const {
     if (size >= 0 && size < tpl->GetSizeCount()) return size;
     const int base = tpl->GetBaseSizeIndex();
     return base >= 0 && base < tpl->GetSizeCount() ? base : 0;
+}
+
+bool CStyleConverter::TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a,
+                                           CTplPoint* b, double scale, CGDPPointVector& points, CSegmentInput& in) {
+    if (!element || (element->GetKind() != CTplElement::kLine && element->GetKind() != CTplElement::kCurve)) return false;
+    const int n = m_pStyle->GetSizeCount();
+    auto source = [&](CTplPoint* p) {
+        CSegmentPoint sp;
+        sp.id = p;
+        if (!p) return sp;
+        for (int i = 0; i < n; ++i) {
+            CPoint at(0, 0);
+            p->GetPosition(TemplateSize(tpl, i), at);
+            sp.positions.push_back(at);
+        }
+        return sp;
+    };
+    in.kind = element->GetKind();
+    in.a = source(a);
+    in.b = source(b);
+    in.sourceScale = tpl->GetScale();
+    in.convert = [this, piece, scale, &points](const CSegmentPoint& p) {
+        return FindOrAddTemplatePoint(piece, const_cast<CTplPoint*>(static_cast<const CTplPoint*>(p.id)), scale,
+                                      points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
+    };
+    if (in.kind == CTplElement::kCurve) {
+        auto* curve = static_cast<CTplCurve*>(element);
+        in.subKind = curve->GetSubKind();
+        std::vector<CTplPoint*> defining;
+        curve->GetPoints(defining);
+        for (CTplPoint* p : defining) in.points.push_back(source(p));
+        CTplPoint* first = nullptr;
+        CTplPoint* last = nullptr;
+        curve->GetFirstLastPoints(first, last);
+        if (!first && !defining.empty()) {
+            first = defining.front();
+            last = defining.back();
+        }
+        in.first = first;
+        in.last = last;
+        if (const auto* spline = dynamic_cast<const CTplCurveSpline*>(curve)) {
+            CTplPoint* start = nullptr;
+            CTplPoint* end = nullptr;
+            spline->GetEndConditions(in.natural, in.startFlag, start, in.endFlag, end);
+            in.hasEndConditions = 1;
+            in.start = source(start);
+            in.end = source(end);
+        }
+    }
+    return true;
 }
 
 CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* item, double scale,
@@ -156,54 +213,11 @@ CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBord
             CTplPoint* b = nullptr;
             seg->Get(element, a, b);
             CSegmentInput in;
-            auto source = [&](CTplPoint* p) {
-                CSegmentPoint sp;
-                sp.id = p;
-                if (!p) return sp;
-                for (int i = 0; i < n; ++i) {
-                    CPoint at(0, 0);
-                    p->GetPosition(TemplateSize(tpl, i), at);
-                    sp.positions.push_back(at);
-                }
-                return sp;
-            };
-            if (element && (element->GetKind() == CTplElement::kLine || element->GetKind() == CTplElement::kCurve)) {
-                in.kind = element->GetKind();
-                in.a = source(a);
-                in.b = source(b);
-                in.sourceScale = tpl->GetScale();
-                in.convert = [&](const CSegmentPoint& p) {
-                    return FindOrAddTemplatePoint(piece, const_cast<CTplPoint*>(static_cast<const CTplPoint*>(p.id)),
-                                                  scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
-                };
+            if (TemplateSegmentInput(piece, tpl, element, a, b, scale, points, in)) {
                 for (int i = 0; i < n; ++i) {
                     CPointList part;
                     seg->GetPolyline(TemplateSize(tpl, i), part);
                     in.polylines.push_back(part);
-                }
-                if (in.kind == CTplElement::kCurve) {
-                    auto* curve = static_cast<CTplCurve*>(element);
-                    in.subKind = curve->GetSubKind();
-                    std::vector<CTplPoint*> defining;
-                    curve->GetPoints(defining);
-                    for (CTplPoint* p : defining) in.points.push_back(source(p));
-                    CTplPoint* first = nullptr;
-                    CTplPoint* last = nullptr;
-                    curve->GetFirstLastPoints(first, last);
-                    if (!first && !defining.empty()) {
-                        first = defining.front();
-                        last = defining.back();
-                    }
-                    in.first = first;
-                    in.last = last;
-                    if (const auto* spline = dynamic_cast<const CTplCurveSpline*>(curve)) {
-                        CTplPoint* start = nullptr;
-                        CTplPoint* end = nullptr;
-                        spline->GetEndConditions(in.natural, in.startFlag, start, in.endFlag, end);
-                        in.hasEndConditions = 1;
-                        in.start = source(start);
-                        in.end = source(end);
-                    }
                 }
                 ConvertSegment(border, scale, in, points, join.List(), segment);
             }
@@ -248,8 +262,35 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
             break;
         }
     CGPCurve* border = ConvertTemplateBorder(piece, item, scale, points);
+    // Darts and pleats join the piece once all of them are made: each one's
+    // border search then meets the outline the template placed it on, with no
+    // fold worked in. Notches come last and are measured along the outline
+    // with every fold in, which is the outline they are placed on.
+    std::vector<CGPPrimitive*> folds;
+    for (CTplPieceItem* other : source->Items()) {
+        if (!other) continue;
+        CGPPrimitive* fold = nullptr;
+        switch (other->GetKind()) {
+        case CTplPieceItem::kBorder:
+        case CTplPieceItem::kNotch: break;
+        case CTplPieceItem::kDart:
+            fold = ConvertTemplateDart(piece, border, static_cast<CTplPieceDart*>(other), scale, points);
+            break;
+        case CTplPieceItem::kPleat:
+            fold = ConvertTemplatePleat(piece, border, static_cast<CTplPiecePleat*>(other), scale, points);
+            break;
+        default: ConvertTemplateItem(piece, border, other, scale, points); break;
+        }
+        if (fold) folds.push_back(fold);
+    }
+    for (CGPPrimitive* fold : folds) {
+        piece->AddPrimitive(fold);
+        piece->AddToSize(-1, fold);
+    }
+    border->SetModified(-1);
     for (CTplPieceItem* other : source->Items())
-        if (other && other->GetKind() != CTplPieceItem::kBorder) ConvertTemplateItem(piece, other, scale, points);
+        if (other && other->GetKind() == CTplPieceItem::kNotch)
+            ConvertTemplateNotch(piece, border, static_cast<CTplPieceNotch*>(other), scale, points);
 
     // Seam values on the border's control points.
     for (int pos = item ? item->GetFirstOuterPosition() : -1; pos >= 0;) {

@@ -32,6 +32,11 @@ struct CSegmentInput {
     CSegmentPoint end;
     std::vector<CPointList> polylines;  // the part from A to B, one per style size
     int sourceScale = 1;
+    // An assistant curve along the element rather than a border segment: a
+    // part of a spline takes A and B as key points where they are not the
+    // part's ends, a part of a polygon where they are not its first and
+    // last defining points on the part (as for a polyline).
+    int assist = 0;
     // The first and last defining points (the whole-curve test of open kinds).
     const void* first = nullptr;
     const void* last = nullptr;

@@ -16,7 +16,39 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The key-point fit's passes (at most one per 10 mm of the part and one per
+// sample) each compare every sample with the whole spline, so its time grows
+// with the cube of the samples. The samples it is given: every k-th one (the
+// ends and the seed key points always), k the least that keeps passes x
+// samples^2 within a bound of a fraction of a second: a long part in many
+// samples is fitted on a sparser sample. The spline each pass builds has as
+// many points as the part is long, so a part longer than any garment's (a
+// damaged or hostile file) keeps its seed key points instead of holding the
+// open for minutes.
+constexpr double kMostFitComparisons = 1e7;
+constexpr double kLongestFittedPartMM = 20000.0;
+
+CPointList FitSamples(const CPointList& samples, const CPointList& seeds, double passesByLength) {
+    const auto cost = [&](long long k) {
+        const double n = std::ceil(static_cast<double>(samples.GetCount()) / static_cast<double>(k));
+        return std::min(n, passesByLength) * n * n;
+    };
+    long long k = 1;
+    while (cost(k) > kMostFitComparisons && k < samples.GetCount()) ++k;
+    if (k == 1) return samples;
+    CPointList thinned;
+    long long index = 0;
+    for (POSITION pos = samples.GetHeadPosition(); pos; ++index) {
+        const CPoint p = samples.GetNext(pos);
+        if (index % k == 0 || !pos || seeds.Find(p)) thinned.AddTail(p);
+    }
+    return thinned;
+}
 
 double LengthOf(const CPointList& list) {
     double exact = 0.0;
@@ -128,11 +160,13 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         } else if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_CURVE, 0, convert(p));
         } else {
-            const std::vector<const CSegmentPoint*> q = keyPoints(false);
+            const std::vector<const CSegmentPoint*> q = keyPoints(in.assist != 0);
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
-            FitSplineKeyPointsEx(static_cast<int>(t), base, keys, 0.05 * t, 0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0),
-                                 0, 1);
+            const double length = LengthOf(base);
+            if (length <= kLongestFittedPartMM * t)
+                FitSplineKeyPointsEx(static_cast<int>(t), FitSamples(base, keys, length / (10.0 * t)), keys, 0.05 * t,
+                                     0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0), 0, 1);
             const double total = LengthOf(base);
             for (POSITION pos = keys.GetHeadPosition(); pos;) {
                 const CPoint k = keys.GetNext(pos);
@@ -164,7 +198,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
         if (whole) {
             for (const CSegmentPoint& p : in.points) add(CPT_STRAIGHT, 0, convert(p));
         } else {
-            for (const CSegmentPoint* p : keyPoints(in.subKind == kPolygon)) add(CPT_STRAIGHT, 0, convert(*p));
+            for (const CSegmentPoint* p : keyPoints(in.subKind == kPolygon && !in.assist)) add(CPT_STRAIGHT, 0, convert(*p));
         }
         headFix();
         break;

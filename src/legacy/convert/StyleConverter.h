@@ -21,14 +21,23 @@
 
 class CConvertHost;
 class CConvertSource;
+class CGButtonHole;
 class CGDCtrlPoint;
 class CGDPPoint;
 class CGPCtrlPoint;
 class CGPCurve;
+class CGNotch;
 class CGPattern;
+class CGPPrimitive;
 class CGStyle;
 class CTplPiece;
+class CTplElement;
+class CTplPieceAssistCurve;
 class CTplPieceBorder;
+class CTplPieceButtonHole;
+class CTplPieceDart;
+class CTplPieceNotch;
+class CTplPiecePleat;
 class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
@@ -77,9 +86,35 @@ public:
     void ConvertTemplateElements(CTplStyle* tpl);
     // A template piece as a new pattern of the style (already added to it).
     CGPattern* ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* piece);
-    // A grain line, drill hole, text, point mark or assistant line of a
-    // template piece as a primitive of the pattern; other kinds make nothing.
-    void ConvertTemplateItem(CGPattern* piece, CTplPieceItem* item, double scale, CGDPPointVector& points);
+    // An item of a template piece that stands on its points as a primitive
+    // of the pattern (grain line, drill hole, text, point mark, assistant
+    // line, buttonhole); other kinds make nothing here.
+    void ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CTplPieceItem* item, double scale,
+                             CGDPPointVector& points);
+    // A notch on the converted border, added to the piece in every size; null
+    // for none. The border's darts and pleats are in place first.
+    CGNotch* ConvertTemplateNotch(CGPattern* piece, CGPCurve* border, CTplPieceNotch* item, double scale,
+                                  CGDPPointVector& points);
+    // A dart of any of the ten sub-kinds with its points, lines and, on the
+    // outline, the opening's two control points in the border. The caller
+    // adds the dart to the piece (null for none).
+    CGPPrimitive* ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item, double scale,
+                                      CGDPPointVector& points);
+    // A knife or box pleat with its four points, its line and the border
+    // control points where it opens; the caller adds it to the piece.
+    CGPPrimitive* ConvertTemplatePleat(CGPattern* piece, CGPCurve* border, CTplPiecePleat* item, double scale,
+                                       CGDPPointVector& points);
+    CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
+                                            CGDPPointVector& points);
+    // A piece's assistant curve along a drafting curve from one of its points
+    // to another: a new design line of the piece and its primitive.
+    CGPPrimitive* ConvertTemplateAssistCurve(CGPattern* piece, CTplPieceAssistCurve* item, double scale,
+                                             CGDPPointVector& points);
+    // The segment description of a template line or curve between a and b
+    // (without its per-size polylines, which the caller adds); false for
+    // another element.
+    bool TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a, CTplPoint* b,
+                              double scale, CGDPPointVector& points, CSegmentInput& in);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
@@ -110,6 +145,14 @@ public:
                                             int further);
     static CGDCtrlPoint* MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent, CGDPPoint* endTangent,
                                       int shown, int further);
+
+    // 1 when the border passes within the tolerance of `at` in the size.
+    static bool LiesOnBorder(CGPCurve* border, CPoint at, int size, double tolerance);
+    // The border control point on `point` becomes a grading point of the
+    // type (32 an opening's first point, 64 its second); without one, a new
+    // control point goes on the segment the point lies on, after its start
+    // (32) or before its end (64). Nothing for a point on no segment.
+    static void MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance);
 
     // Units per millimetre of the style over the source's.
     double ConversionScale(int sourceScale) const;

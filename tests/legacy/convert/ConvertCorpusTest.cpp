@@ -1,6 +1,7 @@
 // Every readable seed template (versions 101 to 123) converts into a style
 // that saves, reads back and saves to the same bytes; the every-kind
-// template's outlines follow its pieces' seam lines in every size.
+// template's outlines follow its pieces' seam lines in every size and its
+// darts lie where the template's own shapes put them.
 #include "legacy/convert/StyleConverter.h"
 
 #include "template/TplFixtures.h"
@@ -12,9 +13,16 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/kinds/GDartPleat.h"
+#include "template/items/TplPieceKnifePleat.h"
+#include "template/items/TplPieceLegDarts.h"
+#include "template/items/TplPieceTaperedDarts.h"
+#include "template/items/TplPieceVDarts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +32,27 @@
 #include <vector>
 
 namespace {
+
+// Every point of a template dart's shape in a size.
+std::vector<CPoint> DartShapePoints(CTplPieceDart* item, int size) {
+    if (auto* d = dynamic_cast<CTplPieceBorderVDart*>(item)) {
+        CTplDartShape s;
+        if (d->GetShape(size, s)) return {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+    } else if (auto* d = dynamic_cast<CTplPieceInnerVDart*>(item)) {
+        CTplDartShape s;
+        if (d->GetShape(size, s)) return {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+    } else if (auto* d = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) {
+        CTplInnerTaperedDartShape s;
+        if (d->GetShape(size, s)) return {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2};
+    } else {
+        CTplQuadDartShape s;
+        bool ok = false;
+        if (auto* t = dynamic_cast<CTplPieceTaperedDart*>(item)) ok = t->GetShape(size, s);
+        if (auto* t = dynamic_cast<CTplPieceDiamondDart*>(item)) ok = t->GetShape(size, s);
+        if (ok) return {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
+    }
+    return {};
+}
 
 std::vector<BYTE> ReadSeed(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,8 +89,11 @@ TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
         ++converted;
     }
     EXPECT_GE(converted, 30);
-    // Two hostile seeds hold values far beyond what a design file holds.
-    EXPECT_EQ(refused, (std::set<std::string>{"regress-text-escapement.tks", "regress-text-height.tks"}));
+    // Three hostile seeds hold values far beyond what a design file holds; one
+    // of them first converts an assistant curve hundreds of metres long, whose
+    // fit must not hold the open for minutes.
+    EXPECT_EQ(refused, (std::set<std::string>{"regress-long-curve-fit.tks", "regress-text-escapement.tks",
+                                              "regress-text-height.tks"}));
 }
 
 TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
@@ -100,13 +132,118 @@ TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
                 const CPoint p = border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size);
                 EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 2.0) << p.x << "," << p.y;
             }
+            // Every control point in its place along the square: walked in the
+            // border's order they go round it once, without turning back.
+            std::vector<CPoint> ring;
+            for (POSITION q = border->GetFirstCtrlPointPosition(); q;)
+                ring.push_back(border->GetNextCtrlPoint(q)->m_pPoint->GetPos(size));
+            double walked = 0.0;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const CPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+                walked += std::hypot(b.x - a.x, b.y - a.y);
+            }
+            const double top = (500 - 500 * size) * s;
+            EXPECT_NEAR(walked, 2 * 10000 * s + 2 * (10000 * s - top), 4.0);
+            // The outline from its segments alone, before darts and pleats fold in.
             CPointList plain;
-            const_cast<CGPCurve*>(border)->GetPolyline(size, &plain);
+            POSITION stop = nullptr;
+            POSITION at = border->FindFirstCorner(&stop);
+            CCtrlPointList segment;
+            for (int type; (type = border->GetNextSegment(stop, &at, &segment)) != 0;) {
+                CPointList part;
+                border->BuildSegmentPolyline(type, size, segment, &part);
+                plain.AddTail(part);
+            }
+            ASSERT_GE(plain.GetCount(), 4);
             for (POSITION q = plain.GetHeadPosition(); q;) {
                 const CPoint p = plain.GetNext(q);
                 EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 0.5 * style->GetUnitsPerMM()) << p.x << "," << p.y;
             }
         }
+        // Each dart's points lie on its template item's shape, in every size.
+        std::vector<CTplPieceDart*> items;
+        for (CTplPieceItem* item : reference->GetPieceAt(piece)->Items())
+            if (item->GetKind() == CTplPieceItem::kDart) items.push_back(static_cast<CTplPieceDart*>(item));
+        std::vector<CGDart*> darts;
+        for (POSITION p = pattern->GetFirstPrimitivePosition(); p;)
+            if (auto* d = dynamic_cast<CGDart*>(pattern->GetNextPrimitive(p))) darts.push_back(d);
+        ASSERT_EQ(darts.size(), items.size());
+        for (std::size_t k = 0; k < darts.size(); ++k) {
+            SCOPED_TRACE(items[k]->GetSubKind());
+            CGDPPrimitiveList elements;
+            darts[k]->GetElements(&elements);
+            int checked = 0;
+            for (CGDPPrimitive* e : elements) {
+                const auto* point = dynamic_cast<const CGDPPoint*>(e);
+                if (!point) continue;
+                ++checked;
+                for (int size = 0; size < style->GetSizeCount(); ++size) {
+                    const std::vector<CPoint> shape = DartShapePoints(items[k], size);
+                    ASSERT_FALSE(shape.empty());
+                    double nearest = 1e18;
+                    for (CPoint q : shape)
+                        nearest = std::min(nearest, std::hypot(point->GetPos(size).x - q.x * s, point->GetPos(size).y - q.y * s));
+                    EXPECT_LE(nearest, 2.0) << "size " << size;
+                }
+            }
+            EXPECT_GE(checked, 3);
+        }
+        // Each pleat's four points are the line ends of one template pleat's
+        // shape in every size, and the border opens at them: at both lines'
+        // ends for a through pleat, also where a pleat starts inside a
+        // V-dart's mouth (the darts fold that stretch out of the outline).
+        std::vector<CTplPiecePleat*> pleatItems;
+        for (CTplPieceItem* item : reference->GetPieceAt(piece)->Items())
+            if (item->GetKind() == CTplPieceItem::kPleat) pleatItems.push_back(static_cast<CTplPiecePleat*>(item));
+        auto lineEnds = [](CTplPiecePleat* item, int size, CPoint* out) {
+            bool ok = false;
+            if (auto* box = dynamic_cast<CTplPleatBetweenPoints<CTplBoxPleatShape>*>(item)) {
+                CTplBoxPleatShape shape;
+                ok = box->GetShape(size, shape);
+                for (int i = 0; ok && i < 4; ++i) out[i] = shape.GetPoint(i + 2);
+            } else if (auto* knife = dynamic_cast<CTplPleatBetweenPoints<CTplPleatShape>*>(item)) {
+                CTplPleatShape shape;
+                ok = knife->GetShape(size, shape);
+                for (int i = 0; ok && i < 4; ++i) out[i] = shape.GetPoint(i + 2);
+            }
+            return ok;
+        };
+        std::set<int> unmatched;
+        for (CTplPiecePleat* item : pleatItems) unmatched.insert(item->GetSubKind());
+        for (POSITION p = pattern->GetFirstPrimitivePosition(); p;) {
+            auto* pleat = dynamic_cast<CGPleat*>(pattern->GetNextPrimitive(p));
+            if (!pleat) continue;
+            CPleatParams params;
+            pleat->GetParams(&params);
+            const CGDPPoint* ends[4] = {params.lineStart1, params.lineEnd1, params.lineStart2, params.lineEnd2};
+            const CTplPiecePleat* match = nullptr;
+            for (CTplPiecePleat* item : pleatItems) {
+                bool same = true;
+                for (int size = 0; same && size < style->GetSizeCount(); ++size) {
+                    CPoint shape[4];
+                    same = lineEnds(item, size, shape);
+                    for (int i = 0; same && i < 4; ++i)
+                        same = std::hypot(ends[i]->GetPos(size).x - shape[i].x * s,
+                                          ends[i]->GetPos(size).y - shape[i].y * s) <= 2.0;
+                }
+                if (same && unmatched.count(item->GetSubKind())) match = item;
+            }
+            ASSERT_TRUE(match);
+            const int sub = match->GetSubKind();
+            SCOPED_TRACE(sub);
+            unmatched.erase(sub);
+            const bool through = sub == 1 || sub == 4 || sub == 16;
+            EXPECT_EQ(pleat->GetParam(), through ? 0 : 1);
+            EXPECT_EQ(params.secondBorder, through ? border : nullptr);
+            int opening = 0;
+            for (const CGDPPoint* end : ends)
+                if (const CGPCtrlPoint* c = border->FindCtrlPointByPoint(end)) {
+                    EXPECT_TRUE(c->m_nType == CPT_OPENING_FIRST || c->m_nType == CPT_OPENING_SECOND);
+                    ++opening;
+                }
+            EXPECT_EQ(opening, through ? 4 : 2);
+        }
+        EXPECT_TRUE(unmatched.empty()) << unmatched.size() << " pleats made nothing";
     }
 }
 

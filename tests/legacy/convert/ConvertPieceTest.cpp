@@ -3,6 +3,8 @@
 // corner code, fabrics, attributes and the sharing of points.
 #include "legacy/convert/StyleConverter.h"
 
+#include "ConvertPieceFixtures.h"
+
 #include "template/TksWriter.h"
 #include "template/TplFixtures.h"
 
@@ -30,84 +32,6 @@
 #include <vector>
 
 namespace {
-
-struct CConvertedPieces {
-    std::unique_ptr<CTplStyle> tpl;
-    std::unique_ptr<CGStyle> style;
-    int result = 0;
-    std::vector<CGPattern*> pieces;
-};
-
-CConvertedPieces ConvertPieces(const CTksFile& f, CPoint offset = {0, 0}) {
-    SetDefaultSettings();
-    SetTemplateDefaults();
-    CConvertedPieces c;
-    c.tpl = ReadTks(f.Bytes());
-    EXPECT_TRUE(c.tpl);
-    if (!c.tpl) return c;
-    c.style = std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int i = 0; i < c.tpl->GetSizeCount(); ++i)
-        c.style->InsertSize(i, c.tpl->GetSizeAt(i)->GetName(), 0, 1, "M", i == 1 ? 1 : 0);
-    c.style->SetBaseSize(1);
-    CStyleConverter converter(c.style.get(), nullptr);
-    c.result = converter.ConvertTemplate(c.tpl.get(), offset.x, offset.y, 0);
-    for (POSITION pos = c.style->GetFirstPatternPosition(); pos;) c.pieces.push_back(c.style->GetNextPattern(pos));
-    return c;
-}
-
-CGPCurve* BorderOf(const CGPattern* piece) {
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* p = piece->GetNextPrimitive(pos);
-        if (p->GetKind() == PK_BORDER) return static_cast<CGPCurve*>(p);
-    }
-    return nullptr;
-}
-
-std::vector<CGPCtrlPoint*> CtrlPoints(const CGPCurve* border) {
-    std::vector<CGPCtrlPoint*> out;
-    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
-    return out;
-}
-
-// The base-size positions of a border's control points, in order.
-std::vector<CPoint> Outline(const CGPCurve* border, int size = 1) {
-    std::vector<CPoint> out;
-    for (const CGPCtrlPoint* c : CtrlPoints(border)) out.push_back(c->m_pPoint->GetPos(size));
-    return out;
-}
-
-// The same ring read from any start, in either direction.
-bool SameRing(std::vector<CPoint> ring, const std::vector<CPoint>& expected) {
-    if (ring.size() != expected.size()) return false;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t shift = 0; shift < ring.size(); ++shift) {
-            bool same = true;
-            for (std::size_t i = 0; i < ring.size() && same; ++i) same = ring[(i + shift) % ring.size()] == expected[i];
-            if (same) return true;
-        }
-        std::reverse(ring.begin(), ring.end());
-    }
-    return false;
-}
-
-double SignedArea(const std::vector<CPoint>& ring) {
-    double a = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const CPoint p = ring[i];
-        const CPoint q = ring[(i + 1) % ring.size()];
-        a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return a / 2.0;
-}
-
-// The graded square of points 0-3 and sides 4-7, scale 100 (one to one).
-CTksFile Square() {
-    CTksFile f;
-    f.mode = 2;
-    GradedSquareCorners(f);
-    GradedSquareSides(f);
-    return f;
-}
 
 TEST(ConvertTemplatePiece, ASquareBorderIsJoinedInOrAndOutOfOrder) {
     struct Case {
@@ -275,14 +199,6 @@ TEST(ConvertTemplatePiece, CurvedSegmentsFollowTheTemplatesSeamLine) {
             EXPECT_LE(DistanceToPolyline(p.x, p.y, seam), 50.0) << p.x << "," << p.y;
         }
     }
-}
-
-template <class T>
-std::vector<T*> PrimitivesOf(const CGPattern* piece) {
-    std::vector<T*> out;
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
-        if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) out.push_back(p);
-    return out;
 }
 
 // The square piece with one of each simple item: a graded grain line, drill
