@@ -1038,6 +1038,8 @@ TEST_F(FrameBarsTest, TheQuickBarKeepsItsBoxesWhenItsTextsAreLoadedAgain) {
         EXPECT_FALSE(quick->GetPlace(i)->isVisible()) << i;
     }
     for (int i = 0; i < quick->GetButtonCount(); ++i)
-        if (QToolButton* button = quick->ButtonAt(i)) EXPECT_TRUE(button->isVisible()) << "button " << i;
+        if (QToolButton* button = quick->ButtonAt(i)) {
+            EXPECT_TRUE(button->isVisible()) << "button " << i;
+        }
     SetQuickBarControlFactory(nullptr);
 }

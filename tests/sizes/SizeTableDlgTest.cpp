@@ -331,8 +331,9 @@ TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
         const COLORREF fresh = grid->GetRowLineValue(row, line);
         for (int r = 1; r < grid->GetRowCount(); ++r)
             for (int l = 0; l < grid->GetRowLineCount(r); ++l)
-                if ((r != row || l != line) && !grid->GetCellText(r, 1, l).empty())
+                if ((r != row || l != line) && !grid->GetCellText(r, 1, l).empty()) {
                     EXPECT_NE(grid->GetRowLineValue(r, l), fresh) << grid->GetCellText(r, 1, l);
+                }
         grid->OnInPlaceText("newer");
         EXPECT_EQ(grid->GetRowLineValue(row, line), fresh);
         dlg.OnCancel();
