@@ -223,17 +223,17 @@ TEST(OldEditTest, RemovesACurvePointFromItsDerivedCurves) {
         s->RemoveCurvePoint(copy, mirrors[1]);  // from the derived curve: up to its base
         COldElementList left;
         if (count == 4) {
-            curve->GetPoints(left);
+            curve->GetControlPoints(left);
             EXPECT_EQ(left.GetCount(), 3);
             EXPECT_EQ(left.Find(points[1]), nullptr);
-            copy->GetPoints(left);
+            copy->GetControlPoints(left);
             EXPECT_EQ(left.Find(mirrors[1]), nullptr);
             EXPECT_EQ(curve->m_rebuilt + copy->m_rebuilt, 2);
             EXPECT_EQ(s->FindElementPosition(mirrors[1]), nullptr);  // hidden and unused now
         } else {
             // Too few points for a spline: the base curve, the base of the
             // copy, is only hidden; the copy, a polyline, keeps two points.
-            copy->GetPoints(left);
+            copy->GetControlPoints(left);
             EXPECT_EQ(ListToVector(left), (std::vector<COldElement*>{mirrors[0], mirrors[2]}));
             EXPECT_NE(s->FindElementPosition(curve), nullptr);
             EXPECT_EQ(curve->IsVisible(), 0);

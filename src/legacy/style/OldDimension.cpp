@@ -122,7 +122,7 @@ int COldDimension::GetValue(int size) const {
     if (m_nType == kAlongCurve) {
         const COldCurve* c = AsCurve(m_pCurve);
         if (!AsPoint(m_pA) || !AsPoint(m_pB) || !c) return 0;
-        return c->GetLengthBetween(size, m_pA, m_pB, 1);
+        return c->GetPartLength(size, m_pA, m_pB, 1);
     }
     return 0;
 }

@@ -13,7 +13,7 @@
 // the line and label where they were and draws nothing.
 #pragma once
 
-#include "legacy/style/OldElement.h"
+#include "legacy/entities/OldElement.h"
 
 #include <string>
 

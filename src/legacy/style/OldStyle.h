@@ -16,7 +16,7 @@
 #pragma once
 
 #include "legacy/style/OldDimension.h"
-#include "legacy/style/OldElement.h"
+#include "legacy/entities/OldEntities.h"
 #include "legacy/style/OldPiece.h"
 #include "legacy/style/OldSizes.h"
 

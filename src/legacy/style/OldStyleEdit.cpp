@@ -23,8 +23,7 @@ COldElement* BaseOf(const COldElement* p) { return static_cast<const COldPoint*>
 void EndsOf(const COldElement* e, std::vector<COldElement*>& out) {
     COldElement* a = nullptr;
     COldElement* b = nullptr;
-    if (e->GetKind() == COldElement::kLine) static_cast<const COldLine*>(e)->GetEndPoints(a, b);
-    else if (e->GetKind() == COldElement::kCurve) static_cast<const COldCurve*>(e)->GetEndPoints(a, b);
+    OldEndElements(e, a, b);
     if (a) out.push_back(a);
     if (b && b != a) out.push_back(b);
 }
@@ -37,7 +36,7 @@ int COldStyle::IsDerivationBaseForOther(const COldElement* x, const COldElement*
         if (d == x || d == e || d->GetKind() != e->GetKind()) continue;
         if (e->GetKind() == COldElement::kLine) {
             auto* line = static_cast<const COldLine*>(d);
-            if (line->IsDerived() && line->GetBaseLine() == e) return 1;
+            if (line->HasSourceLine() && line->GetSourceLine() == e) return 1;
         } else if (e->GetKind() == COldElement::kCurve) {
             auto* curve = static_cast<const COldCurve*>(d);
             if (curve->IsDerived() && curve->GetBaseCurve() == e) return 1;
@@ -51,8 +50,8 @@ void COldStyle::GetDerivedElements(const COldElement* e, COldElementList& out) c
     if (!e) return;
     for (COldElement* d : m_lstElements) {
         if (d == e || d->GetKind() != e->GetKind()) continue;
-        if (e->GetKind() == COldElement::kLine && static_cast<const COldLine*>(d)->IsDerived() &&
-            static_cast<const COldLine*>(d)->GetBaseLine() == e)
+        if (e->GetKind() == COldElement::kLine && static_cast<const COldLine*>(d)->IsSourceLine(
+                                                        static_cast<const COldLine*>(e)))
             out.AddTail(d);
         if (e->GetKind() == COldElement::kCurve && static_cast<const COldCurve*>(d)->IsDerived() &&
             static_cast<const COldCurve*>(d)->GetBaseCurve() == e)
@@ -87,7 +86,7 @@ int COldStyle::FindLineBetween(const COldElement* a, const COldElement* b, COldE
         if (x->GetKind() != COldElement::kLine) continue;
         COldElement* p = nullptr;
         COldElement* q = nullptr;
-        static_cast<const COldLine*>(x)->GetEndPoints(p, q);
+        OldEndElements(x, p, q);
         if ((p == a && q == b) || (p == b && q == a)) {
             out = x;
             return 1;
@@ -231,7 +230,7 @@ int COldStyle::PickLineOrCurve(int x, int y, double tolerance, int mask, COldEle
         if (kind == COldElement::kLine) {
             COldElement* a = nullptr;
             COldElement* b = nullptr;
-            static_cast<const COldLine*>(e)->GetEndPoints(a, b);
+            OldEndElements(e, a, b);
             CPoint pa, pb;
             if (a && a->GetKind() == COldElement::kPoint) static_cast<COldPoint*>(a)->GetPosition(m_nBaseSize, pa);
             if (b && b->GetKind() == COldElement::kPoint) static_cast<COldPoint*>(b)->GetPosition(m_nBaseSize, pb);
@@ -268,7 +267,7 @@ void COldStyle::DrawWithDependants(COldElement* e, int size, CDC* dc, const CVie
 
 void COldStyle::RefreshCurves() {
     for (COldElement* e : m_lstElements)
-        if (e->GetKind() == COldElement::kCurve) static_cast<COldCurve*>(e)->Rebuild();
+        if (e->GetKind() == COldElement::kCurve) static_cast<COldCurve*>(e)->Recompute();
 }
 
 int COldStyle::RefitCurves() {
@@ -371,7 +370,7 @@ void COldStyle::RemoveCurvePoint(COldElement* c, COldElement* p) {
         for (COldElement* d : derived) {
             if (!inPairs.insert(d).second) continue;
             COldElementList points;
-            static_cast<COldCurve*>(d)->GetPoints(points);
+            static_cast<COldCurve*>(d)->GetControlPoints(points);
             for (COldElement* q : points) {
                 if (IsDerivedPoint(q) && BaseOf(q) == pairs[i].second) {
                     pairs.emplace_back(d, q);
@@ -384,12 +383,12 @@ void COldStyle::RemoveCurvePoint(COldElement* c, COldElement* p) {
     for (auto [curveElement, point] : pairs) {
         auto* curve = static_cast<COldCurve*>(curveElement);
         COldElementList points;
-        curve->GetPoints(points);
+        curve->GetControlPoints(points);
         const int sub = curve->GetSubKind();
         const bool keep = ((sub == 1 || sub == 2) && points.GetCount() > 3) || ((sub == 5 || sub == 6) && points.GetCount() > 2);
         if (keep) {
             if (POSITION at = points.Find(point)) points.RemoveAt(at);
-            curve->SetPoints(points);
+            curve->SetControlPoints(points);
             curve->MarkDirty(-1);
             kept.push_back(curve);
             continue;
@@ -397,7 +396,7 @@ void COldStyle::RemoveCurvePoint(COldElement* c, COldElement* p) {
         RemoveElement(curve);
         if (FindElementPosition(curve)) kept.push_back(curve);
     }
-    for (COldElement* curve : kept) static_cast<COldCurve*>(curve)->Rebuild();
+    for (COldElement* curve : kept) static_cast<COldCurve*>(curve)->Recompute();
     COldElementList rest;
     for (auto [curve, point] : pairs)
         if (FindElementPosition(point)) rest.AddTail(point);
