@@ -6,6 +6,7 @@
 // its palette colour, and the dimensions at the base size. Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
+#include "app/LanguageLibrary.h"
 #include "legacy/style/OldStyle.h"
 
 #include "platform/Archive.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     InstallQtDrawing();
     SetDefaultSettings();
+    // The refusals read as the user sees them.
+    CLanguageLibrary texts;
+    std::string error;
+    if (texts.LoadFile(std::string(VL_SOURCE_DIR) + "/resources/GTZ_En.LAN", &error)) SetStringSource(&texts);
 
     LOGFONT font;
     font.lfHeight = -12;

@@ -733,6 +733,129 @@ TEST(OldEntitiesTest, LengthTexts) {
     EXPECT_EQ(name, "in.");
 }
 
+// ---- What the conversion reads, field by field, from a two-size file (base
+// size 0, mode 2): kinds, flags, colours, ends, types, widths, control points,
+// natural ends, polylines and positions in both sizes, the extent at the base.
+TEST(OldEntitiesTest, ConversionContractOfATwoSizeFile) {
+    COldFile f = ThreeSizeFile(164, 2);
+    f.sizes = {{"M", 1}, {"L", 2}};
+    f.base = 0;
+    for (COldMeasureRecord& m : f.measures) m.values.resize(2);
+    COldDraftedPointBody p0, p1, p2;
+    p0.color = 3;
+    p1.x = 1000;
+    p1.parametric = 0;
+    p1.stored = {{0, 1000}, {0, 1100}};  // y then x
+    p2.x = 500;
+    p2.y = 300;
+    p2.color = 5;
+    COldLineBody line;  // 0-1, type 2, width 3, colour 9
+    COldCurveBody poly;
+    poly.indices = {0, 2, 1};
+    poly.first = 0;
+    poly.last = 1;
+    poly.pen = 3;
+    poly.width = 4;
+    COldCurveBody polygon = poly;
+    polygon.indices = {0, 1, 2};
+    polygon.color = 30;
+    f.elements = {Rec(1, 1, p0.Write(164, 2)), Rec(1, 1, p1.Write(164, 2)), Rec(1, 20, p2.Write(164, 2)),
+                  Rec(2, 0, line.Write(164)), Rec(4, 5, poly.Write(164, 0)), Rec(4, 6, polygon.Write(164, 0))};
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldStyle& s = *r.style;
+    ASSERT_EQ(s.GetElementCount(), 6);
+    struct Kind {
+        int kind, subKind, visible, color;
+    } kinds[] = {{1, 1, 1, 3}, {1, 1, 1, 7}, {1, 20, 1, 5}, {2, 0, 1, 9}, {4, 5, 1, 20}, {4, 6, 1, 30}};
+    for (int i = 0; i < 6; ++i) {
+        const COldElement* e = s.GetElementAt(i);
+        EXPECT_EQ(e->GetKind(), kinds[i].kind) << i;
+        EXPECT_EQ(e->GetSubKind(), kinds[i].subKind) << i;
+        EXPECT_EQ(e->IsVisible(), kinds[i].visible) << i;
+        EXPECT_EQ(e->GetColor(), kinds[i].color) << i;
+    }
+    struct Position {
+        int point, size;
+        CPoint at;
+    } positions[] = {{0, 0, {0, 0}}, {0, 1, {0, 0}}, {1, 0, {1000, 0}}, {1, 1, {1100, 0}},
+                     {2, 0, {500, 300}}, {2, 1, {500, 300}}};
+    for (const Position& p : positions) EXPECT_EQ(At(s, p.point, p.size), p.at) << p.point << "/" << p.size;
+
+    const COldLine* l = OldLineAt(&s, 3);
+    COldPoint* a = nullptr;
+    COldPoint* b = nullptr;
+    l->GetEndPoints(a, b);
+    EXPECT_EQ(a, OldPointAt(&s, 0));
+    EXPECT_EQ(b, OldPointAt(&s, 1));
+    EXPECT_EQ(l->GetLineType(), 2);
+    EXPECT_EQ(l->GetLineWidth(), 3);
+
+    // The converter builds every curve in every size first: the polyline's
+    // relative point follows its anchors; the polygon's anchors are
+    // neighbours, which move nothing.
+    struct Curve {
+        int index;
+        std::vector<int> control;
+        std::vector<CPoint> size0, size1;
+    } curves[] = {{4, {0, 2, 1}, {{0, 0}, {500, 300}, {1000, 0}}, {{0, 0}, {550, 330}, {1100, 0}}},
+                  {5, {0, 1, 2}, {{0, 0}, {1000, 0}, {500, 300}}, {{0, 0}, {1100, 0}, {500, 300}}}};
+    for (const Curve& c : curves) {
+        SCOPED_TRACE(c.index);
+        const COldCurve* curve = OldCurveAt(&s, c.index);
+        EXPECT_EQ(curve->GetLineType(), 3);
+        EXPECT_EQ(curve->GetLineWidth(), 4);
+        COldElementList control;
+        curve->GetControlPoints(control);
+        std::vector<COldElement*> expected;
+        for (int i : c.control) expected.push_back(s.GetElementAt(i));
+        EXPECT_EQ(ListToVector(control), expected);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        curve->GetNaturalEnds(first, last);
+        EXPECT_EQ(first, expected.front());
+        EXPECT_EQ(last, expected.back());
+        CPointList poly;
+        EXPECT_EQ(curve->BuildPolyline(0, poly), 1);
+        EXPECT_EQ(Points(poly), c.size0);
+        EXPECT_EQ(curve->BuildPolyline(1, poly), 1);
+        EXPECT_EQ(Points(poly), c.size1);
+    }
+    EXPECT_EQ(s.GetBounds(0), CRect(-1, -1, 1002, 302));
+}
+
+// The old formula on the shared engine: rows by index in the container, the
+// unset constant, the value per size, freezing at the base size.
+TEST(OldEntitiesTest, OldFormulaOverTheContainersRows) {
+    auto s = ThreeSizeStyle();
+    COldBytes b;
+    // Two terms: +Bust / 2 and -Waist * 1 (mode 0: divide); a term of no row.
+    b.I32(3).I32(1).I32(0).I32(-1).I32(1).F64(1.0).F64(2.0);
+    b.I32(0).I32(1).I32(-1).I32(0).F64(1.0).F64(1.0);
+    b.I32(1).I32(9).I32(-1).I32(1).F64(1.0).F64(1.0);
+    b.I32(0x31323334).F64(1.0).F64(1.0).I32(10);
+    CMemFile file(b.bytes.data(), b.bytes.size());
+    CArchive ar(&file, CArchive::load);
+    COldFormula formula(s.get());
+    ASSERT_EQ(formula.Load(ar), 1);
+    EXPECT_EQ(formula.GetConstant(), 0);
+    EXPECT_EQ(formula.Terms().size(), 3u);
+    EXPECT_EQ(formula.UsesMeasure(s->GetMeasureAt(0)), 1);
+    for (int size = 0; size < 3; ++size) {
+        const int bust = 880 + 40 * size, waist = 700 + 40 * size;
+        EXPECT_EQ(formula.Evaluate(size), bust / 2 - waist + 10) << size;
+    }
+    formula.Freeze();
+    EXPECT_EQ(formula.Terms().size(), 0u);
+    EXPECT_EQ(formula.Evaluate(0), 920 / 2 - 740 + 10);
+    // A term count beyond the bytes left is refused before anything is made.
+    COldBytes bomb;
+    bomb.I32(0x7FFFFFFF).I32(0);
+    CMemFile bombFile(bomb.bytes.data(), bomb.bytes.size());
+    CArchive bombAr(&bombFile, CArchive::load);
+    EXPECT_THROW(formula.Load(bombAr), CException);
+}
+
 // ---- The fuzz target's seeds: one file per version branch of the element
 // records, 1 to 12 sizes, modes 1 and 2, every kind read here and a few
 // damaged references. VL_WRITE_OLD_SEEDS=1 writes them again.
@@ -776,13 +899,19 @@ TEST(OldEntitiesTest, FuzzSeedsAreTheWritersFiles) {
         int version, mode, sizes;
     } seeds[] = {{"entities-104", 104, 1, 1},    {"entities-109-mode2", 109, 2, 3}, {"entities-110-mode2", 110, 2, 3},
                  {"entities-114", 114, 1, 5},    {"entities-150-mode2", 150, 2, 12}, {"entities-164", 164, 1, 2},
-                 {"entities-164-mode2", 164, 2, 12}};
+                 {"entities-164-mode2", 164, 2, 12}, {"entities-unbuilt-164", 164, 1, 3}};
     const bool write = std::getenv("VL_WRITE_OLD_SEEDS") != nullptr;
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const std::vector<BYTE> bytes = EntitySeed(seed.version, seed.mode, seed.sizes).Write();
+        COldFile f = EntitySeed(seed.version, seed.mode, seed.sizes);
+        // One holds a point kind not read yet: refused by name (the demo's file).
+        const bool unbuilt = std::string(seed.name) == "entities-unbuilt-164";
+        if (unbuilt) f.elements.push_back(Rec(1, 9, std::vector<BYTE>(16, 0)));
+        const std::vector<BYTE> bytes = f.Write();
         COldRead r = ReadOldBytes(bytes);
-        EXPECT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.result, unbuilt ? 0 : 1) << r.read.Message();
+        if (unbuilt)
+            EXPECT_EQ(r.read.Message(), "This old design file holds drafting points of sub-kind 9 that this version cannot read yet.");
         const std::filesystem::path path = std::filesystem::path(VL_FUZZ_SEEDS) / seed.name;
         if (write) {
             std::ofstream out(path, std::ios::binary);
