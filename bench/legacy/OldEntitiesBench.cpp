@@ -204,7 +204,9 @@ void BM_TemplateTwinRead(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateTwinRead)->Unit(benchmark::kMillisecond);
 
-void BM_TemplateTwinEveryPosition(benchmark::State& state) {
+// The twin read, every element marked dirty before each timed pass.
+template <class Pass>
+void TimeTwinPass(benchmark::State& state, Pass pass) {
     SetDefaultSettings();
     SetTemplateDefaults();
     auto style = ReadBenchTemplate(TemplateFile(Shapes()));
@@ -213,25 +215,22 @@ void BM_TemplateTwinEveryPosition(benchmark::State& state) {
         state.PauseTiming();
         for (int i = 0; i < style->GetElementCount(); ++i) style->GetElementAt(i)->MarkDirty(-1);
         state.ResumeTiming();
-        WorkOutEveryPosition(*style);
+        pass(*style);
     }
+}
+
+void BM_TemplateTwinEveryPosition(benchmark::State& state) {
+    TimeTwinPass(state, [](CTplStyle& style) { WorkOutEveryPosition(style); });
 }
 BENCHMARK(BM_TemplateTwinEveryPosition)->Unit(benchmark::kMillisecond);
 
 void BM_TemplateTwinEveryPolyline(benchmark::State& state) {
-    SetDefaultSettings();
-    SetTemplateDefaults();
-    auto style = ReadBenchTemplate(TemplateFile(Shapes()));
-    if (!style) return state.SkipWithError("not read");
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < style->GetElementCount(); ++i) style->GetElementAt(i)->MarkDirty(-1);
-        state.ResumeTiming();
+    TimeTwinPass(state, [](CTplStyle& style) {
         CPointList poly;
-        for (int i = 0; i < style->GetElementCount(); ++i)
-            if (auto* curve = dynamic_cast<CTplCurve*>(style->GetElementAt(i)))
+        for (int i = 0; i < style.GetElementCount(); ++i)
+            if (auto* curve = dynamic_cast<CTplCurve*>(style.GetElementAt(i)))
                 for (int s = 0; s < kSizes; ++s) curve->BuildPolyline(s, poly);
-    }
+    });
 }
 BENCHMARK(BM_TemplateTwinEveryPolyline)->Unit(benchmark::kMillisecond);
 
