@@ -169,6 +169,26 @@ TEST(OldEntitiesTest, CyclesAndDeepChainsFailAsMissingReferences) {
     EXPECT_EQ(out, CPoint(100000, 0));
 }
 
+// A point answering HasOwnPosition as its source does (the mirrored and moved
+// kinds): a cycle of them answers 1 instead of recursing.
+class CEchoPoint : public COldPoint {
+public:
+    CEchoPoint(COldStyle* style, const COldPoint* source) : COldPoint(style, 0, 13), m_source(source) {}
+    int HasOwnPosition() const override { return HasOwnPositionOf(m_source); }
+    const COldPoint* m_source;
+};
+
+TEST(OldEntitiesTest, OwnPositionChainsEndInACycle) {
+    auto s = ThreeSizeStyle();
+    COldPointRelative relative(s.get(), 0, 0, 0);
+    CEchoPoint echo(s.get(), &relative);
+    EXPECT_EQ(echo.HasOwnPosition(), 0);
+    CEchoPoint a(s.get(), nullptr), b(s.get(), &a);
+    a.m_source = &b;
+    EXPECT_EQ(a.HasOwnPosition(), 1);
+    EXPECT_EQ(b.HasOwnPosition(), 1);
+}
+
 // ---- Stored points, lines and curves read from files.
 
 COldFile ThreeSizeFile(int version, int mode) {
@@ -188,6 +208,23 @@ CPoint At(const COldStyle& s, int index, int size) {
     COldPoint* point = OldPointAt(&s, index);
     if (point) point->GetPosition(size, p);
     return p;
+}
+
+// Ids: fresh from the container's counter (the first 2) below version 150,
+// as stored from 150 with their tags.
+TEST(OldEntitiesTest, ElementIdsByVersion) {
+    for (int version : {149, 150}) {
+        SCOPED_TRACE(version);
+        COldFile f = ThreeSizeFile(version, 1);
+        COldDraftedPointBody p;
+        f.elements = {{70, 5, 1, 1, p.Write(version, 1)}, {90, 6, 1, 1, p.Write(version, 1)}};
+        f.idCounter = 95;
+        COldRead r = ReadOld(f);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.style->GetElementAt(0)->GetId(), version < 150 ? 2 : 70);
+        EXPECT_EQ(r.style->GetElementAt(1)->GetId(), version < 150 ? 3 : 90);
+        EXPECT_EQ(r.style->GetElementAt(1)->GetTag(), version < 150 ? 0 : 6);
+    }
 }
 
 TEST(OldEntitiesTest, StoredPointsByVersionAndMode) {

@@ -44,6 +44,12 @@ CPoint COldPoint::GetStoredPosition(int size) const {
 
 int COldPoint::ComputePosition(int, int&, int&) const { return 0; }
 
+int COldPoint::HasOwnPositionOf(const COldPoint* source) const {
+    CNestingGuard guard(m_bAskingOwn);
+    if (!guard || !source) return 1;
+    return source->HasOwnPosition();
+}
+
 int COldPoint::CachedIfClean(int size, int& x, int& y) const {
     if (IsDirty(size)) return 0;
     const CPoint p = GetStoredPosition(size);

@@ -78,6 +78,10 @@ public:
     virtual int UsesAsMirrorAxis(const COldElement*) const { return 0; }
 
 protected:
+    // HasOwnPosition of a point that answers as its source does (mirrored,
+    // rotated and moved points): 1 where the chain comes back to this point
+    // or runs deeper than kMaxEvalNesting, or there is no source.
+    int HasOwnPositionOf(const COldPoint* source) const;
     // A clean size's cached position (the kinds' first step).
     int CachedIfClean(int size, int& x, int& y) const;
     // Caches the position of a size and clears its dirty flag.
@@ -92,4 +96,5 @@ private:
     int m_nSubKind;
     int m_bParametric = 1;
     mutable std::vector<SSlot> m_aSlots;
+    mutable std::uint8_t m_bAskingOwn = 0;
 };
