@@ -242,4 +242,99 @@ TEST(OldEditTest, RemovesACurvePointFromItsDerivedCurves) {
     }
 }
 
+// Crossings, drawn parts, element points and common points on the format's
+// own points, lines and polyline.
+struct CPickFixture {
+    std::unique_ptr<COldStyle> s = ThreeSizeStyle();
+    COldPoint* Point(int x, int y, int visible = 1) {
+        auto* p = new COldPointFree(s.get(), 0, x, y);
+        p->SetVisibleFlag(visible);
+        s->AddElement(p);
+        return p;
+    }
+    COldLine* Line(COldPoint* a, COldPoint* b) {
+        auto* l = new COldLine(s.get(), 0, 0, 1, a, b);
+        s->AddElement(l);
+        return l;
+    }
+};
+
+TEST(OldEditTest, PicksCrossingsDrawnPartsAndElementPoints) {
+    CPickFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(100, 100);
+    COldPoint* c = f.Point(0, 100);
+    COldPoint* d = f.Point(100, 0);
+    COldPoint* t = f.Point(80, 80, 0);  // a trim point on a-b
+    COldLine* ab = f.Line(a, b);
+    COldLine* cd = f.Line(c, d);
+    COldElement* first = nullptr;
+    COldElement* second = nullptr;
+    CPoint at;
+    double distance = 0.0;
+    ASSERT_EQ(f.s->PickIntersection(52, 50, 10.0, first, second, at, distance), 1);
+    EXPECT_EQ(at, CPoint(50, 50));
+    EXPECT_EQ(first, ab);
+    EXPECT_EQ(second, cd);
+    EXPECT_EQ(f.s->PickIntersection(52, 50, 1.0, first, second, at, distance), 0);
+    // Trimmed from t to b, the line's drawn part (and its bounds) no longer
+    // reach the crossing; the line itself still runs through (22, 20).
+    ab->SetTrimPoints(t, b);
+    EXPECT_EQ(f.s->PickDrawnIntersection(52, 50, 10.0, first, second, at, distance), 0);
+    EXPECT_EQ(f.s->PickIntersection(52, 50, 10.0, first, second, at, distance), 0);
+    COldElement* line = nullptr;
+    ASSERT_EQ(f.s->PickLineOrCurve(22, 20, 5.0, -1, line, at, distance), 1);
+    EXPECT_EQ(line, ab);
+    EXPECT_EQ(f.s->PickDrawnLineOrCurve(22, 20, 5.0, COldElement::kLine, line, at, distance), 0);
+    ASSERT_EQ(f.s->PickDrawnLineOrCurve(90, 88, 5.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, ab);
+
+    // A line's end point; at the same distance a shown point beats a hidden end.
+    COldPoint* hidden = f.Point(300, 0, 0);
+    COldPoint* far = f.Point(300, 300);
+    f.Line(hidden, far);
+    COldPoint* shown = f.Point(300, 0);
+    COldElement* element = nullptr;
+    COldElement* point = nullptr;
+    ASSERT_EQ(f.s->PickElementPoint(303, 0, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, shown);
+    EXPECT_EQ(element, shown);
+    EXPECT_DOUBLE_EQ(distance, 3.0);
+    ASSERT_EQ(f.s->PickElementPoint(300, 297, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, far);
+    // A polyline's control point.
+    COldPoint* mid = f.Point(600, 50, 0);
+    auto* curve = new COldCurvePolyline(f.s.get(), 0);
+    COldElementList points;
+    for (COldPoint* p : {f.Point(500, 0, 0), mid, f.Point(700, 0, 0)}) points.AddTail(p);
+    curve->SetControlPoints(points);
+    f.s->AddElement(curve);
+    ASSERT_EQ(f.s->PickElementPoint(601, 52, 10.0, element, point, distance), 1);
+    EXPECT_EQ(element, curve);
+    EXPECT_EQ(point, mid);
+    ASSERT_EQ(f.s->PickDrawnElementPoint(601, 52, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, mid);
+}
+
+TEST(OldEditTest, CommonPointsOfLines) {
+    CPickFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(100, 0);
+    COldPoint* c = f.Point(100, 100);
+    COldLine* ab = f.Line(a, b);
+    COldLine* bc = f.Line(b, c);
+    COldLine* ca = f.Line(c, a);
+    COldElementList common;
+    ASSERT_EQ(f.s->GetCommonPoints(ab, bc, common), 1);
+    EXPECT_EQ(ListToVector(common), std::vector<COldElement*>{b});
+    COldElement* point = nullptr;
+    EXPECT_EQ(f.s->FindCommonPoint(ab, ca, 90, 0, point), 1);
+    EXPECT_EQ(point, a);
+    double distance = 0.0;
+    ASSERT_EQ(f.s->FindCommonPointNear(ab, 97, 2, 10.0, point, distance), 1);
+    EXPECT_EQ(point, b);
+    bc->SetVisible(0);
+    EXPECT_EQ(f.s->FindCommonPointNear(ab, 97, 2, 10.0, point, distance), 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/Splines.h"
 #include "platform/Archive.h"
 #include "platform/NestingGuard.h"
@@ -310,6 +311,45 @@ int TOldPointCurve<Base>::UsesElement(const COldElement* e) const {
     if (!e) return 0;
     if (RefersTo(e) || this->IsEndPoint(e)) return 1;
     return e->GetKind() == COldElement::kPoint && static_cast<const COldPoint*>(e)->LiesOnCurve(this);
+}
+
+template <class Base>
+int TOldPointCurve<Base>::PickControl(int x, int y, double tolerance, int size, const CPointList* onPart,
+                                      COldElement** hit, CPoint* at) const {
+    COldPoint* best = nullptr;
+    CPoint bestAt;
+    double bestD = 0.0;
+    for (COldPoint* p : m_aPoints) {
+        CPoint pa;
+        double d = 0.0;
+        if (!p->HitTest(x, y, tolerance, size, &pa, &d) || (best && !(d < bestD))) continue;
+        if (onPart) {
+            CPoint snapped;
+            double off = 0.0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (!LocateOnPolyline(*onPart, 5.0, pa.x, pa.y, snapped, off, s, v, e)) continue;
+        }
+        best = p;
+        bestAt = pa;
+        bestD = d;
+    }
+    if (!best) return 0;
+    if (hit) *hit = best;
+    if (at) *at = bestAt;
+    return 1;
+}
+
+template <class Base>
+int TOldPointCurve<Base>::PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickControl(x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldPointCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    if (!this->IsVisible()) return 0;
+    CPointList visible;
+    this->GetPolyline(size, visible);
+    return PickControl(x, y, tolerance, size, &visible, hit, at);
 }
 
 template class TOldPointCurve<COldCurveOpen>;

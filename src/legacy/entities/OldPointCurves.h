@@ -45,6 +45,17 @@ public:
     void RememberBasePositions() override;
     int FollowAnchors() override;
     int UsesElement(const COldElement* e) const override;
+    // The control point nearest under the position (by the points' own hit
+    // test); the visible forms only for a shown curve, among the control
+    // points on its visible part.
+    int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
+        return PickAt(x, y, tolerance, size, hit, at);
+    }
+    int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
+        return PickAtVisible(x, y, tolerance, size, hit, at);
+    }
 
 protected:
     TOldPointCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
@@ -64,6 +75,8 @@ protected:
     // every position was obtained (stop at the first failure).
     int WorkPositions(int size, std::vector<CPoint>& work, std::vector<unsigned>& flags, int followAll) const;
     int IsNaturalPair(int first, int last) const;
+    int PickControl(int x, int y, double tolerance, int size, const CPointList* onPart, COldElement** hit,
+                    CPoint* at) const;
     int HasRemembered() const { return m_bRemembered; }
 
     std::vector<int> m_aStored;

@@ -211,6 +211,36 @@ public:
     // equally near lines the shorter wins.
     int PickLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
                         double& distance) const;
+    // The same over the drawn parts (lines between their trim points, curves' visible parts).
+    int PickDrawnLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
+                             double& distance) const;
+    // The crossing of two shown lines nearest to the position, below the
+    // tolerance (lines with curves and curves with curves: their snap
+    // switches are off). The second forms take the drawn parts.
+    int PickIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second, CPoint& at,
+                         double& distance) const;
+    int PickDrawnIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second, CPoint& at,
+                              double& distance) const;
+    int FindIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other, CPoint& at,
+                             double& distance) const;
+    int FindDrawnIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other,
+                                  CPoint& at, double& distance) const;
+    // The point of a shown element nearest to the position (its own point, a
+    // line's end, a curve's control point), below the tolerance. At no smaller
+    // a distance a hidden point found first gives way. The drawn form asks
+    // shown points first.
+    int PickElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                         double& distance) const;
+    int PickDrawnElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                              double& distance) const;
+    // Points two lines or curves both have (a line: its ends, trims and points
+    // on it; a curve: the points it uses).
+    int GetCommonPoints(const COldElement* a, const COldElement* b, COldElementList& out) const;
+    int FindCommonPoint(const COldElement* a, const COldElement* b, int x, int y, COldElement*& point) const;
+    // The nearest point of e below the tolerance that another shown line or curve also has.
+    int FindCommonPointNear(const COldElement* e, int x, int y, double tolerance, COldElement*& point,
+                            double& distance) const;
+    static int HasAsPoint(const COldElement* e, const COldElement* point);
 
     // ---- Pieces.
     POSITION GetFirstPiecePosition() const { return m_lstPieces.GetHeadPosition(); }
@@ -274,6 +304,14 @@ private:
     void DeleteUnused(COldElement* e);
     void TakeCurveOffItsPoints(const COldElement* curve);
     void RefreshEnds(const std::vector<COldElement*>& ends);
+    int PickLineOrCurveBy(int x, int y, double tolerance, int mask, int drawn, COldElement*& element, CPoint& at,
+                          double& distance) const;
+    int FindIntersectionBy(const COldElement* e, int x, int y, double tolerance, int drawn, COldElement*& other,
+                           CPoint& at, double& distance) const;
+    int PickElementPointBy(int x, int y, double tolerance, int drawn, COldElement*& element, COldElement*& point,
+                           double& distance) const;
+    int PickIntersectionBy(int x, int y, double tolerance, int drawn, COldElement*& first, COldElement*& second,
+                           CPoint& at, double& distance) const;
 
     int m_nIdCounter = 1;
     int m_nSecondId = 1;

@@ -4,12 +4,31 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
 #include "platform/Rounding.h"
 
 #include <cfloat>
+#include <cmath>
 #include <unordered_set>
 
 namespace {
+
+// The snap switches for a line with a curve and for two curves: off, and
+// nothing turns them on.
+constexpr bool kSnapLineCurve = false;
+constexpr bool kSnapCurveCurve = false;
+
+// The pick square of half-side RoundClamp(tolerance) about the position.
+CRect PickSquare(int x, int y, double tolerance) {
+    const int half = RoundClamp(tolerance);
+    return CRect(x - half, y - half, x + half, y + half);
+}
+
+// Bounds that meet the pick square (or hold the position itself).
+bool Meets(const CRect& bounds, const CRect& square, int x, int y) {
+    CRect meet;
+    return meet.IntersectRect(bounds, square) || bounds.PtInRect({x, y});
+}
 
 bool IsDerivedPoint(const COldElement* e) {
     if (!e || e->GetKind() != COldElement::kPoint) return false;
@@ -208,8 +227,17 @@ int COldStyle::PickPoint(int x, int y, double tolerance, COldElement*& point, CP
 
 int COldStyle::PickLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
                                double& distance) const {
-    const int half = RoundClamp(tolerance);
-    const CRect square(x - half, y - half, x + half, y + half);
+    return PickLineOrCurveBy(x, y, tolerance, mask, 0, element, at, distance);
+}
+
+int COldStyle::PickDrawnLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
+                                    double& distance) const {
+    return PickLineOrCurveBy(x, y, tolerance, mask, 1, element, at, distance);
+}
+
+int COldStyle::PickLineOrCurveBy(int x, int y, double tolerance, int mask, int drawn, COldElement*& element,
+                                 CPoint& at, double& distance) const {
+    const CRect square = PickSquare(x, y, tolerance);
     double best = DBL_MAX;
     long long bestLength = 0;
     COldElement* found = nullptr;
@@ -218,14 +246,12 @@ int COldStyle::PickLineOrCurve(int x, int y, double tolerance, int mask, COldEle
         const int kind = e->GetKind();
         if (!e->IsVisible() || (kind != COldElement::kLine && kind != COldElement::kCurve)) continue;
         if (mask != -1 && !(mask & kind)) continue;
-        if (kind == COldElement::kCurve) {
-            CRect meet;
-            const CRect b = e->GetBounds(m_nBaseSize);
-            if (!meet.IntersectRect(b, square) && !(b.PtInRect({x, y}))) continue;
-        }
+        if (kind == COldElement::kCurve && !Meets(e->GetBounds(m_nBaseSize), square, x, y)) continue;
         CPoint p;
         double d = 0.0;
-        if (!e->HitTest(x, y, tolerance, m_nBaseSize, &p, &d)) continue;
+        const int hit = drawn ? e->HitTestVisible(x, y, tolerance, m_nBaseSize, &p, &d)
+                              : e->HitTest(x, y, tolerance, m_nBaseSize, &p, &d);
+        if (!hit) continue;
         long long length = 0;
         if (kind == COldElement::kLine) {
             COldElement* a = nullptr;
@@ -247,6 +273,234 @@ int COldStyle::PickLineOrCurve(int x, int y, double tolerance, int mask, COldEle
     if (!found || best > tolerance) return 0;
     element = found;
     at = foundAt;
+    distance = best;
+    return 1;
+}
+
+// ---- Crossings.
+
+namespace {
+
+// A line's segment (drawn: between its trim points) or a curve's polyline
+// (drawn: the visible one) at the base size; 0 when it has none.
+int PickGeometry(const COldElement* e, int base, int drawn, CPointList& out) {
+    out.RemoveAll();
+    if (e->GetKind() == COldElement::kLine) {
+        const auto* l = static_cast<const COldLine*>(e);
+        CPoint a, b;
+        if (!(drawn ? l->GetTrimPositions(base, &a, &b) : l->GetEndPositions(base, &a, &b))) return 0;
+        out.AddTail(a);
+        out.AddTail(b);
+        return 1;
+    }
+    if (e->GetKind() != COldElement::kCurve) return 0;
+    const auto* c = static_cast<const COldCurve*>(e);
+    if (drawn) c->GetPolyline(base, out);
+    else c->BuildPolyline(base, out);
+    if (c->IsClosed() && !out.IsEmpty() && (!drawn || c->IsWholeCurve())) out.AddTail(CPoint(out.GetHead()));
+    return out.GetCount() >= 2;
+}
+
+}  // namespace
+
+int COldStyle::FindIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other,
+                                    CPoint& at, double& distance) const {
+    return FindIntersectionBy(e, x, y, tolerance, 0, other, at, distance);
+}
+
+int COldStyle::FindDrawnIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other,
+                                         CPoint& at, double& distance) const {
+    return FindIntersectionBy(e, x, y, tolerance, 1, other, at, distance);
+}
+
+int COldStyle::FindIntersectionBy(const COldElement* e, int x, int y, double tolerance, int drawn,
+                                  COldElement*& other, CPoint& at, double& distance) const {
+    if (!e) return 0;
+    const CRect square = PickSquare(x, y, tolerance);
+    const CRect own = e->GetBounds(m_nBaseSize);
+    CPointList mine;
+    if (!PickGeometry(e, m_nBaseSize, drawn, mine)) return 0;
+    double best = DBL_MAX;
+    COldElement* found = nullptr;
+    CPoint foundAt;
+    for (COldElement* o : m_lstElements) {
+        const int kind = o->GetKind();
+        if (o == e || !o->IsVisible() || (kind != COldElement::kLine && kind != COldElement::kCurve)) continue;
+        const CRect b = o->GetBounds(m_nBaseSize);
+        CRect meet;
+        if (!meet.IntersectRect(b, own) || !Meets(b, square, x, y)) continue;
+        const bool lineE = e->GetKind() == COldElement::kLine, lineO = kind == COldElement::kLine;
+        // The snap switches for a line with a curve and two curves are off.
+        if ((lineE != lineO && !kSnapLineCurve) || (!lineE && !lineO && !kSnapCurveCurve)) continue;
+        CPointList theirs;
+        if (!PickGeometry(o, m_nBaseSize, drawn, theirs)) continue;
+        CPoint p;
+        double d = 0.0;
+        int index = 0;
+        int hit = 0;
+        if (lineE && lineO) {
+            const CPoint a1 = mine.GetHead(), a2 = mine.GetTail(), b1 = theirs.GetHead(), b2 = theirs.GetTail();
+            hit = SegmentsCrossNear(x, y, tolerance, a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, p, d);
+        } else if (lineE || lineO) {
+            const CPointList& seg = lineE ? mine : theirs;
+            const CPointList& poly = lineE ? theirs : mine;
+            const CPoint a = seg.GetHead(), b2 = seg.GetTail();
+            hit = NearestSegmentCrossing(x, y, tolerance, a.x, a.y, b2.x, b2.y, poly, p, d, index);
+        } else {
+            hit = NearestPolylineCrossing(x, y, tolerance, mine, theirs, p, d, index);
+        }
+        if (!hit || !(d < best)) continue;
+        best = d;
+        found = o;
+        foundAt = p;
+    }
+    if (!found || !(best < tolerance)) return 0;
+    other = found;
+    at = foundAt;
+    distance = best;
+    return 1;
+}
+
+int COldStyle::PickIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second,
+                                CPoint& at, double& distance) const {
+    return PickIntersectionBy(x, y, tolerance, 0, first, second, at, distance);
+}
+
+int COldStyle::PickDrawnIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second,
+                                     CPoint& at, double& distance) const {
+    return PickIntersectionBy(x, y, tolerance, 1, first, second, at, distance);
+}
+
+int COldStyle::PickIntersectionBy(int x, int y, double tolerance, int drawn, COldElement*& first,
+                                  COldElement*& second, CPoint& at, double& distance) const {
+    const CRect square = PickSquare(x, y, tolerance);
+    double best = DBL_MAX;
+    COldElement* foundFirst = nullptr;
+    COldElement* foundSecond = nullptr;
+    CPoint foundAt;
+    for (COldElement* e : m_lstElements) {
+        const int kind = e->GetKind();
+        if (!e->IsVisible() || (kind != COldElement::kLine && kind != COldElement::kCurve)) continue;
+        if (!Meets(e->GetBounds(m_nBaseSize), square, x, y)) continue;
+        COldElement* other = nullptr;
+        CPoint p;
+        double d = 0.0;
+        if (!FindIntersectionBy(e, x, y, tolerance, drawn, other, p, d) || !(d < best)) continue;
+        best = d;
+        foundFirst = e;
+        foundSecond = other;
+        foundAt = p;
+    }
+    if (!foundFirst || !(best < tolerance)) return 0;
+    first = foundFirst;
+    second = foundSecond;
+    at = foundAt;
+    distance = best;
+    return 1;
+}
+
+// ---- Element points.
+
+int COldStyle::PickElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                                double& distance) const {
+    return PickElementPointBy(x, y, tolerance, 0, element, point, distance);
+}
+
+int COldStyle::PickDrawnElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                                     double& distance) const {
+    return PickElementPointBy(x, y, tolerance, 1, element, point, distance);
+}
+
+int COldStyle::PickElementPointBy(int x, int y, double tolerance, int drawn, COldElement*& element,
+                                  COldElement*& point, double& distance) const {
+    double best = DBL_MAX;
+    COldElement* foundElement = nullptr;
+    COldElement* foundPoint = nullptr;
+    // The drawn pick asks the shown points first, then the other shown elements.
+    for (int pass = 0; pass < (drawn ? 2 : 1); ++pass)
+        for (COldElement* e : m_lstElements) {
+            if (!e->IsVisible() || (drawn && (e->GetKind() == COldElement::kPoint) != (pass == 0))) continue;
+            COldElement* hit = nullptr;
+            CPoint p;
+            const int found = drawn ? e->FindAtVisible(x, y, tolerance, m_nBaseSize, &hit, &p)
+                                    : e->FindAt(x, y, tolerance, m_nBaseSize, &hit, &p);
+            if (!found || !hit) continue;
+            const double d = std::hypot(static_cast<double>(p.x) - x, static_cast<double>(p.y) - y);
+            if (d < best) {
+                best = d;
+            } else if (drawn || !(best != 0.0 && foundPoint && !foundPoint->IsVisible())) {
+                // At no smaller a distance only a hidden point kept gives way
+                // (the best distance stays), and only in the plain pick.
+                continue;
+            }
+            foundElement = e;
+            foundPoint = hit;
+        }
+    if (!foundElement || !(best < tolerance)) return 0;
+    element = foundElement;
+    point = foundPoint;
+    distance = best;
+    return 1;
+}
+
+// ---- Common points.
+
+int COldStyle::HasAsPoint(const COldElement* e, const COldElement* point) {
+    if (!e || !point || point->GetKind() != COldElement::kPoint) return 0;
+    const auto* p = static_cast<const COldPoint*>(point);
+    if (e->GetKind() == COldElement::kLine) {
+        const auto* l = static_cast<const COldLine*>(e);
+        COldPoint* t1 = nullptr;
+        COldPoint* t2 = nullptr;
+        l->GetTrimPoints(t1, t2);
+        return l->RefersTo(p) || p == t1 || p == t2 || p->LiesOnLine(l);
+    }
+    if (e->GetKind() == COldElement::kCurve) return static_cast<const COldCurve*>(e)->UsesElement(p);
+    return 0;
+}
+
+int COldStyle::GetCommonPoints(const COldElement* a, const COldElement* b, COldElementList& out) const {
+    out.RemoveAll();
+    for (COldElement* p : m_lstElements)
+        if (p->GetKind() == COldElement::kPoint && HasAsPoint(a, p) && HasAsPoint(b, p)) out.AddTail(p);
+    return out.IsEmpty() ? 0 : 1;
+}
+
+int COldStyle::FindCommonPoint(const COldElement* a, const COldElement* b, int x, int y, COldElement*& point) const {
+    COldElementList common;
+    if (!GetCommonPoints(a, b, common)) return 0;
+    double best = DBL_MAX;
+    for (COldElement* p : common) {
+        CPoint at;
+        static_cast<COldPoint*>(p)->GetPosition(m_nBaseSize, at);
+        double d = 0.0;
+        PointDistanceEx(at, CPoint(x, y), d);
+        if (d < best) best = d, point = p;
+    }
+    return 1;
+}
+
+int COldStyle::FindCommonPointNear(const COldElement* e, int x, int y, double tolerance, COldElement*& point,
+                                   double& distance) const {
+    double best = DBL_MAX;
+    COldElement* found = nullptr;
+    for (COldElement* p : m_lstElements) {
+        if (p->GetKind() != COldElement::kPoint || !HasAsPoint(e, p)) continue;
+        CPoint at;
+        static_cast<COldPoint*>(p)->GetPosition(m_nBaseSize, at);
+        double d = 0.0;
+        PointDistanceEx(at, CPoint(x, y), d);
+        if (!(d < tolerance) || !(d < best)) continue;
+        // Another shown line or curve has it too.
+        bool shared = false;
+        for (const COldElement* o : m_lstElements)
+            if (o != e && o->IsVisible() && HasAsPoint(o, p)) shared = true;
+        if (!shared) continue;
+        best = d;
+        found = p;
+    }
+    if (!found) return 0;
+    point = found;
     distance = best;
     return 1;
 }
