@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(OldEditTest, PicksTheNearestWithItsTies) {
@@ -335,6 +337,87 @@ TEST(OldEditTest, CommonPointsOfLines) {
     EXPECT_EQ(point, b);
     bc->SetVisible(0);
     EXPECT_EQ(f.s->FindCommonPointNear(ab, 97, 2, 10.0, point, distance), 0);
+}
+
+// Curve points inserted, merged, picked, densified and moved, on the format's
+// own polyline and open spline.
+struct CCurveEditFixture : CPickFixture {
+    COldCurve* Curve(int subKind, const std::vector<COldPoint*>& points) {
+        COldCurve* c = subKind == 1 ? static_cast<COldCurve*>(new COldCurveSpline(s.get(), 0))
+                                    : static_cast<COldCurve*>(new COldCurvePolyline(s.get(), 0));
+        COldElementList list;
+        for (COldPoint* p : points) list.AddTail(p);
+        c->SetControlPoints(list);
+        c->SetEndPoints(points.front(), points.back());
+        s->AddElement(c);
+        return c;
+    }
+    static std::vector<COldElement*> Control(const COldCurve* c) {
+        COldElementList list;
+        c->GetControlPoints(list);
+        return ListToVector(list);
+    }
+};
+
+TEST(OldEditTest, InsertsMergesAndPicksCurvePoints) {
+    CCurveEditFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(1000, 0);
+    COldPoint* c = f.Point(2000, 0);
+    COldCurve* curve = f.Curve(5, {a, b, c});
+    // Within the tolerance of the point after a: merged into it, which hides.
+    COldPoint* n = f.Point(995, 3, 0);
+    EXPECT_EQ(f.s->InsertOrMergeCurvePoint(curve, a, n, 10.0), b);
+    EXPECT_EQ(b->IsVisible(), 0);
+    EXPECT_EQ(n->IsVisible(), 1);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, n, c}));
+    // Far from both: inserted after a.
+    COldPoint* m = f.Point(500, 0);
+    EXPECT_EQ(f.s->InsertOrMergeCurvePoint(curve, a, m, 10.0), nullptr);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, m, n, c}));
+    // A pick near an existing point reuses it; elsewhere a new point goes in its place.
+    COldElement* point = nullptr;
+    EXPECT_EQ(f.s->InsertPickedCurvePoint(curve, 503, 2, 10.0, 0, point), nullptr);
+    EXPECT_EQ(point, m);
+    f.s->InsertPickedCurvePoint(curve, 1500, 0, 10.0, 1, point);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetSubKind(), 20);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, m, n, point, c}));
+    CPointList poly;
+    curve->BuildPolyline(1, poly);
+    EXPECT_EQ(poly.GetCount(), 5);
+    // A free point moved where the user put it.
+    f.s->MovePoint(a, -100, 40);
+    curve->BuildPolyline(1, poly);
+    EXPECT_EQ(poly.GetHead(), CPoint(-100, 40));
+}
+
+TEST(OldEditTest, DensifiesTheSpanAPointFallsIn) {
+    for (int subKind : {5, 1}) {
+        SCOPED_TRACE(subKind);
+        CCurveEditFixture f;
+        COldPoint* a = f.Point(0, 0);
+        COldPoint* b = f.Point(10000, 10000);
+        COldPoint* c = f.Point(20000, 0);
+        COldCurve* curve = f.Curve(subKind, {a, b, c});
+        CPointList poly;
+        curve->BuildPolyline(1, poly);
+        // A place on the first span, on the curve itself.
+        const std::vector<CPoint> pts = ListToVector(poly);
+        const CPoint on = subKind == 5 ? CPoint(5000, 5000) : pts[pts.size() / 4];
+        COldPoint* p = f.Point(on.x, on.y, 0);
+        f.s->DensifyCurve(curve, p);
+        const std::vector<COldElement*> control = CCurveEditFixture::Control(curve);
+        ASSERT_GE(control.size(), 4u);
+        // p and the added points lie between a and b.
+        const auto at = [&](const COldElement* e) { return std::find(control.begin(), control.end(), e) - control.begin(); };
+        EXPECT_GT(at(p), 0);
+        EXPECT_LT(at(p), at(b));
+        EXPECT_EQ(at(c), static_cast<long>(control.size()) - 1);
+        // A straight span takes the point alone; a curved one of ~150 mm takes more.
+        if (subKind == 5) EXPECT_EQ(control.size(), 4u);
+        else EXPECT_GT(control.size(), 4u);
+    }
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ public:
     virtual int UsesElement(const COldElement* e) const;
 
     // ---- The container's questions of the kinds.
+    // Where the position lies along the curve at the base size, within the
+    // tolerance: 1 and the control point it follows (after), and whether it
+    // is that control point's own place (existing); 0 when not on the curve.
+    virtual int LocatePosition(int, int, double, COldElement*& /*after*/, int& /*existing*/) const { return 0; }
     virtual int IsDerived() const { return 0; }
     virtual COldElement* GetBaseCurve() const { return nullptr; }
     // Re-fits the shape through its points (the spline kinds); nonzero when it changed.

@@ -76,6 +76,13 @@ public:
     virtual void SetPosition(int, int) {}
     // Sub-kind 13: 1 when e is one of the two points of its mirror axis.
     virtual int UsesAsMirrorAxis(const COldElement*) const { return 0; }
+    // Derived points: a position carried back through the point's
+    // transformation into its base point's space (1), or 0 (no such kind).
+    virtual int CarryBack(int&, int&) const { return 0; }
+    // Derived points: the point they are derived from, set anew.
+    virtual void SetBasePoint(COldElement*) {}
+    // Sub-kind 2: its two offsets moved by (dx, dy).
+    virtual void ShiftFormulas(int, int) {}
 
 protected:
     // HasOwnPosition of a point that answers as its source does (mirrored,

@@ -352,6 +352,39 @@ int TOldPointCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size
     return PickControl(x, y, tolerance, size, &visible, hit, at);
 }
 
+template <class Base>
+int TOldPointCurve<Base>::LocatePosition(int x, int y, double tolerance, COldElement*& after, int& existing) const {
+    const COldStyle* s = this->GetStyle();
+    if (!s || m_aPoints.empty()) return 0;
+    const int base = s->GetBaseSizeIndex();
+    CPointList full;
+    this->BuildPolyline(base, full);
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    const int found = this->IsClosed()
+                          ? LocateOnClosedPolyline(full, tolerance, x, y, snapped, d, segStart, vertex, segEnd)
+                          : LocateOnPolyline(full, tolerance, x, y, snapped, d, segStart, vertex, segEnd);
+    if (!found) return 0;
+    const int at = full.IndexOf(vertex ? vertex : segStart);
+    // Each control point's place on the polyline, searched onward from the last.
+    const std::vector<CPoint> pts = ListToVector(full);
+    std::size_t from = 0;
+    after = m_aPoints.front();
+    existing = 0;
+    for (COldPoint* p : m_aPoints) {
+        CPoint pos;
+        p->GetPosition(base, pos);
+        std::size_t k = from;
+        while (k < pts.size() && pts[k] != pos) ++k;
+        if (k == pts.size() || static_cast<int>(k) > at) break;
+        after = p;
+        existing = vertex && static_cast<int>(k) == at;
+        from = k;
+    }
+    return 1;
+}
+
 template class TOldPointCurve<COldCurveOpen>;
 template class TOldPointCurve<COldCurveClosed>;
 

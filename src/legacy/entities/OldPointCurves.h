@@ -45,6 +45,9 @@ public:
     void RememberBasePositions() override;
     int FollowAnchors() override;
     int UsesElement(const COldElement* e) const override;
+    // On the base size's polyline; a control point's place is where its
+    // base position lies on it (the splines' sampled points between them).
+    int LocatePosition(int x, int y, double tolerance, COldElement*& after, int& existing) const override;
     // The control point nearest under the position (by the points' own hit
     // test); the visible forms only for a shown curve, among the control
     // points on its visible part.

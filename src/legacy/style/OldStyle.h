@@ -193,6 +193,27 @@ public:
     int IsMovablePoint(COldElement* p) const;
     void MoveBasePoint(COldElement* p, int x, int y, const COldElementList& elements,
                        const COldDimensionList& dimensions, const COldPieceList& pieces);
+    // Inserts n after a in c and the matching derived points in every curve
+    // derived from c (each a copy of the derived point of a, based on n).
+    void InsertCurvePoint(COldElement* c, COldElement* a, COldElement* n);
+    // A new relative point at (x, y), carried back to the base of c's
+    // derivation, inserted where it lies on that base curve.
+    void InsertCurvePointAt(COldElement* c, int x, int y);
+    // n after a, or merged into a or the point after a when both lie within
+    // the tolerance on both axes: that point is returned (hidden, its users
+    // moved to n); none when inserted.
+    COldElement* InsertOrMergeCurvePoint(COldElement* c, COldElement* a, COldElement* n, double tolerance);
+    // A point at a picked place of the curve: a curve point within the
+    // tolerance is reused, else a new one (relative when asked) is inserted.
+    COldElement* InsertPickedCurvePoint(COldElement* c, int x, int y, double tolerance, int relative,
+                                        COldElement*& point);
+    // p inserted and evenly spaced points added on the span it falls in.
+    COldElement* DensifyCurve(COldElement* c, COldElement* p);
+    // Moves p by moving the base of its derivation chain.
+    void MovePoint(COldElement* p, int x, int y);
+    // In every line or curve derived from b, its own points refer to
+    // newPoint for oldPoint; then the pieces.
+    void ReplaceInDerived(COldElement* oldPoint, COldElement* newPoint, COldElement* b);
     // Removes p from c and from every curve derived from c; a curve left with
     // too few points goes.
     void RemoveCurvePoint(COldElement* c, COldElement* p);

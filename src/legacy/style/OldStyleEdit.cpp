@@ -5,8 +5,12 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/RectMapping.h"
 #include "platform/Rounding.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <unordered_set>
@@ -603,6 +607,245 @@ void COldStyle::MoveBasePoint(COldElement* p, int x, int y, const COldElementLis
         if (s == 1 || s == 20 || s == 38) static_cast<COldPoint*>(p)->SetPosition(x, y);
     }
     RefreshDependants(elements, dimensions, pieces);
+}
+
+namespace {
+
+// Arcs and circles keep their fixed number of points.
+bool FixedPoints(const COldElement* c) {
+    const int s = c->GetSubKind();
+    return s == 3 || s == 4 || s == 7 || s == 8;
+}
+
+bool IsCurve(const COldElement* c) { return c && c->GetKind() == COldElement::kCurve; }
+
+CPoint BasePosition(const COldElement* p, int base) {
+    CPoint at;
+    if (p && p->GetKind() == COldElement::kPoint) static_cast<const COldPoint*>(p)->GetPosition(base, at);
+    return at;
+}
+
+}  // namespace
+
+void COldStyle::InsertCurvePoint(COldElement* c, COldElement* a, COldElement* n) {
+    if (!IsCurve(c) || !n || FixedPoints(c)) return;
+    // Down the derived curves without recursion; each curve once.
+    std::vector<std::array<COldElement*, 3>> todo{{c, a, n}};
+    std::unordered_set<const COldElement*> done;
+    while (!todo.empty()) {
+        auto [curveElement, after, added] = todo.back();
+        todo.pop_back();
+        if (!done.insert(curveElement).second) continue;
+        auto* curve = static_cast<COldCurve*>(curveElement);
+        COldElementList points;
+        curve->GetControlPoints(points);
+        POSITION at = points.Find(after);
+        if (at) points.InsertAfter(at, added);
+        else points.AddTail(added);
+        curve->SetControlPoints(points);
+        PropagateChange(curve, 1);
+        COldElementList derived;
+        GetDerivedElements(curve, derived);
+        for (COldElement* d : derived) {
+            COldElementList theirs;
+            static_cast<COldCurve*>(d)->GetControlPoints(theirs);
+            for (COldElement* q : theirs) {
+                if (!IsDerivedPoint(q) || BaseOf(q) != after) continue;
+                COldElement* copy = q->Clone();
+                if (copy) {
+                    auto* point = static_cast<COldPoint*>(copy);
+                    point->SetBasePoint(added);
+                    point->SetColor(added->GetColor());
+                    AddElement(copy);
+                    todo.push_back({d, q, copy});
+                }
+                break;
+            }
+        }
+    }
+}
+
+void COldStyle::InsertCurvePointAt(COldElement* c, int x, int y) {
+    if (!IsCurve(c)) return;
+    std::unordered_set<const COldElement*> passed;
+    for (auto* curve = static_cast<COldCurve*>(c); curve->IsDerived() && passed.insert(c).second;) {
+        COldElementList points;
+        curve->GetControlPoints(points);
+        if (!points.IsEmpty() && points.GetHead()->GetKind() == COldElement::kPoint)
+            static_cast<COldPoint*>(points.GetHead())->CarryBack(x, y);
+        COldElement* base = curve->GetBaseCurve();
+        if (!IsCurve(base)) break;
+        c = base;
+        curve = static_cast<COldCurve*>(c);
+    }
+    COldElement* after = nullptr;
+    int existing = 0;
+    if (!static_cast<COldCurve*>(c)->LocatePosition(x, y, static_cast<double>(m_nScale), after, existing)) return;
+    auto* point = new COldPointRelative(this, 0, x, y);
+    AddElement(point);
+    InsertCurvePoint(c, after, point);
+}
+
+COldElement* COldStyle::InsertOrMergeCurvePoint(COldElement* c, COldElement* a, COldElement* n, double tolerance) {
+    if (!IsCurve(c) || !n || FixedPoints(c)) return nullptr;
+    auto* curve = static_cast<COldCurve*>(c);
+    COldElementList points;
+    curve->GetControlPoints(points);
+    POSITION at = points.Find(a);
+    POSITION nextPos = at ? CList<COldElement*>::NextPosition(at) : nullptr;
+    COldElement* next = nextPos ? points.GetAt(nextPos) : nullptr;
+    const CPoint pn = BasePosition(n, m_nBaseSize);
+    const auto within = [&](const COldElement* q, double& dx, double& dy) {
+        const CPoint pq = BasePosition(q, m_nBaseSize);
+        dx = std::fabs(static_cast<double>(pn.x) - pq.x);
+        dy = std::fabs(static_cast<double>(pn.y) - pq.y);
+        return dx <= tolerance && dy <= tolerance;
+    };
+    COldElement* target = nullptr;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    const bool nearA = a && within(a, ax, ay);
+    const bool nearNext = next && within(next, bx, by);
+    if (nearA) target = nearNext && bx <= ax && by <= ay ? next : a;
+    else if (nearNext) target = next;
+    if (target) {
+        if (!n->IsVisible()) n->SetVisible(target->IsVisible());
+        ReplaceReference(target, n);
+        target->SetVisible(0);
+    } else {
+        if (at) points.InsertAfter(at, n);
+        else points.AddTail(n);
+        curve->SetControlPoints(points);
+    }
+    PropagateChange(curve, 1);
+    return target;
+}
+
+COldElement* COldStyle::InsertPickedCurvePoint(COldElement* c, int x, int y, double tolerance, int relative,
+                                               COldElement*& point) {
+    if (!IsCurve(c) || FixedPoints(c)) return nullptr;
+    auto* curve = static_cast<COldCurve*>(c);
+    COldElementList points;
+    curve->GetControlPoints(points);
+    COldElement* taken = nullptr;
+    const double t = std::fabs(tolerance);
+    for (COldElement* q : points) {
+        const CPoint pq = BasePosition(q, m_nBaseSize);
+        if (pq == CPoint(x, y)) {
+            taken = q;
+            break;
+        }
+        if (std::fabs(static_cast<double>(pq.x) - x) <= t && std::fabs(static_cast<double>(pq.y) - y) <= t) taken = q;
+    }
+    if (taken && !(taken->GetSubKind() == 20 && !relative)) {
+        point = taken;
+        return nullptr;
+    }
+    COldPoint* made = relative ? static_cast<COldPoint*>(new COldPointRelative(this, 0, x, y))
+                               : static_cast<COldPoint*>(new COldPointFree(this, 0, x, y));
+    AddElement(made);
+    point = made;
+    COldElement* after = nullptr;
+    int existing = 0;
+    if (!curve->LocatePosition(x, y, static_cast<double>(m_nScale), after, existing)) after = nullptr;
+    return InsertOrMergeCurvePoint(c, after, made, 0.0);
+}
+
+COldElement* COldStyle::DensifyCurve(COldElement* c, COldElement* p) {
+    if (!IsCurve(c) || !p || FixedPoints(c)) return nullptr;
+    auto* curve = static_cast<COldCurve*>(c);
+    const double scale = static_cast<double>(m_nScale);
+    const CPoint at = BasePosition(p, m_nBaseSize);
+    COldElement* after = nullptr;
+    int existing = 0;
+    if (!curve->LocatePosition(at.x, at.y, scale, after, existing)) return nullptr;
+    // The span from the control point p falls after to the one that follows it.
+    COldElementList points;
+    curve->GetControlPoints(points);
+    POSITION pos = points.Find(after);
+    POSITION nextPos = pos ? CList<COldElement*>::NextPosition(pos) : nullptr;
+    COldElement* next = nextPos ? points.GetAt(nextPos) : (curve->IsClosed() && !points.IsEmpty() ? points.GetHead() : nullptr);
+    CPointList full, span;
+    curve->GetPolyline(m_nBaseSize, full);
+    if (curve->IsClosed() && !full.IsEmpty()) full.AddTail(CPoint(full.GetHead()));
+    const CPoint from = BasePosition(after, m_nBaseSize);
+    const CPoint to = BasePosition(next, m_nBaseSize);
+    if (!next || !ExtractOpenPart(m_nScale, full, from.x, from.y, to.x, to.y, span)) span = full;
+    double length = 0.0;
+    PolylineLengthEx(span, length);
+    static constexpr struct {
+        double from;
+        int parts;
+    } kParts[] = {{2000, 12}, {1700, 11}, {1500, 10}, {1300, 9}, {1100, 8}, {900, 7},
+                  {700, 6},   {500, 5},   {300, 4},   {100, 3}};
+    int n = 2;
+    for (const auto& row : kParts)
+        if (length >= row.from * scale) {
+            n = row.parts;
+            break;
+        }
+    if (IsNearlyStraight(span, scale / 10.0)) n = 0;
+    COldElement* result = InsertOrMergeCurvePoint(c, after, p, 0.0);
+    if (span.IsEmpty()) return result;
+    const CPoint start = span.GetHead();
+    for (int i = 1; i < n; ++i) {
+        CPoint q;
+        if (!PointAtDistanceOnOpen(m_nScale, span, start.x, start.y, length * i / n, q)) continue;
+        COldElement* before = nullptr;
+        int onPoint = 0;
+        if (!curve->LocatePosition(q.x, q.y, 40.0 * scale, before, onPoint) || onPoint) continue;
+        COldElementList now;
+        curve->GetControlPoints(now);
+        POSITION b = now.Find(before);
+        POSITION afterPos = b ? CList<COldElement*>::NextPosition(b) : nullptr;
+        const CPoint pb = BasePosition(before, m_nBaseSize);
+        const CPoint pa = afterPos ? BasePosition(now.GetAt(afterPos), m_nBaseSize) : pb;
+        if (SegLength(q, pb) <= 10.0 * scale || SegLength(q, pa) <= 10.0 * scale) continue;
+        auto* added = new COldPointRelative(this, 0, q.x, q.y);
+        AddElement(added);
+        InsertOrMergeCurvePoint(c, before, added, 0.0);
+    }
+    return result;
+}
+
+void COldStyle::MovePoint(COldElement* p, int x, int y) {
+    if (!p || p->GetKind() != COldElement::kPoint) return;
+    const CPoint given(x, y);
+    COldElement* first = p;
+    std::unordered_set<const COldElement*> passed;
+    int bx = x, by = y;
+    while (IsDerivedPoint(p) && BaseOf(p) && passed.insert(p).second) {
+        static_cast<COldPoint*>(p)->CarryBack(bx, by);
+        p = BaseOf(p);
+    }
+    if (p->GetKind() != COldElement::kPoint) return;
+    auto* base = static_cast<COldPoint*>(p);
+    const CPoint now = BasePosition(base, m_nBaseSize);
+    const CPoint firstAt = BasePosition(first, m_nBaseSize);
+    // A base point standing where the point given stands moves untransformed.
+    if (std::abs(now.x - firstAt.x) <= 1 && std::abs(now.y - firstAt.y) <= 1) {
+        bx = given.x;
+        by = given.y;
+    }
+    switch (base->GetSubKind()) {
+    case 1:
+    case 20:
+    case 38: base->SetPosition(bx, by); break;
+    case 2: base->ShiftFormulas(bx - now.x, by - now.y); break;
+    default: return;
+    }
+    PropagateChange(base, 1);
+}
+
+void COldStyle::ReplaceInDerived(COldElement* oldPoint, COldElement* newPoint, COldElement* b) {
+    if (!b) return;
+    COldElementList derived;
+    GetDerivedElements(b, derived);
+    for (COldElement* d : derived) {
+        COldElementList owned;
+        if (!d->GetOwnedElements(owned)) continue;
+        for (COldElement* e : owned) e->ReplaceReference(oldPoint, newPoint);
+    }
+    for (COldPiece* piece : m_lstPieces) piece->ReplaceElement(oldPoint, newPoint);
 }
 
 void COldStyle::RemoveCurvePoint(COldElement* c, COldElement* p) {
