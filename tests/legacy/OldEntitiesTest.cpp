@@ -930,17 +930,82 @@ COldFile EntitySeed(int version, int mode, int sizes) {
     return f;
 }
 
+// A bodice front to look at (old-render): neck, armhole and waist splines,
+// shoulder, side and centre lines, a dart, a dashed grain line and a closed
+// pocket, in five sizes graded by stored positions (base 2, mode 2).
+COldFile BodiceFile() {
+    COldFile f = ThreeSizeFile(164, 2);
+    f.sizes = {{"XS", 1}, {"S", 2}, {"M", 3}, {"L", 4}, {"XL", 5}};
+    f.base = 2;
+    for (COldMeasureRecord& m : f.measures) m.values.assign(5, 900);
+    const auto free = [&](int x, int y, int color = 13) {
+        COldDraftedPointBody b;
+        b.x = x;
+        b.y = y;
+        b.color = color;
+        b.parametric = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double k = (i - 2) * 0.04;
+            b.stored.push_back({static_cast<int>(y * (1 + 0.75 * k)), static_cast<int>(x * (1 + k))});
+        }
+        f.elements.push_back(Rec(1, 1, b.Write(164, 2)));
+        return static_cast<int>(f.elements.size()) - 1;
+    };
+    const auto relative = [&](int x, int y) {
+        COldDraftedPointBody b;
+        b.x = x;
+        b.y = y;
+        b.color = 13;
+        f.elements.push_back(Rec(1, 20, b.Write(164, 2)));
+        return static_cast<int>(f.elements.size()) - 1;
+    };
+    const auto line = [&](int a, int b, int color = 0, int type = 0) {
+        COldLineBody l;
+        l.end1 = l.trim1 = a;
+        l.end2 = l.trim2 = b;
+        l.color = color;
+        l.type = type;
+        l.width = 1;
+        f.elements.push_back(Rec(2, 0, l.Write(164)));
+    };
+    const auto curve = [&](int sub, std::vector<int> points, int color = 0) {
+        COldCurveBody c;
+        c.indices = std::move(points);
+        c.first = c.indices.front();
+        c.last = sub == 2 ? c.indices.front() : c.indices.back();
+        c.color = color;
+        c.pen = 0;
+        c.width = 1;
+        f.elements.push_back(Rec(4, sub, c.Write(164, sub <= 2)));
+    };
+    const int neck = free(0, 8000), side = free(7000, 0), shoulder = free(12500, 4000);
+    const int underarm = free(23000, 21000), waistSide = free(22000, 42000), waistFront = free(0, 44000);
+    curve(1, {neck, relative(4500, 6800), side});
+    line(side, shoulder);
+    curve(1, {shoulder, relative(14500, 12500), relative(17500, 18500), underarm});
+    line(underarm, waistSide);
+    curve(1, {waistSide, relative(11000, 44600), waistFront});
+    line(waistFront, neck);
+    const int d1 = free(8500, 44300, 1), d2 = free(10000, 30000, 1), d3 = free(11500, 44400, 1);
+    curve(5, {d1, d2, d3}, 1);
+    line(free(5000, 15000, 4), free(5000, 38000, 4), 4, 1);
+    curve(2, {free(15000, 30000, 2), free(18000, 32000, 2), free(15000, 34000, 2), free(12000, 32000, 2)}, 2);
+    return f;
+}
+
 TEST(OldEntitiesTest, FuzzSeedsAreTheWritersFiles) {
     struct Seed {
         const char* name;
         int version, mode, sizes;
     } seeds[] = {{"entities-104", 104, 1, 1},    {"entities-109-mode2", 109, 2, 3}, {"entities-110-mode2", 110, 2, 3},
                  {"entities-114", 114, 1, 5},    {"entities-150-mode2", 150, 2, 12}, {"entities-164", 164, 1, 2},
-                 {"entities-164-mode2", 164, 2, 12}, {"entities-unbuilt-164", 164, 1, 3}};
+                 {"entities-164-mode2", 164, 2, 12}, {"entities-unbuilt-164", 164, 1, 3},
+                 {"entities-bodice-164", 164, 2, 5}};
     const bool write = std::getenv("VL_WRITE_OLD_SEEDS") != nullptr;
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        COldFile f = EntitySeed(seed.version, seed.mode, seed.sizes);
+        COldFile f = std::string(seed.name) == "entities-bodice-164" ? BodiceFile()
+                                                                      : EntitySeed(seed.version, seed.mode, seed.sizes);
         // One holds a point kind not read yet: refused by name (the demo's file).
         const bool unbuilt = std::string(seed.name) == "entities-unbuilt-164";
         if (unbuilt) f.elements.push_back(Rec(1, 9, std::vector<BYTE>(16, 0)));
