@@ -28,6 +28,9 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
             CPoint at;
             double d = 0.0;
             e->HitTest(0, 0, 50.0, s, &at, &d);
+            COldElement* hit = nullptr;
+            e->FindAt(0, 0, 1e6, s, &hit, &at);
+            e->FindAtVisible(0, 0, 1e6, s, &hit, &at);
             if (e->GetKind() == COldElement::kPoint) {
                 static_cast<COldPoint*>(e)->GetPosition(s, at);
             } else if (e->GetKind() == COldElement::kLine) {
@@ -52,6 +55,9 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                                                                                        : nullptr;
                 const COldPoint* b = last && last->GetKind() == COldElement::kPoint ? static_cast<COldPoint*>(last)
                                                                                      : nullptr;
+                COldElement* after = nullptr;
+                int existing = 0;
+                curve->LocatePosition(0, 0, 1e6, after, existing);
                 int x = 0, y = 0, whole = 0, part = 0;
                 for (int direction = 0; direction < 2; ++direction) {
                     curve->PointAtRatio(s, a, direction, 0.4, &x, &y);
