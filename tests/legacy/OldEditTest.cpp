@@ -420,4 +420,81 @@ TEST(OldEditTest, DensifiesTheSpanAPointFallsIn) {
     }
 }
 
+// Labels, markers and areas answer through the points' own tests: the first
+// hit for the area and label look-ups, the nearest below the tolerance for
+// the label and marker picks.
+class CLabelledPoint : public CTestPoint {
+public:
+    CLabelledPoint(COldStyle* style, int x, int y, CRect label) : CTestPoint(style, x, y), m_box(label) {}
+    int HitLabel(int x, int y, int* label) override {
+        if (!m_box.PtInRect({x, y})) return 0;
+        if (label) *label = 2;
+        return 1;
+    }
+    int HitLabelNear(int x, int y, double tolerance, int* label, double* distance) override {
+        const double d = std::hypot(double(x) - m_box.CenterPoint().x, double(y) - m_box.CenterPoint().y);
+        if (d > tolerance) return 0;
+        *label = 1;
+        *distance = d;
+        return 1;
+    }
+    int HitMarker(int x, int y, double tolerance, int* part, double* distance) override {
+        CPoint p;
+        GetPosition(1, p);
+        const double d = std::hypot(double(x) - p.x, double(y) - p.y);
+        if (d > tolerance) return 0;
+        *part = 3;
+        *distance = d;
+        return 1;
+    }
+    int HitArea(int x, int y, int, int) override { return m_box.PtInRect({x, y}); }
+    CRect m_box;
+};
+
+TEST(OldEditTest, LabelsMarkersAndAreas) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CLabelledPoint(s.get(), 0, 0, CRect(10, 10, 50, 30));
+    auto* b = new CLabelledPoint(s.get(), 100, 0, CRect(40, 20, 80, 40));
+    s->AddElement(a);
+    s->AddElement(b);
+    COldElement* point = nullptr;
+    int part = 0;
+    EXPECT_EQ(s->HitPointLabel(45, 25, point, part), 1);
+    EXPECT_EQ(point, a);  // the first whose label holds it
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(s->HitPointArea(70, 35, 0, 0, point), 1);
+    EXPECT_EQ(point, b);
+    double distance = 0.0;
+    EXPECT_EQ(s->PickPointLabel(58, 30, 100.0, point, part, distance), 1);
+    EXPECT_EQ(point, b);  // the nearest label centre
+    EXPECT_EQ(s->PickPointMarker(90, 0, 20.0, point, part, distance), 1);
+    EXPECT_EQ(point, b);
+    EXPECT_EQ(part, 3);
+    EXPECT_EQ(s->PickPointMarker(50, 0, 20.0, point, part, distance), 0);
+    EXPECT_EQ(s->PickText(20, 20, point), 0);  // no text kind read yet
+}
+
+// A curve keeps a removed point while it has enough left: more than 3 for
+// splines, more than 2 for polylines; otherwise the curve goes.
+TEST(OldEditTest, RemovesCurvePointsOrTheCurve) {
+    struct Row {
+        int subKind;
+        int points;
+        int kept;
+    } rows[] = {{1, 4, 1}, {1, 3, 0}, {5, 3, 1}, {5, 2, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.subKind << " " << row.points);
+        CCurveEditFixture f;
+        std::vector<COldPoint*> points;
+        for (int i = 0; i < row.points; ++i) points.push_back(f.Point(1000 * i, 100 * (i % 2), 0));
+        COldCurve* curve = f.Curve(row.subKind, points);
+        f.s->RemoveCurvePoint(curve, points[1]);
+        EXPECT_EQ(f.s->FindElementPosition(curve) != nullptr, row.kept == 1);
+        if (row.kept) {
+            EXPECT_EQ(CCurveEditFixture::Control(curve).size(), static_cast<std::size_t>(row.points - 1));
+            EXPECT_EQ(f.s->FindElementPosition(points[1]), nullptr);  // hidden and unused: deleted
+        }
+    }
+}
+
 }  // namespace

@@ -162,6 +162,11 @@ public:
     virtual void SetLabelsVisible(int) {}
     // The elements that belong to this element alone (its own points).
     virtual int GetOwnedElements(COldElementList&) const { return 0; }
+    // A point's marker within the tolerance (the part hit, the distance); a
+    // text's or point's area at the position (two further ints the kind
+    // reads). Nothing answers them in the base.
+    virtual int HitMarker(int, int, double, int*, double*) { return 0; }
+    virtual int HitArea(int, int, int = 0, int = 0) { return 0; }
 
     // The flag alone, without the labels and dimensions (a record's read).
     void SetVisibleFlag(int visible) { m_bVisible = visible; }

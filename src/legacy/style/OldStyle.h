@@ -221,6 +221,15 @@ public:
     void RefreshCurves();
     int RefitCurves();
     int GetTextsInRect(const CRect& r, COldElementList& out) const;
+    // The first text whose area holds the position.
+    int PickText(int x, int y, COldElement*& out) const;
+    // The first point whose label holds the position, with the label.
+    int HitPointLabel(int x, int y, COldElement*& point, int& label) const;
+    // The point whose label (marker) lies nearest, below the tolerance.
+    int PickPointLabel(int x, int y, double tolerance, COldElement*& point, int& part, double& distance) const;
+    int PickPointMarker(int x, int y, double tolerance, COldElement*& point, int& part, double& distance) const;
+    // The first point whose area holds the position.
+    int HitPointArea(int x, int y, int a, int b, COldElement*& point) const;
     int HitDimensionLabel(int x, int y, COldDimension*& out) const;
     int PickDimension(int x, int y, double tolerance, COldDimension*& out, double& distance) const;
     int FindLineBetween(const COldElement* a, const COldElement* b, COldElement*& out) const;
@@ -329,6 +338,8 @@ private:
                           double& distance) const;
     int FindIntersectionBy(const COldElement* e, int x, int y, double tolerance, int drawn, COldElement*& other,
                            CPoint& at, double& distance) const;
+    int PickPointPartBy(int x, int y, double tolerance, int marker, COldElement*& point, int& part,
+                        double& distance) const;
     int PickElementPointBy(int x, int y, double tolerance, int drawn, COldElement*& element, COldElement*& point,
                            double& distance) const;
     int PickIntersectionBy(int x, int y, double tolerance, int drawn, COldElement*& first, COldElement*& second,

@@ -556,6 +556,65 @@ int COldStyle::GetTextsInRect(const CRect& r, COldElementList& out) const {
     return out.IsEmpty() ? 0 : 1;
 }
 
+int COldStyle::PickText(int x, int y, COldElement*& out) const {
+    for (COldElement* e : m_lstElements)
+        if (e->GetKind() == COldElement::kText && e->HitArea(x, y)) {
+            out = e;
+            return 1;
+        }
+    return 0;
+}
+
+int COldStyle::HitPointLabel(int x, int y, COldElement*& point, int& label) const {
+    for (COldElement* e : m_lstElements)
+        if (e->GetKind() == COldElement::kPoint && e->HitLabel(x, y, &label)) {
+            point = e;
+            return 1;
+        }
+    return 0;
+}
+
+int COldStyle::HitPointArea(int x, int y, int a, int b, COldElement*& point) const {
+    for (COldElement* e : m_lstElements)
+        if (e->GetKind() == COldElement::kPoint && e->HitArea(x, y, a, b)) {
+            point = e;
+            return 1;
+        }
+    return 0;
+}
+
+int COldStyle::PickPointLabel(int x, int y, double tolerance, COldElement*& point, int& part,
+                              double& distance) const {
+    return PickPointPartBy(x, y, tolerance, 0, point, part, distance);
+}
+
+int COldStyle::PickPointMarker(int x, int y, double tolerance, COldElement*& point, int& part,
+                               double& distance) const {
+    return PickPointPartBy(x, y, tolerance, 1, point, part, distance);
+}
+
+int COldStyle::PickPointPartBy(int x, int y, double tolerance, int marker, COldElement*& point, int& part,
+                               double& distance) const {
+    double best = DBL_MAX;
+    COldElement* found = nullptr;
+    int foundPart = 0;
+    for (COldElement* e : m_lstElements) {
+        if (e->GetKind() != COldElement::kPoint) continue;
+        int which = 0;
+        double d = 0.0;
+        const int hit = marker ? e->HitMarker(x, y, tolerance, &which, &d) : e->HitLabelNear(x, y, tolerance, &which, &d);
+        if (!hit || !(d < best)) continue;
+        best = d;
+        found = e;
+        foundPart = which;
+    }
+    if (!found || !(best < tolerance)) return 0;
+    point = found;
+    part = foundPart;
+    distance = best;
+    return 1;
+}
+
 int COldStyle::HitDimensionLabel(int x, int y, COldDimension*& out) const {
     for (COldDimension* d : m_lstDimensions) {
         if (d->HitTestLabel(x, y)) {
