@@ -612,6 +612,31 @@ TEST(OldEntitiesTest, RatiosAndDistancesAlongCurves) {
     EXPECT_EQ(s.closed.curve->GetPartLength(1, s.ClosedPoint(0), s.ClosedPoint(2), 1), 200);
 }
 
+// The share of the part between two points of a closed curve: the first
+// placed near the outline, the second on a corner before it (a placement
+// that inserts nothing must not move the first along; the fuzzer found it
+// reading past the outline).
+TEST(OldEntitiesTest, RatioFromPointsPlacedOnAClosedCurve) {
+    CCurveFixture c = ReadCurve(164, 1, 6, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {102, 50}, {0, 98}},
+                                COldCurveBody{1, 0, 0, 1, {0, 1, 2, 3}, {}, -1, 0, 0});
+    ASSERT_NE(c.curve, nullptr);
+    const COldStyle& s = c.Style();
+    struct Row {
+        int from, to, direction;
+        double ratio;
+        CPoint expected;
+    } rows[] = {{4, 0, 1, 0.0, {100, 50}}, {4, 0, 1, 1.0, {0, 0}},  {4, 0, 1, 0.5, {25, 100}},
+                {4, 0, 0, 0.5, {75, 0}},   {5, 4, 1, 1.0, {100, 50}}, {4, 5, 0, 1.0, {0, 98}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from << " to " << row.to << " dir " << row.direction << " " << row.ratio);
+        int x = -1, y = -1;
+        EXPECT_EQ(c.curve->PointAtRatioFrom(1, OldPointAt(&s, row.from), OldPointAt(&s, row.to), row.direction,
+                                            row.ratio, &x, &y),
+                  1);
+        EXPECT_EQ(CPoint(x, y), row.expected);
+    }
+}
+
 TEST(OldEntitiesTest, CurveBoundsAndCache) {
     CCurveFixture c = ReadCurve(164, 1, 5, {{0, 0}, {100, 50}}, COldCurveBody{1, 0, 0, 1, {0, 1}, {}, -1, 0, 1});
     ASSERT_NE(c.curve, nullptr);

@@ -642,10 +642,11 @@ int COldCurveClosed::PointAtRatioFrom(int size, const COldPoint* from, const COl
     std::vector<CPoint> pts = ToVector(built);
     long ia = Place(pts, a, 1);
     if (ia < 0) return 0;
+    const std::size_t before = pts.size();
     const long ib = Place(pts, b, 1);
     if (ib < 0) return 0;
-    // B's insertion may have moved A along.
-    if (ib <= ia && pts[static_cast<std::size_t>(ia)] != a) ++ia;
+    // B inserted at or before A's place moves A along by one.
+    if (pts.size() > before && ib <= ia) ++ia;
     const double part = ClosedRun(pts, static_cast<std::size_t>(ia), static_cast<std::size_t>(ib), direction != 0);
     const double total = Perimeter(pts);
     const double L = OffLaps(std::fabs(Finite(ratio)) * part, total);
