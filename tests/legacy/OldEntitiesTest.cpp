@@ -227,6 +227,28 @@ TEST(OldEntitiesTest, ElementIdsByVersion) {
     }
 }
 
+// A dimension keeps every element it holds from the purge, also one its type
+// does not measure: the deep copy looks them all up (the fuzzer found one
+// freed under a straight dimension's curve).
+TEST(OldEntitiesTest, DimensionsKeepWhatTheyHoldFromThePurge) {
+    COldFile f = ThreeSizeFile(164, 1);
+    COldDraftedPointBody a, b;
+    a.visible = b.visible = 0;
+    b.x = 100;
+    COldCurveBody hidden;
+    hidden.visible = 0;
+    hidden.indices = {0, 1};
+    f.elements = {Rec(1, 1, a.Write(164, 1)), Rec(1, 1, b.Write(164, 1)), Rec(4, 5, hidden.Write(164, 0))};
+    f.dimensions = {{"Len", 1, 0, 1, 2}, {"Odd", 7, 1, 0, 2}};
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    EXPECT_EQ(r.style->GetElementCount(), 3);
+    EXPECT_EQ(r.style->GetDimensionAt(0)->GetValue(1), 100);
+    COldStyle copy;
+    copy.CopyFrom(*r.style);
+    EXPECT_EQ(copy.GetElementCount(), 3);
+}
+
 TEST(OldEntitiesTest, StoredPointsByVersionAndMode) {
     struct Row {
         int version;
