@@ -2,6 +2,7 @@
 #include "geometry/PointListOps.h"
 
 #include "geometry/PointsLines.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,5 +87,55 @@ void InterpolateFreePoints(const std::vector<CPoint>& source, std::vector<CPoint
         const std::size_t first = i == 0 ? 0 : j;
         const std::size_t last = i + 2 == known.size() ? n - 1 : l;
         place(PairMap(source[j], source[l], target[j], target[l]), first, last);
+    }
+}
+
+void RedistributeAroundAnchors(const std::vector<CPoint>& oldPts, const std::vector<unsigned>& flags,
+                               std::vector<CPoint>& newPts) {
+    const std::size_t n = std::min({oldPts.size(), flags.size(), newPts.size()});
+    if (n < 2) return;
+    std::vector<std::size_t> anchors;
+    for (std::size_t k = 0; k < n; ++k)
+        if (flags[k] == 0) anchors.push_back(k);
+    if (anchors.empty()) return;
+    const auto moved = [](CPoint p, long long dx, long long dy) {
+        const auto c = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL)); };
+        return CPoint(c(p.x + dx), c(p.y + dy));
+    };
+    if (anchors.size() == 1) {
+        const std::size_t a = anchors[0];
+        const long long dx = static_cast<long long>(newPts[a].x) - oldPts[a].x;
+        const long long dy = static_cast<long long>(newPts[a].y) - oldPts[a].y;
+        for (std::size_t j = 0; j < n; ++j) newPts[j] = moved(oldPts[j], dx, dy);
+        return;
+    }
+    std::size_t start = 0;
+    std::size_t a = anchors[0];
+    for (std::size_t i = 1; i < anchors.size(); ++i) {
+        const std::size_t b = anchors[i];
+        const std::size_t end = i + 1 == anchors.size() ? n - 1 : b;
+        if (b - a > 1) {
+            const double oldLen = std::hypot(static_cast<double>(oldPts[b].x) - oldPts[a].x,
+                                             static_cast<double>(oldPts[b].y) - oldPts[a].y);
+            const double newLen = std::hypot(static_cast<double>(newPts[b].x) - newPts[a].x,
+                                             static_cast<double>(newPts[b].y) - newPts[a].y);
+            for (std::size_t j = start; j <= end; ++j) {
+                if (j == a || j == b) continue;
+                if (oldLen <= 0.0) {
+                    // No chord to carry: the points move with the first anchor.
+                    newPts[j] = moved(oldPts[j], static_cast<long long>(newPts[a].x) - oldPts[a].x,
+                                      static_cast<long long>(newPts[a].y) - oldPts[a].y);
+                    continue;
+                }
+                const double theta = GetLineAngle(newPts[a], newPts[b]) - GetLineAngle(oldPts[a], oldPts[b]);
+                const double k = newLen / oldLen;
+                const double ux = static_cast<double>(oldPts[j].x) - oldPts[a].x;
+                const double uy = static_cast<double>(oldPts[j].y) - oldPts[a].y;
+                newPts[j] = moved(newPts[a], RoundClamp(k * (ux * std::cos(theta) - uy * std::sin(theta))),
+                                  RoundClamp(k * (ux * std::sin(theta) + uy * std::cos(theta))));
+            }
+        }
+        start = end;
+        a = b;
     }
 }

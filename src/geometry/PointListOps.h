@@ -37,3 +37,18 @@ double SquaredDistance(const CPoint& a, const CPoint& b);
 // no fixed point; the three arrays are taken up to the shortest.
 void InterpolateFreePoints(const std::vector<CPoint>& source, std::vector<CPoint>& target,
                            const std::vector<int>& fixed);
+
+// Moves the followers of a point list with the anchors around them: flags[k]
+// == 0 marks an anchor, whose entry of newPts the caller has set; any other
+// flag a follower, which the caller fills beforehand and which keeps that
+// value where no pair reaches it. One anchor moves every point by its
+// displacement. With more, each pair of consecutive anchors a < b carries the
+// points from the previous pair's end to b (the first pair from index 0, the
+// last pair to the end) by the rotation and scale of its old chord onto its
+// new one; a pair of neighbouring anchors (b = a + 1) moves nothing, not even
+// the points before the first or after the last anchor it covers (unlike
+// InterpolateFreePoints). A pair on one old position moves its points with
+// its first anchor. Nothing changes with fewer than two points or no anchor;
+// the arrays are taken up to the shortest.
+void RedistributeAroundAnchors(const std::vector<CPoint>& oldPts, const std::vector<unsigned>& flags,
+                               std::vector<CPoint>& newPts);

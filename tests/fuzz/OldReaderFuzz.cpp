@@ -3,7 +3,9 @@
 // file excepted: the caller's own text); the load-index mode is off and
 // g_OldStyle names nothing afterwards. A container that reads answers its
 // bounds in every size, each dimension's value, bounds, screen drawing and
-// plotting, a purge and a deep copy, without fault.
+// plotting, a purge and a deep copy, without fault; and of its drafting
+// elements every position, polyline, bound and walk in every size, and their
+// drawing at the base size.
 #include "legacy/style/OldStyle.h"
 
 #include "model/draw/PlotJob.h"
@@ -13,6 +15,68 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Every question the conversion and the view ask of the elements, in every size.
+void AskEveryElement(COldStyle& style, const CViewTransform& view) {
+    const int sizes = style.GetSizeCount();
+    for (POSITION pos = style.GetFirstElementPosition(); pos;) {
+        COldElement* e = style.GetNextElement(pos);
+        for (int s = 0; s < sizes; ++s) {
+            e->GetBounds(s);
+            CPoint at;
+            double d = 0.0;
+            e->HitTest(0, 0, 50.0, s, &at, &d);
+            COldElement* hit = nullptr;
+            e->FindAt(0, 0, 1e6, s, &hit, &at);
+            e->FindAtVisible(0, 0, 1e6, s, &hit, &at);
+            if (e->GetKind() == COldElement::kPoint) {
+                static_cast<COldPoint*>(e)->GetPosition(s, at);
+            } else if (e->GetKind() == COldElement::kLine) {
+                auto* line = static_cast<COldLine*>(e);
+                CPoint a, b;
+                line->GetEndPositions(s, &a, &b);
+                COldPoint* e1 = nullptr;
+                COldPoint* e2 = nullptr;
+                line->GetEndElements(e1, e2);
+                int x = 0, y = 0;
+                line->PointAtRatio(s, e1, 0.5, &x, &y);
+                line->PointAtDistance(s, e2, 100, &x, &y);
+            } else if (e->GetKind() == COldElement::kCurve) {
+                auto* curve = static_cast<COldCurve*>(e);
+                CPointList poly;
+                curve->BuildPolyline(s, poly);
+                curve->GetPolyline(s, poly);
+                COldElement* first = nullptr;
+                COldElement* last = nullptr;
+                curve->GetNaturalEnds(first, last);
+                const COldPoint* a = first && first->GetKind() == COldElement::kPoint ? static_cast<COldPoint*>(first)
+                                                                                       : nullptr;
+                const COldPoint* b = last && last->GetKind() == COldElement::kPoint ? static_cast<COldPoint*>(last)
+                                                                                     : nullptr;
+                COldElement* after = nullptr;
+                int existing = 0;
+                curve->LocatePosition(0, 0, 1e6, after, existing);
+                int x = 0, y = 0, whole = 0, part = 0;
+                for (int direction = 0; direction < 2; ++direction) {
+                    curve->PointAtRatio(s, a, direction, 0.4, &x, &y);
+                    curve->PointAtRatio(s, b, direction, 1.7, &x, &y);
+                    curve->PointAtRatioFrom(s, a, b, direction, 0.3, &x, &y);
+                    curve->PointAtDistance(s, a, direction, -250, &x, &y);
+                    curve->PointAtDistanceAlt(s, b, direction, 100000, &x, &y);
+                    curve->GetPartLength(s, a, b, direction);
+                    curve->GetPartLengths(s, a, 0, 0, direction, &whole, &part);
+                }
+            }
+        }
+        CRecordingDC dc;
+        e->Draw(style.GetBaseSizeIndex(), &dc, view);
+        if (sizes > 1) e->Draw(sizes - 1, &dc, view);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemFile file(data, size);
@@ -43,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
     }
     const CViewTransform view(10.0, CPoint(0, 0));
+    AskEveryElement(style, view);
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);

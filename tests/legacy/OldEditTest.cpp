@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(OldEditTest, PicksTheNearestWithItsTies) {
@@ -223,21 +225,274 @@ TEST(OldEditTest, RemovesACurvePointFromItsDerivedCurves) {
         s->RemoveCurvePoint(copy, mirrors[1]);  // from the derived curve: up to its base
         COldElementList left;
         if (count == 4) {
-            curve->GetPoints(left);
+            curve->GetControlPoints(left);
             EXPECT_EQ(left.GetCount(), 3);
             EXPECT_EQ(left.Find(points[1]), nullptr);
-            copy->GetPoints(left);
+            copy->GetControlPoints(left);
             EXPECT_EQ(left.Find(mirrors[1]), nullptr);
             EXPECT_EQ(curve->m_rebuilt + copy->m_rebuilt, 2);
             EXPECT_EQ(s->FindElementPosition(mirrors[1]), nullptr);  // hidden and unused now
         } else {
             // Too few points for a spline: the base curve, the base of the
             // copy, is only hidden; the copy, a polyline, keeps two points.
-            copy->GetPoints(left);
+            copy->GetControlPoints(left);
             EXPECT_EQ(ListToVector(left), (std::vector<COldElement*>{mirrors[0], mirrors[2]}));
             EXPECT_NE(s->FindElementPosition(curve), nullptr);
             EXPECT_EQ(curve->IsVisible(), 0);
             EXPECT_EQ(curve->m_rebuilt, 1);
+        }
+    }
+}
+
+// Crossings, drawn parts, element points and common points on the format's
+// own points, lines and polyline.
+struct CPickFixture {
+    std::unique_ptr<COldStyle> s = ThreeSizeStyle();
+    COldPoint* Point(int x, int y, int visible = 1) {
+        auto* p = new COldPointFree(s.get(), 0, x, y);
+        p->SetVisibleFlag(visible);
+        s->AddElement(p);
+        return p;
+    }
+    COldLine* Line(COldPoint* a, COldPoint* b) {
+        auto* l = new COldLine(s.get(), 0, 0, 1, a, b);
+        s->AddElement(l);
+        return l;
+    }
+};
+
+TEST(OldEditTest, PicksCrossingsDrawnPartsAndElementPoints) {
+    CPickFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(100, 100);
+    COldPoint* c = f.Point(0, 100);
+    COldPoint* d = f.Point(100, 0);
+    COldPoint* t = f.Point(80, 80, 0);  // a trim point on a-b
+    COldLine* ab = f.Line(a, b);
+    COldLine* cd = f.Line(c, d);
+    COldElement* first = nullptr;
+    COldElement* second = nullptr;
+    CPoint at;
+    double distance = 0.0;
+    ASSERT_EQ(f.s->PickIntersection(52, 50, 10.0, first, second, at, distance), 1);
+    EXPECT_EQ(at, CPoint(50, 50));
+    EXPECT_EQ(first, ab);
+    EXPECT_EQ(second, cd);
+    EXPECT_EQ(f.s->PickIntersection(52, 50, 1.0, first, second, at, distance), 0);
+    // Trimmed from t to b, the line's drawn part (and its bounds) no longer
+    // reach the crossing; the line itself still runs through (22, 20).
+    ab->SetTrimPoints(t, b);
+    EXPECT_EQ(f.s->PickDrawnIntersection(52, 50, 10.0, first, second, at, distance), 0);
+    EXPECT_EQ(f.s->PickIntersection(52, 50, 10.0, first, second, at, distance), 0);
+    COldElement* line = nullptr;
+    ASSERT_EQ(f.s->PickLineOrCurve(22, 20, 5.0, -1, line, at, distance), 1);
+    EXPECT_EQ(line, ab);
+    EXPECT_EQ(f.s->PickDrawnLineOrCurve(22, 20, 5.0, COldElement::kLine, line, at, distance), 0);
+    ASSERT_EQ(f.s->PickDrawnLineOrCurve(90, 88, 5.0, COldElement::kLine, line, at, distance), 1);
+    EXPECT_EQ(line, ab);
+
+    // A line's end point; at the same distance a shown point beats a hidden end.
+    COldPoint* hidden = f.Point(300, 0, 0);
+    COldPoint* far = f.Point(300, 300);
+    f.Line(hidden, far);
+    COldPoint* shown = f.Point(300, 0);
+    COldElement* element = nullptr;
+    COldElement* point = nullptr;
+    ASSERT_EQ(f.s->PickElementPoint(303, 0, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, shown);
+    EXPECT_EQ(element, shown);
+    EXPECT_DOUBLE_EQ(distance, 3.0);
+    ASSERT_EQ(f.s->PickElementPoint(300, 297, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, far);
+    // A polyline's control point.
+    COldPoint* mid = f.Point(600, 50, 0);
+    auto* curve = new COldCurvePolyline(f.s.get(), 0);
+    COldElementList points;
+    for (COldPoint* p : {f.Point(500, 0, 0), mid, f.Point(700, 0, 0)}) points.AddTail(p);
+    curve->SetControlPoints(points);
+    f.s->AddElement(curve);
+    ASSERT_EQ(f.s->PickElementPoint(601, 52, 10.0, element, point, distance), 1);
+    EXPECT_EQ(element, curve);
+    EXPECT_EQ(point, mid);
+    ASSERT_EQ(f.s->PickDrawnElementPoint(601, 52, 10.0, element, point, distance), 1);
+    EXPECT_EQ(point, mid);
+}
+
+TEST(OldEditTest, CommonPointsOfLines) {
+    CPickFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(100, 0);
+    COldPoint* c = f.Point(100, 100);
+    COldLine* ab = f.Line(a, b);
+    COldLine* bc = f.Line(b, c);
+    COldLine* ca = f.Line(c, a);
+    COldElementList common;
+    ASSERT_EQ(f.s->GetCommonPoints(ab, bc, common), 1);
+    EXPECT_EQ(ListToVector(common), std::vector<COldElement*>{b});
+    COldElement* point = nullptr;
+    EXPECT_EQ(f.s->FindCommonPoint(ab, ca, 90, 0, point), 1);
+    EXPECT_EQ(point, a);
+    double distance = 0.0;
+    ASSERT_EQ(f.s->FindCommonPointNear(ab, 97, 2, 10.0, point, distance), 1);
+    EXPECT_EQ(point, b);
+    bc->SetVisible(0);
+    EXPECT_EQ(f.s->FindCommonPointNear(ab, 97, 2, 10.0, point, distance), 0);
+}
+
+// Curve points inserted, merged, picked, densified and moved, on the format's
+// own polyline and open spline.
+struct CCurveEditFixture : CPickFixture {
+    COldCurve* Curve(int subKind, const std::vector<COldPoint*>& points) {
+        COldCurve* c = subKind == 1 ? static_cast<COldCurve*>(new COldCurveSpline(s.get(), 0))
+                                    : static_cast<COldCurve*>(new COldCurvePolyline(s.get(), 0));
+        COldElementList list;
+        for (COldPoint* p : points) list.AddTail(p);
+        c->SetControlPoints(list);
+        c->SetEndPoints(points.front(), points.back());
+        s->AddElement(c);
+        return c;
+    }
+    static std::vector<COldElement*> Control(const COldCurve* c) {
+        COldElementList list;
+        c->GetControlPoints(list);
+        return ListToVector(list);
+    }
+};
+
+TEST(OldEditTest, InsertsMergesAndPicksCurvePoints) {
+    CCurveEditFixture f;
+    COldPoint* a = f.Point(0, 0);
+    COldPoint* b = f.Point(1000, 0);
+    COldPoint* c = f.Point(2000, 0);
+    COldCurve* curve = f.Curve(5, {a, b, c});
+    // Within the tolerance of the point after a: merged into it, which hides.
+    COldPoint* n = f.Point(995, 3, 0);
+    EXPECT_EQ(f.s->InsertOrMergeCurvePoint(curve, a, n, 10.0), b);
+    EXPECT_EQ(b->IsVisible(), 0);
+    EXPECT_EQ(n->IsVisible(), 1);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, n, c}));
+    // Far from both: inserted after a.
+    COldPoint* m = f.Point(500, 0);
+    EXPECT_EQ(f.s->InsertOrMergeCurvePoint(curve, a, m, 10.0), nullptr);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, m, n, c}));
+    // A pick near an existing point reuses it; elsewhere a new point goes in its place.
+    COldElement* point = nullptr;
+    EXPECT_EQ(f.s->InsertPickedCurvePoint(curve, 503, 2, 10.0, 0, point), nullptr);
+    EXPECT_EQ(point, m);
+    f.s->InsertPickedCurvePoint(curve, 1500, 0, 10.0, 1, point);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetSubKind(), 20);
+    EXPECT_EQ(CCurveEditFixture::Control(curve), (std::vector<COldElement*>{a, m, n, point, c}));
+    CPointList poly;
+    curve->BuildPolyline(1, poly);
+    EXPECT_EQ(poly.GetCount(), 5);
+    // A free point moved where the user put it.
+    f.s->MovePoint(a, -100, 40);
+    curve->BuildPolyline(1, poly);
+    EXPECT_EQ(poly.GetHead(), CPoint(-100, 40));
+}
+
+TEST(OldEditTest, DensifiesTheSpanAPointFallsIn) {
+    for (int subKind : {5, 1}) {
+        SCOPED_TRACE(subKind);
+        CCurveEditFixture f;
+        COldPoint* a = f.Point(0, 0);
+        COldPoint* b = f.Point(10000, 10000);
+        COldPoint* c = f.Point(20000, 0);
+        COldCurve* curve = f.Curve(subKind, {a, b, c});
+        CPointList poly;
+        curve->BuildPolyline(1, poly);
+        // A place on the first span, on the curve itself.
+        const std::vector<CPoint> pts = ListToVector(poly);
+        const CPoint on = subKind == 5 ? CPoint(5000, 5000) : pts[pts.size() / 4];
+        COldPoint* p = f.Point(on.x, on.y, 0);
+        f.s->DensifyCurve(curve, p);
+        const std::vector<COldElement*> control = CCurveEditFixture::Control(curve);
+        ASSERT_GE(control.size(), 4u);
+        // p and the added points lie between a and b.
+        const auto at = [&](const COldElement* e) { return std::find(control.begin(), control.end(), e) - control.begin(); };
+        EXPECT_GT(at(p), 0);
+        EXPECT_LT(at(p), at(b));
+        EXPECT_EQ(at(c), static_cast<long>(control.size()) - 1);
+        // A straight span takes the point alone; a curved one of ~150 mm takes more.
+        if (subKind == 5) EXPECT_EQ(control.size(), 4u);
+        else EXPECT_GT(control.size(), 4u);
+    }
+}
+
+// Labels, markers and areas answer through the points' own tests: the first
+// hit for the area and label look-ups, the nearest below the tolerance for
+// the label and marker picks.
+class CLabelledPoint : public CTestPoint {
+public:
+    CLabelledPoint(COldStyle* style, int x, int y, CRect label) : CTestPoint(style, x, y), m_box(label) {}
+    int HitLabel(int x, int y, int* label) override {
+        if (!m_box.PtInRect({x, y})) return 0;
+        if (label) *label = 2;
+        return 1;
+    }
+    int HitLabelNear(int x, int y, double tolerance, int* label, double* distance) override {
+        const double d = std::hypot(double(x) - m_box.CenterPoint().x, double(y) - m_box.CenterPoint().y);
+        if (d > tolerance) return 0;
+        *label = 1;
+        *distance = d;
+        return 1;
+    }
+    int HitMarker(int x, int y, double tolerance, int* part, double* distance) override {
+        CPoint p;
+        GetPosition(1, p);
+        const double d = std::hypot(double(x) - p.x, double(y) - p.y);
+        if (d > tolerance) return 0;
+        *part = 3;
+        *distance = d;
+        return 1;
+    }
+    int HitArea(int x, int y, int, int) override { return m_box.PtInRect({x, y}); }
+    CRect m_box;
+};
+
+TEST(OldEditTest, LabelsMarkersAndAreas) {
+    auto s = ThreeSizeStyle();
+    auto* a = new CLabelledPoint(s.get(), 0, 0, CRect(10, 10, 50, 30));
+    auto* b = new CLabelledPoint(s.get(), 100, 0, CRect(40, 20, 80, 40));
+    s->AddElement(a);
+    s->AddElement(b);
+    COldElement* point = nullptr;
+    int part = 0;
+    EXPECT_EQ(s->HitPointLabel(45, 25, point, part), 1);
+    EXPECT_EQ(point, a);  // the first whose label holds it
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(s->HitPointArea(70, 35, 0, 0, point), 1);
+    EXPECT_EQ(point, b);
+    double distance = 0.0;
+    EXPECT_EQ(s->PickPointLabel(58, 30, 100.0, point, part, distance), 1);
+    EXPECT_EQ(point, b);  // the nearest label centre
+    EXPECT_EQ(s->PickPointMarker(90, 0, 20.0, point, part, distance), 1);
+    EXPECT_EQ(point, b);
+    EXPECT_EQ(part, 3);
+    EXPECT_EQ(s->PickPointMarker(50, 0, 20.0, point, part, distance), 0);
+    EXPECT_EQ(s->PickText(20, 20, point), 0);  // no text kind read yet
+}
+
+// A curve keeps a removed point while it has enough left: more than 3 for
+// splines, more than 2 for polylines; otherwise the curve goes.
+TEST(OldEditTest, RemovesCurvePointsOrTheCurve) {
+    struct Row {
+        int subKind;
+        int points;
+        int kept;
+    } rows[] = {{1, 4, 1}, {1, 3, 0}, {5, 3, 1}, {5, 2, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.subKind << " " << row.points);
+        CCurveEditFixture f;
+        std::vector<COldPoint*> points;
+        for (int i = 0; i < row.points; ++i) points.push_back(f.Point(1000 * i, 100 * (i % 2), 0));
+        COldCurve* curve = f.Curve(row.subKind, points);
+        f.s->RemoveCurvePoint(curve, points[1]);
+        EXPECT_EQ(f.s->FindElementPosition(curve) != nullptr, row.kept == 1);
+        if (row.kept) {
+            EXPECT_EQ(CCurveEditFixture::Control(curve).size(), static_cast<std::size_t>(row.points - 1));
+            EXPECT_EQ(f.s->FindElementPosition(points[1]), nullptr);  // hidden and unused: deleted
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,103 @@ struct COldElementRecord {
     int kind = 1;
     int subKind = 1;
     std::vector<BYTE> body;
+};
+
+// ---- Element bodies, field by field as the records list them (after the
+// framing). v is the file's version, mode its mode.
+
+// A point's head: visible flag, colour above version 103.
+inline COldBytes& OldPointHead(COldBytes& b, int v, int visible, int color) {
+    b.I32(visible);
+    if (v > 103) b.U16(color);
+    return b;
+}
+
+// A free (sub-kind 1) or relative (20) point: drafted x, y; in mode 2 from
+// version 110 the parametric flag and, when it is 0, the per-size pairs as
+// they lie in the file (the reader decides which is x).
+struct COldDraftedPointBody {
+    int visible = 1;
+    int color = 7;
+    int x = 0, y = 0;
+    int parametric = 1;
+    std::vector<std::pair<int, int>> stored;  // per size, in file order
+    std::vector<BYTE> Write(int v, int mode) const {
+        COldBytes b;
+        OldPointHead(b, v, visible, color).I32(x).I32(y);
+        if (v >= 110 && mode == 2) {
+            b.I32(parametric);
+            if (!parametric)
+                for (const auto& [first, second] : stored) b.I32(first).I32(second);
+        }
+        return b.bytes;
+    }
+};
+
+// Linked points (23-25): indices of A and B, the link value.
+inline std::vector<BYTE> OldLinkedPointBody(int v, int visible, int a, int b, int value) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 0).I32(a).I32(b).I32(value);
+    return w.bytes;
+}
+
+// The curve-vertex point (38): drafted position (y then x from 164), curve index.
+inline std::vector<BYTE> OldVertexPointBody(int v, int visible, int x, int y, int curve) {
+    COldBytes b;
+    OldPointHead(b, v, visible, 0);
+    if (v >= 164) b.I32(y).I32(x);
+    else b.I32(x).I32(y);
+    b.I32(curve);
+    return b.bytes;
+}
+
+// A straight line: visible, colour above 103, type above 108, width above
+// 113, end indices, trim indices above 102, the source line.
+struct COldLineBody {
+    int visible = 1;
+    int color = 9;
+    int type = 2;
+    int width = 3;
+    int end1 = 0, end2 = 1;
+    int trim1 = 0, trim2 = 1;
+    int source = -1;
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(visible);
+        if (v > 103) b.U16(color);
+        if (v > 108) b.I32(type);
+        if (v > 113) b.I32(width);
+        b.I32(end1).I32(end2);
+        if (v > 102) b.I32(trim1).I32(trim2);
+        b.I32(source);
+        return b.bytes;
+    }
+};
+
+// A curve through control points: visible, colour, pen style, width from
+// 114, the count and indices, the associated index, the two end indices.
+// Polylines and polygons store colour and pen style always, splines colour
+// from 104 and pen style from 109.
+struct COldCurveBody {
+    int visible = 1;
+    int color = 20;
+    int pen = 1;
+    int width = 2;
+    std::vector<int> indices;
+    std::optional<int> count;  // overrides indices.size()
+    int associated = -1;
+    int first = -1, last = -1;
+    std::vector<BYTE> Write(int v, int spline) const {
+        COldBytes b;
+        b.I32(visible);
+        if (!spline || v >= 104) b.U16(color);
+        if (!spline || v >= 109) b.I32(pen);
+        if (v >= 114) b.I32(width);
+        b.I32(count.value_or(static_cast<int>(indices.size())));
+        for (int i : indices) b.I32(i);
+        b.I32(associated).I32(first).I32(last);
+        return b.bytes;
+    }
 };
 
 struct COldEarlySizeRecord {

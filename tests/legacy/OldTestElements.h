@@ -1,7 +1,7 @@
-// Small element classes of the tests, derived from the least old-format
-// element bases: a point with a position per size (and, when asked, labels and
-// a measurement its formula uses), a line and a polyline curve over points.
-// They stand in for the format's own classes in the container's tests.
+// Small element classes of the container's tests: a point with a position per
+// size (and, when asked, labels and a measurement its formula uses), derived
+// points, a line (the format's own line over two points) and a polyline curve
+// over points that counts its recomputes.
 #pragma once
 
 #include "legacy/style/OldStyle.h"
@@ -19,8 +19,10 @@ public:
         m_at = CPoint(x, y);
         SetVisibleFlag(visible);
     }
-    int GetPosition(int size, CPoint& out) const override {
-        out = CPoint(m_at.x + size * m_grade, m_at.y);
+    // Worked out on every call: the size stays dirty.
+    int ComputePosition(int size, int& x, int& y) const override {
+        x = m_at.x + size * m_grade;
+        y = m_at.y;
         return 1;
     }
     void SetGrade(int step) { m_grade = step; }
@@ -100,73 +102,40 @@ public:
 
 class CTestLine : public COldLine {
 public:
-    CTestLine(COldStyle* style, COldElement* a, COldElement* b, int visible = 1) : COldLine(style, 0), m_a(a), m_b(b) {
+    CTestLine(COldStyle* style, COldElement* a, COldElement* b, int visible = 1)
+        : COldLine(style, 0, 0, 1, static_cast<COldPoint*>(a), static_cast<COldPoint*>(b)) {
         SetVisibleFlag(visible);
     }
-    void GetEndPoints(COldElement*& first, COldElement*& second) const override {
-        first = m_a;
-        second = m_b;
-    }
-    int RefersTo(const COldElement* e) const override { return e && (e == m_a || e == m_b); }
-    int GetReferences(COldElementList& out) const override {
-        out.RemoveAll();
-        out.AddTail(m_a);
-        out.AddTail(m_b);
-        return 1;
-    }
-    void RegisterAsDependant() override {
-        if (m_a) m_a->AddDependant(this);
-        if (m_b) m_b->AddDependant(this);
-    }
-    void MarkReferencedUsed() override {
-        if (m_a) m_a->SetUsed(1);
-        if (m_b) m_b->SetUsed(1);
-    }
-    int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) override {
-        CPoint a, b, near;
-        static_cast<COldPoint*>(m_a)->GetPosition(size, a);
-        static_cast<COldPoint*>(m_b)->GetPosition(size, b);
-        double d = 0.0;
-        if (!NearestPointOnSegment(a.x, a.y, b.x, b.y, tolerance, x, y, near, d)) return 0;
-        if (at) *at = near;
-        if (distance) *distance = d;
-        return 1;
-    }
-
-private:
-    COldElement* m_a;
-    COldElement* m_b;
 };
 
 // A polyline over its points (sub-kind 5), open.
-class CTestCurve : public COldCurve {
+class CTestCurve : public COldCurveOpen {
 public:
     CTestCurve(COldStyle* style, std::vector<COldElement*> points, int visible = 1, int subKind = 5)
-        : COldCurve(style, 0, subKind), m_points(std::move(points)) {
+        : COldCurveOpen(style, 0, subKind), m_points(std::move(points)) {
         SetVisibleFlag(visible);
+        if (!m_points.empty())
+            SetEndPointsRaw(static_cast<COldPoint*>(m_points.front()), static_cast<COldPoint*>(m_points.back()));
     }
-    void GetEndPoints(COldElement*& first, COldElement*& last) const override {
-        first = m_points.empty() ? nullptr : m_points.front();
-        last = m_points.empty() ? nullptr : m_points.back();
-    }
-    void BuildPolyline(int size, CPointList& out) const override {
+    int BuildPolyline(int size, CPointList& out) const override {
         out.RemoveAll();
         for (COldElement* p : m_points) {
             CPoint at;
             static_cast<COldPoint*>(p)->GetPosition(size, at);
             out.AddTail(at);
         }
+        return 1;
     }
     int RefersTo(const COldElement* e) const override {
         return e && std::find(m_points.begin(), m_points.end(), e) != m_points.end();
     }
-    void GetPoints(COldElementList& out) const override {
+    void GetControlPoints(COldElementList& out) const override {
         out.RemoveAll();
         for (COldElement* p : m_points) out.AddTail(p);
     }
-    void SetPoints(const COldElementList& points) override { m_points = ListToVector(points); }
+    void SetControlPoints(const COldElementList& points) override { m_points = ListToVector(points); }
     int m_rebuilt = 0;
-    void Rebuild() override { ++m_rebuilt; }
+    void Recompute() override { ++m_rebuilt; }
     void RegisterAsDependant() override {
         for (COldElement* p : m_points) p->AddDependant(this);
     }

@@ -122,7 +122,7 @@ int COldDimension::GetValue(int size) const {
     if (m_nType == kAlongCurve) {
         const COldCurve* c = AsCurve(m_pCurve);
         if (!AsPoint(m_pA) || !AsPoint(m_pB) || !c) return 0;
-        return c->GetLengthBetween(size, m_pA, m_pB, 1);
+        return c->GetPartLength(size, m_pA, m_pB, 1);
     }
     return 0;
 }
@@ -487,10 +487,12 @@ void COldDimension::CopyFrom(const COldDimension& other) {
 
 template <class F>
 void COldDimension::ForEachReference(F&& f) const {
-    if (m_nType != kStraight && m_nType != kAlongCurve) return;
+    // Every element held, whatever the type measures: the purge after reading
+    // keeps what is marked, and a reference kept to a purged element would
+    // dangle (the record writes all three back).
     if (m_pA) f(m_pA);
     if (m_pB) f(m_pB);
-    if (m_nType == kAlongCurve && m_pCurve) f(m_pCurve);
+    if (m_pCurve) f(m_pCurve);
 }
 
 void COldDimension::MarkReferencesUsed() {

@@ -13,7 +13,7 @@
 // the line and label where they were and draws nothing.
 #pragma once
 
-#include "legacy/style/OldElement.h"
+#include "legacy/entities/OldElement.h"
 
 #include <string>
 
@@ -81,8 +81,8 @@ public:
     const COldElementList& Dependants() const { return m_lstDependants; }
 
 private:
-    // The referenced elements of the type's selection (A, B, and for type 2
-    // the curve), those that are set.
+    // Every referenced element that is set (A, B, the curve), whatever the
+    // type measures.
     template <class F>
     void ForEachReference(F&& f) const;
     int BasePosition(const COldElement* e, CPoint& out) const;

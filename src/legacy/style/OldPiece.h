@@ -5,7 +5,7 @@
 // pieces as what it cannot read.
 #pragma once
 
-#include "legacy/style/OldElement.h"
+#include "legacy/entities/OldElement.h"
 
 class COldStyle;
 

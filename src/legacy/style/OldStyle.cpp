@@ -367,9 +367,7 @@ int COldStyle::IsPointShown(const COldElement* point) const {
     for (const COldElement* e : m_lstElements) {
         COldElement* a = nullptr;
         COldElement* b = nullptr;
-        if (e->GetKind() == COldElement::kLine) static_cast<const COldLine*>(e)->GetEndPoints(a, b);
-        else if (e->GetKind() == COldElement::kCurve) static_cast<const COldCurve*>(e)->GetEndPoints(a, b);
-        else continue;
+        if (!OldEndElements(e, a, b)) continue;
         if (a == point || b == point) return 1;
     }
     return 0;

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "legacy/style/OldDimension.h"
-#include "legacy/style/OldElement.h"
+#include "legacy/entities/OldEntities.h"
 #include "legacy/style/OldPiece.h"
 #include "legacy/style/OldSizes.h"
 
@@ -193,6 +193,27 @@ public:
     int IsMovablePoint(COldElement* p) const;
     void MoveBasePoint(COldElement* p, int x, int y, const COldElementList& elements,
                        const COldDimensionList& dimensions, const COldPieceList& pieces);
+    // Inserts n after a in c and the matching derived points in every curve
+    // derived from c (each a copy of the derived point of a, based on n).
+    void InsertCurvePoint(COldElement* c, COldElement* a, COldElement* n);
+    // A new relative point at (x, y), carried back to the base of c's
+    // derivation, inserted where it lies on that base curve.
+    void InsertCurvePointAt(COldElement* c, int x, int y);
+    // n after a, or merged into a or the point after a when both lie within
+    // the tolerance on both axes: that point is returned (hidden, its users
+    // moved to n); none when inserted.
+    COldElement* InsertOrMergeCurvePoint(COldElement* c, COldElement* a, COldElement* n, double tolerance);
+    // A point at a picked place of the curve: a curve point within the
+    // tolerance is reused, else a new one (relative when asked) is inserted.
+    COldElement* InsertPickedCurvePoint(COldElement* c, int x, int y, double tolerance, int relative,
+                                        COldElement*& point);
+    // p inserted and evenly spaced points added on the span it falls in.
+    COldElement* DensifyCurve(COldElement* c, COldElement* p);
+    // Moves p by moving the base of its derivation chain.
+    void MovePoint(COldElement* p, int x, int y);
+    // In every line or curve derived from b, its own points refer to
+    // newPoint for oldPoint; then the pieces.
+    void ReplaceInDerived(COldElement* oldPoint, COldElement* newPoint, COldElement* b);
     // Removes p from c and from every curve derived from c; a curve left with
     // too few points goes.
     void RemoveCurvePoint(COldElement* c, COldElement* p);
@@ -200,6 +221,15 @@ public:
     void RefreshCurves();
     int RefitCurves();
     int GetTextsInRect(const CRect& r, COldElementList& out) const;
+    // The first text whose area holds the position.
+    int PickText(int x, int y, COldElement*& out) const;
+    // The first point whose label holds the position, with the label.
+    int HitPointLabel(int x, int y, COldElement*& point, int& label) const;
+    // The point whose label (marker) lies nearest, below the tolerance.
+    int PickPointLabel(int x, int y, double tolerance, COldElement*& point, int& part, double& distance) const;
+    int PickPointMarker(int x, int y, double tolerance, COldElement*& point, int& part, double& distance) const;
+    // The first point whose area holds the position.
+    int HitPointArea(int x, int y, int a, int b, COldElement*& point) const;
     int HitDimensionLabel(int x, int y, COldDimension*& out) const;
     int PickDimension(int x, int y, double tolerance, COldDimension*& out, double& distance) const;
     int FindLineBetween(const COldElement* a, const COldElement* b, COldElement*& out) const;
@@ -211,6 +241,36 @@ public:
     // equally near lines the shorter wins.
     int PickLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
                         double& distance) const;
+    // The same over the drawn parts (lines between their trim points, curves' visible parts).
+    int PickDrawnLineOrCurve(int x, int y, double tolerance, int mask, COldElement*& element, CPoint& at,
+                             double& distance) const;
+    // The crossing of two shown lines nearest to the position, below the
+    // tolerance (lines with curves and curves with curves: their snap
+    // switches are off). The second forms take the drawn parts.
+    int PickIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second, CPoint& at,
+                         double& distance) const;
+    int PickDrawnIntersection(int x, int y, double tolerance, COldElement*& first, COldElement*& second, CPoint& at,
+                              double& distance) const;
+    int FindIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other, CPoint& at,
+                             double& distance) const;
+    int FindDrawnIntersectionWith(const COldElement* e, int x, int y, double tolerance, COldElement*& other,
+                                  CPoint& at, double& distance) const;
+    // The point of a shown element nearest to the position (its own point, a
+    // line's end, a curve's control point), below the tolerance. At no smaller
+    // a distance a hidden point found first gives way. The drawn form asks
+    // shown points first.
+    int PickElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                         double& distance) const;
+    int PickDrawnElementPoint(int x, int y, double tolerance, COldElement*& element, COldElement*& point,
+                              double& distance) const;
+    // Points two lines or curves both have (a line: its ends, trims and points
+    // on it; a curve: the points it uses).
+    int GetCommonPoints(const COldElement* a, const COldElement* b, COldElementList& out) const;
+    int FindCommonPoint(const COldElement* a, const COldElement* b, int x, int y, COldElement*& point) const;
+    // The nearest point of e below the tolerance that another shown line or curve also has.
+    int FindCommonPointNear(const COldElement* e, int x, int y, double tolerance, COldElement*& point,
+                            double& distance) const;
+    static int HasAsPoint(const COldElement* e, const COldElement* point);
 
     // ---- Pieces.
     POSITION GetFirstPiecePosition() const { return m_lstPieces.GetHeadPosition(); }
@@ -274,6 +334,16 @@ private:
     void DeleteUnused(COldElement* e);
     void TakeCurveOffItsPoints(const COldElement* curve);
     void RefreshEnds(const std::vector<COldElement*>& ends);
+    int PickLineOrCurveBy(int x, int y, double tolerance, int mask, int drawn, COldElement*& element, CPoint& at,
+                          double& distance) const;
+    int FindIntersectionBy(const COldElement* e, int x, int y, double tolerance, int drawn, COldElement*& other,
+                           CPoint& at, double& distance) const;
+    int PickPointPartBy(int x, int y, double tolerance, int marker, COldElement*& point, int& part,
+                        double& distance) const;
+    int PickElementPointBy(int x, int y, double tolerance, int drawn, COldElement*& element, COldElement*& point,
+                           double& distance) const;
+    int PickIntersectionBy(int x, int y, double tolerance, int drawn, COldElement*& first, COldElement*& second,
+                           CPoint& at, double& distance) const;
 
     int m_nIdCounter = 1;
     int m_nSecondId = 1;

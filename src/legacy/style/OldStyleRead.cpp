@@ -256,7 +256,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         for (COldElement* e : m_lstElements) {
             const int s = e->GetSubKind();
             if (e->GetKind() == COldElement::kPoint && (s == 5 || s == 8 || s == 35 || s == 36))
-                static_cast<COldPoint*>(e)->UpgradeDirection();
+                static_cast<COldPoint*>(e)->DeriveDirection();
         }
     }
     for (COldDimension* d : m_lstDimensions) d->LinkReferences();

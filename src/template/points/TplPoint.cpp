@@ -7,22 +7,13 @@
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/Dc.h"
+#include "platform/NestingGuard.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-thread_local int t_nTplNesting = 0;
-
-// One nested evaluation held for its scope.
-struct CTplNestingScope {
-    CTplNestingScope() { ++t_nTplNesting; }
-    ~CTplNestingScope() { --t_nTplNesting; }
-    CTplNestingScope(const CTplNestingScope&) = delete;
-    CTplNestingScope& operator=(const CTplNestingScope&) = delete;
-};
 
 bool OutOfBound(const CPoint& p) {
     return p.x < -kTplPositionBound || p.x > kTplPositionBound || p.y < -kTplPositionBound || p.y > kTplPositionBound;
@@ -65,13 +56,11 @@ int CTplPoint::ComputePosition(int size, int& x, int& y) {
         y = cache.y;
         return 1;
     }
-    std::uint8_t& busy = slot.busy;
-    // A cycle back to this size, or a chain too deep for the stack.
-    if (busy || t_nTplNesting >= kMaxTplNesting) return 0;
     int result = 1;
     {
-        busy = 1;
-        CTplNestingScope nested;
+        // A cycle back to this size, or a chain too deep for the stack.
+        CNestingGuard guard(slot.busy);
+        if (!guard) return 0;
         const CTplStyle* style = GetStyle();
         if (m_bParametric || (style && size == style->GetBaseSizeIndex())) {
             result = ConstructPosition(size, x, y);
@@ -79,7 +68,6 @@ int CTplPoint::ComputePosition(int size, int& x, int& y) {
             x = cache.x;
             y = cache.y;
         }
-        busy = 0;
     }
     cache = {x, y};
     ClearDirty(size);

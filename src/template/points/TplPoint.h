@@ -8,12 +8,14 @@
 
 #include "template/elements/TplElement.h"
 
+#include "platform/NestingGuard.h"
+
 #include <cstdint>
 
 class CTplLine;
 
-// Nested evaluations allowed at once: well inside the sanitizer build's stack.
-constexpr int kMaxTplNesting = 1000;
+// Nested evaluations allowed at once: the one bound of every cached evaluation.
+constexpr int kMaxTplNesting = kMaxEvalNesting;
 // Positions beyond this bound are handed out as (0, 0).
 constexpr int kTplPositionBound = 50000000;
 

@@ -181,6 +181,15 @@ std::string OldFileWithDrafting() {
     f.elements = {{5, 0, 1, 3, std::vector<BYTE>(32, 0)}};
     return f.Text();
 }
+// Two free points and the line between them: drafting this version reads.
+std::string OldFileWithReadDrafting() {
+    COldFile f;
+    COldDraftedPointBody a, b;
+    b.x = 1000;
+    f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)}, {6, 0, 1, 1, b.Write(f.version, f.mode)},
+                  {7, 0, 2, 0, COldLineBody{}.Write(f.version)}};
+    return f.Text();
+}
 
 // A template at one unit per millimetre whose point lies 3,000 m out: a
 // hundred units per millimetre put it beyond any design file.
@@ -215,6 +224,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"oldest format drafting", OldFileWithDrafting(), 0, "此旧款式文件含有本版本尚不能读取的子类型为3的打板点。"},
         // Read, and not converted into a style yet.
         {"readable oldest format", OldFileText(), 0, "不支持此文件格式!"},
+        {"readable oldest format with drafting", OldFileWithReadDrafting(), 0, "不支持此文件格式!"},
         {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"truncated template", ReadableTemplate().substr(0, 90), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"newer template", TemplateOfVersion(124), 0, "此文件由较新版本的程序写成（文件版本 124）"},

@@ -1,14 +1,21 @@
 // COldElement: the base of every drawing element of the oldest design-file
-// format (points 1, lines 2, curves 4, texts 8) with the base answers of every
-// virtual operation: an element of the base refers to nothing, has no bounds,
-// no labels and reads an empty body. The kinds override what they need; the
-// container (COldStyle) only ever talks to this interface and to the four
-// kind bases below, so it works before any concrete kind exists.
+// format (points 1, lines 2, curves 4, texts 8): id, kind, visible flag, one
+// dirty flag per size of its style, owner, palette colour index and three
+// bookkeeping lists (dependants, the piece items and the dimensions that refer
+// to it), with the base answer of every virtual operation: an element of the
+// base refers to nothing, has no bounds, no labels and reads an empty body.
+// The kinds (OldPoint.h, OldLine.h, OldCurve.h and the files after them)
+// override what they need; the container (COldStyle) talks to this interface.
+//
+// Derived values (a point's position, a curve's polylines) are caches filled
+// by calls that look like reads, so they sit behind const; UI thread only.
 //
 // NewOldElement makes the element of a record's kind and sub-kind; it answers
 // null for a class this version cannot read yet (the reader then refuses the
 // file by name), and OldElementClassExists says whether the pair names a class
-// of the format at all (else the record is damaged).
+// of the format at all (else the record is damaged). OldPointAt, OldLineAt and
+// OldCurveAt turn a stored list position into an element of that kind, or
+// none: a reference of the wrong kind in a damaged file links to nothing.
 #pragma once
 
 #include "geometry/ViewTransform.h"
@@ -25,6 +32,10 @@ class COldStyle;
 class COldDimension;
 class COldPiece;
 class COldElement;
+class COldPoint;
+class COldLine;
+class COldCurve;
+class COldFormula;
 
 using COldElementList = CList<COldElement*>;
 using COldDimensionList = CList<COldDimension*>;
@@ -57,10 +68,15 @@ public:
     int IsUsed() const { return m_bUsed; }
     // -1: every size. All sizes or the base size also call OnChanged.
     void MarkDirty(int size);
-    void ClearDirty(int size);
+    // A derived value of the size is current again (a cache: callable on a
+    // const element).
+    void ClearDirty(int size) const;
+    // A size outside the flags counts as dirty.
     int IsDirty(int size) const;
     int AllDirty() const;
     int GetSizeSlots() const { return static_cast<int>(m_aDirty.size()); }
+    // 1 when size names a size of the style (and of the flags).
+    int HasSize(int size) const { return size >= 0 && size < GetSizeSlots(); }
 
     void AddDependant(COldElement* e) { m_lstDependants.AddTail(e); }
     void AddReferrer(COldPiece* p) { m_lstReferrers.AddTail(p); }
@@ -77,8 +93,11 @@ public:
 
     // Sub-kind of points (1-48) and curves (1-8); 0 for lines and texts.
     virtual int GetSubKind() const { return 0; }
+
+    // ---- The element's operations, in the order of the format's slots.
     virtual int GetId() const { return m_nId; }
-    // Hiding lets the dimensions measuring the element re-decide whether they show.
+    // Hiding re-evaluates the labels and lets the dimensions measuring the
+    // element re-decide whether they show.
     virtual void SetVisible(int visible);
     // Through any chain of references; each element asked once (a damaged
     // file may hold cycles).
@@ -99,19 +118,37 @@ public:
     virtual int MeasureChanged(int index, int propagate);
     virtual int FreezeDimension(int index, int propagate);
     virtual int DimensionChanged(int index, int propagate);
+    virtual void Recompute() {}
     virtual int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance);
+    virtual int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at);
+    virtual int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at);
     // Only a visible element's drawn geometry (a line between its trim points).
     virtual int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance);
+    virtual int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at);
+    virtual int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at);
     virtual void Draw(int size, CDC* dc, const CViewTransform& view);
     virtual void Plot(int size, CPlotJob* job, const CViewTransform& view);
+    virtual void DrawMarker(int size, CDC* dc, const CViewTransform& view);
+    virtual void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) { DrawMarker(size, dc, view); }
+    virtual COldElement* Clone() const { return nullptr; }
     virtual CRect GetLabelBounds() const { return {}; }
     virtual void UpdateLabels(int) {}
     virtual int IsLabelShown() const { return 0; }
-    // The style's label switch (COldStyle::ShowPointLabels).
-    virtual void SetLabelsVisible(int) {}
+    virtual void SetLabelFormula(int label, const COldFormula& formula);
+    virtual void SetLabelAngle(int, double) {}
+    virtual COldFormula GetLabelFormula(int label) const;
+    virtual double GetLabelAngle(int) const { return 0.0; }
+    virtual int HitLabel(int, int, int*) { return 0; }
+    virtual int HitLabelNear(int, int, double, int*, double*) { return 0; }
+    virtual int HitTestAtBase(int, int, double, double*) { return 0; }
     virtual void OnChanged() {}
-    // The elements that belong to this element alone (its own points).
-    virtual int GetOwnedElements(COldElementList&) const { return 0; }
+    // What a label shows, asked of its owner (the label's layout is its own).
+    virtual void GetLabelLengthText(int, std::string&) const {}
+    virtual void GetLabelAngleText(int, std::string&) const {}
+    virtual void GetLabelRatioGeometry(int, CPoint&, CPoint&, double&) const {}
+    virtual void GetLabelCurveText(int, std::string&) const {}
+    virtual void MoveLabels(int, int) {}
+    virtual void DrawLabels(CDC*, const CViewTransform&) {}
     virtual void LinkReferences() {}
     virtual int Load(CArchive&) { return 1; }
     virtual int Store(CArchive&) const { return 1; }
@@ -120,7 +157,18 @@ public:
     virtual void RegisterAsDependant() {}
     virtual void RegisterFormulaUse() {}
 
-protected:
+    // ---- The container's own questions.
+    // The style's label switch (COldStyle::ShowPointLabels).
+    virtual void SetLabelsVisible(int) {}
+    // The elements that belong to this element alone (its own points).
+    virtual int GetOwnedElements(COldElementList&) const { return 0; }
+    // A point's marker within the tolerance (the part hit, the distance); a
+    // text's or point's area at the position (two further ints the kind
+    // reads). Nothing answers them in the base.
+    virtual int HitMarker(int, int, double, int*, double*) { return 0; }
+    virtual int HitArea(int, int, int = 0, int = 0) { return 0; }
+
+    // The flag alone, without the labels and dimensions (a record's read).
     void SetVisibleFlag(int visible) { m_bVisible = visible; }
 
 private:
@@ -130,7 +178,7 @@ private:
     int m_nKind;
     int m_bVisible = 1;
     int m_nState = 0;
-    std::vector<int> m_aDirty;
+    mutable std::vector<int> m_aDirty;
     COldStyle* m_pStyle;
     WORD m_wColor;
     int m_nLoadIndex = -1;
@@ -140,78 +188,7 @@ private:
     COldDimensionList m_lstDimensions;
 };
 
-// The point base: a position per size. The base knows no position (0 and
-// (0, 0)).
-class COldPoint : public COldElement {
-public:
-    COldPoint(COldStyle* style, WORD color, int subKind) : COldElement(kPoint, style, color), m_nSubKind(subKind) {
-        SetVisibleFlag(0);
-    }
-    int GetSubKind() const override { return m_nSubKind; }
-    // 1 and the position in that size; 0 when it cannot be worked out.
-    virtual int GetPosition(int size, CPoint& out) const;
-    // Files before version 109: points on a curve (sub-kinds 5, 8, 35, 36)
-    // derive their direction from the order of their points on the curve.
-    virtual void UpgradeDirection() {}
-    // Derived points (sub-kinds 13, 14, 26, 27, 33, 34): the point they are
-    // derived from; sub-kind 33 also its first direction point. None in the base.
-    virtual COldElement* GetBasePoint() const { return nullptr; }
-    virtual COldElement* GetFirstDirectionPoint() const { return nullptr; }
-    // Sub-kinds 1, 20 and 38 move to a position (38 onto its curve).
-    virtual void SetPosition(int, int) {}
-    // Sub-kind 13: 1 when e is one of the two points of its mirror axis.
-    virtual int UsesAsMirrorAxis(const COldElement*) const { return 0; }
-
-private:
-    int m_nSubKind;
-};
-
-// A point of sub-kind 38 that lies on a curve (none allowed). The link does
-// not keep the curve: a curve nothing else uses is deleted, and the container
-// takes it off its points first (Purge, DeleteElements, RemoveElement).
-class COldPointCurveVertex : public COldPoint {
-public:
-    COldPointCurveVertex(COldStyle* style, WORD color) : COldPoint(style, color, 38) {}
-    COldElement* GetCurve() const { return m_pCurve; }
-    void SetCurve(COldElement* curve) { m_pCurve = curve; }
-
-private:
-    COldElement* m_pCurve = nullptr;
-};
-
-class COldLine : public COldElement {
-public:
-    COldLine(COldStyle* style, WORD color) : COldElement(kLine, style, color) {}
-    // The two end-point elements (none in the base).
-    virtual void GetEndPoints(COldElement*& first, COldElement*& second) const {
-        first = second = nullptr;
-    }
-    virtual int IsDerived() const { return 0; }
-    virtual COldElement* GetBaseLine() const { return nullptr; }
-};
-
-class COldCurve : public COldElement {
-public:
-    COldCurve(COldStyle* style, WORD color, int subKind) : COldElement(kCurve, style, color), m_nSubKind(subKind) {}
-    int GetSubKind() const override { return m_nSubKind; }
-    // Sub-kinds 2, 4, 6 and 8 are closed.
-    int IsClosed() const { return m_nSubKind % 2 == 0; }
-    virtual void GetEndPoints(COldElement*& first, COldElement*& last) const { first = last = nullptr; }
-    // The ordered points of the curve (copied out / replaced).
-    virtual void GetPoints(COldElementList& out) const { out.RemoveAll(); }
-    virtual void SetPoints(const COldElementList&) {}
-    virtual void BuildPolyline(int, CPointList& out) const { out.RemoveAll(); }
-    virtual int GetLengthBetween(int, const COldElement*, const COldElement*, int) const { return 0; }
-    virtual int IsDerived() const { return 0; }
-    virtual COldElement* GetBaseCurve() const { return nullptr; }
-    // Recomputes the derived geometry; re-fits the shape through the points.
-    virtual void Rebuild() {}
-    virtual void Refit() {}
-
-private:
-    int m_nSubKind;
-};
-
+// The least text until the text kind lands (the reader refuses texts by name).
 class COldText : public COldElement {
 public:
     COldText(COldStyle* style, WORD color) : COldElement(kText, style, color) {}
@@ -225,6 +202,20 @@ private:
 // 1 when (kind, sub-kind) names an element class of the format: points 1-48,
 // lines, curves 1-8, texts. The sub-kind of lines and texts is not looked at.
 int OldElementClassExists(int kind, int subKind);
-// The element of that class, constructed for the style and not yet listed;
-// null for a class this version does not read yet (every class today).
+// The element of that class, constructed for the style (colour 0; curves pen
+// style 0, width 1) and not yet listed; null for a class this version does
+// not read yet.
 COldElement* NewOldElement(COldStyle* style, int kind, int subKind);
+
+// The element at a stored list position when it is of the kind, else null
+// (also for -1 and positions past the end).
+COldPoint* OldPointAt(const COldStyle* style, int index);
+COldLine* OldLineAt(const COldStyle* style, int index);
+COldCurve* OldCurveAt(const COldStyle* style, int index);
+// Any kind (links that take any element).
+COldElement* OldElementAt(const COldStyle* style, int index);
+// The effective end points of a line, the end points of a curve: 1 for
+// those kinds (each may be none), 0 and nothing written for another.
+int OldEndElements(const COldElement* e, COldElement*& first, COldElement*& last);
+// The stored list position of an element, -1 for none.
+int OldIndexOf(const COldStyle* style, const COldElement* e);

@@ -1,0 +1,664 @@
+#include "legacy/entities/OldCurve.h"
+
+#include "legacy/entities/OldHelpers.h"
+#include "legacy/style/OldStyle.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "platform/Dc.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Measuring operations place their points within this many model units.
+constexpr double kLocateTolerance = 5.0;
+
+double Seg(const CPoint& a, const CPoint& b) {
+    return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+}
+
+// A ratio or distance that is no number counts as 0.
+double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+struct CWalk {
+    CPoint landing;
+    CPoint cur;
+    CPoint prev;
+    double travelled = 0.0;
+    // 1 when the walk ran out of points before the length was travelled.
+    int ranOut = 0;
+};
+
+// Walks length L from index start, forward (list order) or backward; a closed
+// walk wraps round. A closed caller takes whole laps off L first, so the walk
+// ends within one lap; the step bound keeps it finite whatever L holds.
+CWalk Walk(const std::vector<CPoint>& pts, std::size_t start, int forward, double L, int closed) {
+    CWalk w;
+    const std::size_t n = pts.size();
+    w.cur = w.prev = pts[start];
+    std::size_t i = start;
+    std::size_t steps = 0;
+    const std::size_t maxSteps = closed ? 2 * n + 2 : n;
+    while (w.travelled < L) {
+        std::size_t next = 0;
+        if (forward) {
+            if (i + 1 < n) next = i + 1;
+            else if (closed) next = 0;
+            else break;
+        } else {
+            if (i > 0) next = i - 1;
+            else if (closed) next = n - 1;
+            else break;
+        }
+        if (++steps > maxSteps) break;
+        w.prev = w.cur;
+        w.cur = pts[next];
+        w.travelled += Seg(w.prev, w.cur);
+        i = next;
+    }
+    w.ranOut = w.travelled < L ? 1 : 0;
+    const double excess = w.travelled - L;
+    const double d = Seg(w.prev, w.cur);
+    if (d > DBL_MIN) {
+        w.landing = {w.cur.x + RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
+                     w.cur.y + RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
+    } else {
+        w.landing = w.cur;
+    }
+    return w;
+}
+
+// Places p on a copy of the polyline: the index of the vertex it lands on
+// (inserting the snapped point inside a segment). -1 when not within reach.
+long Place(std::vector<CPoint>& pts, const CPoint& p, int closed) {
+    CPointList list;
+    for (const CPoint& q : pts) list.AddTail(q);
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    const int found = closed ? LocateOnClosedPolyline(list, kLocateTolerance, p.x, p.y, snapped, d, segStart, vertex, segEnd)
+                             : LocateOnPolyline(list, kLocateTolerance, p.x, p.y, snapped, d, segStart, vertex, segEnd);
+    if (!found) return -1;
+    if (vertex) return list.IndexOf(vertex);
+    const long s = segStart ? list.IndexOf(segStart) : 0;
+    const long e = segEnd ? list.IndexOf(segEnd) : s;
+    if (snapped == pts[static_cast<std::size_t>(s)]) return s;
+    if (snapped == pts[static_cast<std::size_t>(e)]) return e;
+    pts.insert(pts.begin() + s + 1, snapped);
+    return s + 1;
+}
+
+std::vector<CPoint> ToVector(const CPointList& l) { return ListToVector(l); }
+
+double OpenLength(const std::vector<CPoint>& pts) {
+    double t = 0.0;
+    for (std::size_t i = 1; i < pts.size(); ++i) t += Seg(pts[i - 1], pts[i]);
+    return t;
+}
+
+double Perimeter(const std::vector<CPoint>& pts) {
+    return pts.empty() ? 0.0 : OpenLength(pts) + Seg(pts.back(), pts.front());
+}
+
+// Length from index a to index b walking round in the direction.
+double ClosedRun(const std::vector<CPoint>& pts, std::size_t a, std::size_t b, int forward) {
+    const std::size_t n = pts.size();
+    double t = 0.0;
+    for (std::size_t i = a, steps = 0; i != b && steps < n; ++steps) {
+        const std::size_t next = forward ? (i + 1) % n : (i + n - 1) % n;
+        t += Seg(pts[i], pts[next]);
+        i = next;
+    }
+    return t;
+}
+
+// The share of an open list's length (clamped to 0 ... 1) walked forward from
+// its first point when p is that point (for a list closed on itself only in
+// the direction 1), else backward from its last point.
+CPoint RatioWalk(const std::vector<CPoint>& pts, const CPoint& p, int direction, double ratio) {
+    const double total = OpenLength(pts);
+    const double L = std::clamp(total * Finite(ratio), 0.0, total);
+    const bool closedList = pts.front() == pts.back();
+    const bool forward = p == pts.front() && (!closedList || direction != 0);
+    return (forward ? Walk(pts, 0, 1, L, 0) : Walk(pts, pts.size() - 1, 0, L, 0)).landing;
+}
+
+CPoint PositionOf(const COldElement* e, int size, int* ok = nullptr) {
+    CPoint p;
+    int r = 0;
+    if (e && e->GetKind() == COldElement::kPoint) r = static_cast<const COldPoint*>(e)->GetPosition(size, p);
+    if (ok) *ok = r;
+    return p;
+}
+
+int ClampPen(int style) { return style >= 0 && style <= 4 ? style : PS_SOLID; }
+
+}  // namespace
+
+COldCurve::COldCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth, int closed)
+    : COldElement(kCurve, style, color), m_nSubKind(subKind), m_nPenStyle(penStyle), m_nPenWidth(penWidth),
+      m_bClosed(closed < 0 ? (subKind % 2 == 0) : closed) {
+    const std::size_t n = static_cast<std::size_t>(style ? style->GetSizeCount() : 0);
+    m_aFull.resize(n);
+    m_aVisible.resize(n);
+    m_aRecut.assign(n, 0);
+    m_aBusy.assign(n, 0);
+}
+
+void COldCurve::GetEndPoints(COldElement*& first, COldElement*& last) const {
+    first = m_pFirstEnd;
+    last = m_pLastEnd;
+}
+
+void COldCurve::MarkTrimDirty(int size) const {
+    if (size < 0) std::fill(m_aRecut.begin(), m_aRecut.end(), 1);
+    else if (static_cast<std::size_t>(size) < m_aRecut.size()) m_aRecut[static_cast<std::size_t>(size)] = 1;
+}
+
+int COldCurve::IsTrimDirty(int size) const {
+    return size >= 0 && static_cast<std::size_t>(size) < m_aRecut.size() ? m_aRecut[static_cast<std::size_t>(size)] : 0;
+}
+
+void COldCurve::AddPartPair(COldPoint* a, COldPoint* b) {
+    m_lstPartPairs.AddTail(a);
+    m_lstPartPairs.AddTail(b);
+}
+
+const CPointList& COldCurve::FullPolyline(int size) const {
+    static const CPointList kEmpty;
+    return size >= 0 && static_cast<std::size_t>(size) < m_aFull.size() ? m_aFull[static_cast<std::size_t>(size)]
+                                                                        : kEmpty;
+}
+
+void COldCurve::StoreBuilt(int size, const CPointList& built) const {
+    if (size < 0 || static_cast<std::size_t>(size) >= m_aFull.size()) return;
+    m_aFull[static_cast<std::size_t>(size)] = built;
+    ClearDirty(size);
+    m_aRecut[static_cast<std::size_t>(size)] = 1;
+    if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
+        CRect r = BoundingRectOfPoints(built);
+        m_rcBase = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        m_bScreenValid = 0;
+    }
+}
+
+CRect COldCurve::GetBaseBounds() const {
+    if (GetStyle()) {
+        const int base = GetStyle()->GetBaseSizeIndex();
+        if (IsDirty(base)) {
+            CPointList scratch;
+            GetPolyline(base, scratch);
+        }
+    }
+    return m_rcBase;
+}
+
+void COldCurve::UpdateScreenCache(const CViewTransform& view) const {
+    if (m_bScreenValid && m_dScreenScale == view.Scale() && m_ptScreenOrigin == view.Origin()) return;
+    CPointList visible;
+    if (GetStyle()) GetPolyline(GetStyle()->GetBaseSizeIndex(), visible);
+    m_lstScreen.RemoveAll();
+    for (const CPoint& p : visible) m_lstScreen.AddTail(view.ModelToScreen(p));
+    m_dScreenScale = view.Scale();
+    m_ptScreenOrigin = view.Origin();
+    m_bScreenValid = 1;
+}
+
+int COldCurve::PointAtDistanceByFormula(int size, const COldPoint* ref, int direction, COldFormula formula, int* x,
+                                        int* y) const {
+    return PointAtDistance(size, ref, direction, formula.Evaluate(size), x, y);
+}
+
+int COldCurve::PointAtDistanceAltByFormula(int size, const COldPoint* ref, int direction, COldFormula formula,
+                                           int* x, int* y) const {
+    return PointAtDistanceAlt(size, ref, direction, formula.Evaluate(size), x, y);
+}
+
+CRect COldCurve::GetBounds(int size) const {
+    if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) return GetBaseBounds();
+    CPointList poly;
+    if (!GetPolyline(size, poly) || poly.IsEmpty()) return {};
+    return BoundingRectOfPoints(poly);
+}
+
+void COldCurve::InsertSize(int index) {
+    COldElement::InsertSize(index);
+    if (index < 0) return;
+    const auto at = static_cast<std::size_t>(index);
+    if (at > m_aFull.size()) {
+        m_aFull.resize(at);
+        m_aVisible.resize(at);
+        m_aRecut.resize(at, 1);
+        m_aBusy.resize(at, 0);
+    }
+    m_aFull.insert(m_aFull.begin() + index, CPointList());
+    m_aVisible.insert(m_aVisible.begin() + index, CPointList());
+    m_aRecut.insert(m_aRecut.begin() + index, 1);
+    m_aBusy.insert(m_aBusy.begin() + index, 0);
+}
+
+void COldCurve::RemoveSize(int index) {
+    COldElement::RemoveSize(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_aFull.size()) return;
+    m_aFull.erase(m_aFull.begin() + index);
+    m_aVisible.erase(m_aVisible.begin() + index);
+    m_aRecut.erase(m_aRecut.begin() + index);
+    m_aBusy.erase(m_aBusy.begin() + index);
+}
+
+void COldCurve::Recompute() {
+    MarkDirty(-1);
+    if (GetStyle()) {
+        CPointList scratch;
+        for (int size = 0; size < GetStyle()->GetSizeCount(); ++size) BuildPolyline(size, scratch);
+    }
+    m_bScreenValid = 0;
+}
+
+void COldCurve::MarkReferencedUsed() {
+    if (!IsVisible()) return;
+    if (m_pFirstEnd) m_pFirstEnd->SetUsed(1);
+    if (m_pLastEnd) m_pLastEnd->SetUsed(1);
+}
+
+void COldCurve::RegisterAsDependant() {
+    if (m_pFirstEnd) m_pFirstEnd->AddDependant(this);
+    if (m_pLastEnd) m_pLastEnd->AddDependant(this);
+}
+
+int COldCurve::GetPolyline(int, CPointList& out) const {
+    out.RemoveAll();
+    return 0;
+}
+
+int COldCurve::BuildPolyline(int size, CPointList& out) const {
+    out = FullPolyline(size);
+    return 0;
+}
+
+void COldCurve::SetEndPoints(COldPoint* first, COldPoint* last) {
+    m_pFirstEnd = first;
+    m_pLastEnd = last;
+    MarkTrimDirty(-1);
+}
+
+int COldCurve::PointAtRatioFrom(int, const COldPoint*, const COldPoint*, int, double, int*, int*) const { return 0; }
+int COldCurve::PointAtRatio(int, const COldPoint*, int, double, int*, int*) const { return 0; }
+int COldCurve::PointAtDistance(int, const COldPoint*, int, int, int*, int*) const { return 0; }
+int COldCurve::PointAtDistanceAlt(int, const COldPoint*, int, int, int*, int*) const { return 0; }
+int COldCurve::PartBetween(const CPointList&, CPoint, CPoint, int) const { return 0; }
+
+int COldCurve::GetPartLength(int size, const COldElement* first, const COldElement* second, int direction) const {
+    CPointList full;
+    BuildPolyline(size, full);
+    return PartBetween(full, PositionOf(first, size), PositionOf(second, size), direction);
+}
+
+void COldCurve::GetPartLengths(int size, const COldPoint* point, int x, int y, int direction, int* whole,
+                               int* part) const {
+    CPointList full;
+    BuildPolyline(size, full);
+    if (whole) *whole = IsClosed() ? PolygonPerimeter(full) : PolylineLength(full);
+    if (part) *part = PartBetween(full, PositionOf(point, size), CPoint(x, y), direction);
+}
+
+int COldCurve::UsesElement(const COldElement* e) const {
+    if (!e) return 0;
+    if (RefersTo(e) || IsEndPoint(e)) return 1;
+    return e->GetKind() == kPoint && static_cast<const COldPoint*>(e)->LiesOnCurve(this);
+}
+
+// ---- The visible polyline.
+
+namespace {
+
+// The cut's two ends: the end points, a missing one counting as the natural end.
+void CutEnds(const COldCurve& c, COldElement*& first, COldElement*& last) {
+    c.GetEndPoints(first, last);
+    COldElement* nf = nullptr;
+    COldElement* nl = nullptr;
+    c.GetNaturalEnds(nf, nl);
+    if (!first) first = nf;
+    if (!last) last = c.IsClosed() ? nf : nl;
+}
+
+}  // namespace
+
+int COldCurve::CutPolyline(int size, CPointList& out) const {
+    out.RemoveAll();
+    if (!HasSize(size)) return 0;
+    CPointList scratch;
+    if (IsDirty(size)) BuildPolyline(size, scratch);
+    if (IsTrimDirty(size)) {
+        const CPointList& full = FullPolyline(size);
+        CPointList visible = full;
+        if (!IsWholeCurve()) {
+            COldElement* first = nullptr;
+            COldElement* last = nullptr;
+            CutEnds(*this, first, last);
+            int okA = 0, okB = 0;
+            const CPoint a = PositionOf(first, size, &okA);
+            const CPoint b = PositionOf(last, size, &okB);
+            CPointList part;
+            const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
+            if (IsClosed()) {
+                // A closed curve shows nothing where its part cannot be cut.
+                visible.RemoveAll();
+                if (first && last && ExtractClosedPartForward(scale, full, a.x, a.y, b.x, b.y, part)) visible = part;
+            } else if (okA && okB && ExtractOpenPart(scale, full, a.x, a.y, b.x, b.y, part)) {
+                // An open one shows the whole of itself.
+                visible = part;
+            }
+        }
+        VisibleSlot(size) = visible;
+        if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
+            const CRect r = BoundingRectOfPoints(visible);
+            SetBaseBounds(CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+        }
+        ClearTrimDirty(size);
+    }
+    out = VisibleSlot(size);
+    return 1;
+}
+
+int COldCurveOpen::GetPolyline(int size, CPointList& out) const { return CutPolyline(size, out); }
+int COldCurveClosed::GetPolyline(int size, CPointList& out) const { return CutPolyline(size, out); }
+
+// ---- Hits and drawing.
+
+namespace {
+
+int LocateHit(const CPointList& poly, int x, int y, double tolerance, CPoint* at, double* distance) {
+    CPoint snapped;
+    double d = 0.0;
+    POSITION s = nullptr, v = nullptr, e = nullptr;
+    if (!LocateOnPolyline(poly, tolerance, x, y, snapped, d, s, v, e)) return 0;
+    if (at) *at = snapped;
+    if (distance) *distance = d;
+    return 1;
+}
+
+void DrawScreen(const CPointList& screen, int closeIt, CDC* dc) {
+    std::vector<CPoint> pts = ListToVector(screen);
+    if (closeIt && !pts.empty()) pts.push_back(pts.front());
+    if (pts.size() >= 2) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+}
+
+}  // namespace
+
+int COldCurveOpen::HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
+    CPointList full;
+    BuildPolyline(size, full);
+    return LocateHit(full, x, y, tolerance, at, distance);
+}
+
+int COldCurveOpen::HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
+    if (!IsVisible()) return 0;
+    CPointList visible;
+    GetPolyline(size, visible);
+    return LocateHit(visible, x, y, tolerance, at, distance);
+}
+
+int COldCurveClosed::HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
+    CPointList full;
+    BuildPolyline(size, full);
+    if (!full.IsEmpty()) full.AddTail(CPoint(full.GetHead()));
+    return LocateHit(full, x, y, tolerance, at, distance);
+}
+
+int COldCurveClosed::HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
+    if (!IsVisible()) return 0;
+    if (IsWholeCurve()) return HitTest(x, y, tolerance, size, at, distance);
+    CPointList visible;
+    GetPolyline(size, visible);
+    return LocateHit(visible, x, y, tolerance, at, distance);
+}
+
+namespace {
+
+// The visible polyline of the size on the screen: the base size's from the
+// curve's screen cache, another size's mapped on the spot.
+void DrawCurve(const COldCurve& c, int size, CDC* dc, const CViewTransform& view, COLORREF color, int closeIt,
+               int& screenValid, const CPointList& cache) {
+    CPen pen(ClampPen(c.GetLineType()), c.GetLineWidth(), color);
+    CPen* old = dc->SelectObject(&pen);
+    if (c.GetStyle() && size == c.GetStyle()->GetBaseSizeIndex()) {
+        if (c.IsDirty(size) || c.IsTrimDirty(size)) screenValid = 0;
+        c.UpdateScreenCache(view);
+        DrawScreen(cache, closeIt, dc);
+    } else {
+        CPointList visible, screen;
+        c.GetPolyline(size, visible);
+        for (const CPoint& p : visible) screen.AddTail(view.ModelToScreen(p));
+        DrawScreen(screen, closeIt, dc);
+    }
+    dc->SelectObject(old);
+}
+
+COLORREF CurrentPenColor(CDC* dc) {
+    const CPen* pen = dc->GetCurrentPen();
+    return pen ? pen->GetColor() : RGB(0, 0, 0);
+}
+
+}  // namespace
+
+void COldCurveOpen::Draw(int size, CDC* dc, const CViewTransform& view) {
+    if (!IsVisible() || !dc) return;
+    DrawCurve(*this, size, dc, view, GetOldPaletteColor(GetColor()), 0, m_bScreenValid, m_lstScreen);
+}
+
+void COldCurveOpen::DrawMarker(int size, CDC* dc, const CViewTransform& view) {
+    if (!IsVisible() || !dc) return;
+    DrawCurve(*this, size, dc, view, CurrentPenColor(dc), 0, m_bScreenValid, m_lstScreen);
+}
+
+void COldCurveClosed::Draw(int size, CDC* dc, const CViewTransform& view) {
+    if (!IsVisible() || !dc) return;
+    DrawCurve(*this, size, dc, view, GetOldPaletteColor(GetColor()), IsWholeCurve(), m_bScreenValid, m_lstScreen);
+}
+
+void COldCurveClosed::DrawMarker(int size, CDC* dc, const CViewTransform& view) {
+    if (!IsVisible() || !dc) return;
+    DrawCurve(*this, size, dc, view, CurrentPenColor(dc), IsWholeCurve(), m_bScreenValid, m_lstScreen);
+}
+
+// ---- Measuring along an open curve.
+
+int COldCurveOpen::PointAtRatio(int size, const COldPoint* ref, int direction, double ratio, int* x, int* y) const {
+    CPointList built;
+    const int r = BuildPolyline(size, built);
+    if (built.IsEmpty()) return r;
+    const CPoint landing = RatioWalk(ToVector(built), PositionOf(ref, size), direction, ratio);
+    *x = landing.x;
+    *y = landing.y;
+    return r;
+}
+
+void COldCurveOpen::OpenPart(const CPointList& full, CPoint a, CPoint b, int direction, int reverse,
+                             CPointList& part) const {
+    part.RemoveAll();
+    if (full.IsEmpty() || !GetStyle()) return;
+    const int scale = GetStyle()->GetScale();
+    const CPoint first = full.GetHead();
+    // A list closed on itself is cut at its first point; the walk backward
+    // takes the other run (reversed where the walk starts from A).
+    const auto otherRun = [&](int toPoint, CPoint at) {
+        CPointList run;
+        if (toPoint) PolylineStartToPoint(scale, full, at.x, at.y, run);
+        else PolylinePointToEnd(scale, full, at.x, at.y, run);
+        if (!reverse) return run;
+        CPointList reversed;
+        for (POSITION pos = run.GetTailPosition(); pos;) reversed.AddTail(run.GetPrev(pos));
+        return reversed;
+    };
+    if (first != full.GetTail()) {
+        ExtractOpenPart(scale, full, a.x, a.y, b.x, b.y, part);
+    } else if (a == first && b == first) {
+        part = full;
+    } else if (a == first) {
+        if (direction) PolylineStartToPoint(scale, full, b.x, b.y, part);
+        else part = otherRun(0, b);
+    } else if (b == first) {
+        if (direction) PolylinePointToEnd(scale, full, a.x, a.y, part);
+        else part = otherRun(1, a);
+    } else {
+        ExtractOpenPart(scale, full, a.x, a.y, b.x, b.y, part);
+    }
+}
+
+int COldCurveOpen::PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction,
+                                    double ratio, int* x, int* y) const {
+    CPointList built;
+    const int r = BuildPolyline(size, built);
+    if (!r) return 0;
+    const CPoint a = PositionOf(from, size);
+    const CPoint b = PositionOf(to, size);
+    CPointList part;
+    OpenPart(built, a, b, direction, 1, part);
+    if (part.IsEmpty()) return r;
+    const CPoint landing = RatioWalk(ToVector(part), a, direction, ratio);
+    *x = landing.x;
+    *y = landing.y;
+    return r;
+}
+
+int COldCurveOpen::DistanceWalk(int size, const COldPoint* ref, int direction, int distance, int extend, int* x,
+                                int* y) const {
+    CPointList built;
+    if (!BuildPolyline(size, built) || built.IsEmpty()) return 0;
+    int ok = 0;
+    const CPoint p = PositionOf(ref, size, &ok);
+    if (!ok) return 0;
+    std::vector<CPoint> pts = ToVector(built);
+    const CPoint first = pts.front();
+    const bool closedList = first == pts.back();
+    long at = Place(pts, p, 0);
+    if (at < 0) return 0;
+    const CPoint s = pts[static_cast<std::size_t>(at)];
+    const double L = std::fabs(static_cast<double>(distance));
+    bool forward = false;
+    if (s != first) forward = (direction != 0 && distance >= 0) || (direction == 0 && distance < 0);
+    else forward = !closedList || direction != 0;
+    std::size_t start = static_cast<std::size_t>(at);
+    if (s == first && closedList) start = forward ? 0 : pts.size() - 1;
+    const CWalk w = Walk(pts, start, forward ? 1 : 0, L, 0);
+    CPoint out = w.landing;
+    if (w.ranOut) {
+        out = w.cur;
+        const double d = Seg(w.prev, w.cur);
+        if (extend && d > DBL_MIN)
+            out = {w.cur.x + RoundClamp((static_cast<double>(w.cur.x) - w.prev.x) * (L - w.travelled) / d),
+                   w.cur.y + RoundClamp((static_cast<double>(w.cur.y) - w.prev.y) * (L - w.travelled) / d)};
+    }
+    *x = out.x;
+    *y = out.y;
+    return 1;
+}
+
+int COldCurveOpen::PointAtDistance(int size, const COldPoint* ref, int direction, int distance, int* x,
+                                   int* y) const {
+    return DistanceWalk(size, ref, direction, distance, 0, x, y);
+}
+
+int COldCurveOpen::PointAtDistanceAlt(int size, const COldPoint* ref, int direction, int distance, int* x,
+                                      int* y) const {
+    return DistanceWalk(size, ref, direction, distance, 1, x, y);
+}
+
+namespace {
+
+// A part that could not be cut is measured as the chord between its ends.
+int LengthOrChord(CPointList part, CPoint a, CPoint b) {
+    if (part.IsEmpty()) {
+        part.AddTail(a);
+        part.AddTail(b);
+    }
+    return PolylineLength(part);
+}
+
+}  // namespace
+
+int COldCurveOpen::PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const {
+    CPointList part;
+    OpenPart(full, a, b, direction, 0, part);
+    return LengthOrChord(part, a, b);
+}
+
+int COldCurveClosed::PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const {
+    CPointList part;
+    const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
+    if (direction) ExtractClosedPartForward(scale, full, a.x, a.y, b.x, b.y, part);
+    else ExtractClosedPartBackward(scale, full, a.x, a.y, b.x, b.y, part);
+    return LengthOrChord(part, a, b);
+}
+
+
+// ---- Measuring round a closed curve.
+
+namespace {
+
+// Whole laps off a length round an outline; 0 for an outline without length.
+double OffLaps(double L, double perimeter) { return perimeter > 0.0 ? std::fmod(L, perimeter) : 0.0; }
+
+}  // namespace
+
+int COldCurveClosed::WalkFrom(int size, const COldPoint* ref, int forward, double length, int byRatio, int* x,
+                              int* y) const {
+    CPointList built;
+    if (!BuildPolyline(size, built)) return 0;
+    int ok = 0;
+    const CPoint p = PositionOf(ref, size, &ok);
+    if (!ok) return 0;
+    std::vector<CPoint> pts = ToVector(built);
+    const long at = Place(pts, p, 1);
+    if (at < 0) return 0;
+    const double total = Perimeter(pts);
+    const double L = OffLaps(byRatio ? length * total : length, total);
+    const CWalk w = Walk(pts, static_cast<std::size_t>(at), forward, L, 1);
+    *x = w.landing.x;
+    *y = w.landing.y;
+    return 1;
+}
+
+int COldCurveClosed::PointAtRatio(int size, const COldPoint* ref, int direction, double ratio, int* x,
+                                  int* y) const {
+    return WalkFrom(size, ref, direction != 0, std::fabs(Finite(ratio)), 1, x, y);
+}
+
+int COldCurveClosed::PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction,
+                                      double ratio, int* x, int* y) const {
+    CPointList built;
+    if (!BuildPolyline(size, built)) return 0;
+    int okA = 0, okB = 0;
+    const CPoint a = PositionOf(from, size, &okA);
+    const CPoint b = PositionOf(to, size, &okB);
+    if (!okA || !okB) return 0;
+    std::vector<CPoint> pts = ToVector(built);
+    long ia = Place(pts, a, 1);
+    if (ia < 0) return 0;
+    const std::size_t before = pts.size();
+    const long ib = Place(pts, b, 1);
+    if (ib < 0) return 0;
+    // B inserted at or before A's place moves A along by one.
+    if (pts.size() > before && ib <= ia) ++ia;
+    const double part = ClosedRun(pts, static_cast<std::size_t>(ia), static_cast<std::size_t>(ib), direction != 0);
+    const double total = Perimeter(pts);
+    const double L = OffLaps(std::fabs(Finite(ratio)) * part, total);
+    const CWalk w = Walk(pts, static_cast<std::size_t>(ia), direction != 0, L, 1);
+    *x = w.landing.x;
+    *y = w.landing.y;
+    return 1;
+}
+
+int COldCurveClosed::PointAtDistance(int size, const COldPoint* ref, int direction, int distance, int* x,
+                                     int* y) const {
+    const bool forward = (direction != 0 && distance >= 0) || (direction == 0 && distance < 0);
+    return WalkFrom(size, ref, forward, std::fabs(static_cast<double>(distance)), 0, x, y);
+}
+

@@ -1,0 +1,191 @@
+// COldCurve: the base of the curves of the oldest format (kind 4), with its
+// two intermediate classes COldCurveOpen and COldCurveClosed. A sub-kind holds
+// the control points and builds the full polyline of a size (BuildPolyline);
+// the base keeps, per size, that full polyline and the visible one cut between
+// the two end points, each behind its own flag (the element's dirty flag for
+// the full one, the recut flag for the visible one), and measures along them.
+//
+// Mends of a damaged file: a missing end point counts as the natural end (the
+// visible polyline is the full one); a ratio or distance that is not finite
+// counts as 0; a closed walk takes whole laps off first and a zero perimeter
+// answers the located point, so no walk runs without end. A size outside the
+// style changes nothing and BuildPolyline answers 0 for it.
+#pragma once
+
+#include "legacy/entities/OldPoint.h"
+
+#include "legacy/entities/OldFormula.h"
+
+#include <cstdint>
+
+class COldCurve : public COldElement {
+public:
+    COldCurve(COldStyle* style, WORD color, int subKind, int penStyle = 0, int penWidth = 1, int closed = -1);
+
+    int GetSubKind() const override { return m_nSubKind; }
+    void SetLineType(int t) { m_nPenStyle = t; }
+    int GetLineType() const { return m_nPenStyle; }
+    void SetLineWidth(int w) { m_nPenWidth = w; }
+    int GetLineWidth() const { return m_nPenWidth; }
+    int IsClosed() const { return m_bClosed; }
+    void GetEndPoints(COldElement*& first, COldElement*& last) const;
+    int IsWholeCurve() const { return m_bWhole; }
+    int IsEndPoint(const COldElement* e) const { return e && (e == m_pFirstEnd || e == m_pLastEnd); }
+    void MarkTrimDirty(int size) const;
+    int IsTrimDirty(int size) const;
+    void AddPartPair(COldPoint* a, COldPoint* b);
+    // The base size's polyline bounds grown by one (built first when dirty).
+    CRect GetBaseBounds() const;
+    void UpdateScreenCache(const CViewTransform& view) const;
+    int PointAtDistanceByFormula(int size, const COldPoint* ref, int direction, COldFormula formula, int* x,
+                                 int* y) const;
+    int PointAtDistanceAltByFormula(int size, const COldPoint* ref, int direction, COldFormula formula, int* x,
+                                    int* y) const;
+    // The cached full polyline of a size as last built (empty outside).
+    const CPointList& FullPolyline(int size) const;
+
+    CRect GetBounds(int size) const override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    void Recompute() override;
+    void MarkReferencedUsed() override;
+    void RegisterAsDependant() override;
+    int Load(CArchive&) override { return 0; }
+    int Store(CArchive&) const override { return 0; }
+
+    // ---- The curve's own operations, in slot order.
+    virtual void CreatePartCurves() {}
+    virtual int IsBetween(int, int, int, int, int, int) const { return 0; }
+    virtual int IsInOrder(int, int, int, int) const { return 0; }
+    // The visible polyline of the size (always 1 for the open and closed classes).
+    virtual int GetPolyline(int size, CPointList& out) const;
+    // The full polyline: from the cache when the size is clean, else built
+    // from the control points; nonzero when every position was obtained.
+    virtual int BuildPolyline(int size, CPointList& out) const;
+    virtual void SetControlPoints(const COldElementList&) {}
+    virtual void GetControlPoints(COldElementList& out) const { out.RemoveAll(); }
+    virtual int HasAssociated() const { return 0; }
+    virtual int IsAssociated(const COldElement*) const { return 0; }
+    virtual COldElement* GetAssociated() const { return nullptr; }
+    virtual void SetEndPoints(COldPoint* first, COldPoint* last);
+    virtual void RememberBasePositions() {}
+    virtual int FollowAnchors() { return 0; }
+    virtual int GetFollowingEndPosition(int, const COldPoint*, CPoint&) const { return 0; }
+    virtual void ReplaceRelativeEnds() {}
+    virtual int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio,
+                                 int* x, int* y) const;
+    virtual int PointAtRatio(int size, const COldPoint* ref, int direction, double ratio, int* x, int* y) const;
+    virtual int PointAtDistance(int size, const COldPoint* ref, int direction, int distance, int* x, int* y) const;
+    virtual int PointAtDistanceAlt(int size, const COldPoint* ref, int direction, int distance, int* x,
+                                   int* y) const;
+    virtual int GetPartLength(int size, const COldElement* first, const COldElement* second, int direction) const;
+    virtual void GetPartLengths(int size, const COldPoint* point, int x, int y, int direction, int* whole,
+                                int* part) const;
+    virtual void GetNaturalEnds(COldElement*&, COldElement*&) const {}
+    virtual int UsesElement(const COldElement* e) const;
+
+    // ---- The container's questions of the kinds.
+    // Where the position lies along the curve at the base size, within the
+    // tolerance: 1 and the control point it follows (after), and whether it
+    // is that control point's own place (existing); 0 when not on the curve.
+    virtual int LocatePosition(int, int, double, COldElement*& /*after*/, int& /*existing*/) const { return 0; }
+    virtual int IsDerived() const { return 0; }
+    virtual COldElement* GetBaseCurve() const { return nullptr; }
+    // Re-fits the shape through its points (the spline kinds); nonzero when it changed.
+    virtual void Refit() {}
+
+protected:
+    // The length along the full polyline between two positions, chosen by
+    // the kind (a part that cannot be cut: the chord).
+    virtual int PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const;
+    // The visible polyline of the open and closed classes: built and cut when
+    // stale, the full one when whole (a missing end point counts as the
+    // natural end).
+    int CutPolyline(int size, CPointList& out) const;
+    // Stores a built polyline of the size: dirty cleared, recut set, and at the
+    // base size the base bounds and the screen cache.
+    void StoreBuilt(int size, const CPointList& built) const;
+    // The per-size mark of the evaluation guard.
+    std::uint8_t& BusyMark(int size) const { return m_aBusy[static_cast<std::size_t>(size)]; }
+    void SetEndPointsRaw(COldPoint* first, COldPoint* last) { m_pFirstEnd = first, m_pLastEnd = last; }
+    COldPoint* FirstEnd() const { return m_pFirstEnd; }
+    COldPoint* LastEnd() const { return m_pLastEnd; }
+    void SetWhole(int whole) { m_bWhole = whole; }
+    // The cached visible polyline of a size (within the sizes).
+    CPointList& VisibleSlot(int size) const { return m_aVisible[static_cast<std::size_t>(size)]; }
+    void SetBaseBounds(const CRect& r) const { m_rcBase = r; }
+    void ClearTrimDirty(int size) const { m_aRecut[static_cast<std::size_t>(size)] = 0; }
+    int m_nFirstEndIndex = -1;
+    int m_nLastEndIndex = -1;
+
+private:
+    int m_nSubKind;
+    int m_nPenStyle;
+    int m_nPenWidth;
+    COldPoint* m_pFirstEnd = nullptr;
+    COldPoint* m_pLastEnd = nullptr;
+    int m_bWhole = 1;
+    int m_bClosed;
+    mutable std::vector<CPointList> m_aFull;
+    mutable std::vector<CPointList> m_aVisible;
+    mutable std::vector<int> m_aRecut;
+    mutable std::vector<std::uint8_t> m_aBusy;
+    mutable CRect m_rcBase;
+    CList<COldPoint*> m_lstPartPairs;
+
+protected:
+    mutable int m_bScreenValid = 0;
+    mutable double m_dScreenScale = 0.0;
+    mutable CPoint m_ptScreenOrigin;
+    mutable CPointList m_lstScreen;
+};
+
+class COldCurveOpen : public COldCurve {
+public:
+    COldCurveOpen(COldStyle* style, WORD color, int subKind, int penStyle = 0, int penWidth = 1)
+        : COldCurve(style, color, subKind, penStyle, penWidth, 0) {}
+    int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    int GetPolyline(int size, CPointList& out) const override;
+    int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
+                         int* y) const override;
+    int PointAtRatio(int size, const COldPoint* ref, int direction, double ratio, int* x, int* y) const override;
+    int PointAtDistance(int size, const COldPoint* ref, int direction, int distance, int* x, int* y) const override;
+    int PointAtDistanceAlt(int size, const COldPoint* ref, int direction, int distance, int* x,
+                           int* y) const override;
+
+private:
+    int DistanceWalk(int size, const COldPoint* ref, int direction, int distance, int extend, int* x, int* y) const;
+    int PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const override;
+    // The part between A and B as the part lengths and the ratio from A cut it.
+    void OpenPart(const CPointList& full, CPoint a, CPoint b, int direction, int reverse, CPointList& part) const;
+};
+
+class COldCurveClosed : public COldCurve {
+public:
+    COldCurveClosed(COldStyle* style, WORD color, int subKind, int penStyle = 0, int penWidth = 1)
+        : COldCurve(style, color, subKind, penStyle, penWidth, 1) {}
+    int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    int GetPolyline(int size, CPointList& out) const override;
+    int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
+                         int* y) const override;
+    int PointAtRatio(int size, const COldPoint* ref, int direction, double ratio, int* x, int* y) const override;
+    int PointAtDistance(int size, const COldPoint* ref, int direction, int distance, int* x, int* y) const override;
+    int PointAtDistanceAlt(int size, const COldPoint* ref, int direction, int distance, int* x,
+                           int* y) const override {
+        return PointAtDistance(size, ref, direction, distance, x, y);
+    }
+
+protected:
+    int PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const override;
+
+private:
+    // Round the outline from the reference point placed on it, by a length
+    // (or a share of the perimeter), whole laps taken off first.
+    int WalkFrom(int size, const COldPoint* ref, int forward, double length, int byRatio, int* x, int* y) const;
+};

@@ -1,0 +1,129 @@
+// old-render IN OUT.png [size]: reads an old design file into the old-format
+// container (as File > Open does, under its guard) and draws its drafting at
+// a size (the base size by default) into a PNG through the QPainter device
+// context, fitted into 1000 x 800 pixels on white: curves by their own
+// drawing, lines between their effective ends and points as crosses, each in
+// its palette colour, and the dimensions at the base size. Every size is
+// fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
+// bad arguments, 2 when the file is refused (its text on stderr).
+#include "app/LanguageLibrary.h"
+#include "legacy/style/OldStyle.h"
+
+#include "platform/Archive.h"
+#include "platform/Dc.h"
+#include "platform/File.h"
+#include "platform/QtPainterDC.h"
+#include "settings/Settings.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void DrawCross(CDC& dc, const CViewTransform& view, CPoint at, COLORREF color) {
+    CPen pen(PS_SOLID, 1, color);
+    CPen* old = dc.SelectObject(&pen);
+    const CPoint p = view.ModelToScreen(at);
+    dc.MoveTo(p.x - 4, p.y);
+    dc.LineTo(p.x + 5, p.y);
+    dc.MoveTo(p.x, p.y - 4);
+    dc.LineTo(p.x, p.y + 5);
+    dc.SelectObject(old);
+}
+
+void DrawLine(CDC& dc, const CViewTransform& view, const COldLine& line, int size) {
+    CPoint a, b;
+    if (!line.GetTrimPositions(size, &a, &b)) return;
+    const int style = line.GetLineType() >= 0 && line.GetLineType() <= 4 ? line.GetLineType() : PS_SOLID;
+    CPen pen(style, std::max(1, line.GetLineWidth()), GetOldPaletteColor(line.GetColor()));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(view.ModelToScreen(a));
+    dc.LineTo(view.ModelToScreen(b));
+    dc.SelectObject(old);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: old-render IN OUT.png [size]\n");
+        return 1;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    InstallQtDrawing();
+    SetDefaultSettings();
+    // The refusals read as the user sees them.
+    CLanguageLibrary texts;
+    std::string error;
+    if (texts.LoadFile(std::string(VL_SOURCE_DIR) + "/resources/GTZ_En.LAN", &error)) SetStringSource(&texts);
+
+    LOGFONT font;
+    font.lfHeight = -12;
+    COldStyle style("", "", "", "", "", font, 162, 1, 100);
+    CReadResult result;
+    int kind = 0;
+    try {
+        CFile file(argv[1], CFile::modeRead | CFile::typeBinary);
+        CArchive ar(&file, CArchive::load);
+        COldStyleGuard guard(&style);
+        if (style.Read(ar, kind, &result) != 1) {
+            std::fprintf(stderr, "%s: %s\n", argv[1], result.Message().c_str());
+            return 2;
+        }
+    } catch (const CException&) {
+        std::fprintf(stderr, "%s: cannot open\n", argv[1]);
+        return 2;
+    }
+    const int size = argc == 4 ? std::atoi(argv[3]) : style.GetBaseSizeIndex();
+    if (size < 0 || size >= style.GetSizeCount()) {
+        std::fprintf(stderr, "size %d: the file has %d sizes\n", size, style.GetSizeCount());
+        return 1;
+    }
+    CRect all;
+    for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, style.GetBounds(s));
+    all.UnionRect(all, style.GetDimensionBounds());
+    const int width = 1000;
+    const int height = 800;
+    const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
+    const CPoint origin(all.left - static_cast<int>(40 * scale), all.top - static_cast<int>(40 * scale));
+    const CViewTransform view(scale, origin);
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CQtPainterDC dc(&image);
+    int points = 0, lines = 0, curves = 0;
+    for (POSITION pos = style.GetFirstElementPosition(); pos;) {
+        COldElement* e = style.GetNextElement(pos);
+        if (!e->IsVisible()) continue;
+        if (e->GetKind() == COldElement::kCurve) {
+            e->Draw(size, &dc, view);
+            ++curves;
+        } else if (e->GetKind() == COldElement::kLine) {
+            DrawLine(dc, view, *static_cast<COldLine*>(e), size);
+            ++lines;
+        }
+    }
+    for (POSITION pos = style.GetFirstElementPosition(); pos;) {
+        COldElement* e = style.GetNextElement(pos);
+        CPoint at;
+        if (e->GetKind() != COldElement::kPoint || !e->IsVisible()) continue;
+        if (static_cast<COldPoint*>(e)->GetPosition(size, at)) DrawCross(dc, view, at, GetOldPaletteColor(e->GetColor()));
+        ++points;
+    }
+    for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->Draw(&dc, view);
+    dc.End();
+    if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: size %d of %d, %d points, %d lines, %d curves, %d dimensions\n", argv[2], size,
+                style.GetSizeCount(), points, lines, curves, style.GetDimensionCount());
+    return 0;
+}
