@@ -290,10 +290,9 @@ int COPRBackgroundTool::OnLButtonDown(UINT, int x, int y) {
                 ++count;
             }
         if (count > 0) w.m_BackgroundColour = RGB(sum[0] / count, sum[1] / count, sum[2] / count);
-        w.m_bRecogniseRequest = 1;
-        w.m_bPictureOpen = 1;
         if (!PhotoUseCamera() && w.m_pHost) w.m_pHost->EnableManualCheck(false);
         w.ClearRecognition();
+        w.RequestRecognition();
     }
     return 1;
 }

@@ -59,6 +59,8 @@ COPRWnd::COPRWnd() {
 }
 
 COPRWnd::~COPRWnd() {
+    // The worker ends before the tools and pictures it may still use go.
+    StopWorker();
     m_pCurrentTool = nullptr;
     ResetView();
 }
@@ -253,10 +255,13 @@ void COPRWnd::SetGridFromPoints(const CPointList& points) {
 }
 
 void COPRWnd::SetPictureFiles(const CList<std::string>& paths) {
-    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
-    m_bPictureOpen = 0;
-    ClearRecognition();
-    for (const std::string& p : paths) m_PictureFiles.AddTail(p);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+        m_bPictureOpen = 0;
+        ClearRecognition();
+        for (const std::string& p : paths) m_PictureFiles.AddTail(p);
+    }
+    WakeWorker();
 }
 
 void COPRWnd::SetZoom(double zoom) {
@@ -303,7 +308,7 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
     const EOprRead read = ReadOpr(bytes.data(), bytes.size(), &c);
     if (read == EOprRead::kNotOpr) return 0;
     if (read == EOprRead::kDamaged) {
-        VLMessageBox(FormatResString(kPhotoOprDamaged, {OprFileName(picturePath)}), MB_OK | MB_ICONERROR);
+        Say(FormatResString(kPhotoOprDamaged, {OprFileName(picturePath)}), MB_OK | MB_ICONERROR);
         return 0;
     }
     if (c.device == 1) {
@@ -312,7 +317,7 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
                           c.distBC == static_cast<int>(PhotoDistBC()) &&
                           static_cast<long long>(c.markCentres.GetCount()) == static_cast<long long>(a + 1) * (b + 1);
         if (!same) {
-            VLMessageBox(LoadResString(kPhotoMarksMismatch), MB_OK | MB_ICONERROR);
+            Say(LoadResString(kPhotoMarksMismatch), MB_OK | MB_ICONERROR);
             return 0;
         }
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
@@ -327,7 +332,7 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
         }
         GetPixelsPerMM(m_PixelsPerMMX, m_PixelsPerMMY);
     } else if (c.device == 0 && c.dpi != PhotoDpiX()) {
-        VLMessageBox(LoadResString(kPhotoDpiMismatch), MB_OK | MB_ICONERROR);
+        Say(LoadResString(kPhotoDpiMismatch), MB_OK | MB_ICONERROR);
         return 0;
     }
     if ((c.device == 0 || c.device == 1) && c.type == 0) {

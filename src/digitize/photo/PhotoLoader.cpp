@@ -160,8 +160,9 @@ void COPRWnd::TakePicture(COPRImage work, int loaded) {
             m_pHost->RunToolCommand(ID_PHOTO_MODIFY_LINE);
         }
     } else {
-        VLMessageBox(LoadResString(kPhotoLoadFailed), MB_OK);
+        Say(LoadResString(kPhotoLoadFailed), MB_OK);
     }
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
     FitZoom();
 }
 

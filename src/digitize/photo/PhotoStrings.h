@@ -3,6 +3,7 @@
 
 constexpr unsigned kPhotoMarksMismatch = 20345;    // the saved locating points differ from the settings
 constexpr unsigned kPhotoDpiMismatch = 20346;      // the saved resolution differs from the settings
+constexpr unsigned kPhotoCloseWhileRecognising = 20335;  // asked before closing during a recognition
 constexpr unsigned kPhotoLoadFailed = 21090;       // the picture could not be loaded
 constexpr unsigned kPhotoOprDamaged = 46960;       // the data file is damaged
 constexpr unsigned kPhotoOprSaveFailed = 46961;    // the data file could not be written
