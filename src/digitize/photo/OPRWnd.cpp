@@ -2,6 +2,7 @@
 
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OprFile.h"
+#include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/PhotoStrings.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -331,6 +332,10 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
             ++k;
         }
         GetPixelsPerMM(m_PixelsPerMMX, m_PixelsPerMMY);
+        // The meshes follow the stored marks, as after their recognition.
+        m_SourceMesh.RemoveAll();
+        m_TargetMesh.RemoveAll();
+        if (BuildSourceMesh(*this)) BuildTargetMesh(*this);
     } else if (c.device == 0 && c.dpi != PhotoDpiX()) {
         Say(LoadResString(kPhotoDpiMismatch), MB_OK | MB_ICONERROR);
         return 0;
