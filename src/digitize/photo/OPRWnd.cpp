@@ -438,7 +438,10 @@ void DrawLine(CDC& dc, const CPointList& points, bool closed, double zoom, int s
 }
 
 void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int width, int sx, int sy) {
-    const int size = zoom > 10.0 ? 3 * width : 3;
+    // Filled only: the pen's half width is added to the mark instead, which
+    // spares a stroke per mark (a view shows hundreds of them).
+    const int size = (zoom > 10.0 ? 3 * width : 3) + width / 2;
+    CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
     for (const COPRVertex& v : vertices) {
         const int x = static_cast<int>(v.x * zoom - sx), y = static_cast<int>(v.y * zoom - sy);
         if (v.fixed) {
@@ -447,6 +450,7 @@ void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int w
         } else
             dc.Ellipse(x - size, y - size, x + size, y + size);
     }
+    dc.SelectObject(oldPen);
 }
 
 }  // namespace
