@@ -2,8 +2,10 @@
 // outlines (tests/digitize/SyntheticPhoto.h) and prints those outlines in
 // millimetres, for demonstrations and by-hand checks of photo digitizing.
 //
-//   photo-synth SCENE OUT [--dpi N]
+//   photo-synth SCENE OUT [--dpi N] [--sheet WIDTH HEIGHT]
 //
+// --sheet cuts a scan's sheet to WIDTH x HEIGHT mm (a picture that shows
+// whole at zoom 1 for demonstrations).
 // Scenes: s1 colour scan of two filled pieces (PNG), s2 the same blurred,
 // noisy and unevenly lit (JPEG 85), s3 the pieces drawn in 0.5 mm lines
 // (grey TIFF), s4 s3 as a 1-bit BMP, s5 a structure drawing of six lines
@@ -21,7 +23,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: photo-synth s1|s2|s3|s4|s5|s6|c1|c6 OUT [--dpi N]\n");
+    std::fprintf(stderr, "usage: photo-synth s1|s2|s3|s4|s5|s6|c1|c6 OUT [--dpi N] [--sheet WIDTH HEIGHT]\n");
     return 2;
 }
 
@@ -78,9 +80,17 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string scene = argv[1], out = argv[2];
     int dpi = 300;
-    for (int i = 3; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--dpi") == 0) dpi = std::atoi(argv[i + 1]);
-    if (dpi <= 0 || dpi > 1200) return Usage();
+    double sheetW = 0, sheetH = 0;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dpi") == 0 && i + 1 < argc)
+            dpi = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--sheet") == 0 && i + 2 < argc) {
+            sheetW = std::atof(argv[++i]);
+            sheetH = std::atof(argv[++i]);
+        } else
+            return Usage();
+    }
+    if (dpi <= 0 || dpi > 1200 || sheetW < 0 || sheetH < 0 || sheetW > 2000 || sheetH > 2000) return Usage();
     synth::Scene s;
     if (scene == "s1" || scene == "s2" || scene == "s3" || scene == "s4") {
         s = synth::ScanTwoPieces();
@@ -96,7 +106,10 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    if (s.corners.empty()) s.dpi = dpi;
+    if (s.corners.empty()) {
+        s.dpi = dpi;
+        if (sheetW > 0 && sheetH > 0) s.sheetWidth = sheetW, s.sheetHeight = sheetH;
+    }
     const CPixelImage pixels = synth::Render(s);
     bool ok = false;
     if (scene == "s1" || scene == "s6")
