@@ -43,6 +43,8 @@ shot 3-settings
 xdotool mousemove 1044 673 click 1; sleep 0.5
 shot 4-scanner-chosen
 xdotool mousemove 1044 901 click 1; sleep 1
+# "手动识别": the border is traced by hand.
+xdotool mousemove 622 48 click 1; sleep 0.5
 # The first button, "打开图片": the file chooser takes the scan's path.
 xdotool mousemove 32 48 click 1; sleep 2
 shot 5-file-chooser

@@ -23,8 +23,8 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_ASSIST_LINE:
     case ID_PHOTO_UNDO:
     case ID_PHOTO_REDO:
-    case ID_PHOTO_CONFIRM: return 1;
-    case ID_PHOTO_AUTO_RECOGNISE:
+    case ID_PHOTO_CONFIRM:
+    case ID_PHOTO_AUTO_RECOGNISE: return 1;
     case ID_PHOTO_LOCATING_POINT:
     case ID_PHOTO_MODIFY_LINE:
     case ID_PHOTO_GRAIN_LINE:
@@ -259,6 +259,7 @@ void COPRWnd::SetPictureFiles(const CList<std::string>& paths) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         m_bPictureOpen = 0;
+        ++m_nPictureSerial;
         ClearRecognition();
         for (const std::string& p : paths) m_PictureFiles.AddTail(p);
     }
@@ -525,12 +526,4 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
         dc.SelectObject(old);
     }
     if (m_pCurrentTool) m_pCurrentTool->Draw(dc, sx, sy);
-}
-
-void COPRWnd::RecognisePhoto() {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_DataLock);
-        m_bRecogniseRequest = 0;
-    }
-    if (m_pHost) m_pHost->ShowStatus(LoadResString(kPromptToolNotBuilt));
 }

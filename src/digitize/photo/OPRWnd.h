@@ -14,6 +14,7 @@
 #include "digitize/photo/OPRImage.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,8 @@ public:
     // The worker has loaded a picture (m_bPictureOpen is 1), ended a
     // recognition, or ended itself after a stop request.
     virtual void PictureLoaded() {}
+    // The recognition's progress, 0 to 100; -1 when it has ended.
+    virtual void ShowProgress(int) {}
     virtual void RecognitionEnded() {}
     virtual void WorkerEnded() {}
 };
@@ -117,9 +120,13 @@ public:
     void LoadPhotoBitmap(const std::string& path);
     // The loaded picture (or none) becomes the window's, with its display copy.
     void TakePicture(COPRImage work, int loaded);
-    // Runs a requested recognition. Pictures are not recognised by
-    // themselves yet: it says so and clears the request.
+    // Recognises the loaded picture on a copy of it and publishes the
+    // result in one step, unless the picture was finished or replaced, or
+    // the worker asked to stop, meanwhile. Camera pictures are not
+    // recognised yet: it says so.
     void RecognisePhoto();
+    // The threads a recognition's stages use (0: every core).
+    int m_nRecognitionThreads = 0;
     // Fits the zoom to the host's client area, never above 1.0.
     void FitZoom();
     // A message box through the host (or the program's reporter without one).
@@ -161,6 +168,11 @@ public:
     COPRTool* m_pCurrentTool = nullptr;
     std::recursive_mutex m_DataLock;
     int m_bStopWorker = 0;
+    // Ends a recognition under way between its stages.
+    std::atomic<int> m_StopRecognition{0};
+    // Raised by every new or finished picture: a run started on another
+    // picture publishes nothing.
+    std::atomic<int> m_nPictureSerial{0};
     std::condition_variable_any m_WorkerWake;
     std::thread m_Worker;
     // The queue entry open now (-1 without one) and the next one to take.

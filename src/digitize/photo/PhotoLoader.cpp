@@ -136,6 +136,7 @@ void COPRWnd::TakePicture(COPRImage work, int loaded) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         ResetView();
+        ++m_nPictureSerial;
         if (loaded) {
             *m_pWorkPicture = std::move(work);
             *m_pDisplayPicture = std::move(display);

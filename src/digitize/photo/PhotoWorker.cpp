@@ -22,6 +22,7 @@ void COPRWnd::StartWorker() {
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         m_bStopWorker = 0;
+        m_StopRecognition = 0;
         m_WorkerEntry = -1;
         m_WorkerNext = 0;
     }
@@ -33,6 +34,7 @@ void COPRWnd::RequestStopWorker() {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         m_bStopWorker = 1;
     }
+    m_StopRecognition = 1;
     WakeWorker();
 }
 
@@ -46,6 +48,7 @@ void COPRWnd::FinishPicture() {
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         m_bPictureOpen = 0;
+        ++m_nPictureSerial;
     }
     WakeWorker();
 }

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -231,16 +232,22 @@ CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles
     m_pView->m_onResize = [this](CSize size) { NoteClientSize(size); };
     NoteClientSize(m_pView->Client());
     layout->addWidget(m_pView, 1);
+    auto* bottom = new QHBoxLayout;
+    // The recognition's progress, shown while a run is under way.
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setMaximumWidth(240);
+    m_pProgress->hide();
+    bottom->addWidget(m_pProgress);
     m_pStatus = new QLabel(this);
-    layout->addWidget(m_pStatus);
+    bottom->addWidget(m_pStatus, 1);
+    layout->addLayout(bottom);
     connect(m_pManual, &QCheckBox::toggled, this, [this](bool on) { SetManualRecognition(on); });
     connect(m_pHidePicture, &QCheckBox::toggled, this, [this](bool on) {
         m_wnd.m_bShowPicture = on ? 0 : 1;
         m_pView->viewport()->update();
     });
-    // Tracing by hand is the way until pictures are recognised by themselves.
-    g_PhotoOption8 = 1;
-    m_pManual->setChecked(true);
+    m_pManual->setChecked(PhotoManualRecognition());
     SetupTools();
     setWindowState(windowState() | Qt::WindowMaximized);
     m_wnd.StartWorker();
@@ -277,6 +284,13 @@ void CPhotoRecognizeDlg::PictureLoaded() {
         m_pView->Fit();
         SetupTools();
         ++m_picturesShown;
+    });
+}
+
+void CPhotoRecognizeDlg::ShowProgress(int position) {
+    OnUiThread([this, position] {
+        m_pProgress->setVisible(position >= 0);
+        if (position >= 0) m_pProgress->setValue(position);
     });
 }
 

@@ -39,6 +39,7 @@ public:
     void ShowStatus(const std::string& text) override;
     int ShowMessage(const std::string& text, UINT flags) override;
     void PictureLoaded() override;
+    void ShowProgress(int position) override;
     void RecognitionEnded() override;
     void WorkerEnded() override;
 
@@ -79,6 +80,7 @@ private:
     QCheckBox* m_pHidePicture = nullptr;
     CPhotoView* m_pView = nullptr;
     QLabel* m_pStatus = nullptr;
+    class QProgressBar* m_pProgress = nullptr;
     std::vector<CGPattern*> m_made;
     std::atomic<int> m_clientWidth{0}, m_clientHeight{0};
     bool m_workerEnded = false;
