@@ -5,8 +5,10 @@
 # opens the photo dialog; its settings choose the scanner at 300 dpi; the
 # scan is opened through the file chooser; with "手动识别" the border tool
 # traces the piece's four corners (Shift: fixed corners) and the right button
-# closes it; "确定" makes the piece, Ctrl+S saves and gtz-roundtrip reports
-# it in millimetres. A screenshot after each step.
+# closes it; "确定" makes the piece and Ctrl+S saves. Then the same scan is
+# recognised by itself: "手动识别" cleared, a click on the paper's ground,
+# "确定". gtz-roundtrip reports both pieces in millimetres. A screenshot after
+# each step.
 # Usage: scripts/demo/photo-demo.sh BUILD_DIR OUT_DIR
 #   (run under xvfb-run -a -s "-screen 0 1920x1600x24")
 set -euo pipefail
@@ -68,15 +70,33 @@ shot 10-piece-chosen
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.5
 xdotool key ctrl+s; sleep 3
 shot 11-saved
+# Then by itself: the dialog again, "手动识别" cleared, the same scan, a
+# click on the paper's ground; the recognised outlines are confirmed.
+xdotool key alt+f; sleep 1; xdotool key l; sleep 2
+xdotool mousemove 622 48 click 1; sleep 0.5
+xdotool mousemove 32 48 click 1; sleep 2
+xdotool type --delay 20 "$out/scan.png"; sleep 0.3
+xdotool key Return; sleep 3
+xdotool mousemove $(at 5 5) click 1; sleep 4
+shot 12-recognised
+xdotool mousemove 587 48 click 1; sleep 2
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.5
+xdotool key ctrl+s; sleep 3
+shot 13-saved
 "$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/roundtrip.gtz" | tee "$out/roundtrip.txt"
-# The piece is 60 x 80 mm within a scan pixel (0.085 mm; the file holds
-# hundredths of a millimetre).
+# Two pieces, the traced and the recognised one (the file holds hundredths
+# of a millimetre).
 python3 - "$out/roundtrip.txt" <<'PY'
 import re, sys
-line = next(l for l in open(sys.argv[1]) if l.startswith("piece 0 border"))
-pts = [tuple(map(int, p)) for p in re.findall(r"\((-?\d+), (-?\d+)\)", line)]
-xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-w, h = (max(xs) - min(xs)) / 100, (max(ys) - min(ys)) / 100
-print(f"piece {w:.2f} x {h:.2f} mm")
-sys.exit(0 if abs(w - 60) <= 0.085 and abs(h - 80) <= 0.085 else 1)
+ok = True
+for n, line in enumerate(l for l in open(sys.argv[1]) if l.startswith("piece ")):
+    pts = [tuple(map(int, p)) for p in re.findall(r"\((-?\d+), (-?\d+)\)", line)]
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    w, h = (max(xs) - min(xs)) / 100, (max(ys) - min(ys)) / 100
+    print(f"piece {n}: {w:.2f} x {h:.2f} mm, {len(pts)} points")
+    # The traced piece and the recognised rectangle: 60 x 80 mm within a
+    # scan pixel by hand, within 0.51 mm by recognition.
+    if n == 0: ok = ok and abs(w - 60) <= 0.085 and abs(h - 80) <= 0.085
+    if n == 1: ok = ok and abs(w - 60) <= 0.51 and abs(h - 80) <= 0.51
+sys.exit(0 if ok and n == 1 else 1)
 PY
