@@ -164,6 +164,59 @@ TEST_F(PhotoRecognition, ScansOfPiecesBecomeOutlinesWithinHalfAMillimetre) {
     EXPECT_EQ(reporter.Count(), 0u);
 }
 
+TEST_F(PhotoRecognition, AOneBitScanOfDrawnPiecesIsRecognisedAlike) {
+    synth::Scene s4 = synth::ScanTwoPieces();
+    for (synth::Piece& p : s4.pieces) p.filled = false;
+    const CPixelImage grey = synth::ToGrey(synth::Render(s4));
+    CBmpFields f;
+    f.width = grey.GetWidth();
+    f.height = grey.GetHeight();
+    f.bitCount = 1;
+    f.table = {0x00000000u, 0x00FFFFFFu};
+    const int stride = BmpStride(f.width, 1);
+    f.pixels.assign(static_cast<std::size_t>(stride) * f.height, 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (GetRValue(grey.GetPixel(x, y)) >= 128)
+                f.pixels[static_cast<std::size_t>(f.height - 1 - y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    const std::vector<uint8_t> bytes = WriteBmp(f);
+    std::ofstream(dir.Path("s4.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    COPRWnd wnd;
+    Recognise(wnd, "s4.bmp");
+    ExpectPieces(wnd, s4, "s4.bmp");
+}
+
+TEST_F(PhotoRecognition, AStructureDrawingsLinesAreFoundAndStraightOnesKeepTwoVertices) {
+    g_PhotoOption2 = 0;  // structure drawing
+    synth::Scene s5;
+    s5.lines.push_back({{{30, 30}, {180, 30}}, false});
+    s5.lines.push_back({{{30, 60}, {30, 250}}, false});
+    s5.lines.push_back({{{60, 80}, {170, 200}}, false});
+    const std::vector<COLORREF> greys = synth::GreyPalette();
+    ASSERT_TRUE(SavePicture(dir.Path("s5.png"), synth::ToGrey(synth::Render(s5)), &greys, PICTURE_PNG, 0));
+    COPRWnd wnd;
+    Recognise(wnd, "s5.png");
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 3);
+    EXPECT_EQ(wnd.m_Lines.GetSize(), 3);
+    const double k = 300 / 25.4;
+    for (const synth::Line& known : s5.lines) {
+        const synth::Pt a{known.points[0].x * k, known.points[0].y * k}, b{known.points[1].x * k, known.points[1].y * k};
+        bool matched = false;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize() && !matched; ++i) {
+            const std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[i]);
+            if (v.size() != 2) continue;
+            const auto near = [&](const COPRVertex& p, const synth::Pt& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 6.0; };
+            matched = (near(v[0], a) && near(v[1], b)) || (near(v[0], b) && near(v[1], a));
+            if (matched) EXPECT_TRUE(v[0].fixed && v[1].fixed);
+        }
+        EXPECT_TRUE(matched) << known.points[0].x << "," << known.points[0].y;
+    }
+    // A second run on the same picture adds its lines to those held (a new
+    // click on the ground clears them first).
+    wnd.RecognisePhoto();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 6);
+}
+
 TEST_F(PhotoRecognition, BlankPaperAndTinyPiecesFailAndHoldNothing) {
     synth::Scene blank = synth::ScanTwoPieces();
     blank.pieces.clear();
