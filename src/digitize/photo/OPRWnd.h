@@ -127,6 +127,8 @@ public:
     void RecognisePhoto();
     // The threads a recognition's stages use (0: every core).
     int m_nRecognitionThreads = 0;
+    // The style's units per millimetre when the recognition was asked for.
+    int m_nRequestUnitsPerMM = 100;
     // Fits the zoom to the host's client area, never above 1.0.
     void FitZoom();
     // A message box through the host (or the program's reporter without one).

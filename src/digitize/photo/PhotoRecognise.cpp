@@ -6,8 +6,6 @@
 
 #include "digitize/photo/PhotoStrings.h"
 #include "digitize/photo/recognition/Recognition.h"
-#include "model/ModelDocument.h"
-#include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
@@ -30,12 +28,11 @@ void COPRWnd::RecognisePhoto() {
         serial = m_nPictureSerial;
         run.picture = *m_pWorkPicture;
         run.ground = m_BackgroundColour;
+        run.settings.unitsPerMM = m_nRequestUnitsPerMM;
     }
     run.camera = PhotoUseCamera();
     run.settings.patternDrawing = PhotoPatternDrawing();
     run.settings.pixelsPerMMX = PhotoDpiX() / 25.4;
-    if (const CGStyle* style = GetCurrentStyle()) run.settings.unitsPerMM = style->GetUnitsPerMM();
-    if (run.settings.unitsPerMM <= 0) run.settings.unitsPerMM = 100;
     run.threads = m_nRecognitionThreads;
     run.stop = &m_StopRecognition;
     COPRHost* host = m_pHost;

@@ -7,6 +7,8 @@
 // recognising, which take it themselves to store their results.
 #include "digitize/photo/OPRWnd.h"
 
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 
 #include <algorithm>
@@ -54,8 +56,12 @@ void COPRWnd::FinishPicture() {
 }
 
 void COPRWnd::RequestRecognition() {
+    // The style is the interface thread's: its unit is taken with the request.
+    const CGStyle* style = GetCurrentStyle();
+    const int units = style && style->GetUnitsPerMM() > 0 ? style->GetUnitsPerMM() : 100;
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+        m_nRequestUnitsPerMM = units;
         m_bRecogniseRequest = 1;
         m_bPictureOpen = 1;
     }
