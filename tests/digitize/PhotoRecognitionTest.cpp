@@ -14,6 +14,7 @@
 #include "geometry/Distances.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "platform/TempDir.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
