@@ -165,14 +165,99 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
 }
 
 TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_NOTCH, ID_PHOTO_POINT, ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE,
-                    ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
+    for (UINT id : {ID_PHOTO_NOTCH, ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE,
+                    ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_FALSE(host.status.empty()) << id;
         EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT}) {
+        host.status.clear();
+        ASSERT_TRUE(wnd.OnCommand(id)) << id;
+        EXPECT_TRUE(host.status.empty()) << id;
+        EXPECT_TRUE(wnd.m_pCurrentTool->IsBuilt()) << id;
+    }
+}
+
+// Two square pieces side by side, as a recognition leaves them.
+void TwoPieces(COPRWnd& w) {
+    for (int left : {100, 400}) {
+        COPRVertexList v;
+        for (const CPoint& p : {CPoint(left, 100), CPoint(left + 200, 100), CPoint(left + 200, 300), CPoint(left, 300)}) {
+            COPRVertex x;
+            x.x = p.x, x.y = p.y, x.fixed = 1;
+            v.AddTail(x);
+        }
+        CPointList line;
+        BuildPolyline(v, 1, line);
+        w.m_OutlineVertices.Add(v);
+        w.m_Outlines.Add(std::move(line));
+    }
+    w.m_GrainLines.SetSize(2);
+    w.m_PointMarks.SetSize(2);
+}
+
+TEST_F(PhotoTools, GrainLinesAreDrawnInsideOnePieceMovedAndDeletedEachUnderAnUndoEntry) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_GRAIN_LINE);
+    const auto grain = [&](int piece) { return ListToVector(wnd.m_GrainLines[piece]); };
+    // Outside every piece, then a second end in the other piece: nothing.
+    Click(50, 50);
+    Click(150, 150);
+    Click(450, 200);
+    EXPECT_TRUE(wnd.m_GrainLines[1].IsEmpty());
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(150, 250);
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{150, 150}, {150, 250}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // Picked on the line (snapped onto it) and put down 30 pixels to the right.
+    Click(151, 200);
+    Click(180, 200);
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{180, 150}, {180, 250}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    // Deleted with the right button; Undo brings it back.
+    RightClick(180, 220);
+    EXPECT_TRUE(wnd.m_GrainLines[0].IsEmpty());
+    wnd.OnUndo();
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{180, 150}, {180, 250}}));
+    EXPECT_EQ(wnd.m_GrainLines.GetSize(), wnd.m_OutlineVertices.GetSize());
+}
+
+TEST_F(PhotoTools, PointMarksAreAddedInsidePiecesMovedAndDeleted) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_POINT);
+    Click(50, 50);  // outside every piece: nothing, no undo entry
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(450, 150);
+    Click(500, 200);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{450, 150}, {500, 200}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    // Picked up and put down elsewhere: its own undo entry.
+    Click(451, 151);
+    wnd.m_pCurrentTool->OnMouseMove(0, 470, 260);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 470, 260);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{470, 260}, {500, 200}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 3u);
+    wnd.m_pCurrentTool->OnMouseMove(0, 500, 201);
+    EXPECT_EQ(wnd.m_pCurrentTool->OnDelete(), 1);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{470, 260}}));
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_PointMarks[1].GetCount(), 2u);
+    EXPECT_EQ(wnd.m_PointMarks.GetSize(), wnd.m_OutlineVertices.GetSize());
+    // A structure drawing keeps its marks in element 0, anywhere, and a
+    // scanned one may be saved after.
+    g_PhotoOption2 = 0;
+    COPRWnd lines;
+    lines.SetHost(&host);
+    lines.OnCommand(ID_PHOTO_POINT);
+    lines.m_pCurrentTool->OnMouseMove(0, 30, 40);
+    lines.m_pCurrentTool->OnLButtonDown(0, 30, 40);
+    ASSERT_EQ(lines.m_PointMarks.GetSize(), 1);
+    EXPECT_EQ(ListToVector(lines.m_PointMarks[0]), (std::vector<CPoint>{{30, 40}}));
+    EXPECT_TRUE(host.enabled[ID_PHOTO_SAVE]);
+    lines.SetHost(nullptr);
 }
 
 }  // namespace

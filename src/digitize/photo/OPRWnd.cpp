@@ -4,6 +4,7 @@
 #include "digitize/photo/OprFile.h"
 #include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/PhotoStrings.h"
+#include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
@@ -24,12 +25,12 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_UNDO:
     case ID_PHOTO_REDO:
     case ID_PHOTO_CONFIRM:
-    case ID_PHOTO_AUTO_RECOGNISE: return 1;
+    case ID_PHOTO_AUTO_RECOGNISE:
+    case ID_PHOTO_GRAIN_LINE:
+    case ID_PHOTO_POINT: return 1;
     case ID_PHOTO_LOCATING_POINT:
     case ID_PHOTO_MODIFY_LINE:
-    case ID_PHOTO_GRAIN_LINE:
     case ID_PHOTO_NOTCH:
-    case ID_PHOTO_POINT:
     case ID_PHOTO_CUT_JOIN_LINE:
     case ID_PHOTO_DELETE: return 0;
     default: return -1;
@@ -52,6 +53,8 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_BACKGROUND: m_pTools[place] = std::make_unique<COPRBackgroundTool>(this); break;
         case OPR_TOOL_BORDER: m_pTools[place] = std::make_unique<COPRBorderTool>(this); break;
         case OPR_TOOL_ASSIST_LINE: m_pTools[place] = std::make_unique<COPRAssistLineTool>(this); break;
+        case OPR_TOOL_POINT: m_pTools[place] = std::make_unique<COPRPointTool>(this); break;
+        case OPR_TOOL_GRAIN_LINE: m_pTools[place] = std::make_unique<COPRGrainLineTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
