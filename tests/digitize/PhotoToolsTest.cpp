@@ -8,6 +8,7 @@
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -165,15 +166,14 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
 }
 
 TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_NOTCH, ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE,
-                    ID_PHOTO_LOCATING_POINT}) {
+    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_FALSE(host.status.empty()) << id;
         EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT}) {
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
@@ -258,6 +258,49 @@ TEST_F(PhotoTools, PointMarksAreAddedInsidePiecesMovedAndDeleted) {
     EXPECT_EQ(ListToVector(lines.m_PointMarks[0]), (std::vector<CPoint>{{30, 40}}));
     EXPECT_TRUE(host.enabled[ID_PHOTO_SAVE]);
     lines.SetHost(nullptr);
+}
+
+TEST_F(PhotoTools, NotchesAreAddedOnTheOutlineTurnedAndDeleted) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_NOTCH);
+    Click(150, 150);  // inside, not on the outline: nothing
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(200, 100);  // on the top side
+    ASSERT_EQ(wnd.m_NotchPositions.GetSize(), 2);
+    EXPECT_EQ(ListToVector(wnd.m_NotchPositions[0]), (std::vector<CPoint>{{200, 100}}));
+    ASSERT_EQ(wnd.m_NotchMarks[0].GetSize(), 1);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // With a pick radius below 5, a click on the outline 4 pixels from a
+    // notch adds no second one; 40 away it does.
+    g_PickRadius = 3;
+    Click(204, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
+    g_PickRadius = 10;
+    Click(240, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
+    // Turned: a click on it, then one towards the new direction.
+    const std::vector<CPoint> before = ListToVector(wnd.m_NotchMarks[0][0]);
+    Click(200, 101);
+    wnd.m_pCurrentTool->OnMouseMove(0, 260, 160);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 260, 160);
+    const double angle = ListToVector(wnd.m_NotchAngles[0])[0];
+    EXPECT_GT(angle, 0.0);
+    EXPECT_LT(angle, 360.0);
+    const std::vector<CPoint> after = ListToVector(wnd.m_NotchMarks[0][0]);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_NE(after, before);
+    // The mark's direction point lies towards the cursor.
+    EXPECT_GT(after[2].x, 200);
+    EXPECT_GT(after[2].y, 100);
+    EXPECT_EQ(ListToVector(wnd.m_NotchPositions[0])[0], CPoint(200, 100));  // kept its place
+    // Deleted with the right button: the three lists keep one length.
+    RightClick(240, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
+    EXPECT_EQ(wnd.m_NotchAngles[0].GetCount(), 1u);
+    EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 1);
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
+    EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 2);
 }
 
 }  // namespace

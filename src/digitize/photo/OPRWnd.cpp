@@ -27,10 +27,10 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_CONFIRM:
     case ID_PHOTO_AUTO_RECOGNISE:
     case ID_PHOTO_GRAIN_LINE:
+    case ID_PHOTO_NOTCH:
     case ID_PHOTO_POINT: return 1;
     case ID_PHOTO_LOCATING_POINT:
     case ID_PHOTO_MODIFY_LINE:
-    case ID_PHOTO_NOTCH:
     case ID_PHOTO_CUT_JOIN_LINE:
     case ID_PHOTO_DELETE: return 0;
     default: return -1;
@@ -55,6 +55,7 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_ASSIST_LINE: m_pTools[place] = std::make_unique<COPRAssistLineTool>(this); break;
         case OPR_TOOL_POINT: m_pTools[place] = std::make_unique<COPRPointTool>(this); break;
         case OPR_TOOL_GRAIN_LINE: m_pTools[place] = std::make_unique<COPRGrainLineTool>(this); break;
+        case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }

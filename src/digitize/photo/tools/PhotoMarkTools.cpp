@@ -6,7 +6,9 @@
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 
+#include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -202,4 +204,105 @@ void COPRGrainLineTool::Draw(CDC& dc, int sx, int sy) {
         const CPoint a = w.m_GrainLines[piece].GetHead(), b = w.m_GrainLines[piece].GetTail();
         line(CPoint(a.x + d.x, a.y + d.y), CPoint(b.x + d.x, b.y + d.y));
     }
+}
+
+void COPRNotchTool::Reset() {
+    COPRTool::Reset();
+    m_bMoving = 0;
+    m_MovePick = COPRPick();
+}
+
+namespace {
+
+// The drawn mark of notch k of piece p from its position and angle.
+CPointList NotchMarkOf(const COPRWnd& w, int p, const CPoint& position, double angle) {
+    CPoint d;
+    NotchDirection(w.m_Outlines[p], angle, position, d);
+    CPointList mark;
+    BuildNotchMark(d, position, mark);
+    return mark;
+}
+
+}  // namespace
+
+int COPRNotchTool::OnLButtonDown(UINT, int x, int y) {
+    COPRWnd& w = *m_pWnd;
+    std::lock_guard<std::recursive_mutex> lock(w.m_DataLock);
+    if (m_bMoving) {
+        const int p = m_MovePick.piece, k = m_MovePick.vertex;
+        if (p >= 0 && p < w.m_Outlines.GetSize() && p < w.m_NotchAngles.GetSize() && k >= 0 &&
+            k < static_cast<int>(w.m_NotchAngles[p].GetCount()) && p < w.m_NotchMarks.GetSize() &&
+            k < w.m_NotchMarks[p].GetSize()) {
+            const double angle = NotchAngleTowards(w.m_Outlines[p], m_MovePick.point, CPoint(x, y));
+            w.PushUndo(1);
+            w.m_NotchAngles[p].SetAt(w.m_NotchAngles[p].FindIndex(k), angle);
+            w.m_NotchMarks[p][k] = NotchMarkOf(w, p, m_MovePick.point, angle);
+        }
+        Reset();
+        return 1;
+    }
+    if (m_Pick.kind == OPR_PICK_NOTCH) {
+        m_bMoving = 1;
+        m_MovePick = m_Pick;
+        return 1;
+    }
+    const int p = m_Pick.piece;
+    if (!m_Pick.inside || m_Pick.kind != OPR_PICK_OUTLINE || p < 0 || p >= w.m_Outlines.GetSize()) return 1;
+    const int n = w.m_Outlines.GetSize();
+    if (w.m_NotchPositions.GetSize() < n) w.m_NotchPositions.SetSize(n);
+    if (w.m_NotchAngles.GetSize() < n) w.m_NotchAngles.SetSize(n);
+    if (w.m_NotchMarks.GetSize() < n) w.m_NotchMarks.SetSize(n);
+    // No second notch within 5 screen pixels of one.
+    const double near = 5.0 / (m_Zoom > 0 ? m_Zoom : 1.0);
+    for (const CPoint& q : w.m_NotchPositions[p])
+        if (std::hypot(static_cast<double>(q.x) - m_Pick.point.x, static_cast<double>(q.y) - m_Pick.point.y) < near)
+            return 1;
+    w.PushUndo(1);
+    w.m_NotchPositions[p].AddTail(m_Pick.point);
+    w.m_NotchAngles[p].AddTail(0.0);
+    w.m_NotchMarks[p].Add(NotchMarkOf(w, p, m_Pick.point, 0.0));
+    return 1;
+}
+
+int COPRNotchTool::OnDelete() {
+    if (m_Pick.kind != OPR_PICK_NOTCH) return 0;
+    COPRWnd& w = *m_pWnd;
+    std::lock_guard<std::recursive_mutex> lock(w.m_DataLock);
+    const int p = m_Pick.piece, k = m_Pick.vertex;
+    if (p < 0 || k < 0 || p >= w.m_NotchPositions.GetSize() || p >= w.m_NotchAngles.GetSize() ||
+        k >= static_cast<int>(w.m_NotchPositions[p].GetCount()) || k >= static_cast<int>(w.m_NotchAngles[p].GetCount()))
+        return 0;
+    w.PushUndo(1);
+    w.m_NotchPositions[p].RemoveAt(w.m_NotchPositions[p].FindIndex(k));
+    w.m_NotchAngles[p].RemoveAt(w.m_NotchAngles[p].FindIndex(k));
+    if (p < w.m_NotchMarks.GetSize() && k < w.m_NotchMarks[p].GetSize()) {
+        w.m_NotchMarks[p][k].RemoveAll();
+        w.m_NotchMarks[p].RemoveAt(k);
+    }
+    Reset();
+    return 1;
+}
+
+void COPRNotchTool::Draw(CDC& dc, int sx, int sy) {
+    COPRWnd& w = *m_pWnd;
+    if (m_Pick.kind == OPR_PICK_NOTCH && m_Pick.piece < w.m_NotchMarks.GetSize() && m_Pick.vertex >= 0 &&
+        m_Pick.vertex < w.m_NotchMarks[m_Pick.piece].GetSize()) {
+        const std::vector<CPoint> m = ListToVector(w.m_NotchMarks[m_Pick.piece][m_Pick.vertex]);
+        if (m.size() == 4) {
+            CPen pen(PS_SOLID, w.m_LineWidth, g_MarkColor1);
+            CPen* old = dc.SelectObject(&pen);
+            dc.MoveTo(ToScreen(m[0], sx, sy));
+            dc.LineTo(ToScreen(m[1], sx, sy));
+            dc.MoveTo(ToScreen(m[2], sx, sy));
+            dc.LineTo(ToScreen(m[3], sx, sy));
+            dc.SelectObject(old);
+        }
+    }
+    if (m_bMoving) {
+        CPointList l;
+        l.AddTail(m_MovePick.point);
+        l.AddTail(m_Pick.point);
+        DrawPicturePolyline(dc, l, g_MarkColor1, sx, sy);
+    }
+    COPRTool::Draw(dc, sx, sy);
 }

@@ -1,4 +1,6 @@
-// Two mark tools of the photo window. The point tool adds a point mark
+// Three mark tools of the photo window. The notch tool adds a notch where
+// the outline is clicked, turns one by a click on it and a second click
+// towards the new direction, and deletes one. The point tool adds a point mark
 // inside a piece (a pattern drawing) or anywhere (a structure drawing),
 // picks one up and puts it down elsewhere, and deletes one. The grain line
 // tool draws a piece's grain line by two clicks inside it, moves it by a
@@ -42,4 +44,16 @@ public:
     int m_nPiece = 0;
     int m_nState = 0;
     int m_bMoving = 0;
+};
+
+class COPRNotchTool : public COPRMarkTool {
+public:
+    using COPRMarkTool::COPRMarkTool;
+    void Reset() override;
+    int OnLButtonDown(UINT flags, int x, int y) override;
+    int OnDelete() override;
+    void Draw(CDC& dc, int sx, int sy) override;
+
+    int m_bMoving = 0;
+    COPRPick m_MovePick;
 };
