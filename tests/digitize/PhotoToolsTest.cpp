@@ -166,14 +166,14 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
 }
 
 TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
+    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_FALSE(host.status.empty()) << id;
         EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH}) {
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
@@ -182,19 +182,25 @@ TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
 }
 
 // Two square pieces side by side, as a recognition leaves them.
-void TwoPieces(COPRWnd& w) {
-    for (int left : {100, 400}) {
-        COPRVertexList v;
-        for (const CPoint& p : {CPoint(left, 100), CPoint(left + 200, 100), CPoint(left + 200, 300), CPoint(left, 300)}) {
-            COPRVertex x;
-            x.x = p.x, x.y = p.y, x.fixed = 1;
-            v.AddTail(x);
-        }
-        CPointList line;
-        BuildPolyline(v, 1, line);
-        w.m_OutlineVertices.Add(v);
-        w.m_Outlines.Add(std::move(line));
+// Fixed vertices at the points and their polyline, appended to the arrays.
+void AddFixedLine(std::initializer_list<CPoint> points, int closed, COPRVertexListArray& vertices,
+                  CPointListArray& lines) {
+    COPRVertexList v;
+    for (const CPoint& p : points) {
+        COPRVertex x;
+        x.x = p.x, x.y = p.y, x.fixed = 1;
+        v.AddTail(x);
     }
+    CPointList line;
+    BuildPolyline(v, closed, line);
+    vertices.Add(v);
+    lines.Add(std::move(line));
+}
+
+void TwoPieces(COPRWnd& w) {
+    for (int left : {100, 400})
+        AddFixedLine({CPoint(left, 100), CPoint(left + 200, 100), CPoint(left + 200, 300), CPoint(left, 300)}, 1,
+                     w.m_OutlineVertices, w.m_Outlines);
     w.m_GrainLines.SetSize(2);
     w.m_PointMarks.SetSize(2);
 }
@@ -301,6 +307,42 @@ TEST_F(PhotoTools, NotchesAreAddedOnTheOutlineTurnedAndDeleted) {
     wnd.OnUndo();
     EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
     EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 2);
+}
+
+TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {
+    g_PhotoOption2 = 0;  // structure drawing
+    const auto addLine = [&](CPoint a, CPoint b) { AddFixedLine({a, b}, 0, wnd.m_LineVertices, wnd.m_Lines); };
+    addLine({100, 100}, {300, 100});
+    addLine({100, 200}, {300, 200});
+    addLine({100, 300}, {300, 300});
+    wnd.m_PointMarks.SetSize(1);
+    wnd.m_PointMarks[0] = CPointList{CPoint(500, 100), CPoint(520, 250), CPoint(700, 700)};
+    wnd.OnCommand(ID_PHOTO_DELETE);
+    // A click on the first line deletes it alone.
+    wnd.m_pCurrentTool->OnMouseMove(0, 200, 101);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 200, 101);
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 2);
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), wnd.m_Lines.GetSize());
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // A drag from (250, 150) to (600, 260) touches both lines left and two
+    // of the marks: one undo entry takes them all.
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 150);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 250, 150);
+    wnd.m_pCurrentTool->OnMouseMove(0, 600, 320);
+    wnd.m_pCurrentTool->OnLButtonUp(0, 600, 320);
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 0);
+    EXPECT_EQ(wnd.m_Lines.GetSize(), 0);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[0]), (std::vector<CPoint>{{500, 100}, {700, 700}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 2);
+    EXPECT_EQ(wnd.m_PointMarks[0].GetCount(), 3u);
+    // A drag over nothing deletes nothing and pushes no entry.
+    const std::size_t entries = wnd.m_UndoList.GetCount();
+    wnd.m_pCurrentTool->OnMouseMove(0, 800, 500);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 800, 500);
+    wnd.m_pCurrentTool->OnLButtonUp(0, 850, 550);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), entries);
 }
 
 }  // namespace

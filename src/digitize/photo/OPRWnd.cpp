@@ -4,6 +4,7 @@
 #include "digitize/photo/OprFile.h"
 #include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/PhotoStrings.h"
+#include "digitize/photo/tools/PhotoDeleteTool.h"
 #include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -28,11 +29,11 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_AUTO_RECOGNISE:
     case ID_PHOTO_GRAIN_LINE:
     case ID_PHOTO_NOTCH:
+    case ID_PHOTO_DELETE:
     case ID_PHOTO_POINT: return 1;
     case ID_PHOTO_LOCATING_POINT:
     case ID_PHOTO_MODIFY_LINE:
-    case ID_PHOTO_CUT_JOIN_LINE:
-    case ID_PHOTO_DELETE: return 0;
+    case ID_PHOTO_CUT_JOIN_LINE: return 0;
     default: return -1;
     }
 }
@@ -56,6 +57,7 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_POINT: m_pTools[place] = std::make_unique<COPRPointTool>(this); break;
         case OPR_TOOL_GRAIN_LINE: m_pTools[place] = std::make_unique<COPRGrainLineTool>(this); break;
         case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
+        case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
