@@ -166,14 +166,14 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
 }
 
 TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
+    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_FALSE(host.status.empty()) << id;
         EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE}) {
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
@@ -343,6 +343,60 @@ TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {
     wnd.m_pCurrentTool->OnLButtonDown(0, 800, 500);
     wnd.m_pCurrentTool->OnLButtonUp(0, 850, 550);
     EXPECT_EQ(wnd.m_UndoList.GetCount(), entries);
+}
+
+TEST_F(PhotoTools, LinesAreCutWhereClickedTwiceAndJoinedAtTheirNearestEnds) {
+    g_PhotoOption2 = 0;  // structure drawing
+    const auto counts = [&] {
+        std::vector<std::size_t> n;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i) n.push_back(wnd.m_LineVertices[i].GetCount());
+        return n;
+    };
+    // Cuts: at an inner vertex, between two vertices, at an end (nothing).
+    const struct {
+        CPoint at;
+        std::vector<std::size_t> parts;
+    } kCuts[] = {{{200, 100}, {2, 2}}, {{150, 100}, {2, 3}}, {{300, 100}, {3}}};
+    for (const auto& c : kCuts) {
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+        wnd.m_UndoList.RemoveAll();
+        AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
+        Click(250, 100);
+        Click(c.at.x, c.at.y);
+        EXPECT_EQ(counts(), c.parts) << c.at.x;
+        EXPECT_EQ(wnd.m_Lines.GetSize(), wnd.m_LineVertices.GetSize());
+        EXPECT_EQ(wnd.m_UndoList.GetCount(), c.parts.size() == 2 ? 1u : 0u) << c.at.x;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i) {
+            EXPECT_EQ(wnd.m_LineVertices[i].GetHead().fixed, 1);
+            EXPECT_EQ(wnd.m_LineVertices[i].GetTail().fixed, 1);
+        }
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
+    // Joins of two lines 3, 20 and 60 pixels apart: the second's end dropped
+    // within 5, kept within 50, no join beyond.
+    const struct {
+        int gap;
+        std::vector<std::size_t> lines;
+    } kJoins[] = {{3, {3}}, {20, {4}}, {60, {2, 2}}};
+    for (const auto& j : kJoins) {
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+        AddFixedLine({CPoint(100, 300), CPoint(200, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        AddFixedLine({CPoint(200 + j.gap, 300), CPoint(400, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
+        Click(150, 300);
+        Click(350, 300);
+        EXPECT_EQ(counts(), j.lines) << j.gap;
+        if (j.lines.size() == 1) {
+            const std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[0]);
+            EXPECT_EQ(v.front().Point(), CPoint(100, 300));
+            EXPECT_EQ(v.back().Point(), CPoint(400, 300));
+            EXPECT_EQ(v[1].kind, 1);  // the joint is a knot
+        }
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
 }
 
 }  // namespace

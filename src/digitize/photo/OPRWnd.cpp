@@ -4,6 +4,7 @@
 #include "digitize/photo/OprFile.h"
 #include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/PhotoStrings.h"
+#include "digitize/photo/tools/PhotoCutJoinTool.h"
 #include "digitize/photo/tools/PhotoDeleteTool.h"
 #include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
@@ -30,10 +31,10 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_GRAIN_LINE:
     case ID_PHOTO_NOTCH:
     case ID_PHOTO_DELETE:
+    case ID_PHOTO_CUT_JOIN_LINE:
     case ID_PHOTO_POINT: return 1;
     case ID_PHOTO_LOCATING_POINT:
-    case ID_PHOTO_MODIFY_LINE:
-    case ID_PHOTO_CUT_JOIN_LINE: return 0;
+    case ID_PHOTO_MODIFY_LINE: return 0;
     default: return -1;
     }
 }
@@ -58,6 +59,7 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_GRAIN_LINE: m_pTools[place] = std::make_unique<COPRGrainLineTool>(this); break;
         case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
         case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
+        case OPR_TOOL_CUT_JOIN: m_pTools[place] = std::make_unique<COPRCutJoinTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
