@@ -9,7 +9,9 @@
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -350,13 +352,28 @@ BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
 
 namespace {
 
-QImage ToQImage(const CPixelImage& src) {
-    QImage image(src.GetWidth(), src.GetHeight(), QImage::Format_RGB32);
-    for (int y = 0; y < src.GetHeight(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < src.GetWidth(); ++x) {
-            const COLORREF c = src.GetPixel(x, y);
-            row[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+// The source rectangle (sx, sy, sw, sh) sampled onto w x h pixels, pixel
+// centres to their nearest source pixel; outside the picture white.
+QImage SampleQImage(const CPixelImage& src, int sx, int sy, int sw, int sh, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    const int pw = src.GetWidth(), ph = src.GetHeight();
+    const COLORREF* bits = src.Pixels().data();
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    for (int i = 0; i < w; ++i)
+        columns[static_cast<std::size_t>(i)] =
+            sx + static_cast<int>((static_cast<long long>(2 * i + 1) * sw) / (2LL * w));
+    for (int j = 0; j < h; ++j) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(j));
+        const int y = sy + static_cast<int>((static_cast<long long>(2 * j + 1) * sh) / (2LL * h));
+        if (y < 0 || y >= ph) {
+            std::fill(row, row + w, 0xFFFFFFFFu);
+            continue;
+        }
+        const COLORREF* line = bits + static_cast<std::size_t>(y) * pw;
+        for (int i = 0; i < w; ++i) {
+            const int x = columns[static_cast<std::size_t>(i)];
+            const COLORREF c = x >= 0 && x < pw ? line[x] : RGB(255, 255, 255);
+            row[i] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
         }
     }
     return image;
@@ -402,7 +419,15 @@ BOOL CQtPainterDC::StretchBlt(int x, int y, int w, int h, const CPixelImage& src
     p.save();
     p.setCompositionMode(RasterMode(rop, m_pImage != nullptr));
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(x, y, w, h), ToQImage(src), QRect(sx, sy, sw, sh));
+    // Only the part drawn is converted: a picture shrunk on the way is
+    // sampled at the destination pixels (the nearest source pixel, as the
+    // unsmoothed stretch takes it), an enlarged one converted over its source
+    // rectangle alone.
+    const long long dest = static_cast<long long>(w) * h, source = static_cast<long long>(sw) * sh;
+    if (dest < source)
+        p.drawImage(QPoint(x, y), SampleQImage(src, sx, sy, sw, sh, w, h));
+    else
+        p.drawImage(QRect(x, y, w, h), SampleQImage(src, sx, sy, sw, sh, sw, sh));
     p.restore();
     AfterDrawing();
     return TRUE;

@@ -15,7 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+
 namespace {
+
+// Handles events until the worker has brought up `count` pictures.
+bool WaitForPictures(CPhotoRecognizeDlg& dlg, int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dlg.PicturesShown() < count) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
 
 class CTestDocument : public CModelDocument {
 public:
@@ -59,6 +76,7 @@ TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
         dlg.SetManualRecognition(c.manual != 0);
         EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_CONFIRM));  // no picture yet
         dlg.OpenPictureFiles({dir.Path("scan.png")});
+        ASSERT_TRUE(WaitForPictures(dlg, 1));
         const std::string what = std::to_string(c.camera) + std::to_string(c.manual) + std::to_string(c.pattern);
         EXPECT_TRUE(dlg.IsButtonChecked(c.checked)) << what;
         EXPECT_EQ(dlg.IsButtonEnabled(ID_PHOTO_BORDER), c.border) << what;
@@ -76,6 +94,7 @@ TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
     dlg.SetManualRecognition(true);
     dlg.OpenPictureFiles({dir.Path("scan.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 1));
     COPRWnd& wnd = dlg.Window();
     ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
     COPRTool* tool = wnd.m_pCurrentTool;
@@ -93,6 +112,41 @@ TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {
     EXPECT_EQ(dlg.MadePieces().size(), 1u);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);  // nothing more queued
     EXPECT_EQ(reporter.Count(), 0u);
+}
+
+TEST_F(PhotoDialog, ConfirmBringsUpTheNextQueuedPictureAndEndsAfterTheLast) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    ASSERT_TRUE(SavePicture(dir.Path("second.png"), CPixelImage(300, 200, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CTestDocument doc;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    dlg.OpenPictureFiles({dir.Path("scan.png"), dir.Path("second.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 1));
+    EXPECT_EQ(dlg.Window().m_PictureWidth, 600);
+    dlg.RunCommand(ID_PHOTO_CONFIRM);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_TRUE(WaitForPictures(dlg, 2));
+    EXPECT_EQ(dlg.Window().m_PictureWidth, 300);
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_CONFIRM));
+    dlg.RunCommand(ID_PHOTO_CONFIRM);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.Window().WorkerRunning());
+    EXPECT_EQ(doc.pushes, 0);  // nothing traced, nothing converted
+}
+
+TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.Window().m_bRecognising = 1;  // as the worker holds it during a run
+    reporter.Answer(IDNO);
+    dlg.reject();
+    EXPECT_EQ(reporter.Count(), 1u);
+    EXPECT_TRUE(dlg.Window().WorkerRunning());  // No: the dialog stays
+    dlg.Window().m_bRecognising = 0;
+    dlg.reject();
+    EXPECT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg.Window().WorkerRunning());
 }
 
 }  // namespace

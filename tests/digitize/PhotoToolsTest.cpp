@@ -8,6 +8,7 @@
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -165,14 +166,237 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
 }
 
 TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_NOTCH, ID_PHOTO_POINT, ID_PHOTO_MODIFY_LINE, ID_PHOTO_DELETE,
-                    ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_LOCATING_POINT}) {
+    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_FALSE(host.status.empty()) << id;
         EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE}) {
+        host.status.clear();
+        ASSERT_TRUE(wnd.OnCommand(id)) << id;
+        EXPECT_TRUE(host.status.empty()) << id;
+        EXPECT_TRUE(wnd.m_pCurrentTool->IsBuilt()) << id;
+    }
+}
+
+// Two square pieces side by side, as a recognition leaves them.
+// Fixed vertices at the points and their polyline, appended to the arrays.
+void AddFixedLine(std::initializer_list<CPoint> points, int closed, COPRVertexListArray& vertices,
+                  CPointListArray& lines) {
+    COPRVertexList v;
+    for (const CPoint& p : points) {
+        COPRVertex x;
+        x.x = p.x, x.y = p.y, x.fixed = 1;
+        v.AddTail(x);
+    }
+    CPointList line;
+    BuildPolyline(v, closed, line);
+    vertices.Add(v);
+    lines.Add(std::move(line));
+}
+
+void TwoPieces(COPRWnd& w) {
+    for (int left : {100, 400})
+        AddFixedLine({CPoint(left, 100), CPoint(left + 200, 100), CPoint(left + 200, 300), CPoint(left, 300)}, 1,
+                     w.m_OutlineVertices, w.m_Outlines);
+    w.m_GrainLines.SetSize(2);
+    w.m_PointMarks.SetSize(2);
+}
+
+TEST_F(PhotoTools, GrainLinesAreDrawnInsideOnePieceMovedAndDeletedEachUnderAnUndoEntry) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_GRAIN_LINE);
+    const auto grain = [&](int piece) { return ListToVector(wnd.m_GrainLines[piece]); };
+    // Outside every piece, then a second end in the other piece: nothing.
+    Click(50, 50);
+    Click(150, 150);
+    Click(450, 200);
+    EXPECT_TRUE(wnd.m_GrainLines[1].IsEmpty());
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(150, 250);
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{150, 150}, {150, 250}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // Picked on the line (snapped onto it) and put down 30 pixels to the right.
+    Click(151, 200);
+    Click(180, 200);
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{180, 150}, {180, 250}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    // Deleted with the right button; Undo brings it back.
+    RightClick(180, 220);
+    EXPECT_TRUE(wnd.m_GrainLines[0].IsEmpty());
+    wnd.OnUndo();
+    EXPECT_EQ(grain(0), (std::vector<CPoint>{{180, 150}, {180, 250}}));
+    EXPECT_EQ(wnd.m_GrainLines.GetSize(), wnd.m_OutlineVertices.GetSize());
+}
+
+TEST_F(PhotoTools, PointMarksAreAddedInsidePiecesMovedAndDeleted) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_POINT);
+    Click(50, 50);  // outside every piece: nothing, no undo entry
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(450, 150);
+    Click(500, 200);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{450, 150}, {500, 200}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    // Picked up and put down elsewhere: its own undo entry.
+    Click(451, 151);
+    wnd.m_pCurrentTool->OnMouseMove(0, 470, 260);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 470, 260);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{470, 260}, {500, 200}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 3u);
+    wnd.m_pCurrentTool->OnMouseMove(0, 500, 201);
+    EXPECT_EQ(wnd.m_pCurrentTool->OnDelete(), 1);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[1]), (std::vector<CPoint>{{470, 260}}));
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_PointMarks[1].GetCount(), 2u);
+    EXPECT_EQ(wnd.m_PointMarks.GetSize(), wnd.m_OutlineVertices.GetSize());
+    // A structure drawing keeps its marks in element 0, anywhere, and a
+    // scanned one may be saved after.
+    g_PhotoOption2 = 0;
+    COPRWnd lines;
+    lines.SetHost(&host);
+    lines.OnCommand(ID_PHOTO_POINT);
+    lines.m_pCurrentTool->OnMouseMove(0, 30, 40);
+    lines.m_pCurrentTool->OnLButtonDown(0, 30, 40);
+    ASSERT_EQ(lines.m_PointMarks.GetSize(), 1);
+    EXPECT_EQ(ListToVector(lines.m_PointMarks[0]), (std::vector<CPoint>{{30, 40}}));
+    EXPECT_TRUE(host.enabled[ID_PHOTO_SAVE]);
+    lines.SetHost(nullptr);
+}
+
+TEST_F(PhotoTools, NotchesAreAddedOnTheOutlineTurnedAndDeleted) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_NOTCH);
+    Click(150, 150);  // inside, not on the outline: nothing
+    EXPECT_TRUE(wnd.m_UndoList.IsEmpty());
+    Click(200, 100);  // on the top side
+    ASSERT_EQ(wnd.m_NotchPositions.GetSize(), 2);
+    EXPECT_EQ(ListToVector(wnd.m_NotchPositions[0]), (std::vector<CPoint>{{200, 100}}));
+    ASSERT_EQ(wnd.m_NotchMarks[0].GetSize(), 1);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // With a pick radius below 5, a click on the outline 4 pixels from a
+    // notch adds no second one; 40 away it does.
+    g_PickRadius = 3;
+    Click(204, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
+    g_PickRadius = 10;
+    Click(240, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
+    // Turned: a click on it, then one towards the new direction.
+    const std::vector<CPoint> before = ListToVector(wnd.m_NotchMarks[0][0]);
+    Click(200, 101);
+    wnd.m_pCurrentTool->OnMouseMove(0, 260, 160);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 260, 160);
+    const double angle = ListToVector(wnd.m_NotchAngles[0])[0];
+    EXPECT_GT(angle, 0.0);
+    EXPECT_LT(angle, 360.0);
+    const std::vector<CPoint> after = ListToVector(wnd.m_NotchMarks[0][0]);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_NE(after, before);
+    // The mark's direction point lies towards the cursor.
+    EXPECT_GT(after[2].x, 200);
+    EXPECT_GT(after[2].y, 100);
+    EXPECT_EQ(ListToVector(wnd.m_NotchPositions[0])[0], CPoint(200, 100));  // kept its place
+    // Deleted with the right button: the three lists keep one length.
+    RightClick(240, 100);
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
+    EXPECT_EQ(wnd.m_NotchAngles[0].GetCount(), 1u);
+    EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 1);
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
+    EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 2);
+}
+
+TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {
+    g_PhotoOption2 = 0;  // structure drawing
+    const auto addLine = [&](CPoint a, CPoint b) { AddFixedLine({a, b}, 0, wnd.m_LineVertices, wnd.m_Lines); };
+    addLine({100, 100}, {300, 100});
+    addLine({100, 200}, {300, 200});
+    addLine({100, 300}, {300, 300});
+    wnd.m_PointMarks.SetSize(1);
+    wnd.m_PointMarks[0] = CPointList{CPoint(500, 100), CPoint(520, 250), CPoint(700, 700)};
+    wnd.OnCommand(ID_PHOTO_DELETE);
+    // A click on the first line deletes it alone.
+    wnd.m_pCurrentTool->OnMouseMove(0, 200, 101);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 200, 101);
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 2);
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), wnd.m_Lines.GetSize());
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    // A drag from (250, 150) to (600, 260) touches both lines left and two
+    // of the marks: one undo entry takes them all.
+    wnd.m_pCurrentTool->OnMouseMove(0, 250, 150);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 250, 150);
+    wnd.m_pCurrentTool->OnMouseMove(0, 600, 320);
+    wnd.m_pCurrentTool->OnLButtonUp(0, 600, 320);
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 0);
+    EXPECT_EQ(wnd.m_Lines.GetSize(), 0);
+    EXPECT_EQ(ListToVector(wnd.m_PointMarks[0]), (std::vector<CPoint>{{500, 100}, {700, 700}}));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+    wnd.OnUndo();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 2);
+    EXPECT_EQ(wnd.m_PointMarks[0].GetCount(), 3u);
+    // A drag over nothing deletes nothing and pushes no entry.
+    const std::size_t entries = wnd.m_UndoList.GetCount();
+    wnd.m_pCurrentTool->OnMouseMove(0, 800, 500);
+    wnd.m_pCurrentTool->OnLButtonDown(0, 800, 500);
+    wnd.m_pCurrentTool->OnLButtonUp(0, 850, 550);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), entries);
+}
+
+TEST_F(PhotoTools, LinesAreCutWhereClickedTwiceAndJoinedAtTheirNearestEnds) {
+    g_PhotoOption2 = 0;  // structure drawing
+    const auto counts = [&] {
+        std::vector<std::size_t> n;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i) n.push_back(wnd.m_LineVertices[i].GetCount());
+        return n;
+    };
+    // Cuts: at an inner vertex, between two vertices, at an end (nothing).
+    const struct {
+        CPoint at;
+        std::vector<std::size_t> parts;
+    } kCuts[] = {{{200, 100}, {2, 2}}, {{150, 100}, {2, 3}}, {{300, 100}, {3}}};
+    for (const auto& c : kCuts) {
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+        wnd.m_UndoList.RemoveAll();
+        AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
+        Click(250, 100);
+        Click(c.at.x, c.at.y);
+        EXPECT_EQ(counts(), c.parts) << c.at.x;
+        EXPECT_EQ(wnd.m_Lines.GetSize(), wnd.m_LineVertices.GetSize());
+        EXPECT_EQ(wnd.m_UndoList.GetCount(), c.parts.size() == 2 ? 1u : 0u) << c.at.x;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i) {
+            EXPECT_EQ(wnd.m_LineVertices[i].GetHead().fixed, 1);
+            EXPECT_EQ(wnd.m_LineVertices[i].GetTail().fixed, 1);
+        }
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
+    // Joins of two lines 3, 20 and 60 pixels apart: the second's end dropped
+    // within 5, kept within 50, no join beyond.
+    const struct {
+        int gap;
+        std::vector<std::size_t> lines;
+    } kJoins[] = {{3, {3}}, {20, {4}}, {60, {2, 2}}};
+    for (const auto& j : kJoins) {
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+        AddFixedLine({CPoint(100, 300), CPoint(200, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        AddFixedLine({CPoint(200 + j.gap, 300), CPoint(400, 300)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        wnd.OnCommand(ID_PHOTO_CUT_JOIN_LINE);
+        Click(150, 300);
+        Click(350, 300);
+        EXPECT_EQ(counts(), j.lines) << j.gap;
+        if (j.lines.size() == 1) {
+            const std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[0]);
+            EXPECT_EQ(v.front().Point(), CPoint(100, 300));
+            EXPECT_EQ(v.back().Point(), CPoint(400, 300));
+            EXPECT_EQ(v[1].kind, 1);  // the joint is a knot
+        }
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
 }
 
 }  // namespace

@@ -404,6 +404,35 @@ TEST_F(CQtPainterDCTest, TextMetricsAreTheSameOnEveryMachine) {
 namespace {
 
 // A quarter arc and its complement: ink only on the side the arc runs.
+TEST_F(CQtPainterDCTest, StretchedPicturesTakeTheNearestPixelOfTheirSourceRectangle) {
+    // A 40 x 30 picture whose pixel (x, y) holds its own coordinates.
+    CPixelImage picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) picture.SetPixel(x, y, RGB(x, y, 7));
+    const struct {
+        int x, y, w, h, sx, sy, sw, sh;
+    } kCases[] = {
+        {0, 0, 20, 15, 0, 0, 40, 30},    // halved: every second pixel
+        {5, 6, 10, 10, 10, 5, 20, 20},   // a part, shrunk
+        {0, 0, 60, 40, 4, 3, 6, 4},      // a part, enlarged ten times
+        {3, 2, 12, 9, 12, 9, 12, 9},     // copied as it is
+    };
+    for (const auto& c : kCases) {
+        QImage image = White(80, 60);
+        {
+            CQtPainterDC dc(&image);
+            dc.StretchBlt(c.x, c.y, c.w, c.h, picture, c.sx, c.sy, c.sw, c.sh, SRCCOPY);
+        }
+        for (int j = 0; j < c.h; ++j)
+            for (int i = 0; i < c.w; ++i) {
+                const int px = c.sx + (2 * i + 1) * c.sw / (2 * c.w), py = c.sy + (2 * j + 1) * c.sh / (2 * c.h);
+                ASSERT_EQ(image.pixel(c.x + i, c.y + j), qRgb(px, py, 7)) << c.w << "x" << c.h << " at " << i << "," << j;
+            }
+        // Nothing outside the destination.
+        EXPECT_EQ(InkBox(image), CRect(c.x, c.y, c.x + c.w, c.y + c.h));
+    }
+}
+
 TEST_F(CQtPainterDCTest, ArcsInkOnlyTheirWayRound) {
     const struct {
         const char* name;

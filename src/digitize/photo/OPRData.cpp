@@ -62,12 +62,11 @@ void BuildPolyline(const COPRVertexList& vertices, int closed, CPointList& out) 
         RemoveDuplicatePointsOpen(out);
 }
 
-void NotchDirection(const CPointList& outline, double angle, const CPoint& p, CPoint& d) {
-    d = p;
-    if (outline.IsEmpty()) return;
+CPoint NotchNormalPoint(const CPointList& outline, const CPoint& p, CPoint& h) {
+    h = p;
+    if (outline.IsEmpty()) return p;
     double tol = 0;
     PointDistanceEx(p, outline.GetHead(), tol);
-    CPoint h = p;
     double dist = 0;
     POSITION s = nullptr, v = nullptr, e = nullptr;
     LocateOnClosedPolyline(outline, tol, p.x, p.y, h, dist, s, v, e);
@@ -77,6 +76,15 @@ void NotchDirection(const CPointList& outline, double angle, const CPoint& p, CP
     const double t = LineAngleDiff(h, f, h, b);
     int bx = f.x, by = f.y;
     RotatePoint(f.x, f.y, h.x, h.y, std::sin(t / 2), std::cos(t / 2), bx, by);
+    return CPoint(bx, by);
+}
+
+void NotchDirection(const CPointList& outline, double angle, const CPoint& p, CPoint& d) {
+    d = p;
+    if (outline.IsEmpty()) return;
+    CPoint h;
+    const CPoint normal = NotchNormalPoint(outline, p, h);
+    const int bx = normal.x, by = normal.y;
     const double a = angle * 3.14159265359 / 180;
     int rx = bx, ry = by;
     RotatePoint(bx, by, h.x, h.y, std::sin(a), std::cos(a), rx, ry);
@@ -122,4 +130,10 @@ void VertexListsToPointLists(const COPRVertexListArray& in, CPointListArray& out
         for (const COPRVertex& v : in[i]) list.AddTail(v.Point());
         out.Add(std::move(list));
     }
+}
+
+double NotchAngleTowards(const CPointList& outline, const CPoint& p, const CPoint& cursor) {
+    CPoint h;
+    const CPoint normal = NotchNormalPoint(outline, p, h);
+    return LineAngleDiff(h, normal, h, cursor) * 180 / 3.14159265359;
 }

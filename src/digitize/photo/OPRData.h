@@ -71,6 +71,11 @@ void BuildPolyline(const COPRVertexList& vertices, int closed, CPointList& out);
 // The point 30 pixels from the notch along the outline's bisector at it,
 // turned by the angle (degrees).
 void NotchDirection(const CPointList& outline, double angle, const CPoint& position, CPoint& direction);
+// The outline's normal point at a notch position (h: the position on the
+// outline), and the notch angle in degrees (0 to 360) that points from the
+// position towards the cursor.
+CPoint NotchNormalPoint(const CPointList& outline, const CPoint& position, CPoint& h);
+double NotchAngleTowards(const CPointList& outline, const CPoint& position, const CPoint& cursor);
 // The four points of a drawn notch: the cross stroke q1-q2, then d and p.
 void BuildNotchMark(const CPoint& direction, const CPoint& position, CPointList& out);
 // One vertex per point (the first and last of each list fixed) and back.

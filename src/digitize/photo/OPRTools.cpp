@@ -127,7 +127,22 @@ void COPRTool::PickPatternDrawing(int x, int y) {
             break;
         }
     }
-    if (!m_Pick.inside || m_Pick.kind != OPR_PICK_NOTHING) return;
+    if (!m_Pick.inside) return;
+    // A notch of the piece, which lies on its outline, before the outline.
+    if (m_Pick.piece < w.m_NotchPositions.GetSize()) {
+        int k = 0;
+        for (const CPoint& p : w.m_NotchPositions[m_Pick.piece]) {
+            if (PointDistance(p, CPoint(x, y)) < tol) {
+                m_Pick.kind = OPR_PICK_NOTCH;
+                m_Pick.point = p;
+                m_Pick.vertex = k;
+                m_Pick.segmentStart = m_Pick.segmentEnd = -1;
+                return;
+            }
+            ++k;
+        }
+    }
+    if (m_Pick.kind != OPR_PICK_NOTHING) return;
     const int i = m_Pick.piece;
     // The grain line, then the inner lines, then the point marks.
     if (i < w.m_GrainLines.GetSize() && w.m_GrainLines[i].GetCount() >= 2) {
@@ -290,10 +305,9 @@ int COPRBackgroundTool::OnLButtonDown(UINT, int x, int y) {
                 ++count;
             }
         if (count > 0) w.m_BackgroundColour = RGB(sum[0] / count, sum[1] / count, sum[2] / count);
-        w.m_bRecogniseRequest = 1;
-        w.m_bPictureOpen = 1;
         if (!PhotoUseCamera() && w.m_pHost) w.m_pHost->EnableManualCheck(false);
         w.ClearRecognition();
+        w.RequestRecognition();
     }
     return 1;
 }

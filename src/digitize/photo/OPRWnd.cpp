@@ -2,7 +2,11 @@
 
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OprFile.h"
+#include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/PhotoStrings.h"
+#include "digitize/photo/tools/PhotoCutJoinTool.h"
+#include "digitize/photo/tools/PhotoDeleteTool.h"
+#include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
@@ -22,15 +26,15 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_ASSIST_LINE:
     case ID_PHOTO_UNDO:
     case ID_PHOTO_REDO:
-    case ID_PHOTO_CONFIRM: return 1;
+    case ID_PHOTO_CONFIRM:
     case ID_PHOTO_AUTO_RECOGNISE:
-    case ID_PHOTO_LOCATING_POINT:
-    case ID_PHOTO_MODIFY_LINE:
     case ID_PHOTO_GRAIN_LINE:
     case ID_PHOTO_NOTCH:
-    case ID_PHOTO_POINT:
+    case ID_PHOTO_DELETE:
     case ID_PHOTO_CUT_JOIN_LINE:
-    case ID_PHOTO_DELETE: return 0;
+    case ID_PHOTO_POINT: return 1;
+    case ID_PHOTO_LOCATING_POINT:
+    case ID_PHOTO_MODIFY_LINE: return 0;
     default: return -1;
     }
 }
@@ -51,6 +55,11 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_BACKGROUND: m_pTools[place] = std::make_unique<COPRBackgroundTool>(this); break;
         case OPR_TOOL_BORDER: m_pTools[place] = std::make_unique<COPRBorderTool>(this); break;
         case OPR_TOOL_ASSIST_LINE: m_pTools[place] = std::make_unique<COPRAssistLineTool>(this); break;
+        case OPR_TOOL_POINT: m_pTools[place] = std::make_unique<COPRPointTool>(this); break;
+        case OPR_TOOL_GRAIN_LINE: m_pTools[place] = std::make_unique<COPRGrainLineTool>(this); break;
+        case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
+        case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
+        case OPR_TOOL_CUT_JOIN: m_pTools[place] = std::make_unique<COPRCutJoinTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
@@ -59,6 +68,8 @@ COPRWnd::COPRWnd() {
 }
 
 COPRWnd::~COPRWnd() {
+    // The worker ends before the tools and pictures it may still use go.
+    StopWorker();
     m_pCurrentTool = nullptr;
     ResetView();
 }
@@ -253,10 +264,14 @@ void COPRWnd::SetGridFromPoints(const CPointList& points) {
 }
 
 void COPRWnd::SetPictureFiles(const CList<std::string>& paths) {
-    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
-    m_bPictureOpen = 0;
-    ClearRecognition();
-    for (const std::string& p : paths) m_PictureFiles.AddTail(p);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_DataLock);
+        m_bPictureOpen = 0;
+        ++m_nPictureSerial;
+        ClearRecognition();
+        for (const std::string& p : paths) m_PictureFiles.AddTail(p);
+    }
+    WakeWorker();
 }
 
 void COPRWnd::SetZoom(double zoom) {
@@ -303,7 +318,7 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
     const EOprRead read = ReadOpr(bytes.data(), bytes.size(), &c);
     if (read == EOprRead::kNotOpr) return 0;
     if (read == EOprRead::kDamaged) {
-        VLMessageBox(FormatResString(kPhotoOprDamaged, {OprFileName(picturePath)}), MB_OK | MB_ICONERROR);
+        Say(FormatResString(kPhotoOprDamaged, {OprFileName(picturePath)}), MB_OK | MB_ICONERROR);
         return 0;
     }
     if (c.device == 1) {
@@ -312,7 +327,7 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
                           c.distBC == static_cast<int>(PhotoDistBC()) &&
                           static_cast<long long>(c.markCentres.GetCount()) == static_cast<long long>(a + 1) * (b + 1);
         if (!same) {
-            VLMessageBox(LoadResString(kPhotoMarksMismatch), MB_OK | MB_ICONERROR);
+            Say(LoadResString(kPhotoMarksMismatch), MB_OK | MB_ICONERROR);
             return 0;
         }
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
@@ -326,8 +341,12 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
             ++k;
         }
         GetPixelsPerMM(m_PixelsPerMMX, m_PixelsPerMMY);
+        // The meshes follow the stored marks, as after their recognition.
+        m_SourceMesh.RemoveAll();
+        m_TargetMesh.RemoveAll();
+        if (BuildSourceMesh(*this)) BuildTargetMesh(*this);
     } else if (c.device == 0 && c.dpi != PhotoDpiX()) {
-        VLMessageBox(LoadResString(kPhotoDpiMismatch), MB_OK | MB_ICONERROR);
+        Say(LoadResString(kPhotoDpiMismatch), MB_OK | MB_ICONERROR);
         return 0;
     }
     if ((c.device == 0 || c.device == 1) && c.type == 0) {
@@ -428,7 +447,10 @@ void DrawLine(CDC& dc, const CPointList& points, bool closed, double zoom, int s
 }
 
 void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int width, int sx, int sy) {
-    const int size = zoom > 10.0 ? 3 * width : 3;
+    // Filled only: the pen's half width is added to the mark instead, which
+    // spares a stroke per mark (a view shows hundreds of them).
+    const int size = (zoom > 10.0 ? 3 * width : 3) + width / 2;
+    CGdiObject* oldPen = dc.SelectStockObject(NULL_PEN);
     for (const COPRVertex& v : vertices) {
         const int x = static_cast<int>(v.x * zoom - sx), y = static_cast<int>(v.y * zoom - sy);
         if (v.fixed) {
@@ -437,6 +459,7 @@ void DrawVertexMarks(CDC& dc, const COPRVertexList& vertices, double zoom, int w
         } else
             dc.Ellipse(x - size, y - size, x + size, y + size);
     }
+    dc.SelectObject(oldPen);
 }
 
 }  // namespace
@@ -511,12 +534,4 @@ void COPRWnd::Draw(CDC& dc, CSize client, int sx, int sy) {
         dc.SelectObject(old);
     }
     if (m_pCurrentTool) m_pCurrentTool->Draw(dc, sx, sy);
-}
-
-void COPRWnd::RecognisePhoto() {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_DataLock);
-        m_bRecogniseRequest = 0;
-    }
-    if (m_pHost) m_pHost->ShowStatus(LoadResString(kPromptToolNotBuilt));
 }

@@ -14,9 +14,12 @@
 #include "digitize/photo/OPRImage.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class CDC;
 class COPRTool;
@@ -33,6 +36,16 @@ public:
     virtual CSize ClientSize() const = 0;
     // A line in the status bar ("Not available yet" of a tool not built).
     virtual void ShowStatus(const std::string&) {}
+    // A message box. The worker's boxes only inform (MB_OK): a host on
+    // another thread shows them there and answers IDOK at once.
+    virtual int ShowMessage(const std::string& text, UINT flags);
+    // The worker has loaded a picture (m_bPictureOpen is 1), ended a
+    // recognition, or ended itself after a stop request.
+    virtual void PictureLoaded() {}
+    // The recognition's progress, 0 to 100; -1 when it has ended.
+    virtual void ShowProgress(int) {}
+    virtual void RecognitionEnded() {}
+    virtual void WorkerEnded() {}
 };
 
 // Places of the window's tools.
@@ -58,6 +71,15 @@ public:
     ~COPRWnd();
     COPRWnd(const COPRWnd&) = delete;
     COPRWnd& operator=(const COPRWnd&) = delete;
+
+private:
+    void WorkerProc();
+    // Waits under the lock until pred holds or a stop is asked; false on stop.
+    template <class Pred>
+    bool WorkerWait(std::unique_lock<std::recursive_mutex>& lock, Pred pred);
+    void RunRecognition(bool clearFirst);
+
+public:
 
     void SetHost(COPRHost* host) { m_pHost = host; }
     COPRHost* GetHost() const { return m_pHost; }
@@ -98,11 +120,41 @@ public:
     void LoadPhotoBitmap(const std::string& path);
     // The loaded picture (or none) becomes the window's, with its display copy.
     void TakePicture(COPRImage work, int loaded);
-    // Runs a requested recognition. Pictures are not recognised by
-    // themselves yet: it says so and clears the request.
+    // Recognises the loaded picture on a copy of it and publishes the
+    // result in one step, unless the picture was finished or replaced, or
+    // the worker asked to stop, meanwhile. Camera pictures are not
+    // recognised yet: it says so.
     void RecognisePhoto();
+    // The threads a recognition's stages use (0: every core).
+    int m_nRecognitionThreads = 0;
+    // The style's units per millimetre when the recognition was asked for.
+    int m_nRequestUnitsPerMM = 100;
     // Fits the zoom to the host's client area, never above 1.0.
     void FitZoom();
+    // A message box through the host (or the program's reporter without one).
+    int Say(const std::string& text, UINT flags);
+
+    // The worker thread: it loads the queued pictures one after the other,
+    // runs each requested recognition and goes on once a picture is
+    // finished. It sleeps on m_WorkerWake while nothing is to be done; every
+    // change of the queue or the flags below wakes it. The window is usable
+    // without it (tests load and recognise on their own thread).
+    void StartWorker();
+    // Asks the worker to end (a recognition under way runs to its end).
+    void RequestStopWorker();
+    // Asks it to end and waits until it has; idempotent.
+    void StopWorker();
+    bool WorkerRunning() const { return m_Worker.joinable(); }
+    void WakeWorker() { m_WorkerWake.notify_all(); }
+    // The user has finished the picture (confirmed, dropped, closing).
+    void FinishPicture();
+    // The background's click: recognise the open picture.
+    void RequestRecognition();
+    // Pictures queued behind the one open now (or just finished).
+    int PicturesQueuedBehind();
+    // Times the worker woke from a wait: a test sees that an idle worker
+    // sleeps.
+    int WorkerWakeups();
 
     // The data file beside a scanned structure drawing.
     int SaveOprFile(const std::string& picturePath);
@@ -118,6 +170,17 @@ public:
     COPRTool* m_pCurrentTool = nullptr;
     std::recursive_mutex m_DataLock;
     int m_bStopWorker = 0;
+    // Ends a recognition under way between its stages.
+    std::atomic<int> m_StopRecognition{0};
+    // Raised by every new or finished picture: a run started on another
+    // picture publishes nothing.
+    std::atomic<int> m_nPictureSerial{0};
+    std::condition_variable_any m_WorkerWake;
+    std::thread m_Worker;
+    // The queue entry open now (-1 without one) and the next one to take.
+    int m_WorkerEntry = -1;
+    int m_WorkerNext = 0;
+    int m_nWorkerWakeups = 0;
     int m_bRecognising = 0;
     int m_bPictureOpen = 0;
     int m_bRecogniseRequest = 0;

@@ -346,7 +346,7 @@ int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* ma
             ++converted;
         }
     }
-    wnd.m_bPictureOpen = 0;
     wnd.ClearRecognition();
+    wnd.FinishPicture();
     return converted;
 }

@@ -136,6 +136,7 @@ void COPRWnd::TakePicture(COPRImage work, int loaded) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_DataLock);
         ResetView();
+        ++m_nPictureSerial;
         if (loaded) {
             *m_pWorkPicture = std::move(work);
             *m_pDisplayPicture = std::move(display);
@@ -160,8 +161,9 @@ void COPRWnd::TakePicture(COPRImage work, int loaded) {
             m_pHost->RunToolCommand(ID_PHOTO_MODIFY_LINE);
         }
     } else {
-        VLMessageBox(LoadResString(kPhotoLoadFailed), MB_OK);
+        Say(LoadResString(kPhotoLoadFailed), MB_OK);
     }
+    std::lock_guard<std::recursive_mutex> lock(m_DataLock);
     FitZoom();
 }
 

@@ -3,7 +3,9 @@
 
 constexpr unsigned kPhotoMarksMismatch = 20345;    // the saved locating points differ from the settings
 constexpr unsigned kPhotoDpiMismatch = 20346;      // the saved resolution differs from the settings
+constexpr unsigned kPhotoCloseWhileRecognising = 20335;  // asked before closing during a recognition
 constexpr unsigned kPhotoLoadFailed = 21090;       // the picture could not be loaded
+constexpr unsigned kPhotoRecognitionFailed = 21091;  // nothing recognised: click the ground again
 constexpr unsigned kPhotoOprDamaged = 46960;       // the data file is damaged
 constexpr unsigned kPhotoOprSaveFailed = 46961;    // the data file could not be written
 constexpr unsigned kPhotoEnterDivisions = 46962;   // no divisions given

@@ -19,11 +19,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
+#include <QThread>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -96,6 +99,7 @@ public:
         viewport()->update();
     }
     CSize Client() const { return CSize(viewport()->width(), viewport()->height()); }
+    std::function<void(CSize)> m_onResize;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -108,6 +112,7 @@ protected:
     }
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
+        if (m_onResize) m_onResize(Client());
         UpdateScrollBars();
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
@@ -135,7 +140,7 @@ protected:
         tool->m_Zoom = m_wnd.m_Zoom;
         tool->OnMouseMove(Flags(e->modifiers()), p.x, p.y);
         if (e->button() == Qt::LeftButton) tool->OnLButtonDown(Flags(e->modifiers()), p.x, p.y);
-        if (m_wnd.m_bRecogniseRequest) m_wnd.RecognisePhoto();
+        if (m_wnd.m_bRecogniseRequest) viewport()->setCursor(Qt::WaitCursor);
         if (e->button() == Qt::RightButton) tool->OnRButtonDown(Flags(e->modifiers()), p.x, p.y);
         viewport()->update();
     }
@@ -224,22 +229,104 @@ CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles
     top->addStretch(1);
     layout->addLayout(top);
     m_pView = new CPhotoView(this, m_wnd);
+    m_pView->m_onResize = [this](CSize size) { NoteClientSize(size); };
+    NoteClientSize(m_pView->Client());
     layout->addWidget(m_pView, 1);
+    auto* bottom = new QHBoxLayout;
+    // The recognition's progress, shown while a run is under way.
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setMaximumWidth(240);
+    m_pProgress->hide();
+    bottom->addWidget(m_pProgress);
     m_pStatus = new QLabel(this);
-    layout->addWidget(m_pStatus);
+    bottom->addWidget(m_pStatus, 1);
+    layout->addLayout(bottom);
     connect(m_pManual, &QCheckBox::toggled, this, [this](bool on) { SetManualRecognition(on); });
     connect(m_pHidePicture, &QCheckBox::toggled, this, [this](bool on) {
         m_wnd.m_bShowPicture = on ? 0 : 1;
         m_pView->viewport()->update();
     });
-    // Tracing by hand is the way until pictures are recognised by themselves.
-    g_PhotoOption8 = 1;
-    m_pManual->setChecked(true);
+    m_pManual->setChecked(PhotoManualRecognition());
     SetupTools();
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_wnd.StartWorker();
 }
 
-CPhotoRecognizeDlg::~CPhotoRecognizeDlg() { m_wnd.SetHost(nullptr); }
+CPhotoRecognizeDlg::~CPhotoRecognizeDlg() {
+    // Nothing the worker queues blocks it, so a plain join ends it; its
+    // queued calls to this dialog go with the dialog.
+    m_wnd.StopWorker();
+    m_wnd.SetHost(nullptr);
+}
+
+template <class F>
+void CPhotoRecognizeDlg::OnUiThread(F f) {
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void CPhotoRecognizeDlg::NoteClientSize(CSize size) {
+    m_clientWidth = size.cx;
+    m_clientHeight = size.cy;
+}
+
+int CPhotoRecognizeDlg::ShowMessage(const std::string& text, UINT flags) {
+    if (QThread::currentThread() == thread()) return VLMessageBox(text, flags);
+    OnUiThread([text, flags] { VLMessageBox(text, flags); });
+    return IDOK;
+}
+
+void CPhotoRecognizeDlg::PictureLoaded() {
+    OnUiThread([this] {
+        m_pView->Fit();
+        SetupTools();
+        ++m_picturesShown;
+    });
+}
+
+void CPhotoRecognizeDlg::ShowProgress(int position) {
+    OnUiThread([this, position] {
+        m_pProgress->setVisible(position >= 0);
+        if (position >= 0) m_pProgress->setValue(position);
+    });
+}
+
+void CPhotoRecognizeDlg::RecognitionEnded() {
+    OnUiThread([this] {
+        m_pView->viewport()->setCursor(Qt::ArrowCursor);
+        m_pView->viewport()->update();
+    });
+}
+
+void CPhotoRecognizeDlg::WorkerEnded() {
+    OnUiThread([this] {
+        m_workerEnded = true;
+        if (m_pStopLoop) m_pStopLoop->quit();
+    });
+}
+
+void CPhotoRecognizeDlg::done(int result) {
+    if (result != QDialog::Accepted && m_wnd.m_bRecognising &&
+        VLMessageBox(LoadResString(kPhotoCloseWhileRecognising), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_wnd.FinishPicture();
+    if (m_wnd.WorkerRunning()) {
+        // The recognition under way ends first; its progress and messages
+        // keep arriving meanwhile.
+        m_wnd.RequestStopWorker();
+        if (!m_workerEnded) {
+            QEventLoop loop;
+            m_pStopLoop = &loop;
+            loop.exec();
+            m_pStopLoop = nullptr;
+        }
+        m_wnd.StopWorker();
+    }
+    QDialog::done(result);
+}
 
 void CPhotoRecognizeDlg::SetupTools() {
     const bool picture = !m_wnd.m_pWorkPicture->IsEmpty();
@@ -270,11 +357,15 @@ void CPhotoRecognizeDlg::SetManualRecognition(bool on) {
 }
 
 void CPhotoRecognizeDlg::EnableButton(UINT id, bool on) {
-    if (auto it = m_actions.find(id); it != m_actions.end()) it->second->setEnabled(on);
+    OnUiThread([this, id, on] {
+        if (auto it = m_actions.find(id); it != m_actions.end()) it->second->setEnabled(on);
+    });
 }
 
 void CPhotoRecognizeDlg::CheckButton(UINT id, bool on) {
-    if (auto it = m_actions.find(id); it != m_actions.end() && it->second->isCheckable()) it->second->setChecked(on);
+    OnUiThread([this, id, on] {
+        if (auto it = m_actions.find(id); it != m_actions.end() && it->second->isCheckable()) it->second->setChecked(on);
+    });
 }
 
 bool CPhotoRecognizeDlg::IsButtonEnabled(UINT id) const {
@@ -287,13 +378,19 @@ bool CPhotoRecognizeDlg::IsButtonChecked(UINT id) const {
     return it != m_actions.end() && it->second->isChecked();
 }
 
-void CPhotoRecognizeDlg::EnableManualCheck(bool on) { m_pManual->setEnabled(on); }
+void CPhotoRecognizeDlg::EnableManualCheck(bool on) {
+    OnUiThread([this, on] { m_pManual->setEnabled(on); });
+}
 
-void CPhotoRecognizeDlg::RunToolCommand(UINT id) { m_wnd.OnCommand(id); }
+void CPhotoRecognizeDlg::RunToolCommand(UINT id) {
+    OnUiThread([this, id] { m_wnd.OnCommand(id); });
+}
 
-CSize CPhotoRecognizeDlg::ClientSize() const { return m_pView->Client(); }
+CSize CPhotoRecognizeDlg::ClientSize() const { return CSize(m_clientWidth.load(), m_clientHeight.load()); }
 
-void CPhotoRecognizeDlg::ShowStatus(const std::string& text) { m_pStatus->setText(QString::fromStdString(text)); }
+void CPhotoRecognizeDlg::ShowStatus(const std::string& text) {
+    OnUiThread([this, text] { m_pStatus->setText(QString::fromStdString(text)); });
+}
 
 void CPhotoRecognizeDlg::RunCommand(UINT id) {
     m_pStatus->clear();
@@ -323,24 +420,8 @@ void CPhotoRecognizeDlg::OpenPictureFiles(const std::vector<std::string>& paths)
     g_PhotoText = paths.back();
     CList<std::string> list;
     for (const std::string& p : paths) list.AddTail(p);
+    // The worker drops the open picture and loads the first of these.
     m_wnd.SetPictureFiles(list);
-    NextPicture();
-}
-
-// The next queued picture is loaded once the last one is finished; the
-// pictures are loaded on this thread, one at a time.
-void CPhotoRecognizeDlg::NextPicture() {
-    while (!m_wnd.m_PictureFiles.IsEmpty()) {
-        const std::string path = m_wnd.m_PictureFiles.RemoveHead();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_wnd.LoadPhotoFile(path);
-        QApplication::restoreOverrideCursor();
-        if (!m_wnd.m_pWorkPicture->IsEmpty()) {
-            m_wnd.m_bPictureOpen = 1;
-            break;
-        }
-    }
-    m_pView->Fit();
     SetupTools();
 }
 
@@ -353,15 +434,20 @@ void CPhotoRecognizeDlg::Confirm() {
     // One undo entry takes the whole conversion back.
     if (anything)
         if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
-    ConvertPhotoResult(m_wnd, *style, &m_made);
-    m_wnd.m_pWorkPicture->Release();
-    m_wnd.m_pDisplayPicture->Release();
-    m_wnd.m_PictureWidth = m_wnd.m_PictureHeight = 0;
-    if (m_wnd.m_PictureFiles.IsEmpty()) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_wnd.m_DataLock);
+        ConvertPhotoResult(m_wnd, *style, &m_made);
+        m_wnd.m_pWorkPicture->Release();
+        m_wnd.m_pDisplayPicture->Release();
+        m_wnd.m_PictureWidth = m_wnd.m_PictureHeight = 0;
+    }
+    // The worker brings the next picture up; with none queued the dialog ends.
+    if (m_wnd.PicturesQueuedBehind() == 0) {
         accept();
         return;
     }
-    NextPicture();
+    SetupTools();
+    m_pView->viewport()->update();
 }
 
 void CPhotoRecognizeDlg::keyPressEvent(QKeyEvent* event) {

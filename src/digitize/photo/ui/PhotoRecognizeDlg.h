@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,11 @@ public:
     void RunToolCommand(UINT id) override;
     CSize ClientSize() const override;
     void ShowStatus(const std::string& text) override;
+    int ShowMessage(const std::string& text, UINT flags) override;
+    void PictureLoaded() override;
+    void ShowProgress(int position) override;
+    void RecognitionEnded() override;
+    void WorkerEnded() override;
 
     // A tool bar command as a click would run it.
     void RunCommand(UINT id);
@@ -46,13 +52,23 @@ public:
     void OpenPictureFiles(const std::vector<std::string>& paths);
     const std::vector<CGPattern*>& MadePieces() const { return m_made; }
     void SetManualRecognition(bool on);
+    // Pictures the worker has brought up so far.
+    int PicturesShown() const { return m_picturesShown; }
+
+    // Ends the dialog: asks before dropping a recognition under way, finishes
+    // the picture and stops the worker, handling events while it ends.
+    void done(int result) override;
+    // The view's client size as the worker reads it.
+    void NoteClientSize(CSize size);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetupTools();
-    void NextPicture();
+    // Runs f on the interface thread: at once there, queued from the worker.
+    template <class F>
+    void OnUiThread(F f);
     void Confirm();
     void OpenSettings();
 
@@ -64,7 +80,12 @@ private:
     QCheckBox* m_pHidePicture = nullptr;
     CPhotoView* m_pView = nullptr;
     QLabel* m_pStatus = nullptr;
+    class QProgressBar* m_pProgress = nullptr;
     std::vector<CGPattern*> m_made;
+    std::atomic<int> m_clientWidth{0}, m_clientHeight{0};
+    bool m_workerEnded = false;
+    int m_picturesShown = 0;
+    class QEventLoop* m_pStopLoop = nullptr;
 };
 
 // The recognition settings, validated on OK; false when cancelled.

@@ -1,0 +1,86 @@
+// The scanner recognition on the A4 300-dpi scans of the tests: S1 (two
+// filled pieces, PNG) and S2 (the same blurred, noisy and unevenly lit,
+// JPEG 85), decoded once; arg: threads (0 every core, 1 one). Counters: the
+// mask, tracing and vectorising stages' shares of a run, in milliseconds.
+#include "digitize/SyntheticPhoto.h"
+#include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/recognition/ContourTracing.h"
+#include "digitize/photo/recognition/Recognition.h"
+#include "platform/AppFolders.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QGuiApplication>
+
+#include <chrono>
+
+namespace {
+
+struct CScans {
+    CScans() {
+        static int argc = 1;
+        static char name[] = "recognition_bench";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+        SetDefaultSettings();
+        SetDataRootOverride(dir.Path(""));
+        synth::Scene s1 = synth::ScanTwoPieces();
+        synth::Scene s2 = s1;
+        s2.blur = 1.5, s2.noise = 4, s2.lightFall = 0.2;
+        SavePicture(dir.Path("s1.png"), synth::Render(s1), nullptr, PICTURE_PNG, 0);
+        SavePicture(dir.Path("s2.jpg"), synth::Render(s2), nullptr, PICTURE_JPEG, 85);
+        for (const char* f : {"s1.png", "s2.jpg"}) {
+            COPRWnd wnd;
+            wnd.LoadPhotoFile(dir.Path(f));
+            pictures.push_back(*wnd.m_pWorkPicture);
+        }
+        ground = s1.ground;
+    }
+    CTempDir dir;
+    std::vector<COPRImage> pictures;
+    COLORREF ground = 0;
+};
+
+CScans& Scans() {
+    static CScans scans;
+    return scans;
+}
+
+void Recognise(benchmark::State& state, int which) {
+    const COPRImage& picture = Scans().pictures[static_cast<std::size_t>(which)];
+    double mask = 0, trace = 0, vector = 0;
+    int pieces = 0;
+    for (auto _ : state) {
+        COPRRecognition run;
+        run.picture = picture;
+        run.ground = Scans().ground;
+        run.threads = static_cast<int>(state.range(0));
+        const auto t0 = std::chrono::steady_clock::now();
+        BuildColourEdgeMask(run.picture, run.ground, nullptr, run.mask, run.threads);
+        const auto t1 = std::chrono::steady_clock::now();
+        TraceClosedContours(run.mask, run.contours);
+        const auto t2 = std::chrono::steady_clock::now();
+        VectoriseScanContours(run.contours, run.settings, run.outlineVertices, run.outlines, run.lineVertices,
+                              run.lines);
+        const auto t3 = std::chrono::steady_clock::now();
+        mask += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        trace += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        vector += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        pieces = run.outlineVertices.GetSize();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["mask_ms"] = mask / n;
+    state.counters["trace_ms"] = trace / n;
+    state.counters["vectorise_ms"] = vector / n;
+    state.counters["pieces"] = pieces;
+    if (pieces != 2) state.SkipWithError("not the two pieces");
+}
+
+void BM_RecogniseS1(benchmark::State& state) { Recognise(state, 0); }
+void BM_RecogniseS2(benchmark::State& state) { Recognise(state, 1); }
+BENCHMARK(BM_RecogniseS1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecogniseS2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

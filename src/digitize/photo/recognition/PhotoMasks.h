@@ -1,0 +1,64 @@
+// The pixel masks a recognition starts from: a table of 0 and 1 cells of the
+// picture's size whose set cells the contour tracers follow.
+//
+// | stage                 | set cells                                                   |
+// |-----------------------|-------------------------------------------------------------|
+// | BuildBackgroundMask   | pixels differing from the ground by more than 50 in every    |
+// |                       | channel, thinned to lines one pixel wide                    |
+// | BuildColourEdgeMask   | the first and last pixel of every run of at least three      |
+// |                       | pixels unlike the ground, along rows and columns            |
+// | BuildDarkMask         | pixels below 60 in every channel (the locating marks)       |
+// | KeepRegionBorders     | the border cells of the set regions                          |
+//
+// The edge and dark masks are shifted by one cell right and down against the
+// picture, and leave a margin where the tests would reach outside it. Rows
+// (and columns) are split over threads; every cell's value depends only on
+// the picture, so any number of threads gives the one-thread mask.
+#pragma once
+
+#include "digitize/photo/OPRImage.h"
+#include "platform/Lists.h"
+
+#include <functional>
+#include <vector>
+
+class COPRMask {
+public:
+    // Width x height cells, all clear; a new size releases the old table.
+    void Allocate(int width, int height);
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
+    int* Row(int y) { return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width); }
+    const int* Row(int y) const { return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width); }
+    int Get(int x, int y) const { return Row(y)[x]; }
+    void Set(int x, int y, int v) { Row(y)[x] = v; }
+    // The rows as the thinning takes them.
+    int** Rows() { return m_rows.data(); }
+    int CountSet() const;
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<int> m_cells;
+    std::vector<int*> m_rows;
+};
+
+// Progress positions of the recognition's bar (0-100); may be empty.
+using COPRProgress = std::function<void(int)>;
+
+// Against the ground colour a pixel matches when each channel differs by
+// less than 70, and differs when one channel differs by more than 70; a
+// largest difference of exactly 70 is neither.
+enum class EGroundMatch : unsigned char { kMatches, kDiffers, kNeither };
+EGroundMatch CompareToGround(COLORREF pixel, COLORREF ground);
+
+// Threads for the mask stages: 0 takes every core.
+int MaskThreads(int requested);
+
+void BuildBackgroundMask(const COPRImage& picture, COLORREF ground, COPRMask& mask, const COPRProgress& progress = {},
+                         int from = 10, int to = 50, int threads = 0);
+void BuildDarkMask(const COPRImage& picture, COPRMask& mask, int threads = 0);
+void KeepRegionBorders(COPRMask& mask, int threads = 0);
+// Edges are kept only inside or on the polygon, when one is given.
+void BuildColourEdgeMask(const COPRImage& picture, COLORREF ground, const CPointList* polygon, COPRMask& mask,
+                         int threads = 0);

@@ -1,0 +1,252 @@
+// Scans recognised by themselves, end to end on synthetic scans of known
+// outlines: a colour scan of two filled pieces, the same blurred, noisy and
+// unevenly lit as a JPEG, the pieces drawn in lines as a grey picture and as
+// a 1-bit BMP; blank paper and a piece too small fail with the message and
+// hold nothing. Each outline must lie within 6 picture pixels (0.51 mm at
+// 300 dpi) of the known one and back, its area within 1 %, and each known
+// corner within that of a fixed corner vertex.
+#include "common/QtTestApp.h"
+#include "digitize/BmpWriter.h"
+#include "digitize/SyntheticPhoto.h"
+#include "digitize/photo/OPRTools.h"
+#include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/recognition/PolylineMeasures.h"
+#include "geometry/Distances.h"
+#include "platform/AppFolders.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// Distance from p to the closed polygon q.
+double ToPolygon(const synth::Pt& p, const synth::Poly& q) {
+    double best = 1e300;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+}
+
+// Points every half pixel along a closed polygon.
+synth::Poly Densify(const synth::Poly& q) {
+    synth::Poly out;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
+        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * 2));
+        for (int k = 0; k < n; ++k) out.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+    }
+    return out;
+}
+
+double Hausdorff(const synth::Poly& a, const synth::Poly& b) {
+    double h = 0;
+    for (const synth::Pt& p : Densify(a)) h = std::max(h, ToPolygon(p, b));
+    for (const synth::Pt& p : Densify(b)) h = std::max(h, ToPolygon(p, a));
+    return h;
+}
+
+double Area(const synth::Poly& q) {
+    double a = 0;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const synth::Pt p = q[i], r = q[(i + 1) % q.size()];
+        a += p.x * r.y - r.x * p.y;
+    }
+    return std::abs(a) / 2;
+}
+
+// The known outlines in picture pixels, as the scan drew them (pixel centres
+// lie half a pixel inside the edge the fill follows).
+synth::Poly KnownInPixels(const synth::Scene& s, const synth::Poly& mm) {
+    const synth::SheetMap m = synth::MapOf(s);
+    synth::Poly out;
+    for (const synth::Pt& p : mm) {
+        const synth::Pt q = m(p);
+        out.push_back({q.x - 0.5, q.y - 0.5});
+    }
+    return out;
+}
+
+class PhotoRecognition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        SetDefaultSettings();
+        SetDataRootOverride(dir.Path(""));
+        g_PhotoOption1 = 0;  // scanner
+        g_PhotoOption2 = 1;  // pattern drawing
+        g_PhotoOption5 = g_PhotoOption6 = 300;
+    }
+    void TearDown() override {
+        SetDataRootOverride("");
+        SetDefaultSettings();
+    }
+    // Loads the file, clicks the ground at (x, y) and recognises.
+    void Recognise(COPRWnd& wnd, const std::string& file, int x = 20, int y = 20) {
+        wnd.LoadPhotoFile(dir.Path(file));
+        ASSERT_GT(wnd.m_PictureWidth, 0) << file;
+        wnd.m_bPictureOpen = 1;
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+        wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, x, y);
+        ASSERT_EQ(wnd.m_bRecogniseRequest, 1);
+        wnd.RecognisePhoto();
+    }
+    // Every known piece matched by one outline within the tolerance.
+    void ExpectPieces(const COPRWnd& wnd, const synth::Scene& scene, const std::string& what) {
+        ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), static_cast<int>(scene.pieces.size())) << what;
+        ASSERT_EQ(wnd.m_Outlines.GetSize(), wnd.m_OutlineVertices.GetSize());
+        EXPECT_EQ(wnd.m_NotchPositions.GetSize(), wnd.m_OutlineVertices.GetSize());
+        EXPECT_EQ(wnd.m_GrainLines.GetSize(), wnd.m_OutlineVertices.GetSize());
+        for (const synth::Piece& piece : scene.pieces) {
+            const synth::Poly known = KnownInPixels(scene, piece.outline);
+            double best = 1e300;
+            int found = -1;
+            for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
+                synth::Poly got;
+                for (const CPoint& p : wnd.m_Outlines[i]) got.push_back({double(p.x), double(p.y)});
+                const double h = Hausdorff(got, known);
+                if (h < best) best = h, found = i;
+            }
+            ASSERT_GE(found, 0);
+            EXPECT_LE(best, 6.0) << what << ": outline " << found << " from the known one";
+            synth::Poly got;
+            for (const CPoint& p : wnd.m_Outlines[found]) got.push_back({double(p.x), double(p.y)});
+            EXPECT_NEAR(Area(got) / Area(known), 1.0, 0.01) << what;
+            // Known corners sharper than 150 degrees have a fixed corner near.
+            for (std::size_t k = 0; k < piece.outline.size(); ++k) {
+                const synth::Pt& a = known[(k + known.size() - 1) % known.size()];
+                const synth::Pt& c = known[k];
+                const synth::Pt& b = known[(k + 1) % known.size()];
+                const double turn = std::acos(std::clamp(((a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y)) /
+                                                             (std::hypot(a.x - c.x, a.y - c.y) * std::hypot(b.x - c.x, b.y - c.y)),
+                                                         -1.0, 1.0));
+                if (turn >= 2.6179938779916667) continue;
+                double near = 1e300;
+                for (const COPRVertex& v : wnd.m_OutlineVertices[found])
+                    if (v.kind == 0 && v.fixed) near = std::min(near, std::hypot(v.x - c.x, v.y - c.y));
+                EXPECT_LE(near, 6.0) << what << ": corner " << k;
+            }
+        }
+    }
+    CTempDir dir;
+    CRecordingReporter reporter;
+};
+
+TEST_F(PhotoRecognition, ScansOfPiecesBecomeOutlinesWithinHalfAMillimetre) {
+    synth::Scene s1 = synth::ScanTwoPieces();
+    synth::Scene s2 = s1;
+    s2.blur = 1.5, s2.noise = 4, s2.lightFall = 0.2;
+    synth::Scene s3 = s1;
+    for (synth::Piece& p : s3.pieces) p.filled = false;
+    ASSERT_TRUE(SavePicture(dir.Path("s1.png"), synth::Render(s1), nullptr, PICTURE_PNG, 0));
+    ASSERT_TRUE(SavePicture(dir.Path("s2.jpg"), synth::Render(s2), nullptr, PICTURE_JPEG, 85));
+    const std::vector<COLORREF> greys = synth::GreyPalette();
+    ASSERT_TRUE(SavePicture(dir.Path("s3.tif"), synth::ToGrey(synth::Render(s3)), &greys, PICTURE_TIFF, 0));
+    const struct {
+        const char* file;
+        const synth::Scene* scene;
+    } kCases[] = {{"s1.png", &s1}, {"s2.jpg", &s2}, {"s3.tif", &s3}};
+    for (const auto& c : kCases) {
+        COPRWnd wnd;
+        Recognise(wnd, c.file);
+        ExpectPieces(wnd, *c.scene, c.file);
+        EXPECT_EQ(wnd.m_bRecogniseRequest, 0);
+    }
+    EXPECT_EQ(reporter.Count(), 0u);
+}
+
+TEST_F(PhotoRecognition, AOneBitScanOfDrawnPiecesIsRecognisedAlike) {
+    synth::Scene s4 = synth::ScanTwoPieces();
+    for (synth::Piece& p : s4.pieces) p.filled = false;
+    const CPixelImage grey = synth::ToGrey(synth::Render(s4));
+    CBmpFields f;
+    f.width = grey.GetWidth();
+    f.height = grey.GetHeight();
+    f.bitCount = 1;
+    f.table = {0x00000000u, 0x00FFFFFFu};
+    const int stride = BmpStride(f.width, 1);
+    f.pixels.assign(static_cast<std::size_t>(stride) * f.height, 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (GetRValue(grey.GetPixel(x, y)) >= 128)
+                f.pixels[static_cast<std::size_t>(f.height - 1 - y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    const std::vector<uint8_t> bytes = WriteBmp(f);
+    std::ofstream(dir.Path("s4.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    COPRWnd wnd;
+    Recognise(wnd, "s4.bmp");
+    ExpectPieces(wnd, s4, "s4.bmp");
+}
+
+TEST_F(PhotoRecognition, AStructureDrawingsLinesAreFoundAndStraightOnesKeepTwoVertices) {
+    g_PhotoOption2 = 0;  // structure drawing
+    synth::Scene s5;
+    s5.lines.push_back({{{30, 30}, {180, 30}}, false});
+    s5.lines.push_back({{{30, 60}, {30, 250}}, false});
+    s5.lines.push_back({{{60, 80}, {170, 200}}, false});
+    const std::vector<COLORREF> greys = synth::GreyPalette();
+    ASSERT_TRUE(SavePicture(dir.Path("s5.png"), synth::ToGrey(synth::Render(s5)), &greys, PICTURE_PNG, 0));
+    COPRWnd wnd;
+    Recognise(wnd, "s5.png");
+    ASSERT_EQ(wnd.m_LineVertices.GetSize(), 3);
+    EXPECT_EQ(wnd.m_Lines.GetSize(), 3);
+    const double k = 300 / 25.4;
+    for (const synth::Line& known : s5.lines) {
+        const synth::Pt a{known.points[0].x * k, known.points[0].y * k}, b{known.points[1].x * k, known.points[1].y * k};
+        bool matched = false;
+        for (int i = 0; i < wnd.m_LineVertices.GetSize() && !matched; ++i) {
+            const std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[i]);
+            if (v.size() != 2) continue;
+            const auto near = [&](const COPRVertex& p, const synth::Pt& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 6.0; };
+            matched = (near(v[0], a) && near(v[1], b)) || (near(v[0], b) && near(v[1], a));
+            if (matched) EXPECT_TRUE(v[0].fixed && v[1].fixed);
+        }
+        EXPECT_TRUE(matched) << known.points[0].x << "," << known.points[0].y;
+    }
+    // A second run on the same picture adds its lines to those held (a new
+    // click on the ground clears them first).
+    wnd.RecognisePhoto();
+    EXPECT_EQ(wnd.m_LineVertices.GetSize(), 6);
+}
+
+TEST_F(PhotoRecognition, BlankPaperAndTinyPiecesFailAndHoldNothing) {
+    synth::Scene blank = synth::ScanTwoPieces();
+    blank.pieces.clear();
+    synth::Scene tiny = blank;
+    tiny.pieces.push_back({synth::Offset(synth::Rectangle(2, 2), 50, 50), true});
+    ASSERT_TRUE(SavePicture(dir.Path("blank.png"), synth::Render(blank), nullptr, PICTURE_PNG, 0));
+    ASSERT_TRUE(SavePicture(dir.Path("tiny.png"), synth::Render(tiny), nullptr, PICTURE_PNG, 0));
+    for (const char* file : {"blank.png", "tiny.png"}) {
+        reporter.Clear();
+        COPRWnd wnd;
+        Recognise(wnd, file);
+        EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << file;
+        ASSERT_EQ(reporter.Count(), 1u) << file;
+        EXPECT_EQ(reporter.Last().text, LoadResString(21091)) << file;
+    }
+}
+
+TEST_F(PhotoRecognition, ARunOnAPictureReplacedMeanwhilePublishesNothing) {
+    synth::Scene s1 = synth::ScanTwoPieces();
+    ASSERT_TRUE(SavePicture(dir.Path("s1.png"), synth::Render(s1), nullptr, PICTURE_PNG, 0));
+    COPRWnd wnd;
+    wnd.LoadPhotoFile(dir.Path("s1.png"));
+    wnd.m_bPictureOpen = 1;
+    wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, 20, 20);
+    // The picture finished before the run publishes: nothing is held.
+    wnd.m_bPictureOpen = 0;
+    wnd.RecognisePhoto();
+    EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty());
+    EXPECT_EQ(reporter.Count(), 0u);
+}
+
+}  // namespace

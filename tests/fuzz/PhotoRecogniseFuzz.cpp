@@ -1,0 +1,82 @@
+// libFuzzer target over the scanner recognition: the bytes give a picture of
+// up to 96 x 96 pixels (1, 4, 8 or 24 bits, its palette and pixels, missing
+// bytes 0), the ground colour, the picture type and the threads; the chain
+// of its depth runs on it. No crash, no hang; every vertex found lies in the
+// picture, every outline has its polyline, and any thread count gives the
+// one-thread result.
+#include "digitize/photo/recognition/Recognition.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+struct CInput {
+    const uint8_t* data;
+    size_t size, at = 0;
+    uint8_t Next() { return at < size ? data[at++] : 0; }
+};
+
+bool SameResult(const COPRRecognition& a, const COPRRecognition& b) {
+    if (a.outlineVertices.GetSize() != b.outlineVertices.GetSize() || a.lineVertices.GetSize() != b.lineVertices.GetSize())
+        return false;
+    for (int i = 0; i < a.outlineVertices.GetSize(); ++i)
+        if (ListToVector(a.outlineVertices[i]) != ListToVector(b.outlineVertices[i])) return false;
+    for (int i = 0; i < a.lineVertices.GetSize(); ++i)
+        if (ListToVector(a.lineVertices[i]) != ListToVector(b.lineVertices[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CInput in{data, size};
+    const int w = 1 + in.Next() % 96, h = 1 + in.Next() % 96;
+    static const int kBits[4] = {1, 4, 8, 24};
+    const int bits = kBits[in.Next() % 4];
+    const uint8_t flags = in.Next();
+    const COLORREF ground = RGB(in.Next(), in.Next(), in.Next());
+    COPRImage picture;
+    picture.Create(w, h, bits);
+    if (bits <= 8) {
+        const int colours = 1 << bits;
+        std::vector<COPRRgbQuad> table(static_cast<std::size_t>(colours));
+        for (COPRRgbQuad& q : table) {
+            q.blue = in.Next();
+            q.green = in.Next();
+            q.red = in.Next();
+        }
+        picture.SetColorTable(0, colours, table.data());
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (bits <= 8) {
+                // A palette index, written into the bottom-up rows.
+                const int index = in.Next() % (1 << bits);
+                BYTE* row = picture.Bits().data() + static_cast<std::size_t>(h - 1 - y) * picture.GetStride();
+                if (bits == 8) row[x] = static_cast<BYTE>(index);
+                if (bits == 4) row[x / 2] |= static_cast<BYTE>(x % 2 == 0 ? index << 4 : index);
+                if (bits == 1) row[x / 8] |= static_cast<BYTE>(index << (7 - x % 8));
+            } else {
+                picture.SetPixel(x, y, RGB(in.Next(), in.Next(), in.Next()));
+            }
+        }
+    COPRRecognition one, many;
+    for (COPRRecognition* run : {&one, &many}) {
+        run->picture = picture;
+        run->ground = ground;
+        run->settings.patternDrawing = (flags & 1) != 0;
+        run->settings.pixelsPerMMX = (flags & 2) ? 300 / 25.4 : 200 / 25.4;
+    }
+    one.threads = 1;
+    many.threads = 2 + (flags >> 4) % 6;
+    const int a = RunRecognitionChain(one), b = RunRecognitionChain(many);
+    if (a != b || !SameResult(one, many)) std::abort();
+    if (one.outlineVertices.GetSize() != one.outlines.GetSize() || one.lineVertices.GetSize() != one.lines.GetSize())
+        std::abort();
+    for (const COPRVertexListArray* lists : {&one.outlineVertices, &one.lineVertices})
+        for (int i = 0; i < lists->GetSize(); ++i)
+            for (const COPRVertex& v : (*lists)[i])
+                if (v.x < 0 || v.y < 0 || v.x >= w + 1 || v.y >= h + 1) std::abort();
+    return 0;
+}
