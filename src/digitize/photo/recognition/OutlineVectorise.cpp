@@ -133,7 +133,7 @@ void FitSegmentKnots(const CPointList& run, CPointList& knots) {
     indices.AddTail(static_cast<int>(n) - 1);
     CPoint lastWorst(-1, -1);
     int lastIndex = -2;
-    while (knots.GetCount() < n) {
+    while (static_cast<std::size_t>(knots.GetCount()) < n) {
         CPointList curve;
         SplineThroughPointsEx(knots, 0, 0.05, curve, 0, CPoint(), 0, CPoint(), 0);
         CPoint w;
