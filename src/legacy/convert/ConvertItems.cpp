@@ -32,7 +32,7 @@ void AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
 
 }  // namespace
 
-void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* border, CTplPieceItem* item, double scale,
+void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* /*border*/, CTplPieceItem* item, double scale,
                                           CGDPPointVector& points) {
     const int n = m_pStyle->GetSizeCount();
     const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
