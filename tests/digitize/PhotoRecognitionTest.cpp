@@ -208,7 +208,9 @@ TEST_F(PhotoRecognition, AStructureDrawingsLinesAreFoundAndStraightOnesKeepTwoVe
             if (v.size() != 2) continue;
             const auto near = [&](const COPRVertex& p, const synth::Pt& q) { return std::hypot(p.x - q.x, p.y - q.y) <= 6.0; };
             matched = (near(v[0], a) && near(v[1], b)) || (near(v[0], b) && near(v[1], a));
-            if (matched) EXPECT_TRUE(v[0].fixed && v[1].fixed);
+            if (matched) {
+                EXPECT_TRUE(v[0].fixed && v[1].fixed);
+            }
         }
         EXPECT_TRUE(matched) << known.points[0].x << "," << known.points[0].y;
     }

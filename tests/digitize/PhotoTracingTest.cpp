@@ -94,7 +94,9 @@ TEST(PhotoTracing, OpenLinesNeedMoreThanTenPoints) {
         CPointListArray contours;
         TraceOpenLines(m, contours);
         ASSERT_EQ(contours.GetSize(), c.contours) << c.cells;
-        if (c.contours) EXPECT_EQ(contours[0].GetCount(), c.points) << c.cells;
+        if (c.contours) {
+            EXPECT_EQ(contours[0].GetCount(), c.points) << c.cells;
+        }
     }
 }
 

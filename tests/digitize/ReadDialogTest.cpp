@@ -374,7 +374,9 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
         }
         CGPCtrlPoint* mouth = border->FindCtrlPointByPoint(p.legStart);
         EXPECT_EQ(mouth != nullptr, c.takesCorner || c.joins);
-        if (mouth) EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
+        if (mouth) {
+            EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
+        }
         EXPECT_EQ(border->GetCtrlPointCount(), before + 1 + (c.joins ? 1 : 0));
     }
 }

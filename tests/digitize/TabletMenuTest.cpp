@@ -165,11 +165,21 @@ TEST_F(TabletMenu, CommandCells) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         Click(c.cell);
-        if (c.kind >= 0) EXPECT_EQ(m_dlg->CurrentKind(), c.kind);
-        if (c.dartKind >= 0) EXPECT_EQ(m_dlg->Window()->m_nDartKind, c.dartKind);
-        if (c.fold >= 0) EXPECT_EQ(m_dlg->Window()->m_nFoldDirection, c.fold);
-        if (c.notchType >= 0) EXPECT_EQ(g_NotchType, c.notchType);
-        if (c.side >= 0) EXPECT_EQ(m_dlg->Window()->GetPiece()->m_nPositioning, c.side);
+        if (c.kind >= 0) {
+            EXPECT_EQ(m_dlg->CurrentKind(), c.kind);
+        }
+        if (c.dartKind >= 0) {
+            EXPECT_EQ(m_dlg->Window()->m_nDartKind, c.dartKind);
+        }
+        if (c.fold >= 0) {
+            EXPECT_EQ(m_dlg->Window()->m_nFoldDirection, c.fold);
+        }
+        if (c.notchType >= 0) {
+            EXPECT_EQ(g_NotchType, c.notchType);
+        }
+        if (c.side >= 0) {
+            EXPECT_EQ(m_dlg->Window()->GetPiece()->m_nPositioning, c.side);
+        }
     }
     // A kind cell while a border is read is refused.
     m_dlg->Window()->HandleMessage(DM_NONGRADE_CORNER, CPoint(0, 0));

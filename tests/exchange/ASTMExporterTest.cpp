@@ -435,7 +435,9 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
         for (const int threads : {1, 8}) {
             const CASTMOutput written = run(mode, threads, folder);
             EXPECT_EQ(written.dxf, one.dxf) << threads;
-            if (mode == ASTM_MODE_RULE_FILE) EXPECT_EQ(written.rul, one.rul) << threads;
+            if (mode == ASTM_MODE_RULE_FILE) {
+                EXPECT_EQ(written.rul, one.rul) << threads;
+            }
         }
     }
 }

@@ -756,7 +756,9 @@ TEST_F(ASTMImportTest, TIIPImportWorkIsLinearInPoints) {
         POSITION pos = r.style->GetFirstPatternPosition();
         CGPPrimitive* border = nullptr;
         EXPECT_TRUE(pos && r.style->GetNextPattern(pos)->FindInSize(0, PK_BORDER, &border));
-        if (border) EXPECT_EQ(static_cast<CGPCurve*>(border)->GetCtrlPointCount(), run.points);
+        if (border) {
+            EXPECT_EQ(static_cast<CGPCurve*>(border)->GetCtrlPointCount(), run.points);
+        }
         return steps;
     };
     const Run byPoints[] = {{200, 5}, {2000, 5}, {20000, 5}};

@@ -481,7 +481,9 @@ TEST(OldEntitiesTest, CurveRecordsByKindAndVersion) {
         CPointList poly;
         const int built = c.curve->BuildPolyline(1, poly);
         EXPECT_EQ(built, row.control.empty() ? 0 : 1);
-        if (row.subKind >= 5) EXPECT_EQ(poly.GetCount(), static_cast<int>(row.control.size()));
+        if (row.subKind >= 5) {
+            EXPECT_EQ(poly.GetCount(), static_cast<int>(row.control.size()));
+        }
     }
 }
 
@@ -1059,8 +1061,9 @@ TEST(OldEntitiesTest, FuzzSeedsAreTheWritersFiles) {
         const std::vector<BYTE> bytes = f.Write();
         COldRead r = ReadOldBytes(bytes);
         EXPECT_EQ(r.result, unbuilt ? 0 : 1) << r.read.Message();
-        if (unbuilt)
+        if (unbuilt) {
             EXPECT_EQ(r.read.Message(), "This old design file holds drafting points of sub-kind 9 that this version cannot read yet.");
+        }
         const std::filesystem::path path = std::filesystem::path(VL_FUZZ_SEEDS) / seed.name;
         if (write) {
             std::ofstream out(path, std::ios::binary);

@@ -77,7 +77,9 @@ TEST(SpindrelLanguageTest, EveryTextHasBothLanguages) {
         EXPECT_FALSE(english.empty()) << id;
         // The English texts are plain ASCII but for the arrows of the port rule.
         for (unsigned char c : english)
-            if (id != IDS_PORT_MAPPED_DEFAULT) EXPECT_LT(c, 0x80) << id << ": " << english;
+            if (id != IDS_PORT_MAPPED_DEFAULT) {
+                EXPECT_LT(c, 0x80) << id << ": " << english;
+            }
         // The printf forms keep their markers in both.
         for (const char* marker : {"%s", "%d", "%1$s", "%2$s"})
             EXPECT_EQ(chinese.find(marker) == std::string::npos, english.find(marker) == std::string::npos)
