@@ -59,8 +59,6 @@ double Units() { return static_cast<double>(GetEarlyUnitsPerMM()); }
 
 }  // namespace
 
-int GetEarlyUnitsPerMM() { return 100; }
-
 COLORREF GetOldPaletteColor(int index) {
     static const CPaletteTable table = BuildOldPalette();
     if (index < 0 || index > 255) return RGB(0, 0, 0);

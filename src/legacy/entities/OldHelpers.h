@@ -44,5 +44,5 @@ int OldIntersectSegments(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
 double OldPolygonArea(const CPoint* points, int count);
 double OldDistanceToLine(int px, int py, int x1, int y1, int x2, int y2, int* fx, int* fy);
 
-// The early pieces' model units per millimetre (100 until their block sets it).
+// The early pieces' model units per millimetre: g_EarlyBlock's (src/legacy/early).
 int GetEarlyUnitsPerMM();

@@ -1,0 +1,367 @@
+// The per-size polyline cache of the smooth curves and its hit tests.
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurve.h"
+#include "legacy/early/EarlyMath.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsCorner(const COldCurveNode* n) { return n->Code() == 0 || n->Code() == 2; }
+
+// The first point of a curve from its head (the head itself when a point).
+COldCurveNode* FirstPoint(const COldEarlyCurve& c) {
+    COldCurveNode* h = c.GetHead();
+    if (!h || h->IsPoint()) return h;
+    COldCurveNode* p = c.NextPoint(h);
+    return p && p->IsPoint() ? p : nullptr;
+}
+
+struct CHit {
+    COldCurveNode* node = nullptr;
+    int x = 0;
+    int y = 0;
+    double best = 0;
+};
+
+// The walk of the hit tests over one cache list: closed lists add the segment
+// from the last node back to the head. `nearest` is the tolerance-free form.
+void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& hit) {
+    const int segments = closed ? list.count : list.count - 1;
+    COldCurveNode* a = list.head;
+    for (int i = 0; i < segments && a; ++i, a = a->next) {
+        COldCurveNode* b = a->next;
+        double d = 0;
+        int cx = a->x, cy = a->y;
+        if (a->x == b->x && a->y == b->y) {
+            d = EarlyDist2(px, py, a->x, a->y);
+        } else {
+            const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
+            const double t = ((px - static_cast<double>(a->x)) * dx + (py - static_cast<double>(a->y)) * dy) /
+                             (dx * dx + dy * dy);
+            const double fx = a->x + t * dx, fy = a->y + t * dy;
+            const int footX = a->x == b->x ? a->x : RoundClamp(fx);
+            const int footY = a->y == b->y ? a->y : RoundClamp(fy);
+            const bool inX = footX >= std::min(a->x, b->x) && footX <= std::max(a->x, b->x);
+            const bool inY = footY >= std::min(a->y, b->y) && footY <= std::max(a->y, b->y);
+            if (inX && inY) {
+                d = EarlyDist2(px, py, fx, fy);
+                cx = footX;
+                cy = footY;
+            } else {
+                const double da = EarlyDist2(px, py, a->x, a->y), db = EarlyDist2(px, py, b->x, b->y);
+                if (da <= db) {
+                    d = da;
+                } else {
+                    d = db;
+                    cx = b->x;
+                    cy = b->y;
+                }
+            }
+        }
+        if (d <= hit.best) {
+            hit.best = d;
+            hit.node = EarlyNodeAt(b, px, py) ? b : a;
+            hit.x = cx;
+            hit.y = cy;
+        }
+    }
+}
+
+int HitList(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hx,
+            int* hy) {
+    if (!list) return 0;
+    const double u = EarlyUnits();
+    CHit hit;
+    hit.best = EarlySq(u * (tolerance + 1));
+    WalkSegments(*list, closed, x, y, hit);
+    if (!hit.node || !(std::sqrt(hit.best) / u < tolerance)) return 0;
+    if (out) *out = hit.node;
+    if (hx) *hx = hit.x;
+    if (hy) *hy = hit.y;
+    return 1;
+}
+
+COldCurveNode* NearestInList(const COldNodeList* list, bool closed, int x, int y, COldCurveNode** out) {
+    if (!list || list->IsEmpty()) return nullptr;
+    CHit hit;
+    hit.best = 1e20;
+    WalkSegments(*list, closed, x, y, hit);
+    if (!hit.node) hit.node = list->head;
+    if (out) *out = hit.node;
+    return hit.node;
+}
+
+}  // namespace
+
+COldEarlySmoothCurve::~COldEarlySmoothCurve() { FreeCache(); }
+
+void COldEarlySmoothCurve::FreeCache() {
+    for (int i = 0; i < m_nCacheSizes && m_cache; ++i) m_cache[static_cast<std::size_t>(i)].DeleteAll();
+    m_cache.reset();
+    m_nCacheSizes = 0;
+}
+
+COldNodeList* COldEarlySmoothCurve::CacheList(int sizeIndex) const {
+    if (!m_cache || sizeIndex < 0 || sizeIndex >= m_nCacheSizes) return nullptr;
+    return &m_cache[static_cast<std::size_t>(sizeIndex)];
+}
+
+void COldEarlySmoothCurve::BuildCacheOfSize(int sizeIndex) {
+    COldNodeList* list = CacheList(sizeIndex);
+    if (!list) return;
+    list->DeleteAll();
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    for (int i = 0; i < m_nodes.count && p; ++i) {
+        const COldCurveNode* q = RunNode(p, sizeIndex);
+        list->NewTail(q->x, q->y, p->kindWord, 0);
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+}
+
+void COldEarlySmoothCurve::BuildCache() {
+    FreeCache();
+    const int n = EarlySizeCount();
+    if (n < 1) return;
+    m_cache = std::make_unique<COldNodeList[]>(static_cast<std::size_t>(n));
+    m_nCacheSizes = n;
+    for (int i = 0; i < n; ++i) BuildCacheOfSize(i);
+}
+
+void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
+    // Spline points come from the entities' spline builder; its least form
+    // keeps the key points and inserts none, so a list stays as built.
+    (void)sizeIndex;
+}
+
+void COldEarlySmoothCurve::RebuildCache() {
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* a = start;
+    for (int i = 0; i < m_nodes.count && a; ++i) {
+        COldCurveNode* b = NextPoint(a);
+        if (b == a) break;
+        if (EarlyNodeAt(a, b->x, b->y)) {
+            for (COldCurveNode* p : {a, b}) {
+                if (p->Code() == 1) p->SetCode(2);
+                else if (p->Code() == 3) p->SetCode(0);
+            }
+        }
+        if (b == start) break;
+        a = b;
+    }
+    BuildCache();
+    for (int i = 0; i < m_nCacheSizes; ++i)
+        if (m_cache[static_cast<std::size_t>(i)].count > 2) FillSplinePoints(i);
+}
+
+void COldEarlySmoothCurve::RebuildCacheOfSize(int sizeIndex) {
+    BuildCacheOfSize(sizeIndex);
+    const COldNodeList* list = CacheList(sizeIndex);
+    if (list && list->count > 2) FillSplinePoints(sizeIndex);
+}
+
+int COldEarlySmoothCurve::GetCacheCount(const COldEarlySize* size) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    return list ? list->count : 0;
+}
+COldCurveNode* COldEarlySmoothCurve::GetCacheHead(const COldEarlySize* size) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    return list ? list->head : nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::FindCacheNodeAt(const COldEarlySize* size, int x, int y) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return nullptr;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, x, y)) return p;
+    return nullptr;
+}
+COldCurveNode* COldEarlySmoothCurve::FindCacheNode(const COldEarlySize* size, int x, int y, int code) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return nullptr;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, x, y) && p->Code() == code) return p;
+    return nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::CacheNodeOfPoint(const COldEarlySize* size, COldCurveNode* node) const {
+    const int si = EarlySizeIndex(size);
+    const COldNodeList* list = CacheList(si);
+    if (!list || !node) return nullptr;
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    COldCurveNode* c = list->head;
+    for (int i = 0; i < m_nodes.count && p && c; ++i) {
+        if (RunNode(p, si) == node) {
+            if (EarlyNodeAt(c, node->x, node->y)) return c;
+            break;
+        }
+        p = NextPoint(p);
+        if (p == start) break;
+        int steps = 0;
+        do {
+            c = c->next;
+        } while (c->Code() == kOldIntermediate && ++steps < list->count);
+    }
+    return FindCacheNodeAt(size, node->x, node->y);
+}
+
+COldCurveNode* COldEarlySmoothCurve::PointOfCacheNode(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const int si = EarlySizeIndex(size);
+    const COldNodeList* list = CacheList(si);
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    COldCurveNode* c = list->head;
+    while (c && c->Code() == kOldIntermediate && c != list->Tail()) c = c->next;
+    for (int i = 0; i < m_nodes.count && p && c; ++i) {
+        if (c == cacheNode) {
+            COldCurveNode* q = RunNode(p, si);
+            if (EarlyNodeAt(q, cacheNode->x, cacheNode->y)) return q;
+            break;
+        }
+        p = NextPoint(p);
+        if (p == start) break;
+        int steps = 0;
+        do {
+            c = c->next;
+        } while (c->Code() == kOldIntermediate && ++steps < list->count);
+    }
+    p = start;
+    for (int i = 0; i < m_nodes.count && p; ++i) {
+        COldCurveNode* q = RunNode(p, si);
+        if (EarlyNodeAt(q, cacheNode->x, cacheNode->y)) return q;
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+    return nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::CacheNodeAfter(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* c = cacheNode->next;
+    for (int i = 0; i < list->count && c->Code() == kOldIntermediate; ++i) c = c->next;
+    COldCurveNode* q = PointOfCacheNode(size, c);
+    return q && q->Code() == kOldSizeCopy ? PrevPoint(q) : q;
+}
+COldCurveNode* COldEarlySmoothCurve::CacheNodeBefore(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* c = cacheNode->previous;
+    for (int i = 0; i < list->count && c->Code() == kOldIntermediate; ++i) c = c->previous;
+    COldCurveNode* q = PointOfCacheNode(size, c);
+    return q && q->Code() == kOldSizeCopy ? PrevPoint(q) : q;
+}
+
+COldCurveNode* COldEarlySmoothCurve::PrevCorner(COldCurveNode* node) const {
+    if (!node) return nullptr;
+    COldCurveNode* p = node->previous;
+    for (int i = 0; i < m_nodes.count && p != node; ++i, p = p->previous)
+        if (IsCorner(p)) return p;
+    return IsCorner(node) ? node : nullptr;
+}
+COldCurveNode* COldEarlySmoothCurve::NextCorner(COldCurveNode* node) const {
+    if (!node) return nullptr;
+    COldCurveNode* p = node->next;
+    for (int i = 0; i < m_nodes.count && p != node; ++i, p = p->next)
+        if (IsCorner(p)) return p;
+    return IsCorner(node) ? node : nullptr;
+}
+
+void COldEarlySmoothCurve::GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY,
+                                         int* maxY) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return;
+    *minX = *minY = kEarlyMinStart;
+    *maxX = *maxY = kEarlyMaxStart;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next) {
+        *minX = std::min(*minX, p->x);
+        *maxX = std::max(*maxX, p->x);
+        *minY = std::min(*minY, p->y);
+        *maxY = std::max(*maxY, p->y);
+    }
+}
+
+void COldEarlySmoothCurve::GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const {
+    if (!m_cache) return;
+    *minX = *minY = kEarlyMinStart;
+    *maxX = *maxY = kEarlyMaxStart;
+    const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
+    for (int s = 0; s < m_nCacheSizes; ++s, size = size ? size->next : nullptr) {
+        if (s > 0 && (!shownSizes || !size || !size->shown)) continue;
+        const COldNodeList& list = m_cache[static_cast<std::size_t>(s)];
+        COldCurveNode* p = list.head;
+        for (int i = 0; i < list.count && p; ++i, p = p->next) {
+            *minX = std::min(*minX, p->x);
+            *maxX = std::max(*maxX, p->x);
+            *minY = std::min(*minY, p->y);
+            *maxY = std::max(*maxY, p->y);
+        }
+    }
+}
+
+// ---- hit tests -------------------------------------------------------------------
+
+int COldEarlySmoothCurve::HitPointOf(bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hx,
+                                     int* hy) const {
+    COldCurveNode* hit = nullptr;
+    if (!HitList(CacheList(0), closed, x, y, tolerance, &hit, hx, hy)) return 0;
+    const COldNodeList* list = CacheList(0);
+    for (int i = 0; i < list->count && hit->Code() == kOldIntermediate; ++i) hit = hit->next;
+    if (out) *out = PointOfCacheNode(g_EarlyBlock.GetFirstSize(), hit);
+    return 1;
+}
+
+COldCurveNode* COldEarlyClosedCurve::NearestCacheNode(const COldEarlySize* size, int x, int y,
+                                                      COldCurveNode** out) const {
+    return NearestInList(CacheList(EarlySizeIndex(size)), true, x, y, out);
+}
+int COldEarlyClosedCurve::HitCache(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** out,
+                                   int* hx, int* hy) const {
+    return HitList(CacheList(EarlySizeIndex(size)), true, x, y, tolerance, out, hx, hy);
+}
+int COldEarlyClosedCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
+    return HitPointOf(true, x, y, tolerance, out, hx, hy);
+}
+
+COldCurveNode* COldEarlyOpenCurve::PrevPointClamped(COldCurveNode* node) const {
+    return node == GetHead() ? node : PrevPoint(node);
+}
+COldCurveNode* COldEarlyOpenCurve::NextPointClamped(COldCurveNode* node) const {
+    return node == PrevPoint(GetHead()) ? node : NextPoint(node);
+}
+COldCurveNode* COldEarlyOpenCurve::PrevCornerClamped(COldCurveNode* node) const {
+    COldCurveNode* p = node;
+    for (int i = 0; i < m_nodes.count && p && p != GetHead(); ++i) {
+        p = PrevPoint(p);
+        if (IsCorner(p)) break;
+    }
+    return p;
+}
+COldCurveNode* COldEarlyOpenCurve::NextCornerClamped(COldCurveNode* node) const {
+    COldCurveNode* last = PrevPoint(GetHead());
+    COldCurveNode* p = node;
+    for (int i = 0; i < m_nodes.count && p && p != last; ++i) {
+        p = NextPoint(p);
+        if (IsCorner(p)) break;
+    }
+    return p;
+}
+COldCurveNode* COldEarlyOpenCurve::NearestCacheNode(const COldEarlySize* size, int x, int y,
+                                                    COldCurveNode** out) const {
+    return NearestInList(CacheList(EarlySizeIndex(size)), false, x, y, out);
+}
+int COldEarlyOpenCurve::HitCache(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** out,
+                                 int* hx, int* hy) const {
+    return HitList(CacheList(EarlySizeIndex(size)), false, x, y, tolerance, out, hx, hy);
+}
+int COldEarlyOpenCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
+    return HitPointOf(false, x, y, tolerance, out, hx, hy);
+}

@@ -1,0 +1,31 @@
+// Per-size split and write-back of graded curves, and the grading of the
+// points that follow their graded neighbours. The split functions fill an
+// array of N lists (N = g_EarlyBlock's size count) that the caller owns and
+// must empty (COldNodeList::DeleteAll) afterwards.
+#pragma once
+
+#include "legacy/early/EarlyCurve.h"
+
+#include <vector>
+
+struct CEarlyOffset {
+    double x = 0;
+    double y = 0;
+};
+
+int SplitPointsPerSize(COldNodeList* lists, const COldEarlyCurve& curve);
+int SplitRangePerSize(COldNodeList* lists, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last);
+int SplitRunPerSize(COldNodeList* lists, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last);
+void WriteBackPerSize(COldNodeList* lists, COldEarlyCurve& curve, COldCurveNode* first);
+
+// The run of following points after a graded anchor from start: its start
+// anchor S and end anchor E (S again when the curve has one anchor). 0 when
+// the curve has no graded anchor or no following point.
+int FindEarlyCurveSpan(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
+                       COldCurveNode** runEnd);
+
+// Grades lists[1..N-1] from lists[0] and the start offsets (offsets[0] the
+// start anchor's size-0 position, offsets[i] its shift in size i).
+void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets);
+void GradeFollowingPoints(COldEarlyCurve& curve);
+void GradeFirstThreePoints(COldEarlyCurve& curve);

@@ -1,0 +1,8 @@
+// Small shared helpers of the early model's walks.
+#pragma once
+
+#include "legacy/OldCurveNode.h"
+
+inline double EarlySq(double v) { return v * v; }
+inline double EarlyDist2(double ax, double ay, double bx, double by) { return EarlySq(ax - bx) + EarlySq(ay - by); }
+inline bool EarlyNodeAt(const COldCurveNode* n, int x, int y) { return n->x == x && n->y == y; }

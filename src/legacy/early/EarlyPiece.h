@@ -1,0 +1,69 @@
+// COldEarlyPiece: a piece of the oldest files' early-piece block: its texts
+// and attributes and a circular chain of graded curves (kind 0 the outline),
+// which it owns. Listed (and owned) by g_EarlyBlock.
+#pragma once
+
+#include "legacy/early/EarlyRing.h"
+
+#include <string>
+
+class COldEarlyCurve;
+class COldEarlySize;
+
+class COldEarlyPiece {
+public:
+    COldEarlyPiece() = default;
+    ~COldEarlyPiece();
+    COldEarlyPiece(const COldEarlyPiece&) = delete;
+    COldEarlyPiece& operator=(const COldEarlyPiece&) = delete;
+
+    int IsEmpty() const { return m_curves.count == 0 ? 1 : 0; }
+    void AddCurve(COldEarlyCurve*& curve);
+    void AddCurveAtHead(COldEarlyCurve*& curve);
+    int InsertCurveBefore(COldEarlyCurve* position, COldEarlyCurve* curve);
+    int InsertCurveAfter(COldEarlyCurve* position, COldEarlyCurve* curve);
+    int RemoveCurve(COldEarlyCurve* curve);
+
+    int FindCurve(int kind, COldEarlyCurve** out) const;
+    int FindNextCurve(int kind, COldEarlyCurve* start, COldEarlyCurve** out) const;
+
+    void ComputeBounds(int boundsFlag);
+    void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const;
+    void FollowBounds(int oldMinX, int oldMinY, int oldMaxX, int oldMaxY);
+
+    COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
+    int GetCurveCount() const { return m_curves.count; }
+
+    int identifier = 0;
+    int stateWord = 0;
+    int upgradedFlag = 1;
+    int changedFlag = 0;
+    float rotation = 0.0f;
+    int flipHorizontal = 0;
+    int flipVertical = 0;
+    int markerWord = 0;
+    int reserved[4] = {0, 0, 0, 0};
+    std::string text1, text2, text3;
+    std::string countText = "1";
+    std::string materialText;
+    double shrinkage1 = 0.0;
+    double shrinkage2 = 0.0;
+    int firstAttribute = 0;
+    int grainArrowStyle = 2;
+    int secondAttribute = 0;
+    int thirdAttribute = 0;
+    double fourthAttribute = 0.0;
+    int fifthAttribute = 0;
+    int minX = 2147483647, maxX = -2147483647, minY = 2147483647, maxY = -2147483647;
+    int trackLeft = 2147483647, trackTop = 2147483647, trackRight = -2147483647, trackBottom = -2147483647;
+    int refX = -2147483647, refY = -2147483647, refVecX = -2147483647, refVecY = -2147483647;
+    int storedInt1 = 0, storedInt2 = 0;
+    COldEarlyPiece* previous = nullptr;
+    COldEarlyPiece* next = nullptr;
+    int inPartnerList = 0;
+    int hasPartner = 0;
+    COldEarlyPiece* partner = nullptr;
+
+private:
+    TEarlyRing<COldEarlyCurve> m_curves;
+};
