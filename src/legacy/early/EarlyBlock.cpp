@@ -1,5 +1,6 @@
 #include "legacy/early/EarlyBlock.h"
 
+#include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/style/OldStyle.h"
@@ -181,7 +182,7 @@ int COldEarlyBlock::IsGraded() const {
 }
 
 void COldEarlyBlock::CopyFromCurrent() {
-    // Cloning pieces comes with the clone helpers of the entities' walks.
+    if (this == &g_EarlyBlock) return;  // a copy of itself would drop its own lists
     m_pieces.Init();
     m_partners.Init();
     m_sizes.Init();
@@ -190,6 +191,27 @@ void COldEarlyBlock::CopyFromCurrent() {
     version = g_EarlyBlock.version;
     styleMode = g_EarlyBlock.styleMode;
     m_nUnitsPerMM = g_EarlyBlock.m_nUnitsPerMM;
+    const COldEarlyPiece* p = g_EarlyBlock.m_pieces.head;
+    for (int i = 0; i < g_EarlyBlock.m_pieces.count && p; ++i, p = p->next) {
+        COldEarlyPiece* copy = CloneEarlyPiece(*p);
+        copy->inPartnerList = 0;
+        copy->hasPartner = p->hasPartner;
+        AddTailPiece(copy);
+    }
+    p = g_EarlyBlock.m_partners.head;
+    for (int i = 0; i < g_EarlyBlock.m_partners.count && p; ++i, p = p->next) {
+        COldEarlyPiece* copy = CloneEarlyPiece(*p);
+        copy->inPartnerList = 1;
+        copy->hasPartner = 1;
+        AddTailPartner(copy);
+        COldEarlyPiece* q = m_pieces.head;
+        for (int j = 0; j < m_pieces.count && q; ++j, q = q->next)
+            if (q->identifier == copy->identifier) {
+                copy->partner = q;
+                q->partner = copy;
+                break;
+            }
+    }
     const COldEarlySize* s = g_EarlyBlock.m_sizes.head;
     for (int i = 0; i < g_EarlyBlock.m_sizes.count && s; ++i, s = s->next)
         AddTailSize(new COldEarlySize(s->name, s->firstGrade, s->secondGrade, s->color, s->shown));

@@ -365,3 +365,55 @@ int COldEarlyOpenCurve::HitCache(const COldEarlySize* size, int x, int y, double
 int COldEarlyOpenCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
     return HitPointOf(false, x, y, tolerance, out, hx, hy);
 }
+
+// ---- elements on an outline --------------------------------------------------------
+
+int COldEarlyCurve::ValidateOutlineLinks(const COldEarlyClosedCurve* outline) {
+    if (m_nodes.count <= 0 || !m_nodes.head || !outline) return 0;
+    const int n = EarlySizeCount();
+    if (n < 1) return 0;
+    const double tolerance = 0.5;
+    int removed = 0;
+    // Each removal shortens the list by 2N + 2 nodes, so restarts are bounded.
+    for (bool restart = true; restart && m_nodes.count > 0;) {
+        restart = false;
+        COldCurveNode* e = m_nodes.head;
+        for (int guard = 0; guard <= m_nodes.count; ++guard) {
+            // A whole element: P's run, Q's run, two single nodes, then the next element.
+            if (!e->IsPoint()) return removed;
+            COldCurveNode* q = RunNode(e, n);
+            if (!q->IsPoint() || NextPoint(e) != q) return removed;
+            COldCurveNode* s1 = RunNode(q, n);
+            COldCurveNode* r = s1->next;
+            if (s1->IsPoint() || s1->Code() == kOldSizeCopy || r->IsPoint() || r->Code() == kOldSizeCopy)
+                return removed;
+            COldCurveNode* nextE = r->next;
+            if (nextE != m_nodes.head && !nextE->IsPoint()) return removed;
+            COldCurveNode* hit = nullptr;
+            int hx = 0, hy = 0;
+            const bool onOutline = outline->HitPoint(e->x, e->y, tolerance, &hit, &hx, &hy) != 0;
+            if (outline->FindPointAt(r->x, r->y) && onOutline) {
+                // unchanged
+            } else if (onOutline && hit) {
+                r->x = hit->x;
+                r->y = hit->y;
+                r->kindWord = (r->kindWord & ~0xFF00) | 0x300;
+            } else {
+                const bool wasHead = nextE == m_nodes.head;
+                COldCurveNode* p = e;
+                for (int k = 0; k < 2 * n + 2 && p && m_nodes.count > 0; ++k) p = RemoveNode(p);
+                ++removed;
+                if (m_nodes.count <= 0) {
+                    m_nodes.Init();
+                    return removed;
+                }
+                (void)wasHead;
+                restart = true;
+                break;
+            }
+            e = nextE;
+            if (e == m_nodes.head) break;
+        }
+    }
+    return removed;
+}

@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
+#include <vector>
 
 int EarlyTrunc(double v) {
     if (std::isnan(v)) return -2147483647;
@@ -17,12 +18,6 @@ int EarlyTrunc(double v) {
 namespace {
 
 
-void Widen(int x, int y, int* minX, int* maxX, int* minY, int* maxY) {
-    if (x < *minX) *minX = x;
-    if (x > *maxX) *maxX = x;
-    if (y < *minY) *minY = y;
-    if (y > *maxY) *maxY = y;
-}
 
 COldCurveNode* MakeNode(int x, int y, int kindWord, int id) {
     auto* n = new COldCurveNode();
@@ -292,7 +287,7 @@ void COldEarlyCurve::NodeSizeBounds(int sizeIndex, bool allButIt, int* minX, int
         for (int s = 0; s < n; ++s) {
             if (allButIt ? s == sizeIndex : s != sizeIndex) continue;
             const COldCurveNode* q = RunNode(p, s);
-            Widen(q->x, q->y, minX, maxX, minY, maxY);
+            EarlyWiden(q->x, q->y, minX, maxX, minY, maxY);
         }
     }
 }
@@ -304,14 +299,14 @@ void COldEarlyCurve::NodeBounds(int shownSizes, int* minX, int* maxX, int* minY,
     COldCurveNode* p = m_nodes.head;
     for (int i = 0; i < m_nodes.count && p; ++i, p = p->next) {
         if (!p->IsPoint()) continue;
-        Widen(p->x, p->y, minX, maxX, minY, maxY);
+        EarlyWiden(p->x, p->y, minX, maxX, minY, maxY);
         if (!shownSizes) continue;
         const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
         for (int s = 1; s < n && size; ++s) {
             size = size->next;
             if (!size || !size->shown) continue;
             const COldCurveNode* q = RunNode(p, s);
-            Widen(q->x, q->y, minX, maxX, minY, maxY);
+            EarlyWiden(q->x, q->y, minX, maxX, minY, maxY);
         }
     }
 }
@@ -463,4 +458,29 @@ void COldEarlyCurve::RemoveCoincidentPoints() {
         if (endsAtHead) return;
         a = b;
     }
+}
+
+void COldEarlyCurve::ReversePoints(bool keepHead) {
+    if (m_nodes.count <= 1 || !m_nodes.head) return;
+    // Groups: a point and the non-point nodes after it (nodes before the first
+    // point of the head stay with the head's group).
+    std::vector<std::vector<COldCurveNode*>> groups;
+    COldCurveNode* p = m_nodes.head;
+    for (int i = 0; i < m_nodes.count && p; ++i, p = p->next) {
+        if (groups.empty() || p->IsPoint()) groups.emplace_back();
+        groups.back().push_back(p);
+    }
+    if (groups.size() < 2) return;
+    std::vector<COldCurveNode*> order;
+    order.reserve(static_cast<std::size_t>(m_nodes.count));
+    auto take = [&](const std::vector<COldCurveNode*>& g) { order.insert(order.end(), g.begin(), g.end()); };
+    if (keepHead) take(groups[0]);
+    for (std::size_t g = groups.size(); g-- > (keepHead ? 1u : 0u);) take(groups[g]);
+    const std::size_t n = order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i]->next = order[(i + 1) % n];
+        order[(i + 1) % n]->previous = order[i];
+    }
+    m_nodes.head = order[0];
+    m_nodes.count = static_cast<int>(n);
 }

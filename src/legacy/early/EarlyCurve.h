@@ -19,6 +19,7 @@ class CPlotJob;
 class CViewTransform;
 class COldEarlyPiece;
 class COldEarlySize;
+class COldEarlyClosedCurve;
 
 // The one conversion of computed doubles into model ints by truncation: not
 // finite or out of range clamps as RoundClamp does.
@@ -104,6 +105,17 @@ public:
     COldCurveNode* FindNodeFrom(int x, int y, int code, COldCurveNode* start) const;
     COldCurveNode* FindPointFrom(int x, int y, COldCurveNode* start) const;
     void RemoveCoincidentPoints();
+    // The points in reverse order, each keeping directly after it the nodes
+    // that followed it; keepHead leaves the head point first.
+    void ReversePoints(bool keepHead);
+    // Appends a node as it is (a copy's: no id rule).
+    void AppendCopy(COldCurveNode* node) { m_nodes.AddTail(node); }
+    // Elements (two point runs and two single nodes, the last the reference
+    // node) whose points no longer lie on the outline are retargeted or removed.
+    int ValidateOutlineLinks(const COldEarlyClosedCurve* outline);
+    int RelinkToOutline(const COldEarlyClosedCurve* outline, const COldEarlyClosedCurve*, int) {
+        return ValidateOutlineLinks(outline);
+    }
     // Deletes every node (the curve stays, empty).
     void DeleteNodes() { m_nodes.DeleteAll(); }
 

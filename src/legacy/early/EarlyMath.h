@@ -6,3 +6,12 @@
 inline double EarlySq(double v) { return v * v; }
 inline double EarlyDist2(double ax, double ay, double bx, double by) { return EarlySq(ax - bx) + EarlySq(ay - by); }
 inline bool EarlyNodeAt(const COldCurveNode* n, int x, int y) { return n->x == x && n->y == y; }
+
+#include <algorithm>
+
+inline void EarlyWiden(int x, int y, int* minX, int* maxX, int* minY, int* maxY) {
+    *minX = std::min(*minX, x);
+    *maxX = std::max(*maxX, x);
+    *minY = std::min(*minY, y);
+    *maxY = std::max(*maxY, y);
+}

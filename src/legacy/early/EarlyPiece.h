@@ -8,6 +8,7 @@
 #include <string>
 
 class COldEarlyCurve;
+class COldCurveNode;
 class COldEarlySize;
 
 class COldEarlyPiece {
@@ -30,6 +31,41 @@ public:
     void ComputeBounds(int boundsFlag);
     void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const;
     void FollowBounds(int oldMinX, int oldMinY, int oldMaxX, int oldMaxY);
+
+    COldCurveNode* FindNodeAt(int x, int y, COldEarlyCurve** out) const;
+    COldCurveNode* FindPointOfKind(int x, int y, int kind, COldEarlyCurve** out) const;
+    COldCurveNode* FindNodeOfKind(int x, int y, int code, int kind, COldEarlyCurve** out) const;
+    COldCurveNode* FindNodeOfKindAfter(int x, int y, int code, int kind, COldEarlyCurve* start,
+                                       COldEarlyCurve** out) const;
+    COldCurveNode* FindPointOfKindAfter(int x, int y, int kind, COldEarlyCurve* start, COldEarlyCurve** out) const;
+    COldCurveNode* FindDartPoint(int x, int y, int secondX, int secondY, COldEarlyCurve** out) const;
+    int FindNodeNear(int x, int y, int kind, double tolerance, COldEarlyCurve** outCurve,
+                     COldCurveNode** outNode) const;
+    int FindNearestOnLines(int x, int y, double tolerance, COldEarlyCurve** outCurve, COldCurveNode** outNode,
+                           int* outX, int* outY) const;
+
+    // part 0 everything, 1 all but the grain line and measurements, 2 those
+    // two; size -1 every size, else only that size's nodes.
+    void Rotate(int cx, int cy, double angle, int part, int sizeIndex);
+    void FlipHorizontal(int axisX);
+    void FlipVertical(int axisY);
+    void MirrorAboutLine(int x1, int y1, int x2, int y2);
+    // No bounds refresh: the caller's.
+    void Translate(int dx, int dy, int sizeIndex, int allKinds);
+    void NormaliseDirection(int testFlag);
+    // Square model units; 0 without an outline or cut line.
+    double GetArea(const COldEarlySize* size, int derived) const;
+    int GetPerimeter(const COldEarlySize* size, int derived) const;
+    void GetPerimeters(int* perimeters, int net) const;
+    int CountCodedPoints(int code) const;
+    void SetOutlineNodeKind(COldCurveNode* outlineNode, int kindWord);
+
+    // Caches of the smooth kinds rebuilt; the first and third point of every V-dart swapped.
+    void RefreshCurves();
+    void SwapDartEnds();
+    // The derived curves are rebuilt by the derived-curve builder; until it
+    // lands nothing changes.
+    int RebuildDerivedCurves(int) { return 1; }
 
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }
