@@ -87,6 +87,10 @@ void COldEarlyBlock::RemovePiece(COldEarlyPiece* piece) {
     delete piece;  // the piece deletes its curves
 }
 
+COldEarlyPiece* COldEarlyBlock::GetLastPiece() const { return m_pieces.Tail(); }
+COldEarlyPiece* COldEarlyBlock::GetPieceAt(int index) const { return m_pieces.At(index); }
+COldEarlyPiece* COldEarlyBlock::GetLastPartner() const { return m_partners.Tail(); }
+
 int COldEarlyBlock::FindPiece(const COldEarlyPiece* piece) const {
     const int i = piece ? m_pieces.IndexOf(piece) : -1;
     return i < 0 ? 0 : i;

@@ -42,17 +42,17 @@ public:
     void SetUnitsPerMM(int units) { m_nUnitsPerMM = units; }
 
     int IsPieceListEmpty() const { return m_pieces.count == 0 ? 1 : 0; }
-    COldEarlyPiece* GetLastPiece() const { return m_pieces.Tail(); }
+    COldEarlyPiece* GetLastPiece() const;
     void AddHeadPiece(COldEarlyPiece* piece);
     void AddTailPiece(COldEarlyPiece* piece);
     void InsertPieceBefore(COldEarlyPiece* position, COldEarlyPiece* piece);
     void InsertPieceAfter(COldEarlyPiece* position, COldEarlyPiece* piece);
     void RemovePiece(COldEarlyPiece* piece);
-    COldEarlyPiece* GetPieceAt(int index) const { return m_pieces.At(index); }
+    COldEarlyPiece* GetPieceAt(int index) const;
     int FindPiece(const COldEarlyPiece* piece) const;
 
     int IsPartnerListEmpty() const { return m_partners.count == 0 ? 1 : 0; }
-    COldEarlyPiece* GetLastPartner() const { return m_partners.Tail(); }
+    COldEarlyPiece* GetLastPartner() const;
     void AddHeadPartner(COldEarlyPiece* piece);
     void AddTailPartner(COldEarlyPiece* piece);
     void InsertPartnerBefore(COldEarlyPiece* position, COldEarlyPiece* piece);

@@ -77,7 +77,8 @@ void RotateAbout(COldCurveNode* n, int cx, int cy, double s, double c) {
     n->y = y;
 }
 
-double Fraction(int num, int den) { return den == 0 ? 0.0 : std::fabs(static_cast<double>(num) / den); }
+// A chord-frame fraction; an axis without extent gives 0.
+double Fraction(double num, double den) { return den == 0 ? 0.0 : std::fabs(num / den); }
 
 }  // namespace
 
@@ -191,12 +192,12 @@ void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets) {
             q->y = RoundClamp(node(0, k)->y + o.y);
         }
     };
-    auto followEnd = [&](int i, int dx, int dy) {
+    auto followEnd = [&](int i, double dx, double dy) {
         for (int k = 0; k < len; ++k) {
             const COldCurveNode* h = node(0, k);
             if (!IsMovable(h->Code())) continue;
-            node(i, k)->x = RoundClamp(static_cast<double>(h->x) + dx);
-            node(i, k)->y = RoundClamp(static_cast<double>(h->y) + dy);
+            node(i, k)->x = RoundClamp(h->x + dx);
+            node(i, k)->y = RoundClamp(h->y + dy);
         }
     };
 
@@ -210,7 +211,7 @@ void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets) {
             }
             COldCurveNode* si = node(i, 0);
             COldCurveNode* ei = node(i, len - 1);
-            followEnd(i, ei->x - e0->x, ei->y - e0->y);
+            followEnd(i, double(ei->x) - e0->x, double(ei->y) - e0->y);
             const CPoint t(RoundClamp(s0->x + static_cast<double>(RoundClamp(o.x))),
                            RoundClamp(s0->y + static_cast<double>(RoundClamp(o.y))));
             if (si->x == ei->x && si->y == ei->y) {
@@ -265,16 +266,17 @@ void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets) {
             continue;
         }
         COldCurveNode* ei = node(i, len - 1);
-        const int dx = ei->x - e0->x, dy = ei->y - e0->y;
+        const double dx = double(ei->x) - e0->x, dy = double(ei->y) - e0->y;
         followEnd(i, dx, dy);
         node(i, 0)->x = RoundClamp(sx + static_cast<double>(RoundClamp(ox)));
         node(i, 0)->y = RoundClamp(sy + static_cast<double>(RoundClamp(oy)));
-        const int ex = e0->x - sx, ey = e0->y - sy;
+        const double ex = double(e0->x) - sx, ey = double(e0->y) - sy;
         for (int k = 1; k < len - 1; ++k) {
             const COldCurveNode* h = node(0, k);
             if (!IsMovable(h->Code())) continue;
-            const double fx = std::abs(ex) > 40 ? Fraction(h->x - sx, ex) : Fraction(h->y - sy, ey);
-            const double fy = std::abs(ey) > 40 ? Fraction(h->y - sy, ey) : Fraction(h->x - sx, ex);
+            const double hx = double(h->x) - sx, hy = double(h->y) - sy;
+            const double fx = std::fabs(ex) > 40 ? Fraction(hx, ex) : Fraction(hy, ey);
+            const double fy = std::fabs(ey) > 40 ? Fraction(hy, ey) : Fraction(hx, ex);
             COldCurveNode* q = node(i, k);
             q->x = EarlyTrunc(h->x + ox + fx * (dx - ox));
             q->y = EarlyTrunc(h->y + oy + fy * (dy - oy));

@@ -26,7 +26,7 @@ void OldCmToText(int precision, int length, std::string& out);
 void OldMmToText(int precision, int length, std::string& out);
 void OldCunToText(int precision, int length, std::string& out);
 
-// Half away from zero, truncated; no clamping (callers stay within int).
+// Half away from zero, truncated; beyond int (or NaN) clamped as RoundClamp.
 int OldRoundHalfAway(double x);
 void OldScaleOffsetPoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
 void OldUnscalePoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
