@@ -4,6 +4,7 @@
 #include "EarlyFixtures.h"
 
 #include "legacy/early/EarlyGrading.h"
+#include "legacy/early/EarlyKinds.h"
 #include "legacy/style/OldStyle.h"
 
 #include <memory>
@@ -227,6 +228,72 @@ TEST_F(EarlyModelTest, HitCacheEndsTiesAndOpenCurves) {
     EXPECT_EQ(bare.HitCache(s0, 0, 0, 10, &hit, &x, &y), 0);
     EXPECT_EQ(open.NextPointClamped(open.PrevPoint(open.GetHead())), open.PrevPoint(open.GetHead()));
     EXPECT_EQ(open.PrevPointClamped(open.GetHead()), open.GetHead());
+}
+
+
+// Two crossings closer than 2 units in both axes count once; apart, twice.
+TEST_F(EarlyModelTest, FindCrossingsWithinOneUnitIsOne) {
+    MakeSizes(1);
+    COldEarlyCurve first(9);
+    AddRuns(first, {{0, {{0, 0}}}, {0, {{100, 0}}}, {0, {{101, 100}}}});
+    struct {
+        std::vector<XY> second;
+        int want;
+    } cases[] = {
+        {{{50, -50}, {50, 20}}, 1},  // the closing segment back to the head counts too: kept clear of it
+        {{{99, -10}, {103, 10}}, 1},  // crosses (100, 0)'s two segments within a unit
+        {{{20, -10}, {20, 10}, {101, 50}, {80, 50}}, 2},
+        {{{-10, -10}, {-10, 10}}, 0},
+    };
+    for (const auto& c : cases) {
+        COldEarlyCurve second(5);
+        for (const auto& p : c.second) second.NewTail(p.first, p.second, 0, 0);
+        COldCurveCrossing crossing;
+        EXPECT_EQ(crossing.FindCrossings(nullptr, first, second), c.want) << c.second[0].first;
+        if (c.want > 0) {
+            ASSERT_NE(crossing.first1[0], nullptr);
+            EXPECT_TRUE(crossing.first1[0]->IsPoint());
+            EXPECT_EQ(crossing.second1[0], second.GetHead());
+        }
+        EXPECT_EQ(COldCurveCrossing::HasNodeAt(second, CPoint(c.second[0].first, c.second[0].second)), 1);
+    }
+}
+
+TEST_F(EarlyModelTest, HitBetweenPolylinesAndContainment) {
+    MakeSizes(2);
+    COldEarlyClosedCurve square(0);
+    AddRuns(square, {{0, {{0, 0}, {0, 0}}}, {0, {{1000, 0}, {1100, 0}}}, {0, {{1000, 1000}, {1100, 1100}}},
+                     {0, {{0, 1000}, {0, 1100}}}});
+    square.NewTail(3, 4, 104, 0);
+    square.BuildCache();
+    const COldEarlySize* s0 = EarlySizeAt(0);
+    COldCurveNode* a = square.GetCacheHead(s0);
+    COldCurveNode* c = a->next->next;
+    int x = 0, y = 0;
+    EXPECT_EQ(square.HitBetween(s0, 500, 10, 0.5, a, c, &x, &y), 1);
+    EXPECT_EQ(square.HitBetween(s0, 10, 500, 0.5, a, c, &x, &y), 0);
+    // The last node itself counts when the position is exactly on it.
+    EXPECT_EQ(square.HitBetween(s0, 1000, 1000, 0.5, a, c, &x, &y), 1);
+    EXPECT_EQ(square.ContainsPoint(500, 500), 1);
+    EXPECT_EQ(square.ContainsPoint(1001, 500), 1);
+    EXPECT_EQ(square.ContainsPoint(1010, 500), 0);
+    EXPECT_EQ(square.IsBefore(square.GetHead(), square.GetHead()->previous), 1);
+    EXPECT_EQ(square.IsBefore(square.GetHead()->previous, square.GetHead()), 0);
+
+    COldNodeList out;
+    EXPECT_EQ(SizePolylineFrom(out, square, square.NextPoint(square.GetHead()), 1), 6);
+    EXPECT_EQ(XY(out.head->x, out.head->y), XY(1100, 0));
+    EXPECT_EQ(XY(out.Tail()->x, out.Tail()->y), XY(1100, 0));
+    EXPECT_EQ(XY(out.head->next->next->next->x, out.head->next->next->next->y), XY(3, 4));  // fixed nodes keep theirs
+    out.DeleteAll();
+    EXPECT_EQ(BaseSizePolylineRange(out, square, square.GetHead(), square.NextPoint(square.GetHead())), 2);
+    out.DeleteAll();
+    COldEarlyCurve11 text;
+    EXPECT_EQ(BaseSizePolyline(out, text), 0);
+    // A point beside the curve: perpendicular to the bottom edge, inwards.
+    square.PointAside(s0, 500, 0, 100, 0, &x, &y);
+    EXPECT_EQ(std::abs(y), 100);
+    EXPECT_EQ(x, 500);
 }
 
 // ---- grading --------------------------------------------------------------------

@@ -2,6 +2,9 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyMath.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "legacy/entities/OldHelpers.h"
 #include "platform/Rounding.h"
 
 #include <cmath>
@@ -416,4 +419,228 @@ int COldEarlyCurve::ValidateOutlineLinks(const COldEarlyClosedCurve* outline) {
         }
     }
     return removed;
+}
+
+// ---- polylines, containment, between, aside ---------------------------------------------
+
+void COldEarlySmoothCurve::GetCachePolyline(const COldEarlySize* size, std::vector<CPoint>& out) const {
+    out.clear();
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return;
+    const COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next) out.emplace_back(p->x, p->y);
+}
+
+int COldEarlySmoothCurve::ContainsPoint(int x, int y) const {
+    std::vector<CPoint> poly;
+    GetCachePolyline(g_EarlyBlock.GetFirstSize(), poly);
+    return PointInPolygonByRay(x, y, poly.data(), static_cast<int>(poly.size()));
+}
+
+int COldEarlySmoothCurve::IsBefore(const COldCurveNode* a, const COldCurveNode* b) const {
+    const COldCurveNode* p = m_nodes.head;
+    for (int i = 0; i < m_nodes.count && p; ++i, p = p->next) {
+        if (p == a) return 1;
+        if (p == b) return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+int HitBetweenIn(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode* first,
+                 COldCurveNode* last, int* hx, int* hy) {
+    if (!first || !last || !list) return 0;
+    COldCurveNode* hit = nullptr;
+    int px = 0, py = 0;
+    if (!HitList(list, closed, x, y, tolerance, &hit, &px, &py)) return 0;
+    if (hx) *hx = px;
+    if (hy) *hy = py;
+    const COldCurveNode* p = first;
+    for (int i = 0; i < list->count && p && p != last; ++i, p = p->next)
+        if (p == hit) return 1;
+    return closed && hit == last && EarlyNodeAt(last, x, y) ? 1 : 0;
+}
+
+}  // namespace
+
+int COldEarlyClosedCurve::HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                                     COldCurveNode* last, int* hx, int* hy) const {
+    return HitBetweenIn(CacheList(EarlySizeIndex(size)), true, x, y, tolerance, first, last, hx, hy);
+}
+int COldEarlyOpenCurve::HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                                   COldCurveNode* last, int* hx, int* hy) const {
+    return HitBetweenIn(CacheList(EarlySizeIndex(size)), false, x, y, tolerance, first, last, hx, hy);
+}
+
+void COldEarlyClosedCurve::PointAside(const COldEarlySize* size, int x, int y, double length, int angle, int* outX,
+                                      int* outY) const {
+    *outX = x;
+    *outY = y;
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    COldCurveNode* c = NearestCacheNode(size, x, y, nullptr);
+    if (!list || !c) return;
+    const double u = EarlyUnits();
+    auto walk = [&](COldCurveNode* start, bool forward) {
+        COldCurveNode* b = start;
+        double d = std::sqrt(EarlyDist2(x, y, b->x, b->y));
+        for (int i = 0; i < list->count && d < 5 * u && !(b->IsPoint() && d >= u); ++i) {
+            COldCurveNode* n = forward ? b->next : b->previous;
+            d += std::sqrt(EarlyDist2(b->x, b->y, n->x, n->y));
+            b = n;
+        }
+        return b;
+    };
+    const COldCurveNode* b = walk(c, false);
+    const COldCurveNode* f = walk(c->next, true);
+    const CPoint p(x, y);
+    const double ab = LineAngle(p, CPoint(b->x, b->y)), af = LineAngle(p, CPoint(f->x, f->y));
+    const double g = af - ab;
+    double turn = g > 0 ? 3.1415926536 - g / 2 : -g / 2;
+    if (turn <= -6.2831853072) turn += 6.2831853072;
+    else if (turn >= 6.2831853072) turn -= 6.2831853072;
+    double vx = double(f->x) - x, vy = double(f->y) - y;
+    const double rx = vx * std::cos(turn) - vy * std::sin(turn), ry = vy * std::cos(turn) + vx * std::sin(turn);
+    const double len = std::hypot(rx, ry);
+    if (len == 0) return;
+    const int qx = RoundClamp(rx / len * length), qy = RoundClamp(ry / len * length);
+    const double t = angle * 0.1 / 180 * 3.14159265359;
+    *outX = RoundClamp(x + static_cast<double>(RoundClamp(qx * std::cos(t) - qy * std::sin(t))));
+    *outY = RoundClamp(y + static_cast<double>(RoundClamp(qy * std::cos(t) + qx * std::sin(t))));
+}
+
+// ---- per-size polylines of the points ------------------------------------------------------
+
+namespace {
+
+
+// From first to last (both included), or once around when last is none (and
+// then closed on first again); size -1 takes each node's own position.
+int PolylineWalk(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last,
+                 bool close, int sizeIndex) {
+    if (curve.GetKind() == 11 || !first) return 0;
+    const int before = out.count;
+    COldCurveNode* p = first;
+    COldCurveNode* firstTaken = nullptr;
+    for (int i = 0; i < curve.GetNodeCount() && p; ++i) {
+        const int code = p->Code();
+        if (EarlyIsRunCode(code) || EarlyIsFixedCode(code)) {
+            const COldCurveNode* q = EarlyIsRunCode(code) && sizeIndex > 0 ? COldEarlyCurve::RunNode(p, sizeIndex) : p;
+            out.NewTail(q->x, q->y, p->kindWord, 0);
+            if (!firstTaken) firstTaken = p;
+        }
+        if (p == last) break;
+        p = p->next;
+        if (!last && p == first) break;
+    }
+    if (close && firstTaken) {
+        const COldCurveNode* q =
+            EarlyIsRunCode(firstTaken->Code()) && sizeIndex > 0 ? COldEarlyCurve::RunNode(firstTaken, sizeIndex) : firstTaken;
+        out.NewTail(q->x, q->y, firstTaken->kindWord, 0);
+    }
+    return out.count - before;
+}
+
+}  // namespace
+
+int BaseSizePolyline(COldNodeList& out, const COldEarlyCurve& curve) {
+    return PolylineWalk(out, curve, curve.GetHead(), nullptr, false, 0);
+}
+int BaseSizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last) {
+    return PolylineWalk(out, curve, first, last, false, 0);
+}
+int BaseSizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first) {
+    return PolylineWalk(out, curve, first, nullptr, true, 0);
+}
+int SizePolyline(COldNodeList& out, const COldEarlyCurve& curve, int sizeIndex) {
+    return PolylineWalk(out, curve, curve.GetHead(), nullptr, false, sizeIndex);
+}
+int SizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last,
+                      int sizeIndex) {
+    return PolylineWalk(out, curve, first, last, false, sizeIndex);
+}
+int SizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, int sizeIndex) {
+    return PolylineWalk(out, curve, first, nullptr, true, sizeIndex);
+}
+
+// ---- crossings ------------------------------------------------------------------------------
+
+namespace {
+
+struct CCross {
+    COldCurveNode* a = nullptr;
+    COldCurveNode* b = nullptr;
+    CPoint p;
+};
+
+bool Apart(CPoint p, CPoint q) { return std::abs(double(p.x) - q.x) > 1 || std::abs(double(p.y) - q.y) > 1; }
+
+// The crossings of one segment with the first curve's node segments, up to `most`.
+int SegmentCrossings(const COldEarlyCurve& first, const COldCurveNode* s, const COldCurveNode* e, int most,
+                     CCross* found) {
+    int count = 0;
+    COldCurveNode* a = first.GetHead();
+    for (int i = 0; i < first.GetNodeCount() && a && count < most; ++i) {
+        COldCurveNode* b = first.NextNode(a);
+        int x = 0, y = 0;
+        if (OldIntersectSegments(a->x, a->y, b->x, b->y, s->x, s->y, e->x, e->y, &x, &y) == 1) {
+            const CPoint p(x, y);
+            bool take = true;
+            for (int k = 0; k < count; ++k) take = take && Apart(p, found[k].p);
+            if (take) {
+                found[count].a = a->Code() >= kOldSizeCopy ? first.PrevPoint(a) : a;
+                found[count].b = b->Code() >= kOldSizeCopy ? first.NextPoint(b) : b;
+                found[count].p = p;
+                ++count;
+            }
+        }
+        a = b;
+        if (a == first.GetHead()) break;
+    }
+    return count;
+}
+
+}  // namespace
+
+int COldCurveCrossing::FindCrossings(COldEarlyPiece*, const COldEarlyCurve& first, const COldEarlyCurve& second) {
+    first1[0] = first1[1] = first2[0] = first2[1] = nullptr;
+    second1[0] = second1[1] = second2[0] = second2[1] = nullptr;
+    int result = 0;
+    COldCurveNode* s = second.GetHead();
+    for (int i = 0; i < second.GetNodeCount() - 1 && s && result < 2; ++i, s = s->next) {
+        CCross found[2];
+        const int n = SegmentCrossings(first, s, s->next, 2, found);
+        for (int k = 0; k < n && result < 2; ++k) {
+            if (result == 1 && !Apart(found[k].p, point1)) continue;
+            COldCurveNode** f = result == 0 ? first1 : first2;
+            COldCurveNode** g = result == 0 ? second1 : second2;
+            f[0] = found[k].a;
+            f[1] = found[k].b;
+            g[0] = s;
+            g[1] = s->next;
+            (result == 0 ? point1 : point2) = found[k].p;
+            ++result;
+        }
+    }
+    return result;
+}
+
+int COldCurveCrossing::FindCrossingPoints(const COldEarlyCurve& first, const COldEarlyCurve& second) {
+    int result = 0;
+    int recorded = 0;
+    COldCurveNode* s = second.GetHead();
+    for (int i = 0; i < second.GetNodeCount() - 1 && s && result <= 2; ++i, s = s->next) {
+        CCross found[3];
+        const int n = SegmentCrossings(first, s, s->next, 3, found);
+        for (int k = 0; k < n && recorded < 2; ++k) (recorded++ == 0 ? point1 : point2) = found[k].p;
+        result += n;
+    }
+    return result;
+}
+
+int COldCurveCrossing::HasNodeAt(const COldEarlyCurve& curve, CPoint point) {
+    const COldCurveNode* p = curve.GetHead();
+    for (int i = 0; i < curve.GetNodeCount() && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, point.x, point.y)) return 1;
+    return 0;
 }

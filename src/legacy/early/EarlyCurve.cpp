@@ -5,6 +5,7 @@
 #include "legacy/early/EarlyMath.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -212,24 +213,22 @@ COldCurveNode* COldEarlyCurve::RemovePoint(COldCurveNode* node) {
 }
 
 void COldEarlyCurve::RemoveIntermediatePoints(COldCurveNode* node) {
-    if (!node) return;
-    // Forward from the previous point up to the node, then backward from the
-    // next point; each removal restarts the side's walk from its anchor, and
-    // a walk ends by the count.
+    if (!node || m_nodes.count <= 0) return;
+    // The intermediate points forward from the previous point up to the node
+    // and backward from the next point; gathered first, so no walk steps on a
+    // removed node (removing one leaves the others as they are).
+    std::vector<COldCurveNode*> gone;
     for (int side = 0; side < 2; ++side) {
-        COldCurveNode* anchor = side == 0 ? PrevPoint(node) : NextPoint(node);
-        if (anchor == node) continue;
-        COldCurveNode* p = side == 0 ? NextNode(anchor) : PrevNode(anchor);
-        for (int steps = 0; p && p != node && p != anchor && steps <= m_nodes.count; ++steps) {
-            if (p->Code() == kOldIntermediate) {
-                COldCurveNode* gone = p;
-                p = side == 0 ? PrevNode(gone) : NextNode(gone);
-                RemovePoint(gone);
-                if (!p || m_nodes.count <= 0) return;
-            }
-            p = side == 0 ? NextNode(p) : PrevNode(p);
+        COldCurveNode* p = side == 0 ? PrevPoint(node) : NextPoint(node);
+        for (int steps = 0; p && p != node && steps < m_nodes.count; ++steps) {
+            if (p->Code() == kOldIntermediate && std::find(gone.begin(), gone.end(), p) == gone.end())
+                gone.push_back(p);
+            COldCurveNode* n = side == 0 ? NextNode(p) : PrevNode(p);
+            if (n == p) break;
+            p = n;
         }
     }
+    for (COldCurveNode* p : gone) RemovePoint(p);
 }
 
 COldCurveNode* COldEarlyCurve::NextPoint(COldCurveNode* node) const {

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CPlotJob;
@@ -194,6 +195,12 @@ public:
     void BuildCacheOfSize(int sizeIndex);
     void RebuildCacheOfSize(int sizeIndex);
     bool HasCache() const { return m_cache != nullptr; }
+    // The size's cache positions; empty without a cache.
+    void GetCachePolyline(const COldEarlySize* size, std::vector<CPoint>& out) const;
+    // Inside size 0's polyline or within 1.5 units of it.
+    int ContainsPoint(int x, int y) const;
+    // 0 when b comes before a walking the nodes from the head, else 1.
+    int IsBefore(const COldCurveNode* a, const COldCurveNode* b) const;
     // The list of a size index, none outside the cache.
     COldNodeList* CacheList(int sizeIndex) const;
     void FreeCache();
@@ -210,6 +217,13 @@ protected:
 class COldEarlyClosedCurve : public COldEarlySmoothCurve {
 public:
     using COldEarlySmoothCurve::COldEarlySmoothCurve;
+    // 1 with the hit point when the hit lies from first before last along the
+    // cache (or is last and exactly at (x, y)).
+    int HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                   COldCurveNode* last, int* hitX, int* hitY) const;
+    // The point at a length beside (x, y), turned from the bisector of the
+    // curve's directions there by an angle in tenths of a degree.
+    void PointAside(const COldEarlySize* size, int x, int y, double length, int angle, int* outX, int* outY) const;
     COldCurveNode* NearestCacheNode(const COldEarlySize* size, int x, int y, COldCurveNode** out) const;
     int HitCache(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** out, int* hitX,
                  int* hitY) const;
@@ -219,6 +233,8 @@ public:
 class COldEarlyOpenCurve : public COldEarlySmoothCurve {
 public:
     using COldEarlySmoothCurve::COldEarlySmoothCurve;
+    int HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                   COldCurveNode* last, int* hitX, int* hitY) const;
     COldCurveNode* PrevPointClamped(COldCurveNode* node) const;
     COldCurveNode* NextPointClamped(COldCurveNode* node) const;
     COldCurveNode* PrevCornerClamped(COldCurveNode* node) const;
@@ -228,3 +244,35 @@ public:
                  int* hitY) const;
     int HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hitX, int* hitY) const;
 };
+
+// Two crossings of two curves: the first curve's and the second's segment
+// ends and the points of each.
+class COldCurveCrossing {
+public:
+    COldCurveCrossing() = default;
+    virtual ~COldCurveCrossing() = default;
+
+    // 0, 1 or 2 crossings of the second curve's node polyline with the first
+    // curve's node segments; points closer than 2 units in both axes are one.
+    int FindCrossings(COldEarlyPiece* piece, const COldEarlyCurve& first, const COldEarlyCurve& second);
+    int FindCrossingPoints(const COldEarlyCurve& first, const COldEarlyCurve& second);
+    static int HasNodeAt(const COldEarlyCurve& curve, CPoint point);
+
+    COldCurveNode* first1[2] = {nullptr, nullptr};
+    COldCurveNode* first2[2] = {nullptr, nullptr};
+    COldCurveNode* second1[2] = {nullptr, nullptr};
+    COldCurveNode* second2[2] = {nullptr, nullptr};
+    CPoint point1;
+    CPoint point2;
+    int spare = 0;
+};
+
+// Per-size polylines of a curve's points (fixed nodes included); the number of
+// nodes made, 0 for kind 11. The From forms close on their first node.
+int BaseSizePolyline(COldNodeList& out, const COldEarlyCurve& curve);
+int BaseSizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last);
+int BaseSizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first);
+int SizePolyline(COldNodeList& out, const COldEarlyCurve& curve, int sizeIndex);
+int SizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last,
+                      int sizeIndex);
+int SizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, int sizeIndex);

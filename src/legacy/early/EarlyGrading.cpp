@@ -2,6 +2,7 @@
 
 #include "geometry/PointsLines.h"
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyMath.h"
 #include "legacy/entities/OldHelpers.h"
 #include "platform/Rounding.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-bool IsRunCode(int c) { return (c >= 0 && c <= 6) || c == kOldIntermediate || c == kOldValueNode; }
-bool IsFixedCode(int c) { return c >= kOldFixedFirst && c <= kOldFixedLast; }
 bool IsMovable(int c) { return c != 101 && c != 102 && c != 103 && c != 128; }
 bool IsAnchor(const COldCurveNode* n) { return n->Code() == 0 || n->Code() == 3; }
 bool IsFollowing(const COldCurveNode* n) { return n->Code() == 1 || n->Code() == 2 || n->Code() == 100; }
@@ -35,7 +34,7 @@ int SplitWalk(COldNodeList* lists, const COldEarlyCurve& curve, COldCurveNode* f
         const int code = p->Code();
         const bool atLast = p == last;
         int advance = 1;
-        if (IsRunCode(code)) {
+        if (EarlyIsRunCode(code)) {
             for (int i = 0; i < n; ++i) {
                 const COldCurveNode* q = COldEarlyCurve::RunNode(p, i);
                 Append(lists[i], q->x, q->y, p->kindWord);
@@ -59,7 +58,7 @@ int SplitWalk(COldNodeList* lists, const COldEarlyCurve& curve, COldCurveNode* f
             ++steps;
             if (atLast) break;
             continue;
-        } else if (IsFixedCode(code)) {
+        } else if (EarlyIsFixedCode(code)) {
             for (int i = 0; i < n; ++i) Append(lists[i], p->x, p->y, p->kindWord);
             ++points;
         }
@@ -111,8 +110,8 @@ void WriteBackPerSize(COldNodeList* lists, COldEarlyCurve& curve, COldCurveNode*
     for (int steps = 0; steps < limit;) {
         const int code = p->Code();
         int advance = 1;
-        if (IsRunCode(code) || IsFixedCode(code)) {
-            if (IsRunCode(code)) {
+        if (EarlyIsRunCode(code) || EarlyIsFixedCode(code)) {
+            if (EarlyIsRunCode(code)) {
                 for (int i = 0; i < n; ++i) {
                     COldCurveNode* q = COldEarlyCurve::RunNode(p, i);
                     const COldCurveNode* c = cursor[static_cast<std::size_t>(i)];
