@@ -137,6 +137,17 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             pos.DeleteAll();
         }
         if (c->GetKind() == 13 && outline) c->ValidateOutlineLinks(outline);
+        c->CountReferenceNotchPoints();
+        if (c->GetHead()) c->IsBetween(c->GetHead(), c->NextPoint(c->GetHead()), c->PrevPoint(c->GetHead()));
+        if (auto* sm = dynamic_cast<COldEarlySmoothCurve*>(c)) {
+            sm->NearestOutlinePoint(px, py, in.Byte() % n, &node);
+            if (c->GetHead() && c->GetHead()->IsPoint() && (in.Byte() & 1)) sm->InsertMidPointAfter(c->GetHead());
+        }
+        if (auto* cl = dynamic_cast<COldEarlyClosedCurve*>(c)) {
+            cl->PointAside(last, px, py, in.Byte(), in.Int() % 3600, &hx, &hy);
+            cl->HitBetween(s0, px, py, 1, cl->GetCacheHead(s0), cl->GetCacheHead(s0) ? cl->GetCacheHead(s0)->previous : nullptr, &hx, &hy);
+            cl->ContainsPoint(px, py);
+        }
         if (in.Byte() & 1) c->RemoveCoincidentPoints();
         if (in.Byte() < 40 && c->GetHead()) c->RemoveIntermediatePoints(c->NextPoint(c->GetHead()));
         if (in.Byte() < 30 && c->GetHead()) c->RemovePoint(c->PrevPoint(c->GetHead()));
@@ -144,6 +155,24 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
     }
     piece.ComputeBounds(1);
+    piece.HasNegativeParameter();
+    piece.RemoveRepeatedLines();
+    piece.FixSizeCopies();
+    piece.SnapLineEnds();
+    piece.RemoveDetachedKind28();
+    piece.AssignOutlineIds();
+    if (in.Byte() & 1) piece.AddCornerNotches();
+    piece.EnsureMarkerPoint();
+    piece.AddMarkerAngle(static_cast<int8_t>(in.Byte()) / 10.0, in.Byte() % n);
+    {
+        int hx = 0, hy = 0;
+        piece.CountMarkedHolePoints(&hx, &hy);
+    }
+    if (piece.GetFirstCurve() && piece.GetFirstCurve()->next != piece.GetFirstCurve()) {
+        COldCurveCrossing crossing;
+        crossing.FindCrossings(&piece, *piece.GetFirstCurve(), *piece.GetFirstCurve()->next);
+        crossing.FindCrossingPoints(*piece.GetFirstCurve(), *piece.GetFirstCurve()->next);
+    }
     piece.Rotate(px, py, static_cast<int8_t>(in.Byte()) / 20.0, in.Byte() % 3, static_cast<int>(in.Byte() % 6) - 1);
     piece.FlipHorizontal(in.Coord());
     piece.FlipVertical(in.Coord());

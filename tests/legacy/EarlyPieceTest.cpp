@@ -267,3 +267,119 @@ TEST_F(EarlyPieceTest, CopyFromCurrentClonesPiecesPartnersAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+class EarlyHelpersTest : public CEarlyFixture {};
+
+TEST_F(EarlyHelpersTest, CurveQueries) {
+    MakeSizes(1);
+    COldEarlyCurve0 outline;
+    AddRuns(outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}, {0, {{0, 1000}}}});
+    outline.BuildCache();
+    COldCurveNode* out = nullptr;
+    // Exactly on a cache node: distance 0 and the point after that node's segment.
+    EXPECT_EQ(outline.NearestOutlinePoint(1000, 0, 0, &out), 0);
+    EXPECT_EQ(XY(out->x, out->y), XY(1000, 0));
+    EXPECT_EQ(outline.NearestOutlinePoint(500, 37, 0, &out), 37);
+    EXPECT_EQ(XY(out->x, out->y), XY(1000, 0));
+    COldCurveNode* a = outline.GetHead();
+    COldCurveNode* c = outline.NextPoint(outline.NextPoint(a));
+    EXPECT_EQ(outline.IsBetween(a, a, c), 1);
+    EXPECT_EQ(outline.IsBetween(c, a, outline.NextPoint(a)), 0);
+    EXPECT_EQ(outline.IsBetween(outline.NextPoint(a), a, c), 1);
+    // No intermediate cache node between neighbours: nothing inserted.
+    EXPECT_EQ(outline.InsertMidPointAfter(a), nullptr);
+    COldEarlyCurve13 notches;
+    AddRuns(notches, {{0x901, {{0, 0}}}, {0x801, {{0, 0}}}, {0x900, {{0, 0}}}});
+    EXPECT_EQ(notches.CountReferenceNotchPoints(), 1);
+}
+
+TEST_F(EarlyHelpersTest, PieceQueriesAndEdits) {
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    MakeSizes(3);
+    COldEarlyPiece piece;
+    EXPECT_EQ(piece.HasNegativeParameter(), 0);
+    auto* outline = new COldEarlyCurve0();
+    AddRuns(*outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+    COldCurveNode* param = outline->NewTail(0x7FFF, 0, 0x10000 | kOldParameterNode, 0);
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    EXPECT_EQ(piece.HasNegativeParameter(), 0);  // higher bits besides 128: not a parameter word
+    param->kindWord = kOldParameterNode;
+    param->x = 0x8000;
+    EXPECT_EQ(piece.HasNegativeParameter(), 1);
+
+    // Repeated assistant lines: within 2 units goes, 3 units apart stays.
+    for (int shift : {0, 2, 3}) {
+        COldEarlyCurve* line = new COldEarlyCurve9();
+        AddRuns(*line, {{0, {{10 + shift, 10}}}, {0, {{500, 500 - shift}}}});
+        piece.AddCurve(line);
+    }
+    EXPECT_EQ(piece.RemoveRepeatedLines(), 1);
+    EXPECT_EQ(piece.GetCurveCount(), 3);
+
+    // A run with one copy short and one with a copy too many.
+    auto* holes = new COldEarlyCurve2();
+    holes->NewTail(1, 1, 0x800, 0);
+    holes->NewTail(2, 2, kOldSizeCopy, 0);
+    holes->NewTail(5, 5, 0, 0);
+    for (int s = 0; s < 3; ++s) holes->NewTail(6, 6, kOldSizeCopy, 0);
+    c = holes;
+    piece.AddCurve(c);
+    EXPECT_NE(piece.FixSizeCopies(), 0);
+    EXPECT_EQ(holes->GetNodeCount(), 6);
+    EXPECT_EQ(RunOf(*holes, 0), (std::vector<XY>{{1, 1}, {2, 2}, {2, 2}}));
+    EXPECT_EQ(RunOf(*holes, 1), (std::vector<XY>{{5, 5}, {6, 6}, {6, 6}}));
+    EXPECT_EQ(piece.FixSizeCopies(), 0);
+    int mx = 0, my = 0;
+    EXPECT_EQ(piece.CountMarkedHolePoints(&mx, &my), 1);
+    EXPECT_EQ(XY(mx, my), XY(1, 1));
+
+    COldEarlyCurve* found = nullptr;
+    COldCurveNode* point = nullptr;
+    const int id = outline->NextPoint(outline->GetHead())->pointId;
+    EXPECT_EQ(piece.FindPointById(id, 0, &found, &point, nullptr), 1);
+    EXPECT_EQ(point, outline->NextPoint(outline->GetHead()));
+    EXPECT_EQ(piece.FindPointById(1, -1, &found, &point, nullptr), 0);
+    EXPECT_EQ(piece.HitCurves(1000, 5, -1, 0.5, nullptr, &found, &point), 1);
+    EXPECT_EQ(found, outline);
+
+    piece.ComputeBounds(1);
+    piece.EnsureMarkerPoint();
+    piece.EnsureMarkerPoint();  // only once
+    COldEarlyCurve* circles = nullptr;
+    ASSERT_EQ(piece.FindCurve(10, &circles), 1);
+    EXPECT_EQ(circles->GetNodeCount(), 6);
+    piece.AddMarkerAngle(3.14159265359 / 2, 1);
+    EXPECT_EQ(circles->GetHead()->next->next->next->next->y, 9000);
+    const CRect tracked = piece.GetTrackedRect();
+    EXPECT_EQ(tracked.right, piece.trackRight + 1);
+
+    piece.UnlinkCurve(circles);
+    EXPECT_EQ(piece.FindCurve(10, &found), 0);
+    delete circles;
+}
+
+TEST_F(EarlyHelpersTest, RecordFindsPiecesAndPointsById) {
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    MakeSizes(1);
+    auto* piece = new COldEarlyPiece();
+    COldEarlyCurve* line = new COldEarlyCurve9();
+    AddRuns(*line, {{0, {{10, 10}}}, {0, {{500, 500}}}});
+    piece->AddCurve(line);
+    g_EarlyBlock.AddTailPiece(piece);
+    COldEarlyPiece* p = nullptr;
+    EXPECT_EQ(g_EarlyBlock.FindPieceById(piece->identifier, &p), 1);
+    EXPECT_EQ(p, piece);
+    EXPECT_EQ(g_EarlyBlock.FindPieceById(piece->identifier + 100, &p), 0);
+    COldEarlyCurve* c = nullptr;
+    COldCurveNode* point = nullptr;
+    EXPECT_EQ(g_EarlyBlock.FindPointById(line->PrevPoint(line->GetHead())->pointId, &p, &c, &point), 1);
+    EXPECT_EQ(XY(point->x, point->y), XY(500, 500));
+    EXPECT_EQ(g_EarlyBlock.IsPartnerPoint(piece, line, point), 0);
+}
+
+}  // namespace

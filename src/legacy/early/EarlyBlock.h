@@ -11,6 +11,8 @@
 #include <string>
 
 class COldEarlyPiece;
+class COldEarlyCurve;
+class COldCurveNode;
 
 class COldEarlySize {
 public:
@@ -75,6 +77,11 @@ public:
     int IsGraded() const;
     void CopyFromCurrent();
     COldEarlyBlock* TakeOver(COldEarlyBlock* other);
+    int FindPieceById(int id, COldEarlyPiece** out) const;
+    int FindPointById(int id, COldEarlyPiece** outPiece, COldEarlyCurve** outCurve, COldCurveNode** outPoint) const;
+    int IsPartnerPoint(const COldEarlyPiece* piece, const COldEarlyCurve* curve, const COldCurveNode* point) const;
+    int HitPartners(int x, int y, int kind, double tolerance, COldEarlyPiece* start, COldEarlyPiece** outPiece,
+                    COldEarlyCurve** outCurve, COldCurveNode** outNode) const;
     // Back to the constructed state: pieces and partners deleted, sizes deleted.
     void Reset();
 

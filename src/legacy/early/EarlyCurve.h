@@ -117,6 +117,10 @@ public:
     int RelinkToOutline(const COldEarlyClosedCurve* outline, const COldEarlyClosedCurve*, int) {
         return ValidateOutlineLinks(outline);
     }
+    // 1 when two of a, b, c are the same point; else walking from b, 0 when c comes before a.
+    int IsBetween(COldCurveNode* a, COldCurveNode* b, COldCurveNode* c) const;
+    // Kinds 13, 18, 23: points of code 1 with a reference mode field above 8.
+    int CountReferenceNotchPoints() const;
     // Deletes every node (the curve stays, empty).
     void DeleteNodes() { m_nodes.DeleteAll(); }
 
@@ -195,6 +199,13 @@ public:
     void BuildCacheOfSize(int sizeIndex);
     void RebuildCacheOfSize(int sizeIndex);
     bool HasCache() const { return m_cache != nullptr; }
+    // The distance (truncated) from (x, y) to size k's polyline, strictly
+    // nearest segment first, and through out the point after that segment.
+    int NearestOutlinePoint(int x, int y, int sizeIndex, COldCurveNode** out) const;
+    // A smooth point (and its copies) at the intermediate cache node halfway
+    // between a point and its neighbour; none when there is none.
+    COldCurveNode* InsertMidPointBefore(COldCurveNode* point);
+    COldCurveNode* InsertMidPointAfter(COldCurveNode* point);
     // The size's cache positions; empty without a cache.
     void GetCachePolyline(const COldEarlySize* size, std::vector<CPoint>& out) const;
     // Inside size 0's polyline or within 1.5 units of it.

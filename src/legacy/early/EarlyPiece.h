@@ -4,6 +4,7 @@
 #pragma once
 
 #include "legacy/early/EarlyRing.h"
+#include "platform/Types.h"
 
 #include <string>
 
@@ -66,6 +67,25 @@ public:
     // The derived curves are rebuilt by the derived-curve builder; until it
     // lands nothing changes.
     int RebuildDerivedCurves(int) { return 1; }
+
+    // Small queries and edits shared by the reader, the derived curves and the
+    // pleat conversion.
+    int HasNegativeParameter() const;
+    int RemoveRepeatedLines();
+    int CountMarkedHolePoints(int* x, int* y) const;
+    CRect GetTrackedRect() const { return CRect(trackLeft, trackTop, trackRight + 1, trackBottom + 1); }
+    int HitCurves(int x, int y, int kind, double tolerance, COldEarlyCurve* start, COldEarlyCurve** outCurve,
+                  COldCurveNode** outNode) const;
+    int FindPointById(int id, int kind, COldEarlyCurve** outCurve, COldCurveNode** outPoint,
+                      COldEarlyCurve* start) const;
+    void SnapLineEnds();
+    void RemoveDetachedKind28();
+    int FixSizeCopies();
+    void AssignOutlineIds();
+    void UnlinkCurve(COldEarlyCurve* curve);
+    void AddCornerNotches();
+    void EnsureMarkerPoint();
+    void AddMarkerAngle(double angle, int sizeIndex);
 
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }
