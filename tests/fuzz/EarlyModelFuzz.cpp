@@ -11,6 +11,9 @@
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/style/OldStyle.h"
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/RecordingDC.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -152,6 +155,16 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
         if (in.Byte() < 40 && c->GetHead()) c->RemoveIntermediatePoints(c->NextPoint(c->GetHead()));
         if (in.Byte() < 30 && c->GetHead()) c->RemovePoint(c->PrevPoint(c->GetHead()));
         CheckRing(*c);
+        {
+            CRecordingDC dc;
+            CRecordingPlotJob job;
+            const CViewTransform view(1 + in.Byte(), CPoint(in.Coord(), in.Coord()));
+            c->Draw(dc, view, &piece);
+            c->DrawAlt(dc, view, &piece);
+            c->Plot(job, view, &piece);
+            c->DrawBaseSelected(dc, 1 + in.Byte());
+            c->DrawBaseErase(dc, 1 + in.Byte());
+        }
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
     }
     piece.ComputeBounds(1);

@@ -23,22 +23,38 @@ VL_EARLY_KIND(0, COldEarlyClosedCurve)
 VL_EARLY_KIND(1, COldEarlyCurve)
 VL_EARLY_KIND(2, COldEarlyCurve)
 VL_EARLY_KIND(4, COldEarlyCurve)
-VL_EARLY_KIND(5, COldEarlyCurve5Base)
-VL_EARLY_KIND(7, COldEarlyCurve7Base)
-VL_EARLY_KIND(8, COldEarlyClosedCurve)
-VL_EARLY_KIND(12, COldEarlyClosedCurve)
-VL_EARLY_KIND(13, COldEarlyCurve13Base)
-VL_EARLY_KIND(17, COldEarlyCurve5Base)
 VL_EARLY_KIND(18, COldEarlyCurve13Base)
 VL_EARLY_KIND(19, COldEarlyCurve6Base)
-VL_EARLY_KIND(20, COldEarlyCurve7Base)
-VL_EARLY_KIND(21, COldEarlyClosedCurve)
-VL_EARLY_KIND(22, COldEarlyCurve5Base)
 VL_EARLY_KIND(23, COldEarlyCurve13Base)
 VL_EARLY_KIND(24, COldEarlyCurve6Base)
-VL_EARLY_KIND(25, COldEarlyCurve7Base)
-VL_EARLY_KIND(29, COldEarlyCurve)
 #undef VL_EARLY_KIND
+
+// Kinds that draw: their drawing and plotting on the screen transform (model
+// units per pixel and origin) in each shown size, from the last size to size 0.
+#define VL_EARLY_DRAWN_KIND(n, Base)                                                        \
+    class COldEarlyCurve##n : public Base {                                                 \
+    public:                                                                                 \
+        explicit COldEarlyCurve##n(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr) \
+            : Base(n, previous, next) {}                                                    \
+        void Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override;      \
+        void DrawAlt(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override;   \
+        void Plot(CPlotJob& job, const CViewTransform& view, COldEarlyPiece* piece) override; \
+        void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;                      \
+        void DrawBaseErase(CDC& dc, double unitsPerPixel) override;                         \
+    };
+
+VL_EARLY_DRAWN_KIND(5, COldEarlyCurve5Base)
+VL_EARLY_DRAWN_KIND(7, COldEarlyCurve7Base)
+VL_EARLY_DRAWN_KIND(8, COldEarlyClosedCurve)
+VL_EARLY_DRAWN_KIND(12, COldEarlyClosedCurve)
+VL_EARLY_DRAWN_KIND(13, COldEarlyCurve13Base)
+VL_EARLY_DRAWN_KIND(17, COldEarlyCurve5Base)
+VL_EARLY_DRAWN_KIND(20, COldEarlyCurve7Base)
+VL_EARLY_DRAWN_KIND(21, COldEarlyClosedCurve)
+VL_EARLY_DRAWN_KIND(22, COldEarlyCurve5Base)
+VL_EARLY_DRAWN_KIND(25, COldEarlyCurve7Base)
+VL_EARLY_DRAWN_KIND(29, COldEarlyCurve)
+#undef VL_EARLY_DRAWN_KIND
 
 // Buttonholes: pairs of points, and the style with its six lengths.
 class COldEarlyCurve3 : public COldEarlyCurve {
@@ -71,6 +87,9 @@ public:
     // The points in reverse order, each again followed by its own copies; the
     // old last point becomes the head.
     void Reverse();
+    void Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
 };
 
 // Circles: a centre run and a value run (code 101) whose x is the radius per size.
@@ -80,6 +99,8 @@ public:
         : COldEarlyCurve(10, previous, next) {}
     void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const override;
     void GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const override;
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
 
 private:
     void CircleBounds(int skipSize, int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const;
