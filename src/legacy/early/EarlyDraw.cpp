@@ -348,26 +348,22 @@ void COldEarlyCurve5::Plot(CPlotJob& job, const CViewTransform& view, COldEarlyP
     job.SetPen(1, 0, 0.35, 3.0);
     PlotTwoPointLines(*this, job, view);
 }
-void COldEarlyCurve5::DrawBaseSelected(CDC& dc, double upp) {
-    const COldCurveNode* h = GetHead();
+namespace {
+// The line from the first point to the next node and 3-pixel crosses at both ends.
+void LineAndEndCrosses(const COldEarlyCurve& c, CDC& dc, double upp, COLORREF colour) {
+    COldCurveNode* h = c.GetHead();
     if (!h || upp == 0) return;
-    CPenScope pen(dc, PS_SOLID, kBlack, false);
-    const COldCurveNode* b = NextNode(const_cast<COldCurveNode*>(h));
+    CPenScope pen(dc, PS_SOLID, colour, false);
+    const COldCurveNode* b = c.NextNode(h);
     dc.MoveTo(Base(upp, h->x, h->y));
     dc.LineTo(Base(upp, b->x, b->y));
     Cross(dc, Base(upp, h->x, h->y), 1);
     Cross(dc, Base(upp, b->x, b->y), 1);
 }
-void COldEarlyCurve5::DrawBaseErase(CDC& dc, double upp) {
-    const COldCurveNode* h = GetHead();
-    if (!h || upp == 0) return;
-    CPenScope pen(dc, PS_SOLID, kWhite, false);
-    const COldCurveNode* b = NextNode(const_cast<COldCurveNode*>(h));
-    dc.MoveTo(Base(upp, h->x, h->y));
-    dc.LineTo(Base(upp, b->x, b->y));
-    Cross(dc, Base(upp, h->x, h->y), 1);
-    Cross(dc, Base(upp, b->x, b->y), 1);
-}
+}  // namespace
+
+void COldEarlyCurve5::DrawBaseSelected(CDC& dc, double upp) { LineAndEndCrosses(*this, dc, upp, kBlack); }
+void COldEarlyCurve5::DrawBaseErase(CDC& dc, double upp) { LineAndEndCrosses(*this, dc, upp, kWhite); }
 
 void COldEarlyCurve17::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
     if (g_EarlyShowDerived) DrawTwoPointLines(*this, dc, view, PS_DOT, false);
