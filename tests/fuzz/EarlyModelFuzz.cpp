@@ -138,6 +138,10 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             for (int s = 0; s < n; ++s) pos.NewTail(in.Coord(), in.Coord(), 0, 0);
             if (c->GetHead() && c->GetHead()->IsPoint()) k6->MoveLegPoint(pos, c->GetHead());
             pos.DeleteAll();
+            if (in.Byte() & 1) k6->BuildOnOutline(piece, in.Coord(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int());
+            outlineCurve = nullptr;
+            piece.FindCurve(0, &outlineCurve);
+            outline = dynamic_cast<COldEarlyClosedCurve*>(outlineCurve);
         }
         if (c->GetKind() == 13 && outline) c->ValidateOutlineLinks(outline);
         c->CountReferenceNotchPoints();

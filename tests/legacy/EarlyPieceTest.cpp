@@ -383,3 +383,59 @@ TEST_F(EarlyHelpersTest, RecordFindsPiecesAndPointsById) {
 }
 
 }  // namespace
+
+namespace {
+
+class EarlyDartTest : public CEarlyFixture {};
+
+TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
+    for (int flags : {0, 0x100, 0x200, 0x400 | 0x100}) {
+        g_EarlyBlock.Reset();
+        MakeSizes(2);
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        AddRuns(*outline, {{0, {{0, 0}, {0, 0}}}, {0x801, {{200, 0}, {210, 0}}}, {0x803, {{600, 0}, {620, 0}}},
+                           {0, {{800, 0}, {840, 0}}}, {0, {{800, 800}, {840, 840}}}, {0, {{0, 800}, {0, 840}}}});
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        auto* dart = new COldEarlyCurve6();
+        AddRuns(*dart, {{0, {{200, 0}}}, {5, {{400, 300}}}, {0, {{600, 0}}}});
+        c = dart;
+        piece.AddCurve(c);
+        dart->BuildOnOutline(piece, 200, 7, 3, -2, 0x1200, flags);
+        // The first leg's outline point now follows its graded neighbours (a corner of code 2).
+        EXPECT_EQ(RunOf(*dart, 0), (std::vector<XY>{{200, 0}, {207, 0}})) << flags;
+        EXPECT_EQ(dart->GetHead()->kindWord, 0x1202);
+        // With 0x400 the three points are graded as one run, in the chord frame
+        // (the leg word's 0x200): x blends from the start's 7 to the end's 20 at 0.5.
+        const XY tip1 = flags & 0x400 ? XY(413, 200) : XY(407, 200);
+        EXPECT_EQ(RunOf(*dart, 1), (std::vector<XY>{{400, 200}, tip1})) << flags;
+        EXPECT_EQ(RunOf(*dart, 2), (std::vector<XY>{{600, 0}, {620, 0}}));
+        const COldCurveNode* pn = dart->GetHead()->previous;
+        EXPECT_EQ(pn->kindWord, (flags & 0x700) | 105);
+        EXPECT_EQ(pn->x, 7);
+        EXPECT_EQ(pn->y, static_cast<int>(0xFFFE0003u));
+        // The legs' outline points became corners, and the fold point sits between them.
+        COldCurveNode* l1 = outline->FindPointAt(200, 0);
+        EXPECT_EQ(l1->Code(), 2);
+        EXPECT_EQ(outline->FindPointAt(600, 0)->Code(), 0);
+        EXPECT_EQ(outline->NextPoint(l1)->Code(), 2);
+        EXPECT_EQ(XY(outline->NextPoint(l1)->x, outline->NextPoint(l1)->y), XY(400, 0));
+    }
+    // Without marked outline points nothing changes.
+    g_EarlyBlock.Reset();
+    MakeSizes(1);
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    AddRuns(*outline, {{0, {{0, 0}}}, {0, {{200, 0}}}, {0, {{600, 0}}}});
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    COldEarlyCurve6 dart;
+    AddRuns(dart, {{0, {{200, 0}}}, {5, {{400, 300}}}, {0, {{600, 0}}}});
+    dart.BuildOnOutline(piece, 200, 7, 3, 2, 0, 0);
+    EXPECT_EQ(RunOf(dart, 1), (std::vector<XY>{{400, 300}}));
+    EXPECT_EQ(dart.GetNodeCount(), 3);
+}
+
+}  // namespace

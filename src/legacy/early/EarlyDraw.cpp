@@ -107,11 +107,14 @@ private:
     bool m_brushSet = false;
 };
 
+// v + d for device coordinates, clamped: a far point stays an int.
+int Off(int v, int d) { return RoundClamp(static_cast<double>(v) + d); }
+
 void Cross(CDC& dc, CPoint p, int arm) {
-    dc.MoveTo(p.x - arm, p.y);
-    dc.LineTo(p.x + arm + 1, p.y);
-    dc.MoveTo(p.x, p.y - arm);
-    dc.LineTo(p.x, p.y + arm + 1);
+    dc.MoveTo(Off(p.x, -arm), p.y);
+    dc.LineTo(Off(p.x, arm + 1), p.y);
+    dc.MoveTo(p.x, Off(p.y, -arm));
+    dc.LineTo(p.x, Off(p.y, arm + 1));
 }
 
 // Styled polygon (closed) or polyline of each shown size's cache.
@@ -169,11 +172,11 @@ void DrawTwoPointLines(const COldEarlyCurve& c, CDC& dc, const CViewTransform& v
             dc.MoveTo(a);
             dc.LineTo(b);
             if (square) {
-                dc.MoveTo(b.x - 2, b.y - 2);
-                dc.LineTo(b.x + 2, b.y - 2);
-                dc.LineTo(b.x + 2, b.y + 2);
-                dc.LineTo(b.x - 2, b.y + 2);
-                dc.LineTo(b.x - 2, b.y - 2);
+                dc.MoveTo(Off(b.x, -2), Off(b.y, -2));
+                dc.LineTo(Off(b.x, 2), Off(b.y, -2));
+                dc.LineTo(Off(b.x, 2), Off(b.y, 2));
+                dc.LineTo(Off(b.x, -2), Off(b.y, 2));
+                dc.LineTo(Off(b.x, -2), Off(b.y, -2));
             }
         });
     }
@@ -211,7 +214,7 @@ void TMark(CDC& dc, const CViewTransform& view, const COldCurveNode* a, const CO
     dc.LineTo(m);
     dc.MoveTo(p1);
     dc.LineTo(p2);
-    dc.LineTo(p2.x, p2.y + 1);
+    dc.LineTo(p2.x, Off(p2.y, 1));
 }
 
 // T-marked segments, each pair of points one segment, per shown size.
@@ -322,7 +325,7 @@ void DrawCircles(const COldEarlyCurve& c, CDC& dc, double upp, bool erase) {
             if (r->Code() != kOldValueNode) break;
             const CPoint p = Base(upp, centre->x, centre->y);
             const int rad = RoundClamp(r->x / upp);
-            dc.Ellipse(p.x - rad, p.y - rad, p.x + rad + 1, p.y + rad + 1);
+            dc.Ellipse(Off(p.x, -rad), Off(p.y, -rad), Off(Off(p.x, rad), 1), Off(Off(p.y, rad), 1));
             const COldCurveNode* next = r->next;
             for (int k = 0; k < c.GetNodeCount() && next->Code() == kOldSizeCopy; ++k) next = next->next;
             if (next == h) break;

@@ -3,9 +3,15 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyMath.h"
+#include "geometry/PointsLines.h"
+#include "legacy/early/EarlyClone.h"
+#include "legacy/early/EarlyGrading.h"
+#include "legacy/early/EarlyPiece.h"
+#include "legacy/entities/OldHelpers.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,4 +145,132 @@ COldEarlyCurve* NewEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarly
         case 29: return new COldEarlyCurve29(previous, next);
         default: return nullptr;
     }
+}
+
+// ---- the V-dart on the outline ------------------------------------------------------------
+
+namespace {
+
+// The outline point at a leg's position that carries the dart mark 0x800.
+COldCurveNode* MarkedOutlinePoint(COldEarlyPiece& piece, const COldEarlyCurve& outline, int x, int y) {
+    COldCurveNode* p = piece.FindPointOfKind(x, y, 0, nullptr);
+    for (int i = 0; i < outline.GetNodeCount() && p; ++i) {
+        if (p->kindWord & 0x800) return p;
+        COldCurveNode* next = outline.FindPointFrom(x, y, p);
+        if (!next || next == p) break;
+        p = next;
+    }
+    return p && (p->kindWord & 0x800) ? p : nullptr;
+}
+
+void ToCorner(COldCurveNode* p) {
+    if (p->Code() == 1) p->SetCode(2);
+    else if (p->Code() == 3) p->SetCode(0);
+}
+
+// Grade, recache and keep the notches on the changed outline (a copy of the
+// outline before the change is what they were linked to).
+void RefreshOutline(COldEarlyPiece& piece, COldEarlyClosedCurve& outline, COldEarlyCurve* before) {
+    GradeFollowingPoints(outline);
+    outline.RebuildCache();
+    COldEarlyCurve* notches = nullptr;
+    if (piece.FindCurve(13, &notches)) {
+        notches->RelinkToOutline(&outline, dynamic_cast<COldEarlyClosedCurve*>(before), 0);
+        if (notches->GetNodeCount() <= 0) piece.RemoveCurve(notches);
+    }
+    if (before) FreeEarlyCurveNodes(*before);
+    delete before;
+}
+
+}  // namespace
+
+void COldEarlyCurve6::BuildOnOutline(COldEarlyPiece& piece, int depth, int param, int w1, int w2, int legCode,
+                                     int flags) {
+    const int n = EarlySizeCount();
+    COldEarlyCurve* outlineCurve = nullptr;
+    COldCurveNode* leg1 = GetHead();
+    if (n < 1 || !leg1 || !leg1->IsPoint() || !piece.FindCurve(0, &outlineCurve)) return;
+    auto* outline = dynamic_cast<COldEarlyClosedCurve*>(outlineCurve);
+    COldCurveNode* leg2 = PrevPoint(leg1);
+    COldCurveNode* oldTip = NextPoint(leg1);
+    if (!outline || leg2 == leg1 || oldTip == leg1 || oldTip == leg2) return;
+    COldCurveNode* l1 = MarkedOutlinePoint(piece, *outline, leg1->x, leg1->y);
+    COldCurveNode* l2 = MarkedOutlinePoint(piece, *outline, leg2->x, leg2->y);
+    if (!l1 || !l2 || l1 == l2) return;
+
+    // The new tip: at depth from the legs' midpoint towards the old tip.
+    const double mx = static_cast<double>((static_cast<long long>(l1->x) + l2->x) / 2);
+    const double my = static_cast<double>((static_cast<long long>(l1->y) + l2->y) / 2);
+    const double dx = oldTip->x - mx, dy = oldTip->y - my, d = std::hypot(dx, dy);
+    const int tipX = d == 0 ? RoundClamp(mx) : RoundClamp(mx + EarlyTrunc(dx / d * depth));
+    const int tipY = d == 0 ? RoundClamp(my) : RoundClamp(my + EarlyTrunc(dy / d * depth));
+    // The outline between the legs goes with the span deletion of the piece's
+    // editing, which keeps it until it lands.
+
+    COldEarlyCurve* before = CloneEarlyCurve(*outline);
+    outline->RemoveIntermediatePoints(l1);
+    outline->RemoveIntermediatePoints(l2);
+    ToCorner(l1);
+    ToCorner(l2);
+    RefreshOutline(piece, *outline, before);
+
+    // The fold point.
+    const CPoint midRounded(RoundClamp((double(l1->x) + l2->x) / 2), RoundClamp((double(l1->y) + l2->y) / 2));
+    CPoint fold = midRounded;
+    const double u = EarlyUnits();
+    for (int side = 0; side < 2; ++side) {
+        if (!(flags & (side == 0 ? 0x100 : 0x200))) continue;
+        COldCurveNode* legPoint = side == 0 ? l1 : l2;
+        COldCurveNode* p = legPoint;
+        double sum = 0;
+        for (int i = 0; i < outline->GetNodeCount() && sum < 2 * u; ++i) {
+            COldCurveNode* q = side == 0 ? outline->PrevNode(p) : outline->NextNode(p);
+            if (q == p) break;
+            sum += std::hypot(double(q->x) - p->x, double(q->y) - p->y);
+            p = q;
+        }
+        const CPoint lp(legPoint->x, legPoint->y);
+        const double turn = LineAngle(lp, CPoint(p->x, p->y)) - LineAngle(lp, CPoint(tipX, tipY));
+        int tx = 0, ty = 0;
+        OldRotatePoint(tipX, tipY, lp.x, lp.y, std::sin(turn), std::cos(turn), &tx, &ty);
+        int fx = 0, fy = 0;
+        const int r = OldIntersectSegments(lp.x, lp.y, tx, ty, tipX, tipY, midRounded.x, midRounded.y, &fx, &fy);
+        if (r == 1 || r == 2) fold = CPoint(fx, fy);
+        break;
+    }
+    before = CloneEarlyCurve(*outline);
+    COldCurveNode* made = outline->NewBefore(l2, fold.x, fold.y, kOldFollowingCorner, 0);
+    for (int s = 1; s < n; ++s) outline->NewBefore(l2, fold.x, fold.y, kOldSizeCopy, 0);
+    (void)made;
+    RefreshOutline(piece, *outline, before);
+
+    // Legs on the outline points, the tip graded with the first leg.
+    COldCurveNode* a = leg1;
+    COldCurveNode* src = l1;
+    for (int s = 0; s < n; ++s, a = a->next, src = src->next) {
+        a->x = src->x;
+        a->y = src->y;
+        a->kindWord = s == 0 ? (legCode & 0xFF00) | 2 : kOldSizeCopy;
+    }
+    COldCurveNode* t = oldTip;
+    src = l1;
+    for (int s = 0; s < n; ++s, t = t->next, src = src->next) {
+        t->x = RoundClamp(tipX + (double(src->x) - l1->x));
+        t->y = RoundClamp(tipY + (double(src->y) - l1->y));
+        t->kindWord = s == 0 ? 5 : kOldSizeCopy;
+    }
+    COldCurveNode* b = leg2;
+    src = l2;
+    for (int s = 0; s < n; ++s, b = b->next, src = src->next) {
+        b->x = src->x;
+        b->y = src->y;
+        b->kindWord = s == 0 ? (legCode & 0xFF00) | 2 : kOldSizeCopy;
+    }
+    // The parameter node before the head; one is made when the dart has none.
+    COldCurveNode* pn = GetHead()->previous;
+    if (pn->IsPoint() || pn->Code() == kOldSizeCopy) pn = NewTail(0, 0, 105, 0);
+    pn->x = param;
+    pn->y = static_cast<int>((static_cast<unsigned>(w2) << 16) | (static_cast<unsigned>(w1) & 0xFFFFu));
+    pn->kindWord = (flags & 0x700) | 105;
+    if (flags & 0x400) GradeFirstThreePoints(*this);
 }

@@ -78,6 +78,12 @@ public:
     // Moves a leg point to new per-size positions (a ring of N nodes, size 0
     // first) and the tip by the change of the legs' midpoint.
     void MoveLegPoint(const COldNodeList& positions, COldCurveNode* leg);
+    // Puts the dart onto the piece's outline: legs on the marked outline
+    // points at their ends, a new tip at depth from the legs' midpoint, a fold
+    // point inserted on the outline (flags 0x100 / 0x200 pick the side it is
+    // folded from), the parameter node (param, widths, flags), and with 0x400
+    // the first three points graded.
+    void BuildOnOutline(COldEarlyPiece& piece, int depth, int param, int w1, int w2, int legCode, int flags);
 };
 
 class COldEarlyCurve9 : public COldEarlyOpenCurve {
