@@ -259,6 +259,10 @@ TEST_F(EarlyPieceTest, CopyFromCurrentClonesPiecesPartnersAndSizes) {
         ASSERT_EQ(copy.Partners().count, 1);
         EXPECT_EQ(copy.GetPieceAt(0)->partner, copy.GetLastPartner());
         EXPECT_EQ(copy.GetLastPartner()->partner, copy.GetPieceAt(0));
+        // Refreshing every piece's curves rebuilds their caches.
+        copy.RefreshAllCurves();
+        auto* copied = static_cast<COldEarlySmoothCurve*>(copy.GetPieceAt(0)->GetFirstCurve());
+        EXPECT_TRUE(copied->HasCache());
         COldEarlyBlock other;
         other.TakeOver(&copy);
         EXPECT_EQ(copy.Pieces().count, 0);

@@ -162,7 +162,10 @@ COldEarlySize* COldEarlyBlock::GetSortedSize(int index) const {
 }
 
 void COldEarlyBlock::RefreshAllCurves() {
-    // The piece's curve refresh comes with the normalisation steps.
+    for (const TEarlyRing<COldEarlyPiece>* ring : {&m_partners, &m_pieces}) {
+        COldEarlyPiece* p = ring->head;
+        for (int i = 0; i < ring->count && p; ++i, p = p->next) p->RefreshCurves();
+    }
 }
 
 int COldEarlyBlock::IsGraded() const {
