@@ -296,6 +296,31 @@ TEST_F(EarlyModelTest, HitBetweenPolylinesAndContainment) {
     EXPECT_EQ(x, 500);
 }
 
+TEST_F(EarlyModelTest, SplineRunsOfACacheList) {
+    struct {
+        std::vector<int> codes;
+        int ok, start, end;  // indices
+    } cases[] = {
+        {{0, 1, 3, 2, 0}, 1, 0, 3},
+        {{1, 1, 0, 0, 3}, 1, 3, 2},  // wraps round past the head to the next corner
+        {{0, 2, 0}, 0, 0, 0},        // corners and no smooth point: none
+        {{1, 3, 1}, 1, 0, 0},        // no corner: head round to head
+    };
+    for (const auto& c : cases) {
+        COldNodeList list;
+        std::vector<COldCurveNode*> nodes;
+        for (int code : c.codes) nodes.push_back(list.NewTail(0, 0, code, 0));
+        COldCurveNode* s = nullptr;
+        COldCurveNode* e = nullptr;
+        EXPECT_EQ(FindEarlyCurveSpanAlt(list, list.head, &s, &e), c.ok) << c.codes.size();
+        if (c.ok) {
+            EXPECT_EQ(s, nodes[static_cast<std::size_t>(c.start)]);
+            EXPECT_EQ(e, nodes[static_cast<std::size_t>(c.end)]);
+        }
+        list.DeleteAll();
+    }
+}
+
 // ---- grading --------------------------------------------------------------------
 
 struct CGradeCase {

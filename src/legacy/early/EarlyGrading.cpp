@@ -358,3 +358,50 @@ void GradeFirstThreePoints(COldEarlyCurve& curve) {
     COldCurveNode* third = curve.NextPoint(curve.NextPoint(h));
     GradeSpan(curve, h, third);
 }
+
+namespace {
+bool IsCacheCorner(const COldCurveNode* n) { return n->Code() == 0 || n->Code() == 2; }
+bool IsCacheSmooth(const COldCurveNode* n) { return n->Code() == 1 || n->Code() == 3; }
+}  // namespace
+
+int FindEarlyCurveSpanAlt(const COldNodeList& list, COldCurveNode* start, COldCurveNode** runStart,
+                          COldCurveNode** runEnd) {
+    if (list.IsEmpty() || !start) return 0;
+    COldCurveNode* c = start;
+    int i = 0;
+    for (; i < list.count && !IsCacheCorner(c); ++i) c = c->next;
+    if (!IsCacheCorner(c)) {
+        *runStart = *runEnd = list.head;
+        return 1;
+    }
+    // A corner followed by a smooth point starts a run to the next corner.
+    COldCurveNode* first = c;
+    COldCurveNode* q = c;
+    for (int guard = 0; guard < list.count; ++guard) {
+        COldCurveNode* p = q->next;
+        if (IsCacheCorner(q) && IsCacheSmooth(p)) {
+            for (int k = 0; k < list.count && !IsCacheCorner(p); ++k) p = p->next;
+            *runStart = q;
+            *runEnd = p;
+            return 1;
+        }
+        q = p;
+        if (q == first) break;
+    }
+    return 0;
+}
+
+COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int, int, int* outCount) {
+    COldCurveNode* head = nullptr;
+    COldCurveNode* tail = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* n = new COldCurveNode();
+        n->kindWord = points[i].kindWord;
+        n->x = points[i].x;
+        n->y = points[i].y;
+        (tail ? tail->next : head) = n;
+        tail = n;
+    }
+    if (outCount) *outCount = count;
+    return head;
+}

@@ -29,3 +29,21 @@ int FindEarlyCurveSpan(const COldEarlyCurve& curve, COldCurveNode* start, COldCu
 void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets);
 void GradeFollowingPoints(COldEarlyCurve& curve);
 void GradeFirstThreePoints(COldEarlyCurve& curve);
+
+// The spline run of a cache list from start: a corner (code 0 or 2) over one
+// or more smooth points (1 or 3) to the next corner; a list without corners is
+// one run from the head around to the head. 0 when the list has corners and
+// no smooth point.
+int FindEarlyCurveSpanAlt(const COldNodeList& list, COldCurveNode* start, COldCurveNode** runStart,
+                          COldCurveNode** runEnd);
+
+struct CEarlyKeyPoint {
+    int kindWord;
+    int x;
+    int y;
+};
+// The nodes of a spline through key points: a chain (linked by next, none at
+// the end) in which nodes with a code below 64 stand for the key points and
+// the others are inserted between them. The entities' spline builder fills in
+// the spline points; until it lands the chain holds the key points alone.
+COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int mode, int closed, int* outCount);
