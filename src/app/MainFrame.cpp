@@ -22,6 +22,7 @@
 #include "app/SplashWnd.h"
 #include "app/document/DesignDoc.h"
 #include "geometry/LengthUnits.h"
+#include "legacy/early/EarlyDisplay.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "output/PlotHandOver.h"
@@ -196,6 +197,7 @@ int CMainFrame::OnCreate() {
     // 3, 4. Defaults, then "config.dat" over them (a missing or foreign file
     // leaves the defaults).
     SetDefaultSettings();
+    SetEarlyDisplayDefaults();  // the early pieces' display values: fixed, not in "config.dat"
     ReadConfig();
     // 5. The drafting templates' settings follow what was just read; the
     // old-format defaults are set here by that reader.

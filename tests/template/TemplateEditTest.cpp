@@ -15,7 +15,6 @@
 #include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointTransforms.h"
 
-#include "legacy/OldCurveNode.h"
 #include "platform/RecordingDC.h"
 
 #include <memory>
@@ -533,21 +532,6 @@ TEST_F(TemplateEditTest, DrawingWithDependantsAndRemovingIgnoringOne) {
     EXPECT_EQ(style->FindElement(mirror), -1);
     style->RemoveElementIgnoring(line, b);
     EXPECT_EQ(style->FindElement(b), -1);
-}
-
-// The oldest format's curve node, cleared after use, keeps no link and no grade record.
-TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
-    auto node = std::make_unique<COldCurveNode>();
-    COldCurveNode other;
-    int grade = 5;
-    *node = {3, 10, 20, 1, &other, &other, 2, &grade};
-    COldCurveNode& cleared = node->Clear();
-    EXPECT_EQ(&cleared, node.get());
-    EXPECT_EQ(node->previous, nullptr);
-    EXPECT_EQ(node->next, nullptr);
-    EXPECT_EQ(node->gradeRecord, nullptr);
-    EXPECT_EQ(node->kind + node->x + node->y + node->spare1 + node->spare2, 0);
-    EXPECT_EQ(grade, 5);
 }
 
 }  // namespace

@@ -59,8 +59,6 @@ double Units() { return static_cast<double>(GetEarlyUnitsPerMM()); }
 
 }  // namespace
 
-int GetEarlyUnitsPerMM() { return 100; }
-
 COLORREF GetOldPaletteColor(int index) {
     static const CPaletteTable table = BuildOldPalette();
     if (index < 0 || index > 255) return RGB(0, 0, 0);
@@ -138,7 +136,13 @@ void OldInchToText(int unit, int precision, int length, std::string& out) {
     out = s;
 }
 
-int OldRoundHalfAway(double x) { return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5); }
+int OldRoundHalfAway(double x) {
+    // Beyond int (a foot far off on a hostile line) clamps as RoundClamp does.
+    const double b = x >= 0 ? x + 0.5 : x - 0.5;
+    if (!(b > -2147483648.0)) return -2147483647;
+    if (b >= 2147483647.0) return 2147483646;
+    return static_cast<int>(b);
+}
 
 void OldScaleOffsetPoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy) {
     *outX = OldRoundHalfAway(x * factor + dx);
@@ -153,8 +157,9 @@ void OldUnscalePoint(int x, int y, int* outX, int* outY, double factor, int dx, 
 void OldRotatePoint(int x, int y, int cx, int cy, double sine, double cosine, int* outX, int* outY) {
     const double dx = static_cast<double>(x) - cx;
     const double dy = static_cast<double>(y) - cy;
-    *outX = cx + RoundClamp(dx * cosine - dy * sine);
-    *outY = cy + RoundClamp(dx * sine + dy * cosine);
+    // The sum in 64 bits, clamped: a far point turned about a far centre stays an int.
+    *outX = RoundClamp(static_cast<double>(static_cast<long long>(cx) + RoundClamp(dx * cosine - dy * sine)));
+    *outY = RoundClamp(static_cast<double>(static_cast<long long>(cy) + RoundClamp(dx * sine + dy * cosine)));
 }
 
 double OldLineAngle(int x1, int y1, int x2, int y2) { return LineAngle(CPoint(x1, y1), CPoint(x2, y2)); }

@@ -26,7 +26,7 @@ void OldCmToText(int precision, int length, std::string& out);
 void OldMmToText(int precision, int length, std::string& out);
 void OldCunToText(int precision, int length, std::string& out);
 
-// Half away from zero, truncated; no clamping (callers stay within int).
+// Half away from zero, truncated; beyond int (or NaN) clamped as RoundClamp.
 int OldRoundHalfAway(double x);
 void OldScaleOffsetPoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
 void OldUnscalePoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
@@ -44,5 +44,5 @@ int OldIntersectSegments(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
 double OldPolygonArea(const CPoint* points, int count);
 double OldDistanceToLine(int px, int py, int x1, int y1, int x2, int y2, int* fx, int* fy);
 
-// The early pieces' model units per millimetre (100 until their block sets it).
+// The early pieces' model units per millimetre: g_EarlyBlock's (src/legacy/early).
 int GetEarlyUnitsPerMM();

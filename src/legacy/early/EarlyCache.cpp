@@ -1,0 +1,687 @@
+// The per-size polyline cache of the smooth curves and its hit tests.
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurve.h"
+#include "legacy/early/EarlyGrading.h"
+#include "legacy/early/EarlyMath.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "legacy/entities/OldHelpers.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsCorner(const COldCurveNode* n) { return n->Code() == 0 || n->Code() == 2; }
+
+// The first point of a curve from its head (the head itself when a point).
+COldCurveNode* FirstPoint(const COldEarlyCurve& c) {
+    COldCurveNode* h = c.GetHead();
+    if (!h || h->IsPoint()) return h;
+    COldCurveNode* p = c.NextPoint(h);
+    return p && p->IsPoint() ? p : nullptr;
+}
+
+struct CHit {
+    COldCurveNode* node = nullptr;
+    int x = 0;
+    int y = 0;
+    double best = 0;
+};
+
+// The walk of the hit tests over one cache list: closed lists add the segment
+// from the last node back to the head. `nearest` is the tolerance-free form.
+void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& hit) {
+    const int segments = closed ? list.count : list.count - 1;
+    COldCurveNode* a = list.head;
+    for (int i = 0; i < segments && a; ++i, a = a->next) {
+        COldCurveNode* b = a->next;
+        double d = 0;
+        int cx = a->x, cy = a->y;
+        if (a->x == b->x && a->y == b->y) {
+            d = EarlyDist2(px, py, a->x, a->y);
+        } else {
+            const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
+            const double t = ((px - static_cast<double>(a->x)) * dx + (py - static_cast<double>(a->y)) * dy) /
+                             (dx * dx + dy * dy);
+            const double fx = a->x + t * dx, fy = a->y + t * dy;
+            const int footX = a->x == b->x ? a->x : RoundClamp(fx);
+            const int footY = a->y == b->y ? a->y : RoundClamp(fy);
+            const bool inX = footX >= std::min(a->x, b->x) && footX <= std::max(a->x, b->x);
+            const bool inY = footY >= std::min(a->y, b->y) && footY <= std::max(a->y, b->y);
+            if (inX && inY) {
+                d = EarlyDist2(px, py, fx, fy);
+                cx = footX;
+                cy = footY;
+            } else {
+                const double da = EarlyDist2(px, py, a->x, a->y), db = EarlyDist2(px, py, b->x, b->y);
+                if (da <= db) {
+                    d = da;
+                } else {
+                    d = db;
+                    cx = b->x;
+                    cy = b->y;
+                }
+            }
+        }
+        if (d <= hit.best) {
+            hit.best = d;
+            hit.node = EarlyNodeAt(b, px, py) ? b : a;
+            hit.x = cx;
+            hit.y = cy;
+        }
+    }
+}
+
+int HitList(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hx,
+            int* hy) {
+    if (!list) return 0;
+    const double u = EarlyUnits();
+    CHit hit;
+    hit.best = EarlySq(u * (tolerance + 1));
+    WalkSegments(*list, closed, x, y, hit);
+    if (!hit.node || !(std::sqrt(hit.best) / u < tolerance)) return 0;
+    if (out) *out = hit.node;
+    if (hx) *hx = hit.x;
+    if (hy) *hy = hit.y;
+    return 1;
+}
+
+COldCurveNode* NearestInList(const COldNodeList* list, bool closed, int x, int y, COldCurveNode** out) {
+    if (!list || list->IsEmpty()) return nullptr;
+    CHit hit;
+    hit.best = 1e20;
+    WalkSegments(*list, closed, x, y, hit);
+    if (!hit.node) hit.node = list->head;
+    if (out) *out = hit.node;
+    return hit.node;
+}
+
+}  // namespace
+
+COldEarlySmoothCurve::~COldEarlySmoothCurve() { FreeCache(); }
+
+void COldEarlySmoothCurve::FreeCache() {
+    for (int i = 0; i < m_nCacheSizes && m_cache; ++i) m_cache[static_cast<std::size_t>(i)].DeleteAll();
+    m_cache.reset();
+    m_nCacheSizes = 0;
+}
+
+COldNodeList* COldEarlySmoothCurve::CacheList(int sizeIndex) const {
+    if (!m_cache || sizeIndex < 0 || sizeIndex >= m_nCacheSizes) return nullptr;
+    return &m_cache[static_cast<std::size_t>(sizeIndex)];
+}
+
+void COldEarlySmoothCurve::BuildCacheOfSize(int sizeIndex) {
+    COldNodeList* list = CacheList(sizeIndex);
+    if (!list) return;
+    list->DeleteAll();
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    for (int i = 0; i < m_nodes.count && p; ++i) {
+        const COldCurveNode* q = RunNode(p, sizeIndex);
+        list->NewTail(q->x, q->y, p->kindWord, 0);
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+}
+
+void COldEarlySmoothCurve::BuildCache() {
+    FreeCache();
+    const int n = EarlySizeCount();
+    if (n < 1) return;
+    m_cache = std::make_unique<COldNodeList[]>(static_cast<std::size_t>(n));
+    m_nCacheSizes = n;
+    for (int i = 0; i < n; ++i) BuildCacheOfSize(i);
+}
+
+void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
+    COldNodeList* list = CacheList(sizeIndex);
+    if (!list || list->count <= 2) return;
+    COldCurveNode* s = nullptr;
+    COldCurveNode* e = nullptr;
+    if (!FindEarlyCurveSpanAlt(*list, list->head, &s, &e)) return;
+    COldCurveNode* firstStart = s;
+    // Each run's spline nodes go in before the cursor; runs follow from each
+    // run's end until the first run's start comes round again.
+    for (int guard = 0; guard < list->count; ++guard) {
+        std::vector<CEarlyKeyPoint> keys;
+        keys.reserve(static_cast<std::size_t>(list->count) + 1);
+        COldCurveNode* p = s;
+        for (int k = 0; k <= list->count; ++k) {
+            keys.push_back({p->kindWord, p->x, p->y});
+            if (k > 0 && p == e) break;
+            p = p->next;
+        }
+        const int closed = s == e && (s->Code() == 1 || s->Code() == 3) ? 1 : 0;
+        int made = 0;
+        COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, closed, &made);
+        COldCurveNode* cursor = s;
+        for (int k = 0; k < made && chain; ++k) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            if (n->Code() < kOldSizeCopy) {
+                cursor = cursor->next;
+                delete n;
+            } else {
+                n->previous = n->next = nullptr;
+                list->InsertBefore(cursor, n);
+            }
+        }
+        while (chain) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            delete n;
+        }
+        COldCurveNode* ns = nullptr;
+        COldCurveNode* ne = nullptr;
+        if (s == e || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || ns == firstStart) break;
+        s = ns;
+        e = ne;
+    }
+}
+
+void COldEarlySmoothCurve::RebuildCache() {
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* a = start;
+    for (int i = 0; i < m_nodes.count && a; ++i) {
+        COldCurveNode* b = NextPoint(a);
+        if (b == a) break;
+        if (EarlyNodeAt(a, b->x, b->y)) {
+            for (COldCurveNode* p : {a, b}) {
+                if (p->Code() == 1) p->SetCode(2);
+                else if (p->Code() == 3) p->SetCode(0);
+            }
+        }
+        if (b == start) break;
+        a = b;
+    }
+    BuildCache();
+    for (int i = 0; i < m_nCacheSizes; ++i)
+        if (m_cache[static_cast<std::size_t>(i)].count > 2) FillSplinePoints(i);
+}
+
+void COldEarlySmoothCurve::RebuildCacheOfSize(int sizeIndex) {
+    BuildCacheOfSize(sizeIndex);
+    const COldNodeList* list = CacheList(sizeIndex);
+    if (list && list->count > 2) FillSplinePoints(sizeIndex);
+}
+
+int COldEarlySmoothCurve::GetCacheCount(const COldEarlySize* size) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    return list ? list->count : 0;
+}
+COldCurveNode* COldEarlySmoothCurve::GetCacheHead(const COldEarlySize* size) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    return list ? list->head : nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::FindCacheNodeAt(const COldEarlySize* size, int x, int y) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return nullptr;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, x, y)) return p;
+    return nullptr;
+}
+COldCurveNode* COldEarlySmoothCurve::FindCacheNode(const COldEarlySize* size, int x, int y, int code) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return nullptr;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, x, y) && p->Code() == code) return p;
+    return nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::CacheNodeOfPoint(const COldEarlySize* size, COldCurveNode* node) const {
+    const int si = EarlySizeIndex(size);
+    const COldNodeList* list = CacheList(si);
+    if (!list || !node) return nullptr;
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    COldCurveNode* c = list->head;
+    for (int i = 0; i < m_nodes.count && p && c; ++i) {
+        if (RunNode(p, si) == node) {
+            if (EarlyNodeAt(c, node->x, node->y)) return c;
+            break;
+        }
+        p = NextPoint(p);
+        if (p == start) break;
+        int steps = 0;
+        do {
+            c = c->next;
+        } while (c->Code() == kOldIntermediate && ++steps < list->count);
+    }
+    return FindCacheNodeAt(size, node->x, node->y);
+}
+
+COldCurveNode* COldEarlySmoothCurve::PointOfCacheNode(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const int si = EarlySizeIndex(size);
+    const COldNodeList* list = CacheList(si);
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    COldCurveNode* c = list->head;
+    while (c && c->Code() == kOldIntermediate && c != list->Tail()) c = c->next;
+    for (int i = 0; i < m_nodes.count && p && c; ++i) {
+        if (c == cacheNode) {
+            COldCurveNode* q = RunNode(p, si);
+            if (EarlyNodeAt(q, cacheNode->x, cacheNode->y)) return q;
+            break;
+        }
+        p = NextPoint(p);
+        if (p == start) break;
+        int steps = 0;
+        do {
+            c = c->next;
+        } while (c->Code() == kOldIntermediate && ++steps < list->count);
+    }
+    p = start;
+    for (int i = 0; i < m_nodes.count && p; ++i) {
+        COldCurveNode* q = RunNode(p, si);
+        if (EarlyNodeAt(q, cacheNode->x, cacheNode->y)) return q;
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+    return nullptr;
+}
+
+COldCurveNode* COldEarlySmoothCurve::CacheNodeAfter(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* c = cacheNode->next;
+    for (int i = 0; i < list->count && c->Code() == kOldIntermediate; ++i) c = c->next;
+    COldCurveNode* q = PointOfCacheNode(size, c);
+    return q && q->Code() == kOldSizeCopy ? PrevPoint(q) : q;
+}
+COldCurveNode* COldEarlySmoothCurve::CacheNodeBefore(const COldEarlySize* size, COldCurveNode* cacheNode) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list || !cacheNode) return nullptr;
+    COldCurveNode* c = cacheNode->previous;
+    for (int i = 0; i < list->count && c->Code() == kOldIntermediate; ++i) c = c->previous;
+    COldCurveNode* q = PointOfCacheNode(size, c);
+    return q && q->Code() == kOldSizeCopy ? PrevPoint(q) : q;
+}
+
+COldCurveNode* COldEarlySmoothCurve::PrevCorner(COldCurveNode* node) const {
+    if (!node) return nullptr;
+    COldCurveNode* p = node->previous;
+    for (int i = 0; i < m_nodes.count && p != node; ++i, p = p->previous)
+        if (IsCorner(p)) return p;
+    return IsCorner(node) ? node : nullptr;
+}
+COldCurveNode* COldEarlySmoothCurve::NextCorner(COldCurveNode* node) const {
+    if (!node) return nullptr;
+    COldCurveNode* p = node->next;
+    for (int i = 0; i < m_nodes.count && p != node; ++i, p = p->next)
+        if (IsCorner(p)) return p;
+    return IsCorner(node) ? node : nullptr;
+}
+
+void COldEarlySmoothCurve::GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY,
+                                         int* maxY) const {
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return;
+    *minX = *minY = kEarlyMinStart;
+    *maxX = *maxY = kEarlyMaxStart;
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next) {
+        *minX = std::min(*minX, p->x);
+        *maxX = std::max(*maxX, p->x);
+        *minY = std::min(*minY, p->y);
+        *maxY = std::max(*maxY, p->y);
+    }
+}
+
+void COldEarlySmoothCurve::GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const {
+    if (!m_cache) return;
+    *minX = *minY = kEarlyMinStart;
+    *maxX = *maxY = kEarlyMaxStart;
+    const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
+    for (int s = 0; s < m_nCacheSizes; ++s, size = size ? size->next : nullptr) {
+        if (s > 0 && (!shownSizes || !size || !size->shown)) continue;
+        const COldNodeList& list = m_cache[static_cast<std::size_t>(s)];
+        COldCurveNode* p = list.head;
+        for (int i = 0; i < list.count && p; ++i, p = p->next) {
+            *minX = std::min(*minX, p->x);
+            *maxX = std::max(*maxX, p->x);
+            *minY = std::min(*minY, p->y);
+            *maxY = std::max(*maxY, p->y);
+        }
+    }
+}
+
+// ---- hit tests -------------------------------------------------------------------
+
+int COldEarlySmoothCurve::HitPointOf(bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hx,
+                                     int* hy) const {
+    COldCurveNode* hit = nullptr;
+    if (!HitList(CacheList(0), closed, x, y, tolerance, &hit, hx, hy)) return 0;
+    const COldNodeList* list = CacheList(0);
+    for (int i = 0; i < list->count && hit->Code() == kOldIntermediate; ++i) hit = hit->next;
+    if (out) *out = PointOfCacheNode(g_EarlyBlock.GetFirstSize(), hit);
+    return 1;
+}
+
+COldCurveNode* COldEarlyClosedCurve::NearestCacheNode(const COldEarlySize* size, int x, int y,
+                                                      COldCurveNode** out) const {
+    return NearestInList(CacheList(EarlySizeIndex(size)), true, x, y, out);
+}
+int COldEarlyClosedCurve::HitCache(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** out,
+                                   int* hx, int* hy) const {
+    return HitList(CacheList(EarlySizeIndex(size)), true, x, y, tolerance, out, hx, hy);
+}
+int COldEarlyClosedCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
+    return HitPointOf(true, x, y, tolerance, out, hx, hy);
+}
+
+COldCurveNode* COldEarlyOpenCurve::PrevPointClamped(COldCurveNode* node) const {
+    return node == GetHead() ? node : PrevPoint(node);
+}
+COldCurveNode* COldEarlyOpenCurve::NextPointClamped(COldCurveNode* node) const {
+    return node == PrevPoint(GetHead()) ? node : NextPoint(node);
+}
+COldCurveNode* COldEarlyOpenCurve::PrevCornerClamped(COldCurveNode* node) const {
+    COldCurveNode* p = node;
+    for (int i = 0; i < m_nodes.count && p && p != GetHead(); ++i) {
+        p = PrevPoint(p);
+        if (IsCorner(p)) break;
+    }
+    return p;
+}
+COldCurveNode* COldEarlyOpenCurve::NextCornerClamped(COldCurveNode* node) const {
+    COldCurveNode* last = PrevPoint(GetHead());
+    COldCurveNode* p = node;
+    for (int i = 0; i < m_nodes.count && p && p != last; ++i) {
+        p = NextPoint(p);
+        if (IsCorner(p)) break;
+    }
+    return p;
+}
+COldCurveNode* COldEarlyOpenCurve::NearestCacheNode(const COldEarlySize* size, int x, int y,
+                                                    COldCurveNode** out) const {
+    return NearestInList(CacheList(EarlySizeIndex(size)), false, x, y, out);
+}
+int COldEarlyOpenCurve::HitCache(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** out,
+                                 int* hx, int* hy) const {
+    return HitList(CacheList(EarlySizeIndex(size)), false, x, y, tolerance, out, hx, hy);
+}
+int COldEarlyOpenCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
+    return HitPointOf(false, x, y, tolerance, out, hx, hy);
+}
+
+// ---- elements on an outline --------------------------------------------------------
+
+int COldEarlyCurve::ValidateOutlineLinks(const COldEarlyClosedCurve* outline) {
+    if (m_nodes.count <= 0 || !m_nodes.head || !outline) return 0;
+    const int n = EarlySizeCount();
+    if (n < 1) return 0;
+    const double tolerance = 0.5;
+    int removed = 0;
+    // Each removal shortens the list by 2N + 2 nodes, so restarts are bounded.
+    for (bool restart = true; restart && m_nodes.count > 0;) {
+        restart = false;
+        COldCurveNode* e = m_nodes.head;
+        for (int guard = 0; guard <= m_nodes.count; ++guard) {
+            // A whole element: P's run, Q's run, two single nodes, then the next element.
+            if (!e->IsPoint()) return removed;
+            COldCurveNode* q = RunNode(e, n);
+            if (!q->IsPoint() || NextPoint(e) != q) return removed;
+            COldCurveNode* s1 = RunNode(q, n);
+            COldCurveNode* r = s1->next;
+            if (s1->IsPoint() || s1->Code() == kOldSizeCopy || r->IsPoint() || r->Code() == kOldSizeCopy)
+                return removed;
+            COldCurveNode* nextE = r->next;
+            if (nextE != m_nodes.head && !nextE->IsPoint()) return removed;
+            COldCurveNode* hit = nullptr;
+            int hx = 0, hy = 0;
+            const bool onOutline = outline->HitPoint(e->x, e->y, tolerance, &hit, &hx, &hy) != 0;
+            if (outline->FindPointAt(r->x, r->y) && onOutline) {
+                // unchanged
+            } else if (onOutline && hit) {
+                r->x = hit->x;
+                r->y = hit->y;
+                r->kindWord = (r->kindWord & ~0xFF00) | 0x300;
+            } else {
+                const bool wasHead = nextE == m_nodes.head;
+                COldCurveNode* p = e;
+                for (int k = 0; k < 2 * n + 2 && p && m_nodes.count > 0; ++k) p = RemoveNode(p);
+                ++removed;
+                if (m_nodes.count <= 0) {
+                    m_nodes.Init();
+                    return removed;
+                }
+                (void)wasHead;
+                restart = true;
+                break;
+            }
+            e = nextE;
+            if (e == m_nodes.head) break;
+        }
+    }
+    return removed;
+}
+
+// ---- polylines, containment, between, aside ---------------------------------------------
+
+void COldEarlySmoothCurve::GetCachePolyline(const COldEarlySize* size, std::vector<CPoint>& out) const {
+    out.clear();
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    if (!list) return;
+    const COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count && p; ++i, p = p->next) out.emplace_back(p->x, p->y);
+}
+
+int COldEarlySmoothCurve::ContainsPoint(int x, int y) const {
+    std::vector<CPoint> poly;
+    GetCachePolyline(g_EarlyBlock.GetFirstSize(), poly);
+    return PointInPolygonByRay(x, y, poly.data(), static_cast<int>(poly.size()));
+}
+
+int COldEarlySmoothCurve::IsBefore(const COldCurveNode* a, const COldCurveNode* b) const {
+    const COldCurveNode* p = m_nodes.head;
+    for (int i = 0; i < m_nodes.count && p; ++i, p = p->next) {
+        if (p == a) return 1;
+        if (p == b) return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+int HitBetweenIn(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode* first,
+                 COldCurveNode* last, int* hx, int* hy) {
+    if (!first || !last || !list) return 0;
+    COldCurveNode* hit = nullptr;
+    int px = 0, py = 0;
+    if (!HitList(list, closed, x, y, tolerance, &hit, &px, &py)) return 0;
+    if (hx) *hx = px;
+    if (hy) *hy = py;
+    const COldCurveNode* p = first;
+    for (int i = 0; i < list->count && p && p != last; ++i, p = p->next)
+        if (p == hit) return 1;
+    return closed && hit == last && EarlyNodeAt(last, x, y) ? 1 : 0;
+}
+
+}  // namespace
+
+int COldEarlyClosedCurve::HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                                     COldCurveNode* last, int* hx, int* hy) const {
+    return HitBetweenIn(CacheList(EarlySizeIndex(size)), true, x, y, tolerance, first, last, hx, hy);
+}
+int COldEarlyOpenCurve::HitBetween(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode* first,
+                                   COldCurveNode* last, int* hx, int* hy) const {
+    return HitBetweenIn(CacheList(EarlySizeIndex(size)), false, x, y, tolerance, first, last, hx, hy);
+}
+
+void COldEarlyClosedCurve::PointAside(const COldEarlySize* size, int x, int y, double length, int angle, int* outX,
+                                      int* outY) const {
+    *outX = x;
+    *outY = y;
+    const COldNodeList* list = CacheList(EarlySizeIndex(size));
+    COldCurveNode* c = NearestCacheNode(size, x, y, nullptr);
+    if (!list || !c) return;
+    const double u = EarlyUnits();
+    auto walk = [&](COldCurveNode* start, bool forward) {
+        COldCurveNode* b = start;
+        double d = std::sqrt(EarlyDist2(x, y, b->x, b->y));
+        for (int i = 0; i < list->count && d < 5 * u && !(b->IsPoint() && d >= u); ++i) {
+            COldCurveNode* n = forward ? b->next : b->previous;
+            d += std::sqrt(EarlyDist2(b->x, b->y, n->x, n->y));
+            b = n;
+        }
+        return b;
+    };
+    const COldCurveNode* b = walk(c, false);
+    const COldCurveNode* f = walk(c->next, true);
+    const CPoint p(x, y);
+    const double ab = LineAngle(p, CPoint(b->x, b->y)), af = LineAngle(p, CPoint(f->x, f->y));
+    const double g = af - ab;
+    double turn = g > 0 ? 3.1415926536 - g / 2 : -g / 2;
+    if (turn <= -6.2831853072) turn += 6.2831853072;
+    else if (turn >= 6.2831853072) turn -= 6.2831853072;
+    double vx = double(f->x) - x, vy = double(f->y) - y;
+    const double rx = vx * std::cos(turn) - vy * std::sin(turn), ry = vy * std::cos(turn) + vx * std::sin(turn);
+    const double len = std::hypot(rx, ry);
+    if (len == 0) return;
+    const int qx = RoundClamp(rx / len * length), qy = RoundClamp(ry / len * length);
+    const double t = angle * 0.1 / 180 * 3.14159265359;
+    *outX = RoundClamp(x + static_cast<double>(RoundClamp(qx * std::cos(t) - qy * std::sin(t))));
+    *outY = RoundClamp(y + static_cast<double>(RoundClamp(qy * std::cos(t) + qx * std::sin(t))));
+}
+
+// ---- per-size polylines of the points ------------------------------------------------------
+
+namespace {
+
+
+// From first to last (both included), or once around when last is none (and
+// then closed on first again); size -1 takes each node's own position.
+int PolylineWalk(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last,
+                 bool close, int sizeIndex) {
+    if (curve.GetKind() == 11 || !first) return 0;
+    const int before = out.count;
+    COldCurveNode* p = first;
+    COldCurveNode* firstTaken = nullptr;
+    for (int i = 0; i < curve.GetNodeCount() && p; ++i) {
+        const int code = p->Code();
+        if (EarlyIsRunCode(code) || EarlyIsFixedCode(code)) {
+            const COldCurveNode* q = EarlyIsRunCode(code) && sizeIndex > 0 ? COldEarlyCurve::RunNode(p, sizeIndex) : p;
+            out.NewTail(q->x, q->y, p->kindWord, 0);
+            if (!firstTaken) firstTaken = p;
+        }
+        if (p == last) break;
+        p = p->next;
+        if (!last && p == first) break;
+    }
+    if (close && firstTaken) {
+        const COldCurveNode* q =
+            EarlyIsRunCode(firstTaken->Code()) && sizeIndex > 0 ? COldEarlyCurve::RunNode(firstTaken, sizeIndex) : firstTaken;
+        out.NewTail(q->x, q->y, firstTaken->kindWord, 0);
+    }
+    return out.count - before;
+}
+
+}  // namespace
+
+int BaseSizePolyline(COldNodeList& out, const COldEarlyCurve& curve) {
+    return PolylineWalk(out, curve, curve.GetHead(), nullptr, false, 0);
+}
+int BaseSizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last) {
+    return PolylineWalk(out, curve, first, last, false, 0);
+}
+int BaseSizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first) {
+    return PolylineWalk(out, curve, first, nullptr, true, 0);
+}
+int SizePolyline(COldNodeList& out, const COldEarlyCurve& curve, int sizeIndex) {
+    return PolylineWalk(out, curve, curve.GetHead(), nullptr, false, sizeIndex);
+}
+int SizePolylineRange(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, COldCurveNode* last,
+                      int sizeIndex) {
+    return PolylineWalk(out, curve, first, last, false, sizeIndex);
+}
+int SizePolylineFrom(COldNodeList& out, const COldEarlyCurve& curve, COldCurveNode* first, int sizeIndex) {
+    return PolylineWalk(out, curve, first, nullptr, true, sizeIndex);
+}
+
+// ---- crossings ------------------------------------------------------------------------------
+
+namespace {
+
+struct CCross {
+    COldCurveNode* a = nullptr;
+    COldCurveNode* b = nullptr;
+    CPoint p;
+};
+
+bool Apart(CPoint p, CPoint q) { return std::abs(double(p.x) - q.x) > 1 || std::abs(double(p.y) - q.y) > 1; }
+
+// The crossings of one segment with the first curve's node segments, up to `most`.
+int SegmentCrossings(const COldEarlyCurve& first, const COldCurveNode* s, const COldCurveNode* e, int most,
+                     CCross* found) {
+    int count = 0;
+    COldCurveNode* a = first.GetHead();
+    for (int i = 0; i < first.GetNodeCount() && a && count < most; ++i) {
+        COldCurveNode* b = first.NextNode(a);
+        int x = 0, y = 0;
+        if (OldIntersectSegments(a->x, a->y, b->x, b->y, s->x, s->y, e->x, e->y, &x, &y) == 1) {
+            const CPoint p(x, y);
+            bool take = true;
+            for (int k = 0; k < count; ++k) take = take && Apart(p, found[k].p);
+            if (take) {
+                found[count].a = a->Code() >= kOldSizeCopy ? first.PrevPoint(a) : a;
+                found[count].b = b->Code() >= kOldSizeCopy ? first.NextPoint(b) : b;
+                found[count].p = p;
+                ++count;
+            }
+        }
+        a = b;
+        if (a == first.GetHead()) break;
+    }
+    return count;
+}
+
+}  // namespace
+
+int COldCurveCrossing::FindCrossings(COldEarlyPiece*, const COldEarlyCurve& first, const COldEarlyCurve& second) {
+    first1[0] = first1[1] = first2[0] = first2[1] = nullptr;
+    second1[0] = second1[1] = second2[0] = second2[1] = nullptr;
+    int result = 0;
+    COldCurveNode* s = second.GetHead();
+    for (int i = 0; i < second.GetNodeCount() - 1 && s && result < 2; ++i, s = s->next) {
+        CCross found[2];
+        const int n = SegmentCrossings(first, s, s->next, 2, found);
+        for (int k = 0; k < n && result < 2; ++k) {
+            if (result == 1 && !Apart(found[k].p, point1)) continue;
+            COldCurveNode** f = result == 0 ? first1 : first2;
+            COldCurveNode** g = result == 0 ? second1 : second2;
+            f[0] = found[k].a;
+            f[1] = found[k].b;
+            g[0] = s;
+            g[1] = s->next;
+            (result == 0 ? point1 : point2) = found[k].p;
+            ++result;
+        }
+    }
+    return result;
+}
+
+int COldCurveCrossing::FindCrossingPoints(const COldEarlyCurve& first, const COldEarlyCurve& second) {
+    int result = 0;
+    int recorded = 0;
+    COldCurveNode* s = second.GetHead();
+    for (int i = 0; i < second.GetNodeCount() - 1 && s && result <= 2; ++i, s = s->next) {
+        CCross found[3];
+        const int n = SegmentCrossings(first, s, s->next, 3, found);
+        for (int k = 0; k < n && recorded < 2; ++k) (recorded++ == 0 ? point1 : point2) = found[k].p;
+        result += n;
+    }
+    return result;
+}
+
+int COldCurveCrossing::HasNodeAt(const COldEarlyCurve& curve, CPoint point) {
+    const COldCurveNode* p = curve.GetHead();
+    for (int i = 0; i < curve.GetNodeCount() && p; ++i, p = p->next)
+        if (EarlyNodeAt(p, point.x, point.y)) return 1;
+    return 0;
+}

@@ -1,0 +1,125 @@
+// COldEarlyPiece: a piece of the oldest files' early-piece block: its texts
+// and attributes and a circular chain of graded curves (kind 0 the outline),
+// which it owns. Listed (and owned) by g_EarlyBlock.
+#pragma once
+
+#include "legacy/early/EarlyRing.h"
+#include "platform/Types.h"
+
+#include <string>
+
+class COldEarlyCurve;
+class COldCurveNode;
+class COldEarlySize;
+
+class COldEarlyPiece {
+public:
+    COldEarlyPiece() = default;
+    ~COldEarlyPiece();
+    COldEarlyPiece(const COldEarlyPiece&) = delete;
+    COldEarlyPiece& operator=(const COldEarlyPiece&) = delete;
+
+    int IsEmpty() const { return m_curves.count == 0 ? 1 : 0; }
+    void AddCurve(COldEarlyCurve*& curve);
+    void AddCurveAtHead(COldEarlyCurve*& curve);
+    int InsertCurveBefore(COldEarlyCurve* position, COldEarlyCurve* curve);
+    int InsertCurveAfter(COldEarlyCurve* position, COldEarlyCurve* curve);
+    int RemoveCurve(COldEarlyCurve* curve);
+
+    int FindCurve(int kind, COldEarlyCurve** out) const;
+    int FindNextCurve(int kind, COldEarlyCurve* start, COldEarlyCurve** out) const;
+
+    void ComputeBounds(int boundsFlag);
+    void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const;
+    void FollowBounds(int oldMinX, int oldMinY, int oldMaxX, int oldMaxY);
+
+    COldCurveNode* FindNodeAt(int x, int y, COldEarlyCurve** out) const;
+    COldCurveNode* FindPointOfKind(int x, int y, int kind, COldEarlyCurve** out) const;
+    COldCurveNode* FindNodeOfKind(int x, int y, int code, int kind, COldEarlyCurve** out) const;
+    COldCurveNode* FindNodeOfKindAfter(int x, int y, int code, int kind, COldEarlyCurve* start,
+                                       COldEarlyCurve** out) const;
+    COldCurveNode* FindPointOfKindAfter(int x, int y, int kind, COldEarlyCurve* start, COldEarlyCurve** out) const;
+    COldCurveNode* FindDartPoint(int x, int y, int secondX, int secondY, COldEarlyCurve** out) const;
+    int FindNodeNear(int x, int y, int kind, double tolerance, COldEarlyCurve** outCurve,
+                     COldCurveNode** outNode) const;
+    int FindNearestOnLines(int x, int y, double tolerance, COldEarlyCurve** outCurve, COldCurveNode** outNode,
+                           int* outX, int* outY) const;
+
+    // part 0 everything, 1 all but the grain line and measurements, 2 those
+    // two; size -1 every size, else only that size's nodes.
+    void Rotate(int cx, int cy, double angle, int part, int sizeIndex);
+    void FlipHorizontal(int axisX);
+    void FlipVertical(int axisY);
+    void MirrorAboutLine(int x1, int y1, int x2, int y2);
+    // No bounds refresh: the caller's.
+    void Translate(int dx, int dy, int sizeIndex, int allKinds);
+    void NormaliseDirection(int testFlag);
+    // Square model units; 0 without an outline or cut line.
+    double GetArea(const COldEarlySize* size, int derived) const;
+    int GetPerimeter(const COldEarlySize* size, int derived) const;
+    void GetPerimeters(int* perimeters, int net) const;
+    int CountCodedPoints(int code) const;
+    void SetOutlineNodeKind(COldCurveNode* outlineNode, int kindWord);
+
+    // Caches of the smooth kinds rebuilt; the first and third point of every V-dart swapped.
+    void RefreshCurves();
+    void SwapDartEnds();
+    // The derived curves are rebuilt by the derived-curve builder; until it
+    // lands nothing changes.
+    int RebuildDerivedCurves(int) { return 1; }
+
+    // Small queries and edits shared by the reader, the derived curves and the
+    // pleat conversion.
+    int HasNegativeParameter() const;
+    int RemoveRepeatedLines();
+    int CountMarkedHolePoints(int* x, int* y) const;
+    CRect GetTrackedRect() const { return CRect(trackLeft, trackTop, trackRight + 1, trackBottom + 1); }
+    int HitCurves(int x, int y, int kind, double tolerance, COldEarlyCurve* start, COldEarlyCurve** outCurve,
+                  COldCurveNode** outNode) const;
+    int FindPointById(int id, int kind, COldEarlyCurve** outCurve, COldCurveNode** outPoint,
+                      COldEarlyCurve* start) const;
+    void SnapLineEnds();
+    void RemoveDetachedKind28();
+    int FixSizeCopies();
+    void AssignOutlineIds();
+    void UnlinkCurve(COldEarlyCurve* curve);
+    void AddCornerNotches();
+    void EnsureMarkerPoint();
+    void AddMarkerAngle(double angle, int sizeIndex);
+
+    COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
+    int GetCurveCount() const { return m_curves.count; }
+
+    int identifier = 0;
+    int stateWord = 0;
+    int upgradedFlag = 1;
+    int changedFlag = 0;
+    float rotation = 0.0f;
+    int flipHorizontal = 0;
+    int flipVertical = 0;
+    int markerWord = 0;
+    int reserved[4] = {0, 0, 0, 0};
+    std::string text1, text2, text3;
+    std::string countText = "1";
+    std::string materialText;
+    double shrinkage1 = 0.0;
+    double shrinkage2 = 0.0;
+    int firstAttribute = 0;
+    int grainArrowStyle = 2;
+    int secondAttribute = 0;
+    int thirdAttribute = 0;
+    double fourthAttribute = 0.0;
+    int fifthAttribute = 0;
+    int minX = 2147483647, maxX = -2147483647, minY = 2147483647, maxY = -2147483647;
+    int trackLeft = 2147483647, trackTop = 2147483647, trackRight = -2147483647, trackBottom = -2147483647;
+    int refX = -2147483647, refY = -2147483647, refVecX = -2147483647, refVecY = -2147483647;
+    int storedInt1 = 0, storedInt2 = 0;
+    COldEarlyPiece* previous = nullptr;
+    COldEarlyPiece* next = nullptr;
+    int inPartnerList = 0;
+    int hasPartner = 0;
+    COldEarlyPiece* partner = nullptr;
+
+private:
+    TEarlyRing<COldEarlyCurve> m_curves;
+};

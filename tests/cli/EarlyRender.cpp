@@ -1,0 +1,131 @@
+// Draws a two-size early piece with a curve of every kind drawn here (the
+// assistant contour and line in their line styles, the derived and stored cut
+// lines, straight lines, T-marked segments, notch and circle marks) into a PNG
+// under offscreen Qt (built with the tests, never installed).
+#include "geometry/ViewTransform.h"
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyDisplay.h"
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlyPiece.h"
+#include "platform/Dc.h"
+#include "platform/QtPainterDC.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using XY = std::pair<int, int>;
+
+// A point run: size 0, then size 1 moved by the grade.
+void Run(COldEarlyCurve& c, int word, XY p, XY grade = {0, 0}) {
+    c.NewTail(p.first, p.second, word, 0);
+    c.NewTail(p.first + grade.first, p.second + grade.second, kOldSizeCopy, 0);
+}
+
+template <class T>
+T* Add(COldEarlyPiece& piece) {
+    auto* c = new T();
+    COldEarlyCurve* base = c;
+    piece.AddCurve(base);
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: early-render OUT.png\n");
+        return 1;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    InstallQtDrawing();
+    SetEarlyDisplayDefaults();
+    g_EarlyBlock.AddTailSize(new COldEarlySize("M", 0.0, 0.0, RGB(0, 0, 200), 1));
+    g_EarlyBlock.AddTailSize(new COldEarlySize("L", 1.0, 0.0, RGB(200, 0, 0), 1));
+
+    COldEarlyPiece piece;
+    const XY g{400, 300};  // the larger size's growth at the far corner
+    // Assistant contours in line styles 0-4, stacked; a dashed open line.
+    for (int style = 0; style < 5; ++style) {
+        auto* contour = Add<COldEarlyCurve8>(piece);
+        contour->styleWord = style;
+        const int y = 1000 + style * 1600;
+        Run(*contour, 0, {1000, y});
+        Run(*contour, 0, {5000, y}, {g.first, 0});
+        Run(*contour, 1, {6000, y + 600}, {g.first, g.second / 2});
+        Run(*contour, 0, {5000, y + 1200}, g);
+        Run(*contour, 0, {1000, y + 1200}, {0, g.second});
+        contour->RebuildCache();
+    }
+    auto* line = Add<COldEarlyCurve9>(piece);
+    line->styleWord = 2;
+    Run(*line, 0, {8000, 1000});
+    Run(*line, 1, {9500, 3000}, {100, 100});
+    Run(*line, 0, {8000, 5000}, {200, 200});
+    line->RebuildCache();
+    // Derived cut line and its stored counterpart (dotted).
+    auto* cut = Add<COldEarlyCurve12>(piece);
+    auto* stored = Add<COldEarlyCurve21>(piece);
+    for (COldEarlySmoothCurve* c : {static_cast<COldEarlySmoothCurve*>(cut), static_cast<COldEarlySmoothCurve*>(stored)}) {
+        const int dx = c == cut ? 0 : 200;
+        Run(*c, 0, {700 + dx, 700 + dx});
+        Run(*c, 0, {6500 + dx, 700 + dx}, {g.first, 0});
+        Run(*c, 0, {6500 + dx, 9200 + dx}, g);
+        Run(*c, 0, {700 + dx, 9200 + dx}, {0, g.second});
+        c->RebuildCache();
+    }
+    // Straight lines: solid, derived (dotted), stored (dotted, with its end square).
+    auto* straight = Add<COldEarlyCurve5>(piece);
+    Run(*straight, 0, {8000, 6000});
+    Run(*straight, 0, {10000, 6000}, {200, 0});
+    auto* derived = Add<COldEarlyCurve17>(piece);
+    Run(*derived, 0, {8000, 6500});
+    Run(*derived, 0, {10000, 6500}, {200, 100});
+    auto* counterpart = Add<COldEarlyCurve22>(piece);
+    Run(*counterpart, 0, {8000, 7000});
+    Run(*counterpart, 0, {10000, 7000}, {200, 200});
+    // T-marked segments: both ends, and the first end only.
+    auto* pleats = Add<COldEarlyCurve7>(piece);
+    Run(*pleats, 0, {8000, 8000});
+    Run(*pleats, 0, {10000, 8000}, {300, 0});
+    auto* firstEnd = Add<COldEarlyCurve25>(piece);
+    firstEnd->baseFlag = 1;
+    Run(*firstEnd, 0, {8000, 9000});
+    Run(*firstEnd, 0, {10000, 9000}, {300, 0});
+    // Notch and circle marks (size 0, the base marks).
+    auto* notches = Add<COldEarlyCurve13>(piece);
+    Run(*notches, 0, {11000, 2000});
+    Run(*notches, 1, {11000, 2300});
+    auto* circles = Add<COldEarlyCurve10>(piece);
+    Run(*circles, 0, {11000, 4000});
+    Run(*circles, kOldValueNode, {300, 0}, {100, 0});
+
+    const int width = 900;
+    const int height = 700;
+    const CViewTransform view(15.0, CPoint(0, 0));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CQtPainterDC dc(&image);
+    int drawn = 0;
+    COldEarlyCurve* c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount(); ++i, c = c->next, ++drawn) {
+        const int k = c->GetKind();
+        if (k == 22 || k == 17) c->DrawAlt(dc, view, &piece);
+        else c->Draw(dc, view, &piece);
+        if (k == 13 || k == 10) c->DrawBaseSelected(dc, view.Scale());
+    }
+    if (!image.save(argv[1])) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[1]);
+        return 2;
+    }
+    std::printf("%d curves drawn in 2 sizes\n", drawn);
+    return 0;
+}

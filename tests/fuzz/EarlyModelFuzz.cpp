@@ -1,0 +1,248 @@
+// Fuzz target of the early pieces' graded-curve model: the bytes build an
+// early block of 1-4 sizes and up to three pieces through the node operations
+// (any codes, positions, parameter words, kinds 0-29), then every operation of
+// the model runs on them: caches, hit tests, finders, grading, splits, notches
+// on the outline, the pieces' geometry, area and perimeter, the record's copy.
+// The target aborts when a walk leaves a ring inconsistent with its count.
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyClone.h"
+#include "legacy/early/EarlyDisplay.h"
+#include "legacy/early/EarlyGrading.h"
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlyPiece.h"
+#include "legacy/style/OldStyle.h"
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/RecordingDC.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CBytes {
+public:
+    CBytes(const uint8_t* d, size_t n) : m_d(d), m_n(n) {}
+    size_t Left() const { return m_n - m_at; }
+    uint8_t Byte() { return m_at < m_n ? m_d[m_at++] : 0; }
+    int Int() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
+        return static_cast<int>(v);
+    }
+    // A position: mostly small, sometimes any 32-bit value.
+    int Coord() {
+        const uint8_t sel = Byte();
+        if (sel < 16) return Int();
+        return static_cast<int>(static_cast<int8_t>(Byte())) * (1 + sel % 40);
+    }
+
+private:
+    const uint8_t* m_d;
+    size_t m_n;
+    size_t m_at = 0;
+};
+
+void CheckRing(const COldEarlyCurve& c) {
+    const COldCurveNode* p = c.GetHead();
+    if (c.GetNodeCount() == 0) {
+        if (p) std::abort();
+        return;
+    }
+    if (!p) std::abort();
+    for (int i = 0; i < c.GetNodeCount(); ++i, p = p->next)
+        if (p->next->previous != p) std::abort();
+    if (p != c.GetHead()) std::abort();
+}
+
+int NodeWord(CBytes& in) {
+    static const int kCodes[] = {0, 1, 2, 3, 4, 5, 6, 64, 100, 101, 102, 103, 104, 105, 128};
+    const uint8_t sel = in.Byte();
+    int code = sel < 240 ? kCodes[sel % 15] : in.Byte();
+    return code | (static_cast<int>(in.Byte()) << 8) | (sel & 1 ? static_cast<int>(in.Byte()) << 18 : 0);
+}
+
+void FillCurve(CBytes& in, COldEarlyCurve& c, int sizes) {
+    const int runs = in.Byte() % 24;
+    for (int r = 0; r < runs && in.Left() >= 4; ++r) {
+        const int word = NodeWord(in);
+        const int x = in.Coord(), y = in.Coord();
+        c.NewTail(x, y, word, 0);
+        const int code = word & 0xFF;
+        const bool run = code < 64 || code == 100 || code == 101;
+        // Copies mostly as laid out; sometimes short or long.
+        int copies = run ? sizes - 1 : 0;
+        if (in.Byte() < 20) copies = in.Byte() % 5;
+        for (int s = 0; s < copies && in.Left() > 0; ++s) {
+            const int dx = static_cast<int8_t>(in.Byte());
+            const long long cx = static_cast<long long>(x) + (dx > 0 ? dx : 0);
+            const long long cy = static_cast<long long>(y) + (dx < 0 ? dx : 0);
+            c.NewTail(static_cast<int>(std::clamp(cx, -2147483647LL, 2147483647LL)),
+                      static_cast<int>(std::clamp(cy, -2147483647LL, 2147483647LL)), kOldSizeCopy | (word & ~0xFF), 0);
+        }
+    }
+}
+
+void Exercise(COldEarlyPiece& piece, CBytes& in) {
+    const int n = EarlySizeCount();
+    const COldEarlySize* s0 = g_EarlyBlock.GetFirstSize();
+    const COldEarlySize* last = g_EarlyBlock.GetLastSize();
+    COldEarlyCurve* outlineCurve = nullptr;
+    piece.FindCurve(0, &outlineCurve);
+    auto* outline = dynamic_cast<COldEarlyClosedCurve*>(outlineCurve);
+    const int px = in.Coord(), py = in.Coord();
+    COldEarlyCurve* c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount() && c; ++i, c = c->next) {
+        CheckRing(*c);
+        COldCurveNode* node = nullptr;
+        int hx = 0, hy = 0, a = 0, b = 0, d = 0, e = 0;
+        c->FindNearNode(px, py, 2, &node, 1);
+        c->FindNearNodeInRange(px, py, 2, c->GetHead(), c->GetHead() ? c->GetHead()->previous : nullptr, &node, 0);
+        c->FindPointAt(px, py);
+        c->FindPointFrom(px, py, c->GetHead());
+        c->FindPointInRange(px, py, c->GetHead(), c->GetHead() ? c->GetHead()->previous : nullptr);
+        c->GetBounds(1, &a, &b, &d, &e);
+        c->GetSizeBounds(last, &a, &b, &d, &e);
+        if (auto* sm = dynamic_cast<COldEarlySmoothCurve*>(c)) {
+            sm->RebuildCache();
+            COldCurveNode* head = sm->GetCacheHead(last);
+            sm->CacheNodeAfter(last, head);
+            sm->CacheNodeBefore(last, head);
+            if (c->GetHead()) sm->CacheNodeOfPoint(s0, c->GetHead());
+            sm->PrevCorner(c->GetHead());
+            sm->NextCorner(c->GetHead());
+        }
+        if (auto* cl = dynamic_cast<COldEarlyClosedCurve*>(c)) {
+            cl->HitCache(last, px, py, 1, &node, &hx, &hy);
+            cl->HitPoint(px, py, 1, &node, &hx, &hy);
+            cl->NearestCacheNode(s0, px, py, &node);
+        }
+        if (auto* op = dynamic_cast<COldEarlyOpenCurve*>(c)) {
+            op->HitPoint(px, py, 1, &node, &hx, &hy);
+            op->NextCornerClamped(c->GetHead());
+            op->PrevCornerClamped(c->GetHead());
+        }
+        std::vector<COldNodeList> lists(static_cast<std::size_t>(n));
+        SplitPointsPerSize(lists.data(), *c);
+        WriteBackPerSize(lists.data(), *c, c->GetHead());
+        for (auto& l : lists) l.DeleteAll();
+        GradeFollowingPoints(*c);
+        if (in.Byte() & 1) GradeFirstThreePoints(*c);
+        if (auto* k9 = dynamic_cast<COldEarlyCurve9*>(c)) k9->Reverse();
+        if (auto* k6 = dynamic_cast<COldEarlyCurve6*>(c)) {
+            COldNodeList pos;
+            for (int s = 0; s < n; ++s) pos.NewTail(in.Coord(), in.Coord(), 0, 0);
+            if (c->GetHead() && c->GetHead()->IsPoint()) k6->MoveLegPoint(pos, c->GetHead());
+            pos.DeleteAll();
+            if (in.Byte() & 1) k6->BuildOnOutline(piece, in.Coord(), in.Int(), in.Int(), in.Int(), in.Int(), in.Int());
+            outlineCurve = nullptr;
+            piece.FindCurve(0, &outlineCurve);
+            outline = dynamic_cast<COldEarlyClosedCurve*>(outlineCurve);
+        }
+        if (c->GetKind() == 13 && outline) c->ValidateOutlineLinks(outline);
+        c->CountReferenceNotchPoints();
+        if (c->GetHead()) c->IsBetween(c->GetHead(), c->NextPoint(c->GetHead()), c->PrevPoint(c->GetHead()));
+        if (auto* sm = dynamic_cast<COldEarlySmoothCurve*>(c)) {
+            sm->NearestOutlinePoint(px, py, in.Byte() % n, &node);
+            if (c->GetHead() && c->GetHead()->IsPoint() && (in.Byte() & 1)) sm->InsertMidPointAfter(c->GetHead());
+        }
+        if (auto* cl = dynamic_cast<COldEarlyClosedCurve*>(c)) {
+            cl->PointAside(last, px, py, in.Byte(), in.Int() % 3600, &hx, &hy);
+            cl->HitBetween(s0, px, py, 1, cl->GetCacheHead(s0), cl->GetCacheHead(s0) ? cl->GetCacheHead(s0)->previous : nullptr, &hx, &hy);
+            cl->ContainsPoint(px, py);
+        }
+        if (in.Byte() & 1) c->RemoveCoincidentPoints();
+        if (in.Byte() < 40 && c->GetHead()) c->RemoveIntermediatePoints(c->NextPoint(c->GetHead()));
+        if (in.Byte() < 30 && c->GetHead()) c->RemovePoint(c->PrevPoint(c->GetHead()));
+        CheckRing(*c);
+        {
+            CRecordingDC dc;
+            CRecordingPlotJob job;
+            const CViewTransform view(1 + in.Byte(), CPoint(in.Coord(), in.Coord()));
+            c->Draw(dc, view, &piece);
+            c->DrawAlt(dc, view, &piece);
+            c->Plot(job, view, &piece);
+            c->DrawBaseSelected(dc, 1 + in.Byte());
+            c->DrawBaseErase(dc, 1 + in.Byte());
+        }
+        std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
+    }
+    piece.ComputeBounds(1);
+    piece.HasNegativeParameter();
+    piece.RemoveRepeatedLines();
+    piece.FixSizeCopies();
+    piece.SnapLineEnds();
+    piece.RemoveDetachedKind28();
+    piece.AssignOutlineIds();
+    if (in.Byte() & 1) piece.AddCornerNotches();
+    piece.EnsureMarkerPoint();
+    piece.AddMarkerAngle(static_cast<int8_t>(in.Byte()) / 10.0, in.Byte() % n);
+    {
+        int hx = 0, hy = 0;
+        piece.CountMarkedHolePoints(&hx, &hy);
+    }
+    if (piece.GetFirstCurve() && piece.GetFirstCurve()->next != piece.GetFirstCurve()) {
+        COldCurveCrossing crossing;
+        crossing.FindCrossings(&piece, *piece.GetFirstCurve(), *piece.GetFirstCurve()->next);
+        crossing.FindCrossingPoints(*piece.GetFirstCurve(), *piece.GetFirstCurve()->next);
+    }
+    piece.Rotate(px, py, static_cast<int8_t>(in.Byte()) / 20.0, in.Byte() % 3, static_cast<int>(in.Byte() % 6) - 1);
+    piece.FlipHorizontal(in.Coord());
+    piece.FlipVertical(in.Coord());
+    piece.MirrorAboutLine(in.Coord(), in.Coord(), in.Coord(), in.Coord());
+    piece.Translate(in.Coord(), in.Coord(), static_cast<int>(in.Byte() % 6) - 1, in.Byte() & 1);
+    piece.NormaliseDirection(in.Byte() & 1);
+    piece.GetArea(last, 0);
+    piece.GetPerimeter(s0, 1);
+    std::vector<int> perimeters(static_cast<std::size_t>(n));
+    piece.GetPerimeters(perimeters.data(), 0);
+    piece.CountCodedPoints(in.Byte() % 4);
+    COldEarlyCurve* found = nullptr;
+    COldCurveNode* node = nullptr;
+    int hx = 0, hy = 0;
+    piece.FindNodeNear(px, py, -1, 3, &found, &node);
+    piece.FindNearestOnLines(px, py, 3, &found, &node, &hx, &hy);
+    piece.FindNodeAt(px, py, &found);
+    if (outline && outline->GetHead() && (in.Byte() & 1))
+        piece.SetOutlineNodeKind(outline->NextPoint(outline->GetHead()), NodeWord(in));
+    piece.ComputeBounds(0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CBytes in(data, size);
+    SetEarlyDisplayDefaults();
+    g_EarlyBlock.Reset();
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    const int sizes = 1 + in.Byte() % 4;
+    for (int i = 0; i < sizes; ++i)
+        g_EarlyBlock.AddTailSize(new COldEarlySize("", static_cast<int8_t>(in.Byte()), 0.0, in.Int(), in.Byte() & 3 ? 1 : 0));
+    g_EarlyBlock.SetUnitsPerMM(1 + in.Byte() % 200);
+    g_EarlyBlock.AllocateSizeOrder();
+    g_EarlyBlock.SortSizes();
+    const int pieces = 1 + in.Byte() % 3;
+    for (int p = 0; p < pieces && in.Left() > 0; ++p) {
+        auto* piece = new COldEarlyPiece();
+        const int curves = in.Byte() % 8;
+        for (int k = 0; k < curves && in.Left() > 0; ++k) {
+            COldEarlyCurve* c = NewEarlyCurve(in.Byte() % 30);
+            FillCurve(in, *c, sizes);
+            piece->AddCurve(c);
+        }
+        g_EarlyBlock.AddTailPiece(piece);
+    }
+    for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
+    g_EarlyBlock.IsGraded();
+    {
+        COldEarlyBlock copy;
+        copy.CopyFromCurrent();
+    }
+    g_EarlyBlock.Reset();
+    return 0;
+}

@@ -1,0 +1,445 @@
+// The early piece's geometric operations, orientation, area and perimeter,
+// the curve kinds' own fields and operations, notches on an outline and the
+// record's copy.
+#include "EarlyFixtures.h"
+
+#include "legacy/early/EarlyClone.h"
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/style/OldStyle.h"
+
+#include <cmath>
+
+namespace {
+
+using XY = std::pair<int, int>;
+constexpr double kPi = 3.14159265359;
+
+class EarlyPieceTest : public CEarlyFixture {
+protected:
+    // A 1000-unit square outline, counter-clockwise in y-up terms from (0, 0).
+    static COldEarlyClosedCurve* Square(COldEarlyPiece& piece, bool clockwise = false) {
+        auto* outline = new COldEarlyCurve0();
+        std::vector<CEarlyPointSpec> pts = {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}, {0, {{0, 1000}}}};
+        if (clockwise) std::swap(pts[1], pts[3]);
+        AddRuns(*outline, pts);
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        return outline;
+    }
+    static COldEarlyCurve11* Text(COldEarlyPiece& piece, int angle) {
+        auto* t = new COldEarlyCurve11();
+        t->font.lfEscapement = t->font.lfOrientation = angle;
+        COldEarlyCurve* c = t;
+        piece.AddCurve(c);
+        return t;
+    }
+};
+
+TEST_F(EarlyPieceTest, RotationWrapsAndTextAnglesTurn) {
+    MakeSizes(1);
+    struct {
+        double start, turn, want;
+    } wraps[] = {{kPi, 3 * kPi / 2, kPi / 2}, {-7 * kPi / 4, -kPi / 2, -kPi / 4}};
+    for (const auto& w : wraps) {
+        COldEarlyPiece piece;
+        piece.rotation = static_cast<float>(w.start);
+        piece.Rotate(0, 0, w.turn, 0, -1);
+        EXPECT_NEAR(piece.rotation, w.want, 1e-5);
+    }
+    COldEarlyPiece piece;
+    COldEarlyCurve11* text = Text(piece, 100);
+    piece.Rotate(0, 0, kPi / 2, 0, -1);
+    EXPECT_EQ(text->font.lfEscapement, 2800);
+    EXPECT_EQ(text->font.lfOrientation, 2800);
+    text->font.lfEscapement = 100;
+    piece.FlipHorizontal(0);
+    EXPECT_EQ(text->font.lfEscapement, 1700);
+    text->font.lfEscapement = 100;
+    piece.FlipVertical(0);
+    EXPECT_EQ(text->font.lfEscapement, 3500);
+    EXPECT_EQ(piece.flipHorizontal + piece.flipVertical, 2);
+}
+
+// A size-specific rotation turns only that size's node of every run and
+// nothing of the grain line, smooth curves, point curves, fixed nodes or texts.
+TEST_F(EarlyPieceTest, SizeSpecificRotationAndTranslateFilter) {
+    MakeSizes(3);
+    COldEarlyPiece piece;
+    auto* line = new COldEarlyCurve9();
+    AddRuns(*line, {{0, {{100, 0}}}});
+    line->NewTail(100, 0, 104, 0);
+    auto* grain = new COldEarlyCurve1();
+    AddRuns(*grain, {{0, {{100, 0}}}});
+    COldEarlyCurve* c1 = line;
+    COldEarlyCurve* c2 = grain;
+    piece.AddCurve(c1);
+    piece.AddCurve(c2);
+    piece.Rotate(0, 0, kPi / 2, 0, 2);
+    EXPECT_EQ(RunOf(*line, 0), (std::vector<XY>{{100, 0}, {100, 0}, {0, 100}}));
+    EXPECT_EQ(XY(line->GetHead()->previous->x, line->GetHead()->previous->y), XY(100, 0));
+    EXPECT_EQ(RunOf(*grain, 0), (std::vector<XY>{{100, 0}, {100, 0}, {100, 0}}));
+    EXPECT_EQ(piece.rotation, 0.0f);
+
+    struct {
+        int kind;
+        bool movesInner;
+    } kinds[] = {{0, false}, {1, false}, {2, true}, {5, false}, {8, true}, {10, true}, {13, false}, {21, false},
+                 {27, false}, {28, false}, {29, true}};
+    for (const auto& k : kinds) {
+        COldEarlyPiece p;
+        COldEarlyCurve* c = NewEarlyCurve(k.kind);
+        c->NewTail(10, 10, 0, 0);
+        c->NewTail(10, 10, kOldSizeCopy, 0);
+        c->NewTail(10, 10, kOldSizeCopy, 0);
+        p.AddCurve(c);
+        p.Translate(5, -5, -1, 0);
+        EXPECT_EQ(c->GetHead()->x == 15, k.movesInner) << k.kind;
+        p.Translate(5, -5, -1, 1);
+        EXPECT_EQ(c->GetHead()->x, k.movesInner ? 20 : 15) << k.kind;
+    }
+}
+
+TEST_F(EarlyPieceTest, NormaliseDirectionTestsReversesAndRestores) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Square(piece);
+    // Parameter nodes after the second and the fourth point, corner codes 1 and 8.
+    outline->NewAfter(outline->NextPoint(outline->GetHead())->next, 11, 1, kOldParameterNode, 0);
+    outline->NewTail(22, 8, kOldParameterNode, 0);
+    auto order = [&] {
+        std::vector<int> v;
+        COldCurveNode* p = outline->GetHead();
+        for (int i = 0; i < outline->GetNodeCount(); ++i, p = p->next)
+            v.push_back(p->Code() == kOldParameterNode ? 10000 + p->x * 100 + (p->y & 0xFFFF) : p->x + p->y / 10);
+        return v;
+    };
+    const auto before = order();
+    // The square runs (0,0) -> (1000,0): the expected direction, so no change.
+    piece.NormaliseDirection(1);
+    EXPECT_EQ(order(), before);
+    piece.NormaliseDirection(0);
+    // Head stays; points reversed with their copies and parameter nodes after them.
+    EXPECT_EQ(RunOf(*outline, 1), (std::vector<XY>{{0, 1000}, {0, 1000}}));
+    // Each parameter node took the x of the one after it (22 <-> 11); codes 8 -> 7, 1 -> 4.
+    EXPECT_EQ(order(), (std::vector<int>{0, 0, 100, 100, 11107, 1100, 1100, 1000, 1000, 12204}));
+    piece.NormaliseDirection(1);  // now the other way round: reversed back
+    EXPECT_EQ(order(), before);
+}
+
+TEST_F(EarlyPieceTest, AreaPerimeterAndCodedPoints) {
+    MakeSizes(2);
+    COldEarlyPiece empty;
+    EXPECT_EQ(empty.GetArea(EarlySizeAt(0), 0), 0.0);
+    EXPECT_EQ(empty.GetPerimeter(EarlySizeAt(0), 1), 0);
+    COldEarlyPiece piece;
+    Square(piece);
+    EXPECT_DOUBLE_EQ(std::fabs(piece.GetArea(EarlySizeAt(1), 0)), 1e6);
+    EXPECT_EQ(piece.GetPerimeter(EarlySizeAt(0), 0), 4000);
+    int perimeters[2] = {0, 0};
+    piece.GetPerimeters(perimeters, 1);
+    EXPECT_EQ(perimeters[1], 4000);
+    // Kind 13: the first point of every pair, wrapping around an odd count.
+    auto* notches = new COldEarlyCurve13();
+    AddRuns(*notches, {{5 << 18, {{0, 0}}}, {5 << 18, {{1, 0}}}, {5 << 18, {{2, 0}}}});
+    auto* holes = new COldEarlyCurve2();
+    AddRuns(*holes, {{5 << 18, {{0, 0}}}, {0, {{1, 0}}}});
+    COldEarlyCurve* a = notches;
+    COldEarlyCurve* b = holes;
+    piece.AddCurve(a);
+    piece.AddCurve(b);
+    EXPECT_EQ(piece.CountCodedPoints(5), 4);
+}
+
+TEST_F(EarlyPieceTest, KindsOwnFieldsReverseAndCircleBounds) {
+    MakeSizes(3);
+    for (int k = 0; k <= 29; ++k) {
+        std::unique_ptr<COldEarlyCurve> c(NewEarlyCurve(k));
+        if (k >= 14 && k <= 16) {
+            EXPECT_EQ(c->GetKind(), k - 6);
+            continue;
+        }
+        ASSERT_TRUE(c) << k;
+        EXPECT_EQ(c->GetKind(), k);
+    }
+    EXPECT_EQ(NewEarlyCurve(30), nullptr);
+    COldEarlyCurve11 text;
+    EXPECT_EQ(text.font.lfHeight, 500);  // 100 units x 200 / 40
+    EXPECT_EQ(text.font.lfWeight, 700);
+    EXPECT_EQ(text.NewTail(1, 1, 0, 0), nullptr);
+    EXPECT_EQ(text.GetNodeCount(), 0);
+
+    COldEarlyCurve9 line;
+    AddRuns(line, {{0, {{0, 0}, {1, 1}, {2, 2}}}, {1, {{10, 0}, {11, 1}, {12, 2}}}, {0, {{20, 0}, {21, 1}, {22, 2}}}});
+    line.Reverse();
+    EXPECT_EQ(RunOf(line, 0), (std::vector<XY>{{20, 0}, {21, 1}, {22, 2}}));
+    EXPECT_EQ(RunOf(line, 1), (std::vector<XY>{{10, 0}, {11, 1}, {12, 2}}));
+    EXPECT_EQ(RunOf(line, 2), (std::vector<XY>{{0, 0}, {1, 1}, {2, 2}}));
+
+    COldEarlyCurve10 circles;
+    AddRuns(circles, {{0, {{0, 0}, {100, 0}, {0, 500}}}, {kOldValueNode, {{10, 0}, {20, 0}, {30, 0}}}});
+    int a = 0, b = 0, c = 0, d = 0;
+    circles.GetBounds(1, &a, &b, &c, &d);
+    EXPECT_EQ(std::vector<int>({a, b, c, d}), std::vector<int>({-30, 120, -20, 530}));
+    circles.GetSizeBounds(EarlySizeAt(2), &a, &b, &c, &d);
+    EXPECT_EQ(std::vector<int>({a, b, c, d}), std::vector<int>({-10, 120, -20, 20}));
+
+    // A copy keeps ids, nodes and the kind's own fields.
+    COldEarlyCurve3 holes;
+    holes.style = 8;
+    holes.eyeRadius = 40;
+    AddRuns(holes, {{0, {{5, 5}}}});
+    holes.GetHead()->pointId = 9;
+    std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(holes));
+    EXPECT_EQ(static_cast<COldEarlyCurve3*>(copy.get())->eyeRadius, 40);
+    EXPECT_EQ(static_cast<COldEarlyCurve3*>(copy.get())->style, 8);
+    EXPECT_EQ(copy->GetHead()->pointId, 9);
+    EXPECT_EQ(copy->GetNodeCount(), 3);
+}
+
+TEST_F(EarlyPieceTest, MoveLegPointMovesTheTipByTheMidpoint) {
+    MakeSizes(2);
+    COldEarlyCurve6 dart;
+    AddRuns(dart, {{0, {{0, 0}, {0, 0}}}, {5, {{50, 100}, {50, 100}}}, {0, {{100, 0}, {100, 0}}}});
+    COldNodeList positions;
+    positions.NewTail(-20, 0, 0, 0);
+    positions.NewTail(-40, 10, 0, 0);
+    dart.MoveLegPoint(positions, dart.GetHead());
+    EXPECT_EQ(RunOf(dart, 0), (std::vector<XY>{{-20, 0}, {-40, 10}}));
+    EXPECT_EQ(RunOf(dart, 1), (std::vector<XY>{{40, 100}, {30, 105}}));
+    positions.DeleteAll();
+}
+
+// Notches 0.5 mm or more off the outline go, the walk restarts; one near the
+// outline is retargeted with reference mode 3.
+TEST_F(EarlyPieceTest, ValidateOutlineLinksRetargetsAndRemoves) {
+    MakeSizes(1);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Square(piece);
+    COldEarlyCurve13 notches;
+    auto element = [&](XY p, XY ref, int refWord) {
+        AddRuns(notches, {{0, {p}}, {0, {{p.first, p.second - 50}}}});
+        notches.NewTail(0, 0, 102, 0);
+        notches.NewTail(ref.first, ref.second, refWord, 0);
+    };
+    element({500, 0}, {1000, 0}, 0x1568);   // on the outline, reference at a point: unchanged
+    element({500, 80}, {0, 0}, 0x1568);     // 0.8 mm off: removed
+    element({1000, 30}, {7, 7}, 0x1568);    // on the outline, reference nowhere: retargeted
+    EXPECT_EQ(notches.ValidateOutlineLinks(outline), 1);
+    EXPECT_EQ(notches.GetNodeCount(), 8);
+    const COldCurveNode* ref = notches.GetHead()->previous;
+    EXPECT_EQ(XY(ref->x, ref->y), XY(1000, 0));
+    EXPECT_EQ(ref->kindWord, 0x0368);
+    EXPECT_EQ(notches.GetHead()->next->next->next->kindWord, 0x1568);
+    // Not whole elements: the walk stops.
+    COldEarlyCurve13 broken;
+    AddRuns(broken, {{0, {{500, 900}}}});
+    EXPECT_EQ(broken.ValidateOutlineLinks(outline), 0);
+    EXPECT_EQ(broken.GetNodeCount(), 1);
+}
+
+TEST_F(EarlyPieceTest, CopyFromCurrentClonesPiecesPartnersAndSizes) {
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    MakeSizes(2);
+    auto* piece = new COldEarlyPiece();
+    Square(*piece);
+    piece->text1 = "front";
+    g_EarlyBlock.AddTailPiece(piece);
+    auto* partner = new COldEarlyPiece();
+    partner->identifier = piece->identifier;
+    g_EarlyBlock.AddTailPartner(partner);
+    {
+        COldEarlyBlock copy;
+        copy.CopyFromCurrent();
+        ASSERT_EQ(copy.Pieces().count, 1);
+        EXPECT_EQ(copy.GetPieceAt(0)->text1, "front");
+        EXPECT_EQ(copy.GetPieceAt(0)->GetCurveCount(), 1);
+        EXPECT_EQ(copy.GetSizeCount(), 2);
+        ASSERT_EQ(copy.Partners().count, 1);
+        EXPECT_EQ(copy.GetPieceAt(0)->partner, copy.GetLastPartner());
+        EXPECT_EQ(copy.GetLastPartner()->partner, copy.GetPieceAt(0));
+        // Refreshing every piece's curves rebuilds their caches.
+        copy.RefreshAllCurves();
+        auto* copied = static_cast<COldEarlySmoothCurve*>(copy.GetPieceAt(0)->GetFirstCurve());
+        EXPECT_TRUE(copied->HasCache());
+        COldEarlyBlock other;
+        other.TakeOver(&copy);
+        EXPECT_EQ(copy.Pieces().count, 0);
+        EXPECT_EQ(other.Pieces().count, 1);
+    }  // both records free what they hold: ASan reports leaks and double frees
+}
+
+}  // namespace
+
+namespace {
+
+class EarlyHelpersTest : public CEarlyFixture {};
+
+TEST_F(EarlyHelpersTest, CurveQueries) {
+    MakeSizes(1);
+    COldEarlyCurve0 outline;
+    AddRuns(outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}, {0, {{0, 1000}}}});
+    outline.BuildCache();
+    COldCurveNode* out = nullptr;
+    // Exactly on a cache node: distance 0 and the point after that node's segment.
+    EXPECT_EQ(outline.NearestOutlinePoint(1000, 0, 0, &out), 0);
+    EXPECT_EQ(XY(out->x, out->y), XY(1000, 0));
+    EXPECT_EQ(outline.NearestOutlinePoint(500, 37, 0, &out), 37);
+    EXPECT_EQ(XY(out->x, out->y), XY(1000, 0));
+    COldCurveNode* a = outline.GetHead();
+    COldCurveNode* c = outline.NextPoint(outline.NextPoint(a));
+    EXPECT_EQ(outline.IsBetween(a, a, c), 1);
+    EXPECT_EQ(outline.IsBetween(c, a, outline.NextPoint(a)), 0);
+    EXPECT_EQ(outline.IsBetween(outline.NextPoint(a), a, c), 1);
+    // No intermediate cache node between neighbours: nothing inserted.
+    EXPECT_EQ(outline.InsertMidPointAfter(a), nullptr);
+    COldEarlyCurve13 notches;
+    AddRuns(notches, {{0x901, {{0, 0}}}, {0x801, {{0, 0}}}, {0x900, {{0, 0}}}});
+    EXPECT_EQ(notches.CountReferenceNotchPoints(), 1);
+}
+
+TEST_F(EarlyHelpersTest, PieceQueriesAndEdits) {
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    MakeSizes(3);
+    COldEarlyPiece piece;
+    EXPECT_EQ(piece.HasNegativeParameter(), 0);
+    auto* outline = new COldEarlyCurve0();
+    AddRuns(*outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+    COldCurveNode* param = outline->NewTail(0x7FFF, 0, 0x10000 | kOldParameterNode, 0);
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    EXPECT_EQ(piece.HasNegativeParameter(), 0);  // higher bits besides 128: not a parameter word
+    param->kindWord = kOldParameterNode;
+    param->x = 0x8000;
+    EXPECT_EQ(piece.HasNegativeParameter(), 1);
+
+    // Repeated assistant lines: within 2 units goes, 3 units apart stays.
+    for (int shift : {0, 2, 3}) {
+        COldEarlyCurve* line = new COldEarlyCurve9();
+        AddRuns(*line, {{0, {{10 + shift, 10}}}, {0, {{500, 500 - shift}}}});
+        piece.AddCurve(line);
+    }
+    EXPECT_EQ(piece.RemoveRepeatedLines(), 1);
+    EXPECT_EQ(piece.GetCurveCount(), 3);
+
+    // A run with one copy short and one with a copy too many.
+    auto* holes = new COldEarlyCurve2();
+    holes->NewTail(1, 1, 0x800, 0);
+    holes->NewTail(2, 2, kOldSizeCopy, 0);
+    holes->NewTail(5, 5, 0, 0);
+    for (int s = 0; s < 3; ++s) holes->NewTail(6, 6, kOldSizeCopy, 0);
+    c = holes;
+    piece.AddCurve(c);
+    EXPECT_NE(piece.FixSizeCopies(), 0);
+    EXPECT_EQ(holes->GetNodeCount(), 6);
+    EXPECT_EQ(RunOf(*holes, 0), (std::vector<XY>{{1, 1}, {2, 2}, {2, 2}}));
+    EXPECT_EQ(RunOf(*holes, 1), (std::vector<XY>{{5, 5}, {6, 6}, {6, 6}}));
+    EXPECT_EQ(piece.FixSizeCopies(), 0);
+    int mx = 0, my = 0;
+    EXPECT_EQ(piece.CountMarkedHolePoints(&mx, &my), 1);
+    EXPECT_EQ(XY(mx, my), XY(1, 1));
+
+    COldEarlyCurve* found = nullptr;
+    COldCurveNode* point = nullptr;
+    const int id = outline->NextPoint(outline->GetHead())->pointId;
+    EXPECT_EQ(piece.FindPointById(id, 0, &found, &point, nullptr), 1);
+    EXPECT_EQ(point, outline->NextPoint(outline->GetHead()));
+    EXPECT_EQ(piece.FindPointById(1, -1, &found, &point, nullptr), 0);
+    EXPECT_EQ(piece.HitCurves(1000, 5, -1, 0.5, nullptr, &found, &point), 1);
+    EXPECT_EQ(found, outline);
+
+    piece.ComputeBounds(1);
+    piece.EnsureMarkerPoint();
+    piece.EnsureMarkerPoint();  // only once
+    COldEarlyCurve* circles = nullptr;
+    ASSERT_EQ(piece.FindCurve(10, &circles), 1);
+    EXPECT_EQ(circles->GetNodeCount(), 6);
+    piece.AddMarkerAngle(3.14159265359 / 2, 1);
+    EXPECT_EQ(circles->GetHead()->next->next->next->next->y, 9000);
+    const CRect tracked = piece.GetTrackedRect();
+    EXPECT_EQ(tracked.right, piece.trackRight + 1);
+
+    piece.UnlinkCurve(circles);
+    EXPECT_EQ(piece.FindCurve(10, &found), 0);
+    delete circles;
+}
+
+TEST_F(EarlyHelpersTest, RecordFindsPiecesAndPointsById) {
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    MakeSizes(1);
+    auto* piece = new COldEarlyPiece();
+    COldEarlyCurve* line = new COldEarlyCurve9();
+    AddRuns(*line, {{0, {{10, 10}}}, {0, {{500, 500}}}});
+    piece->AddCurve(line);
+    g_EarlyBlock.AddTailPiece(piece);
+    COldEarlyPiece* p = nullptr;
+    EXPECT_EQ(g_EarlyBlock.FindPieceById(piece->identifier, &p), 1);
+    EXPECT_EQ(p, piece);
+    EXPECT_EQ(g_EarlyBlock.FindPieceById(piece->identifier + 100, &p), 0);
+    COldEarlyCurve* c = nullptr;
+    COldCurveNode* point = nullptr;
+    EXPECT_EQ(g_EarlyBlock.FindPointById(line->PrevPoint(line->GetHead())->pointId, &p, &c, &point), 1);
+    EXPECT_EQ(XY(point->x, point->y), XY(500, 500));
+    EXPECT_EQ(g_EarlyBlock.IsPartnerPoint(piece, line, point), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class EarlyDartTest : public CEarlyFixture {};
+
+TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
+    for (int flags : {0, 0x100, 0x200, 0x400 | 0x100}) {
+        g_EarlyBlock.Reset();
+        MakeSizes(2);
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        AddRuns(*outline, {{0, {{0, 0}, {0, 0}}}, {0x801, {{200, 0}, {210, 0}}}, {0x803, {{600, 0}, {620, 0}}},
+                           {0, {{800, 0}, {840, 0}}}, {0, {{800, 800}, {840, 840}}}, {0, {{0, 800}, {0, 840}}}});
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        auto* dart = new COldEarlyCurve6();
+        AddRuns(*dart, {{0, {{200, 0}}}, {5, {{400, 300}}}, {0, {{600, 0}}}});
+        c = dart;
+        piece.AddCurve(c);
+        dart->BuildOnOutline(piece, 200, 7, 3, -2, 0x1200, flags);
+        // The first leg's outline point now follows its graded neighbours (a corner of code 2).
+        EXPECT_EQ(RunOf(*dart, 0), (std::vector<XY>{{200, 0}, {207, 0}})) << flags;
+        EXPECT_EQ(dart->GetHead()->kindWord, 0x1202);
+        // With 0x400 the three points are graded as one run, in the chord frame
+        // (the leg word's 0x200): x blends from the start's 7 to the end's 20 at 0.5.
+        const XY tip1 = flags & 0x400 ? XY(413, 200) : XY(407, 200);
+        EXPECT_EQ(RunOf(*dart, 1), (std::vector<XY>{{400, 200}, tip1})) << flags;
+        EXPECT_EQ(RunOf(*dart, 2), (std::vector<XY>{{600, 0}, {620, 0}}));
+        const COldCurveNode* pn = dart->GetHead()->previous;
+        EXPECT_EQ(pn->kindWord, (flags & 0x700) | 105);
+        EXPECT_EQ(pn->x, 7);
+        EXPECT_EQ(pn->y, static_cast<int>(0xFFFE0003u));
+        // The legs' outline points became corners, and the fold point sits between them.
+        COldCurveNode* l1 = outline->FindPointAt(200, 0);
+        EXPECT_EQ(l1->Code(), 2);
+        EXPECT_EQ(outline->FindPointAt(600, 0)->Code(), 0);
+        EXPECT_EQ(outline->NextPoint(l1)->Code(), 2);
+        EXPECT_EQ(XY(outline->NextPoint(l1)->x, outline->NextPoint(l1)->y), XY(400, 0));
+    }
+    // Without marked outline points nothing changes.
+    g_EarlyBlock.Reset();
+    MakeSizes(1);
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    AddRuns(*outline, {{0, {{0, 0}}}, {0, {{200, 0}}}, {0, {{600, 0}}}});
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    COldEarlyCurve6 dart;
+    AddRuns(dart, {{0, {{200, 0}}}, {5, {{400, 300}}}, {0, {{600, 0}}}});
+    dart.BuildOnOutline(piece, 200, 7, 3, 2, 0, 0);
+    EXPECT_EQ(RunOf(dart, 1), (std::vector<XY>{{400, 300}}));
+    EXPECT_EQ(dart.GetNodeCount(), 3);
+}
+
+}  // namespace
