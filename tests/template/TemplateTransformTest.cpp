@@ -4,6 +4,7 @@
 // every size, when a reference fails, read from a file and written back.
 #include "TksWriter.h"
 #include "TplFixtures.h"
+#include "geometry/Distances.h"
 
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointLines.h"
