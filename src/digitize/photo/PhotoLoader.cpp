@@ -105,13 +105,13 @@ void COPRWnd::LoadPhotoFile(std::string path) {
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Commit();
     } catch (const CFileException&) {
-        // The scratch file is only a relay: read the same bytes in memory.
-        COPRImage work;
-        const int loaded = work.LoadBytes(bytes.data(), bytes.size());
-        TakePicture(std::move(work), loaded);
-        return;
+        // The scratch file is only a relay; the picture does not need it.
     }
-    LoadPhotoBitmap(scratch);
+    // Read from these bytes, not back from the scratch file: another window
+    // or instance of the program may write the same scratch file meanwhile.
+    COPRImage work;
+    const int loaded = work.LoadBytes(bytes.data(), bytes.size());
+    TakePicture(std::move(work), loaded);
 }
 
 void COPRWnd::LoadPhotoBitmap(const std::string& path) {

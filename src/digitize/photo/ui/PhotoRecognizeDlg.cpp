@@ -434,15 +434,19 @@ void CPhotoRecognizeDlg::Confirm() {
     // One undo entry takes the whole conversion back.
     if (anything)
         if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+    int queued = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_wnd.m_DataLock);
+        // Counted before the picture is finished: once it is, the worker may
+        // already be on the next one, which then no longer counts as queued.
+        queued = m_wnd.PicturesQueuedBehind();
         ConvertPhotoResult(m_wnd, *style, &m_made);
         m_wnd.m_pWorkPicture->Release();
         m_wnd.m_pDisplayPicture->Release();
         m_wnd.m_PictureWidth = m_wnd.m_PictureHeight = 0;
     }
     // The worker brings the next picture up; with none queued the dialog ends.
-    if (m_wnd.PicturesQueuedBehind() == 0) {
+    if (queued == 0) {
         accept();
         return;
     }
