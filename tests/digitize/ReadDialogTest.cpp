@@ -356,6 +356,7 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
         dart->SetParams({nullptr, start, end, apex, line, 0});
         read->AddPrimitive(dart);
         read->AddToSize(-1, dart);
+        const int points = read->GetCtrlPointCount();
         m_dlg->OnReadNew();
         CVDartParams p;
         dart->GetParams(&p);
@@ -369,6 +370,9 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
             CGDCtrlPointList legNodes;
             line->GetNodes(&legNodes);
             EXPECT_EQ(legNodes.GetHead()->m_pPoint->GetPos(1), CPoint(0, 10000));  // the leg line follows
+            // ... to the border's own point, not to a twin at the same place.
+            EXPECT_EQ(legNodes.GetHead()->m_pPoint, p.legStart);
+            EXPECT_NE(border->FindCtrlPointByPoint(legNodes.GetHead()->m_pPoint), nullptr);
         } else {
             EXPECT_EQ(p.legStart, start);
         }
@@ -376,6 +380,9 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
         EXPECT_EQ(mouth != nullptr, c.takesCorner || c.joins);
         if (mouth) EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
         EXPECT_EQ(border->GetCtrlPointCount(), before + 1 + (c.joins ? 1 : 0));
+        // No twin of a mouth point in the piece: the read leg point leaves
+        // where the corner was taken; finishing adds the grain line's ends.
+        EXPECT_EQ(read->GetCtrlPointCount(), points + 2 - (c.takesCorner ? 1 : 0));
     }
 }
 

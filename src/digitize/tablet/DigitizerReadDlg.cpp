@@ -386,6 +386,10 @@ void CDigitizerReadDlg::RelinkNode(CGDPLine* line, CGDPPoint* from, CGDPPoint* t
         CGDCtrlPoint* node = nodes.GetNext(pos);
         if (node->m_pPoint == from) {
             node->m_pPoint = to;
+            // A line end resting on another shape's point follows it in every
+            // size; a plain node there would have the shape's next refit give
+            // the shape a twin of the point and leave the line on the old one.
+            node->m_nGrading = 1;
             line->MarkChanged(-1);
             return;
         }
@@ -405,12 +409,21 @@ void CDigitizerReadDlg::CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const
 }
 
 void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border) {
-    // Each outline point takes the border's point where it lies on one.
+    // Each outline point takes the border's point where it lies on one; the
+    // point it replaces leaves the piece once nothing rests on it.
+    std::vector<CGDPPoint*> replaced;
     auto snap = [&](CGDPPoint*& leg, CGDPLine* line) {
         CGDPPoint* replacement = nullptr;
         if (!SnapDartLegToBorder(border, leg, &replacement) && replacement) {
             RelinkNode(line, leg, replacement);
+            replaced.push_back(leg);
             leg = replacement;
+        }
+    };
+    auto dropReplaced = [&] {
+        for (CGDPPoint* old : replaced) {
+            if (m_pWnd && m_pWnd->GetGradePoint() == old) m_pWnd->SetGradePoint(nullptr);
+            if (piece && piece->FindCtrlPoint(old)) piece->DeleteCtrlPointIfUnused(nullptr, old);
         }
     };
     auto markOpening = [&](CGDPPoint* first, CGDPPoint* second) {
@@ -427,6 +440,7 @@ void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element,
         snap(p.lineStart2, nullptr);
         p.lengths.resize(static_cast<size_t>(m_pStyle->GetSizeCount()), 0);
         pleat->SetParams(p);
+        dropReplaced();
         return;
     }
     switch (element->GetSubKind()) {
@@ -468,8 +482,8 @@ void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element,
         }
         default: break;
     }
+    dropReplaced();
     element->SetModified(-1);
-    (void)piece;
 }
 
 bool CDigitizerReadDlg::MenuRect(CRect* rect) const {
