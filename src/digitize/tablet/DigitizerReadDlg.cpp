@@ -120,6 +120,7 @@ int CDigitizerReadDlg::OnTimer() {
     const int got = m_pLink->Poll();
     m_pSink->Deliver();
     m_bBusy = false;
+    RefreshKindButtons();
     // A menu taught in this poll shows at once.
     if (teaching && !m_pLink->IsTeachingMenu()) Invalidate(CRect());
     return got;
@@ -139,8 +140,36 @@ void CDigitizerReadDlg::Invalidate(const CRect& rect) {
 }
 
 void CDigitizerReadDlg::OnKindCommand(int kind) {
+    if (!IsKindEnabled(kind)) {
+        // The button stays on the kind being read.
+        SetCurrentKind(m_nCurrentKind);
+        return;
+    }
     SetCurrentKind(kind);
     if (m_pWnd) m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+}
+
+bool CDigitizerReadDlg::IsKindEnabled(int kind) const {
+    if (kind == DIGI_KIND_GRADE_POINT || !m_pWnd) return true;
+    int state = DIGI_INPUT_IDLE;
+    switch (kind) {
+        case DIGI_KIND_BORDER: state = DIGI_INPUT_BORDER; break;
+        case DIGI_KIND_OPEN_ASSIST: state = DIGI_INPUT_OPEN_ASSIST; break;
+        case DIGI_KIND_CLOSED_ASSIST: state = DIGI_INPUT_CLOSED_ASSIST; break;
+        case DIGI_KIND_INNER_BORDER: state = DIGI_INPUT_INNER_BORDER; break;
+        default: return false;
+    }
+    if (m_pWnd->m_bDartInProgress) return false;
+    // A line being read keeps its points in its own handler when the kind
+    // changes; a border's points would be left without one.
+    return !m_pWnd->IsReadingBorder() || m_pWnd->m_nInputState == state;
+}
+
+void CDigitizerReadDlg::RefreshKindButtons() {
+    if (!m_enableKind) return;
+    for (int kind : {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER,
+                     DIGI_KIND_GRADE_POINT})
+        m_enableKind(kind, IsKindEnabled(kind));
 }
 
 void CDigitizerReadDlg::OnNotchTypeChanged() {
@@ -234,11 +263,13 @@ void CDigitizerReadDlg::OnReadNew() {
     // A piece without a border that was never the style's goes with SetPiece.
     m_pWnd->SetPiece(new CGPattern(m_pStyle), false);
     Invalidate(CRect());
+    RefreshKindButtons();
     if (m_pPieces) m_pPieces->RedrawBars();
 }
 
 void CDigitizerReadDlg::OnReRead() {
     if (m_pWnd) m_pWnd->ReRead();
+    RefreshKindButtons();
 }
 
 void CDigitizerReadDlg::OnSupplementaryRead() {
@@ -554,7 +585,7 @@ void CDigitizerReadDlg::OnMenuCell(int cell) {
     };
     if (cell <= 4) {
         // A kind the input state disables is refused.
-        if (m_pWnd->IsReadingBorder() || m_pWnd->m_bDartInProgress) {
+        if (!IsKindEnabled(kKinds[cell])) {
             ToneRefused();
             return;
         }
