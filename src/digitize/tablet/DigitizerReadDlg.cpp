@@ -23,7 +23,10 @@
 #include "settings/DigitizerSettings.h"
 #include "settings/ToolSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,15 +154,14 @@ void CDigitizerReadDlg::OnKindCommand(int kind) {
 
 bool CDigitizerReadDlg::IsKindEnabled(int kind) const {
     if (kind == DIGI_KIND_GRADE_POINT || !m_pWnd) return true;
-    int state = DIGI_INPUT_IDLE;
-    switch (kind) {
-        case DIGI_KIND_BORDER: state = DIGI_INPUT_BORDER; break;
-        case DIGI_KIND_OPEN_ASSIST: state = DIGI_INPUT_OPEN_ASSIST; break;
-        case DIGI_KIND_CLOSED_ASSIST: state = DIGI_INPUT_CLOSED_ASSIST; break;
-        case DIGI_KIND_INNER_BORDER: state = DIGI_INPUT_INNER_BORDER; break;
-        default: return false;
-    }
-    if (m_pWnd->m_bDartInProgress) return false;
+    // The input state each kind reads in.
+    static constexpr std::pair<int, int> kStates[] = {{DIGI_KIND_BORDER, DIGI_INPUT_BORDER},
+                                                      {DIGI_KIND_OPEN_ASSIST, DIGI_INPUT_OPEN_ASSIST},
+                                                      {DIGI_KIND_CLOSED_ASSIST, DIGI_INPUT_CLOSED_ASSIST},
+                                                      {DIGI_KIND_INNER_BORDER, DIGI_INPUT_INNER_BORDER}};
+    const auto* found = std::find_if(std::begin(kStates), std::end(kStates), [kind](auto e) { return e.first == kind; });
+    if (found == std::end(kStates) || m_pWnd->m_bDartInProgress) return false;
+    const int state = found->second;
     // A line being read keeps its points in its own handler when the kind
     // changes; a border's points would be left without one.
     return !m_pWnd->IsReadingBorder() || m_pWnd->m_nInputState == state;
