@@ -1,7 +1,8 @@
 // The reading dialog's Qt view offscreen: its controls by name, the reading
 // area at the stored size and after a resize, the poll timer resting on a
 // quiet port, Enter ending the reading, the kind buttons greyed under a
-// border being read, and the taught tablet menu drawn in the reading area.
+// border being read, the taught tablet menu drawn in the reading area, and
+// read-into-piece enabled only while a piece is selected.
 #include "DigitizeSupport.h"
 
 #include "common/QtModal.h"
@@ -9,6 +10,7 @@
 #include "digitize/tablet/DigitizerReadDlg.h"
 #include "digitize/tablet/ui/DigitizerViews.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "platform/QtDialogRunner.h"
 
 #include <QtWidgets/QApplication>
@@ -108,13 +110,28 @@ TEST(ReadDialogView, KindButtonsAndTheMenuRectangle) {
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
     for (int i = 0; i < 3; ++i) style.InsertSize(i, std::string(1, "SML"[i]), RGB(40 * i, 0, 0), 1, "", 0);
     style.SetBaseSize(1);
-    CDigitizerReadDlg dlg(&style, nullptr, std::make_unique<CScriptPort>());
+    // The piece list: a piece selected at the opening, none after it.
+    struct CPieces : IDigitizerPieceHost {
+        CGPattern* SelectedPiece() const override { return m_pSelected; }
+        CGPattern* m_pSelected = nullptr;
+    } pieces;
+    CGPattern selected(&style);
+    pieces.m_pSelected = &selected;
+    CDigitizerReadDlg dlg(&style, &pieces, std::make_unique<CScriptPort>());
     bool checked = false;
     WhenModal([&](QWidget* view) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         auto* area = view->findChild<QWidget*>("readingArea");
         ASSERT_NE(area, nullptr);
         ASSERT_EQ(dlg.Window()->m_bTabletActive, 1);
+        // Read into piece: only while the piece list has a selected piece,
+        // looked at again when the dialog is resized.
+        auto* into = DialogControl<QPushButton>(view, 2017);
+        EXPECT_TRUE(into->isEnabled());
+        pieces.m_pSelected = nullptr;
+        view->resize(view->width() + 40, view->height());
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_FALSE(into->isEnabled());
         // The menu: a grey box of the taught proportions inside its frame.
         const CGreyBox menu = MenuFill(area);
         EXPECT_GT(menu.count, 100);
