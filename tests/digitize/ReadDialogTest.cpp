@@ -161,6 +161,28 @@ TEST_F(ReadDialog, EndReadingKeepsAClosedPieceAndTheWindowSize) {
     EXPECT_EQ(g_DigitizerSettings.m_nReadWindowHeight, 500);
 }
 
+// A stored reading window too small to read in or larger than any screen
+// (a damaged "DigiConfig.dat") opens at 730 x 428.
+TEST(ReadDialogWindow, StoredSizesOutsideReasonTakeTheDefault) {
+    struct {
+        int width, height;
+        CSize opened;
+    } const cases[] = {
+        {100000, 5, {730, 428}}, {199, 300, {730, 428}}, {300, 149, {730, 428}}, {-1, -1, {730, 428}},
+        {8193, 300, {730, 428}}, {200, 150, {200, 150}}, {480, 300, {480, 300}}, {8192, 8192, {8192, 8192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SetDigitizerDefaults();
+        g_DigitizerSettings.m_nReadWindowWidth = c.width;
+        g_DigitizerSettings.m_nReadWindowHeight = c.height;
+        const CSize opened = CDigitizerReadDlg::StoredWindowSize();
+        EXPECT_EQ(opened.cx, c.opened.cx);
+        EXPECT_EQ(opened.cy, c.opened.cy);
+    }
+    SetDigitizerDefaults();
+}
+
 TEST_F(ReadDialog, SupplementaryReadIntoTheSelectedPiece) {
     Points(4);
     m_dlg->Window()->HandleMessage(DM_CLOSE, CPoint());
