@@ -11,7 +11,13 @@
 # border with a V-dart and two notches, a drill hole, a buttonhole, an
 # internal line, a circle, the grain line, a text and the piece name typed on
 # the menu, fabric "面" with 2 copies; the menu's end cell finishes. Ctrl+S
-# saves; gtz-roundtrip reports the three pieces. A screenshot after each step.
+# saves; gtz-roundtrip reports the three pieces. Then a second run: model 0
+# ("Summa grid  A0 16_Key", 8-byte packets) is chosen in the digitizer
+# settings (here on Ctrl+Shift+E), the quick bar's read button opens the
+# dialog, which is made larger, and tablet-sim as model 0 reads a fourth
+# piece; end reading, Ctrl+S, and once the program has quit "DigiConfig.dat"
+# holds model 0 and the larger reading window (digiconfig.txt). A screenshot
+# after each step.
 # Usage: scripts/demo/digitizer-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 source_build=${1:-build/test}
@@ -22,7 +28,7 @@ wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 export QT_QPA_PLATFORM=xcb
 . "$here/window-lib.sh"
-copy_program_with_keys "$source_build" "Ctrl+Shift+R = 24418"
+copy_program_with_keys "$source_build" "Ctrl+Shift+R = 24418" "Ctrl+Shift+E = 24467"
 shot() { python3 "$here/xgrab.py" "$out/$1.png"; }
 
 socat pty,raw,echo=0,link="$out/tablet" pty,raw,echo=0,link="$out/port" & socat_pid=$!
@@ -88,3 +94,41 @@ shot 10-saved
 # The fixture's own front piece warns of its piece counts; the save goes on after OK.
 xdotool key Return; sleep 3
 "$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/roundtrip.gtz" | tee "$out/roundtrip.txt"
+
+# The second run. The settings dialog opens with the model combo first:
+# Home chooses model 0, Enter is OK.
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.5
+xdotool key ctrl+shift+e; sleep 2
+xdotool key alt+s; sleep 0.3; xdotool key Home; sleep 0.5
+shot 11-settings-model-0
+xdotool key Return; sleep 1
+# The quick bar's fourth button, "读纸样".
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 136)) $((Y + 17)); sleep 0.3; xdotool click 1; sleep 3
+reading=$(xdotool getactivewindow)
+xdotool windowsize "$reading" 900 600; sleep 2
+shot 12-reading-model-0
+sim "model 0" "click A 100 100" "click A 250 100" "click A 250 250" "click A 100 250" "click 2 170 170"
+shot 13-fourth-piece
+xdotool windowfocus "$reading" 2>/dev/null || true; sleep 0.3
+xdotool key alt+e; sleep 2
+shot 14-four-pieces
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.5
+xdotool key ctrl+s; sleep 3
+xdotool key Return; sleep 3
+"$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/roundtrip2.gtz" | tee "$out/roundtrip2.txt"
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key alt+f; sleep 0.5; xdotool key x
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && { echo "the program did not quit"; kill "$pid"; }
+pid=""
+# The file's fields: a signature, the version, 16 key functions, then the
+# window width and height and the model.
+config=$(find "$build" -name DigiConfig.dat | head -1)
+python3 - "$config" <<'PY' | tee "$out/digiconfig.txt"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+start = 1 + data[0] + 4 + 16 * 4
+width, height, model = struct.unpack_from("<3i", data, start)
+print(f"DigiConfig.dat: model {model}, reading window {width} x {height}")
+PY

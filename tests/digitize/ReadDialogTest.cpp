@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -156,6 +159,28 @@ TEST_F(ReadDialog, EndReadingKeepsAClosedPieceAndTheWindowSize) {
     EXPECT_EQ(m_style->GetPatternCount(), 1);
     EXPECT_EQ(g_DigitizerSettings.m_nReadWindowWidth, 900);
     EXPECT_EQ(g_DigitizerSettings.m_nReadWindowHeight, 500);
+}
+
+// A stored reading window too small to read in or larger than any screen
+// (a damaged "DigiConfig.dat") opens at 730 x 428.
+TEST(ReadDialogWindow, StoredSizesOutsideReasonTakeTheDefault) {
+    struct {
+        int width, height;
+        CSize opened;
+    } const cases[] = {
+        {100000, 5, {730, 428}}, {199, 300, {730, 428}}, {300, 149, {730, 428}}, {-1, -1, {730, 428}},
+        {8193, 300, {730, 428}}, {200, 150, {200, 150}}, {480, 300, {480, 300}}, {8192, 8192, {8192, 8192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SetDigitizerDefaults();
+        g_DigitizerSettings.m_nReadWindowWidth = c.width;
+        g_DigitizerSettings.m_nReadWindowHeight = c.height;
+        const CSize opened = CDigitizerReadDlg::StoredWindowSize();
+        EXPECT_EQ(opened.cx, c.opened.cx);
+        EXPECT_EQ(opened.cy, c.opened.cy);
+    }
+    SetDigitizerDefaults();
 }
 
 TEST_F(ReadDialog, SupplementaryReadIntoTheSelectedPiece) {
@@ -356,6 +381,7 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
         dart->SetParams({nullptr, start, end, apex, line, 0});
         read->AddPrimitive(dart);
         read->AddToSize(-1, dart);
+        const int points = read->GetCtrlPointCount();
         m_dlg->OnReadNew();
         CVDartParams p;
         dart->GetParams(&p);
@@ -369,6 +395,9 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
             CGDCtrlPointList legNodes;
             line->GetNodes(&legNodes);
             EXPECT_EQ(legNodes.GetHead()->m_pPoint->GetPos(1), CPoint(0, 10000));  // the leg line follows
+            // ... to the border's own point, not to a twin at the same place.
+            EXPECT_EQ(legNodes.GetHead()->m_pPoint, p.legStart);
+            EXPECT_NE(border->FindCtrlPointByPoint(legNodes.GetHead()->m_pPoint), nullptr);
         } else {
             EXPECT_EQ(p.legStart, start);
         }
@@ -378,6 +407,9 @@ TEST_F(ReadDialog, FinishingPutsADartMouthOnTheBorder) {
             EXPECT_EQ(mouth->m_nType, CPT_OPENING_FIRST);
         }
         EXPECT_EQ(border->GetCtrlPointCount(), before + 1 + (c.joins ? 1 : 0));
+        // No twin of a mouth point in the piece: the read leg point leaves
+        // where the corner was taken; finishing adds the grain line's ends.
+        EXPECT_EQ(read->GetCtrlPointCount(), points + 2 - (c.takesCorner ? 1 : 0));
     }
 }
 
@@ -437,6 +469,86 @@ TEST_F(ReadDialog, NotchesOnAnOutlineStillBeingReadGoWithIt) {
     Points(2);
     m_dlg->Window()->HandleMessage(DM_NOTCH, CPoint(0, 10000));
     m_dlg.reset();
+}
+
+// The kind buttons follow the input state: under a border being read only
+// its own kind and the grade point can be chosen, under a dart only the grade
+// point, while a line keeps its points whatever kind comes next; a refused
+// toolbar press leaves the kind and its button as they were.
+TEST_F(ReadDialog, KindButtonsFollowTheInputState) {
+    const int kinds[] = {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER,
+                         DIGI_KIND_GRADE_POINT};
+    std::map<int, bool> enabled;
+    std::vector<int> checked;
+    m_dlg->m_enableKind = [&](int kind, bool on) { enabled[kind] = on; };
+    m_dlg->m_checkKind = [&](int kind) { checked.push_back(kind); };
+    CDigitizerWnd* wnd = m_dlg->Window();
+    auto closedBorder = [&] {
+        Points(4);
+        wnd->HandleMessage(DM_CLOSE, CPoint());
+    };
+    struct {
+        const char* name;
+        std::function<void()> setUp;
+        int state;
+        bool dart;
+        std::vector<int> open;  // the kinds left enabled
+    } const cases[] = {
+        {"idle", [] {}, DIGI_INPUT_IDLE, false, {kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]}},
+        {"border", [&] { Points(2); }, DIGI_INPUT_BORDER, false, {DIGI_KIND_BORDER, DIGI_KIND_GRADE_POINT}},
+        {"open line",
+         [&] {
+             m_dlg->OnKindCommand(DIGI_KIND_OPEN_ASSIST);
+             wnd->HandleMessage(DM_NONGRADE_CORNER, CPoint(1000, 1000));
+         },
+         DIGI_INPUT_OPEN_ASSIST, false, {kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]}},
+        {"closed line",
+         [&] {
+             m_dlg->OnKindCommand(DIGI_KIND_CLOSED_ASSIST);
+             wnd->HandleMessage(DM_NONGRADE_CORNER, CPoint(1000, 1000));
+         },
+         DIGI_INPUT_CLOSED_ASSIST, false, {kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]}},
+        {"inner border",
+         [&] {
+             closedBorder();
+             m_dlg->OnKindCommand(DIGI_KIND_INNER_BORDER);
+             wnd->HandleMessage(DM_NONGRADE_CORNER, CPoint(3000, 3000));
+         },
+         DIGI_INPUT_INNER_BORDER, false, {DIGI_KIND_INNER_BORDER, DIGI_KIND_GRADE_POINT}},
+        {"inner dart",
+         [&] {
+             closedBorder();
+             wnd->m_nDartKind = 5;
+             wnd->HandleMessage(DM_DART_PLEAT, CPoint(2000, 2000));
+         },
+         DIGI_INPUT_IDLE, true, {DIGI_KIND_GRADE_POINT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg->OnReadNew();
+        m_dlg->OnKindCommand(DIGI_KIND_BORDER);
+        c.setUp();
+        ASSERT_EQ(wnd->m_nInputState, c.state);
+        ASSERT_EQ(wnd->m_bDartInProgress != 0, c.dart);
+        enabled.clear();
+        m_dlg->OnTimer();  // every tick brings the buttons up to date
+        ASSERT_EQ(enabled.size(), 5u);
+        const int current = m_dlg->CurrentKind();
+        for (int kind : kinds) {
+            SCOPED_TRACE(kind);
+            const bool open = std::find(c.open.begin(), c.open.end(), kind) != c.open.end();
+            EXPECT_EQ(enabled[kind], open);
+            EXPECT_EQ(m_dlg->IsKindEnabled(kind), open);
+            if (open || kind == current) continue;
+            checked.clear();
+            m_dlg->OnKindCommand(kind);
+            EXPECT_EQ(m_dlg->CurrentKind(), current);
+            EXPECT_EQ(checked, std::vector<int> {current});  // the button goes back
+        }
+    }
+    // Finishing the piece enables them all again.
+    m_dlg->OnReadNew();
+    for (int kind : kinds) EXPECT_TRUE(enabled[kind]) << kind;
 }
 
 // The port calls back into the timer while a poll runs (as a message box's

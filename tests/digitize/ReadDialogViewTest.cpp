@@ -1,6 +1,8 @@
 // The reading dialog's Qt view offscreen: its controls by name, the reading
 // area at the stored size and after a resize, the poll timer resting on a
-// quiet port, and Enter ending the reading.
+// quiet port, Enter ending the reading, the kind buttons greyed under a
+// border being read, the taught tablet menu drawn in the reading area, and
+// read-into-piece enabled only while a piece is selected.
 #include "DigitizeSupport.h"
 
 #include "common/QtModal.h"
@@ -8,6 +10,7 @@
 #include "digitize/tablet/DigitizerReadDlg.h"
 #include "digitize/tablet/ui/DigitizerViews.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "platform/QtDialogRunner.h"
 
 #include <QtWidgets/QApplication>
@@ -15,6 +18,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
+#include <QtGui/QAction>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,106 @@ TEST(ReadDialogView, ControlsAreaTimerAndEnter) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(g_DigitizerSettings.m_nReadWindowWidth, 580);
     EXPECT_EQ(g_DigitizerSettings.m_nReadWindowHeight, 350);
+    SetDialogRunner(previous);
+}
+
+struct CGreyBox {
+    int count = 0;
+    QRect box;
+};
+
+// The menu's fill in the reading area as drawn, and the box around it.
+CGreyBox MenuFill(QWidget* area) {
+    const QImage image = area->grab().toImage();
+    CGreyBox found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0) {
+                ++found.count;
+                found.box = found.box.united(QRect(x, y, 1, 1));
+            }
+    return found;
+}
+
+TEST(ReadDialogView, KindButtonsAndTheMenuRectangle) {
+    EnsureQtApplication();
+    RegisterDigitizerViews();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    SetDigitizerDefaults();
+    g_DigitizerSettings.m_nReadWindowWidth = 480;
+    g_DigitizerSettings.m_nReadWindowHeight = 300;
+    // A menu of 10 x 16 cells taught earlier: 300 mm across, 400 mm down.
+    g_DigitizerSettings.m_nMenuColumns = 10;
+    g_DigitizerSettings.m_nMenuRows = 16;
+    const int corners[] = {1000, 1000, 1000, 5000, 4000, 5000};
+    std::copy(std::begin(corners), std::end(corners), g_DigitizerSettings.m_nMenuCorners);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, std::string(1, "SML"[i]), RGB(40 * i, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    // The piece list: a piece selected at the opening, none after it.
+    struct CPieces : IDigitizerPieceHost {
+        CGPattern* SelectedPiece() const override { return m_pSelected; }
+        CGPattern* m_pSelected = nullptr;
+    } pieces;
+    CGPattern selected(&style);
+    pieces.m_pSelected = &selected;
+    CDigitizerReadDlg dlg(&style, &pieces, std::make_unique<CScriptPort>());
+    bool checked = false;
+    WhenModal([&](QWidget* view) {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        auto* area = view->findChild<QWidget*>("readingArea");
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(dlg.Window()->m_bTabletActive, 1);
+        // Read into piece: only while the piece list has a selected piece,
+        // looked at again when the dialog is resized.
+        auto* into = DialogControl<QPushButton>(view, 2017);
+        EXPECT_TRUE(into->isEnabled());
+        pieces.m_pSelected = nullptr;
+        view->resize(view->width() + 40, view->height());
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_FALSE(into->isEnabled());
+        // The menu: a grey box of the taught proportions inside its frame.
+        const CGreyBox menu = MenuFill(area);
+        EXPECT_GT(menu.count, 100);
+        EXPECT_NEAR(static_cast<double>(menu.box.width()) / menu.box.height(), 0.75, 0.1);
+        EXPECT_GT(menu.count, menu.box.width() * menu.box.height() * 9 / 10);  // filled, not only framed
+        const QImage image = area->grab().toImage();
+        const QPoint frame(menu.box.left() - 1, menu.box.center().y());
+        EXPECT_EQ(image.pixel(frame) & 0xFFFFFF, 0x808080u);
+        // A grid without rows is no menu: nothing drawn.
+        g_DigitizerSettings.m_nMenuRows = 0;
+        EXPECT_EQ(MenuFill(area).count, 0);
+        g_DigitizerSettings.m_nMenuRows = 16;
+
+        // Under a border being read the other line kinds grey out; the grade
+        // point stays.
+        auto* bar = DialogControl<QToolBar>(view, 145);
+        auto action = [&](int kind) { return bar->findChild<QAction*>(DialogControlName(kind)); };
+        dlg.Window()->HandleMessage(DM_NONGRADE_CORNER, CPoint(1000, 1000));
+        dlg.Window()->HandleMessage(DM_NONGRADE_CORNER, CPoint(1000, 9000));
+        dlg.OnTimer();
+        EXPECT_TRUE(action(DIGI_KIND_BORDER)->isEnabled());
+        EXPECT_TRUE(action(DIGI_KIND_GRADE_POINT)->isEnabled());
+        for (int kind : {DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER}) {
+            EXPECT_FALSE(action(kind)->isEnabled()) << kind;
+            action(kind)->trigger();
+            EXPECT_EQ(dlg.CurrentKind(), DIGI_KIND_BORDER);
+        }
+        EXPECT_TRUE(action(DIGI_KIND_BORDER)->isChecked());
+        // Re-reading drops the border: every kind again.
+        dlg.OnReRead();
+        for (int kind : {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER,
+                         DIGI_KIND_GRADE_POINT})
+            EXPECT_TRUE(action(kind)->isEnabled()) << kind;
+        action(DIGI_KIND_OPEN_ASSIST)->trigger();
+        EXPECT_EQ(dlg.CurrentKind(), DIGI_KIND_OPEN_ASSIST);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view, &escape);
+        checked = true;
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(checked);
     SetDialogRunner(previous);
 }
 

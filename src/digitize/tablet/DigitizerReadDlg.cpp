@@ -23,7 +23,10 @@
 #include "settings/DigitizerSettings.h"
 #include "settings/ToolSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +123,7 @@ int CDigitizerReadDlg::OnTimer() {
     const int got = m_pLink->Poll();
     m_pSink->Deliver();
     m_bBusy = false;
+    RefreshKindButtons();
     // A menu taught in this poll shows at once.
     if (teaching && !m_pLink->IsTeachingMenu()) Invalidate(CRect());
     return got;
@@ -139,8 +143,35 @@ void CDigitizerReadDlg::Invalidate(const CRect& rect) {
 }
 
 void CDigitizerReadDlg::OnKindCommand(int kind) {
+    if (!IsKindEnabled(kind)) {
+        // The button stays on the kind being read.
+        SetCurrentKind(m_nCurrentKind);
+        return;
+    }
     SetCurrentKind(kind);
     if (m_pWnd) m_pWnd->Handler(DIGI_SLOT_GRADE_POINT)->Reset();
+}
+
+bool CDigitizerReadDlg::IsKindEnabled(int kind) const {
+    if (kind == DIGI_KIND_GRADE_POINT || !m_pWnd) return true;
+    // The input state each kind reads in.
+    static constexpr std::pair<int, int> kStates[] = {{DIGI_KIND_BORDER, DIGI_INPUT_BORDER},
+                                                      {DIGI_KIND_OPEN_ASSIST, DIGI_INPUT_OPEN_ASSIST},
+                                                      {DIGI_KIND_CLOSED_ASSIST, DIGI_INPUT_CLOSED_ASSIST},
+                                                      {DIGI_KIND_INNER_BORDER, DIGI_INPUT_INNER_BORDER}};
+    const auto* found = std::find_if(std::begin(kStates), std::end(kStates), [kind](auto e) { return e.first == kind; });
+    if (found == std::end(kStates) || m_pWnd->m_bDartInProgress) return false;
+    const int state = found->second;
+    // A line being read keeps its points in its own handler when the kind
+    // changes; a border's points would be left without one.
+    return !m_pWnd->IsReadingBorder() || m_pWnd->m_nInputState == state;
+}
+
+void CDigitizerReadDlg::RefreshKindButtons() {
+    if (!m_enableKind) return;
+    for (int kind : {DIGI_KIND_BORDER, DIGI_KIND_OPEN_ASSIST, DIGI_KIND_CLOSED_ASSIST, DIGI_KIND_INNER_BORDER,
+                     DIGI_KIND_GRADE_POINT})
+        m_enableKind(kind, IsKindEnabled(kind));
 }
 
 void CDigitizerReadDlg::OnNotchTypeChanged() {
@@ -234,11 +265,13 @@ void CDigitizerReadDlg::OnReadNew() {
     // A piece without a border that was never the style's goes with SetPiece.
     m_pWnd->SetPiece(new CGPattern(m_pStyle), false);
     Invalidate(CRect());
+    RefreshKindButtons();
     if (m_pPieces) m_pPieces->RedrawBars();
 }
 
 void CDigitizerReadDlg::OnReRead() {
     if (m_pWnd) m_pWnd->ReRead();
+    RefreshKindButtons();
 }
 
 void CDigitizerReadDlg::OnSupplementaryRead() {
@@ -386,6 +419,10 @@ void CDigitizerReadDlg::RelinkNode(CGDPLine* line, CGDPPoint* from, CGDPPoint* t
         CGDCtrlPoint* node = nodes.GetNext(pos);
         if (node->m_pPoint == from) {
             node->m_pPoint = to;
+            // A line end resting on another shape's point follows it in every
+            // size; a plain node there would have the shape's next refit give
+            // the shape a twin of the point and leave the line on the old one.
+            node->m_nGrading = 1;
             line->MarkChanged(-1);
             return;
         }
@@ -405,12 +442,21 @@ void CDigitizerReadDlg::CenterApex(CGDPPoint* apex, const CGDPPoint* leg1, const
 }
 
 void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element, CGPCurve* border) {
-    // Each outline point takes the border's point where it lies on one.
+    // Each outline point takes the border's point where it lies on one; the
+    // point it replaces leaves the piece once nothing rests on it.
+    std::vector<CGDPPoint*> replaced;
     auto snap = [&](CGDPPoint*& leg, CGDPLine* line) {
         CGDPPoint* replacement = nullptr;
         if (!SnapDartLegToBorder(border, leg, &replacement) && replacement) {
             RelinkNode(line, leg, replacement);
+            replaced.push_back(leg);
             leg = replacement;
+        }
+    };
+    auto dropReplaced = [&] {
+        for (CGDPPoint* old : replaced) {
+            if (m_pWnd && m_pWnd->GetGradePoint() == old) m_pWnd->SetGradePoint(nullptr);
+            if (piece && piece->FindCtrlPoint(old)) piece->DeleteCtrlPointIfUnused(nullptr, old);
         }
     };
     auto markOpening = [&](CGDPPoint* first, CGDPPoint* second) {
@@ -427,6 +473,7 @@ void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element,
         snap(p.lineStart2, nullptr);
         p.lengths.resize(static_cast<size_t>(m_pStyle->GetSizeCount()), 0);
         pleat->SetParams(p);
+        dropReplaced();
         return;
     }
     switch (element->GetSubKind()) {
@@ -468,8 +515,8 @@ void CDigitizerReadDlg::FinishDartPleat(CGPattern* piece, CGPPrimitive* element,
         }
         default: break;
     }
+    dropReplaced();
     element->SetModified(-1);
-    (void)piece;
 }
 
 bool CDigitizerReadDlg::MenuRect(CRect* rect) const {
@@ -540,7 +587,7 @@ void CDigitizerReadDlg::OnMenuCell(int cell) {
     };
     if (cell <= 4) {
         // A kind the input state disables is refused.
-        if (m_pWnd->IsReadingBorder() || m_pWnd->m_bDartInProgress) {
+        if (!IsKindEnabled(kKinds[cell])) {
             ToneRefused();
             return;
         }

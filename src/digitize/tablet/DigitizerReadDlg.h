@@ -88,8 +88,15 @@ public:
     void OnMenuCell(int cell);
     void OnNotchTypeChanged();
     void OnNotchPointTypeChanged();
-    // A toolbar button: the kind becomes current; the grade-point handler resets.
+    // A toolbar button: the kind becomes current; the grade-point handler
+    // resets. A kind the input state disables changes nothing.
     void OnKindCommand(int kind);
+    // Whether the window's input state lets a kind be chosen: under a border
+    // or an inner border being read only its own kind, under a dart or pleat
+    // none; the grade point always.
+    bool IsKindEnabled(int kind) const;
+    // Enables the toolbar's kind buttons by IsKindEnabled.
+    void RefreshKindButtons();
     // The window area's new size in pixels.
     void OnWindowResized(int width, int height);
 
@@ -110,6 +117,7 @@ public:
     // check a toolbar button, enable the supplementary button.
     std::function<void(const CRect&)> m_invalidate;
     std::function<void(int)> m_checkKind;
+    std::function<void(int, bool)> m_enableKind;
 
     int m_nWindowWidth = 730, m_nWindowHeight = 428;
 

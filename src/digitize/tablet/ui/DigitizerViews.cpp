@@ -162,6 +162,10 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
     dlg.m_checkKind = [bar](int kind) {
         if (QAction* a = bar->findChild<QAction*>(DialogControlName(kind))) a->setChecked(true);
     };
+    // No kind change under an element being read: its buttons grey out.
+    dlg.m_enableKind = [bar](int kind, bool enabled) {
+        if (QAction* a = bar->findChild<QAction*>(DialogControlName(kind))) a->setEnabled(enabled);
+    };
 
     // The poll: every interval while bytes come; a tick that reads none rests
     // the timer until the port has bytes again, so an idle tablet costs nothing.
