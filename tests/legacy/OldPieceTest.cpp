@@ -377,6 +377,73 @@ TEST(OldPieceTest, PointMarksShowTheirPoint) {
     EXPECT_EQ(point, other.style->GetElementAt(0));
 }
 
+// A text item's record: position, text, the font's five ints, eight bytes
+// and face name.
+std::vector<BYTE> TextBody(int x, int y, const std::string& text, int escapement, const std::string& face = "Arial") {
+    COldBytes b;
+    b.I32(x).I32(y).Str(text).I32(-400).I32(0).I32(escapement).I32(0).I32(400);
+    for (int i = 0; i < 8; ++i) b.U8(0);
+    b.Str(face);
+    return b.bytes;
+}
+
+TEST(OldPieceTest, TextsMeasureTheirBoxAndPlotLineByLine) {
+    COldFile f = PieceFile(164);
+    f.elements = {FreePoint(164, 1, 0, 0)};
+    COldPieceRecord p;
+    p.items = {Item(8, TextBody(1000, 2000, "FRONT", 0)), Item(8, TextBody(1000, 2000, "FRONT", 900)),
+               Item(8, TextBody(1000, 2000, "FRONT\r\nCUT 2", 0)),
+               Item(8, TextBody(0, 0, "X", 0, std::string(40, 'F'))), Item(4, ReferenceDrillBody(0).Write(164))};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldPiece* piece = r.style->GetFirstPiece();
+    const auto texts = ItemsOf<COldPieceText>(*piece, 8);
+    ASSERT_EQ(texts.size(), 4u);
+    CPoint w, h, o;
+    texts[0]->GetCorners(w, h, o);
+    const int width = w.x - 1000, height = h.y - 2000;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(w, CPoint(1000 + width, 2000));
+    EXPECT_EQ(o, CPoint(1000 + width, 2000 + height));
+    // Turned by 90 degrees the box stands up from the position.
+    texts[1]->GetCorners(w, h, o);
+    EXPECT_EQ(w, CPoint(1000, 2000 - width));
+    EXPECT_EQ(h, CPoint(1000 + height, 2000));
+    EXPECT_EQ(o, CPoint(1000 + height, 2000 - width));
+    CPoint w2, h2, o2;
+    texts[2]->GetCorners(w2, h2, o2);
+    EXPECT_EQ(h2.y - 2000, 2 * height);
+    // The same in every size; a hit on the edge, none just outside (the
+    // outline counts 3 units wide).
+    EXPECT_EQ(texts[0]->GetBounds(0), texts[0]->GetBounds(2));
+    EXPECT_EQ(texts[0]->GetBounds(0), CRect(1000, 2000, 1000 + width, 2000 + height));
+    double d = 1.0;
+    EXPECT_EQ(texts[0]->HitTest(CPoint(1000 + width, 2000 + height / 2), 0.0, &d), 1);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(texts[0]->HitTest(CPoint(1004 + width, 2000 + height / 2), 1000.0, &d), 0);
+    // A long face name is cut to the field's 31 bytes.
+    CPoint at;
+    std::string text;
+    LOGFONT font;
+    texts[3]->GetParams(at, text, font);
+    EXPECT_EQ(font.FaceName(), std::string(31, 'F'));
+    // Texts stay out of the piece's bounds.
+    EXPECT_EQ(piece->GetBounds(1), CRect(-50, -50, 51, 51));
+
+    CRecordingPlotJob job;
+    texts[2]->Plot(1, &job, CViewTransform(10.0, CPoint(0, 0)));
+    std::vector<std::string> outs;
+    for (const std::string& call : job.m_calls)
+        if (call.rfind("TextOut", 0) == 0) outs.push_back(call);
+    ASSERT_EQ(outs.size(), 2u);
+    EXPECT_EQ(outs[0].rfind("TextOut 100 200", 0), 0u) << outs[0];
+    CRecordingDC dc;
+    texts[0]->Draw(1, &dc, CViewTransform());
+    EXPECT_TRUE(dc.GetCalls().empty());
+}
+
 TEST(OldPieceTest, StoreEqualsTheHandWrittenRecord) {
     COldFile f = PieceFile(164);
     f.elements = {FreePoint(164, 1, 100, 200), FreePoint(164, 1, 300, 400)};
@@ -505,7 +572,7 @@ TEST(OldPieceTest, SizesBoundsAndDirtyFlags) {
 
 // The fuzz seeds of the piece records: a piece of every kind read here in
 // five sizes (bound and fixed grain lines, every drill figure, point marks
-// with and without a point, an anchor),
+// with and without a point, turned and empty texts, an anchor),
 // an oldest-layout piece, and one refused by an item of an unknown kind.
 // VL_WRITE_OLD_SEEDS=1 writes them again.
 COldFile PieceSeed(int version, int refused) {
@@ -538,6 +605,8 @@ COldFile PieceSeed(int version, int refused) {
         mark.U16(5).I32(index);
         p.items.push_back(Item(128, mark.bytes, 30));
     }
+    p.items.push_back(Item(8, TextBody(500, 500, "FRONT\r\n&P", 450), 31));
+    p.items.push_back(Item(8, TextBody(0, 0, "", 0), 32));
     if (refused) p.items.push_back(Item(4096, std::vector<BYTE>(16, 0), 99));
     COldPieceRecord plain;
     plain.items.clear();

@@ -76,6 +76,7 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int) {
     switch (kind) {
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
+    case COldPieceItem::kText: return new COldPieceText(piece);
     case COldPieceItem::kPointMark: return new COldPiecePointMark(piece, 0);
     default: return nullptr;
     }
