@@ -4,6 +4,7 @@
 #include "OldReaderFixture.h"
 
 #include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
 
@@ -444,6 +445,123 @@ TEST(OldPieceTest, TextsMeasureTheirBoxAndPlotLineByLine) {
     EXPECT_TRUE(dc.GetCalls().empty());
 }
 
+// A curve through the points at the indices (sub-kind 5 polyline, 6 polygon).
+COldElementRecord CurveOf(int subKind, std::vector<int> indices, int first = -1, int last = -1) {
+    COldCurveBody b;
+    b.indices = std::move(indices);
+    b.first = first;
+    b.last = last;
+    return COldElementRecord{0, 0, 4, subKind, b.Write(164, subKind <= 2)};
+}
+
+std::vector<BYTE> AssistBody(int color, int pen, std::vector<int> refs) {
+    COldBytes b;
+    b.U16(color).I32(pen);
+    for (int r : refs) b.I32(r);
+    return b.bytes;
+}
+
+std::vector<int> Tags(const CVertexList& list) {
+    std::vector<int> tags;
+    for (const COutlineVertex& v : list) tags.push_back(v.tag);
+    return tags;
+}
+
+TEST(OldPieceTest, AssistantLinesAndCurves) {
+    COldFile f = PieceFile(164);
+    // 0-3 a square's corners, 4 a point off everything; 5 a polyline through
+    // 0-3, 6 a polygon through 0-3.
+    f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
+                  FreePoint(164, 1, 0, 1000), FreePoint(164, 1, 5000, 5000), CurveOf(5, {0, 1, 2, 3}, 0, 3),
+                  CurveOf(6, {0, 1, 2, 3}, 0, 0)};
+    COldPieceRecord p;
+    p.items = {Item(256, AssistBody(12, 2, {0, 2})),       Item(512, AssistBody(3, 1, {5, 0, 3})),
+               Item(512, AssistBody(3, 1, {5, 4, 4})),     Item(512, AssistBody(3, 1, {6, 0, 0})),
+               Item(512, AssistBody(3, 1, {4, 0, 3})),     Item(4, ReferenceDrillBody(4).Write(164))};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    auto* line = ItemsOf<COldPieceAssistLine>(*piece, 256)[0];
+    const auto curves = ItemsOf<COldPieceAssistCurve>(*piece, 512);
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_EQ(line->GetColor(), 12);
+    EXPECT_EQ(line->GetPenStyle(), 2);
+    EXPECT_EQ(line->GetBounds(1), CRect(0, 0, 1000, 1000));
+    CVertexList out;
+    int type = 0;
+    line->GetOutline(1, 0.0, type, out);
+    EXPECT_EQ(type, 9);
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(out.GetTail().reserved, r.style->GetElementAt(2)->GetId());
+
+    // The polyline's whole run: tags 0 2 2 0, the exact ends' point ids at
+    // the base size only.
+    CPointList part;
+    curves[0]->GetPolyline(1, part);
+    ASSERT_EQ(part.GetCount(), 4);
+    curves[0]->GetOutline(1, 0.0, type, out);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(Tags(out), std::vector<int>({0, 2, 2, 0}));
+    EXPECT_EQ(out.GetHead().reserved, r.style->GetElementAt(0)->GetId());
+    curves[0]->GetOutline(0, 0.0, type, out);
+    EXPECT_EQ(out.GetHead().reserved, 0);
+    EXPECT_EQ(curves[0]->GetBounds(1), CRect(0, 0, 1001, 1001));
+    // Points off an open curve: exactly the straight segment between them.
+    part.RemoveAll();
+    curves[1]->GetPolyline(1, part);
+    EXPECT_EQ(part.GetCount(), 2);
+    EXPECT_EQ(part.GetHead(), CPoint(5000, 5000));
+    // The polygon from its point round to itself: type 8, the closing point once.
+    curves[2]->GetOutline(1, 0.0, type, out);
+    EXPECT_EQ(type, 8);
+    EXPECT_EQ(Tags(out), std::vector<int>({0, 2, 2, 0}));
+    EXPECT_NE(out.GetHead().Point(), out.GetTail().Point());
+    // A curve reference naming a point: none, and nothing computed or hit.
+    COldCurve* on = nullptr;
+    COldPoint* a = nullptr;
+    COldPoint* b = nullptr;
+    curves[3]->GetRefs(on, a, b);
+    EXPECT_EQ(on, nullptr);
+    part.RemoveAll();
+    curves[3]->GetPolyline(1, part);
+    EXPECT_TRUE(part.IsEmpty());
+    EXPECT_EQ(curves[3]->GetBounds(1), CRect());
+    EXPECT_EQ(curves[3]->HitTest(CPoint(0, 0), 100.0, nullptr), 0);
+
+    COldPieceItem* found = nullptr;
+    EXPECT_EQ(piece->FindAssistLine(r.style->GetElementAt(2), r.style->GetElementAt(0), found), 1);
+    EXPECT_EQ(found, line);
+    EXPECT_EQ(piece->FindAssistCurve(r.style->GetElementAt(5), r.style->GetElementAt(3), r.style->GetElementAt(0),
+                                     found), 1);
+    EXPECT_EQ(found, curves[0]);
+    // On a closed curve only the stored order matches.
+    EXPECT_EQ(piece->FindAssistCurve(r.style->GetElementAt(6), r.style->GetElementAt(0), r.style->GetElementAt(0),
+                                     found), 1);
+    EXPECT_EQ(piece->FindAssistCurve(r.style->GetElementAt(6), r.style->GetElementAt(0), r.style->GetElementAt(3),
+                                     found), 0);
+    // Assistant items stay out of the piece's bounds.
+    EXPECT_EQ(piece->GetBounds(1), CRect(4950, 4950, 5051, 5051));
+
+    // Drawn with their own pen; only DrawRotated clears a curve's flags.
+    CRecordingDC dc;
+    curves[0]->Draw(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(curves[0]->IsDirty(1), 1);
+    curves[0]->DrawRotated(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(curves[0]->IsDirty(1), 0);
+    std::size_t polylines = 0;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::Polyline) {
+            ++polylines;
+            EXPECT_EQ(call.points.size(), 4u);
+        }
+    EXPECT_EQ(polylines, 2u);
+    r.style->AddSize(1, "X", 0, r.style->GetBaseSizeIndex());
+    r.style->InsertSizeData(1);
+    EXPECT_EQ(curves[0]->GetSizeSlots(), 4);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(curves[0]->IsDirty(s), 1) << s;
+}
+
 TEST(OldPieceTest, StoreEqualsTheHandWrittenRecord) {
     COldFile f = PieceFile(164);
     f.elements = {FreePoint(164, 1, 100, 200), FreePoint(164, 1, 300, 400)};
@@ -572,7 +690,8 @@ TEST(OldPieceTest, SizesBoundsAndDirtyFlags) {
 
 // The fuzz seeds of the piece records: a piece of every kind read here in
 // five sizes (bound and fixed grain lines, every drill figure, point marks
-// with and without a point, turned and empty texts, an anchor),
+// with and without a point, turned and empty texts, assistant lines and
+// curves (open, closed, a wrong kind), an anchor),
 // an oldest-layout piece, and one refused by an item of an unknown kind.
 // VL_WRITE_OLD_SEEDS=1 writes them again.
 COldFile PieceSeed(int version, int refused) {
@@ -583,6 +702,8 @@ COldFile PieceSeed(int version, int refused) {
     for (COldMeasureRecord& m : f.measures) m.values.assign(5, 900);
     f.elements = {FreePoint(version, 2, 0, 0, 40, 5), FreePoint(version, 2, 0, 4000, 40, 5),
                   FreePoint(version, 2, 2000, 2000, 0, 5)};
+    if (version >= 164) f.elements.push_back(CurveOf(5, {0, 1, 2}, 0, 2));
+    if (version >= 164) f.elements.push_back(CurveOf(6, {0, 1, 2}, 0, 0));
     COldPieceRecord p;
     p.anchor = 0;
     p.materials = "Shell@Lining";
@@ -606,6 +727,11 @@ COldFile PieceSeed(int version, int refused) {
         p.items.push_back(Item(128, mark.bytes, 30));
     }
     p.items.push_back(Item(8, TextBody(500, 500, "FRONT\r\n&P", 450), 31));
+    p.items.push_back(Item(256, AssistBody(3, 2, {0, 2}), 33));
+    p.items.push_back(Item(256, AssistBody(3, 2, {0, 9}), 34));
+    if (version >= 164)
+        for (const std::vector<int>& refs : std::vector<std::vector<int>>{{3, 0, 2}, {3, 2, 0}, {4, 0, 0}, {4, 1, 2}, {0, 0, 1}})
+            p.items.push_back(Item(512, AssistBody(4, 1, refs), 35));
     p.items.push_back(Item(8, TextBody(0, 0, "", 0), 32));
     if (refused) p.items.push_back(Item(4096, std::vector<BYTE>(16, 0), 99));
     COldPieceRecord plain;

@@ -1,5 +1,6 @@
 #include "legacy/pieces/OldPiece.h"
 
+#include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldMessages.h"
@@ -110,6 +111,49 @@ int COldPiece::FindPointMark(const COldElement* point, COldPieceItem*& out) cons
     }
     out = nullptr;
     return 0;
+}
+
+int COldPiece::FindAssistLine(const COldElement* a, const COldElement* b, COldPieceItem*& out) const {
+    for (COldPieceItem* item : m_lstItems) {
+        if (item->GetKind() != COldPieceItem::kAssistLine) continue;
+        COldPoint* first = nullptr;
+        COldPoint* second = nullptr;
+        static_cast<const COldPieceAssistLine*>(item)->GetParams(first, second);
+        if ((first == a && second == b) || (first == b && second == a)) {
+            out = item;
+            return 1;
+        }
+    }
+    out = nullptr;
+    return 0;
+}
+
+int COldPiece::FindAssistCurve(const COldElement* curve, const COldElement* a, const COldElement* b,
+                               COldPieceItem*& out) const {
+    out = nullptr;
+    if (!curve || curve->GetKind() != COldElement::kCurve) return 0;
+    const bool closed = static_cast<const COldCurve*>(curve)->IsClosed();
+    for (COldPieceItem* item : m_lstItems) {
+        if (item->GetKind() != COldPieceItem::kAssistCurve) continue;
+        COldCurve* on = nullptr;
+        COldPoint* first = nullptr;
+        COldPoint* second = nullptr;
+        static_cast<const COldPieceAssistCurve*>(item)->GetRefs(on, first, second);
+        if (on != curve) continue;
+        if ((first == a && second == b) || (!closed && first == b && second == a)) {
+            out = item;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+CPoint COldPiece::TurnIntoPlacement(CPoint p) const {
+    if (!m_pStyle) return p;
+    const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
+    RotatePointInPlace(p, CPoint((base.left + base.right) / 2, (base.top + base.bottom) / 2), std::sin(-m_dRotation),
+                       std::cos(-m_dRotation));
+    return p;
 }
 
 COldPieceGrainLine* COldPiece::GrainLine() const {

@@ -113,6 +113,12 @@ public:
 
     // The point mark that shows the point: 1 when found, else out null.
     int FindPointMark(const COldElement* point, COldPieceItem*& out) const;
+    // The assistant line between a and b in either order.
+    int FindAssistLine(const COldElement* a, const COldElement* b, COldPieceItem*& out) const;
+    // The assistant curve on the curve from a to b: in that order on a closed
+    // curve, either order on an open one.
+    int FindAssistCurve(const COldElement* curve, const COldElement* a, const COldElement* b,
+                        COldPieceItem*& out) const;
 
     // ---- Whole-piece operations, forwarded to the items.
     void MarkUsedSpans();
@@ -156,6 +162,8 @@ public:
     // assistant items left out), each less the anchor offset; cached.
     virtual CRect GetBounds(int size) const;
     CRect GetRotatedBounds(int size) const;
+    // p turned by minus the rotation about the centre of the base-size bounds.
+    CPoint TurnIntoPlacement(CPoint p) const;
     // The bounds a test arranges pieces by (every size, cached).
     void SetBounds(const CRect& r);
 

@@ -54,3 +54,5 @@ int COldPieceItem::HitsPointAtBase(const COldPoint* point, CPoint p, double tole
     if (distance) *distance = d;
     return 1;
 }
+
+int OldPositionOf(const COldPoint* p, int size, CPoint& out) { return p ? p->GetPosition(size, out) : 0; }

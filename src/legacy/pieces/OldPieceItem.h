@@ -127,3 +127,15 @@ template <class T>
 void OldRemoveAt(std::vector<T>& v, int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < v.size()) v.erase(v.begin() + index);
 }
+
+// The point's place in the size: 0 for none.
+int OldPositionOf(const COldPoint* p, int size, CPoint& out);
+
+// A reference to the old element becomes the new one, when that is of the
+// reference's kind, else none: 1 when it changed.
+template <class T>
+int OldReplaceRef(T*& ref, COldElement* oldElement, COldElement* newElement) {
+    if (!ref || static_cast<COldElement*>(ref) != oldElement) return 0;
+    ref = dynamic_cast<T*>(newElement);
+    return 1;
+}

@@ -106,9 +106,7 @@ void COldPiecePointMark::GetElements(std::vector<COldElement*>& out) const {
 int COldPiecePointMark::UsesElement(const COldElement* e) const { return m_pPoint && e == m_pPoint ? 1 : 0; }
 
 void COldPiecePointMark::ReplaceElement(COldElement* oldElement, COldElement* newElement) {
-    if (!m_pPoint || m_pPoint != oldElement) return;
-    m_pPoint = dynamic_cast<COldPoint*>(newElement);
-    MarkDirty(-1);
+    if (OldReplaceRef(m_pPoint, oldElement, newElement)) MarkDirty(-1);
 }
 
 CRect COldPiecePointMark::GetBounds(int size) {

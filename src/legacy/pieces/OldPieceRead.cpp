@@ -3,6 +3,7 @@
 // does not know, or one this version cannot read yet, refuses the file.
 #include "legacy/pieces/OldPiece.h"
 
+#include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceMessages.h"
 #include "legacy/pieces/OldPieceShapes.h"
@@ -78,6 +79,8 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int) {
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);
     case COldPieceItem::kPointMark: return new COldPiecePointMark(piece, 0);
+    case COldPieceItem::kAssistLine: return new COldPieceAssistLine(piece, 0, 0);
+    case COldPieceItem::kAssistCurve: return new COldPieceAssistCurve(piece, 0, 0);
     default: return nullptr;
     }
 }
@@ -217,6 +220,11 @@ void COldPiece::CopyFrom(const COldPiece& other) {
     for (const COldPieceItem* src : other.m_lstItems) {
         COldPieceItem* item = NewOldPieceItem(this, src->GetKind(), src->GetSubKind());
         if (!item) continue;
+        // Assistant items take the source's pen style at construction.
+        if (auto* line = dynamic_cast<COldPieceAssistLine*>(item))
+            line->SetPenStyle(static_cast<const COldPieceAssistLine*>(src)->GetPenStyle());
+        if (auto* curve = dynamic_cast<COldPieceAssistCurve*>(item))
+            curve->SetPenStyle(static_cast<const COldPieceAssistCurve*>(src)->GetPenStyle());
         item->CopyFrom(*src);
         item->SetId(src->GetId());
         item->SetAux(src->GetAux());

@@ -16,18 +16,8 @@
 
 namespace {
 
-int PositionOf(const COldPoint* p, int size, CPoint& out) { return p ? p->GetPosition(size, out) : 0; }
-
 CRect SpanRect(CPoint a, CPoint b) {
     return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
-}
-
-template <class T>
-void ReplaceIn(T*& ref, COldElement* oldElement, COldElement* newElement, int& changed) {
-    if (ref && ref == oldElement) {
-        ref = dynamic_cast<T*>(newElement);
-        changed = 1;
-    }
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ void COldPieceGrainLine::GetBaseEnds(CPoint& first, CPoint& second) const {
     if (IsBound() && style) {
         const int base = style->GetBaseSizeIndex();
         CPoint a, b;
-        if (PositionOf(m_pFirst, base, a) && PositionOf(m_pSecond, base, b)) {
+        if (OldPositionOf(m_pFirst, base, a) && OldPositionOf(m_pSecond, base, b)) {
             first = a;
             second = b;
         }
@@ -84,7 +74,7 @@ int COldPieceGrainLine::Recompute(int size) {
     CPoint a = m_ptFirst, b = m_ptSecond;
     if (IsBound()) {
         CPoint pa, pb;
-        if (PositionOf(m_pFirst, size, pa) && PositionOf(m_pSecond, size, pb)) {
+        if (OldPositionOf(m_pFirst, size, pa) && OldPositionOf(m_pSecond, size, pb)) {
             a = pa;
             b = pb;
         }
@@ -153,8 +143,8 @@ int COldPieceGrainLine::UsesElement(const COldElement* e) const {
 
 void COldPieceGrainLine::ReplaceElement(COldElement* oldElement, COldElement* newElement) {
     int changed = 0;
-    ReplaceIn(m_pFirst, oldElement, newElement, changed);
-    ReplaceIn(m_pSecond, oldElement, newElement, changed);
+    changed |= OldReplaceRef(m_pFirst, oldElement, newElement);
+    changed |= OldReplaceRef(m_pSecond, oldElement, newElement);
     if (changed) MarkDirty(-1);
 }
 
@@ -298,7 +288,7 @@ COldPieceDrill::COldPieceDrill(COldPiece* piece, COldPoint* point, const COldDri
 
 int COldPieceDrill::GetParamsAtSize(int size, CPoint& position, COldDrillValues& values) const {
     values = m_values;
-    return PositionOf(m_pPoint, size, position);
+    return OldPositionOf(m_pPoint, size, position);
 }
 
 int COldPieceDrill::PackedWord() const {
@@ -333,13 +323,13 @@ int COldPieceDrill::UsesElement(const COldElement* e) const { return m_pPoint &&
 
 void COldPieceDrill::ReplaceElement(COldElement* oldElement, COldElement* newElement) {
     int changed = 0;
-    ReplaceIn(m_pPoint, oldElement, newElement, changed);
+    changed |= OldReplaceRef(m_pPoint, oldElement, newElement);
     if (changed) MarkDirty(-1);
 }
 
 CRect COldPieceDrill::GetBounds(int size) {
     CPoint p;
-    if (!PositionOf(m_pPoint, size, p)) return CRect();
+    if (!OldPositionOf(m_pPoint, size, p)) return CRect();
     return DrillBounds(FigureOf(m_values), p, kReferenceDrill);
 }
 
@@ -355,7 +345,7 @@ CRect COldPieceDrill::GetRotatedBounds(int size, CPoint centre, double sine, dou
 template <class Device>
 void COldPieceDrill::Emit(int size, Device* device, const CViewTransform& view) const {
     CPoint p;
-    if (!device || !PositionOf(m_pPoint, size, p)) return;
+    if (!device || !OldPositionOf(m_pPoint, size, p)) return;
     std::vector<CDrillStroke> strokes;
     DrillStrokes(FigureOf(m_values), p, view, nullptr, strokes);
     EmitDrillStrokes(device, strokes);
@@ -388,7 +378,7 @@ int COldPieceDrill::GetOutline(int size, double, int& typeCode, CVertexList& out
     out.RemoveAll();
     typeCode = 2;
     CPoint p;
-    PositionOf(m_pPoint, size, p);
+    OldPositionOf(m_pPoint, size, p);
     COutlineVertex place(p.x, p.y, PackedWord());
     place.reserved = m_pPoint ? m_pPoint->GetId() : 0;
     out.AddTail(place);
