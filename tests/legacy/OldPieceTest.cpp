@@ -756,4 +756,39 @@ TEST(OldPieceTest, FuzzSeedsAreCurrent) {
     }
 }
 
+// Every prefix of the pieces seed and every byte of it flipped: each
+// read either succeeds, its items answering in every size, or is refused
+// with a text; nothing is left in load-index mode.
+TEST(OldPieceTest, EveryPrefixAndFlippedPieceByte) {
+    const COldFile f = PieceSeed(164, 0);
+    const std::vector<BYTE> bytes = f.Write();
+    auto check = [](const std::vector<BYTE>& b, const char* how, std::size_t at) {
+        SCOPED_TRACE(testing::Message() << how << " " << at);
+        COldRead r = ReadOldBytes(b);
+        EXPECT_EQ(r.style->IsLoadIndexMode(), 0);
+        if (r.result != 1) {
+            EXPECT_TRUE(r.read.HasMessage());
+            return;
+        }
+        const CViewTransform view(10.0, CPoint(0, 0));
+        for (POSITION pos = r.style->GetFirstPiecePosition(); pos;) {
+            COldPiece* piece = r.style->GetNextPiece(pos);
+            for (int s = 0; s < r.style->GetSizeCount(); ++s) {
+                piece->GetBounds(s);
+                CRecordingDC dc;
+                CRecordingPlotJob job;
+                piece->Draw(s, &dc, view);
+                piece->Plot(s, &job, view);
+            }
+        }
+    };
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) check(std::vector<BYTE>(bytes.begin(), bytes.begin() + cut), "cut", cut);
+    // From the version on: a first word naming no old file is the caller's to tell.
+    for (std::size_t at = 4; at < bytes.size(); ++at) {
+        std::vector<BYTE> b = bytes;
+        b[at] ^= static_cast<BYTE>(at % 2 ? 0x01 : 0x80);
+        check(b, "flip", at);
+    }
+}
+
 }  // namespace

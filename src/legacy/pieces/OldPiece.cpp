@@ -24,11 +24,16 @@ CRect UnionOf(const CRect& a, const CRect& b) {
 }
 
 CRect Shifted(CRect r, CPoint by) {
-    r.left -= by.x;
-    r.right -= by.x;
-    r.top -= by.y;
-    r.bottom -= by.y;
-    return r;
+    if (r.IsRectEmpty()) return r;
+    return CRect(OldClampSum(r.left, -static_cast<long long>(by.x)), OldClampSum(r.top, -static_cast<long long>(by.y)),
+                 OldClampSum(r.right, -static_cast<long long>(by.x)),
+                 OldClampSum(r.bottom, -static_cast<long long>(by.y)));
+}
+
+CPoint CentreOf(const CRect& r) { return CPoint(OldMiddle(r.left, r.right), OldMiddle(r.top, r.bottom)); }
+
+CPoint Difference(CPoint a, CPoint b) {
+    return CPoint(OldClampSum(a.x, -static_cast<long long>(b.x)), OldClampSum(a.y, -static_cast<long long>(b.y)));
 }
 
 // Kinds the piece's bounds leave out: they lie on or inside the outline.
@@ -151,7 +156,7 @@ int COldPiece::FindAssistCurve(const COldElement* curve, const COldElement* a, c
 CPoint COldPiece::TurnIntoPlacement(CPoint p) const {
     if (!m_pStyle) return p;
     const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
-    RotatePointInPlace(p, CPoint((base.left + base.right) / 2, (base.top + base.bottom) / 2), std::sin(-m_dRotation),
+    RotatePointInPlace(p, CentreOf(base), std::sin(-m_dRotation),
                        std::cos(-m_dRotation));
     return p;
 }
@@ -339,7 +344,7 @@ CPoint COldPiece::GetAnchorOffset(int size) const {
     if (!anchor || !m_pStyle || size == m_pStyle->GetBaseSizeIndex()) return {0, 0};
     CPoint here, base;
     if (!anchor->GetPosition(size, here) || !anchor->GetPosition(m_pStyle->GetBaseSizeIndex(), base)) return {0, 0};
-    return {here.x - base.x, here.y - base.y};
+    return Difference(here, base);
 }
 
 CRect COldPiece::GetBounds(int size) const {
@@ -360,7 +365,7 @@ CRect COldPiece::GetRotatedBounds(int size) const {
     const auto s = static_cast<std::size_t>(size);
     if (!m_aRotDirty[s]) return m_aRotBounds[s];
     const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
-    const CPoint c((base.left + base.right) / 2, (base.top + base.bottom) / 2);
+    const CPoint c = CentreOf(base);
     const double sine = std::sin(-m_dRotation), cosine = std::cos(-m_dRotation);
     CPoint offset;
     if (const auto* anchor = dynamic_cast<const COldPoint*>(m_pAnchor)) {
@@ -368,7 +373,7 @@ CRect COldPiece::GetRotatedBounds(int size) const {
         if (anchor->GetPosition(size, here) && anchor->GetPosition(m_pStyle->GetBaseSizeIndex(), at)) {
             RotatePointInPlace(here, c, sine, cosine);
             RotatePointInPlace(at, c, sine, cosine);
-            offset = CPoint(here.x - at.x, here.y - at.y);
+            offset = Difference(here, at);
         }
     }
     CRect r;
@@ -389,7 +394,7 @@ void COldPiece::SetBounds(const CRect& r) {
 template <class Emit>
 COldPieceItem* COldPiece::EmitItems(int size, const CViewTransform& view, Emit&& emit) const {
     const CPoint offset = GetAnchorOffset(size);
-    const CViewTransform shifted(view.Scale(), CPoint(view.Origin().x + offset.x, view.Origin().y + offset.y));
+    const CViewTransform shifted(view.Scale(), CPoint(OldClampSum(view.Origin().x, offset.x), OldClampSum(view.Origin().y, offset.y)));
     COldPieceItem* border = nullptr;
     for (COldPieceItem* item : m_lstItems) {
         if (item->GetKind() == COldPieceItem::kBorder) {

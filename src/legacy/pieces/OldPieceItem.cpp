@@ -4,6 +4,7 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "platform/Rounding.h"
 
 COldPieceItem::COldPieceItem(COldPiece* piece, int kind) : m_pPiece(piece), m_nKind(kind) {
     const COldStyle* style = piece ? piece->GetStyle() : nullptr;
@@ -54,5 +55,9 @@ int COldPieceItem::HitsPointAtBase(const COldPoint* point, CPoint p, double tole
     if (distance) *distance = d;
     return 1;
 }
+
+int OldClampSum(long long a, long long b) { return RoundClamp(static_cast<double>(a) + static_cast<double>(b)); }
+
+int OldMiddle(int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); }
 
 int OldPositionOf(const COldPoint* p, int size, CPoint& out) { return p ? p->GetPosition(size, out) : 0; }

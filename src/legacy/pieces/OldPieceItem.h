@@ -128,6 +128,12 @@ void OldRemoveAt(std::vector<T>& v, int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < v.size()) v.erase(v.begin() + index);
 }
 
+// a + b clamped into the int range as RoundClamp clamps (a damaged file's
+// places may lie anywhere).
+int OldClampSum(long long a, long long b);
+// The middle of two ints, truncated toward zero.
+int OldMiddle(int a, int b);
+
 // The point's place in the size: 0 for none.
 int OldPositionOf(const COldPoint* p, int size, CPoint& out);
 

@@ -112,14 +112,14 @@ void COldPiecePointMark::ReplaceElement(COldElement* oldElement, COldElement* ne
 CRect COldPiecePointMark::GetBounds(int size) {
     CPoint at;
     if (!m_pPoint || !m_pPoint->GetPosition(size, at)) return CRect();
-    return CRect(at.x, at.y, at.x + 1, at.y + 1);
+    return CRect(at.x, at.y, OldClampSum(at.x, 1), OldClampSum(at.y, 1));
 }
 
 CRect COldPiecePointMark::GetRotatedBounds(int size, CPoint centre, double sine, double cosine) {
     CPoint at;
     if (!m_pPoint || !m_pPoint->GetPosition(size, at)) return CRect();
     RotatePointInPlace(at, centre, sine, cosine);
-    return CRect(at.x, at.y, at.x + 1, at.y + 1);
+    return CRect(at.x, at.y, OldClampSum(at.x, 1), OldClampSum(at.y, 1));
 }
 
 int COldPiecePointMark::Load(CArchive& ar) {

@@ -155,15 +155,13 @@ void COldPiece::AddReferenceDrill() {
     if (COldPieceGrainLine* grain = GrainLine()) {
         CPoint a, b;
         grain->GetBaseEnds(a, b);
-        at = CPoint(static_cast<int>((static_cast<long long>(a.x) + b.x) / 2),
-                    static_cast<int>((static_cast<long long>(a.y) + b.y) / 2));
+        at = CPoint(OldMiddle(a.x, b.x), OldMiddle(a.y, b.y));
     } else {
         // Without a grain line the hole marks the middle of the outline.
         COldPieceItem* border = nullptr;
         if (FindItem(COldPieceItem::kBorder, border)) {
             const CRect r = border->GetBounds(m_pStyle->GetBaseSizeIndex());
-            at = CPoint(static_cast<int>((static_cast<long long>(r.left) + r.right) / 2),
-                        static_cast<int>((static_cast<long long>(r.top) + r.bottom) / 2));
+            at = CPoint(OldMiddle(r.left, r.right), OldMiddle(r.top, r.bottom));
         }
     }
     auto* point = new COldPointFree(m_pStyle, 0, at.x, at.y);

@@ -17,7 +17,8 @@
 namespace {
 
 CRect SpanRect(CPoint a, CPoint b) {
-    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), OldClampSum(std::max(a.x, b.x), 1),
+                 OldClampSum(std::max(a.y, b.y), 1));
 }
 
 }  // namespace
