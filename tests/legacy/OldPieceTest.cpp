@@ -222,6 +222,22 @@ TEST(OldPieceTest, CountsAreCheckedBeforeAnythingIsMade) {
     }
 }
 
+TEST(OldPieceTest, SizesTimesItemsAreChargedAgainstTheCellLimits) {
+    // 200 sizes x 1,000 items: more cells a byte than any style holds.
+    COldFile f = PieceFile(164);
+    f.sizes.clear();
+    for (int i = 0; i < 200; ++i) f.sizes.push_back({"S", i});
+    f.measures.clear();
+    COldPieceRecord p;
+    p.itemCount = 1000;
+    SetOldPieces(f, {p});
+    f.pieceBytes.resize(f.pieceBytes.size() + 1000 * 12, 0);
+    COldRead r = ReadOld(f);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.read.messageId, 46102u) << r.read.Message();
+    EXPECT_EQ(r.style->GetPieceCount(), 0);
+}
+
 TEST(OldPieceTest, GrainLinesByVersionAndSize) {
     struct Row {
         int version;
