@@ -5,6 +5,7 @@
 
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
+#include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
 
@@ -578,6 +579,63 @@ TEST(OldPieceTest, AssistantLinesAndCurves) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(curves[0]->IsDirty(s), 1) << s;
 }
 
+// A buttonhole's record: anchor index, its parameters, the angle.
+std::vector<BYTE> ButtonHoleBody(int anchor, const std::vector<int>& params, double angle) {
+    COldBytes b;
+    b.I32(anchor);
+    for (int p : params) b.I32(p);
+    b.F64(angle);
+    return b.bytes;
+}
+
+TEST(OldPieceTest, ButtonHolesReadTheirRecordBySubKind) {
+    struct Row {
+        int subKind;
+        std::vector<int> params;
+        std::size_t bytes;
+    } rows[] = {
+        {1, {300, 60, 20}, 24},          {2, {20, 60, 400}, 24},   {4, {20, 60, 400, 100, 40}, 32},
+        {8, {20, 60, 400, 80, 50}, 32},  {16, {20, 60, 400, 40, 30}, 32}, {32, {20, 60, 500, 40}, 28},
+        {64, {300, 20}, 20},             {128, {300, 60, 20}, 24}, {256, {30, 60}, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.subKind);
+        COldFile f = PieceFile(164);
+        f.elements = {FreePoint(164, 1, 500, 600)};
+        const std::vector<BYTE> body = ButtonHoleBody(0, row.params, 90.0);
+        EXPECT_EQ(body.size(), row.bytes);
+        COldPieceRecord p;
+        // The drill after it reads right only when the record's length is.
+        p.items = {Item(1024, body, 5, row.subKind), Item(4, ReferenceDrillBody(0).Write(164), 6)};
+        SetOldPieces(f, {p});
+        COldRead r = ReadOld(f);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        const COldPiece* piece = r.style->GetFirstPiece();
+        ASSERT_EQ(piece->GetItemCount(), 2);
+        const auto holes = ItemsOf<COldPieceButtonHole>(*piece, 1024);
+        ASSERT_EQ(holes.size(), 1u);
+        EXPECT_EQ(holes[0]->GetSubKind(), row.subKind);
+        COldPoint* anchor = nullptr;
+        std::vector<int> params;
+        double angle = 0.0;
+        holes[0]->GetParams(anchor, params, angle);
+        EXPECT_EQ(anchor, r.style->GetElementAt(0));
+        EXPECT_EQ(params, row.params);
+        EXPECT_EQ(angle, 90.0);
+        EXPECT_EQ(ItemsOf<COldPieceDrill>(*piece, 4)[0]->GetType(), 8);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            holes[0]->Store(ar);
+        }
+        COldBytes expected;
+        expected.I32(1024).I32(row.subKind).Raw(body);
+        EXPECT_EQ(file.GetData(), expected.bytes);
+        // Its shape is not worked out yet: it leaves the piece's bounds alone.
+        EXPECT_EQ(holes[0]->GetBounds(1), CRect());
+    }
+}
+
 TEST(OldPieceTest, StoreEqualsTheHandWrittenRecord) {
     COldFile f = PieceFile(164);
     f.elements = {FreePoint(164, 1, 100, 200), FreePoint(164, 1, 300, 400)};
@@ -707,7 +765,8 @@ TEST(OldPieceTest, SizesBoundsAndDirtyFlags) {
 // The fuzz seeds of the piece records: a piece of every kind read here in
 // five sizes (bound and fixed grain lines, every drill figure, point marks
 // with and without a point, turned and empty texts, assistant lines and
-// curves (open, closed, a wrong kind), an anchor),
+// curves (open, closed, a wrong kind), buttonholes of every sub-kind, an
+// anchor),
 // an oldest-layout piece, and one refused by an item of an unknown kind.
 // VL_WRITE_OLD_SEEDS=1 writes them again.
 COldFile PieceSeed(int version, int refused) {
@@ -749,6 +808,10 @@ COldFile PieceSeed(int version, int refused) {
         for (const std::vector<int>& refs : std::vector<std::vector<int>>{{3, 0, 2}, {3, 2, 0}, {4, 0, 0}, {4, 1, 2}, {0, 0, 1}})
             p.items.push_back(Item(512, AssistBody(4, 1, refs), 35));
     p.items.push_back(Item(8, TextBody(0, 0, "", 0), 32));
+    for (int sub = 1; sub <= 256; sub *= 2) {
+        std::vector<int> params(static_cast<std::size_t>(COldPieceButtonHole::ParamCount(sub)), 40);
+        p.items.push_back(Item(1024, ButtonHoleBody(sub % 3, params, 30.0), 50, sub));
+    }
     if (refused) p.items.push_back(Item(4096, std::vector<BYTE>(16, 0), 99));
     COldPieceRecord plain;
     plain.items.clear();

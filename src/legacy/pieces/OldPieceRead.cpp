@@ -4,6 +4,7 @@
 #include "legacy/pieces/OldPiece.h"
 
 #include "legacy/pieces/OldPieceAssist.h"
+#include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceMessages.h"
 #include "legacy/pieces/OldPieceShapes.h"
@@ -73,8 +74,10 @@ int HasSubKind(int kind) {
 
 }  // namespace
 
-COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int) {
+COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int subKind) {
     switch (kind) {
+    case COldPieceItem::kButtonHole:
+        return COldPieceButtonHole::ParamCount(subKind) ? new COldPieceButtonHole(piece, subKind) : nullptr;
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);
