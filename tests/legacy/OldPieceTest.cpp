@@ -830,7 +830,9 @@ TEST(OldPieceTest, FuzzSeedsAreCurrent) {
         const std::vector<BYTE> bytes = PieceSeed(seed.version, seed.refused).Write();
         COldRead r = ReadOldBytes(bytes);
         EXPECT_EQ(r.result, seed.refused ? 0 : 1) << r.read.Message();
-        if (!seed.refused) EXPECT_EQ(r.style->GetPieceCount(), 2);
+        if (!seed.refused) {
+            EXPECT_EQ(r.style->GetPieceCount(), 2);
+        }
         EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, seed.name, bytes), bytes);
     }
 }

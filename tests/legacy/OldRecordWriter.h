@@ -358,7 +358,7 @@ struct COldItemRecord {
 struct COldGrainLineBody {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 1000;
     int first = -1, second = -1;
-    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> perSize;
+    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> perSize = {};
     std::vector<BYTE> Write(int v) const {
         COldBytes b;
         b.I32(x1).I32(y1).I32(x2).I32(y2);
