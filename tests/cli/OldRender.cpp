@@ -1,12 +1,17 @@
-// old-render IN OUT.png [size]: reads an old design file into the old-format
+// old-render [--pieces] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
 // context, fitted into 1000 x 800 pixels on white: curves by their own
 // drawing, lines between their effective ends and points as crosses, each in
-// its palette colour, and the dimensions at the base size. Every size is
+// its palette colour, and the dimensions at the base size; with --pieces also
+// every piece item (drills and assistant items by their own drawing, grain
+// lines as lines, texts as their boxes, point marks as red crosses, at the
+// piece's anchor offset). Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
+#include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
 #include "platform/Archive.h"
@@ -47,11 +52,55 @@ void DrawLine(CDC& dc, const CViewTransform& view, const COldLine& line, int siz
     dc.SelectObject(old);
 }
 
+void DrawSegment(CDC& dc, const CViewTransform& view, CPoint a, CPoint b) {
+    dc.MoveTo(view.ModelToScreen(a));
+    dc.LineTo(view.ModelToScreen(b));
+}
+
+// Every item of the piece at the size; the count of items drawn.
+int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int size) {
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
+    CPen* old = dc.SelectObject(&pen);
+    piece.Draw(size, &dc, view);
+    const CPoint shift = piece.GetAnchorOffset(size);
+    const CViewTransform shifted(view.Scale(), CPoint(view.Origin().x + shift.x, view.Origin().y + shift.y));
+    int items = 0;
+    for (POSITION pos = piece.GetFirstItemPosition(); pos; ++items) {
+        COldPieceItem* item = piece.GetNextItem(pos);
+        if (item->GetKind() == COldPieceItem::kGrainLine) {
+            CPoint a, b;
+            static_cast<COldPieceGrainLine*>(item)->GetEnds(size, a, b);
+            DrawSegment(dc, view, a, b);
+        } else if (item->GetKind() == COldPieceItem::kText) {
+            CPoint at, w, h, o;
+            std::string text;
+            LOGFONT font;
+            auto* t = static_cast<COldPieceText*>(item);
+            t->GetParams(at, text, font);
+            t->GetCorners(w, h, o);
+            DrawSegment(dc, view, at, w);
+            DrawSegment(dc, view, w, o);
+            DrawSegment(dc, view, o, h);
+            DrawSegment(dc, view, h, at);
+        } else if (item->GetKind() == COldPieceItem::kPointMark) {
+            const CRect r = item->GetBounds(size);
+            if (!r.IsRectEmpty()) DrawCross(dc, shifted, CPoint(r.left, r.top), RGB(200, 0, 0));
+        }
+    }
+    dc.SelectObject(old);
+    return items;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool pieces = argc > 1 && std::string(argv[1]) == "--pieces";
+    if (pieces) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: old-render IN OUT.png [size]\n");
+        std::fprintf(stderr, "usage: old-render [--pieces] IN OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -89,6 +138,11 @@ int main(int argc, char** argv) {
     CRect all;
     for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, style.GetBounds(s));
     all.UnionRect(all, style.GetDimensionBounds());
+    if (pieces)
+        for (POSITION pos = style.GetFirstPiecePosition(); pos;) {
+            const COldPiece* piece = style.GetNextPiece(pos);
+            for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, piece->GetBounds(s));
+        }
     const int width = 1000;
     const int height = 800;
     const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
@@ -118,12 +172,17 @@ int main(int argc, char** argv) {
         ++points;
     }
     for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->Draw(&dc, view);
+    int items = 0;
+    if (pieces)
+        for (POSITION pos = style.GetFirstPiecePosition(); pos;) items += DrawPiece(dc, view, *style.GetNextPiece(pos), size);
     dc.End();
     if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }
-    std::printf("%s: size %d of %d, %d points, %d lines, %d curves, %d dimensions\n", argv[2], size,
+    std::printf("%s: size %d of %d, %d points, %d lines, %d curves, %d dimensions", argv[2], size,
                 style.GetSizeCount(), points, lines, curves, style.GetDimensionCount());
+    if (pieces) std::printf(", %d pieces, %d items", style.GetPieceCount(), items);
+    std::printf("\n");
     return 0;
 }

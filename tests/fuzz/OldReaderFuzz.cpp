@@ -5,7 +5,10 @@
 // bounds in every size, each dimension's value, bounds, screen drawing and
 // plotting, a purge and a deep copy, without fault; and of its drafting
 // elements every position, polyline, bound and walk in every size, and their
-// drawing at the base size.
+// drawing at the base size; of its pieces every item recomputed, bounded,
+// drawn, plotted, picked and described in every size, and the pieces' own
+// bounds, labels, picking and output.
+#include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
 #include "model/draw/PlotJob.h"
@@ -76,6 +79,61 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
     }
 }
 
+// Every question the piece operations and the conversion ask of the pieces.
+void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
+    const int sizes = style.GetSizeCount();
+    for (POSITION pos = style.GetFirstPiecePosition(); pos;) {
+        COldPiece* piece = style.GetNextPiece(pos);
+        piece->Recompute(-1);
+        for (POSITION at = piece->GetFirstItemPosition(); at;) {
+            COldPieceItem* item = piece->GetNextItem(at);
+            item->RecomputeSizes(-1);
+            for (int s = 0; s < sizes; ++s) {
+                item->GetBounds(s);
+                item->GetRotatedBounds(s, CPoint(0, 0), 0.5, 0.8660254);
+                CRecordingDC dc;
+                CRecordingPlotJob job;
+                item->Draw(s, &dc, view);
+                item->DrawSelected(s, &dc, view);
+                item->DrawRotated(s, &dc, view);
+                item->Plot(s, &job, view);
+                CVertexList outline;
+                int type = 0;
+                item->GetOutline(s, 1.0, type, outline);
+            }
+            double d = 0.0;
+            COldElement* e = nullptr;
+            item->HitTest(CPoint(0, 0), 1e6, &d);
+            item->HitTestElement(CPoint(0, 0), 1e6, &e, &d);
+            std::vector<COldElement*> refs;
+            item->GetElements(refs);
+            if (item->GetKind() == COldPieceItem::kGrainLine) {
+                auto* grain = static_cast<COldPieceGrainLine*>(item);
+                CPoint a, b;
+                for (int s = 0; s < sizes; ++s) grain->GetEnds(s, a, b);
+            }
+        }
+        for (int s = 0; s < sizes; ++s) {
+            piece->GetBounds(s);
+            piece->GetRotatedBounds(s);
+            piece->GetAnchorOffset(s);
+            piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
+            CRecordingDC dc;
+            CRecordingPlotJob job;
+            piece->Draw(s, &dc, view);
+            piece->Plot(s, &job, view);
+        }
+        COldPieceItem* hit = nullptr;
+        double d = 0.0;
+        piece->HitTest(CPoint(0, 0), 1e6, -1, &hit, &d);
+        std::vector<COldElement*> refs;
+        piece->GetElements(refs);
+        CMemFile out;
+        CArchive ar(&out, CArchive::store);
+        piece->Store(ar);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CViewTransform view(10.0, CPoint(0, 0));
     AskEveryElement(style, view);
+    AskEveryPiece(style, view);
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);
@@ -124,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     COldStyle copy;
     copy.CopyFrom(style);
     if (copy.GetSizeCount() != style.GetSizeCount() || copy.GetMeasureCount() != style.GetMeasureCount() ||
-        copy.GetDimensionCount() != style.GetDimensionCount() || copy.IsLoadIndexMode() || style.IsNumbered())
+        copy.GetDimensionCount() != style.GetDimensionCount() || copy.GetPieceCount() != style.GetPieceCount() ||
+        copy.IsLoadIndexMode() || style.IsNumbered())
         std::abort();
     style.Purge();
     return 0;

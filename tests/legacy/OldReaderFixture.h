@@ -9,7 +9,11 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 struct COldRead {
     std::unique_ptr<COldStyle> style;
@@ -40,3 +44,15 @@ inline COldRead ReadOldBytes(const std::vector<BYTE>& bytes) {
 }
 
 inline COldRead ReadOld(const COldFile& f) { return ReadOldBytes(f.Write()); }
+
+// The fuzz seed of that name as stored in tests/fuzz/corpus-old (dir);
+// written first from bytes when VL_WRITE_OLD_SEEDS is set.
+inline std::vector<BYTE> StoredOldSeed(const std::string& dir, const std::string& name, const std::vector<BYTE>& bytes) {
+    const std::string path = dir + "/" + name;
+    if (std::getenv("VL_WRITE_OLD_SEEDS")) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

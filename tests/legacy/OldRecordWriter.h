@@ -335,3 +335,93 @@ struct COldFile {
         return std::string(bytes.begin(), bytes.end());
     }
 };
+
+// ---- Pieces, field by field as the records list them. v is the version.
+
+// An item: id and aux from 150, the kind, the sub-kind of darts, pleats and
+// buttonholes, then the body as given.
+struct COldItemRecord {
+    int id = 0;
+    int aux = 0;
+    int kind = 0;
+    int subKind = 0;
+    std::vector<BYTE> body;
+    void Write(COldBytes& b, int v) const {
+        if (v >= 150) b.I32(id).I32(aux);
+        b.I32(kind);
+        if (kind == 32 || kind == 64 || kind == 1024) b.I32(subKind);
+        b.Raw(body);
+    }
+};
+
+// A grain line: fixed ends, point indices from 122, per-size ends from 121.
+struct COldGrainLineBody {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 1000;
+    int first = -1, second = -1;
+    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> perSize = {};
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(x1).I32(y1).I32(x2).I32(y2);
+        if (v >= 122) b.I32(first).I32(second);
+        if (v >= 121)
+            for (const auto& [a, c] : perSize) b.I32(a.first).I32(a.second).I32(c.first).I32(c.second);
+        return b.bytes;
+    }
+};
+
+// A drill: point index, type, attributes 1-2, flags 1-2, radius; width and
+// height from 111, the angle from 112.
+struct COldDrillBody {
+    int point = -1;
+    int type = 0, attr1 = 0, attr2 = 0, flag1 = 0, flag2 = 0, radius = 50;
+    int width = 300, height = 200;
+    double angle = 0.0;
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(point).I32(type).I32(attr1).I32(attr2).I32(flag1).I32(flag2).I32(radius);
+        if (v >= 111) b.I32(width).I32(height);
+        if (v >= 112) b.F64(angle);
+        return b.bytes;
+    }
+};
+
+struct COldPieceRecord {
+    int id = 40;
+    int number1 = 5, number2 = 6;
+    double area = 12.5, perimeter = 7.25;
+    int cachedItems = 3;
+    int number3 = 0, number4 = 0;
+    std::string texts[3] = {"Front", "Body", "Note"};
+    int count = 2;                  // before 162
+    std::string countText = "2";    // from 162
+    std::string materials = "Shell";
+    double shrinkX = 1.5, shrinkY = 2.5;
+    int attr1 = 11, attr2 = 3, attr3 = 13, attr4 = 14;
+    double attr5 = 0.75;
+    int attr6 = 16;
+    int reserved = 0;
+    int anchor = -1;
+    std::optional<int> itemCount;  // overrides items.size()
+    std::vector<COldItemRecord> items;
+    void Write(COldBytes& b, int v) const {
+        if (v >= 150) b.I32(id);
+        if (v >= 152) b.I32(number1).I32(number2);
+        if (v >= 153) b.F64(area).F64(perimeter).I32(cachedItems);
+        if (v >= 159) b.I32(number3);
+        if (v >= 161) b.I32(number4);
+        for (const std::string& t : texts) b.Str(t);
+        if (v >= 162) b.Str(countText);
+        else b.I32(count);
+        b.Str(materials).F64(shrinkX).F64(shrinkY).I32(attr1).I32(attr2).I32(attr3).I32(attr4).F64(attr5).I32(attr6);
+        b.I32(reserved).I32(anchor).I32(itemCount.value_or(static_cast<int>(items.size())));
+        for (const COldItemRecord& item : items) item.Write(b, v);
+    }
+};
+
+// The file's pieces: their count and bytes in the file's version.
+inline void SetOldPieces(COldFile& f, const std::vector<COldPieceRecord>& pieces) {
+    COldBytes b;
+    for (const COldPieceRecord& p : pieces) p.Write(b, f.version);
+    f.pieceCount = static_cast<int>(pieces.size());
+    f.pieceBytes = b.bytes;
+}

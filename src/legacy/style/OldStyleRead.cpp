@@ -106,6 +106,8 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
         }
     } catch (const COldRefusal& refusal) {
         read = refusal.result;
+    } catch (const COldPieceRefusal& refusal) {
+        read = refusal.result;
     } catch (const CException&) {
         // A short or damaged file.
         read = CReadResult{0, IDS_OLD_DAMAGED, {}, IDS_FILE_ERROR_CAPTION};
@@ -269,7 +271,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         cells.Charge(pieces);
         for (int p = 0; p < pieces; ++p) {
             auto piece = std::make_unique<COldPiece>(this);
-            if (!piece->Load(ar)) RefuseNotYet(IDS_OLD_NAME_PIECES);
+            piece->Load(ar, [&cells](int items) { cells.Charge(items); });
             AppendPieceAsStored(piece.release());
         }
     }

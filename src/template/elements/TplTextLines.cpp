@@ -2,7 +2,6 @@
 #include "template/elements/TplTextLines.h"
 
 #include "template/TplSettings.h"
-#include "template/points/TplPoint.h"
 
 #include "geometry/Palette.h"
 #include "geometry/Placement.h"
@@ -17,62 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-// Font sizes beyond this many device units are capped.
-constexpr double kLargestFontUnits = 32000.0;
-
-// The angle of a text's escapement as the box turns (radians).
-double TurnOf(const LOGFONT& font) { return -static_cast<double>(font.lfEscapement) / 1800.0 * 3.14159265359; }
-
-CPoint Turned(CPoint p, const CPoint& about, const LOGFONT& font) {
-    const double a = TurnOf(font);
-    RotatePointInPlace(p, about.x, about.y, std::sin(a), std::cos(a));
-    return p;
-}
-
-// The step from one line's point to the next: the box's left side of the
-// given height turned by the escapement, over the lines.
-CDPoint LineStep(const CPoint& pos, const LOGFONT& font, int height, int lines) {
-    if (lines <= 0) return {};
-    const CPoint below = Turned(CPoint(pos.x, TplClampSum(static_cast<std::int64_t>(pos.y) + height)), pos, font);
-    return {(static_cast<double>(below.x) - pos.x) / lines, (static_cast<double>(below.y) - pos.y) / lines};
-}
-
-void WriteLines(const CTplTextLines& t, int lines, CDPoint step, const CViewTransform& view, CDC* dc, CPlotJob* job) {
-    for (int i = 0; i < lines; ++i) {
-        CPoint origin(TplClampSum(static_cast<std::int64_t>(t.pos.x) + RoundClamp(i * step.x)),
-                      TplClampSum(static_cast<std::int64_t>(t.pos.y) + RoundClamp(i * step.y)));
-        if (t.turn) origin = t.turn->Turn(origin);
-        const CPoint at = view.ModelToScreen(origin);
-        const std::string line = GetTextLine(t.text, i);
-        if (dc) dc->TextOut(at.x, at.y, line);
-        if (job) job->TextOut(at.x, at.y, line);
-    }
-}
-
-LONG Escapement(const CTplTextLines& t) {
-    return RoundClamp(static_cast<double>(t.font.lfEscapement) + t.addedEscapement);
-}
-
-}  // namespace
-
-CRect CTplTextLines::BoxBounds(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d) {
-    CRect r(a.x, a.y, a.x, a.y);
-    for (const CPoint& p : {b, c, d}) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
-    return r;
-}
-
-void CTplTextLines::Layout(CPoint& topRight, CPoint& bottomRight, CPoint& bottomLeft) const {
-    // One pixel of the screen measure stands for one model unit.
-    MeasureTextWithFont(font, text, pos, bottomLeft, topRight, bottomRight, 1.0);
-}
 
 void CTplTextLines::Draw(CDC* dc, const CViewTransform& view, int colour) const {
     if (!dc) return;
@@ -120,8 +63,8 @@ void CTplTextLines::Draw(CDC* dc, const CViewTransform& view, int colour) const 
         extent = MultilineTextExtent(dc, text, lines);
         dc->SelectObject(old);
     }
-    const CDPoint step = LineStep(pos, font, RoundClamp(extent.cy * scale), lines);
-    lf.lfEscapement = Escapement(*this);
+    const CDPoint step = LineStep(RoundClamp(extent.cy * scale), lines);
+    lf.lfEscapement = Escapement();
     lf.lfOrientation = font.lfOrientation;
     CFont drawing;
     drawing.CreateFontIndirect(&lf);
@@ -130,38 +73,8 @@ void CTplTextLines::Draw(CDC* dc, const CViewTransform& view, int colour) const 
     COLORREF oldColour = 0;
     if (colour >= 0 || transparent) oldMode = dc->SetBkMode(TRANSPARENT);
     if (colour >= 0) oldColour = dc->SetTextColor(GetPaletteColor(static_cast<WORD>(colour)));
-    WriteLines(*this, lines, step, view, dc, nullptr);
+    WriteLines(lines, step, view, dc, nullptr);
     if (colour >= 0) dc->SetTextColor(oldColour);
     if (colour >= 0 || transparent) dc->SetBkMode(oldMode);
     dc->SelectObject(old);
-}
-
-void CTplTextLines::Plot(CPlotJob* job, const CViewTransform& view, int scale) const {
-    if (!job) return;
-    const double upp = view.Scale();
-    // The proportions of the screen font at its height in tenths of a millimetre.
-    LOGFONT screen = font;
-    screen.lfHeight = RoundClamp(font.lfHeight / static_cast<double>(scale > 0 ? scale : 100) * 10.0);
-    screen.lfEscapement = 0;
-    const CSize onScreen = TextSizeWithFont(screen, text);
-    // Capped as the drawn height is, so that the plot job's measures stay in range.
-    const double h = std::clamp(font.lfHeight / upp, -kLargestFontUnits, kLargestFontUnits);
-    int lines = 0;
-    const CSize stroke = job->GetTextExtent(text, std::abs(RoundClamp(h)), &lines);
-    // An empty text has no lines, whatever the job counts.
-    if (CountTextLines(text) == 0) lines = 0;
-    double ratio = 1.0;
-    if (onScreen.cx > 0 && onScreen.cy > 0 && stroke.cx > 0 && stroke.cy > 0) {
-        const double screenShape = static_cast<double>(onScreen.cx) / onScreen.cy;
-        const double strokeShape = static_cast<double>(stroke.cx) / stroke.cy;
-        // A stroke font relatively wider than the screen font is made lower.
-        if (screenShape < strokeShape) ratio = strokeShape / screenShape;
-    }
-    const CDPoint step = LineStep(pos, font, RoundClamp(stroke.cy * upp), lines);
-    LOGFONT lf = font;
-    lf.lfHeight = RoundClamp(h / ratio);
-    lf.lfEscapement = Escapement(*this);
-    job->SetFont(lf);
-    job->SetPen(1, 0, 0.35, 3.0);
-    WriteLines(*this, lines, step, view, nullptr, job);
 }

@@ -5,30 +5,19 @@
 // piece's rotation to the escapement.
 #pragma once
 
-#include "platform/Types.h"
+#include "model/draw/PieceTextLines.h"
 
 #include <string>
+#include <utility>
 
-class CDC;
-class CPlacement;
-class CPlotJob;
-class CViewTransform;
-
-struct CTplTextLines {
-    CPoint pos;
-    std::string text;
-    LOGFONT font{};
-    const CPlacement* turn = nullptr;
-    int addedEscapement = 0;  // tenths of a degree
+// The drawing adds the program's least text height (a setting) to the shared
+// layout and plot.
+struct CTplTextLines : CPieceTextLines {
+    CTplTextLines(CPoint p, std::string t, LOGFONT f, const CPlacement* placement = nullptr, int added = 0)
+        : CPieceTextLines{p, std::move(t), f, placement, added} {}
     bool transparent = false;  // the background mode even without a colour
 
-    // The rectangle of a box's four corners (no widening).
-    static CRect BoxBounds(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d);
-    // The three other corners of the box measured on the screen, one pixel a model unit.
-    void Layout(CPoint& topRight, CPoint& bottomRight, CPoint& bottomLeft) const;
     // Colour -1 keeps the device's text colour (and its background mode
     // unless transparent is set).
     void Draw(CDC* dc, const CViewTransform& view, int colour) const;
-    // scale: model units per millimetre.
-    void Plot(CPlotJob* job, const CViewTransform& view, int scale) const;
 };

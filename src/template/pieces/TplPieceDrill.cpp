@@ -9,6 +9,7 @@
 #include "geometry/Placement.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewTransform.h"
+#include "model/draw/DrillFigure.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/Dc.h"
@@ -18,26 +19,9 @@
 #include <cmath>
 #include <cstdint>
 
-struct CTplPieceDrill::SStroke {
-    enum EKind { kCircle, kMove, kLine } kind;
-    CPoint at;
-    int radius = 0;
-};
-
 namespace {
 
-int DrillSum(std::int64_t a, std::int64_t b) { return TplClampSum(a + b); }
-
-CRect DrillCornersRect(const CPoint* p, int n) {
-    int l = p[0].x, t = p[0].y, r = p[0].x, b = p[0].y;
-    for (int i = 1; i < n; ++i) {
-        l = std::min(l, static_cast<int>(p[i].x));
-        t = std::min(t, static_cast<int>(p[i].y));
-        r = std::max(r, static_cast<int>(p[i].x));
-        b = std::max(b, static_cast<int>(p[i].y));
-    }
-    return CRect(l, t, DrillSum(r, 1), DrillSum(b, 1));
-}
+CDrillFigure FigureOf(const CTplDrillValues& v) { return {v.symbol, v.radius, v.width, v.height, v.angle}; }
 
 }  // namespace
 
@@ -102,28 +86,7 @@ void CTplPieceDrill::ReplaceElement(CTplElement* oldElement, CTplElement* newEle
 CRect CTplPieceDrill::GetBounds(int size) {
     CPoint p;
     if (!TplPositionOf(m_pPoint, size, p)) return CRect();
-    const std::int64_t r = m_values.radius;
-    switch (m_values.symbol) {
-    case 0:
-    case 1:
-    case 2: return CRect(DrillSum(p.x, -r), DrillSum(p.y, -r), DrillSum(p.x, r + 1), DrillSum(p.y, r + 1));
-    case 3: {
-        const std::int64_t e = (r + 1) / 2;
-        return CRect(DrillSum(p.x, -r - e), DrillSum(p.y, -r - e), DrillSum(p.x, r + e + 1), DrillSum(p.y, r + e + 1));
-    }
-    case 4: {
-        const std::int64_t hw = (static_cast<std::int64_t>(m_values.width) + 1) / 2;
-        const std::int64_t hh = (static_cast<std::int64_t>(m_values.height) + 1) / 2;
-        CPoint c[4] = {{DrillSum(p.x, -hw), DrillSum(p.y, -hh)},
-                       {DrillSum(p.x, -hw), DrillSum(p.y, hh)},
-                       {DrillSum(p.x, hw), DrillSum(p.y, -hh)},
-                       {DrillSum(p.x, hw), DrillSum(p.y, hh)}};
-        const double a = TplRadians(m_values.angle);
-        for (CPoint& q : c) RotatePointInPlace(q, p, std::sin(a), std::cos(a));
-        return DrillCornersRect(c, 4);
-    }
-    default: return CRect(0, 0, 1, 1);
-    }
+    return DrillBounds(FigureOf(m_values), p);
 }
 
 CRect CTplPieceDrill::GetRotatedBounds(int size, double cx, double cy, double sine, double cosine) {
@@ -135,100 +98,13 @@ CRect CTplPieceDrill::GetRotatedBounds(int size, double cx, double cy, double si
                  std::max(c[0].y, c[1].y));
 }
 
-int CTplPieceDrill::Strokes(int size, const CViewTransform& view, const CPlacement* placement, CPoint& centre,
-                            std::vector<SStroke>& out) const {
-    out.clear();
-    CPoint p;
-    if (!TplPositionOf(m_pPoint, size, p)) return 0;
-    centre = placement ? view.ModelToScreen(p, *placement) : view.ModelToScreen(p);
-    const int X = centre.x;
-    const int Y = centre.y;
-    const int R = std::max(RoundClamp(m_values.radius / view.Scale()), 3);
-    const auto move = [&out](std::int64_t x, std::int64_t y) { out.push_back({SStroke::kMove, {DrillSum(x, 0), DrillSum(y, 0)}}); };
-    const auto line = [&out](std::int64_t x, std::int64_t y) { out.push_back({SStroke::kLine, {DrillSum(x, 0), DrillSum(y, 0)}}); };
-    const std::int64_t x = X, y = Y, r = R;
-    switch (m_values.symbol) {
-    case 0: out.push_back({SStroke::kCircle, centre, R}); break;
-    case 1:
-        move(x - r, y), line(x + r + 1, y);
-        move(x, y - 1), line(x, y - r - 1);
-        move(x, y + 1), line(x, y + r + 1);
-        break;
-    case 2:
-    case 3:
-        out.push_back({SStroke::kCircle, centre, R});
-        move(x - r + 1, y), line(x + r - 1, y);
-        move(x, y - 1), line(x, y - r);
-        move(x, y + 1), line(x, y + r);
-        if (m_values.symbol == 3) {
-            const std::int64_t e = (r + 1) / 2;
-            move(x - r - e, y), line(x - r, y);
-            move(x + r + 1, y), line(x + r + e + 1, y);
-            move(x, y - r - e), line(x, y - r);
-            move(x, y + r + 1), line(x, y + r + e + 1);
-        }
-        break;
-    case 4: {
-        const double a = TplRadians(m_values.angle);
-        const double s = std::sin(a);
-        const double k = std::cos(a);
-        CPoint c[4];
-        if (!placement) {
-            // Half the sides in device units, turned about the centre there.
-            const std::int64_t hw = RoundClamp(m_values.width / 2 / view.Scale());
-            const std::int64_t hh = RoundClamp(m_values.height / 2 / view.Scale());
-            c[0] = {DrillSum(x, -hw), DrillSum(y, -hh)};
-            c[1] = {DrillSum(x, hw), DrillSum(y, -hh)};
-            c[2] = {DrillSum(x, hw), DrillSum(y, hh)};
-            c[3] = {DrillSum(x, -hw), DrillSum(y, hh)};
-            for (CPoint& q : c) RotatePointInPlace(q, centre, s, k);
-        } else {
-            // In model units: turned about the hole, then with the piece.
-            const std::int64_t hw = m_values.width / 2;
-            const std::int64_t hh = m_values.height / 2;
-            c[0] = {DrillSum(p.x, -hw), DrillSum(p.y, -hh)};
-            c[1] = {DrillSum(p.x, hw), DrillSum(p.y, -hh)};
-            c[2] = {DrillSum(p.x, hw), DrillSum(p.y, hh)};
-            c[3] = {DrillSum(p.x, -hw), DrillSum(p.y, hh)};
-            for (CPoint& q : c) {
-                RotatePointInPlace(q, p, s, k);
-                q = view.ModelToScreen(q, *placement);
-            }
-        }
-        out.push_back({SStroke::kMove, c[0]});
-        for (int i : {1, 2, 3, 0}) out.push_back({SStroke::kLine, c[i]});
-        break;
-    }
-    default: break;
-    }
-    return 1;
-}
-
-namespace {
-
-void DrillCircle(CDC* dc, CPoint c, int r) {
-    const int right = TplClampSum(static_cast<std::int64_t>(c.x) + r + 1);
-    dc->Arc(TplClampSum(static_cast<std::int64_t>(c.x) - r), TplClampSum(static_cast<std::int64_t>(c.y) - r), right,
-            TplClampSum(static_cast<std::int64_t>(c.y) + r + 1), right, c.y, right, c.y);
-}
-
-void DrillCircle(CPlotJob* job, CPoint c, int r) { job->Circle(c.x, c.y, r); }
-
-}  // namespace
-
 template <class Device>
 void CTplPieceDrill::Emit(int size, Device* device, const CViewTransform& view, const CPlacement* placement) const {
-    if (!device) return;
-    std::vector<SStroke> strokes;
-    CPoint centre;
-    Strokes(size, view, placement, centre, strokes);
-    for (const SStroke& s : strokes) {
-        switch (s.kind) {
-        case SStroke::kCircle: DrillCircle(device, s.at, s.radius); break;
-        case SStroke::kMove: device->MoveTo(s.at.x, s.at.y); break;
-        case SStroke::kLine: device->LineTo(s.at.x, s.at.y); break;
-        }
-    }
+    CPoint p;
+    if (!device || !TplPositionOf(m_pPoint, size, p)) return;
+    std::vector<CDrillStroke> strokes;
+    DrillStrokes(FigureOf(m_values), p, view, placement, strokes);
+    EmitDrillStrokes(device, strokes);
 }
 
 void CTplPieceDrill::Draw(int size, CDC* dc, const CViewTransform& view) { Emit(size, dc, view, nullptr); }
@@ -243,10 +119,11 @@ void CTplPieceDrill::PlotPlaced(int size, CPlotJob* job, const CViewTransform& v
     if (TplSkipsPlacedPlot(job)) return;
     if (job->IsDigitalCutter()) {
         // The cutter punches the hole itself.
-        std::vector<SStroke> strokes;
-        CPoint centre;
-        if (Strokes(size, view, &placement, centre, strokes))
+        CPoint p;
+        if (TplPositionOf(m_pPoint, size, p)) {
+            const CPoint centre = view.ModelToScreen(p, placement);
             job->PlotMark(centre.x, centre.y, m_values.symbol, m_values.markParam);
+        }
         return;
     }
     Emit(size, job, view, &placement);

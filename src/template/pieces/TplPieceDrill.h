@@ -69,11 +69,6 @@ public:
     void RegisterWithElements() override;
 
 private:
-    // The symbol's strokes about its centre in device units (placement, when
-    // given, turns the piece first).
-    struct SStroke;
-    int Strokes(int size, const CViewTransform& view, const CPlacement* placement, CPoint& centre,
-                std::vector<SStroke>& out) const;
     template <class Device>
     void Emit(int size, Device* device, const CViewTransform& view, const CPlacement* placement) const;
 

@@ -8,6 +8,7 @@
 #include "template/pieces/TplPieceRefs.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/CurvePart.h"
 #include "geometry/Distances.h"
 #include "geometry/Palette.h"
 #include "geometry/Placement.h"
@@ -404,59 +405,19 @@ int CTplPieceAssistCurve::GetOutlineVertices(double, int& typeCode, CVertexList&
     const int base = style->GetBaseSizeIndex();
     CPointList part;
     GetPolyline(base, part);
-    const int k = m_pCurve->GetSubKind();
-    const bool fitted = k == 1 || k == 2 || k == 3 || k == 4 || k == 7 || k == 8;
-    bool closed = (k == 2 || k == 4 || k == 8 || k == 6) && m_pStart == m_pEnd && part.GetCount() > 2;
-    if (closed && part.GetHead() == part.GetTail()) part.RemoveTail();
-    if (!fitted) {
-        if (!closed && part.GetCount() == 1) part.AddTail(CPoint(part.GetHead()));
-        typeCode = closed ? 8 : 9;
-        std::int32_t n = 0;
-        const std::int32_t count = static_cast<std::int32_t>(part.GetCount());
-        for (const CPoint& p : part) {
-            out.AddTail(COutlineVertex(p.x, p.y, n == 0 || n == count - 1 ? 0 : 2));
-            ++n;
-        }
-        return 1;
-    }
-    if (!closed && (part.GetCount() == 1 || (part.GetCount() == 2 && part.GetHead() == part.GetTail())))
-        part.RemoveAll();
-    std::vector<COutlineVertex> w;
-    for (const CPoint& p : part) w.emplace_back(p.x, p.y, 100);
     std::vector<CTplPoint*> control;
     m_pCurve->GetPoints(control);
+    std::vector<CPoint> controls;
     for (CTplPoint* c : control) {
         CPoint at;
-        if (!TplPositionOf(c, base, at)) continue;
-        const auto hit = std::find_if(w.begin(), w.end(), [&at](const COutlineVertex& v) { return v.Point() == at; });
-        if (hit != w.end()) hit->tag = 1;
+        if (TplPositionOf(c, base, at)) controls.push_back(at);
     }
-    if (w.size() > 1) {
-        if (closed) {
-            w.front().tag = 3;
-        } else {
-            w.front().tag = 0;
-            w.back().tag = 0;
-        }
-    } else {
-        CPoint a;
-        CPoint b;
-        TplPositionOf(m_pStart, base, a);
-        TplPositionOf(m_pEnd, base, b);
-        w = {COutlineVertex(a.x, a.y, 0), COutlineVertex(b.x, b.y, 0)};
-        closed = false;
-    }
-    CVertexList in;
-    for (const COutlineVertex& v : w) in.AddTail(v);
-    const int scale = style->GetScale();
-    const double tolerance = scale / 10.0;
-    if (closed) {
-        FitClosedCurveKeyPoints(scale, in, tolerance, out);
-        typeCode = 8;
-    } else {
-        FitCurveKeyPoints(scale, in, tolerance, out);
-        typeCode = 9;
-    }
+    CPoint a;
+    CPoint b;
+    TplPositionOf(m_pStart, base, a);
+    TplPositionOf(m_pEnd, base, b);
+    CurvePartOutline(part, m_pCurve->GetSubKind(), m_pStart == m_pEnd, controls, a, b, style->GetScale(), typeCode,
+                     out);
     return 1;
 }
 

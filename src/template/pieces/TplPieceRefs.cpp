@@ -5,6 +5,7 @@
 #include "template/curves/TplCurve.h"
 #include "template/points/TplPoint.h"
 
+#include "geometry/CurvePart.h"
 #include "geometry/Distances.h"
 #include "geometry/Palette.h"
 #include "geometry/PolylineIntersect.h"
@@ -70,36 +71,14 @@ int TplCurvePart(CTplCurve* curve, CTplPoint* start, CTplPoint* end, int size, C
     CPoint a;
     CPoint b;
     if (!curve || !TplPositionOf(start, size, a) || !TplPositionOf(end, size, b)) return 0;
-    const int sub = curve->GetSubKind();
-    if (sub < 1 || sub > 8) return 1;
     const CTplStyle* style = curve->GetStyle();
-    const int scale = style ? style->GetScale() : 100;
     CPointList poly;
     curve->BuildPolyline(size, poly);
-    if (sub % 2 == 0) {
-        // No straight fallback for a closed curve.
-        ExtractClosedPartForward(scale, poly, a.x, a.y, b.x, b.y, out);
-        return 1;
-    }
     CTplPoint* first = nullptr;
     CTplPoint* last = nullptr;
     curve->GetFirstLastPoints(first, last);
     const bool ring = first && first == last;
-    if (ring && start == first && end == first) {
-        out = poly;
-    } else if (ring && start == first) {
-        PolylineStartToPoint(scale, poly, b.x, b.y, out);
-    } else if (ring && end == first) {
-        PolylinePointToEnd(scale, poly, a.x, a.y, out);
-    } else {
-        ExtractOpenPart(scale, poly, a.x, a.y, b.x, b.y, out);
-    }
-    if (out.IsEmpty()) {
-        out.AddTail(a);
-        out.AddTail(b);
-        return 1;
-    }
-    out.GetHead() = a;
-    out.GetTail() = b;
+    CurvePartOf(curve->GetSubKind(), poly, a, b, style ? style->GetScale() : 100,
+                {ring, ring && start == first, ring && end == first}, out);
     return 1;
 }

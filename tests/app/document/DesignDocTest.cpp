@@ -191,6 +191,23 @@ std::string OldFileWithReadDrafting() {
     return f.Text();
 }
 
+// A piece with a grain line, a drill and a point mark on that drafting (read
+// here), or with an item of a kind the format does not know.
+std::string OldFileWithPieces(int itemKind) {
+    COldFile f;
+    COldDraftedPointBody a;
+    f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)}};
+    COldPieceRecord p;
+    COldGrainLineBody g;
+    g.perSize.assign(f.sizes.size(), {{0, 0}, {0, 1000}});
+    COldDrillBody d;
+    d.point = 0;
+    p.items = {{1, 0, 2, 0, g.Write(f.version)}, {2, 0, 4, 0, d.Write(f.version)}, {3, 0, 128, 0, {0, 0, 0, 0, 0, 0}}};
+    if (itemKind) p.items.push_back({4, 0, itemKind, 0, std::vector<BYTE>(16, 0)});
+    SetOldPieces(f, {p});
+    return f.Text();
+}
+
 // A template at one unit per millimetre whose point lies 3,000 m out: a
 // hundred units per millimetre put it beyond any design file.
 std::string FarTemplate() {
@@ -225,6 +242,9 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         // Read, and not converted into a style yet.
         {"readable oldest format", OldFileText(), 0, "不支持此文件格式!"},
         {"readable oldest format with drafting", OldFileWithReadDrafting(), 0, "不支持此文件格式!"},
+        {"readable oldest format with pieces", OldFileWithPieces(0), 0, "不支持此文件格式!"},
+        {"oldest format piece item of no kind", OldFileWithPieces(2048), 0,
+         "此旧款式文件已损坏：纸样1的第4项为未知类型2048（子类型0）。"},
         {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"truncated template", ReadableTemplate().substr(0, 90), 0, "此打板模板已损坏或不完整，无法读取。"},
         {"newer template", TemplateOfVersion(124), 0, "此文件由较新版本的程序写成（文件版本 124）"},

@@ -1,0 +1,129 @@
+// 200 old-format pieces in 12 sizes, each with a bound grain line, 10 drill
+// holes, 5 texts and 10 assistant curves on a graded drafting (outlines and
+// buttonholes are not read yet): the read of the file (target < 20 ms), and
+// every item's bounds and the pieces' bounds in every size from dirty
+// (target < 100 ms).
+#include "../../tests/legacy/OldRecordWriter.h"
+
+#include "legacy/pieces/OldPiece.h"
+#include "legacy/style/OldStyle.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSizes = 12;
+constexpr int kPieces = 200;
+
+COldElementRecord Graded(int x, int y) {
+    COldDraftedPointBody p;
+    p.x = x;
+    p.y = y;
+    p.parametric = 0;
+    // From 164 a free point's stored pairs hold y first.
+    for (int s = 0; s < kSizes; ++s) p.stored.push_back({y + 2 * (s - 5), x + 3 * (s - 5)});
+    return COldElementRecord{0, 0, 1, 1, p.Write(164, 2)};
+}
+
+std::vector<BYTE> PiecesFile() {
+    COldFile f;
+    f.mode = 2;
+    f.dimensions.clear();
+    f.sizes.clear();
+    for (int s = 0; s < kSizes; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
+    f.base = 5;
+    for (COldMeasureRecord& m : f.measures) m.values.assign(kSizes, 900);
+    // 40 graded points and 10 polylines of 4 of them.
+    for (int i = 0; i < 40; ++i) f.elements.push_back(Graded(1000 * (i % 8), 1500 * (i / 8)));
+    for (int c = 0; c < 10; ++c) {
+        COldCurveBody b;
+        b.indices = {c, c + 8, c + 16, c + 24};
+        b.first = c;
+        b.last = c + 24;
+        f.elements.push_back(COldElementRecord{0, 0, 4, 5, b.Write(164, 0)});
+    }
+    std::vector<COldPieceRecord> pieces(kPieces);
+    for (int p = 0; p < kPieces; ++p) {
+        COldPieceRecord& r = pieces[static_cast<std::size_t>(p)];
+        r.id = 1000 + p;
+        r.anchor = p % 40;
+        COldGrainLineBody g{0, 0, 0, 1000, p % 40, (p + 8) % 40};
+        g.perSize.assign(kSizes, {{0, 0}, {0, 1000}});
+        r.items.push_back({1, 0, 2, 0, g.Write(164)});
+        for (int d = 0; d < 10; ++d) {
+            COldDrillBody drill;
+            drill.point = (p + d) % 40;
+            drill.type = d == 0 ? 8 : d % 5;
+            drill.angle = 10.0 * d;
+            r.items.push_back({2 + d, 0, 4, 0, drill.Write(164)});
+        }
+        for (int t = 0; t < 5; ++t) {
+            COldBytes b;
+            b.I32(100 * t).I32(200).Str("FRONT " + std::to_string(t)).I32(-300).I32(0).I32(0).I32(0).I32(400);
+            for (int i = 0; i < 8; ++i) b.U8(0);
+            b.Str("Arial");
+            r.items.push_back({20 + t, 0, 8, 0, b.bytes});
+        }
+        for (int a = 0; a < 10; ++a) {
+            COldBytes b;
+            b.U16(3).I32(1).I32(40 + a).I32(a).I32(a + 16);
+            r.items.push_back({30 + a, 0, 512, 0, b.bytes});
+        }
+    }
+    SetOldPieces(f, pieces);
+    return f.Write();
+}
+
+std::unique_ptr<COldStyle> ReadPieces(const std::vector<BYTE>& bytes) {
+    LOGFONT font;
+    font.lfHeight = -12;
+    auto style = std::make_unique<COldStyle>("", "", "", "", "", font, 162, 1, 100);
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    int kind = 0;
+    COldStyleGuard guard(style.get());
+    if (style->Read(ar, kind, nullptr) != 1) return nullptr;
+    return style;
+}
+
+void BM_OldPiecesRead(benchmark::State& state) {
+    SetDefaultSettings();
+    const std::vector<BYTE> bytes = PiecesFile();
+    for (auto _ : state) {
+        auto style = ReadPieces(bytes);
+        if (!style) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(style.get());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_OldPiecesRead)->Unit(benchmark::kMillisecond);
+
+void BM_OldPiecesEveryBounds(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadPieces(PiecesFile());
+    if (!style) return state.SkipWithError("not read");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (POSITION pos = style->GetFirstElementPosition(); pos;) style->GetNextElement(pos)->MarkDirty(-1);
+        style->MarkPiecesDirty(-1);
+        state.ResumeTiming();
+        for (POSITION pos = style->GetFirstPiecePosition(); pos;) {
+            COldPiece* piece = style->GetNextPiece(pos);
+            for (int s = 0; s < kSizes; ++s) {
+                for (POSITION at = piece->GetFirstItemPosition(); at;) benchmark::DoNotOptimize(piece->GetNextItem(at)->GetBounds(s));
+                benchmark::DoNotOptimize(piece->GetBounds(s));
+            }
+        }
+    }
+}
+BENCHMARK(BM_OldPiecesEveryBounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
