@@ -9,6 +9,10 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 struct COldRead {
@@ -40,3 +44,16 @@ inline COldRead ReadOldBytes(const std::vector<BYTE>& bytes) {
 }
 
 inline COldRead ReadOld(const COldFile& f) { return ReadOldBytes(f.Write()); }
+
+#ifdef VL_FUZZ_SEEDS
+// The fuzz seed of that name holds the bytes (VL_WRITE_OLD_SEEDS=1 writes it first).
+inline std::vector<BYTE> StoredOldSeed(const char* name, const std::vector<BYTE>& bytes) {
+    const std::filesystem::path path = std::filesystem::path(VL_FUZZ_SEEDS) / name;
+    if (std::getenv("VL_WRITE_OLD_SEEDS") != nullptr) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+#endif

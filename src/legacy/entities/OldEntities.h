@@ -9,3 +9,8 @@
 #include "legacy/entities/OldPoint.h"
 #include "legacy/entities/OldPointCurves.h"
 #include "legacy/entities/OldStoredPoints.h"
+#include "legacy/entities/OldLabel.h"
+#include "legacy/entities/OldBuiltPoint.h"
+#include "legacy/entities/OldRatioPoints.h"
+#include "legacy/entities/OldDistancePoints.h"
+#include "legacy/entities/OldCrossingPoints.h"

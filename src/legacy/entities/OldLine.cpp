@@ -5,6 +5,7 @@
 
 #include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
+#include "platform/NestingGuard.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -294,4 +295,11 @@ void COldLine::RegisterAsDependant() {
     for (COldPoint* t : {m_pTrim1, m_pTrim2})
         if (t && t != m_pEnd1 && t != m_pEnd2) t->AddDependant(this);
     if (m_pSource) m_pSource->AddDependant(this);
+}
+
+int COldLine::HasPoint(const COldPoint* p) const {
+    if (!p) return 0;
+    if (RefersTo(p) || p == m_pTrim1 || p == m_pTrim2) return 1;
+    CNestingGuard guard(m_bAskingHas);
+    return guard ? p->LiesOnLine(this) : 0;
 }
