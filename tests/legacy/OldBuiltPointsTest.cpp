@@ -4,7 +4,7 @@
 // records' version branches, the direction derivation of files before 109,
 // the labels' layout and the extent they give the style, and damaged files
 // that must neither crash nor hang.
-#include "OldReaderFixture.h"
+#include "OldDraftFixture.h"
 #include "OldTestElements.h"
 
 #include "legacy/entities/OldEntities.h"
@@ -24,83 +24,7 @@
 namespace old_built_test {
 namespace {
 
-// A drafting in three sizes; free points may grade by a step per size from
-// the base (size 1, stored positions of mode 2).
-struct CDraft {
-    COldFile f;
-    explicit CDraft(int version = 164, int mode = 2) {
-        f.version = version;
-        f.mode = mode;
-        f.dimensions.clear();
-    }
-    int Add(int kind, int sub, std::vector<BYTE> body) {
-        f.elements.push_back(COldElementRecord{0, 0, kind, sub, std::move(body)});
-        return static_cast<int>(f.elements.size()) - 1;
-    }
-    int Point(int sub, std::vector<BYTE> body) { return Add(1, sub, std::move(body)); }
-    int Free(int x, int y, int gx = 0, int gy = 0, int visible = 1) {
-        COldDraftedPointBody b;
-        b.x = x;
-        b.y = y;
-        b.visible = visible;
-        if (gx || gy) {
-            b.parametric = 0;
-            for (int s = 0; s < 3; ++s) {
-                const int px = x + gx * (s - 1), py = y + gy * (s - 1);
-                if (f.version >= 164) b.stored.push_back({py, px});
-                else b.stored.push_back({px, py});
-            }
-        }
-        return Add(1, 1, b.Write(f.version, f.mode));
-    }
-    int Line(int a, int b) {
-        COldLineBody l;
-        l.end1 = l.trim1 = a;
-        l.end2 = l.trim2 = b;
-        return Add(2, 0, l.Write(f.version));
-    }
-    int Polyline(std::vector<int> points, int sub = 5) {
-        COldCurveBody c;
-        c.indices = std::move(points);
-        c.first = c.indices.front();
-        c.last = sub == 6 ? c.indices.front() : c.indices.back();
-        // Before 109 a curve record has no sub-kind: an open spline.
-        return Add(4, sub, c.Write(f.version, f.version < 109 || sub <= 2));
-    }
-    COldRead Read() const { return ReadOld(f); }
-};
-
-struct CAt {
-    CPoint p;
-    int result;
-};
-
-CAt At(const COldStyle& s, int index, int size) {
-    CAt a{{-1, -1}, -1};
-    if (COldPoint* point = OldPointAt(&s, index)) a.result = point->GetPosition(size, a.p);
-    return a;
-}
-
-// Rows: an element and its position and result in each of the three sizes.
-struct CExpect {
-    const char* what;
-    int index;
-    CPoint at[3];
-    int result[3];
-};
-
-void CheckAll(const COldStyle& s, const std::vector<CExpect>& rows) {
-    for (const CExpect& row : rows) {
-        for (int size = 0; size < 3; ++size) {
-            SCOPED_TRACE(testing::Message() << row.what << " size " << size);
-            const CAt a = At(s, row.index, size);
-            EXPECT_EQ(a.p, row.at[size]);
-            EXPECT_EQ(a.result, row.result[size]);
-        }
-    }
-}
-
-constexpr int kAll1[3] = {1, 1, 1};
+using namespace old_draft;
 
 // ---- Offset and ratio points.
 
@@ -139,7 +63,6 @@ TEST(OldBuiltPointsTest, OffsetAndRatioPointsInEverySize) {
         {"line from end 2", fromEnd2, {{60, 0}, {75, 0}, {90, 0}}, {1, 1, 1}},
         {"line from end 1", fromEnd1, {{20, 0}, {25, 0}, {30, 0}}, {1, 1, 1}},
     });
-    (void)kAll1;
 }
 
 TEST(OldBuiltPointsTest, OffsetRecordsByVersion) {
@@ -158,7 +81,7 @@ TEST(OldBuiltPointsTest, OffsetRecordsByVersion) {
         COldRead r = d.Read();
         ASSERT_EQ(r.result, 1) << r.read.Message();
         EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
-        EXPECT_EQ(At(*r.style, p, 1).p, CPoint(105, 193));
+        EXPECT_EQ(Pos(*r.style, p, 1).p, CPoint(105, 193));
         auto* offset = static_cast<COldPointOffset*>(OldPointAt(r.style.get(), p));
         EXPECT_EQ(offset->GetColor(), row.color);
         EXPECT_EQ(offset->GetLabel(0).GetDistance(), -300);
@@ -291,7 +214,7 @@ TEST(OldBuiltPointsTest, DistanceRecordsByVersion) {
         EXPECT_EQ(q6->GetLabel(0).GetKind(), 1);
         EXPECT_EQ(q8->GetLabel(0).GetKind(), row.labelKind);
         EXPECT_EQ(q36->GetLabel(0).GetKind(), row.labelKind);
-        EXPECT_EQ(At(*r.style, p36, 1).p, CPoint(20, 0));
+        EXPECT_EQ(Pos(*r.style, p36, 1).p, CPoint(20, 0));
     }
 }
 
@@ -639,14 +562,14 @@ TEST(OldBuiltPointsTest, DamagedReferencesNeitherCrashNorHang) {
     ASSERT_EQ(r.result, 1) << r.read.Message();
     const COldStyle& s = *r.style;
     for (int size = 0; size < 3; ++size) {
-        EXPECT_EQ(At(s, self, size).result, 0);
-        EXPECT_EQ(At(s, d1, size).result, 0);
+        EXPECT_EQ(Pos(s, self, size).result, 0);
+        EXPECT_EQ(Pos(s, d1, size).result, 0);
         // The other of the pair was worked out (and failed) on the way: a
         // clean size hands out what it cached.
-        At(s, d2, size);
-        EXPECT_EQ(At(s, wrong, size).result, 0);
-        EXPECT_EQ(At(s, mixed, size).result, 0);
-        At(s, r1, size);
+        Pos(s, d2, size);
+        EXPECT_EQ(Pos(s, wrong, size).result, 0);
+        EXPECT_EQ(Pos(s, mixed, size).result, 0);
+        Pos(s, r1, size);
     }
     EXPECT_EQ(static_cast<COldPointBuilt*>(OldPointAt(&s, wrong))->GetReference(0), nullptr);
     EXPECT_EQ(static_cast<COldPointBuilt*>(OldPointAt(&s, mixed))->GetReference(0), nullptr);
@@ -732,6 +655,31 @@ COldFile BuiltSeed(int version, int mode, int sizes) {
     d.Point(30, OldRefsPointBody(v, 1, {e, line}));
     d.Point(31, OldRefsPointBody(v, 1, {c, side}));
     d.Point(32, OldAnglePointBody(v, 1, -15.0, {e, a, b, side}, angle));
+    if (v >= 109) {
+        // Arcs and circles (curve records carry their sub-kind from 109), one
+        // hidden, one without its centre, and points measured along them.
+        COldArcBody circle;
+        circle.points = {a, b};
+        circle.first = circle.last = b;
+        const int ring = d.Add(4, 8, circle.Write(v, 8));
+        COldArcBody arc;
+        arc.points = {a, b, c};
+        arc.first = b;
+        arc.last = c;
+        arc.direction = 0;
+        d.Add(4, 7, arc.Write(v, 7));
+        COldArcBody three;
+        three.points = {a, c, b};
+        three.first = a;
+        three.last = b;
+        const int through = d.Add(4, 3, three.Write(v, 3));
+        three.visible = 0;
+        d.Add(4, 4, three.Write(v, 4));
+        circle.points = {-1, b};
+        d.Add(4, 8, circle.Write(v, 8));
+        d.Point(5, OldCurveRatioPointBody(v, 1, 1, ring, {b}, OldFraction(0.25)));
+        d.Point(8, OldCurveDistancePointBody(v, 1, 0, through, {a}, OldConstant(4000), curve));
+    }
     // Damaged: a reference of the wrong kind, one past the end, one on itself.
     d.Point(4, OldRatioPointBody(v, 1, poly, a, OldFraction(0.5), ratio));
     d.Point(6, OldDistancePointBody(v, 1, 999, a, OldConstant(10), shown));

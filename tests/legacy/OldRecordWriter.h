@@ -354,6 +354,30 @@ inline std::vector<BYTE> OldAnglePointBody(int v, int visible, double angle, std
     return w.bytes;
 }
 
+// Arcs and circles (curve sub-kinds 3, 4, 7, 8): visible, colour and pen
+// style always, width from 114, the defining indices (8: centre, circle
+// point; 7: centre, start, end, then the direction flag; 3 and 4: three
+// points), the associated index and the two end indices.
+struct COldArcBody {
+    int visible = 1;
+    int color = 30;
+    int pen = 2;
+    int width = 3;
+    std::vector<int> points;
+    int direction = 1;  // sub-kind 7 only
+    int associated = -1;
+    int first = -1, last = -1;
+    std::vector<BYTE> Write(int v, int subKind) const {
+        COldBytes b;
+        b.I32(visible).U16(color).I32(pen);
+        if (v >= 114) b.I32(width);
+        for (int i : points) b.I32(i);
+        if (subKind == 7) b.I32(direction);
+        b.I32(associated).I32(first).I32(last);
+        return b.bytes;
+    }
+};
+
 struct COldEarlySizeRecord {
     std::string name;
     double first = 0.0, second = 0.0;

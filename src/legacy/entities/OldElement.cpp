@@ -7,6 +7,7 @@
 #include "legacy/entities/OldRatioPoints.h"
 #include "legacy/entities/OldDistancePoints.h"
 #include "legacy/entities/OldCrossingPoints.h"
+#include "legacy/entities/OldArcCurves.h"
 #include "legacy/style/OldStyle.h"
 
 #include <unordered_set>
@@ -151,6 +152,10 @@ COldElement* NewOldElement(COldStyle* style, int kind, int subKind) {
         case 2: return new COldCurveClosedSpline(style, 0, 0, 1);
         case 5: return new COldCurvePolyline(style, 0, 0, 1);
         case 6: return new COldCurvePolygon(style, 0, 0, 1);
+        case 3: return new COldCurveArc3P(style, 0, 0, 1);
+        case 4: return new COldCurveCircle3P(style, 0, 0, 1);
+        case 7: return new COldCurveArc(style, 0, 0, 1);
+        case 8: return new COldCurveCircle(style, 0, 0, 1);
         default: return nullptr;
         }
     default: return nullptr;

@@ -14,3 +14,4 @@
 #include "legacy/entities/OldRatioPoints.h"
 #include "legacy/entities/OldDistancePoints.h"
 #include "legacy/entities/OldCrossingPoints.h"
+#include "legacy/entities/OldArcCurves.h"
