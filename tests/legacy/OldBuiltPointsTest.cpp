@@ -495,8 +495,10 @@ TEST(OldBuiltPointsTest, LabelLayoutShiftsAndBounds) {
     SetScreenTextMetrics(nullptr);
 }
 
-// A horizontal offset label that reaches past every element moves the
-// style's extent; a hidden point's shown label counts too.
+// Shown labels that reach past every element move the style's extent: an
+// offset point's horizontal label by its shifted stretch (a length text is
+// empty under the old display values), an angle label by its text box; a
+// hidden point's shown label counts too.
 TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
     CFakeTextMetrics fake;
     SetScreenTextMetrics(&fake);
@@ -507,28 +509,44 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
         COldLabelRecord h;
         h.shown = 1;
         h.distance = 5000;  // above the stretch, clear of every element
-        COldLabelRecord v;
-        const int p = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h, v));
+        const int p = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h));
+        COldLabelRecord angle;
+        angle.kind = 2;
+        angle.shown = 1;
+        angle.distance = 2500;
+        const int l = d.Line(d.Free(13000, 10000), d.Free(13000, 20000));
+        const int q = d.Point(29, OldAnglePointBody(164, 1, 45.0, {ref, l}, angle));
         if (hidden) {
-            // Hidden, and kept by a point built on it.
-            d.f.elements.back().body[0] = 0;
+            // Hidden, and kept by points built on them.
+            d.f.elements[static_cast<std::size_t>(p)].body[0] = 0;
+            d.f.elements[static_cast<std::size_t>(q)].body[0] = 0;
             d.Point(6, OldDistancePointBody(164, 1, p, ref, OldConstant(10)));
+            d.Point(6, OldDistancePointBody(164, 1, q, ref, OldConstant(10)));
         }
-        d.Line(ref, d.Free(13000, 12000));
         COldRead r = d.Read();
         ASSERT_EQ(r.result, 1) << r.read.Message();
         COldStyle& s = *r.style;
+        const int base = s.GetBaseSizeIndex();
         auto* offset = static_cast<COldPointOffset*>(OldPointAt(&s, p));
-        ASSERT_NE(offset, nullptr);
+        auto* angled = static_cast<COldPointAngleLine*>(OldPointAt(&s, q));
+        ASSERT_EQ(offset->GetSubKind(), 2);
+        ASSERT_EQ(angled->GetSubKind(), 29);
+        EXPECT_EQ(Pos(s, q, base).p, CPoint(13000, 13000));
         EXPECT_EQ(offset->IsLabelShown(), 1);
-        const CRect label = offset->GetLabelBounds();
-        const CRect all = s.GetBounds(s.GetBaseSizeIndex());
-        EXPECT_EQ(all.top, label.top);
-        EXPECT_LT(all.top, 10000 - 4000);
-        // The text box sits on the shifted stretch's middle.
-        const CRect text = offset->GetLabel(0).GetTextRect();
-        EXPECT_EQ((text.left + text.right) / 2, 11500);
-        EXPECT_EQ(all.top, std::min(text.top, 5000));
+        EXPECT_EQ(offset->GetLabel(0).GetText(), "");
+        const CRect all = s.GetBounds(base);
+        // The stretch from (10000, 10000) to (13000, 10000) moved 5000 up.
+        EXPECT_EQ(offset->GetLabelBounds(), CRect(10000, 5000, 13001, 5001));
+        // The angle's text lies up and left of its centre, past every element.
+        const COldLabel& a = angled->GetLabel(0);
+        EXPECT_EQ(a.GetText(), "-45");
+        const CRect text = a.GetTextRect();
+        EXPECT_EQ(text.Width(), 180);
+        EXPECT_EQ(text.Height(), 120);
+        EXPECT_LT(text.left, 10000);
+        EXPECT_EQ(all.left, text.left);
+        EXPECT_EQ(all.top, 5000);
+        EXPECT_GE(all.right, 13001);
     }
     SetScreenTextMetrics(nullptr);
 }
@@ -687,17 +705,92 @@ COldFile BuiltSeed(int version, int mode, int sizes) {
     return d.f;
 }
 
+// A drafting to look at (old-render --labels): a block graded over three
+// sizes with every constructed point kind, arcs and circles, and a shown
+// label on every point that carries one.
+COldFile LabelsFile() {
+    CDraft d(164, 2);
+    d.f.scale = 100;
+    COldLabelRecord length;
+    length.shown = 1;
+    COldLabelRecord below = length;
+    below.distance = -800;
+    COldLabelRecord ratio = length;
+    ratio.kind = 3;
+    ratio.placement = 4;
+    COldLabelRecord angle = length;
+    angle.kind = 2;
+    angle.distance = 1500;
+    COldLabelRecord curve = length;
+    curve.kind = 4;
+    const int a = d.Free(0, 0), b = d.Free(20000, 0, 1000, 0), c = d.Free(20000, 30000, 1000, 1500),
+              e = d.Free(0, 30000, 0, 1500);
+    const int top = d.Line(a, b), right = d.Line(b, c), bottom = d.Line(c, e), left = d.Line(e, a);
+    (void)bottom;
+    // Offset, ratio and distance points.
+    const int o = d.Point(2, OldOffsetPointBody(164, 1, a, OldConstant(6000), OldConstant(-5000), length, below));
+    d.Point(3, OldRatioPointBody(164, 1, a, c, OldParts(4, 1), ratio));
+    d.Point(4, OldRatioPointBody(164, 1, right, b, OldParts(3, 2), ratio));
+    d.Point(6, OldDistancePointBody(164, 1, e, b, OldConstant(9000), length));
+    d.Point(7, OldDistancePointBody(164, 1, left, e, OldConstant(7000), below));
+    // Arcs and circles.
+    const int centre = d.Free(10000, 15000, 500, 750), rim = d.Free(14000, 15000, 700, 750);
+    COldArcBody circle;
+    circle.color = 2;
+    circle.width = 1;
+    circle.pen = 0;
+    circle.points = {centre, rim};
+    circle.first = circle.last = rim;
+    const int ring = d.Add(4, 8, circle.Write(164, 8));
+    COldArcBody arc = circle;
+    arc.color = 4;
+    const int s1 = d.Free(16000, 26000, 800, 1300);
+    arc.points = {c, s1, d.Free(20000, 22000, 1000, 1100)};
+    arc.first = s1;
+    arc.last = arc.points[2];
+    arc.direction = 0;
+    d.Add(4, 7, arc.Write(164, 7));
+    COldArcBody three = circle;
+    three.color = 5;
+    three.points = {a, d.Free(4000, 3000, 200, 150), d.Free(8000, 0, 400, 0)};
+    three.first = three.points[0];
+    three.last = three.points[2];
+    const int bump = d.Add(4, 3, three.Write(164, 3));
+    three.color = 6;
+    three.points = {e, d.Free(3000, 26000, 0, 1300), d.Free(6000, 30000, 300, 1500)};
+    three.first = three.last = e;
+    d.Add(4, 4, three.Write(164, 4));
+    d.Point(5, OldCurveRatioPointBody(164, 1, 1, ring, {rim}, OldFraction(0.25)));
+    d.Point(35, OldCurveRatioPointBody(164, 1, 1, bump, {a, three.points[2]}, OldParts(2, 1)));
+    d.Point(8, OldCurveDistancePointBody(164, 1, 1, ring, {rim}, OldConstant(8000), curve));
+    d.Point(36, OldCurveDistancePointBody(164, 1, 0, bump, {three.points[2], a}, OldConstant(3000), curve));
+    // Crossing points.
+    const int p = d.Free(5000, 20000, 250, 1000);
+    d.Point(9, OldRefsPointBody(164, 1, {top, d.Line(o, d.Free(14000, -4000, 700, 0))}));
+    d.Point(19, OldRefsPointBody(164, 1, {p, b, c}));
+    d.Point(21, OldLineCirclePointBody(164, 1, centre, right, OldConstant(11000), 1, length));
+    d.Point(22, OldCornerPointBody(164, 1, p, 1, rim, 0));
+    d.Point(28, OldRefsPointBody(164, 1, {p, a, c, right}));
+    d.Point(29, OldAnglePointBody(164, 1, 30.0, {p, right}, angle));
+    d.Point(30, OldRefsPointBody(164, 1, {p, top}));
+    d.Point(31, OldRefsPointBody(164, 1, {p, left}));
+    d.Point(32, OldAnglePointBody(164, 1, -20.0, {centre, a, b, left}, angle));
+    return d.f;
+}
+
 TEST(OldBuiltPointsTest, FuzzSeedsAreTheWritersFiles) {
     struct Seed {
         const char* name;
         int version, mode, sizes;
     } seeds[] = {{"built-101", 101, 1, 1}, {"built-108", 108, 1, 3}, {"built-164", 164, 1, 3},
-                 {"built-164-mode2", 164, 2, 12}};
+                 {"built-164-mode2", 164, 2, 12}, {"built-labels-164", 164, 2, 3}};
     CFakeTextMetrics fake;
     SetScreenTextMetrics(&fake);
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const std::vector<BYTE> bytes = BuiltSeed(seed.version, seed.mode, seed.sizes).Write();
+        const std::vector<BYTE> bytes = std::string(seed.name) == "built-labels-164"
+                                            ? LabelsFile().Write()
+                                            : BuiltSeed(seed.version, seed.mode, seed.sizes).Write();
         COldRead r = ReadOldBytes(bytes);
         ASSERT_EQ(r.result, 1) << r.read.Message();
         EXPECT_EQ(r.consumed, static_cast<long long>(bytes.size()));
