@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opens oldest-format design files in the real program under a virtual X display:
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
-# damaged one, of one holding drafting of a kind not read yet and of a readable one
-# with points, lines and curves, each with a screenshot of its
+# damaged one, of one holding drafting of a kind not read yet, of a readable one
+# with points, lines and curves and of one with every constructed point kind,
+# arcs, circles and shown labels, each with a screenshot of its
 # message and one after it was closed (the design file stays open, unchanged).
 # Usage: scripts/demo/old-design-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
@@ -14,10 +15,12 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1;
 source "$(dirname "$0")/demo-lib.sh"
 cp tests/fuzz/corpus-old/entities-164-mode2 "$out/readable-old.gtz"
 cp tests/fuzz/corpus-old/entities-unbuilt-164 "$out/drafting-old.gtz"
+cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed-old.gtz"
 head -c 200 tests/fuzz/corpus-old/full-164 >"$out/damaged-old.gtz"
 open_and_shoot damaged damaged-old.gtz
 open_and_shoot drafting drafting-old.gtz
 open_and_shoot readable readable-old.gtz
+open_and_shoot constructed constructed-old.gtz
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi

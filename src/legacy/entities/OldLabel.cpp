@@ -4,6 +4,7 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "geometry/LabelLayout.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -116,15 +117,7 @@ int COldLabel::Store(CArchive& ar) const {
     return 1;
 }
 
-CSize COldLabel::SideShift(const CPoint& e, const CPoint& f, int distance) {
-    CPoint n = f;
-    RotatePointInPlace(n, e, distance < 0 ? 1.0 : -1.0, 0.0);
-    const double ex = static_cast<double>(n.x) - e.x, ey = static_cast<double>(n.y) - e.y;
-    const double len = std::sqrt(ex * ex + ey * ey);
-    if (!(len >= 1.0)) return {};
-    const double d = std::fabs(static_cast<double>(distance));
-    return {RoundClamp(d * ex / len), RoundClamp(d * ey / len)};
-}
+CSize COldLabel::SideShift(const CPoint& e, const CPoint& f, int distance) { return LabelSideShift(e, f, distance); }
 
 CSize COldLabel::MeasureText() const {
     LOGFONT font;
@@ -187,14 +180,8 @@ void COldLabel::Layout() const {
         m_nPlacement = 0;
         const int m = std::min(PointDistance(centre.x, centre.y, arm1.x, arm1.y),
                                PointDistance(centre.x, centre.y, arm2.x, arm2.y));
-        if (m < m_nDistance) {
-            const long long twenty = 20LL * (m_pStyle ? m_pStyle->GetScale() : 0);
-            m_nDistance = twenty < m ? Clamp(twenty) : m / 2 + 1;
-        }
-        const double t1 = GetLineAngle(centre, arm1), t2 = GetLineAngle(centre, arm2);
-        double mu = (t1 + t2) / 2;
-        if ((direction && t1 > t2) || (!direction && t1 < t2)) mu += 3.14159265359;
-        while (mu > 6.28318530718) mu -= 6.28318530718;
+        m_nDistance = LabelAngleRadius(m_nDistance, m, m_pStyle ? m_pStyle->GetScale() : 0);
+        const double mu = LabelMiddleAngle(GetLineAngle(centre, arm1), GetLineAngle(centre, arm2), direction);
         const CPoint at = AddClamped(centre, static_cast<double>(RoundClamp(std::cos(mu) * m_nDistance)),
                                      static_cast<double>(RoundClamp(std::sin(mu) * m_nDistance)));
         PlaceText(at.x, at.y);
