@@ -237,5 +237,24 @@ TEST(OldArcCurvesTest, CacheKeptUntilDirtyAndMissingCentre) {
     EXPECT_EQ(hit->HitTest(0, 0, 10.0, 1, &at, &dist), 0);
 }
 
+// A straight dimension of a damaged file names a hidden circle it does not
+// keep in use: the purge deletes the circle and the dimension forgets it, so
+// a copy of the container reads no deleted element.
+TEST(OldArcCurvesTest, DimensionForgetsAPurgedCurve) {
+    CDraft d;
+    const int c = d.Free(0, 0), p = d.Free(100, 0);
+    COldArcBody hidden = Arc({c, p}, p, p);
+    hidden.visible = 0;
+    const int circle = d.Add(4, 8, hidden.Write(164, 8));
+    d.f.dimensions = {{"Len", 1, c, p, circle}};
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    EXPECT_EQ(r.style->GetElementCount(), 2);
+    COldStyle copy;
+    copy.CopyFrom(*r.style);
+    EXPECT_EQ(copy.GetDimensionCount(), 1);
+    EXPECT_EQ(copy.GetElementCount(), 2);
+}
+
 }  // namespace
 }  // namespace old_arc_test

@@ -164,6 +164,10 @@ TEST(OldBuiltPointsTest, DistancePointsInEverySize) {
     const int atEnd2 = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(0)));
     const int fromEnd2 = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(30)));
     const int fromEnd1 = d.Point(7, OldDistancePointBody(164, 1, line, o, OldConstant(30)));
+    // Far beyond the line's end the sum clamps (and the position bound
+    // replaces it) instead of wrapping round.
+    const int huge = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(-2147483647)));
+    const int farRatio = d.Point(4, OldRatioPointBody(164, 1, line, end2, OldFraction(-3e7)));
     const int c1 = d.Free(0, 100), c2 = d.Free(300, 100);
     const int curve = d.Polyline({c1, c2});
     const int along = d.Point(8, OldCurveDistancePointBody(164, 1, 1, curve, {c1}, OldConstant(120)));
@@ -180,6 +184,8 @@ TEST(OldBuiltPointsTest, DistancePointsInEverySize) {
         {"0 from end 2", atEnd2, {{80, 0}, {100, 0}, {120, 0}}, {1, 1, 1}},
         {"30 from end 2", fromEnd2, {{50, 0}, {70, 0}, {90, 0}}, {1, 1, 1}},
         {"30 from end 1", fromEnd1, {{30, 0}, {30, 0}, {30, 0}}, {1, 1, 1}},
+        {"far beyond end 2", huge, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"far ratio beyond end 2", farRatio, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
         {"120 along the curve", along, {{120, 100}, {120, 100}, {120, 100}}, {1, 1, 1}},
         {"50 back along the curve from its end", alongEx, {{250, 100}, {250, 100}, {250, 100}}, {1, 1, 1}},
         // The toward point takes no part in the position but must resolve.

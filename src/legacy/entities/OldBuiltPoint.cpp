@@ -189,7 +189,9 @@ COldElement* COldPointBuilt::Clone() const {
     c->SetColor(GetColor());
     for (std::size_t i = 0; i < m_aRefs.size(); ++i) c->m_aRefs[i].element = m_aRefs[i].element;
     c->m_aFormulas = m_aFormulas;
-    for (std::size_t i = 0; i < m_aLabels.size(); ++i) c->m_aLabels[i].Assign(m_aLabels[i]);
+    // The offset point's clone keeps its constructed labels.
+    if (GetSubKind() != 2)
+        for (std::size_t i = 0; i < m_aLabels.size(); ++i) c->m_aLabels[i].Assign(m_aLabels[i]);
     c->CopyValues(*this);
     c->Recompute();
     c->SetVisible(IsVisible());

@@ -7,6 +7,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "platform/Dc.h"
@@ -555,8 +556,8 @@ int COldCurveOpen::DistanceWalk(int size, const COldPoint* ref, int direction, i
         out = w.cur;
         const double d = Seg(w.prev, w.cur);
         if (extend && d > DBL_MIN)
-            out = {w.cur.x + RoundClamp((static_cast<double>(w.cur.x) - w.prev.x) * (L - w.travelled) / d),
-                   w.cur.y + RoundClamp((static_cast<double>(w.cur.y) - w.prev.y) * (L - w.travelled) / d)};
+            out = AddClamped(w.cur, RoundClamp((static_cast<double>(w.cur.x) - w.prev.x) * (L - w.travelled) / d),
+                             RoundClamp((static_cast<double>(w.cur.y) - w.prev.y) * (L - w.travelled) / d));
     }
     *x = out.x;
     *y = out.y;
