@@ -1,4 +1,4 @@
-// old-render [--pieces] IN OUT.png [size]: reads an old design file into the old-format
+// old-render [--pieces] [--labels] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
 // context, fitted into 1000 x 800 pixels on white: curves by their own
@@ -6,10 +6,14 @@
 // its palette colour, and the dimensions at the base size; with --pieces also
 // every piece item (drills and assistant items by their own drawing, grain
 // lines as lines, texts as their boxes, point marks as red crosses, at the
-// piece's anchor offset). Every size is
+// piece's anchor offset). With --labels every
+// constructed point shows its labels, laid out at the base size as the
+// style's extent takes them: dimension lines, arcs and texts (a text box is in
+// model units, so its text is written at the screen's own size). Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
+#include "legacy/entities/OldBuiltPoint.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
@@ -91,16 +95,81 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
     return items;
 }
 
+// The labels of a constructed point as laid out at the base size.
+int DrawLabels(CDC& dc, const CViewTransform& view, const COldPointBuilt& p) {
+    int drawn = 0;
+    CPen pen(PS_SOLID, 1, RGB(40, 90, 200));
+    CPen* old = dc.SelectObject(&pen);
+    dc.SetTextColor(RGB(40, 90, 200));
+    for (int i = 0; i < p.GetLabelCount(); ++i) {
+        const COldLabel& l = p.GetLabel(i);
+        if (!l.IsShown() || l.GetBounds().IsRectEmpty()) continue;
+        ++drawn;
+        const CPoint a = view.ModelToScreen(l.GetFirstEnd()), b = view.ModelToScreen(l.GetSecondEnd());
+        switch (l.GetKind()) {
+        case COldLabel::kAngle: {
+            const int r = std::max(1, static_cast<int>(l.GetDistance() / view.Scale()));
+            CPoint arm1, arm2, centre;
+            std::string text;
+            const int direction = p.GetLabelAngleText(&l, text, centre, arm1, arm2);
+            const CPoint s1 = view.ModelToScreen(direction ? arm1 : arm2), s2 = view.ModelToScreen(direction ? arm2 : arm1);
+            dc.Arc(a.x - r, a.y - r, a.x + r, a.y + r, s1.x, s1.y, s2.x, s2.y);
+            break;
+        }
+        case COldLabel::kCurveLength: {
+            CPointList poly;
+            std::string text;
+            p.GetLabelCurveText(&l, text, poly);
+            if (poly.IsEmpty()) break;
+            const CSize d(l.GetFirstEnd().x - poly.GetHead().x, l.GetFirstEnd().y - poly.GetHead().y);
+            bool first = true;
+            for (const CPoint& q : poly) {
+                const CPoint s = view.ModelToScreen(CPoint(q.x + d.cx, q.y + d.cy));
+                if (first) dc.MoveTo(s);
+                else dc.LineTo(s);
+                first = false;
+            }
+            break;
+        }
+        default:
+            dc.MoveTo(a);
+            dc.LineTo(b);
+            if (l.GetKind() == COldLabel::kLeader) {
+                dc.MoveTo(a);
+                dc.LineTo(view.ModelToScreen(l.GetLeaderAnchor()));
+            }
+            // Equal parts: a tick at every division.
+            if (l.GetKind() == COldLabel::kRatio && l.GetDivisions() > 0 && l.GetDivisions() <= 100) {
+                for (int k = 0; k <= l.GetDivisions(); ++k) {
+                    const CPoint t(a.x + (b.x - a.x) * k / l.GetDivisions(), a.y + (b.y - a.y) * k / l.GetDivisions());
+                    dc.MoveTo(t.x, t.y - 4);
+                    dc.LineTo(t.x, t.y + 5);
+                }
+            }
+            break;
+        }
+        if (!l.GetText().empty()) {
+            const CRect t = l.GetTextRect();
+            const CPoint at = view.ModelToScreen(CPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
+            dc.TextOut(at.x + 3, at.y - 14, l.GetText());
+        }
+    }
+    dc.SelectObject(old);
+    return drawn;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool pieces = argc > 1 && std::string(argv[1]) == "--pieces";
-    if (pieces) {
-        --argc;
+    bool pieces = false, withLabels = false;
+    while (argc > 1 && (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels")) {
+        (std::string(argv[1]) == "--pieces" ? pieces : withLabels) = true;
+        argv[1] = argv[0];
         ++argv;
+        --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: old-render [--pieces] IN OUT.png [size]\n");
+        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] IN OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -135,6 +204,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "size %d: the file has %d sizes\n", size, style.GetSizeCount());
         return 1;
     }
+    if (withLabels)
+        for (POSITION pos = style.GetFirstElementPosition(); pos;) style.GetNextElement(pos)->UpdateLabels(1);
     CRect all;
     for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, style.GetBounds(s));
     all.UnionRect(all, style.GetDimensionBounds());
@@ -175,6 +246,11 @@ int main(int argc, char** argv) {
     int items = 0;
     if (pieces)
         for (POSITION pos = style.GetFirstPiecePosition(); pos;) items += DrawPiece(dc, view, *style.GetNextPiece(pos), size);
+    int labels = 0;
+    if (withLabels) {
+        for (POSITION pos = style.GetFirstElementPosition(); pos;)
+            if (auto* p = dynamic_cast<COldPointBuilt*>(style.GetNextElement(pos))) labels += DrawLabels(dc, view, *p);
+    }
     dc.End();
     if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
@@ -183,6 +259,7 @@ int main(int argc, char** argv) {
     std::printf("%s: size %d of %d, %d points, %d lines, %d curves, %d dimensions", argv[2], size,
                 style.GetSizeCount(), points, lines, curves, style.GetDimensionCount());
     if (pieces) std::printf(", %d pieces, %d items", style.GetPieceCount(), items);
+    if (withLabels) std::printf(", %d labels", labels);
     std::printf("\n");
     return 0;
 }

@@ -73,6 +73,13 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                 }
             }
         }
+        if (e->GetKind() == COldElement::kPoint) {
+            // Labels as the style's extent lays them out, shown by their owner too.
+            e->GetLabelBounds();
+            e->UpdateLabels(1);
+            e->GetLabelBounds();
+            static_cast<COldPoint*>(e)->IsDisplayed();
+        }
         CRecordingDC dc;
         e->Draw(style.GetBaseSizeIndex(), &dc, view);
         if (sizes > 1) e->Draw(sizes - 1, &dc, view);

@@ -1050,28 +1050,20 @@ TEST(OldEntitiesTest, FuzzSeedsAreTheWritersFiles) {
                  {"entities-114", 114, 1, 5},    {"entities-150-mode2", 150, 2, 12}, {"entities-164", 164, 1, 2},
                  {"entities-164-mode2", 164, 2, 12}, {"entities-unbuilt-164", 164, 1, 3},
                  {"entities-bodice-164", 164, 2, 5}};
-    const bool write = std::getenv("VL_WRITE_OLD_SEEDS") != nullptr;
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
         COldFile f = std::string(seed.name) == "entities-bodice-164" ? BodiceFile()
                                                                       : EntitySeed(seed.version, seed.mode, seed.sizes);
         // One holds a point kind not read yet: refused by name (the demo's file).
         const bool unbuilt = std::string(seed.name) == "entities-unbuilt-164";
-        if (unbuilt) f.elements.push_back(Rec(1, 9, std::vector<BYTE>(16, 0)));
+        if (unbuilt) f.elements.push_back(Rec(1, 10, std::vector<BYTE>(16, 0)));
         const std::vector<BYTE> bytes = f.Write();
         COldRead r = ReadOldBytes(bytes);
         EXPECT_EQ(r.result, unbuilt ? 0 : 1) << r.read.Message();
         if (unbuilt) {
-            EXPECT_EQ(r.read.Message(), "This old design file holds drafting points of sub-kind 9 that this version cannot read yet.");
+            EXPECT_EQ(r.read.Message(), "This old design file holds drafting points of sub-kind 10 that this version cannot read yet.");
         }
-        const std::filesystem::path path = std::filesystem::path(VL_FUZZ_SEEDS) / seed.name;
-        if (write) {
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<BYTE> stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(stored, bytes);
+        EXPECT_EQ(StoredOldSeed(seed.name, bytes), bytes);
     }
 }
 

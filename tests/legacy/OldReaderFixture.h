@@ -10,6 +10,7 @@
 #include "platform/File.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -56,3 +57,9 @@ inline std::vector<BYTE> StoredOldSeed(const std::string& dir, const std::string
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+#ifdef VL_FUZZ_SEEDS
+// The same, in the test build's tests/fuzz/corpus-old.
+inline std::vector<BYTE> StoredOldSeed(const char* name, const std::vector<BYTE>& bytes) {
+    return StoredOldSeed(std::string(VL_FUZZ_SEEDS), name, bytes);
+}
+#endif

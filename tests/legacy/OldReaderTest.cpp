@@ -111,12 +111,12 @@ TEST(OldReaderTest, ElementFramingByVersion) {
         const char* message;
         const char* caption;
     } rows[] = {
-        {109, 4, 3, "This old design file holds drafting curves of sub-kind 3 that this version cannot read yet.", "File Error"},
-        {164, 4, 8, "This old design file holds drafting curves of sub-kind 8 that this version cannot read yet.", "File Error"},
+        {109, 1, 12, "This old design file holds drafting points of sub-kind 12 that this version cannot read yet.", "File Error"},
+        {164, 1, 14, "This old design file holds drafting points of sub-kind 14 that this version cannot read yet.", "File Error"},
         {118, 5, 0, "This old design file holds drafting texts that this version cannot read yet.", "File Error"},
         {119, 5, 0, "File bad!", "Read Error"},
-        {149, 1, 2, "This old design file holds drafting points of sub-kind 2 that this version cannot read yet.", "File Error"},
-        {150, 1, 7, "This old design file holds drafting points of sub-kind 7 that this version cannot read yet.", "File Error"},
+        {149, 1, 10, "This old design file holds drafting points of sub-kind 10 that this version cannot read yet.", "File Error"},
+        {150, 1, 11, "This old design file holds drafting points of sub-kind 11 that this version cannot read yet.", "File Error"},
         {164, 1, 48, "This old design file holds drafting points of sub-kind 48 that this version cannot read yet.", "File Error"},
         {164, 3, 0, "File bad!", "Read Error"},
         {164, 1, 49, "File bad!", "Read Error"},

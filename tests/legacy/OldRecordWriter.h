@@ -198,6 +198,186 @@ struct COldCurveBody {
     }
 };
 
+// A label's 60 bytes: kind, placement, distance, text offset, division
+// count, the four leader coefficients, the shown flag.
+struct COldLabelRecord {
+    int kind = 0;
+    int placement = 0;
+    int distance = 1000;
+    int dx = 0, dy = 0;
+    int divisions = 0;
+    double a1 = 0.0, b1 = 0.0, a2 = 0.0, b2 = 0.0;
+    int shown = 0;
+    void Write(COldBytes& b) const {
+        b.I32(kind).I32(placement).I32(distance).I32(dx).I32(dy).I32(divisions);
+        b.F64(a1).F64(b1).F64(a2).F64(b2).I32(shown);
+    }
+};
+
+// A formula: the term count and terms (add, measurement row, dimension,
+// multiply, numerator, denominator), constant, divisor, factor, offset.
+struct COldTermRecord {
+    int add = 1, measure = -1, dimension = -1, multiply = 1;
+    double numerator = 1.0, denominator = 1.0;
+};
+struct COldFormulaRecord {
+    std::vector<COldTermRecord> terms;
+    int constant = 0;
+    double divisor = 1.0, factor = 1.0;
+    int offset = 0;
+    std::optional<int> count;  // overrides terms.size()
+    void Write(COldBytes& b) const {
+        b.I32(count.value_or(static_cast<int>(terms.size())));
+        for (const COldTermRecord& t : terms)
+            b.I32(t.add).I32(t.measure).I32(t.dimension).I32(t.multiply).F64(t.numerator).F64(t.denominator);
+        b.I32(constant).F64(divisor).F64(factor).I32(offset);
+    }
+};
+inline COldFormulaRecord OldConstant(int value) {
+    COldFormulaRecord f;
+    f.constant = value;
+    return f;
+}
+
+// ---- The constructed points' bodies (after the framing), field by field.
+
+// Offset point (2): above version 100 the reference, both formulas, the
+// horizontal and vertical labels; up to 100 the reference and dx, dy as
+// integers, no colour, no labels.
+inline std::vector<BYTE> OldOffsetPointBody(int v, int visible, int ref, const COldFormulaRecord& dx,
+                                            const COldFormulaRecord& dy, const COldLabelRecord& h = {},
+                                            const COldLabelRecord& vl = {}) {
+    COldBytes b;
+    if (v <= 100) {
+        b.I32(visible).I32(ref).I32(dx.constant).I32(dy.constant);
+        return b.bytes;
+    }
+    OldPointHead(b, v, visible, 5).I32(ref);
+    dx.Write(b);
+    dy.Write(b);
+    h.Write(b);
+    vl.Write(b);
+    return b.bytes;
+}
+
+// The ratio's four values, always all present.
+struct COldRatioRecord {
+    int m = 0, n = 0;
+    double fraction = 0.0;
+    int mode = 0;
+    void Write(COldBytes& b) const { b.I32(m).I32(n).F64(fraction).I32(mode); }
+};
+inline COldRatioRecord OldParts(int m, int n) { return {m, n, 0.0, 1}; }
+inline COldRatioRecord OldFraction(double f) { return {0, 0, f, 0}; }
+
+// Ratio between two points (3) or on a line from its measuring end (4).
+inline std::vector<BYTE> OldRatioPointBody(int v, int visible, int a, int b, const COldRatioRecord& r,
+                                           const COldLabelRecord& label = {3}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(a).I32(b);
+    r.Write(w);
+    label.Write(w);
+    return w.bytes;
+}
+
+// Ratio on a curve from a start point (5: refs {start}) or between two of its
+// points (35: refs {p1, p2}); the direction flag from version 109.
+inline std::vector<BYTE> OldCurveRatioPointBody(int v, int visible, int direction, int curve, std::vector<int> refs,
+                                                const COldRatioRecord& r) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5);
+    if (v >= 109) w.I32(direction);
+    w.I32(curve);
+    for (int i : refs) w.I32(i);
+    r.Write(w);
+    return w.bytes;
+}
+
+// Distance towards a point (6) or along a line from its measuring end (7).
+inline std::vector<BYTE> OldDistancePointBody(int v, int visible, int a, int b, const COldFormulaRecord& d,
+                                              const COldLabelRecord& label = {}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(a).I32(b);
+    d.Write(w);
+    label.Write(w);
+    return w.bytes;
+}
+
+// Distance along a curve (8: refs {start}; 36: {start, toward}): the flag
+// from 109, the label above 101.
+inline std::vector<BYTE> OldCurveDistancePointBody(int v, int visible, int direction, int curve, std::vector<int> refs,
+                                                   const COldFormulaRecord& d, const COldLabelRecord& label = {4}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5);
+    if (v >= 109) w.I32(direction);
+    w.I32(curve);
+    for (int i : refs) w.I32(i);
+    d.Write(w);
+    if (v > 101) label.Write(w);
+    return w.bytes;
+}
+
+// Points whose record is their references alone: 9 (two lines), 19 (P, A,
+// B), 28 (P, D1, D2, L), 30 and 31 (P, L).
+inline std::vector<BYTE> OldRefsPointBody(int v, int visible, std::vector<int> refs) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5);
+    for (int i : refs) w.I32(i);
+    return w.bytes;
+}
+
+// A line and a circle (21): centre, line, radius, choice, label.
+inline std::vector<BYTE> OldLineCirclePointBody(int v, int visible, int centre, int line, const COldFormulaRecord& r,
+                                                int choice, const COldLabelRecord& label = {}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(centre).I32(line);
+    r.Write(w);
+    w.I32(choice);
+    label.Write(w);
+    return w.bytes;
+}
+
+// Horizontal and vertical (22): A, flag A, B, flag B.
+inline std::vector<BYTE> OldCornerPointBody(int v, int visible, int a, int flagA, int b, int flagB) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(a).I32(flagA).I32(b).I32(flagB);
+    return w.bytes;
+}
+
+// At an angle (29: P, L; 32: P, D1, D2, L): the angle first, the label last.
+inline std::vector<BYTE> OldAnglePointBody(int v, int visible, double angle, std::vector<int> refs,
+                                           const COldLabelRecord& label = {2}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).F64(angle);
+    for (int i : refs) w.I32(i);
+    label.Write(w);
+    return w.bytes;
+}
+
+// Arcs and circles (curve sub-kinds 3, 4, 7, 8): visible, colour and pen
+// style always, width from 114, the defining indices (8: centre, circle
+// point; 7: centre, start, end, then the direction flag; 3 and 4: three
+// points), the associated index and the two end indices.
+struct COldArcBody {
+    int visible = 1;
+    int color = 30;
+    int pen = 2;
+    int width = 3;
+    std::vector<int> points;
+    int direction = 1;  // sub-kind 7 only
+    int associated = -1;
+    int first = -1, last = -1;
+    std::vector<BYTE> Write(int v, int subKind) const {
+        COldBytes b;
+        b.I32(visible).U16(color).I32(pen);
+        if (v >= 114) b.I32(width);
+        for (int i : points) b.I32(i);
+        if (subKind == 7) b.I32(direction);
+        b.I32(associated).I32(first).I32(last);
+        return b.bytes;
+    }
+};
+
 struct COldEarlySizeRecord {
     std::string name;
     double first = 0.0, second = 0.0;

@@ -1,10 +1,13 @@
 #include "legacy/entities/OldCurve.h"
 
 #include "legacy/entities/OldHelpers.h"
+#include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "platform/Dc.h"
@@ -553,8 +556,8 @@ int COldCurveOpen::DistanceWalk(int size, const COldPoint* ref, int direction, i
         out = w.cur;
         const double d = Seg(w.prev, w.cur);
         if (extend && d > DBL_MIN)
-            out = {w.cur.x + RoundClamp((static_cast<double>(w.cur.x) - w.prev.x) * (L - w.travelled) / d),
-                   w.cur.y + RoundClamp((static_cast<double>(w.cur.y) - w.prev.y) * (L - w.travelled) / d)};
+            out = AddClamped(w.cur, RoundClamp((static_cast<double>(w.cur.x) - w.prev.x) * (L - w.travelled) / d),
+                             RoundClamp((static_cast<double>(w.cur.y) - w.prev.y) * (L - w.travelled) / d));
     }
     *x = out.x;
     *y = out.y;
@@ -662,3 +665,28 @@ int COldCurveClosed::PointAtDistance(int size, const COldPoint* ref, int directi
     return WalkFrom(size, ref, forward, std::fabs(static_cast<double>(distance)), 0, x, y);
 }
 
+
+int COldCurve::MoveFollowers(const std::vector<COldPoint*>& points, const std::vector<CPoint>& remembered,
+                             const std::vector<unsigned>& flags, int vertices) {
+    COldStyle* s = GetStyle();
+    if (!s || remembered.size() != points.size() || flags.size() != points.size()) return 0;
+    const int base = s->GetBaseSizeIndex();
+    const std::size_t n = points.size();
+    std::vector<CPoint> now(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (flags[i] == 0) points[i]->GetPosition(base, now[i]);
+        else now[i] = remembered[i];
+    }
+    RedistributeAroundAnchors(remembered, flags, now);
+    int moved = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        COldPoint* p = points[i];
+        const bool ownVertex =
+            vertices && p->GetSubKind() == 38 && static_cast<COldPointCurveVertex*>(p)->GetCurve() == this;
+        if (flags[i] == 0 || (p->GetSubKind() != 20 && !ownVertex)) continue;
+        p->SetPosition(now[i].x, now[i].y);
+        s->PropagateChange(p, 0);
+        moved = 1;
+    }
+    return moved;
+}

@@ -16,6 +16,8 @@
 
 #include "legacy/entities/OldFormula.h"
 
+#include "platform/NestingGuard.h"
+
 #include <cstdint>
 
 class COldCurve : public COldElement {
@@ -95,6 +97,36 @@ public:
     virtual void Refit() {}
 
 protected:
+    // BuildPolyline's frame: a clean size's cache (1); a size asked again
+    // while being built, or nested too deep, its cache (0, left dirty); else
+    // build(list) makes the polyline, which is stored and handed out.
+    template <class Build>
+    int BuildCached(int size, CPointList& out, Build build) const {
+        if (!HasSize(size)) {
+            out.RemoveAll();
+            return 0;
+        }
+        if (!IsDirty(size)) {
+            out = FullPolyline(size);
+            return 1;
+        }
+        CNestingGuard guard(BusyMark(size));
+        if (!guard) {
+            out = FullPolyline(size);
+            return 0;
+        }
+        CPointList built;
+        const int r = build(built);
+        StoreBuilt(size, built);
+        out = built;
+        return r;
+    }
+    // The points that follow (flag nonzero) moved from their remembered base
+    // positions around the anchors' current ones; relative points, and this
+    // curve's own vertex points where vertices count, take the new position
+    // and spread the change. 1 when one moved.
+    int MoveFollowers(const std::vector<COldPoint*>& points, const std::vector<CPoint>& remembered,
+                      const std::vector<unsigned>& flags, int vertices);
     // The length along the full polyline between two positions, chosen by
     // the kind (a part that cannot be cut: the chord).
     virtual int PartBetween(const CPointList& full, CPoint a, CPoint b, int direction) const;

@@ -4,6 +4,10 @@
 #include "legacy/entities/OldPointCurves.h"
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/entities/OldLine.h"
+#include "legacy/entities/OldRatioPoints.h"
+#include "legacy/entities/OldDistancePoints.h"
+#include "legacy/entities/OldCrossingPoints.h"
+#include "legacy/entities/OldArcCurves.h"
 #include "legacy/style/OldStyle.h"
 
 #include <unordered_set>
@@ -121,6 +125,24 @@ COldElement* NewOldElement(COldStyle* style, int kind, int subKind) {
         case 24: return new COldPointLinked24(style, 0);
         case 25: return new COldPointLinked25(style, 0);
         case 38: return new COldPointCurveVertex(style, 0);
+        case 2: return new COldPointOffset(style, 0);
+        case 3: return new COldPointRatio(style, 0);
+        case 4: return new COldPointLineRatio(style, 0);
+        case 5: return new COldPointCurveRatio(style, 0);
+        case 35: return new COldPointCurveRatioEx(style, 0);
+        case 6: return new COldPointDistance(style, 0);
+        case 7: return new COldPointLineDistance(style, 0);
+        case 8: return new COldPointCurveDistance(style, 0);
+        case 36: return new COldPointCurveDistanceEx(style, 0);
+        case 9: return new COldPointLineLine(style, 0);
+        case 19: return new COldPointFoot(style, 0);
+        case 21: return new COldPointLineCircle(style, 0);
+        case 22: return new COldPointCorner(style, 0);
+        case 28: return new COldPointParallelLine(style, 0);
+        case 29: return new COldPointAngleLine29(style, 0);
+        case 30: return new COldPointAngleLine30(style, 0);
+        case 31: return new COldPointAngleLine31(style, 0);
+        case 32: return new COldPointRotDirLine(style, 0);
         default: return nullptr;
         }
     case COldElement::kLine: return new COldLine(style, 0, 0, 1);
@@ -130,6 +152,10 @@ COldElement* NewOldElement(COldStyle* style, int kind, int subKind) {
         case 2: return new COldCurveClosedSpline(style, 0, 0, 1);
         case 5: return new COldCurvePolyline(style, 0, 0, 1);
         case 6: return new COldCurvePolygon(style, 0, 0, 1);
+        case 3: return new COldCurveArc3P(style, 0, 0, 1);
+        case 4: return new COldCurveCircle3P(style, 0, 0, 1);
+        case 7: return new COldCurveArc(style, 0, 0, 1);
+        case 8: return new COldCurveCircle(style, 0, 0, 1);
         default: return nullptr;
         }
     default: return nullptr;

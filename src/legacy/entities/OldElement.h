@@ -36,6 +36,7 @@ class COldPoint;
 class COldLine;
 class COldCurve;
 class COldFormula;
+class COldLabel;
 
 using COldElementList = CList<COldElement*>;
 using COldDimensionList = CList<COldDimension*>;
@@ -143,10 +144,13 @@ public:
     virtual int HitTestAtBase(int, int, double, double*) { return 0; }
     virtual void OnChanged() {}
     // What a label shows, asked of its owner (the label's layout is its own).
-    virtual void GetLabelLengthText(int, std::string&) const {}
-    virtual void GetLabelAngleText(int, std::string&) const {}
-    virtual void GetLabelRatioGeometry(int, CPoint&, CPoint&, double&) const {}
-    virtual void GetLabelCurveText(int, std::string&) const {}
+    // The label's text and the stretch it measures (base size); an angle's
+    // centre and arm ends (answering which arc); a ratio's parts and stretch; a curve
+    // length's polyline. Nothing written in the base.
+    virtual void GetLabelLengthText(const COldLabel*, std::string&, CPoint&, CPoint&) const {}
+    virtual int GetLabelAngleText(const COldLabel*, std::string&, CPoint&, CPoint&, CPoint&) const { return 0; }
+    virtual void GetLabelRatioGeometry(const COldLabel*, int&, CPoint&, CPoint&) const {}
+    virtual void GetLabelCurveText(const COldLabel*, std::string&, CPointList&) const {}
     virtual void MoveLabels(int, int) {}
     virtual void DrawLabels(CDC*, const CViewTransform&) {}
     virtual void LinkReferences() {}

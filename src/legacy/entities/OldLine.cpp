@@ -3,8 +3,10 @@
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldStyle.h"
 
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
+#include "platform/NestingGuard.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -76,8 +78,11 @@ int COldLine::PointAtRatio(int size, const COldPoint* from, double ratio, int* x
     if (!std::isfinite(ratio)) ratio = 0.0;
     const CPoint& base = from == m_pEnd1 ? p1 : p2;
     const CPoint& other = from == m_pEnd1 ? p2 : p1;
-    *x = base.x + RoundClamp(ratio * (static_cast<double>(other.x) - base.x));
-    *y = base.y + RoundClamp(ratio * (static_cast<double>(other.y) - base.y));
+    // Far ratios clamp instead of wrapping.
+    const CPoint at = AddClamped(base, RoundClamp(ratio * (static_cast<double>(other.x) - base.x)),
+                                 RoundClamp(ratio * (static_cast<double>(other.y) - base.y)));
+    *x = at.x;
+    *y = at.y;
     return r;
 }
 
@@ -93,8 +98,9 @@ int COldLine::PointAtDistance(int size, const COldPoint* from, int distance, int
     }
     const double dx = static_cast<double>(other.x) - base.x, dy = static_cast<double>(other.y) - base.y;
     const double k = distance / std::sqrt(dx * dx + dy * dy);
-    *x = base.x + RoundClamp(dx * k);
-    *y = base.y + RoundClamp(dy * k);
+    const CPoint at = AddClamped(base, RoundClamp(dx * k), RoundClamp(dy * k));
+    *x = at.x;
+    *y = at.y;
     return r;
 }
 
@@ -294,4 +300,11 @@ void COldLine::RegisterAsDependant() {
     for (COldPoint* t : {m_pTrim1, m_pTrim2})
         if (t && t != m_pEnd1 && t != m_pEnd2) t->AddDependant(this);
     if (m_pSource) m_pSource->AddDependant(this);
+}
+
+int COldLine::HasPoint(const COldPoint* p) const {
+    if (!p) return 0;
+    if (RefersTo(p) || p == m_pTrim1 || p == m_pTrim2) return 1;
+    CNestingGuard guard(m_bAskingHas);
+    return guard ? p->LiesOnLine(this) : 0;
 }

@@ -11,6 +11,8 @@
 
 #include "legacy/entities/OldFormula.h"
 
+#include <cstdint>
+
 class COldLine : public COldElement {
 public:
     // The reader's form: no points, untrimmed.
@@ -39,6 +41,9 @@ public:
     int PointAtRatio(int size, const COldPoint* from, double ratio, int* x, int* y) const;
     int PointAtDistance(int size, const COldPoint* from, int distance, int* x, int* y) const;
     int PointAtFormulaDistance(int size, const COldPoint* from, COldFormula formula, int* x, int* y) const;
+    // 1 when p is an end or trim point of the line, else whether p lies on
+    // it by its own construction (a cycle of points on points answers 0).
+    int HasPoint(const COldPoint* p) const;
     int HasSourceLine() const { return m_pSource != nullptr; }
     COldLine* GetSourceLine() const { return m_pSource; }
     void SetSourceLine(COldLine* l) { m_pSource = l; }
@@ -86,4 +91,5 @@ private:
     // End 1, end 2, trim 1, trim 2, source line, as read.
     int m_aIndex[5] = {-1, -1, -1, -1, -1};
     CList<COldPoint*> m_lstSegmentPoints;
+    mutable std::uint8_t m_bAskingHas = 0;
 };

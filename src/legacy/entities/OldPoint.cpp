@@ -63,22 +63,27 @@ void COldPoint::StoreComputed(int size, int x, int y) const {
     ClearDirty(size);
 }
 
-int COldPoint::GetPosition(int size, CPoint& out) const {
+int COldPoint::ComputeUnchecked(int size, CPoint& out) const {
     if (size < 0 || size >= static_cast<int>(m_aSlots.size()) || !HasSize(size)) return 0;
     SSlot& slot = m_aSlots[static_cast<std::size_t>(size)];
     out = slot.position;
-    int result = 1;
-    if (IsDirty(size)) {
-        CNestingGuard guard(slot.busy);
-        // Asked again while being worked out, or nested too deep: as a
-        // missing reference, the size stays dirty.
-        if (!guard) return 0;
-        int x = out.x;
-        int y = out.y;
-        result = ComputePosition(size, x, y);
-        out = {x, y};
-        slot.position = out;
-    }
+    if (!IsDirty(size)) return 1;
+    CNestingGuard guard(slot.busy);
+    // Asked again while being worked out, or nested too deep: as a missing
+    // reference, the size stays dirty.
+    if (!guard) return 0;
+    int x = out.x;
+    int y = out.y;
+    const int result = ComputePosition(size, x, y);
+    out = {x, y};
+    slot.position = out;
+    return result;
+}
+
+int COldPoint::GetPosition(int size, CPoint& out) const {
+    if (size < 0 || size >= static_cast<int>(m_aSlots.size()) || !HasSize(size)) return 0;
+    SSlot& slot = m_aSlots[static_cast<std::size_t>(size)];
+    const int result = ComputeUnchecked(size, out);
     if (!OutOfBound(out)) return result;
     out = {Replaced(out.x), Replaced(out.y)};
     slot.position = out;

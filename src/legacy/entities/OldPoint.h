@@ -33,6 +33,10 @@ public:
     int GetSubKind() const override { return m_nSubKind; }
     // 1 and the position in that size; 0 when it cannot be worked out.
     int GetPosition(int size, CPoint& out) const;
+    // GetPosition without its range check (the offset point's reference):
+    // the cached position while clean, else the kind's construction under
+    // the same guard.
+    int ComputeUnchecked(int size, CPoint& out) const;
     int IsParametric() const { return m_bParametric; }
     void SetParametric(int parametric) { m_bParametric = parametric; }
     // The cached position of a size (ignored outside); the dirty flag stays.

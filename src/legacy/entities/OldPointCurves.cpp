@@ -238,30 +238,16 @@ void TOldPointCurve<Base>::Shape(int, const std::vector<CPoint>& work, const std
 template <class Base>
 int TOldPointCurve<Base>::BuildPolyline(int size, CPointList& out) const {
     if (m_bRemembered) const_cast<TOldPointCurve*>(this)->FollowAnchors();
-    if (!this->HasSize(size)) {
-        out.RemoveAll();
-        return 0;
-    }
-    if (!this->IsDirty(size)) {
-        out = this->FullPolyline(size);
-        return 1;
-    }
     // Asked again while building (a cycle through a damaged file's points),
     // or nested too deep: as a missing point, the size stays dirty.
-    CNestingGuard guard(this->BusyMark(size));
-    if (!guard) {
-        out = this->FullPolyline(size);
-        return 0;
-    }
-    std::vector<CPoint> work;
-    std::vector<unsigned> flags;
-    int r = WorkPositions(size, work, flags, 0);
-    if (m_aPoints.empty()) r = 0;
-    CPointList built;
-    Shape(size, work, flags, built);
-    this->StoreBuilt(size, built);
-    out = built;
-    return r;
+    return this->BuildCached(size, out, [&](CPointList& built) {
+        std::vector<CPoint> work;
+        std::vector<unsigned> flags;
+        int r = WorkPositions(size, work, flags, 0);
+        if (m_aPoints.empty()) r = 0;
+        Shape(size, work, flags, built);
+        return r;
+    });
 }
 
 template <class Base>
@@ -281,29 +267,9 @@ template <class Base>
 int TOldPointCurve<Base>::FollowAnchors() {
     if (!m_bRemembered) return 0;
     m_bRemembered = 0;
-    COldStyle* s = this->GetStyle();
-    if (!s || m_aRemembered.size() != m_aPoints.size()) return 0;
-    const int base = s->GetBaseSizeIndex();
-    const std::size_t n = m_aPoints.size();
-    std::vector<CPoint> now(n);
-    std::vector<unsigned> flags(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        flags[i] = FollowFlag(m_aPoints[i]);
-        if (flags[i] == 0) m_aPoints[i]->GetPosition(base, now[i]);
-        else now[i] = m_aRemembered[i];
-    }
-    RedistributeAroundAnchors(m_aRemembered, flags, now);
-    int moved = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        COldPoint* p = m_aPoints[i];
-        const bool ownVertex = !this->IsClosed() && p->GetSubKind() == 38 &&
-                               static_cast<COldPointCurveVertex*>(p)->GetCurve() == this;
-        if (flags[i] == 0 || (p->GetSubKind() != 20 && !ownVertex)) continue;
-        p->SetPosition(now[i].x, now[i].y);
-        s->PropagateChange(p, 0);
-        moved = 1;
-    }
-    return moved;
+    std::vector<unsigned> flags(m_aPoints.size());
+    for (std::size_t i = 0; i < m_aPoints.size(); ++i) flags[i] = FollowFlag(m_aPoints[i]);
+    return this->MoveFollowers(m_aPoints, m_aRemembered, flags, !this->IsClosed());
 }
 
 template <class Base>

@@ -60,4 +60,3 @@ int OldClampSum(long long a, long long b) { return RoundClamp(static_cast<double
 
 int OldMiddle(int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); }
 
-int OldPositionOf(const COldPoint* p, int size, CPoint& out) { return p ? p->GetPosition(size, out) : 0; }

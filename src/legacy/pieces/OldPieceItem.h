@@ -10,6 +10,7 @@
 // points back after all its items are gone).
 #pragma once
 
+#include "legacy/entities/OldBuiltPoint.h"
 #include "geometry/OutlineVertex.h"
 #include "platform/Types.h"
 
@@ -134,8 +135,8 @@ int OldClampSum(long long a, long long b);
 // The middle of two ints, truncated toward zero.
 int OldMiddle(int a, int b);
 
-// The point's place in the size: 0 for none.
-int OldPositionOf(const COldPoint* p, int size, CPoint& out);
+// OldPositionOf (the point's place in the size, 0 for none) is the
+// entities' own, declared in entities/OldBuiltPoint.h.
 
 // A reference to the old element becomes the new one, when that is of the
 // reference's kind, else none: 1 when it changed.

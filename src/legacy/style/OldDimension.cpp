@@ -2,6 +2,8 @@
 
 #include "legacy/style/OldStyle.h"
 
+#include "legacy/entities/OldLabel.h"
+
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"
 #include "geometry/PointInPolygon.h"
@@ -237,29 +239,9 @@ std::string COldDimension::GetLabelText() const {
 }
 
 CSize COldDimension::MeasureLabel() const {
-    const std::string text = GetLabelText();
-    CScreenDC dc;
     LOGFONT font;
     m_pStyle->GetFont1(font);
-    CFont f;
-    f.CreateFontIndirect(&font);
-    CFont* old = dc.SelectObject(&f);
-    const int extra = dc.GetTextCharacterExtra();
-    const CTextMetrics& metrics = GetScreenTextMetrics();
-    long long width = 0;
-    int height = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        // One UTF-8 character: its lead byte and the continuation bytes after it.
-        std::size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-        const CSize e = metrics.GetTextExtent(font, std::string_view(text).substr(i, n));
-        width += e.cx + extra;
-        height = std::max(height, static_cast<int>(e.cy));
-        i += n;
-    }
-    if (extra < width) width -= extra;
-    dc.SelectObject(old);
-    return {static_cast<LONG>(std::min<long long>(width, 0x7FFFFFFF)), height};
+    return MeasureOldText(font, GetLabelText());
 }
 
 void COldDimension::PlaceLabel(int x, int y) {

@@ -69,6 +69,13 @@ public:
     void Plot(CPlotJob* job, const CViewTransform& view);
 
     virtual void LinkReferences();
+    // An element being deleted: every link to it becomes none (a damaged
+    // file's dimension may hold links it does not keep in use).
+    void Forget(const COldElement* e) {
+        if (m_pA == e) m_pA = nullptr;
+        if (m_pB == e) m_pB = nullptr;
+        if (m_pCurve == e) m_pCurve = nullptr;
+    }
     virtual int Load(CArchive& ar);
     virtual int Store(CArchive& ar) const;
     virtual void CopyFrom(const COldDimension& other);

@@ -485,6 +485,7 @@ void COldStyle::DeleteElementNow(COldElement* e, POSITION pos) {
     // Nothing may keep pointing at a deleted element.
     if (m_bLoadIndex)
         std::replace(m_aLoadIndex.begin(), m_aLoadIndex.end(), e, static_cast<COldElement*>(nullptr));
+    for (COldDimension* d : m_lstDimensions) d->Forget(e);
     delete e;
 }
 

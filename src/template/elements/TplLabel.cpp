@@ -6,6 +6,7 @@
 #include "template/points/TplPoint.h"
 
 #include "geometry/Distances.h"
+#include "geometry/LabelLayout.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr double kLabelPi = 3.14159265359;
-constexpr double kLabelTwoPi = 6.28318530718;
 
 CPoint Plus(const CPoint& p, const CPoint& d) {
     return {TplClampSum(static_cast<std::int64_t>(p.x) + d.x), TplClampSum(static_cast<std::int64_t>(p.y) + d.y)};
@@ -150,15 +150,8 @@ void CTplLabel::Assign(CTplLabel other) {
 // ---- Layout ---------------------------------------------------------------
 
 CPoint CTplLabel::OffsetVector(const CPoint& from, const CPoint& to) const {
-    const double dx = static_cast<double>(to.x) - from.x;
-    const double dy = static_cast<double>(to.y) - from.y;
-    // The normal (dy, -dx) for a positive offset, (-dy, dx) for a negative one.
-    const double vx = m_nOffset >= 0 ? dy : -dy;
-    const double vy = m_nOffset >= 0 ? -dx : dx;
-    const double length = std::sqrt(vx * vx + vy * vy);
-    if (!(length >= 1.0)) return {};
-    const double amount = std::fabs(static_cast<double>(m_nOffset));
-    return {RoundClamp(amount * vx / length), RoundClamp(amount * vy / length)};
+    const CSize d = LabelSideShift(from, to, m_nOffset);
+    return {d.cx, d.cy};
 }
 
 void CTplLabel::OffsetAnchors(const CPoint& from, const CPoint& to) {
@@ -220,13 +213,9 @@ void CTplLabel::Layout() {
         m_pOwner->GetLabelAngle(this, m_strText, m_ptAnchor1, m_ptRay1, m_ptRay2, m_nArcSense);
         m_nOrientation = 0;
         const int d = std::min(PointDistance(m_ptAnchor1, m_ptRay1), PointDistance(m_ptAnchor1, m_ptRay2));
-        const int scale = m_pStyle ? m_pStyle->GetScale() : 1;
-        if (m_nOffset > d) m_nOffset = static_cast<long long>(d) > 20LL * scale ? TplClampSum(20LL * scale) : d / 2 + 1;
-        const double a1 = GetLineAngle(m_ptAnchor1, m_ptRay1);
-        const double a2 = GetLineAngle(m_ptAnchor1, m_ptRay2);
-        double m = (a1 + a2) / 2;
-        if ((m_nArcSense && a1 > a2) || (!m_nArcSense && a1 < a2)) m += kLabelPi;
-        while (m > kLabelTwoPi) m -= kLabelTwoPi;
+        m_nOffset = LabelAngleRadius(m_nOffset, d, m_pStyle ? m_pStyle->GetScale() : 1);
+        const double m =
+            LabelMiddleAngle(GetLineAngle(m_ptAnchor1, m_ptRay1), GetLineAngle(m_ptAnchor1, m_ptRay2), m_nArcSense);
         PlaceText(Plus(m_ptAnchor1, {RoundClamp(std::cos(m) * m_nOffset), 0}).x,
                   Plus(m_ptAnchor1, {0, RoundClamp(std::sin(m) * m_nOffset)}).y);
         break;

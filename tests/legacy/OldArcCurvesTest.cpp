@@ -1,0 +1,260 @@
+// The arcs and circles of the oldest format read from files written field by
+// field, in three sizes (S, M base, L): their sampled polylines, the doubled
+// end of an arc, the fall-back on the base size, hidden and cut records, the
+// circle a size gives, the cache and missing defining points.
+#include "OldDraftFixture.h"
+
+#include "geometry/PointListOps.h"
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace old_arc_test {
+namespace {
+
+using namespace old_draft;
+
+COldArcBody Arc(std::vector<int> points, int first, int last, int direction = 1) {
+    COldArcBody b;
+    b.points = std::move(points);
+    b.first = first;
+    b.last = last;
+    b.direction = direction;
+    return b;
+}
+
+const COldCurve* CurveOf(const COldRead& r, int index) { return OldCurveAt(r.style.get(), index); }
+
+std::vector<CPoint> Full(const COldCurve* c, int size, int* result = nullptr) {
+    CPointList l;
+    const int r = c->BuildPolyline(size, l);
+    if (result) *result = r;
+    return ListToVector(l);
+}
+
+// Every sampled point of a circle or arc lies on it within the tolerance.
+void ExpectOnCircle(const std::vector<CPoint>& pts, CPoint c, double r, std::size_t skipLast = 0) {
+    for (std::size_t i = 0; i + skipLast < pts.size(); ++i)
+        EXPECT_NEAR(std::hypot(double(pts[i].x - c.x), double(pts[i].y - c.y)), r, 1.0) << i;
+}
+
+TEST(OldArcCurvesTest, CirclesSampleTheirRadius) {
+    struct Row {
+        int radius;
+        std::size_t count;
+    } rows[] = {{2000, 121}, {100, 32}, {0, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.radius);
+        CDraft d;
+        const int c = d.Free(500, 500), p = d.Free(500 + row.radius, 500);
+        const int circle = d.Add(4, 8, Arc({c, p}, p, p).Write(164, 8));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        int result = 0;
+        const std::vector<CPoint> pts = Full(CurveOf(r, circle), 1, &result);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(pts.size(), row.count);
+        EXPECT_EQ(pts.front(), CPoint(500 + row.radius, 500));
+        if (row.count > 1) EXPECT_NE(pts.back(), pts.front());
+        ExpectOnCircle(pts, {500, 500}, row.radius);
+        CPoint centre;
+        int radius = -1;
+        EXPECT_EQ(static_cast<const COldCurveCircle*>(CurveOf(r, circle))->GetCircleAtSize(2, centre, radius), 1);
+        EXPECT_EQ(centre, CPoint(500, 500));
+        EXPECT_EQ(radius, row.radius);
+    }
+}
+
+TEST(OldArcCurvesTest, ArcsTurnByTheirFlagAndEndAtTheEndPoint) {
+    CDraft d;
+    const int c = d.Free(0, 0), s = d.Free(1000, 0), e = d.Free(0, 1000), far = d.Free(0, 2000);
+    const int quarter = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+    const int threeQuarters = d.Add(4, 7, Arc({c, s, e}, s, e, 1).Write(164, 7));
+    const int straightOut = d.Add(4, 7, Arc({c, s, far}, s, far, 0).Write(164, 7));
+    const int single = d.Add(4, 7, Arc({c, s, s}, s, s, 0).Write(164, 7));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<CPoint> q = Full(CurveOf(r, quarter), size);
+        ASSERT_GE(q.size(), 3u);
+        EXPECT_EQ(q.front(), CPoint(1000, 0));
+        // The sampled end is the end point, appended once more.
+        EXPECT_EQ(q[q.size() - 1], CPoint(0, 1000));
+        EXPECT_EQ(q[q.size() - 2], CPoint(0, 1000));
+        ExpectOnCircle(q, {0, 0}, 1000);
+        // Towards larger angles the quarter passes (707, 707).
+        for (const CPoint& p : q) EXPECT_TRUE(p.x >= 0 && p.y >= 0) << p.x << "," << p.y;
+        const std::vector<CPoint> t = Full(CurveOf(r, threeQuarters), size);
+        EXPECT_EQ(t.back(), CPoint(0, 1000));
+        EXPECT_EQ(t[t.size() - 2], CPoint(0, 1000));
+        EXPECT_GT(t.size(), 2 * q.size());
+        ExpectOnCircle(t, {0, 0}, 1000);
+        bool below = false;
+        for (const CPoint& p : t) below = below || p.y < -900;
+        EXPECT_TRUE(below);
+        // An end point at twice the radius: the circle, then straight out to it.
+        const std::vector<CPoint> o = Full(CurveOf(r, straightOut), size);
+        EXPECT_EQ(o.back(), CPoint(0, 2000));
+        EXPECT_EQ(o[o.size() - 2], CPoint(0, 1000));
+        ExpectOnCircle(o, {0, 0}, 1000, 1);
+        EXPECT_EQ(Full(CurveOf(r, single), size), std::vector<CPoint>{CPoint(1000, 0)});
+    }
+}
+
+TEST(OldArcCurvesTest, ThreePointCurvesFallBackOnTheBaseSize) {
+    CDraft d;
+    // Collinear in size 2 only (the middle point grades onto the chord).
+    const int a = d.Free(0, 0), b = d.Free(500, 500, 0, -500), c = d.Free(1000, 0);
+    const int arc = d.Add(4, 3, Arc({a, b, c}, a, c).Write(164, 3));
+    const int circle = d.Add(4, 4, Arc({a, b, c}, a, a).Write(164, 4));
+    // Collinear at the base size: its three points.
+    const int m = d.Free(500, 0);
+    const int flat = d.Add(4, 3, Arc({a, m, c}, a, c).Write(164, 3));
+    // Clockwise points: the same circle, a positive radius.
+    const int cw = d.Add(4, 4, Arc({c, b, a}, c, c).Write(164, 4));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    int result = 0;
+    for (const int curve : {arc, circle}) {
+        SCOPED_TRACE(curve);
+        const std::vector<CPoint> base = Full(CurveOf(r, curve), 1, &result);
+        EXPECT_EQ(result, 1);
+        ExpectOnCircle(base, {500, 0}, 500);
+        EXPECT_EQ(Full(CurveOf(r, curve), 2, &result), base);
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(Full(CurveOf(r, curve), 0), base);
+    }
+    EXPECT_EQ(Full(CurveOf(r, flat), 1, &result), (std::vector<CPoint>{{0, 0}, {500, 0}, {1000, 0}}));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Full(CurveOf(r, flat), 0, &result), (std::vector<CPoint>{{0, 0}, {500, 0}, {1000, 0}}));
+    CPoint centre(-7, -7);
+    int radius = -7;
+    auto* flat3 = static_cast<const COldCurveArc3P*>(CurveOf(r, flat));
+    EXPECT_EQ(flat3->GetCircleAtSize(1, centre, radius), 0);
+    EXPECT_EQ(centre, CPoint(-7, -7));
+    EXPECT_EQ(radius, -7);
+    auto* cw3 = static_cast<const COldCurveCircle3P*>(CurveOf(r, cw));
+    EXPECT_EQ(cw3->GetCircleAtSize(1, centre, radius), 1);
+    EXPECT_EQ(centre, CPoint(500, 0));
+    EXPECT_EQ(radius, 500);
+    EXPECT_EQ(static_cast<const COldCurveCircle3P*>(CurveOf(r, circle))->GetCircleAtSize(2, centre, radius), 0);
+}
+
+TEST(OldArcCurvesTest, RecordsByVersionVisibilityAndEnds) {
+    struct Row {
+        int version;
+        int visible;
+        int sub;
+        int width;
+        int whole;
+        int first, last;  // end points as positions among a, b, c, x
+    } rows[] = {
+        {113, 1, 8, 1, 1, 1, 1}, {114, 1, 8, 3, 1, 1, 1},
+        // Hidden: the uncut ends whatever the record names.
+        {164, 0, 8, 3, 1, 1, 1}, {164, 0, 7, 3, 1, 1, 2}, {164, 0, 4, 3, 1, 0, 0}, {164, 0, 3, 3, 1, 0, 2},
+        // Visible with the first and third point as ends: the arc is whole,
+        // the circle through three points is cut.
+        {164, 1, 3, 3, 1, 0, 2}, {164, 1, 4, 3, 0, 0, 2}, {164, 1, 7, 3, 1, 2, 1}, {164, 1, 8, 3, 0, 1, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "v" << row.version << " sub " << row.sub << " visible " << row.visible);
+        CDraft d(row.version, 1);
+        const int a = d.Free(0, 0), b = d.Free(1000, 0), c = d.Free(0, 1000), x = d.Free(-1000, 0);
+        const int pts[4] = {a, b, c, x};
+        COldArcBody body;
+        body.visible = row.visible;
+        body.points = row.sub == 8 ? std::vector<int>{a, b} : std::vector<int>{a, b, c};
+        // The record's own ends: the hidden ones name other points.
+        body.first = row.visible ? pts[row.first] : x;
+        body.last = row.visible ? pts[row.last] : x;
+        // A hidden curve is kept by a point on it.
+        const int curve = d.Add(4, row.sub, body.Write(row.version, row.sub));
+        d.Point(5, OldCurveRatioPointBody(row.version, 1, 1, curve, {a}, OldFraction(0.5)));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
+        const COldCurve* cv = CurveOf(r, curve);
+        ASSERT_NE(cv, nullptr);
+        EXPECT_EQ(cv->GetLineWidth(), row.width);
+        EXPECT_EQ(cv->GetLineType(), 2);
+        EXPECT_EQ(cv->GetColor(), 30);
+        EXPECT_EQ(cv->IsWholeCurve(), row.whole);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        cv->GetEndPoints(first, last);
+        const int f = row.visible ? row.first : (row.sub == 8 ? 1 : row.sub == 7 ? 1 : 0);
+        const int l = row.visible ? row.last : (row.sub == 8 ? 1 : row.sub == 7 ? 2 : row.sub == 4 ? 0 : 2);
+        EXPECT_EQ(first, r.style->GetElementAt(pts[f]));
+        EXPECT_EQ(last, r.style->GetElementAt(pts[l]));
+    }
+}
+
+TEST(OldArcCurvesTest, CutCircleRunsForwardFromItsFirstEnd) {
+    CDraft d;
+    const int a = d.Free(1000, 0), b = d.Free(0, 1000), c = d.Free(-1000, 0);
+    const int circle = d.Add(4, 4, Arc({a, b, c}, a, c).Write(164, 4));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CPointList visible;
+    CurveOf(r, circle)->GetPolyline(1, visible);
+    ASSERT_FALSE(visible.IsEmpty());
+    EXPECT_EQ(visible.GetHead(), CPoint(1000, 0));
+    EXPECT_EQ(visible.GetTail(), CPoint(-1000, 0));
+    // Forward from a through b: the upper half.
+    for (const CPoint& p : visible) EXPECT_GE(p.y, -1) << p.x << "," << p.y;
+}
+
+TEST(OldArcCurvesTest, CacheKeptUntilDirtyAndMissingCentre) {
+    CDraft d;
+    const int c = d.Free(0, 0), p = d.Free(100, 0);
+    const int circle = d.Add(4, 8, Arc({c, p}, p, p).Write(164, 8));
+    const int orphan = d.Add(4, 8, Arc({-1, p}, p, p).Write(164, 8));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldCurve* cv = CurveOf(r, circle);
+    const std::vector<CPoint> before = Full(cv, 1);
+    static_cast<COldPointFree*>(OldPointAt(r.style.get(), p))->SetDraftedPosition(200, 0);
+    EXPECT_EQ(Full(cv, 1), before);
+    const_cast<COldCurve*>(cv)->MarkDirty(-1);
+    EXPECT_EQ(Full(cv, 1).front(), CPoint(200, 0));
+    // A missing centre: no geometry, the circle's outputs untouched.
+    int result = 1;
+    EXPECT_TRUE(Full(CurveOf(r, orphan), 1, &result).empty());
+    EXPECT_EQ(result, 0);
+    CPoint centre(-7, -7);
+    int radius = -7;
+    EXPECT_EQ(static_cast<const COldCurveCircle*>(CurveOf(r, orphan))->GetCircleAtSize(1, centre, radius), 0);
+    EXPECT_EQ(centre, CPoint(-7, -7));
+    EXPECT_EQ(radius, -7);
+    // Hits keep to the base size's ring.
+    auto* hit = const_cast<COldCurve*>(cv);
+    CPoint at;
+    double dist = 0.0;
+    EXPECT_EQ(hit->HitTest(0, 205, 10.0, 1, &at, &dist), 1);
+    EXPECT_EQ(hit->HitTest(0, 0, 10.0, 1, &at, &dist), 0);
+}
+
+// A straight dimension of a damaged file names a hidden circle its type does
+// not measure: the dimension keeps it in use, so the purge after reading
+// leaves it and a copy of the container reads no deleted element.
+TEST(OldArcCurvesTest, DimensionKeepsTheCurveItNames) {
+    CDraft d;
+    const int c = d.Free(0, 0), p = d.Free(100, 0);
+    COldArcBody hidden = Arc({c, p}, p, p);
+    hidden.visible = 0;
+    const int circle = d.Add(4, 8, hidden.Write(164, 8));
+    d.f.dimensions = {{"Len", 1, c, p, circle}};
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    EXPECT_EQ(r.style->GetElementCount(), 3);
+    COldStyle copy;
+    copy.CopyFrom(*r.style);
+    EXPECT_EQ(copy.GetDimensionCount(), 1);
+    EXPECT_EQ(copy.GetElementCount(), 3);
+}
+
+}  // namespace
+}  // namespace old_arc_test

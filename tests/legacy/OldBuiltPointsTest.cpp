@@ -1,0 +1,811 @@
+// The constructed points of the oldest format (offset, ratio, distance and
+// crossing points) and their labels, read from files written field by field
+// and graded over three sizes (S, M base, L): one table per family, the
+// records' version branches, the direction derivation of files before 109,
+// the labels' layout and the extent they give the style, and damaged files
+// that must neither crash nor hang.
+#include "OldDraftFixture.h"
+#include "OldTestElements.h"
+
+#include "legacy/entities/OldEntities.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/TextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace old_built_test {
+namespace {
+
+using namespace old_draft;
+
+// ---- Offset and ratio points.
+
+TEST(OldBuiltPointsTest, OffsetAndRatioPointsInEverySize) {
+    CDraft d;
+    const int ref = d.Free(100, 200, 10, 0);
+    const int offset = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(30), OldConstant(40)));
+    const int orphan = d.Point(2, OldOffsetPointBody(164, 1, -1, OldConstant(30), OldConstant(40)));
+    const int o = d.Free(0, 0), a = d.Free(30, 60, 3, 6);
+    const int third = d.Point(3, OldRatioPointBody(164, 1, o, a, OldParts(3, 1)));
+    const int tooMany = d.Point(3, OldRatioPointBody(164, 1, o, a, OldParts(3, 4)));
+    const int noParts = d.Point(3, OldRatioPointBody(164, 1, a, o, OldParts(0, 0)));
+    const int ten = d.Free(10, 0, 2, 0);
+    const int beyond = d.Point(3, OldRatioPointBody(164, 1, o, ten, OldFraction(1.5)));
+    const int before = d.Point(3, OldRatioPointBody(164, 1, o, ten, OldFraction(-0.5)));
+    const int one = d.Free(1, 1);
+    const int half = d.Point(3, OldRatioPointBody(164, 1, o, one, OldFraction(0.5)));
+    // The other mode's values stay in the record and count for nothing.
+    const int mixed = d.Point(3, OldRatioPointBody(164, 1, o, ten, {5, 2, 0.9, 0}));
+    const int end2 = d.Free(100, 0, 20, 0);
+    const int line = d.Line(o, end2);
+    const int fromEnd2 = d.Point(4, OldRatioPointBody(164, 1, line, end2, OldFraction(0.25)));
+    const int fromEnd1 = d.Point(4, OldRatioPointBody(164, 1, line, o, OldParts(4, 1)));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CheckAll(*r.style, {
+        {"offset", offset, {{120, 160}, {130, 160}, {140, 160}}, {1, 1, 1}},
+        {"offset without reference", orphan, {{30, -40}, {30, -40}, {30, -40}}, {0, 0, 0}},
+        {"one of three parts", third, {{9, 18}, {10, 20}, {11, 22}}, {1, 1, 1}},
+        {"more parts taken than there are", tooMany, {{0, 0}, {0, 0}, {0, 0}}, {1, 1, 1}},
+        {"no parts", noParts, {{27, 54}, {30, 60}, {33, 66}}, {1, 1, 1}},
+        {"fraction 1.5", beyond, {{12, 0}, {15, 0}, {18, 0}}, {1, 1, 1}},
+        {"fraction -0.5", before, {{-4, 0}, {-5, 0}, {-6, 0}}, {1, 1, 1}},
+        {"halves round away from zero", half, {{1, 1}, {1, 1}, {1, 1}}, {1, 1, 1}},
+        {"fraction mode ignores the parts", mixed, {{7, 0}, {9, 0}, {11, 0}}, {1, 1, 1}},
+        {"line from end 2", fromEnd2, {{60, 0}, {75, 0}, {90, 0}}, {1, 1, 1}},
+        {"line from end 1", fromEnd1, {{20, 0}, {25, 0}, {30, 0}}, {1, 1, 1}},
+    });
+}
+
+TEST(OldBuiltPointsTest, OffsetRecordsByVersion) {
+    struct Row {
+        int version;
+        WORD color;
+    } rows[] = {{103, 0}, {104, 5}, {164, 5}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        CDraft d(row.version, 1);
+        const int ref = d.Free(100, 200);
+        COldLabelRecord shown;
+        shown.shown = 1;
+        shown.distance = -300;
+        const int p = d.Point(2, OldOffsetPointBody(row.version, 1, ref, OldConstant(5), OldConstant(7), shown));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
+        EXPECT_EQ(Pos(*r.style, p, 1).p, CPoint(105, 193));
+        auto* offset = static_cast<COldPointOffset*>(OldPointAt(r.style.get(), p));
+        EXPECT_EQ(offset->GetColor(), row.color);
+        EXPECT_EQ(offset->GetLabel(0).GetDistance(), -300);
+        EXPECT_EQ(offset->IsLabelShown(), 1);
+        EXPECT_EQ(offset->GetLabel(1).IsShown(), 0);
+    }
+    // Up to version 100: plain integers, the vertical one negated into a
+    // constant formula; no colour, no labels.
+    auto s = ThreeSizeStyle();
+    s->SetVersion(100);
+    auto* ref = new COldPointFree(s.get(), 0, 100, 200);
+    s->AddElement(ref);
+    COldBytes b;
+    b.Raw(OldOffsetPointBody(100, 1, 0, OldConstant(5), OldConstant(7)));
+    COldPointOffset p(s.get(), 0);
+    CMemFile file(b.bytes.data(), b.bytes.size());
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(p.Load(ar), 1);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(p.GetFormula(0).GetConstant(), 5);
+    EXPECT_EQ(p.GetFormula(1).GetConstant(), -7);
+    EXPECT_EQ(p.GetLabel(0).GetDistance(), 0);
+    p.LinkReferences();
+    CPoint at;
+    EXPECT_EQ(p.GetPosition(1, at), 1);
+    EXPECT_EQ(at, CPoint(105, 207));
+}
+
+// Files before 109 derive the curve kinds' direction from the curve's stored
+// point order; from 109 the stored flag holds.
+TEST(OldBuiltPointsTest, CurvePointDirectionsByVersion) {
+    struct Row {
+        int version;
+        int sub;
+        std::vector<int> refs;  // positions in the point list a, b, c
+        int stored;
+        int expected;
+    } rows[] = {
+        {108, 5, {0}, 0, 1},      {108, 5, {1}, 1, 0},       {109, 5, {1}, 1, 1},       {109, 5, {0}, 0, 0},
+        {108, 35, {0, 2}, 1, 0},  {108, 35, {2, 0}, 0, 1},   {108, 35, {3, 4}, 0, 1},   {109, 35, {0, 2}, 1, 1},
+        {108, 8, {0}, 0, 1},      {108, 8, {2}, 1, 0},       {109, 8, {2}, 1, 1},
+        {108, 36, {0, 2}, 0, 1},  {108, 36, {2, 0}, 1, 0},   {108, 36, {3, 4}, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "v" << row.version << " sub " << row.sub);
+        CDraft d(row.version, 1);
+        std::vector<int> pts = {d.Free(0, 0), d.Free(100, 0), d.Free(100, 100), d.Free(5, 5), d.Free(6, 6)};
+        const int curve = d.Polyline({pts[0], pts[1], pts[2]});
+        std::vector<int> refs;
+        for (int i : row.refs) refs.push_back(pts[static_cast<std::size_t>(i)]);
+        const int p = row.sub == 5 || row.sub == 35
+                          ? d.Point(row.sub, OldCurveRatioPointBody(row.version, 1, row.stored, curve, refs,
+                                                                    OldFraction(0.5)))
+                          : d.Point(row.sub, OldCurveDistancePointBody(row.version, 1, row.stored, curve, refs,
+                                                                       OldConstant(50)));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
+        COldPoint* point = OldPointAt(r.style.get(), p);
+        const int direction = row.sub == 5 || row.sub == 35
+                                  ? static_cast<COldPointRatioBase*>(point)->GetDirection()
+                                  : static_cast<COldPointDistanceBase*>(point)->GetDirection();
+        EXPECT_EQ(direction, row.expected);
+    }
+}
+
+// ---- Distance points.
+
+TEST(OldBuiltPointsTest, DistancePointsInEverySize) {
+    CDraft d;
+    const int o = d.Free(0, 0), far = d.Free(30, 40, 3, 4);
+    const int ten = d.Point(6, OldDistancePointBody(164, 1, o, far, OldConstant(10)));
+    const int hundred = d.Point(6, OldDistancePointBody(164, 1, o, far, OldConstant(100)));
+    const int back = d.Point(6, OldDistancePointBody(164, 1, o, far, OldConstant(-10)));
+    const int unit = d.Point(6, OldDistancePointBody(164, 1, o, far, OldConstant(1)));
+    const int five = d.Free(5, 5);
+    const int same = d.Point(6, OldDistancePointBody(164, 1, five, five, OldConstant(70)));
+    const int end2 = d.Free(100, 0, 20, 0);
+    const int line = d.Line(o, end2);
+    const int atEnd2 = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(0)));
+    const int fromEnd2 = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(30)));
+    const int fromEnd1 = d.Point(7, OldDistancePointBody(164, 1, line, o, OldConstant(30)));
+    // Far beyond the line's end the sum clamps (and the position bound
+    // replaces it) instead of wrapping round.
+    const int huge = d.Point(7, OldDistancePointBody(164, 1, line, end2, OldConstant(-2147483647)));
+    const int farRatio = d.Point(4, OldRatioPointBody(164, 1, line, end2, OldFraction(-3e7)));
+    const int c1 = d.Free(0, 100), c2 = d.Free(300, 100);
+    const int curve = d.Polyline({c1, c2});
+    const int along = d.Point(8, OldCurveDistancePointBody(164, 1, 1, curve, {c1}, OldConstant(120)));
+    const int alongEx = d.Point(36, OldCurveDistancePointBody(164, 1, 0, curve, {c2, c1}, OldConstant(50)));
+    const int noToward = d.Point(36, OldCurveDistancePointBody(164, 1, 1, curve, {c1, -1}, OldConstant(50)));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CheckAll(*r.style, {
+        {"10 towards (30, 40)", ten, {{6, 8}, {6, 8}, {6, 8}}, {1, 1, 1}},
+        {"100 beyond", hundred, {{60, 80}, {60, 80}, {60, 80}}, {1, 1, 1}},
+        {"-10 behind", back, {{-6, -8}, {-6, -8}, {-6, -8}}, {1, 1, 1}},
+        {"each offset rounded on its own", unit, {{1, 1}, {1, 1}, {1, 1}}, {1, 1, 1}},
+        {"coincident points", same, {{5, 5}, {5, 5}, {5, 5}}, {1, 1, 1}},
+        {"0 from end 2", atEnd2, {{80, 0}, {100, 0}, {120, 0}}, {1, 1, 1}},
+        {"30 from end 2", fromEnd2, {{50, 0}, {70, 0}, {90, 0}}, {1, 1, 1}},
+        {"30 from end 1", fromEnd1, {{30, 0}, {30, 0}, {30, 0}}, {1, 1, 1}},
+        {"far beyond end 2", huge, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"far ratio beyond end 2", farRatio, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"120 along the curve", along, {{120, 100}, {120, 100}, {120, 100}}, {1, 1, 1}},
+        {"50 back along the curve from its end", alongEx, {{250, 100}, {250, 100}, {250, 100}}, {1, 1, 1}},
+        // The toward point takes no part in the position but must resolve.
+        {"toward point missing", noToward, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+    });
+}
+
+TEST(OldBuiltPointsTest, DistanceRecordsByVersion) {
+    struct Row {
+        int version;
+        WORD color;
+        int labelKind;  // the curve kinds' label as read (4: constructed)
+    } rows[] = {{101, 0, 4}, {102, 0, 1}, {103, 0, 1}, {104, 5, 1}, {164, 5, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        CDraft d(row.version, 1);
+        const int a = d.Free(0, 0), b = d.Free(300, 0);
+        const int curve = d.Polyline({a, b});
+        COldLabelRecord label;
+        label.kind = 1;
+        const int p6 = d.Point(6, OldDistancePointBody(row.version, 1, a, b, OldConstant(10), label));
+        const int p8 = d.Point(8, OldCurveDistancePointBody(row.version, 1, 1, curve, {a}, OldConstant(10), label));
+        const int p36 =
+            d.Point(36, OldCurveDistancePointBody(row.version, 1, 1, curve, {a, b}, OldConstant(20), label));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
+        auto* q6 = static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), p6));
+        auto* q8 = static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), p8));
+        auto* q36 = static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), p36));
+        EXPECT_EQ(q6->GetColor(), row.color);
+        EXPECT_EQ(q6->GetLabel(0).GetKind(), 1);
+        EXPECT_EQ(q8->GetLabel(0).GetKind(), row.labelKind);
+        EXPECT_EQ(q36->GetLabel(0).GetKind(), row.labelKind);
+        EXPECT_EQ(Pos(*r.style, p36, 1).p, CPoint(20, 0));
+    }
+}
+
+// ---- Line-crossing points.
+
+TEST(OldBuiltPointsTest, CrossingPointsInEverySize) {
+    CDraft d;
+    // Two lines whose segments do not reach each other cross on their extensions.
+    const int a1 = d.Free(0, 0), a2 = d.Free(10, 0), b1 = d.Free(20, -10), b2 = d.Free(20, 10);
+    const int la = d.Line(a1, a2), lb = d.Line(b1, b2);
+    const int crossing = d.Point(9, OldRefsPointBody(164, 1, {la, lb}));
+    // Collinear overlapping lines meet nowhere.
+    const int c1 = d.Free(5, 0), c2 = d.Free(30, 0);
+    const int lc = d.Line(c1, c2);
+    const int overlap = d.Point(9, OldRefsPointBody(164, 1, {la, lc}));
+    // Parallel in size 2 only: the base crossing stands there with result 0.
+    const int p1 = d.Free(0, 50), p2 = d.Free(100, 50), q1 = d.Free(0, 60, 0, 0), q2 = d.Free(100, 70, 0, -10);
+    const int lp = d.Line(p1, p2), lq = d.Line(q1, q2);
+    const int graded = d.Point(9, OldRefsPointBody(164, 1, {lp, lq}));
+    // The foot from (30, 20) on the x axis.
+    const int top = d.Free(30, 20, 5, 0);
+    const int foot = d.Point(19, OldRefsPointBody(164, 1, {top, a1, a2}));
+    // Corners of horizontals and verticals.
+    const int ca = d.Free(10, 20), cb = d.Free(30, 40, 1, 1);
+    const int corner = d.Point(22, OldCornerPointBody(164, 1, ca, 1, cb, 0));
+    const int cornerB = d.Point(22, OldCornerPointBody(164, 1, ca, 0, cb, 1));
+    const int verticals = d.Point(22, OldCornerPointBody(164, 1, ca, 0, cb, 0));
+    // A line and a ray at an angle.
+    const int p = d.Free(5, 7);
+    const int v1 = d.Free(100, 0), v2 = d.Free(100, 90), h1 = d.Free(0, 50), h2 = d.Free(100, 50);
+    const int lv = d.Line(v1, v2), lh = d.Line(h1, h2);
+    const int at0 = d.Point(31, OldRefsPointBody(164, 1, {p, lv}));
+    const int at90 = d.Point(30, OldRefsPointBody(164, 1, {p, lh}));
+    const int at45 = d.Point(29, OldAnglePointBody(164, 1, 45.0, {a1, lv}));
+    const int parallel0 = d.Point(31, OldRefsPointBody(164, 1, {p, lh}));
+    // The perpendicular through (3, 9) to the x axis meets y = 2 at (3, 2).
+    const int n1 = d.Free(0, 2), n2 = d.Free(10, 2), pp = d.Free(3, 9);
+    const int ln = d.Line(n1, n2);
+    const int perpendicular = d.Point(28, OldRefsPointBody(164, 1, {pp, a1, a2, ln}));
+    const int noDirection = d.Point(28, OldRefsPointBody(164, 1, {pp, a1, a1, ln}));
+    // The direction of the x axis turned by 90 degrees through (3, 9) meets y = 2.
+    const int turned = d.Point(32, OldAnglePointBody(164, 1, 90.0, {pp, a1, a2, ln}));
+    // A circle of radius 10 about the origin.
+    const int x1 = d.Free(-50, 0), x2 = d.Free(50, 0), y1 = d.Free(0, -50), y2 = d.Free(0, 50);
+    const int lx = d.Line(x1, x2), ly = d.Line(y1, y2);
+    const int choice1 = d.Point(21, OldLineCirclePointBody(164, 1, a1, lx, OldConstant(10), 1));
+    const int choice2 = d.Point(21, OldLineCirclePointBody(164, 1, a1, lx, OldConstant(10), 2));
+    const int vertical = d.Point(21, OldLineCirclePointBody(164, 1, a1, ly, OldConstant(10), 1));
+    // Missing the line at the base size: its first end point, result 1; a
+    // size where it misses takes the base position with result 0.
+    const int far = d.Free(0, 100, 0, -95);
+    const int misses = d.Point(21, OldLineCirclePointBody(164, 1, far, lx, OldConstant(10), 1));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CheckAll(*r.style, {
+        {"extended lines", crossing, {{20, 0}, {20, 0}, {20, 0}}, {1, 1, 1}},
+        {"collinear overlap", overlap, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"parallel in size 2", graded, {{-50, 50}, {-100, 50}, {-100, 50}}, {1, 1, 0}},
+        {"foot", foot, {{25, 0}, {30, 0}, {35, 0}}, {1, 1, 1}},
+        {"horizontal through A", corner, {{29, 20}, {30, 20}, {31, 20}}, {1, 1, 1}},
+        {"horizontal through B", cornerB, {{10, 39}, {10, 40}, {10, 41}}, {1, 1, 1}},
+        {"two verticals", verticals, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"at 0 degrees", at0, {{100, 7}, {100, 7}, {100, 7}}, {1, 1, 1}},
+        {"at 90 degrees", at90, {{5, 50}, {5, 50}, {5, 50}}, {1, 1, 1}},
+        {"at 45 degrees", at45, {{100, 100}, {100, 100}, {100, 100}}, {1, 1, 1}},
+        {"parallel to the line", parallel0, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"perpendicular", perpendicular, {{3, 2}, {3, 2}, {3, 2}}, {1, 1, 1}},
+        {"no direction", noDirection, {{0, 0}, {0, 0}, {0, 0}}, {0, 0, 0}},
+        {"turned direction", turned, {{3, 2}, {3, 2}, {3, 2}}, {1, 1, 1}},
+        {"choice 1", choice1, {{10, 0}, {10, 0}, {10, 0}}, {1, 1, 1}},
+        {"choice 2", choice2, {{-10, 0}, {-10, 0}, {-10, 0}}, {1, 1, 1}},
+        {"vertical line", vertical, {{0, 10}, {0, 10}, {0, 10}}, {1, 1, 1}},
+        {"circle missing the line", misses, {{-50, 0}, {-50, 0}, {9, 0}}, {0, 1, 1}},
+    });
+    const COldStyle& s = *r.style;
+    const COldPoint* cross = OldPointAt(&s, crossing);
+    EXPECT_EQ(cross->IsIntersectionOf(s.GetElementAt(la), s.GetElementAt(lb), 20, 0), 1);
+    EXPECT_EQ(cross->IsIntersectionOf(s.GetElementAt(lb), s.GetElementAt(la), 20, 0), 1);
+    EXPECT_EQ(cross->IsIntersectionOf(s.GetElementAt(la), s.GetElementAt(lb), 20, 1), 0);
+    EXPECT_EQ(cross->IsIntersectionOf(s.GetElementAt(la), s.GetElementAt(lc), 20, 0), 0);
+    EXPECT_EQ(OldPointAt(&s, perpendicular)->IsIntersectionOf(s.GetElementAt(ln), s.GetElementAt(la), 3, 2), 0);
+    EXPECT_EQ(cross->LiesOnLine(static_cast<const COldLine*>(s.GetElementAt(lb))), 1);
+    EXPECT_EQ(cross->LiesOnLine(static_cast<const COldLine*>(s.GetElementAt(lc))), 0);
+    EXPECT_EQ(OldPointAt(&s, foot)->LiesOnLine(static_cast<const COldLine*>(s.GetElementAt(la))), 1);
+}
+
+TEST(OldBuiltPointsTest, CrossingRecordsByVersionAndAngleTexts) {
+    for (int version : {103, 104}) {
+        SCOPED_TRACE(version);
+        CDraft d(version, 1);
+        const int p = d.Free(5, 7), v1 = d.Free(100, 0), v2 = d.Free(100, 90);
+        const int lv = d.Line(v1, v2);
+        const int at90 = d.Point(30, OldRefsPointBody(version, 1, {p, lv}));
+        const int at0 = d.Point(31, OldRefsPointBody(version, 1, {p, lv}));
+        const int at = d.Point(29, OldAnglePointBody(version, 1, 12.5, {p, lv}));
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(d.f.Write().size()));
+        EXPECT_EQ(static_cast<COldPointAngleLine*>(OldPointAt(r.style.get(), at90))->GetAngle(), 90.0);
+        EXPECT_EQ(static_cast<COldPointAngleLine*>(OldPointAt(r.style.get(), at0))->GetAngle(), 0.0);
+        EXPECT_EQ(static_cast<COldPointAngleLine*>(OldPointAt(r.style.get(), at))->GetAngle(), 12.5);
+        EXPECT_EQ(OldPointAt(r.style.get(), at)->GetColor(), version > 103 ? 5 : 0);
+    }
+    struct Row {
+        double angle;
+        const char* text;
+    } rows[] = {{12.5, "-12.5"}, {-90.0, "90"}, {0.0, "0"}, {1.0 / 3.0, "-0.333333"}};
+    for (const Row& row : rows) EXPECT_EQ(OldAngleText(row.angle), row.text);
+}
+
+// ---- Labels.
+
+TEST(OldBuiltPointsTest, LabelRecordInitAndAssign) {
+    auto s = ThreeSizeStyle();
+    COldPointDistance owner(s.get(), 0), other(s.get(), 0);
+    const COldLabel& fresh = owner.GetLabel(0);
+    EXPECT_EQ(fresh.GetDistance(), 1000);
+    EXPECT_EQ(fresh.GetPlacement(), 0);
+    EXPECT_EQ(fresh.IsShown(), 0);
+    EXPECT_EQ(fresh.GetOwner(), &owner);
+    COldPointRatio ratio(s.get(), 0);
+    EXPECT_EQ(ratio.GetLabel(0).GetPlacement(), 4);
+    EXPECT_EQ(ratio.GetLabel(0).GetKind(), COldLabel::kRatio);
+
+    // A stored kind 1 is kept; Load leaves the layout's results alone.
+    COldLabelRecord rec;
+    rec.kind = 1;
+    rec.placement = 2;
+    rec.distance = -700;
+    rec.dx = 3;
+    rec.dy = -4;
+    rec.divisions = 6;
+    rec.a1 = 0.5;
+    rec.b2 = -2.0;
+    rec.shown = 1;
+    COldBytes b;
+    rec.Write(b);
+    ASSERT_EQ(b.Size(), 60u);
+    COldLabel l;
+    l.InitLength(s.get(), &owner);
+    CMemFile file(b.bytes.data(), b.bytes.size());
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(l.Load(ar), 1);
+    EXPECT_EQ(l.GetKind(), 1);
+    EXPECT_EQ(l.GetPlacement(), 2);
+    EXPECT_EQ(l.GetDistance(), -700);
+    EXPECT_EQ(l.GetTextOffset(), CPoint(3, -4));
+    EXPECT_EQ(l.GetDivisions(), 6);
+    double a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+    l.GetLeaders(a1, b1, a2, b2);
+    EXPECT_EQ(a1, 0.5);
+    EXPECT_EQ(b2, -2.0);
+    EXPECT_EQ(l.IsShown(), 1);
+    EXPECT_EQ(l.IsLayoutDirty(), 1);
+    EXPECT_EQ(l.GetText(), "");
+    EXPECT_EQ(l.GetTextRect(), CRect());
+
+    COldLabel assigned;
+    assigned.InitLength(s.get(), &other);
+    assigned.Assign(l);
+    EXPECT_EQ(assigned.GetOwner(), &other);
+    EXPECT_EQ(assigned.GetDistance(), -700);
+    COldLabel copied;
+    copied.InitLength(nullptr, &other);
+    copied = l;
+    EXPECT_EQ(copied.GetOwner(), &owner);
+    EXPECT_EQ(copied.GetStyle(), s.get());
+}
+
+// The owner of the layout tests: a length stretch, a ratio stretch, an angle.
+class CLabelOwner : public COldPoint {
+public:
+    explicit CLabelOwner(COldStyle* s) : COldPoint(s, 0, 6) {}
+    void GetLabelLengthText(const COldLabel*, std::string& text, CPoint& e, CPoint& f) const override {
+        text = m_text;
+        e = m_e;
+        f = m_f;
+    }
+    void GetLabelRatioGeometry(const COldLabel*, int& count, CPoint& e, CPoint& f) const override {
+        count = m_count;
+        e = m_e;
+        f = m_f;
+    }
+    int GetLabelAngleText(const COldLabel*, std::string& text, CPoint& c, CPoint& a1, CPoint& a2) const override {
+        text = m_text;
+        c = m_e;
+        a1 = m_f;
+        a2 = m_g;
+        return 1;
+    }
+    std::string m_text = "10";
+    CPoint m_e, m_f, m_g;
+    int m_count = 0;
+};
+
+TEST(OldBuiltPointsTest, LabelLayoutShiftsAndBounds) {
+    auto s = ThreeSizeStyle();
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    CLabelOwner owner(s.get());
+    owner.m_e = {0, 0};
+    owner.m_f = {0, 5000};
+    struct Shift {
+        int distance;
+        CPoint f;
+        CSize shift;
+    } shifts[] = {{1000, {0, 5000}, {1000, 0}}, {-1000, {0, 5000}, {-1000, 0}}, {1000, {0, 0}, {0, 0}},
+                  {1000, {5000, 0}, {0, -1000}}};
+    for (const Shift& row : shifts) {
+        SCOPED_TRACE(row.distance);
+        EXPECT_EQ(COldLabel::SideShift({0, 0}, row.f, row.distance), row.shift);
+    }
+    // Placement 4 resolves to 3 on a vertical stretch; the vertical text's
+    // bottom lies a whole text width below the anchor.
+    COldLabel l;
+    l.InitLength(s.get(), &owner);
+    l.SetPlacement(4);
+    l.SetShown(1);
+    const CRect bounds = l.GetBounds();
+    EXPECT_EQ(l.GetPlacement(), 3);
+    EXPECT_EQ(l.GetFirstEnd(), CPoint(1000, 0));
+    EXPECT_EQ(l.GetSecondEnd(), CPoint(1000, 5000));
+    const CSize text = l.MeasureText();
+    EXPECT_GT(text.cx, 0);
+    const CRect t = l.GetTextRect();
+    EXPECT_EQ(t.bottom, 2500 + text.cx);
+    EXPECT_EQ(t.top, 2500 - text.cx / 2);
+    EXPECT_EQ(t.left, 1000 - text.cy / 2);
+    CRect expected = t;
+    expected.UnionRect(expected, CRect(1000, 0, 1001, 5001));
+    EXPECT_EQ(bounds, expected);
+    l.SetShown(0);
+    EXPECT_EQ(l.GetBounds(), CRect());
+
+    // Angle labels shrink their radius to the shorter arm.
+    struct Angle {
+        int arm;
+        int distance;
+    } angles[] = {{600, 301}, {5000, 1000}};
+    for (const Angle& row : angles) {
+        SCOPED_TRACE(row.arm);
+        owner.m_e = {0, 0};
+        owner.m_f = {row.arm, 0};
+        owner.m_g = {0, 9000};
+        COldLabel a;
+        a.InitAngle(s.get(), &owner);
+        a.SetShown(1);
+        a.GetBounds();
+        EXPECT_EQ(a.GetDistance(), row.distance);
+    }
+
+    // Ratio labels: one arc per part, no text; a damaged count of parts is
+    // bounded by its first and last arcs.
+    owner.m_e = {0, 0};
+    owner.m_f = {4000, 0};
+    CRect arcs[4];
+    for (int parts : {1, 4, 1001, INT_MAX}) {
+        SCOPED_TRACE(parts);
+        owner.m_count = parts;
+        COldLabel r;
+        r.InitRatio(s.get(), &owner);
+        r.SetDistance(0);
+        r.SetShown(1);
+        const CRect b = r.GetBounds();
+        EXPECT_EQ(r.GetText(), "");
+        // Arcs of a unit or less vanish; the others span the stretch.
+        if (parts == INT_MAX) continue;
+        EXPECT_FALSE(b.IsRectEmpty());
+        EXPECT_LE(b.left, 0);
+        EXPECT_GE(b.right, 4000);
+        if (parts == 1) arcs[0] = b;
+        if (parts == 4) {
+            arcs[1] = b;
+            // Four arcs over quarters: lower than one arc over the whole.
+            EXPECT_LT(b.Height(), arcs[0].Height());
+        }
+    }
+    SetScreenTextMetrics(nullptr);
+}
+
+// Shown labels that reach past every element move the style's extent: an
+// offset point's horizontal label by its shifted stretch (a length text is
+// empty under the old display values), an angle label by its text box; a
+// hidden point's shown label counts too.
+TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    for (int hidden : {0, 1}) {
+        SCOPED_TRACE(hidden);
+        CDraft d(164, 1);
+        const int ref = d.Free(10000, 10000);
+        COldLabelRecord h;
+        h.shown = 1;
+        h.distance = 5000;  // above the stretch, clear of every element
+        const int p = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h));
+        COldLabelRecord angle;
+        angle.kind = 2;
+        angle.shown = 1;
+        angle.distance = 2500;
+        const int l = d.Line(d.Free(13000, 10000), d.Free(13000, 20000));
+        const int q = d.Point(29, OldAnglePointBody(164, 1, 45.0, {ref, l}, angle));
+        if (hidden) {
+            // Hidden, and kept by points built on them.
+            d.f.elements[static_cast<std::size_t>(p)].body[0] = 0;
+            d.f.elements[static_cast<std::size_t>(q)].body[0] = 0;
+            d.Point(6, OldDistancePointBody(164, 1, p, ref, OldConstant(10)));
+            d.Point(6, OldDistancePointBody(164, 1, q, ref, OldConstant(10)));
+        }
+        COldRead r = d.Read();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldStyle& s = *r.style;
+        const int base = s.GetBaseSizeIndex();
+        auto* offset = static_cast<COldPointOffset*>(OldPointAt(&s, p));
+        auto* angled = static_cast<COldPointAngleLine*>(OldPointAt(&s, q));
+        ASSERT_EQ(offset->GetSubKind(), 2);
+        ASSERT_EQ(angled->GetSubKind(), 29);
+        EXPECT_EQ(Pos(s, q, base).p, CPoint(13000, 13000));
+        EXPECT_EQ(offset->IsLabelShown(), 1);
+        EXPECT_EQ(offset->GetLabel(0).GetText(), "");
+        const CRect all = s.GetBounds(base);
+        // The stretch from (10000, 10000) to (13000, 10000) moved 5000 up.
+        EXPECT_EQ(offset->GetLabelBounds(), CRect(10000, 5000, 13001, 5001));
+        // The angle's text lies up and left of its centre, past every element.
+        const COldLabel& a = angled->GetLabel(0);
+        EXPECT_EQ(a.GetText(), "-45");
+        const CRect text = a.GetTextRect();
+        EXPECT_EQ(text.Width(), 180);
+        EXPECT_EQ(text.Height(), 120);
+        EXPECT_LT(text.left, 10000);
+        EXPECT_EQ(all.left, text.left);
+        EXPECT_EQ(all.top, 5000);
+        EXPECT_GE(all.right, 13001);
+    }
+    SetScreenTextMetrics(nullptr);
+}
+
+// ---- Damaged files.
+
+TEST(OldBuiltPointsTest, DamagedReferencesNeitherCrashNorHang) {
+    CDraft d(164, 1);
+    const int a = d.Free(0, 0), b = d.Free(100, 0);
+    const int line = d.Line(a, b);
+    const int curve = d.Polyline({a, b});
+    // An offset point on itself, two distance points on each other, a ratio
+    // whose line index names a curve, a crossing of a point and a line.
+    const int self = d.Point(2, OldOffsetPointBody(164, 1, 4, OldConstant(1), OldConstant(1)));
+    const int d1 = d.Point(6, OldDistancePointBody(164, 1, 6, b, OldConstant(10)));
+    const int d2 = d.Point(6, OldDistancePointBody(164, 1, 5, b, OldConstant(10)));
+    const int wrong = d.Point(4, OldRatioPointBody(164, 1, curve, a, OldFraction(0.5)));
+    const int mixed = d.Point(9, OldRefsPointBody(164, 1, {a, line}));
+    // Ratio points on each other along a line: HasPoint and LiesOnLine ask
+    // each other round the cycle.
+    const int r1 = d.Point(3, OldRatioPointBody(164, 1, 10, 10, OldFraction(0.5)));
+    const int r2 = d.Point(3, OldRatioPointBody(164, 1, 9, 9, OldFraction(0.5)));
+    COldLabelRecord many;
+    many.shown = 1;
+    many.divisions = INT_MAX;
+    const int parts = d.Point(3, OldRatioPointBody(164, 1, a, b, {INT_MAX, 1, 0.0, 1}, many));
+    ASSERT_EQ(self, 4);
+    ASSERT_EQ(d1, 5);
+    ASSERT_EQ(r1, 9);
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldStyle& s = *r.style;
+    for (int size = 0; size < 3; ++size) {
+        EXPECT_EQ(Pos(s, self, size).result, 0);
+        EXPECT_EQ(Pos(s, d1, size).result, 0);
+        // The other of the pair was worked out (and failed) on the way: a
+        // clean size hands out what it cached.
+        Pos(s, d2, size);
+        EXPECT_EQ(Pos(s, wrong, size).result, 0);
+        EXPECT_EQ(Pos(s, mixed, size).result, 0);
+        Pos(s, r1, size);
+    }
+    EXPECT_EQ(static_cast<COldPointBuilt*>(OldPointAt(&s, wrong))->GetReference(0), nullptr);
+    EXPECT_EQ(static_cast<COldPointBuilt*>(OldPointAt(&s, mixed))->GetReference(0), nullptr);
+    const COldLine* l = static_cast<const COldLine*>(s.GetElementAt(line));
+    EXPECT_EQ(OldPointAt(&s, r1)->LiesOnLine(l), 0);
+    EXPECT_EQ(OldPointAt(&s, r2)->LiesOnLine(l), 0);
+    EXPECT_EQ(l->HasPoint(OldPointAt(&s, a)), 1);
+    // The part count of 2^31-1 lays out and bounds at once.
+    auto* many_parts = static_cast<COldPointBuilt*>(OldPointAt(&s, parts));
+    EXPECT_EQ(many_parts->IsLabelShown(), 1);
+    EXPECT_FALSE(many_parts->GetLabelBounds().IsRectEmpty());
+    EXPECT_FALSE(s.GetBounds(1).IsRectEmpty());
+}
+
+TEST(OldBuiltPointsTest, LongOffsetChainNeitherCrashesNorHangs) {
+    CDraft d(164, 1);
+    d.Free(0, 0);
+    const int n = 100000;
+    for (int i = 1; i < n; ++i) d.Point(2, OldOffsetPointBody(164, 1, i - 1, OldConstant(1), OldConstant(0)));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    // In list order every reference is clean when asked: the whole chain.
+    CPoint last;
+    int result = 0;
+    for (POSITION pos = r.style->GetFirstElementPosition(); pos;)
+        result = static_cast<COldPoint*>(r.style->GetNextElement(pos))->GetPosition(1, last);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(last, CPoint(n - 1, 0));
+    // Asked from the far end first, the chain is cut at the nesting bound.
+    COldRead again = d.Read();
+    ASSERT_EQ(again.result, 1);
+    POSITION tail = again.style->GetLastElementPosition();
+    EXPECT_EQ(static_cast<COldPoint*>(again.style->GetNextElement(tail))->GetPosition(2, last), 0);
+}
+
+// ---- The fuzz target's seeds: every constructed point kind with shown
+// labels of every kind, at the version branches of their records, in 1 to
+// 12 sizes, with a few damaged references. VL_WRITE_OLD_SEEDS=1 writes them.
+
+COldFile BuiltSeed(int version, int mode, int sizes) {
+    CDraft d(version, mode);
+    d.f.sizes.clear();
+    for (int i = 0; i < sizes; ++i) d.f.sizes.push_back({"S" + std::to_string(i), i});
+    d.f.base = sizes / 2;
+    for (COldMeasureRecord& m : d.f.measures) m.values.assign(static_cast<std::size_t>(sizes), 900);
+    const int v = version;
+    COldLabelRecord shown;
+    shown.shown = 1;
+    COldLabelRecord ratio = shown;
+    ratio.kind = 3;
+    ratio.divisions = 3;
+    COldLabelRecord angle = shown;
+    angle.kind = 2;
+    COldLabelRecord leader = shown;
+    leader.kind = 1;
+    leader.a1 = 1.0;
+    leader.b1 = -1.0;
+    leader.a2 = 0.866;
+    leader.b2 = -0.5;
+    COldLabelRecord curve = shown;
+    curve.kind = 4;
+    COldFormulaRecord measured;
+    measured.terms = {{1, 0, -1, 1, 1.0, 4.0}};
+    measured.constant = 500;
+    const int a = d.Free(0, 0), b = d.Free(10000, 0), c = d.Free(10000, 8000), e = d.Free(0, 8000);
+    const int line = d.Line(a, b), side = d.Line(b, c);
+    const int poly = d.Polyline({a, b, c, e});
+    d.Point(2, OldOffsetPointBody(v, 1, c, measured, OldConstant(2000), shown, leader));
+    d.Point(3, OldRatioPointBody(v, 1, a, c, OldParts(3, 1), ratio));
+    d.Point(4, OldRatioPointBody(v, 1, line, b, OldFraction(0.25), ratio));
+    d.Point(5, OldCurveRatioPointBody(v, 1, 1, poly, {a}, OldFraction(0.5)));
+    d.Point(35, OldCurveRatioPointBody(v, 1, 0, poly, {b, e}, OldParts(4, 3)));
+    d.Point(6, OldDistancePointBody(v, 1, a, c, measured, shown));
+    d.Point(7, OldDistancePointBody(v, 1, side, c, OldConstant(3000), leader));
+    d.Point(8, OldCurveDistancePointBody(v, 1, 1, poly, {a}, OldConstant(12000), curve));
+    d.Point(36, OldCurveDistancePointBody(v, 1, 0, poly, {e, a}, measured, curve));
+    d.Point(9, OldRefsPointBody(v, 1, {line, side}));
+    d.Point(19, OldRefsPointBody(v, 1, {e, a, c}));
+    d.Point(21, OldLineCirclePointBody(v, 1, a, side, measured, 2, shown));
+    d.Point(22, OldCornerPointBody(v, 1, e, 1, b, 0));
+    d.Point(28, OldRefsPointBody(v, 1, {e, a, c, line}));
+    d.Point(29, OldAnglePointBody(v, 1, 30.0, {e, side}, angle));
+    d.Point(30, OldRefsPointBody(v, 1, {e, line}));
+    d.Point(31, OldRefsPointBody(v, 1, {c, side}));
+    d.Point(32, OldAnglePointBody(v, 1, -15.0, {e, a, b, side}, angle));
+    if (v >= 109) {
+        // Arcs and circles (curve records carry their sub-kind from 109), one
+        // hidden, one without its centre, and points measured along them.
+        COldArcBody circle;
+        circle.points = {a, b};
+        circle.first = circle.last = b;
+        const int ring = d.Add(4, 8, circle.Write(v, 8));
+        COldArcBody arc;
+        arc.points = {a, b, c};
+        arc.first = b;
+        arc.last = c;
+        arc.direction = 0;
+        d.Add(4, 7, arc.Write(v, 7));
+        COldArcBody three;
+        three.points = {a, c, b};
+        three.first = a;
+        three.last = b;
+        const int through = d.Add(4, 3, three.Write(v, 3));
+        three.visible = 0;
+        d.Add(4, 4, three.Write(v, 4));
+        circle.points = {-1, b};
+        d.Add(4, 8, circle.Write(v, 8));
+        d.Point(5, OldCurveRatioPointBody(v, 1, 1, ring, {b}, OldFraction(0.25)));
+        d.Point(8, OldCurveDistancePointBody(v, 1, 0, through, {a}, OldConstant(4000), curve));
+    }
+    // Damaged: a reference of the wrong kind, one past the end, one on itself.
+    d.Point(4, OldRatioPointBody(v, 1, poly, a, OldFraction(0.5), ratio));
+    d.Point(6, OldDistancePointBody(v, 1, 999, a, OldConstant(10), shown));
+    d.Point(2, OldOffsetPointBody(v, 1, static_cast<int>(d.f.elements.size()), OldConstant(1), OldConstant(1), shown));
+    return d.f;
+}
+
+// A drafting to look at (old-render --labels): a block graded over three
+// sizes with every constructed point kind, arcs and circles, and a shown
+// label on every point that carries one.
+COldFile LabelsFile() {
+    CDraft d(164, 2);
+    d.f.scale = 100;
+    COldLabelRecord length;
+    length.shown = 1;
+    COldLabelRecord below = length;
+    below.distance = -800;
+    COldLabelRecord ratio = length;
+    ratio.kind = 3;
+    ratio.placement = 4;
+    COldLabelRecord angle = length;
+    angle.kind = 2;
+    angle.distance = 1500;
+    COldLabelRecord curve = length;
+    curve.kind = 4;
+    const int a = d.Free(0, 0), b = d.Free(20000, 0, 1000, 0), c = d.Free(20000, 30000, 1000, 1500),
+              e = d.Free(0, 30000, 0, 1500);
+    const int top = d.Line(a, b), right = d.Line(b, c), bottom = d.Line(c, e), left = d.Line(e, a);
+    (void)bottom;
+    // Offset, ratio and distance points.
+    const int o = d.Point(2, OldOffsetPointBody(164, 1, a, OldConstant(6000), OldConstant(-5000), length, below));
+    d.Point(3, OldRatioPointBody(164, 1, a, c, OldParts(4, 1), ratio));
+    d.Point(4, OldRatioPointBody(164, 1, right, b, OldParts(3, 2), ratio));
+    d.Point(6, OldDistancePointBody(164, 1, e, b, OldConstant(9000), length));
+    d.Point(7, OldDistancePointBody(164, 1, left, e, OldConstant(7000), below));
+    // Arcs and circles.
+    const int centre = d.Free(10000, 15000, 500, 750), rim = d.Free(14000, 15000, 700, 750);
+    COldArcBody circle;
+    circle.color = 2;
+    circle.width = 1;
+    circle.pen = 0;
+    circle.points = {centre, rim};
+    circle.first = circle.last = rim;
+    const int ring = d.Add(4, 8, circle.Write(164, 8));
+    COldArcBody arc = circle;
+    arc.color = 4;
+    const int s1 = d.Free(16000, 26000, 800, 1300);
+    arc.points = {c, s1, d.Free(20000, 22000, 1000, 1100)};
+    arc.first = s1;
+    arc.last = arc.points[2];
+    arc.direction = 0;
+    d.Add(4, 7, arc.Write(164, 7));
+    COldArcBody three = circle;
+    three.color = 5;
+    three.points = {a, d.Free(4000, 3000, 200, 150), d.Free(8000, 0, 400, 0)};
+    three.first = three.points[0];
+    three.last = three.points[2];
+    const int bump = d.Add(4, 3, three.Write(164, 3));
+    three.color = 6;
+    three.points = {e, d.Free(3000, 26000, 0, 1300), d.Free(6000, 30000, 300, 1500)};
+    three.first = three.last = e;
+    d.Add(4, 4, three.Write(164, 4));
+    d.Point(5, OldCurveRatioPointBody(164, 1, 1, ring, {rim}, OldFraction(0.25)));
+    d.Point(35, OldCurveRatioPointBody(164, 1, 1, bump, {a, three.points[2]}, OldParts(2, 1)));
+    d.Point(8, OldCurveDistancePointBody(164, 1, 1, ring, {rim}, OldConstant(8000), curve));
+    d.Point(36, OldCurveDistancePointBody(164, 1, 0, bump, {three.points[2], a}, OldConstant(3000), curve));
+    // Crossing points.
+    const int p = d.Free(5000, 20000, 250, 1000);
+    d.Point(9, OldRefsPointBody(164, 1, {top, d.Line(o, d.Free(14000, -4000, 700, 0))}));
+    d.Point(19, OldRefsPointBody(164, 1, {p, b, c}));
+    d.Point(21, OldLineCirclePointBody(164, 1, centre, right, OldConstant(11000), 1, length));
+    d.Point(22, OldCornerPointBody(164, 1, p, 1, rim, 0));
+    d.Point(28, OldRefsPointBody(164, 1, {p, a, c, right}));
+    d.Point(29, OldAnglePointBody(164, 1, 30.0, {p, right}, angle));
+    d.Point(30, OldRefsPointBody(164, 1, {p, top}));
+    d.Point(31, OldRefsPointBody(164, 1, {p, left}));
+    d.Point(32, OldAnglePointBody(164, 1, -20.0, {centre, a, b, left}, angle));
+    return d.f;
+}
+
+TEST(OldBuiltPointsTest, FuzzSeedsAreTheWritersFiles) {
+    struct Seed {
+        const char* name;
+        int version, mode, sizes;
+    } seeds[] = {{"built-101", 101, 1, 1}, {"built-108", 108, 1, 3}, {"built-164", 164, 1, 3},
+                 {"built-164-mode2", 164, 2, 12}, {"built-labels-164", 164, 2, 3}};
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::vector<BYTE> bytes = std::string(seed.name) == "built-labels-164"
+                                            ? LabelsFile().Write()
+                                            : BuiltSeed(seed.version, seed.mode, seed.sizes).Write();
+        COldRead r = ReadOldBytes(bytes);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(bytes.size()));
+        // Every shown label lays out into the extent.
+        EXPECT_FALSE(r.style->GetBounds(r.style->GetBaseSizeIndex()).IsRectEmpty());
+        EXPECT_EQ(StoredOldSeed(seed.name, bytes), bytes);
+    }
+    SetScreenTextMetrics(nullptr);
+}
+
+}  // namespace
+}  // namespace old_built_test
