@@ -433,8 +433,12 @@ void CDesignView::OnPlot() {
     in.overlap = dlg.IsSizesOverlapped();
     in.scale = dlg.m_dScale;
     in.chosenSizes = dlg.m_sizeSelected;
-    in.toPlotFolder = dlg.m_bOutputToFile == 0;
-    if (in.toPlotFolder) {
+    const auto target = [this, &in](int outputToFile, const std::string& file) {
+        in.toPlotFolder = outputToFile == 0;
+        if (!in.toPlotFolder) {
+            in.name = file;
+            return;
+        }
         // The plot is named after the document: its file name without folder
         // and extension, or the default name of an unsaved one.
         std::string name = m_pDoc->GetPathName();
@@ -442,14 +446,29 @@ void CDesignView::OnPlot() {
         name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
         if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
         in.name = name.empty() ? std::string("Untitled") : name;
-    } else {
-        in.name = dlg.m_strOutputFile;
-    }
+    };
+    target(dlg.m_bOutputToFile, dlg.m_strOutputFile);
     in.settings = ReadPlotSettings();
     in.textScript = g_LanguageLibraryCode;
     in.draftingBounds = [this] { return GetDraftingBounds(); };
     in.piecesBounds = [this] { return GetShownPiecesBounds(); };
-    const CPlotCommandResult result = RunPlotCommand(in);
+    CPlotCommandResult result = RunPlotCommand(in);
+    // A profile whose settings name no driver (a fresh one: the stored
+    // default is none) would refuse every plot: the refusal offers the
+    // plotter setup, and a plotter chosen there plots at once.
+    if (result.unknownDriver &&
+        VLMessageBox(PlotChoosePlotterText(result), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        CPlotterSetupDlg setup;
+        setup.m_bOutputToFile = dlg.m_bOutputToFile;
+        setup.m_strOutputPath = dlg.m_strOutputFile;
+        setup.m_onPaperChanged = dlg.m_onPaperChanged;
+        if (setup.DoModal() != IDOK) return RedrawAll();
+        target(setup.m_bOutputToFile, setup.m_strOutputPath);
+        in.settings = ReadPlotSettings();
+        result = RunPlotCommand(in);
+    } else if (result.unknownDriver) {
+        return RedrawAll();
+    }
     if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
     RedrawAll();
     if (result.plotted) {
