@@ -19,6 +19,7 @@
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/pick/StylePick.h"
 #include "model/piece/GPattern.h"
 #include "output/PlotCommand.h"
 #include "output/dialogs/PlotDialogs.h"
@@ -139,15 +140,16 @@ void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
     if (!style) return;
     m_pTemplateUnderlay.reset();  // one object floats at a time
     m_pMergeStyle = std::move(style);
-    m_rcUnderlay = CRect();
+    // The centre of what floats, in the work area as it is drawn: the
+    // drafting and the pieces where they lie (a piece's own bounds are
+    // before its placement, so a style of only pieces floated out of sight
+    // and landed away from the click).
+    m_pMergeStyle->EnsureOutlinesBuilt();
+    m_rcUnderlay = DraftingBounds(m_pMergeStyle.get());
+    m_rcUnderlay.UnionRect(m_rcUnderlay, ShownPiecesBounds(m_pMergeStyle.get()));
     const int base = m_pMergeStyle->GetBaseSizeIndex();
-    for (int i = 0; i < m_pMergeStyle->GetPatternCount(); ++i)
-        if (CGPattern* piece = m_pMergeStyle->GetPatternAt(i)) {
-            const CRect r = piece->GetSizeBounds(base);
-            if (r.IsRectEmpty()) continue;
-            if (m_rcUnderlay.IsRectEmpty()) m_rcUnderlay = r;
-            else m_rcUnderlay.UnionRect(m_rcUnderlay, r);
-        }
+    for (int i = 0; m_rcUnderlay.IsRectEmpty() && i < m_pMergeStyle->GetPatternCount(); ++i)
+        if (CGPattern* piece = m_pMergeStyle->GetPatternAt(i)) m_rcUnderlay.UnionRect(m_rcUnderlay, piece->GetPlacedBounds(base));
     StartFloating();
 }
 

@@ -557,6 +557,8 @@ TEST_F(DesignViewTest, APlotWithNoPlotterChosenOffersThePlotterSetup) {
     CGStyle* style = m_doc.GetStyle();
     style->InsertSize(0, "M", RGB(0, 0, 0), 0, "", 0);
     piece_test::AddPiece(style, 0, true);
+    // A fresh profile: no settings written yet (the data root outlives a test).
+    std::filesystem::remove(m_folders.DataRoot() + kPlotSettingsFile);
     std::string error;
     ASSERT_TRUE(WriteSettingsLines(m_folders.DataRoot() + kPlotterListFile,
                                    {"list", "k1=Pen;HPGL_VL;A0;A0;0;0;0;200;100000;100000;1;0;0;1;4;", "[Paper]",
