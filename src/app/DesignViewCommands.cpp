@@ -217,7 +217,21 @@ void CDesignView::DrawFloatingObject(CDC* pDC) {
     const double scale = view.Scale() / FloatingUnitRatio();
     const CPoint origin(RoundClamp(centre.x - cursor.x * scale), RoundClamp(centre.y - cursor.y * scale));
     if (m_pMergeStyle) {
-        DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(scale, origin),
+        // Pieces draw through their style's view and their own offsets: the
+        // floating style's view becomes the floating transform, and every
+        // offset moves with its origin, so where the pieces lie in that
+        // style's work area (and what a click merges) stays as it was.
+        const CSize shift = origin - m_pMergeStyle->GetViewOrigin();
+        for (POSITION pos = m_pMergeStyle->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = m_pMergeStyle->GetNextPattern(pos);
+            int shown = 0;
+            CPoint offset, pivot;
+            double angle = 0.0;
+            piece->GetPlacement(&shown, &offset, &pivot, &angle);
+            piece->SetPlacement(shown, offset + shift, pivot, angle);
+        }
+        m_pMergeStyle->SetViewport(CViewTransform(scale, origin));
+        DrawStyleInView(m_pMergeStyle.get(), pDC, m_pMergeStyle->GetViewport(),
                         CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
         return;
     }

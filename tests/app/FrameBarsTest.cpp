@@ -649,6 +649,7 @@ TEST_F(ViewCommandsTest, AMergedStyleOfOnlyPiecesLandsWithItsCentreOnTheClick) {
         copy->GetPatternAt(0)->SetPlacement(1, CPoint(7000, -2500), CPoint(300, 200), 0.7);
         const int before = m_pStyle->GetPatternCount();
         View().BeginPlaceMergeStyle(std::move(copy));
+        View().grabFramebuffer();  // drawn afloat first: what lands stays where it was
         View().OnLButtonDown(0, click);
         ASSERT_EQ(m_pStyle->GetPatternCount(), before + 1);
         CGPattern* merged = m_pStyle->GetPatternAt(before);
