@@ -19,6 +19,7 @@
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/pick/StylePick.h"
 #include "model/piece/GPattern.h"
 #include "output/PlotCommand.h"
 #include "output/dialogs/PlotDialogs.h"
@@ -139,15 +140,16 @@ void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
     if (!style) return;
     m_pTemplateUnderlay.reset();  // one object floats at a time
     m_pMergeStyle = std::move(style);
-    m_rcUnderlay = CRect();
+    // The centre of what floats, in the work area as it is drawn: the
+    // drafting and the pieces where they lie (a piece's own bounds are
+    // before its placement, so a style of only pieces floated out of sight
+    // and landed away from the click).
+    m_pMergeStyle->EnsureOutlinesBuilt();
+    m_rcUnderlay = DraftingBounds(m_pMergeStyle.get());
+    m_rcUnderlay.UnionRect(m_rcUnderlay, ShownPiecesBounds(m_pMergeStyle.get()));
     const int base = m_pMergeStyle->GetBaseSizeIndex();
-    for (int i = 0; i < m_pMergeStyle->GetPatternCount(); ++i)
-        if (CGPattern* piece = m_pMergeStyle->GetPatternAt(i)) {
-            const CRect r = piece->GetSizeBounds(base);
-            if (r.IsRectEmpty()) continue;
-            if (m_rcUnderlay.IsRectEmpty()) m_rcUnderlay = r;
-            else m_rcUnderlay.UnionRect(m_rcUnderlay, r);
-        }
+    for (int i = 0; m_rcUnderlay.IsRectEmpty() && i < m_pMergeStyle->GetPatternCount(); ++i)
+        if (CGPattern* piece = m_pMergeStyle->GetPatternAt(i)) m_rcUnderlay.UnionRect(m_rcUnderlay, piece->GetPlacedBounds(base));
     StartFloating();
 }
 
@@ -215,7 +217,21 @@ void CDesignView::DrawFloatingObject(CDC* pDC) {
     const double scale = view.Scale() / FloatingUnitRatio();
     const CPoint origin(RoundClamp(centre.x - cursor.x * scale), RoundClamp(centre.y - cursor.y * scale));
     if (m_pMergeStyle) {
-        DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(scale, origin),
+        // Pieces draw through their style's view and their own offsets: the
+        // floating style's view becomes the floating transform, and every
+        // offset moves with its origin, so where the pieces lie in that
+        // style's work area (and what a click merges) stays as it was.
+        const CSize shift = origin - m_pMergeStyle->GetViewOrigin();
+        for (POSITION pos = m_pMergeStyle->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = m_pMergeStyle->GetNextPattern(pos);
+            int shown = 0;
+            CPoint offset, pivot;
+            double angle = 0.0;
+            piece->GetPlacement(&shown, &offset, &pivot, &angle);
+            piece->SetPlacement(shown, offset + shift, pivot, angle);
+        }
+        m_pMergeStyle->SetViewport(CViewTransform(scale, origin));
+        DrawStyleInView(m_pMergeStyle.get(), pDC, m_pMergeStyle->GetViewport(),
                         CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
         return;
     }
@@ -433,8 +449,12 @@ void CDesignView::OnPlot() {
     in.overlap = dlg.IsSizesOverlapped();
     in.scale = dlg.m_dScale;
     in.chosenSizes = dlg.m_sizeSelected;
-    in.toPlotFolder = dlg.m_bOutputToFile == 0;
-    if (in.toPlotFolder) {
+    const auto target = [this, &in](int outputToFile, const std::string& file) {
+        in.toPlotFolder = outputToFile == 0;
+        if (!in.toPlotFolder) {
+            in.name = file;
+            return;
+        }
         // The plot is named after the document: its file name without folder
         // and extension, or the default name of an unsaved one.
         std::string name = m_pDoc->GetPathName();
@@ -442,14 +462,29 @@ void CDesignView::OnPlot() {
         name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
         if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
         in.name = name.empty() ? std::string("Untitled") : name;
-    } else {
-        in.name = dlg.m_strOutputFile;
-    }
+    };
+    target(dlg.m_bOutputToFile, dlg.m_strOutputFile);
     in.settings = ReadPlotSettings();
     in.textScript = g_LanguageLibraryCode;
     in.draftingBounds = [this] { return GetDraftingBounds(); };
     in.piecesBounds = [this] { return GetShownPiecesBounds(); };
-    const CPlotCommandResult result = RunPlotCommand(in);
+    CPlotCommandResult result = RunPlotCommand(in);
+    // A profile whose settings name no driver (a fresh one: the stored
+    // default is none) would refuse every plot: the refusal offers the
+    // plotter setup, and a plotter chosen there plots at once.
+    if (result.unknownDriver &&
+        VLMessageBox(PlotChoosePlotterText(result), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        CPlotterSetupDlg setup;
+        setup.m_bOutputToFile = dlg.m_bOutputToFile;
+        setup.m_strOutputPath = dlg.m_strOutputFile;
+        setup.m_onPaperChanged = dlg.m_onPaperChanged;
+        if (setup.DoModal() != IDOK) return RedrawAll();
+        target(setup.m_bOutputToFile, setup.m_strOutputPath);
+        in.settings = ReadPlotSettings();
+        result = RunPlotCommand(in);
+    } else if (result.unknownDriver) {
+        return RedrawAll();
+    }
     if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
     RedrawAll();
     if (result.plotted) {

@@ -188,6 +188,11 @@ std::string PlotJobErrorText(EPlotJobError error, const std::string& driver, con
     return {};
 }
 
+bool IsKnownPlotDriver(const std::string& name) {
+    return std::any_of(std::begin(kDriverChoices), std::end(kDriverChoices),
+                       [&name](const CDriverChoice& choice) { return name == choice.name; });
+}
+
 std::string CDevicePlotJob::GetErrorText() const {
     return PlotJobErrorText(m_error, m_strDriverName, m_strErrorDetail);
 }

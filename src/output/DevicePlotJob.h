@@ -60,6 +60,8 @@ enum class EPlotJobError {
 // The message for the user of a failure in the language in use; `driver` and
 // `detail` fill in an unknown driver's name and a file failure's reason.
 std::string PlotJobErrorText(EPlotJobError error, const std::string& driver = {}, const std::string& detail = {});
+// Whether a plot job knows the driver name (compared case-sensitively and whole).
+bool IsKnownPlotDriver(const std::string& name);
 
 class CDevicePlotJob : public CPlotJob, public CPlotJobInfo {
 public:

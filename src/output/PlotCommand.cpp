@@ -123,6 +123,7 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     CDevicePlotJob job(in.settings, request, in.output);
     if (job.GetError() != EPlotJobError::None) {
         result.error = job.GetErrorText();
+        result.unknownDriver = job.GetError() == EPlotJobError::UnknownDriver;
         return result;
     }
     const double f = u / job.GetUnitsPerMM() / s;
@@ -191,6 +192,10 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     result.pages = job.GetPageCount();
     result.path = job.GetOutputPath();
     return result;
+}
+
+std::string PlotChoosePlotterText(const CPlotCommandResult& result) {
+    return result.error + "\n\n" + LoadResString(IDS_PLOT_CHOOSE_PLOTTER);
 }
 
 std::string PlotWrittenText(const CPlotCommandResult& result) {

@@ -39,6 +39,9 @@ struct CPlotCommandResult {
     int pages = 0;
     std::string path;   // the plot file
     std::string error;  // for the user; empty when nothing went wrong
+    // The settings name no driver this program has (a fresh profile's
+    // default among them): the caller can offer the plotter setup.
+    bool unknownDriver = false;
 };
 
 CPlotCommandResult RunPlotCommand(const CPlotCommandInput& input);
@@ -47,6 +50,12 @@ constexpr UINT IDS_PLOT_WRITTEN = 58012;  // %1 the plot file, %2 its pages
 
 // What the user is told of a plot that was made: where its file went.
 std::string PlotWrittenText(const CPlotCommandResult& result);
+
+constexpr UINT IDS_PLOT_CHOOSE_PLOTTER = 58020;
+
+// What the user is told of a plot refused for its driver: the refusal, then
+// the question whether to open the plotter setup now.
+std::string PlotChoosePlotterText(const CPlotCommandResult& result);
 
 // The one size whose grain line a piece plots when the sizes lie over each
 // other, or -1 (every size).

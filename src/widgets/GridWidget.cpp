@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -234,7 +235,7 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
             break;
         case Qt::Key_Tab: moved = m_grid->OnTab(); break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: moved = m_grid->MoveDown(); break;
+        case Qt::Key_Enter: moved = EnterInEdit(); break;
         default: break;
         }
         if (moved >= 0 || IsEnterKey(key)) {
@@ -243,6 +244,35 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+int CGridWidget::EnterInEdit() {
+    const auto current = [this] {
+        CGridCellAddr cell;
+        m_grid->GetCurrentCell(&cell.row, &cell.col, &cell.line);
+        return cell;
+    };
+    // Moved on: another cell is current and takes typing (a read-only cell
+    // would leave Enter with nothing to do next).
+    const CGridCellAddr before = current();
+    const auto movedOn = [&] { return current() != before && m_grid->IsEditing(); };
+    int moved = m_grid->MoveDown();
+    if (movedOn()) return moved;
+    // One row (a style of only its base size): Enter moves on along it.
+    m_grid->SetCurrentCell(before.row, before.col, before.line);
+    moved = m_grid->MoveRight();
+    if (movedOn()) return moved;
+    m_grid->SetCurrentCell(before.row, before.col, before.line);
+    // Nowhere to move: the value is kept (the moves ended the edit) and Enter
+    // does what it does in a dialog's plain text field. After this key is
+    // done, so the dialog never closes under the grid's own handling.
+    for (QPushButton* button : window()->findChildren<QPushButton*>()) {
+        if (!button->isDefault() || !button->isVisible() || !button->isEnabled()) continue;
+        QMetaObject::invokeMethod(
+            button, [button] { if (button->isEnabled()) button->click(); }, Qt::QueuedConnection);
+        break;
+    }
+    return moved;
 }
 
 bool CGridWidget::EditMouseEvent(QEvent* event) {

@@ -105,6 +105,9 @@ private:
     // The in-place edit's mouse for a drag selection that starts inside it;
     // true for a mouse event (the edit still handles it).
     bool EditMouseEvent(QEvent* event);
+    // Enter in the cell's edit: down the column, else along the row; a grid
+    // of one value cell ends the edit and presses the dialog's default button.
+    int EnterInEdit();
 
     std::shared_ptr<CGridWnd> m_grid;
     std::unique_ptr<CGridScrollBars> m_bars;

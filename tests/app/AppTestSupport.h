@@ -5,6 +5,7 @@
 
 #include "data/ui/FileChooser.h"
 #include "app/document/ShellDocument.h"
+#include "model/elements/GStyle.h"
 
 #include <memory>
 #include <string>

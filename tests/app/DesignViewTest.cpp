@@ -549,3 +549,71 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos) << m_reporter.Last().text;
     EXPECT_TRUE(runner.Problems().empty());
 }
+
+// A fresh profile's settings name no driver: the refusal says so and offers
+// the plotter setup; declined, nothing is written; a plotter chosen there
+// plots at once, and the next plot needs no setup.
+TEST_F(DesignViewTest, APlotWithNoPlotterChosenOffersThePlotterSetup) {
+    CGStyle* style = m_doc.GetStyle();
+    style->InsertSize(0, "M", RGB(0, 0, 0), 0, "", 0);
+    piece_test::AddPiece(style, 0, true);
+    // A fresh profile: no settings written yet (the data root outlives a test).
+    std::filesystem::remove(m_folders.DataRoot() + kPlotSettingsFile);
+    std::string error;
+    ASSERT_TRUE(WriteSettingsLines(m_folders.DataRoot() + kPlotterListFile,
+                                   {"list", "k1=Pen;HPGL_VL;A0;A0;0;0;0;200;100000;100000;1;0;0;1;4;", "[Paper]",
+                                    "A0,841,1189"},
+                                   &error))
+        << error;
+    const std::string plotFile = m_folders.DataRoot() + "Plot/Untitled.plt";
+    CScriptDialogRunner runner;
+    const auto chooseAllSizes = [](CPlotDlg& d) {
+        d.m_sizeSelected = {1};
+        d.OnOK();
+    };
+    struct Case {
+        const char* name;
+        int answer;         // to the offer
+        int setupResult;    // 0: the setup is not expected
+        bool plotted;
+    } cases[] = {
+        {"declined", IDNO, 0, false},
+        {"setup cancelled", IDYES, IDCANCEL, false},
+        {"plotter chosen", IDYES, IDOK, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_reporter.Clear();
+        m_reporter.Answer(c.answer);
+        runner.ExpectDialog<CPlotDlg>(IDD_PLOT, chooseAllSizes);
+        if (c.setupResult == IDOK) {
+            runner.ExpectDialog<CPlotterSetupDlg>(IDD_PLOTTER_SETUP, [](CPlotterSetupDlg& d) {
+                d.m_nPlotter = 0;
+                d.OnSelChangePlotter();
+                d.m_nPaper = 0;
+                d.OnOK();
+            });
+        } else if (c.setupResult == IDCANCEL) {
+            runner.ExpectDialog<CPlotterSetupDlg>(IDD_PLOTTER_SETUP, [](CPlotterSetupDlg& d) { d.OnCancel(); });
+        }
+        View().OnPlot();
+        ASSERT_GE(m_reporter.Count(), 1u);
+        const CRecordingReporter::CMessage offer = m_reporter.Messages().front();
+        EXPECT_NE(offer.text.find("HPGL_VL_MF"), std::string::npos) << offer.text;
+        EXPECT_NE(offer.text.find("plotter setup"), std::string::npos) << offer.text;
+        EXPECT_EQ(offer.flags & 0xF, MB_YESNO);
+        EXPECT_EQ(std::filesystem::exists(plotFile), c.plotted);
+        // Told where the plot went, or nothing more.
+        EXPECT_EQ(m_reporter.Count(), c.plotted ? 2u : 1u);
+        if (c.plotted) EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos);
+        EXPECT_TRUE(runner.Problems().empty());
+    }
+    // The settings now name a driver: the next plot asks nothing first.
+    std::filesystem::remove(plotFile);
+    m_reporter.Clear();
+    runner.ExpectDialog<CPlotDlg>(IDD_PLOT, chooseAllSizes);
+    View().OnPlot();
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos) << m_reporter.Last().text;
+    EXPECT_TRUE(runner.Problems().empty());
+}

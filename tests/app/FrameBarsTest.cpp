@@ -13,6 +13,9 @@
 #include "app/CtrlStatusBar.h"
 #include "app/SplashWnd.h"
 #include "app/document/ArrangePieces.h"
+#include "app/document/DesignDoc.h"
+#include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarWindow.h"
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
@@ -61,6 +64,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+
+#include "model/pick/StylePick.h"
 
 #include <gtest/gtest.h>
 
@@ -618,6 +623,49 @@ TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {
     m_pFrame->OnCommand(ID_EDIT_UNDO);
     EXPECT_FALSE(m_app->Document()->CanUndo()) << "exactly one entry";
     EXPECT_EQ(m_app->Document()->GetStyle()->GetPatternCount(), pieces);
+}
+
+// A style of only pieces, as File > Merge reads it, lands with the centre of
+// its pieces, as they lie in its work area, on the click; the floating copy
+// is drawn there before (it once floated out of sight and landed away).
+TEST_F(ViewCommandsTest, AMergedStyleOfOnlyPiecesLandsWithItsCentreOnTheClick) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::string file = std::string(data) + "/gtz/graded-piece.gtz";
+    std::unique_ptr<CGStyle> own = m_app->Document()->ReadPieceClipFile(file);
+    ASSERT_TRUE(own);
+    m_app->Document()->AdoptImportedStyle(std::move(own), m_folders.ProgramFolder() + "own.dxf");
+    m_pStyle = m_app->Document()->GetStyle();
+    m_pFrame->ResetAfterOpen();
+    std::unique_ptr<CGStyle> other = m_app->Document()->ReadPieceClipFile(file);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->GetCtrlPointCount(), 0) << "a style of only pieces";
+    ASSERT_GT(other->GetPatternCount(), 0);
+    const int pieces = m_pStyle->GetPatternCount();
+    View().SetScaleAndOrigin(25.0, -1000, -2000, TRUE);
+    for (const CPoint click : {CPoint(250, 200), CPoint(60, 330)}) {
+        SCOPED_TRACE(click.x);
+        m_pStyle->GetPatternAt(0)->SetPlacement(1, CPoint(-3000, 4000), CPoint(100, 100), 0.5);
+        std::unique_ptr<CGStyle> copy = m_app->Document()->ReadPieceClipFile(file);
+        ASSERT_TRUE(copy);
+        // Placed away from its own origin and turned, as a piece that was moved.
+        copy->GetPatternAt(0)->SetPlacement(1, CPoint(7000, -2500), CPoint(300, 200), 0.7);
+        const int before = m_pStyle->GetPatternCount();
+        View().BeginPlaceMergeStyle(std::move(copy));
+        View().grabFramebuffer();  // drawn afloat first: what lands stays where it was
+        View().OnLButtonDown(0, click);
+        ASSERT_EQ(m_pStyle->GetPatternCount(), before + 1);
+        CGPattern* merged = m_pStyle->GetPatternAt(before);
+        merged->MarkBoundsChanged(-1);
+        const CRect placed = PieceShownSizesBounds(m_pStyle, merged);
+        ASSERT_FALSE(placed.IsRectEmpty());
+        const CPoint centre((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+        const CPoint model = View().ScreenToModel(click);
+        const double slack = 2 * View().GetScale() + 2;
+        EXPECT_LE(std::abs(centre.x - model.x), slack) << centre.x << " vs " << model.x;
+        EXPECT_LE(std::abs(centre.y - model.y), slack) << centre.y << " vs " << model.y;
+    }
+    EXPECT_EQ(m_pStyle->GetPatternCount(), pieces + 2);
 }
 
 // A drafting template floats like a merge style, at its own scale: undo is

@@ -2294,36 +2294,49 @@ namespace {
 // What the keys did in one dialog: grids driven, keys sent, and what went wrong.
 struct SGridKeyRun {
     int grids = 0, keys = 0;
+    int singleCellGrids = 0;  // grids of one value cell (Enter closes the dialog from them)
+    bool closedByEnter = false;
     std::vector<std::string> faults;
 };
 
 // Drives every grid window of an open dialog as a user does: a value cell
 // clicked, a digit typed, then one key, for Enter (both keys), Tab and the four
 // arrows. Each key must leave the dialog open with the digit in its cell and
-// a cell of the grid current; Esc from the cell's edit then closes the dialog.
+// a cell of the grid current. A grid of one value cell has nowhere to move:
+// Enter there ends the edit and presses the dialog's default button, so it is
+// the last key; otherwise Esc from the cell's edit closes the dialog.
 void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
     const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"},
                                                     {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
                                                     {Qt::Key_Up, "Up"},         {Qt::Key_Right, "Right"},
                                                     {Qt::Key_Left, "Left"}};
+    const auto isEnter = [](Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; };
     CGridWidget* last = nullptr;
     CGridCellAddr lastCell;
+    CGridWidget* single = nullptr;
+    CGridCellAddr singleCell;
     // The grid window has no meta-object of its own: found by its type.
     for (QWidget* child : view->findChildren<QWidget*>()) {
         auto* widget = dynamic_cast<CGridWidget*>(child);
         if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
         CGridWnd* grid = widget->GetGrid();
-        // The first value cell that opens its edit on a click.
+        // The first value cell that opens its edit on a click, and how many do.
         CGridCellAddr cell{-1, -1, -1};
-        for (int row = 1; row < grid->GetRowCount() && cell.row < 0; ++row)
-            for (int line = 0; line < grid->GetRowLineCount(row) && cell.row < 0; ++line)
-                for (int col = 2; col < grid->GetColumnCount() && cell.row < 0; ++col) {
+        int valueCells = 0;
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            for (int line = 0; line < grid->GetRowLineCount(row); ++line)
+                for (int col = 2; col < grid->GetColumnCount(); ++col) {
                     ClickCell(widget, row, col, line);
-                    if (grid->GetInPlace().control == CGridWnd::INPLACE_EDIT) cell = {row, col, line};
+                    if (grid->GetInPlace().control != CGridWnd::INPLACE_EDIT) continue;
+                    if (cell.row < 0) cell = {row, col, line};
+                    ++valueCells;
                 }
         if (cell.row < 0) continue;
         ++run->grids;
+        const bool oneCell = valueCells == 1;
+        if (oneCell) ++run->singleCellGrids;
         for (const auto& [key, name] : keys) {
+            if (oneCell && isEnter(key)) continue;
             ClickCell(widget, cell.row, cell.col, cell.line);
             TypeInto(widget->GetEdit(), QStringLiteral("7"));
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -2336,8 +2349,29 @@ void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
             const std::string text = grid->GetCellText(cell.row, cell.col, cell.line);
             if (text.find('7') == std::string::npos) run->faults.push_back(std::string(name) + " lost the value: " + text);
         }
+        if (oneCell && !single) {
+            single = widget;
+            singleCell = cell;
+        }
         last = widget;
         lastCell = cell;
+    }
+    if (single) {
+        // Both Enter keys, each in a dialog of its own run, would be the same
+        // path: Return stands for them.
+        ClickCell(single, singleCell.row, singleCell.col, singleCell.line);
+        TypeInto(single->GetEdit(), QStringLiteral("7"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(single->GetEdit(), &press);
+        ++run->keys;
+        const std::string text = single->GetGrid()->GetCellText(singleCell.row, singleCell.col, singleCell.line);
+        if (text.find('7') == std::string::npos) run->faults.push_back("Return lost the value: " + text);
+        QApplication::processEvents();
+        run->closedByEnter = !view->isVisible();
+        if (run->closedByEnter) return;
+        run->faults.push_back("Return in the only value cell left the dialog open");
+        last = single;
+        lastCell = singleCell;
     }
     if (!last) return;
     ClickCell(last, lastCell.row, lastCell.col, lastCell.line);
@@ -2349,8 +2383,9 @@ void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
 
 // Every dialog holding the size grid, in styles of one, two and three sizes:
 // Enter, Tab and the arrows in a cell being edited keep the dialog open and
-// the value typed, and Esc closes it. With only the base size, Enter once
-// recursed between the grid's moves until the stack ran out.
+// the value typed, and Esc closes it; Enter in a grid's only value cell
+// presses the default button. With only the base size, Enter once recursed
+// between the grid's moves until the stack ran out, and then stayed put.
 TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
     struct SDialogCase {
         const char* name;
@@ -2466,6 +2501,26 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
              dlg.m_D.assign(static_cast<std::size_t>(n), 5000);
              return modalWithKeys(dlg, run);
          }},
+        {"tapered dart",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             const std::size_t k = static_cast<std::size_t>(n);
+             std::vector<int> w1(k, 1000), w2(k, 500), d1(k, 4000), d2(k, 9000);
+             CTaperedDartDlg dlg;
+             dlg.SetDimensionArrays(&w1, &w2, &d1, &d2);
+             dlg.m_bOverlapEnabled = 0;
+             dlg.m_nProcessMode = 0;
+             dlg.m_fnRedraw = [] {};
+             return modalWithKeys(dlg, run);
+         }},
+        {"equal notch",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CEqualNotchDlg dlg;
+             dlg.m_FirstLengths.assign(static_cast<std::size_t>(n), 20000);
+             dlg.m_SecondLengths.assign(static_cast<std::size_t>(n), 19000);
+             return modalWithKeys(dlg, run);
+         }},
         {"merge darts",
          [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
              sizes(style, doc, n);
@@ -2483,9 +2538,12 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
             CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
             CStyleDocument doc;
             SGridKeyRun run;
-            EXPECT_EQ(d.run(style, doc, n, &run), IDCANCEL);
+            const int result = d.run(style, doc, n, &run);
+            EXPECT_EQ(result, run.closedByEnter ? IDOK : IDCANCEL);
             EXPECT_GE(run.grids, 1);
-            EXPECT_EQ(run.keys, 7 * run.grids);
+            EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
+            // The first-day case: one distance typed for the base size, Enter.
+            if (n == 1 && std::string(d.name) == "notch position") EXPECT_TRUE(run.closedByEnter);
             for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             SetModelDocument(nullptr);
