@@ -605,7 +605,9 @@ TEST_F(DesignViewTest, APlotWithNoPlotterChosenOffersThePlotterSetup) {
         EXPECT_EQ(std::filesystem::exists(plotFile), c.plotted);
         // Told where the plot went, or nothing more.
         EXPECT_EQ(m_reporter.Count(), c.plotted ? 2u : 1u);
-        if (c.plotted) EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos);
+        if (c.plotted) {
+            EXPECT_NE(m_reporter.Last().text.find(plotFile), std::string::npos);
+        }
         EXPECT_TRUE(runner.Problems().empty());
     }
     // The settings now name a driver: the next plot asks nothing first.

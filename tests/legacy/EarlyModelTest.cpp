@@ -157,7 +157,9 @@ TEST_F(EarlyModelTest, CacheDemotesCoincidentSmoothPointsAndRoundTrips) {
             EXPECT_EQ(XY(cached->x, cached->y), XY(own->x, own->y));
             EXPECT_EQ(cached->pointId, 0);
             // Coincident points in size 0 stand apart in size 1 and map back to their own run.
-            if (s == 1) EXPECT_EQ(outline.PointOfCacheNode(size, cached), own) << k;
+            if (s == 1) {
+                EXPECT_EQ(outline.PointOfCacheNode(size, cached), own) << k;
+            }
         }
     }
     int a = 0, b = 0, c = 0, d = 0;

@@ -57,7 +57,9 @@ TEST(OldArcCurvesTest, CirclesSampleTheirRadius) {
         EXPECT_EQ(result, 1);
         ASSERT_EQ(pts.size(), row.count);
         EXPECT_EQ(pts.front(), CPoint(500 + row.radius, 500));
-        if (row.count > 1) EXPECT_NE(pts.back(), pts.front());
+        if (row.count > 1) {
+            EXPECT_NE(pts.back(), pts.front());
+        }
         ExpectOnCircle(pts, {500, 500}, row.radius);
         CPoint centre;
         int radius = -1;

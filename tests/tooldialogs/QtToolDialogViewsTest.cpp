@@ -2543,7 +2543,9 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
             EXPECT_GE(run.grids, 1);
             EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
             // The first-day case: one distance typed for the base size, Enter.
-            if (n == 1 && std::string(d.name) == "notch position") EXPECT_TRUE(run.closedByEnter);
+            if (n == 1 && std::string(d.name) == "notch position") {
+                EXPECT_TRUE(run.closedByEnter);
+            }
             for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             SetModelDocument(nullptr);
