@@ -26,6 +26,28 @@
 
 namespace {
 
+// The template of the tests and of the demo: S, M, L (base M) at 100 units a
+// millimetre, four measurements and a graded square.
+std::vector<BYTE> CoatTemplate() {
+    CTksFile tks;
+    tks.texts[1] = "Coat";
+    tks.texts[4] = "coat.bmp";
+    tks.measures = {{"Chest", {90000, 100000, 110000}}, {"Back", {40000, 42000, 44000}},
+                    {"Sleeve", {58000, 60000, 62000}}, {"Neck", {36000, 38000, 40000}}};
+    GradedSquareCorners(tks);
+    GradedSquareSides(tks);
+    return tks.Bytes();
+}
+
+// Chest and back in centimetres for S to XL.
+CSrlFile WomenChart() {
+    CSrlFile srl;
+    srl.sizes = {"S", "M", "L", "XL"};
+    srl.rules = {"Chest", "Back"};
+    srl.values = {{"88", "39.5"}, {"96", "41.5"}, {"104", "43.5"}, {"112", "45.5"}};
+    return srl;
+}
+
 class CUndoCounter : public CModelDocument {
 public:
     void PushUndo() override { ++pushed; }
@@ -35,6 +57,12 @@ public:
 };
 
 class AutoPatternDlgTest : public ::testing::Test {
+public:
+    static void Write(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
 protected:
     void SetUp() override {
         SetDefaultSettings();
@@ -42,9 +70,7 @@ protected:
         g_LengthPrecision = 10;
         m_folder = std::filesystem::temp_directory_path() / ("auto_pattern_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
-        CTksFile tks;  // S, M, L, base M, scale 100 units a millimetre
-        tks.measures = {{"Chest", {90000, 100000, 110000}}, {"Back", {40000, 42000, 44000}}};
-        Write(m_folder / "coat.TKS", tks.Bytes());
+        Write(m_folder / "coat.TKS", CoatTemplate());
         m_style = std::make_unique<CGStyle>();
         const char* names[] = {"XS", "S", "M", "L", "XL"};
         for (int i = 0; i < 5; ++i) m_style->InsertSize(i, names[i], 0, 1, "", 0);
@@ -56,10 +82,6 @@ protected:
     void TearDown() override {
         SetMessageBeepHandler({});
         std::filesystem::remove_all(m_folder);
-    }
-    static void Write(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static std::string Cell(const CAutoPatternDlg& dlg, int row, int col) {
         std::string text;
@@ -169,10 +191,7 @@ TEST_F(AutoPatternDlgTest, SliderRangesFollowTheEnteredValue) {
 }
 
 TEST_F(AutoPatternDlgTest, ARuleLibraryWinsOnCommitAndADamagedOneChangesNothing) {
-    CSrlFile srl;
-    srl.sizes = {"S", "M"};
-    srl.rules = {"Chest", "Hip"};
-    srl.values = {{"88.5", "95"}, {"92", "99"}};
+    const CSrlFile srl = WomenChart();
     Write(m_folder / "women.srl", srl.Bytes());
     std::vector<BYTE> damaged = srl.Bytes();
     damaged.resize(damaged.size() - 3);
@@ -185,12 +204,29 @@ TEST_F(AutoPatternDlgTest, ARuleLibraryWinsOnCommitAndADamagedOneChangesNothing)
     EXPECT_EQ(m_reporter.Messages()[0].text, LoadResString(IDS_AUTO_PATTERN_DAMAGED_LIBRARY));
     EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "900", "1000", "1100", "1100"}));
     EXPECT_TRUE(dlg.ApplyRuleLibrary((m_folder / "women.srl").string()));
-    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "885", "920", "1100", "1100"}));
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "880", "960", "1040", "1120"}));
 
-    // A typed value that the precision rounds is kept rounded, with the beep.
-    Type(dlg, 1, 4, "1100.04");
+    EXPECT_EQ(Row(dlg, 2), (std::vector<std::string>{"440", "395", "415", "435", "455"}));
+
+    // Chosen in the list, the library wins over a typed value on every
+    // commit; a value it does not cover keeps the typed text, rounded to the
+    // precision with the beep.
+    // Depth first by name, no folder taken for a library, a title's first path kept.
+    std::filesystem::create_directories(m_folder / "a" / "x.srl");
+    Write(m_folder / "a" / "women.srl", srl.Bytes());
+    Write(m_folder / "a" / "x.srl" / "inner.srl", srl.Bytes());
+    Write(m_folder / "upper.SRL", srl.Bytes());
+    dlg.m_strSearchRoot = m_folder.string();
+    dlg.FillSizeTables();
+    EXPECT_EQ(dlg.m_SizeTables, (std::vector<std::string>{"inner", "short", "women"}));
+    EXPECT_EQ(dlg.FindSizeTable("women"), (m_folder / "a" / "women.srl").string());
+    EXPECT_EQ(dlg.FindSizeTable("nobody"), kRuleLibraryNotFound);
+    dlg.m_nSizeTable = 2;
+    Type(dlg, 1, 2, "900");
+    Type(dlg, 3, 1, "500.04");
     dlg.m_grid.SetCurrentCell(1, 1);
-    EXPECT_EQ(Cell(dlg, 1, 4), "1100");
+    EXPECT_EQ(Cell(dlg, 1, 2), "880");
+    EXPECT_EQ(Cell(dlg, 3, 1), "500");
     EXPECT_EQ(m_beeps, (std::vector<UINT>{MB_ICONQUESTION}));
 }
 
@@ -257,6 +293,16 @@ TEST_F(AutoPatternDlgTest, ARefusedTemplateSaysWhyAndCancelLeavesTheStyle) {
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(StyleSizes(), (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
     EXPECT_EQ(m_doc.pushed, 0);
+}
+
+// Writes the template and the rule library of these tests for the demo and
+// as fuzz seeds (tests/fuzz/corpus-tks, corpus-srl) when VL_SEED_DIR names a
+// folder.
+TEST(AutoPatternSeeds, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern-123.tks", CoatTemplate());
+    AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern.srl", WomenChart().Bytes());
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ void CAutoPatternDlg::ReapplyChosenLibrary() {
 
 void CAutoPatternDlg::FillSizeTables() {
     m_SizeTablePaths.clear();
-    WalkRuleLibraries(GetProgramFolder(), 0, &m_SizeTablePaths);
+    WalkRuleLibraries(m_strSearchRoot.empty() ? GetProgramFolder() : m_strSearchRoot, 0, &m_SizeTablePaths);
     m_SizeTables.clear();
     for (const auto& entry : m_SizeTablePaths) m_SizeTables.push_back(entry.first);
     // A sorted combo: by text, ignoring case.

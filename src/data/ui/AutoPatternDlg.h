@@ -82,6 +82,8 @@ public:
     // the first path of a title ("Error File" when none has it).
     void FillSizeTables();
     std::string FindSizeTable(const std::string& title) const;
+    // Where the rule libraries are searched; empty: the program folder.
+    std::string m_strSearchRoot;
 
     void OnHeaderCellLeaving(CHeaderGridWnd* grid) override;
     void OnHeaderCellEntered(CHeaderGridWnd* grid) override;
