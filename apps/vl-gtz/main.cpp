@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     RegisterFileFinderViews();
     RegisterSafeRecoveryView();
     RegisterSizeChartView();
+    RegisterAutoPatternView();
     RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterDigitizerViews();

@@ -366,6 +366,9 @@ private:
     void OnQuickSizeAlign();
     void OnSeamBorderExchange();
     void OnMergeFile();
+    // The template library, then the size table of the result; OK floats the
+    // re-based template in the view.
+    void OnAutoPatternMaking();
     void OnReadFromDigitizer();
     void OnSaveToLibrary();
     void RunPrintCommand(UINT id);

@@ -5,6 +5,9 @@
 // (FrameServices.h, FrameToolServices.h): each stays disabled until its
 // provider is installed.
 #include "app/DesignView.h"
+#include "data/ui/AutoPatternDlg.h"
+#include "data/ui/StyleLibDlg.h"
+#include "template/TplStyle.h"
 #include "data/ui/FileChooser.h"
 #include "app/FrameServices.h"
 #include "app/MainFrame.h"
@@ -72,6 +75,7 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFurtherCommand(UINT id) {
         {ID_SEAM_BORDER_EXCHANGE, RunOnFrame<&F::OnSeamBorderExchange>,
          [](const F& f, UINT) { return SeamExchangeOf(f.View()) != nullptr; }},
         {ID_MERGE_FILE, RunOnFrame<&F::OnMergeFile>, always},
+        {ID_AUTO_PATTERN_MAKING, RunOnFrame<&F::OnAutoPatternMaking>, always},
         {ID_STYLE_PICTURE_BAR,
          [](F&, UINT) {
              const CFrameServices& services = GetFrameServices();
@@ -157,6 +161,25 @@ void CMainFrame::OnMergeFile() {
         return;
     }
     view->BeginPlaceMergeStyle(std::move(read));
+}
+
+void CMainFrame::OnAutoPatternMaking() {
+    CDesignView* view = View();
+    if (!view || !m_pDoc->GetStyle()) return;
+    CStyleLibDlg choose;
+    if (choose.DoModal() != IDOK || choose.m_strResultPath.empty()) return;
+    // OK changes the style's sizes under an undo entry of its own: the tool's
+    // unfinished step goes first.
+    DropToolWorkingCopies();
+    CAutoPatternDlg dlg(GetModelDocument(), m_pDoc->GetStyle());
+    dlg.m_strTemplatePath = choose.m_strResultPath;
+    const int answer = dlg.DoModal();
+    std::unique_ptr<CTplStyle> tpl = dlg.TakeTemplate();
+    if (answer != IDOK || !tpl) return;
+    m_pDoc->SetModifiedFlag();
+    RefreshPieceListBar();
+    view->BeginPlaceTemplate(tpl.release());
+    view->InvalidateView();
 }
 
 namespace {

@@ -335,6 +335,9 @@ CInPlaceControls::CInPlaceControls(QWidget* parent, QObject* filter, std::functi
         (*combo)->setInsertPolicy(QComboBox::NoInsert);
         (*combo)->hide();
         (*combo)->installEventFilter(filter);
+        // The typed text lives in the combo's own line edit, which gets the
+        // keys and the right button first.
+        (*combo)->lineEdit()->installEventFilter(filter);
         QObject::connect(*combo, &QComboBox::editTextChanged, parent, [this, onText](const QString& text) {
             if (!m_bFilling) onText(text);
         });

@@ -97,12 +97,19 @@ BOOL CTemplatePreviewWnd::LoadTemplate(const std::string& path) {
 
 void CTemplatePreviewWnd::SetSize(int size) {
     m_nSize = size;
-    if (m_pTemplate) FitSize(size);
+    if (Shown()) FitSize(size);
+}
+
+void CTemplatePreviewWnd::ShowTemplate(CTplStyle* tpl) {
+    m_pShown = tpl;
+    if (Shown()) FitSize(m_nSize);
+    update();
 }
 
 void CTemplatePreviewWnd::FitSize(int size) {
-    if (!m_pTemplate || size < 0 || size >= m_pTemplate->GetSizeCount()) return;
-    CRect b = m_pTemplate->GetBounds(size);
+    CTplStyle* tpl = Shown();
+    if (!tpl || size < 0 || size >= tpl->GetSizeCount()) return;
+    CRect b = tpl->GetBounds(size);
     b.NormalizeRect();
     const int cw = width();
     const int ch = height();
@@ -117,11 +124,12 @@ void CTemplatePreviewWnd::FitSize(int size) {
 }
 
 void CTemplatePreviewWnd::DrawContent(CDC& dc) {
-    if (!m_pTemplate || m_nSize < 0 || m_nSize >= m_pTemplate->GetSizeCount()) return;
+    CTplStyle* tpl = Shown();
+    if (!tpl || m_nSize < 0 || m_nSize >= tpl->GetSizeCount()) return;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* old = dc.SelectObject(&pen);
     const CViewTransform view = GetView();
-    for (CTplElement* e : m_pTemplate->Elements())
+    for (CTplElement* e : tpl->Elements())
         if (e->IsVisible()) e->Draw(m_nSize, &dc, view);
     dc.SelectObject(old);
 }

@@ -47,7 +47,10 @@ public:
     // The size drawn, fitted when a template is held; the caller repaints.
     void SetSize(int size);
     int GetSize() const { return m_nSize; }
-    const CTplStyle* GetTemplate() const { return m_pTemplate.get(); }
+    const CTplStyle* GetTemplate() const { return m_pShown ? m_pShown : m_pTemplate.get(); }
+    // Shows a template another owner keeps alive while it is shown (null:
+    // the one this window read, if any); fitted at the size set.
+    void ShowTemplate(CTplStyle* tpl);
     CViewTransform GetView() const { return CViewTransform(m_dScale, m_ptOrigin); }
     // The template drawn in a client area of the window's size.
     void PaintInto(QImage& image);
@@ -59,7 +62,10 @@ private:
     void FitSize(int size);
     void DrawContent(CDC& dc);
 
+    CTplStyle* Shown() const { return m_pShown ? m_pShown : m_pTemplate.get(); }
+
     std::unique_ptr<CTplStyle> m_pTemplate;
+    CTplStyle* m_pShown = nullptr;
     int m_nSize = 0;
     CPoint m_ptOrigin;
     double m_dScale = 1.0;

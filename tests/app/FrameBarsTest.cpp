@@ -16,6 +16,9 @@
 #include "app/document/DesignDoc.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
+#include "data/ui/AutoPatternDlg.h"
+#include "data/ui/StyleLibDlg.h"
+#include "../template/TksWriter.h"
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
@@ -72,6 +75,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <cstdlib>
 #include <map>
@@ -719,6 +723,69 @@ TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
         EXPECT_FALSE(doc->CanUndo());
         EXPECT_EQ(doc->GetStyle()->GetPatternCount(), pieces);
     }
+}
+
+// File, Automatic pattern making end to end: the library's template chosen,
+// a size inserted into the table and a row graded, OK; the style takes the
+// table's sizes, a click drafts the template into it, one Undo takes the
+// drafting back and a second the sizes.
+TEST_F(ViewCommandsTest, AutomaticPatternMakingDraftsTheTemplateInTheTableSizes) {
+    CTksFile tks;  // S, M, L at 100 units a millimetre, base M
+    tks.measures = {{"Chest", {90000, 100000, 110000}}, {"Back", {40000, 42000, 44000}}};
+    GradedSquareCorners(tks);
+    GradedSquareSides(tks);
+    const std::string folder = m_folders.ProgramFolder() + "Autodesign/demo/";
+    std::filesystem::create_directories(folder);
+    {
+        const std::vector<BYTE> bytes = tks.Bytes();
+        std::ofstream out(folder + "coat.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CShellDocument* doc = m_app->Document();
+    doc->ClearUndoList();
+    const std::vector<BYTE> before = WriteStyleBytes(*doc->GetStyle(), 0);
+    const int points = doc->GetStyle()->GetCtrlPointCount();
+    g_LengthUnit = 3;
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    runner.ExpectDialog<CStyleLibDlg>(IDD_STYLE_LIB, [&](CStyleLibDlg& d, CScriptDialogSite&) {
+        d.m_strResultPath = folder + "coat";
+        d.EndDialog(IDOK);
+    });
+    std::vector<std::string> back;
+    runner.ExpectDialog<CAutoPatternDlg>(IDD_AUTO_PATTERN, [&](CAutoPatternDlg& d, CScriptDialogSite&) {
+        ASSERT_NE(d.GetTemplate(), nullptr);
+        d.m_grid.SetCurrentCell(0, 3);
+        d.OnGridCommand(ID_SIZE_INSERT);
+        d.m_grid.OnInPlaceText("L");
+        d.m_grid.SetCurrentCell(2, 1);
+        d.m_strStep = "5";
+        d.OnGradeStep();
+        for (int c = 1; c <= 4; ++c) {
+            std::string text;
+            d.m_grid.GetCell(2, c, &text, nullptr);
+            back.push_back(text);
+        }
+        d.OnOK();
+    });
+    m_pFrame->OnCommand(ID_AUTO_PATTERN_MAKING);
+    SetDialogRunner(previous);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(back, (std::vector<std::string>{"415", "420", "425", "430"}));
+    std::vector<std::string> sizes;
+    for (int s = 0; s < doc->GetStyle()->GetSizeCount(); ++s) sizes.push_back(doc->GetStyle()->GetSize(s)->GetName());
+    EXPECT_EQ(sizes, (std::vector<std::string>{"S", "M", "L", "XL"}));
+    EXPECT_EQ(doc->GetStyle()->GetBaseSizeIndex(), 1);
+    ASSERT_TRUE(View().IsTemplateFloating());
+    View().OnLButtonDown(0, CPoint(200, 150));
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points + 8);  // the square's four corners and four sides
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points);
+    EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 4);
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_TRUE(WriteStyleBytes(*doc->GetStyle(), 0) == before);
+    std::filesystem::remove_all(m_folders.ProgramFolder() + "Autodesign");
 }
 
 // A template whose point would lie beyond a design file's range is taken back

@@ -19,3 +19,5 @@ void RegisterStyleLibView();
 void RegisterSafeRecoveryView();
 // The size chart dialog.
 void RegisterSizeChartView();
+// The automatic pattern making dialog; Qt's beep for the dialogs' question beep.
+void RegisterAutoPatternView();

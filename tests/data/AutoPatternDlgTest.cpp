@@ -1,0 +1,308 @@
+// The automatic pattern making dialog without its window, on a style of five
+// sizes and a template of three (S, M, L with one measurement) written as a
+// file: the table a first load makes, the grade step around the base column,
+// inserted and computed sizes, the rule library winning over typed values,
+// the question beep, and OK's refusals and synchronisation under one undo.
+#include "data/ui/AutoPatternDlg.h"
+
+#include "../sizes/SrlWriter.h"
+#include "../template/TksWriter.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GStyle.h"
+#include "platform/Beep.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+#include "template/TplSizes.h"
+#include "template/TplStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The template of the tests and of the demo: S, M, L (base M) at 100 units a
+// millimetre, four measurements and a graded square.
+std::vector<BYTE> CoatTemplate() {
+    CTksFile tks;
+    tks.texts[1] = "Coat";
+    tks.texts[4] = "coat.bmp";
+    tks.measures = {{"Chest", {90000, 100000, 110000}}, {"Back", {40000, 42000, 44000}},
+                    {"Sleeve", {58000, 60000, 62000}}, {"Neck", {36000, 38000, 40000}}};
+    GradedSquareCorners(tks);
+    GradedSquareSides(tks);
+    return tks.Bytes();
+}
+
+// Chest and back in centimetres for S to XL.
+CSrlFile WomenChart() {
+    CSrlFile srl;
+    srl.sizes = {"S", "M", "L", "XL"};
+    srl.rules = {"Chest", "Back"};
+    srl.values = {{"88", "39.5"}, {"96", "41.5"}, {"104", "43.5"}, {"112", "45.5"}};
+    return srl;
+}
+
+class CUndoCounter : public CModelDocument {
+public:
+    void PushUndo() override { ++pushed; }
+    CGStyle* GetStyle() const override { return style; }
+    CGStyle* style = nullptr;
+    int pushed = 0;
+};
+
+class AutoPatternDlgTest : public ::testing::Test {
+public:
+    static void Write(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        g_LengthUnit = 3;  // millimetres
+        g_LengthPrecision = 10;
+        m_folder = std::filesystem::temp_directory_path() / ("auto_pattern_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        Write(m_folder / "coat.TKS", CoatTemplate());
+        m_style = std::make_unique<CGStyle>();
+        const char* names[] = {"XS", "S", "M", "L", "XL"};
+        for (int i = 0; i < 5; ++i) m_style->InsertSize(i, names[i], 0, 1, "", 0);
+        while (m_style->GetSizeCount() > 5) m_style->RemoveSize(5);
+        m_style->SetBaseSize(2);
+        m_doc.style = m_style.get();
+        SetMessageBeepHandler([this](UINT type) { m_beeps.push_back(type); });
+    }
+    void TearDown() override {
+        SetMessageBeepHandler({});
+        std::filesystem::remove_all(m_folder);
+    }
+    static std::string Cell(const CAutoPatternDlg& dlg, int row, int col) {
+        std::string text;
+        dlg.m_grid.GetCell(row, col, &text, nullptr);
+        return text;
+    }
+    static std::vector<std::string> Row(const CAutoPatternDlg& dlg, int row) {
+        int rows = 0, cols = 0;
+        dlg.m_grid.GetSize(&rows, &cols);
+        std::vector<std::string> out;
+        for (int c = 1; c < cols; ++c) out.push_back(Cell(dlg, row, c));
+        return out;
+    }
+    std::vector<std::string> StyleSizes() const {
+        std::vector<std::string> out;
+        for (int s = 0; s < m_style->GetSizeCount(); ++s) out.push_back(m_style->GetSize(s)->GetName());
+        return out;
+    }
+    void Type(CAutoPatternDlg& dlg, int row, int col, const std::string& text) {
+        dlg.m_grid.SetCurrentCell(row, col);
+        dlg.m_grid.OnInPlaceText(text);
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CGStyle> m_style;
+    CUndoCounter m_doc;
+    std::vector<UINT> m_beeps;
+    CRecordingReporter m_reporter;
+};
+
+TEST_F(AutoPatternDlgTest, AFirstLoadTakesTheStyleSizesAndTheTemplateValuesByName) {
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));  // found whatever the extension's case
+    EXPECT_EQ(dlg.m_strStyleName, "coat");
+    EXPECT_EQ(Row(dlg, 0), (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+    EXPECT_EQ(Cell(dlg, 1, 0), "Chest");
+    // Sizes the template has start with its values; the others with those
+    // the template gives a size it appends.
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "900", "1000", "1100", "1100"}));
+    EXPECT_EQ(dlg.m_grid.GetMarkedColumn(), 3);
+    // The template's base is hidden size 0, then one size a column.
+    ASSERT_EQ(dlg.GetTemplate()->GetSizeCount(), 6);
+    EXPECT_EQ(dlg.GetTemplate()->GetSizeAt(0)->GetName(), "M");
+    EXPECT_EQ(dlg.GetTemplate()->GetSizeAt(1)->GetName(), "XS");
+}
+
+TEST_F(AutoPatternDlgTest, AStyleRowFillsTheColumnOfItsSizeNameAlsoAfterAnInsertedColumn) {
+    CGMeasure* chest = m_style->AddMeasure("chest");
+    for (int s = 0; s < 5; ++s) chest->SetValue(s, 80000 + 1000 * s);  // 100 units a millimetre too
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"800", "810", "820", "830", "840"}));
+    dlg.m_grid.SetCurrentCell(0, 1);
+    dlg.OnGridCommand(ID_SIZE_INSERT);
+    Type(dlg, 0, 1, "XXS");
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    // The grid's names stay; each style value lands under its own size.
+    EXPECT_EQ(Row(dlg, 0), (std::vector<std::string>{"XXS", "XS", "S", "M", "L", "XL"}));
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "800", "810", "820", "830", "840"}));
+}
+
+TEST_F(AutoPatternDlgTest, GradeStepComputeAndInsertFillTheRowFromTheBase) {
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    dlg.m_grid.SetCurrentCell(1, 2);
+    dlg.m_strStep = "10";  // 1 cm
+    dlg.OnGradeStep();
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"980", "990", "1000", "1010", "1020"}));
+    // The steps of menu 178 grade the same way, by the preset's text.
+    dlg.m_grid.SetCurrentCell(2, 1);
+    dlg.OnGridCommand(ID_SIZE_STEP_2);
+    EXPECT_EQ(Row(dlg, 2), (std::vector<std::string>{"400", "410", "420", "430", "440"}));
+
+    Type(dlg, 1, 3, "1003");
+    dlg.m_grid.SetCurrentCell(1, 3);
+    dlg.OnGridCommand(ID_SIZE_COMPUTE);
+    EXPECT_EQ(Cell(dlg, 1, 3), "1000");
+    // An appended last column extrapolates, an inserted one takes the midpoint.
+    dlg.m_grid.SetCurrentCell(0, 5);
+    dlg.OnGridCommand(ID_SIZE_APPEND);
+    EXPECT_EQ(Cell(dlg, 1, 6), "1030");
+    dlg.m_grid.SetCurrentCell(0, 2);
+    dlg.OnGridCommand(ID_SIZE_INSERT);
+    EXPECT_EQ(Cell(dlg, 1, 2), "985");
+    EXPECT_EQ(dlg.m_grid.GetMarkedColumn(), 4);
+    EXPECT_EQ(dlg.GetTemplate()->GetSizeCount(), 8);
+}
+
+TEST_F(AutoPatternDlgTest, SliderRangesFollowTheEnteredValue) {
+    const struct {
+        std::string value;
+        int min, max;
+    } cases[] = {{"100", -50, 50}, {"300", -90, 90}, {"20", -19, 50}};
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Type(dlg, 1, 1, c.value);
+        dlg.m_grid.SetCurrentCell(1, 2);
+        dlg.m_grid.SetCurrentCell(1, 1);
+        EXPECT_TRUE(dlg.m_bSliderEnabled);
+        EXPECT_EQ(dlg.m_nSliderMin, c.min);
+        EXPECT_EQ(dlg.m_nSliderMax, c.max);
+    }
+    dlg.OnSliderMoved(5);
+    EXPECT_EQ(Cell(dlg, 1, 1), "25");
+}
+
+TEST_F(AutoPatternDlgTest, ARuleLibraryWinsOnCommitAndADamagedOneChangesNothing) {
+    const CSrlFile srl = WomenChart();
+    Write(m_folder / "women.srl", srl.Bytes());
+    std::vector<BYTE> damaged = srl.Bytes();
+    damaged.resize(damaged.size() - 3);
+    Write(m_folder / "short.srl", damaged);
+
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    EXPECT_FALSE(dlg.ApplyRuleLibrary((m_folder / "short.srl").string()));
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Messages()[0].text, LoadResString(IDS_AUTO_PATTERN_DAMAGED_LIBRARY));
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "900", "1000", "1100", "1100"}));
+    EXPECT_TRUE(dlg.ApplyRuleLibrary((m_folder / "women.srl").string()));
+    EXPECT_EQ(Row(dlg, 1), (std::vector<std::string>{"1100", "880", "960", "1040", "1120"}));
+
+    EXPECT_EQ(Row(dlg, 2), (std::vector<std::string>{"440", "395", "415", "435", "455"}));
+
+    // Chosen in the list, the library wins over a typed value on every
+    // commit; a value it does not cover keeps the typed text, rounded to the
+    // precision with the beep.
+    // Depth first by name, no folder taken for a library, a title's first path kept.
+    std::filesystem::create_directories(m_folder / "a" / "x.srl");
+    Write(m_folder / "a" / "women.srl", srl.Bytes());
+    Write(m_folder / "a" / "x.srl" / "inner.srl", srl.Bytes());
+    Write(m_folder / "upper.SRL", srl.Bytes());
+    dlg.m_strSearchRoot = m_folder.string();
+    dlg.FillSizeTables();
+    EXPECT_EQ(dlg.m_SizeTables, (std::vector<std::string>{"inner", "short", "women"}));
+    EXPECT_EQ(dlg.FindSizeTable("women"), (m_folder / "a" / "women.srl").string());
+    EXPECT_EQ(dlg.FindSizeTable("nobody"), kRuleLibraryNotFound);
+    dlg.m_nSizeTable = 2;
+    Type(dlg, 1, 2, "900");
+    Type(dlg, 3, 1, "500.04");
+    dlg.m_grid.SetCurrentCell(1, 1);
+    EXPECT_EQ(Cell(dlg, 1, 2), "880");
+    EXPECT_EQ(Cell(dlg, 3, 1), "500");
+    EXPECT_EQ(m_beeps, (std::vector<UINT>{MB_ICONQUESTION}));
+}
+
+TEST_F(AutoPatternDlgTest, OkRefusesSizesTheStyleCannotKeepInOrder) {
+    const struct {
+        const char* what;
+        std::function<void(CAutoPatternDlg&)> edit;
+    } cases[] = {
+        {"reordered", [this](CAutoPatternDlg& d) { Type(d, 0, 1, "L"), Type(d, 0, 4, "XS"), d.m_grid.SetCurrentCell(1, 1); }},
+        {"duplicate", [this](CAutoPatternDlg& d) { Type(d, 0, 2, "XS"), d.m_grid.SetCurrentCell(1, 1); }},
+        {"empty", [this](CAutoPatternDlg& d) { Type(d, 0, 2, " "), d.m_grid.SetCurrentCell(1, 1); }},
+        {"none", [](CAutoPatternDlg& d) {
+             for (int i = 0; i < 5; ++i) d.m_grid.SetCurrentCell(0, 1), d.OnGridCommand(ID_SIZE_DELETE);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingReporter reporter;
+        CAutoPatternDlg dlg(&m_doc, m_style.get());
+        ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+        c.edit(dlg);
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded());
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Messages()[0].text, LoadResString(IDS_AUTO_PATTERN_BAD_SIZES));
+        EXPECT_EQ(StyleSizes(), (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+        EXPECT_EQ(m_doc.pushed, 0);
+    }
+}
+
+TEST_F(AutoPatternDlgTest, OkInsertsAndRemovesSizesUnderOneUndoAndRebasesTheTemplate) {
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    ASSERT_TRUE(dlg.LoadTemplate((m_folder / "coat").string()));
+    // XS and XL go (not adjacent), a new size joins after M, which stays base.
+    dlg.m_grid.SetCurrentCell(0, 5);
+    dlg.OnGridCommand(ID_SIZE_DELETE);
+    dlg.m_grid.SetCurrentCell(0, 1);
+    dlg.OnGridCommand(ID_SIZE_DELETE);
+    dlg.m_grid.SetCurrentCell(0, 2);
+    dlg.OnGridCommand(ID_SIZE_APPEND);
+    Type(dlg, 0, 3, "M+");
+    dlg.m_grid.SetCurrentCell(1, 1);
+    EXPECT_EQ(dlg.m_grid.GetMarkedColumn(), 2);
+    dlg.OnOK();
+    ASSERT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(m_doc.pushed, 1);
+    EXPECT_EQ(StyleSizes(), (std::vector<std::string>{"S", "M", "M+", "L"}));
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 1);
+    const std::unique_ptr<CTplStyle> tpl = dlg.TakeTemplate();
+    ASSERT_TRUE(tpl);
+    ASSERT_EQ(tpl->GetSizeCount(), 4);  // the hidden size gone
+    EXPECT_EQ(tpl->GetBaseSizeIndex(), 1);
+    EXPECT_EQ(tpl->GetMeasureAt(0)->GetValue(2), 105000);  // the midpoint inserted, in template units
+}
+
+TEST_F(AutoPatternDlgTest, ARefusedTemplateSaysWhyAndCancelLeavesTheStyle) {
+    Write(m_folder / "bad.tks", {'h', 'e', 'l', 'l', 'o'});
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+    EXPECT_FALSE(dlg.LoadTemplate((m_folder / "bad").string()));
+    EXPECT_EQ(dlg.GetTemplate(), nullptr);
+    EXPECT_TRUE(dlg.m_strStyleName.empty());
+    EXPECT_EQ(m_reporter.Count(), 1u);
+    dlg.OnOK();  // without a template OK ends and changes nothing
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(StyleSizes(), (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+    EXPECT_EQ(m_doc.pushed, 0);
+}
+
+// Writes the template and the rule library of these tests for the demo and
+// as fuzz seeds (tests/fuzz/corpus-tks, corpus-srl) when VL_SEED_DIR names a
+// folder.
+TEST(AutoPatternSeeds, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern-123.tks", CoatTemplate());
+    AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern.srl", WomenChart().Bytes());
+}
+
+}  // namespace
