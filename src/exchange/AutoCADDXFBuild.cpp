@@ -9,6 +9,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GElementList.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
@@ -435,6 +436,9 @@ bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CPointList& o
             break;
         }
         const CPoint q = p.GetNext(pos);
+        // Each test walks the outline: counted, so tests see what a piece's
+        // elements cost against its points.
+        CGElementList::CountSearchSteps(outline.GetCount());
         if (IsPointInPolygonOrOn(q.x, q.y, outline)) ++inside;
         else ++outside;
     }
@@ -449,6 +453,7 @@ bool CAutoCADDXFReader::IsInsideByCentre(const CPointList& p, const CPointList& 
     const CRect e = PointListExtent(p), o = PointListExtent(outline);
     if (e.IsRectEmpty() || o.IsRectEmpty() || !BoxesMeet(e, o)) return false;
     const CPoint c((e.left + e.right) / 2, (e.top + e.bottom) / 2);
+    CGElementList::CountSearchSteps(outline.GetCount());
     return IsPointInPolygonOrOn(c.x, c.y, outline) != 0;
 }
 
@@ -481,6 +486,7 @@ CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, CPointList out
         // A text is offered when it stands in the outline's box, edges included.
         pickers.texts.Offer(box, [&](std::size_t i) {
             const CDXFTextRecord& t = m_Texts[i];
+            CGElementList::CountSearchSteps(outline.GetCount());
             if (!IsPointInPolygonOrOn(t.pos.x, t.pos.y, outline)) return false;
             BuildText(piece, t);
             return true;

@@ -453,6 +453,8 @@ void CTIIPReader::UpdateTIIPElements(CGPattern* piece) {
     for (CGPPrimitive* p : PrimitivesOf(piece)) {
         const int kind = p->GetKind();
         if (kind != PK_BORDER && kind != PK_DRILL_HOLE && kind != PK_ASSISTANT_CURVE) continue;
+        // Fewer than two listings: not in two sizes, asked of no list.
+        if (piece->CountSizeListings(p) < 2) continue;
         int listed = 0;
         for (int s = 0; s < sizes && listed < 2; ++s) listed += piece->IsInSize(s, p) ? 1 : 0;
         if (listed > 1) shared.push_back(p);

@@ -12,16 +12,13 @@
 
 namespace {
 
-// A settings file of four short lines; anything beyond this is not ours.
-constexpr std::size_t kMaxIniBytes = 8192;
-
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
+        lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
     return lines;
@@ -54,12 +51,15 @@ void ReadIntegers(const std::string& line, std::optional<int>* const* fields, in
 std::optional<CPlotterIni> CPlotterIni::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text(kMaxIniBytes, '\0');
+    std::string text(kMaxBytes, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    return Parse(text);
+}
 
+CPlotterIni CPlotterIni::Parse(std::string_view bytes) {
     CPlotterIni ini;
-    std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitLines(bytes.substr(0, kMaxBytes));
     if (lines.size() > 0) {
         const std::string& line = lines[0];
         std::size_t b = 0;
@@ -96,13 +96,7 @@ bool CPlotterIni::Write(const std::string& path, const std::string& port,
     // A line break inside a value would shift every later line.
     if (port.find('\n') != std::string::npos || dataFolder.find('\n') != std::string::npos)
         return false;
-    std::string text = port + "\n";
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d\n%d,%d,%d\n", serial.m_nBaudRate,
-                  serial.m_nDataBits, serial.m_nParity, serial.m_nStopBits, serial.m_bDtrDsr,
-                  serial.m_bRtsCts, serial.m_bXonXoff);
-    text += buffer;
-    text += dataFolder + "\n";
+    const std::string text = Format(port, serial, dataFolder);
 
     const std::string temp = path + ".new";
     {
@@ -121,6 +115,17 @@ bool CPlotterIni::Write(const std::string& path, const std::string& port,
         return false;
     }
     return true;
+}
+
+std::string CPlotterIni::Format(const std::string& port, const CSerialSettings& serial,
+                                const std::string& dataFolder) {
+    std::string text = port + "\n";
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d\n%d,%d,%d\n", serial.m_nBaudRate,
+                  serial.m_nDataBits, serial.m_nParity, serial.m_nStopBits, serial.m_bDtrDsr,
+                  serial.m_bRtsCts, serial.m_bXonXoff);
+    text += buffer;
+    return text + dataFolder + "\n";
 }
 
 std::string ResolveDataFolder(const std::optional<std::string>& line, const std::string& root) {

@@ -3,8 +3,10 @@
 // gaps of a short or damaged file with its own defaults.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Serial values as the file stores them (codes as in the communication dialog).
 struct CSerialSettings {
@@ -27,8 +29,14 @@ public:
     // Puts the serial values the file holds into *serial; the others stay as they are.
     void FillSerial(CSerialSettings* serial) const;
 
+    // A settings file of four short lines: what lies beyond this is not read.
+    static constexpr std::size_t kMaxBytes = 8192;
     // Nothing when the file cannot be opened. Hostile input only leaves fields unset.
     static std::optional<CPlotterIni> Read(const std::string& path);
+    // The file's bytes (their first kMaxBytes) as Read takes them.
+    static CPlotterIni Parse(std::string_view bytes);
+    // The four lines Write stores.
+    static std::string Format(const std::string& port, const CSerialSettings& serial, const std::string& dataFolder);
 
     // Writes the four lines to a temporary file and renames it over the target, so
     // readers only ever see a complete file or the old one.

@@ -610,6 +610,77 @@ TEST_F(ASTMImportTest, DenseOutlinesKeepTheirShape) {
     }
 }
 
+// The import stays linear in a piece's points and in the sizes, graded by
+// a rule file (a rule every tenth point) or given as one block per size that
+// merge into the sample's: outlines of 100, 1,000 and 10,000 points 3 mm
+// apart in 5 sizes, and of 100 points in 10 and 100 sizes. The model's searches
+// counted grow at most 12x for 10x input (graded by a rule file the import
+// makes none of them today), and every point comes in.
+TEST_F(ASTMImportTest, ImportWorkIsLinearInPointsAndSizes) {
+    struct Run {
+        int points, sizes;
+        bool perSizeBlocks;
+    };
+    const auto count = [](const Run& run) -> long long {
+        SCOPED_TRACE(std::to_string(run.points) + " points in " + std::to_string(run.sizes) + " sizes" +
+                     (run.perSizeBlocks ? ", a block each" : ", a rule file"));
+        const auto outline = [&](double k) {
+            std::vector<std::pair<double, double>> points;
+            const double radius = k * run.points * 3.0 / (2.0 * 3.14159265358979);
+            for (int i = 0; i < run.points; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / run.points;
+                points.push_back({radius * std::cos(a), radius * std::sin(a)});
+            }
+            return points;
+        };
+        std::vector<std::string> blocks;
+        std::map<std::string, std::string> files;
+        if (run.perSizeBlocks) {
+            for (int s = 0; s < run.sizes; ++s) {
+                CDxfBlock block;
+                block.Poly(1, outline(1.0 + 0.01 * s)).Notch(outline(1.0 + 0.01 * s)[0].first, 0);
+                blocks.push_back(block.Block("A", "S" + std::to_string(s)));
+            }
+        } else {
+            CDxfBlock block;
+            const auto points = outline(1.0);
+            block.Poly(1, points);
+            for (int i = 0; i < run.points; i += 10)
+                block.Text(points[static_cast<std::size_t>(i)].first, points[static_cast<std::size_t>(i)].second,
+                           "# " + std::to_string(i / 10 + 1));
+            blocks.push_back(block.Block("A", "S0"));
+            std::string rules = "NUMBER OF SIZES: " + std::to_string(run.sizes) + "\nSIZE LIST:";
+            for (int s = 0; s < run.sizes; ++s) rules += " S" + std::to_string(s);
+            rules += "\nSAMPLE SIZE: S0\n";
+            for (int r = 1; r <= run.points / 10; ++r) {
+                rules += "RULE: DELTA " + std::to_string(r) + "\n";
+                for (int s = 0; s < run.sizes; ++s) rules += std::to_string(s % 5) + "," + std::to_string(r % 3) + " ";
+                rules += "\n";
+            }
+            files["import.rul"] = rules + "END\n";
+        }
+        const CCountedSearches counting;
+        const long long before = CGElementList::WalkedSteps();
+        CImportRun r = ImportText(CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: S0"}), files);
+        const long long steps = CGElementList::WalkedSteps() - before;
+        EXPECT_EQ(r.result, 1) << r.reader->Result().Message();
+        if (!r.style) return -1;
+        EXPECT_EQ(r.style->GetSizeCount(), run.sizes);
+        EXPECT_EQ(BorderPoints(OnlyPiece(r), run.sizes - 1).size(), static_cast<std::size_t>(run.points));
+        return steps;
+    };
+    for (const bool perSizeBlocks : {false, true}) {
+        const Run byPoints[] = {{100, 5, perSizeBlocks}, {1000, 5, perSizeBlocks}, {10000, 5, perSizeBlocks}};
+        long long steps[3];
+        for (int k = 0; k < 3; ++k) steps[k] = count(byPoints[k]);
+        EXPECT_LE(steps[1], 12 * steps[0]) << steps[0] << " -> " << steps[1];
+        EXPECT_LE(steps[2], 12 * steps[1]) << steps[1] << " -> " << steps[2];
+        // 10 and 100 sizes: 9 and 99 blocks merge into the sample's.
+        const long long ten = count({100, 10, perSizeBlocks}), hundred = count({100, 100, perSizeBlocks});
+        EXPECT_LE(hundred, 12 * ten) << ten << " -> " << hundred;
+    }
+}
+
 // An outline that merges into fewer than three distinct points has no area:
 // its piece is left out by name and the others come in; when it was the only
 // piece the import is refused.

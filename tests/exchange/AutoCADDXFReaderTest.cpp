@@ -384,3 +384,41 @@ TEST_F(ASTMImportTest, AcadImportSavesAndReadsBackByteIdentical) {
         EXPECT_EQ(WriteStyleBytes(*back, 1), written);
     }
 }
+
+// The import stays linear in a piece's points: an outline of 100, 1,000 and
+// 10,000 points 3 mm apart with 20 lines and a text inside; the searches
+// counted (the model's, and each inside test's walk of the outline) grow at
+// most 12x for 10x points, and the outline keeps every point.
+TEST_F(ASTMImportTest, AcadImportWorkIsLinearInPoints) {
+    const auto count = [](int points) -> long long {
+        SCOPED_TRACE(points);
+        const double radius = points * 3.0 / (2.0 * 3.14159265358979);
+        std::vector<std::pair<double, double>> outline;
+        for (int i = 0; i < points; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / points;
+            outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+        std::string body = Lw(outline, 1);
+        for (int l = 0; l < 20; ++l) {
+            const double y = -radius / 2 + radius * l / 20;
+            body += Line(-radius / 4, y, radius / 4, y);
+        }
+        body += "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\nA\n";
+        const CCountedSearches counting;
+        const long long before = CGElementList::WalkedSteps();
+        CAcadRun run = ImportAcad(Entities(body));
+        const long long steps = CGElementList::WalkedSteps() - before;
+        EXPECT_EQ(run.result, 1) << run.reader->Result().Message();
+        if (!run.style) return -1;
+        CGPattern* piece = run.style->GetFirstPattern();
+        EXPECT_EQ(piece ? BorderPoints(piece, 0).size() : 0u, static_cast<std::size_t>(points));
+        EXPECT_EQ(piece ? CountKind(piece, 0, PK_ASSISTANT_CURVE) : 0, 20);
+        return steps;
+    };
+    long long steps[3];
+    const int points[3] = {100, 1000, 10000};
+    for (int k = 0; k < 3; ++k) steps[k] = count(points[k]);
+    EXPECT_GT(steps[0], 0) << "no search was counted";
+    EXPECT_LE(steps[1], 12 * steps[0]) << steps[0] << " -> " << steps[1];
+    EXPECT_LE(steps[2], 12 * steps[1]) << steps[1] << " -> " << steps[2];
+}

@@ -759,6 +759,8 @@ TEST_F(ASTMImportTest, TIIPImportWorkIsLinearInPoints) {
         if (border) {
             EXPECT_EQ(static_cast<CGPCurve*>(border)->GetCtrlPointCount(), run.points);
         }
+        for (POSITION p = r.style->GetFirstPatternPosition(); p;)
+            EXPECT_TRUE(r.style->GetNextPattern(p)->IndexesAgree());
         return steps;
     };
     const Run byPoints[] = {{200, 5}, {2000, 5}, {20000, 5}};
@@ -767,6 +769,12 @@ TEST_F(ASTMImportTest, TIIPImportWorkIsLinearInPoints) {
     EXPECT_GT(steps[0], 0) << "no search was counted";
     EXPECT_LE(steps[1], 12 * steps[0]) << steps[0] << " -> " << steps[1];
     EXPECT_LE(steps[2], 12 * steps[1]) << steps[1] << " -> " << steps[2];
+    // 10x sizes: each size's merge deletes its own copies, which must not
+    // ask every size list whether it still holds them nor walk the piece.
+    const Run bySizes[] = {{200, 5}, {200, 50}};
+    long long sizeSteps[2];
+    for (int k = 0; k < 2; ++k) sizeSteps[k] = count(bySizes[k]);
+    EXPECT_LE(sizeSteps[1], 12 * sizeSteps[0]) << sizeSteps[0] << " -> " << sizeSteps[1];
 }
 
 }  // namespace

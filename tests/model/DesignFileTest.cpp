@@ -2197,3 +2197,57 @@ TEST_F(DesignFileTest, OpenIsLinearInAPiecesPoints) {
     EXPECT_LE(steps[1], 12 * steps[0] + 100);
     EXPECT_LE(steps[2], 12 * steps[1] + 100);
 }
+
+// The open stays linear in the sizes too: a piece whose border all sizes
+// share and whose every size has an outline of its own (as an import leaves
+// one before it merges its sizes) reads at 4, 40 and 400 sizes with the
+// searches counted growing at most 12x for 10x sizes (the size lists are
+// read through an index: today none is counted), every size listing its two
+// outlines and the piece's listing counts true.
+TEST_F(DesignFileTest, OpenIsLinearInSizes) {
+    const auto outline = [](CGPattern* piece, int points, double radius) {
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        for (int i = 0; i < points; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / points;
+            auto* point = new CGDPPoint(piece, 0, 0);
+            point->SetPos(-1, static_cast<int>(radius * std::cos(a)), static_cast<int>(radius * std::sin(a)));
+            piece->AddCtrlPoint(point);
+            auto* c = new CGPCtrlPoint(border);
+            c->m_nType = CPT_STRAIGHT;
+            c->m_pPoint = point;
+            border->AddCtrlPointTail(c, 0);
+        }
+        return border;
+    };
+    long long steps[3] = {};
+    const int sizes[3] = {4, 40, 400};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(sizes[k]);
+        auto style = std::make_unique<CGStyle>("", "sizes", "", "", "", 112, 100);
+        for (int s = 0; s < sizes[k]; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 1);
+        auto* piece = new CGPattern(style.get());
+        style->AddPattern(piece);
+        CGBorder* shared = outline(piece, 100, 1e6);
+        piece->AddToSize(-1, shared);
+        shared->SetModified(-1);
+        for (int s = 0; s < sizes[k]; ++s) {
+            CGBorder* own = outline(piece, 4, 1e4 * (s + 1));
+            piece->AddToSize(s, own);
+            own->SetModified(s);
+        }
+        const std::vector<BYTE> bytes = WriteStyleBytes(*style, 1);
+        const CCountedSearches counting;
+        const long long before = CGElementList::WalkedSteps();
+        CReadResult read;
+        std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+        steps[k] = CGElementList::WalkedSteps() - before;
+        ASSERT_TRUE(again) << read.Message();
+        ASSERT_EQ(again->GetSizeCount(), sizes[k]);
+        const CGPattern* back = again->GetPatternAt(0);
+        for (int s = 0; s < sizes[k]; ++s) ASSERT_EQ(back->GetSizeElementCount(s), 2) << s;
+        EXPECT_TRUE(back->IndexesAgree());
+    }
+    EXPECT_LE(steps[1], 12 * steps[0] + 100) << steps[0] << " -> " << steps[1];
+    EXPECT_LE(steps[2], 12 * steps[1] + 100) << steps[1] << " -> " << steps[2];
+}

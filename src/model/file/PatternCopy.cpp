@@ -59,6 +59,7 @@ void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
     for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
 
     m_primitives.DeleteAll();
+    m_primitivePos.clear();
     // Each source primitive with its copy (null when its kind cannot be
     // made), sorted by source, so that the size lists map without walking the
     // primitive list for every entry.
@@ -83,6 +84,8 @@ void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
             if (it != copies.end() && it->first == p && it->second) SizeList(s).AddTail(it->second);
         }
     }
+    ReindexPrimitives();
+    RecountSizeListings();
     m_nAttachments = source->m_nAttachments;
     m_nAttachmentGroups = source->m_nAttachmentGroups;
 

@@ -283,6 +283,7 @@ bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
 
 bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
     m_primitives.DeleteAll();
+    m_primitivePos.clear();
     const int count = ReadInt32Count(ar, kMinPrimitiveBytes);
     if (m_pStyle) m_pStyle->ChargeReadCells(count);
     for (int i = 0; i < count; ++i) {
@@ -291,7 +292,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
         if (!primitive) return KindError(result, 2, PieceKindNameId(header.kind));
         if (m_pStyle && OutlineCurve(primitive.get())) m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
         primitive->Load(ar);
-        m_primitives.AddTail(primitive.release());
+        AddPrimitive(primitive.release());
     }
     return true;
 }
@@ -318,6 +319,7 @@ void CGPattern::ReadSizeLists(CArchive& ar) {
             list.AddTail(byIndex[static_cast<std::size_t>(index)]);
         }
     }
+    RecountSizeListings();
 }
 
 int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {

@@ -50,6 +50,7 @@ CGPattern::CGPattern(CGStyle* style) : CGPattern(style, CopyTarget{}) {
 CGPattern::~CGPattern() {
     m_elements.DeleteAll();
     m_primitives.DeleteAll();
+    m_primitivePos.clear();
 }
 
 // ---- sizes and units ----------------------------------------------------------
@@ -68,7 +69,10 @@ void CGPattern::InsertSize(int index) {
     m_sizeLists.insert(m_sizeLists.begin() + index, CPrimitiveRefList());
     // A new size starts as a copy of its lower neighbour (of the former first
     // size when it is put first).
-    if (m_sizeLists.size() > 1) SizeList(index).AddTail(SizeList(index == 0 ? 1 : index - 1));
+    if (m_sizeLists.size() > 1) {
+        SizeList(index).AddTail(SizeList(index == 0 ? 1 : index - 1));
+        for (const CGPPrimitive* p : SizeList(index)) CountListing(p, 1);
+    }
     m_bounds.insert(m_bounds.begin() + index, CSizeBounds());
 }
 
@@ -314,8 +318,35 @@ void CGPattern::DeleteUnusedCtrlPoints(CGDPPrimitiveList* candidates) {
 // ---- primitives ----------------------------------------------------------------------
 
 POSITION CGPattern::FindPrimitive(const CGPPrimitive* primitive) const {
+    const auto it = m_primitivePos.find(primitive);
+    if (it != m_primitivePos.end()) return it->second;
+    // Not indexed: not in the piece (or a second entry of a primitive added
+    // twice, which the index does not hold).
     CGElementList::CountSearchSteps(m_primitives.GetCount());  // at most
     return m_primitives.Find(const_cast<CGPPrimitive*>(primitive));
+}
+
+void CGPattern::AddPrimitive(CGPPrimitive* primitive) {
+    m_primitivePos.emplace(primitive, m_primitives.AddTail(primitive));
+}
+
+void CGPattern::AddPrimitiveHead(CGPPrimitive* primitive) {
+    m_primitivePos[primitive] = m_primitives.AddHead(primitive);
+}
+
+void CGPattern::DeletePrimitiveAt(POSITION pos) {
+    const auto it = m_primitivePos.find(m_primitives.GetAt(pos));
+    if (it != m_primitivePos.end() && it->second == pos) m_primitivePos.erase(it);
+    m_primitives.DeleteAt(pos);
+}
+
+void CGPattern::ReindexPrimitives() {
+    m_primitivePos.clear();
+    m_primitivePos.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        m_primitivePos.emplace(m_primitives.GetNext(pos), here);
+    }
 }
 
 int CGPattern::GetPrimitiveIndex(const CGPPrimitive* primitive) const {
@@ -331,28 +362,28 @@ void CGPattern::MovePrimitiveToHead(CGPPrimitive* primitive) {
     POSITION pos = FindPrimitive(primitive);
     if (!pos) return;
     m_primitives.RemoveAt(pos);
-    m_primitives.AddHead(primitive);
+    m_primitivePos[primitive] = m_primitives.AddHead(primitive);
 }
 
 void CGPattern::MovePrimitiveToTail(CGPPrimitive* primitive) {
     POSITION pos = FindPrimitive(primitive);
     if (!pos) return;
     m_primitives.RemoveAt(pos);
-    m_primitives.AddTail(primitive);
+    m_primitivePos[primitive] = m_primitives.AddTail(primitive);
 }
 
 void CGPattern::MovePrimitiveBefore(POSITION pos, CGPPrimitive* primitive) {
     POSITION own = FindPrimitive(primitive);
     if (!own || own == pos) return;
     m_primitives.RemoveAt(own);
-    m_primitives.InsertBefore(pos, primitive);
+    m_primitivePos[primitive] = m_primitives.InsertBefore(pos, primitive);
 }
 
 void CGPattern::MovePrimitiveAfter(POSITION pos, CGPPrimitive* primitive) {
     POSITION own = FindPrimitive(primitive);
     if (!own || own == pos) return;
     m_primitives.RemoveAt(own);
-    m_primitives.InsertAfter(pos, primitive);
+    m_primitivePos[primitive] = m_primitives.InsertAfter(pos, primitive);
 }
 
 void CGPattern::UpdatePrimitiveInSize(int size, CGPPrimitive* primitive, int restart) {
@@ -520,25 +551,18 @@ void CGPattern::DeleteNotches(int size, const std::vector<CGPPrimitive*>& notche
         CGElementList::CountSearchSteps(list.GetCount());
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const POSITION here = pos;
-            if (doomed.count(list.GetNext(pos))) list.RemoveAt(here);
+            if (doomed.count(list.GetNext(pos))) RemoveListedAt(list, here);
         }
     }
     // A notch still listed in another size stays in the piece.
-    std::unordered_set<const CGPPrimitive*> kept;
-    if (size != -1)
-        for (const CPrimitiveRefList& list : m_sizeLists) {
-            CGElementList::CountSearchSteps(list.GetCount());
-            for (const CGPPrimitive* q : list)
-                if (doomed.count(q)) kept.insert(q);
-        }
     std::vector<CGPPrimitive*> gone;
-    CGElementList::CountSearchSteps(m_primitives.GetCount());
-    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
-        const POSITION here = pos;
-        CGPPrimitive* p = m_primitives.GetNext(pos);
-        if (!doomed.count(p) || kept.count(p)) continue;
-        gone.push_back(p);
-        m_primitives.DeleteAt(here);
+    std::unordered_set<const CGPPrimitive*> taken;
+    for (CGPPrimitive* notch : notches) {
+        if (CountSizeListings(notch) != 0 || !taken.insert(notch).second) continue;
+        if (const POSITION pos = FindPrimitive(notch)) {
+            gone.push_back(notch);
+            DeletePrimitiveAt(pos);
+        }
     }
     if (gone.empty()) return;
     CleanUpElements();
@@ -551,12 +575,7 @@ void CGPattern::DeletePrimitive(int size, CGPPrimitive* p) {
     if (!pos || (size != -1 && !ValidSize(size))) return;
     const int kind = p->GetKind();
     RemoveFromSize(size, p);
-    bool gone = size == -1;
-    if (!gone) {
-        gone = true;
-        for (int s = 0; s < static_cast<int>(m_sizeLists.size()) && gone; ++s)
-            if (IsInSize(s, p)) gone = false;
-    }
+    const bool gone = size == -1 || CountSizeListings(p) == 0;
     if (gone) {
         if (kind & PK_MASK_BORDERS) {
             ClearAssistantEndNotchesOn(p);
@@ -567,7 +586,7 @@ void CGPattern::DeletePrimitive(int size, CGPPrimitive* p) {
                 }
             }
         }
-        m_primitives.DeleteAt(FindPrimitive(p));
+        DeletePrimitiveAt(FindPrimitive(p));
         CleanUpElements();
     }
     // The outlines a dart or pleat was folded into drop its fold; a seam-line
@@ -603,24 +622,66 @@ CGPPrimitive* CGPattern::GetTailInSize(int size) const {
 void CGPattern::AddToSize(int size, CGPPrimitive* primitive) {
     if (size == -1) {
         for (auto& list : m_sizeLists) list.AddTail(primitive);
+        CountListing(primitive, static_cast<int>(m_sizeLists.size()));
     } else if (ValidSize(size)) {
         SizeList(size).AddTail(primitive);
+        CountListing(primitive, 1);
     }
 }
 
 void CGPattern::AddToSizeHead(int size, CGPPrimitive* primitive) {
     if (size == -1) {
         for (auto& list : m_sizeLists) list.AddHead(primitive);
+        CountListing(primitive, static_cast<int>(m_sizeLists.size()));
     } else if (ValidSize(size)) {
         SizeList(size).AddHead(primitive);
+        CountListing(primitive, 1);
     }
 }
 
 void CGPattern::RemoveFromSize(int size, CGPPrimitive* primitive) {
     for (int s = 0; s < static_cast<int>(m_sizeLists.size()); ++s) {
         if (size != -1 && s != size) continue;
-        if (POSITION pos = SizeList(s).Find(primitive)) SizeList(s).RemoveAt(pos);
+        if (POSITION pos = SizeList(s).Find(primitive)) RemoveListedAt(SizeList(s), pos);
     }
+}
+
+void CGPattern::RemoveListedAt(CPrimitiveRefList& list, POSITION pos) {
+    CountListing(list.GetAt(pos), -1);
+    list.RemoveAt(pos);
+}
+
+void CGPattern::CountListing(const CGPPrimitive* primitive, int delta) {
+    if (delta == 0) return;
+    const auto it = m_sizeListings.try_emplace(primitive, 0).first;
+    it->second += delta;
+    if (it->second <= 0) m_sizeListings.erase(it);
+}
+
+void CGPattern::RecountSizeListings() {
+    m_sizeListings.clear();
+    for (const CPrimitiveRefList& list : m_sizeLists)
+        for (const CGPPrimitive* p : list) ++m_sizeListings[p];
+}
+
+int CGPattern::CountSizeListings(const CGPPrimitive* primitive) const {
+    const auto it = m_sizeListings.find(primitive);
+    return it == m_sizeListings.end() ? 0 : it->second;
+}
+
+bool CGPattern::IndexesAgree() const {
+    std::unordered_map<const CGPPrimitive*, int> listings;
+    for (const CPrimitiveRefList& list : m_sizeLists)
+        for (const CGPPrimitive* p : list) ++listings[p];
+    if (listings != m_sizeListings) return false;
+    std::size_t indexed = 0;
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        const auto it = m_primitivePos.find(m_primitives.GetNext(pos));
+        if (it != m_primitivePos.end() && it->second == here) ++indexed;
+    }
+    // Every entry names a node of the list holding its primitive.
+    return indexed == m_primitivePos.size();
 }
 
 int CGPattern::IsInSize(int size, const CGPPrimitive* primitive) const {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -120,8 +121,8 @@ public:
     CGPPrimitive* GetNextPrimitive(POSITION& pos) const { return m_primitives.GetNext(pos); }
     CGPPrimitive* GetPrevPrimitive(POSITION& pos) const { return m_primitives.GetPrev(pos); }
     int GetPrimitiveCount() const { return m_primitives.GetCount(); }
-    void AddPrimitive(CGPPrimitive* primitive) { m_primitives.AddTail(primitive); }
-    void AddPrimitiveHead(CGPPrimitive* primitive) { m_primitives.AddHead(primitive); }
+    void AddPrimitive(CGPPrimitive* primitive);
+    void AddPrimitiveHead(CGPPrimitive* primitive);
     POSITION FindPrimitive(const CGPPrimitive* primitive) const;
     POSITION FindPrimitiveIndex(int index) const { return m_primitives.FindIndex(index); }
     int GetPrimitiveIndex(const CGPPrimitive* primitive) const;
@@ -162,6 +163,11 @@ public:
     void RemoveFromSize(int size, CGPPrimitive* primitive);
     int IsInSize(int size, const CGPPrimitive* primitive) const;
     int IsOnlyInSize(int size, const CGPPrimitive* primitive) const;
+    // How many size-list entries name the primitive (0: no size shows it).
+    int CountSizeListings(const CGPPrimitive* primitive) const;
+    // The primitive index and the listing counts say what a walk of the
+    // lists would (for tests).
+    bool IndexesAgree() const;
     int FindInSize(int size, int mask, CGPPrimitive** element) const;
     // How many elements of the kind (notches, drill holes...) the size holds; 0 for a size out of range.
     int CountElementsOfKind(int size, int kind) const;
@@ -378,6 +384,13 @@ private:
     void CleanUpElements();
     void DeleteKindUsing(int kind, const CGDPPrimitive* point);
     void DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnly);
+    // Every change of m_primitives and of the size lists goes through these,
+    // so that the index and the counts below stay true.
+    void DeletePrimitiveAt(POSITION pos);
+    void ReindexPrimitives();
+    void RemoveListedAt(CPrimitiveRefList& list, POSITION pos);
+    void CountListing(const CGPPrimitive* primitive, int delta);
+    void RecountSizeListings();
     template <class AddFn>
     void AddWithOwnerCheck(CGDPPrimitive* element, AddFn add, bool atHead);
 
@@ -388,6 +401,12 @@ private:
     // Held by value: a list moves without touching its nodes, so positions in
     // it stay valid when a size is inserted or removed.
     std::vector<CPrimitiveRefList> m_sizeLists;
+    // Where each primitive sits in m_primitives and how many size-list
+    // entries name it: deleting a size's own copy finds both at once, not by
+    // a walk of the piece and a search of every size's list (which made an
+    // import's merge of its sizes quadratic in the sizes).
+    std::unordered_map<const CGPPrimitive*, POSITION> m_primitivePos;
+    std::unordered_map<const CGPPrimitive*, int> m_sizeListings;
     CGDPPoint* m_pAlignA = nullptr;
     CGDPPoint* m_pAlignB = nullptr;
     CGDPPoint* m_pRef1 = nullptr;

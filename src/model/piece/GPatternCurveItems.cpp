@@ -45,7 +45,7 @@ void CGPattern::RemoveAttachedItems(CGPCurve* border) {
         for (int s = 0; s < GetSizeListCount() && !used; ++s) used = IsInSize(s, p) != 0;
         if (used) continue;
         removed.push_back(p);
-        m_primitives.DeleteAt(here);
+        DeletePrimitiveAt(here);
     }
     CleanUpElements();
     if (outer) outer->SetSeamLinePartner(nullptr);

@@ -206,7 +206,7 @@ void CGPattern::DeleteBlankTexts() {
     for (CPrimitiveRefList& list : m_sizeLists) {
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             POSITION here = pos;
-            if (doomed.count(list.GetNext(pos))) list.RemoveAt(here);
+            if (doomed.count(list.GetNext(pos))) RemoveListedAt(list, here);
         }
     }
     std::vector<CGPPrimitive*> gone;
@@ -216,7 +216,7 @@ void CGPattern::DeleteBlankTexts() {
         CGPPrimitive* p = m_primitives.GetNext(pos);
         if (!doomed.count(p)) continue;
         gone.push_back(p);
-        m_primitives.DeleteAt(here);
+        DeletePrimitiveAt(here);
     }
     CleanUpElements();
     // Only the addresses are compared from here on.
