@@ -76,7 +76,10 @@ void BuildInsertDartSegmentView(QDialog& view, CDialog& dialog) {
 // fold direction, the options and the per-line amounts' button.
 void BuildInsertDartLinesView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CInsertDartLineDlg&>(dialog);
-    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_INSERT_LINES_CAPTION));
+    // Named, not a structured binding: the lambdas below capture them.
+    const FormColumn column = AddFormColumn(view, LoadResQString(IDS_INSERT_LINES_CAPTION));
+    QVBoxLayout* layout = column.layout;
+    QFormLayout* form = column.form;
     AddEdit<QLineEdit>(form, view, IDC_INSERT_LINES_COUNT, LoadResQString(IDS_INSERT_LINES_COUNT));
     const auto group = [&](UINT title, std::initializer_list<std::pair<int, UINT>> radios, std::function<void()> changed) {
         AddRadioGroup(layout, view, title, radios, std::move(changed));

@@ -135,7 +135,10 @@ void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
 // Each radio enables its own edit and puts the focus there, all selected.
 void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CReverseDivisionDlg&>(dialog);
-    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_REVERSE_CAPTION));
+    // Named, not a structured binding: the lambdas below capture them.
+    const FormColumn column = AddFormColumn(view, LoadResQString(IDS_REVERSE_CAPTION));
+    QVBoxLayout* layout = column.layout;
+    QFormLayout* form = column.form;
     auto addRow = [&](int radioId, UINT text, int editId, std::function<void()> mode, std::function<void()> changed) {
         auto* radio = new QRadioButton(LoadResQString(text), &view);
         radio->setObjectName(Name(radioId));

@@ -543,8 +543,8 @@ int CTCurveAdjust::SelectBetweenDesignPoints(CGDPPoint* p, CGDPPoint* q, CGPatte
         const std::vector<CGDCtrlPoint*> nodes = LineNodes(line);
         return !nodes.empty() && (nodes.front()->m_pPoint == point || nodes.back()->m_pPoint == point);
     };
-    for (auto [line, prim] : lines) {
-        (void)prim;
+    for (const auto& entry : lines) {
+        CGDPLine* line = entry.first;  // named: the lambda below captures it
         const std::vector<CGDCtrlPoint*> nodes = LineNodes(line);
         if (nodes.size() < 2 || !line->HasPoint(p)) continue;
         CGDPPoint* first = nodes.front()->m_pPoint;
