@@ -452,3 +452,46 @@ TEST_F(ASTMImportTest, AcadInsideTestsDoNotWalkTheOutlinePerElement) {
         EXPECT_LE(many - few, 180LL * 2000) << points << " points: " << few << " -> " << many;
     }
 }
+
+// The largest style the AutoCAD import admits (256 sizes named by "SIZE:"
+// texts, squares of 100 mm as pieces, at the design file reader's cell
+// limit) saves and opens again; one piece more is refused with the reader's
+// own text and no style is handed on.
+TEST_F(ASTMImportTest, AcadImportStopsAtTheDesignFileCellLimit) {
+    const int sizes = 256;
+    std::string names;
+    for (int s = 0; s < sizes; ++s)
+        names += "0\nTEXT\n8\n0\n10\n-500\n20\n" + std::to_string(-500 - 10 * s) + "\n40\n5\n1\nSIZE: S" +
+                 std::to_string(s) + "\n";
+    auto import = [&](int pieces) {
+        std::string body = names;
+        for (int i = 0; i < pieces; ++i) body += Box((i % 50) * 150.0, (i / 50) * 150.0, 100, 100);
+        return ImportAcad(Entities(body));
+    };
+    CAcadRun one = import(1), two = import(2);
+    ASSERT_EQ(one.result, 1) << one.reader->Result().Message();
+    ASSERT_EQ(two.result, 1) << two.reader->Result().Message();
+    ASSERT_EQ(one.style->GetSizeCount(), sizes);
+    const unsigned long long perPiece = StyleReadCells(*two.style) - StyleReadCells(*one.style);
+    const unsigned long long fixed = StyleReadCells(*one.style) - perPiece;
+    ASSERT_GT(perPiece, 0u);
+    const int most = static_cast<int>((kMaxReadCells / sizes - fixed) / perPiece);
+    ASSERT_GT(most, 2);
+
+    CAcadRun largest = import(most);
+    ASSERT_EQ(largest.result, 1) << largest.reader->Result().Message();
+    EXPECT_EQ(StyleReadLimitPassed(*largest.style), 0u);
+    const std::vector<BYTE> bytes = WriteStyleBytes(*largest.style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+    ASSERT_TRUE(again) << read.Message();
+    EXPECT_EQ(again->GetPatternListCount(), largest.style->GetPatternListCount());
+    EXPECT_EQ(again->GetSizeCount(), sizes);
+
+    CAcadRun past = import(most + 1);
+    EXPECT_EQ(past.result, 0);
+    EXPECT_FALSE(past.style);
+    EXPECT_EQ(past.reader->Result().messageId, IDS_READ_TOO_MANY_CELLS);
+    EXPECT_EQ(past.reader->Result().Message(),
+              FormatResString(IDS_READ_TOO_MANY_CELLS, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
+}
