@@ -194,7 +194,7 @@ void BM_AcadImportLooseLines(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
-// One long outline (10,000 and 100,000 points, 3 mm apart) with a LINE inside
+// One long outline (1,000, 10,000 and 100,000 points, 3 mm apart) with a LINE inside
 // for every ten of its points: each line's inside vote looks at the outline
 // edges near its points, so the import grows with points plus lines (a walk
 // of the outline for each point of each line took 40 s at 100,000 points).
@@ -233,4 +233,4 @@ BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 BENCHMARK(BM_AcadImportSquaresWithLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AcadImportLinesInLongOutline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AcadImportLinesInLongOutline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
