@@ -108,16 +108,17 @@ struct CBenchDialog {
     std::unique_ptr<CGStyle> style;
     std::unique_ptr<CAutoPatternDlg> dlg;
     bool loaded = false;
+    bool Loaded(benchmark::State& state) const {
+        if (!loaded) state.SkipWithError("the template did not load");
+        return loaded;
+    }
 };
 
 void BM_AutoPatternSliderStep(benchmark::State& state) {
     Files();
     CRecordingReporter reporter;
     CBenchDialog b;
-    if (!b.loaded) {
-        state.SkipWithError("the template did not load");
-        return;
-    }
+    if (!b.Loaded(state)) return;
     b.dlg->m_grid.SetCurrentCell(1, 3);
     b.dlg->m_grid.SetCurrentCell(1, 2);
     int step = 0;
@@ -129,10 +130,7 @@ void BM_AutoPatternRuleLibrary(benchmark::State& state) {
     Files();
     CRecordingReporter reporter;
     CBenchDialog b;
-    if (!b.loaded) {
-        state.SkipWithError("the template did not load");
-        return;
-    }
+    if (!b.Loaded(state)) return;
     const std::string path = (Files().folder / "chart.srl").string();
     for (auto _ : state)
         if (!b.dlg->ApplyRuleLibrary(path)) {
