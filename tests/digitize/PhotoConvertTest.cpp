@@ -273,7 +273,8 @@ TEST_F(PhotoPieces, NoUsableScaleConvertsNothing) {
     EXPECT_EQ(reporter.Count(), 1u);
 }
 
-// A value that would land past what a design file holds converts nothing,
+// A value that would land past what a design file holds (a point, or a
+// border whose notches' distances could not be stored) converts nothing,
 // says so once and leaves the style's bytes: a data file's far line or a
 // far traced outline, grain line or notch would make a document no save can
 // write (and sums past the int range). Just within the range converts.
@@ -301,6 +302,15 @@ TEST_F(PhotoPieces, APointPastTheDesignFileRangeConvertsNothing) {
              w.m_GrainLines.Add(CPointList());
              w.m_NotchPositions.Add(CPointList());
              w.m_NotchAngles.Add(COPRDoubleList());
+         },
+         0},
+        {"a border longer than a stored length", 1,
+         [&](COPRWnd& w) {
+             const int half = edge / 2;
+             w.m_OutlineVertices.Add(COPRVertexList{V(0, 0), V(half, 0), V(half, half), V(0, half)});
+             w.m_GrainLines.Add(CPointList());
+             w.m_NotchPositions.Add(CPointList{CPoint(half, half / 2)});
+             w.m_NotchAngles.Add(COPRDoubleList{0.0});
          },
          0},
         {"a grain line", 1,

@@ -309,8 +309,8 @@ void MakeDraftingFromLines(COPRWnd& wnd, CGStyle& style, double sx, double sy) {
 
 namespace {
 
-// Every point the conversion would make lies within what a design file
-// holds: a traced picture or a data file's lines far beyond it would give
+// Every point the conversion would make, and every border's length, lies
+// within what a design file holds: a traced picture or a data file's lines far beyond it would give
 // points that no save can write (and sums past the int range).
 bool FitsDesignFile(const COPRWnd& wnd, double sx, double sy, CPoint offset, bool pattern) {
     const double limit = kModelValueLimit;
@@ -335,7 +335,22 @@ bool FitsDesignFile(const COPRWnd& wnd, double sx, double sy, CPoint offset, boo
         for (int k = 0; k < wnd.m_InnerLineVertices[i].GetSize(); ++k)
             if (!verticesIn(wnd.m_InnerLineVertices[i][k])) return false;
     if (!pointsIn(wnd.m_PointMarks)) return false;
-    if (pattern) return pointsIn(wnd.m_NotchPositions) && pointsIn(wnd.m_GrainLines);
+    if (pattern) {
+        // A notch keeps its distance along the border: no border may be
+        // longer than a stored length.
+        for (int i = 0; i < wnd.m_OutlineVertices.GetSize(); ++i) {
+            double length = 0;
+            const COPRVertex* last = nullptr;
+            for (const COPRVertex& v : wnd.m_OutlineVertices[i]) {
+                if (last) length += std::hypot((v.X - last->X) * sx, (v.Y - last->Y) * sy);
+                last = &v;
+            }
+            if (last) length += std::hypot((wnd.m_OutlineVertices[i].GetHead().X - last->X) * sx,
+                                           (wnd.m_OutlineVertices[i].GetHead().Y - last->Y) * sy);
+            if (length > limit) return false;
+        }
+        return pointsIn(wnd.m_NotchPositions) && pointsIn(wnd.m_GrainLines);
+    }
     for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i)
         if (!verticesIn(wnd.m_LineVertices[i])) return false;
     return true;
