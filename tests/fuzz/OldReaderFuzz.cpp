@@ -70,6 +70,12 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                     curve->PointAtDistanceAlt(s, b, direction, 100000, &x, &y);
                     curve->GetPartLength(s, a, b, direction);
                     curve->GetPartLengths(s, a, 0, 0, direction, &whole, &part);
+                    curve->GetPartLengthsAt(s, b, 100, 100, direction, &whole, &part);
+                }
+                curve->NearestEnd(s, 100, 0);
+                if (s == 0) {
+                    curve->IsInOrder(0, 0, 100, 100);
+                    curve->IsBetween(0, 0, 100, 0, 100, 100);
                 }
             }
         }
@@ -83,6 +89,7 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
         CRecordingDC dc;
         e->Draw(style.GetBaseSizeIndex(), &dc, view);
         if (sizes > 1) e->Draw(sizes - 1, &dc, view);
+        e->DrawHighlighted(sizes - 1, &dc, view);
     }
 }
 

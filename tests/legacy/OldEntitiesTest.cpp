@@ -7,6 +7,7 @@
 #include "OldTestElements.h"
 
 #include "geometry/PointListOps.h"
+#include "platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -634,6 +635,126 @@ TEST(OldEntitiesTest, RatiosAndDistancesAlongCurves) {
     EXPECT_TRUE(x == 0 || x == 100 || y == 0 || y == 100) << x << "," << y;
     EXPECT_EQ(s.open.curve->GetPartLength(1, s.OpenPoint(0), s.OpenPoint(1), 1), 300);
     EXPECT_EQ(s.closed.curve->GetPartLength(1, s.ClosedPoint(0), s.ClosedPoint(2), 1), 200);
+}
+
+// Order along the visible polyline at the base size, the nearer end and the
+// lengths to a place: on the open L, the closed square, a polyline cut
+// between its second and third points and one that ends where it starts.
+TEST(OldEntitiesTest, OrderNearerEndAndLengthsAlongTheVisiblePolyline) {
+    CShapes s;
+    // Points 0-2 make the L's corners; 3-4 the cut one's ends.
+    CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                  COldCurveBody{1, 0, 0, 1, {0, 1, 2}, {}, -1, 1, 2});
+    CCurveFixture loop = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                   COldCurveBody{1, 0, 0, 1, {0, 1, 2, 0}, {}, -1, 0, 0});
+    ASSERT_NE(s.open.curve, nullptr);
+    ASSERT_NE(s.closed.curve, nullptr);
+    ASSERT_NE(cut.curve, nullptr);
+    ASSERT_NE(loop.curve, nullptr);
+    ASSERT_EQ(cut.curve->IsWholeCurve(), 0);
+    const COldCurve* curves[] = {s.open.curve, s.closed.curve, cut.curve, loop.curve};
+    struct Order {
+        int curve;
+        CPoint a, b;
+        int expected;
+    } orders[] = {
+        {0, {0, 0}, {300, 100}, 1},     {0, {300, 100}, {0, 0}, 0},    {0, {150, 2}, {150, 0}, 1},
+        {0, {100, 0}, {900, 900}, 1},   {0, {900, 900}, {100, 0}, 0},  {1, {100, 50}, {50, 100}, 1},
+        {1, {0, 50}, {50, 100}, 0},     {2, {300, 10}, {300, 200}, 1}, {2, {100, 0}, {300, 200}, 0},
+        // At the start that is also the end the point counts as the end nearer the other.
+        {3, {0, 0}, {100, 0}, 1},       {3, {0, 0}, {150, 150}, 0},    {3, {150, 150}, {0, 0}, 1},
+        {3, {100, 0}, {0, 0}, 0},       {3, {0, 0}, {0, 0}, 1},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(testing::Message() << "curve " << o.curve << " " << o.a.x << "," << o.a.y << " before " << o.b.x
+                                        << "," << o.b.y);
+        EXPECT_EQ(curves[o.curve]->IsInOrder(o.a.x, o.a.y, o.b.x, o.b.y), o.expected);
+    }
+    struct Between {
+        int curve;
+        CPoint a, b, c;
+        int expected;
+    } betweens[] = {
+        {0, {0, 0}, {300, 0}, {300, 300}, 1},   {0, {0, 0}, {300, 300}, {300, 0}, 0},
+        // Going on from the first point the walk ends at the end when the third is behind it or off the curve.
+        {0, {300, 0}, {300, 200}, {100, 0}, 1}, {0, {300, 0}, {300, 200}, {999, 999}, 1},
+        {0, {300, 0}, {100, 0}, {300, 200}, 0}, {0, {999, 999}, {100, 0}, {300, 0}, 0},
+        // Round a whole closed outline past its start.
+        {1, {0, 50}, {50, 0}, {100, 50}, 1},    {1, {100, 50}, {0, 50}, {50, 0}, 1},
+        {1, {100, 50}, {50, 0}, {0, 50}, 0},    {1, {50, 0}, {100, 50}, {50, 0}, 1},
+        {2, {300, 10}, {300, 100}, {100, 0}, 1},
+        // The third at the start that is also the end stops the walk at the end.
+        {3, {300, 0}, {150, 150}, {0, 0}, 1},   {3, {0, 0}, {150, 150}, {0, 0}, 1},
+    };
+    for (const Between& b : betweens) {
+        SCOPED_TRACE(testing::Message() << "curve " << b.curve << " from " << b.a.x << "," << b.a.y << " via "
+                                        << b.b.x << "," << b.b.y << " to " << b.c.x << "," << b.c.y);
+        EXPECT_EQ(curves[b.curve]->IsBetween(b.a.x, b.a.y, b.b.x, b.b.y, b.c.x, b.c.y), b.expected);
+    }
+    const COldStyle& cs = cut.Style();
+    const COldElement* cutFirst = OldPointAt(&cs, 1);
+    const COldElement* cutLast = OldPointAt(&cs, 2);
+    struct Nearest {
+        int curve, size;
+        CPoint at;
+        const COldElement* expected;
+    } nearest[] = {
+        {2, 1, {300, 100}, cutFirst}, {2, 1, {300, 200}, cutLast}, {2, 1, {300, 150}, cutLast},
+        {2, 1, {0, 0}, cutFirst},     {2, 0, {300, 290}, cutLast},
+        {1, 1, {0, 60}, OldPointAt(s.closed.read.style.get(), 0)},
+        {0, 1, {300, 290}, OldPointAt(s.open.read.style.get(), 2)},
+    };
+    for (const Nearest& n : nearest) {
+        SCOPED_TRACE(testing::Message() << "curve " << n.curve << " at " << n.at.x << "," << n.at.y);
+        EXPECT_EQ(curves[n.curve]->NearestEnd(n.size, n.at.x, n.at.y), n.expected);
+    }
+    // Lengths to a place on the cut part, from its start or from its end; off
+    // the part the chord; whole curves as GetPartLengths.
+    struct Lengths {
+        int curve;
+        const COldPoint* end;
+        CPoint at;
+        int whole, part;
+    } lengths[] = {
+        {2, OldPointAt(&cs, 1), {300, 100}, 300, 100}, {2, OldPointAt(&cs, 2), {300, 100}, 300, 200},
+        {2, OldPointAt(&cs, 1), {300, 400}, 300, 400}, {2, OldPointAt(&cs, 2), {0, 300}, 300, 300},
+        {0, s.OpenPoint(0), {300, 100}, 600, 400},     {1, s.ClosedPoint(0), {100, 50}, 400, 150},
+    };
+    for (const Lengths& l : lengths) {
+        SCOPED_TRACE(testing::Message() << "curve " << l.curve << " at " << l.at.x << "," << l.at.y);
+        int whole = -1, part = -1;
+        curves[l.curve]->GetPartLengthsAt(1, l.end, l.at.x, l.at.y, 1, &whole, &part);
+        EXPECT_EQ(whole, l.whole);
+        EXPECT_EQ(part, l.part);
+    }
+}
+
+TEST(OldEntitiesTest, HighlightedCurveDrawsTheFullPolylineThinInThePenColour) {
+    CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                  COldCurveBody{1, 0, 2, 5, {0, 1, 2}, {}, -1, 1, 2});
+    ASSERT_NE(cut.curve, nullptr);
+    CRecordingDC dc;
+    CPen current(PS_SOLID, 3, RGB(1, 2, 3));
+    dc.SelectObject(&current);
+    dc.Clear();
+    cut.curve->DrawHighlighted(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    std::vector<std::string> calls;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline || c.kind == SDCCall::EKind::SelectPen) calls.push_back(c.ToString());
+    // The cut curve shows (300, 0) to (300, 300); highlighted, the whole of it in style 2, width 1.
+    ASSERT_GE(calls.size(), 2u);
+    SDCCall pen;
+    pen.kind = SDCCall::EKind::SelectPen;
+    pen.value = 2;
+    pen.width = 1;
+    pen.colour = RGB(1, 2, 3);
+    EXPECT_EQ(calls[0], pen.ToString());
+    const CViewTransform view(10.0, CPoint(0, 0));
+    SDCCall poly;
+    poly.kind = SDCCall::EKind::Polyline;
+    poly.points = {view.ModelToScreen(CPoint(0, 0)), view.ModelToScreen(CPoint(300, 0)),
+                   view.ModelToScreen(CPoint(300, 300))};
+    EXPECT_EQ(calls[1], poly.ToString());
 }
 
 // The share of the part between two points of a closed curve: the first

@@ -690,3 +690,156 @@ int COldCurve::MoveFollowers(const std::vector<COldPoint*>& points, const std::v
     }
     return moved;
 }
+
+// ---- Order along the curve, nearer end, lengths to a place.
+
+namespace {
+
+// Each position placed in turn on the copy (inserted inside a segment); the
+// indices placed before an insertion move along with it. -1: not on it.
+std::vector<long> PlaceAll(std::vector<CPoint>& pts, std::initializer_list<CPoint> positions, int closed) {
+    std::vector<long> at;
+    for (const CPoint& p : positions) {
+        const std::size_t before = pts.size();
+        const long i = pts.empty() ? -1 : Place(pts, p, closed);
+        if (pts.size() != before)
+            for (long& earlier : at)
+                if (earlier >= i) ++earlier;
+        at.push_back(i);
+    }
+    return at;
+}
+
+double RunLength(const std::vector<CPoint>& pts, long from, long to) {
+    double t = 0.0;
+    for (long i = from; i < to; ++i) t += Seg(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1]);
+    return t;
+}
+
+// On a list that ends where it starts, that place is its start (index 0).
+void FoldSeam(const std::vector<CPoint>& pts, std::vector<long>& at) {
+    const long last = static_cast<long>(pts.size()) - 1;
+    if (last > 0 && pts.front() == pts.back())
+        for (long& i : at)
+            if (i == last) i = 0;
+}
+
+// A place at the start of a list that ends where it starts counts as its end
+// when the other place lies nearer the end along it.
+long Unfold(const std::vector<CPoint>& pts, long at, long other) {
+    const long last = static_cast<long>(pts.size()) - 1;
+    if (at != 0 || other < 0 || pts.front() != pts.back()) return at;
+    return RunLength(pts, 0, other) <= RunLength(pts, other, last) ? 0 : last;
+}
+
+}  // namespace
+
+int COldCurve::InOrderAlong(int x1, int y1, int x2, int y2) const {
+    if (!GetStyle()) return 0;
+    CPointList visible;
+    GetPolyline(GetStyle()->GetBaseSizeIndex(), visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    // The visible part of a cut closed curve is an open run like any other.
+    const int closed = IsClosed() && IsWholeCurve();
+    std::vector<long> at = PlaceAll(pts, {{x1, y1}, {x2, y2}}, closed);
+    if (!closed) FoldSeam(pts, at);
+    if (at[0] < 0) return 0;
+    if (at[1] < 0) return 1;
+    if (at[0] == 0 && at[1] == 0) return 1;
+    return Unfold(pts, at[0], at[1]) <= Unfold(pts, at[1], at[0]) ? 1 : 0;
+}
+
+int COldCurve::BetweenAlong(int x1, int y1, int x2, int y2, int x3, int y3) const {
+    if (!GetStyle()) return 0;
+    CPointList visible;
+    GetPolyline(GetStyle()->GetBaseSizeIndex(), visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    const int closed = IsClosed() && IsWholeCurve();
+    std::vector<long> at = PlaceAll(pts, {{x1, y1}, {x2, y2}, {x3, y3}}, closed);
+    if (!closed) FoldSeam(pts, at);
+    if (at[0] < 0 || at[1] < 0) return 0;
+    const long n = static_cast<long>(pts.size());
+    if (closed) {
+        // Steps forward round the outline; the third at the start is met
+        // again only after a whole lap.
+        const auto steps = [&](long i) { return (i - at[0] + n) % n; };
+        const long stop = at[2] < 0 || at[2] == at[0] ? n : steps(at[2]);
+        return steps(at[1]) < stop ? 1 : 0;
+    }
+    // A start that is also the end: the first point there starts the walk,
+    // the third there ends it.
+    long stop = at[2] < 0 || at[2] < at[0] ? n : at[2];
+    if (at[2] == 0 && pts.front() == pts.back()) stop = n - 1;
+    return at[1] >= at[0] && at[1] < stop ? 1 : 0;
+}
+
+COldElement* COldCurve::NearestEnd(int size, int x, int y) const {
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    CutEnds(*this, first, last);
+    if (IsClosed() && IsWholeCurve()) return first;
+    CPointList visible;
+    GetPolyline(size, visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    const long at = pts.empty() ? -1 : Place(pts, CPoint(x, y), 0);
+    if (at < 0) return first;
+    const long end = static_cast<long>(pts.size()) - 1;
+    return RunLength(pts, 0, at) < RunLength(pts, at, end) ? first : last;
+}
+
+void COldCurve::GetPartLengthsAt(int size, const COldPoint* end, int x, int y, int direction, int* whole,
+                                 int* part) const {
+    if (IsWholeCurve()) {
+        GetPartLengths(size, end, x, y, direction, whole, part);
+        return;
+    }
+    CPointList visible;
+    GetPolyline(size, visible);
+    if (whole) *whole = PolylineLength(visible);
+    if (!part) return;
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    CutEnds(*this, first, last);
+    const int fromEnd = end && end == last && end != first;
+    std::vector<CPoint> pts = ToVector(visible);
+    const long at = pts.empty() ? -1 : Place(pts, CPoint(x, y), 0);
+    if (at < 0) {
+        CPointList chord;
+        if (!pts.empty()) chord.AddTail(fromEnd ? pts.back() : pts.front());
+        chord.AddTail(CPoint(x, y));
+        *part = chord.GetCount() == 2 ? PolylineLength(chord) : 0;
+        return;
+    }
+    CPointList run;
+    const std::size_t from = fromEnd ? static_cast<std::size_t>(at) : 0;
+    const std::size_t to = fromEnd ? pts.size() : static_cast<std::size_t>(at) + 1;
+    for (std::size_t i = from; i < to; ++i) run.AddTail(pts[i]);
+    *part = PolylineLength(run);
+}
+
+namespace {
+
+void DrawHighlightedCurve(COldCurve& c, int size, CDC* dc, const CViewTransform& view) {
+    if (!dc) return;
+    CPointList full, screen;
+    c.BuildPolyline(size, full);
+    for (const CPoint& p : full) screen.AddTail(view.ModelToScreen(p));
+    CPen pen(ClampPen(c.GetLineType()), 1, CurrentPenColor(dc));
+    CPen* old = dc->SelectObject(&pen);
+    DrawScreen(screen, 0, dc);
+    dc->SelectObject(old);
+    COldElementList points;
+    c.GetControlPoints(points);
+    for (COldElement* p : points)
+        if (p) p->DrawHighlighted(size, dc, view);
+}
+
+}  // namespace
+
+void COldCurveOpen::DrawHighlighted(int size, CDC* dc, const CViewTransform& view) {
+    DrawHighlightedCurve(*this, size, dc, view);
+}
+
+void COldCurveClosed::DrawHighlighted(int size, CDC* dc, const CViewTransform& view) {
+    DrawHighlightedCurve(*this, size, dc, view);
+}

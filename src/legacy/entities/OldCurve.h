@@ -43,6 +43,15 @@ public:
                                  int* y) const;
     int PointAtDistanceAltByFormula(int size, const COldPoint* ref, int direction, COldFormula formula, int* x,
                                     int* y) const;
+    // The end point nearer (x, y) along the visible polyline of the size: the
+    // first when (x, y) is not on it or the curve is a whole closed outline,
+    // the last on a tie (a missing end counts as the natural one).
+    COldElement* NearestEnd(int size, int x, int y) const;
+    // The visible polyline's length, and the length from its start to (x, y)
+    // (from its end when `end` is the last end point); whole curves measure as
+    // GetPartLengths does. A place off the polyline measures the chord.
+    void GetPartLengthsAt(int size, const COldPoint* end, int x, int y, int direction, int* whole,
+                          int* part) const;
     // The cached full polyline of a size as last built (empty outside).
     const CPointList& FullPolyline(int size) const;
 
@@ -57,6 +66,8 @@ public:
 
     // ---- The curve's own operations, in slot order.
     virtual void CreatePartCurves() {}
+    // 0 here; the open and closed classes answer along the visible polyline
+    // of the base size (BetweenAlong, InOrderAlong).
     virtual int IsBetween(int, int, int, int, int, int) const { return 0; }
     virtual int IsInOrder(int, int, int, int) const { return 0; }
     // The visible polyline of the size (always 1 for the open and closed classes).
@@ -97,6 +108,14 @@ public:
     virtual void Refit() {}
 
 protected:
+    // Going on from the first point, the second is met before the third (or
+    // the end; a whole closed outline goes round once). A point off the
+    // curve is never met.
+    int BetweenAlong(int x1, int y1, int x2, int y2, int x3, int y3) const;
+    // The first point is met before the second walking from the start (a
+    // second point off the curve is never met); at a start that is also the
+    // end, the point there counts as the end nearer the other point.
+    int InOrderAlong(int x1, int y1, int x2, int y2) const;
     // BuildPolyline's frame: a clean size's cache (1); a size asked again
     // while being built, or nested too deep, its cache (0, left dirty); else
     // build(list) makes the polyline, which is stored and handed out.
@@ -180,6 +199,12 @@ public:
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    // The full polyline in the current pen's colour, width 1, then every control point highlighted.
+    void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) override;
+    int IsBetween(int x1, int y1, int x2, int y2, int x3, int y3) const override {
+        return BetweenAlong(x1, y1, x2, y2, x3, y3);
+    }
+    int IsInOrder(int x1, int y1, int x2, int y2) const override { return InOrderAlong(x1, y1, x2, y2); }
     int GetPolyline(int size, CPointList& out) const override;
     int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
                          int* y) const override;
@@ -203,6 +228,12 @@ public:
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    // The full polyline in the current pen's colour, width 1, then every control point highlighted.
+    void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) override;
+    int IsBetween(int x1, int y1, int x2, int y2, int x3, int y3) const override {
+        return BetweenAlong(x1, y1, x2, y2, x3, y3);
+    }
+    int IsInOrder(int x1, int y1, int x2, int y2) const override { return InOrderAlong(x1, y1, x2, y2); }
     int GetPolyline(int size, CPointList& out) const override;
     int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
                          int* y) const override;
