@@ -5,7 +5,7 @@
 // bounds in every size, each dimension's value, bounds, screen drawing and
 // plotting, a purge and a deep copy, without fault; and of its drafting
 // elements every position, polyline, bound and walk in every size, and their
-// drawing at the base size; of its pieces every item recomputed, bounded,
+// drawing at the base size, their labels picked, drawn and edited; of its pieces every item recomputed, bounded,
 // drawn, plotted, picked and described in every size, and the pieces' own
 // bounds, labels, picking and output.
 #include "legacy/pieces/OldPieceShapes.h"
@@ -85,6 +85,28 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
             e->UpdateLabels(1);
             e->GetLabelBounds();
             static_cast<COldPoint*>(e)->IsDisplayed();
+            // The label picks and drawing of the stored labels as laid out.
+            int label = 0;
+            double d = 0.0;
+            e->HitLabel(0, 0, &label);
+            e->HitLabelNear(0, 0, 1e6, &label, &d);
+            e->HitTestAtBase(0, 0, 1e6, &d);
+            CRecordingDC labels;
+            e->DrawLabels(&labels, view);
+            if (auto* built = dynamic_cast<COldPointBuilt*>(e)) {
+                // The editing setters on a copy of each stored label, laid out again.
+                for (int i = 0; i < built->GetLabelCount(); ++i) {
+                    COldLabel edited = built->GetLabel(i);
+                    edited.HitLeaderAnchor(0, 0, 1e6, &d);
+                    edited.SetDistanceThrough(100, -100);
+                    edited.ToggleLeader();
+                    edited.SetLeaderLines(0, 0, 100, 100);
+                    edited.MoveTextBy(-7, 7);
+                    edited.GetBounds();
+                    edited.HitTestNear(0, 0, 1e6, &d);
+                    edited.Draw(&labels, view);
+                }
+            }
         }
         CRecordingDC dc;
         e->Draw(style.GetBaseSizeIndex(), &dc, view);

@@ -261,3 +261,40 @@ COldFormula COldPointBuilt::GetLabelFormula(int label) const {
     if (label >= 0 && label < GetFormulaCount()) return GetFormula(label);
     return COldFormula(GetStyle());
 }
+
+int COldPointBuilt::UsesInFormulas(const COldElement* e) const {
+    for (const COldFormula& f : m_aFormulas)
+        if (f.DependsOnElement(e)) return 1;
+    return 0;
+}
+
+int COldPointBuilt::HitLabel(int x, int y, int* label) {
+    for (std::size_t i = 0; i < m_aLabels.size(); ++i)
+        if (m_aLabels[i].HitTest(x, y)) {
+            if (label) *label = static_cast<int>(i);
+            return 1;
+        }
+    return 0;
+}
+
+int COldPointBuilt::HitLabelNear(int x, int y, double tolerance, int* label, double* distance) {
+    for (std::size_t i = 0; i < m_aLabels.size(); ++i)
+        if (m_aLabels[i].HitTestNear(x, y, tolerance, distance)) {
+            if (label) *label = static_cast<int>(i);
+            return 1;
+        }
+    return 0;
+}
+
+int COldPointBuilt::HitTestAtBase(int x, int y, double tolerance, double* distance) {
+    CPoint at;
+    return HitTest(x, y, tolerance, BaseSize(), &at, distance);
+}
+
+void COldPointBuilt::MoveLabels(int dx, int dy) {
+    for (COldLabel& l : m_aLabels) l.Move(dx, dy);
+}
+
+void COldPointBuilt::DrawLabels(CDC* dc, const CViewTransform& view) {
+    for (const COldLabel& l : m_aLabels) l.Draw(dc, view);
+}
