@@ -73,6 +73,12 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                     curve->GetPartLengthsAt(s, b, 100, 100, direction, &whole, &part);
                 }
                 curve->NearestEnd(s, 100, 0);
+                COldElement* spans[3] = {};
+                int places[3] = {};
+                curve->FindControlSpan(s, 0, 0, 1e6, &at, &d, &spans[0], &spans[1], &spans[2]);
+                curve->LocateControlSpan(s, 0, 0, 1e6, &at, &d, &places[0], &places[1], &places[2]);
+                curve->PickAt(0, 0, 1e6, s, &hit, &at);
+                curve->PickAtVisible(0, 0, 1e6, s, &hit, &at);
                 if (s == 0) {
                     curve->IsInOrder(0, 0, 100, 100);
                     curve->IsBetween(0, 0, 100, 0, 100, 100);

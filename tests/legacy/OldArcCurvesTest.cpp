@@ -242,6 +242,93 @@ TEST(OldArcCurvesTest, CacheKeptUntilDirtyAndMissingCentre) {
 // A straight dimension of a damaged file names a hidden circle its type does
 // not measure: the dimension keeps it in use, so the purge after reading
 // leaves it and a copy of the container reads no deleted element.
+// The arcs pick their own points, not the curve: the points on them (the
+// arc about a centre also its centre), the nearest that hits; the pick forms
+// only points of their own position, the visible forms of a shown curve its
+// end points and the points on its visible part, PickAtVisible only shown ones.
+TEST(OldArcCurvesTest, PicksTakeTheCurvesOwnPoints) {
+    CDraft d;
+    const int c = d.Free(0, 0), s = d.Free(1000, 0), e = d.Free(0, 1000);
+    const int hidden = d.Free(707, 707, 0, 0, 0);
+    COldDraftedPointBody rel;
+    rel.x = 707;
+    rel.y = -707;
+    const int relative = d.Point(20, rel.Write(164, 2));
+    const int far = d.Free(-1000, 0);
+    const int quarter = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+    const int withHidden = d.Add(4, 3, Arc({s, hidden, e}, s, e).Write(164, 3));
+    const int withRelative = d.Add(4, 3, Arc({e, relative, s}, e, s).Write(164, 3));
+    // Cut short of its natural end: shown from (0, 1000) over the top to (-1000, 0).
+    const int cut = d.Add(4, 4, Arc({s, e, far}, e, far).Write(164, 4));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto curve = [&](int i) { return OldCurveAt(&st, i); };
+    enum { kPick, kFind, kPickVisible, kFindVisible };
+    struct Row {
+        const char* what;
+        int curve, form;
+        CPoint at;
+        int hit;  // the element index, -1 none
+    } rows[] = {
+        {"the centre", quarter, kPick, {3, 0}, c},
+        {"the start", quarter, kFind, {1002, 0}, s},
+        {"on the curve between points", quarter, kPick, {707, 707}, -1},
+        {"a hidden point on it", withHidden, kPick, {709, 707}, hidden},
+        {"a hidden point, visible pick", withHidden, kPickVisible, {709, 707}, -1},
+        {"a hidden point, visible find", withHidden, kFindVisible, {709, 707}, hidden},
+        {"a follower", withRelative, kPick, {709, -707}, -1},
+        {"a follower found", withRelative, kFind, {709, -707}, relative},
+        {"an end point", cut, kPickVisible, {-1000, 3}, far},
+        {"off the shown part", cut, kFindVisible, {1000, 3}, -1},
+        {"off the shown part, find", cut, kFind, {1000, 3}, s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve* k = curve(row.curve);
+        ASSERT_NE(k, nullptr);
+        COldElement* hit = nullptr;
+        CPoint at;
+        int result = 0;
+        switch (row.form) {
+        case kPick: result = k->PickAt(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        case kFind: result = k->FindAt(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        case kPickVisible: result = k->PickAtVisible(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        default: result = k->FindAtVisible(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        }
+        EXPECT_EQ(result, row.hit >= 0 ? 1 : 0);
+        if (row.hit >= 0) EXPECT_EQ(hit, OldElementAt(&st, row.hit));
+    }
+    // A hidden curve's visible forms take nothing.
+    curve(quarter)->SetVisibleFlag(0);
+    COldElement* hit = nullptr;
+    CPoint at;
+    EXPECT_EQ(curve(quarter)->FindAtVisible(1002, 0, 10.0, 1, &hit, &at), 0);
+    EXPECT_EQ(curve(quarter)->FindAt(1002, 0, 10.0, 1, &hit, &at), 1);
+
+    // The control points about a place: the three-point arc's before and
+    // after the middle point, the circle's round its outline.
+    COldElement* before = nullptr;
+    COldElement* on = nullptr;
+    COldElement* after = nullptr;
+    double distance = 0.0;
+    ASSERT_EQ(curve(withHidden)->FindControlSpan(1, 924, 383, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(before, OldElementAt(&st, s));
+    EXPECT_EQ(on, nullptr);
+    EXPECT_EQ(after, OldElementAt(&st, hidden));
+    ASSERT_EQ(curve(withHidden)->FindControlSpan(1, 1000, 0, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(on, OldElementAt(&st, s));
+    EXPECT_EQ(after, OldElementAt(&st, hidden));
+    int b = -9, o = -9, a = -9;
+    EXPECT_EQ(curve(withHidden)->LocateControlSpan(1, 1000, 0, 5.0, &at, &distance, &b, &o, &a), 0);
+    EXPECT_EQ(curve(cut)->FindControlSpan(1, 5000, 5000, 5.0, &at, &distance, &before, &on, &after), 0);
+    ASSERT_EQ(curve(cut)->FindControlSpan(1, 0, -1000, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(on, nullptr);
+    EXPECT_NE(before, nullptr);
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(before, after);
+}
+
 TEST(OldArcCurvesTest, DimensionKeepsTheCurveItNames) {
     CDraft d;
     const int c = d.Free(0, 0), p = d.Free(100, 0);

@@ -729,6 +729,92 @@ TEST(OldEntitiesTest, OrderNearerEndAndLengthsAlongTheVisiblePolyline) {
     }
 }
 
+// The control points about a place on the full polyline: before, at and
+// after it (a closed outline wraps round), as elements and as list positions.
+TEST(OldEntitiesTest, ControlSpansAroundAPlace) {
+    CShapes s;
+    CCurveFixture spline = ReadCurve(164, 1, 1, {{0, 0}, {1000, 1000}, {2000, 0}},
+                                     COldCurveBody{1, 0, 0, 1, {0, 1, 2}, {}, -1, 0, 2});
+    ASSERT_NE(s.open.curve, nullptr);
+    ASSERT_NE(s.closed.curve, nullptr);
+    ASSERT_NE(spline.curve, nullptr);
+    CPointList sampled;
+    spline.curve->BuildPolyline(1, sampled);
+    const std::vector<CPoint> samples = Points(sampled);
+    ASSERT_GT(samples.size(), 6u);
+    const CPoint early = samples[2];  // between the first and the second control point
+    const CCurveFixture* fixtures[] = {&s.open, &s.closed, &spline};
+    struct Span {
+        int curve;
+        CPoint at;
+        int found, before, on, after;
+        CPoint snapped;
+    } spans[] = {
+        {0, {150, 2}, 1, 0, -1, 1, {150, 0}},      {0, {300, 0}, 1, 0, 1, 2, {300, 0}},
+        {0, {0, 0}, 1, -1, 0, 1, {0, 0}},          {0, {300, 300}, 1, 1, 2, -1, {300, 300}},
+        {0, {500, 500}, 0, -9, -9, -9, {-9, -9}},  {1, {0, 50}, 1, 3, -1, 0, {0, 50}},
+        {1, {0, 0}, 1, 3, 0, 1, {0, 0}},           {1, {50, 2}, 1, 0, -1, 1, {50, 0}},
+        {2, early, 1, 0, -1, 1, early},            {2, {1000, 1000}, 1, 0, 1, 2, {1000, 1000}},
+    };
+    for (const Span& row : spans) {
+        SCOPED_TRACE(testing::Message() << "curve " << row.curve << " at " << row.at.x << "," << row.at.y);
+        const COldCurve* c = fixtures[row.curve]->curve;
+        const COldStyle* style = fixtures[row.curve]->read.style.get();
+        CPoint at(-9, -9);
+        double d = -1.0;
+        int b = -9, o = -9, a = -9;
+        EXPECT_EQ(c->LocateControlSpan(1, row.at.x, row.at.y, 5.0, &at, &d, &b, &o, &a), row.found);
+        EXPECT_EQ(at, row.snapped);
+        EXPECT_EQ(CPoint(b, o), CPoint(row.before, row.on));
+        EXPECT_EQ(a, row.after);
+        COldElement* eb = nullptr;
+        COldElement* eo = nullptr;
+        COldElement* ea = nullptr;
+        EXPECT_EQ(c->FindControlSpan(1, row.at.x, row.at.y, 5.0, &at, &d, &eb, &eo, &ea), row.found);
+        if (!row.found) continue;
+        const auto point = [style](int i) -> COldElement* { return i >= 0 ? OldPointAt(style, i) : nullptr; };
+        EXPECT_EQ(eb, point(row.before));
+        EXPECT_EQ(eo, point(row.on));
+        EXPECT_EQ(ea, point(row.after));
+    }
+}
+
+// The open spline's pick passes over its followers and hidden points, the
+// closed spline's over its followers; the polyline and every find take them all.
+TEST(OldEntitiesTest, SplinePicksPassOverFollowersAndHiddenPoints) {
+    COldDraftedPointBody relative;
+    relative.x = relative.y = 1000;
+    COldDraftedPointBody hidden;
+    hidden.x = 2000;
+    hidden.visible = 0;
+    struct Row {
+        int subKind;
+        CPoint at;
+        int pick, find;  // the element index hit, -1 none
+    } rows[] = {
+        {1, {1000, 1002}, -1, 2}, {1, {2000, 2}, -1, 3}, {1, {3000, 1002}, 1, 1},
+        {2, {1000, 1002}, -1, 2}, {2, {2000, 2}, 3, 3},  {5, {1000, 1002}, 2, 2},
+        {5, {2000, 2}, 3, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "sub-kind " << row.subKind << " at " << row.at.x << "," << row.at.y);
+        // 0 (0, 0), 1 (3000, 1000), 2 the relative point, 3 the hidden one.
+        CCurveFixture c = ReadCurve(164, 1, row.subKind, {{0, 0}, {3000, 1000}},
+                                    COldCurveBody{1, 0, 0, 1, {0, 2, 3, 1}, {}, -1, 0, row.subKind == 2 ? 0 : 1},
+                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, hidden.Write(164, 1))});
+        ASSERT_NE(c.curve, nullptr);
+        const COldStyle* style = c.read.style.get();
+        const auto point = [style](int i) -> COldElement* { return i >= 0 ? OldPointAt(style, i) : nullptr; };
+        COldElement* hit = nullptr;
+        CPoint at;
+        EXPECT_EQ(c.curve->PickAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), row.pick >= 0 ? 1 : 0);
+        if (row.pick >= 0) EXPECT_EQ(hit, point(row.pick));
+        hit = nullptr;
+        EXPECT_EQ(c.curve->FindAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), 1);
+        EXPECT_EQ(hit, point(row.find));
+    }
+}
+
 TEST(OldEntitiesTest, HighlightedCurveDrawsTheFullPolylineThinInThePenColour) {
     CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
                                   COldCurveBody{1, 0, 2, 5, {0, 1, 2}, {}, -1, 1, 2});

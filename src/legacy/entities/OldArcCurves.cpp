@@ -5,9 +5,11 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -133,6 +135,76 @@ int TOldArcCurve<Base>::HitTest(int x, int y, double tolerance, int size, CPoint
 template <class Base>
 int TOldArcCurve<Base>::HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
     return RingFilter(x, y, tolerance, size) ? Base::HitTestVisible(x, y, tolerance, size, at, distance) : 0;
+}
+
+template <class Base>
+std::vector<COldPoint*> TOldArcCurve<Base>::PickCandidates(int size, int pick, int visible) const {
+    std::vector<COldPoint*> out;
+    COldElementList on;
+    GetControlPoints(on);
+    std::vector<COldPoint*> points;
+    for (COldElement* e : on) points.push_back(static_cast<COldPoint*>(e));
+    // The arc about a centre: its centre too.
+    if (this->GetSubKind() == 7 && m_aDef[0]) points.push_back(m_aDef[0]);
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    this->GetEndPoints(first, last);
+    CPointList shown;
+    if (visible) {
+        if (!this->IsVisible()) return out;
+        this->GetPolyline(size, shown);
+        for (COldElement* e : {first, last})
+            if (e && std::find(points.begin(), points.end(), e) == points.end()) points.push_back(static_cast<COldPoint*>(e));
+    }
+    for (COldPoint* p : points) {
+        const int end = p == first || p == last;
+        if (pick && !p->HasOwnPosition()) continue;
+        if (pick && visible && !end && !p->IsVisible()) continue;
+        if (visible && !end) {
+            CPoint pos, snapped;
+            double d = 0.0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (!p->GetPosition(size, pos) || !LocateOnPolyline(shown, 5.0, pos.x, pos.y, snapped, d, s, v, e)) continue;
+        }
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
+    return out;
+}
+
+template <class Base>
+int TOldArcCurve<Base>::PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 1, 0), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 0, 0), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 1, 1), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 0, 1), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                        COldElement** before, COldElement** on, COldElement** after) const {
+    int b = -1, o = -1, a = -1;
+    if (!this->ControlSpanAt(size, x, y, tolerance, at, distance, &b, &o, &a)) return 0;
+    COldElementList controls;
+    GetControlPoints(controls);
+    const auto point = [&controls](int i) -> COldElement* {
+        return i >= 0 ? controls.GetAt(controls.FindIndex(i)) : nullptr;
+    };
+    if (before) *before = point(b);
+    if (on) *on = point(o);
+    if (after) *after = point(a);
+    return 1;
 }
 
 template <class Base>

@@ -35,6 +35,18 @@ public:
     void ReplaceReference(COldElement* oldElement, COldElement* newElement) override;
     int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    // The curve's own points instead of the curve: its points on it (the
+    // arc about a centre also that centre), the nearest whose own hit test
+    // takes the place; the visible forms, of a shown curve, its end points
+    // and the points on its visible part. The pick forms take only points of
+    // their own position, PickAtVisible only shown ones and end points.
+    int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    // The control points about a place on the full polyline (closed ones wrap).
+    int FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, COldElement** before,
+                        COldElement** on, COldElement** after) const override;
     COldElement* Clone() const override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
@@ -73,6 +85,10 @@ protected:
     static CPoint LastOf(const COldPoint* p, int size) { return p->GetStoredPosition(size); }
     int BaseIndex() const;
     int RingFilter(int x, int y, double tolerance, int size) const;
+    // The points the picks test: pick (own positions only), visible (of a
+    // shown curve: the ends and the points on its visible part), shown (the
+    // visible pick's shown points and end points).
+    std::vector<COldPoint*> PickCandidates(int size, int pick, int visible) const;
 
     std::vector<COldPoint*> m_aDef;
     std::vector<int> m_aDefIndex;

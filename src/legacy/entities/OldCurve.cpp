@@ -843,3 +843,123 @@ void COldCurveOpen::DrawHighlighted(int size, CDC* dc, const CViewTransform& vie
 void COldCurveClosed::DrawHighlighted(int size, CDC* dc, const CViewTransform& view) {
     DrawHighlightedCurve(*this, size, dc, view);
 }
+
+// ---- Control spans and point picks.
+
+namespace {
+
+// Where a place lies along a polyline as a number: the vertex index, or the
+// segment's first index plus the share of the segment up to the place.
+double KeyAlong(const std::vector<CPoint>& pts, const CPointList& list, POSITION segStart, POSITION vertex,
+                const CPoint& snapped) {
+    if (vertex) return static_cast<double>(list.IndexOf(vertex));
+    const long s = segStart ? list.IndexOf(segStart) : 0;
+    const CPoint a = pts[static_cast<std::size_t>(s)];
+    const CPoint b = pts[(static_cast<std::size_t>(s) + 1) % pts.size()];
+    const double length = Seg(a, b);
+    return static_cast<double>(s) + (length > 0.0 ? Seg(a, snapped) / length : 0.0);
+}
+
+}  // namespace
+
+int COldCurve::ControlSpanAt(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before,
+                             int* on, int* after) const {
+    CPointList full;
+    BuildPolyline(size, full);
+    if (full.IsEmpty()) return 0;
+    const int closed = IsClosed();
+    const auto locate = [&](int px, int py, double reach, CPoint& snapped, double& d, double& key) {
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        const int found = closed ? LocateOnClosedPolyline(full, reach, px, py, snapped, d, segStart, vertex, segEnd)
+                                 : LocateOnPolyline(full, reach, px, py, snapped, d, segStart, vertex, segEnd);
+        if (found) key = KeyAlong(ToVector(full), full, segStart, vertex, snapped);
+        return found;
+    };
+    CPoint snapped;
+    double d = 0.0, place = 0.0;
+    if (!locate(x, y, tolerance, snapped, d, place)) return 0;
+    const std::vector<CPoint> pts = ToVector(full);
+    COldElementList controls;
+    GetControlPoints(controls);
+    // Each control point's place: the vertex at its position, searched onward
+    // from the one before (a closed outline's start may come round again),
+    // else where it lies on the polyline; -1 when it is not on it.
+    std::vector<double> keys;
+    std::size_t from = 0;
+    for (const COldElement* c : controls) {
+        int ok = 0;
+        const CPoint p = PositionOf(c, size, &ok);
+        std::size_t k = from;
+        while (k < pts.size() && pts[k] != p) ++k;
+        double key = -1.0;
+        if (k < pts.size()) {
+            key = static_cast<double>(k);
+            from = k;
+        } else {
+            CPoint near;
+            double off = 0.0;
+            if (!ok || !locate(p.x, p.y, kLocateTolerance, near, off, key)) key = -1.0;
+        }
+        keys.push_back(key);
+    }
+    long b = -1, o = -1, a = -1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const double k = keys[i];
+        if (k < 0.0) continue;
+        const long index = static_cast<long>(i);
+        if (std::fabs(k - place) < 1e-9) {
+            if (o < 0) o = index;
+        } else if (k < place) {
+            if (b < 0 || k >= keys[static_cast<std::size_t>(b)]) b = index;
+        } else if (a < 0 || k < keys[static_cast<std::size_t>(a)]) {
+            a = index;
+        }
+    }
+    if (closed) {
+        // Round the outline: before the first control point comes the last,
+        // after the last the first.
+        const auto extreme = [&](bool largest) {
+            long best = -1;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const long index = static_cast<long>(i);
+                if (keys[i] < 0.0 || index == o) continue;
+                const double k = best < 0 ? 0.0 : keys[static_cast<std::size_t>(best)];
+                if (best < 0 || (largest ? keys[i] >= k : keys[i] < k)) best = index;
+            }
+            return best;
+        };
+        if (b < 0) b = extreme(true);
+        if (a < 0) a = extreme(false);
+    }
+    if (at) *at = snapped;
+    if (distance) *distance = d;
+    if (before) *before = static_cast<int>(b);
+    if (on) *on = static_cast<int>(o);
+    if (after) *after = static_cast<int>(a);
+    return 1;
+}
+
+int PickNearestPoint(const std::vector<COldPoint*>& candidates, int x, int y, double tolerance, int size,
+                     const CPointList* onPart, COldElement** hit, CPoint* at) {
+    COldPoint* best = nullptr;
+    CPoint bestAt;
+    double bestD = 0.0;
+    for (COldPoint* p : candidates) {
+        CPoint pa;
+        double d = 0.0;
+        if (!p || !p->HitTest(x, y, tolerance, size, &pa, &d) || (best && !(d < bestD))) continue;
+        if (onPart) {
+            CPoint snapped;
+            double off = 0.0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (!LocateOnPolyline(*onPart, kLocateTolerance, pa.x, pa.y, snapped, off, s, v, e)) continue;
+        }
+        best = p;
+        bestAt = pa;
+        bestD = d;
+    }
+    if (!best) return 0;
+    if (hit) *hit = best;
+    if (at) *at = bestAt;
+    return 1;
+}

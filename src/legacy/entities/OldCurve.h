@@ -95,6 +95,14 @@ public:
     virtual void GetPartLengths(int size, const COldPoint* point, int x, int y, int direction, int* whole,
                                 int* part) const;
     virtual void GetNaturalEnds(COldElement*&, COldElement*&) const {}
+    // (x, y) placed on the full polyline of the size within the tolerance:
+    // the place, its distance and the control points before, at and after it
+    // (or their positions in the control list, -1 for none). 0 here.
+    virtual int FindControlSpan(int, int, int, double, CPoint*, double*, COldElement**, COldElement**,
+                                COldElement**) const {
+        return 0;
+    }
+    virtual int LocateControlSpan(int, int, int, double, CPoint*, double*, int*, int*, int*) const { return 0; }
     virtual int UsesElement(const COldElement* e) const;
 
     // ---- The container's questions of the kinds.
@@ -108,6 +116,12 @@ public:
     virtual void Refit() {}
 
 protected:
+    // The control span of FindControlSpan and LocateControlSpan: each control
+    // point's place on the full polyline is where its position at the size
+    // lies, searched onward from the one before (a point not found there
+    // bounds nothing); a closed curve's span wraps round.
+    int ControlSpanAt(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before, int* on,
+                      int* after) const;
     // Going on from the first point, the second is met before the third (or
     // the end; a whole closed outline goes round once). A point off the
     // curve is never met.
@@ -190,6 +204,11 @@ protected:
     mutable CPoint m_ptScreenOrigin;
     mutable CPointList m_lstScreen;
 };
+
+// The nearest of the candidates whose own hit test takes (x, y) at the size
+// and, with a polyline given, whose hit lies on it (within 5 units).
+int PickNearestPoint(const std::vector<COldPoint*>& candidates, int x, int y, double tolerance, int size,
+                     const CPointList* onPart, COldElement** hit, CPoint* at);
 
 class COldCurveOpen : public COldCurve {
 public:

@@ -281,33 +281,34 @@ int TOldPointCurve<Base>::UsesElement(const COldElement* e) const {
 
 template <class Base>
 int TOldPointCurve<Base>::PickControl(int x, int y, double tolerance, int size, const CPointList* onPart,
-                                      COldElement** hit, CPoint* at) const {
-    COldPoint* best = nullptr;
-    CPoint bestAt;
-    double bestD = 0.0;
-    for (COldPoint* p : m_aPoints) {
-        CPoint pa;
-        double d = 0.0;
-        if (!p->HitTest(x, y, tolerance, size, &pa, &d) || (best && !(d < bestD))) continue;
-        if (onPart) {
-            CPoint snapped;
-            double off = 0.0;
-            POSITION s = nullptr, v = nullptr, e = nullptr;
-            if (!LocateOnPolyline(*onPart, 5.0, pa.x, pa.y, snapped, off, s, v, e)) continue;
-        }
-        best = p;
-        bestAt = pa;
-        bestD = d;
-    }
-    if (!best) return 0;
-    if (hit) *hit = best;
-    if (at) *at = bestAt;
+                                      COldElement** hit, CPoint* at, int filtered) const {
+    std::vector<COldPoint*> candidates;
+    for (COldPoint* p : m_aPoints)
+        if (!filtered || TakesInPick(p)) candidates.push_back(p);
+    return PickNearestPoint(candidates, x, y, tolerance, size, onPart, hit, at);
+}
+
+template <class Base>
+int TOldPointCurve<Base>::FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                          COldElement** before, COldElement** on, COldElement** after) const {
+    int b = -1, o = -1, a = -1;
+    if (!this->ControlSpanAt(size, x, y, tolerance, at, distance, &b, &o, &a)) return 0;
+    const auto point = [this](int i) -> COldElement* { return i >= 0 ? m_aPoints[static_cast<std::size_t>(i)] : nullptr; };
+    if (before) *before = point(b);
+    if (on) *on = point(o);
+    if (after) *after = point(a);
     return 1;
 }
 
 template <class Base>
+int TOldPointCurve<Base>::LocateControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                            int* before, int* on, int* after) const {
+    return this->ControlSpanAt(size, x, y, tolerance, at, distance, before, on, after);
+}
+
+template <class Base>
 int TOldPointCurve<Base>::PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
-    return PickControl(x, y, tolerance, size, nullptr, hit, at);
+    return PickControl(x, y, tolerance, size, nullptr, hit, at, 1);
 }
 
 template <class Base>
@@ -315,7 +316,7 @@ int TOldPointCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size
     if (!this->IsVisible()) return 0;
     CPointList visible;
     this->GetPolyline(size, visible);
-    return PickControl(x, y, tolerance, size, &visible, hit, at);
+    return PickControl(x, y, tolerance, size, &visible, hit, at, 0);
 }
 
 template <class Base>

@@ -53,12 +53,16 @@ public:
     // points on its visible part.
     int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
-        return PickAt(x, y, tolerance, size, hit, at);
+        return PickControl(x, y, tolerance, size, nullptr, hit, at, 0);
     }
     int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
         return PickAtVisible(x, y, tolerance, size, hit, at);
     }
+    int FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, COldElement** before,
+                        COldElement** on, COldElement** after) const override;
+    int LocateControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before,
+                          int* on, int* after) const override;
 
 protected:
     TOldPointCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
@@ -78,8 +82,11 @@ protected:
     // every position was obtained (stop at the first failure).
     int WorkPositions(int size, std::vector<CPoint>& work, std::vector<unsigned>& flags, int followAll) const;
     int IsNaturalPair(int first, int last) const;
+    // filtered: only the points PickAt takes.
     int PickControl(int x, int y, double tolerance, int size, const CPointList* onPart, COldElement** hit,
-                    CPoint* at) const;
+                    CPoint* at, int filtered) const;
+    // Whether PickAt takes a control point (the splines pass over some).
+    virtual int TakesInPick(const COldPoint*) const { return 1; }
     int HasRemembered() const { return m_bRemembered; }
 
     std::vector<int> m_aStored;
@@ -128,6 +135,9 @@ public:
     int IsStoredBefore(int a, int b) const;
 
 protected:
+    // PickAt takes only points of their own position, and shown ones: a
+    // follower moves with its anchors and is not picked off the curve.
+    int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition() && p->IsVisible(); }
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };
@@ -139,6 +149,8 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
+    // PickAt takes only points of their own position.
+    int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition(); }
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };
