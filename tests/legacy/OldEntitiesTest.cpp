@@ -815,6 +815,79 @@ TEST(OldEntitiesTest, SplinePicksPassOverFollowersAndHiddenPoints) {
     }
 }
 
+// Relative end points of a polyline or open spline become vertex points of
+// the curve where they stood, swapped in everywhere (a line on one too); the
+// middle ones and the polygon's stay.
+TEST(OldEntitiesTest, RelativeEndsBecomeVertexPoints) {
+    for (int subKind : {5, 1, 6}) {
+        SCOPED_TRACE(subKind);
+        COldDraftedPointBody relative;
+        relative.color = 9;
+        COldDraftedPointBody hiddenRelative = relative;
+        hiddenRelative.visible = 0;
+        hiddenRelative.x = hiddenRelative.y = 300;
+        COldDraftedPointBody middle = relative;
+        middle.x = 150;
+        middle.y = 20;
+        COldLineBody line;
+        line.end1 = line.trim1 = 0;
+        line.end2 = line.trim2 = 1;
+        // 0 relative (0, 0), 1 free (300, 0), 2 hidden relative (300, 300), 3 relative in the middle, 4 a line 0-1.
+        CCurveFixture c = ReadCurve(164, 1, subKind, {},
+                                    COldCurveBody{1, 0, 0, 1, {0, 3, 1, 2}, {}, -1, 0, subKind == 6 ? 0 : 2},
+                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, COldDraftedPointBody{1, 7, 300, 0}.Write(164, 1)),
+                                     Rec(1, 20, hiddenRelative.Write(164, 1)), Rec(1, 20, middle.Write(164, 1)),
+                                     Rec(2, 0, line.Write(164))});
+        ASSERT_NE(c.curve, nullptr);
+        COldStyle& s = c.Style();
+        CPointList before;
+        c.curve->BuildPolyline(1, before);
+        COldElementList old;
+        c.curve->GetControlPoints(old);
+        const int count = s.GetElementCount();
+        c.curve->ReplaceRelativeEnds();
+        COldElementList now;
+        c.curve->GetControlPoints(now);
+        ASSERT_EQ(now.GetCount(), 4);
+        const std::vector<COldElement*> pts = ListToVector(now);
+        const std::vector<COldElement*> was = ListToVector(old);
+        if (subKind == 6) {
+            EXPECT_EQ(pts, was);
+            EXPECT_EQ(s.GetElementCount(), count);
+            continue;
+        }
+        EXPECT_EQ(s.GetElementCount(), count);
+        for (std::size_t i : {std::size_t(0), std::size_t(3)}) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(pts[i]->GetSubKind(), 38);
+            auto* v = static_cast<COldPointCurveVertex*>(pts[i]);
+            EXPECT_EQ(v->GetCurve(), c.curve);
+            EXPECT_EQ(v->GetColor(), 9);
+            EXPECT_EQ(v->IsVisible(), i == 0 ? 1 : 0);
+            EXPECT_NE(s.FindElementPosition(v), nullptr);
+            EXPECT_EQ(s.FindElementPosition(was[i]), nullptr);
+        }
+        EXPECT_EQ(pts[1], was[1]);
+        EXPECT_EQ(pts[2], was[2]);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        c.curve->GetEndPoints(first, last);
+        EXPECT_EQ(first, pts[0]);
+        EXPECT_EQ(last, pts[3]);
+        COldLine* l = nullptr;
+        for (POSITION pos = s.GetFirstElementPosition(); pos;)
+            if (COldElement* e = s.GetNextElement(pos); e->GetKind() == COldElement::kLine) l = static_cast<COldLine*>(e);
+        ASSERT_NE(l, nullptr);
+        COldPoint* e1 = nullptr;
+        COldPoint* e2 = nullptr;
+        l->GetEndElements(e1, e2);
+        EXPECT_EQ(e1, pts[0]);
+        CPointList after;
+        c.curve->BuildPolyline(1, after);
+        EXPECT_EQ(Points(after), Points(before));
+    }
+}
+
 TEST(OldEntitiesTest, HighlightedCurveDrawsTheFullPolylineThinInThePenColour) {
     CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
                                   COldCurveBody{1, 0, 2, 5, {0, 1, 2}, {}, -1, 1, 2});

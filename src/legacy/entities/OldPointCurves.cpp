@@ -399,6 +399,26 @@ int COldCurvePolyline::Load(CArchive& ar) {
     return 1;
 }
 
+void COldCurvePolyline::ReplaceRelativeEnds() {
+    COldStyle* s = GetStyle();
+    if (!s || ControlPoints().empty()) return;
+    const int base = s->GetBaseSizeIndex();
+    // A curve that starts and ends on one point replaces it once.
+    std::vector<COldPoint*> ends{ControlPoints().front()};
+    if (ControlPoints().back() != ends.front()) ends.push_back(ControlPoints().back());
+    for (COldPoint* end : ends) {
+        if (!end || end->GetSubKind() != 20 || !s->FindElementPosition(end)) continue;
+        CPoint at;
+        end->GetPosition(base, at);
+        auto* vertex = new COldPointCurveVertex(s, end->GetColor(), at.x, at.y);
+        vertex->SetCurve(this);
+        vertex->SetVisibleFlag(end->IsVisible());
+        s->AddElement(vertex);
+        s->ReplaceReference(end, vertex);
+        s->RemoveElement(end);
+    }
+}
+
 int COldCurvePolyline::GetFollowingEndPosition(int size, const COldPoint* point, CPoint& out) const {
     if (HasRemembered()) const_cast<COldCurvePolyline*>(this)->FollowAnchors();
     const std::vector<COldPoint*>& pts = ControlPoints();

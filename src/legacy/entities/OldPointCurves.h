@@ -105,6 +105,11 @@ public:
         : COldCurvePolyline(style, color, 5, penStyle, penWidth) {}
     int Load(CArchive& ar) override;
     int GetFollowingEndPosition(int size, const COldPoint* point, CPoint& out) const override;
+    // A first or last control point that is a relative point gives way to a
+    // vertex point of this curve at its base position, with its colour and
+    // visible flag: listed in the style, swapped in everywhere, the relative
+    // point removed (hidden while a dimension still measures it).
+    void ReplaceRelativeEnds() override;
 
 protected:
     COldCurvePolyline(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
