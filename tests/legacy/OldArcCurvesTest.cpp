@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace old_arc_test {
 namespace {
@@ -327,6 +328,71 @@ TEST(OldArcCurvesTest, PicksTakeTheCurvesOwnPoints) {
     EXPECT_NE(before, nullptr);
     EXPECT_NE(after, nullptr);
     EXPECT_NE(before, after);
+}
+
+// Made from their definitions, the four kinds build what their records do;
+// ends not given are the kind's own, given ones settle the whole flag by the
+// constructors' rule (3: first then third only; 4: the first point twice only).
+TEST(OldArcCurvesTest, DefinitionConstructorsBuildAsTheRecordsDo) {
+    CDraft d;
+    const int c = d.Free(0, 0), s = d.Free(1000, 0), e = d.Free(0, 1000), m = d.Free(707, 707);
+    const int arc = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+    const int circle = d.Add(4, 8, Arc({c, s}, s, s).Write(164, 8));
+    const int arc3 = d.Add(4, 3, Arc({s, m, e}, s, e).Write(164, 3));
+    const int circle3 = d.Add(4, 4, Arc({s, m, e}, s, s).Write(164, 4));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto P = [&](int i) { return OldPointAt(&st, i); };
+    COldElement* associated = OldElementAt(&st, m);
+    struct Row {
+        const char* what;
+        std::unique_ptr<COldCurve> made;
+        int record;  // -1: compare the ends only
+        COldPoint *first, *last;
+        int whole;
+        COldElement* associated;
+    };
+    Row rows[] = {
+        {"arc about a centre", std::make_unique<COldCurveArc>(&st, 30, 2, 3, P(c), P(s), P(e), 0), arc, P(s), P(e), 1, nullptr},
+        {"circle", std::make_unique<COldCurveCircle>(&st, 30, 2, 3, P(c), P(s)), circle, P(s), P(s), 1, nullptr},
+        {"arc through three", std::make_unique<COldCurveArc3P>(&st, 30, 2, 3, P(s), P(m), P(e)), arc3, P(s), P(e), 1,
+         nullptr},
+        {"circle through three", std::make_unique<COldCurveCircle3P>(&st, 30, 2, 3, P(s), P(m), P(e)), circle3, P(s),
+         P(s), 1, nullptr},
+        {"arc through three, ends reversed",
+         std::make_unique<COldCurveArc3P>(&st, 30, 2, 3, P(s), P(m), P(e), P(e), P(s)), -1, P(e), P(s), 0, nullptr},
+        {"circle through three, first and third",
+         std::make_unique<COldCurveCircle3P>(&st, 30, 2, 3, P(s), P(m), P(e), P(s), P(e)), -1, P(s), P(e), 0, nullptr},
+        {"circle with its associated element",
+         std::make_unique<COldCurveCircle>(&st, 30, 2, 3, P(c), P(s), nullptr, nullptr, associated), circle, P(s),
+         P(s), 1, associated},
+        {"arc about a centre, cut", std::make_unique<COldCurveArc>(&st, 30, 2, 3, P(c), P(s), P(e), 1, P(m), P(e)), -1,
+         P(m), P(e), 0, nullptr},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve& k = *row.made;
+        EXPECT_EQ(k.GetColor(), 30);
+        EXPECT_EQ(k.GetLineType(), 2);
+        EXPECT_EQ(k.GetLineWidth(), 3);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        k.GetEndPoints(first, last);
+        EXPECT_EQ(first, row.first);
+        EXPECT_EQ(last, row.last);
+        EXPECT_EQ(k.IsWholeCurve(), row.whole);
+        EXPECT_EQ(k.GetAssociated(), row.associated);
+        if (row.record < 0) continue;
+        EXPECT_EQ(Full(&k, 1), Full(CurveOf(r, row.record), 1));
+        EXPECT_EQ(Full(&k, 2), Full(CurveOf(r, row.record), 2));
+    }
+    std::vector<COldPoint*> points;
+    COldPoint* first = nullptr;
+    COldPoint* last = nullptr;
+    static_cast<COldCurveArc&>(*rows[0].made).GetDefinition(points, first, last);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{P(c), P(s), P(e)}));
+    EXPECT_EQ(static_cast<COldCurveArc&>(*rows[7].made).GetDirection(), 1);
 }
 
 TEST(OldArcCurvesTest, DimensionKeepsTheCurveItNames) {

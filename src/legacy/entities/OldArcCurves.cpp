@@ -64,6 +64,24 @@ void TOldArcCurve<Base>::SetDefinition(const std::vector<COldPoint*>& points, CO
 }
 
 template <class Base>
+void TOldArcCurve<Base>::GetDefinition(std::vector<COldPoint*>& points, COldPoint*& first, COldPoint*& last) const {
+    points = m_aDef;
+    first = this->FirstEnd();
+    last = this->LastEnd();
+}
+
+template <class Base>
+void TOldArcCurve<Base>::Define(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last,
+                                COldPoint* defaultFirst, COldPoint* defaultLast, COldElement* associated) {
+    if (!first && !last) {
+        first = defaultFirst;
+        last = defaultLast;
+    }
+    SetDefinition(points, first, last);
+    m_pAssociated = associated;
+}
+
+template <class Base>
 void TOldArcCurve<Base>::SetEndPoints(COldPoint* first, COldPoint* last) {
     COldCurve::SetEndPoints(first, last);
     this->SetWhole(WholeOf(m_aDef, first, last, kEndPoints));
@@ -341,9 +359,9 @@ COldCurveCircle::COldCurveCircle(COldStyle* style, WORD color, int penStyle, int
     : TOldArcCurve(style, color, 8, penStyle, penWidth, 2, 1, 1, {1}) {}
 
 COldCurveCircle::COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre,
-                                 COldPoint* onCircle)
+                                 COldPoint* onCircle, COldPoint* first, COldPoint* last, COldElement* associated)
     : COldCurveCircle(style, color, penStyle, penWidth) {
-    SetDefinition({centre, onCircle}, onCircle, onCircle);
+    Define({centre, onCircle}, first, last, onCircle, onCircle, associated);
 }
 
 int COldCurveCircle::Shape(int size, CPointList& out) const {
@@ -373,6 +391,14 @@ int COldCurveCircle::GetCircleAtSize(int size, CPoint& centre, int& radius) cons
 
 COldCurveArc::COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth)
     : TOldArcCurve(style, color, 7, penStyle, penWidth, 3, 1, 2, {1, 2}) {}
+
+COldCurveArc::COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre,
+                           COldPoint* start, COldPoint* end, int direction, COldPoint* first, COldPoint* last,
+                           COldElement* associated)
+    : COldCurveArc(style, color, penStyle, penWidth) {
+    m_nDirection = direction;
+    Define({centre, start, end}, first, last, start, end, associated);
+}
 
 void COldCurveArc::LoadValues(CArchive& ar) { ar >> m_nDirection; }
 void COldCurveArc::StoreValues(CArchive& ar) const { ar << m_nDirection; }

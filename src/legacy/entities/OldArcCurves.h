@@ -24,6 +24,8 @@ public:
     int GetDefiningCount() const { return static_cast<int>(m_aDef.size()); }
     // Defining points and end points; the whole flag as the constructors set it.
     void SetDefinition(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last);
+    // The defining points in order and the two end points.
+    void GetDefinition(std::vector<COldPoint*>& points, COldPoint*& first, COldPoint*& last) const;
     CPoint GetBaseCentre() const { return m_ptBaseCentre; }
     int GetBaseRadius() const { return m_nBaseRadius; }
     // The circle at a size: 1 when worked out (a failed circle of 3 and 4 writes nothing).
@@ -64,6 +66,10 @@ public:
     int UsesElement(const COldElement* e) const override;
 
 protected:
+    // The definition constructors' tail: end points not given (null) are the
+    // kind's own, then the associated element.
+    void Define(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last, COldPoint* defaultFirst,
+                COldPoint* defaultLast, COldElement* associated);
     // natural: the defining points that are the natural ends; control: the
     // control points' defining positions.
     TOldArcCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth, int points, int natural1,
@@ -106,8 +112,10 @@ private:
 class COldCurveCircle : public TOldArcCurve<COldCurveClosed> {
 public:
     COldCurveCircle(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1);
-    // A whole circle (the early pieces' upgrade).
-    COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* onCircle);
+    // From its definition; ends not given are the circle point twice (a whole
+    // circle: the early pieces' upgrade).
+    COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* onCircle,
+                    COldPoint* first = nullptr, COldPoint* last = nullptr, COldElement* associated = nullptr);
     int GetCircleAtSize(int size, CPoint& centre, int& radius) const override;
 
 protected:
@@ -117,6 +125,10 @@ protected:
 class COldCurveArc : public TOldArcCurve<COldCurveOpen> {
 public:
     COldCurveArc(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1);
+    // From its definition; ends not given are the start and the end point.
+    COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* start,
+                 COldPoint* end, int direction, COldPoint* first = nullptr, COldPoint* last = nullptr,
+                 COldElement* associated = nullptr);
     int GetDirection() const { return m_nDirection; }
     void SetDirection(int d) { m_nDirection = d, MarkDirty(-1); }
     int GetCircleAtSize(int size, CPoint& centre, int& radius) const override;
@@ -156,6 +168,12 @@ class COldCurveArc3P : public TOldCurve3P<COldCurveOpen> {
 public:
     COldCurveArc3P(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1)
         : TOldCurve3P(style, color, 3, penStyle, penWidth) {}
+    // Through three points; ends not given are the first and the third.
+    COldCurveArc3P(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* a, COldPoint* b, COldPoint* c,
+                   COldPoint* first = nullptr, COldPoint* last = nullptr, COldElement* associated = nullptr)
+        : COldCurveArc3P(style, color, penStyle, penWidth) {
+        Define({a, b, c}, first, last, a, c, associated);
+    }
 
 protected:
     int Through(const CPoint& a, const CPoint& b, const CPoint& c, CPointList& out) const override;
@@ -165,6 +183,13 @@ class COldCurveCircle3P : public TOldCurve3P<COldCurveClosed> {
 public:
     COldCurveCircle3P(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1)
         : TOldCurve3P(style, color, 4, penStyle, penWidth) {}
+    // Through three points; ends not given are the first point twice.
+    COldCurveCircle3P(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* a, COldPoint* b,
+                      COldPoint* c, COldPoint* first = nullptr, COldPoint* last = nullptr,
+                      COldElement* associated = nullptr)
+        : COldCurveCircle3P(style, color, penStyle, penWidth) {
+        Define({a, b, c}, first, last, a, a, associated);
+    }
 
 protected:
     int Through(const CPoint& a, const CPoint& b, const CPoint& c, CPointList& out) const override;
