@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -804,6 +806,70 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
         EXPECT_GE(all.right, 13001);
     }
     SetScreenTextMetrics(nullptr);
+}
+
+// Made from their definitions, the ratio and distance kinds stand where the
+// same records do in every size.
+TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a = d.Free(0, 0, 10, 20), b = d.Free(3000, 4000, -10, 30), c = d.Free(3000, 0);
+    const int line = d.Line(a, b);
+    const int curve = d.Polyline({a, c, b});
+    struct Made {
+        int record;
+        std::function<COldPoint*(COldStyle*)> make;
+    };
+    std::vector<Made> rows;
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    const auto C = [&r](int i) { return OldCurveAt(r.style.get(), i); };
+    const auto F = [&r](int i) { return static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), i))->GetFormula(0); };
+    int at = d.Point(3, OldRatioPointBody(164, 1, a, b, OldParts(4, 1)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRatio(s, 0, P(a), P(b), 4, 1); }});
+    at = d.Point(3, OldRatioPointBody(164, 1, a, b, OldFraction(-0.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRatio(s, 0, P(a), P(b), -0.5); }});
+    at = d.Point(4, OldRatioPointBody(164, 1, line, b, OldParts(5, 2)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineRatio(s, 0, L(line), P(b), 5, 2); }});
+    at = d.Point(4, OldRatioPointBody(164, 1, line, a, OldFraction(1.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineRatio(s, 0, L(line), P(a), 1.5); }});
+    at = d.Point(5, OldCurveRatioPointBody(164, 1, 1, curve, {a}, OldParts(3, 1)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatio(s, 0, C(curve), P(a), 1, 3, 1); }});
+    at = d.Point(5, OldCurveRatioPointBody(164, 1, 0, curve, {b}, OldFraction(0.25)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatio(s, 0, C(curve), P(b), 0, 0.25); }});
+    at = d.Point(35, OldCurveRatioPointBody(164, 1, 1, curve, {a, b}, OldParts(4, 3)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatioEx(s, 0, C(curve), P(a), P(b), 1, 4, 3); }});
+    at = d.Point(35, OldCurveRatioPointBody(164, 1, 0, curve, {b, a}, OldFraction(0.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatioEx(s, 0, C(curve), P(b), P(a), 0, 0.5); }});
+    at = d.Point(6, OldDistancePointBody(164, 1, a, b, OldConstant(500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointDistance(s, 0, P(a), P(b), F(at)); }});
+    at = d.Point(7, OldDistancePointBody(164, 1, line, b, OldConstant(700)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointLineDistance(s, 0, L(line), P(b), F(at)); }});
+    at = d.Point(8, OldCurveDistancePointBody(164, 1, 1, curve, {a}, OldConstant(3500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointCurveDistance(s, 0, C(curve), P(a), 1, F(at)); }});
+    at = d.Point(36, OldCurveDistancePointBody(164, 1, 0, curve, {b, a}, OldConstant(1000)));
+    rows.push_back(
+        {at, [&, at](COldStyle* s) { return new COldPointCurveDistanceEx(s, 0, C(curve), P(b), P(a), 0, F(at)); }});
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    for (const Made& row : rows) {
+        const COldPoint* read = P(row.record);
+        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
+        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
+        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
+        for (int size = 0; size < 3; ++size) {
+            CPoint want, got;
+            const int wanted = read->GetPosition(size, want);
+            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
+            EXPECT_EQ(got, want) << size;
+        }
+    }
+    COldPointCurveRatioEx ex(r.style.get(), 0, C(curve), P(b), P(a), 0, 3, 2);
+    EXPECT_EQ(ex.GetReference(0), C(curve));
+    EXPECT_EQ(ex.GetReference(1), P(b));
+    EXPECT_EQ(ex.GetReference(2), P(a));
+    EXPECT_EQ(ex.GetRatioMode(), 1);
+    EXPECT_EQ(ex.GetDirection(), 0);
 }
 
 // ---- Damaged files.

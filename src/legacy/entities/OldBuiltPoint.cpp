@@ -42,6 +42,16 @@ void COldPointBuilt::SetFormula(int i, const COldFormula& f) {
     MarkDirty(-1);
 }
 
+void COldPointBuilt::Define(std::initializer_list<COldElement*> refs) {
+    std::size_t i = 0;
+    for (COldElement* e : refs) {
+        if (i >= m_aRefs.size()) break;
+        SRef& r = m_aRefs[i++];
+        r.element = e && e->GetKind() == r.kind ? e : nullptr;
+    }
+    Recompute();
+}
+
 int COldPointBuilt::HasRefs(std::initializer_list<int> which) const {
     for (int i : which)
         if (!GetReference(i)) return 0;

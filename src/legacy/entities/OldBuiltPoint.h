@@ -100,6 +100,9 @@ protected:
     COldPointBuilt(COldStyle* style, WORD color, int subKind, std::initializer_list<int> refKinds, int formulas,
                    std::initializer_list<int> labelKinds);
 
+    // The definition constructors' step: the references in GetReferences
+    // order (each of its kind, else none), then the positions worked out.
+    void Define(std::initializer_list<COldElement*> refs);
     // The style's base size (0 without a style).
     int BaseSize() const;
     template <class T = COldPoint>
