@@ -142,6 +142,14 @@ CPoint PositionOf(const COldElement* e, int size, int* ok = nullptr) {
 
 int ClampPen(int style) { return style >= 0 && style <= 4 ? style : PS_SOLID; }
 
+// A rectangle grown by one unit on every side, held in range (a damaged
+// file's points may stand at the ends of it).
+CRect GrownByOne(const CRect& r) {
+    const CPoint tl = AddClamped(CPoint(r.left, r.top), -1.0, -1.0);
+    const CPoint br = AddClamped(CPoint(r.right, r.bottom), 1.0, 1.0);
+    return {tl.x, tl.y, br.x, br.y};
+}
+
 }  // namespace
 
 COldCurve::COldCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth, int closed)
@@ -185,8 +193,7 @@ void COldCurve::StoreBuilt(int size, const CPointList& built) const {
     ClearDirty(size);
     m_aRecut[static_cast<std::size_t>(size)] = 1;
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-        CRect r = BoundingRectOfPoints(built);
-        m_rcBase = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        m_rcBase = GrownByOne(BoundingRectOfPoints(built));
         m_bScreenValid = 0;
     }
 }
@@ -361,8 +368,7 @@ int COldCurve::CutPolyline(int size, CPointList& out) const {
         }
         VisibleSlot(size) = visible;
         if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-            const CRect r = BoundingRectOfPoints(visible);
-            SetBaseBounds(CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+            SetBaseBounds(GrownByOne(BoundingRectOfPoints(visible)));
         }
         ClearTrimDirty(size);
     }
