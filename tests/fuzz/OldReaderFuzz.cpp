@@ -5,7 +5,8 @@
 // bounds in every size, each dimension's value, bounds, screen drawing and
 // plotting, a purge and a deep copy, without fault; and of its drafting
 // elements every position, polyline, bound and walk in every size, and their
-// drawing at the base size, their labels picked, drawn and edited; of its pieces every item recomputed, bounded,
+// drawing at the base size, their labels picked, drawn and edited, part curves
+// made between the curves' natural ends; of its pieces every item recomputed, bounded,
 // drawn, plotted, picked and described in every size, and the pieces' own
 // bounds, labels, picking and output.
 #include "legacy/pieces/OldPieceShapes.h"
@@ -209,6 +210,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CViewTransform view(10.0, CPoint(0, 0));
     AskEveryElement(style, view);
     AskEveryPiece(style, view);
+    // Part curves between each curve's natural ends, and their polylines.
+    std::vector<COldCurve*> curves;
+    for (POSITION pos = style.GetFirstElementPosition(); pos;)
+        if (COldElement* e = style.GetNextElement(pos); e->GetKind() == COldElement::kCurve)
+            curves.push_back(static_cast<COldCurve*>(e));
+    const int before = style.GetElementCount();
+    for (COldCurve* curve : curves) {
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        curve->GetNaturalEnds(first, last);
+        if (!first || !last || first->GetKind() != COldElement::kPoint || last->GetKind() != COldElement::kPoint)
+            continue;
+        curve->AddPartPair(static_cast<COldPoint*>(first), static_cast<COldPoint*>(last));
+        curve->CreatePartCurves();
+    }
+    for (int i = before; i < style.GetElementCount(); ++i)
+        if (COldCurve* made = OldCurveAt(&style, i))
+            for (int s = 0; s < style.GetSizeCount(); ++s) {
+                CPointList poly;
+                made->GetPolyline(s, poly);
+            }
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);

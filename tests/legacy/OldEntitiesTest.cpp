@@ -888,6 +888,74 @@ TEST(OldEntitiesTest, RelativeEndsBecomeVertexPoints) {
     }
 }
 
+// Part curves: the pairs' points go in where they lie, each part becomes a
+// new shown curve with the curve's colour, pen style and width (polylines of
+// the straight kinds, open splines of the splines), a closed curve's part
+// runs forward round it, and one pair naming a control point twice copies a
+// closed curve whole; the queue empties.
+TEST(OldEntitiesTest, PartCurvesBetweenQueuedPairs) {
+    struct Row {
+        const char* what;
+        int subKind;
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<int> controls;  // after, by element index
+        std::vector<std::vector<int>> parts;
+        int madeKind;
+    } rows[] = {
+        {"open, points put in", 5, {{4, 5}}, {0, 4, 1, 5, 2}, {{4, 1, 5}}, 5},
+        {"open, reversed pair", 5, {{2, 0}}, {0, 1, 2}, {{2, 1, 0}}, 5},
+        {"open, two pairs", 5, {{0, 1}, {1, 2}}, {0, 1, 2}, {{0, 1}, {1, 2}}, 5},
+        {"open, a point off the curve", 5, {{0, 6}}, {0, 1, 2}, {}, 5},
+        {"open spline", 1, {{2, 1}}, {0, 1, 2}, {{2, 1}}, 1},
+        {"closed, forward round", 6, {{3, 1}}, {0, 1, 2, 3}, {{3, 0, 1}}, 5},
+        {"closed, whole copy", 6, {{2, 2}}, {0, 1, 2, 3}, {{0, 1, 2, 3}}, 6},
+        {"closed spline, part", 2, {{1, 3}}, {0, 1, 2, 3}, {{1, 2, 3}}, 1},
+        {"closed spline, whole copy", 2, {{0, 0}}, {0, 1, 2, 3}, {{0, 1, 2, 3}}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int closed = row.subKind % 2 == 0;
+        // 0-3 the corners of a square (an open curve takes 0-2), 4 (150, 0), 5 (300, 150), 6 far off.
+        const std::vector<CPoint> at = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {150, 0}, {300, 150}, {900, 900}};
+        const std::vector<int> controls = closed ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2};
+        CCurveFixture c = ReadCurve(164, 1, row.subKind, at,
+                                    COldCurveBody{1, 5, 2, 3, controls, {}, -1, 0, closed ? 0 : 2});
+        ASSERT_NE(c.curve, nullptr);
+        COldStyle& s = c.Style();
+        const auto P = [&s](int i) { return OldPointAt(&s, i); };
+        for (const auto& [a, b] : row.pairs) c.curve->AddPartPair(P(a), P(b));
+        const int count = s.GetElementCount();
+        c.curve->CreatePartCurves();
+        COldElementList now;
+        c.curve->GetControlPoints(now);
+        std::vector<COldElement*> expected;
+        for (int i : row.controls) expected.push_back(P(i));
+        EXPECT_EQ(ListToVector(now), expected);
+        ASSERT_EQ(s.GetElementCount(), count + static_cast<int>(row.parts.size()));
+        for (std::size_t k = 0; k < row.parts.size(); ++k) {
+            SCOPED_TRACE(k);
+            COldCurve* made = OldCurveAt(&s, count + static_cast<int>(k));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetSubKind(), row.madeKind);
+            EXPECT_EQ(made->IsVisible(), 1);
+            EXPECT_EQ(made->GetColor(), 5);
+            EXPECT_EQ(made->GetLineType(), 2);
+            EXPECT_EQ(made->GetLineWidth(), 3);
+            EXPECT_EQ(made->IsWholeCurve(), 1);
+            COldElementList points;
+            made->GetControlPoints(points);
+            std::vector<COldElement*> part;
+            for (int i : row.parts[k]) part.push_back(P(i));
+            EXPECT_EQ(ListToVector(points), part);
+            CPointList poly;
+            EXPECT_EQ(made->BuildPolyline(1, poly), 1);
+        }
+        // The queue is empty once made.
+        c.curve->CreatePartCurves();
+        EXPECT_EQ(s.GetElementCount(), count + static_cast<int>(row.parts.size()));
+    }
+}
+
 TEST(OldEntitiesTest, HighlightedCurveDrawsTheFullPolylineThinInThePenColour) {
     CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
                                   COldCurveBody{1, 0, 2, 5, {0, 1, 2}, {}, -1, 1, 2});

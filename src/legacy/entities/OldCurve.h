@@ -173,6 +173,9 @@ protected:
     // The per-size mark of the evaluation guard.
     std::uint8_t& BusyMark(int size) const { return m_aBusy[static_cast<std::size_t>(size)]; }
     void SetEndPointsRaw(COldPoint* first, COldPoint* last) { m_pFirstEnd = first, m_pLastEnd = last; }
+    // The queued part pairs, first and second point by turns; emptied once made.
+    const CList<COldPoint*>& PartPairs() const { return m_lstPartPairs; }
+    void ClearPartPairs() { m_lstPartPairs.RemoveAll(); }
     COldPoint* FirstEnd() const { return m_pFirstEnd; }
     COldPoint* LastEnd() const { return m_pLastEnd; }
     void SetWhole(int whole) { m_bWhole = whole; }

@@ -352,6 +352,82 @@ int TOldPointCurve<Base>::LocatePosition(int x, int y, double tolerance, COldEle
     return 1;
 }
 
+template <class Base>
+void TOldPointCurve<Base>::CreatePartCurves() {
+    COldStyle* s = this->GetStyle();
+    const std::vector<COldPoint*> queued = ListToVector(this->PartPairs());
+    this->ClearPartPairs();
+    if (!s || m_aPoints.empty() || queued.size() < 2) return;
+    const int closed = this->IsClosed();
+    const int base = s->GetBaseSizeIndex();
+    // The pairs' points put in where they lie along the curve.
+    for (COldPoint* p : queued) {
+        if (!p || std::find(m_aPoints.begin(), m_aPoints.end(), p) != m_aPoints.end()) continue;
+        CPoint at;
+        COldElement* after = nullptr;
+        int existing = 0;
+        if (!p->GetPosition(base, at) || !this->LocatePosition(at.x, at.y, 5.0, after, existing)) continue;
+        const auto it = std::find(m_aPoints.begin(), m_aPoints.end(), after);
+        m_aPoints.insert(it == m_aPoints.end() ? m_aPoints.end() : it + 1, p);
+        this->MarkDirty(-1);
+        s->PropagateChange(this, 1);
+    }
+    const auto indexOf = [this](const COldPoint* p) {
+        const auto it = std::find(m_aPoints.begin(), m_aPoints.end(), p);
+        return it == m_aPoints.end() ? -1 : static_cast<long>(it - m_aPoints.begin());
+    };
+    const auto add = [&](const std::vector<COldPoint*>& part, int whole) {
+        COldCurve* made = MakePart(whole);
+        COldElementList points;
+        for (COldPoint* p : part) points.AddTail(p);
+        made->SetControlPoints(points);
+        made->SetEndPoints(part.front(), whole ? part.front() : part.back());
+        made->SetVisibleFlag(1);
+        made->MarkDirty(-1);
+        s->AddElement(made);
+        made->RegisterAsDependant();
+    };
+    if (closed && queued.size() == 2 && queued[0] == queued[1] && indexOf(queued[0]) >= 0) {
+        add(m_aPoints, 1);
+        return;
+    }
+    const long n = static_cast<long>(m_aPoints.size());
+    for (std::size_t k = 0; k + 1 < queued.size(); k += 2) {
+        long a = indexOf(queued[k]), b = indexOf(queued[k + 1]);
+        if (a < 0 || b < 0 || a == b) continue;
+        std::vector<COldPoint*> part;
+        if (closed) {
+            for (long i = a;; i = (i + 1) % n) {
+                part.push_back(m_aPoints[static_cast<std::size_t>(i)]);
+                if (i == b) break;
+            }
+        } else {
+            const long from = std::min(a, b), to = std::max(a, b);
+            part.assign(m_aPoints.begin() + from, m_aPoints.begin() + to + 1);
+            if (a > b) std::reverse(part.begin(), part.end());
+        }
+        if (part.size() >= 2) add(part, 0);
+    }
+}
+
+COldCurve* COldCurvePolyline::MakePart(int) const {
+    return new COldCurvePolyline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurvePolygon::MakePart(int whole) const {
+    if (whole) return new COldCurvePolygon(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+    return new COldCurvePolyline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurveSpline::MakePart(int) const {
+    return new COldCurveSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurveClosedSpline::MakePart(int whole) const {
+    if (whole) return new COldCurveClosedSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+    return new COldCurveSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
 template class TOldPointCurve<COldCurveOpen>;
 template class TOldPointCurve<COldCurveClosed>;
 

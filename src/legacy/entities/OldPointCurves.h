@@ -45,6 +45,14 @@ public:
     void RememberBasePositions() override;
     int FollowAnchors() override;
     int UsesElement(const COldElement* e) const override;
+    // The part pairs' points not yet among the control points go in where
+    // they lie along the curve at the base size; then each part between a
+    // pair becomes a new shown curve of the style (MakePart) with this
+    // curve's colour, pen style and width, open from the first point of the
+    // pair to the second (a closed curve's forward round its outline). A
+    // closed curve whose one pair names a control point twice is copied
+    // whole. The queue is emptied.
+    void CreatePartCurves() override;
     // On the base size's polyline; a control point's place is where its
     // base position lies on it (the splines' sampled points between them).
     int LocatePosition(int x, int y, double tolerance, COldElement*& after, int& existing) const override;
@@ -87,6 +95,9 @@ protected:
                     CPoint* at, int filtered) const;
     // Whether PickAt takes a control point (the splines pass over some).
     virtual int TakesInPick(const COldPoint*) const { return 1; }
+    // A new curve of the part's kind (the polyline's for the straight
+    // kinds, the open spline's for the splines; whole: this kind), not listed.
+    virtual COldCurve* MakePart(int whole) const = 0;
     int HasRemembered() const { return m_bRemembered; }
 
     std::vector<int> m_aStored;
@@ -112,6 +123,9 @@ public:
     void ReplaceRelativeEnds() override;
 
 protected:
+    COldCurve* MakePart(int whole) const override;
+
+protected:
     COldCurvePolyline(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
         : TOldPointCurve(style, color, subKind, penStyle, penWidth) {}
 
@@ -126,6 +140,7 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
+    COldCurve* MakePart(int whole) const override;
     COldCurvePolygon(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
         : TOldPointCurve(style, color, subKind, penStyle, penWidth) {}
 };
@@ -143,6 +158,7 @@ protected:
     // PickAt takes only points of their own position, and shown ones: a
     // follower moves with its anchors and is not picked off the curve.
     int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition() && p->IsVisible(); }
+    COldCurve* MakePart(int whole) const override;
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };
@@ -156,6 +172,7 @@ public:
 protected:
     // PickAt takes only points of their own position.
     int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition(); }
+    COldCurve* MakePart(int whole) const override;
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };
