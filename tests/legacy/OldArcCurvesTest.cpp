@@ -5,6 +5,7 @@
 #include "OldDraftFixture.h"
 
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
@@ -330,17 +331,34 @@ TEST(OldArcCurvesTest, PicksTakeTheCurvesOwnPoints) {
     EXPECT_NE(before, after);
 }
 
+// One curve of each kind on the circle of radius 1000 about (0, 0): the arc
+// about the centre from s to e, the circle through s, the arc and the circle
+// through s, m, e; s and e grade by `grade` per size, outwards.
+struct CEveryArcKind {
+    CDraft d;
+    int c, s, e, m, far, near, quarter, circle, arc3, circle3;
+    explicit CEveryArcKind(int grade = 0) {
+        c = d.Free(0, 0);
+        s = d.Free(1000, 0, grade, 0);
+        e = d.Free(0, 1000, 0, grade);
+        m = d.Free(707, 707);
+        far = d.Free(-1000, 0);
+        near = d.Free(1000, 17);
+        quarter = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+        circle = d.Add(4, 8, Arc({c, s}, s, s).Write(164, 8));
+        arc3 = d.Add(4, 3, Arc({s, m, e}, s, e).Write(164, 3));
+        circle3 = d.Add(4, 4, Arc({s, m, e}, s, s).Write(164, 4));
+    }
+};
+
 // Made from their definitions, the four kinds build what their records do;
 // ends not given are the kind's own, given ones settle the whole flag by the
 // constructors' rule (3: first then third only; 4: the first point twice only).
 TEST(OldArcCurvesTest, DefinitionConstructorsBuildAsTheRecordsDo) {
-    CDraft d;
-    const int c = d.Free(0, 0), s = d.Free(1000, 0), e = d.Free(0, 1000), m = d.Free(707, 707);
-    const int arc = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
-    const int circle = d.Add(4, 8, Arc({c, s}, s, s).Write(164, 8));
-    const int arc3 = d.Add(4, 3, Arc({s, m, e}, s, e).Write(164, 3));
-    const int circle3 = d.Add(4, 4, Arc({s, m, e}, s, s).Write(164, 4));
-    COldRead r = d.Read();
+    const CEveryArcKind k;
+    const int c = k.c, s = k.s, e = k.e, m = k.m, arc = k.quarter, circle = k.circle, arc3 = k.arc3,
+              circle3 = k.circle3;
+    COldRead r = k.d.Read();
     ASSERT_EQ(r.result, 1) << r.read.Message();
     COldStyle& st = *r.style;
     const auto P = [&](int i) { return OldPointAt(&st, i); };
@@ -393,6 +411,66 @@ TEST(OldArcCurvesTest, DefinitionConstructorsBuildAsTheRecordsDo) {
     static_cast<COldCurveArc&>(*rows[0].made).GetDefinition(points, first, last);
     EXPECT_EQ(points, (std::vector<COldPoint*>{P(c), P(s), P(e)}));
     EXPECT_EQ(static_cast<COldCurveArc&>(*rows[7].made).GetDirection(), 1);
+}
+
+// Part curves of arcs and circles: an arc through a new middle point placed
+// in every size, a circle through new points for one point twice, like curves
+// through their own points, nothing for a stretch of under four points.
+TEST(OldArcCurvesTest, PartCurvesThroughNewMiddlePoints) {
+    const CEveryArcKind kinds(100);
+    const int s = kinds.s, e = kinds.e, near = kinds.near, quarter = kinds.quarter, circle = kinds.circle,
+              arc3 = kinds.arc3, circle3 = kinds.circle3;
+    COldRead r = kinds.d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto P = [&st](int i) { return OldPointAt(&st, i); };
+    struct Row {
+        const char* what;
+        int curve;
+        std::vector<std::pair<int, int>> pairs;
+        int added, madeKind;  // elements added, the new curve's sub-kind
+    } rows[] = {
+        {"arc, pair queued twice", quarter, {{s, e}, {s, e}}, 2, 3},
+        {"arc, too short a stretch", quarter, {{s, near}}, 0, 0},
+        {"circle about a centre, one point twice", circle, {{s, s}}, 3, 4},
+        {"three-point arc, its natural ends", arc3, {{e, s}}, 1, 3},
+        {"three-point circle, one point twice", circle3, {{e, e}}, 1, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve* k = OldCurveAt(&st, row.curve);
+        for (const auto& [a, b] : row.pairs) k->AddPartPair(P(a), P(b));
+        const int count = st.GetElementCount();
+        k->CreatePartCurves();
+        ASSERT_EQ(st.GetElementCount(), count + row.added);
+        if (!row.added) continue;
+        COldCurve* part = OldCurveAt(&st, st.GetElementCount() - 1);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->GetSubKind(), row.madeKind);
+        EXPECT_EQ(part->IsVisible(), 1);
+        EXPECT_EQ(part->GetColor(), k->GetColor());
+        EXPECT_EQ(part->GetLineType(), k->GetLineType());
+        EXPECT_EQ(part->GetLineWidth(), k->GetLineWidth());
+        COldElementList points;
+        part->GetControlPoints(points);
+        ASSERT_EQ(points.GetCount(), 3);
+        // In every size the three points the new curve passes through lie on
+        // the curve it was made of (closed round for a circle).
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            CPointList poly, own;
+            EXPECT_EQ(part->BuildPolyline(size, poly), 1);
+            k->BuildPolyline(size, own);
+            if (k->IsClosed()) own.AddTail(CPoint(own.GetHead()));
+            for (COldElement* e : points) {
+                CPoint q, snapped;
+                static_cast<COldPoint*>(e)->GetPosition(size, q);
+                double dist = 0.0;
+                POSITION a = nullptr, v = nullptr, b = nullptr;
+                EXPECT_TRUE(LocateOnPolyline(own, 3.0, q.x, q.y, snapped, dist, a, v, b)) << q.x << "," << q.y;
+            }
+        }
+    }
 }
 
 TEST(OldArcCurvesTest, DimensionKeepsTheCurveItNames) {

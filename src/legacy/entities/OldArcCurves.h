@@ -46,6 +46,16 @@ public:
     int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    // Each queued pair once: a new shown arc through three points from the
+    // pair's first point through a new free point at the middle of the
+    // stretch between them (placed in every size) to the second, nothing for
+    // a stretch of fewer than four points; on a circle a pair of one point
+    // twice gives a circle through three points (the circle about a centre:
+    // that point and new free points a quarter turn back and a half turn
+    // round; the one through three points: its own), as a single pair of the
+    // three-point kinds' natural ends gives a like curve through its own
+    // points. Colour, pen style and width are this curve's; the queue empties.
+    void CreatePartCurves() override;
     // The control points about a place on the full polyline (closed ones wrap).
     int FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, COldElement** before,
                         COldElement** on, COldElement** after) const override;
