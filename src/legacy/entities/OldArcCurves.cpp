@@ -279,7 +279,9 @@ void TOldArcCurve<Base>::CreatePartCurves() {
         add(ownThree());
         return;
     }
-    for (const auto& [a, b] : pairs) {
+    for (const auto& pair : pairs) {
+        COldPoint* const a = pair.first;
+        COldPoint* const b = pair.second;
         if (a == b) {
             if (!this->IsClosed()) continue;
             if (sub == 4) {
