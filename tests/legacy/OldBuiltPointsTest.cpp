@@ -808,6 +808,29 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
     SetScreenTextMetrics(nullptr);
 }
 
+// A point made from its definition, against the one read from the record.
+struct CMadeFrom {
+    int record;
+    std::function<COldPoint*(COldStyle*)> make;
+};
+
+// Each made point is of the read one's kind and stands where it does, with
+// its result, in every size.
+void ExpectMadeAsRead(const COldRead& r, const std::vector<CMadeFrom>& rows) {
+    for (const CMadeFrom& row : rows) {
+        const COldPoint* read = OldPointAt(r.style.get(), row.record);
+        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
+        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
+        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
+        for (int size = 0; size < 3; ++size) {
+            CPoint want, got;
+            const int wanted = read->GetPosition(size, want);
+            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
+            EXPECT_EQ(got, want) << size;
+        }
+    }
+}
+
 // Made from their definitions, the ratio and distance kinds stand where the
 // same records do in every size.
 TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
@@ -815,11 +838,7 @@ TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
     const int a = d.Free(0, 0, 10, 20), b = d.Free(3000, 4000, -10, 30), c = d.Free(3000, 0);
     const int line = d.Line(a, b);
     const int curve = d.Polyline({a, c, b});
-    struct Made {
-        int record;
-        std::function<COldPoint*(COldStyle*)> make;
-    };
-    std::vector<Made> rows;
+    std::vector<CMadeFrom> rows;
     COldRead r;
     const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
     const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
@@ -852,24 +871,56 @@ TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
         {at, [&, at](COldStyle* s) { return new COldPointCurveDistanceEx(s, 0, C(curve), P(b), P(a), 0, F(at)); }});
     r = d.Read();
     ASSERT_EQ(r.result, 1) << r.read.Message();
-    for (const Made& row : rows) {
-        const COldPoint* read = P(row.record);
-        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
-        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
-        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
-        for (int size = 0; size < 3; ++size) {
-            CPoint want, got;
-            const int wanted = read->GetPosition(size, want);
-            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
-            EXPECT_EQ(got, want) << size;
-        }
-    }
+    ExpectMadeAsRead(r, rows);
     COldPointCurveRatioEx ex(r.style.get(), 0, C(curve), P(b), P(a), 0, 3, 2);
     EXPECT_EQ(ex.GetReference(0), C(curve));
     EXPECT_EQ(ex.GetReference(1), P(b));
     EXPECT_EQ(ex.GetReference(2), P(a));
     EXPECT_EQ(ex.GetRatioMode(), 1);
     EXPECT_EQ(ex.GetDirection(), 0);
+}
+
+// The crossing kinds made from their definitions stand where their records do.
+TEST(OldBuiltPointsTest, CrossingDefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a1 = d.Free(0, 0), a2 = d.Free(10, 0, 1, 0), b1 = d.Free(20, -10), b2 = d.Free(20, 10, 0, 2);
+    const int la = d.Line(a1, a2), lb = d.Line(b1, b2);
+    const int top = d.Free(30, 20, 5, 0), ca = d.Free(10, 20), cb = d.Free(30, 40, 1, 1), pp = d.Free(3, 9);
+    const int n1 = d.Free(0, 2), n2 = d.Free(10, 2, 0, 1), x1 = d.Free(-50, 0), x2 = d.Free(50, 0);
+    const int ln = d.Line(n1, n2), lx = d.Line(x1, x2);
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    std::vector<CMadeFrom> rows;
+    int at = d.Point(9, OldRefsPointBody(164, 1, {la, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineLine(s, 0, L(la), L(lb)); }});
+    at = d.Point(19, OldRefsPointBody(164, 1, {top, a1, a2}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointFoot(s, 0, P(top), P(a1), P(a2)); }});
+    at = d.Point(22, OldCornerPointBody(164, 1, ca, 1, cb, 0));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCorner(s, 0, P(ca), 1, P(cb), 0); }});
+    at = d.Point(22, OldCornerPointBody(164, 1, ca, 0, cb, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCorner(s, 0, P(ca), 0, P(cb), 1); }});
+    at = d.Point(28, OldRefsPointBody(164, 1, {pp, a1, a2, ln}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelLine(s, 0, P(pp), P(a1), P(a2), L(ln)); }});
+    at = d.Point(29, OldAnglePointBody(164, 1, 45.0, {a1, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine29(s, 0, 45.0, P(a1), L(lb)); }});
+    at = d.Point(30, OldRefsPointBody(164, 1, {pp, lx}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine30(s, 0, P(pp), L(lx)); }});
+    at = d.Point(31, OldRefsPointBody(164, 1, {pp, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine31(s, 0, P(pp), L(lb)); }});
+    at = d.Point(32, OldAnglePointBody(164, 1, 90.0, {pp, a1, a2, ln}));
+    rows.push_back(
+        {at, [&](COldStyle* s) { return new COldPointRotDirLine(s, 0, 90.0, P(pp), P(a1), P(a2), L(ln)); }});
+    for (int choice : {1, 2}) {
+        at = d.Point(21, OldLineCirclePointBody(164, 1, a1, lx, OldConstant(10), choice));
+        rows.push_back({at, [&, at, choice](COldStyle* s) {
+                            const COldFormula radius = static_cast<COldPointBuilt*>(P(at))->GetFormula(0);
+                            return new COldPointLineCircle(s, 0, P(a1), L(lx), radius, choice);
+                        }});
+    }
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    ExpectMadeAsRead(r, rows);
 }
 
 // ---- Damaged files.
