@@ -152,6 +152,9 @@ TEST_F(TextDialogViews, SizeTextsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes
         EXPECT_EQ(run.closedByEnter, n == 1);
         EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
         for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
+        // The view goes before the dialog, as after a box shown between the
+        // end of a modal run and the dialog's end: the dialog's close must
+        // not reach into the grid its window took with it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_doc.m_pStyle = &m_style;
     }
