@@ -7,14 +7,9 @@
 
 #include "template/pieces/TplPieceItem.h"
 
+#include "geometry/PointBounds.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
-
-// (min x, min y, max x + 1, max y + 1) over the points, the + 1 held within
-// the coordinates' range.
-CRect BoundsOfPoints(const CPoint* points, int count);
-// The extremes of the points turned about (cx, cy), no + 1; empty for none.
-CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine);
 
 // The outline between the two mouth ends replaced by the run through the cap
 // point: the shorter section goes.

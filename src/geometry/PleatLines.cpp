@@ -1,0 +1,121 @@
+#include "geometry/PleatLines.h"
+
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "platform/Rounding.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr double kPleatFullTurn = 6.28318530718;
+
+// A point moved by (u, v), each rounded.
+CPoint PleatOffset(CPoint p, double u, double v) {
+    return CPoint(RoundClamp(p.x + static_cast<double>(RoundClamp(u))), RoundClamp(p.y + static_cast<double>(RoundClamp(v))));
+}
+
+}  // namespace
+
+CPoint PleatMid(CPoint a, CPoint b) {
+    return CPoint(RoundClamp((static_cast<double>(a.x) + b.x) / 2.0), RoundClamp((static_cast<double>(a.y) + b.y) / 2.0));
+}
+
+double PleatTurnNormalised(double k) {
+    while (k > kPleatFullTurn) k -= kPleatFullTurn;
+    while (k < -kPleatFullTurn) k += kPleatFullTurn;
+    return k;
+}
+
+bool PleatFoldTurn(const CPointList& outline, CPoint f, CPoint g, double distance, double& k) {
+    CPoint probe = f;
+    if (!PointAtDistanceOnClosed(outline, f.x, f.y, distance, probe)) return false;
+    k = PleatTurnNormalised(GetLineAngle(f, g) - GetLineAngle(f, probe));
+    return true;
+}
+
+bool PleatTurnFlat(double k) { return std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556; }
+
+CPoint PleatPeak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none) {
+    CPoint turned = g;
+    RotatePointInPlace(turned, f, std::sin(k), std::cos(k));
+    CPoint peak;
+    return IntersectLinesPt(a, b, turned, f, peak) == 1 ? peak : none;
+}
+
+int PleatLinesCentred(CPoint (&p)[8], double wa, double wb) {
+    const double dx = static_cast<double>(p[kPleatB].x) - p[kPleatA].x;
+    const double dy = static_cast<double>(p[kPleatB].y) - p[kPleatA].y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > DBL_MIN)) return 0;
+    const double hx = wa * dx / 2.0 / length;
+    const double hy = wa * dy / 2.0 / length;
+    const double kx = wb * dx / 2.0 / length;
+    const double ky = wb * dy / 2.0 / length;
+    p[kPleatA1] = CPoint(RoundClamp(p[kPleatA].x - hy), RoundClamp(p[kPleatA].y + hx));
+    p[kPleatB1] = CPoint(RoundClamp(p[kPleatB].x - ky), RoundClamp(p[kPleatB].y + kx));
+    p[kPleatA2] = CPoint(RoundClamp(p[kPleatA].x + hy), RoundClamp(p[kPleatA].y - hx));
+    p[kPleatB2] = CPoint(RoundClamp(p[kPleatB].x + ky), RoundClamp(p[kPleatB].y - kx));
+    return 1;
+}
+
+int PleatLinesByStayingLine(CPoint (&p)[8], int wa, int wb) {
+    const CPoint a = p[kPleatA];
+    const CPoint b = p[kPleatB];
+    const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    const double d = std::fabs((static_cast<double>(wa) - wb) / 2.0);
+    // No direction, or the other line's ends too far apart to reach.
+    if (!(length > DBL_MIN) || d > length) return 0;
+    const double phi = std::acos(d / length);
+    // The drafted line is the first for positive widths, the second for
+    // negative ones; the other is laid along one direction from both ends.
+    const bool positive = wa > 0 || (wa == 0 && wb > 0);
+    double c = 0.0;
+    if (positive) {
+        c = wa >= wb ? GetLineAngle(a, b) - phi : GetLineAngle(b, a) + phi;
+        p[kPleatA1] = a;
+        p[kPleatB1] = b;
+        p[kPleatA2] = PleatOffset(a, std::cos(c) * wa, std::sin(c) * wa);
+        p[kPleatB2] = PleatOffset(b, std::cos(c) * wb, std::sin(c) * wb);
+    } else {
+        const double ma = std::fabs(static_cast<double>(wa));
+        const double mb = std::fabs(static_cast<double>(wb));
+        c = ma >= mb ? GetLineAngle(a, b) + phi : GetLineAngle(b, a) - phi;
+        p[kPleatA2] = a;
+        p[kPleatB2] = b;
+        p[kPleatA1] = PleatOffset(a, std::cos(c) * ma, std::sin(c) * ma);
+        p[kPleatB1] = PleatOffset(b, std::cos(c) * mb, std::sin(c) * mb);
+    }
+    p[kPleatA] = PleatMid(p[kPleatA1], p[kPleatA2]);
+    p[kPleatB] = PleatMid(p[kPleatB1], p[kPleatB2]);
+    return 1;
+}
+
+void PleatFoldPoints(const CPointList& outline, double scale, int foldSide, const CPoint (&p)[8], CPoint& ma,
+                     CPoint& mb) {
+    const bool second = foldSide != 0;
+    const CPoint f = second ? p[kPleatA2] : p[kPleatA1];
+    const CPoint g = second ? p[kPleatB2] : p[kPleatB1];
+    double k = 0.0;
+    double j = 0.0;
+    const bool probed = PleatFoldTurn(outline, f, g, second ? scale : -scale, k) &&
+                        PleatFoldTurn(outline, g, f, second ? -scale : scale, j);
+    // Nearly along the outline (or no outline to probe): the middles.
+    if (!probed || PleatTurnFlat(k) || PleatTurnFlat(j)) {
+        ma = PleatMid(p[kPleatA1], p[kPleatA2]);
+        mb = PleatMid(p[kPleatB1], p[kPleatB2]);
+        return;
+    }
+    ma = PleatPeak(f, g, k, p[kPleatA], p[kPleatB], p[kPleatA]);
+    mb = PleatPeak(g, f, j, p[kPleatA], p[kPleatB], p[kPleatB]);
+}
+
+CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]) {
+    const bool second = foldSide != 0;
+    const CPoint f = second ? p[kPleatA2] : p[kPleatA1];
+    const CPoint g = second ? p[kPleatB2] : p[kPleatB1];
+    double k = 0.0;
+    if (!PleatFoldTurn(outline, f, g, second ? scale : -scale, k) || PleatTurnFlat(k)) return PleatMid(p[kPleatA1], p[kPleatA2]);
+    return PleatPeak(f, g, k, p[kPleatA], p[kPleatB], p[kPleatA]);
+}

@@ -1,0 +1,45 @@
+// The lines of a knife pleat in one size, as the pieces of both old formats
+// lay them: points 0 and 1 the centre (fold) line, 2 -> 3 and 4 -> 5 the two
+// pleat lines from their start ends, 6 and 7 the fold peaks at the start and
+// end, where the outline folded over along a pleat line meets the centre line.
+// Stateless; every computed point is rounded with RoundClamp.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+// The shape points, by name.
+enum EKnifePleatPoint { kPleatA, kPleatB, kPleatA1, kPleatB1, kPleatA2, kPleatB2, kPleatMA, kPleatMB };
+
+// The middle of two points, each coordinate rounded.
+CPoint PleatMid(CPoint a, CPoint b);
+// An angle difference brought within one (format-sized) full turn of 0.
+double PleatTurnNormalised(double k);
+// The turn from the pleat line F-G to the outline walked `distance` from F
+// (forwards for a positive one); false when the outline cannot be walked
+// from F.
+bool PleatFoldTurn(const CPointList& outline, CPoint f, CPoint g, double distance, double& k);
+// Within 10 degrees of running straight on along the pleat line.
+bool PleatTurnFlat(double k);
+// The peak on the centre line A-B: G turned about F by k, its line from F met
+// with A-B; `none` when they do not meet in one point.
+CPoint PleatPeak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none);
+
+// The two pleat lines half the widths either side of the centre line A-B,
+// the first on its left-hand normal; 0 for A and B at one place (no
+// direction).
+int PleatLinesCentred(CPoint (&p)[8], double wa, double wb);
+// The other line laid from a line A-B that stays (the first for positive
+// widths, the second for negative ones), the widths away along one direction
+// from both ends so that the centre line is square to it; A and B become the
+// middles. 0 for no direction or ends further apart than the line is long.
+int PleatLinesByStayingLine(CPoint (&p)[8], int wa, int wb);
+
+// The peaks of a pleat open at both ends on the outline it opens on; the
+// fold side (non-zero: about the second line) picks the line, and the
+// outline is probed one scale along it from each end. Nearly along the
+// outline, or no outline to probe: the middles of the openings.
+void PleatFoldPoints(const CPointList& outline, double scale, int foldSide, const CPoint (&p)[8], CPoint& ma,
+                     CPoint& mb);
+// The peak of an opening at A only, the same way from the start end alone.
+CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]);
