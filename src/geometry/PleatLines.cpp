@@ -1,11 +1,15 @@
 #include "geometry/PleatLines.h"
 
+#include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "platform/Rounding.h"
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -118,4 +122,27 @@ CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CP
     double k = 0.0;
     if (!PleatFoldTurn(outline, f, g, second ? scale : -scale, k) || PleatTurnFlat(k)) return PleatMid(p[kPleatA1], p[kPleatA2]);
     return PleatPeak(f, g, k, p[kPleatA], p[kPleatB], p[kPleatA]);
+}
+
+bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2) {
+    for (const CPoint& p : {a1, a2}) {
+        CPoint snapped;
+        double distance = 0.0;
+        POSITION start = nullptr, vertex = nullptr, end = nullptr;
+        if (LocateOnClosedPolyline(outline, 5.0, p.x, p.y, snapped, distance, start, vertex, end) && !vertex && start)
+            outline.InsertAfter(start, p);
+    }
+    int there = 0, back = 0;
+    CcwRunLengths(scale, outline, a1, a2, there, back);
+    return there > back;
+}
+
+void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok) {
+    if (!ok) return;
+    CPointList crossings;
+    IntersectLine2PPolyline(from.x, from.y, moved.x, moved.y, closedOutline, crossings);
+    if (crossings.IsEmpty()) return;
+    CPoint found;
+    ok = NearestPointTowards(from.x, from.y, moved.x, moved.y, crossings, found) ? 1 : 0;
+    if (ok) moved = found;
 }

@@ -43,3 +43,16 @@ void PleatFoldPoints(const CPointList& outline, double scale, int foldSide, cons
                      CPoint& mb);
 // The peak of an opening at A only, the same way from the start end alone.
 CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]);
+
+// The opening ends A1 and A2 made vertices of the (open) outline, each after
+// the segment it lies within 5 units of unless it is a vertex already; then
+// true when the counter-clockwise run from A1 to A2 is the longer one (the
+// caller exchanges its two sides whole); runs that cannot be taken count 0.
+bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2);
+
+// The moved point carried along the line from `from` through it onto the
+// closed outline, to the crossing nearest to it on its side of `from` (per
+// axis, a zero difference counting with the positive side); ok becomes 0
+// when the line meets the outline only on the other side, and stays when it
+// meets it nowhere. Nothing happens once ok is 0.
+void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok);

@@ -1,6 +1,9 @@
 #include "geometry/PointBounds.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "platform/Lists.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,4 +34,24 @@ CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, doub
     CRect r(x0, y0, x1, y1);
     if (x1 < x0 || y1 < y0) r.SetRectEmpty();
     return r;
+}
+
+BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                     std::initializer_list<CPoint> polygon) {
+    bool any = false;
+    int best = 0;
+    for (const CPoint& p : keys) {
+        const int d = PointDistance(x, y, p.x, p.y);
+        if (!any || d < best) best = d;
+        any = true;
+    }
+    if (any && best <= tolerance) {
+        if (distance) *distance = best;
+        return 1;
+    }
+    CPointList ring;
+    for (const CPoint& p : polygon) ring.AddTail(p);
+    if (!IsPointInPolygonOrOn(x, y, ring)) return 0;
+    if (distance) *distance = tolerance;
+    return 1;
 }

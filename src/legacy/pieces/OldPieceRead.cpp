@@ -7,6 +7,7 @@
 #include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceMessages.h"
+#include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
@@ -78,6 +79,7 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int subKind) {
     switch (kind) {
     case COldPieceItem::kButtonHole:
         return COldPieceButtonHole::ParamCount(subKind) ? new COldPieceButtonHole(piece, subKind) : nullptr;
+    case COldPieceItem::kPleat: return NewOldPiecePleat(piece, subKind);
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);
