@@ -76,8 +76,8 @@ public:
     // A digital cutter takes one mark of any symbol.
     static void PlotDrillMark(CPlotJob* job, const CViewTransform& view, CPoint at, int symbol, int radius);
     // The corners of a notch from the leg end P to Q at its depth, as an exact
-    // parallelogram: base right, base left, tip left, tip right. 0 and the
-    // corners left as they were when P = Q (the notch has no direction).
+    // parallelogram: base right, base left, tip left, tip right. 0, the corners on Q,
+    // when P = Q (the notch has no direction). The shared band of NotchBand.h.
     static int GetNotchCorners(CPoint p, CPoint q, int width, CPoint corners[4]);
     // Types 1 T, 2 V, 3 U, 4 I, 5 Box; others draw nothing. A notch of P = Q
     // draws nothing.

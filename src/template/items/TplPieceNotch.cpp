@@ -4,7 +4,7 @@
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
 #include "template/items/TplItemShapes.h"
-#include "template/items/TplNotchStrokes.h"
+#include "model/draw/NotchStrokes.h"
 #include "template/items/TplPieceDart.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
@@ -50,22 +50,22 @@ void CTplNotchShape::GetPoints(CPoint& p0, CPoint& p1, CPoint& p2, CPoint& p3, C
 CRect CTplNotchShape::GetBounds() const { return BoundsOfPoints(points, 6); }
 
 void CTplNotchShape::Move(CPoint by) {
-    for (CPoint& p : points) p = tpl_strokes::Sum(p, by);
+    for (CPoint& p : points) p = notch_strokes::Sum(p, by);
 }
 
 // ---- Output of one shape ------------------------------------------------------------
 
 namespace {
 
-using tpl_strokes::Close;
-using tpl_strokes::LineTo;
-using tpl_strokes::MoveTo;
+using notch_strokes::Close;
+using notch_strokes::LineTo;
+using notch_strokes::MoveTo;
 
 template <class Device>
 void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchShape& shape, int type) {
     if (!device) return;
     const CPoint* p = shape.points;
-    if (tpl_strokes::Stub(device, view, p[0], p[1])) return;
+    if (notch_strokes::Stub(device, view, p[0], p[1])) return;
     CPoint s[6];
     for (int i = 0; i < 6; ++i) s[i] = view.ModelToScreen(p[i]);
     const double scale = view.Scale();
@@ -78,7 +78,7 @@ void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchSha
         LineTo(device, s[5]);
         Close(device, s[5]);
         break;
-    case 2: tpl_strokes::VFigure(device, s[3], s[1], s[2]); break;
+    case 2: notch_strokes::VFigure(device, s[3], s[1], s[2]); break;
     case 3: {
         const double depth = std::hypot(static_cast<double>(p[1].x) - p[0].x, static_cast<double>(p[1].y) - p[0].y);
         const double half = std::hypot(static_cast<double>(p[3].x) - p[2].x, static_cast<double>(p[3].y) - p[2].y) / 2.0;
@@ -89,19 +89,19 @@ void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchSha
             LineTo(device, s[1]);
             Close(device, s[1]);
         } else if (n < r) {
-            if (!tpl_strokes::ArcThrough(device, view, p[3], p[1], p[2])) tpl_strokes::VFigure(device, s[3], s[1], s[2]);
+            if (!notch_strokes::ArcThrough(device, view, p[3], p[1], p[2])) notch_strokes::VFigure(device, s[3], s[1], s[2]);
         } else {
             // Half the width back along the notch: the round end touches the tip.
             const double wx = (static_cast<double>(p[3].x) - p[4].x) / depth * half;
             const double wy = (static_cast<double>(p[3].y) - p[4].y) / depth * half;
             const CPoint shift(RoundClamp(wx / scale), RoundClamp(wy / scale));
-            const CPoint s5 = tpl_strokes::Sum(s[5], shift);
-            const CPoint s4 = tpl_strokes::Sum(s[4], shift);
+            const CPoint s5 = notch_strokes::Sum(s[5], shift);
+            const CPoint s4 = notch_strokes::Sum(s[4], shift);
             const CPoint centre(RoundClamp((static_cast<double>(p[4].x) + p[5].x) / 2.0 + wx),
                                 RoundClamp((static_cast<double>(p[4].y) + p[5].y) / 2.0 + wy));
             MoveTo(device, s[2]);
             LineTo(device, s5);
-            tpl_strokes::ArcAbout(device, view.ModelToScreen(centre), r, s5, s4);
+            notch_strokes::ArcAbout(device, view.ModelToScreen(centre), r, s5, s4);
             MoveTo(device, s4);
             LineTo(device, s[3]);
             Close(device, s[3]);
@@ -130,7 +130,7 @@ CTplNotchShape Turned(const CTplNotchShape& shape, const CPlacement& placement) 
 
 // One shape with a pen of width 1 in the current pen's colour.
 void DrawWithPen(CDC* dc, const CViewTransform& view, const CTplNotchShape& shape, int type, bool solid) {
-    CPen pen(solid ? PS_SOLID : PS_DOT, 1, tpl_strokes::CurrentColour(dc));
+    CPen pen(solid ? PS_SOLID : PS_DOT, 1, notch_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     CTplPieceNotch::DrawShape(dc, view, shape, type);
     dc->SelectObject(old);
@@ -304,12 +304,12 @@ CPoint CTplPieceNotch::TipFrom(const CPointList& outline, CPoint base) const {
     const double mx = (u1x + u2x) / 2.0;
     const double my = (u1y + u2y) / 2.0;
     const double alpha = mx * mx + my * my >= 4.0
-                             ? GetLineAngle(base, tpl_strokes::Sum(base, CPoint(RoundClamp(mx), RoundClamp(my))))
+                             ? GetLineAngle(base, notch_strokes::Sum(base, CPoint(RoundClamp(mx), RoundClamp(my))))
                              : GetLineAngle(base, q1) - 1.570796326795;
     double vx = std::cos(alpha) * m_nDepth;
     double vy = std::sin(alpha) * m_nDepth;
     // Into the piece.
-    const CPoint probe = tpl_strokes::Sum(base, CPoint(RoundClamp(vx), RoundClamp(vy)));
+    const CPoint probe = notch_strokes::Sum(base, CPoint(RoundClamp(vx), RoundClamp(vy)));
     if (!IsPointInPolygonOrOn(probe.x, probe.y, outline)) {
         vx = -vx;
         vy = -vy;
@@ -317,13 +317,13 @@ CPoint CTplPieceNotch::TipFrom(const CPointList& outline, CPoint base) const {
     const double theta = m_dAngle / 180.0 * 3.14159265359;
     const double tx = std::cos(theta) * vx - std::sin(theta) * vy;
     const double ty = std::sin(theta) * vx + std::cos(theta) * vy;
-    const CPoint turned = tpl_strokes::Sum(base, CPoint(RoundClamp(tx), RoundClamp(ty)));
+    const CPoint turned = notch_strokes::Sum(base, CPoint(RoundClamp(tx), RoundClamp(ty)));
     // The turn's rounding undone: the depth exactly. No direction, no tip.
     const double l = Length(base, turned);
     if (!(l > 0.0)) return base;
     const double wx = (static_cast<double>(turned.x) - base.x) / l * m_nDepth;
     const double wy = (static_cast<double>(turned.y) - base.y) / l * m_nDepth;
-    return tpl_strokes::Sum(base, CPoint(RoundClamp(wx), RoundClamp(wy)));
+    return notch_strokes::Sum(base, CPoint(RoundClamp(wx), RoundClamp(wy)));
 }
 
 int CTplPieceNotch::MoveOntoOuter(int size, CTplNotchShape& shape) const {
@@ -498,7 +498,7 @@ void CTplPieceNotch::DrawPlaced(int size, CDC* dc, const CViewTransform& view, c
     CTplNotchShape drafted;
     CTplNotchShape outer;
     if (!dc || !OutputShapes(size, drafted, outer)) return;
-    CPen pen(PS_SOLID, 1, tpl_strokes::CurrentColour(dc));
+    CPen pen(PS_SOLID, 1, notch_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     const CTplPiece* piece = GetPiece();
     if (!piece || !piece->HasOuterOutline()) {
