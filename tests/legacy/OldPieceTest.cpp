@@ -18,47 +18,11 @@
 
 namespace {
 
-COldFile PieceFile(int version, int mode = 1) {
-    COldFile f;
-    f.version = version;
-    f.mode = mode;
-    f.dimensions.clear();
-    return f;
-}
-
-// A free point at (x, y); in mode 2 with its own place in the other sizes,
-// dx apart from one size to the next (from 164 a free point stores y first).
-COldElementRecord FreePoint(int v, int mode, int x, int y, int dx = 0, int sizes = 3) {
-    COldDraftedPointBody p;
-    p.x = x;
-    p.y = y;
-    p.parametric = dx == 0;
-    for (int i = 0; i < sizes; ++i) {
-        const int at = x + dx * (i - 1);
-        p.stored.push_back(v >= 164 ? std::pair(y, at) : std::pair(at, y));
-    }
-    return COldElementRecord{0, 0, 1, 1, p.Write(v, mode)};
-}
-
-COldItemRecord Item(int kind, std::vector<BYTE> body, int id = 0, int subKind = 0) {
-    return COldItemRecord{id, 0, kind, subKind, std::move(body)};
-}
-
 COldDrillBody ReferenceDrillBody(int point) {
     COldDrillBody d;
     d.point = point;
     d.type = 8;
     return d;
-}
-
-template <class T>
-std::vector<T*> ItemsOf(const COldPiece& p, int kind) {
-    std::vector<T*> out;
-    for (POSITION pos = p.GetFirstItemPosition(); pos;) {
-        COldPieceItem* item = p.GetNextItem(pos);
-        if (item->GetKind() == kind) out.push_back(static_cast<T*>(item));
-    }
-    return out;
 }
 
 TEST(OldPieceTest, ReadsThePieceRecordByVersion) {
@@ -178,7 +142,6 @@ TEST(OldPieceTest, RefusesItemsItCannotRead) {
         {32, 1024, unknown + "32 (sub-kind 1024)."},
         {64, 64, unknown + "64 (sub-kind 64)."},
         {0, 0, unknown + "0 (sub-kind 0)."},
-        {16, 0, "This old design file holds notches that this version cannot read yet."},
         {32, 2, "This old design file holds darts that this version cannot read yet."},
     };
     for (const Row& row : rows) {

@@ -605,3 +605,38 @@ inline void SetOldPieces(COldFile& f, const std::vector<COldPieceRecord>& pieces
     f.pieceCount = static_cast<int>(pieces.size());
     f.pieceBytes = b.bytes;
 }
+
+// A pleat (every sub-kind, every version): start and end point indices, the
+// start and end width formulas, fold direction, leg-mark code, reserved
+// value, leg-mark type, length and width.
+struct COldPleatBody {
+    int start = -1, end = -1;
+    COldFormulaRecord startWidth, endWidth;
+    int fold = 0, legCode = 0, reserved = 0, legType = 0, legLength = 0, legWidth = 0;
+    std::vector<BYTE> Write() const {
+        COldBytes b;
+        b.I32(start).I32(end);
+        startWidth.Write(b);
+        endWidth.Write(b);
+        b.I32(fold).I32(legCode).I32(reserved).I32(legType).I32(legLength).I32(legWidth);
+        return b.bytes;
+    }
+};
+
+// A notch: two point indices, ratio, distance, placement mode, type, depth,
+// width, the angle (radians before 106), attributes a-e, f from 155.
+struct COldNotchBody {
+    int first = -1, second = -1;
+    double ratio = 0.0;
+    int distance = 0, mode = 0, type = 0, depth = 0, width = 0;
+    double angle = 0.0;
+    int attr[5] = {0, 0, 0, 0, 0};
+    int attrF = 0;
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(first).I32(second).F64(ratio).I32(distance).I32(mode).I32(type).I32(depth).I32(width).F64(angle);
+        for (int a : attr) b.I32(a);
+        if (v >= 155) b.I32(attrF);
+        return b.bytes;
+    }
+};

@@ -7,6 +7,7 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/PolylineParts.h"
+#include "model/draw/NotchBand.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 
@@ -15,6 +16,8 @@
 void OldItemBorder(const COldPieceItem&, int, CPointList& out) { out.RemoveAll(); }
 
 int OldItemScale(const COldPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
+
+int OldItemSizeCount(const COldPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
 
 int OldItemBaseSize(const COldPieceItem& item) {
     return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0;
@@ -35,8 +38,6 @@ void HatchKey(const COldPieceItem& item, int& count, int& spacing, int& offset) 
     offset = RoundClamp(6.0 * scale);
 }
 
-int SizeCountOf(const COldPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetSizeCount() : 0; }
-
 }  // namespace
 
 void COldPiecePleat::GetKnifeHatch(COldPleatShape& shape, int side, CPointList& starts, CPointList& ends) const {
@@ -50,6 +51,18 @@ void COldPiecePleat::GetBoxHatch(COldBoxPleatShape& shape, int side, CPointList&
     int count = 0, spacing = 0, offset = 0;
     HatchKey(*this, count, spacing, offset);
     shape.GetHatchLines(count, spacing, offset, side, firstStarts, firstEnds, secondStarts, secondEnds);
+}
+
+int COldPiecePleat::GetBandCorners(CPoint f, CPoint s, int width, CPoint corners[4]) {
+    return GetNotchCorners(f, s, width, corners);
+}
+
+void COldPiecePleat::DrawBand(CDC* dc, const CViewTransform& view, CPoint f, CPoint s, int style, int width) {
+    DrawNotch(dc, view, f, s, style, width);
+}
+
+void COldPiecePleat::PlotBand(CPlotJob* job, const CViewTransform& view, CPoint f, CPoint s, int style, int width) {
+    PlotNotch(job, view, f, s, style, width);
 }
 
 // ---- The frame.
@@ -81,7 +94,7 @@ COldDimension* DimensionOf(const COldPieceItem& item, int index) {
 
 template <class Shape>
 TOldPleatFrame<Shape>::TOldPleatFrame(COldPiece* piece, int subKind) : COldPiecePleat(piece, subKind) {
-    m_aShapes.assign(static_cast<std::size_t>(SizeCountOf(*this)), ZeroShape<Shape>());
+    m_aShapes.assign(static_cast<std::size_t>(OldItemSizeCount(*this)), ZeroShape<Shape>());
     m_aOuterShapes = m_aShapes;
     MarkDirty(-1);
 }
@@ -112,7 +125,7 @@ void TOldPleatFrame<Shape>::SetParams(const COldPleatParams& in) {
     m_nLegType = in.legType;
     m_nLegLength = in.legLength;
     m_nLegWidth = in.legWidth;
-    m_aShapes.resize(static_cast<std::size_t>(SizeCountOf(*this)), ZeroShape<Shape>());
+    m_aShapes.resize(static_cast<std::size_t>(OldItemSizeCount(*this)), ZeroShape<Shape>());
     m_aOuterShapes.resize(m_aShapes.size(), ZeroShape<Shape>());
     MarkDirty(-1);
 }

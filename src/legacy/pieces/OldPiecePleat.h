@@ -31,6 +31,7 @@ void OldItemBorder(const COldPieceItem& item, int size, CPointList& out);
 // The style's scale (model units per millimetre), 100 without a style.
 int OldItemScale(const COldPieceItem& item);
 int OldItemBaseSize(const COldPieceItem& item);
+int OldItemSizeCount(const COldPieceItem& item);
 
 class COldPiecePleat : public COldPieceItem {
 public:
@@ -43,6 +44,11 @@ public:
     void GetBoxHatch(COldBoxPleatShape& shape, int side, CPointList& firstStarts, CPointList& firstEnds,
                      CPointList& secondStarts, CPointList& secondEnds) const;
     void FoldBorder(int size, CPointList& border) { FoldIntoBorder(size, border); }
+    // The mark at a pleat line's end F towards S along it (the notch band):
+    // corners right and left at F, left and right at S.
+    static int GetBandCorners(CPoint f, CPoint s, int width, CPoint corners[4]);
+    static void DrawBand(CDC* dc, const CViewTransform& view, CPoint f, CPoint s, int style, int width);
+    static void PlotBand(CPlotJob* job, const CViewTransform& view, CPoint f, CPoint s, int style, int width);
 
     CRect GetBounds(int) override { return CRect(0, 0, 0, 0); }
     CRect GetRotatedBounds(int, CPoint, double, double) override { return CRect(0, 0, 0, 0); }

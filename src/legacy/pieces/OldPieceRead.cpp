@@ -7,6 +7,7 @@
 #include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceMessages.h"
+#include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldMessages.h"
@@ -80,6 +81,7 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int subKind) {
     case COldPieceItem::kButtonHole:
         return COldPieceButtonHole::ParamCount(subKind) ? new COldPieceButtonHole(piece, subKind) : nullptr;
     case COldPieceItem::kPleat: return NewOldPiecePleat(piece, subKind);
+    case COldPieceItem::kNotch: return new COldPieceNotch(piece);
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);
