@@ -1,7 +1,7 @@
 // Old-format pleats and notches: the hatch cache of the shape records, the
 // pleat record and its frame, the knife and box shapes on an outline, and the
 // notch record and its six points.
-#include "OldReaderFixture.h"
+#include "OldPieceFixture.h"
 
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceNotch.h"
@@ -449,4 +449,98 @@ TEST(OldNotchTest, OutlineWordsAndStore) {
     COldBytes expected;
     expected.I32(16).Raw(n.Write(164));
     EXPECT_EQ(file.GetData(), expected.bytes);
+}
+
+// ---- On the piece's own border.
+
+namespace {
+
+// A square border 0-1000 from four lines (points 0-3, lines 4-7), then the
+// further points (from index 8) and one piece: the border, then the items.
+COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+    COldFile f = PieceFile(v);
+    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+        f.elements.push_back(FreePoint(v, 1, p.x, p.y));
+    for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(v, i, (i + 1) % 4));
+    for (const COldElementRecord& e : points) f.elements.push_back(e);
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPieceRecord p;
+    p.items = {Item(1, border.Write(v), 3)};
+    for (const COldItemRecord& item : items) p.items.push_back(item);
+    SetOldPieces(f, {p});
+    // 1.5 mm is 150 units: the notch's walks reach the square's corners.
+    f.scale = 100;
+    return ReadOld(f);
+}
+
+COldElementRecord HiddenPoint(int v, int x, int y) {
+    COldDraftedPointBody p;
+    p.visible = 0;
+    p.x = x;
+    p.y = y;
+    return COldElementRecord{0, 0, 1, 1, p.Write(v, 1)};
+}
+
+}  // namespace
+
+TEST(OldPleatTest, EveryKindOnTheBorderInEverySize) {
+    for (int v : {154, 164}) {
+        SCOPED_TRACE(v);
+        // Points 8, 9: the pleats' ends; 10 a hidden point on the border
+        // that a notch and a pleat (to point 11) share.
+        const std::vector<COldElementRecord> points = {FreePoint(v, 1, 500, 100), FreePoint(v, 1, 500, 900),
+                                                       HiddenPoint(v, 250, 0), FreePoint(v, 1, 250, 900)};
+        COldNotchBody notch;
+        notch.first = 10;
+        notch.type = 2;
+        notch.depth = 60;
+        notch.width = 40;
+        std::vector<COldItemRecord> items = {Item(16, notch.Write(v), 20)};
+        int id = 30;
+        for (int subKind : {1, 2, 4, 8, 16, 32}) items.push_back(Item(64, PleatBody(8, 9, 100, 100, subKind & 5).Write(), id++, subKind));
+        items.push_back(Item(64, PleatBody(10, 11, 40, 40).Write(), id++, 1));
+        COldRead r = OnSquare(v, points, items);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = FirstPiece(r);
+        const auto pleats = ItemsOf<COldPiecePleat>(*piece, 64);
+        ASSERT_EQ(pleats.size(), 7u);
+        auto* n = ItemsOf<COldPieceNotch>(*piece, 16).at(0);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            // Every pleat opens on the square's lower side.
+            for (COldPiecePleat* pleat : pleats) {
+                EXPECT_EQ(pleat->Recompute(size), 1) << pleat->GetSubKind();
+                const CRect b = pleat->GetBounds(size);
+                EXPECT_EQ(b.top, 0) << pleat->GetSubKind();
+                CRecordingDC dc;
+                pleat->Draw(size, &dc, CViewTransform(2.0, CPoint(0, 0)));
+                EXPECT_FALSE(dc.GetCalls().empty());
+                CRecordingPlotJob job;
+                pleat->Plot(size, &job, CViewTransform(2.0, CPoint(0, 0)));
+                EXPECT_FALSE(job.m_calls.empty());
+            }
+            CPointList folded;
+            piece->GetFoldedBorder(size, folded);
+            int atBottom = 0;
+            for (const CPoint& p : folded) atBottom += p.y == 0;
+            EXPECT_GT(atBottom, 4);
+            COldNotchShape s;
+            ASSERT_EQ(n->GetShape(size, s), 1);
+            EXPECT_EQ(s.points[0], CPoint(250, 0));
+            EXPECT_EQ(s.points[1], CPoint(250, 60));
+            EXPECT_EQ(s.points[2], CPoint(230, 0));
+            EXPECT_EQ(s.points[3], CPoint(270, 0));
+        }
+        // Hidden point 10 goes back once, when neither the notch nor the
+        // pleat holds it any more.
+        COldElement* hidden = r.style->GetElementAt(10);
+        const int count = r.style->GetElementCount();
+        piece->DeleteItem(n);
+        EXPECT_EQ(r.style->GetElementCount(), count);
+        EXPECT_EQ(r.style->GetElementIndex(hidden), 10);
+        piece->DeleteItem(pleats.back());
+        EXPECT_EQ(r.style->GetElementCount(), count - 1);
+        EXPECT_EQ(r.style->GetElementIndex(hidden), -1);
+    }
 }

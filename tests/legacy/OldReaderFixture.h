@@ -4,7 +4,6 @@
 
 #include "OldRecordWriter.h"
 
-#include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
 #include "platform/Archive.h"
@@ -64,42 +63,3 @@ inline std::vector<BYTE> StoredOldSeed(const char* name, const std::vector<BYTE>
     return StoredOldSeed(std::string(VL_FUZZ_SEEDS), name, bytes);
 }
 #endif
-
-// ---- Piece files for the piece and item tests.
-
-inline COldFile PieceFile(int version, int mode = 1) {
-    COldFile f;
-    f.version = version;
-    f.mode = mode;
-    f.dimensions.clear();
-    return f;
-}
-
-// A free point at (x, y); in mode 2 with its own place in the other sizes,
-// dx apart from one size to the next (from 164 a free point stores y first).
-inline COldElementRecord FreePoint(int v, int mode, int x, int y, int dx = 0, int sizes = 3) {
-    COldDraftedPointBody p;
-    p.x = x;
-    p.y = y;
-    p.parametric = dx == 0;
-    for (int i = 0; i < sizes; ++i) {
-        const int at = x + dx * (i - 1);
-        p.stored.push_back(v >= 164 ? std::pair(y, at) : std::pair(at, y));
-    }
-    return COldElementRecord{0, 0, 1, 1, p.Write(v, mode)};
-}
-
-inline COldItemRecord Item(int kind, std::vector<BYTE> body, int id = 0, int subKind = 0) {
-    return COldItemRecord{id, 0, kind, subKind, std::move(body)};
-}
-
-// The piece's items of a kind, in list order.
-template <class T>
-std::vector<T*> ItemsOf(const COldPiece& p, int kind) {
-    std::vector<T*> out;
-    for (POSITION pos = p.GetFirstItemPosition(); pos;) {
-        COldPieceItem* item = p.GetNextItem(pos);
-        if (item->GetKind() == kind) out.push_back(static_cast<T*>(item));
-    }
-    return out;
-}

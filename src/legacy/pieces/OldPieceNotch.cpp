@@ -224,6 +224,8 @@ void COldPieceNotch::MarkElementsUsed() {
         if (p) p->SetUsed(1);
 }
 
+void COldPieceNotch::GetHiddenPoints(std::vector<COldPoint*>& out) const { OldHiddenOf({m_pFirst, m_pSecond}, out); }
+
 void COldPieceNotch::RegisterWithElements() {
     for (COldPoint* p : {m_pFirst, m_pSecond})
         if (p) p->AddReferrer(GetPiece());

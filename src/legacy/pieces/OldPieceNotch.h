@@ -90,6 +90,7 @@ public:
     void CopyFrom(const COldPieceItem& other) override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
+    void GetHiddenPoints(std::vector<COldPoint*>& out) const override;
 
 private:
     void Set(const COldNotchParams& p);

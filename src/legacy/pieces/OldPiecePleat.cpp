@@ -13,7 +13,15 @@
 
 #include <initializer_list>
 
-void OldItemBorder(const COldPieceItem&, int, CPointList& out) { out.RemoveAll(); }
+void OldItemBorder(const COldPieceItem& item, int size, CPointList& out) {
+    out.RemoveAll();
+    if (const COldPiece* piece = item.GetPiece()) piece->GetBorderPolyline(size, out);
+}
+
+void OldHiddenOf(std::initializer_list<COldPoint*> points, std::vector<COldPoint*>& out) {
+    for (COldPoint* p : points)
+        if (p && !p->IsVisible()) out.push_back(p);
+}
 
 int OldItemScale(const COldPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
 
@@ -330,6 +338,11 @@ template <class Shape>
 void TOldPleatFrame<Shape>::MarkElementsUsed() {
     for (COldPoint* p : {m_pStart, m_pEnd})
         if (p) p->SetUsed(1);
+}
+
+template <class Shape>
+void TOldPleatFrame<Shape>::GetHiddenPoints(std::vector<COldPoint*>& out) const {
+    OldHiddenOf({m_pStart, m_pEnd}, out);
 }
 
 template <class Shape>

@@ -22,6 +22,7 @@
 
 #include "platform/Lists.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ void OldItemBorder(const COldPieceItem& item, int size, CPointList& out);
 int OldItemScale(const COldPieceItem& item);
 int OldItemBaseSize(const COldPieceItem& item);
 int OldItemSizeCount(const COldPieceItem& item);
+// The hidden ones of the points, appended (an item's GetHiddenPoints).
+void OldHiddenOf(std::initializer_list<COldPoint*> points, std::vector<COldPoint*>& out);
 
 class COldPiecePleat : public COldPieceItem {
 public:
@@ -115,6 +118,7 @@ public:
     void CopyFrom(const COldPieceItem& other) override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
+    void GetHiddenPoints(std::vector<COldPoint*>& out) const override;
     void FoldIntoBorder(int size, CPointList& border) override;
 
     // The shape of a size on the given outline (a copy the computation may
