@@ -457,7 +457,7 @@ namespace {
 
 // A square border 0-1000 from four lines (points 0-3, lines 4-7), then the
 // further points (from index 8) and one piece: the border, then the items.
-COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+COldFile SquareFile(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
     COldFile f = PieceFile(v);
     for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
         f.elements.push_back(FreePoint(v, 1, p.x, p.y));
@@ -471,7 +471,11 @@ COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std
     SetOldPieces(f, {p});
     // 1.5 mm is 150 units: the notch's walks reach the square's corners.
     f.scale = 100;
-    return ReadOld(f);
+    return f;
+}
+
+COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+    return ReadOld(SquareFile(v, points, items));
 }
 
 COldElementRecord HiddenPoint(int v, int x, int y) {
@@ -542,5 +546,41 @@ TEST(OldPleatTest, EveryKindOnTheBorderInEverySize) {
         piece->DeleteItem(pleats.back());
         EXPECT_EQ(r.style->GetElementCount(), count - 1);
         EXPECT_EQ(r.style->GetElementIndex(hidden), -1);
+    }
+}
+
+TEST(OldPleatTest, FuzzSeedsAreCurrent) {
+    // Every pleat sub-kind with each fold direction and every notch mode, on
+    // a square border, at the last version and before attribute f.
+    for (int v : {164, 154}) {
+        const std::vector<COldElementRecord> points = {FreePoint(v, 1, 500, 100), FreePoint(v, 1, 500, 900),
+                                                       HiddenPoint(v, 250, 0), FreePoint(v, 1, 250, 900)};
+        std::vector<COldItemRecord> items;
+        int id = 20;
+        for (int mode = 0; mode <= 5; ++mode) {
+            COldNotchBody n;
+            n.first = 10;
+            n.second = 0;
+            n.ratio = 0.3;
+            n.distance = 100 * mode - 200;
+            n.mode = mode;
+            n.type = mode * 2 + 1;
+            n.depth = 60;
+            n.width = 40;
+            n.angle = 15.0 * mode;
+            items.push_back(Item(16, n.Write(v), id++));
+        }
+        for (int subKind : {1, 2, 4, 8, 16, 32})
+            for (int fold : {0, 1}) items.push_back(Item(64, PleatBody(8, 9, 100, 60 + 80 * fold, fold).Write(), id++, subKind));
+        items.push_back(Item(64, PleatBody(10, 11, -40, 40).Write(), id++, 4));
+        const std::string name = "pleats-notches-" + std::to_string(v);
+        SCOPED_TRACE(name);
+        COldRead r = OnSquare(v, points, items);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = FirstPiece(r);
+        EXPECT_EQ(ItemsOf<COldPiecePleat>(*piece, 64).size(), 13u);
+        EXPECT_EQ(ItemsOf<COldPieceNotch>(*piece, 16).size(), 6u);
+        const std::vector<BYTE> bytes = SquareFile(v, points, items).Write();
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name.c_str(), bytes), bytes);
     }
 }
