@@ -111,10 +111,11 @@ int COldPieceNotch::Recompute(int size) {
     if (size < 0 || size >= static_cast<int>(m_aShapes.size())) return 0;
     CPointList outline, baseOutline;
     OldItemBorder(*this, size, outline);
-    OldItemBorder(*this, OldItemBaseSize(*this), baseOutline);
+    const int base = OldItemBaseSize(*this);
+    if (size != base) OldItemBorder(*this, base, baseOutline);
     COldNotchShape shape;
     // No base point: the size keeps its shape and stays dirty.
-    if (!ComputeOn(outline, baseOutline, size, shape)) return 0;
+    if (!ComputeOn(outline, size != base ? baseOutline : outline, size, shape)) return 0;
     m_aShapes[static_cast<std::size_t>(size)] = shape;
     return COldPieceItem::Recompute(size);
 }

@@ -176,19 +176,27 @@ int TOldPleatFrame<Shape>::Places(int size, CPoint& a, CPoint& b) const {
 }
 
 template <class Shape>
-int TOldPleatFrame<Shape>::RecomputeOn(int size, const CPointList& outline) {
-    CPoint p[Shape::kPoints] = {};
-    const int ok = ComputeOn(size, outline, p);
+int TOldPleatFrame<Shape>::Stored(int size, int ok, const CPoint (&p)[Shape::kPoints]) {
     if (size >= 0 && size < static_cast<int>(m_aShapes.size())) m_aShapes[static_cast<std::size_t>(size)].SetPoints(p);
     COldPieceItem::Recompute(size);
     return ok;
 }
 
 template <class Shape>
+int TOldPleatFrame<Shape>::RecomputeOn(int size, const CPointList& outline) {
+    CPoint p[Shape::kPoints] = {};
+    const int ok = ComputeOn(size, outline, p);
+    return Stored(size, ok, p);
+}
+
+template <class Shape>
 int TOldPleatFrame<Shape>::Recompute(int size) {
     CPointList outline;
     OldItemBorder(*this, size, outline);
-    return RecomputeOn(size, outline);
+    CPoint p[Shape::kPoints] = {};
+    // The computation works on the fetched copy itself.
+    const int ok = ComputeOn(size, std::move(outline), p);
+    return Stored(size, ok, p);
 }
 
 template <class Shape>

@@ -129,6 +129,8 @@ public:
     int RecomputeOn(int size, const CPointList& outline);
 
 protected:
+    // The computed points into the size's entry, its dirty flag cleared.
+    int Stored(int size, int ok, const CPoint (&p)[Shape::kPoints]);
     // The start and end places in the size: 1 when both could be had.
     int Places(int size, CPoint& a, CPoint& b) const;
     // The outline vertices (point, tag) and the profiles folded in.
