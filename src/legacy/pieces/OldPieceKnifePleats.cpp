@@ -16,6 +16,7 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -178,7 +179,7 @@ int COldPieceBoxPleat::ComputeOn(int size, CPointList outline, CPoint (&p)[10]) 
     if (!std::isfinite(c)) ok = 0;
     const double ab = GetLineAngle(p[kA], p[kB]);
     const double ba = GetLineAngle(p[kB], p[kA]);
-    const double t1 = PleatTurnNormalised(std::abs(wa) < std::abs(wb) ? ba - c : ab + c);
+    const double t1 = PleatTurnNormalised(std::llabs(wa) < std::llabs(wb) ? ba - c : ab + c);
     const double t2 = PleatTurnNormalised(wa < wb ? ba + c : ab - c);
     BoxSide(p, t1, wa, wb, p[kA1], p[kB1]);
     BoxSide(p, t2, wa, wb, p[kA2], p[kB2]);

@@ -15,6 +15,15 @@
 namespace {
 
 CPoint Plus(CPoint a, CPoint d) { return CPoint(OldClampSum(a.x, d.x), OldClampSum(a.y, d.y)); }
+// b - a, each coordinate clamped (a damaged file's places may lie anywhere).
+CPoint Minus(CPoint b, CPoint a) {
+    return CPoint(OldClampSum(b.x, -static_cast<long long>(a.x)), OldClampSum(b.y, -static_cast<long long>(a.y)));
+}
+
+// A stored word moved into its bits of an outline tag, as 32-bit words wrap.
+int TagBits(int value, unsigned factor, unsigned mask) {
+    return static_cast<int>((static_cast<unsigned>(value) * factor) & mask);
+}
 
 // The point the distance along the closed outline from p; 0 when p is off it.
 int Along(const CPointList& outline, CPoint p, double distance, CPoint& out) {
@@ -80,7 +89,7 @@ int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseO
     CPoint n[6];
     if (!NotchBaseOnOutline(outline, scale, m_nMode, hasA, a, hasB, b, m_dRatio, m_nDistance, n[0])) return 0;
     n[1] = NotchTipFrom(outline, n[0], scale, m_nDepth, m_dAngle);
-    const CPoint e(n[1].x - n[0].x, n[1].y - n[0].y);
+    const CPoint e = Minus(n[1], n[0]);
     if (m_nType == 1) {
         // The rectangle across the cut, as wide at the base as at the tip.
         const double gx = static_cast<double>(n[0].x) - n[1].x;
@@ -90,7 +99,7 @@ int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseO
         const double hy = l > 0.0 ? m_nWidth / 2.0 * gy / l : 0.0;
         n[4] = CPoint(RoundClamp(n[1].x - hy), RoundClamp(n[1].y + hx));
         n[5] = CPoint(RoundClamp(n[1].x + hy), RoundClamp(n[1].y - hx));
-        const CPoint g(n[0].x - n[1].x, n[0].y - n[1].y);
+        const CPoint g = Minus(n[0], n[1]);
         n[2] = Plus(n[5], g);
         n[3] = Plus(n[4], g);
     } else {
@@ -197,15 +206,15 @@ int COldPieceNotch::GetOutline(int size, double, int& typeCode, CVertexList& out
     if (!GetShape(size, s)) return 0;
     const int* a = m_aAttr;
     // The last mask is 0xFA0000 as the format has it, not 0xFC0000.
-    const int tag0 = ((a[0] * 256) & 0xF00) | ((a[1] * 4096) & 0xF000) | (a[3] ? 0x10000 : 0) |
-                     (a[4] ? 0x20000 : 0) | ((a[2] * 262144) & 0xFA0000);
+    const int tag0 = TagBits(a[0], 256, 0xF00) | TagBits(a[1], 4096, 0xF000) | (a[3] ? 0x10000 : 0) |
+                     (a[4] ? 0x20000 : 0) | TagBits(a[2], 262144, 0xFA0000);
     COutlineVertex v0(s.points[0].x, s.points[0].y, tag0);
     v0.reserved = GetId();
-    COutlineVertex v1(s.points[1].x, s.points[1].y, ((m_nType * 256) & 0xF00) | 1);
+    COutlineVertex v1(s.points[1].x, s.points[1].y, TagBits(m_nType, 256, 0xF00) | 1);
     v1.reserved = GetId();
     out.AddTail(v0);
     out.AddTail(v1);
-    out.AddTail(COutlineVertex(m_nWidth, RoundClamp(m_dAngle * 10.0), (m_nAttrF * 256) | 102));
+    out.AddTail(COutlineVertex(m_nWidth, RoundClamp(m_dAngle * 10.0), TagBits(m_nAttrF, 256, 0xFFFFFF00u) | 102));
     out.AddTail(COutlineVertex(s.points[0].x, s.points[0].y, 104));
     return 1;
 }
