@@ -584,3 +584,65 @@ TEST(OldPleatTest, FuzzSeedsAreCurrent) {
         EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name.c_str(), bytes), bytes);
     }
 }
+
+TEST(OldPleatTest, TwoGradedSizesAsTheConversionReadsThem) {
+    // Two sizes: the pleat's end width is the measurement "Bust" / 10 (92
+    // and 96 units).
+    COldFile f = PieceFile(164, 2);
+    f.sizes = {{"M", 1}, {"L", 2}};
+    f.base = 0;
+    f.measures = {{"Bust", {920, 960}}};
+    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+        f.elements.push_back(FreePoint(164, 2, p.x, p.y, 0, 2));
+    for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(164, i, (i + 1) % 4));
+    f.elements.push_back(FreePoint(164, 2, 500, 100, 0, 2));
+    f.elements.push_back(FreePoint(164, 2, 500, 900, 0, 2));
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPleatBody body = PleatBody(8, 9, 100, 0);
+    body.endWidth.terms = {COldTermRecord{1, 0, -1, 1, 1.0, 10.0}};
+    COldPieceRecord p;
+    p.items = {Item(1, border.Write(164), 3), Item(64, body.Write(), 40, 1)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64).at(0));
+    EXPECT_EQ(pleat->GetSubKind(), 1);
+    COldPleatParams params;
+    pleat->GetParams(params);
+    EXPECT_EQ(params.endWidth.Evaluate(0), 92);
+    EXPECT_EQ(params.endWidth.Evaluate(1), 96);
+    for (int size = 0; size < 2; ++size) {
+        SCOPED_TRACE(size);
+        const int half = size == 0 ? 46 : 48;
+        COldPleatShape s;
+        ASSERT_EQ(pleat->GetShape(size, s), 1);
+        // The side lines the conversion takes, P2-P3 and P4-P5, from the
+        // border at the start to the border at the end (up to rounding).
+        const std::pair<int, CPoint> ends[] = {{2, CPoint(450, 0)}, {4, CPoint(550, 0)},
+                                               {3, CPoint(500 - half, 1000)}, {5, CPoint(500 + half, 1000)}};
+        for (const auto& [i, want] : ends) {
+            EXPECT_NEAR(s.GetPoint(i).x, want.x, 1) << i;
+            EXPECT_EQ(s.GetPoint(i).y, want.y) << i;
+        }
+        EXPECT_EQ(s.GetPoint(6), CPoint(500, 0));
+    }
+    // The row removed: the end width keeps its base-size value in every size.
+    EXPECT_EQ(pleat->FreezeMeasure(0), 1);
+    pleat->GetParams(params);
+    EXPECT_EQ(params.endWidth.Evaluate(1), 92);
+    EXPECT_EQ(pleat->FreezeMeasure(0), 0);
+    EXPECT_EQ(pleat->IsDirty(1), 0);
+}
+
+TEST(OldPleatTest, AnExtensionOnlyBehindCollapses) {
+    // Both points beyond the square's top: the line from the end through the
+    // start meets the square only behind the end.
+    COldRead r = PieceWith(164, {CPoint(500, 1500), CPoint(500, 1200)}, {Item(64, PleatBody(0, 1, 100, 100).Write(), 0, 1)});
+    auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64)[0]);
+    EXPECT_EQ(pleat->RecomputeOn(1, Square(1000)), 0);
+    COldPleatShape s;
+    pleat->GetShape(1, s);
+    for (int i : {2, 4, 6}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1500));
+    for (int i : {3, 5, 7}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1200));
+}
