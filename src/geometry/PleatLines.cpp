@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -145,4 +146,52 @@ void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOut
     CPoint found;
     ok = NearestPointTowards(from.x, from.y, moved.x, moved.y, crossings, found) ? 1 : 0;
     if (ok) moved = found;
+}
+
+void BoxPleatPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
+    enum { kCA, kCB, kFA1, kFB1, kFA2, kFB2, kPA1, kPB1, kPA2, kPB2 };
+    struct Row {
+        int f, g;
+        double walk;
+        int peak, centre, m1, m2;
+    } rows[] = {{kFA1, kFB1, -scale, kPA1, kCA, kPA1, kPB1},
+                {kFB1, kFA1, scale, kPB1, kCB, kPA1, kPB1},
+                {kFA2, kFB2, scale, kPA2, kCA, kPA2, kPB2},
+                {kFB2, kFA2, -scale, kPB2, kCB, kPA2, kPB2}};
+    for (const Row& r : rows) {
+        if (!atB && r.centre == kCB) continue;
+        const CPoint f = p[r.f];
+        const CPoint g = p[r.g];
+        CPoint t;
+        const bool walked = PointAtDistanceOnClosed(outline, f.x, f.y, r.walk, t) != 0;
+        const double k = PleatTurnNormalised(GetLineAngle(f, g) - (walked ? GetLineAngle(f, t) : 0.0));
+        if (!walked || std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556) {
+            p[r.peak] = PleatMid(f, p[r.centre]);
+            continue;
+        }
+        CPoint rotated = g;
+        RotatePointInPlace(rotated, f, std::sin(k), std::cos(k));
+        CPoint crossing;
+        if (IntersectLinesPt(p[r.m1], p[r.m2], rotated, f, crossing) == 1) p[r.peak] = crossing;
+    }
+}
+
+void BoxPleatLines(CPoint (&p)[10], int wa, int wb, double c) {
+    enum { kA, kB, kA1, kB1, kA2, kB2, kM1, kN1, kM2, kN2 };
+    const double ab = GetLineAngle(p[kA], p[kB]);
+    const double ba = GetLineAngle(p[kB], p[kA]);
+    const double t1 = PleatTurnNormalised(std::llabs(wa) < std::llabs(wb) ? ba - c : ab + c);
+    const double t2 = PleatTurnNormalised(wa < wb ? ba + c : ab - c);
+    const auto off = [](CPoint at, double t, int w) {
+        return CPoint(RoundClamp(at.x + static_cast<double>(RoundClamp(std::cos(t) * w / 2.0))),
+                      RoundClamp(at.y + static_cast<double>(RoundClamp(std::sin(t) * w / 2.0))));
+    };
+    p[kA1] = off(p[kA], t1, wa);
+    p[kB1] = off(p[kB], t1, wb);
+    p[kA2] = off(p[kA], t2, wa);
+    p[kB2] = off(p[kB], t2, wb);
+    p[kM1] = PleatMid(p[kA1], p[kA]);
+    p[kN1] = PleatMid(p[kB1], p[kB]);
+    p[kM2] = PleatMid(p[kA2], p[kA]);
+    p[kN2] = PleatMid(p[kB2], p[kB]);
 }

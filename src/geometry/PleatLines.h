@@ -56,3 +56,17 @@ bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2)
 // when the line meets the outline only on the other side, and stays when it
 // meets it nowhere. Nothing happens once ok is 0.
 void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok);
+
+// A box pleat's peaks (points 6-9 of A, B, A1, B1, A2, B2, M1, N1, M2, N2):
+// at each side line's end the outline's direction beyond it, mirrored across
+// the side line and met with the middle line; the middle of the end and its
+// centre point where the outline runs within 10 degrees of the side line (or
+// cannot be walked from the end); kept where the lines do not meet. The end
+// ones only when the pleat opens there (atB).
+void BoxPleatPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]);
+
+// A box pleat's side lines and middle lines from its centre line A-B: the
+// sides lean by c (the arccos of a quarter of the width difference over the
+// length), the first by the widths' magnitudes, the second by their signed
+// values, each half its width from A and B; the middle lines halve each side.
+void BoxPleatLines(CPoint (&p)[10], int wa, int wb, double c);

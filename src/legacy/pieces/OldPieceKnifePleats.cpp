@@ -138,32 +138,6 @@ namespace {
 
 enum { kA, kB, kA1, kB1, kA2, kB2, kM1, kN1, kM2, kN2 };
 
-// One side of a box pleat: the ends half the widths from A and B along t.
-void BoxSide(const CPoint (&p)[10], double t, int wa, int wb, CPoint& a, CPoint& b) {
-    a = CPoint(RoundClamp(p[kA].x + static_cast<double>(RoundClamp(std::cos(t) * wa / 2.0))),
-               RoundClamp(p[kA].y + static_cast<double>(RoundClamp(std::sin(t) * wa / 2.0))));
-    b = CPoint(RoundClamp(p[kB].x + static_cast<double>(RoundClamp(std::cos(t) * wb / 2.0))),
-               RoundClamp(p[kB].y + static_cast<double>(RoundClamp(std::sin(t) * wb / 2.0))));
-}
-
-// A middle-line end set where the outline folded over at the corner p (its
-// partner q along the side) meets the middle line m-n; the middle of p and c
-// when the outline runs on within 10 degrees of the side, and unchanged when
-// the lines do not meet in one point or the outline cannot be walked.
-void CornerCorrection(const CPointList& outline, CPoint p, CPoint q, double delta, CPoint m, CPoint n, CPoint c,
-                      CPoint& x) {
-    double a = 0.0;
-    if (!PleatFoldTurn(outline, p, q, delta, a)) return;
-    if (PleatTurnFlat(a)) {
-        x = PleatMid(p, c);
-        return;
-    }
-    CPoint r = q;
-    RotatePointInPlace(r, p, std::sin(a), std::cos(a));
-    CPoint met;
-    if (IntersectLinesPt(m, n, r, p, met) == 1) x = met;
-}
-
 }  // namespace
 
 COldPieceBoxPleat::COldPieceBoxPleat(COldPiece* piece, int subKind)
@@ -177,16 +151,7 @@ int COldPieceBoxPleat::ComputeOn(int size, CPointList outline, CPoint (&p)[10]) 
     const double c = std::acos(std::fabs(static_cast<double>(wa) - wb) / 4.0 / length);
     // An arccos without a real value (ends too far apart, or no length).
     if (!std::isfinite(c)) ok = 0;
-    const double ab = GetLineAngle(p[kA], p[kB]);
-    const double ba = GetLineAngle(p[kB], p[kA]);
-    const double t1 = PleatTurnNormalised(std::llabs(wa) < std::llabs(wb) ? ba - c : ab + c);
-    const double t2 = PleatTurnNormalised(wa < wb ? ba + c : ab - c);
-    BoxSide(p, t1, wa, wb, p[kA1], p[kB1]);
-    BoxSide(p, t2, wa, wb, p[kA2], p[kB2]);
-    p[kM1] = PleatMid(p[kA1], p[kA]);
-    p[kN1] = PleatMid(p[kB1], p[kB]);
-    p[kM2] = PleatMid(p[kA2], p[kA]);
-    p[kN2] = PleatMid(p[kB2], p[kB]);
+    BoxPleatLines(p, wa, wb, ok ? c : 0.0);
     if (ok) ok = Closed(outline);
     if (ok) {
         const bool both = OpensAtEnd();
@@ -208,11 +173,7 @@ int COldPieceBoxPleat::ComputeOn(int size, CPointList outline, CPoint (&p)[10]) 
             std::swap(p[kM1], p[kM2]);
             std::swap(p[kN1], p[kN2]);
         }
-        const double s = scale;
-        CornerCorrection(outline, p[kA1], p[kB1], -s, p[kM1], p[kN1], p[kA], p[kM1]);
-        if (OpensAtEnd()) CornerCorrection(outline, p[kB1], p[kA1], s, p[kM1], p[kN1], p[kB], p[kN1]);
-        CornerCorrection(outline, p[kA2], p[kB2], s, p[kM2], p[kN2], p[kA], p[kM2]);
-        if (OpensAtEnd()) CornerCorrection(outline, p[kB2], p[kA2], -s, p[kM2], p[kN2], p[kB], p[kN2]);
+        BoxPleatPeaks(outline, scale, OpensAtEnd(), p);
     } else {
         p[kA1] = p[kM1] = p[kM2] = p[kA2] = p[kA];
         p[kB1] = p[kN1] = p[kN2] = p[kB2] = p[kB];

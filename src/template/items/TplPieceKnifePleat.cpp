@@ -531,37 +531,6 @@ void PointsOf(const CTplBoxPleatShape& s, CPoint (&p)[10]) {
     for (int i = 0; i < 10; ++i) p[i] = s.GetPoint(i);
 }
 
-// Each fold end's peak: the outline's direction beyond the fold line
-// mirrored across it and met with the middle line; the middle of the fold
-// end and its centre point where the outline runs within 10 degrees of the
-// fold line (or cannot be walked from the fold end).
-void BoxPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
-    struct Row {
-        int f, g;
-        double walk;
-        int peak, centre, m1, m2;
-    } rows[] = {{kFA1, kFB1, -scale, kPA1, kCA, kPA1, kPB1},
-                {kFB1, kFA1, scale, kPB1, kCB, kPA1, kPB1},
-                {kFA2, kFB2, scale, kPA2, kCA, kPA2, kPB2},
-                {kFB2, kFA2, -scale, kPB2, kCB, kPA2, kPB2}};
-    for (const Row& r : rows) {
-        if (!atB && r.centre == kCB) continue;
-        const CPoint f = p[r.f];
-        const CPoint g = p[r.g];
-        CPoint t;
-        const bool walked = PointAtDistanceOnClosed(outline, f.x, f.y, r.walk, t) != 0;
-        const double k = PleatTurnNormalised(GetLineAngle(f, g) - (walked ? GetLineAngle(f, t) : 0.0));
-        if (!walked || std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556) {
-            p[r.peak] = PleatMid(f, p[r.centre]);
-            continue;
-        }
-        CPoint rotated = g;
-        RotatePointInPlace(rotated, f, std::sin(k), std::cos(k));
-        CPoint crossing;
-        if (IntersectLinesPt(p[r.m1], p[r.m2], rotated, f, crossing) == 1) p[r.peak] = crossing;
-    }
-}
-
 void SpliceProfiles(const CTplBoxPleatShape& s, int scale, bool atB, CPointList& outline) {
     CPoint p[10];
     PointsOf(s, p);
@@ -596,23 +565,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
     // the fold lines undefined; so does an outline of fewer than three points.
     if (ratio > 1.0 || outline.GetCount() < 3) ok = 0;
     if (ok) {
-        const double alpha = std::acos(ratio);
-        const double ab = GetLineAngle(p[kCA], p[kCB]);
-        const double ba = GetLineAngle(p[kCB], p[kCA]);
-        const double k1 = PleatTurnNormalised(std::abs(w1) >= std::abs(w2) ? ab + alpha : ba - alpha);
-        const double k2 = PleatTurnNormalised(w1 < w2 ? ba + alpha : ab - alpha);
-        const auto off = [](CPoint c, double k, int w) {
-            return CPoint(RoundClamp(c.x + static_cast<double>(RoundClamp(std::cos(k) * w / 2.0))),
-                          RoundClamp(c.y + static_cast<double>(RoundClamp(std::sin(k) * w / 2.0))));
-        };
-        p[kFA1] = off(p[kCA], k1, w1);
-        p[kFB1] = off(p[kCB], k1, w2);
-        p[kFA2] = off(p[kCA], k2, w1);
-        p[kFB2] = off(p[kCB], k2, w2);
-        p[kPA1] = PleatMid(p[kFA1], p[kCA]);
-        p[kPB1] = PleatMid(p[kFB1], p[kCB]);
-        p[kPA2] = PleatMid(p[kFA2], p[kCA]);
-        p[kPB2] = PleatMid(p[kFB2], p[kCB]);
+        BoxPleatLines(p, w1, w2, std::acos(ratio));
         outline.AddTail(CPoint(outline.GetHead()));
         const std::pair<int, int> ends[] = {{kFB1, kFA1}, {kFA1, kFB1}, {kFB2, kFA2}, {kFA2, kFB2},
                                             {kPB1, kPA1}, {kPA1, kPB1}, {kPB2, kPA2}, {kPA2, kPB2}};
@@ -632,7 +585,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
             std::swap(p[kPA1], p[kPA2]);
             std::swap(p[kPB1], p[kPB2]);
         }
-        BoxPeaks(outline, scale, OpensAtB(), p);
+        BoxPleatPeaks(outline, scale, OpensAtB(), p);
     } else {
         p[kFA1] = p[kPA1] = p[kPA2] = p[kFA2] = p[kCA];
         p[kFB1] = p[kPB1] = p[kPB2] = p[kFB2] = p[kCB];
@@ -649,7 +602,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
                 MoveOntoOutline(p[bSide], p[aSide], piece->OuterCrossings(size), ok);
             }
         }
-        BoxPeaks(outer, scale, OpensAtB(), p);
+        BoxPleatPeaks(outer, scale, OpensAtB(), p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     }
