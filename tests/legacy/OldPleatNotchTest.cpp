@@ -7,6 +7,7 @@
 #include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPiecePleat.h"
 
+#include "geometry/PleatHatch.h"
 #include "geometry/PleatLines.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -645,4 +647,38 @@ TEST(OldPleatTest, AnExtensionOnlyBehindCollapses) {
     pleat->GetShape(1, s);
     for (int i : {2, 4, 6}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1500));
     for (int i : {3, 5, 7}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1200));
+}
+
+TEST(OldPleatTest, HatchChordsOfTouchingAndFourCrossingLines) {
+    // One horizontal stroke through y = 50.
+    CHatchGrid g;
+    g.s = CDPoint(0, 50);
+    g.e = CDPoint(0, 100);
+    g.step = 10.0;
+    g.theta = 0.0;
+    g.alongX = true;
+    struct Row {
+        const char* what;
+        std::vector<CPoint> region;
+        std::vector<CPoint> chord;
+    } rows[] = {
+        // A U: four crossings, the chord between the outermost.
+        {"four crossings",
+         {{0, 0}, {100, 0}, {100, 100}, {70, 100}, {70, 20}, {30, 20}, {30, 100}, {0, 100}},
+         {{0, 50}, {100, 50}}},
+        // A triangle whose apex the stroke touches: no chord.
+        {"touching", {{0, 0}, {100, 0}, {50, 50}}, {}},
+        {"two crossings", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{0, 50}, {100, 50}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CPointList region;
+        for (CPoint p : row.region) region.AddTail(p);
+        CPointList starts, ends;
+        LayHatchGrid(g, g.s, 1, region, COldPleatShapeBase::kGreatest, starts, ends);
+        std::vector<CPoint> chord = ListPoints(starts);
+        for (const CPoint& p : ends) chord.push_back(p);
+        std::sort(chord.begin(), chord.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+        EXPECT_EQ(chord, row.chord);
+    }
 }
