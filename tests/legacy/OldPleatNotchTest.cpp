@@ -682,3 +682,38 @@ TEST(OldPleatTest, HatchChordsOfTouchingAndFourCrossingLines) {
         EXPECT_EQ(chord, row.chord);
     }
 }
+
+TEST(OldPleatTest, PieceStoreEqualsTheHandWrittenRecord) {
+    // Pleats of every sub-kind and a notch after a border and a reference
+    // drill: the piece writes each item as id, aux and its record.
+    const std::vector<COldElementRecord> points = {FreePoint(164, 1, 500, 100), FreePoint(164, 1, 500, 900)};
+    COldNotchBody notch;
+    notch.first = 0;
+    notch.mode = 3;
+    notch.angle = 30.0;
+    notch.attrF = 6;
+    std::vector<COldItemRecord> items = {Item(4, ReferenceDrillBody(8).Write(164), 9), Item(16, notch.Write(164), 10)};
+    int id = 11;
+    for (int subKind : {1, 2, 4, 8, 16, 32}) items.push_back(Item(64, PleatBody(8, 9, 100, 50, 1).Write(), id++, subKind));
+    const COldFile f = SquareFile(164, points, items);
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        FirstPiece(r)->Store(ar);
+    }
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPieceRecord head;
+    head.itemCount = static_cast<int>(items.size()) + 1;
+    COldBytes expected;
+    head.Write(expected, 164);
+    expected.I32(3).I32(0).I32(1).Raw(border.Write(164));
+    for (const COldItemRecord& item : items) {
+        expected.I32(item.id).I32(item.aux).I32(item.kind);
+        if (item.kind == 64) expected.I32(item.subKind);
+        expected.Raw(item.body);
+    }
+    EXPECT_EQ(file.GetData(), expected.bytes);
+}

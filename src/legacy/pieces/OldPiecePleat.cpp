@@ -139,6 +139,18 @@ void TOldPleatFrame<Shape>::SetParams(const COldPleatParams& in) {
 }
 
 template <class Shape>
+void TOldPleatFrame<Shape>::SetValues(const COldPleatParams& in) {
+    COldPleatParams all = in;
+    all.start = m_pStart;
+    all.end = m_pEnd;
+    const std::size_t shapes = m_aShapes.size();
+    SetParams(all);
+    // Unlike SetParams, the caches keep their entries.
+    m_aShapes.resize(shapes, ZeroShape<Shape>());
+    m_aOuterShapes.resize(shapes, ZeroShape<Shape>());
+}
+
+template <class Shape>
 Shape* TOldPleatFrame<Shape>::ShapeEntry(int size) {
     if (size < 0 || size >= static_cast<int>(m_aShapes.size())) return nullptr;
     if (IsDirty(size)) Recompute(size);

@@ -89,6 +89,10 @@ public:
     void GetParams(COldPleatParams& out) const;
     // Every size dirty, the caches sized to the style's sizes.
     void SetParams(const COldPleatParams& in);
+    // The eight values without the points; every size dirty, the caches as
+    // they are.
+    void SetValues(const COldPleatParams& in);
+    void GetValues(COldPleatParams& out) const { GetParams(out); }
     int GetFoldDirection() const { return m_nFold; }
     // The shape of a size, recomputed first when it is dirty: 1, also after a
     // failed computation (the collapsed shape); 0 for a size outside.
