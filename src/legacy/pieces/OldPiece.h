@@ -171,6 +171,8 @@ public:
     CRect GetRotatedBounds(int size) const;
     // The border's outline of the size (nothing without a border item).
     void GetBorderPolyline(int size, CPointList& out) const;
+    // The same without a copy, valid until the border's size is dirty again.
+    const CPointList& BorderPolylineAt(int size) const;
     // This model keeps no outer outline.
     int HasOuterOutline() const { return 0; }
     void GetOuterPolyline(int, CPointList& out) const { out.RemoveAll(); }

@@ -274,11 +274,13 @@ void COldPieceBorder::SetSegments(CList<COldBorderSegment*>& segments) {
     RecomputeSizes(-1);
 }
 
-void COldPieceBorder::GetPolyline(int size, CPointList& out) {
-    out.RemoveAll();
-    if (size < 0 || static_cast<std::size_t>(size) >= m_aOutlines.size()) return;
+void COldPieceBorder::GetPolyline(int size, CPointList& out) { out = PolylineAt(size); }
+
+const CPointList& COldPieceBorder::PolylineAt(int size) {
+    static const CPointList none;
+    if (size < 0 || static_cast<std::size_t>(size) >= m_aOutlines.size()) return none;
     if (IsDirty(size)) Recompute(size);
-    out = m_aOutlines[static_cast<std::size_t>(size)];
+    return m_aOutlines[static_cast<std::size_t>(size)];
 }
 
 int COldPieceBorder::Recompute(int size) {

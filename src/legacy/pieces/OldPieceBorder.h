@@ -136,6 +136,9 @@ public:
     // anticlockwise), rebuilt first when the size is dirty; empty for a size
     // the item does not have.
     void GetPolyline(int size, CPointList& out);
+    // The cached outline itself (recomputed first when dirty); empty for a
+    // size outside. Valid until the size is marked dirty again.
+    const CPointList& PolylineAt(int size);
     // The border keeps no outer outline: always empty.
     void GetOuterPolyline(int, CPointList& out) const { out.RemoveAll(); }
     // 1 when the outline last built had to be turned to run anticlockwise.

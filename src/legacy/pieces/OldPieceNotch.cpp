@@ -118,13 +118,14 @@ int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseO
 
 int COldPieceNotch::Recompute(int size) {
     if (size < 0 || size >= static_cast<int>(m_aShapes.size())) return 0;
-    CPointList outline, baseOutline;
-    OldItemBorder(*this, size, outline);
-    const int base = OldItemBaseSize(*this);
-    if (size != base) OldItemBorder(*this, base, baseOutline);
+    static const CPointList none;
+    const COldPiece* piece = GetPiece();
+    // The border's own cached outlines: the notch only reads them.
+    const CPointList& outline = piece ? piece->BorderPolylineAt(size) : none;
+    const CPointList& baseOutline = piece ? piece->BorderPolylineAt(OldItemBaseSize(*this)) : none;
     COldNotchShape shape;
     // No base point: the size keeps its shape and stays dirty.
-    if (!ComputeOn(outline, size != base ? baseOutline : outline, size, shape)) return 0;
+    if (!ComputeOn(outline, baseOutline, size, shape)) return 0;
     m_aShapes[static_cast<std::size_t>(size)] = shape;
     return COldPieceItem::Recompute(size);
 }

@@ -21,6 +21,12 @@ void COldPiece::GetBorderPolyline(int size, CPointList& out) const {
     if (COldPieceBorder* border = Border()) border->GetPolyline(size, out);
 }
 
+const CPointList& COldPiece::BorderPolylineAt(int size) const {
+    static const CPointList none;
+    COldPieceBorder* border = Border();
+    return border ? border->PolylineAt(size) : none;
+}
+
 void COldPiece::GetFoldedBorder(int size, CPointList& out) const {
     GetBorderPolyline(size, out);
     for (COldPieceItem* item : m_lstItems) {
