@@ -15,6 +15,7 @@
 #include "app/LanguageLibrary.h"
 #include "legacy/entities/OldBuiltPoint.h"
 #include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
@@ -89,6 +90,27 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
         } else if (item->GetKind() == COldPieceItem::kPointMark) {
             const CRect r = item->GetBounds(size);
             if (!r.IsRectEmpty()) DrawCross(dc, shifted, CPoint(r.left, r.top), RGB(200, 0, 0));
+        } else if (item->GetKind() == COldPieceItem::kNotch) {
+            // A notch draws nothing itself: its sides and inner end here.
+            COldNotchShape s;
+            if (static_cast<COldPieceNotch*>(item)->GetShape(size, s)) {
+                DrawSegment(dc, shifted, s.points[2], s.points[5]);
+                DrawSegment(dc, shifted, s.points[5], s.points[4]);
+                DrawSegment(dc, shifted, s.points[4], s.points[3]);
+                DrawSegment(dc, shifted, s.points[0], s.points[1]);
+            }
+        }
+    }
+    // The outline with its darts and pleats folded in, in green.
+    CPointList folded;
+    piece.GetFoldedBorder(size, folded);
+    if (folded.GetCount() > 1) {
+        CPen green(PS_SOLID, 1, RGB(0, 150, 0));
+        dc.SelectObject(&green);
+        CPoint last = folded.GetTail();
+        for (const CPoint& p : folded) {
+            DrawSegment(dc, shifted, last, p);
+            last = p;
         }
     }
     dc.SelectObject(old);

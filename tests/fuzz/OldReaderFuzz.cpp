@@ -161,6 +161,10 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             piece->GetRotatedBounds(s);
             piece->GetAnchorOffset(s);
             piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
+            // Every dart and pleat folded into the outline.
+            CPointList folded;
+            piece->GetFoldedBorder(s, folded);
+            piece->GetBorderWithPleats(s, folded);
             CRecordingDC dc;
             CRecordingPlotJob job;
             piece->Draw(s, &dc, view);
