@@ -5,6 +5,7 @@
 
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/style/OldStyle.h"
+#include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
 
 #include <memory>

@@ -373,15 +373,18 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
         std::uint32_t magic;
         int version;
         int pieces;  // 0: the old pieces are not this file's pieces
+        const char* seed;  // the fuzz seed it is stored as
     } rows[] = {
-        {"full file 121: old pieces and drafting", 0xB5686E9D, 121, 1},
-        {"full file 130: old pieces and drafting", 0xB5686E9D, 130, 1},
-        {"file 158 with the early-piece block", 0xAAAAAAAA, 158, 0},
-        {"file 164", 0x55555555, 164, 0},
+        {"full file 121: old pieces and drafting", 0xB5686E9D, 121, 1, "convert-121"},
+        {"full file 130: old pieces and drafting", 0xB5686E9D, 130, 1, "convert-130"},
+        {"file 158 with the early-piece block", 0xAAAAAAAA, 158, 0, "convert-158"},
+        {"file 164", 0x55555555, 164, 0, "convert-164"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        COpened o = OpenOld(FileOf(r.magic, r.version).Write());
+        const std::vector<BYTE> file = FileOf(r.magic, r.version).Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, r.seed, file) == file) << "VL_WRITE_OLD_SEEDS=1 writes it";
+        COpened o = OpenOld(file);
         ASSERT_EQ(o.result.code, 1);
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
@@ -435,6 +438,8 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         {"beyond the range", far.Write(), 46990},
         {"no old file", {0x12, 0x34, 0x56, 0x78}, 0},
     };
+    const std::vector<BYTE> earlyBytes = early.Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-149-early", earlyBytes) == earlyBytes);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         COpened o = OpenOld(r.bytes);
