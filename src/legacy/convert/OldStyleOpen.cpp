@@ -8,6 +8,7 @@
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -34,8 +35,12 @@ CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host) 
     // The drafting's top-left in the base size comes to the origin; a file
     // without drafting keeps its positions.
     const CRect bounds = old->GetBounds(old->GetBaseSizeIndex());
+    // A damaged file's corner may lie at the int limit, whose negation has
+    // no int: the place one unit off is beyond the range anyway.
+    auto negated = [](LONG v) { return v == std::numeric_limits<LONG>::min() ? std::numeric_limits<LONG>::max() : -v; };
     CStyleConverter converter(style, host);
-    const int converted = converter.ConvertOldStyle(old.get(), contentKind, -bounds.left, -bounds.top, 0);
+    const int converted =
+        converter.ConvertOldStyle(old.get(), contentKind, negated(bounds.left), negated(bounds.top), 0);
     old.reset();
     if (!converted) {
         CReadResult refused;
