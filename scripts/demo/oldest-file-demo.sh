@@ -23,12 +23,6 @@ cp tests/fuzz/corpus-old/pieces-121 "$out/pieces.old"
 cp tests/fuzz/corpus-old/entities-bodice-164 "$out/bodice.old"
 cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed.old"
 rm -f "$out/constructed.gtz"
-open_file() {  # file
-  xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-  xdotool key ctrl+o; sleep 1.5
-  xdotool type --delay 20 "$out/$1"; sleep 0.3
-  xdotool key Return; sleep 2
-}
 open_file pieces.old
 shot pieces-open
 # The piece list stands at the right edge of the main window: its first row
