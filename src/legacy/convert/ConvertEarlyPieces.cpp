@@ -3,6 +3,7 @@
 // curves' kind-point tables, then every other curve by its kind's row.
 // Positions take the old offset before they are scaled by the style's units
 // over the early block's.
+#include "legacy/convert/ConvertEarlyItems.h"
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/early/EarlyBlock.h"
@@ -28,8 +29,6 @@ constexpr int kEarlySeamLine = 12;
 constexpr int kEarlySeamLineOpen = 21;
 constexpr int kEarlyBaseOnly = 104;
 constexpr int kEarlyPackedSeam = 128;
-
-int Code(int kindWord) { return kindWord & 0xFF; }
 
 bool IsGraded(int code) { return (code >= 0 && code <= 6) || code == 100 || code == 101; }
 bool IsShared(int code) { return (code >= 102 && code <= 105) || code == kEarlyPackedSeam; }
@@ -81,7 +80,7 @@ int CStyleConverter::BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPoin
     COldCurveNode* node = curve->GetHead();
     int walked = 0;
     while (node && walked < count) {
-        const int code = Code(node->kindWord);
+        const int code = EarlyNodeCode(node->kindWord);
         if (IsGraded(code) && n > 0) {
             CKindPointArray entry(static_cast<std::size_t>(n));
             std::vector<char> filled(static_cast<std::size_t>(n), 0);
@@ -113,7 +112,7 @@ CGDPPoint* CStyleConverter::FindOrAddEarlyPoint(CGPattern* piece, const CKindPoi
     const int base = m_pStyle->GetBaseSizeIndex();
     const int b = base >= 0 && base < static_cast<int>(entry.size()) ? base : 0;
     const std::vector<CPoint> placed = PlaceEarly(entry, scale);
-    if (!entry.empty() && Code(entry[static_cast<std::size_t>(b)].kind) == kEarlyBaseOnly && base >= 0 && base < n) {
+    if (!entry.empty() && EarlyNodeCode(entry[static_cast<std::size_t>(b)].kind) == kEarlyBaseOnly && base >= 0 && base < n) {
         // Compared in the base size alone.
         if (const std::vector<CGDPPoint*>* at = points.AtBase(placed[static_cast<std::size_t>(base)]))
             if (!at->empty()) return at->front();
@@ -152,12 +151,12 @@ CGPCurve* CStyleConverter::ConvertEarlyBorder(CGPattern* piece, const COldEarlyC
     std::vector<CGPCtrlPoint*> list;
     int start = -1;
     for (int k = 0; k < n && start < 0; ++k)
-        if (Code(baseOf(table[static_cast<std::size_t>(k)]).kind) < 64) start = k;
+        if (EarlyNodeCode(baseOf(table[static_cast<std::size_t>(k)]).kind) < 64) start = k;
     CGPCtrlPoint* last = nullptr;
     for (int step = 0; start >= 0 && step < n; ++step) {
         const CKindPointArray& entry = table[static_cast<std::size_t>((start + step) % n)];
         const CKindPoint& e = baseOf(entry);
-        const int k = Code(e.kind);
+        const int k = EarlyNodeCode(e.kind);
         if (k < 64) {
             CGDPPoint* p = FindOrAddEarlyPoint(piece, entry, scale, points);
             CGPCtrlPoint* reused = nullptr;
@@ -219,29 +218,6 @@ CGPCurve* CStyleConverter::ConvertEarlyBorder(CGPattern* piece, const COldEarlyC
     return made;
 }
 
-namespace {
-
-using CEarlyItemConverter = void (*)(CStyleConverter&, CGPattern*, const COldEarlyCurve*, double, CGDPPointVector&,
-                                     CGPCurve* on, const COldEarlyCurve* onCurve);
-
-// The converter of an early curve kind and what it stands on: 0 nothing, 1
-// the border and the outline curve, 2 the seam line and its curve.
-struct CEarlyItemRow {
-    int kind;
-    int on;
-    CEarlyItemConverter convert;
-};
-
-// Kinds 26 to 28 make nothing; the item kinds' rows join as their
-// converters land.
-constexpr CEarlyItemRow kEarlyItemRows[] = {
-    {26, 0, nullptr},
-    {27, 0, nullptr},
-    {28, 0, nullptr},
-};
-
-}  // namespace
-
 CGPattern* CStyleConverter::ConvertEarlyPiece(COldEarlyPiece* source) {
     const int units = EarlyUnits();
     const double scale = ConversionScale(units);
@@ -292,16 +268,12 @@ CGPattern* CStyleConverter::ConvertEarlyPiece(COldEarlyPiece* source) {
         }
     });
     forEachCurve([&](const COldEarlyCurve* curve) {
-        for (const CEarlyItemRow& row : kEarlyItemRows) {
-            if (row.kind != curve->GetKind() || !row.convert) continue;
-            // Items that stand on an outline or a seam line the piece lacks
-            // are skipped.
-            if (row.on == 1 && !border) break;
-            if (row.on == 2 && !seamLine) break;
-            CGPCurve* on = row.on == 1 ? static_cast<CGPCurve*>(border) : row.on == 2 ? seamLine : nullptr;
-            row.convert(*this, piece, curve, scale, points, on, row.on == 1 ? outline : seamCurve);
-            break;
-        }
+        const CEarlyItemRow* row = FindEarlyItemRow(curve->GetKind());
+        if (!row || !row->convert) return;
+        // Items that stand on an outline or a seam line the piece lacks are skipped.
+        if ((row->on == 1 && !border) || (row->on == 2 && !seamLine)) return;
+        CGPCurve* on = row->on == 1 ? static_cast<CGPCurve*>(border) : row->on == 2 ? seamLine : nullptr;
+        row->convert(*this, piece, curve, scale, points, on, row->on == 1 ? outline : seamCurve);
     });
     if (border) border->SetModified(-1);
     for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);

@@ -185,8 +185,7 @@ void COldCurve::StoreBuilt(int size, const CPointList& built) const {
     ClearDirty(size);
     m_aRecut[static_cast<std::size_t>(size)] = 1;
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-        CRect r = BoundingRectOfPoints(built);
-        m_rcBase = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        m_rcBase = OldGrownRect(BoundingRectOfPoints(built), 1);
         m_bScreenValid = 0;
     }
 }
@@ -361,8 +360,7 @@ int COldCurve::CutPolyline(int size, CPointList& out) const {
         }
         VisibleSlot(size) = visible;
         if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-            const CRect r = BoundingRectOfPoints(visible);
-            SetBaseBounds(CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+            SetBaseBounds(OldGrownRect(BoundingRectOfPoints(visible), 1));
         }
         ClearTrimDirty(size);
     }

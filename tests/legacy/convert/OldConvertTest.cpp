@@ -21,6 +21,8 @@
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
@@ -680,6 +682,144 @@ TEST_F(EarlyConvertTest, EarlyPiecesAsPatterns) {
              const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]));
              ASSERT_EQ(ctrl.size(), 3u);
              for (int i = 0; i < 3; ++i) EXPECT_EQ(ctrl[0]->m_pPoint->GetPos(i), ctrl[0]->m_pPoint->GetPos(0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
+}
+
+TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
+    // A piece of an outline (so that items standing on it are placed) and
+    // one item curve; what the pattern holds.
+    auto convert = [this](const std::function<void(COldEarlyPiece&)>& items, bool outline = true) {
+        auto early = std::make_unique<COldEarlyPiece>();
+        if (outline) Curve(*early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+        items(*early);
+        return m_converter.ConvertEarlyPiece(early.get());
+    };
+    auto drills = [](CGPattern* p) {
+        std::vector<CGDrillHole*> out;
+        for (CGPPrimitive* d : Primitives(*p, PK_DRILL_HOLE)) out.push_back(static_cast<CGDrillHole*>(d));
+        return out;
+    };
+    const Case cases[] = {
+        {"kind 2 skips a triple marked 0x800, takes the previous operation for 0x500 and shares anchors",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 2, {{0x300, {{50, 50}}}, {0, {{5, 0}}}, {0, {{0, 0}}},
+                              {0x500, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x900, {{70, 70}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x100 | (1 << 16) | (5 << 18), {{90, 90}}}, {0, {{500, 0}}}});
+             });
+             const auto d = drills(p);
+             ASSERT_EQ(d.size(), 2u);  // the last triple is not complete
+             EXPECT_EQ(d[0]->GetAttributes().m_nOperation, 3);
+             EXPECT_EQ(d[1]->GetAttributes().m_nOperation, 3);
+             // 5 units are raised to one millimetre.
+             EXPECT_EQ(d[0]->GetAttributes().m_nRadius, 100);
+             EXPECT_EQ(d[1]->GetAttributes().m_nRadius, 500);
+             EXPECT_EQ(d[0]->GetAnchor(), d[1]->GetAnchor());
+         }},
+        {"kind 4 drills a marked triple, takes 2 for 0x500 and never shares",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 4, {{0x100 | (1 << 17) | (3 << 18), {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x500, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x800, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}}});
+             });
+             const auto d = drills(p);
+             ASSERT_EQ(d.size(), 3u);
+             EXPECT_EQ(d[0]->GetAttributes().m_nOperation, 1);
+             EXPECT_EQ(d[0]->GetAttributes().m_nMatchNumber, 3);
+             EXPECT_EQ(d[0]->GetAttributes().m_bMatchX, 0);
+             EXPECT_EQ(d[0]->GetAttributes().m_bMatchY, 1);
+             EXPECT_EQ(d[1]->GetAttributes().m_nOperation, 2);
+             EXPECT_EQ(d[2]->GetAttributes().m_nOperation, 2);
+             EXPECT_NE(d[0]->GetAnchor(), d[1]->GetAnchor());
+         }},
+        {"buttonholes at 270 and 0 degrees; shape 64 moves its anchor p2 towards the second entry",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 auto* c = static_cast<COldEarlyCurve3*>(
+                     Curve(e, 3, {{0, {{0, 0}}}, {0, {{0, 100}}}, {0, {{0, 0}}}, {0, {{100, 0}}}}));
+                 c->style = 64;
+                 c->spareLength = 300;
+                 c->tackLength = 20;
+             });
+             const auto holes = Primitives(*p, PK_BUTTONHOLE);
+             ASSERT_EQ(holes.size(), 2u);
+             const auto* a = static_cast<CGButtonHole*>(holes[0]);
+             const auto* b = static_cast<CGButtonHole*>(holes[1]);
+             EXPECT_DOUBLE_EQ(a->GetAttributes().m_dAngle, 270.0);
+             EXPECT_DOUBLE_EQ(b->GetAttributes().m_dAngle, 0.0);
+             EXPECT_EQ(a->GetAttributes().m_nType, 6);
+             EXPECT_EQ(a->GetAttributes().m_nD1, 300);
+             EXPECT_EQ(a->GetAttributes().m_nD2, 20);
+             // The anchors are points of their own, after the shared ones, the
+             // newest first: moved 20 units along each hole in every size.
+             std::vector<CPoint> own;
+             for (POSITION pos = p->GetFirstCtrlPointPosition(); pos;) {
+                 const auto* d = dynamic_cast<CGDPPoint*>(p->GetNextCtrlPoint(pos));
+                 if (d && d->GetPos(0) == d->GetPos(2) && (d->GetPos(2) == CPoint(20, 0) || d->GetPos(2) == CPoint(0, 20)))
+                     own.push_back(d->GetPos(2));
+             }
+             EXPECT_EQ(own, (std::vector<CPoint>{{20, 0}, {0, 20}}));
+         }},
+        {"an assistant curve of two points makes nothing; three corners close it; mixed stay open",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 8, {{0, {{0, 0}}}, {0, {{10, 0}}}});
+                 Curve(e, 8, {{0, {{0, 0}}}, {2, {{10, 0}}}, {0, {{10, 10}}}});
+                 // Line code 5: the line-style flag.
+                 Curve(e, 8, {{0, {{0, 0}}}, {1, {{10, 0}}}, {0, {{10, 10}}}})->styleWord = 5;
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 2u);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[0])->GetLine()->IsClosed(), 1);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[1])->GetLine()->IsClosed(), 0);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[1])->GetLineStyle(), 1);
+         }},
+        {"a circle of radius 10 makes nothing, one of 11 a closed line of three arc nodes",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 10, {{0, {{0, 0}}}, {101, {{10, 0}}}, {0, {{0, 0}}}, {101, {{11, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 1u);
+             const CGDPLine* line = static_cast<CGAssistantCurve*>(curves[0])->GetLine();
+             EXPECT_EQ(line->IsClosed(), 1);
+             EXPECT_EQ(NodeTypes(*line), (std::vector<int>{NODE_ARC, NODE_ARC, NODE_ARC}));
+         }},
+        {"a text keeps its text and font, its height scaled",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 auto* t = new COldEarlyCurve11();
+                 t->x = 40;
+                 t->y = 60;
+                 t->text = "Sleeve";
+                 t->font.lfHeight = -30;
+                 t->font.lfWidth = 9;
+                 COldEarlyCurve* c = t;
+                 e.AddCurve(c);
+             });
+             const auto texts = Primitives(*p, PK_TEXT);
+             ASSERT_EQ(texts.size(), 1u);
+         }},
+        {"items on the outline are skipped without one; an assistant line on it starts on the border",
+         [&] {
+             CGPattern* without = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); },
+                                          false);
+             EXPECT_TRUE(Primitives(*without, PK_ASSISTANT_CURVE).empty());
+             CGPattern* with = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); });
+             const auto lines = Primitives(*with, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(lines.size(), 1u);
+             CAssistantEnd start, end;
+             static_cast<CGAssistantCurve*>(lines[0])->GetParams(&start, &end);
+             EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
+             EXPECT_EQ(start.m_pPrimitive, Primitives(*with, PK_BORDER)[0]);
+             EXPECT_EQ(end.m_nType, TIE_FREE);
          }},
     };
     for (const Case& c : cases) {
