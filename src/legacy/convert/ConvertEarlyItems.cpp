@@ -1,6 +1,6 @@
 // The free items of an early piece from its curves' kind-point tables: grain
-// line, drill holes, buttonholes, assistant lines, curves and circles, and the
-// piece text. Each walk stops where the table's entries run out: nothing is
+// line, drill holes, buttonholes, assistant lines, curves and circles, the text
+// and the inner tapered dart. Each walk stops where the table's entries run out: nothing is
 // read past its end, and an incomplete rest makes nothing.
 #include "legacy/convert/ConvertEarlyItems.h"
 
@@ -15,6 +15,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
@@ -269,14 +270,51 @@ void EarlyText(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve
     CStyleConverter::AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text->text));
 }
 
-// One row per early curve kind; the attached lines (9, 15), the inner tapered
-// dart (29) and the notches, V-darts and pleats join as their converters land.
+// Kind 29 (entries 0 to 6): tips e[0] and e[2], the waist e[3], the punch of
+// e[5] or e[6] (bit 8; e[6] wins), the two distances from their x.
+void EarlyInnerTaperedDart(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                           CGDPPointVector&, CGPCurve*, const COldEarlyCurve*) {
+    const CKindPointTable e = TableOf(c, curve);
+    if (e.size() < 7) return;
+    const int unitsPerMM = c.GetStyle()->GetUnitsPerMM();
+    int code = 1, distance = 2 * unitsPerMM;
+    for (std::size_t k : {5u, 6u}) {
+        const CKindPoint& at = AtBase(c, e[k]);
+        if (at.kind & 0x100) {
+            code = 0;
+            distance = std::max(c.Scaled(scale * at.y), unitsPerMM);
+        }
+    }
+    CInnerTaperedDartParams params;
+    params.firstTip = c.MakeEarlyPoint(piece, e[0], scale);
+    params.secondTip = c.MakeEarlyPoint(piece, e[2], scale);
+    params.waistPoint = c.MakeEarlyPoint(piece, e[3], scale);
+    auto line = [&](CGDPPoint* from, CGDPPoint* to) {
+        CGDCtrlPointList nodes;
+        nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, from, nullptr, nullptr, 1, 0));
+        nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, to, nullptr, nullptr, 1, 0));
+        return PieceLine(piece, nodes, 0, 0);
+    };
+    params.firstLine = line(params.waistPoint, params.firstTip);
+    params.secondLine = line(params.waistPoint, params.secondTip);
+    params.tipDrillDistance = c.Scaled(scale * AtBase(c, e[5]).x);
+    params.waistDrillDistance = c.Scaled(scale * AtBase(c, e[6]).x);
+    auto* dart = new CGInnerTaperedDart(piece);
+    dart->SetParam(code);
+    dart->SetPunch(1, distance);
+    dart->SetParams(params);
+    CStyleConverter::AddToPiece(piece, dart);
+}
+
+// One row per early curve kind; the attached lines (9, 15) and the notches,
+// V-darts and pleats join as their converters land.
 constexpr CEarlyItemRow kEarlyItemRows[] = {
     {1, 0, EarlyGrainLine},       {2, 0, EarlyHoles2},          {3, 0, EarlyButtonHoles},
     {4, 0, EarlyDrills},          {5, 1, EarlyAssistantLine},   {17, 1, EarlyAssistantLine},
     {22, 1, EarlyAssistantLine},  {8, 0, EarlyAssistantCurve},  {14, 0, EarlyAssistantCurve},
     {10, 0, EarlyCircles},        {16, 0, EarlyCircles},        {11, 0, EarlyText},
-    {26, 0, nullptr},             {27, 0, nullptr},             {28, 0, nullptr},
+    {29, 0, EarlyInnerTaperedDart}, {26, 0, nullptr},           {27, 0, nullptr},
+    {28, 0, nullptr},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
@@ -806,6 +807,29 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
              });
              const auto texts = Primitives(*p, PK_TEXT);
              ASSERT_EQ(texts.size(), 1u);
+         }},
+        {"an inner tapered dart of seven entries: tips, waist, the last marked punch and the distances",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 29, {{0, {{0, 0}}}, {0, {{50, 100}}}, {0, {{0, 200}}}, {0, {{30, 100}}}, {0, {{0, 0}}},
+                               {0x100, {{40, 150}}}, {0x100, {{60, 300}}}});
+                 Curve(e, 29, {{0, {{0, 0}}}, {0, {{0, 0}}}});  // too few entries
+             });
+             std::vector<CGInnerTaperedDart*> darts;
+             for (POSITION pos = p->GetFirstPrimitivePosition(); pos;)
+                 if (auto* d = dynamic_cast<CGInnerTaperedDart*>(p->GetNextPrimitive(pos))) darts.push_back(d);
+             ASSERT_EQ(darts.size(), 1u);
+             int command = -1, radius = -1;
+             darts[0]->GetPunch(&command, &radius);
+             EXPECT_EQ(command, 1);
+             EXPECT_EQ(radius, 300);
+             EXPECT_EQ(darts[0]->GetParam(), 0);
+             CInnerTaperedDartParams params;
+             darts[0]->GetParams(&params);
+             EXPECT_EQ(params.waistPoint->GetPos(1), CPoint(30, 100));
+             EXPECT_EQ(params.secondTip->GetPos(1), CPoint(0, 200));
+             EXPECT_EQ(params.tipDrillDistance, 40);
+             EXPECT_EQ(params.waistDrillDistance, 60);
          }},
         {"items on the outline are skipped without one; an assistant line on it starts on the border",
          [&] {
