@@ -29,6 +29,7 @@ CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host) 
     COldStyleGuard guard(old.get());
     int contentKind = 0;
     if (old->Read(ar, contentKind, &result) != 1) {
+        old.reset();
         result.code = 0;
         return result;
     }
