@@ -232,6 +232,78 @@ void EarlyAssistantCurve(CStyleConverter& c, CGPattern* piece, const COldEarlyCu
     AddAssistant(piece, PieceLine(piece, nodes, lineType, same ? 1 : 0), lineStyle);
 }
 
+// Kinds 9 (and 15): an open line whose ends may be tied to the border, the
+// tie of each end from bits 12-15 of its point, with the guide points that
+// follow a tie by distance (one) or by ratio (two). Entries of kind 104 at the
+// end are not used; nothing is read past the last used entry.
+int EndCode(int kindWord, int current) {
+    switch (kindWord & 0xF000) {
+    case 0x0000: return TIE_FREE;
+    case 0x1000: return TIE_BY_DISTANCE;
+    case 0x2000: return TIE_BY_RATIO;
+    case 0x3000: return TIE_FOLLOWS;
+    default: return current;
+    }
+}
+
+void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                       CGDPPointVector& points, CGPCurve* border, const COldEarlyCurve*) {
+    const CKindPointTable e = TableOf(c, curve);
+    int t = static_cast<int>(e.size()) - 1;
+    while (t >= 0 && EarlyNodeCode(AtBase(c, e[static_cast<std::size_t>(t)]).kind) == 104) --t;
+    if (t < 0) return;
+    auto point = [&](int i) { return c.FindOrAddEarlyPoint(piece, e[static_cast<std::size_t>(i)], scale, points); };
+    auto guides = [&](int code, int& at, CAssistantEnd& end) {
+        // A guide entry past the last used one is not there.
+        if ((code == TIE_BY_DISTANCE || code == TIE_BY_RATIO) && at <= t) end.m_pElement1 = point(at++);
+        if (code == TIE_BY_RATIO && at <= t) end.m_pElement2 = point(at++);
+    };
+    CGDCtrlPointList nodes;
+    CAssistantEnd start, end;
+    start.m_nType = EndCode(AtBase(c, e[0]).kind, TIE_FREE);
+    nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, point(0), nullptr, nullptr, 1, 0));
+    int at = 1;
+    guides(start.m_nType, at, start);
+    end.m_nType = TIE_FREE;
+    int last = t;
+    for (int u = at; u < t; ++u) {
+        const int k = EarlyNodeCode(AtBase(c, e[static_cast<std::size_t>(u)]).kind);
+        if (k >= 64) continue;
+        end.m_nType = EndCode(AtBase(c, e[static_cast<std::size_t>(u)]).kind, end.m_nType);
+        if (end.m_nType == TIE_BY_DISTANCE || end.m_nType == TIE_BY_RATIO) {
+            last = u;
+            break;
+        }
+        nodes.AddTail(CStyleConverter::MakeLineNode(k == 1 || k == 3 ? NODE_CURVE_NATURAL : NODE_CORNER, point(u),
+                                                    nullptr, nullptr, k == 0 || k == 3 ? 1 : 0, 0));
+    }
+    // A single entry is no line (its one node is dropped below).
+    if (last > 0) nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, point(last), nullptr, nullptr, 1, 0));
+    // The end's guides: a line whose middle ran through to its last entry ends free.
+    int after = last + 1;
+    if (after > t) {
+        end.m_nType = TIE_FREE;
+    } else {
+        if (end.m_nType == TIE_BY_DISTANCE || end.m_nType == TIE_BY_RATIO) end.m_pElement1 = point(after++);
+        if (after > t) end.m_nType = TIE_FREE;
+        else if (end.m_nType == TIE_BY_RATIO) end.m_pElement2 = point(after++);
+    }
+    if (nodes.GetCount() <= 1) {
+        while (!nodes.IsEmpty()) delete nodes.RemoveHead();
+        return;
+    }
+    int lineType = 0, lineStyle = 0;
+    LineCode(curve->styleWord, lineType, lineStyle);
+    if (curve->GetKind() == 15) lineStyle = 1;
+    CGAssistantCurve* assistant = AddAssistant(piece, PieceLine(piece, nodes, lineType, 0), lineStyle);
+    auto tie = [border](CAssistantEnd& x) {
+        x.m_pPrimitive = x.m_nType == TIE_FREE || x.m_nType == TIE_FOLLOWS ? nullptr : border;
+    };
+    tie(start);
+    tie(end);
+    assistant->SetParams(start, end);
+}
+
 void EarlyCircles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
                   CGDPPointVector&, CGPCurve*, const COldEarlyCurve*) {
     const CKindPointTable e = TableOf(c, curve);
@@ -306,12 +378,13 @@ void EarlyInnerTaperedDart(CStyleConverter& c, CGPattern* piece, const COldEarly
     CStyleConverter::AddToPiece(piece, dart);
 }
 
-// One row per early curve kind; the attached lines (9, 15) and the notches,
-// V-darts and pleats join as their converters land.
+// One row per early curve kind; the notches, V-darts and pleats join as their
+// converters land.
 constexpr CEarlyItemRow kEarlyItemRows[] = {
     {1, 0, EarlyGrainLine},       {2, 0, EarlyHoles2},          {3, 0, EarlyButtonHoles},
     {4, 0, EarlyDrills},          {5, 1, EarlyAssistantLine},   {17, 1, EarlyAssistantLine},
     {22, 1, EarlyAssistantLine},  {8, 0, EarlyAssistantCurve},  {14, 0, EarlyAssistantCurve},
+    {9, 1, EarlyAttachedLine},    {15, 1, EarlyAttachedLine},
     {10, 0, EarlyCircles},        {16, 0, EarlyCircles},        {11, 0, EarlyText},
     {29, 0, EarlyInnerTaperedDart}, {26, 0, nullptr},           {27, 0, nullptr},
     {28, 0, nullptr},

@@ -831,6 +831,42 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
              EXPECT_EQ(params.tipDrillDistance, 40);
              EXPECT_EQ(params.waistDrillDistance, 60);
          }},
+        {"attached lines: ratio ties read two guides; a free end, and entries all of kind 104, read nothing past",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 // Tied by ratio at its start (two guides), through a curve
+                 // point, tied by distance at its end (one guide; an entry
+                 // follows it, else the end would be free), 104 after.
+                 Curve(e, 9, {{0x2000, {{0, 0}}}, {0, {{5, 5}}}, {0, {{6, 6}}}, {1, {{100, 100}}},
+                              {0x1000, {{200, 200}}}, {0, {{7, 7}}}, {0, {{8, 8}}}, {104, {{9, 9}}}});
+                 // Its end guide is its last used entry: the end is free.
+                 Curve(e, 9, {{0, {{0, 0}}}, {0x1000, {{50, 0}}}, {0, {{60, 0}}}});
+                 Curve(e, 9, {{0, {{0, 0}}}, {2, {{300, 0}}}});
+                 Curve(e, 9, {{104, {{0, 0}}}, {104, {{1, 1}}}});
+                 Curve(e, 9, {{0x2000, {{0, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 3u);
+             auto* tied = static_cast<CGAssistantCurve*>(curves[0]);
+             CAssistantEnd start, end;
+             tied->GetParams(&start, &end);
+             EXPECT_EQ(start.m_nType, TIE_BY_RATIO);
+             EXPECT_EQ(start.m_pPrimitive, Primitives(*p, PK_BORDER)[0]);
+             ASSERT_TRUE(start.m_pElement1 && start.m_pElement2);
+             EXPECT_EQ(static_cast<CGDPPoint*>(start.m_pElement2)->GetPos(1), CPoint(6, 6));
+             EXPECT_EQ(end.m_nType, TIE_BY_DISTANCE);
+             ASSERT_TRUE(end.m_pElement1);
+             EXPECT_EQ(static_cast<CGDPPoint*>(end.m_pElement1)->GetPos(1), CPoint(7, 7));
+             EXPECT_EQ(end.m_pElement2, nullptr);
+             EXPECT_EQ(NodeTypes(*tied->GetLine()), (std::vector<int>{NODE_CORNER, NODE_CURVE_NATURAL, NODE_CORNER}));
+             for (int k : {1, 2}) {
+                 CAssistantEnd freeStart, freeEnd;
+                 static_cast<CGAssistantCurve*>(curves[static_cast<std::size_t>(k)])->GetParams(&freeStart, &freeEnd);
+                 EXPECT_EQ(freeStart.m_nType, TIE_FREE);
+                 EXPECT_EQ(freeEnd.m_nType, TIE_FREE);
+                 EXPECT_EQ(freeEnd.m_pPrimitive, nullptr);
+             }
+         }},
         {"items on the outline are skipped without one; an assistant line on it starts on the border",
          [&] {
              CGPattern* without = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); },
