@@ -1,5 +1,5 @@
 // The free items of an early piece from its curves' kind-point tables: grain
-// line, drill holes, buttonholes, assistant lines, curves and circles, the text
+// line, drill holes, buttonholes, assistant lines, curves, attached lines and circles, the text
 // and the inner tapered dart. Each walk stops where the table's entries run out: nothing is
 // read past its end, and an incomplete rest makes nothing.
 #include "legacy/convert/ConvertEarlyItems.h"
