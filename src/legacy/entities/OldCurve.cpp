@@ -69,8 +69,9 @@ CWalk Walk(const std::vector<CPoint>& pts, std::size_t start, int forward, doubl
     const double excess = w.travelled - L;
     const double d = Seg(w.prev, w.cur);
     if (d > DBL_MIN) {
-        w.landing = {w.cur.x + RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
-                     w.cur.y + RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
+        // Summed in doubles: a damaged file's places may lie near the int limits.
+        w.landing = {RoundClamp(w.cur.x + (static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
+                     RoundClamp(w.cur.y + (static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
     } else {
         w.landing = w.cur;
     }
