@@ -5,8 +5,10 @@
 # with points, lines and curves, of one with every constructed point kind, arcs,
 # circles and shown labels, of one with pieces of every item kind read, of one
 # with pleats of every sub-kind and notches of every placement on a square
-# outline and of one whose piece holds an item of no known kind, each with a screenshot of its
-# message and one after it was closed (the design file stays open, unchanged).
+# outline and of one whose piece holds an item of no known kind, each with a
+# screenshot of its message and one after it was closed (the design file stays
+# open, unchanged); the readable ones open as styles with no message
+# (oldest-file-demo.sh shows them).
 # Usage: scripts/demo/old-design-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}

@@ -69,8 +69,9 @@ CWalk Walk(const std::vector<CPoint>& pts, std::size_t start, int forward, doubl
     const double excess = w.travelled - L;
     const double d = Seg(w.prev, w.cur);
     if (d > DBL_MIN) {
-        w.landing = {w.cur.x + RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
-                     w.cur.y + RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
+        // Summed in doubles: a damaged file's places may lie near the int limits.
+        w.landing = {RoundClamp(w.cur.x + (static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
+                     RoundClamp(w.cur.y + (static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
     } else {
         w.landing = w.cur;
     }
@@ -142,14 +143,6 @@ CPoint PositionOf(const COldElement* e, int size, int* ok = nullptr) {
 
 int ClampPen(int style) { return style >= 0 && style <= 4 ? style : PS_SOLID; }
 
-// A rectangle grown by one unit on every side, held in range (a damaged
-// file's points may stand at the ends of it).
-CRect GrownByOne(const CRect& r) {
-    const CPoint tl = AddClamped(CPoint(r.left, r.top), -1.0, -1.0);
-    const CPoint br = AddClamped(CPoint(r.right, r.bottom), 1.0, 1.0);
-    return {tl.x, tl.y, br.x, br.y};
-}
-
 }  // namespace
 
 COldCurve::COldCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth, int closed)
@@ -193,7 +186,7 @@ void COldCurve::StoreBuilt(int size, const CPointList& built) const {
     ClearDirty(size);
     m_aRecut[static_cast<std::size_t>(size)] = 1;
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-        m_rcBase = GrownByOne(BoundingRectOfPoints(built));
+        m_rcBase = OldGrownRect(BoundingRectOfPoints(built), 1);
         m_bScreenValid = 0;
     }
 }
@@ -368,7 +361,7 @@ int COldCurve::CutPolyline(int size, CPointList& out) const {
         }
         VisibleSlot(size) = visible;
         if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-            SetBaseBounds(GrownByOne(BoundingRectOfPoints(visible)));
+            SetBaseBounds(OldGrownRect(BoundingRectOfPoints(visible), 1));
         }
         ClearTrimDirty(size);
     }
