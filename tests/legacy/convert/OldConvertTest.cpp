@@ -33,11 +33,14 @@
 #include "model/piece/GSeamAllowance.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,6 +454,19 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
     }
+    // A file whose pieces hold outlines, notches and pleats reads, but its
+    // pieces are not converted without them: refused naming what would be
+    // left out, the style as it was.
+    std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/pleats-notches-164", std::ios::binary);
+    const std::vector<BYTE> pleats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(pleats.empty());
+    COpened o = OpenOld(pleats);
+    const std::vector<BYTE> fresh = WriteStyleBytes(*NewStyle(), 0);
+    EXPECT_EQ(o.result.code, 0);
+    EXPECT_EQ(o.result.messageId, 46160u);
+    EXPECT_EQ(o.result.args, (std::vector<std::string>{LoadResString(51301)}));
+    EXPECT_TRUE(WriteStyleBytes(*o.style, 0) == fresh);
+    EXPECT_EQ(g_OldStyle, nullptr);
 }
 
 // ---------------------------------------------------------------- early pieces
