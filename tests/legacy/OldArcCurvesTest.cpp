@@ -299,7 +299,9 @@ TEST(OldArcCurvesTest, PicksTakeTheCurvesOwnPoints) {
         default: result = k->FindAtVisible(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
         }
         EXPECT_EQ(result, row.hit >= 0 ? 1 : 0);
-        if (row.hit >= 0) EXPECT_EQ(hit, OldElementAt(&st, row.hit));
+        if (row.hit >= 0) {
+            EXPECT_EQ(hit, OldElementAt(&st, row.hit));
+        }
     }
     // A hidden curve's visible forms take nothing.
     curve(quarter)->SetVisibleFlag(0);

@@ -571,7 +571,9 @@ TEST(OldBuiltPointsTest, LabelHitsByKind) {
         EXPECT_EQ(r.label->HitTest(r.at.x, r.at.y), r.text);
         double d = -1.0;
         EXPECT_EQ(r.label->HitTestNear(r.at.x, r.at.y, r.tolerance, &d), r.near);
-        if (r.near) EXPECT_NEAR(d, r.distance, 0.5);
+        if (r.near) {
+            EXPECT_NEAR(d, r.distance, 0.5);
+        }
     }
     // The arc between the arms: one of the two diagonals, not both.
     const int onArc = angle.HitTestNear(707, 707, 5.0, nullptr) + angle.HitTestNear(-707, -707, 5.0, nullptr);

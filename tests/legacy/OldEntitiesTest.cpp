@@ -808,7 +808,9 @@ TEST(OldEntitiesTest, SplinePicksPassOverFollowersAndHiddenPoints) {
         COldElement* hit = nullptr;
         CPoint at;
         EXPECT_EQ(c.curve->PickAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), row.pick >= 0 ? 1 : 0);
-        if (row.pick >= 0) EXPECT_EQ(hit, point(row.pick));
+        if (row.pick >= 0) {
+            EXPECT_EQ(hit, point(row.pick));
+        }
         hit = nullptr;
         EXPECT_EQ(c.curve->FindAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), 1);
         EXPECT_EQ(hit, point(row.find));
@@ -835,7 +837,7 @@ TEST(OldEntitiesTest, RelativeEndsBecomeVertexPoints) {
         // 0 relative (0, 0), 1 free (300, 0), 2 hidden relative (300, 300), 3 relative in the middle, 4 a line 0-1.
         CCurveFixture c = ReadCurve(164, 1, subKind, {},
                                     COldCurveBody{1, 0, 0, 1, {0, 3, 1, 2}, {}, -1, 0, subKind == 6 ? 0 : 2},
-                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, COldDraftedPointBody{1, 7, 300, 0}.Write(164, 1)),
+                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, COldDraftedPointBody{1, 7, 300, 0, 1, {}}.Write(164, 1)),
                                      Rec(1, 20, hiddenRelative.Write(164, 1)), Rec(1, 20, middle.Write(164, 1)),
                                      Rec(2, 0, line.Write(164))});
         ASSERT_NE(c.curve, nullptr);
