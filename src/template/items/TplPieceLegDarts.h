@@ -72,11 +72,6 @@ void StoreFields(CArchive& ar, const CTplPieceBorderVDart& d);
 void LoadFields(CArchive& ar, CTplPieceInnerVDart& d);
 void StoreFields(CArchive& ar, const CTplPieceInnerVDart& d);
 
-// The apex `depth` away from the middle C of the chord P1-P2 on its left-hand
-// normal (a negative depth on the other side); false, with the apex on P1,
-// when the ends coincide.
-bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex);
-
 class CTplPieceVDart4 : public CTplFramedItem<CTplPieceBorderVDart> {
 public:
     explicit CTplPieceVDart4(CTplPiece* piece);

@@ -86,20 +86,6 @@ void CTplDartPlacing::DropHiddenPoints(CTplPiece* piece, CTplStyle* style) {
     ::DropHiddenPoints(piece, style, {a, b});
 }
 
-void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > DBL_MIN)) {
-        l1 = l2 = a;
-        return;
-    }
-    const double hx = w * dy / (2.0 * length);
-    const double hy = w * dx / (2.0 * length);
-    l1 = CPoint(RoundClamp(a.x - hx), RoundClamp(a.y + hy));
-    l2 = CPoint(RoundClamp(a.x + hx), RoundClamp(a.y - hy));
-}
-
 // The point moves along the line from B through it onto the closed outline,
 // to the crossing nearest to it ahead of B. ok stays when the line misses.
 void MoveOntoOutline(CPoint b, CPoint& point, const CTplLineCrossings& outline, int& ok) {

@@ -40,10 +40,6 @@ public:
     CTplFormula width;
 };
 
-// Mouth ends of a width w across the centre line at A (both A when A and B
-// coincide).
-void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2);
-
 // The point moves along the line from `from` through it onto the piece's
 // closed outline, to the crossing nearest to it ahead of `from`; nothing
 // moves once ok is 0, and ok stays when the line misses.

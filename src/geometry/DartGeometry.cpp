@@ -1,0 +1,125 @@
+#include "geometry/DartGeometry.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "platform/Lists.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+CRect BoundsOfPoints(const CPoint* points, int count) {
+    long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min<long long>(x0, points[i].x);
+        y0 = std::min<long long>(y0, points[i].y);
+        x1 = std::max<long long>(x1, points[i].x);
+        y1 = std::max<long long>(y1, points[i].y);
+    }
+    if (count <= 0) return CRect(0, 0, 0, 0);
+    const auto grown = [](long long v) { return static_cast<int>(std::min<long long>(v + 1, INT_MAX)); };
+    return CRect(static_cast<int>(x0), static_cast<int>(y0), grown(x1), grown(y1));
+}
+
+CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        CPoint t = points[i];
+        RotatePointInPlace(t, cx, cy, sine, cosine);
+        x0 = std::min(x0, t.x);
+        y0 = std::min(y0, t.y);
+        x1 = std::max(x1, t.x);
+        y1 = std::max(y1, t.y);
+    }
+    CRect r(x0, y0, x1, y1);
+    if (x1 < x0 || y1 < y0) r.SetRectEmpty();
+    return r;
+}
+
+CRect CDartShape::GetBounds() const {
+    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
+    return BoundsOfPoints(points, 5);
+}
+
+CRect CDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
+    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
+    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
+}
+
+void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > DBL_MIN)) {
+        l1 = l2 = a;
+        return;
+    }
+    const double hx = w * dy / (2.0 * length);
+    const double hy = w * dx / (2.0 * length);
+    l1 = CPoint(RoundClamp(a.x - hx), RoundClamp(a.y + hy));
+    l2 = CPoint(RoundClamp(a.x + hx), RoundClamp(a.y - hy));
+}
+
+bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex) {
+    const double cx = (static_cast<double>(p1.x) + p2.x) / 2.0;
+    const double cy = (static_cast<double>(p1.y) + p2.y) / 2.0;
+    mouth = CPoint(RoundClamp(cx), RoundClamp(cy));
+    const double ux = p1.y - cy;
+    const double uy = -(p1.x - cx);
+    const double length = std::hypot(ux, uy);
+    if (!(length > DBL_MIN)) {
+        apex = p1;
+        return false;
+    }
+    apex = CPoint(RoundClamp(cx + depth / length * ux), RoundClamp(cy + depth / length * uy));
+    return true;
+}
+
+CPoint BisectorMeets(CPoint apex, CPoint p1, CPoint p2, CPoint q1, CPoint q2, CPoint fallback) {
+    const double f = (GetLineAngle(apex, p1) + GetLineAngle(apex, p2)) / 2.0;
+    const double a = std::sin(f);
+    const double b = -std::cos(f);
+    const double c = -a * apex.x - b * apex.y;
+    double a2 = 0.0;
+    double b2 = 0.0;
+    double c2 = 0.0;
+    GetLineCoefficients(q1, q2, a2, b2, c2);
+    int x = 0;
+    int y = 0;
+    return IntersectLines(a, b, c, a2, b2, c2, x, y) == 1 ? CPoint(x, y) : fallback;
+}
+
+CPoint BisectorMouth(CPoint apex, CPoint p1, CPoint p2) { return BisectorMeets(apex, p1, p2, p1, p2, p2); }
+
+int HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                    std::initializer_list<CPoint> polygon) {
+    bool any = false;
+    int best = 0;
+    for (const CPoint& p : keys) {
+        const int d = PointDistance(x, y, p.x, p.y);
+        if (!any || d < best) best = d;
+        any = true;
+    }
+    if (any && best <= tolerance) {
+        if (distance) *distance = best;
+        return 1;
+    }
+    CPointList ring;
+    for (const CPoint& p : polygon) ring.AddTail(p);
+    if (!IsPointInPolygonOrOn(x, y, ring)) return 0;
+    if (distance) *distance = tolerance;
+    return 1;
+}
+
+int PointAlong(CPoint from, CPoint to, int distance, CPoint& out) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) return 0;
+    out = CPoint(RoundClamp(from.x + static_cast<double>(RoundClamp(dx / length * distance))),
+                 RoundClamp(from.y + static_cast<double>(RoundClamp(dy / length * distance))));
+    return 1;
+}

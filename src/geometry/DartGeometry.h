@@ -1,0 +1,70 @@
+// The dart geometry both piece models (drafting templates and old design
+// files) compute alike: the five points of a V-dart at one size, its bounds,
+// the mouth of a dart placed by its mouth centre and apex, the apex over a
+// chord, the mouth on the bisector at the apex, and the item hits and marks
+// placed along a direction. Type-free: the models pass positions.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <initializer_list>
+
+// (min x, min y, max x + 1, max y + 1) over the points, the + 1 held within
+// the coordinates' range; (0, 0, 0, 0) for none.
+CRect BoundsOfPoints(const CPoint* points, int count);
+// The extremes of the points turned about (cx, cy), no + 1; empty for none.
+CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine);
+
+// A V-dart at one size: the mouth point (where the centre line meets the
+// mouth), the apex, the first leg end, the fold point (an inner dart: the
+// mouth point again, which its leg marks face) and the second leg end. The
+// legs run leg end 1, apex, leg end 2.
+class CDartShape {
+public:
+    CDartShape() = default;
+    CDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+        : Base(x0, y0), Apex(x1, y1), LegEnd1(x2, y2), FoldPoint(x3, y3), LegEnd2(x4, y4) {}
+    CDartShape(CPoint base, CPoint apex, CPoint leg1, CPoint fold, CPoint leg2)
+        : Base(base), Apex(apex), LegEnd1(leg1), FoldPoint(fold), LegEnd2(leg2) {}
+    void Assign(const CDartShape& other) { *this = other; }
+    // (min x, min y, max x + 1, max y + 1) over the five points.
+    CRect GetBounds() const;
+    // The turned points' own extremes (no + 1).
+    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    bool operator==(const CDartShape&) const = default;
+
+    // The conversions read the points directly.
+    CPoint Base;
+    CPoint Apex;
+    CPoint LegEnd1;
+    CPoint FoldPoint;
+    CPoint LegEnd2;
+};
+
+// Mouth ends of a width w across the centre line at A towards B (both A when
+// A and B coincide): the first on the left of A-B, the second on the right.
+void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2);
+
+// The apex `depth` away from the middle C of the chord P1-P2 on its left-hand
+// normal (a negative depth on the other side), from C unrounded; the mouth is
+// C rounded. False, with the apex on P1, when the ends coincide.
+bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex);
+
+// Where the line through the apex halving the direction angles (0 to 2 pi)
+// of the legs to P1 and P2 meets the line Q1-Q2; the fallback when they do
+// not meet in one point.
+CPoint BisectorMeets(CPoint apex, CPoint p1, CPoint p2, CPoint q1, CPoint q2, CPoint fallback);
+// Where the bisector of the angle at the apex between the legs to P1 and P2
+// meets the chord P1-P2; P2 when they do not meet in one point.
+CPoint BisectorMouth(CPoint apex, CPoint p1, CPoint p2);
+
+// An item's hit: the nearest key point (a later one only when strictly
+// nearer) within the tolerance, that distance; else inside or on the polygon,
+// the tolerance itself; else no hit and distance untouched.
+int HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
+                    std::initializer_list<CPoint> polygon);
+
+// The point at a distance from `from` along the direction to `to` (each step
+// rounded); 0, out untouched, when the two coincide: the figure needing the
+// direction is not drawn, or sits on its point.
+int PointAlong(CPoint from, CPoint to, int distance, CPoint& out);
