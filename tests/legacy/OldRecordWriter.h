@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <array>
 #include <optional>
 #include <utility>
 #include <string>
@@ -561,6 +562,33 @@ struct COldDrillBody {
         b.I32(point).I32(type).I32(attr1).I32(attr2).I32(flag1).I32(flag2).I32(radius);
         if (v >= 111) b.I32(width).I32(height);
         if (v >= 112) b.F64(angle);
+        return b.bytes;
+    }
+};
+
+// An outline: the segments (element, start and end point indices), then the
+// seam-allowance marks: point index, the arriving width from 106, the
+// leaving width, corner type, its length from 117 (and for corners 10 and
+// 11 in any version).
+struct COldBorderMark {
+    int point = -1;
+    int arriving = 0, leaving = 0, corner = 1, length = 0;
+};
+struct COldBorderBody {
+    std::vector<std::array<int, 3>> segments;
+    std::vector<COldBorderMark> marks;
+    std::optional<int> segmentCount, markCount;  // override the sizes
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(segmentCount.value_or(static_cast<int>(segments.size())));
+        for (const auto& s : segments) b.I32(s[0]).I32(s[1]).I32(s[2]);
+        b.I32(markCount.value_or(static_cast<int>(marks.size())));
+        for (const COldBorderMark& m : marks) {
+            b.I32(m.point);
+            if (v >= 106) b.I32(m.arriving);
+            b.I32(m.leaving).I32(m.corner);
+            if (v >= 117 || m.corner == 10 || m.corner == 11) b.I32(m.length);
+        }
         return b.bytes;
     }
 };
