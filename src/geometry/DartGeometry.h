@@ -9,6 +9,23 @@
 
 #include <initializer_list>
 
+// The dart sub-kinds both formats store after the item kind, one bit each;
+// the dart classes of both models name them through this base.
+struct CDartSubKinds {
+    enum : int {
+        kVDart1 = 1,
+        kInnerVDart2 = 2,
+        kVDart4 = 4,
+        kInnerVDart8 = 8,
+        kVDart16 = 16,
+        kInnerVDart32 = 32,
+        kVDart64 = 64,
+        kInnerTapered = 128,
+        kTapered = 256,
+        kDiamond = 512,
+    };
+};
+
 // (min x, min y, max x + 1, max y + 1) over the points, the + 1 held within
 // the coordinates' range; (0, 0, 0, 0) for none.
 CRect BoundsOfPoints(const CPoint* points, int count);

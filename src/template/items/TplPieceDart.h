@@ -19,22 +19,8 @@ void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l
 // The dart shape both piece models share.
 using CTplDartShape = CDartShape;
 
-class CTplPieceDart : public CTplPieceItem {
+class CTplPieceDart : public CTplPieceItem, public CDartSubKinds {
 public:
-    // The sub-kinds (one bit each) a template stores after the kind.
-    enum : int {
-        kVDart1 = 1,
-        kInnerVDart2 = 2,
-        kVDart4 = 4,
-        kInnerVDart8 = 8,
-        kVDart16 = 16,
-        kInnerVDart32 = 32,
-        kVDart64 = 64,
-        kInnerTapered = 128,
-        kTapered = 256,
-        kDiamond = 512,
-    };
-
     CTplPieceDart(CTplPiece* piece, int subKind);
     int GetSubKind() const { return m_nSubKind; }
 

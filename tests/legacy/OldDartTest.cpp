@@ -1,0 +1,290 @@
+// The darts of old-format pieces: the dart base's marks and bands, the shape
+// bounds, and the inner V-darts read from their records (versions 104 and
+// 164, three sizes) with their shapes per size, drawing, hits, outlines,
+// copies, sizes inserted and rows frozen.
+#include "../common/DrawnCalls.h"
+#include "OldDartRecords.h"
+#include "OldPieceFixture.h"
+
+#include "legacy/items/OldPieceInnerVDarts.h"
+#include "legacy/style/OldStyle.h"
+
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CViewTransform kUnit(1.0, CPoint(0, 0));
+
+CCalls Plotted(const CRecordingPlotJob& job) { return job.m_calls; }
+
+}  // namespace
+
+// ---- The dart base.
+
+TEST(OldDartTest, MarksByKindSizeAndDevice) {
+    const CPoint at(10, 20);
+    struct Row {
+        const char* what;
+        int kind, size;
+        CCalls drawn;
+    } rows[] = {
+        {"size 0 is a radius of 3", 1, 0, {"MoveTo 7 20", "LineTo 14 20", "MoveTo 10 19", "LineTo 10 16", "MoveTo 10 21", "LineTo 10 24"}},
+        {"kind 3 at radius 3: ticks of 2",
+         3,
+         0,
+         {"Arc 7 17 14 24 14 20 14 20", "MoveTo 8 20", "LineTo 12 20", "MoveTo 10 19", "LineTo 10 17", "MoveTo 10 21",
+          "LineTo 10 23", "MoveTo 5 20", "LineTo 7 20", "MoveTo 14 20", "LineTo 16 20", "MoveTo 10 15", "LineTo 10 17",
+          "MoveTo 10 24", "LineTo 10 26"}},
+        {"kind 4 nothing", 4, 50, {}},
+        {"kind -1 nothing", -1, 50, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRecordingDC dc;
+        COldPieceDart::DrawMark(&dc, kUnit, at, row.kind, row.size);
+        EXPECT_EQ(Drawn(dc), row.drawn);
+        // A digital cutter takes one mark call, whatever the kind.
+        CRecordingPlotJob cutter;
+        cutter.m_bDigitalCutter = 1;
+        COldPieceDart::PlotMark(&cutter, kUnit, at, row.kind, row.size);
+        EXPECT_EQ(Plotted(cutter), (CCalls{"PlotMark 10 20 " + std::to_string(row.kind) + " 0"}));
+    }
+}
+
+TEST(OldDartTest, BandsByStyle) {
+    const CPoint f(100, 100);
+    const CPoint s(100, 140);
+    struct Row {
+        const char* what;
+        CPoint second;
+        int style, width;
+        CCalls drawn;
+    } rows[] = {
+        {"style 1 T", s, 1, 20, {"MoveTo 100 100", "LineTo 100 140", "MoveTo 110 140", "LineTo 90 140"}},
+        {"style 0 nothing", s, 0, 20, {}},
+        {"style 6 nothing", s, 6, 20, {}},
+        {"a stub at 4 units", CPoint(100, 104), 5, 20, {"MoveTo 100 100", "LineTo 100 104"}},
+        {"style 3 deep: arc between the drawn-back corners",
+         s,
+         3,
+         20,
+         {"MoveTo 90 100", "LineTo 90 130", "Arc 90 120 111 141 90 130 110 130", "MoveTo 110 130", "LineTo 110 100",
+          "LineTo 110 101"}},
+        {"style 3 shallow: the circle through three points", CPoint(100, 120), 3, 80, {"Arc 50 20 151 121 60 100 140 100"}},
+        {"style 3 of radius 1: a line", s, 3, 2, {"MoveTo 100 100", "LineTo 100 140", "LineTo 100 141"}},
+        {"coinciding points: nothing", f, 1, 20, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRecordingDC dc;
+        COldPieceDart::DrawBand(&dc, kUnit, f, row.second, row.style, row.width);
+        EXPECT_EQ(Drawn(dc), row.drawn);
+        CRecordingPlotJob job;
+        COldPieceDart::PlotBand(&job, kUnit, f, row.second, row.style, row.width);
+        EXPECT_EQ(Plotted(job), row.drawn);
+    }
+    // A digital cutter: one record of the style, F, S and the four corners;
+    // nothing for a band without direction.
+    CRecordingPlotJob cutter;
+    cutter.m_bDigitalCutter = 1;
+    COldPieceDart::PlotBand(&cutter, kUnit, f, s, 4, 20);
+    COldPieceDart::PlotBand(&cutter, kUnit, f, f, 4, 20);
+    EXPECT_EQ(Plotted(cutter), (CCalls{"PleatMark 4 100,100 100,140 90,100 110,100 110,140 90,140"}));
+    CPoint corners[4];
+    EXPECT_EQ(COldPieceDart::GetBandCorners(f, f, 20, corners), 0);
+}
+
+TEST(OldDartTest, ShapeBounds) {
+    const COldDartShape zero;
+    EXPECT_EQ(zero.GetBounds(), CRect(0, 0, 1, 1));
+    EXPECT_EQ(zero.GetRotatedBounds(0, 0, 0.0, 1.0), CRect(0, 0, 0, 0));
+    const COldDartShape v(0, 0, 0, 1000, -100, 0, 0, 0, 100, 0);
+    EXPECT_EQ(v.GetBounds(), CRect(-100, 0, 101, 1001));
+    // A quarter turn about the origin.
+    EXPECT_EQ(v.GetRotatedBounds(0, 0, 1.0, 0.0).Width(), 1000);
+}
+
+// ---- Inner V-darts from their records.
+
+namespace {
+
+// Points 0 (0, 0), 1 (0, 1000), 2 (-100, 0), 3 (100, 0), 4 (50, 50),
+// 5 (101, 1).
+COldFile InnerDartFile(int version, const std::vector<COldItemRecord>& darts) {
+    COldFile f = PieceFile(version);
+    f.elements = {FreePoint(version, 1, 0, 0),    FreePoint(version, 1, 0, 1000), FreePoint(version, 1, -100, 0),
+                  FreePoint(version, 1, 100, 0),  FreePoint(version, 1, 50, 50),  FreePoint(version, 1, 101, 1)};
+    COldPieceRecord p;
+    p.items = darts;
+    SetOldPieces(f, {p});
+    return f;
+}
+
+COldInnerVDartBody InnerBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int mode = 1) {
+    COldInnerVDartBody b;
+    b.points = std::move(points);
+    b.formulas = std::move(formulas);
+    b.mode = mode;
+    return b;
+}
+
+std::vector<COldFramedInnerVDart*> InnerDarts(const COldRead& r) {
+    return r.style && r.style->GetPieceCount() ? ItemsOf<COldFramedInnerVDart>(*r.style->GetPieceAt(0), 32)
+                                                : std::vector<COldFramedInnerVDart*>{};
+}
+
+}  // namespace
+
+TEST(OldDartTest, InnerVDartShapesInEverySize) {
+    struct Row {
+        const char* what;
+        int subKind;
+        COldInnerVDartBody body;
+        COldDartShape sizes[3];
+        int result;
+    } rows[] = {
+        {"2: mouth centre, apex, width 200",
+         2,
+         InnerBody({0, 1}, {OldConstant(200)}),
+         {{0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}},
+         1},
+        {"2: the width from the bust in each size",
+         2,
+         InnerBody({0, 1}, {BustTimes(0.25)}),
+         {{0, 0, 0, 1000, -110, 0, 0, 0, 110, 0}, {0, 0, 0, 1000, -115, 0, 0, 0, 115, 0}, {0, 0, 0, 1000, -120, 0, 0, 0, 120, 0}},
+         1},
+        {"2: mouth centre on the apex collapses",
+         2,
+         InnerBody({0, 0}, {OldConstant(200)}),
+         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+         1},
+        {"8: leg ends, depth 1000",
+         8,
+         InnerBody({2, 3}, {OldConstant(1000)}),
+         {{0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}},
+         1},
+        {"8: coinciding leg ends put the apex on the first",
+         8,
+         InnerBody({4, 4}, {OldConstant(1000)}),
+         {{50, 50, 50, 50, 50, 50, 50, 50, 50, 50}, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50}, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50}},
+         0},
+        {"8: an odd midpoint keeps its half for the apex, rounds for the mouth",
+         8,
+         InnerBody({2, 5}, {OldConstant(1000)}),
+         {{1, 1, -4, 1000, -100, 0, 1, 1, 101, 1}, {1, 1, -4, 1000, -100, 0, 1, 1, 101, 1}, {1, 1, -4, 1000, -100, 0, 1, 1, 101, 1}},
+         1},
+        {"32: the bisector meets the mouth",
+         32,
+         InnerBody({2, 3, 1}, {}),
+         {{0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}, {0, 0, 0, 1000, -100, 0, 0, 0, 100, 0}},
+         1},
+        {"a reference of no point: nothing computed",
+         2,
+         InnerBody({0, 99}, {OldConstant(200)}),
+         {{}, {}, {}},
+         0},
+    };
+    for (int version : {104, 164}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(version));
+            COldRead r = ReadOld(InnerDartFile(version, {DartItem(row.subKind, row.body.Write())}));
+            ASSERT_EQ(r.result, 1) << r.read.Message();
+            auto darts = InnerDarts(r);
+            ASSERT_EQ(darts.size(), 1u);
+            EXPECT_EQ(darts[0]->GetSubKind(), row.subKind);
+            for (int size = 0; size < 3; ++size) {
+                COldDartShape s;
+                EXPECT_EQ(darts[0]->GetShape(size, s), 1);
+                EXPECT_EQ(s, row.sizes[size]) << size;
+                EXPECT_EQ(darts[0]->Recompute(size), row.result);
+            }
+        }
+    }
+}
+
+TEST(OldDartTest, InnerVDartDrawingHitsAndOutline) {
+    COldInnerVDartBody marked = InnerBody({0, 1}, {OldConstant(200)}, 0);
+    marked.apexKind = 1;
+    marked.apexDistance = 100;
+    marked.legKind = 4;  // draws nothing
+    COldInnerVDartBody centre = InnerBody({0, 1}, {OldConstant(200)}, 2);
+    COldInnerVDartBody lost = InnerBody({4, 4}, {OldConstant(10)}, 0);
+    lost.legKind = 1;
+    lost.apexKind = 9;
+    COldRead r = ReadOld(InnerDartFile(164, {DartItem(2, marked.Write(), 7), DartItem(2, centre.Write()),
+                                             DartItem(8, lost.Write())}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto darts = InnerDarts(r);
+    ASSERT_EQ(darts.size(), 3u);
+    const CCalls legs = {"MoveTo -100 0", "LineTo 0 1000", "LineTo 100 0"};
+    CCalls withApexMark = legs;
+    for (const char* c : {"MoveTo -3 900", "LineTo 4 900", "MoveTo 0 899", "LineTo 0 896", "MoveTo 0 901", "LineTo 0 904"})
+        withApexMark.push_back(c);
+    CRecordingDC dc;
+    darts[0]->Draw(1, &dc, kUnit);
+    EXPECT_EQ(Drawn(dc), withApexMark);
+    CRecordingPlotJob job;
+    darts[0]->Plot(1, &job, kUnit);
+    EXPECT_EQ(Plotted(job), withApexMark);
+    // A stored centre line reads as the legs alone.
+    CRecordingDC legsOnly;
+    darts[1]->Draw(1, &legsOnly, kUnit);
+    EXPECT_EQ(Drawn(legsOnly), legs);
+    COldFramedInnerVDart::CParams params;
+    darts[1]->GetParams(params);
+    EXPECT_EQ(params.marks.mode, 1);
+    // A leg mark without a direction sits on its leg end.
+    CRecordingDC onPoint;
+    darts[2]->Draw(1, &onPoint, kUnit);
+    const CCalls drawn = Drawn(onPoint);
+    ASSERT_EQ(drawn.size(), 15u);
+    EXPECT_EQ(drawn[3], "MoveTo 47 50");
+    // Hits: a key point within the tolerance, else inside at the tolerance.
+    double d = -1.0;
+    EXPECT_EQ(darts[0]->HitTest(CPoint(0, 1004), 10.0, &d), 1);
+    EXPECT_EQ(d, 4.0);
+    EXPECT_EQ(darts[0]->HitTest(CPoint(0, 500), 10.0, &d), 1);
+    EXPECT_EQ(d, 10.0);
+    d = -1.0;
+    EXPECT_EQ(darts[0]->HitTest(CPoint(500, 500), 10.0, &d), 0);
+    EXPECT_EQ(d, -1.0);
+    // The outline: kind 9, the legs with the item's id.
+    CVertexList out;
+    int kind = 0;
+    EXPECT_EQ(darts[0]->GetOutline(1, 0.0, kind, out), 1);
+    EXPECT_EQ(kind, 9);
+    ASSERT_EQ(out.GetCount(), 3);
+    std::vector<COutlineVertex> vs;
+    for (const COutlineVertex& v : out) vs.push_back(v);
+    EXPECT_EQ(vs[0].Point(), CPoint(-100, 0));
+    EXPECT_EQ(vs[1].Point(), CPoint(0, 1000));
+    EXPECT_EQ(vs[2].Point(), CPoint(100, 0));
+    EXPECT_EQ(vs[1].tag, 0);
+    EXPECT_EQ(vs[1].reserved, darts[0]->GetId());
+    EXPECT_EQ(darts[0]->GetBounds(1), CRect(-100, 0, 101, 1001));
+}
+
+TEST(OldDartTest, InnerVDartStoreEqualsTheWriter) {
+    COldInnerVDartBody b2 = InnerBody({0, 1}, {BustTimes(0.25)}, 0);
+    b2.apexKind = 2, b2.apexValue = 5, b2.apexDistance = 60, b2.apexSize = 20;
+    b2.legKind = 3, b2.legValue = 6, b2.legDistance = 40, b2.legSize = 10;
+    COldInnerVDartBody b32 = InnerBody({2, 3, 1}, {}, 1);
+    COldRead r = ReadOld(InnerDartFile(164, {DartItem(2, b2.Write()), DartItem(32, b32.Write())}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto darts = InnerDarts(r);
+    ASSERT_EQ(darts.size(), 2u);
+    for (auto [dart, body] : {std::pair{darts[0], &b2}, std::pair{darts[1], &b32}}) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ASSERT_EQ(dart->Store(ar), 1);
+        }
+        COldBytes expected;
+        expected.I32(32).I32(dart->GetSubKind()).Raw(body->Write());
+        EXPECT_EQ(file.GetData(), expected.bytes);
+    }
+}
