@@ -3,6 +3,9 @@
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "platform/Lists.h"
 #include "platform/Rounding.h"
 
@@ -122,4 +125,81 @@ int PointAlong(CPoint from, CPoint to, int distance, CPoint& out) {
     out = CPoint(RoundClamp(from.x + static_cast<double>(RoundClamp(dx / length * distance))),
                  RoundClamp(from.y + static_cast<double>(RoundClamp(dy / length * distance))));
     return 1;
+}
+
+void SnapIntoOutline(CPointList& outline, CPoint p) {
+    CPoint snapped;
+    double distance = 0.0;
+    POSITION start = nullptr;
+    POSITION vertex = nullptr;
+    POSITION end = nullptr;
+    // A mouth end the outline does not pass near is not inserted.
+    if (!LocateOnClosedPolyline(outline, 5.0, p.x, p.y, snapped, distance, start, vertex, end)) return;
+    if (!vertex && start) outline.InsertAfter(start, p);
+}
+
+int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
+    CPointList part;
+    if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, part)) return 0;
+    return PolylineLength(part);
+}
+
+bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to) {
+    int there = 0;
+    int back = 0;
+    CcwRunLengths(scale, outline, from, to, there, back);
+    return there > back;
+}
+
+bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
+                 CPoint& q) {
+    if (side != 1 && side != 2) return false;
+    leg = side == 1 ? l2 : l1;
+    CPoint v;
+    if (!VertexAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 2.0 : -2.0) * scale, v)) return false;
+    // The outline's direction at the leg end mirrored across the leg.
+    const double t = GetLineAngle(leg, b) - GetLineAngle(leg, v);
+    q = b;
+    RotatePointInPlace(q, leg, std::sin(t), std::cos(t));
+    return true;
+}
+
+bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
+                  CPoint& fold) {
+    CPoint leg;
+    CPoint f;
+    if (!MirroredLeg(outline, scale, side, b, l1, l2, leg, f)) return false;
+    return IntersectLinesPt(a, b, f, leg, fold) == 1;
+}
+
+CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2) {
+    const CPoint fallback = side == 2 ? p1 : p2;
+    if (side != 1 && side != 2) return BisectorMeets(a, p1, p2, p1, p2, fallback);
+    CPoint leg;
+    CPoint q;
+    if (!MirroredLeg(outline, scale, side, a, p1, p2, leg, q)) return fallback;
+    return BisectorMeets(a, p1, p2, q, leg, fallback);
+}
+
+CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold) {
+    CPointList closed(outline);
+    if (!closed.IsEmpty()) closed.AddTail(CPoint(closed.GetHead()));
+    CPointList hits;
+    CPoint mouth = fold;
+    if (IntersectSegmentPolylineNear(apex.x, apex.y, fold.x, fold.y, closed, hits) >= 1 && !hits.IsEmpty())
+        NearestPointTowards(apex.x, apex.y, fold.x, fold.y, hits, mouth);
+    return mouth;
+}
+
+void MoveOntoClosed(CPoint from, CPoint& point, const CPointList& closed, int& ok) {
+    if (!ok) return;
+    CPointList crossings;
+    if (IntersectLine2PPolyline(from.x, from.y, point.x, point.y, closed, crossings) < 1 || crossings.IsEmpty()) return;
+    ok = NearestPointTowards(from.x, from.y, point.x, point.y, crossings, point) ? 1 : 0;
+}
+
+void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2) {
+    CPointList mouth;
+    for (const CPoint& p : {l1, cap, l2}) mouth.AddTail(p);
+    ReplacePolygonSection(scale, outline, mouth);
 }

@@ -5,6 +5,7 @@
 // placed along a direction. Type-free: the models pass positions.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 #include <initializer_list>
@@ -85,3 +86,42 @@ int HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initi
 // rounded); 0, out untouched, when the two coincide: the figure needing the
 // direction is not drawn, or sits on its point.
 int PointAlong(CPoint from, CPoint to, int distance, CPoint& out);
+
+// ---- Darts on a piece's closed outline (anticlockwise, no closing point).
+
+// The point itself goes into the outline after the segment it lies within
+// 5 units of, unless it is a vertex already; a point farther off is not.
+void SnapIntoOutline(CPointList& outline, CPoint p);
+// The length of the counter-clockwise run from one point to the other.
+int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to);
+// Whether that run is longer than the one from `to` back to `from`.
+bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to);
+// Where the outline's direction at the fold leg (side 1 the second leg L2,
+// side 2 the first L1), mirrored across the leg to the apex B, meets the
+// centre line A-B; false for another side or when the lines do not meet in
+// one point.
+bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
+                  CPoint& fold);
+// The mirrored line of MirroredFold: through the fold leg end and q; false
+// for another side or when the outline cannot be walked from the leg end.
+bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
+                 CPoint& q);
+
+// The fold point on the bisector of the angle at the apex A between the legs
+// to P1 and P2: where the bisector crosses the chord (fold side 0, and any
+// side outside 0-2) or the outline's direction at the fold leg mirrored across
+// that leg (1 at P2, 2 at P1); the leg end P2 (P1 for side 2) when they do
+// not cross in one point.
+CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2);
+// Where the segment from the apex to the fold point first meets the closed
+// outline towards the fold point; the fold point itself when it does not.
+CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold);
+// The point moves along the line from `from` through it onto the closed
+// outline (its first point repeated at the end), to the crossing nearest to
+// it ahead of `from`: ok 0 when no crossing lies that way; nothing moves once
+// ok is 0, and ok stays when the line misses the outline.
+void MoveOntoClosed(CPoint from, CPoint& point, const CPointList& closed, int& ok);
+// The outline between the two mouth ends replaced by the run through the cap
+// point: the shorter section goes; the outline stays when the run does not
+// meet it.
+void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2);

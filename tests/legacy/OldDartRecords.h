@@ -35,3 +35,21 @@ inline COldFormulaRecord BustTimes(double factor) {
     f.terms = {COldTermRecord{1, 0, -1, 1, factor, 1.0}};
     return f;
 }
+
+// Border V-darts: sub-kinds 1, 4 and 64 two point indices and a formula, 16
+// three indices; then the fold side, the mark mode and nine further values.
+struct COldBorderVDartBody {
+    std::vector<int> points = {-1, -1};
+    std::vector<COldFormulaRecord> formulas = {COldFormulaRecord{}};
+    int foldSide = 0, markMode = 0;
+    int punch1 = 0, extra1 = 0, length = 0, punchDistance1 = 0, punch2 = 0, extra2 = 0, punch3 = 0,
+        punchDistance2 = 0, punchDistance3 = 0;
+    std::vector<BYTE> Write() const {
+        COldBytes b;
+        for (int p : points) b.I32(p);
+        for (const COldFormulaRecord& f : formulas) f.Write(b);
+        b.I32(foldSide).I32(markMode).I32(punch1).I32(extra1).I32(length).I32(punchDistance1);
+        b.I32(punch2).I32(extra2).I32(punch3).I32(punchDistance2).I32(punchDistance3);
+        return b.bytes;
+    }
+};

@@ -6,6 +6,7 @@
 #include "OldDartRecords.h"
 #include "OldPieceFixture.h"
 
+#include "legacy/items/OldPieceBorderVDarts.h"
 #include "legacy/items/OldPieceInnerVDarts.h"
 #include "legacy/style/OldStyle.h"
 
@@ -14,6 +15,8 @@
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,9 +135,9 @@ COldInnerVDartBody InnerBody(std::vector<int> points, std::vector<COldFormulaRec
     return b;
 }
 
-std::vector<COldFramedInnerVDart*> InnerDarts(const COldRead& r) {
-    return r.style && r.style->GetPieceCount() ? ItemsOf<COldFramedInnerVDart>(*r.style->GetPieceAt(0), 32)
-                                                : std::vector<COldFramedInnerVDart*>{};
+std::vector<COldPieceInnerVDart*> InnerDarts(const COldRead& r) {
+    return r.style && r.style->GetPieceCount() ? ItemsOf<COldPieceInnerVDart>(*r.style->GetPieceAt(0), 32)
+                                                : std::vector<COldPieceInnerVDart*>{};
 }
 
 }  // namespace
@@ -234,7 +237,7 @@ TEST(OldDartTest, InnerVDartDrawingHitsAndOutline) {
     CRecordingDC legsOnly;
     darts[1]->Draw(1, &legsOnly, kUnit);
     EXPECT_EQ(Drawn(legsOnly), legs);
-    COldFramedInnerVDart::CParams params;
+    COldPieceInnerVDart::CParams params;
     darts[1]->GetParams(params);
     EXPECT_EQ(params.marks.mode, 1);
     // A leg mark without a direction sits on its leg end.
@@ -287,4 +290,169 @@ TEST(OldDartTest, InnerVDartStoreEqualsTheWriter) {
         expected.I32(32).I32(dart->GetSubKind()).Raw(body->Write());
         EXPECT_EQ(file.GetData(), expected.bytes);
     }
+}
+
+// ---- Border V-darts on the square (0, 0), (1000, 0), (1000, 1000),
+// (0, 1000) at scale 10.
+
+namespace {
+
+// Points 0-3 the square's corners, 4-7 its sides; 8 (400, 0), 9 (600, 0),
+// 10 (500, 0), 11 (500, 500).
+COldFile SquareDartFile(int version, const std::vector<COldItemRecord>& darts, bool border = true) {
+    COldFile f = PieceFile(version);
+    f.scale = 10;
+    f.elements = {FreePoint(version, 1, 0, 0),      FreePoint(version, 1, 1000, 0), FreePoint(version, 1, 1000, 1000),
+                  FreePoint(version, 1, 0, 1000),   LineOf(version, 0, 1),          LineOf(version, 1, 2),
+                  LineOf(version, 2, 3),            LineOf(version, 3, 0),          FreePoint(version, 1, 400, 0),
+                  FreePoint(version, 1, 600, 0),    FreePoint(version, 1, 500, 0),  FreePoint(version, 1, 500, 500)};
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    if (border) p.items.push_back(Item(1, body.Write(version), 3));
+    for (const COldItemRecord& d : darts) p.items.push_back(d);
+    SetOldPieces(f, {p});
+    return f;
+}
+
+COldBorderVDartBody BorderBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int foldSide) {
+    COldBorderVDartBody b;
+    b.points = std::move(points);
+    b.formulas = std::move(formulas);
+    b.foldSide = foldSide;
+    return b;
+}
+
+// Whether the closed outline runs through the points in order, either way
+// round and from any start.
+bool RingRuns(const CPointList& ring, std::vector<CPoint> run) {
+    std::vector<CPoint> places;
+    for (const CPoint& p : ring) places.push_back(p);
+    const std::size_t n = places.size();
+    for (int pass = 0; pass < 2; ++pass, std::reverse(run.begin(), run.end()))
+        for (std::size_t start = 0; start < n; ++start) {
+            std::size_t k = 0;
+            while (k < run.size() && places[(start + k) % n] == run[k]) ++k;
+            if (k == run.size()) return true;
+        }
+    return false;
+}
+
+std::vector<COldPieceBorderVDart*> BorderDarts(const COldRead& r) {
+    return r.style && r.style->GetPieceCount() ? ItemsOf<COldPieceBorderVDart>(*r.style->GetPieceAt(0), 32)
+                                                : std::vector<COldPieceBorderVDart*>{};
+}
+
+}  // namespace
+
+TEST(OldDartTest, BorderVDartShapes) {
+    struct Row {
+        const char* what;
+        int subKind;
+        COldBorderVDartBody body;
+        COldDartShape shape;
+        int result;
+    } rows[] = {
+        {"4, fold side 0", 4, BorderBody({8, 9}, {OldConstant(500)}, 0), {500, 0, 500, 500, 400, 0, 500, 0, 600, 0}, 1},
+        {"4, fold side 1", 4, BorderBody({8, 9}, {OldConstant(500)}, 1), {500, 0, 500, 500, 400, 0, 500, -42, 600, 0}, 1},
+        {"4, fold side 2", 4, BorderBody({8, 9}, {OldConstant(500)}, 2), {500, 0, 500, 500, 400, 0, 500, -42, 600, 0}, 1},
+        {"4, references exchanged", 4, BorderBody({9, 8}, {OldConstant(500)}, 1), {500, 0, 500, 500, 400, 0, 500, -42, 600, 0}, 1},
+        {"4, fold side 7 folds as 0", 4, BorderBody({8, 9}, {OldConstant(500)}, 7), {500, 0, 500, 500, 400, 0, 500, 0, 600, 0}, 1},
+        {"4, coinciding leg ends", 4, BorderBody({8, 8}, {OldConstant(500)}, 0), {400, 0, 400, 0, 400, 0, 400, 0, 400, 0}, 0},
+        {"1, fold side 0", 1, BorderBody({10, 11}, {OldConstant(200)}, 0), {500, 0, 500, 500, 400, 0, 500, 0, 600, 0}, 1},
+        {"1, fold side 1", 1, BorderBody({10, 11}, {OldConstant(200)}, 1), {500, 0, 500, 500, 400, 0, 500, -42, 600, 0}, 1},
+        {"1, apex on the mouth centre collapses", 1, BorderBody({10, 10}, {OldConstant(200)}, 0), {500, 0, 500, 0, 500, 0, 500, 0, 500, 0}, 0},
+        {"16, fold side 0", 16, BorderBody({8, 9, 11}, {}, 0), {500, 0, 500, 500, 400, 0, 500, 0, 600, 0}, 1},
+        {"16, fold side 1: the mouth point stays", 16, BorderBody({8, 9, 11}, {}, 1), {500, 0, 500, 500, 400, 0, 500, -42, 600, 0}, 1},
+        {"16, apex on a leg end", 16, BorderBody({8, 9, 8}, {}, 0), {500, 0, 400, 0, 400, 0, 400, 0, 600, 0}, 1},
+        {"64, +200", 64, BorderBody({8, 11}, {OldConstant(200)}, 0), {500, 0, 500, 500, 400, 0, 500, 0, 600, 0}, 1},
+        {"64, -200", 64, BorderBody({8, 11}, {OldConstant(-200)}, 0), {307, 0, 500, 500, 200, 0, 307, 0, 400, 0}, 1},
+    };
+    for (int version : {104, 164}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(version));
+            COldRead r = ReadOld(SquareDartFile(version, {DartItem(row.subKind, row.body.Write())}));
+            ASSERT_EQ(r.result, 1) << r.read.Message();
+            auto darts = BorderDarts(r);
+            ASSERT_EQ(darts.size(), 1u);
+            for (int size = 0; size < 3; ++size) {
+                COldDartShape s;
+                EXPECT_EQ(darts[0]->GetShape(size, s), 1);
+                EXPECT_EQ(s, row.shape) << size;
+                EXPECT_EQ(darts[0]->Recompute(size), row.result);
+            }
+        }
+    }
+}
+
+TEST(OldDartTest, BorderVDartFoldsOutlinesAndFailures) {
+    COldBorderVDartBody marked = BorderBody({8, 9}, {OldConstant(500)}, 1);
+    marked.punch1 = 2;
+    marked.length = 480;
+    marked.punchDistance2 = 0x12345;
+    marked.punchDistance3 = 3;
+    COldBorderVDartBody centre = BorderBody({8, 9, 11}, {}, 0);
+    centre.markMode = 2;
+    COldRead r = ReadOld(SquareDartFile(164, {DartItem(4, marked.Write(), 9), DartItem(16, centre.Write(), 10)}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto darts = BorderDarts(r);
+    ASSERT_EQ(darts.size(), 2u);
+    // The piece's folded border crosses the folded dart's mouth through its
+    // fold point; the border itself keeps its four corners.
+    COldRead single = ReadOld(SquareDartFile(164, {DartItem(4, marked.Write())}));
+    ASSERT_EQ(single.result, 1) << single.read.Message();
+    const COldPiece* piece = single.style->GetFirstPiece();
+    CPointList folded;
+    piece->GetFoldedBorder(1, folded);
+    EXPECT_TRUE(RingRuns(folded, {{400, 0}, {500, -42}, {600, 0}}));
+    CPointList border;
+    piece->GetBorderPolyline(1, border);
+    EXPECT_EQ(border.GetCount(), 4);
+    // The outline: kind 6, tags by the punch code and the fold side.
+    CVertexList out;
+    int kind = 0;
+    ASSERT_EQ(darts[0]->GetOutline(1, 0.0, kind, out), 1);
+    EXPECT_EQ(kind, 6);
+    std::vector<COutlineVertex> vs;
+    for (const COutlineVertex& v : out) vs.push_back(v);
+    ASSERT_EQ(vs.size(), 4u);
+    EXPECT_EQ(vs[0].tag, 514);
+    EXPECT_EQ(vs[1].tag, 5);
+    EXPECT_EQ(vs[2].tag, 2);
+    EXPECT_EQ(vs[3].tag, 361);
+    EXPECT_EQ(vs[3].x, 480);
+    EXPECT_EQ(vs[3].y, 0x2345 | (3 << 16));
+    EXPECT_EQ(vs[0].reserved, darts[0]->GetId());
+    EXPECT_EQ(vs[3].reserved, 0);
+    // Sub-kind 16 names its drafting points; a stored mark mode 2 reads 1.
+    ASSERT_EQ(darts[1]->GetOutline(1, 0.0, kind, out), 1);
+    vs.clear();
+    for (const COutlineVertex& v : out) vs.push_back(v);
+    EXPECT_EQ(vs[0].tag, 1026);
+    EXPECT_EQ(vs[0].reserved, r.style->GetElementAt(8)->GetId());
+    EXPECT_EQ(vs[1].reserved, r.style->GetElementAt(11)->GetId());
+    EXPECT_EQ(vs[2].reserved, r.style->GetElementAt(9)->GetId());
+    EXPECT_EQ(vs[3].reserved, darts[1]->GetId());
+    EXPECT_EQ(darts[1]->GetValues().markMode, 1);
+    // A hit inside the quadrilateral is at the tolerance.
+    double d = -1.0;
+    EXPECT_EQ(darts[0]->HitTest(CPoint(500, 200), 10.0, &d), 1);
+    EXPECT_EQ(d, 10.0);
+    EXPECT_EQ(darts[0]->GetBounds(1), CRect(400, -42, 601, 501));
+    // No border item: result 0, the shape unplaced and nothing read off an
+    // empty outline.
+    COldRead bare = ReadOld(SquareDartFile(164, {DartItem(4, marked.Write()), DartItem(64, BorderBody({8, 11}, {OldConstant(200)}, 1).Write()),
+                                                 DartItem(1, BorderBody({10, 11}, {OldConstant(200)}, 0).Write())},
+                                           false));
+    ASSERT_EQ(bare.result, 1) << bare.read.Message();
+    auto lone = BorderDarts(bare);
+    ASSERT_EQ(lone.size(), 3u);
+    for (COldPieceBorderVDart* dart : lone) {
+        COldDartShape s;
+        EXPECT_EQ(dart->GetShape(1, s), 1);
+        EXPECT_EQ(dart->Recompute(1), 0);
+    }
+    COldDartShape s;
+    lone[2]->GetShape(1, s);
+    EXPECT_EQ(s, COldDartShape(500, 0, 500, 500, 500, 0, 500, 0, 500, 0));
 }

@@ -13,12 +13,6 @@
 #include <climits>
 #include <cmath>
 
-void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2) {
-    CPointList mouth;
-    for (const CPoint& p : {l1, cap, l2}) mouth.AddTail(p);
-    ReplacePolygonSection(scale, outline, mouth);
-}
-
 CTplPieceDart::CTplPieceDart(CTplPiece* piece, int subKind) : CTplPieceItem(piece, kDart), m_nSubKind(subKind) {}
 
 

@@ -12,10 +12,6 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
-// The outline between the two mouth ends replaced by the run through the cap
-// point: the shorter section goes.
-void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2);
-
 // The dart shape both piece models share.
 using CTplDartShape = CDartShape;
 

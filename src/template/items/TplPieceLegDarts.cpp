@@ -236,25 +236,6 @@ void CTplPieceInnerVDart32::CopyFrom(const CTplPieceItem& other) { CopyFramed(*t
 
 // ---- On the outline, the apex a point of its own -----------------------------------
 
-CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2) {
-    const CPoint fallback = side == 2 ? p1 : p2;
-    if (side != 1 && side != 2) return BisectorMeets(a, p1, p2, p1, p2, fallback);
-    CPoint leg;
-    CPoint q;
-    if (!MirroredLeg(outline, scale, side, a, p1, p2, leg, q)) return fallback;
-    return BisectorMeets(a, p1, p2, q, leg, fallback);
-}
-
-CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold) {
-    CPointList closed(outline);
-    if (!closed.IsEmpty()) closed.AddTail(CPoint(closed.GetHead()));
-    CPointList hits;
-    CPoint mouth = fold;
-    if (IntersectSegmentPolylineNear(apex.x, apex.y, fold.x, fold.y, closed, hits) >= 1 && !hits.IsEmpty())
-        NearestPointTowards(apex.x, apex.y, fold.x, fold.y, hits, mouth);
-    return mouth;
-}
-
 namespace {
 
 CPoint ChordMiddle(CPoint p1, CPoint p2) {

@@ -134,16 +134,6 @@ public:
     void CopyFrom(const CTplPieceItem& other) override;
 };
 
-// The fold point on the bisector of the angle at the apex A between the legs
-// to P1 and P2: where the bisector crosses the chord (fold side 0, and any
-// side outside 0-2) or the outline's direction at the fold leg mirrored across
-// that leg (1 at P2, 2 at P1); the leg end P2 (P1 for side 2) when they do
-// not cross in one point.
-CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2);
-// Where the segment from the apex to the fold point first meets the closed
-// outline towards the fold point; the fold point itself when it does not.
-CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold);
-
 class CTplPieceVDart16 : public CTplFramedItem<CTplPieceBorderVDart> {
 public:
     explicit CTplPieceVDart16(CTplPiece* piece);
