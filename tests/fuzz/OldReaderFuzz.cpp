@@ -124,6 +124,10 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             piece->GetBounds(s);
             piece->GetRotatedBounds(s);
             piece->GetAnchorOffset(s);
+            CPointList folded;
+            piece->GetFoldedBorder(s, folded);
+            piece->GetArea(s, 0);
+            piece->GetPerimeter(s, 0);
             piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
             CRecordingDC dc;
             CRecordingPlotJob job;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -455,4 +456,171 @@ TEST(OldDartTest, BorderVDartFoldsOutlinesAndFailures) {
     COldDartShape s;
     lone[2]->GetShape(1, s);
     EXPECT_EQ(s, COldDartShape(500, 0, 500, 500, 500, 0, 500, 0, 500, 0));
+}
+
+// ---- The fuzz target's seeds: a graded square piece with a dart of every
+// sub-kind read here, at the oldest and the newest layout.
+// VL_WRITE_OLD_SEEDS=1 writes them again.
+
+namespace {
+
+COldFile DartSeed(int version) {
+    COldFile f = PieceFile(version, 2);
+    f.scale = 10;
+    const int sizes = 3;
+    // The square's corners and points on and in it, graded 20 a size.
+    const std::vector<std::pair<int, int>> at = {{0, 0},     {1000, 0}, {1000, 1000}, {0, 1000}, {400, 0},
+                                                 {600, 0},   {500, 0},  {500, 500},   {300, 600}, {700, 650}};
+    for (const auto& [x, y] : at) f.elements.push_back(FreePoint(version, 2, x, y, 20, sizes));
+    for (const auto& [a, b] : {std::pair(0, 1), std::pair(1, 2), std::pair(2, 3), std::pair(3, 0)})
+        f.elements.push_back(LineOf(version, a, b));
+    COldBorderBody body;
+    body.segments = {{10, 0, 1}, {11, 1, 2}, {12, 2, 3}, {13, 3, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(version), 3)};
+    COldBorderVDartBody b1 = BorderBody({6, 7}, {BustTimes(0.2)}, 1);
+    b1.punch1 = 2;
+    COldBorderVDartBody b4 = BorderBody({4, 5}, {OldConstant(400)}, 2);
+    b4.markMode = 2;
+    const COldBorderVDartBody b16 = BorderBody({4, 5, 7}, {}, 0);
+    const COldBorderVDartBody b64 = BorderBody({4, 7}, {OldConstant(-150)}, 1);
+    COldInnerVDartBody i2 = InnerBody({8, 9}, {BustTimes(0.1)}, 0);
+    i2.apexKind = 3, i2.apexDistance = 40, i2.apexSize = 10, i2.legKind = 2, i2.legDistance = 20, i2.legSize = 5;
+    const COldInnerVDartBody i8 = InnerBody({8, 9}, {OldConstant(300)}, 2);
+    const COldInnerVDartBody i32 = InnerBody({8, 9, 7}, {}, 0);
+    p.items.push_back(DartItem(1, b1.Write(), 20));
+    p.items.push_back(DartItem(4, b4.Write(), 21));
+    p.items.push_back(DartItem(16, b16.Write(), 22));
+    p.items.push_back(DartItem(64, b64.Write(), 23));
+    p.items.push_back(DartItem(2, i2.Write(), 24));
+    p.items.push_back(DartItem(8, i8.Write(), 25));
+    p.items.push_back(DartItem(32, i32.Write(), 26));
+    // A dart naming a line where a point belongs reads without it.
+    p.items.push_back(DartItem(2, InnerBody({10, 7}, {OldConstant(100)}).Write(), 27));
+    SetOldPieces(f, {p});
+    return f;
+}
+
+}  // namespace
+
+TEST(OldDartTest, FuzzSeedsAreCurrent) {
+    for (int version : {104, 164}) {
+        const std::string name = "darts-" + std::to_string(version);
+        SCOPED_TRACE(name);
+        const std::vector<BYTE> bytes = DartSeed(version).Write();
+        COldRead r = ReadOldBytes(bytes);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32).size(), 8u);
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name, bytes), bytes);
+    }
+}
+
+// ---- What every V-dart does alike, one row a sub-kind: a size inserted,
+// a row frozen, a copy into another style, hidden points handed back.
+
+TEST(OldDartTest, EveryVDartKeepsSizesRowsCopiesAndHiddenPoints) {
+    struct Row {
+        int subKind;
+        std::vector<BYTE> body;
+        int usesBust;
+    } rows[] = {
+        {1, BorderBody({10, 11}, {BustTimes(0.2)}, 1).Write(), 1},
+        {4, BorderBody({8, 9}, {BustTimes(0.5)}, 2).Write(), 1},
+        {16, BorderBody({8, 9, 11}, {}, 1).Write(), 0},
+        {64, BorderBody({8, 11}, {BustTimes(0.2)}, 0).Write(), 1},
+        {2, InnerBody({10, 11}, {BustTimes(0.2)}).Write(), 1},
+        {8, InnerBody({8, 9}, {BustTimes(0.5)}).Write(), 1},
+        {32, InnerBody({8, 9, 11}, {}).Write(), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.subKind);
+        const COldFile file = SquareDartFile(164, {DartItem(row.subKind, row.body)});
+        COldRead r = ReadOld(file);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        auto darts = ItemsOf<COldShapedDart>(*r.style->GetFirstPiece(), 32);
+        ASSERT_EQ(darts.size(), 1u);
+        COldShapedDart* dart = darts[0];
+        COldDartShape before[3];
+        for (int s = 0; s < 3; ++s) dart->GetShape(s, before[s]);
+        // The sizes' shapes differ with the bust, where a formula uses it.
+        if (row.usesBust) EXPECT_NE(before[0], before[2]);
+
+        // A copy into another style takes the points at the same indices and
+        // computes the same shapes there.
+        COldRead other = ReadOld(file);
+        ASSERT_EQ(other.result, 1);
+        COldPiece* target = other.style->GetFirstPiece();
+        std::unique_ptr<COldPieceDart> copy(NewOldPieceDart(target, row.subKind));
+        ASSERT_TRUE(copy);
+        copy->CopyFrom(*dart);
+        std::vector<COldElement*> mine, theirs;
+        dart->GetElements(mine);
+        copy->GetElements(theirs);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (std::size_t i = 0; i < mine.size(); ++i)
+            EXPECT_EQ(theirs[i], other.style->GetElementAt(r.style->GetElementIndex(mine[i])));
+        for (int s = 0; s < 3; ++s) {
+            COldDartShape c;
+            static_cast<COldShapedDart*>(copy.get())->GetShape(s, c);
+            EXPECT_EQ(c, before[s]) << s;
+        }
+
+        // A size put in front keeps the later shapes as they were and is
+        // worked out at its first request.
+        dart->InsertSize(0);
+        EXPECT_EQ(dart->IsDirty(0), 1);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(dart->IsDirty(s + 1), 0);
+            COldDartShape kept;
+            dart->GetShape(s + 1, kept);
+            EXPECT_EQ(kept, before[s]);
+        }
+        COldDartShape fresh;
+        EXPECT_EQ(dart->GetShape(0, fresh), 1);
+        EXPECT_EQ(fresh, before[0]);
+        EXPECT_EQ(dart->IsDirty(0), 0);
+        dart->RemoveSize(0);
+
+        // Freezing the bust row keeps the base size's value in every size,
+        // whatever the row becomes.
+        EXPECT_EQ(dart->FreezeMeasure(0), row.usesBust);
+        for (int s = 0; s < 3; ++s) r.style->GetMeasureAt(0)->SetValue(s, 2000);
+        EXPECT_EQ(dart->OnMeasureChanged(0), 0);
+        dart->MarkDirty(-1);
+        for (int s = 0; s < 3; ++s) {
+            COldDartShape frozen;
+            dart->GetShape(s, frozen);
+            EXPECT_EQ(frozen, before[row.usesBust ? 1 : s]) << s;
+        }
+    }
+}
+
+TEST(OldDartTest, AHiddenPointHeldByTwoDartsGoesOnceAfterBoth) {
+    COldFile f = SquareDartFile(164, {});
+    // Point 12, hidden, is the apex of both darts.
+    COldDraftedPointBody apex;
+    apex.visible = 0;
+    apex.x = 500;
+    apex.y = 500;
+    f.elements.push_back(COldElementRecord{0, 0, 1, 1, apex.Write(164, 1)});
+    COldPieceRecord p;
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    p.items = {Item(1, body.Write(164), 3), DartItem(16, BorderBody({8, 9, 12}, {}, 0).Write()),
+               DartItem(32, InnerBody({8, 9, 12}, {}).Write())};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldElement* hidden = r.style->GetElementAt(12);
+    ASSERT_TRUE(hidden);
+    COldPiece* piece = r.style->GetFirstPiece();
+    auto darts = ItemsOf<COldPieceDart>(*piece, 32);
+    ASSERT_EQ(darts.size(), 2u);
+    const int elements = r.style->GetElementCount();
+    piece->DeleteItem(darts[0]);
+    EXPECT_TRUE(r.style->FindElementPosition(hidden));
+    piece->DeleteItem(darts[1]);
+    EXPECT_FALSE(r.style->FindElementPosition(hidden));
+    // The shown leg ends stay.
+    EXPECT_EQ(r.style->GetElementCount(), elements - 1);
 }

@@ -6,6 +6,7 @@
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiecePleat.h"
+#include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
 
