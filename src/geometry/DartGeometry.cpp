@@ -1,6 +1,7 @@
 #include "geometry/DartGeometry.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Placement.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -202,4 +203,49 @@ void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l
     CPointList mouth;
     for (const CPoint& p : {l1, cap, l2}) mouth.AddTail(p);
     ReplacePolygonSection(scale, outline, mouth);
+}
+
+CQuadDartShape::CQuadDartShape(const int (&xy)[16])
+    : MouthPoint(xy[0], xy[1]), BendPoint(xy[2], xy[3]), Apex(xy[4], xy[5]), LegEnd1(xy[6], xy[7]),
+      Bend1(xy[8], xy[9]), LegEnd2(xy[10], xy[11]), Bend2(xy[12], xy[13]), CapPoint(xy[14], xy[15]) {}
+
+CRect CQuadDartShape::GetBounds() const {
+    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
+    return BoundsOfPoints(points, 8);
+}
+
+CRect CQuadDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
+    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
+    return TurnedBoundsOfPoints(points, 8, cx, cy, sine, cosine);
+}
+
+CQuadDartShape CQuadDartShape::TurnedBy(const CPlacement& placement) const {
+    return CQuadDartShape(placement.Turn(MouthPoint), placement.Turn(BendPoint), placement.Turn(Apex),
+                             placement.Turn(LegEnd1), placement.Turn(Bend1), placement.Turn(LegEnd2),
+                             placement.Turn(Bend2), placement.Turn(CapPoint));
+}
+
+bool ForwardRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to, bool exact) {
+    CPointList there;
+    CPointList back;
+    if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, there) ||
+        !ExtractClosedPartCCW(scale, outline, to.x, to.y, from.x, from.y, back))
+        return false;
+    if (!exact) return PolylineLength(there) > PolylineLength(back);
+    return ExactPolylineLength(there) > ExactPolylineLength(back);
+}
+
+CPoint CapOnCentreLine(const CPointList& outline, int scale, int side, CPoint mouth, CPoint apex, CPoint l1,
+                       CPoint b1, CPoint l2, CPoint b2) {
+    if (side != 1 && side != 2) return mouth;
+    const CPoint leg = side == 1 ? l2 : l1;
+    const CPoint bend = side == 1 ? b2 : b1;
+    CPoint q;
+    if (outline.GetCount() < 3 || !PointAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 1.0 : -1.0) * scale, q))
+        return mouth;
+    const double turn = GetLineAngle(leg, bend) - GetLineAngle(leg, q);
+    CPoint e = bend;
+    RotatePointInPlace(e, leg, std::sin(turn), std::cos(turn));
+    CPoint cap;
+    return IntersectLinesPt(mouth, apex, e, leg, cap) == 1 ? cap : mouth;
 }

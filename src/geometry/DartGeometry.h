@@ -33,6 +33,40 @@ CRect BoundsOfPoints(const CPoint* points, int count);
 // The extremes of the points turned about (cx, cy), no + 1; empty for none.
 CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine);
 
+class CPlacement;
+
+// A tapered (or diamond) dart at one size: the mouth centre, the waist
+// ("bend") point, the apex, the first leg end and waist corner, the second leg
+// end and waist corner, and the cap (fold) point.
+class CQuadDartShape {
+public:
+    CQuadDartShape() = default;
+    CQuadDartShape(CPoint mouth, CPoint bend, CPoint apex, CPoint legEnd1, CPoint bend1, CPoint legEnd2,
+                      CPoint bend2, CPoint cap)
+        : MouthPoint(mouth), BendPoint(bend), Apex(apex), LegEnd1(legEnd1), Bend1(bend1), LegEnd2(legEnd2),
+          Bend2(bend2), CapPoint(cap) {}
+    // The eight points in field order, x before y.
+    explicit CQuadDartShape(const int (&xy)[16]);
+    // (min x, min y, max x + 1, max y + 1) over the eight points.
+    CRect GetBounds() const;
+    // The turned points' own extremes (no + 1).
+    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    // Every point turned with the piece.
+    CQuadDartShape TurnedBy(const CPlacement& placement) const;
+    bool operator==(const CQuadDartShape&) const = default;
+
+    // The conversion reads the points directly. The first leg runs LegEnd1,
+    // Bend1, Apex; the second LegEnd2, Bend2, Apex.
+    CPoint MouthPoint;
+    CPoint BendPoint;
+    CPoint Apex;
+    CPoint LegEnd1;
+    CPoint Bend1;
+    CPoint LegEnd2;
+    CPoint Bend2;
+    CPoint CapPoint;
+};
+
 // A V-dart at one size: the mouth point (where the centre line meets the
 // mouth), the apex, the first leg end, the fold point (an inner dart: the
 // mouth point again, which its leg marks face) and the second leg end. The
@@ -125,3 +159,15 @@ void MoveOntoClosed(CPoint from, CPoint& point, const CPointList& closed, int& o
 // point: the shorter section goes; the outline stays when the run does not
 // meet it.
 void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2);
+// Whether the run forwards from the first to the second point is the longer
+// one (lengths exact, or rounded as the old format measures them); false
+// when either run cannot be taken.
+bool ForwardRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to, bool exact = true);
+// The cap on the centre line M-Apex through which the outline runs when a
+// tapered dart is folded: side 1 at the second leg (L2, bending at B2), side
+// 2 at the first. The outline's direction a millimetre past the fold leg's
+// end, mirrored in the leg, meets the centre line there. The mouth centre
+// when not folded, for another side, when the leg end is not on the outline
+// or the lines do not meet in one point.
+CPoint CapOnCentreLine(const CPointList& outline, int scale, int side, CPoint mouth, CPoint apex, CPoint l1,
+                       CPoint b1, CPoint l2, CPoint b2);

@@ -53,3 +53,20 @@ struct COldBorderVDartBody {
         return b.bytes;
     }
 };
+
+// Tapered (256) and diamond (512) darts: three point indices, two formulas,
+// then fifteen (tapered: fold side, mark mode, values 3-15) or thirteen
+// values (diamond: mark mode, then kind, second value, distance and size of
+// the tip, waist and end marks).
+struct COldQuadDartBody {
+    std::vector<int> points = {-1, -1, -1};
+    std::vector<COldFormulaRecord> formulas = {COldFormulaRecord{}, COldFormulaRecord{}};
+    std::vector<int> values;
+    std::vector<BYTE> Write() const {
+        COldBytes b;
+        for (int p : points) b.I32(p);
+        for (const COldFormulaRecord& f : formulas) f.Write(b);
+        for (int v : values) b.I32(v);
+        return b.bytes;
+    }
+};

@@ -8,6 +8,7 @@
 
 #include "legacy/items/OldPieceBorderVDarts.h"
 #include "legacy/items/OldPieceInnerVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/ViewTransform.h"
@@ -300,13 +301,15 @@ namespace {
 
 // Points 0-3 the square's corners, 4-7 its sides; 8 (400, 0), 9 (600, 0),
 // 10 (500, 0), 11 (500, 500).
-COldFile SquareDartFile(int version, const std::vector<COldItemRecord>& darts, bool border = true) {
+COldFile SquareDartFile(int version, const std::vector<COldItemRecord>& darts, bool border = true,
+                        const std::vector<std::pair<int, int>>& more = {}) {
     COldFile f = PieceFile(version);
     f.scale = 10;
     f.elements = {FreePoint(version, 1, 0, 0),      FreePoint(version, 1, 1000, 0), FreePoint(version, 1, 1000, 1000),
                   FreePoint(version, 1, 0, 1000),   LineOf(version, 0, 1),          LineOf(version, 1, 2),
                   LineOf(version, 2, 3),            LineOf(version, 3, 0),          FreePoint(version, 1, 400, 0),
                   FreePoint(version, 1, 600, 0),    FreePoint(version, 1, 500, 0),  FreePoint(version, 1, 500, 500)};
+    for (const auto& [x, y] : more) f.elements.push_back(FreePoint(version, 1, x, y));
     COldBorderBody body;
     body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
     COldPieceRecord p;
@@ -495,6 +498,17 @@ COldFile DartSeed(int version) {
     p.items.push_back(DartItem(2, i2.Write(), 24));
     p.items.push_back(DartItem(8, i8.Write(), 25));
     p.items.push_back(DartItem(32, i32.Write(), 26));
+    COldQuadDartBody t;
+    t.points = {6, 8, 7};
+    t.formulas = {BustTimes(0.2), OldConstant(60)};
+    t.values.assign(15, 3);
+    t.values[0] = 1;
+    COldQuadDartBody dm = t;
+    dm.points = {8, 9, 7};
+    dm.values.assign(13, 0);
+    dm.values[1] = 3, dm.values[3] = 30, dm.values[4] = 10, dm.values[5] = 1, dm.values[7] = 20, dm.values[9] = 2;
+    p.items.push_back(DartItem(256, t.Write(), 28));
+    p.items.push_back(DartItem(512, dm.Write(), 29));
     // A dart naming a line where a point belongs reads without it.
     p.items.push_back(DartItem(2, InnerBody({10, 7}, {OldConstant(100)}).Write(), 27));
     SetOldPieces(f, {p});
@@ -510,7 +524,7 @@ TEST(OldDartTest, FuzzSeedsAreCurrent) {
         const std::vector<BYTE> bytes = DartSeed(version).Write();
         COldRead r = ReadOldBytes(bytes);
         ASSERT_EQ(r.result, 1) << r.read.Message();
-        EXPECT_EQ(ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32).size(), 8u);
+        EXPECT_EQ(ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32).size(), 10u);
         EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name, bytes), bytes);
     }
 }
@@ -623,4 +637,145 @@ TEST(OldDartTest, AHiddenPointHeldByTwoDartsGoesOnceAfterBoth) {
     EXPECT_FALSE(r.style->FindElementPosition(hidden));
     // The shown leg ends stay.
     EXPECT_EQ(r.style->GetElementCount(), elements - 1);
+}
+
+// ---- Tapered and diamond darts.
+
+namespace {
+
+// The square file with 12 (500, 250) and 13 (0, 500) added.
+COldFile QuadDartFile(const std::vector<COldItemRecord>& darts, bool border = true) {
+    return SquareDartFile(164, darts, border, {{500, 250}, {0, 500}});
+}
+
+COldQuadDartBody QuadBody(std::vector<int> points, int w1, int w2, std::vector<int> values) {
+    COldQuadDartBody b;
+    b.points = std::move(points);
+    b.formulas = {OldConstant(w1), OldConstant(w2)};
+    b.values = std::move(values);
+    return b;
+}
+
+std::vector<int> TaperedValues(int foldSide, int mode = 0) {
+    std::vector<int> v(15, 0);
+    v[0] = foldSide;
+    v[1] = mode;
+    return v;
+}
+
+}  // namespace
+
+TEST(OldDartTest, TaperedAndDiamondShapes) {
+    struct Row {
+        const char* what;
+        int subKind;
+        COldQuadDartBody body;
+        COldQuadDartShape shape;
+    } rows[] = {
+        {"diamond closed at its end",
+         512,
+         QuadBody({0, 13, 3}, 0, 200, std::vector<int>(13, 0)),
+         {{0, 0}, {0, 500}, {0, 1000}, {0, 0}, {-100, 500}, {0, 0}, {100, 500}, {0, 0}}},
+        {"diamond open at its end",
+         512,
+         QuadBody({0, 13, 3}, 100, 200, std::vector<int>(13, 0)),
+         {{0, 0}, {0, 500}, {0, 1000}, {-50, 0}, {-100, 500}, {50, 0}, {100, 500}, {0, 0}}},
+        {"tapered on a straight edge, corners between vertices",
+         256,
+         QuadBody({10, 12, 11}, 200, 100, TaperedValues(0)),
+         {{500, 0}, {500, 250}, {500, 500}, {400, 0}, {450, 250}, {600, 0}, {550, 250}, {500, 0}}},
+        {"tapered, tip on the mouth centre: corners there",
+         256,
+         QuadBody({10, 12, 10}, 200, 100, TaperedValues(0)),
+         {{500, 0}, {500, 250}, {500, 0}, {500, 0}, {550, 250}, {500, 0}, {450, 250}, {500, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldRead r = ReadOld(QuadDartFile({DartItem(row.subKind, row.body.Write())}));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        auto darts = ItemsOf<COldQuadDart>(*r.style->GetFirstPiece(), 32);
+        ASSERT_EQ(darts.size(), 1u);
+        for (int size = 0; size < 3; ++size) {
+            COldQuadDartShape s;
+            EXPECT_EQ(darts[0]->GetShape(size, s), 1);
+            EXPECT_EQ(s, row.shape) << size;
+        }
+    }
+}
+
+TEST(OldDartTest, TaperedFoldsAndDiamondDraws) {
+    COldRead r = ReadOld(QuadDartFile({DartItem(256, QuadBody({10, 12, 11}, 200, 100, TaperedValues(0, 2)).Write())}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldPiece* piece = r.style->GetFirstPiece();
+    auto tapered = ItemsOf<COldPieceTaperedDart>(*piece, 32);
+    ASSERT_EQ(tapered.size(), 1u);
+    EXPECT_EQ(tapered[0]->GetValues()[1], 1);  // a stored mark mode 2
+    // The mouth stretch of the edge becomes corner, mouth centre, corner.
+    CPointList folded;
+    piece->GetFoldedBorder(1, folded);
+    EXPECT_TRUE(RingRuns(folded, {{400, 0}, {500, 0}, {600, 0}}));
+    COldQuadDartShape outer;
+    EXPECT_EQ(tapered[0]->GetOuterShape(1, outer), 0);
+    EXPECT_EQ(tapered[0]->GetBounds(1), CRect(400, 0, 601, 501));
+    CPointList points;
+    tapered[0]->GetDartPoints(1, points);
+    EXPECT_EQ(points.GetCount(), 6);
+    CRecordingDC nothing;
+    tapered[0]->Draw(1, &nothing, kUnit);
+    EXPECT_TRUE(Drawn(nothing).empty());
+    // No border: the side corners stay, result 0.
+    COldRead bare = ReadOld(QuadDartFile({DartItem(256, QuadBody({10, 12, 11}, 200, 100, TaperedValues(1)).Write())}, false));
+    ASSERT_EQ(bare.result, 1) << bare.read.Message();
+    auto lone = ItemsOf<COldPieceTaperedDart>(*bare.style->GetFirstPiece(), 32);
+    COldQuadDartShape s;
+    lone[0]->GetShape(1, s);
+    EXPECT_EQ(s.LegEnd1, CPoint(400, 0));
+    EXPECT_EQ(s.CapPoint, CPoint(500, 0));
+    EXPECT_EQ(lone[0]->Recompute(1), 0);
+
+    // The diamond: its outline open at the end, then the tip mark in mode 0.
+    std::vector<int> marks(13, 0);
+    marks[1] = 1;    // tip mark: a plus
+    marks[3] = 100;  // 100 from the tip towards the end
+    marks[5] = 4;    // waist marks: nothing drawn
+    marks[9] = 7;    // end marks: nothing drawn
+    std::vector<int> plain(13, 0);
+    plain[0] = 2;
+    COldRead d = ReadOld(QuadDartFile({DartItem(512, QuadBody({0, 13, 3}, 100, 200, marks).Write(), 5),
+                                       DartItem(512, QuadBody({0, 13, 3}, 100, 200, plain).Write())}));
+    ASSERT_EQ(d.result, 1) << d.read.Message();
+    auto diamonds = ItemsOf<COldPieceDiamondDart>(*d.style->GetFirstPiece(), 32);
+    ASSERT_EQ(diamonds.size(), 2u);
+    const CCalls outline = {"MoveTo -50 0", "LineTo -100 500", "LineTo 0 1000", "LineTo 100 500", "LineTo 50 0"};
+    CCalls marked = outline;
+    for (const char* c : {"MoveTo -3 900", "LineTo 4 900", "MoveTo 0 899", "LineTo 0 896", "MoveTo 0 901", "LineTo 0 904"})
+        marked.push_back(c);
+    CRecordingDC dc;
+    diamonds[0]->Draw(1, &dc, kUnit);
+    EXPECT_EQ(Drawn(dc), marked);
+    CRecordingPlotJob job;
+    diamonds[0]->Plot(1, &job, kUnit);
+    EXPECT_EQ(Plotted(job), marked);
+    CRecordingDC only;
+    diamonds[1]->Draw(1, &only, kUnit);
+    EXPECT_EQ(Drawn(only), outline);
+    CVertexList out;
+    int kind = 0;
+    ASSERT_EQ(diamonds[0]->GetOutline(1, 0.0, kind, out), 1);
+    EXPECT_EQ(kind, 9);
+    EXPECT_EQ(out.GetCount(), 5);
+    EXPECT_EQ(out.GetHead().reserved, diamonds[0]->GetId());
+    // Inside the outline, away from every point: the tolerance.
+    double dist = -1.0;
+    EXPECT_EQ(diamonds[0]->HitTest(CPoint(0, 300), 10.0, &dist), 1);
+    EXPECT_EQ(dist, 10.0);
+    // The record as the writer lays it out.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        diamonds[0]->Store(ar);
+    }
+    COldBytes expected;
+    expected.I32(32).I32(512).Raw(QuadBody({0, 13, 3}, 100, 200, marks).Write());
+    EXPECT_EQ(file.GetData(), expected.bytes);
 }

@@ -4,6 +4,7 @@
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
+#include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 

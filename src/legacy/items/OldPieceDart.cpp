@@ -27,14 +27,3 @@ void COldPieceDart::PlotBand(CPlotJob* job, const CViewTransform& view, CPoint f
                              int width) {
     PlotNotch(job, view, first, second, style, width);
 }
-
-int OldShapeOfSize(COldPieceItem& item, const COldDartShapeArray& shapes, int size, COldDartShape& out) {
-    if (size < 0 || static_cast<std::size_t>(size) >= shapes.size()) return 0;
-    if (item.IsDirty(size)) item.Recompute(size);
-    out = shapes[static_cast<std::size_t>(size)];
-    return 1;
-}
-
-void OldKeepShape(COldDartShapeArray& shapes, int size, const COldDartShape& s) {
-    if (size >= 0 && static_cast<std::size_t>(size) < shapes.size()) shapes[static_cast<std::size_t>(size)] = s;
-}

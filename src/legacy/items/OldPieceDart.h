@@ -53,11 +53,21 @@ private:
     int m_nSubKind;
 };
 
-// The shape of a size from the per-size cache, recomputed first when the
-// size is dirty; 0 for a size outside the cache.
-int OldShapeOfSize(COldPieceItem& item, const COldDartShapeArray& shapes, int size, COldDartShape& out);
-// The shape stored for a size (nothing outside the cache).
-void OldKeepShape(COldDartShapeArray& shapes, int size, const COldDartShape& s);
+// A dart's mark on either kind of device, so one drawing routine serves the
+// screen and the plotter.
+inline void OldDartMark(CDC* dc, const CViewTransform& view, CPoint at, int kind, int size) {
+    COldPieceDart::DrawMark(dc, view, at, kind, size);
+}
+inline void OldDartMark(CPlotJob* job, const CViewTransform& view, CPoint at, int kind, int size) {
+    COldPieceDart::PlotMark(job, view, at, kind, size);
+}
+// The point a distance from `from` towards `to`; on `from` itself when the
+// direction is undefined (a mark then sits on its point).
+inline CPoint OldTowards(CPoint from, CPoint to, int distance) {
+    CPoint at = from;
+    PointAlong(from, to, distance, at);
+    return at;
+}
 
 // A new empty dart of the sub-kind; none for a sub-kind this version does not
 // read yet.

@@ -1,6 +1,7 @@
 #include "legacy/items/OldPieceInnerVDarts.h"
 
 #include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 
 #include "legacy/pieces/OldPiece.h"
 
@@ -13,21 +14,6 @@
 
 namespace {
 
-void MarkOn(CDC* dc, const CViewTransform& view, CPoint at, int kind, int size) {
-    COldPieceDart::DrawMark(dc, view, at, kind, size);
-}
-void MarkOn(CPlotJob* job, const CViewTransform& view, CPoint at, int kind, int size) {
-    COldPieceDart::PlotMark(job, view, at, kind, size);
-}
-
-// The point a distance from `from` towards `to`; on `from` itself when the
-// direction is undefined.
-CPoint Towards(CPoint from, CPoint to, int distance) {
-    CPoint at = from;
-    PointAlong(from, to, distance, at);
-    return at;
-}
-
 template <class Device>
 void InnerDartStrokes(Device* device, const CViewTransform& view, const COldDartShape& s, const COldInnerMarks& m) {
     if (!device) return;
@@ -38,9 +24,9 @@ void InnerDartStrokes(Device* device, const CViewTransform& view, const COldDart
     device->LineTo(apex.x, apex.y);
     device->LineTo(l2.x, l2.y);
     if (m.mode == 0) {
-        MarkOn(device, view, Towards(s.Apex, s.Base, m.apexDistance), m.apexKind, m.apexSize);
-        MarkOn(device, view, Towards(s.LegEnd1, s.FoldPoint, m.legDistance), m.legKind, m.legSize);
-        MarkOn(device, view, Towards(s.LegEnd2, s.FoldPoint, m.legDistance), m.legKind, m.legSize);
+        OldDartMark(device, view, OldTowards(s.Apex, s.Base, m.apexDistance), m.apexKind, m.apexSize);
+        OldDartMark(device, view, OldTowards(s.LegEnd1, s.FoldPoint, m.legDistance), m.legKind, m.legSize);
+        OldDartMark(device, view, OldTowards(s.LegEnd2, s.FoldPoint, m.legDistance), m.legKind, m.legSize);
     } else if (m.mode == 2) {
         const CPoint mouth = view.ModelToScreen(s.FoldPoint);
         device->MoveTo(mouth.x, mouth.y);
@@ -167,6 +153,8 @@ COldPieceDart* NewOldPieceDart(COldPiece* piece, int subKind) {
     case COldPieceDart::kInnerVDart2: return new COldPieceInnerVDart2(piece);
     case COldPieceDart::kInnerVDart8: return new COldPieceInnerVDart8(piece);
     case COldPieceDart::kInnerVDart32: return new COldPieceInnerVDart32(piece);
+    case COldPieceDart::kTapered: return new COldPieceTaperedDart(piece);
+    case COldPieceDart::kDiamond: return new COldPieceDiamondDart(piece);
     default: return nullptr;
     }
 }

@@ -24,59 +24,8 @@
 
 // ---- The shape ---------------------------------------------------------------------
 
-CTplQuadDartShape::CTplQuadDartShape(const int (&xy)[16])
-    : MouthPoint(xy[0], xy[1]), BendPoint(xy[2], xy[3]), Apex(xy[4], xy[5]), LegEnd1(xy[6], xy[7]),
-      Bend1(xy[8], xy[9]), LegEnd2(xy[10], xy[11]), Bend2(xy[12], xy[13]), CapPoint(xy[14], xy[15]) {}
-
-CRect CTplQuadDartShape::GetBounds() const {
-    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
-    return BoundsOfPoints(points, 8);
-}
-
-CRect CTplQuadDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
-    return TurnedBoundsOfPoints(points, 8, cx, cy, sine, cosine);
-}
-
-CTplQuadDartShape CTplQuadDartShape::TurnedBy(const CPlacement& placement) const {
-    return CTplQuadDartShape(placement.Turn(MouthPoint), placement.Turn(BendPoint), placement.Turn(Apex),
-                             placement.Turn(LegEnd1), placement.Turn(Bend1), placement.Turn(LegEnd2),
-                             placement.Turn(Bend2), placement.Turn(CapPoint));
-}
-
 namespace {
 
-// Whether the run forwards from the first to the second point is the longer
-// one; false when either run cannot be taken.
-bool ForwardRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to) {
-    CPointList there;
-    CPointList back;
-    if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, there) ||
-        !ExtractClosedPartCCW(scale, outline, to.x, to.y, from.x, from.y, back))
-        return false;
-    return ExactPolylineLength(there) > ExactPolylineLength(back);
-}
-
-// The cap on the centre line M-Apex through which the outline runs when the
-// dart is folded: side 1 at the second leg (L2, bending at B2), side 2 at the
-// first. The outline's direction a millimetre past the fold leg's end,
-// mirrored in the leg, meets the centre line there. The mouth centre when
-// not folded, for another side, when the leg end is not on the outline or
-// the lines do not meet in one point.
-CPoint CapOnCentreLine(const CPointList& outline, int scale, int side, CPoint mouth, CPoint apex, CPoint l1,
-                       CPoint b1, CPoint l2, CPoint b2) {
-    if (side != 1 && side != 2) return mouth;
-    const CPoint leg = side == 1 ? l2 : l1;
-    const CPoint bend = side == 1 ? b2 : b1;
-    CPoint q;
-    if (outline.GetCount() < 3 || !PointAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 1.0 : -1.0) * scale, q))
-        return mouth;
-    const double turn = GetLineAngle(leg, bend) - GetLineAngle(leg, q);
-    CPoint e = bend;
-    RotatePointInPlace(e, leg, std::sin(turn), std::cos(turn));
-    CPoint cap;
-    return IntersectLinesPt(mouth, apex, e, leg, cap) == 1 ? cap : mouth;
-}
 
 template <class Device>
 void Polyline(Device* device, const CViewTransform& view, std::initializer_list<CPoint> points) {
