@@ -249,3 +249,43 @@ CPoint CapOnCentreLine(const CPointList& outline, int scale, int side, CPoint mo
     CPoint cap;
     return IntersectLinesPt(mouth, apex, e, leg, cap) == 1 ? cap : mouth;
 }
+
+CRect CInnerTaperedDartShape::GetBounds() const {
+    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
+    return BoundsOfPoints(points, 5);
+}
+
+CRect CInnerTaperedDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
+    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
+    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
+}
+
+CInnerTaperedDartShape CInnerTaperedDartShape::TurnedBy(const CPlacement& placement) const {
+    CInnerTaperedDartShape t;
+    t.Tip1 = placement.Turn(Tip1);
+    t.Guide = placement.Turn(Guide);
+    t.Tip2 = placement.Turn(Tip2);
+    t.Side1 = placement.Turn(Side1);
+    t.Side2 = placement.Turn(Side2);
+    return t;
+}
+
+bool InnerTaperedWaist(CPoint p1, CPoint g, CPoint p2, double& x, double& y) {
+    const double g1 = std::hypot(static_cast<double>(g.x) - p1.x, static_cast<double>(g.y) - p1.y);
+    const double g2 = std::hypot(static_cast<double>(g.x) - p2.x, static_cast<double>(g.y) - p2.y);
+    const double t = g1 + g2;
+    if (!(std::fabs(t) > DBL_MIN)) return false;
+    x = p2.x + (static_cast<double>(p1.x) - p2.x) * g2 / t;
+    y = p2.y + (static_cast<double>(p1.y) - p2.y) * g2 / t;
+    return true;
+}
+
+bool SidesTowards(double x, double y, CPoint p2, int w, CPoint& side1, CPoint& side2) {
+    const double length = std::hypot(p2.x - x, p2.y - y);
+    if (!(length > DBL_MIN)) return false;
+    const double hx = w * (p2.x - x) / 2.0 / length;
+    const double hy = w * (p2.y - y) / 2.0 / length;
+    side1 = CPoint(RoundClamp(x - hy), RoundClamp(y + hx));
+    side2 = CPoint(RoundClamp(x + hy), RoundClamp(y - hx));
+    return true;
+}

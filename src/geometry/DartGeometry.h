@@ -67,6 +67,37 @@ public:
     CPoint CapPoint;
 };
 
+// An inner tapered dart at one size: the two tips, the guide point and the
+// side points at the waist.
+class CInnerTaperedDartShape {
+public:
+    CInnerTaperedDartShape() = default;
+    CInnerTaperedDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+        : Tip1(x0, y0), Guide(x1, y1), Tip2(x2, y2), Side1(x3, y3), Side2(x4, y4) {}
+    void CopyFrom(const CInnerTaperedDartShape& other) { *this = other; }
+    // (min x, min y, max x + 1, max y + 1) over the five points, the guide
+    // point too.
+    CRect GetBounds() const;
+    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
+    CInnerTaperedDartShape TurnedBy(const CPlacement& placement) const;
+    bool operator==(const CInnerTaperedDartShape&) const = default;
+
+    CPoint Tip1;
+    CPoint Guide;
+    CPoint Tip2;
+    CPoint Side1;  // left of the way towards Tip2
+    CPoint Side2;
+};
+
+// The waist of an inner tapered dart: where the bisector at the guide point
+// between the ways to the tips meets the centre line P1-P2 (it divides the
+// line as the guide point's distances to the tips). False when the three
+// points coincide.
+bool InnerTaperedWaist(CPoint p1, CPoint g, CPoint p2, double& x, double& y);
+// The side points w apart across the way from (x, y) to P2, the first on its
+// left; false, the points untouched, when there is no way (they coincide).
+bool SidesTowards(double x, double y, CPoint p2, int w, CPoint& side1, CPoint& side2);
+
 // A V-dart at one size: the mouth point (where the centre line meets the
 // mouth), the apex, the first leg end, the fold point (an inner dart: the
 // mouth point again, which its leg marks face) and the second leg end. The

@@ -462,7 +462,7 @@ TEST(OldDartTest, BorderVDartFoldsOutlinesAndFailures) {
 }
 
 // ---- The fuzz target's seeds: a graded square piece with a dart of every
-// sub-kind read here, at the oldest and the newest layout.
+// sub-kind, at the oldest and the newest layout.
 // VL_WRITE_OLD_SEEDS=1 writes them again.
 
 namespace {
@@ -509,6 +509,11 @@ COldFile DartSeed(int version) {
     dm.values[1] = 3, dm.values[3] = 30, dm.values[4] = 10, dm.values[5] = 1, dm.values[7] = 20, dm.values[9] = 2;
     p.items.push_back(DartItem(256, t.Write(), 28));
     p.items.push_back(DartItem(512, dm.Write(), 29));
+    COldQuadDartBody it;
+    it.points = {8, 7, 9};
+    it.formulas = {BustTimes(0.1)};
+    it.values = {0, 2, 0, 30, 10, 3, 0, 15, 5};
+    p.items.push_back(DartItem(128, it.Write(), 30));
     // A dart naming a line where a point belongs reads without it.
     p.items.push_back(DartItem(2, InnerBody({10, 7}, {OldConstant(100)}).Write(), 27));
     SetOldPieces(f, {p});
@@ -524,7 +529,7 @@ TEST(OldDartTest, FuzzSeedsAreCurrent) {
         const std::vector<BYTE> bytes = DartSeed(version).Write();
         COldRead r = ReadOldBytes(bytes);
         ASSERT_EQ(r.result, 1) << r.read.Message();
-        EXPECT_EQ(ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32).size(), 10u);
+        EXPECT_EQ(ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32).size(), 11u);
         EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name, bytes), bytes);
     }
 }
@@ -778,4 +783,82 @@ TEST(OldDartTest, TaperedFoldsAndDiamondDraws) {
     COldBytes expected;
     expected.I32(32).I32(512).Raw(QuadBody({0, 13, 3}, 100, 200, marks).Write());
     EXPECT_EQ(file.GetData(), expected.bytes);
+}
+
+// ---- Inner tapered darts: tips 0 (0, 0) and 3 (0, 1000).
+
+TEST(OldDartTest, InnerTaperedDartShapesDrawingAndOutline) {
+    struct Row {
+        const char* what;
+        std::vector<int> points;
+        std::vector<std::pair<int, int>> more;
+        COldInnerTaperedDartShape shape;
+    } rows[] = {
+        {"guide on the perpendicular bisector: the waist halfway", {0, 12, 3}, {{300, 500}},
+         {0, 0, 300, 500, 0, 1000, -100, 500, 100, 500}},
+        {"the waist a / (a + b) from the second tip", {0, 12, 3}, {{400, 1000}},
+         {0, 0, 400, 1000, 0, 1000, -100, 729, 100, 729}},
+        {"all three on one point: sides on it", {12, 12, 12}, {{50, 50}}, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50}},
+        {"guide on the second tip: sides on the waist", {0, 3, 3}, {}, {0, 0, 0, 1000, 0, 1000, 0, 1000, 0, 1000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldQuadDartBody body;
+        body.points = row.points;
+        body.formulas = {OldConstant(200)};
+        body.values.assign(9, 0);
+        COldRead r = ReadOld(SquareDartFile(164, {DartItem(128, body.Write())}, true, row.more));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        auto darts = ItemsOf<COldPieceInnerTaperedDart>(*r.style->GetFirstPiece(), 32);
+        ASSERT_EQ(darts.size(), 1u);
+        for (int size = 0; size < 3; ++size) {
+            COldInnerTaperedDartShape s;
+            EXPECT_EQ(darts[0]->GetShape(size, s), 1);
+            EXPECT_EQ(s, row.shape) << size;
+        }
+    }
+    // Drawn: both sides, the centre line with its end pixel, the tip marks.
+    COldQuadDartBody marked;
+    marked.points = {0, 12, 3};
+    marked.formulas = {OldConstant(200)};
+    marked.values = {0, 1, 0, 100, 0, 4, 0, 30, 20};
+    COldQuadDartBody lined = marked;
+    lined.values[0] = 2;
+    COldRead r = ReadOld(SquareDartFile(164, {DartItem(128, marked.Write(), 6), DartItem(128, lined.Write())}, true,
+                                        {{300, 500}}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto darts = ItemsOf<COldPieceInnerTaperedDart>(*r.style->GetFirstPiece(), 32);
+    ASSERT_EQ(darts.size(), 2u);
+    const CCalls outline = {"MoveTo 0 0",    "LineTo -100 500", "LineTo 0 1000", "MoveTo 0 0", "LineTo 100 500",
+                            "LineTo 0 1000", "MoveTo 0 0",      "LineTo 0 1000", "LineTo 0 1001"};
+    CCalls withMarks = outline;
+    for (const char* c : {"MoveTo -3 900", "LineTo 4 900", "MoveTo 0 899", "LineTo 0 896", "MoveTo 0 901", "LineTo 0 904",
+                          "MoveTo -3 100", "LineTo 4 100", "MoveTo 0 99", "LineTo 0 96", "MoveTo 0 101", "LineTo 0 104"})
+        withMarks.push_back(c);
+    CRecordingDC dc;
+    darts[0]->Draw(1, &dc, kUnit);
+    EXPECT_EQ(Drawn(dc), withMarks);
+    CRecordingPlotJob job;
+    darts[0]->Plot(1, &job, kUnit);
+    EXPECT_EQ(Plotted(job), withMarks);
+    // A stored mode 2 reads 1: the outline and centre line alone.
+    CRecordingDC plain;
+    darts[1]->Draw(1, &plain, kUnit);
+    EXPECT_EQ(Drawn(plain), outline);
+    EXPECT_EQ(darts[1]->GetValues()[0], 1);
+    CVertexList out;
+    int kind = 0;
+    ASSERT_EQ(darts[0]->GetOutline(1, 0.0, kind, out), 1);
+    EXPECT_EQ(kind, 29);
+    std::vector<int> tags;
+    for (const COutlineVertex& v : out) tags.push_back(v.tag);
+    EXPECT_EQ(tags, (std::vector<int>{256, 512, 768, 1024, 1282, 361, 361}));
+    EXPECT_EQ(out.GetTail().x, 30);
+    EXPECT_EQ(out.GetTail().y, 20);
+    EXPECT_EQ(out.GetTail().reserved, darts[0]->GetId());
+    ASSERT_EQ(darts[1]->GetOutline(1, 0.0, kind, out), 1);
+    EXPECT_EQ(out.GetTail().tag, 105);
+    double d = -1.0;
+    EXPECT_EQ(darts[0]->HitTest(CPoint(20, 300), 5.0, &d), 1);
+    EXPECT_EQ(d, 5.0);
 }

@@ -136,7 +136,6 @@ TEST(OldPieceTest, RefusesItemsItCannotRead) {
         {64, 64, unknown + "64 (sub-kind 64)."},
         {0, 0, unknown + "0 (sub-kind 0)."},
         {16, 0, "This old design file holds notches that this version cannot read yet."},
-        {32, 128, "This old design file holds darts that this version cannot read yet."},
         {64, 16, "This old design file holds pleats that this version cannot read yet."},
     };
     for (const Row& row : rows) {

@@ -153,6 +153,7 @@ COldPieceDart* NewOldPieceDart(COldPiece* piece, int subKind) {
     case COldPieceDart::kInnerVDart2: return new COldPieceInnerVDart2(piece);
     case COldPieceDart::kInnerVDart8: return new COldPieceInnerVDart8(piece);
     case COldPieceDart::kInnerVDart32: return new COldPieceInnerVDart32(piece);
+    case COldPieceDart::kInnerTapered: return new COldPieceInnerTaperedDart(piece);
     case COldPieceDart::kTapered: return new COldPieceTaperedDart(piece);
     case COldPieceDart::kDiamond: return new COldPieceDiamondDart(piece);
     default: return nullptr;

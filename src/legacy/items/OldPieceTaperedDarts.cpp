@@ -7,14 +7,12 @@
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/Dc.h"
+#include "platform/Rounding.h"
 
 #include <typeinfo>
 #include <utility>
 
 // ---- What both share.
-
-COldQuadDart::COldQuadDart(COldPiece* piece, int subKind, int valueCount)
-    : TOldShapedDart(piece, subKind, 3, 2), m_values(static_cast<std::size_t>(valueCount), 0) {}
 
 int COldQuadDart::GetOutline(int size, double, int& typeCode, CVertexList& out) {
     out.RemoveAll();
@@ -27,38 +25,6 @@ int COldQuadDart::GetOutline(int size, double, int& typeCode, CVertexList& out) 
         out.AddTail(v);
     }
     return 1;
-}
-
-int COldQuadDart::Load(CArchive& ar) {
-    LoadFrame(ar);
-    for (int& v : m_values) ar >> v;
-    int& mode = m_values[static_cast<std::size_t>(MarkModeAt())];
-    if (mode == 2) mode = 1;
-    return 1;
-}
-
-int COldQuadDart::Store(CArchive& ar) {
-    StoreFrame(ar);
-    for (int v : m_values) ar << v;
-    return 1;
-}
-
-void COldQuadDart::CopyFrom(const COldPieceItem& other) {
-    if (typeid(other) != typeid(*this)) return;
-    const auto& src = static_cast<const COldQuadDart&>(other);
-    CopyFrameFrom(src);
-    m_values = src.m_values;
-}
-
-void COldQuadDart::GetParams(CParams& out) const {
-    out.points = m_frame.points;
-    out.formulas = m_frame.formulas;
-    out.values = m_values;
-}
-
-void COldQuadDart::SetParams(const CParams& in) {
-    for (std::size_t i = 0; i < m_values.size(); ++i) m_values[i] = i < in.values.size() ? in.values[i] : 0;
-    SetFrame(in.points, in.formulas);
 }
 
 namespace {
@@ -78,7 +44,7 @@ void SideCorners(CPoint base, CPoint tip, const COldFormula& width, int size, CP
 // ---- The tapered dart on the outline.
 
 COldPieceTaperedDart::COldPieceTaperedDart(COldPiece* piece)
-    : COldQuadDart(piece, kTapered, 15), m_aOuterShapes(static_cast<std::size_t>(GetSizeSlots())) {}
+    : COldQuadDart(piece, kTapered, 15, 1), m_aOuterShapes(static_cast<std::size_t>(GetSizeSlots())) {}
 
 void COldPieceTaperedDart::InsertSize(int index) {
     OldInsertAt(m_aOuterShapes, index, COldQuadDartShape());
@@ -218,4 +184,100 @@ void COldPieceDiamondDart::DrawRotated(int size, CDC* dc, const CViewTransform& 
         for (CPoint* p : {&s.MouthPoint, &s.BendPoint, &s.Apex, &s.LegEnd1, &s.Bend1, &s.LegEnd2, &s.Bend2})
             *p = piece->TurnIntoPlacement(*p);
     DiamondStrokes(dc, view, s, m_values);
+}
+
+// ---- The inner tapered dart.
+
+int COldPieceInnerTaperedDart::Recompute(int size) {
+    std::vector<CPoint> at;
+    const int ok = BeginRecompute(size, at);
+    if (ok < 0) return 0;
+    const CPoint p = at[0];
+    const CPoint g = at[1];
+    const CPoint q = at[2];
+    CPoint a = g;
+    CPoint b = g;
+    double x = 0.0;
+    double y = 0.0;
+    // A guide point on the second tip puts the waist there with no way to
+    // stand across: both side points sit on the waist.
+    if (InnerTaperedWaist(p, g, q, x, y) && !SidesTowards(x, y, q, m_frame.formulas[0].Evaluate(size), a, b))
+        a = b = CPoint(RoundClamp(x), RoundClamp(y));
+    return EndRecompute(size, COldInnerTaperedDartShape(p.x, p.y, g.x, g.y, q.x, q.y, a.x, a.y, b.x, b.y), ok);
+}
+
+int COldPieceInnerTaperedDart::HitTest(CPoint p, double tolerance, double* distance) {
+    const COldStyle* style = GetStyle();
+    COldInnerTaperedDartShape s;
+    if (!style || !GetShape(style->GetBaseSizeIndex(), s)) return 0;
+    return HitKeysOrInside(p.x, p.y, tolerance, distance, {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2},
+                           {s.Side1, s.Tip1, s.Side2, s.Tip2});
+}
+
+namespace {
+
+// Values: mode; tip kind, value, distance, size; side kind, value, distance, size.
+template <class Device>
+void InnerTaperedStrokes(Device* device, const CViewTransform& view, const COldInnerTaperedDartShape& s,
+                         const std::vector<int>& v) {
+    if (!device) return;
+    const CPoint t1 = view.ModelToScreen(s.Tip1);
+    const CPoint t2 = view.ModelToScreen(s.Tip2);
+    for (const CPoint& side : {s.Side1, s.Side2}) {
+        const CPoint q = view.ModelToScreen(side);
+        device->MoveTo(t1.x, t1.y);
+        device->LineTo(q.x, q.y);
+        device->LineTo(t2.x, t2.y);
+    }
+    // The centre line, its end pixel set.
+    device->MoveTo(t1.x, t1.y);
+    device->LineTo(t2.x, t2.y);
+    device->LineTo(t2.x, RoundClamp(static_cast<double>(t2.y) + 1.0));
+    if (v[0] == 0) {
+        OldDartMark(device, view, OldTowards(s.Tip2, s.Tip1, v[3]), v[1], v[4]);
+        OldDartMark(device, view, OldTowards(s.Tip1, s.Tip2, v[3]), v[1], v[4]);
+        OldDartMark(device, view, OldTowards(s.Side1, s.Side2, v[7]), v[5], v[8]);
+        OldDartMark(device, view, OldTowards(s.Side2, s.Side1, v[7]), v[5], v[8]);
+    } else if (v[0] == 2) {
+        const CPoint b = view.ModelToScreen(s.Side2);
+        device->MoveTo(b.x, b.y);
+        device->LineTo(t2.x, t2.y);
+    }
+}
+
+}  // namespace
+
+void COldPieceInnerTaperedDart::Draw(int size, CDC* dc, const CViewTransform& view) {
+    COldInnerTaperedDartShape s;
+    if (GetShape(size, s)) InnerTaperedStrokes(dc, view, s, m_values);
+}
+
+void COldPieceInnerTaperedDart::Plot(int size, CPlotJob* job, const CViewTransform& view) {
+    COldInnerTaperedDartShape s;
+    if (GetShape(size, s)) InnerTaperedStrokes(job, view, s, m_values);
+}
+
+void COldPieceInnerTaperedDart::DrawRotated(int size, CDC* dc, const CViewTransform& view) {
+    COldInnerTaperedDartShape s;
+    if (!GetShape(size, s)) return;
+    if (const COldPiece* piece = GetPiece())
+        for (CPoint* p : {&s.Tip1, &s.Guide, &s.Tip2, &s.Side1, &s.Side2}) *p = piece->TurnIntoPlacement(*p);
+    InnerTaperedStrokes(dc, view, s, m_values);
+}
+
+int COldPieceInnerTaperedDart::GetOutline(int size, double, int& typeCode, CVertexList& out) {
+    out.RemoveAll();
+    typeCode = 29;
+    COldInnerTaperedDartShape s;
+    GetShape(size, s);
+    const int markTag = m_values[0] == 0 ? 361 : 105;
+    const COutlineVertex records[7] = {{s.Tip1.x, s.Tip1.y, 256},  {s.Side1.x, s.Side1.y, 512},
+                                       {s.Tip2.x, s.Tip2.y, 768},  {s.Side2.x, s.Side2.y, 1024},
+                                       {s.Guide.x, s.Guide.y, 1282}, {m_values[3], m_values[4], markTag},
+                                       {m_values[7], m_values[8], markTag}};
+    for (COutlineVertex r : records) {
+        r.reserved = GetId();
+        out.AddTail(r);
+    }
+    return 1;
 }

@@ -379,25 +379,6 @@ int CTplPieceTaperedDart::GetOutlineVertices(double, double, int& typeCode, CVer
 
 // ---- The inner tapered dart --------------------------------------------------------
 
-CRect CTplInnerTaperedDartShape::GetBounds() const {
-    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
-    return BoundsOfPoints(points, 5);
-}
-
-CRect CTplInnerTaperedDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
-    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
-}
-
-CTplInnerTaperedDartShape CTplInnerTaperedDartShape::TurnedBy(const CPlacement& placement) const {
-    CTplInnerTaperedDartShape t;
-    t.Tip1 = placement.Turn(Tip1);
-    t.Guide = placement.Turn(Guide);
-    t.Tip2 = placement.Turn(Tip2);
-    t.Side1 = placement.Turn(Side1);
-    t.Side2 = placement.Turn(Side2);
-    return t;
-}
 
 CTplPieceInnerTaperedDart::CTplPieceInnerTaperedDart(CTplPiece* piece) : CTplInnerShapeDart(piece, kInnerTapered, 3, 1) {}
 
@@ -446,29 +427,15 @@ BOOL CTplPieceInnerTaperedDart::Recompute(int size) {
         const CPoint p1 = at[0];
         const CPoint g = at[1];
         const CPoint p2 = at[2];
-        const double g1 = std::hypot(static_cast<double>(g.x) - p1.x, static_cast<double>(g.y) - p1.y);
-        const double g2 = std::hypot(static_cast<double>(g.x) - p2.x, static_cast<double>(g.y) - p2.y);
-        const double t = g1 + g2;
         CPoint side1 = g;
         CPoint side2 = g;
-        if (std::fabs(t) > DBL_MIN) {
-            // The bisector at the guide point divides the centre line as
-            // the guide point's distances to the tips.
-            const double qx = p2.x + (static_cast<double>(p1.x) - p2.x) * g2 / t;
-            const double qy = p2.y + (static_cast<double>(p1.y) - p2.y) * g2 / t;
-            const double length = std::hypot(p2.x - qx, p2.y - qy);
-            if (!(length > DBL_MIN)) {
-                // Widest at the second tip: no way towards it to stand
-                // across, so nothing is computed.
-                ok = 0;
-            } else {
-                const double w = m_frame.formulas[0].Evaluate(size);
-                const double hx = w * (p2.x - qx) / 2.0 / length;
-                const double hy = w * (p2.y - qy) / 2.0 / length;
-                side1 = CPoint(RoundClamp(qx - hy), RoundClamp(qy + hx));
-                side2 = CPoint(RoundClamp(qx + hy), RoundClamp(qy - hx));
-            }
-        }
+        double qx = 0.0;
+        double qy = 0.0;
+        // Widest at the second tip: no way towards it to stand across, so
+        // nothing is computed.
+        if (InnerTaperedWaist(p1, g, p2, qx, qy) &&
+            !SidesTowards(qx, qy, p2, m_frame.formulas[0].Evaluate(size), side1, side2))
+            ok = 0;
         if (ok)
             KeepShape(m_aShapes, size,
                       CTplInnerTaperedDartShape(p1.x, p1.y, g.x, g.y, p2.x, p2.y, side1.x, side1.y, side2.x, side2.y));

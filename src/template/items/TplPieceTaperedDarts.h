@@ -100,25 +100,8 @@ private:
     std::vector<CTplQuadDartShape> m_aOuterShapes;
 };
 
-class CTplInnerTaperedDartShape {
-public:
-    CTplInnerTaperedDartShape() = default;
-    CTplInnerTaperedDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-        : Tip1(x0, y0), Guide(x1, y1), Tip2(x2, y2), Side1(x3, y3), Side2(x4, y4) {}
-    void CopyFrom(const CTplInnerTaperedDartShape& other) { *this = other; }
-    // (min x, min y, max x + 1, max y + 1) over the five points, the guide
-    // point too.
-    CRect GetBounds() const;
-    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
-    CTplInnerTaperedDartShape TurnedBy(const CPlacement& placement) const;
-    bool operator==(const CTplInnerTaperedDartShape&) const = default;
-
-    CPoint Tip1;
-    CPoint Guide;
-    CPoint Tip2;
-    CPoint Side1;  // left of the way towards Tip2
-    CPoint Side2;
-};
+// The inner tapered dart's five points, shared with the old-format darts.
+using CTplInnerTaperedDartShape = CInnerTaperedDartShape;
 
 // A dart inside the piece with one shape per size: the arrays kept in step,
 // bounds over the shape, and the same drawing on every device and placed
