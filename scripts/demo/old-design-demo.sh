@@ -3,8 +3,8 @@
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
 # damaged one, of one holding drafting of a kind not read yet, of a readable one
 # with points, lines and curves, of one with every constructed point kind, arcs,
-# circles and shown labels, of one with pieces of every item kind read and of one
-# whose piece holds an item of no known kind, each with a screenshot of its
+# circles and shown labels, of one with pieces of every item kind read, of one
+# whose piece holds an item of no known kind and of one with a dart of every sub-kind, each with a screenshot of its
 # message and one after it was closed (the design file stays open, unchanged).
 # Usage: scripts/demo/old-design-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
@@ -20,12 +20,14 @@ cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed-old.gtz"
 head -c 200 tests/fuzz/corpus-old/full-164 >"$out/damaged-old.gtz"
 cp tests/fuzz/corpus-old/pieces-164 "$out/pieces-old.gtz"
 cp tests/fuzz/corpus-old/pieces-refused-164 "$out/damaged-piece-old.gtz"
+cp tests/fuzz/corpus-old/darts-164 "$out/darts-old.gtz"
 open_and_shoot damaged damaged-old.gtz
 open_and_shoot drafting drafting-old.gtz
 open_and_shoot readable readable-old.gtz
 open_and_shoot constructed constructed-old.gtz
 open_and_shoot pieces pieces-old.gtz
 open_and_shoot damaged-piece damaged-piece-old.gtz
+open_and_shoot darts darts-old.gtz
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
