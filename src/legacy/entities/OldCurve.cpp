@@ -179,14 +179,24 @@ const CPointList& COldCurve::FullPolyline(int size) const {
                                                                         : kEmpty;
 }
 
+namespace {
+
+// The bounds grown by one unit each way, held within the int range (a damaged
+// file's places may lie at its ends).
+CRect GrownByOne(const CRect& r) {
+    const auto by = [](int v, double d) { return RoundClamp(static_cast<double>(v) + d); };
+    return CRect(by(r.left, -1.0), by(r.top, -1.0), by(r.right, 1.0), by(r.bottom, 1.0));
+}
+
+}  // namespace
+
 void COldCurve::StoreBuilt(int size, const CPointList& built) const {
     if (size < 0 || static_cast<std::size_t>(size) >= m_aFull.size()) return;
     m_aFull[static_cast<std::size_t>(size)] = built;
     ClearDirty(size);
     m_aRecut[static_cast<std::size_t>(size)] = 1;
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-        CRect r = BoundingRectOfPoints(built);
-        m_rcBase = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        m_rcBase = GrownByOne(BoundingRectOfPoints(built));
         m_bScreenValid = 0;
     }
 }
@@ -361,8 +371,7 @@ int COldCurve::CutPolyline(int size, CPointList& out) const {
         }
         VisibleSlot(size) = visible;
         if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-            const CRect r = BoundingRectOfPoints(visible);
-            SetBaseBounds(CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+            SetBaseBounds(GrownByOne(BoundingRectOfPoints(visible)));
         }
         ClearTrimDirty(size);
     }
