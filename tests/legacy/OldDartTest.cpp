@@ -862,3 +862,46 @@ TEST(OldDartTest, InnerTaperedDartShapesDrawingAndOutline) {
     EXPECT_EQ(darts[0]->HitTest(CPoint(20, 300), 5.0, &d), 1);
     EXPECT_EQ(d, 5.0);
 }
+
+// ---- What the conversion reads, against a hand-written two-size record.
+
+TEST(OldDartTest, ConversionReadsParamsAndShapesPerSize) {
+    COldFile f = SquareDartFile(164, {});
+    f.sizes = {{"S", 1}, {"M", 2}};
+    f.base = 0;
+    f.measures = {{"Bust", {880, 920}}};
+    COldBorderVDartBody b = BorderBody({9, 8}, {BustTimes(0.5)}, 2);
+    b.markMode = 0;
+    b.punch1 = 3, b.extra1 = 11, b.length = 420, b.punchDistance1 = 12, b.punch2 = 1, b.extra2 = 13, b.punch3 = 2;
+    b.punchDistance2 = 14, b.punchDistance3 = 15;
+    COldPieceRecord p;
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    p.items = {Item(1, body.Write(164), 3), DartItem(4, b.Write(), 7)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto darts = ItemsOf<COldPieceBorderVDart>(*r.style->GetFirstPiece(), 32);
+    ASSERT_EQ(darts.size(), 1u);
+    EXPECT_EQ(darts[0]->GetSubKind(), 4);
+    COldPieceBorderVDart::CParams params;
+    darts[0]->GetParams(params);
+    // The references in record order (not as the orientation ordered them).
+    ASSERT_EQ(params.points.size(), 2u);
+    EXPECT_EQ(params.points[0], r.style->GetElementAt(9));
+    EXPECT_EQ(params.points[1], r.style->GetElementAt(8));
+    ASSERT_EQ(params.formulas.size(), 1u);
+    EXPECT_EQ(params.formulas[0].Evaluate(0), 440);
+    EXPECT_EQ(params.formulas[0].Evaluate(1), 460);
+    EXPECT_EQ(params.values, (COldBorderDartValues{2, 0, 3, 11, 420, 12, 1, 13, 2, 14, 15}));
+    // The shapes, size by size: the apex at the depth of that size.
+    const COldDartShape expected[2] = {{500, 0, 500, 440, 400, 0, 500, -42, 600, 0}, {500, 0, 500, 460, 400, 0, 500, -42, 600, 0}};
+    for (int size = 0; size < 2; ++size) {
+        COldDartShape s;
+        ASSERT_EQ(darts[0]->GetShape(size, s), 1);
+        EXPECT_EQ(s.Base, expected[size].Base) << size;
+        EXPECT_EQ(s.Apex, expected[size].Apex) << size;
+        EXPECT_EQ(s.LegEnd1, expected[size].LegEnd1) << size;
+        EXPECT_EQ(s.LegEnd2, expected[size].LegEnd2) << size;
+    }
+}
