@@ -2,9 +2,14 @@
 // holes, 5 texts and 10 assistant curves on a graded drafting (outlines and
 // buttonholes are not read yet): the read of the file (target < 20 ms), and
 // every item's bounds and the pieces' bounds in every size from dirty
-// (target < 100 ms).
+// (target < 100 ms). Then one piece of a 2,000-point border with 50 V-darts
+// on it (sub-kinds 1, 4, 16, 64), 20 tapered darts and 100 inner darts in 12
+// sizes: every dart's shape in every size from dirty (target < 50 ms), and
+// the border with every dart folded in (target < 2 ms a size).
+#include "../../tests/legacy/OldDartRecords.h"
 #include "../../tests/legacy/OldRecordWriter.h"
 
+#include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
@@ -14,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,5 +131,123 @@ void BM_OldPiecesEveryBounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OldPiecesEveryBounds)->Unit(benchmark::kMillisecond);
+
+constexpr int kBorderPoints = 2000;
+
+// A graded ring of 2,000 points (radius 50,000) closed by a polygon curve,
+// points inside it, and the darts on and in it.
+std::vector<BYTE> DartsFile() {
+    COldFile f;
+    f.mode = 2;
+    f.scale = 10;
+    f.dimensions.clear();
+    f.sizes.clear();
+    for (int s = 0; s < kSizes; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
+    f.base = 5;
+    for (COldMeasureRecord& m : f.measures) m.values.assign(kSizes, 900);
+    for (int i = 0; i < kBorderPoints; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / kBorderPoints;
+        f.elements.push_back(Graded(static_cast<int>(50000 * std::cos(a)), static_cast<int>(-50000 * std::sin(a))));
+    }
+    // Points inside: 200 of them on a smaller ring.
+    const int inner = kBorderPoints;
+    for (int i = 0; i < 200; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / 200;
+        f.elements.push_back(Graded(static_cast<int>(30000 * std::cos(a)), static_cast<int>(-30000 * std::sin(a))));
+    }
+    COldCurveBody ring;
+    for (int i = 0; i < kBorderPoints; ++i) ring.indices.push_back(i);
+    ring.first = ring.last = 0;
+    const int curve = static_cast<int>(f.elements.size());
+    f.elements.push_back(COldElementRecord{0, 0, 4, 6, ring.Write(164, 0)});
+    COldPieceRecord piece;
+    COldBorderBody border;
+    border.segments = {{curve, 0, kBorderPoints / 2}, {curve, kBorderPoints / 2, 0}};
+    piece.items.push_back({1, 0, 1, 0, border.Write(164)});
+    int id = 10;
+    const auto add = [&](int subKind, std::vector<BYTE> body) { piece.items.push_back({id++, 0, 32, subKind, std::move(body)}); };
+    for (int d = 0; d < 50; ++d) {
+        const int at = d * (kBorderPoints / 50);
+        const int apex = inner + (d * 4) % 200;
+        COldBorderVDartBody b;
+        b.foldSide = d % 3;
+        switch (d % 4) {
+        case 0: b.points = {at, apex}, b.formulas = {OldConstant(600)}; add(1, b.Write()); break;
+        case 1: b.points = {at, at + 6}, b.formulas = {OldConstant(5000)}; add(4, b.Write()); break;
+        case 2: b.points = {at, at + 6, apex}, b.formulas = {}; add(16, b.Write()); break;
+        default: b.points = {at, apex}, b.formulas = {OldConstant(800)}; add(64, b.Write()); break;
+        }
+    }
+    for (int t = 0; t < 20; ++t) {
+        COldQuadDartBody b;
+        const int at = 20 + t * (kBorderPoints / 20);
+        b.points = {at, inner + (t * 10 + 3) % 200, inner + (t * 10 + 4) % 200};
+        b.formulas = {OldConstant(700), OldConstant(300)};
+        b.values.assign(15, 0);
+        b.values[0] = t % 3;
+        add(256, b.Write());
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int a = inner + (2 * i) % 200;
+        const int c = inner + (2 * i + 1) % 200;
+        if (i % 2 == 0) {
+            COldInnerVDartBody b;
+            b.points = {a, c};
+            b.formulas = {OldConstant(400)};
+            add(i % 4 == 0 ? 2 : 8, b.Write());
+        } else {
+            COldQuadDartBody b;
+            b.points = {a, inner + (2 * i + 7) % 200, c};
+            b.formulas = {OldConstant(300), OldConstant(200)};
+            b.values.assign(13, 0);
+            add(512, b.Write());
+        }
+    }
+    SetOldPieces(f, {piece});
+    return f.Write();
+}
+
+void BM_OldDartsEveryShape(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadPieces(DartsFile());
+    if (!style) return state.SkipWithError("not read");
+    COldPiece* piece = style->GetFirstPiece();
+    int darts = 0;
+    for (POSITION at = piece->GetFirstItemPosition(); at;) darts += piece->GetNextItem(at)->GetKind() == 32;
+    CPointList border;
+    piece->GetBorderPolyline(5, border);
+    for (auto _ : state) {
+        state.PauseTiming();
+        piece->MarkItemsDirty(-1);
+        // The border's own cache stays warm: only the darts are timed.
+        for (int s = 0; s < kSizes; ++s) piece->GetBorderPolyline(s, border);
+        state.ResumeTiming();
+        for (int s = 0; s < kSizes; ++s)
+            for (POSITION at = piece->GetFirstItemPosition(); at;) {
+                COldPieceItem* item = piece->GetNextItem(at);
+                if (item->GetKind() == 32) benchmark::DoNotOptimize(item->GetBounds(s));
+            }
+    }
+    state.counters["darts"] = darts;
+    state.counters["border points"] = static_cast<double>(border.GetCount());
+}
+BENCHMARK(BM_OldDartsEveryShape)->Unit(benchmark::kMillisecond);
+
+void BM_OldDartsFoldedBorder(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadPieces(DartsFile());
+    if (!style) return state.SkipWithError("not read");
+    COldPiece* piece = style->GetFirstPiece();
+    CPointList folded;
+    for (int s = 0; s < kSizes; ++s) piece->GetFoldedBorder(s, folded);
+    int size = 0;
+    for (auto _ : state) {
+        piece->GetFoldedBorder(size, folded);
+        size = (size + 1) % kSizes;
+        benchmark::DoNotOptimize(folded.GetCount());
+    }
+    state.counters["folded points"] = static_cast<double>(folded.GetCount());
+}
+BENCHMARK(BM_OldDartsFoldedBorder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

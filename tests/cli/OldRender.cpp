@@ -6,7 +6,9 @@
 // its palette colour, and the dimensions at the base size; with --pieces also
 // every piece item (drills and assistant items by their own drawing, grain
 // lines as lines, texts as their boxes, point marks as red crosses, at the
-// piece's anchor offset). With --labels every
+// piece's anchor offset; the outline with its darts folded in, in green; the
+// darts inside by their own drawing, those on the outline by their legs).
+// With --labels every
 // constructed point shows its labels, laid out at the base size as the
 // style's extent takes them and drawn by the point (dimension lines, arcs and
 // texts in the style's label font at the view's scale). Every size is
@@ -14,6 +16,8 @@
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
 #include "legacy/entities/OldBuiltPoint.h"
+#include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPieceShapes.h"
@@ -67,6 +71,16 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
     CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
     CPen* old = dc.SelectObject(&pen);
     piece.Draw(size, &dc, view);
+    // The outline with every dart folded in, in green.
+    CPointList folded;
+    piece.GetFoldedBorder(size, folded);
+    CPen green(PS_SOLID, 1, RGB(0, 150, 60));
+    dc.SelectObject(&green);
+    for (POSITION at = folded.GetHeadPosition(); at;) {
+        const CPoint a = folded.GetNext(at);
+        DrawSegment(dc, view, a, at ? folded.GetAt(at) : folded.GetHead());
+    }
+    dc.SelectObject(&pen);
     const CPoint shift = piece.GetAnchorOffset(size);
     const CViewTransform shifted(view.Scale(), CPoint(view.Origin().x + shift.x, view.Origin().y + shift.y));
     int items = 0;
@@ -87,6 +101,19 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
             DrawSegment(dc, view, w, o);
             DrawSegment(dc, view, o, h);
             DrawSegment(dc, view, h, at);
+        } else if (auto* v = dynamic_cast<COldPieceBorderVDart*>(item)) {
+            // Darts on the outline draw nothing of their own: their legs.
+            COldDartShape d;
+            v->GetShape(size, d);
+            DrawSegment(dc, view, d.LegEnd1, d.Apex);
+            DrawSegment(dc, view, d.Apex, d.LegEnd2);
+        } else if (auto* t = dynamic_cast<COldPieceTaperedDart*>(item)) {
+            COldQuadDartShape d;
+            t->GetShape(size, d);
+            DrawSegment(dc, view, d.LegEnd1, d.Bend1);
+            DrawSegment(dc, view, d.Bend1, d.Apex);
+            DrawSegment(dc, view, d.LegEnd2, d.Bend2);
+            DrawSegment(dc, view, d.Bend2, d.Apex);
         } else if (item->GetKind() == COldPieceItem::kPointMark) {
             const CRect r = item->GetBounds(size);
             if (!r.IsRectEmpty()) DrawCross(dc, shifted, CPoint(r.left, r.top), RGB(200, 0, 0));

@@ -160,6 +160,10 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             piece->GetBounds(s);
             piece->GetRotatedBounds(s);
             piece->GetAnchorOffset(s);
+            CPointList folded;
+            piece->GetFoldedBorder(s, folded);
+            piece->GetArea(s, 0);
+            piece->GetPerimeter(s, 0);
             piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
             // Every dart and pleat folded into the outline.
             CPointList folded;

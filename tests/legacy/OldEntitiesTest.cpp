@@ -1292,6 +1292,112 @@ TEST(OldEntitiesTest, OldFormulaOverTheContainersRows) {
     EXPECT_THROW(formula.Load(bombAr), CException);
 }
 
+// The formula's value rules, one case a row: ratios without a denominator,
+// a divide by a zero ratio, factors and divisors of 0 skipped, rounding of
+// halves away from zero, a term of no row; then texts, parts, freezing and
+// the stored form appending to what the formula holds.
+TEST(OldEntitiesTest, OldFormulaValuesTextsAndParts) {
+    auto s = ThreeSizeStyle();
+    s->SetScale(1);  // lengths read as whole millimetres
+    COldMeasure* bust = s->GetMeasureAt(0);
+    const auto term = [&](int add, COldMeasure* m, int multiply, double num, double den) {
+        COldFormulaTerm t;
+        t.SetMeasureTerm(add, m, multiply, num, den);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        COldTermList terms;
+        int constant;
+        double divisor, factor;
+        int offset;
+        int base;  // the value at the base size (bust 920)
+        const char* text;
+    } cases[] = {
+        {"new", {}, 0, 1.0, 1.0, 0, 0, ""},
+        {"zero denominator: the numerator alone", {term(1, bust, 1, 2.0, 0.0)}, 0, 1.0, 1.0, 0, 1840, "Bust*2=1840"},
+        {"divide by a zero ratio: unchanged", {term(1, bust, 0, 0.0, 1.0)}, 0, 1.0, 1.0, 0, 920, "Bust=920"},
+        {"factor 0 skipped", {}, 10, 1.0, 0.0, 0, 10, "10=10"},
+        {"divisor 0 skipped", {term(1, bust, 1, 1.0, 1.0)}, 0, 0.0, 1.0, 0, 920, "Bust=920"},
+        {"2.5 rounds to 3", {}, 5, 2.0, 1.0, 0, 3, "5/2=3"},
+        {"-2.5 rounds to -3", {}, -5, 2.0, 1.0, 0, -3, "-5/2=-3"},
+        {"a term of no row", {term(1, nullptr, 1, 3.0, 1.0)}, 0, 1.0, 1.0, 0, 0, "=0"},
+        {"one term times 2: no brackets", {term(1, bust, 1, 1.0, 1.0)}, 0, 1.0, 2.0, 0, 1840, "Bust*2=1840"},
+        {"two terms and a divisor: brackets",
+         {term(1, bust, 1, 1.0, 2.0), term(0, bust, 0, 4.0, 1.0)},
+         0,
+         2.0,
+         1.0,
+         7,
+         RoundClamp((460.0 - 230.0) / 2.0 + 7.0),
+         "(Bust/2-Bust/4)/2+7=122"},
+        {"a term and a constant: brackets", {term(1, bust, 1, 1.0, 1.0)}, 80, 1.0, 0.5, 0, 500, "(Bust+80)*0.5=500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COldFormula f(s.get());
+        f.SetAll(s.get(), c.terms, c.constant, c.divisor, c.factor, c.offset);
+        EXPECT_EQ(f.Evaluate(1), c.base);
+        EXPECT_EQ(f.GetText(kUnitMm, 1), c.text);
+        f.Reset(s.get());
+        for (int size = 0; size < 3; ++size) EXPECT_EQ(f.Evaluate(size), 0);
+    }
+    // A negative numerator or denominator turns positive and flips the sign.
+    const COldFormulaTerm flipped = term(1, bust, 1, -2.0, 1.0);
+    EXPECT_EQ(flipped.m_bAdd, 0);
+    EXPECT_EQ(flipped.m_dNumerator, 2.0);
+    const COldFormulaTerm twice = term(1, bust, 1, -2.0, -3.0);
+    EXPECT_EQ(twice.m_bAdd, 1);
+    EXPECT_EQ(twice.m_dDenominator, 3.0);
+    COldFormulaTerm byDimension;
+    byDimension.SetDimensionTerm(0, nullptr, 1, 1.0, -4.0);
+    EXPECT_EQ(byDimension.m_bAdd, 1);
+    EXPECT_EQ(byDimension.m_pMeasure, nullptr);
+    // The term text of no row holds at most its sign.
+    EXPECT_EQ(term(1, nullptr, 1, 3.0, 2.0).GetText(1), "+");
+    EXPECT_EQ(term(0, nullptr, 1, 3.0, 2.0).GetText(0), "-");
+    // Parts: the denominator only when it says something.
+    struct Parts {
+        COldFormulaTerm t;
+        const char* name;
+        const char* value;
+    } parts[] = {{term(1, bust, 1, 1.5, 2.0), "Bust", "1.5/2"},
+                 {term(1, bust, 0, 3.0, 1.0), "Bust", "3"},
+                 {term(1, nullptr, 1, 2.0, 0.0), "", "2"}};
+    for (const Parts& p : parts) {
+        int add = -1, multiply = -1;
+        std::string name, value;
+        p.t.GetParts(add, name, multiply, value);
+        EXPECT_EQ(name, p.name);
+        EXPECT_EQ(value, p.value);
+        EXPECT_EQ(add, p.t.m_bAdd);
+        EXPECT_EQ(multiply, p.t.m_bMultiply);
+    }
+    // Freezing a value of 1234 keeps it as the offset alone.
+    COldFormula frozen(s.get());
+    frozen.SetAll(s.get(), {term(1, bust, 1, 1.0, 1.0)}, 314, 1.0, 1.0, 0);
+    ASSERT_EQ(frozen.Evaluate(1), 1234);
+    frozen.Freeze();
+    EXPECT_EQ(frozen.GetOffset(), 1234);
+    EXPECT_EQ(frozen.GetConstant(), 0);
+    EXPECT_EQ(frozen.GetFactor(), 1.0);
+    EXPECT_EQ(frozen.GetDivisor(), 1.0);
+    EXPECT_TRUE(frozen.Terms().empty());
+    EXPECT_EQ(frozen.UsesMeasure(bust), 0);
+    EXPECT_EQ(frozen.Evaluate(0), 1234);
+    // The stored form appends its terms: a caller that does not reset keeps
+    // what the formula held; the numbers are the record's.
+    COldBytes b;
+    b.I32(1).I32(1).I32(-1).I32(-1).I32(1).F64(1.0).F64(1.0);
+    b.I32(0x31323334).F64(1.0).F64(1.0).I32(3);
+    CMemFile file(b.bytes.data(), b.bytes.size());
+    CArchive ar(&file, CArchive::load);
+    ASSERT_EQ(frozen.Load(ar), 1);
+    EXPECT_EQ(frozen.Terms().size(), 1u);
+    EXPECT_EQ(frozen.GetConstant(), 0);
+    EXPECT_EQ(frozen.Evaluate(1), 3);
+}
+
 // ---- The fuzz target's seeds: one file per version branch of the element
 // records, 1 to 12 sizes, modes 1 and 2, every kind read here and a few
 // damaged references. VL_WRITE_OLD_SEEDS=1 writes them again.

@@ -135,7 +135,6 @@ TEST(OldPieceTest, RefusesItemsItCannotRead) {
         {32, 1024, unknown + "32 (sub-kind 1024)."},
         {64, 64, unknown + "64 (sub-kind 64)."},
         {0, 0, unknown + "0 (sub-kind 0)."},
-        {32, 2, "This old design file holds darts that this version cannot read yet."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);

@@ -5,6 +5,7 @@
 // notches' placement, direction, cut-line move and output, the outline's and
 // the piece's drawing, plotting and cutting, the pleat marks, the records,
 // copies and the clean-up of the hidden points items leave behind.
+#include "../common/DrawnCalls.h"
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
@@ -35,26 +36,6 @@
 namespace {
 
 class TemplateDartTest : public TemplateTest {};
-
-using CCalls = std::vector<std::string>;
-
-// The drawing calls of a device context in the plot job's words, so one
-// expectation serves both devices.
-CCalls Drawn(const CRecordingDC& dc) {
-    CCalls out;
-    for (const SDCCall& c : dc.GetCalls()) {
-        std::string s;
-        switch (c.kind) {
-        case SDCCall::EKind::MoveTo: s = "MoveTo"; break;
-        case SDCCall::EKind::LineTo: s = "LineTo"; break;
-        case SDCCall::EKind::Arc: s = "Arc"; break;
-        default: continue;
-        }
-        for (const CPoint& p : c.points) s += " " + std::to_string(p.x) + " " + std::to_string(p.y);
-        out.push_back(s);
-    }
-    return out;
-}
 
 CCalls Plotted(const CRecordingPlotJob& job) { return job.m_calls; }
 

@@ -4,7 +4,7 @@
 #include "legacy/pieces/OldPiece.h"
 
 #include "legacy/pieces/OldPieceBorder.h"
-#include "legacy/pieces/OldPieceDart.h"
+#include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/style/OldStyle.h"
 

@@ -3,6 +3,7 @@
 // does not know, or one this version cannot read yet, refuses the file.
 #include "legacy/pieces/OldPiece.h"
 
+#include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceButtonHole.h"
@@ -83,6 +84,7 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int subKind) {
     case COldPieceItem::kBorder: return new COldPieceBorder(piece);
     case COldPieceItem::kPleat: return NewOldPiecePleat(piece, subKind);
     case COldPieceItem::kNotch: return new COldPieceNotch(piece);
+    case COldPieceItem::kDart: return NewOldPieceDart(piece, subKind);
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);

@@ -43,6 +43,28 @@ public:
     using Dimension = typename Traits::Dimension;
     using Element = typename Traits::Element;
 
+    // A term of one row or one dimension (the other reference none); a
+    // negative numerator or denominator turns positive and flips the sign.
+    void SetMeasureTerm(int add, Measure* m, int multiply, double numerator, double denominator) {
+        Set(add, m, nullptr, multiply, numerator, denominator);
+    }
+    void SetDimensionTerm(int add, Dimension* d, int multiply, double numerator, double denominator) {
+        Set(add, nullptr, d, multiply, numerator, denominator);
+    }
+    // The parts a formula editor shows: the sign, the row's or dimension's
+    // name (empty for none), the mode and the ratio's text (the numerator,
+    // then "/" and the denominator unless that reads "0", "1" or nothing).
+    void GetParts(int& add, std::string& name, int& multiply, std::string& value) const {
+        add = m_bAdd;
+        name = m_pMeasure ? Traits::MeasureName(m_pMeasure) : m_pDimension ? Traits::DimensionName(m_pDimension) : "";
+        multiply = m_bMultiply;
+        value = TrimmedFixedText(m_dNumerator);
+        if (m_dDenominator != 1.0) {
+            const std::string d = TrimmedFixedText(m_dDenominator);
+            if (!d.empty() && d != "0" && d != "1") value += "/" + d;
+        }
+    }
+
     // The signed value at a size, unrounded.
     double GetValue(int size) const {
         double v = 0.0;
@@ -98,6 +120,26 @@ public:
                m_pDimension == other.m_pDimension;
     }
     bool operator!=(const TFormulaTerm& other) const { return !(*this == other); }
+
+private:
+    void Set(int add, Measure* m, Dimension* d, int multiply, double numerator, double denominator) {
+        m_bAdd = add;
+        m_pMeasure = m;
+        m_pDimension = d;
+        m_bMultiply = multiply;
+        m_dNumerator = numerator;
+        m_dDenominator = denominator;
+        if (m_dNumerator < 0.0) {
+            m_dNumerator = -m_dNumerator;
+            m_bAdd = m_bAdd ? 0 : 1;
+        }
+        if (m_dDenominator < 0.0) {
+            m_dDenominator = -m_dDenominator;
+            m_bAdd = m_bAdd ? 0 : 1;
+        }
+    }
+
+public:
 
     int m_bAdd = 0;
     Measure* m_pMeasure = nullptr;
@@ -231,7 +273,8 @@ public:
     }
 
     // The term count is bounded by the bytes left before anything is made;
-    // indices resolve into the owner style's rows (none outside them).
+    // indices resolve into the owner style's rows (none outside them). The
+    // terms read follow those the formula holds.
     virtual int Load(CArchive& ar) {
         int count = 0;
         ar >> count;
@@ -246,7 +289,8 @@ public:
             t.m_pDimension = m_pStyle ? Traits::DimensionAt(m_pStyle, dimension) : nullptr;
             terms.push_back(t);
         }
-        m_lstTerms = std::move(terms);
+        // Appended: callers reset the formula first.
+        m_lstTerms.insert(m_lstTerms.end(), terms.begin(), terms.end());
         ar >> m_nConstant >> m_dDivisor >> m_dFactor >> m_nOffset;
         if (m_nConstant == formula_engine::kUnsetConstant) m_nConstant = 0;
         return 1;

@@ -40,12 +40,3 @@ void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTpl
     }
 }
 
-int PointAlong(CPoint from, CPoint to, int distance, CPoint& out) {
-    const double dx = static_cast<double>(to.x) - from.x;
-    const double dy = static_cast<double>(to.y) - from.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0.0)) return 0;
-    out = CPoint(RoundClamp(from.x + static_cast<double>(RoundClamp(dx / length * distance))),
-                 RoundClamp(from.y + static_cast<double>(RoundClamp(dy / length * distance))));
-    return 1;
-}

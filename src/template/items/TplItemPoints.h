@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "geometry/PointBounds.h"
+#include "geometry/DartGeometry.h"
 #include "platform/Types.h"
 #include <vector>
 
@@ -29,8 +29,3 @@ inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initialize
     DropHiddenPoints(piece, style, std::vector<CTplPoint*>(points));
 }
 
-
-// The point at a distance from `from` along the direction to `to` (each step
-// rounded); 0, out untouched, when the two coincide: the figure needing the
-// direction is not drawn, or sits on its point.
-int PointAlong(CPoint from, CPoint to, int distance, CPoint& out);

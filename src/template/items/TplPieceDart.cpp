@@ -13,22 +13,6 @@
 #include <climits>
 #include <cmath>
 
-CRect CTplDartShape::GetBounds() const {
-    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
-    return BoundsOfPoints(points, 5);
-}
-
-CRect CTplDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint points[] = {Base, Apex, LegEnd1, FoldPoint, LegEnd2};
-    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
-}
-
-void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2) {
-    CPointList mouth;
-    for (const CPoint& p : {l1, cap, l2}) mouth.AddTail(p);
-    ReplacePolygonSection(scale, outline, mouth);
-}
-
 CTplPieceDart::CTplPieceDart(CTplPiece* piece, int subKind) : CTplPieceItem(piece, kDart), m_nSubKind(subKind) {}
 
 

@@ -7,50 +7,16 @@
 
 #include "template/pieces/TplPieceItem.h"
 
-#include "geometry/PointBounds.h"
+#include "geometry/DartGeometry.h"
+
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
-// The outline between the two mouth ends replaced by the run through the cap
-// point: the shorter section goes.
-void SpliceMouth(int scale, CPointList& outline, CPoint l1, CPoint cap, CPoint l2);
+// The dart shape both piece models share.
+using CTplDartShape = CDartShape;
 
-class CTplDartShape {
+class CTplPieceDart : public CTplPieceItem, public CDartSubKinds {
 public:
-    CTplDartShape() = default;
-    CTplDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-        : Base(x0, y0), Apex(x1, y1), LegEnd1(x2, y2), FoldPoint(x3, y3), LegEnd2(x4, y4) {}
-    void Assign(const CTplDartShape& other) { *this = other; }
-    // (min x, min y, max x + 1, max y + 1) over the five points.
-    CRect GetBounds() const;
-    // The turned points' own extremes (no + 1); empty when there are none.
-    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
-    bool operator==(const CTplDartShape&) const = default;
-
-    // The conversion reads the points directly.
-    CPoint Base;
-    CPoint Apex;
-    CPoint LegEnd1;
-    CPoint FoldPoint;
-    CPoint LegEnd2;
-};
-
-class CTplPieceDart : public CTplPieceItem {
-public:
-    // The sub-kinds (one bit each) a template stores after the kind.
-    enum : int {
-        kVDart1 = 1,
-        kInnerVDart2 = 2,
-        kVDart4 = 4,
-        kInnerVDart8 = 8,
-        kVDart16 = 16,
-        kInnerVDart32 = 32,
-        kVDart64 = 64,
-        kInnerTapered = 128,
-        kTapered = 256,
-        kDiamond = 512,
-    };
-
     CTplPieceDart(CTplPiece* piece, int subKind);
     int GetSubKind() const { return m_nSubKind; }
 

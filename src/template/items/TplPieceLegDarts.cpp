@@ -41,21 +41,6 @@ void StoreFields(CArchive& ar, const CTplPieceInnerVDart& d) {
        << d.m_nLegDrillSymbol << d.m_nReserved2 << d.m_nLegDrillDistance << d.m_nLegDrillRadius;
 }
 
-bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex) {
-    const double cx = (static_cast<double>(p1.x) + p2.x) / 2.0;
-    const double cy = (static_cast<double>(p1.y) + p2.y) / 2.0;
-    mouth = CPoint(RoundClamp(cx), RoundClamp(cy));
-    const double ux = p1.y - cy;
-    const double uy = -(p1.x - cx);
-    const double length = std::hypot(ux, uy);
-    if (!(length > DBL_MIN)) {
-        apex = p1;
-        return false;
-    }
-    apex = CPoint(RoundClamp(cx + depth / length * ux), RoundClamp(cy + depth / length * uy));
-    return true;
-}
-
 namespace {
 
 // A dart's record: its points and formulas, then its mark fields; every size
@@ -235,17 +220,7 @@ BOOL CTplPieceInnerVDart32::Recompute(int size) {
         if (p3 == p1 || p3 == p2 || p1 == p2) {
             ok = 0;
         } else {
-            const double f = (GetLineAngle(p3, p1) + GetLineAngle(p3, p2)) / 2.0;
-            const double a = std::sin(f);
-            const double b = -std::cos(f);
-            const double c = -a * p3.x - b * p3.y;
-            double a2 = 0.0;
-            double b2 = 0.0;
-            double c2 = 0.0;
-            GetLineCoefficients(p1, p2, a2, b2, c2);
-            int x = 0;
-            int y = 0;
-            if (IntersectLines(a, b, c, a2, b2, c2, x, y) == 1) mouth = CPoint(x, y);
+            mouth = BisectorMouth(p3, p1, p2);
         }
         KeepShape(m_aShapes, size, CTplDartShape(mouth.x, mouth.y, p3.x, p3.y, p1.x, p1.y, mouth.x, mouth.y, p2.x, p2.y));
     }
@@ -260,39 +235,6 @@ BOOL CTplPieceInnerVDart32::Store(CArchive& ar) { return StoreFramed(*this, ar);
 void CTplPieceInnerVDart32::CopyFrom(const CTplPieceItem& other) { CopyFramed(*this, other); }
 
 // ---- On the outline, the apex a point of its own -----------------------------------
-
-CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2) {
-    const double t = (GetLineAngle(a, p1) + GetLineAngle(a, p2)) / 2.0;
-    const double ba = std::sin(t);
-    const double bb = -std::cos(t);
-    const double bc = -ba * a.x - bb * a.y;
-    double la = 0.0;
-    double lb = 0.0;
-    double lc = 0.0;
-    CPoint fallback = side == 2 ? p1 : p2;
-    if (side == 1 || side == 2) {
-        CPoint leg;
-        CPoint q;
-        if (!MirroredLeg(outline, scale, side, a, p1, p2, leg, q)) return fallback;
-        GetLineCoefficients(q, leg, la, lb, lc);
-    } else {
-        GetLineCoefficients(p1, p2, la, lb, lc);
-    }
-    int x = 0;
-    int y = 0;
-    if (IntersectLines(ba, bb, bc, la, lb, lc, x, y) != 1) return fallback;
-    return CPoint(x, y);
-}
-
-CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold) {
-    CPointList closed(outline);
-    if (!closed.IsEmpty()) closed.AddTail(CPoint(closed.GetHead()));
-    CPointList hits;
-    CPoint mouth = fold;
-    if (IntersectSegmentPolylineNear(apex.x, apex.y, fold.x, fold.y, closed, hits) >= 1 && !hits.IsEmpty())
-        NearestPointTowards(apex.x, apex.y, fold.x, fold.y, hits, mouth);
-    return mouth;
-}
 
 namespace {
 

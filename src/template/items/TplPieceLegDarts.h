@@ -72,11 +72,6 @@ void StoreFields(CArchive& ar, const CTplPieceBorderVDart& d);
 void LoadFields(CArchive& ar, CTplPieceInnerVDart& d);
 void StoreFields(CArchive& ar, const CTplPieceInnerVDart& d);
 
-// The apex `depth` away from the middle C of the chord P1-P2 on its left-hand
-// normal (a negative depth on the other side); false, with the apex on P1,
-// when the ends coincide.
-bool ApexOverChord(CPoint p1, CPoint p2, int depth, CPoint& mouth, CPoint& apex);
-
 class CTplPieceVDart4 : public CTplFramedItem<CTplPieceBorderVDart> {
 public:
     explicit CTplPieceVDart4(CTplPiece* piece);
@@ -138,16 +133,6 @@ public:
     BOOL Store(CArchive& ar) override;
     void CopyFrom(const CTplPieceItem& other) override;
 };
-
-// The fold point on the bisector of the angle at the apex A between the legs
-// to P1 and P2: where the bisector crosses the chord (fold side 0, and any
-// side outside 0-2) or the outline's direction at the fold leg mirrored across
-// that leg (1 at P2, 2 at P1); the leg end P2 (P1 for side 2) when they do
-// not cross in one point.
-CPoint BisectorFold(const CPointList& outline, double scale, int side, CPoint a, CPoint p1, CPoint p2);
-// Where the segment from the apex to the fold point first meets the closed
-// outline towards the fold point; the fold point itself when it does not.
-CPoint MouthTowardsFold(const CPointList& outline, CPoint apex, CPoint fold);
 
 class CTplPieceVDart16 : public CTplFramedItem<CTplPieceBorderVDart> {
 public:

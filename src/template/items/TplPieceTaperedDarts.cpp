@@ -24,59 +24,8 @@
 
 // ---- The shape ---------------------------------------------------------------------
 
-CTplQuadDartShape::CTplQuadDartShape(const int (&xy)[16])
-    : MouthPoint(xy[0], xy[1]), BendPoint(xy[2], xy[3]), Apex(xy[4], xy[5]), LegEnd1(xy[6], xy[7]),
-      Bend1(xy[8], xy[9]), LegEnd2(xy[10], xy[11]), Bend2(xy[12], xy[13]), CapPoint(xy[14], xy[15]) {}
-
-CRect CTplQuadDartShape::GetBounds() const {
-    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
-    return BoundsOfPoints(points, 8);
-}
-
-CRect CTplQuadDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint points[] = {MouthPoint, BendPoint, Apex, LegEnd1, Bend1, LegEnd2, Bend2, CapPoint};
-    return TurnedBoundsOfPoints(points, 8, cx, cy, sine, cosine);
-}
-
-CTplQuadDartShape CTplQuadDartShape::TurnedBy(const CPlacement& placement) const {
-    return CTplQuadDartShape(placement.Turn(MouthPoint), placement.Turn(BendPoint), placement.Turn(Apex),
-                             placement.Turn(LegEnd1), placement.Turn(Bend1), placement.Turn(LegEnd2),
-                             placement.Turn(Bend2), placement.Turn(CapPoint));
-}
-
 namespace {
 
-// Whether the run forwards from the first to the second point is the longer
-// one; false when either run cannot be taken.
-bool ForwardRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to) {
-    CPointList there;
-    CPointList back;
-    if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, there) ||
-        !ExtractClosedPartCCW(scale, outline, to.x, to.y, from.x, from.y, back))
-        return false;
-    return ExactPolylineLength(there) > ExactPolylineLength(back);
-}
-
-// The cap on the centre line M-Apex through which the outline runs when the
-// dart is folded: side 1 at the second leg (L2, bending at B2), side 2 at the
-// first. The outline's direction a millimetre past the fold leg's end,
-// mirrored in the leg, meets the centre line there. The mouth centre when
-// not folded, for another side, when the leg end is not on the outline or
-// the lines do not meet in one point.
-CPoint CapOnCentreLine(const CPointList& outline, int scale, int side, CPoint mouth, CPoint apex, CPoint l1,
-                       CPoint b1, CPoint l2, CPoint b2) {
-    if (side != 1 && side != 2) return mouth;
-    const CPoint leg = side == 1 ? l2 : l1;
-    const CPoint bend = side == 1 ? b2 : b1;
-    CPoint q;
-    if (outline.GetCount() < 3 || !PointAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 1.0 : -1.0) * scale, q))
-        return mouth;
-    const double turn = GetLineAngle(leg, bend) - GetLineAngle(leg, q);
-    CPoint e = bend;
-    RotatePointInPlace(e, leg, std::sin(turn), std::cos(turn));
-    CPoint cap;
-    return IntersectLinesPt(mouth, apex, e, leg, cap) == 1 ? cap : mouth;
-}
 
 template <class Device>
 void Polyline(Device* device, const CViewTransform& view, std::initializer_list<CPoint> points) {
@@ -430,25 +379,6 @@ int CTplPieceTaperedDart::GetOutlineVertices(double, double, int& typeCode, CVer
 
 // ---- The inner tapered dart --------------------------------------------------------
 
-CRect CTplInnerTaperedDartShape::GetBounds() const {
-    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
-    return BoundsOfPoints(points, 5);
-}
-
-CRect CTplInnerTaperedDartShape::GetRotatedBounds(int cx, int cy, double sine, double cosine) const {
-    const CPoint points[] = {Tip1, Guide, Tip2, Side1, Side2};
-    return TurnedBoundsOfPoints(points, 5, cx, cy, sine, cosine);
-}
-
-CTplInnerTaperedDartShape CTplInnerTaperedDartShape::TurnedBy(const CPlacement& placement) const {
-    CTplInnerTaperedDartShape t;
-    t.Tip1 = placement.Turn(Tip1);
-    t.Guide = placement.Turn(Guide);
-    t.Tip2 = placement.Turn(Tip2);
-    t.Side1 = placement.Turn(Side1);
-    t.Side2 = placement.Turn(Side2);
-    return t;
-}
 
 CTplPieceInnerTaperedDart::CTplPieceInnerTaperedDart(CTplPiece* piece) : CTplInnerShapeDart(piece, kInnerTapered, 3, 1) {}
 
@@ -497,29 +427,15 @@ BOOL CTplPieceInnerTaperedDart::Recompute(int size) {
         const CPoint p1 = at[0];
         const CPoint g = at[1];
         const CPoint p2 = at[2];
-        const double g1 = std::hypot(static_cast<double>(g.x) - p1.x, static_cast<double>(g.y) - p1.y);
-        const double g2 = std::hypot(static_cast<double>(g.x) - p2.x, static_cast<double>(g.y) - p2.y);
-        const double t = g1 + g2;
         CPoint side1 = g;
         CPoint side2 = g;
-        if (std::fabs(t) > DBL_MIN) {
-            // The bisector at the guide point divides the centre line as
-            // the guide point's distances to the tips.
-            const double qx = p2.x + (static_cast<double>(p1.x) - p2.x) * g2 / t;
-            const double qy = p2.y + (static_cast<double>(p1.y) - p2.y) * g2 / t;
-            const double length = std::hypot(p2.x - qx, p2.y - qy);
-            if (!(length > DBL_MIN)) {
-                // Widest at the second tip: no way towards it to stand
-                // across, so nothing is computed.
-                ok = 0;
-            } else {
-                const double w = m_frame.formulas[0].Evaluate(size);
-                const double hx = w * (p2.x - qx) / 2.0 / length;
-                const double hy = w * (p2.y - qy) / 2.0 / length;
-                side1 = CPoint(RoundClamp(qx - hy), RoundClamp(qy + hx));
-                side2 = CPoint(RoundClamp(qx + hy), RoundClamp(qy - hx));
-            }
-        }
+        double qx = 0.0;
+        double qy = 0.0;
+        // Widest at the second tip: no way towards it to stand across, so
+        // nothing is computed.
+        if (InnerTaperedWaist(p1, g, p2, qx, qy) &&
+            !SidesTowards(qx, qy, p2, m_frame.formulas[0].Evaluate(size), side1, side2))
+            ok = 0;
         if (ok)
             KeepShape(m_aShapes, size,
                       CTplInnerTaperedDartShape(p1.x, p1.y, g.x, g.y, p2.x, p2.y, side1.x, side1.y, side2.x, side2.y));

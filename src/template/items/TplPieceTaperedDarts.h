@@ -23,34 +23,8 @@
 class CTplPoint;
 class CPlacement;
 
-class CTplQuadDartShape {
-public:
-    CTplQuadDartShape() = default;
-    CTplQuadDartShape(CPoint mouth, CPoint bend, CPoint apex, CPoint legEnd1, CPoint bend1, CPoint legEnd2,
-                      CPoint bend2, CPoint cap)
-        : MouthPoint(mouth), BendPoint(bend), Apex(apex), LegEnd1(legEnd1), Bend1(bend1), LegEnd2(legEnd2),
-          Bend2(bend2), CapPoint(cap) {}
-    // The eight points in field order, x before y.
-    explicit CTplQuadDartShape(const int (&xy)[16]);
-    // (min x, min y, max x + 1, max y + 1) over the eight points.
-    CRect GetBounds() const;
-    // The turned points' own extremes (no + 1).
-    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
-    // Every point turned with the piece.
-    CTplQuadDartShape TurnedBy(const CPlacement& placement) const;
-    bool operator==(const CTplQuadDartShape&) const = default;
-
-    // The conversion reads the points directly. The first leg runs LegEnd1,
-    // Bend1, Apex; the second LegEnd2, Bend2, Apex.
-    CPoint MouthPoint;
-    CPoint BendPoint;
-    CPoint Apex;
-    CPoint LegEnd1;
-    CPoint Bend1;
-    CPoint LegEnd2;
-    CPoint Bend2;
-    CPoint CapPoint;
-};
+// The tapered dart's eight points, shared with the old-format darts.
+using CTplQuadDartShape = CQuadDartShape;
 
 class CTplPieceTaperedDart : public CTplFramedItem<CTplPieceDart> {
 public:
@@ -126,25 +100,8 @@ private:
     std::vector<CTplQuadDartShape> m_aOuterShapes;
 };
 
-class CTplInnerTaperedDartShape {
-public:
-    CTplInnerTaperedDartShape() = default;
-    CTplInnerTaperedDartShape(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-        : Tip1(x0, y0), Guide(x1, y1), Tip2(x2, y2), Side1(x3, y3), Side2(x4, y4) {}
-    void CopyFrom(const CTplInnerTaperedDartShape& other) { *this = other; }
-    // (min x, min y, max x + 1, max y + 1) over the five points, the guide
-    // point too.
-    CRect GetBounds() const;
-    CRect GetRotatedBounds(int cx, int cy, double sine, double cosine) const;
-    CTplInnerTaperedDartShape TurnedBy(const CPlacement& placement) const;
-    bool operator==(const CTplInnerTaperedDartShape&) const = default;
-
-    CPoint Tip1;
-    CPoint Guide;
-    CPoint Tip2;
-    CPoint Side1;  // left of the way towards Tip2
-    CPoint Side2;
-};
+// The inner tapered dart's five points, shared with the old-format darts.
+using CTplInnerTaperedDartShape = CInnerTaperedDartShape;
 
 // A dart inside the piece with one shape per size: the arrays kept in step,
 // bounds over the shape, and the same drawing on every device and placed

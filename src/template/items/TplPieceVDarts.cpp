@@ -86,20 +86,6 @@ void CTplDartPlacing::DropHiddenPoints(CTplPiece* piece, CTplStyle* style) {
     ::DropHiddenPoints(piece, style, {a, b});
 }
 
-void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2) {
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > DBL_MIN)) {
-        l1 = l2 = a;
-        return;
-    }
-    const double hx = w * dy / (2.0 * length);
-    const double hy = w * dx / (2.0 * length);
-    l1 = CPoint(RoundClamp(a.x - hx), RoundClamp(a.y + hy));
-    l2 = CPoint(RoundClamp(a.x + hx), RoundClamp(a.y - hy));
-}
-
 // The point moves along the line from B through it onto the closed outline,
 // to the crossing nearest to it ahead of B. ok stays when the line misses.
 void MoveOntoOutline(CPoint b, CPoint& point, const CTplLineCrossings& outline, int& ok) {
@@ -112,51 +98,6 @@ void MoveOntoOutline(CPoint b, CPoint& point, const CTplLineCrossings& outline, 
 const CTplLineCrossings& SeamCrossingsOf(const CTplPiece* piece, int size) {
     static const CTplLineCrossings none;
     return piece ? piece->SeamCrossings(size) : none;
-}
-
-void SnapIntoOutline(CPointList& outline, CPoint p) {
-    CPoint snapped;
-    double distance = 0.0;
-    POSITION start = nullptr;
-    POSITION vertex = nullptr;
-    POSITION end = nullptr;
-    // A mouth end the outline does not pass near is not inserted.
-    if (!LocateOnClosedPolyline(outline, 5.0, p.x, p.y, snapped, distance, start, vertex, end)) return;
-    if (!vertex && start) outline.InsertAfter(start, p);
-}
-
-int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to) {
-    CPointList part;
-    if (!ExtractClosedPartCCW(scale, outline, from.x, from.y, to.x, to.y, part)) return 0;
-    return PolylineLength(part);
-}
-
-bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to) {
-    int there = 0;
-    int back = 0;
-    CcwRunLengths(scale, outline, from, to, there, back);
-    return there > back;
-}
-
-bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
-                 CPoint& q) {
-    if (side != 1 && side != 2) return false;
-    leg = side == 1 ? l2 : l1;
-    CPoint v;
-    if (!VertexAtDistanceOnClosed(outline, leg.x, leg.y, (side == 1 ? 2.0 : -2.0) * scale, v)) return false;
-    // The outline's direction at the leg end mirrored across the leg.
-    const double t = GetLineAngle(leg, b) - GetLineAngle(leg, v);
-    q = b;
-    RotatePointInPlace(q, leg, std::sin(t), std::cos(t));
-    return true;
-}
-
-bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
-                  CPoint& fold) {
-    CPoint leg;
-    CPoint f;
-    if (!MirroredLeg(outline, scale, side, b, l1, l2, leg, f)) return false;
-    return IntersectLinesPt(a, b, f, leg, fold) == 1;
 }
 
 namespace {

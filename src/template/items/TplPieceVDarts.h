@@ -40,10 +40,6 @@ public:
     CTplFormula width;
 };
 
-// Mouth ends of a width w across the centre line at A (both A when A and B
-// coincide).
-void MouthEnds(CPoint a, CPoint b, int w, CPoint& l1, CPoint& l2);
-
 // The point moves along the line from `from` through it onto the piece's
 // closed outline, to the crossing nearest to it ahead of `from`; nothing
 // moves once ok is 0, and ok stays when the line misses.
@@ -51,24 +47,6 @@ void MoveOntoOutline(CPoint from, CPoint& point, const CTplLineCrossings& outlin
 // The piece's outline of the size to meet lines with; nothing to meet
 // without a piece.
 const CTplLineCrossings& SeamCrossingsOf(const CTplPiece* piece, int size);
-// The point itself goes into the outline after the segment it lies within
-// 5 units of, unless it is a vertex already; a point farther off is not.
-void SnapIntoOutline(CPointList& outline, CPoint p);
-// The length of the counter-clockwise run from one point to the other.
-int CcwRunLength(int scale, const CPointList& outline, CPoint from, CPoint to);
-// Whether that run is longer than the one from `to` back to `from`.
-bool CcwRunLonger(int scale, const CPointList& outline, CPoint from, CPoint to);
-// Where the outline's direction at the fold leg (side 1 the second leg L2,
-// side 2 the first L1), mirrored across the leg to the apex B, meets the
-// centre line A-B; false for another side or when the lines do not meet in
-// one point.
-bool MirroredFold(const CPointList& outline, double scale, int side, CPoint a, CPoint b, CPoint l1, CPoint l2,
-                  CPoint& fold);
-// The mirrored line of MirroredFold: through the fold leg end and q; false
-// for another side or when the outline cannot be walked from the leg end.
-bool MirroredLeg(const CPointList& outline, double scale, int side, CPoint b, CPoint l1, CPoint l2, CPoint& leg,
-                 CPoint& q);
-
 // What both V-darts do alike through their placing.
 template <class Base>
 class CTplPlacedDart : public Base {
