@@ -6,7 +6,7 @@
 // its palette colour, and the dimensions at the base size; with --pieces also
 // every piece item (drills and assistant items by their own drawing, grain
 // lines as lines, texts as their boxes, point marks as red crosses, at the
-// piece's anchor offset; the outline with its darts folded in, in green; the
+// piece's anchor offset; the outline with its darts and pleats folded in, in green; the
 // darts inside by their own drawing, those on the outline by their legs).
 // With --labels every
 // constructed point shows its labels, laid out at the base size as the
@@ -71,7 +71,7 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
     CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
     CPen* old = dc.SelectObject(&pen);
     piece.Draw(size, &dc, view);
-    // The outline with every dart folded in, in green.
+    // The outline with every dart and pleat folded in, in green.
     CPointList folded;
     piece.GetFoldedBorder(size, folded);
     CPen green(PS_SOLID, 1, RGB(0, 150, 60));
@@ -126,18 +126,6 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
                 DrawSegment(dc, shifted, s.points[4], s.points[3]);
                 DrawSegment(dc, shifted, s.points[0], s.points[1]);
             }
-        }
-    }
-    // The outline with its darts and pleats folded in, in green.
-    CPointList folded;
-    piece.GetFoldedBorder(size, folded);
-    if (folded.GetCount() > 1) {
-        CPen green(PS_SOLID, 1, RGB(0, 150, 0));
-        dc.SelectObject(&green);
-        CPoint last = folded.GetTail();
-        for (const CPoint& p : folded) {
-            DrawSegment(dc, shifted, last, p);
-            last = p;
         }
     }
     dc.SelectObject(old);

@@ -160,15 +160,13 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             piece->GetBounds(s);
             piece->GetRotatedBounds(s);
             piece->GetAnchorOffset(s);
-            CPointList folded;
-            piece->GetFoldedBorder(s, folded);
-            piece->GetArea(s, 0);
-            piece->GetPerimeter(s, 0);
-            piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
             // Every dart and pleat folded into the outline.
             CPointList folded;
             piece->GetFoldedBorder(s, folded);
             piece->GetBorderWithPleats(s, folded);
+            piece->GetArea(s, 0);
+            piece->GetPerimeter(s, 0);
+            piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
             CRecordingDC dc;
             CRecordingPlotJob job;
             piece->Draw(s, &dc, view);

@@ -159,12 +159,6 @@ TEST(OldReaderTest, RefusesDamageWithItsReason) {
         {"base below", [](COldFile& f) { f.version = 120; f.base = -1; },
          "This old design file is damaged: its base size -1 lies outside its 3 sizes."},
         {"scale 0", [](COldFile& f) { f.scale = 0; }, "This old design file is damaged: its scale 0 is not above 0."},
-        {"darts", [](COldFile& f) {
-             COldPieceRecord p;
-             p.items = {COldItemRecord{0, 0, 32, 2, std::vector<BYTE>(64, 0)}};
-             SetOldPieces(f, {p});
-         },
-         "This old design file holds darts that this version cannot read yet."},
         {"early pieces in the block", [](COldFile& f) { f.block.pieceCount = 1; f.block.pieceBytes.assign(64, 0); },
          "This old design file holds early pieces that this version cannot read yet."},
         {"early file", [](COldFile& f) { f.magic = kEarly1; f.version = 149; f.trailing.assign(64, 0); },
