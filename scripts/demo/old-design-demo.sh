@@ -15,7 +15,7 @@ wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 source "$(dirname "$0")/demo-lib.sh"
 cp tests/fuzz/corpus-old/entities-164-mode2 "$out/readable-old.gtz"
-cp tests/fuzz/corpus-old/entities-unbuilt-164 "$out/drafting-old.gtz"
+cp tests/fuzz/corpus-old/curves-every-kind-164 "$out/drafting-old.gtz"
 cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed-old.gtz"
 head -c 200 tests/fuzz/corpus-old/full-164 >"$out/damaged-old.gtz"
 cp tests/fuzz/corpus-old/pieces-164 "$out/pieces-old.gtz"

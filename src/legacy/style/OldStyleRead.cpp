@@ -230,15 +230,9 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         else if (kind == COldElement::kCurve) subKind = 1;
         // A record carries no length: after an unknown kind nothing can be read.
         if (!OldElementClassExists(kind, subKind)) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
+        // Every class of the format is made: none is refused by name any more.
         std::unique_ptr<COldElement> element(NewOldElement(this, kind, subKind));
-        if (!element) {
-            switch (kind) {
-            case COldElement::kPoint: RefuseNotYet(IDS_OLD_NAME_POINTS, {std::to_string(subKind)});
-            case COldElement::kLine: RefuseNotYet(IDS_OLD_NAME_LINES);
-            case COldElement::kCurve: RefuseNotYet(IDS_OLD_NAME_CURVES, {std::to_string(subKind)});
-            default: RefuseNotYet(IDS_OLD_NAME_TEXTS);
-            }
-        }
+        if (!element) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
         if (v >= 150) {
             element->SetIdValue(static_cast<int>(id));
             element->SetTag(tag);
