@@ -4,6 +4,7 @@
 // of two circles touches the first, and a point mirrored in a line.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 // The n-th crossing counted from 1 (n of 1 or less the first, past the count
