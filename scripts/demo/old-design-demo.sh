@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens oldest-format design files in the real program under a virtual X display:
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
-# damaged one, of one holding drafting of a kind not read yet, of a readable one
+# damaged one, of one with every point kind on curves, moved and polar points
+# and texts (graded over three sizes), of a readable one
 # with points, lines and curves, of one with every constructed point kind, arcs,
 # circles and shown labels, of one with pieces of every item kind read and of one
 # whose piece holds an item of no known kind, each with a screenshot of its
