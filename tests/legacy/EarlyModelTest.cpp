@@ -196,7 +196,7 @@ TEST_F(EarlyModelTest, SplineNodesThroughKeyPoints) {
     std::vector<XY> corners;
     int added = 0;
     for (const COldCurveNode& n : ring) {
-        if (n.kindWord != kOldSplinePoint) {
+        if (n.kindWord != kOldIntermediate) {
             corners.push_back(XY(n.x, n.y));
             continue;
         }
@@ -217,7 +217,7 @@ TEST_F(EarlyModelTest, SplineNodesThroughKeyPoints) {
         SplineNodes({{0, 0, 0}, {1, 500, 300}, {0x401, 500, 300}, {3, 1000, 0}}, 0, 0);
     std::vector<int> kinds;
     for (const COldCurveNode& n : open)
-        if (n.kindWord != kOldSplinePoint) kinds.push_back(n.kindWord);
+        if (n.kindWord != kOldIntermediate) kinds.push_back(n.kindWord);
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 0x401, 3}));
     for (std::size_t i = 0; i + 1 < open.size(); ++i)
         if (open[i].kindWord == 1) {
@@ -236,7 +236,7 @@ TEST_F(EarlyModelTest, CacheOfASmoothRunHoldsSplinePointsInEverySize) {
         int spline = 0;
         COldCurveNode* p = outline.GetCacheHead(size);
         for (int i = 0; i < outline.GetCacheCount(size); ++i, p = p->next)
-            if (p->Code() == kOldSplinePoint) ++spline;
+            if (p->Code() == kOldIntermediate) ++spline;
         EXPECT_GT(spline, 4) << s;
         EXPECT_EQ(outline.GetCacheCount(size), spline + 4);
     }

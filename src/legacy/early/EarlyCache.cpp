@@ -163,7 +163,7 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
             COldCurveNode* n = chain;
             chain = chain->next;
             // Every node but the spline's own stands for a node of the run.
-            if (n->kindWord != kOldSplinePoint) {
+            if (n->kindWord != kOldIntermediate) {
                 cursor = cursor->next;
                 delete n;
             } else {

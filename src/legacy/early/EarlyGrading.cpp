@@ -449,7 +449,7 @@ COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, in
         const int x = OldRoundHalfAway(samples[i].x), y = OldRoundHalfAway(samples[i].y);
         // A spline point that rounds onto the node before it is left out.
         if (tail && tail->x == x && tail->y == y) continue;
-        append(NewKeyNode(kOldSplinePoint, x, y));
+        append(NewKeyNode(kOldIntermediate, x, y));
     }
     if (outCount) *outCount = made;
     return head;

@@ -42,8 +42,6 @@ struct CEarlyKeyPoint {
     int x;
     int y;
 };
-// Nodes of the code the spline builder inserts between key points.
-constexpr int kOldSplinePoint = 100;
 // The nodes of the interpolating spline through key points (closed: the
 // first repeated at the end): a chain linked both ways (none before the first,
 // none after the last) holding every key point, repetitions included, and

@@ -5,6 +5,7 @@
 // refusal ends the read with its text in the result. The load-index mode is
 // off however the read ends; the caller discards the container after a
 // refusal.
+#include "legacy/early/EarlyClone.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
 
@@ -83,6 +84,8 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
             magic != kOldMagicSkipped1 && magic != kOldMagicSkipped2) {
             read = CReadResult{0};
         } else {
+            // An old file's read starts from an empty early block.
+            ResetEarlyBlock();
             int version = 0;
             ar >> version;
             m_nVersion = version;
@@ -278,6 +281,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
 }
 
 void COldStyle::ReadEarlyBlock(CArchive& ar) {
+    ResetEarlyBlock();
     int unitsPerMM = 0, pieces = 0, sizes = 0;
     ar >> unitsPerMM;
     for (int i = 0; i < 5; ++i) ar.ReadCString();
