@@ -46,10 +46,10 @@ struct CSample {
 // Samples one segment between the records already at a and last, inserting where
 // the curve leaves the chord by at least tol.
 void SampleSegment(std::list<CSample>& samples, std::list<CSample>::iterator a, const CCubic& cx,
-                   const CCubic& cy, double tol) {
+                   const CCubic& cy, double tol, std::size_t maxInserts) {
     const auto last = std::prev(samples.end());
     std::size_t inserted = 0;
-    while (a != last && inserted < kMaxSamplesPerSegment) {
+    while (a != last && inserted < maxInserts) {
         const auto b = std::next(a);
         const double dx = b->x - a->x, dy = b->y - a->y;
         const double chord = std::sqrt(dx * dx + dy * dy);
@@ -242,7 +242,8 @@ bool ClosedDerivatives(const std::vector<CPoint>& p, const std::vector<double>& 
 // The samples of every span through the knots p with derivatives mx, my, each
 // span refined within tol (raised to half a unit); the knots are marked.
 std::list<CSample> SampleSpans(const std::vector<CPoint>& p, const std::vector<double>& h, const std::vector<double>& mx,
-                               const std::vector<double>& my, double tol) {
+                               const std::vector<double>& my, double tol,
+                               std::size_t maxPerSpan = kMaxSamplesPerSegment) {
     const int n = static_cast<int>(p.size());
     const double sampleTol = tol < kMinSplineTolerance ? kMinSplineTolerance : tol;
     std::list<CSample> samples;
@@ -253,7 +254,7 @@ std::list<CSample> SampleSpans(const std::vector<CPoint>& p, const std::vector<d
         samples.push_back({static_cast<double>(p[i + 1].x), static_cast<double>(p[i + 1].y), h[i], true});
         const CCubic cx(p[i].x, p[i + 1].x, mx[i], mx[i + 1], h[i]);
         const CCubic cy(p[i].y, p[i + 1].y, my[i], my[i + 1], h[i]);
-        SampleSegment(samples, start, cx, cy, sampleTol);
+        SampleSegment(samples, start, cx, cy, sampleTol, maxPerSpan);
     }
     return samples;
 }
@@ -743,12 +744,12 @@ int FitClosedCurveKeyPoints(int s, const CVertexList& in, double tol, CVertexLis
 }
 
 int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
-                         std::vector<char>& knot) {
+                         std::vector<char>& knot, std::size_t maxPerSpan) {
     out.clear();
     knot.clear();
     std::vector<double> h, mx, my;
     if (!Derivatives(p, closed, false, CPoint(0, 0), false, CPoint(0, 0), true, h, mx, my)) return 0;
-    for (const CSample& s : SampleSpans(p, h, mx, my, tol)) {
+    for (const CSample& s : SampleSpans(p, h, mx, my, tol, maxPerSpan)) {
         out.push_back(CDPoint(s.x, s.y));
         knot.push_back(s.knot ? 1 : 0);
     }

@@ -7,6 +7,7 @@
 #include "geometry/OutlineVertex.h"
 #include "platform/Lists.h"
 
+#include <cstddef>
 #include <vector>
 
 // ---- Splines. A closed spline is given with its first point repeated at the end
@@ -24,10 +25,11 @@ int MakeSplineThroughPointsEx(const CPointList& in, int closed, double tol, CPoi
                               CPoint startPoint, int endTangent, CPoint endPoint, int natural);
 // The unrounded samples of the natural spline through p (no two neighbours
 // equal; closed: the first point repeated at the end), refined as above; knot
-// marks the samples that are points of p. 0 and nothing when no spline can be
-// built (fewer than 3 points, 4 closed, or a singular system).
+// marks the samples that are points of p; at most maxPerSpan samples go into
+// one span. 0 and nothing when no spline can be built (fewer than 3 points, 4
+// closed, or a singular system).
 int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
-                         std::vector<char>& knot);
+                         std::vector<char>& knot, std::size_t maxPerSpan);
 
 // ---- Solvers. A row of the tridiagonal system: the diagonal d, the coefficient u
 // of x(i+1) in equation i and the coefficient l of x(i) in equation i+1.

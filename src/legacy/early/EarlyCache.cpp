@@ -9,6 +9,7 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -146,6 +147,7 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
     // run's end until the first run's start comes round again (at most one
     // run for each node the list held before any was inserted).
     const int runs = list->count;
+    std::unordered_set<const COldCurveNode*> done;
     for (int guard = 0; guard < runs; ++guard) {
         std::vector<CEarlyKeyPoint> keys;
         keys.reserve(static_cast<std::size_t>(list->count) + 1);
@@ -178,8 +180,10 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
         }
         COldCurveNode* ns = nullptr;
         COldCurveNode* ne = nullptr;
-        // The last run ends where the first began (spline nodes may follow it now).
-        if (s == e || e == firstStart || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || ns == firstStart) break;
+        // Each run once: the search from a run's end passes over corners that
+        // spline points follow now and may come to a run done before.
+        done.insert(s);
+        if (s == e || e == firstStart || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || done.count(ns)) break;
         s = ns;
         e = ne;
     }

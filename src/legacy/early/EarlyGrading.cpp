@@ -395,6 +395,10 @@ int FindEarlyCurveSpanAlt(const COldNodeList& list, COldCurveNode* start, COldCu
 
 namespace {
 
+// Far more than a drawn span needs (a 10 cm span of 5 cm radius takes about 20
+// at 1/20 mm); a damaged block's curve billions of units long stops there.
+constexpr std::size_t kMaxSplinePointsPerSpan = 1000;
+
 COldCurveNode* NewKeyNode(int kindWord, int x, int y) {
     auto* n = new COldCurveNode();
     n->kindWord = kindWord;
@@ -431,7 +435,7 @@ COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, in
     const int k = static_cast<int>(keys.size());
     const double tol = tolerance > 0 ? tolerance : GetEarlyUnitsPerMM() / 20;
     const bool spline = k > 3 || (k == 3 && !closed);
-    if (!spline || !SplineSamplesThrough(keys, closed, tol, samples, knot)) {
+    if (!spline || !SplineSamplesThrough(keys, closed, tol, samples, knot, kMaxSplinePointsPerSpan)) {
         for (int i = 0; i < count; ++i) append(NewKeyNode(points[i].kindWord, points[i].x, points[i].y));
         if (outCount) *outCount = made;
         return head;
