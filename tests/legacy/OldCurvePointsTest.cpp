@@ -573,7 +573,9 @@ COldFile CurveSeed(int version, int mode, int sizes) {
     const int m1 = F(2000, 8000), m2 = F(10000, 12000, 400, 300), m3 = F(18000, 9000, 800, 0);
     const int curve = d.Polyline({m1, m2, m3});
     const int top = d.Line(a, b), right = d.Line(b, c);
-    const int across = d.Line(F(-2000, 15000), F(22000, 15000, 1000, 750));
+    // One point after the other: arguments have no order, the seed's bytes must.
+    const int left = F(-2000, 15000), right22 = F(22000, 15000, 1000, 750);
+    const int across = d.Line(left, right22);
     // Circle and curve crossings.
     d.Point(10, OldCircleCirclePointBody(v, 1, a, OldConstant(12000), b, measured, 0));
     d.Point(10, OldCircleCirclePointBody(v, 1, b, OldConstant(12000), a, OldConstant(12000), 1));
