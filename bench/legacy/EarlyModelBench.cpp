@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -81,5 +82,25 @@ void BM_EarlyHitCache(benchmark::State& state) {
     g_EarlyBlock.Reset();
 }
 BENCHMARK(BM_EarlyHitCache)->Unit(benchmark::kMillisecond);
+
+// The spline nodes through 2,000 key points of a closed ellipse (the first repeated).
+void BM_EarlySplineNodes(benchmark::State& state) {
+    std::vector<CEarlyKeyPoint> keys;
+    for (int p = 0; p <= kPoints; ++p) {
+        const double a = 2 * 3.14159265358979 * (p % kPoints) / kPoints;
+        keys.push_back({1, static_cast<int>(50000 * std::cos(a)), static_cast<int>(30000 * std::sin(a))});
+    }
+    int made = 0;
+    for (auto _ : state) {
+        COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, 1, &made);
+        while (chain) {
+            COldCurveNode* next = chain->next;
+            delete chain;
+            chain = next;
+        }
+    }
+    state.counters["nodes"] = made;
+}
+BENCHMARK(BM_EarlySplineNodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

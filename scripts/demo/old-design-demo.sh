@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens oldest-format design files in the real program under a virtual X display:
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
-# damaged one, of one holding drafting of a kind not read yet, of a readable one
+# damaged one, of one with every point kind on curves, moved and polar points
+# and texts (graded over three sizes), of a readable one
 # with points, lines and curves, of one with every constructed point kind, arcs,
 # circles and shown labels, of one with pieces of every item kind read, of one
 # with pleats of every sub-kind and notches of every placement on a square
@@ -18,7 +19,7 @@ wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 source "$(dirname "$0")/demo-lib.sh"
 cp tests/fuzz/corpus-old/entities-164-mode2 "$out/readable-old.gtz"
-cp tests/fuzz/corpus-old/entities-unbuilt-164 "$out/drafting-old.gtz"
+cp tests/fuzz/corpus-old/curves-every-kind-164 "$out/drafting-old.gtz"
 cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed-old.gtz"
 head -c 200 tests/fuzz/corpus-old/full-164 >"$out/damaged-old.gtz"
 cp tests/fuzz/corpus-old/pieces-164 "$out/pieces-old.gtz"

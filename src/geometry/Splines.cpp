@@ -40,15 +40,16 @@ struct CCubic {
 
 struct CSample {
     double x, y, t;
+    bool knot = false;
 };
 
 // Samples one segment between the records already at a and last, inserting where
 // the curve leaves the chord by at least tol.
 void SampleSegment(std::list<CSample>& samples, std::list<CSample>::iterator a, const CCubic& cx,
-                   const CCubic& cy, double tol) {
+                   const CCubic& cy, double tol, std::size_t maxInserts) {
     const auto last = std::prev(samples.end());
     std::size_t inserted = 0;
-    while (a != last && inserted < kMaxSamplesPerSegment) {
+    while (a != last && inserted < maxInserts) {
         const auto b = std::next(a);
         const double dx = b->x - a->x, dy = b->y - a->y;
         const double chord = std::sqrt(dx * dx + dy * dy);
@@ -237,6 +238,41 @@ bool ClosedDerivatives(const std::vector<CPoint>& p, const std::vector<double>& 
     return true;
 }
 
+
+// The samples of every span through the knots p with derivatives mx, my, each
+// span refined within tol (raised to half a unit); the knots are marked.
+std::list<CSample> SampleSpans(const std::vector<CPoint>& p, const std::vector<double>& h, const std::vector<double>& mx,
+                               const std::vector<double>& my, double tol,
+                               std::size_t maxPerSpan = kMaxSamplesPerSegment) {
+    const int n = static_cast<int>(p.size());
+    const double sampleTol = tol < kMinSplineTolerance ? kMinSplineTolerance : tol;
+    std::list<CSample> samples;
+    samples.push_back({static_cast<double>(p[0].x), static_cast<double>(p[0].y), 0.0, true});
+    for (int i = 0; i + 1 < n; ++i) {
+        auto start = std::prev(samples.end());
+        start->t = 0.0;
+        samples.push_back({static_cast<double>(p[i + 1].x), static_cast<double>(p[i + 1].y), h[i], true});
+        const CCubic cx(p[i].x, p[i + 1].x, mx[i], mx[i + 1], h[i]);
+        const CCubic cy(p[i].y, p[i + 1].y, my[i], my[i + 1], h[i]);
+        SampleSegment(samples, start, cx, cy, sampleTol, maxPerSpan);
+    }
+    return samples;
+}
+
+
+// The chords and the derivatives of the spline through p; false when there
+// are too few points, a chord without length or no solution.
+bool Derivatives(const std::vector<CPoint>& p, int closed, bool useStart, CPoint t0, bool useEnd, CPoint t1,
+                 bool natural, std::vector<double>& h, std::vector<double>& mx, std::vector<double>& my) {
+    const int n = static_cast<int>(p.size());
+    if (closed ? n < 4 : n < 3) return false;
+    for (int i = 0; i + 1 < n; ++i) {
+        h.push_back(ExactDistance(p[i], p[i + 1]));
+        if (IsNegligible(h.back())) return false;
+    }
+    return closed ? ClosedDerivatives(p, h, mx, my) : OpenDerivatives(p, h, useStart, t0, useEnd, t1, natural, mx, my);
+}
+
 }  // namespace
 
 int SplineThroughPointsEx(const CPointList& in, int closed, double tol, CPointList& out, int startTangent,
@@ -244,33 +280,15 @@ int SplineThroughPointsEx(const CPointList& in, int closed, double tol, CPointLi
     std::vector<CPoint> p;
     for (const CPoint& q : in)
         if (p.empty() || !(p.back() == q)) p.push_back(q);
-    const int n = static_cast<int>(p.size());
     const bool useStart = startTangent && !p.empty() && !(startPoint == p.front());
     const bool useEnd = endTangent && !p.empty() && !(endPoint == p.back());
     std::vector<double> h, mx, my;
-    bool ok = closed ? n >= 4 : n >= 3;
-    for (int i = 0; ok && i + 1 < n; ++i) {
-        h.push_back(ExactDistance(p[i], p[i + 1]));
-        if (IsNegligible(h.back())) ok = false;
-    }
-    if (ok) ok = closed ? ClosedDerivatives(p, h, mx, my)
-                        : OpenDerivatives(p, h, useStart, startPoint, useEnd, endPoint, natural != 0, mx, my);
-    if (!ok) {
+    if (!Derivatives(p, closed, useStart, startPoint, useEnd, endPoint, natural != 0, h, mx, my)) {
         CPointList copy(in);
         out.Swap(copy);
         return 0;
     }
-    const double sampleTol = tol < kMinSplineTolerance ? kMinSplineTolerance : tol;
-    std::list<CSample> samples;
-    samples.push_back({static_cast<double>(p[0].x), static_cast<double>(p[0].y), 0.0});
-    for (int i = 0; i + 1 < n; ++i) {
-        auto start = std::prev(samples.end());
-        start->t = 0.0;
-        samples.push_back({static_cast<double>(p[i + 1].x), static_cast<double>(p[i + 1].y), h[i]});
-        const CCubic cx(p[i].x, p[i + 1].x, mx[i], mx[i + 1], h[i]);
-        const CCubic cy(p[i].y, p[i + 1].y, my[i], my[i + 1], h[i]);
-        SampleSegment(samples, start, cx, cy, sampleTol);
-    }
+    const std::list<CSample> samples = SampleSpans(p, h, mx, my, tol);
     CPointList result;
     for (const CSample& s : samples) result.AddTail(CPoint(RoundClamp(s.x), RoundClamp(s.y)));
     RemoveDuplicatePointsOpen(result);
@@ -722,5 +740,18 @@ int FitClosedCurveKeyPoints(int s, const CVertexList& in, double tol, CVertexLis
         if (IsKeyTag(v.tag)) result.AddTail(v);
     FitAndMerge(s, in, tol, result, FitClosedKeyPointsToSamples);
     out.Swap(result);
+    return 1;
+}
+
+int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                         std::vector<char>& knot, std::size_t maxPerSpan) {
+    out.clear();
+    knot.clear();
+    std::vector<double> h, mx, my;
+    if (!Derivatives(p, closed, false, CPoint(0, 0), false, CPoint(0, 0), true, h, mx, my)) return 0;
+    for (const CSample& s : SampleSpans(p, h, mx, my, tol, maxPerSpan)) {
+        out.push_back(CDPoint(s.x, s.y));
+        knot.push_back(s.knot ? 1 : 0);
+    }
     return 1;
 }

@@ -7,6 +7,9 @@
 #include "geometry/OutlineVertex.h"
 #include "platform/Lists.h"
 
+#include <cstddef>
+#include <vector>
+
 // ---- Splines. A closed spline is given with its first point repeated at the end
 // and comes out as a ring without the repeat. The tolerance is raised to 0.5.
 // Natural ends have no curvature; otherwise an end segment is a parabola. A start
@@ -20,6 +23,13 @@ int SplineThroughPoints(const CPointList& in, int closed, double tol, CPointList
 int MakeSplineThroughPoints(const CPointList& in, int closed, double tol, CPointList& out, int natural);
 int MakeSplineThroughPointsEx(const CPointList& in, int closed, double tol, CPointList& out, int startTangent,
                               CPoint startPoint, int endTangent, CPoint endPoint, int natural);
+// The unrounded samples of the natural spline through p (no two neighbours
+// equal; closed: the first point repeated at the end), refined as above; knot
+// marks the samples that are points of p; at most maxPerSpan samples go into
+// one span. 0 and nothing when no spline can be built (fewer than 3 points, 4
+// closed, or a singular system).
+int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                         std::vector<char>& knot, std::size_t maxPerSpan);
 
 // ---- Solvers. A row of the tridiagonal system: the diagonal d, the coefficient u
 // of x(i+1) in equation i and the coefficient l of x(i) in equation i+1.

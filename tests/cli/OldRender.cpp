@@ -1,9 +1,9 @@
 // old-render [--pieces] [--labels] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
-// context, fitted into 1000 x 800 pixels on white: curves by their own
-// drawing, lines between their effective ends and points as crosses, each in
-// its palette colour, and the dimensions at the base size; with --pieces also
+// context, fitted into 1000 x 800 pixels on white: curves and texts by their
+// own drawing, lines between their effective ends and points as crosses, each
+// in its palette colour, and the dimensions at the base size; with --pieces also
 // every piece item (drills and assistant items by their own drawing, grain
 // lines as lines, texts as their boxes, point marks as red crosses, at the
 // piece's anchor offset; the outline with its darts and pleats folded in, in green; the
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     CQtPainterDC dc(&image);
-    int points = 0, lines = 0, curves = 0;
+    int points = 0, lines = 0, curves = 0, drawnTexts = 0;
     for (POSITION pos = style.GetFirstElementPosition(); pos;) {
         COldElement* e = style.GetNextElement(pos);
         if (!e->IsVisible()) continue;
@@ -221,6 +221,9 @@ int main(int argc, char** argv) {
         } else if (e->GetKind() == COldElement::kLine) {
             DrawLine(dc, view, *static_cast<COldLine*>(e), size);
             ++lines;
+        } else if (e->GetKind() == COldElement::kText) {
+            e->Draw(size, &dc, view);
+            ++drawnTexts;
         }
     }
     for (POSITION pos = style.GetFirstElementPosition(); pos;) {
@@ -246,6 +249,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: size %d of %d, %d points, %d lines, %d curves, %d dimensions", argv[2], size,
                 style.GetSizeCount(), points, lines, curves, style.GetDimensionCount());
+    if (drawnTexts) std::printf(", %d texts", drawnTexts);
     if (pieces) std::printf(", %d pieces, %d items", style.GetPieceCount(), items);
     if (withLabels) std::printf(", %d labels", labels);
     std::printf("\n");

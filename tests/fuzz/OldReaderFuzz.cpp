@@ -5,10 +5,12 @@
 // bounds in every size, each dimension's value, bounds, screen drawing and
 // plotting, a purge and a deep copy, without fault; and of its drafting
 // elements every position, polyline, bound and walk in every size, and their
-// drawing at the base size, their labels picked, drawn and edited, part curves
-// made between the curves' natural ends; of its pieces every item recomputed, bounded,
-// drawn, plotted, picked and described in every size, and the pieces' own
-// bounds, labels, picking and output.
+// drawing at the base size, their labels picked, drawn and edited, the
+// references' questions, clones and records of its points, the outlines, hits
+// and plots of its texts, part curves made between the curves' natural ends;
+// of its pieces every item recomputed, bounded, drawn, plotted, picked and
+// described in every size, and the pieces' own bounds, labels, picking and
+// output.
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
@@ -19,6 +21,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -91,7 +95,28 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
             e->GetLabelBounds();
             e->UpdateLabels(1);
             e->GetLabelBounds();
-            static_cast<COldPoint*>(e)->IsDisplayed();
+            auto* point = static_cast<COldPoint*>(e);
+            point->IsDisplayed();
+            // The questions of derived points, crossings and labels, along their references.
+            point->HasOwnPosition();
+            COldElementList refs;
+            point->GetReferences(refs);
+            const COldElement* r[2] = {nullptr, nullptr};
+            int n = 0;
+            for (const COldElement* ref : refs) {
+                if (n < 2) r[n++] = ref;
+                if (ref->GetKind() == COldElement::kLine) point->LiesOnLine(static_cast<const COldLine*>(ref));
+                if (ref->GetKind() == COldElement::kCurve) point->LiesOnCurve(static_cast<const COldCurve*>(ref));
+            }
+            point->IsIntersectionOf(r[0], r[1], 0, 0);
+            std::string text;
+            CPoint c, a1, a2;
+            point->GetLabelLengthText(nullptr, text, a1, a2);
+            point->GetLabelAngleText(nullptr, text, c, a1, a2);
+            std::unique_ptr<COldElement> clone(point->Clone());
+            CMemFile out;
+            CArchive ar(&out, CArchive::store);
+            point->Store(ar);
             // The label picks and drawing of the stored labels as laid out.
             int label = 0;
             double d = 0.0;
@@ -114,6 +139,14 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                     edited.Draw(&labels, view);
                 }
             }
+        } else if (e->GetKind() == COldElement::kText) {
+            auto* text = static_cast<COldText*>(e);
+            CPointList outline;
+            text->GetOutline(outline);
+            text->HitInside(0, 0);
+            CRecordingPlotJob job;
+            text->Plot(style.GetBaseSizeIndex(), &job, view);
+            std::unique_ptr<COldElement> clone(text->Clone());
         }
         CRecordingDC dc;
         e->Draw(style.GetBaseSizeIndex(), &dc, view);

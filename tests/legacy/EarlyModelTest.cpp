@@ -174,6 +174,106 @@ TEST_F(EarlyModelTest, CacheDemotesCoincidentSmoothPointsAndRoundTrips) {
     EXPECT_EQ(two.GetCacheCount(EarlySizeAt(0)), 2);
 }
 
+// The spline through key points: the points themselves, repetitions kept in
+// place, and code-100 points where the curve leaves its chord.
+std::vector<COldCurveNode> SplineNodes(std::vector<CEarlyKeyPoint> keys, int tolerance, int closed) {
+    int n = 0;
+    COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), tolerance, closed, &n);
+    std::vector<COldCurveNode> out;
+    for (int i = 0; i < n && chain; ++i) {
+        COldCurveNode* next = chain->next;
+        out.push_back(*chain);
+        delete chain;
+        chain = next;
+    }
+    EXPECT_EQ(chain, nullptr);
+    return out;
+}
+
+TEST_F(EarlyModelTest, SplineNodesThroughKeyPoints) {
+    const std::vector<CEarlyKeyPoint> square = {{1, 0, 0}, {1, 1000, 0}, {1, 1000, 1000}, {1, 0, 1000}, {1, 0, 0}};
+    const std::vector<COldCurveNode> ring = SplineNodes(square, 0, 1);
+    std::vector<XY> corners;
+    int added = 0;
+    for (const COldCurveNode& n : ring) {
+        if (n.kindWord != kOldIntermediate) {
+            corners.push_back(XY(n.x, n.y));
+            continue;
+        }
+        ++added;
+        // A closed spline through the corners bulges outwards.
+        EXPECT_TRUE(n.x < 0 || n.x > 1000 || n.y < 0 || n.y > 1000) << n.x << ", " << n.y;
+    }
+    EXPECT_EQ(corners, (std::vector<XY>{XY(0, 0), XY(1000, 0), XY(1000, 1000), XY(0, 1000), XY(0, 0)}));
+    EXPECT_GT(added, 4);
+    // A coarser tolerance needs fewer points; 1/20 mm is the default.
+    EXPECT_LT(SplineNodes(square, 50, 1).size(), ring.size());
+    EXPECT_EQ(SplineNodes(square, 5, 1).size(), ring.size());
+    // Two points, or three closed ones: the key points alone.
+    EXPECT_EQ(SplineNodes({{1, 0, 0}, {3, 500, 0}}, 0, 0).size(), 2u);
+    EXPECT_EQ(SplineNodes({{1, 0, 0}, {1, 500, 500}, {1, 0, 0}}, 0, 1).size(), 3u);
+    // A repeated point stays as its own node right after the point it repeats.
+    const std::vector<COldCurveNode> open =
+        SplineNodes({{0, 0, 0}, {1, 500, 300}, {0x401, 500, 300}, {3, 1000, 0}}, 0, 0);
+    std::vector<int> kinds;
+    for (const COldCurveNode& n : open)
+        if (n.kindWord != kOldIntermediate) kinds.push_back(n.kindWord);
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 0x401, 3}));
+    for (std::size_t i = 0; i + 1 < open.size(); ++i)
+        if (open[i].kindWord == 1) {
+            EXPECT_EQ(open[i + 1].kindWord, 0x401);
+        }
+}
+
+TEST_F(EarlyModelTest, CacheOfASmoothRunHoldsSplinePointsInEverySize) {
+    MakeSizes(2);
+    COldEarlyClosedCurve outline(0);
+    AddRuns(outline, {{0, {{0, 0}, {0, 0}}}, {1, {{1000, 0}, {1200, 0}}}, {1, {{1000, 1000}, {1200, 1200}}},
+                      {1, {{0, 1000}, {0, 1200}}}});
+    outline.RebuildCache();
+    for (int s = 0; s < 2; ++s) {
+        const COldEarlySize* size = EarlySizeAt(s);
+        int spline = 0;
+        COldCurveNode* p = outline.GetCacheHead(size);
+        for (int i = 0; i < outline.GetCacheCount(size); ++i, p = p->next)
+            if (p->Code() == kOldIntermediate) ++spline;
+        EXPECT_GT(spline, 4) << s;
+        EXPECT_EQ(outline.GetCacheCount(size), spline + 4);
+    }
+    // Three runs, the middle one without spline points on its first stretch:
+    // each run is refined once, the walk ending where it began (it used to
+    // start the middle run again from the first run's start, refining its own
+    // spline points as keys without end); a rebuild gives the same.
+    COldEarlyClosedCurve three(0);
+    AddRuns(three, {{0, {{0, 0}, {0, 0}}}, {1, {{500, 300}, {500, 360}}}, {0, {{1000, 0}, {1200, 0}}},
+                    {1, {{1000, 20}, {1200, 24}}}, {1, {{1300, 500}, {1500, 600}}}, {0, {{1000, 1000}, {1200, 1200}}},
+                    {1, {{300, 700}, {360, 840}}}});
+    three.RebuildCache();
+    std::vector<int> counts;
+    for (int round = 0; round < 2; ++round) {
+        for (int s = 0; s < 2; ++s) counts.push_back(three.GetCacheCount(EarlySizeAt(s)));
+        three.RebuildCache();
+    }
+    EXPECT_EQ(counts[0], counts[2]);
+    EXPECT_EQ(counts[1], counts[3]);
+    // As many nodes as the three runs' splines give, their shared corners once.
+    const std::vector<XY> at[2] = {{{0, 0}, {500, 300}, {1000, 0}, {1000, 20}, {1300, 500}, {1000, 1000}, {300, 700}},
+                                   {{0, 0}, {500, 360}, {1200, 0}, {1200, 24}, {1500, 600}, {1200, 1200}, {360, 840}}};
+    for (int s = 0; s < 2; ++s) {
+        const auto run = [&](std::vector<int> which) {
+            std::vector<CEarlyKeyPoint> keys;
+            for (std::size_t i = 0; i < which.size(); ++i) {
+                const XY& p = at[s][static_cast<std::size_t>(which[i])];
+                keys.push_back({i == 0 || i + 1 == which.size() ? 0 : 1, p.first, p.second});
+            }
+            return SplineNodes(keys, 0, 0).size();
+        };
+        const std::size_t runs = run({0, 1, 2}) + run({2, 3, 4, 5}) + run({5, 6, 0});
+        EXPECT_EQ(static_cast<std::size_t>(counts[static_cast<std::size_t>(s)]), runs - 3) << s;
+        EXPECT_GT(runs, 9u);
+    }
+}
+
 TEST_F(EarlyModelTest, FindNearNodeToleranceHiddenSizesAndTies) {
     MakeSizes(3, 1);
     COldEarlyCurve curve(1);

@@ -197,6 +197,59 @@ TEST_F(EarlyPieceTest, KindsOwnFieldsReverseAndCircleBounds) {
     EXPECT_EQ(copy->GetNodeCount(), 3);
 }
 
+// Kinds 14-16 copy as the reader makes them (8-10); the node modes keep the
+// ids, number every node 1, or let the copy number its points anew.
+TEST_F(EarlyPieceTest, CloneModesAndKinds) {
+    MakeSizes(2);
+    COldEarlyCurve cut(14);
+    AddRuns(cut, {{0, {{0, 0}, {0, 5}}}, {1, {{100, 0}, {100, 5}}}});
+    COldCurveNode* first = cut.GetHead();
+    first->pointId = 7;
+    first->extraValue = 33;
+    cut.NextPoint(first)->pointId = 8;
+    std::unique_ptr<COldEarlyCurve> same(CloneEarlyCurve(cut));
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->GetKind(), 8);
+    ASSERT_EQ(same->GetNodeCount(), 4);
+    EXPECT_EQ(same->GetHead()->pointId, 7);
+    EXPECT_EQ(same->GetHead()->extraValue, 33);
+    EXPECT_EQ(same->NextPoint(same->GetHead())->pointId, 8);
+    EXPECT_EQ(RunOf(*same, 1), RunOf(cut, 1));
+    std::unique_ptr<COldEarlyCurve> ones(CloneEarlyCurve(cut, 1));
+    const COldCurveNode* n = ones->GetHead();
+    for (int i = 0; i < ones->GetNodeCount(); ++i, n = n->next) EXPECT_EQ(n->pointId, 1) << i;
+    EXPECT_EQ(ones->GetHead()->extraValue, 33);
+    std::unique_ptr<COldEarlyCurve> fresh(CloneEarlyCurve(cut, 2));
+    EXPECT_EQ(fresh->GetNodeCount(), 4);
+    EXPECT_EQ(RunOf(*fresh, 1), RunOf(cut, 1));
+    COldEarlyCurve outside(30);
+    EXPECT_EQ(CloneEarlyCurve(outside), nullptr);
+}
+
+// A read starts from an empty block: pieces and their partner copies freed,
+// 100 units per millimetre, version 122.
+TEST_F(EarlyPieceTest, ResetEarlyBlockFreesPiecesAndPartners) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(40);
+    g_EarlyBlock.version = 150;
+    g_EarlyBlock.texts[0] = "Order 7";
+    auto* piece = new COldEarlyPiece();
+    COldEarlyCurve* outline = new COldEarlyCurve0();
+    outline->NewTail(0, 0, 0, 0);
+    piece->AddCurve(outline);
+    g_EarlyBlock.AddTailPiece(piece);
+    auto* partner = CloneEarlyPiece(*piece);
+    g_EarlyBlock.AddTailPartner(partner);
+    piece->partner = partner;
+    ResetEarlyBlock();
+    EXPECT_EQ(g_EarlyBlock.IsPieceListEmpty(), 1);
+    EXPECT_EQ(g_EarlyBlock.IsPartnerListEmpty(), 1);
+    EXPECT_EQ(g_EarlyBlock.GetUnitsPerMM(), 100);
+    EXPECT_EQ(g_EarlyBlock.version, 122);
+    EXPECT_EQ(g_EarlyBlock.texts[0], "");
+    EXPECT_EQ(EarlySizeCount(), 0);
+}
+
 TEST_F(EarlyPieceTest, MoveLegPointMovesTheTipByTheMidpoint) {
     MakeSizes(2);
     COldEarlyCurve6 dart;

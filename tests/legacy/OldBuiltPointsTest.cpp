@@ -772,9 +772,20 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
     SetScreenTextMetrics(&fake);
     for (int hidden : {0, 1}) {
         SCOPED_TRACE(hidden);
-        CLabelledDraft draft;
-        CDraft& d = draft.d;
-        const int ref = draft.ref, p = draft.offset, q = draft.angle;
+        CDraft d(164, 1);
+        const int ref = d.Free(10000, 10000);
+        COldLabelRecord h;
+        h.shown = 1;
+        h.distance = 5000;  // above the stretch, clear of every element
+        const int p = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h));
+        COldLabelRecord angle;
+        angle.kind = 2;
+        angle.shown = 1;
+        angle.distance = 2500;
+        const int l = d.Line(d.Free(13000, 10000), d.Free(13000, 20000));
+        // At 135 degrees the line meets x = 13000 at (13000, 7000); the label's
+        // arc runs from +x the positive way round to the point.
+        const int q = d.Point(29, OldAnglePointBody(164, 1, 135.0, {ref, l}, angle));
         if (hidden) {
             // Hidden, and kept by points built on them.
             d.f.elements[static_cast<std::size_t>(p)].body[0] = 0;
@@ -790,7 +801,7 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
         auto* angled = static_cast<COldPointAngleLine*>(OldPointAt(&s, q));
         ASSERT_EQ(offset->GetSubKind(), 2);
         ASSERT_EQ(angled->GetSubKind(), 29);
-        EXPECT_EQ(Pos(s, q, base).p, CPoint(13000, 13000));
+        EXPECT_EQ(Pos(s, q, base).p, CPoint(13000, 7000));
         EXPECT_EQ(offset->IsLabelShown(), 1);
         EXPECT_EQ(offset->GetLabel(0).GetText(), "");
         const CRect all = s.GetBounds(base);
@@ -798,9 +809,9 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
         EXPECT_EQ(offset->GetLabelBounds(), CRect(10000, 5000, 13001, 5001));
         // The angle's text lies up and left of its centre, past every element.
         const COldLabel& a = angled->GetLabel(0);
-        EXPECT_EQ(a.GetText(), "-45");
+        EXPECT_EQ(a.GetText(), "-135");
         const CRect text = a.GetTextRect();
-        EXPECT_EQ(text.Width(), 180);
+        EXPECT_EQ(text.Width(), 240);
         EXPECT_EQ(text.Height(), 120);
         EXPECT_LT(text.left, 10000);
         EXPECT_EQ(all.left, text.left);

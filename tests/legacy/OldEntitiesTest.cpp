@@ -1504,21 +1504,18 @@ TEST(OldEntitiesTest, FuzzSeedsAreTheWritersFiles) {
         int version, mode, sizes;
     } seeds[] = {{"entities-104", 104, 1, 1},    {"entities-109-mode2", 109, 2, 3}, {"entities-110-mode2", 110, 2, 3},
                  {"entities-114", 114, 1, 5},    {"entities-150-mode2", 150, 2, 12}, {"entities-164", 164, 1, 2},
-                 {"entities-164-mode2", 164, 2, 12}, {"entities-unbuilt-164", 164, 1, 3},
+                 {"entities-164-mode2", 164, 2, 12}, {"entities-circles-164", 164, 1, 3},
                  {"entities-bodice-164", 164, 2, 5}};
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
         COldFile f = std::string(seed.name) == "entities-bodice-164" ? BodiceFile()
                                                                       : EntitySeed(seed.version, seed.mode, seed.sizes);
-        // One holds a point kind not read yet: refused by name (the demo's file).
-        const bool unbuilt = std::string(seed.name) == "entities-unbuilt-164";
-        if (unbuilt) f.elements.push_back(Rec(1, 10, std::vector<BYTE>(16, 0)));
+        // One adds a point where two circles about its first points cross.
+        if (std::string(seed.name) == "entities-circles-164")
+            f.elements.push_back(Rec(1, 10, OldCircleCirclePointBody(164, 1, 0, OldConstant(5000), 1, OldConstant(5000), 1)));
         const std::vector<BYTE> bytes = f.Write();
         COldRead r = ReadOldBytes(bytes);
-        EXPECT_EQ(r.result, unbuilt ? 0 : 1) << r.read.Message();
-        if (unbuilt) {
-            EXPECT_EQ(r.read.Message(), "This old design file holds drafting points of sub-kind 10 that this version cannot read yet.");
-        }
+        EXPECT_EQ(r.result, 1) << r.read.Message();
         EXPECT_EQ(StoredOldSeed(seed.name, bytes), bytes);
     }
 }

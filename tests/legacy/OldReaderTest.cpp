@@ -101,38 +101,50 @@ TEST(OldReaderTest, ReadsEveryVersionShape) {
     }
 }
 
-// The records whose shape changes with the version are refused after their
-// kind and sub-kind were read the version's way: the name says how.
+// The records are told apart by their kind and sub-kind, read the version's
+// way: every class of the format reads (a text's kind is 5 before 119), any
+// other kind or sub-kind is "File bad!".
 TEST(OldReaderTest, ElementFramingByVersion) {
+    const std::vector<BYTE> zeros(40, 0);
     struct Row {
         int version;
         int kind;
         int subKind;
-        const char* message;
-        const char* caption;
+        std::vector<BYTE> body;
+        const char* message;  // empty: read, as kind readKind
+        int readKind;
     } rows[] = {
-        {109, 1, 12, "This old design file holds drafting points of sub-kind 12 that this version cannot read yet.", "File Error"},
-        {164, 1, 14, "This old design file holds drafting points of sub-kind 14 that this version cannot read yet.", "File Error"},
-        {118, 5, 0, "This old design file holds drafting texts that this version cannot read yet.", "File Error"},
-        {119, 5, 0, "File bad!", "Read Error"},
-        {149, 1, 10, "This old design file holds drafting points of sub-kind 10 that this version cannot read yet.", "File Error"},
-        {150, 1, 11, "This old design file holds drafting points of sub-kind 11 that this version cannot read yet.", "File Error"},
-        {164, 1, 48, "This old design file holds drafting points of sub-kind 48 that this version cannot read yet.", "File Error"},
-        {164, 3, 0, "File bad!", "Read Error"},
-        {164, 1, 49, "File bad!", "Read Error"},
-        {164, 1, 0, "File bad!", "Read Error"},
-        {164, 4, 9, "File bad!", "Read Error"},
+        {109, 1, 12, OldCrossingNumberPointBody(109, 1, -1, -1, 1), "", 1},
+        {164, 1, 14, OldRefsPointBody(164, 1, {-1, -1}), "", 1},
+        {118, 5, 0, OldTextBody(1, 0, 0, 0, "A", {}), "", 8},
+        {119, 5, 0, zeros, "File bad!", 0},
+        {149, 1, 10, OldCircleCirclePointBody(149, 1, -1, OldConstant(5), -1, OldConstant(5), 0), "", 1},
+        {150, 1, 11, OldCrossingNumberPointBody(150, 1, -1, -1, 1), "", 1},
+        {164, 1, 48, OldColouredIntsPointBody(1, 5, {-1, -1, 1, 1}), "", 1},
+        {164, 8, 0, OldTextBody(1, 0, 0, 0, "A", {}), "", 8},
+        {164, 3, 0, zeros, "File bad!", 0},
+        {164, 1, 49, zeros, "File bad!", 0},
+        {164, 1, 0, zeros, "File bad!", 0},
+        {164, 4, 9, zeros, "File bad!", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "v" << row.version << " kind " << row.kind << "/" << row.subKind);
         COldFile f = FileOf(kFull, row.version);
-        f.elements = {{5, 0, row.kind, row.subKind, std::vector<BYTE>(40, 0)}};
+        f.elements = {{5, 0, row.kind, row.subKind, row.body}};
         COldRead r = ReadOld(f);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.read.Message(), row.message);
-        EXPECT_EQ(r.read.Caption(), row.caption);
         EXPECT_EQ(r.style->IsLoadIndexMode(), 0);
-        EXPECT_EQ(r.style->GetElementCount(), 0);
+        if (*row.message) {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(r.read.Message(), row.message);
+            EXPECT_EQ(r.read.Caption(), "Read Error");
+            EXPECT_EQ(r.style->GetElementCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(r.consumed, static_cast<long long>(f.Write().size()));
+        ASSERT_EQ(r.style->GetElementCount(), 1);
+        EXPECT_EQ(r.style->GetElementAt(0)->GetKind(), row.readKind);
+        if (row.kind == 1) EXPECT_EQ(r.style->GetElementAt(0)->GetSubKind(), row.subKind);
     }
 }
 

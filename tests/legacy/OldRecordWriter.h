@@ -64,9 +64,10 @@ struct COldFontRecord {
     int weight = 400;
     int charSet = 134;
     std::string face = "Song";
+    int escapement = 0;
 
     void Write(COldBytes& b) const {
-        b.I32(height).I32(width).I32(0).I32(0).I32(weight);
+        b.I32(height).I32(width).I32(escapement).I32(0).I32(weight);
         for (int i = 0; i < 8; ++i) b.U8(i == 3 ? charSet : 0);
         b.Str(face);
     }
@@ -378,6 +379,117 @@ struct COldArcBody {
         return b.bytes;
     }
 };
+
+// ---- Points on curves, rays, moved and polar points, texts.
+
+// The head of the records whose colour word is stored in every version.
+inline COldBytes& OldPointHeadWithColour(COldBytes& b, int visible, int color) {
+    b.I32(visible).U16(color);
+    return b;
+}
+
+// Two circles (10): centre 1, radius 1, centre 2, radius 2, choice.
+inline std::vector<BYTE> OldCircleCirclePointBody(int v, int visible, int c1, const COldFormulaRecord& r1, int c2,
+                                                  const COldFormulaRecord& r2, int choice) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(c1);
+    r1.Write(w);
+    w.I32(c2);
+    r2.Write(w);
+    w.I32(choice);
+    return w.bytes;
+}
+
+// A line and a curve (11) or two curves (12): both indices, the crossing number.
+inline std::vector<BYTE> OldCrossingNumberPointBody(int v, int visible, int a, int b, int n) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(a).I32(b).I32(n);
+    return w.bytes;
+}
+
+// Along a curve's tangent (37): curve, tangent point, side, distance, label.
+inline std::vector<BYTE> OldCurveChordPointBody(int v, int visible, int curve, int point, int side,
+                                                const COldFormulaRecord& d, const COldLabelRecord& label = {}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(curve).I32(point).I32(side);
+    d.Write(w);
+    label.Write(w);
+    return w.bytes;
+}
+
+// Records of indices and integers after a colour word stored in every version:
+// 48 (circle 1, circle 2, side 1, side 2), 39 (crossing number, origin,
+// direction points, curve), 44 (curve, tangent point, target curve, crossing
+// number), 45 (curve, tangent point, line), 47 (centre, source, target, sweep).
+inline std::vector<BYTE> OldColouredIntsPointBody(int visible, int color, std::vector<int> ints) {
+    COldBytes w;
+    OldPointHeadWithColour(w, visible, color);
+    for (int i : ints) w.I32(i);
+    return w.bytes;
+}
+
+// At an angle to a curve (40: angle, origin, curve, crossing number, label;
+// 41 and 42: no angle, no label) and parallel to a turned direction (43:
+// angle, origin, pivot, direction point, curve, crossing number, label).
+inline std::vector<BYTE> OldAngleCurvePointBody(int v, int visible, int sub, double angle, std::vector<int> ints,
+                                                const COldLabelRecord& label = {2}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5);
+    if (sub == 40 || sub == 43) w.F64(angle);
+    for (int i : ints) w.I32(i);
+    if (sub == 40 || sub == 43) label.Write(w);
+    return w.bytes;
+}
+
+// Turned by a stored angle (26): angle, centre, source.
+inline std::vector<BYTE> OldRotatePointBody(int v, int visible, double angle, int centre, int source) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).F64(angle).I32(centre).I32(source);
+    return w.bytes;
+}
+
+// Flipped and moved (27): mode, source, centre, move start, move end.
+inline std::vector<BYTE> OldFlipMovePointBody(int v, int visible, int mode, std::vector<int> refs) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(mode);
+    for (int i : refs) w.I32(i);
+    return w.bytes;
+}
+
+// Polar (15-17: origin, distance, angle, labels; 18: origin, distance, A, B,
+// angle, labels).
+inline std::vector<BYTE> OldPolarPointBody(int v, int visible, int origin, const COldFormulaRecord& d,
+                                           std::vector<int> direction, double angle, const COldLabelRecord& length = {},
+                                           const COldLabelRecord& angleLabel = {2}) {
+    COldBytes w;
+    OldPointHead(w, v, visible, 5).I32(origin);
+    d.Write(w);
+    for (int i : direction) w.I32(i);
+    w.F64(angle);
+    length.Write(w);
+    angleLabel.Write(w);
+    return w.bytes;
+}
+
+// Along an arc (46): colour always, centre, start, direction flag, length, label.
+inline std::vector<BYTE> OldArcDistancePointBody(int visible, int centre, int start, int flag,
+                                                 const COldFormulaRecord& length, const COldLabelRecord& label = {}) {
+    COldBytes w;
+    OldPointHeadWithColour(w, visible, 9).I32(centre).I32(start).I32(flag);
+    length.Write(w);
+    label.Write(w);
+    return w.bytes;
+}
+
+// A text (kind 8; 5 before 119): visible, colour, x, y, the text's bytes
+// (GB18030 as stored), the font record.
+inline std::vector<BYTE> OldTextBody(int visible, int color, int x, int y, const std::string& stored,
+                                     const COldFontRecord& font) {
+    COldBytes w;
+    w.I32(visible).U16(color).I32(x).I32(y).Str(stored);
+    font.Write(w);
+    return w.bytes;
+}
 
 struct COldEarlySizeRecord {
     std::string name;

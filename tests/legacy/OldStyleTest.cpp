@@ -252,7 +252,7 @@ TEST(OldStyleTest, PurgeRunsPassesByWhatTheyRemoved) {
     s->AddElement(new CTestLine(s.get(), b, c, 1));
     auto* empty = new COldText(s.get(), 0);
     auto* filled = new COldText(s.get(), 0);
-    filled->SetText("Front");
+    filled->Set(0, 0, "Front", LOGFONT{});
     filled->SetVisible(0);
     s->AddElement(empty);
     s->AddElement(filled);

@@ -9,6 +9,7 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -143,8 +144,11 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
     if (!FindEarlyCurveSpanAlt(*list, list->head, &s, &e)) return;
     COldCurveNode* firstStart = s;
     // Each run's spline nodes go in before the cursor; runs follow from each
-    // run's end until the first run's start comes round again.
-    for (int guard = 0; guard < list->count; ++guard) {
+    // run's end until the first run's start comes round again (at most one
+    // run for each node the list held before any was inserted).
+    const int runs = list->count;
+    std::unordered_set<const COldCurveNode*> done;
+    for (int guard = 0; guard < runs; ++guard) {
         std::vector<CEarlyKeyPoint> keys;
         keys.reserve(static_cast<std::size_t>(list->count) + 1);
         COldCurveNode* p = s;
@@ -160,7 +164,8 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
         for (int k = 0; k < made && chain; ++k) {
             COldCurveNode* n = chain;
             chain = chain->next;
-            if (n->Code() < kOldSizeCopy) {
+            // Every node but the spline's own stands for a node of the run.
+            if (n->kindWord != kOldIntermediate) {
                 cursor = cursor->next;
                 delete n;
             } else {
@@ -175,7 +180,10 @@ void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) {
         }
         COldCurveNode* ns = nullptr;
         COldCurveNode* ne = nullptr;
-        if (s == e || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || ns == firstStart) break;
+        // Each run once: the search from a run's end passes over corners that
+        // spline points follow now and may come to a run done before.
+        done.insert(s);
+        if (s == e || e == firstStart || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || done.count(ns)) break;
         s = ns;
         e = ne;
     }

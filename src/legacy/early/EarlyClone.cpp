@@ -1,19 +1,27 @@
 #include "legacy/early/EarlyClone.h"
 
+#include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
 
-COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve) {
+COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve, int mode) {
     COldEarlyCurve* copy = NewEarlyCurve(curve.GetKind());
     if (!copy) return nullptr;
     copy->styleWord = curve.styleWord;
     copy->storedValue = curve.storedValue;
     copy->secondStoredValue = curve.secondStoredValue;
     const COldCurveNode* p = curve.GetHead();
+    // The walk ends at the node count or a broken link, whichever comes first.
     for (int i = 0; i < curve.GetNodeCount() && p; ++i, p = p->next) {
-        auto* n = new COldCurveNode(*p);
-        n->previous = n->next = nullptr;
-        copy->AppendCopy(n);
+        if (mode == 0) {
+            auto* n = new COldCurveNode(*p);
+            n->previous = n->next = nullptr;
+            copy->AppendCopy(n);
+            continue;
+        }
+        // Mode 1 numbers every point 1; mode 2 lets the copy number its points anew.
+        COldCurveNode* n = copy->NewTail(p->x, p->y, p->kindWord, mode == 1 ? 1 : 0);
+        if (n) n->extraValue = p->extraValue;
     }
     if (auto* s3 = dynamic_cast<const COldEarlyCurve3*>(&curve)) {
         auto* d = static_cast<COldEarlyCurve3*>(copy);
@@ -55,6 +63,8 @@ COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve) {
 }
 
 void FreeEarlyCurveNodes(COldEarlyCurve& curve) { curve.DeleteNodes(); }
+
+void ResetEarlyBlock() { g_EarlyBlock.Reset(); }
 
 COldEarlyPiece* CloneEarlyPiece(const COldEarlyPiece& piece) {
     auto* copy = new COldEarlyPiece();

@@ -5,8 +5,13 @@
 class COldEarlyCurve;
 class COldEarlyPiece;
 
-// A curve of the same kind with copies of the nodes (ids kept) and fields.
-COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve);
+// A curve of the same kind (block kinds 14-16 as 8-10) with copies of the
+// nodes and fields; mode 0 keeps the points' ids, 1 gives every point id 1, 2
+// lets the copy number its points. Null for a kind outside 0-29.
+COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve, int mode = 0);
 // A piece with the same values and copies of its curves; not in any list.
 COldEarlyPiece* CloneEarlyPiece(const COldEarlyPiece& piece);
 void FreeEarlyCurveNodes(COldEarlyCurve& curve);
+// The early block as a read begins: no pieces (its partner pieces deleted
+// too), no sizes, default texts, version 122, 100 units per millimetre.
+void ResetEarlyBlock();

@@ -1,6 +1,7 @@
 #include "legacy/early/EarlyGrading.h"
 
 #include "geometry/PointsLines.h"
+#include "geometry/Splines.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyMath.h"
 #include "legacy/entities/OldHelpers.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -391,17 +393,68 @@ int FindEarlyCurveSpanAlt(const COldNodeList& list, COldCurveNode* start, COldCu
     return 0;
 }
 
-COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int, int, int* outCount) {
+namespace {
+
+// Far more than a drawn span needs (a 10 cm span of 5 cm radius takes about 20
+// at 1/20 mm); a damaged block's curve billions of units long stops there.
+constexpr std::size_t kMaxSplinePointsPerSpan = 1000;
+
+COldCurveNode* NewKeyNode(int kindWord, int x, int y) {
+    auto* n = new COldCurveNode();
+    n->kindWord = kindWord;
+    n->x = x;
+    n->y = y;
+    return n;
+}
+
+}  // namespace
+
+COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int tolerance, int closed,
+                                     int* outCount) {
     COldCurveNode* head = nullptr;
     COldCurveNode* tail = nullptr;
-    for (int i = 0; i < count; ++i) {
-        auto* n = new COldCurveNode();
-        n->kindWord = points[i].kindWord;
-        n->x = points[i].x;
-        n->y = points[i].y;
+    int made = 0;
+    const auto append = [&](COldCurveNode* n) {
         (tail ? tail->next : head) = n;
+        n->previous = tail;
         tail = n;
+        ++made;
+    };
+    // The distinct key points (a point equal to the one before it repeats it),
+    // and after how many input points each of them stands.
+    std::vector<CPoint> keys;
+    std::vector<int> firstInput;
+    for (int i = 0; i < count; ++i) {
+        const CPoint p(points[i].x, points[i].y);
+        if (!keys.empty() && keys.back() == p) continue;
+        keys.push_back(p);
+        firstInput.push_back(i);
     }
-    if (outCount) *outCount = count;
+    std::vector<CDPoint> samples;
+    std::vector<char> knot;
+    const int k = static_cast<int>(keys.size());
+    const double tol = tolerance > 0 ? tolerance : GetEarlyUnitsPerMM() / 20;
+    const bool spline = k > 3 || (k == 3 && !closed);
+    if (!spline || !SplineSamplesThrough(keys, closed, tol, samples, knot, kMaxSplinePointsPerSpan)) {
+        for (int i = 0; i < count; ++i) append(NewKeyNode(points[i].kindWord, points[i].x, points[i].y));
+        if (outCount) *outCount = made;
+        return head;
+    }
+    int key = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (knot[i]) {
+            // The key point itself, then the input points that repeated it.
+            const int from = key < k ? firstInput[static_cast<std::size_t>(key)] : count;
+            const int to = key + 1 < k ? firstInput[static_cast<std::size_t>(key) + 1] : count;
+            for (int j = from; j < to; ++j) append(NewKeyNode(points[j].kindWord, points[j].x, points[j].y));
+            ++key;
+            continue;
+        }
+        const int x = OldRoundHalfAway(samples[i].x), y = OldRoundHalfAway(samples[i].y);
+        // A spline point that rounds onto the node before it is left out.
+        if (tail && tail->x == x && tail->y == y) continue;
+        append(NewKeyNode(kOldIntermediate, x, y));
+    }
+    if (outCount) *outCount = made;
     return head;
 }

@@ -42,8 +42,11 @@ struct CEarlyKeyPoint {
     int x;
     int y;
 };
-// The nodes of a spline through key points: a chain (linked by next, none at
-// the end) in which nodes with a code below 64 stand for the key points and
-// the others are inserted between them. The entities' spline builder fills in
-// the spline points; until it lands the chain holds the key points alone.
-COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int mode, int closed, int* outCount);
+// The nodes of the interpolating spline through key points (closed: the
+// first repeated at the end): a chain linked both ways (none before the first,
+// none after the last) holding every key point, repetitions included, and
+// between them nodes of code 100 wherever the curve leaves the chord by the
+// tolerance (0 or below: 1/20 mm). Two distinct points, three closed ones or a
+// system without solution give the key points alone. Out: the node count.
+COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int tolerance, int closed,
+                                     int* outCount);

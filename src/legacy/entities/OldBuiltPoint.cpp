@@ -1,9 +1,12 @@
 #include "legacy/entities/OldBuiltPoint.h"
 
+#include "legacy/entities/OldCrossingPoints.h"
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldDimension.h"
 #include "legacy/style/OldStyle.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
 #include "platform/Archive.h"
 
 COldPointBuilt::COldPointBuilt(COldStyle* style, WORD color, int subKind, std::initializer_list<int> refKinds,
@@ -307,4 +310,46 @@ void COldPointBuilt::MoveLabels(int dx, int dy) {
 
 void COldPointBuilt::DrawLabels(CDC* dc, const CViewTransform& view) {
     for (const COldLabel& l : m_aLabels) l.Draw(dc, view);
+
+int COldPointBuilt::LoadColourAlways(CArchive& ar) {
+    int visible = 0;
+    WORD colour = 0;
+    ar >> visible >> colour;
+    SetVisibleFlag(visible);
+    SetColor(colour);
+    COldRecordWalk walk(ar, 1, GetStyle() ? GetStyle()->GetVersion() : 0);
+    Record(walk);
+    return 1;
+}
+
+void COldPointBuilt::LengthLabel(int formula, int from, std::string& text, CPoint& a, CPoint& b) const {
+    if (!Ref(from)) return;
+    text = GetFormula(formula).GetText(kOldLabelUnit, kOldLabelPrecision);
+    Ref(from)->GetPosition(BaseSize(), a);
+    GetPosition(BaseSize(), b);
+}
+
+int COldPointBuilt::AngleLabel(double angle, int centre, int dirFrom, int dirTo, std::string& text, CPoint& c,
+                               CPoint& arm1, CPoint& arm2) const {
+    const bool along = dirFrom >= 0 && dirTo >= 0;
+    if (!Ref(centre) || (along && (!Ref(dirFrom) || !Ref(dirTo)))) return 0;
+    text = OldAngleText(angle);
+    const int base = BaseSize();
+    Ref(centre)->GetPosition(base, c);
+    GetPosition(base, arm2);
+    if (along) {
+        CPoint d1, d2;
+        Ref(dirFrom)->GetPosition(base, d1);
+        Ref(dirTo)->GetPosition(base, d2);
+        arm1 = AddClamped(c, static_cast<double>(d2.x) - d1.x, static_cast<double>(d2.y) - d1.y);
+    } else {
+        arm1 = AddClamped(c, PointDistance(c, arm2), 0);
+    }
+    return angle > 0.0;
+}
+
+void COldPointBuilt::BasePlace(int& x, int& y) const {
+    CPoint p;
+    ComputeUnchecked(BaseSize(), p);
+    x = p.x, y = p.y;
 }

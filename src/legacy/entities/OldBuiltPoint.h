@@ -127,6 +127,19 @@ protected:
     virtual void CopyValues(const COldPointBuilt&) {}
     // A formula changed: the point is dirty in every size.
     void FormulasChanged() { MarkDirty(-1); }
+    // Load of the kinds whose head holds the colour word whatever the version.
+    int LoadColourAlways(CArchive& ar);
+    // A length label at the base size: formula i's text in the label unit,
+    // from reference `from` to this point (nothing without that reference).
+    void LengthLabel(int formula, int from, std::string& text, CPoint& a, CPoint& b) const;
+    // An angle label at the base size: the negated angle's text, the centre
+    // (reference `centre`), the first arm along +x as far as this point or,
+    // with dirFrom and dirTo 0 or above, along that direction laid at the
+    // centre, the second arm to this point; 1 for a positive angle.
+    int AngleLabel(double angle, int centre, int dirFrom, int dirTo, std::string& text, CPoint& c, CPoint& arm1,
+                   CPoint& arm2) const;
+    // This point's position at the base size (a graded size's fall-back).
+    void BasePlace(int& x, int& y) const;
 
 private:
     friend class COldRecordWalk;

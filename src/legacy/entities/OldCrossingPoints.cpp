@@ -182,10 +182,7 @@ int COldPointLineCircle::ComputePosition(int size, int& x, int& y) const {
 }
 
 void COldPointLineCircle::GetLabelLengthText(const COldLabel*, std::string& text, CPoint& e, CPoint& f) const {
-    if (!Ref(0)) return;
-    text = GetFormula(0).GetText(kOldLabelUnit, kOldLabelPrecision);
-    Ref(0)->GetPosition(BaseSize(), e);
-    GetPosition(BaseSize(), f);
+    LengthLabel(0, 0, text, e, f);
 }
 
 void COldPointLineCircle::CopyValues(const COldPointBuilt& other) {
@@ -345,12 +342,7 @@ int COldPointAngleLine::ComputePosition(int size, int& x, int& y) const {
 
 int COldPointAngleLine::GetLabelAngleText(const COldLabel*, std::string& text, CPoint& centre, CPoint& arm1,
                                           CPoint& arm2) const {
-    if (!Ref(0)) return 0;
-    text = OldAngleText(m_dAngle);
-    Ref(0)->GetPosition(BaseSize(), centre);
-    GetPosition(BaseSize(), arm1);
-    arm2 = AddClamped(centre, PointDistance(centre, arm1), 0);
-    return m_dAngle > 0.0;
+    return AngleLabel(m_dAngle, 0, -1, -1, text, centre, arm1, arm2);
 }
 
 void COldPointAngleLine::CopyValues(const COldPointBuilt& other) {
@@ -402,16 +394,7 @@ int COldPointRotDirLine::ComputePosition(int size, int& x, int& y) const {
 
 int COldPointRotDirLine::GetLabelAngleText(const COldLabel*, std::string& text, CPoint& centre, CPoint& arm1,
                                            CPoint& arm2) const {
-    if (!Ref(0) || !Ref(1) || !Ref(2)) return 0;
-    text = OldAngleText(m_dAngle);
-    const int base = BaseSize();
-    CPoint d1, d2;
-    Ref(0)->GetPosition(base, centre);
-    GetPosition(base, arm1);
-    Ref(1)->GetPosition(base, d1);
-    Ref(2)->GetPosition(base, d2);
-    arm2 = AddClamped(centre, static_cast<double>(d2.x) - d1.x, static_cast<double>(d2.y) - d1.y);
-    return m_dAngle > 0.0;
+    return AngleLabel(m_dAngle, 0, 1, 2, text, centre, arm1, arm2);
 }
 
 void COldPointRotDirLine::CopyValues(const COldPointBuilt& other) {

@@ -8,6 +8,11 @@
 #include "legacy/entities/OldDistancePoints.h"
 #include "legacy/entities/OldCrossingPoints.h"
 #include "legacy/entities/OldArcCurves.h"
+#include "legacy/entities/OldCurveCrossings.h"
+#include "legacy/entities/OldRayPoints.h"
+#include "legacy/entities/OldMovedPoints.h"
+#include "legacy/entities/OldPolarPoints.h"
+#include "legacy/entities/OldText.h"
 #include "legacy/style/OldStyle.h"
 
 #include <unordered_set>
@@ -114,8 +119,7 @@ int OldElementClassExists(int kind, int subKind) {
 }
 
 COldElement* NewOldElement(COldStyle* style, int kind, int subKind) {
-    // The classes this version reads; the others arrive kind by kind and are
-    // refused by name until then.
+    // Every class of the format (OldElementClassExists) is made.
     switch (kind) {
     case COldElement::kPoint:
         switch (subKind) {
@@ -143,9 +147,34 @@ COldElement* NewOldElement(COldStyle* style, int kind, int subKind) {
         case 30: return new COldPointAngleLine30(style, 0);
         case 31: return new COldPointAngleLine31(style, 0);
         case 32: return new COldPointRotDirLine(style, 0);
+        case 10: return new COldPointCircleCircle(style, 0);
+        case 11: return new COldPointLineCurve(style, 0);
+        case 12: return new COldPointCurveCurve(style, 0);
+        case 37: return new COldPointCurveChord(style, 0);
+        case 48: return new COldPointCircleTangent(style, 0);
+        case 39: return new COldPointParallelCurve(style, 0);
+        case 40: return new COldPointAngleCurve40(style, 0);
+        case 41: return new COldPointAngleCurve41(style, 0);
+        case 42: return new COldPointAngleCurve42(style, 0);
+        case 43: return new COldPointRotDirCurve(style, 0);
+        case 44: return new COldPointCurvePoint44(style, 0);
+        case 45: return new COldPointCurvePoint45(style, 0);
+        case 13: return new COldPointMirrorLine(style, 0);
+        case 14: return new COldPointMirrorPoint(style, 0);
+        case 26: return new COldPointRotate(style, 0);
+        case 27: return new COldPointFlipMove(style, 0);
+        case 33: return new COldPointRotateByAngle(style, 0);
+        case 34: return new COldPointMoveRotate(style, 0);
+        case 47: return new COldPointRotateOnto(style, 0);
+        case 15: return new COldPointPolar15(style, 0);
+        case 16: return new COldPointPolar16(style, 0);
+        case 17: return new COldPointPolar17(style, 0);
+        case 18: return new COldPointPolarDir(style, 0);
+        case 46: return new COldPointArcDistance(style, 0);
         default: return nullptr;
         }
     case COldElement::kLine: return new COldLine(style, 0, 0, 1);
+    case COldElement::kText: return new COldText(style, 0);
     case COldElement::kCurve:
         switch (subKind) {
         case 1: return new COldCurveSpline(style, 0, 0, 1);

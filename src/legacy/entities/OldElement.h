@@ -194,17 +194,6 @@ private:
     COldDimensionList m_lstDimensions;
 };
 
-// The least text until the text kind lands (the reader refuses texts by name).
-class COldText : public COldElement {
-public:
-    COldText(COldStyle* style, WORD color) : COldElement(kText, style, color) {}
-    std::string GetText() const { return m_strText; }
-    void SetText(std::string text) { m_strText = std::move(text); }
-
-private:
-    std::string m_strText;
-};
-
 // 1 when (kind, sub-kind) names an element class of the format: points 1-48,
 // lines, curves 1-8, texts. The sub-kind of lines and texts is not looked at.
 int OldElementClassExists(int kind, int subKind);

@@ -15,3 +15,8 @@
 #include "legacy/entities/OldDistancePoints.h"
 #include "legacy/entities/OldCrossingPoints.h"
 #include "legacy/entities/OldArcCurves.h"
+#include "legacy/entities/OldCurveCrossings.h"
+#include "legacy/entities/OldRayPoints.h"
+#include "legacy/entities/OldMovedPoints.h"
+#include "legacy/entities/OldPolarPoints.h"
+#include "legacy/entities/OldText.h"

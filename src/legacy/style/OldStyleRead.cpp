@@ -5,6 +5,7 @@
 // refusal ends the read with its text in the result. The load-index mode is
 // off however the read ends; the caller discards the container after a
 // refusal.
+#include "legacy/early/EarlyClone.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
 
@@ -83,6 +84,8 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
             magic != kOldMagicSkipped1 && magic != kOldMagicSkipped2) {
             read = CReadResult{0};
         } else {
+            // An old file's read starts from an empty early block.
+            ResetEarlyBlock();
             int version = 0;
             ar >> version;
             m_nVersion = version;
@@ -230,15 +233,9 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
         else if (kind == COldElement::kCurve) subKind = 1;
         // A record carries no length: after an unknown kind nothing can be read.
         if (!OldElementClassExists(kind, subKind)) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
+        // Every class of the format is made: none is refused by name any more.
         std::unique_ptr<COldElement> element(NewOldElement(this, kind, subKind));
-        if (!element) {
-            switch (kind) {
-            case COldElement::kPoint: RefuseNotYet(IDS_OLD_NAME_POINTS, {std::to_string(subKind)});
-            case COldElement::kLine: RefuseNotYet(IDS_OLD_NAME_LINES);
-            case COldElement::kCurve: RefuseNotYet(IDS_OLD_NAME_CURVES, {std::to_string(subKind)});
-            default: RefuseNotYet(IDS_OLD_NAME_TEXTS);
-            }
-        }
+        if (!element) Refuse(IDS_OLD_FILE_BAD, {}, IDS_OLD_READ_ERROR_CAPTION);
         if (v >= 150) {
             element->SetIdValue(static_cast<int>(id));
             element->SetTag(tag);
@@ -284,6 +281,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
 }
 
 void COldStyle::ReadEarlyBlock(CArchive& ar) {
+    ResetEarlyBlock();
     int unitsPerMM = 0, pieces = 0, sizes = 0;
     ar >> unitsPerMM;
     for (int i = 0; i < 5; ++i) ar.ReadCString();

@@ -93,3 +93,66 @@ void CPieceTextLines::Plot(CPlotJob* job, const CViewTransform& view, int scale)
     job->SetPen(1, 0, 0.35, 3.0);
     WriteLines(lines, step, view, nullptr, job);
 }
+
+void CPieceTextLines::DrawLines(CDC* dc, const CViewTransform& view, const COLORREF* colour, bool transparent,
+                                double minimumMM) const {
+    if (!dc) return;
+    const double scale = view.Scale();
+    LOGFONT lf = font;
+    double h = font.lfHeight / scale;
+    double minimum = 0.0;
+    const int minimumOn = minimumMM != 0.0;
+    if (h >= kLargestFontUnits) {
+        lf.lfHeight = static_cast<LONG>(kLargestFontUnits);
+    } else if (h <= -kLargestFontUnits) {
+        // A character height as large is capped as well (a damaged file's).
+        lf.lfHeight = -static_cast<LONG>(kLargestFontUnits);
+    } else {
+        if (minimumOn) {
+            const double mm = minimumMM;
+            minimum = dc->IsPrinting() ? mm * 10.0 : dc->GetDeviceCaps(LOGPIXELSY) * mm / 25.4;
+            if (h < 0) minimum = -minimum;
+            if (std::fabs(minimum) > std::fabs(h)) h = minimum;
+        }
+        lf.lfHeight = RoundClamp(h);
+    }
+    if (std::abs(lf.lfHeight) < 1) lf.lfHeight = lf.lfHeight < 0 ? -1 : 1;
+    if (font.lfWidth != 0 && font.lfHeight != 0) {
+        double w = font.lfWidth / scale;
+        if (std::fabs(w) >= kLargestFontUnits) {
+            lf.lfWidth = static_cast<LONG>(w < 0 ? -kLargestFontUnits : kLargestFontUnits);
+        } else {
+            if (minimumOn) {
+                // The minimum height with the font's own proportions.
+                const double wider = std::fabs(minimum) / font.lfHeight * font.lfWidth;
+                if (std::fabs(wider) > std::fabs(w)) w = wider;
+            }
+            lf.lfWidth = RoundClamp(w);
+        }
+    }
+    // Measured unturned.
+    lf.lfEscapement = lf.lfOrientation = 0;
+    int lines = 0;
+    CSize extent;
+    {
+        CFont measuring;
+        measuring.CreateFontIndirect(&lf);
+        CFont* old = dc->SelectObject(&measuring);
+        extent = MultilineTextExtent(dc, text, lines);
+        dc->SelectObject(old);
+    }
+    const CDPoint step = LineStep(RoundClamp(extent.cy * scale), lines);
+    lf.lfEscapement = Escapement();
+    lf.lfOrientation = font.lfOrientation;
+    CFont drawing;
+    drawing.CreateFontIndirect(&lf);
+    CFont* old = dc->SelectObject(&drawing);
+    int oldMode = 0;
+    COLORREF oldColour = 0;
+    if (colour || transparent) oldMode = dc->SetBkMode(TRANSPARENT);
+    if (colour) oldColour = dc->SetTextColor(*colour);
+    WriteLines(lines, step, view, dc, nullptr);
+    if (colour) dc->SetTextColor(oldColour);
+    if (colour || transparent) dc->SetBkMode(oldMode);
+    dc->SelectObject(old);
+}

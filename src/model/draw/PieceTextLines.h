@@ -30,6 +30,12 @@ struct CPieceTextLines {
     // it is relatively wider than the screen font (a box without height or
     // width keeps the factor 1).
     void Plot(CPlotJob* job, const CViewTransform& view, int scale) const;
+    // Draws the lines at the view's scale and the escapement, the font capped
+    // at kLargestFontUnits; colour null keeps the device's text colour (and its
+    // background mode unless transparent is set); a least height in millimetres
+    // other than 0 makes smaller texts that tall.
+    void DrawLines(CDC* dc, const CViewTransform& view, const COLORREF* colour, bool transparent,
+                   double minimumMM) const;
 
     // For the drawing forms: the step from one line's point to the next (the
     // box's left side of the height turned by the escapement, over the

@@ -5,6 +5,7 @@
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointRefs.h"
 
+#include "geometry/PointConstructions.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -14,16 +15,6 @@
 #include <cmath>
 
 namespace {
-
-// p mirrored about the line through l1 and l2. Two line points in one place
-// leave no line: the quotient is no number and the position is out of range.
-CPoint ReflectedAbout(const CPoint& p, const CPoint& l1, const CPoint& l2) {
-    double a = 0, b = 0, c = 0;
-    LineCoefficients(l1, l2, a, b, c);
-    const double q = a * a + b * b;
-    return CPoint(RoundClamp(-(a * a * p.x - b * b * p.x + 2 * a * b * p.y + 2 * a * c) / q),
-                  RoundClamp(-(b * b * p.y - a * a * p.y + 2 * a * b * p.x + 2 * b * c) / q));
-}
 
 int PositionsOf(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {
     int ok = 1;
@@ -283,7 +274,7 @@ int CTplPointMirrorLine::ConstructPosition(int size, int& x, int& y) {
     if (!m_pSource || !m_pLine1 || !m_pLine2) return 0;
     CPoint p, l1, l2;
     const int ok = PositionsOf(size, {{m_pSource, &p}, {m_pLine1, &l1}, {m_pLine2, &l2}});
-    const CPoint mirrored = ReflectedAbout(p, l1, l2);
+    const CPoint mirrored = ReflectAboutLine(p, l1, l2);
     x = mirrored.x;
     y = mirrored.y;
     return ok;
@@ -296,7 +287,7 @@ int CTplPointMirrorLine::MapToSource(CPoint& p) {
     m_pLine1->GetPosition(base, l1);
     m_pLine2->GetPosition(base, l2);
     // A reflection undoes itself.
-    p = ReflectedAbout(p, l1, l2);
+    p = ReflectAboutLine(p, l1, l2);
     return 1;
 }
 

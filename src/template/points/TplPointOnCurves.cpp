@@ -440,25 +440,9 @@ int CTplPointArcDistance::ConstructPosition(int size, int& x, int& y) {
 int TangentAt(CTplCurve* curve, CTplPoint* touch, int size, CTplTangent& out) {
     CPointList polyline;
     curve->BuildPolyline(size, polyline);
-    touch->GetPosition(size, out.touch);
-    const CPoint r = out.touch;
-    const double scale = curve->GetStyle()->GetScale();
-    const int unit = RoundClamp(scale);
-    out.before = r;
-    out.after = r;
-    out.beforeReached = PointAtDistanceOnOpen(unit, polyline, r.x, r.y, -0.1 * scale, out.before);
-    out.afterReached = PointAtDistanceOnOpen(unit, polyline, r.x, r.y, 0.1 * scale, out.after);
-    if (!out.beforeReached && !out.afterReached) return 0;
-    if (out.before == r && out.after == r) return 0;
-    const double t1 = GetLineAngle(r, out.before);
-    const double t2 = GetLineAngle(r, out.after);
-    double t = out.before == r ? t2 : out.after == r ? t1 : (t1 + t2) / 2 + 1.570796326795;
-    while (t >= kCurvePointFullTurn) t -= kCurvePointFullTurn;
-    while (t + 1.0 < 1.0) t += kCurvePointFullTurn;
-    out.a = std::sin(t);
-    out.b = -std::cos(t);
-    out.c = -out.a * r.x - out.b * r.y;
-    return 1;
+    CPoint r;
+    touch->GetPosition(size, r);
+    return TangentOnPolyline(polyline, r, curve->GetStyle()->GetScale(), out);
 }
 
 // ---- Sub-kind 44 ----------------------------------------------------------

@@ -207,18 +207,8 @@ private:
 };
 
 // The tangent of a curve at a touch point on it, which sub-kinds 44, 45 and
-// 37 share: the line through the touch point R (A x + B y + C = 0), from two
-// samples a tenth of the scale before and after R along the curve.
-struct CTplTangent {
-    CPoint touch;
-    CPoint before;
-    CPoint after;
-    int beforeReached = 0;
-    int afterReached = 0;
-    double a = 0;
-    double b = 0;
-    double c = 0;
-};
+// 37 share (geometry/PointConstructions.h).
+using CTplTangent = CCurveTangent;
 
 // 1 with the tangent; 0 when there is none (R off the curve, or both samples
 // at R): the point then sits on R.

@@ -99,20 +99,6 @@ void CTplPointConstruction::LoadHeadWithColour(CArchive& ar) {
     SetColor(colour);
 }
 
-int NthCrossing(const CPointList& crossings, int n, int& x, int& y) {
-    if (crossings.IsEmpty()) return 0;
-    int index = 1;
-    CPoint chosen = crossings.GetHead();
-    for (const CPoint& p : crossings) {
-        chosen = p;
-        if (index >= n) break;
-        ++index;
-    }
-    x = chosen.x;
-    y = chosen.y;
-    return 1;
-}
-
 int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q) {
     const auto* l = dynamic_cast<const CTplLine*>(line);
     if (!l) return 0;

@@ -2,6 +2,8 @@
 // references (null ones are skipped).
 #pragma once
 
+#include "geometry/PointConstructions.h"
+
 #include "template/points/TplPoint.h"
 
 #include "platform/Lists.h"
@@ -89,9 +91,6 @@ protected:
 // fails (result 0); the ones after it are not asked.
 int PositionsInOrder(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points);
 
-// The n-th of the crossings (from 1; 1 or less the first, past the count the
-// last); 0 when there is none.
-int NthCrossing(const CPointList& crossings, int n, int& x, int& y);
 
 // Whether the line runs between the two points, in either order.
 int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q);

@@ -6,21 +6,11 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PointConstructions.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 
 #include <cmath>
-
-namespace {
-
-// acos of a value that must lie within -1 to 1; 0 when it does not.
-int ArcCos(double value, double& angle) {
-    if (!std::isfinite(value) || value < -1.0 || value > 1.0) return 0;
-    angle = std::acos(value);
-    return 1;
-}
-
-}  // namespace
 
 void CTplPointCircleTangent::SetCircles(CTplCurve* first, CTplCurve* second, int side1, int side2) {
     m_pCircle1 = first;
@@ -90,34 +80,8 @@ int CTplPointCircleTangent::ConstructPosition(int size, int& x, int& y) {
     CPoint c1, c2;
     int r1 = 0, r2 = 0;
     if (!GetCircle(size, m_pCircle1, c1, r1) || !GetCircle(size, m_pCircle2, c2, r2)) return 0;
-    double d = 0.0;
-    const int rounded = PointDistanceEx(c1, c2, d);
-    // Concentric circles have no common tangent.
-    if (!(d > 0.0)) return 0;
-    const int crossing = (m_nSide1 != 0) != (m_nSide2 != 0) && static_cast<long long>(rounded) >= static_cast<long long>(r1) + r2;
-    const double s = m_nSide1 != 0 ? -1.0 : 1.0;
-    double u = 0.0, v = 0.0;
-    double m = 0.0;
-    if (!crossing) {
-        if (r1 == r2) {
-            v = s * r1;
-        } else {
-            if (!ArcCos(std::abs(r1 - static_cast<double>(r2)) / d, m)) return 0;
-            u = (r1 > r2 ? 1.0 : -1.0) * r1 * std::cos(m);
-            v = s * r1 * std::sin(m);
-        }
-    } else if (r1 == r2) {
-        u = r1;
-    } else {
-        const double o = r1 * d / (static_cast<double>(r1) + r2);
-        if (!ArcCos(r1 / o, m)) return 0;
-        u = r1 * std::cos(m);
-        v = s * r1 * std::sin(m);
-    }
-    CPoint p(TplClampSum(static_cast<std::int64_t>(c1.x) + RoundClamp(u)),
-             TplClampSum(static_cast<std::int64_t>(c1.y) + RoundClamp(v)));
-    const double a = GetLineAngle(c1, c2);
-    RotatePointInPlace(p, c1, std::sin(a), std::cos(a));
+    CPoint p;
+    if (!CircleTangentPoint(c1, r1, c2, r2, m_nSide1, m_nSide2, p)) return 0;
     x = p.x;
     y = p.y;
     return 1;

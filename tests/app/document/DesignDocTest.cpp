@@ -177,9 +177,14 @@ std::string OldFileWithoutSizes() {
     f.sizes.clear();
     return f.Text();
 }
+// A point where two circles about a free point cross, and a text: every kind
+// of the format reads now.
 std::string OldFileWithDrafting() {
     COldFile f;
-    f.elements = {{5, 0, 1, 10, std::vector<BYTE>(32, 0)}};
+    COldDraftedPointBody a;
+    f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)},
+                  {6, 0, 1, 10, OldCircleCirclePointBody(f.version, 1, 0, OldConstant(50), 0, OldConstant(50), 0)},
+                  {7, 0, 8, 0, OldTextBody(1, 0, 0, 0, "FRONT", {})}};
     return f.Text();
 }
 // Two free points and the line between them: drafting this version reads.
@@ -251,7 +256,6 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"oldest format cut short", word(kOldFileMagic3), 0, "此旧款式文件已损坏或不完整，无法读取。"},
         {"oldest format damaged", OldFileText().substr(0, 200), 0, "此旧款式文件已损坏或不完整，无法读取。"},
         {"oldest format without sizes", OldFileWithoutSizes(), 0, "此旧款式文件已损坏：没有尺码。"},
-        {"oldest format drafting", OldFileWithDrafting(), 0, "此旧款式文件含有本版本尚不能读取的子类型为10的打板点。"},
         {"oldest format converted out of range", FarOldFile(), 0, "此文件无法转换：其中的点或长度超出了设计文件的范围。"},
         {"oldest format piece item of no kind", OldFileWithPieces(2048), 0,
          "此旧款式文件已损坏：纸样1的第4项为未知类型2048（子类型0）。"},
