@@ -310,6 +310,7 @@ void COldPointBuilt::MoveLabels(int dx, int dy) {
 
 void COldPointBuilt::DrawLabels(CDC* dc, const CViewTransform& view) {
     for (const COldLabel& l : m_aLabels) l.Draw(dc, view);
+}
 
 int COldPointBuilt::LoadColourAlways(CArchive& ar) {
     int visible = 0;
