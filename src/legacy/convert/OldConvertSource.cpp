@@ -109,10 +109,9 @@ void COldConvertSource::GetCircle(int index, int& centre, int& point) {
 }
 
 void COldConvertSource::GetText(int index, CPoint& position, std::string& text, LOGFONT& font) {
-    // The reader refuses drafting texts until their records are read: the
-    // least text holds its words alone.
     position = CPoint(0, 0);
     font = LOGFONT();
-    const auto* e = dynamic_cast<const COldText*>(m_list[static_cast<std::size_t>(index)]);
-    text = e ? e->GetText() : std::string();
+    text.clear();
+    if (const auto* e = dynamic_cast<const COldText*>(m_list[static_cast<std::size_t>(index)]))
+        e->Get(position, text, font);
 }

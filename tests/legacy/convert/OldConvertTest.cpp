@@ -12,6 +12,7 @@
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/entities/OldEntities.h"
 #include "legacy/entities/OldHelpers.h"
+#include "legacy/entities/OldText.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
@@ -160,6 +161,29 @@ TEST(OldConvertTest, PlacementPieceValuesAndItems) {
              const auto drafting = Drafting(*style);
              ASSERT_EQ(drafting.size(), 1u);
              for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<CGDPPoint*>(drafting[0])->GetPos(i), CPoint(150, -50));
+         }},
+        {"a drafting text at (12, -7) with offset (3, 2) at scale 10 keeps its words and font, placed at (150, -50)",
+         [] {
+             COldModel m(10);
+             LOGFONT font{};
+             font.lfHeight = -40;
+             font.lfWeight = 700;
+             m.old->AddElement(new COldText(m.old.get(), 0, CPoint(12, -7), "FRONT", font));
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 3, 2, 0), 1);
+             std::vector<CGDPText*> texts;
+             for (CGDPPrimitive* e : Drafting(*style))
+                 if (auto* t = dynamic_cast<CGDPText*>(e)) texts.push_back(t);
+             ASSERT_EQ(texts.size(), 1u);
+             EXPECT_EQ(texts[0]->GetText(), "FRONT");
+             EXPECT_EQ(texts[0]->GetPosition(), CPoint(150, -50));
+             CPoint at;
+             std::string words;
+             LOGFONT got{};
+             texts[0]->GetTextAttributes(&at, &words, &got);
+             EXPECT_EQ(got.lfWeight, 700);
+             EXPECT_NE(got.lfHeight, 0);
          }},
         {"a point mark's point (10, 20) with (-10, 0) is placed at (0, 200); two drills on it share it",
          [] {
