@@ -355,6 +355,182 @@ TEST(OldPieceBorderTest, StoreAndCopyEqualTheHandWrittenRecord) {
     EXPECT_EQ(elements[10], other.style->GetElementAt(2));
 }
 
+// ---- Outline points and seam-allowance marks.
+
+// A(0, 0), E(50, 0), B(1000, 0), C(1000, 1000), D(0, 1000), G(0, 60) at
+// elements 0-5, X(5000, 5000) off the outline at 6; the lines AE, EB, BC,
+// CD, DG, GA at 7-12 and the outline along them; marks as given.
+struct CMarkFixture {
+    enum { A, E, B, C, D, G, X };
+    COldRead r;
+    COldPieceBorder* border = nullptr;
+    explicit CMarkFixture(const std::vector<COldBorderMark>& marks, bool mirrored = false) {
+        const int s = mirrored ? -1 : 1;
+        std::vector<CPoint> places = {{0, 0}, {50, 0}, {1000, 0}, {1000, s * 1000}, {0, s * 1000}, {0, s * 60},
+                                      {5000, 5000}};
+        std::vector<COldElementRecord> lines;
+        for (const auto& [a, b] : std::vector<std::pair<int, int>>{{A, E}, {E, B}, {B, C}, {C, D}, {D, G}, {G, A}})
+            lines.push_back(LineOf(164, a, b));
+        COldBorderBody body;
+        body.segments = {{7, A, E}, {8, E, B}, {9, B, C}, {10, C, D}, {11, D, G}, {12, G, A}};
+        body.marks = marks;
+        r = ReadOld(BorderFile(164, places, lines, body));
+        border = r.result == 1 ? BorderOf(r) : nullptr;
+    }
+    COldPoint* P(int i) const { return OldPointAt(r.style.get(), i); }
+    COldOuterSegment* Mark(int point, int arriving = 5, int leaving = 5) {
+        return new COldOuterSegment(border, P(point), arriving, leaving, 1, 0);
+    }
+    // The marks' points, as element indices.
+    std::vector<int> MarkPoints() const {
+        std::vector<int> out;
+        for (POSITION pos = border->GetFirstOuterPosition(); pos;)
+            out.push_back(r.style->GetElementIndex(border->GetNextOuter(pos)->GetPoint()));
+        return out;
+    }
+    std::vector<int> OutlinePoints() const {
+        std::vector<COldPoint*> points;
+        border->GetOutlinePoints(points);
+        std::vector<int> out;
+        for (const COldPoint* p : points) out.push_back(r.style->GetElementIndex(p));
+        return out;
+    }
+};
+
+TEST(OldPieceBorderTest, OutlinePointsInOutlineOrder) {
+    using F = CMarkFixture;
+    CMarkFixture plain({});
+    ASSERT_NE(plain.border, nullptr);
+    EXPECT_EQ(plain.OutlinePoints(), std::vector<int>({F::A, F::E, F::B, F::C, F::D, F::G}));
+    // Drawn clockwise the outline is turned, and its points with it.
+    CMarkFixture mirrored({}, true);
+    ASSERT_NE(mirrored.border, nullptr);
+    EXPECT_EQ(mirrored.OutlinePoints(), std::vector<int>({F::A, F::G, F::D, F::C, F::B, F::E}));
+    EXPECT_EQ(mirrored.border->IsReversed(), 1);
+
+    // A polyline through A, E, B walked backwards from B to A, then the
+    // lines round: the curve's own points come in, in outline order.
+    COldFile f = PieceFile(164);
+    for (const CPoint& p : {CPoint(0, 0), CPoint(50, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+        f.elements.push_back(FreePoint(164, 1, p.x, p.y));
+    f.elements.push_back(CurveOf(5, {0, 1, 2}, 0, 2));
+    for (const auto& [a, b] : {std::pair(2, 3), std::pair(3, 4), std::pair(4, 0)})
+        f.elements.push_back(LineOf(164, a, b));
+    COldBorderBody body;
+    body.segments = {{5, 2, 0}, {6, 2, 3}, {7, 3, 4}, {8, 4, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    std::vector<COldPoint*> points;
+    BorderOf(r)->GetOutlinePoints(points);
+    std::vector<int> indices;
+    for (const COldPoint* q : points) indices.push_back(r.style->GetElementIndex(q));
+    EXPECT_EQ(indices, std::vector<int>({0, 1, 2, 3, 4}));
+    CPointList outline;
+    BorderOf(r)->GetPolyline(1, outline);
+    EXPECT_EQ(Places(outline).front(), CPoint(0, 0));
+}
+
+TEST(OldPieceBorderTest, AddOuterRangeTakesTheMarksOver) {
+    using F = CMarkFixture;
+    struct Row {
+        const char* what;
+        std::vector<int> before;  // points of the marks read
+        int a, b;                 // points of the new marks; a == b: one mark
+        int widths;               // of the new marks
+        std::vector<int> after;
+    } rows[] = {
+        {"one mark without widths leaves none", {F::B, F::D}, F::A, F::A, 0, {}},
+        {"one mark with widths is the only one", {F::B, F::D}, F::A, F::A, 5, {F::A}},
+        {"the marks between go, one beyond stays", {F::E, F::B, F::D}, F::A, F::C, 5, {F::C, F::D, F::A}},
+        {"a and b next to each other within the scale both stay", {F::C, F::D}, F::A, F::E, 5,
+         {F::E, F::C, F::D, F::A}},
+        {"a mark nearer than the scale beside a goes", {F::C, F::G}, F::A, F::B, 5, {F::B, F::C, F::A}},
+        {"a and b alone on the outline", {}, F::B, F::D, 5, {F::B, F::D}},
+        {"a point off the outline joins at the tail, nothing removed", {F::C, F::D}, F::X, F::A, 5,
+         {F::C, F::D, F::X, F::A}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<COldBorderMark> marks;
+        for (int point : row.before) marks.push_back({point, 1, 1, 1, 0});
+        CMarkFixture fx(marks);
+        ASSERT_NE(fx.border, nullptr);
+        COldOuterSegment* a = fx.Mark(row.a, row.widths, row.widths);
+        COldOuterSegment* b = row.a == row.b ? a : fx.Mark(row.b, row.widths, row.widths);
+        fx.border->AddOuterRange(a, b);
+        EXPECT_EQ(fx.MarkPoints(), row.after);
+    }
+}
+
+TEST(OldPieceBorderTest, OneMarkAndTheAllowanceBetweenMarks) {
+    using F = CMarkFixture;
+    CMarkFixture fx({{F::B, 1, 1, 1, 0}, {F::C, 2, 2, 1, 0}, {F::D, 3, 3, 1, 0}});
+    ASSERT_NE(fx.border, nullptr);
+    // The mark after B's stood at C: replaced.
+    COldOuterSegment* s = fx.Mark(F::C, 7, 8);
+    fx.border->SetOuterMark(s);
+    EXPECT_EQ(fx.MarkPoints(), std::vector<int>({F::B, F::C, F::D}));
+    int arriving = 0, leaving = 0, corner = 0, length = 0;
+    ASSERT_EQ(fx.border->GetSeamAllowanceAt(fx.P(F::C), arriving, leaving, corner, length), 1);
+    EXPECT_EQ(arriving, 7);
+    EXPECT_EQ(leaving, 8);
+
+    // Between A (leaving 10) and C (arriving 50), along A-E-B-C of 2000.
+    CMarkFixture between({{F::A, 0, 10, 3, 9}, {F::C, 50, 0, 1, 0}});
+    ASSERT_NE(between.border, nullptr);
+    struct Row {
+        int point, result, width, corner;
+    } rows[] = {{F::E, 1, 11, 1}, {F::B, 1, 30, 1}, {F::A, 1, 0, 3}, {F::X, 0, -1, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.point);
+        arriving = leaving = corner = length = -1;
+        EXPECT_EQ(between.border->GetSeamAllowanceAt(between.P(row.point), arriving, leaving, corner, length),
+                  row.result);
+        EXPECT_EQ(arriving, row.width);
+        EXPECT_EQ(corner, row.corner);
+    }
+    // No marks at all: none anywhere on the outline.
+    CMarkFixture none({});
+    ASSERT_NE(none.border, nullptr);
+    EXPECT_EQ(none.border->GetSeamAllowanceAt(none.P(F::B), arriving, leaving, corner, length), 1);
+    EXPECT_EQ(arriving, 0);
+    EXPECT_EQ(leaving, 0);
+    EXPECT_EQ(corner, 1);
+}
+
+TEST(OldPieceBorderTest, PicksAlongTheOutline) {
+    using F = CMarkFixture;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        CMarkFixture fx({}, mirrored);
+        ASSERT_NE(fx.border, nullptr);
+        const int y = mirrored ? -500 : 500;
+        COldElement* first = nullptr;
+        COldElement* second = nullptr;
+        CPoint foot;
+        double distance = -1.0;
+        ASSERT_EQ(fx.border->HitTestSegment(CPoint(1004, y), 10.0, &first, &second, &foot, &distance), 1);
+        // Leading point first along the (anticlockwise) outline.
+        EXPECT_EQ(first, fx.P(mirrored ? F::C : F::B));
+        EXPECT_EQ(second, fx.P(mirrored ? F::B : F::C));
+        EXPECT_EQ(foot, CPoint(1000, y));
+        EXPECT_EQ(distance, 4.0);
+        EXPECT_EQ(fx.border->HitTestSegment(CPoint(1020, y), 10.0, &first, &second, &foot, &distance), 0);
+        COldElement* point = nullptr;
+        ASSERT_EQ(fx.border->HitTestElement(CPoint(1003, mirrored ? -1004 : 1004), 10.0, &point, &distance), 1);
+        EXPECT_EQ(point, fx.P(F::C));
+        // The piece picks the border through its items.
+        COldPieceItem* item = nullptr;
+        EXPECT_EQ(fx.r.style->GetFirstPiece()->HitTestSegment(CPoint(1004, y), 10.0, -1, &first, &second, &item,
+                                                              &foot, &distance),
+                  1);
+        EXPECT_EQ(item, fx.border);
+    }
+}
+
 // ---- Hidden points.
 
 // An item holding points it made for itself (the dart and pleat items do).

@@ -261,7 +261,9 @@ void COldOuterSegment::RegisterWithElements() const {
 // ---- The border item.
 
 COldPieceBorder::COldPieceBorder(COldPiece* piece)
-    : COldPieceItem(piece, kBorder), m_aOutlines(static_cast<std::size_t>(GetSizeSlots())) {}
+    : COldPieceItem(piece, kBorder),
+      m_aOutlines(static_cast<std::size_t>(GetSizeSlots())),
+      m_aReversed(static_cast<std::size_t>(GetSizeSlots()), 0) {}
 
 COldPieceBorder::~COldPieceBorder() {
     DeleteAll(m_lstSegments);
@@ -303,17 +305,20 @@ int COldPieceBorder::Recompute(int size) {
     } else {
         cached = j;
     }
+    m_aReversed[static_cast<std::size_t>(size)] = m_bReversed;
     return COldPieceItem::Recompute(size);
 }
 
 void COldPieceBorder::InsertSize(int index) {
     COldPieceItem::InsertSize(index);
     OldInsertAt(m_aOutlines, index, CPointList());
+    OldInsertAt(m_aReversed, index, 0);
 }
 
 void COldPieceBorder::RemoveSize(int index) {
     COldPieceItem::RemoveSize(index);
     OldRemoveAt(m_aOutlines, index);
+    OldRemoveAt(m_aReversed, index);
 }
 
 CRect COldPieceBorder::GetBounds(int size) {

@@ -20,6 +20,7 @@
 
 #include "platform/Lists.h"
 
+#include <initializer_list>
 #include <vector>
 
 class COldPieceBorder;
@@ -141,6 +142,21 @@ public:
     // 1 when the outline last built had to be turned to run anticlockwise.
     int IsReversed() const { return m_bReversed; }
 
+    // The drafting points of the outline in outline order, at the base size.
+    void GetOutlinePoints(std::vector<COldPoint*>& out);
+    // Takes the marks a and b (one mark: both the same) over as the marks of
+    // their points: the marks between and next to them (nearer than the
+    // style's scale) go; a single mark without widths leaves no marks. A mark
+    // whose point is off the outline joins at the tail, nothing removed.
+    // Recomputes this item and then every other item of the piece.
+    void AddOuterRange(COldOuterSegment* a, COldOuterSegment* b);
+    // Takes s over as the mark of its point, after the mark before it.
+    void SetOuterMark(COldOuterSegment* s);
+    // The seam allowance at a point of the outline: its mark's, else the
+    // widths between the marks around it in proportion to the length along
+    // the outline (corner 1, length 0); 0 when the point is not on it.
+    int GetSeamAllowanceAt(const COldPoint* point, int& arriving, int& leaving, int& cornerType, int& cornerLength);
+
     // The widths of the marks: the first non-zero one's sign; whether both
     // signs occur.
     int IsOuterOffsetNegative() const;
@@ -166,10 +182,25 @@ public:
     void CopyFrom(const COldPieceItem& other) override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
+    // The segment passing nearest at the base size, its two points leading
+    // first (along the outline), the place on it and the distance.
+    int HitTestSegment(CPoint p, double tolerance, COldElement** first, COldElement** second, CPoint* foot,
+                       double* distance) override;
+    // The segment end point nearest at the base size.
+    int HitTestElement(CPoint p, double tolerance, COldElement** point, double* distance) override;
 
 private:
+    // The outline points of the base size with the marked ones only (a mark
+    // of the list, or one of the extra marks, stands at them).
+    std::vector<COldPoint*> MarkedOutlinePoints(std::initializer_list<const COldOuterSegment*> extra);
+    // The first mark of the list at the point.
+    COldOuterSegment* MarkAt(const COldPoint* point) const;
+    void RecomputeWithPiece();
+    int BaseSize() const;
     CList<COldBorderSegment*> m_lstSegments;
     CList<COldOuterSegment*> m_lstOuter;
     std::vector<CPointList> m_aOutlines;
     int m_bReversed = 0;
+    // Per size: whether that size's outline was turned.
+    std::vector<int> m_aReversed;
 };
