@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -353,6 +354,77 @@ TEST(OldPieceBorderTest, StoreAndCopyEqualTheHandWrittenRecord) {
     ASSERT_EQ(elements.size(), 11u);
     EXPECT_EQ(elements[0], other.style->GetElementAt(3));
     EXPECT_EQ(elements[10], other.style->GetElementAt(2));
+}
+
+// A 1000 x 1000 square outline (elements 0-3 its corners, 4-7 its lines),
+// and the reference drill in its middle.
+COldRead SquarePiece() {
+    COldFile f = PieceFile(164);
+    f.scale = 100;
+    f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
+                  FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
+                  LineOf(164, 2, 3),          LineOf(164, 3, 0)};
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3)};
+    SetOldPieces(f, {p});
+    return ReadOld(f);
+}
+
+TEST(OldPieceBorderTest, GrainLinesArePlacedAcrossTheOutline) {
+    const double pi = std::acos(-1.0);
+    struct Row {
+        const char* what;
+        CPoint a, b;
+        double angle;  // used when a and b are both (-1, -1)
+        CPoint e1, e2;
+    } rows[] = {
+        {"vertical", {0, 0}, {0, 10}, 0.0, {500, 200}, {500, 800}},
+        {"horizontal, the ends in the direction's order", {7, 7}, {-3, 7}, 0.0, {800, 500}, {200, 500}},
+        {"diagonal, 0.6 of the chord", {0, 0}, {10, 10}, 0.0, {200, 200}, {800, 800}},
+        {"no direction runs along x", {5, 5}, {5, 5}, 0.0, {200, 500}, {800, 500}},
+        {"at a right angle", {-1, -1}, {-1, -1}, pi / 2, {500, 200}, {500, 800}},
+        {"at no angle", {-1, -1}, {-1, -1}, 0.0, {200, 500}, {800, 500}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldRead r = SquarePiece();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = r.style->GetFirstPiece();
+        if (row.a == CPoint(-1, -1)) piece->PlaceGrainLineAtAngle(row.angle);
+        else piece->PlaceGrainLine(row.a, row.b);
+        // Placed twice: still one grain line.
+        if (row.a == CPoint(-1, -1)) piece->PlaceGrainLineAtAngle(row.angle);
+        else piece->PlaceGrainLine(row.a, row.b);
+        const auto grains = ItemsOf<COldPieceGrainLine>(*piece, 2);
+        ASSERT_EQ(grains.size(), 1u);
+        for (int size = 0; size < 3; ++size) {
+            CPoint e1, e2;
+            grains[0]->GetEnds(size, e1, e2);
+            EXPECT_EQ(e1, row.e1) << size;
+            EXPECT_EQ(e2, row.e2) << size;
+        }
+    }
+    // A small piece: the grain line is 0.6 of 10 x the scale (100) long, past its outline.
+    COldFile f = PieceFile(164);
+    f.scale = 100;
+    f.elements = {FreePoint(164, 1, 0, 0), FreePoint(164, 1, 200, 0), FreePoint(164, 1, 0, 200),
+                  LineOf(164, 0, 1),       LineOf(164, 1, 2),         LineOf(164, 2, 0)};
+    COldBorderBody body;
+    body.segments = {{3, 0, 1}, {4, 1, 2}, {5, 2, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    const CRect bounds = piece->GetBounds(1);
+    piece->PlaceGrainLine(CPoint(0, 0), CPoint(0, 1));
+    CPoint e1, e2;
+    ItemsOf<COldPieceGrainLine>(*piece, 2).at(0)->GetEnds(1, e1, e2);
+    EXPECT_EQ(e2.y - e1.y, 600);
+    EXPECT_EQ(e1.x, OldMiddle(bounds.left, bounds.right));
 }
 
 // ---- Outline points and seam-allowance marks.

@@ -187,6 +187,13 @@ public:
                       double* distance) const;
     int IsOuterOffsetNegative() const;
     int HasMixedOuterOffsets() const;
+    // The grain line of every size along the direction a to b, through the
+    // middle of the base-size bounds, across 0.6 of the folded outline's
+    // chord (at least 10 x the scale); made when the piece has none. Without
+    // a direction (a == b) it runs along x.
+    void PlaceGrainLine(CPoint a, CPoint b);
+    // The same at an angle (radians) from the bounds' corner (left, bottom).
+    void PlaceGrainLineAtAngle(double angle);
     // p turned by minus the rotation about the centre of the base-size bounds.
     CPoint TurnIntoPlacement(CPoint p) const;
     // The bounds a test arranges pieces by (every size, cached).
