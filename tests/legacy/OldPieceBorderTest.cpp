@@ -250,9 +250,11 @@ TEST(OldPieceBorderTest, TheOutlineIsCachedPerSize) {
     EXPECT_TRUE(outer.IsEmpty());
 }
 
-// The piece's outline questions on a 1000 x 1000 square.
-TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
+// A 1000 x 1000 square outline (elements 0-3 its corners, 4-7 its lines),
+// and the reference drill in its middle.
+COldRead SquarePiece() {
     COldFile f = PieceFile(164);
+    f.scale = 100;
     f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
                   FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
                   LineOf(164, 2, 3),          LineOf(164, 3, 0)};
@@ -261,7 +263,12 @@ TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
     COldPieceRecord p;
     p.items = {Item(1, body.Write(164), 3)};
     SetOldPieces(f, {p});
-    COldRead r = ReadOld(f);
+    return ReadOld(f);
+}
+
+// The piece's outline questions on a 1000 x 1000 square.
+TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
+    COldRead r = SquarePiece();
     ASSERT_EQ(r.result, 1) << r.read.Message();
     const COldPiece* piece = r.style->GetFirstPiece();
     EXPECT_EQ(piece->GetArea(1, 0), 1000000.0);
@@ -354,22 +361,6 @@ TEST(OldPieceBorderTest, StoreAndCopyEqualTheHandWrittenRecord) {
     ASSERT_EQ(elements.size(), 11u);
     EXPECT_EQ(elements[0], other.style->GetElementAt(3));
     EXPECT_EQ(elements[10], other.style->GetElementAt(2));
-}
-
-// A 1000 x 1000 square outline (elements 0-3 its corners, 4-7 its lines),
-// and the reference drill in its middle.
-COldRead SquarePiece() {
-    COldFile f = PieceFile(164);
-    f.scale = 100;
-    f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
-                  FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
-                  LineOf(164, 2, 3),          LineOf(164, 3, 0)};
-    COldBorderBody body;
-    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-    COldPieceRecord p;
-    p.items = {Item(1, body.Write(164), 3)};
-    SetOldPieces(f, {p});
-    return ReadOld(f);
 }
 
 TEST(OldPieceBorderTest, GrainLinesArePlacedAcrossTheOutline) {
