@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -416,6 +417,60 @@ TEST(OldPieceBorderTest, GrainLinesArePlacedAcrossTheOutline) {
     ItemsOf<COldPieceGrainLine>(*piece, 2).at(0)->GetEnds(1, e1, e2);
     EXPECT_EQ(e2.y - e1.y, 600);
     EXPECT_EQ(e1.x, OldMiddle(bounds.left, bounds.right));
+}
+
+// An item that notes where the piece sends its placed output.
+class CPlacedItem : public COldPieceItem {
+public:
+    CPlacedItem(COldPiece* piece, int kind, std::vector<std::string>& calls)
+        : COldPieceItem(piece, kind), m_calls(calls) {}
+    void DrawPlaced(int size, CDC*, const CViewTransform& view) override { Note("draw", size, view); }
+    void PlotPlaced(int size, CPlotJob*, const CViewTransform& view) override { Note("plot", size, view); }
+    CRect GetBounds(int) override { return CRect(); }
+
+private:
+    void Note(const char* what, int size, const CViewTransform& view) {
+        m_calls.push_back(std::string(what) + " " + std::to_string(GetKind()) + " " + std::to_string(size) + " " +
+                          std::to_string(view.Origin().x) + "," + std::to_string(view.Origin().y));
+    }
+    std::vector<std::string>& m_calls;
+};
+
+TEST(OldPieceBorderTest, PlacedOutputGoesToThePieceInItsWorkAreaPlace) {
+    COldFile f = PieceFile(164, 2);
+    f.scale = 100;
+    // The anchor moves 100 along x a size; the square's corners stay.
+    f.elements = {FreePoint(164, 2, 0, 0),    FreePoint(164, 2, 1000, 0), FreePoint(164, 2, 1000, 1000),
+                  FreePoint(164, 2, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
+                  LineOf(164, 2, 3),          LineOf(164, 3, 0),          FreePoint(164, 2, 500, 500, 100)};
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    p.anchor = 8;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    std::vector<std::string> calls;
+    // Rows: the border is first in the list but comes last.
+    for (int kind : {COldPieceItem::kGrainLine, COldPieceItem::kDart, COldPieceItem::kAssistLine})
+        piece->AddItem(new CPlacedItem(piece, kind, calls));
+    auto* border = ItemsOf<COldPieceItem>(*piece, 1).at(0);
+    piece->RemoveItem(border);
+    piece->AddItemHead(border);
+    piece->AddItemHead(new CPlacedItem(piece, COldPieceItem::kBorder, calls));
+    piece->SetPlacementOffset(CPoint(30, 40));
+    // A half turn about the middle (500, 500): the anchor's offset of +100
+    // along x in size 2 becomes -100.
+    piece->SetRotation(std::acos(-1.0));
+    const CViewTransform view(2.0, CPoint(1000, 2000));
+    piece->DrawPlaced(2, nullptr, view);
+    piece->PlotPlaced(2, nullptr, view);
+    EXPECT_EQ(calls, std::vector<std::string>({"draw 2 2 970,1960", "draw 32 2 870,1960", "draw 256 2 870,1960",
+                                               "draw 1 2 870,1960", "plot 32 2 870,1960", "plot 1 2 870,1960"}));
+    EXPECT_EQ(piece->GetPlacedAnchorOffset(1), CPoint(0, 0));
+    EXPECT_EQ(piece->GetAnchorOffset(2), CPoint(100, 0));
 }
 
 // ---- Outline points and seam-allowance marks.

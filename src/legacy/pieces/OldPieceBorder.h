@@ -163,7 +163,8 @@ public:
     int HasMixedOuterOffsets() const;
     // Inside or on the outline of the size.
     int ContainsPoint(int size, CPoint p);
-    void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    // The border plots nothing placed either.
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     // The segment hit (the style's hit on its element, on the stretch)
     // nearest; the first of equals.
     int HitTestSegments(double x, double y, double tolerance, COldElement*& element, COldElement*& reference,
