@@ -8,6 +8,8 @@
 #include "legacy/pieces/OldPieceShapes.h"
 
 #include "geometry/Distances.h"
+#include "geometry/ViewTransform.h"
+#include "platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +473,54 @@ TEST(OldPieceBorderTest, PlacedOutputGoesToThePieceInItsWorkAreaPlace) {
                                                "draw 1 2 870,1960", "plot 32 2 870,1960", "plot 1 2 870,1960"}));
     EXPECT_EQ(piece->GetPlacedAnchorOffset(1), CPoint(0, 0));
     EXPECT_EQ(piece->GetAnchorOffset(2), CPoint(100, 0));
+}
+
+// Drawn turned, a drill lies where the half-turned piece puts its point:
+// as the drill drawn plainly at the turned place (a cross and a circle are
+// the same figure both ways round; the rectangle is formed in model units).
+std::vector<std::pair<int, std::vector<CPoint>>> Strokes(const CRecordingDC& dc) {
+    std::vector<std::pair<int, std::vector<CPoint>>> out;
+    for (const SDCCall& call : dc.GetCalls()) out.emplace_back(static_cast<int>(call.kind), call.points);
+    return out;
+}
+
+TEST(OldPieceBorderTest, DrillsDrawnInTheTurnedPiece) {
+    COldRead r = SquarePiece();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    auto* at = new COldPointFree(r.style.get(), 0, 700, 400);
+    auto* turned = new COldPointFree(r.style.get(), 0, 300, 600);
+    r.style->AddElement(at);
+    r.style->AddElement(turned);
+    const CViewTransform view(2.0, CPoint(100, 100));
+    for (const int type : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(type);
+        COldDrillValues v;
+        v.type = type;
+        v.radius = 20;
+        v.width = 40;
+        v.height = 80;
+        COldPieceDrill drill(piece, at, v);
+        COldPieceDrill plain(piece, turned, v);
+        piece->SetRotation(0.0);
+        CRecordingDC unturned, expected, got;
+        drill.DrawRotated(1, &unturned, view);
+        drill.Draw(1, &expected, view);
+        EXPECT_EQ(Strokes(unturned), Strokes(expected));
+        piece->SetRotation(std::acos(-1.0));
+        drill.DrawRotated(1, &got, view);
+        CRecordingDC there;
+        plain.Draw(1, &there, view);
+        ASSERT_EQ(got.GetCalls().size(), there.GetCalls().size());
+        if (type != 4) EXPECT_EQ(Strokes(got), Strokes(there));
+        ASSERT_FALSE(got.GetCalls().empty());
+        // The rectangle's corners all lie about the turned place.
+        if (type == 4)
+            for (const CPoint& p : got.GetCalls()[0].points) {
+                EXPECT_EQ(std::abs(p.x - 100), 10) << p.x;
+                EXPECT_EQ(std::abs(p.y - 250), 20) << p.y;
+            }
+    }
 }
 
 // ---- Outline points and seam-allowance marks.

@@ -158,13 +158,12 @@ int COldPiece::FindAssistCurve(const COldElement* curve, const COldElement* a, c
     return 0;
 }
 
-CPoint COldPiece::TurnIntoPlacement(CPoint p) const {
-    if (!m_pStyle) return p;
-    const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
-    RotatePointInPlace(p, CentreOf(base), std::sin(-m_dRotation),
-                       std::cos(-m_dRotation));
-    return p;
+CPlacement COldPiece::GetTurn() const {
+    if (!m_pStyle) return CPlacement();
+    return CPlacement::FromAngle(CPoint(), CentreOf(GetBounds(m_pStyle->GetBaseSizeIndex())), -m_dRotation);
 }
+
+CPoint COldPiece::TurnIntoPlacement(CPoint p) const { return m_pStyle ? GetTurn().Turn(p) : p; }
 
 COldPieceGrainLine* COldPiece::GrainLine() const {
     COldPieceItem* item = nullptr;

@@ -9,6 +9,7 @@
 
 #include "legacy/entities/OldElement.h"
 #include "legacy/pieces/OldPieceItem.h"
+#include "geometry/Placement.h"
 #include "platform/ReadResult.h"
 
 #include <functional>
@@ -196,6 +197,8 @@ public:
     void PlaceGrainLineAtAngle(double angle);
     // p turned by minus the rotation about the centre of the base-size bounds.
     CPoint TurnIntoPlacement(CPoint p) const;
+    // That turn (no offset).
+    CPlacement GetTurn() const;
     // The bounds a test arranges pieces by (every size, cached).
     void SetBounds(const CRect& r);
 
