@@ -523,6 +523,37 @@ TEST(OldPieceBorderTest, DrillsDrawnInTheTurnedPiece) {
     }
 }
 
+// The drafting lines and curves learn which spans the piece's items run along.
+TEST(OldPieceBorderTest, ItemsTellTheirLinesAndCurvesTheSpansTheyUse) {
+    COldFile f = PieceFile(164);
+    // 0-3 points; 4 the line 0-1, 5 the line 1-2, 6 a polyline 2-3-0, 7 the line 2-3.
+    f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
+                  FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
+                  CurveOf(5, {2, 3, 0}, 2, 0), LineOf(164, 2, 3)};
+    COldBorderBody body;
+    // A line segment from a point to itself uses no span.
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {4, 1, 1}};
+    COldBytes line, curve;
+    line.U16(3).I32(1).I32(3).I32(2);  // the line 2-3, given backwards
+    curve.U16(3).I32(1).I32(6).I32(3).I32(0);
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(256, line.bytes, 5), Item(512, curve.bytes, 6),
+               Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    r.style->GetFirstPiece()->MarkUsedSpans();
+    auto pair = [&](int a, int b) { return std::vector<COldPoint*>({OldPointAt(r.style.get(), a), OldPointAt(r.style.get(), b)}); };
+    auto pairs = [](const CList<COldPoint*>& list) { return ListToVector(list); };
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 4)->SegmentPoints()), pair(0, 1));
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 5)->SegmentPoints()), pair(1, 2));
+    std::vector<COldPoint*> onCurve = pair(2, 0);
+    const std::vector<COldPoint*> fromAssist = pair(3, 0);
+    onCurve.insert(onCurve.end(), fromAssist.begin(), fromAssist.end());
+    EXPECT_EQ(pairs(OldCurveAt(r.style.get(), 6)->PartPairs()), onCurve);
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 7)->SegmentPoints()), pair(3, 2));
+}
+
 // ---- Outline points and seam-allowance marks.
 
 // A(0, 0), E(50, 0), B(1000, 0), C(1000, 1000), D(0, 1000), G(0, 60) at

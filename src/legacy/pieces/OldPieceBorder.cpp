@@ -131,6 +131,15 @@ void COldBorderSegment::RegisterWithElements() const {
     for (COldElement* e : refs) e->AddReferrer(piece);
 }
 
+void COldBorderSegment::MarkUsedSpan() const {
+    if (!m_pElement || !m_pStart || !m_pEnd) return;
+    if (m_pElement->GetKind() == COldElement::kLine) {
+        if (m_pStart != m_pEnd) static_cast<COldLine*>(m_pElement)->AddSegmentPoints(m_pStart, m_pEnd);
+    } else {
+        static_cast<COldCurve*>(m_pElement)->AddPartPair(m_pStart, m_pEnd);
+    }
+}
+
 int COldBorderSegment::IsChanged(int size) const {
     std::vector<COldElement*> refs;
     AppendElements(refs);
@@ -385,6 +394,10 @@ int COldPieceBorder::HitTestSegments(double x, double y, double tolerance, COldE
         found = 1;
     }
     return found;
+}
+
+void COldPieceBorder::MarkUsedSpans() {
+    for (const COldBorderSegment* s : m_lstSegments) s->MarkUsedSpan();
 }
 
 void COldPieceBorder::GetElements(std::vector<COldElement*>& out) const {

@@ -56,6 +56,9 @@ public:
     void AppendElements(std::vector<COldElement*>& out) const;
     void MarkElementsUsed() const;
     void RegisterWithElements() const;
+    // Tells the line (when its two points differ) or the curve the span the
+    // outline runs along.
+    void MarkUsedSpan() const;
     int IsChanged(int size) const;
     // The nearest place on the stretch at the base size within the tolerance.
     int LocateOnSegment(double x, double y, double tolerance, int size, COldPoint*& start, COldPoint*& end,
@@ -170,6 +173,7 @@ public:
     int HitTestSegments(double x, double y, double tolerance, COldElement*& element, COldElement*& reference,
                         CPoint& at, double& distance) const;
 
+    void MarkUsedSpans() override;
     void GetElements(std::vector<COldElement*>& out) const override;
     int UsesElement(const COldElement* e) const override;
     void ReplaceElement(COldElement* oldElement, COldElement* newElement) override;
