@@ -596,6 +596,23 @@ struct CMarkFixture {
     }
 };
 
+// Points 0-4 at the places, a curve of the sub-kind through 0, 1, 2 at 5,
+// the lines 2-3, 3-4, 4-0 at 6-8; the outline along the curve from start to
+// end, then the lines.
+COldRead CurveAndLines(int mode, int subKind, const std::vector<CPoint>& places, int start, int end) {
+    COldFile f = PieceFile(164, mode);
+    for (const CPoint& p : places) f.elements.push_back(FreePoint(164, mode, p.x, p.y));
+    f.elements.push_back(CurveOf(subKind, {0, 1, 2}, 0, 2));
+    for (const auto& [a, b] : {std::pair(2, 3), std::pair(3, 4), std::pair(4, 0)})
+        f.elements.push_back(LineOf(164, a, b));
+    COldBorderBody body;
+    body.segments = {{5, start, end}, {6, 2, 3}, {7, 3, 4}, {8, 4, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    return ReadOld(f);
+}
+
 TEST(OldPieceBorderTest, OutlinePointsInOutlineOrder) {
     using F = CMarkFixture;
     CMarkFixture plain({});
@@ -609,18 +626,7 @@ TEST(OldPieceBorderTest, OutlinePointsInOutlineOrder) {
 
     // A polyline through A, E, B walked backwards from B to A, then the
     // lines round: the curve's own points come in, in outline order.
-    COldFile f = PieceFile(164);
-    for (const CPoint& p : {CPoint(0, 0), CPoint(50, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
-        f.elements.push_back(FreePoint(164, 1, p.x, p.y));
-    f.elements.push_back(CurveOf(5, {0, 1, 2}, 0, 2));
-    for (const auto& [a, b] : {std::pair(2, 3), std::pair(3, 4), std::pair(4, 0)})
-        f.elements.push_back(LineOf(164, a, b));
-    COldBorderBody body;
-    body.segments = {{5, 2, 0}, {6, 2, 3}, {7, 3, 4}, {8, 4, 0}};
-    COldPieceRecord p;
-    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
-    SetOldPieces(f, {p});
-    COldRead r = ReadOld(f);
+    COldRead r = CurveAndLines(1, 5, {{0, 0}, {50, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 2, 0);
     ASSERT_EQ(r.result, 1) << r.read.Message();
     std::vector<COldPoint*> points;
     BorderOf(r)->GetOutlinePoints(points);
@@ -727,6 +733,69 @@ TEST(OldPieceBorderTest, PicksAlongTheOutline) {
                                                               &foot, &distance),
                   1);
         EXPECT_EQ(item, fx.border);
+    }
+}
+
+// The outline as early-piece vertices: the corners, curve points and marks
+// tagged as the early records hold them.
+TEST(OldPieceBorderTest, TheTaggedVertexOutline) {
+    auto tags = [](const CVertexList& list) {
+        std::vector<int> out;
+        for (const COutlineVertex& v : list) out.push_back(v.tag);
+        return out;
+    };
+    // Lines round the square, marks at B (widths clamped, corner 10 with its
+    // length) and D.
+    {
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        body.marks = {{1, 40000, -5, 10, 77}, {3, 1, 2, 1, 0}};
+        COldRead r = ReadOld(BorderFile(164, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                                        {LineOf(164, 0, 1), LineOf(164, 1, 2), LineOf(164, 2, 3), LineOf(164, 3, 0)},
+                                        body));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        CVertexList out;
+        out.AddTail(COutlineVertex(9, 9, 9));
+        int type = -1;
+        // Another size than the base adds nothing.
+        EXPECT_EQ(BorderOf(r)->GetOutline(0, 10.0, type, out), 1);
+        EXPECT_EQ(out.GetCount(), 1);
+        ASSERT_EQ(BorderOf(r)->GetOutline(1, 10.0, type, out), 1);
+        EXPECT_EQ(type, 0);
+        EXPECT_EQ(tags(out), std::vector<int>({0, 0, 128, 128, 0, 0, 128}));
+        const std::vector<COutlineVertex> v = ListToVector(out);
+        EXPECT_EQ(v[2].x, static_cast<std::int32_t>((32767u << 16) | 0xFFFBu));
+        EXPECT_EQ(v[2].y, 10);
+        EXPECT_EQ(v[3].x, 77);
+        EXPECT_EQ(v[6].x, (1 << 16) | 2);
+        EXPECT_EQ(v[1].reserved, r.style->GetElementAt(1)->GetId());
+        EXPECT_EQ(v[2].reserved, 0);
+    }
+    // Curves: a polyline's inner point is a corner (2); a spline's is a key
+    // point, 3 in mode 1 (where every point is one).
+    struct Row {
+        int subKind, mode, middleTag;
+    } rows[] = {{5, 1, 2}, {5, 2, 2}, {1, 2, 1}, {1, 1, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.subKind << " mode " << row.mode);
+        COldRead r =
+            CurveAndLines(row.mode, row.subKind, {{0, 0}, {1000, 200}, {2000, 0}, {2000, 1000}, {0, 1000}}, 0, 2);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        CVertexList out;
+        int type = -1;
+        ASSERT_EQ(BorderOf(r)->GetOutline(1, 10.0, type, out), 1);
+        const std::vector<COutlineVertex> v = ListToVector(out);
+        auto tagAt = [&v](CPoint at) {
+            for (const COutlineVertex& x : v)
+                if (x.Point() == at) return x.tag;
+            return -1;
+        };
+        EXPECT_EQ(tagAt({0, 0}), 0);
+        EXPECT_EQ(tagAt({1000, 200}), row.middleTag);
+        EXPECT_EQ(tagAt({2000, 0}), 0);
+        EXPECT_EQ(tagAt({2000, 1000}), 0);
+        for (const COutlineVertex& x : v) EXPECT_NE(x.tag, -1);
+        if (row.subKind == 5) EXPECT_EQ(tags(out), std::vector<int>({0, 2, 0, 0, 0}));
     }
 }
 

@@ -184,6 +184,12 @@ public:
     CRect GetRotatedBounds(int size, CPoint centre, double sine, double cosine) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
+    // The base size's folded outline as early-piece vertices: corners at
+    // segment ends (0), curve points (1; 2 on polylines and polygons; 3 for
+    // key points in mode 1), other corners (2), curves between reduced to
+    // key points; each mark's widths and corner after its vertex (128).
+    // Another size adds nothing.
+    int GetOutline(int size, double tolerance, int& typeCode, CVertexList& out) override;
     void CopyFrom(const COldPieceItem& other) override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;

@@ -9,6 +9,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/OutlineJoin.h"
+#include "geometry/OutlineTags.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -390,5 +391,108 @@ int COldPieceBorder::HitTestElement(CPoint p, double tolerance, COldElement** po
     if (!found) return 0;
     if (point) *point = found;
     if (distance) *distance = best;
+    return 1;
+}
+
+// ---- The tagged vertex outline.
+
+int COldPieceBorder::GetOutline(int size, double tolerance, int& typeCode, CVertexList& out) {
+    const COldStyle* style = GetStyle();
+    COldPiece* piece = GetPiece();
+    const int base = BaseSize();
+    if (!style || !piece || size != base) return 1;
+    typeCode = 0;
+    out.RemoveAll();
+    CPointList folded;
+    piece->GetFoldedBorder(base, folded);
+    std::vector<COutlineVertex> v;
+    for (const CPoint& p : folded) v.emplace_back(p.x, p.y, -1);
+    const int everyEnd = style->GetMode() == 1;
+    const double run = 80.0 * style->GetScale();
+    // The ids of the drafting points lying exactly at vertices.
+    std::vector<const COldPoint*> named;
+    auto tagEnd = [&](const COldPoint* p) {
+        CPoint at;
+        if (!OldPositionOf(p, base, at)) return;
+        named.push_back(p);
+        for (COutlineVertex& x : v)
+            if (x.Point() == at) {
+                x.tag = 0;
+                if (!everyEnd) return;
+            }
+    };
+    for (const COldBorderSegment* seg : m_lstSegments) {
+        COldElement* element = nullptr;
+        COldPoint* s = nullptr;
+        COldPoint* e = nullptr;
+        seg->Get(element, s, e);
+        if (!element) continue;
+        if (element->GetKind() == COldElement::kLine) {
+            tagEnd(s);
+            tagEnd(e);
+            continue;
+        }
+        const auto* curve = static_cast<const COldCurve*>(element);
+        const int sub = curve->GetSubKind();
+        const bool angular = sub == 5 || sub == 6;
+        COldElementList controls;
+        curve->GetControlPoints(controls);
+        for (COldElement* c : controls) {
+            const auto* p = dynamic_cast<const COldPoint*>(c);
+            CPoint at;
+            if (!p || !OldPositionOf(p, base, at)) continue;
+            named.push_back(p);
+            const int tag = angular ? 2 : everyEnd && p->IsOutlineKeyPoint() ? 3 : 1;
+            for (COutlineVertex& x : v)
+                if (x.Point() == at && (x.tag == -1 || x.tag == 100)) {
+                    x.tag = tag;
+                    break;
+                }
+        }
+        if (!(curve->IsClosed() && s == e)) {
+            tagEnd(s);
+            tagEnd(e);
+        }
+        CPointList stretch;
+        seg->GetPolyline(base, stretch);
+        for (const CPoint& q : stretch) {
+            const auto hit = std::find_if(v.begin(), v.end(), [q](const COutlineVertex& x) {
+                return x.tag == -1 && x.Point() == q;
+            });
+            if (hit == v.end()) continue;
+            if (angular) {
+                hit->tag = 2;
+                continue;
+            }
+            // Along a smooth curve a vertex becomes a key point once the run
+            // since the last fixed vertex grows long.
+            const std::size_t n = v.size();
+            const auto i = static_cast<std::size_t>(hit - v.begin());
+            double length = 0.0;
+            for (std::size_t k = 1; k < n; ++k) {
+                const COutlineVertex& a = v[(i + n - k + 1) % n];
+                const COutlineVertex& b = v[(i + n - k) % n];
+                length += std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+                if (b.tag != -1 && b.tag != 100) break;
+            }
+            hit->tag = length <= run ? 100 : 1;
+        }
+    }
+    for (COutlineVertex& x : v)
+        if (x.tag == -1) x.tag = 2;
+    std::vector<COutlineVertex> r = FitCurvedRuns(v, style->GetScale(), tolerance);
+    for (COutlineVertex& x : r)
+        for (const COldPoint* p : named)
+            if (PlaceOf(p, base) == x.Point()) {
+                x.reserved = p->GetId();
+                break;
+            }
+    for (const COldOuterSegment* m : m_lstOuter) {
+        CPoint at;
+        if (OldPositionOf(m->GetPoint(), base, at))
+            InsertMarkVertices(r, at, m->GetArrivingWidth(), m->GetLeavingWidth(), m->GetCornerType(),
+                               m->GetCornerLength());
+    }
+    for (const COutlineVertex& x : r) out.AddTail(x);
     return 1;
 }
