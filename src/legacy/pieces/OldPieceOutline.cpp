@@ -28,16 +28,21 @@ void COldPiece::GetBorderPolyline(int size, CPointList& out) const {
 
 void COldPiece::GetFoldedBorder(int size, CPointList& out) const {
     GetBorderPolyline(size, out);
+    // By kind first: most items are neither.
     for (COldPieceItem* item : m_lstItems) {
-        if (auto* dart = dynamic_cast<COldPieceDart*>(item)) dart->FoldIntoBorder(size, out);
-        else if (auto* pleat = dynamic_cast<COldPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
+        if (item->GetKind() == COldPieceItem::kDart) {
+            if (auto* dart = dynamic_cast<COldPieceDart*>(item)) dart->FoldIntoBorder(size, out);
+        } else if (item->GetKind() == COldPieceItem::kPleat) {
+            if (auto* pleat = dynamic_cast<COldPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
+        }
     }
 }
 
 void COldPiece::GetBorderWithPleats(int size, CPointList& out) const {
     GetBorderPolyline(size, out);
     for (COldPieceItem* item : m_lstItems)
-        if (auto* pleat = dynamic_cast<COldPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
+        if (item->GetKind() == COldPieceItem::kPleat)
+            if (auto* pleat = dynamic_cast<COldPiecePleat*>(item)) pleat->FoldIntoBorder(size, out);
 }
 
 double COldPiece::GetArea(int size, int outer) const {
