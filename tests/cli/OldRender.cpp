@@ -5,8 +5,9 @@
 // drawing, lines between their effective ends and points as crosses, each in
 // its palette colour, and the dimensions at the base size; with --pieces also
 // every piece item (drills and assistant items by their own drawing, grain
-// lines as lines, texts as their boxes, point marks as red crosses, at the
-// piece's anchor offset). With --labels every
+// lines as lines, texts as their boxes, point marks as red crosses, the
+// folded outline as a closed black line, at the piece's anchor offset). With
+// --labels every
 // constructed point shows its labels, laid out at the base size as the
 // style's extent takes them: dimension lines, arcs and texts (a text box is in
 // model units, so its text is written at the screen's own size). Every size is
@@ -90,6 +91,17 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
             const CRect r = item->GetBounds(size);
             if (!r.IsRectEmpty()) DrawCross(dc, shifted, CPoint(r.left, r.top), RGB(200, 0, 0));
         }
+    }
+    CPointList outline;
+    piece.GetFoldedBorder(size, outline);
+    if (!outline.IsEmpty()) {
+        CPen cut(PS_SOLID, 2, RGB(0, 0, 0));
+        CPen* before = dc.SelectObject(&cut);
+        outline.AddTail(CPoint(outline.GetHead()));
+        std::vector<CPoint> screen;
+        for (const CPoint& p : outline) screen.push_back(shifted.ModelToScreen(p));
+        dc.Polyline(screen.data(), static_cast<int>(screen.size()));
+        dc.SelectObject(before);
     }
     dc.SelectObject(old);
     return items;
