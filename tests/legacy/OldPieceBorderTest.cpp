@@ -66,6 +66,8 @@ TEST(OldPieceBorderTest, JoinsTheSegmentsIntoOneAnticlockwiseOutline) {
          {{-1, 0, 1}, {5, 0, 1}, {6, 1, 2}, {5, -1, 1}, {7, 2, 0}}, {a, b, d}, 0},
         {"a segment naming a point as its element is empty", {a, b, d}, {{0, 1}, {1, 2}, {2, 0}},
          {{0, 0, 1}, {5, 0, 1}, {6, 1, 2}, {7, 2, 0}}, {a, b, d}, 0},
+        {"ends naming lines are none: the segment is empty", {a, b, d}, {{0, 1}, {1, 2}, {2, 0}},
+         {{5, 0, 1}, {6, 6, 2}, {6, 1, 2}, {7, 2, 7}, {7, 2, 0}}, {a, b, d}, 0},
         {"nothing resolves: no outline", {a, b}, {}, {{-1, 0, 1}, {7, 0, 1}}, {}, 0},
     };
     for (const Row& row : rows) {
@@ -138,6 +140,8 @@ TEST(OldPieceBorderTest, MarksByVersion) {
         // Corners 10 and 11 carry their length in any version, others from 117.
         {110, {{0, 1, 2, 10, 44}, {1, 3, 4, 5, 55}, {2, 5, 6, 11, 66}}, {{1, 2, 10, 44}, {3, 4, 5, 0}, {5, 6, 11, 66}}},
         {117, {{0, 1, 2, 5, 55}, {1, 3, 4, 1, 0}}, {{1, 2, 5, 55}, {3, 4, 1, 0}}},
+        // A mark's point naming a line is none; the values still read.
+        {164, {{3, 1, 2, 1, 0}, {1, 3, 4, 1, 0}}, {{1, 2, 1, 0}, {3, 4, 1, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "v" << row.version << " " << row.stored.size());
@@ -156,7 +160,7 @@ TEST(OldPieceBorderTest, MarksByVersion) {
             int arriving = 0, leaving = 0, corner = 0, length = 0;
             border->GetNextOuter(pos)->Get(point, arriving, leaving, corner, length);
             const Mark& m = row.read[static_cast<std::size_t>(i)];
-            EXPECT_EQ(point, r.style->GetElementAt(row.stored[static_cast<std::size_t>(i)].point)) << i;
+            EXPECT_EQ(point, OldPointAt(r.style.get(), row.stored[static_cast<std::size_t>(i)].point)) << i;
             EXPECT_EQ(arriving, m.arriving) << i;
             EXPECT_EQ(leaving, m.leaving) << i;
             EXPECT_EQ(corner, m.corner) << i;
