@@ -353,8 +353,8 @@ void DrawGlyph(QPainter& p, int id) {
         break;
     }
     case 955:  // arc corner cut: a corner with an arc of a radius across it
-        p.drawPolyline(QPolygonF({{14, 30}, {14, 22}}));
-        p.drawPolyline(QPolygonF({{22, 14}, {30, 14}}));
+        p.drawPolyline(QPolygonF(QList<QPointF>{{14, 30}, {14, 22}}));
+        p.drawPolyline(QPolygonF(QList<QPointF>{{22, 14}, {30, 14}}));
         p.drawArc(QRectF(14, 14, 16, 16), 90 * 16, 90 * 16);
         p.drawLine(QPointF(22, 22), QPointF(16, 16));
         break;

@@ -97,7 +97,8 @@ void COldPiece::PlaceGrainLine(CPoint a, CPoint b) {
     const int base = m_pStyle->GetBaseSizeIndex();
     const CRect r = GetBounds(base);
     const CPoint c(OldMiddle(r.left, r.right), OldMiddle(r.top, r.bottom));
-    const double reach = std::hypot(static_cast<double>(r.Width()), static_cast<double>(r.Height())) / 2.0 + 100.0;
+    // In doubles: a damaged file's bounds may span more than an int.
+    const double reach = std::hypot(static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top) / 2.0 + 100.0;
     double dx = static_cast<double>(b.x) - a.x;
     double dy = static_cast<double>(b.y) - a.y;
     double length = std::hypot(dx, dy);
