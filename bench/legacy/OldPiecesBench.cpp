@@ -1,17 +1,27 @@
-// 200 old-format pieces in 12 sizes, each with a bound grain line, 10 drill
-// holes, 5 texts and 10 assistant curves on a graded drafting (outlines and
-// buttonholes are not read yet): the read of the file (target < 20 ms), and
-// every item's bounds and the pieces' bounds in every size from dirty
-// (target < 100 ms). Then one piece of a 2,000-point border with 50 V-darts
-// on it (sub-kinds 1, 4, 16, 64), 20 tapered darts and 100 inner darts in 12
-// sizes: every dart's shape in every size from dirty (target < 50 ms), and
-// the border with every dart folded in (target < 2 ms a size).
+// 200 old-format pieces in 12 sizes, each with a 40-segment outline with 40
+// seam-allowance marks, a bound grain line, 10 drill holes, 5 texts, 10
+// assistant curves and 9 buttonholes on a graded drafting: the read of the
+// file (target < 20 ms); every item's bounds and the pieces' bounds in every
+// size from dirty; every outline, folded outline and piece bound in every
+// size from dirty (target < 100 ms), and the template model's twin of that
+// on the same drafting in the same run (the ratio). Then one piece of a
+// 2,000-point border with 50 V-darts on it (sub-kinds 1, 4, 16, 64), 20
+// tapered darts and 100 inner darts in 12 sizes: every dart's shape in every
+// size from dirty (target < 50 ms), and the border with every dart folded in
+// (target < 2 ms a size).
 #include "../../tests/legacy/OldDartRecords.h"
 #include "../../tests/legacy/OldRecordWriter.h"
 
 #include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
+#include "template/TplSettings.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
 
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -28,6 +38,17 @@ namespace {
 
 constexpr int kSizes = 12;
 constexpr int kPieces = 200;
+constexpr int kOutline = 40;
+// The outline's corners: elements 50-89, its lines 90-129.
+constexpr int kFirstCorner = 50;
+constexpr int kFirstSide = kFirstCorner + kOutline;
+
+// Corner i of the outline in size s: round a circle of 0.2 m, 1 % larger a size.
+CPoint CornerAt(int i, int s) {
+    const double a = 2.0 * 3.14159265358979 * i / kOutline;
+    const double r = (i % 2 ? 19000.0 : 20000.0) * (1.0 + 0.01 * (s - 5));
+    return CPoint(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a)));
+}
 
 COldElementRecord Graded(int x, int y) {
     COldDraftedPointBody p;
@@ -56,6 +77,20 @@ std::vector<BYTE> PiecesFile() {
         b.last = c + 24;
         f.elements.push_back(COldElementRecord{0, 0, 4, 5, b.Write(164, 0)});
     }
+    for (int i = 0; i < kOutline; ++i) {
+        COldDraftedPointBody p;
+        p.x = CornerAt(i, 5).x;
+        p.y = CornerAt(i, 5).y;
+        p.parametric = 0;
+        for (int s = 0; s < kSizes; ++s) p.stored.push_back({CornerAt(i, s).y, CornerAt(i, s).x});
+        f.elements.push_back(COldElementRecord{0, 0, 1, 1, p.Write(164, 2)});
+    }
+    for (int i = 0; i < kOutline; ++i) {
+        COldLineBody line;
+        line.end1 = line.trim1 = kFirstCorner + i;
+        line.end2 = line.trim2 = kFirstCorner + (i + 1) % kOutline;
+        f.elements.push_back(COldElementRecord{0, 0, 2, 0, line.Write(164)});
+    }
     std::vector<COldPieceRecord> pieces(kPieces);
     for (int p = 0; p < kPieces; ++p) {
         COldPieceRecord& r = pieces[static_cast<std::size_t>(p)];
@@ -63,6 +98,12 @@ std::vector<BYTE> PiecesFile() {
         r.anchor = p % 40;
         COldGrainLineBody g{0, 0, 0, 1000, p % 40, (p + 8) % 40};
         g.perSize.assign(kSizes, {{0, 0}, {0, 1000}});
+        COldBorderBody border;
+        for (int i = 0; i < kOutline; ++i) {
+            border.segments.push_back({kFirstSide + i, kFirstCorner + i, kFirstCorner + (i + 1) % kOutline});
+            border.marks.push_back({kFirstCorner + i, 1000, 1500, 1 + i % 15, 300});
+        }
+        r.items.push_back({90, 0, 1, 0, border.Write(164)});
         r.items.push_back({1, 0, 2, 0, g.Write(164)});
         for (int d = 0; d < 10; ++d) {
             COldDrillBody drill;
@@ -82,6 +123,15 @@ std::vector<BYTE> PiecesFile() {
             COldBytes b;
             b.U16(3).I32(1).I32(40 + a).I32(a).I32(a + 16);
             r.items.push_back({30 + a, 0, 512, 0, b.bytes});
+        }
+        const std::vector<int> params = {30, 100, 400, 60, 40};
+        for (int sub = 1, k = 0; sub <= 256; sub *= 2, ++k) {
+            COldBytes b;
+            b.I32((p + k) % 40);
+            const int count = sub == 64 || sub == 256 ? 2 : sub == 1 || sub == 2 || sub == 128 ? 3 : sub == 32 ? 4 : 5;
+            for (int i = 0; i < count; ++i) b.I32(params[static_cast<std::size_t>(i)]);
+            b.F64(15.0 * k);
+            r.items.push_back({50 + k, 0, 1024, sub, b.bytes});
         }
     }
     SetOldPieces(f, pieces);
@@ -249,5 +299,89 @@ void BM_OldDartsFoldedBorder(benchmark::State& state) {
     state.counters["folded points"] = static_cast<double>(folded.GetCount());
 }
 BENCHMARK(BM_OldDartsFoldedBorder)->Unit(benchmark::kMillisecond);
+
+void BM_OldPiecesEveryOutline(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadPieces(PiecesFile());
+    if (!style) return state.SkipWithError("not read");
+    std::size_t points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (POSITION pos = style->GetFirstElementPosition(); pos;) style->GetNextElement(pos)->MarkDirty(-1);
+        style->MarkPiecesDirty(-1);
+        state.ResumeTiming();
+        points = 0;
+        CPointList outline;
+        for (POSITION pos = style->GetFirstPiecePosition(); pos;) {
+            COldPiece* piece = style->GetNextPiece(pos);
+            for (int s = 0; s < kSizes; ++s) {
+                piece->GetFoldedBorder(s, outline);
+                points += static_cast<std::size_t>(outline.GetCount());
+                if (state.range(0)) benchmark::DoNotOptimize(piece->GetBounds(s));
+            }
+        }
+    }
+    state.counters["outline points"] = static_cast<double>(points);
+}
+// Argument 1: with the pieces' bounds (every item's); 0: the outlines alone.
+BENCHMARK(BM_OldPiecesEveryOutline)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same outline as template pieces: 40 free points with their places in
+// every size, the 40 lines, 200 pieces each of one outline item with the 40
+// segments and, with argument 1, 40 seam-allowance entries (from which it
+// also builds the seam line, which the old format's outline does not).
+void BM_TemplatePiecesEveryOutline(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    CTplStyle style;
+    style.SetScale(100);
+    for (int s = 0; s < kSizes; ++s) style.AddSize(s, "S" + std::to_string(s), s, 1);
+    style.SetBaseSizeIndex(5);
+    std::vector<CTplPoint*> corners;
+    for (int i = 0; i < kOutline; ++i) {
+        auto* p = new CTplPointFree(&style, WORD(5), CornerAt(i, 5));
+        p->SetParametric(0);
+        for (int s = 0; s < kSizes; ++s) p->SetStoredPosition(s, CornerAt(i, s).x, CornerAt(i, s).y);
+        style.AddElement(p);
+        corners.push_back(p);
+    }
+    std::vector<CTplLine*> sides;
+    for (int i = 0; i < kOutline; ++i) {
+        auto* line = new CTplLine(&style, WORD(5), 0, 1, corners[static_cast<std::size_t>(i)],
+                                  corners[static_cast<std::size_t>((i + 1) % kOutline)]);
+        style.AddElement(line);
+        sides.push_back(line);
+    }
+    std::vector<std::unique_ptr<CTplPiece>> pieces;
+    for (int p = 0; p < kPieces; ++p) {
+        auto piece = std::make_unique<CTplPiece>(&style);
+        auto* border = new CTplPieceBorder(piece.get());
+        piece->AddItem(border);
+        for (int i = 0; i < kOutline; ++i) {
+            border->AddSegment(sides[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i)],
+                               corners[static_cast<std::size_t>((i + 1) % kOutline)]);
+            if (state.range(0)) border->AddOuter(corners[static_cast<std::size_t>(i)], 1000, 1500, 1 + i % 15, 300);
+        }
+        pieces.push_back(std::move(piece));
+    }
+    std::size_t points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (CTplElement* e : style.Elements()) e->MarkDirty(-1);
+        for (auto& piece : pieces) piece->MarkDirty(-1);
+        state.ResumeTiming();
+        points = 0;
+        CPointList outline;
+        for (auto& piece : pieces)
+            for (int s = 0; s < kSizes; ++s) {
+                piece->GetShapedOutline(s, outline);
+                points += static_cast<std::size_t>(outline.GetCount());
+                benchmark::DoNotOptimize(piece->GetBounds(s));
+            }
+    }
+    state.counters["outline points"] = static_cast<double>(points);
+}
+// Argument 1: with the seam-allowance entries; 0: the outline alone.
+BENCHMARK(BM_TemplatePiecesEveryOutline)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,8 @@
 // order or reversed, else in front of it. From the third on the list grows
 // at the side the second chose, by the items at the joint (equal first, then
 // equal last, else the nearer end; a tie keeps the stretch's own order at the
-// tail and reverses it at the head). An empty stretch adds nothing.
+// tail and reverses it at the head). An empty stretch adds nothing and
+// decides nothing: the next one with points takes its turn.
 #pragma once
 
 #include "platform/Lists.h"
@@ -28,6 +29,8 @@ public:
             m_end = end;
             return;
         }
+        // An empty stretch neither joins nor decides the side.
+        if (g.IsEmpty()) return;
         if (m_count++ == 1) {
             if (m_end == start) {
                 Append(g, false);
@@ -39,7 +42,6 @@ public:
             }
             return;
         }
-        if (g.IsEmpty()) return;
         if (!m_head) {
             const T e = m_joined.GetTail();
             if (g.GetHead() == e) Append(g, false);

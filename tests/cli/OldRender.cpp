@@ -128,6 +128,17 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
             }
         }
     }
+    CPointList outline;
+    piece.GetFoldedBorder(size, outline);
+    if (!outline.IsEmpty()) {
+        CPen cut(PS_SOLID, 2, RGB(0, 0, 0));
+        CPen* before = dc.SelectObject(&cut);
+        outline.AddTail(CPoint(outline.GetHead()));
+        std::vector<CPoint> screen;
+        for (const CPoint& p : outline) screen.push_back(shifted.ModelToScreen(p));
+        dc.Polyline(screen.data(), static_cast<int>(screen.size()));
+        dc.SelectObject(before);
+    }
     dc.SelectObject(old);
     return items;
 }

@@ -9,8 +9,9 @@
 // references' questions, clones and records of its points, the outlines, hits
 // and plots of its texts, part curves made between the curves' natural ends;
 // of its pieces every item recomputed, bounded, drawn, plotted, picked and
-// described in every size, and the pieces' own bounds, labels, picking and
-// output.
+// described in every size, and the pieces' own bounds, labels, picking, outline
+// questions, grain-line placement and output.
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
@@ -188,7 +189,23 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
                 CPoint a, b;
                 for (int s = 0; s < sizes; ++s) grain->GetEnds(s, a, b);
             }
+            if (item->GetKind() == COldPieceItem::kBorder) {
+                auto* border = static_cast<COldPieceBorder*>(item);
+                std::vector<COldPoint*> points;
+                border->GetOutlinePoints(points);
+                COldElement* first = nullptr;
+                COldElement* second = nullptr;
+                CPoint foot;
+                border->HitTestSegment(CPoint(0, 0), 1e6, &first, &second, &foot, &d);
+                int arriving = 0, leaving = 0, corner = 0, length = 0;
+                for (const COldPoint* p : points) border->GetSeamAllowanceAt(p, arriving, leaving, corner, length);
+                for (POSITION s = border->GetFirstSegmentPosition(); s;) {
+                    CPointList poly;
+                    border->GetNextSegment(s)->GetPolyline(style.GetBaseSizeIndex(), poly);
+                }
+            }
         }
+        piece->MarkUsedSpans();
         for (int s = 0; s < sizes; ++s) {
             piece->GetBounds(s);
             piece->GetRotatedBounds(s);
@@ -204,7 +221,24 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             CRecordingPlotJob job;
             piece->Draw(s, &dc, view);
             piece->Plot(s, &job, view);
+            piece->DrawPlaced(s, &dc, view);
+            piece->PlotPlaced(s, &job, view);
+            CPointList outline;
+            piece->GetFoldedBorder(s, outline);
+            piece->GetArea(s, 0);
+            piece->GetPerimeter(s, 0);
+            piece->ContainsPoint(s, 0, 0);
         }
+        COldElement* first = nullptr;
+        COldElement* second = nullptr;
+        CPoint foot;
+        double along = 0.0;
+        piece->HitTestBorder(CPoint(0, 0), 1e6, &first, &second, &foot, &along);
+        piece->IsOuterOffsetNegative();
+        piece->HasMixedOuterOffsets();
+        piece->SetRotation(0.7);
+        piece->PlaceGrainLineAtAngle(1.1);
+        piece->PlaceGrainLine(CPoint(0, 0), CPoint(0, 0));
         COldPieceItem* hit = nullptr;
         double d = 0.0;
         piece->HitTest(CPoint(0, 0), 1e6, -1, &hit, &d);

@@ -8,10 +8,14 @@
 #include "legacy/pieces/OldPieceShapes.h"
 
 #include "geometry/Distances.h"
+#include "geometry/ViewTransform.h"
+#include "platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,6 +66,8 @@ TEST(OldPieceBorderTest, JoinsTheSegmentsIntoOneAnticlockwiseOutline) {
          {{-1, 0, 1}, {5, 0, 1}, {6, 1, 2}, {5, -1, 1}, {7, 2, 0}}, {a, b, d}, 0},
         {"a segment naming a point as its element is empty", {a, b, d}, {{0, 1}, {1, 2}, {2, 0}},
          {{0, 0, 1}, {5, 0, 1}, {6, 1, 2}, {7, 2, 0}}, {a, b, d}, 0},
+        {"ends naming lines are none: the segment is empty", {a, b, d}, {{0, 1}, {1, 2}, {2, 0}},
+         {{5, 0, 1}, {6, 6, 2}, {6, 1, 2}, {7, 2, 7}, {7, 2, 0}}, {a, b, d}, 0},
         {"nothing resolves: no outline", {a, b}, {}, {{-1, 0, 1}, {7, 0, 1}}, {}, 0},
     };
     for (const Row& row : rows) {
@@ -134,6 +140,8 @@ TEST(OldPieceBorderTest, MarksByVersion) {
         // Corners 10 and 11 carry their length in any version, others from 117.
         {110, {{0, 1, 2, 10, 44}, {1, 3, 4, 5, 55}, {2, 5, 6, 11, 66}}, {{1, 2, 10, 44}, {3, 4, 5, 0}, {5, 6, 11, 66}}},
         {117, {{0, 1, 2, 5, 55}, {1, 3, 4, 1, 0}}, {{1, 2, 5, 55}, {3, 4, 1, 0}}},
+        // A mark's point naming a line is none; the values still read.
+        {164, {{3, 1, 2, 1, 0}, {1, 3, 4, 1, 0}}, {{1, 2, 1, 0}, {3, 4, 1, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "v" << row.version << " " << row.stored.size());
@@ -152,7 +160,7 @@ TEST(OldPieceBorderTest, MarksByVersion) {
             int arriving = 0, leaving = 0, corner = 0, length = 0;
             border->GetNextOuter(pos)->Get(point, arriving, leaving, corner, length);
             const Mark& m = row.read[static_cast<std::size_t>(i)];
-            EXPECT_EQ(point, r.style->GetElementAt(row.stored[static_cast<std::size_t>(i)].point)) << i;
+            EXPECT_EQ(point, OldPointAt(r.style.get(), row.stored[static_cast<std::size_t>(i)].point)) << i;
             EXPECT_EQ(arriving, m.arriving) << i;
             EXPECT_EQ(leaving, m.leaving) << i;
             EXPECT_EQ(corner, m.corner) << i;
@@ -249,9 +257,11 @@ TEST(OldPieceBorderTest, TheOutlineIsCachedPerSize) {
     EXPECT_TRUE(outer.IsEmpty());
 }
 
-// The piece's outline questions on a 1000 x 1000 square.
-TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
+// A 1000 x 1000 square outline (elements 0-3 its corners, 4-7 its lines),
+// and the reference drill in its middle.
+COldRead SquarePiece() {
     COldFile f = PieceFile(164);
+    f.scale = 100;
     f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
                   FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
                   LineOf(164, 2, 3),          LineOf(164, 3, 0)};
@@ -260,7 +270,12 @@ TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
     COldPieceRecord p;
     p.items = {Item(1, body.Write(164), 3)};
     SetOldPieces(f, {p});
-    COldRead r = ReadOld(f);
+    return ReadOld(f);
+}
+
+// The piece's outline questions on a 1000 x 1000 square.
+TEST(OldPieceBorderTest, AreaPerimeterAndContainment) {
+    COldRead r = SquarePiece();
     ASSERT_EQ(r.result, 1) << r.read.Message();
     const COldPiece* piece = r.style->GetFirstPiece();
     EXPECT_EQ(piece->GetArea(1, 0), 1000000.0);
@@ -353,6 +368,439 @@ TEST(OldPieceBorderTest, StoreAndCopyEqualTheHandWrittenRecord) {
     ASSERT_EQ(elements.size(), 11u);
     EXPECT_EQ(elements[0], other.style->GetElementAt(3));
     EXPECT_EQ(elements[10], other.style->GetElementAt(2));
+}
+
+TEST(OldPieceBorderTest, GrainLinesArePlacedAcrossTheOutline) {
+    const double pi = std::acos(-1.0);
+    struct Row {
+        const char* what;
+        CPoint a, b;
+        double angle;  // used when a and b are both (-1, -1)
+        CPoint e1, e2;
+    } rows[] = {
+        {"vertical", {0, 0}, {0, 10}, 0.0, {500, 200}, {500, 800}},
+        {"horizontal, the ends in the direction's order", {7, 7}, {-3, 7}, 0.0, {800, 500}, {200, 500}},
+        {"diagonal, 0.6 of the chord", {0, 0}, {10, 10}, 0.0, {200, 200}, {800, 800}},
+        {"no direction runs along x", {5, 5}, {5, 5}, 0.0, {200, 500}, {800, 500}},
+        {"at a right angle", {-1, -1}, {-1, -1}, pi / 2, {500, 200}, {500, 800}},
+        {"at no angle", {-1, -1}, {-1, -1}, 0.0, {200, 500}, {800, 500}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldRead r = SquarePiece();
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = r.style->GetFirstPiece();
+        if (row.a == CPoint(-1, -1)) piece->PlaceGrainLineAtAngle(row.angle);
+        else piece->PlaceGrainLine(row.a, row.b);
+        // Placed twice: still one grain line.
+        if (row.a == CPoint(-1, -1)) piece->PlaceGrainLineAtAngle(row.angle);
+        else piece->PlaceGrainLine(row.a, row.b);
+        const auto grains = ItemsOf<COldPieceGrainLine>(*piece, 2);
+        ASSERT_EQ(grains.size(), 1u);
+        for (int size = 0; size < 3; ++size) {
+            CPoint e1, e2;
+            grains[0]->GetEnds(size, e1, e2);
+            EXPECT_EQ(e1, row.e1) << size;
+            EXPECT_EQ(e2, row.e2) << size;
+        }
+    }
+    // A small piece: the grain line is 0.6 of 10 x the scale (100) long, past its outline.
+    COldFile f = PieceFile(164);
+    f.scale = 100;
+    f.elements = {FreePoint(164, 1, 0, 0), FreePoint(164, 1, 200, 0), FreePoint(164, 1, 0, 200),
+                  LineOf(164, 0, 1),       LineOf(164, 1, 2),         LineOf(164, 2, 0)};
+    COldBorderBody body;
+    body.segments = {{3, 0, 1}, {4, 1, 2}, {5, 2, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    const CRect bounds = piece->GetBounds(1);
+    piece->PlaceGrainLine(CPoint(0, 0), CPoint(0, 1));
+    CPoint e1, e2;
+    ItemsOf<COldPieceGrainLine>(*piece, 2).at(0)->GetEnds(1, e1, e2);
+    EXPECT_EQ(e2.y - e1.y, 600);
+    EXPECT_EQ(e1.x, OldMiddle(bounds.left, bounds.right));
+}
+
+// An item that notes where the piece sends its placed output.
+class CPlacedItem : public COldPieceItem {
+public:
+    CPlacedItem(COldPiece* piece, int kind, std::vector<std::string>& calls)
+        : COldPieceItem(piece, kind), m_calls(calls) {}
+    void DrawPlaced(int size, CDC*, const CViewTransform& view) override { Note("draw", size, view); }
+    void PlotPlaced(int size, CPlotJob*, const CViewTransform& view) override { Note("plot", size, view); }
+    CRect GetBounds(int) override { return CRect(); }
+
+private:
+    void Note(const char* what, int size, const CViewTransform& view) {
+        m_calls.push_back(std::string(what) + " " + std::to_string(GetKind()) + " " + std::to_string(size) + " " +
+                          std::to_string(view.Origin().x) + "," + std::to_string(view.Origin().y));
+    }
+    std::vector<std::string>& m_calls;
+};
+
+TEST(OldPieceBorderTest, PlacedOutputGoesToThePieceInItsWorkAreaPlace) {
+    COldFile f = PieceFile(164, 2);
+    f.scale = 100;
+    // The anchor moves 100 along x a size; the square's corners stay.
+    f.elements = {FreePoint(164, 2, 0, 0),    FreePoint(164, 2, 1000, 0), FreePoint(164, 2, 1000, 1000),
+                  FreePoint(164, 2, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
+                  LineOf(164, 2, 3),          LineOf(164, 3, 0),          FreePoint(164, 2, 500, 500, 100)};
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    p.anchor = 8;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    std::vector<std::string> calls;
+    // Rows: the border is first in the list but comes last.
+    for (int kind : {COldPieceItem::kGrainLine, COldPieceItem::kDart, COldPieceItem::kAssistLine})
+        piece->AddItem(new CPlacedItem(piece, kind, calls));
+    auto* border = ItemsOf<COldPieceItem>(*piece, 1).at(0);
+    piece->RemoveItem(border);
+    piece->AddItemHead(border);
+    piece->AddItemHead(new CPlacedItem(piece, COldPieceItem::kBorder, calls));
+    piece->SetPlacementOffset(CPoint(30, 40));
+    // A half turn about the middle (500, 500): the anchor's offset of +100
+    // along x in size 2 becomes -100.
+    piece->SetRotation(std::acos(-1.0));
+    const CViewTransform view(2.0, CPoint(1000, 2000));
+    piece->DrawPlaced(2, nullptr, view);
+    piece->PlotPlaced(2, nullptr, view);
+    EXPECT_EQ(calls, std::vector<std::string>({"draw 2 2 970,1960", "draw 32 2 870,1960", "draw 256 2 870,1960",
+                                               "draw 1 2 870,1960", "plot 32 2 870,1960", "plot 1 2 870,1960"}));
+    EXPECT_EQ(piece->GetPlacedAnchorOffset(1), CPoint(0, 0));
+    EXPECT_EQ(piece->GetAnchorOffset(2), CPoint(100, 0));
+}
+
+// Drawn turned, a drill lies where the half-turned piece puts its point:
+// as the drill drawn plainly at the turned place (a cross and a circle are
+// the same figure both ways round; the rectangle is formed in model units).
+std::vector<std::pair<int, std::vector<CPoint>>> Strokes(const CRecordingDC& dc) {
+    std::vector<std::pair<int, std::vector<CPoint>>> out;
+    for (const SDCCall& call : dc.GetCalls()) out.emplace_back(static_cast<int>(call.kind), call.points);
+    return out;
+}
+
+TEST(OldPieceBorderTest, DrillsDrawnInTheTurnedPiece) {
+    COldRead r = SquarePiece();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    auto* at = new COldPointFree(r.style.get(), 0, 700, 400);
+    auto* turned = new COldPointFree(r.style.get(), 0, 300, 600);
+    r.style->AddElement(at);
+    r.style->AddElement(turned);
+    const CViewTransform view(2.0, CPoint(100, 100));
+    for (const int type : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(type);
+        COldDrillValues v;
+        v.type = type;
+        v.radius = 20;
+        v.width = 40;
+        v.height = 80;
+        COldPieceDrill drill(piece, at, v);
+        COldPieceDrill plain(piece, turned, v);
+        piece->SetRotation(0.0);
+        CRecordingDC unturned, expected, got;
+        drill.DrawRotated(1, &unturned, view);
+        drill.Draw(1, &expected, view);
+        EXPECT_EQ(Strokes(unturned), Strokes(expected));
+        piece->SetRotation(std::acos(-1.0));
+        drill.DrawRotated(1, &got, view);
+        CRecordingDC there;
+        plain.Draw(1, &there, view);
+        ASSERT_EQ(got.GetCalls().size(), there.GetCalls().size());
+        if (type != 4) EXPECT_EQ(Strokes(got), Strokes(there));
+        ASSERT_FALSE(got.GetCalls().empty());
+        // The rectangle's corners all lie about the turned place.
+        if (type == 4)
+            for (const CPoint& p : got.GetCalls()[0].points) {
+                EXPECT_EQ(std::abs(p.x - 100), 10) << p.x;
+                EXPECT_EQ(std::abs(p.y - 250), 20) << p.y;
+            }
+    }
+}
+
+// The drafting lines and curves learn which spans the piece's items run along.
+TEST(OldPieceBorderTest, ItemsTellTheirLinesAndCurvesTheSpansTheyUse) {
+    COldFile f = PieceFile(164);
+    // 0-3 points; 4 the line 0-1, 5 the line 1-2, 6 a polyline 2-3-0, 7 the line 2-3.
+    f.elements = {FreePoint(164, 1, 0, 0),    FreePoint(164, 1, 1000, 0), FreePoint(164, 1, 1000, 1000),
+                  FreePoint(164, 1, 0, 1000), LineOf(164, 0, 1),          LineOf(164, 1, 2),
+                  CurveOf(5, {2, 3, 0}, 2, 0), LineOf(164, 2, 3)};
+    COldBorderBody body;
+    // A line segment from a point to itself uses no span.
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 0}, {4, 1, 1}};
+    COldBytes line, curve;
+    line.U16(3).I32(1).I32(3).I32(2);  // the line 2-3, given backwards
+    curve.U16(3).I32(1).I32(6).I32(3).I32(0);
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(256, line.bytes, 5), Item(512, curve.bytes, 6),
+               Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    r.style->GetFirstPiece()->MarkUsedSpans();
+    auto pair = [&](int a, int b) { return std::vector<COldPoint*>({OldPointAt(r.style.get(), a), OldPointAt(r.style.get(), b)}); };
+    auto pairs = [](const CList<COldPoint*>& list) { return ListToVector(list); };
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 4)->SegmentPoints()), pair(0, 1));
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 5)->SegmentPoints()), pair(1, 2));
+    std::vector<COldPoint*> onCurve = pair(2, 0);
+    const std::vector<COldPoint*> fromAssist = pair(3, 0);
+    onCurve.insert(onCurve.end(), fromAssist.begin(), fromAssist.end());
+    EXPECT_EQ(pairs(OldCurveAt(r.style.get(), 6)->PartPairs()), onCurve);
+    EXPECT_EQ(pairs(OldLineAt(r.style.get(), 7)->SegmentPoints()), pair(3, 2));
+}
+
+// ---- Outline points and seam-allowance marks.
+
+// A(0, 0), E(50, 0), B(1000, 0), C(1000, 1000), D(0, 1000), G(0, 60) at
+// elements 0-5, X(5000, 5000) off the outline at 6; the lines AE, EB, BC,
+// CD, DG, GA at 7-12 and the outline along them; marks as given.
+struct CMarkFixture {
+    enum { A, E, B, C, D, G, X };
+    COldRead r;
+    COldPieceBorder* border = nullptr;
+    explicit CMarkFixture(const std::vector<COldBorderMark>& marks, bool mirrored = false) {
+        const int s = mirrored ? -1 : 1;
+        std::vector<CPoint> places = {{0, 0}, {50, 0}, {1000, 0}, {1000, s * 1000}, {0, s * 1000}, {0, s * 60},
+                                      {5000, 5000}};
+        std::vector<COldElementRecord> lines;
+        for (const auto& [a, b] : std::vector<std::pair<int, int>>{{A, E}, {E, B}, {B, C}, {C, D}, {D, G}, {G, A}})
+            lines.push_back(LineOf(164, a, b));
+        COldBorderBody body;
+        body.segments = {{7, A, E}, {8, E, B}, {9, B, C}, {10, C, D}, {11, D, G}, {12, G, A}};
+        body.marks = marks;
+        r = ReadOld(BorderFile(164, places, lines, body));
+        border = r.result == 1 ? BorderOf(r) : nullptr;
+    }
+    COldPoint* P(int i) const { return OldPointAt(r.style.get(), i); }
+    COldOuterSegment* Mark(int point, int arriving = 5, int leaving = 5) {
+        return new COldOuterSegment(border, P(point), arriving, leaving, 1, 0);
+    }
+    // The marks' points, as element indices.
+    std::vector<int> MarkPoints() const {
+        std::vector<int> out;
+        for (POSITION pos = border->GetFirstOuterPosition(); pos;)
+            out.push_back(r.style->GetElementIndex(border->GetNextOuter(pos)->GetPoint()));
+        return out;
+    }
+    std::vector<int> OutlinePoints() const {
+        std::vector<COldPoint*> points;
+        border->GetOutlinePoints(points);
+        std::vector<int> out;
+        for (const COldPoint* p : points) out.push_back(r.style->GetElementIndex(p));
+        return out;
+    }
+};
+
+// Points 0-4 at the places, a curve of the sub-kind through 0, 1, 2 at 5,
+// the lines 2-3, 3-4, 4-0 at 6-8; the outline along the curve from start to
+// end, then the lines.
+COldRead CurveAndLines(int mode, int subKind, const std::vector<CPoint>& places, int start, int end) {
+    COldFile f = PieceFile(164, mode);
+    for (const CPoint& p : places) f.elements.push_back(FreePoint(164, mode, p.x, p.y));
+    f.elements.push_back(CurveOf(subKind, {0, 1, 2}, 0, 2));
+    for (const auto& [a, b] : {std::pair(2, 3), std::pair(3, 4), std::pair(4, 0)})
+        f.elements.push_back(LineOf(164, a, b));
+    COldBorderBody body;
+    body.segments = {{5, start, end}, {6, 2, 3}, {7, 3, 4}, {8, 4, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(164), 3), Item(4, ReferenceDrillBody(0).Write(164), 4)};
+    SetOldPieces(f, {p});
+    return ReadOld(f);
+}
+
+TEST(OldPieceBorderTest, OutlinePointsInOutlineOrder) {
+    using F = CMarkFixture;
+    CMarkFixture plain({});
+    ASSERT_NE(plain.border, nullptr);
+    EXPECT_EQ(plain.OutlinePoints(), std::vector<int>({F::A, F::E, F::B, F::C, F::D, F::G}));
+    // Drawn clockwise the outline is turned, and its points with it.
+    CMarkFixture mirrored({}, true);
+    ASSERT_NE(mirrored.border, nullptr);
+    EXPECT_EQ(mirrored.OutlinePoints(), std::vector<int>({F::A, F::G, F::D, F::C, F::B, F::E}));
+    EXPECT_EQ(mirrored.border->IsReversed(), 1);
+
+    // A polyline through A, E, B walked backwards from B to A, then the
+    // lines round: the curve's own points come in, in outline order.
+    COldRead r = CurveAndLines(1, 5, {{0, 0}, {50, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 2, 0);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    std::vector<COldPoint*> points;
+    BorderOf(r)->GetOutlinePoints(points);
+    std::vector<int> indices;
+    for (const COldPoint* q : points) indices.push_back(r.style->GetElementIndex(q));
+    EXPECT_EQ(indices, std::vector<int>({0, 1, 2, 3, 4}));
+    CPointList outline;
+    BorderOf(r)->GetPolyline(1, outline);
+    EXPECT_EQ(Places(outline).front(), CPoint(0, 0));
+}
+
+TEST(OldPieceBorderTest, AddOuterRangeTakesTheMarksOver) {
+    using F = CMarkFixture;
+    struct Row {
+        const char* what;
+        std::vector<int> before;  // points of the marks read
+        int a, b;                 // points of the new marks; a == b: one mark
+        int widths;               // of the new marks
+        std::vector<int> after;
+    } rows[] = {
+        {"one mark without widths leaves none", {F::B, F::D}, F::A, F::A, 0, {}},
+        {"one mark with widths is the only one", {F::B, F::D}, F::A, F::A, 5, {F::A}},
+        {"the marks between go, one beyond stays", {F::E, F::B, F::D}, F::A, F::C, 5, {F::C, F::D, F::A}},
+        {"a and b next to each other within the scale both stay", {F::C, F::D}, F::A, F::E, 5,
+         {F::E, F::C, F::D, F::A}},
+        {"a mark nearer than the scale beside a goes", {F::C, F::G}, F::A, F::B, 5, {F::B, F::C, F::A}},
+        {"a and b alone on the outline", {}, F::B, F::D, 5, {F::B, F::D}},
+        {"a point off the outline joins at the tail, nothing removed", {F::C, F::D}, F::X, F::A, 5,
+         {F::C, F::D, F::X, F::A}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<COldBorderMark> marks;
+        for (int point : row.before) marks.push_back({point, 1, 1, 1, 0});
+        CMarkFixture fx(marks);
+        ASSERT_NE(fx.border, nullptr);
+        COldOuterSegment* a = fx.Mark(row.a, row.widths, row.widths);
+        COldOuterSegment* b = row.a == row.b ? a : fx.Mark(row.b, row.widths, row.widths);
+        fx.border->AddOuterRange(a, b);
+        EXPECT_EQ(fx.MarkPoints(), row.after);
+    }
+}
+
+TEST(OldPieceBorderTest, OneMarkAndTheAllowanceBetweenMarks) {
+    using F = CMarkFixture;
+    CMarkFixture fx({{F::B, 1, 1, 1, 0}, {F::C, 2, 2, 1, 0}, {F::D, 3, 3, 1, 0}});
+    ASSERT_NE(fx.border, nullptr);
+    // The mark after B's stood at C: replaced.
+    COldOuterSegment* s = fx.Mark(F::C, 7, 8);
+    fx.border->SetOuterMark(s);
+    EXPECT_EQ(fx.MarkPoints(), std::vector<int>({F::B, F::C, F::D}));
+    int arriving = 0, leaving = 0, corner = 0, length = 0;
+    ASSERT_EQ(fx.border->GetSeamAllowanceAt(fx.P(F::C), arriving, leaving, corner, length), 1);
+    EXPECT_EQ(arriving, 7);
+    EXPECT_EQ(leaving, 8);
+
+    // Between A (leaving 10) and C (arriving 50), along A-E-B-C of 2000.
+    CMarkFixture between({{F::A, 0, 10, 3, 9}, {F::C, 50, 0, 1, 0}});
+    ASSERT_NE(between.border, nullptr);
+    struct Row {
+        int point, result, width, corner;
+    } rows[] = {{F::E, 1, 11, 1}, {F::B, 1, 30, 1}, {F::A, 1, 0, 3}, {F::X, 0, -1, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.point);
+        arriving = leaving = corner = length = -1;
+        EXPECT_EQ(between.border->GetSeamAllowanceAt(between.P(row.point), arriving, leaving, corner, length),
+                  row.result);
+        EXPECT_EQ(arriving, row.width);
+        EXPECT_EQ(corner, row.corner);
+    }
+    // No marks at all: none anywhere on the outline.
+    CMarkFixture none({});
+    ASSERT_NE(none.border, nullptr);
+    EXPECT_EQ(none.border->GetSeamAllowanceAt(none.P(F::B), arriving, leaving, corner, length), 1);
+    EXPECT_EQ(arriving, 0);
+    EXPECT_EQ(leaving, 0);
+    EXPECT_EQ(corner, 1);
+}
+
+TEST(OldPieceBorderTest, PicksAlongTheOutline) {
+    using F = CMarkFixture;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        CMarkFixture fx({}, mirrored);
+        ASSERT_NE(fx.border, nullptr);
+        const int y = mirrored ? -500 : 500;
+        COldElement* first = nullptr;
+        COldElement* second = nullptr;
+        CPoint foot;
+        double distance = -1.0;
+        ASSERT_EQ(fx.border->HitTestSegment(CPoint(1004, y), 10.0, &first, &second, &foot, &distance), 1);
+        // Leading point first along the (anticlockwise) outline.
+        EXPECT_EQ(first, fx.P(mirrored ? F::C : F::B));
+        EXPECT_EQ(second, fx.P(mirrored ? F::B : F::C));
+        EXPECT_EQ(foot, CPoint(1000, y));
+        EXPECT_EQ(distance, 4.0);
+        EXPECT_EQ(fx.border->HitTestSegment(CPoint(1020, y), 10.0, &first, &second, &foot, &distance), 0);
+        COldElement* point = nullptr;
+        ASSERT_EQ(fx.border->HitTestElement(CPoint(1003, mirrored ? -1004 : 1004), 10.0, &point, &distance), 1);
+        EXPECT_EQ(point, fx.P(F::C));
+        // The piece picks the border through its items.
+        COldPieceItem* item = nullptr;
+        EXPECT_EQ(fx.r.style->GetFirstPiece()->HitTestSegment(CPoint(1004, y), 10.0, -1, &first, &second, &item,
+                                                              &foot, &distance),
+                  1);
+        EXPECT_EQ(item, fx.border);
+    }
+}
+
+// The outline as early-piece vertices: the corners, curve points and marks
+// tagged as the early records hold them.
+TEST(OldPieceBorderTest, TheTaggedVertexOutline) {
+    auto tags = [](const CVertexList& list) {
+        std::vector<int> out;
+        for (const COutlineVertex& v : list) out.push_back(v.tag);
+        return out;
+    };
+    // Lines round the square, marks at B (widths clamped, corner 10 with its
+    // length) and D.
+    {
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        body.marks = {{1, 40000, -5, 10, 77}, {3, 1, 2, 1, 0}};
+        COldRead r = ReadOld(BorderFile(164, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+                                        {LineOf(164, 0, 1), LineOf(164, 1, 2), LineOf(164, 2, 3), LineOf(164, 3, 0)},
+                                        body));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        CVertexList out;
+        out.AddTail(COutlineVertex(9, 9, 9));
+        int type = -1;
+        // Another size than the base adds nothing.
+        EXPECT_EQ(BorderOf(r)->GetOutline(0, 10.0, type, out), 1);
+        EXPECT_EQ(out.GetCount(), 1);
+        ASSERT_EQ(BorderOf(r)->GetOutline(1, 10.0, type, out), 1);
+        EXPECT_EQ(type, 0);
+        EXPECT_EQ(tags(out), std::vector<int>({0, 0, 128, 128, 0, 0, 128}));
+        const std::vector<COutlineVertex> v = ListToVector(out);
+        EXPECT_EQ(v[2].x, static_cast<std::int32_t>((32767u << 16) | 0xFFFBu));
+        EXPECT_EQ(v[2].y, 10);
+        EXPECT_EQ(v[3].x, 77);
+        EXPECT_EQ(v[6].x, (1 << 16) | 2);
+        EXPECT_EQ(v[1].reserved, r.style->GetElementAt(1)->GetId());
+        EXPECT_EQ(v[2].reserved, 0);
+    }
+    // Curves: a polyline's inner point is a corner (2); a spline's is a key
+    // point, 3 in mode 1 (where every point is one).
+    struct Row {
+        int subKind, mode, middleTag;
+    } rows[] = {{5, 1, 2}, {5, 2, 2}, {1, 2, 1}, {1, 1, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.subKind << " mode " << row.mode);
+        COldRead r =
+            CurveAndLines(row.mode, row.subKind, {{0, 0}, {1000, 200}, {2000, 0}, {2000, 1000}, {0, 1000}}, 0, 2);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        CVertexList out;
+        int type = -1;
+        ASSERT_EQ(BorderOf(r)->GetOutline(1, 10.0, type, out), 1);
+        const std::vector<COutlineVertex> v = ListToVector(out);
+        auto tagAt = [&v](CPoint at) {
+            for (const COutlineVertex& x : v)
+                if (x.Point() == at) return x.tag;
+            return -1;
+        };
+        EXPECT_EQ(tagAt({0, 0}), 0);
+        EXPECT_EQ(tagAt({1000, 200}), row.middleTag);
+        EXPECT_EQ(tagAt({2000, 0}), 0);
+        EXPECT_EQ(tagAt({2000, 1000}), 0);
+        for (const COutlineVertex& x : v) EXPECT_NE(x.tag, -1);
+        if (row.subKind == 5) EXPECT_EQ(tags(out), std::vector<int>({0, 2, 0, 0, 0}));
+    }
 }
 
 // ---- Hidden points.

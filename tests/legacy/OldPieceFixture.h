@@ -64,7 +64,7 @@ inline COldElementRecord CurveOf(int subKind, std::vector<int> indices, int firs
 // The line between the points at the two indices.
 inline COldElementRecord LineOf(int v, int end1, int end2) {
     COldLineBody b;
-    b.end1 = end1;
-    b.end2 = end2;
+    b.end1 = b.trim1 = end1;
+    b.end2 = b.trim2 = end2;
     return COldElementRecord{0, 0, 2, 0, b.Write(v)};
 }

@@ -576,8 +576,12 @@ TEST(OldPieceTest, ButtonHolesReadTheirRecordBySubKind) {
         COldBytes expected;
         expected.I32(1024).I32(row.subKind).Raw(body);
         EXPECT_EQ(file.GetData(), expected.bytes);
-        // Its shape is not worked out yet: it leaves the piece's bounds alone.
-        EXPECT_EQ(holes[0]->GetBounds(1), CRect());
+        // Its shape counts in the piece's bounds.
+        const CRect hole = holes[0]->GetBounds(1);
+        EXPECT_FALSE(hole.IsRectEmpty());
+        CRect both;
+        both.UnionRect(hole, ItemsOf<COldPieceDrill>(*piece, 4)[0]->GetBounds(1));
+        EXPECT_EQ(r.style->GetFirstPiece()->GetBounds(1), both);
     }
 }
 

@@ -35,7 +35,9 @@ public:
     int IsEndPoint(const COldElement* e) const { return e && (e == m_pFirstEnd || e == m_pLastEnd); }
     void MarkTrimDirty(int size) const;
     int IsTrimDirty(int size) const;
+    // The spans piece items run along, as pairs of points.
     void AddPartPair(COldPoint* a, COldPoint* b);
+    const CList<COldPoint*>& PartPairs() const { return m_lstPartPairs; }
     // The base size's polyline bounds grown by one (built first when dirty).
     CRect GetBaseBounds() const;
     void UpdateScreenCache(const CViewTransform& view) const;

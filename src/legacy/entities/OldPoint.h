@@ -38,6 +38,8 @@ public:
     // the same guard.
     int ComputeUnchecked(int size, CPoint& out) const;
     int IsParametric() const { return m_bParametric; }
+    // Whether a piece outline keeps the point as a key point of its curve.
+    virtual int IsOutlineKeyPoint() const { return 1; }
     void SetParametric(int parametric) { m_bParametric = parametric; }
     // The cached position of a size (ignored outside); the dirty flag stays.
     void SetStoredPosition(int size, int x, int y);

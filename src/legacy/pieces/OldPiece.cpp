@@ -158,13 +158,12 @@ int COldPiece::FindAssistCurve(const COldElement* curve, const COldElement* a, c
     return 0;
 }
 
-CPoint COldPiece::TurnIntoPlacement(CPoint p) const {
-    if (!m_pStyle) return p;
-    const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
-    RotatePointInPlace(p, CentreOf(base), std::sin(-m_dRotation),
-                       std::cos(-m_dRotation));
-    return p;
+CPlacement COldPiece::GetTurn() const {
+    if (!m_pStyle) return CPlacement();
+    return CPlacement::FromAngle(CPoint(), CentreOf(GetBounds(m_pStyle->GetBaseSizeIndex())), -m_dRotation);
 }
+
+CPoint COldPiece::TurnIntoPlacement(CPoint p) const { return m_pStyle ? GetTurn().Turn(p) : p; }
 
 COldPieceGrainLine* COldPiece::GrainLine() const {
     COldPieceItem* item = nullptr;
@@ -352,6 +351,15 @@ CPoint COldPiece::GetAnchorOffset(int size) const {
     return Difference(here, base);
 }
 
+CPoint COldPiece::GetPlacedAnchorOffset(int size) const {
+    const auto* anchor = dynamic_cast<const COldPoint*>(m_pAnchor);
+    CPoint here, at;
+    if (!anchor || !m_pStyle || !anchor->GetPosition(size, here) ||
+        !anchor->GetPosition(m_pStyle->GetBaseSizeIndex(), at))
+        return {0, 0};
+    return Difference(TurnIntoPlacement(here), TurnIntoPlacement(at));
+}
+
 CRect COldPiece::GetBounds(int size) const {
     if (size < 0 || static_cast<std::size_t>(size) >= m_aBounds.size()) return CRect();
     const auto s = static_cast<std::size_t>(size);
@@ -372,15 +380,7 @@ CRect COldPiece::GetRotatedBounds(int size) const {
     const CRect base = GetBounds(m_pStyle->GetBaseSizeIndex());
     const CPoint c = CentreOf(base);
     const double sine = std::sin(-m_dRotation), cosine = std::cos(-m_dRotation);
-    CPoint offset;
-    if (const auto* anchor = dynamic_cast<const COldPoint*>(m_pAnchor)) {
-        CPoint here, at;
-        if (anchor->GetPosition(size, here) && anchor->GetPosition(m_pStyle->GetBaseSizeIndex(), at)) {
-            RotatePointInPlace(here, c, sine, cosine);
-            RotatePointInPlace(at, c, sine, cosine);
-            offset = Difference(here, at);
-        }
-    }
+    const CPoint offset = GetPlacedAnchorOffset(size);
     CRect r;
     for (COldPieceItem* item : m_lstItems)
         if (InBounds(item->GetKind())) r = UnionOf(r, Shifted(item->GetRotatedBounds(size, c, sine, cosine), offset));
@@ -397,8 +397,7 @@ void COldPiece::SetBounds(const CRect& r) {
 // ---- Output.
 
 template <class Emit>
-COldPieceItem* COldPiece::EmitItems(int size, const CViewTransform& view, Emit&& emit) const {
-    const CPoint offset = GetAnchorOffset(size);
+COldPieceItem* COldPiece::EmitItems(const CViewTransform& view, CPoint offset, Emit&& emit) const {
     const CViewTransform shifted(view.Scale(), CPoint(OldClampSum(view.Origin().x, offset.x), OldClampSum(view.Origin().y, offset.y)));
     COldPieceItem* border = nullptr;
     for (COldPieceItem* item : m_lstItems) {
@@ -411,6 +410,30 @@ COldPieceItem* COldPiece::EmitItems(int size, const CViewTransform& view, Emit&&
     }
     if (border) emit(border, shifted);
     return border;
+}
+
+template <class Emit>
+COldPieceItem* COldPiece::EmitItems(int size, const CViewTransform& view, Emit&& emit) const {
+    return EmitItems(view, GetAnchorOffset(size), emit);
+}
+
+template <class Emit>
+void COldPiece::EmitPlaced(int size, const CViewTransform& view, Emit&& emit) const {
+    const CViewTransform placed(view.Scale(), CPoint(OldClampSum(view.Origin().x, -static_cast<long long>(m_ptPlacement.x)),
+                                                     OldClampSum(view.Origin().y, -static_cast<long long>(m_ptPlacement.y))));
+    EmitItems(placed, GetPlacedAnchorOffset(size), emit);
+}
+
+void COldPiece::DrawPlaced(int size, CDC* dc, const CViewTransform& view) const {
+    EmitPlaced(size, view, [&](COldPieceItem* item, const CViewTransform& v) { item->DrawPlaced(size, dc, v); });
+}
+
+void COldPiece::PlotPlaced(int size, CPlotJob* job, const CViewTransform& view) const {
+    // Placed, only what shapes the cut edge is plotted.
+    const int shaping = COldPieceItem::kBorder | COldPieceItem::kNotch | COldPieceItem::kDart | COldPieceItem::kPleat;
+    EmitPlaced(size, view, [&](COldPieceItem* item, const CViewTransform& v) {
+        if (item->GetKind() & shaping) item->PlotPlaced(size, job, v);
+    });
 }
 
 int COldPiece::Plot(int size, CPlotJob* job, const CViewTransform& view) const {

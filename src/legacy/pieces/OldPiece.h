@@ -9,6 +9,7 @@
 
 #include "legacy/entities/OldElement.h"
 #include "legacy/pieces/OldPieceItem.h"
+#include "geometry/Placement.h"
 #include "platform/ReadResult.h"
 
 #include <functional>
@@ -189,8 +190,17 @@ public:
                       double* distance) const;
     int IsOuterOffsetNegative() const;
     int HasMixedOuterOffsets() const;
+    // The grain line of every size along the direction a to b, through the
+    // middle of the base-size bounds, across 0.6 of the folded outline's
+    // chord (at least 10 x the scale); made when the piece has none. Without
+    // a direction (a == b) it runs along x.
+    void PlaceGrainLine(CPoint a, CPoint b);
+    // The same at an angle (radians) from the bounds' corner (left, bottom).
+    void PlaceGrainLineAtAngle(double angle);
     // p turned by minus the rotation about the centre of the base-size bounds.
     CPoint TurnIntoPlacement(CPoint p) const;
+    // That turn (no offset).
+    CPlacement GetTurn() const;
     // The bounds a test arranges pieces by (every size, cached).
     void SetBounds(const CRect& r);
 
@@ -215,13 +225,25 @@ public:
     // lines and texts at the origin), the border last.
     int Plot(int size, CPlotJob* job, const CViewTransform& view) const;
     void Draw(int size, CDC* dc, const CViewTransform& view) const;
+    // The same walk at the piece's place in the work area: the origin less
+    // the placement offset, the anchor offset taken in the turned piece.
+    // Placed plotting asks the border, notches, darts and pleats only.
+    void DrawPlaced(int size, CDC* dc, const CViewTransform& view) const;
+    void PlotPlaced(int size, CPlotJob* job, const CViewTransform& view) const;
+    // The anchor's offset from the base size, both places turned by minus
+    // the rotation about the middle of the base-size bounds.
+    CPoint GetPlacedAnchorOffset(int size) const;
 
 private:
     static std::function<void(int&, int&, int&)>& DateSourceRef();
     template <class Hit, class Keep>
     int Nearest(int mask, COldPieceItem** item, double* distance, Hit&& hit, Keep&& keep) const;
     template <class Emit>
+    COldPieceItem* EmitItems(const CViewTransform& view, CPoint offset, Emit&& emit) const;
+    template <class Emit>
     COldPieceItem* EmitItems(int size, const CViewTransform& view, Emit&& emit) const;
+    template <class Emit>
+    void EmitPlaced(int size, const CViewTransform& view, Emit&& emit) const;
     void ReadItems(CArchive& ar, int count);
     void AddReferenceDrill();
     COldPieceGrainLine* GrainLine() const;

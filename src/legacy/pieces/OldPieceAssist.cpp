@@ -1,5 +1,7 @@
 #include "legacy/pieces/OldPieceAssist.h"
 
+#include "legacy/entities/OldLine.h"
+
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
@@ -47,6 +49,13 @@ void PolylineOn(CDC* dc, const CPointList& model, const CViewTransform& view) {
 
 int COldPieceAssistLine::Ends(int size, CPoint& a, CPoint& b) const {
     return OldPositionOf(m_pFirst, size, a) && OldPositionOf(m_pSecond, size, b) ? 1 : 0;
+}
+
+void COldPieceAssistLine::MarkUsedSpans() {
+    const COldStyle* style = GetStyle();
+    COldElement* line = nullptr;
+    if (!style || !m_pFirst || !m_pSecond || !style->FindLineBetween(m_pFirst, m_pSecond, line)) return;
+    static_cast<COldLine*>(line)->AddSegmentPoints(m_pFirst, m_pSecond);
 }
 
 int COldPieceAssistLine::HitTest(CPoint p, double tolerance, double* distance) {
@@ -195,6 +204,10 @@ int COldPieceAssistCurve::GetPolyline(int size, CPointList& out) const {
     CurvePartOf(m_pCurve->GetSubKind(), poly, a, b, ScaleOf(GetStyle()),
                 {ring, ring && m_pFirst == first, ring && m_pSecond == first}, out);
     return 1;
+}
+
+void COldPieceAssistCurve::MarkUsedSpans() {
+    if (m_pCurve) m_pCurve->AddPartPair(m_pFirst, m_pSecond);
 }
 
 int COldPieceAssistCurve::HitTest(CPoint p, double tolerance, double* distance) {

@@ -40,6 +40,8 @@ public:
     void SetPenStyle(int style) { m_nPenStyle = style; }
     int GetPenStyle() const { return m_nPenStyle; }
 
+    // The drafting line joining the two points learns the span.
+    void MarkUsedSpans() override;
     int HitTest(CPoint p, double tolerance, double* distance) override;
     void GetElements(std::vector<COldElement*>& out) const override;
     int UsesElement(const COldElement* e) const override;
@@ -88,6 +90,8 @@ public:
     void SetPenStyle(int style) { m_nPenStyle = style; }
     int GetPenStyle() const { return m_nPenStyle; }
 
+    // The curve learns the span between the two points.
+    void MarkUsedSpans() override;
     int HitTest(CPoint p, double tolerance, double* distance) override;
     void GetElements(std::vector<COldElement*>& out) const override;
     int UsesElement(const COldElement* e) const override;

@@ -131,6 +131,15 @@ void COldBorderSegment::RegisterWithElements() const {
     for (COldElement* e : refs) e->AddReferrer(piece);
 }
 
+void COldBorderSegment::MarkUsedSpan() const {
+    if (!m_pElement || !m_pStart || !m_pEnd) return;
+    if (m_pElement->GetKind() == COldElement::kLine) {
+        if (m_pStart != m_pEnd) static_cast<COldLine*>(m_pElement)->AddSegmentPoints(m_pStart, m_pEnd);
+    } else {
+        static_cast<COldCurve*>(m_pElement)->AddPartPair(m_pStart, m_pEnd);
+    }
+}
+
 int COldBorderSegment::IsChanged(int size) const {
     std::vector<COldElement*> refs;
     AppendElements(refs);
@@ -261,7 +270,9 @@ void COldOuterSegment::RegisterWithElements() const {
 // ---- The border item.
 
 COldPieceBorder::COldPieceBorder(COldPiece* piece)
-    : COldPieceItem(piece, kBorder), m_aOutlines(static_cast<std::size_t>(GetSizeSlots())) {}
+    : COldPieceItem(piece, kBorder),
+      m_aOutlines(static_cast<std::size_t>(GetSizeSlots())),
+      m_aReversed(static_cast<std::size_t>(GetSizeSlots()), 0) {}
 
 COldPieceBorder::~COldPieceBorder() {
     DeleteAll(m_lstSegments);
@@ -305,17 +316,20 @@ int COldPieceBorder::Recompute(int size) {
     } else {
         cached = j;
     }
+    m_aReversed[static_cast<std::size_t>(size)] = m_bReversed;
     return COldPieceItem::Recompute(size);
 }
 
 void COldPieceBorder::InsertSize(int index) {
     COldPieceItem::InsertSize(index);
     OldInsertAt(m_aOutlines, index, CPointList());
+    OldInsertAt(m_aReversed, index, 0);
 }
 
 void COldPieceBorder::RemoveSize(int index) {
     COldPieceItem::RemoveSize(index);
     OldRemoveAt(m_aOutlines, index);
+    OldRemoveAt(m_aReversed, index);
 }
 
 CRect COldPieceBorder::GetBounds(int size) {
@@ -382,6 +396,10 @@ int COldPieceBorder::HitTestSegments(double x, double y, double tolerance, COldE
         found = 1;
     }
     return found;
+}
+
+void COldPieceBorder::MarkUsedSpans() {
+    for (const COldBorderSegment* s : m_lstSegments) s->MarkUsedSpan();
 }
 
 void COldPieceBorder::GetElements(std::vector<COldElement*>& out) const {

@@ -20,6 +20,7 @@
 
 #include "platform/Lists.h"
 
+#include <initializer_list>
 #include <vector>
 
 class COldPieceBorder;
@@ -55,6 +56,9 @@ public:
     void AppendElements(std::vector<COldElement*>& out) const;
     void MarkElementsUsed() const;
     void RegisterWithElements() const;
+    // Tells the line (when its two points differ) or the curve the span the
+    // outline runs along.
+    void MarkUsedSpan() const;
     int IsChanged(int size) const;
     // The nearest place on the stretch at the base size within the tolerance.
     int LocateOnSegment(double x, double y, double tolerance, int size, COldPoint*& start, COldPoint*& end,
@@ -144,18 +148,35 @@ public:
     // 1 when the outline last built had to be turned to run anticlockwise.
     int IsReversed() const { return m_bReversed; }
 
+    // The drafting points of the outline in outline order, at the base size.
+    void GetOutlinePoints(std::vector<COldPoint*>& out);
+    // Takes the marks a and b (one mark: both the same) over as the marks of
+    // their points: the marks between and next to them (nearer than the
+    // style's scale) go; a single mark without widths leaves no marks. A mark
+    // whose point is off the outline joins at the tail, nothing removed.
+    // Recomputes this item and then every other item of the piece.
+    void AddOuterRange(COldOuterSegment* a, COldOuterSegment* b);
+    // Takes s over as the mark of its point, after the mark before it.
+    void SetOuterMark(COldOuterSegment* s);
+    // The seam allowance at a point of the outline: its mark's, else the
+    // widths between the marks around it in proportion to the length along
+    // the outline (corner 1, length 0); 0 when the point is not on it.
+    int GetSeamAllowanceAt(const COldPoint* point, int& arriving, int& leaving, int& cornerType, int& cornerLength);
+
     // The widths of the marks: the first non-zero one's sign; whether both
     // signs occur.
     int IsOuterOffsetNegative() const;
     int HasMixedOuterOffsets() const;
     // Inside or on the outline of the size.
     int ContainsPoint(int size, CPoint p);
-    void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    // The border plots nothing placed either.
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     // The segment hit (the style's hit on its element, on the stretch)
     // nearest; the first of equals.
     int HitTestSegments(double x, double y, double tolerance, COldElement*& element, COldElement*& reference,
                         CPoint& at, double& distance) const;
 
+    void MarkUsedSpans() override;
     void GetElements(std::vector<COldElement*>& out) const override;
     int UsesElement(const COldElement* e) const override;
     void ReplaceElement(COldElement* oldElement, COldElement* newElement) override;
@@ -166,13 +187,34 @@ public:
     CRect GetRotatedBounds(int size, CPoint centre, double sine, double cosine) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
+    // The base size's folded outline as early-piece vertices: corners at
+    // segment ends (0), curve points (1; 2 on polylines and polygons; 3 for
+    // key points in mode 1), other corners (2), curves between reduced to
+    // key points; each mark's widths and corner after its vertex (128).
+    // Another size adds nothing.
+    int GetOutline(int size, double tolerance, int& typeCode, CVertexList& out) override;
     void CopyFrom(const COldPieceItem& other) override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
+    // The segment passing nearest at the base size, its two points leading
+    // first (along the outline), the place on it and the distance.
+    int HitTestSegment(CPoint p, double tolerance, COldElement** first, COldElement** second, CPoint* foot,
+                       double* distance) override;
+    // The segment end point nearest at the base size.
+    int HitTestElement(CPoint p, double tolerance, COldElement** point, double* distance) override;
 
 private:
+    // The outline points of the base size with the marked ones only (a mark
+    // of the list, or one of the extra marks, stands at them).
+    std::vector<COldPoint*> MarkedOutlinePoints(std::initializer_list<const COldOuterSegment*> extra);
+    // The first mark of the list at the point.
+    COldOuterSegment* MarkAt(const COldPoint* point) const;
+    void RecomputeWithPiece();
+    int BaseSize() const;
     CList<COldBorderSegment*> m_lstSegments;
     CList<COldOuterSegment*> m_lstOuter;
     std::vector<CPointList> m_aOutlines;
     int m_bReversed = 0;
+    // Per size: whether that size's outline was turned.
+    std::vector<int> m_aReversed;
 };

@@ -89,6 +89,8 @@ public:
     virtual void Plot(int, CPlotJob*, const CViewTransform&) {}
     virtual void DrawRotated(int, CDC*, const CViewTransform&) {}
     virtual void DrawPlaced(int, CDC*, const CViewTransform&) {}
+    // The piece's placed plot asks the border, notches, darts and pleats.
+    virtual void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
     virtual void DrawSelected(int, CDC*, const CViewTransform&) {}
     virtual void DrawHighlighted(int, CDC*, const CViewTransform&) {}
     // The item's own record (the piece has read id, aux, kind and sub-kind).

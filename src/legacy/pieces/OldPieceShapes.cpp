@@ -4,6 +4,7 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Placement.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/ViewTransform.h"
@@ -344,16 +345,20 @@ CRect COldPieceDrill::GetRotatedBounds(int size, CPoint centre, double sine, dou
 }
 
 template <class Device>
-void COldPieceDrill::Emit(int size, Device* device, const CViewTransform& view) const {
+void COldPieceDrill::Emit(int size, Device* device, const CViewTransform& view, const CPlacement* turn) const {
     CPoint p;
     if (!device || !OldPositionOf(m_pPoint, size, p)) return;
     std::vector<CDrillStroke> strokes;
-    DrillStrokes(FigureOf(m_values), p, view, nullptr, strokes);
+    DrillStrokes(FigureOf(m_values), p, view, turn, strokes);
     EmitDrillStrokes(device, strokes);
 }
 
 void COldPieceDrill::Draw(int size, CDC* dc, const CViewTransform& view) { Emit(size, dc, view); }
 void COldPieceDrill::Plot(int size, CPlotJob* job, const CViewTransform& view) { Emit(size, job, view); }
+void COldPieceDrill::DrawRotated(int size, CDC* dc, const CViewTransform& view) {
+    const CPlacement turn = GetPiece() ? GetPiece()->GetTurn() : CPlacement();
+    Emit(size, dc, view, &turn);
+}
 
 int COldPieceDrill::Load(CArchive& ar) {
     const COldStyle* style = GetStyle();

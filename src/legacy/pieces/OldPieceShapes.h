@@ -110,6 +110,9 @@ public:
     CRect GetRotatedBounds(int size, CPoint centre, double sine, double cosine) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    // As Draw in the piece turned by minus its rotation (the rectangle
+    // formed in model units, then turned).
+    void DrawRotated(int size, CDC* dc, const CViewTransform& view) override;
     void DrawSelected(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) override { Draw(size, dc, view); }
     int Load(CArchive& ar) override;
@@ -121,7 +124,7 @@ public:
 
 private:
     template <class Device>
-    void Emit(int size, Device* device, const CViewTransform& view) const;
+    void Emit(int size, Device* device, const CViewTransform& view, const CPlacement* turn = nullptr) const;
 
     COldPoint* m_pPoint = nullptr;
     COldDrillValues m_values;

@@ -14,6 +14,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/OutlineJoin.h"
+#include "geometry/OutlineTags.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
@@ -57,42 +58,6 @@ COutlineVertex* FirstAt(std::vector<COutlineVertex>& v, const CPoint& p, Test te
     for (COutlineVertex& x : v)
         if (x.x == p.x && x.y == p.y && test(x.tag)) return &x;
     return nullptr;
-}
-
-bool IsCorner(int tag) { return tag == 0 || tag == 2; }
-bool IsCurved(int tag) { return tag == 1 || tag == 3 || tag == 100; }
-
-CVertexList ToList(const std::vector<COutlineVertex>& v) {
-    CVertexList out;
-    for (const COutlineVertex& x : v) out.AddTail(x);
-    return out;
-}
-
-// The runs of v from corner to corner, starting at corner `first`, each
-// curved run fitted; consecutive runs share their corner once.
-std::vector<COutlineVertex> FitRuns(const std::vector<COutlineVertex>& v, std::size_t first, int s, double tol) {
-    std::vector<COutlineVertex> r;
-    const std::size_t n = v.size();
-    std::vector<COutlineVertex> run{v[first]};
-    for (std::size_t k = 1; k <= n; ++k) {
-        const COutlineVertex& x = v[(first + k) % n];
-        run.push_back(x);
-        if (!IsCorner(x.tag)) continue;
-        const bool curved = run.size() > 2 || std::any_of(run.begin(), run.end(), [](const COutlineVertex& y) {
-                                return IsCurved(y.tag);
-                            });
-        std::vector<COutlineVertex> piece = run;
-        if (curved) {
-            CVertexList fitted;
-            FitCurveKeyPoints(s, ToList(run), tol, fitted);
-            piece = ListToVector(fitted);
-        }
-        if (!r.empty()) r.pop_back();
-        r.insert(r.end(), piece.begin(), piece.end());
-        run.assign(1, x);
-    }
-    if (!r.empty()) r.pop_back();
-    return r;
 }
 
 }  // namespace
@@ -592,25 +557,7 @@ void CTplPieceBorder::GetOutlineVertices(double tolerance, int& typeCode, CVerte
     for (COutlineVertex& x : v)
         if (x.tag == -1) x.tag = 2;
 
-    std::vector<COutlineVertex> r = v;
-    const int scale = style->GetScale();
-    const auto curved = std::find_if(v.begin(), v.end(), [](const COutlineVertex& x) { return IsCurved(x.tag); });
-    if (curved != v.end()) {
-        const std::size_t n = v.size();
-        const auto from = static_cast<std::size_t>(curved - v.begin());
-        std::size_t corner = n;
-        for (std::size_t k = 1; k < n && corner == n; ++k) {
-            const std::size_t i = (from + n - k) % n;
-            if (IsCorner(v[i].tag)) corner = i;
-        }
-        if (corner == n) {
-            CVertexList fitted;
-            FitClosedCurveKeyPoints(scale, ToList(v), tolerance, fitted);
-            r = ListToVector(fitted);
-        } else {
-            r = FitRuns(v, corner, scale, tolerance);
-        }
-    }
+    std::vector<COutlineVertex> r = FitCurvedRuns(v, style->GetScale(), tolerance);
     for (const CTplOuterSegment* o : m_lstOuter) {
         CTplPoint* point = nullptr;
         int sw = 0;
@@ -619,17 +566,7 @@ void CTplPieceBorder::GetOutlineVertices(double tolerance, int& typeCode, CVerte
         int ext = 0;
         o->Get(point, sw, ew, type, ext);
         CPoint pos;
-        if (!at(point, pos)) continue;
-        const auto hit = std::find_if(r.begin(), r.end(), [pos](const COutlineVertex& x) {
-            return x.tag != 128 && x.x == pos.x && x.y == pos.y;
-        });
-        if (hit == r.end()) continue;
-        sw = std::clamp(sw, -32768, 32767);
-        ew = std::clamp(ew, -32768, 32767);
-        const auto packed = static_cast<std::int32_t>((static_cast<std::uint32_t>(sw) << 16) |
-                                                      (static_cast<std::uint32_t>(ew) & 0xFFFFu));
-        auto next = r.insert(hit + 1, COutlineVertex(packed, type, 128));
-        if (type >= 10 && type <= 15) r.insert(next + 1, COutlineVertex(ext, 0, 128));
+        if (at(point, pos)) InsertMarkVertices(r, pos, sw, ew, type, ext);
     }
     for (const COutlineVertex& x : r) out.AddTail(x);
 }

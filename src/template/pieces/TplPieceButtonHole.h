@@ -10,6 +10,8 @@
 
 #include "template/pieces/TplPieceItem.h"
 
+#include "model/draw/ButtonHoleForms.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -28,33 +30,6 @@ using CTplButtonHoleShape32 = CTplButtonHoleShapeOf<8>;
 using CTplButtonHoleShape64 = CTplButtonHoleShapeOf<2>;
 using CTplButtonHoleShape128 = CTplButtonHoleShapeOf<6>;
 using CTplButtonHoleShape256 = CTplButtonHoleShapeOf<3>;
-
-// How a sub-kind draws, hits and bounds its record (indices into it).
-struct CTplButtonHoleForm {
-    // 'S' segment a -> b; 'M' move to a; 'L' line to a; 'A' arc about a with
-    // the radius of parameter `param` from b to c.
-    struct SOp {
-        char kind;
-        int a, b = 0, c = 0, param = 0;
-    };
-    // 'E' eyelet about points[0] with the radius of parameter `param`
-    // (strictly within); 'P' inside or on the polygon; 'S' the segment
-    // within the tolerance; 'D' the segment's distance at most the tolerance.
-    struct STest {
-        char kind;
-        std::vector<int> points;
-        int param = 0;
-    };
-    // A square about `centre`, half side the distance from-to on the record
-    // (rotatedFrom-rotatedTo for the turned bounds).
-    struct SSquare {
-        int centre, from, to, rotatedFrom, rotatedTo;
-    };
-    std::vector<SOp> ops;
-    std::vector<STest> tests;
-    std::vector<int> bounds;
-    std::vector<SSquare> squares;
-};
 
 class CTplPieceButtonHole : public CTplPieceItem {
 public:
@@ -96,28 +71,18 @@ public:
     void RegisterWithElements() override;
 
 protected:
-    static constexpr int kMaxPoints = 9;
+    static constexpr int kMaxPoints = kButtonHoleMaxPoints;
     CTplPieceButtonHole(CTplPiece* piece, int subKind, int params, int points, CTplPoint* anchor = nullptr);
 
     // Stores the parameters and the angle, sizes the records afresh and
     // marks every size dirty.
     void SetValues(const std::vector<int>& values, double angle);
     int Param(int i) const { return m_aParams[static_cast<std::size_t>(i)]; }
-    // The record of the anchor's place P: each sub-kind's points in its own
-    // frame, turned about P by sine s and cosine c.
-    virtual void Build(const CPoint& P, double s, double c, CPoint* out) const = 0;
-    virtual const CTplButtonHoleForm& Form() const = 0;
-    // (u, v) of the own frame as a model point turned about P: offsets
-    // summed in 64 bits.
-    static CPoint Turned(const CPoint& P, double s, double c, std::int64_t u, std::int64_t v);
-    // A joint whose offsets are doubles: added to P first, then rounded.
-    static CPoint TurnedAt(const CPoint& P, double s, double c, double x, double y);
 
 private:
-    using CRecord = std::array<CPoint, kMaxPoints>;
+    using CRecord = CButtonHoleRecord;
     template <class Device>
     void Emit(int size, Device* device, const CViewTransform& view, const CPlacement* placement);
-    CRect BoundsOf(const CRecord& r, const CPoint* turnCentre, double sine, double cosine) const;
 
     int m_nSubKind;
     CTplPoint* m_pAnchor = nullptr;
@@ -160,88 +125,52 @@ public:
 class CTplPieceButtonHole1 : public CTplButtonHoleKind<1, 3, 6> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 2: a keyhole tapering to a tip (hole radius a, eyelet radius b, length c).
 class CTplPieceButtonHole2 : public CTplButtonHoleKind<2, 3, 5> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 4: a keyhole with a straight neck (a, b, c, neck length d, neck width e).
 class CTplPieceButtonHole4 : public CTplButtonHoleKind<4, 5, 9> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 8: a keyhole tapering to a tip with a cross bar (a, b, c, bar length d, bar back e).
 class CTplPieceButtonHole8 : public CTplButtonHoleKind<8, 5, 7> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 16: a keyhole with parallel sides to a bar (a, b, c, slit width d, bar length e).
 class CTplPieceButtonHole16 : public CTplButtonHoleKind<16, 5, 9> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 32: an eyelet at each end (a, b, c, slit width d).
 class CTplPieceButtonHole32 : public CTplButtonHoleKind<32, 4, 8> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 64: a plain slit (L, O).
 class CTplPieceButtonHole64 : public CTplButtonHoleKind<64, 2, 2> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 128: a slit inside a rectangle (L, W, O).
 class CTplPieceButtonHole128 : public CTplButtonHoleKind<128, 3, 6> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
 
 // 256: two circles about the anchor (inner radius a, outer radius b).
 class CTplPieceButtonHole256 : public CTplButtonHoleKind<256, 2, 3> {
 public:
     using CTplButtonHoleKind::CTplButtonHoleKind;
-
-protected:
-    void Build(const CPoint& P, double s, double c, CPoint* out) const override;
-    const CTplButtonHoleForm& Form() const override;
 };
