@@ -35,7 +35,8 @@ public:
     int IsEndPoint(const COldElement* e) const { return e && (e == m_pFirstEnd || e == m_pLastEnd); }
     void MarkTrimDirty(int size) const;
     int IsTrimDirty(int size) const;
-    // The spans piece items run along, as pairs of points.
+    // The spans piece items run along, as pairs of points, first and second
+    // point by turns: queued for CreatePartCurves, which empties the list.
     void AddPartPair(COldPoint* a, COldPoint* b);
     const CList<COldPoint*>& PartPairs() const { return m_lstPartPairs; }
     // The base size's polyline bounds grown by one (built first when dirty).
@@ -175,8 +176,6 @@ protected:
     // The per-size mark of the evaluation guard.
     std::uint8_t& BusyMark(int size) const { return m_aBusy[static_cast<std::size_t>(size)]; }
     void SetEndPointsRaw(COldPoint* first, COldPoint* last) { m_pFirstEnd = first, m_pLastEnd = last; }
-    // The queued part pairs, first and second point by turns; emptied once made.
-    const CList<COldPoint*>& PartPairs() const { return m_lstPartPairs; }
     void ClearPartPairs() { m_lstPartPairs.RemoveAll(); }
     COldPoint* FirstEnd() const { return m_pFirstEnd; }
     COldPoint* LastEnd() const { return m_pLastEnd; }
