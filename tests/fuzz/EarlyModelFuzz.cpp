@@ -2,7 +2,8 @@
 // early block of 1-4 sizes and up to three pieces through the node operations
 // (any codes, positions, parameter words, kinds 0-29), then every operation of
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
-// on the outline, the pieces' geometry, area and perimeter, the record's copy.
+// on the outline, the pieces' geometry, area and perimeter, the record's copy;
+// every kind drawn, plotted and measured.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
@@ -168,6 +169,30 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             c->Plot(job, view, &piece);
             c->DrawBaseSelected(dc, 1 + in.Byte());
             c->DrawBaseErase(dc, 1 + in.Byte());
+            if (auto* k0 = dynamic_cast<COldEarlyCurve0*>(c))
+                k0->DrawFirstSize(dc, view, static_cast<COldEarlyCurve0::EFirstSizeFill>(in.Byte() % 3));
+        }
+        if (auto* k26 = dynamic_cast<COldEarlyCurve26*>(c)) {
+            k26->RebuildDisplayList();
+            int a = 0, b = 0, d = 0, e = 0;
+            k26->GetBounds(1, &a, &b, &d, &e);
+        }
+        if (auto* k28 = dynamic_cast<COldEarlyCurve28*>(c)) {
+            k28->type = in.Byte() % 6 + (in.Byte() & 1 ? 256 : 0);
+            k28->firstKind = in.Byte() % 30;
+            k28->secondKind = in.Byte() % 30;
+            k28->Measure(in.Byte() % n, piece);
+        }
+        if (auto* k3 = dynamic_cast<COldEarlyCurve3*>(c)) {
+            static const int kStyles[] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 3};
+            k3->style = kStyles[in.Byte() % 11];
+            k3->barLength = in.Coord();
+            k3->tackLength = in.Coord();
+            k3->width = in.Coord();
+            k3->innerRadius = in.Coord();
+            k3->eyeRadius = in.Coord();
+            CRecordingPlotJob job;
+            k3->Plot(job, CViewTransform(1 + in.Byte(), CPoint(0, 0)), &piece);
         }
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
     }

@@ -140,6 +140,11 @@ protected:
     // Bounds over the points' positions in one size index, or in every size but one.
     void NodeSizeBounds(int sizeIndex, bool allButIt, int* minX, int* maxX, int* minY, int* maxY) const;
     void NodeBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const;
+    // Widens by a centre's run in the sizes taken (skipSize >= 0: all but it;
+    // else size 0 and, with shownSizes, the shown ones), each position by a
+    // radius: the size's node of radiusRun (its x) when given, else radius.
+    static void WidenCentre(COldCurveNode* centre, COldCurveNode* radiusRun, double radius, int skipSize,
+                            int shownSizes, int* minX, int* maxX, int* minY, int* maxY);
 
     int m_nKind = 0;
     TEarlyRing<COldCurveNode> m_nodes;

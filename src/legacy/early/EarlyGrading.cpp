@@ -391,6 +391,51 @@ int FindEarlyCurveSpanAlt(const COldNodeList& list, COldCurveNode* start, COldCu
     return 0;
 }
 
+void FillEarlySplineRuns(COldNodeList* list) {
+    if (!list || list->count <= 2) return;
+    COldCurveNode* s = nullptr;
+    COldCurveNode* e = nullptr;
+    if (!FindEarlyCurveSpanAlt(*list, list->head, &s, &e)) return;
+    COldCurveNode* firstStart = s;
+    // Each run's spline nodes go in before the cursor; runs follow from each
+    // run's end until the first run's start comes round again.
+    for (int guard = 0; guard < list->count; ++guard) {
+        std::vector<CEarlyKeyPoint> keys;
+        keys.reserve(static_cast<std::size_t>(list->count) + 1);
+        COldCurveNode* p = s;
+        for (int k = 0; k <= list->count; ++k) {
+            keys.push_back({p->kindWord, p->x, p->y});
+            if (k > 0 && p == e) break;
+            p = p->next;
+        }
+        const int closed = s == e && (s->Code() == 1 || s->Code() == 3) ? 1 : 0;
+        int made = 0;
+        COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, closed, &made);
+        COldCurveNode* cursor = s;
+        for (int k = 0; k < made && chain; ++k) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            if (n->Code() < kOldSizeCopy) {
+                cursor = cursor->next;
+                delete n;
+            } else {
+                n->previous = n->next = nullptr;
+                list->InsertBefore(cursor, n);
+            }
+        }
+        while (chain) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            delete n;
+        }
+        COldCurveNode* ns = nullptr;
+        COldCurveNode* ne = nullptr;
+        if (s == e || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || ns == firstStart) break;
+        s = ns;
+        e = ne;
+    }
+}
+
 COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int, int, int* outCount) {
     COldCurveNode* head = nullptr;
     COldCurveNode* tail = nullptr;

@@ -47,3 +47,8 @@ struct CEarlyKeyPoint {
 // the others are inserted between them. The entities' spline builder fills in
 // the spline points; until it lands the chain holds the key points alone.
 COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int mode, int closed, int* outCount);
+
+// Spline points of every run of a polyline (FindEarlyCurveSpanAlt's runs, from
+// the head until the first run's start comes round), each inserted before the
+// key point it precedes. Lists of fewer than three nodes stay as they are.
+void FillEarlySplineRuns(COldNodeList* list);
