@@ -165,8 +165,9 @@ TEST(OldReaderTest, RefusesDamageWithItsReason) {
              SetOldPieces(f, {p});
          },
          "This old design file holds piece outlines that this version cannot read yet."},
-        {"early pieces in the block", [](COldFile& f) { f.block.pieceCount = 1; f.block.pieceBytes.assign(64, 0); },
-         "This old design file holds early pieces that this version cannot read yet."},
+        {"early piece cut short", [](COldFile& f) { f.block.pieceCount = 1; f.block.pieceBytes.assign(64, 0); }, ""},
+        {"early pieces without sizes", [](COldFile& f) { f.block.pieceCount = 1; f.block.sizes.clear(); },
+         "This old design file is damaged: its early-piece block holds pieces but no sizes."},
         {"early file", [](COldFile& f) { f.magic = kEarly1; f.version = 149; f.trailing.assign(64, 0); },
          "This old design file holds early pieces that this version cannot read yet."},
         {"early file 2", [](COldFile& f) { f.magic = kEarly2; f.version = 104; f.trailing.assign(64, 0); },

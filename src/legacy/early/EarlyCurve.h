@@ -121,6 +121,10 @@ public:
     int IsBetween(COldCurveNode* a, COldCurveNode* b, COldCurveNode* c) const;
     // Kinds 13, 18, 23: points of code 1 with a reference mode field above 8.
     int CountReferenceNotchPoints() const;
+    // Closed curves: loops through a stored point lose their shorter way, far
+    // points go, and points within a millimetre of a neighbour merge (a point
+    // with seam parameters or an attachment mark stays); ends at three points.
+    int TidyPoints();
     // Deletes every node (the curve stays, empty).
     void DeleteNodes() { m_nodes.DeleteAll(); }
 

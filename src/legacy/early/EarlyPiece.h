@@ -68,6 +68,17 @@ public:
     // lands nothing changes.
     int RebuildDerivedCurves(int) { return 1; }
 
+    // Normalisation of a piece as read (EarlyNormalise.cpp): size copies for
+    // files with one node per point and their parameter codes; the outline's
+    // parameter codes of the other early files; closed curves tidied; packed
+    // parameter pairs (blocks below version 106); assistant-line ends with
+    // their reference nodes.
+    void ExpandPointRuns();
+    void TranslateParameterCodes();
+    void TidyCurves();
+    void PackParameterPairs();
+    void NormaliseLineEnds();
+
     // Small queries and edits shared by the reader, the derived curves and the
     // pleat conversion.
     int HasNegativeParameter() const;

@@ -79,6 +79,7 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
     try {
         DWORD magic = 0;
         ar >> magic;
+        m_nReadMagic = magic;
         if (magic != kOldMagicEarly1 && magic != kOldMagicEarly2 && magic != kOldMagicFull &&
             magic != kOldMagicSkipped1 && magic != kOldMagicSkipped2) {
             read = CReadResult{0};
@@ -277,26 +278,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
     }
     Purge();
     EndLoadIndex();
-    // The early-piece block holds nothing this version keeps: reset it.
-    if (v >= 150) ReadEarlyBlock(ar);
+    if (v >= 150) ReadEarlyBlock(ar, v, m_nReadMagic);
     if (m_nLegacy && m_nMode != 1)
         for (COldPiece* p : m_lstPieces) p->SetStoredFlags(0, 0);
-}
-
-void COldStyle::ReadEarlyBlock(CArchive& ar) {
-    int unitsPerMM = 0, pieces = 0, sizes = 0;
-    ar >> unitsPerMM;
-    for (int i = 0; i < 5; ++i) ar.ReadCString();
-    ar >> pieces >> sizes;
-    if (sizes > 0) {
-        // A name of one byte at least, two grade values and the colour.
-        ar.CheckCount(sizes, 1 + 8 + 8 + 4);
-        for (int i = 0; i < sizes; ++i) {
-            ar.ReadCString();
-            double first = 0.0, second = 0.0;
-            DWORD color = 0;
-            ar >> first >> second >> color;
-        }
-    }
-    if (pieces > 0) RefuseNotYet(IDS_OLD_NAME_EARLY_PIECES);
 }
