@@ -4,16 +4,15 @@
 // left, the nodes and per-size caches are charged against the readers' cell
 // limits, units per millimetre outside 1-10,000, pieces without sizes and
 // curve kinds outside 0-29 refuse the file, and a refusal leaves g_EarlyBlock
-// empty.
+// empty. Cells are graded points (N nodes) and per-size caches.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldMessages.h"
+#include "legacy/style/OldReadCharge.h"
 #include "legacy/style/OldStyle.h"
 
-#include "model/file/ReadMessages.h"
-#include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 
@@ -47,28 +46,6 @@ std::optional<std::string> ReadCountedText(CArchive& ar) {
 
 }  // namespace
 
-// What the block makes, in cells of N nodes (a graded point, or the per-size
-// cache of a curve), against the readers' limits.
-class CEarlyReadCharge {
-public:
-    CEarlyReadCharge(int sizes, unsigned long long fileBytes)
-        : m_sizes(static_cast<unsigned long long>(std::max(sizes, 1))), m_sizeCount(sizes), m_bytes(fileBytes) {}
-    void ChargeNodes(long long nodes) { Charge(static_cast<unsigned long long>(std::max(nodes, 0LL)) / m_sizes + 1); }
-    void Charge(unsigned long long cells) {
-        m_cells += cells;
-        if (m_cells > kMaxReadCells / m_sizes)
-            RefuseEarly(IDS_READ_TOO_MANY_CELLS, {std::to_string(m_sizeCount), std::to_string(kMaxReadCells)});
-        if (m_cells > kReadCellsPerByte * m_bytes / m_sizes)
-            RefuseEarly(IDS_READ_CELLS_PER_BYTE, {std::to_string(m_sizeCount), std::to_string(kReadCellsPerByte)});
-    }
-
-private:
-    unsigned long long m_sizes;
-    int m_sizeCount;
-    unsigned long long m_bytes;
-    unsigned long long m_cells = 0;
-};
-
 int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
     const unsigned long long blockBytes = ar.GetBytesLeft();
     g_EarlyBlock.Reset();
@@ -100,7 +77,7 @@ int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
         if (pieces > 0) {
             // Fields 1-23 take 88 bytes at least in every version of the block.
             ar.CheckCount(pieces, 88);
-            CEarlyReadCharge cells(sizes, blockBytes);
+            COldCellCharge cells(sizes, blockBytes);
             for (int p = 0; p < pieces; ++p) {
                 auto piece = std::make_unique<COldEarlyPiece>();
                 ReadEarlyPiece(ar, *piece, magic, version, p + 1, &cells);
@@ -139,7 +116,7 @@ void COldStyle::CheckEarlyOutline(COldEarlyPiece& piece) {
 }
 
 int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int v, int number,
-                              CEarlyReadCharge* cells) {
+                              COldCellCharge* cells) {
     const int n = EarlySizeCount();
     if (v >= 150) {
         DWORD id = 0;
@@ -180,7 +157,7 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         std::unique_ptr<COldEarlyCurve> made(NewEarlyCurve(kind));
         // The record's layout depends on the kind: the rest cannot be read.
         if (!made) RefuseEarly(IDS_OLD_EARLY_UNKNOWN_KIND, {std::to_string(number), std::to_string(kind)});
-        if (cells) cells->Charge(1);
+        if (cells) cells->Charge(1);  // its per-size cache
         COldEarlyCurve* c = made.get();
         if (kind == 8 || kind == 9) {
             int style = 0;
@@ -222,7 +199,7 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         ar >> nodes;
         if (nodes > 0) {
             ar.CheckCount(nodes, static_cast<ULONGLONG>(nodeBytes));
-            if (cells) cells->ChargeNodes(v < 112 && (kind == 2 || kind == 4) ? 3LL * nodes : nodes);
+            if (cells) cells->Charge((v < 112 && (kind == 2 || kind == 4) ? 3LL * nodes : nodes) / n + 1);
         }
         int running = 0, appended = 0;
         for (int i = 0; i < nodes; ++i) {
@@ -285,7 +262,7 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         // Grain lines of these files store their two points without copies.
         COldCurveNode* first = c->GetHead();
         if (kind == 1 && v <= 120 && first) {
-            if (cells) cells->ChargeNodes(2LL * n);
+            if (cells) cells->Charge(2);
             COldCurveNode* end = c->NextPoint(first);
             for (int s = 1; s < n; ++s) c->NewAfter(first, first->x, first->y, kOldSizeCopy, first->pointId);
             if (end && end != first)

@@ -28,7 +28,7 @@
 #include <vector>
 
 class CArchive;
-class CEarlyReadCharge;
+class COldCellCharge;
 class COldEarlyPiece;
 
 using COldMeasureList = CList<COldMeasure*>;
@@ -335,7 +335,7 @@ private:
     // One piece record into a new piece (number counts from 1 for messages);
     // what it makes is charged to cells when given.
     int ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int version, int number = 1,
-                       CEarlyReadCharge* cells = nullptr);
+                       COldCellCharge* cells = nullptr);
     // The checks of a piece read from the block against its outline: notches
     // revalidated, a hole curve whose first code is above 5 removed.
     static void CheckEarlyOutline(COldEarlyPiece& piece);

@@ -6,6 +6,7 @@
 // off however the read ends; the caller discards the container after a
 // refusal.
 #include "legacy/style/OldMessages.h"
+#include "legacy/style/OldReadCharge.h"
 #include "legacy/style/OldStyle.h"
 
 #include "model/file/ReadMessages.h"
@@ -49,26 +50,6 @@ void ReadFont(CArchive& ar, LOGFONT& font) {
     // The face-name field holds 31 bytes: a longer name is cut on a character boundary.
     font.SetFaceName(ar.ReadCString());
 }
-
-// The cells charged so far against the design readers' limits.
-class CCellCharge {
-public:
-    CCellCharge(int sizes, unsigned long long fileBytes)
-        : m_sizes(static_cast<unsigned long long>(std::max(sizes, 1))), m_sizeCount(sizes), m_bytes(fileBytes) {}
-    void Charge(int count) {
-        m_cells += static_cast<unsigned long long>(std::max(count, 0));
-        if (m_cells > kMaxReadCells / m_sizes)
-            Refuse(IDS_READ_TOO_MANY_CELLS, {std::to_string(m_sizeCount), std::to_string(kMaxReadCells)});
-        if (m_cells > kReadCellsPerByte * m_bytes / m_sizes)
-            Refuse(IDS_READ_CELLS_PER_BYTE, {std::to_string(m_sizeCount), std::to_string(kReadCellsPerByte)});
-    }
-
-private:
-    unsigned long long m_sizes;
-    int m_sizeCount;
-    unsigned long long m_bytes;
-    unsigned long long m_cells = 0;
-};
 
 }  // namespace
 
@@ -177,7 +158,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
     GetSizeAt(base)->SetBase(1);
     if (m_nScale <= 0) Refuse(IDS_OLD_SCALE_NOT_POSITIVE, {std::to_string(m_nScale)});
 
-    CCellCharge cells(sizes, fileBytes);
+    COldCellCharge cells(sizes, fileBytes);
     int measures = 0;
     ar >> measures;
     if (measures > 0) {
