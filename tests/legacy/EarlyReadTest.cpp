@@ -276,4 +276,40 @@ TEST_F(EarlyReadTest, EveryPrefixIsRefusedWithTheBlockEmpty) {
     }
 }
 
+// The old reader's fuzz seeds with early pieces: every kind and tail at 164,
+// and the oldest block version's fields at 150.
+TEST_F(EarlyReadTest, FuzzSeedsWithEarlyPieces) {
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{3, 200, 300, 0, 0}}, {{1, 400, 100, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    smooth.extra26 = COldEarlyNodeRecord{3, 70, 80};
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "Front";
+    COldEarlyCurveRecord line = Curve(9, {Pt(0x3000, 0, 0), Pt(0, 5000, 5000, 100, 100)});
+    COldEarlyCurveRecord holes = Curve(2, {Pt(0x200, 3000, 3000)});
+    holes.nodes.push_back({kOldFixedPaired, 200, 0});
+    holes.nodes.push_back({kOldFixedPaired, 300, 200});
+    COldEarlyCurveRecord notches = Curve(13, {Pt(1, 10000, 5000), Pt(0, 9000, 5000)});
+    notches.nodes.push_back({102, 50, 0});
+    notches.nodes.push_back({102, 10000, 5000});
+    p.curves = {Square(), Curve(1, {Pt(0, 2000, 5000, 0, 50), Pt(0, 8000, 5000, 100, 50)}), holes,
+                Curve(3, {Pt(0, 5000, 2000), Pt(0, 5000, 4000)}), Curve(6, {Pt(0, 3000, 0), Pt(5, 3500, 2000), Pt(0, 4000, 0)}),
+                Curve(7, {Pt(4, 10000, 2000), Pt(0, 8000, 2000)}), Curve(8, {Pt(0, 1000, 1000), Pt(1, 3000, 1000), Pt(0, 3000, 3000)}),
+                line, Curve(10, {Pt(0, 6000, 6000), Pt(kOldValueNode, 300, 0, 20)}), text, notches, smooth,
+                Curve(28, {{{0, 0, 0}}, {{0, 10000, 10000}}}), Curve(29, {Pt(0, 1, 1)})};
+    struct {
+        const char* name;
+        int version;
+    } seeds[] = {{"early-block-164", 164}, {"early-block-150", 150}};
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::vector<BYTE> bytes = File(seed.version, {p, p}).Write();
+        const COldRead r = ReadOldBytes(bytes);
+        EXPECT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(g_EarlyBlock.Pieces().count, 2);
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, seed.name, bytes), bytes);
+    }
+}
+
 }  // namespace
