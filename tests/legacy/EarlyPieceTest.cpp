@@ -67,7 +67,7 @@ TEST_F(EarlyPieceTest, SizeSpecificRotationAndTranslateFilter) {
     MakeSizes(3);
     COldEarlyPiece piece;
     auto* line = new COldEarlyCurve9();
-    AddRuns(*line, {{0, {{100, 0}}}});
+    AddRuns(*line, {{0x1000, {{100, 0}}}});  // an end with one reference node
     line->NewTail(100, 0, 104, 0);
     auto* grain = new COldEarlyCurve1();
     AddRuns(*grain, {{0, {{100, 0}}}});
@@ -629,6 +629,56 @@ TEST_F(EarlyNormaliseTest, RecordStepsFlagDetachedPleatsAndMoveLineStyles) {
     g_EarlyBlock.MoveLineStyles();
     EXPECT_EQ(contour->styleWord, 0x35);
     EXPECT_EQ(contour->GetHead()->extraValue, 0x12);
+}
+
+TEST_F(EarlyNormaliseTest, LineAnchorsTakeTheOutlineGrading) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    // A style-3 anchor halfway along the outline's bottom edge, whose end
+    // moves in size 1: between corners it follows the edge's graded ends,
+    // else it keeps its place and moves by the interpolated grading.
+    struct {
+        int endMove;
+        int endCode;
+        int moved;
+    } cases[] = {{9, 0, 4}, {-9, 0, -5}, {9, 1, 4}, {-9, 1, -4}};
+    for (const auto& c : cases) {
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = Outline(piece, {{0, {{0, 0}}},
+                                                   {c.endCode, {{1000, 0}, {1000 + c.endMove, 0}}},
+                                                   {0, {{1000, 1000}}},
+                                                   {0, {{0, 1000}}}});
+        outline->RebuildCache();
+        auto* line = new COldEarlyCurve9();
+        AddRuns(*line, {{0x3000, {{500, 0}}}, {0x3000, {{1000, 0}}}, {0, {{500, 3000}}}});
+        COldEarlyCurve* added = line;
+        piece.AddCurve(added);
+        piece.GradeLinesFromOutline();
+        EXPECT_EQ(RunOf(*line, 0)[1], XY(500 + c.moved, 0)) << c.endMove << " " << c.endCode;
+        EXPECT_EQ(RunOf(*line, 1)[1], XY(1000 + c.endMove, 0));  // on an outline point: its grading
+        EXPECT_EQ(RunOf(*line, 2)[1], XY(500, 3000));            // not style 3
+    }
+    // An ungraded style-3 anchor shares a graded point of another line at its place.
+    COldEarlyPiece piece;
+    auto* graded = new COldEarlyCurve9();
+    AddRuns(*graded, {{0, {{0, 5000}}}, {0, {{500, 3000}, {510, 3020}}}});
+    auto* ungraded = new COldEarlyCurve9();
+    AddRuns(*ungraded, {{0x3000, {{500, 3000}}}, {0, {{900, 3000}}}});
+    for (COldEarlyCurve* c : {static_cast<COldEarlyCurve*>(graded), static_cast<COldEarlyCurve*>(ungraded)})
+        piece.AddCurve(c);
+    piece.ShareLineGrading();
+    EXPECT_EQ(RunOf(*ungraded, 0), (std::vector<XY>{{500, 3000}, {510, 3020}}));
+    // With one size neither step does anything.
+    g_EarlyBlock.Reset();
+    MakeSizes(1);
+    COldEarlyPiece lone;
+    auto* l = new COldEarlyCurve9();
+    AddRuns(*l, {{0x3000, {{500, 0}}}, {0, {{900, 0}}}});
+    COldEarlyCurve* added = l;
+    lone.AddCurve(added);
+    lone.GradeLinesFromOutline();
+    lone.ShareLineGrading();
+    EXPECT_EQ(l->GetNodeCount(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // degenerate points and loops removed, packed parameter pairs, assistant-line
 // ends with their reference nodes; and the record's steps after all pieces.
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyMath.h"
 #include "legacy/early/EarlyPiece.h"
@@ -282,5 +283,140 @@ void COldEarlyBlock::MoveLineStyles() {
             c->styleWord = (c->styleWord & ~0xF) | ((h->extraValue >> 16) & 0xF);
             h->extraValue &= ~0xF0000;
         }
+    }
+}
+
+// ---- Assistant lines graded from the outline and from each other --------------------------------
+
+namespace {
+
+bool IsAssistantLine(const COldEarlyCurve* c) { return c->GetKind() == 8 || c->GetKind() == 9; }
+// A graded anchor that takes its grading from the outline.
+bool TakesOutlineGrading(const COldCurveNode* p) { return IsAnchor(p->Code()) && ((p->kindWord >> 12) & 0xF) == 3; }
+
+// Copies sizes 1..N-1 of from's run into to's run; true when anything moved.
+bool CopyRun(const COldCurveNode* from, COldCurveNode* to, int n) {
+    bool changed = false;
+    for (int i = 1; i < n; ++i) {
+        const COldCurveNode* f = COldEarlyCurve::RunNode(const_cast<COldCurveNode*>(from), i);
+        COldCurveNode* t = COldEarlyCurve::RunNode(to, i);
+        changed |= t->x != f->x || t->y != f->y;
+        t->x = f->x;
+        t->y = f->y;
+    }
+    return changed;
+}
+
+bool IsUngraded(COldCurveNode* p, int n) {
+    for (int i = 1; i < n; ++i) {
+        const COldCurveNode* c = COldEarlyCurve::RunNode(p, i);
+        if (c->x != p->x || c->y != p->y) return false;
+    }
+    return true;
+}
+
+void Regrade(COldEarlyCurve& line) {
+    GradeFollowingPoints(line);
+    if (auto* s = dynamic_cast<COldEarlySmoothCurve*>(&line)) s->RebuildCache();
+}
+
+// Each point of a curve once, from the head by NextPoint.
+template <class Fn>
+void EachPoint(COldEarlyCurve& c, Fn&& fn) {
+    COldCurveNode* head = c.GetHead();
+    if (!head || !head->IsPoint()) return;
+    COldCurveNode* p = head;
+    for (int i = 0; i < c.GetNodeCount(); ++i) {
+        fn(p);
+        COldCurveNode* next = c.NextPoint(p);
+        if (next == head || next == p) break;
+        p = next;
+    }
+}
+
+}  // namespace
+
+void COldEarlyPiece::PropagateLineGrading(COldEarlyCurve* line, COldCurveNode* point) {
+    const int n = EarlySizeCount();
+    COldEarlyCurve* c = m_curves.head;
+    for (int i = 0; i < m_curves.count && c; ++i, c = c->next) {
+        if (c == line || !IsAssistantLine(c)) continue;
+        bool changed = false;
+        EachPoint(*c, [&](COldCurveNode* q) {
+            if (TakesOutlineGrading(q) && q->x == point->x && q->y == point->y) changed |= CopyRun(point, q, n);
+        });
+        if (changed) Regrade(*c);
+    }
+}
+
+void COldEarlyPiece::GradeLinesFromOutline() {
+    const int n = EarlySizeCount();
+    if (n <= 1) return;
+    COldEarlyCurve* found = nullptr;
+    auto* outline = FindCurve(0, &found) ? dynamic_cast<COldEarlyClosedCurve*>(found) : nullptr;
+    COldEarlyCurve* line = m_curves.head;
+    for (int i = 0; i < m_curves.count && line; ++i, line = line->next) {
+        if (!IsAssistantLine(line)) continue;
+        bool changed = false;
+        EachPoint(*line, [&](COldCurveNode* p) {
+            if (!TakesOutlineGrading(p)) return;
+            COldEarlyCurve* on = nullptr;
+            if (COldCurveNode* same = FindPointOfKind(p->x, p->y, 0, &on)) {
+                changed |= CopyRun(same, p, n);
+                return;
+            }
+            COldCurveNode* s = nullptr;
+            int fx = 0, fy = 0;
+            if (!outline || !outline->HitPoint(p->x, p->y, 2.0, &s, &fx, &fy) || !s) return;
+            COldCurveNode* e = outline->NextPoint(s);
+            const double se = std::hypot(double(e->x) - s->x, double(e->y) - s->y);
+            const double t = se == 0 ? 0 : std::hypot(double(fx) - s->x, double(fy) - s->y) / se;
+            const bool corners = (s->Code() & 1) == 0 && (e->Code() & 1) == 0;
+            for (int k = 1; k < n; ++k) {
+                const COldCurveNode* si = COldEarlyCurve::RunNode(s, k);
+                const COldCurveNode* ei = COldEarlyCurve::RunNode(e, k);
+                COldCurveNode* pi = COldEarlyCurve::RunNode(p, k);
+                int x = 0, y = 0;
+                if (corners) {
+                    x = EarlyTrunc(si->x + double(EarlyTrunc(t * (double(ei->x) - si->x))));
+                    y = EarlyTrunc(si->y + double(EarlyTrunc(t * (double(ei->y) - si->y))));
+                } else {
+                    const double dsx = double(si->x) - s->x, dsy = double(si->y) - s->y;
+                    const double dex = double(ei->x) - e->x, dey = double(ei->y) - e->y;
+                    x = EarlyTrunc(p->x + dsx + EarlyTrunc(t * (dex - dsx)));
+                    y = EarlyTrunc(p->y + dsy + EarlyTrunc(t * (dey - dsy)));
+                }
+                changed |= pi->x != x || pi->y != y;
+                pi->x = x;
+                pi->y = y;
+            }
+        });
+        if (!changed) continue;
+        Regrade(*line);
+        EachPoint(*line, [&](COldCurveNode* p) { PropagateLineGrading(line, p); });
+    }
+}
+
+void COldEarlyPiece::ShareLineGrading() {
+    const int n = EarlySizeCount();
+    if (n <= 1) return;
+    COldEarlyCurve* line = m_curves.head;
+    for (int i = 0; i < m_curves.count && line; ++i, line = line->next) {
+        if (!IsAssistantLine(line)) continue;
+        bool changed = false;
+        EachPoint(*line, [&](COldCurveNode* p) {
+            if (!TakesOutlineGrading(p) || !IsUngraded(p, n)) return;
+            COldEarlyCurve* other = m_curves.head;
+            for (int k = 0; k < m_curves.count && other; ++k, other = other->next) {
+                if (other == line || !IsAssistantLine(other)) continue;
+                COldCurveNode* q = other->GetHead();
+                for (int j = 0; j < other->GetNodeCount() && q; ++j, q = q->next)
+                    if (q->IsPoint() && q->x == p->x && q->y == p->y && !IsUngraded(q, n)) {
+                        changed |= CopyRun(q, p, n);
+                        return;
+                    }
+            }
+        });
+        if (changed) Regrade(*line);
     }
 }

@@ -78,6 +78,13 @@ public:
     void TidyCurves();
     void PackParameterPairs();
     void NormaliseLineEnds();
+    // Assistant-line anchors of attachment style 3 take the outline's grading
+    // (a point of the outline there, else the outline's segment within 2 mm),
+    // then other lines' points at the same place; ungraded ones share a graded
+    // point at their place. Both do nothing with one size.
+    void GradeLinesFromOutline();
+    void PropagateLineGrading(COldEarlyCurve* line, COldCurveNode* point);
+    void ShareLineGrading();
 
     // Small queries and edits shared by the reader, the derived curves and the
     // pleat conversion.
