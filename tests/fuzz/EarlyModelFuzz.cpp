@@ -3,10 +3,11 @@
 // (any codes, positions, parameter words, kinds 0-29), then every operation of
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
 // on the outline, the pieces' geometry, area and perimeter, the record's copy;
-// every kind drawn, plotted and measured.
+// every kind drawn, plotted and measured; every seam corner type at a vertex.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
+#include "legacy/early/EarlyCorner.h"
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
@@ -237,6 +238,28 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
     piece.ComputeBounds(0);
 }
 
+// Every corner type at a vertex from the bytes, over a ring of its slots.
+void ExerciseCorners(CBytes& in) {
+    for (int round = 0; round < 4 && in.Left() > 0; ++round) {
+        CEarlyCorner k;
+        k.type = in.Byte() % 24;
+        k.p = CPoint(in.Coord(), in.Coord());
+        k.v = CPoint(in.Coord(), in.Coord());
+        k.n = CPoint(in.Coord(), in.Coord());
+        k.a = in.Coord();
+        k.b = in.Coord();
+        k.extension = in.Int() & 0xFFFF;
+        const int slots = EarlyCornerExtraSlots(k.type) + 1 + in.Byte() % 3;
+        std::vector<CEarlySlot> ring(static_cast<std::size_t>(slots) + 2, CEarlySlot{in.Byte() % 4, k.v.x, k.v.y, true});
+        const int c = in.Byte() % static_cast<int>(ring.size());
+        const int f = in.Byte() % static_cast<int>(ring.size());
+        if (BuildEarlyCorner(k, ring, c, f, in.Byte() & 1) == 2) {
+            ring.insert(ring.begin() + (c + 1) % static_cast<long>(ring.size()), CEarlySlot{0, k.v.x, k.v.y, true});
+            BuildEarlyPlainVertex(k, ring, c, f > c ? f + 1 : f);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -263,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_EarlyBlock.AddTailPiece(piece);
     }
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
+    ExerciseCorners(in);
     g_EarlyBlock.IsGraded();
     {
         COldEarlyBlock copy;
