@@ -125,6 +125,9 @@ public:
     // points go, and points within a millimetre of a neighbour merge (a point
     // with seam parameters or an attachment mark stays); ends at three points.
     int TidyPoints();
+    // A cut line's points closer than a millimetre to the one before, or at a
+    // spike (thresholds by the allowance's sign s), go.
+    void RemoveCutLineSpikes(int s);
     // Deletes every node (the curve stays, empty).
     void DeleteNodes() { m_nodes.DeleteAll(); }
 
