@@ -185,7 +185,28 @@ int main(int argc, char** argv) {
     text->y = 10000;
     text->SetText("Front 2x");
 
-    const int width = 1400;
+    // A second piece: an L-shaped outline running in the positive sense (its
+    // allowances outside) with seam widths and corner types, its cut line
+    // derived in both sizes (dotted).
+    COldEarlyPiece cutPiece;
+    auto* lOutline = Add<COldEarlyCurve0>(cutPiece);
+    struct {
+        XY p;
+        XY grade;
+        int type;
+        int width;
+    } corners[] = {{{22000, 1000}, {0, -300}, 0, 900},    {{26000, 1000}, {200, -300}, 19, 900},
+                   {{26000, 6000}, {200, -150}, 6, 600},  {{31000, 6000}, {400, -150}, 7, 600},
+                   {{31000, 11000}, {400, 0}, 16, 600},   {{22000, 11000}, {0, 0}, 12, 600}};
+    for (const auto& c : corners) {
+        Run(*lOutline, 0, c.p, c.grade);
+        lOutline->NewTail(static_cast<int>((static_cast<unsigned>(c.width) << 16) | static_cast<unsigned>(c.width)),
+                          c.type, kOldParameterNode, 0);
+    }
+    lOutline->RebuildCache();
+    cutPiece.RebuildDerivedCurves(1);
+
+    const int width = 2150;
     const int height = 820;
     const CViewTransform view(15.0, CPoint(0, 0));
     QImage image(width, height, QImage::Format_RGB32);
@@ -204,6 +225,8 @@ int main(int argc, char** argv) {
             c->Plot(job, view, &piece);
         }
     }
+    c = cutPiece.GetFirstCurve();
+    for (int i = 0; i < cutPiece.GetCurveCount(); ++i, c = c->next, ++drawn) c->Draw(dc, view, &cutPiece);
     if (!image.save(argv[1])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return 2;

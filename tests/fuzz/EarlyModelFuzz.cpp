@@ -236,6 +236,8 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
     if (outline && outline->GetHead() && (in.Byte() & 1))
         piece.SetOutlineNodeKind(outline->NextPoint(outline->GetHead()), NodeWord(in));
     piece.ComputeBounds(0);
+    piece.RebuildDerivedCurves(in.Byte() & 1);
+    piece.ComputeBounds(1);
 }
 
 // Every corner type at a vertex from the bytes, over a ring of its slots.
