@@ -22,7 +22,8 @@ protected:
         return static_cast<int>((static_cast<unsigned>(arriving & 0xFFFF) << 16) | (leaving & 0xFFFF));
     }
     // A 100 mm square running counter-clockwise (y up), its far corner
-    // growing by 2 mm a size; each point's seam parameters when given.
+    // growing by 2 mm a size; each point's seam parameters (x, y) when given
+    // (a y below 0: none).
     static COldEarlyCurve0* Square(COldEarlyPiece& piece, const std::vector<std::pair<int, int>>& params) {
         auto* outline = new COldEarlyCurve0();
         const std::vector<CEarlyPointSpec> pts = {{0, {{0, 0}}},
@@ -31,7 +32,7 @@ protected:
                                                   {0, {{0, 10000}, {0, 10200}, {0, 10400}}}};
         for (std::size_t i = 0; i < pts.size(); ++i) {
             AddRun(*outline, pts[i]);
-            if (i < params.size() && params[i].first >= 0)
+            if (i < params.size() && params[i].second >= 0)
                 outline->NewTail(params[i].first, params[i].second, kOldParameterNode, 0);
         }
         COldEarlyCurve* c = outline;
@@ -59,7 +60,7 @@ TEST_F(EarlyCutLineTest, SquareAtTenMillimetresInEverySize) {
     COldEarlyPiece piece;
     const int w = Widths(1000, 1000);
     Square(piece, {{w, 6}, {w, 6}, {w, 6}, {w, 6}});
-    EXPECT_EQ(piece.RebuildDerivedCurves(1), 1);
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
     const COldEarlyCurve* cut = Cut(piece);
     ASSERT_NE(cut, nullptr);
     for (int k = 0; k < 3; ++k) {
@@ -97,6 +98,7 @@ TEST_F(EarlyCutLineTest, CasesOfTheRebuild) {
         const int w = Widths(1000, 1000);
         Square(piece, {{w, 6}, {w, 0}, {w, 6}, {w, 6}});
         ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
         const std::vector<XY> first = Size(*Cut(piece), 0);
         EXPECT_NE(std::find(first.begin(), first.end(), XY(10000, 0)), first.end());
         EXPECT_NE(std::find(first.begin(), first.end(), XY(11000, 0)), first.end());
@@ -121,6 +123,7 @@ TEST_F(EarlyCutLineTest, CasesOfTheRebuild) {
         piece.AddCurve(c);
         outline->RebuildCache();
         ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
         const std::vector<XY> first = Size(*Cut(piece), 0);
         EXPECT_NE(std::find(first.begin(), first.end(), XY(5000, -200)), first.end());
     }
@@ -146,6 +149,7 @@ TEST_F(EarlyCutLineTest, InwardAllowanceAndTheStepOnAStraightRun) {
         const int w = Widths(-1000, -1000);
         Square(piece, {{w, 6}, {w, 6}, {w, 6}, {w, 6}});
         ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
         for (int k = 0; k < 3; ++k) {
             const int g = 200 * k;
             EXPECT_EQ(Size(*Cut(piece), k), (std::vector<XY>{{1000, 1000}, {9000 + g, 1000}, {9000 + g, 9000 + g}, {1000, 9000 + g}}))
@@ -171,6 +175,7 @@ TEST_F(EarlyCutLineTest, InwardAllowanceAndTheStepOnAStraightRun) {
         piece.AddCurve(c);
         outline->RebuildCache();
         ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
         const std::vector<XY> first = Size(*Cut(piece), 0);
         const auto step = std::find(first.begin(), first.end(), XY(5000, -1000));
         ASSERT_NE(step, first.end());
