@@ -9,6 +9,8 @@
 #include "legacy/early/EarlyPiece.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,8 +41,28 @@ int COldEarlyCurve::TidyPoints() {
     }
     const double u = EarlyUnits();
     const int steps = m_nodes.count;
+    // The points at each position, kept as points go: the loop search runs
+    // only where a position repeats, and the point count needs no walk.
+    std::unordered_map<std::uint64_t, int> at;
+    auto key = [](const COldCurveNode* n) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(n->x)) << 32) | static_cast<std::uint32_t>(n->y);
+    };
+    int points = 0;
+    {
+        COldCurveNode* n = m_nodes.head;
+        for (int i = 0; i < m_nodes.count; ++i, n = n->next)
+            if (n->IsPoint()) {
+                ++points;
+                ++at[key(n)];
+            }
+    }
+    auto removePoint = [&](COldCurveNode* n) {
+        --points;
+        --at[key(n)];
+        RemovePoint(n);
+    };
     COldCurveNode* cur = m_nodes.head;
-    for (int step = 0; step < steps && m_nodes.count > 0 && GetPointCount() > 3; ++step) {
+    for (int step = 0; step < steps && m_nodes.count > 0 && points > 3; ++step) {
         COldCurveNode* p = cur;
         if (!p->IsPoint()) {
             cur = p->next;
@@ -53,7 +75,7 @@ int COldEarlyCurve::TidyPoints() {
         // A loop: the path comes back to P's position at another point.
         COldCurveNode* q = nullptr;
         COldCurveNode* w = next;
-        for (int k = 0; k < m_nodes.count && w && w != p; ++k, w = NextPoint(w))
+        for (int k = 0; at[key(p)] > 1 && k < m_nodes.count && w && w != p; ++k, w = NextPoint(w))
             if (w->x == p->x && w->y == p->y) {
                 q = w;
                 break;
@@ -88,7 +110,7 @@ int COldEarlyCurve::TidyPoints() {
                     if (w == q) break;
                 }
             }
-            for (COldCurveNode* g : gone) RemovePoint(g);
+            for (COldCurveNode* g : gone) removePoint(g);
             cur = p;  // P is looked at again
             continue;
         }
@@ -106,7 +128,7 @@ int COldEarlyCurve::TidyPoints() {
             if (o && o != p) {
                 const bool corner = p->Code() == kOldGradedCorner || p->Code() == kOldFollowingCorner;
                 if (corner && IsSmooth(o->Code())) {
-                    if (!keeps(o)) RemovePoint(o);
+                    if (!keeps(o)) removePoint(o);
                 } else if (!keeps(p)) {
                     removeP = p;
                 }
@@ -115,7 +137,7 @@ int COldEarlyCurve::TidyPoints() {
         if (removeP) {
             COldCurveNode* before = removeP->previous;
             const bool lastRun = before == removeP;
-            RemovePoint(removeP);
+            removePoint(removeP);
             if (lastRun || m_nodes.count <= 0) break;
             cur = before->next;
             continue;
