@@ -1,10 +1,11 @@
 // The early-piece block of a full design file: 200 pieces, each a 500-point
 // outline in 12 sizes (smooth runs between graded corners, seam parameters
 // on every tenth point), read and normalised beside an fread of the same
-// bytes (the ratio).
+// bytes (the ratio); and the cut line of one such piece rebuilt.
 #include "../../tests/legacy/OldRecordWriter.h"
 
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyPiece.h"
 #include "legacy/style/OldStyle.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -58,6 +59,23 @@ void BM_EarlyBlockRead(benchmark::State& state) {
     g_EarlyBlock.Reset();
 }
 BENCHMARK(BM_EarlyBlockRead)->Unit(benchmark::kMillisecond);
+
+// The cut line of the block's first piece rebuilt in every size (corner types
+// 0-21 at the graded corners, smooth runs between them).
+void BM_EarlyRebuildDerivedCurves(benchmark::State& state) {
+    const std::vector<BYTE> bytes = BenchBlockFile();
+    COldStyle style("", "", "", "", "", LOGFONT{}, 162, 1, 100);
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    int kind = 0;
+    COldStyleGuard guard(&style);
+    if (style.Read(ar, kind, nullptr) != 1) state.SkipWithError("not read");
+    COldEarlyPiece* piece = g_EarlyBlock.GetPieceAt(0);
+    for (auto _ : state)
+        if (piece->RebuildDerivedCurves(1) != 1) state.SkipWithError("no cut line");
+    g_EarlyBlock.Reset();
+}
+BENCHMARK(BM_EarlyRebuildDerivedCurves)->Unit(benchmark::kMillisecond);
 
 // The peer of the read: the same bytes from a file with fread.
 void BM_EarlyBlockFread(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -372,6 +373,13 @@ private:
             for (int j = i + 2; Mod(j) != 1 && Mod(j + 1) != i; ++j) {
                 if (j - i > m_n) break;
                 const CPoint q0 = Pt(E(k, j)), q1 = Pt(E(k, j + 1));
+                // Zero-length segments (a collapsed loop's entries) bound no
+                // loop; testing them made the removal cubic.
+                if ((p0.x == p1.x && p0.y == p1.y) || (q0.x == q1.x && q0.y == q1.y)) continue;
+                // Segments whose boxes are apart neither cross nor overlap.
+                if (std::max(p0.x, p1.x) < std::min(q0.x, q1.x) || std::max(q0.x, q1.x) < std::min(p0.x, p1.x) ||
+                    std::max(p0.y, p1.y) < std::min(q0.y, q1.y) || std::max(q0.y, q1.y) < std::min(p0.y, p1.y))
+                    continue;
                 int x = 0, y = 0;
                 const int r = OldIntersectSegments(p0.x, p0.y, p1.x, p1.y, q0.x, q0.y, q1.x, q1.y, &x, &y);
                 if (r != 1 && r != 3) continue;
