@@ -30,6 +30,15 @@ CLine Through(CPoint u, CPoint q) {
     l.ok = true;
     return l;
 }
+// The line through u with the direction (dx, dy).
+CLine Along(CPoint u, double dx, double dy) {
+    CLine l;
+    l.a = dy;
+    l.b = -dx;
+    l.c = u.x * l.a + u.y * l.b;
+    l.ok = true;
+    return l;
+}
 std::optional<CPoint> Cross(const CLine& l1, const CLine& l2) {
     if (!l1.ok || !l2.ok) return std::nullopt;
     int x = 0, y = 0;
@@ -184,7 +193,7 @@ int BuildEarlyCorner(const CEarlyCorner& k, std::vector<CEarlySlot>& slots, int 
         }
         s.Put(incoming ? last - 1 : 1, *x, code);
         std::optional<CPoint> y;
-        if (folded) y = Cross(own, Through(*x, CPoint(x->x + (q.x - V.x), x->y + (q.y - V.y))));
+        if (folded) y = Cross(own, Along(*x, double(q.x) - V.x, double(q.y) - V.y));
         s.Range(incoming ? 1 : 2, incoming ? last - 2 : last - 1, y ? *y : Foot(*x, own), code);
     };
     switch (k.type) {
@@ -311,7 +320,8 @@ int BuildEarlyCorner(const CEarlyCorner& k, std::vector<CEarlySlot>& slots, int 
             s.Put(0, f1, std::nullopt);
             endF2(true);
             const CPoint t = Beyond(V, ndx, ndy, Len(V, P));
-            const CPoint m((t.x + P.x) / 2, (t.y + P.y) / 2);
+            const CPoint m(static_cast<int>((static_cast<long long>(t.x) + P.x) / 2),
+                           static_cast<int>((static_cast<long long>(t.y) + P.y) / 2));
             // A straight run: the bisector point falls on V, and F1 and F2 meet there.
             if (Len(V, m) < 1) {
                 s.Put(1, f1, code);
