@@ -276,6 +276,38 @@ TEST_F(EarlyReadTest, EveryPrefixIsRefusedWithTheBlockEmpty) {
     }
 }
 
+TEST_F(EarlyReadTest, EveryFlippedByteReadsOrIsRefusedWithTheBlockEmpty) {
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{1, 200, 300, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "T";
+    COldEarlyCurveRecord line = Curve(9, {Pt(0x3000, 0, 0), Pt(0, 5000, 5000, 100, 100)});
+    p.curves = {Square(), Curve(1, {Pt(0, 0, 0), Pt(0, 3000, 0)}), Curve(3, {Pt(0, 0, 0), Pt(0, 100, 0)}), smooth,
+                text, line, Curve(28, {{{0, 0, 0}}, {{0, 10000, 0}}})};
+    const COldFile f = File(164, {p});
+    std::vector<std::size_t> starts;
+    const std::vector<BYTE> bytes = f.Write(&starts);
+    for (std::size_t at = starts.back(); at < bytes.size(); ++at) {
+        std::vector<BYTE> damaged = bytes;
+        damaged[at] ^= 0xFF;
+        const COldRead r = ReadOldBytes(damaged);
+        if (r.result != 1) {
+            EXPECT_TRUE(BlockEmpty()) << at;
+            EXPECT_TRUE(r.read.HasMessage()) << at;
+            continue;
+        }
+        // A block that reads answers its questions.
+        for (int k = 0; k < g_EarlyBlock.Pieces().count; ++k) {
+            COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(k);
+            piece.ComputeBounds(1);
+            piece.RebuildDerivedCurves(1);
+            piece.GetArea(g_EarlyBlock.GetFirstSize(), 0);
+        }
+    }
+}
+
 // The old reader's fuzz seeds with early pieces: every kind and tail at 164,
 // and the oldest block version's fields at 150.
 TEST_F(EarlyReadTest, FuzzSeedsWithEarlyPieces) {
