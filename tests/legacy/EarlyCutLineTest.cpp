@@ -184,4 +184,26 @@ TEST_F(EarlyCutLineTest, InwardAllowanceAndTheStepOnAStraightRun) {
     }
 }
 
+TEST_F(EarlyCutLineTest, ALoopCollapsesOntoTheCrossing) {
+    // A slit 2 mm wide and 40 mm deep in the top edge: its 10 mm allowances
+    // cross above it, and the cut line runs straight over the slit instead
+    // of looping out to the slit's far mitre, in every size.
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    const int w = Widths(1000, 1000);
+    for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {5100, 10000}, {5000, 6000}, {4900, 10000}, {0, 10000}}) {
+        AddRun(*outline, {0, {p}});
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+    }
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    outline->RebuildCache();
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    ASSERT_NE(Cut(piece), nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Size(*Cut(piece), k),
+                  (std::vector<XY>{{-1000, -1000}, {11000, -1000}, {11000, 11000}, {5875, 11000}, {-1000, 11000}}))
+            << k;  // the slit's corners overlap on the top allowance: the loop between them collapses
+}
+
 }  // namespace

@@ -368,11 +368,21 @@ private:
     // Step 18 for one size: of two crossing segments the smaller loop collapses onto the crossing.
     void RemoveLoops(int k) {
         if (m_n < 4) return;
+        const auto& poly = m_e[static_cast<std::size_t>(k)];
         for (int i = 0; i <= m_n - 2; ++i) {
             CPoint p0 = Pt(E(k, i)), p1 = Pt(E(k, i + 1));
-            for (int j = i + 2; Mod(j) != 1 && Mod(j + 1) != i; ++j) {
-                if (j - i > m_n) break;
-                const CPoint q0 = Pt(E(k, j)), q1 = Pt(E(k, j + 1));
+            // The segments after the next one, round to E[0]-E[1] from i = 2 on;
+            // never a neighbour of the current one.
+            const int jEnd = i == 0 ? m_n - 2 : i == 1 ? m_n - 1 : m_n;
+            for (int j = i + 2; j <= jEnd; ++j) {
+                const int jj = j < m_n ? j : j - m_n;
+                const CEarlySlot& a = poly[static_cast<std::size_t>(jj)];
+                const CEarlySlot& b = poly[static_cast<std::size_t>(jj + 1 < m_n ? jj + 1 : 0)];
+                // Segments whose boxes are apart neither cross nor overlap.
+                if (std::max(p0.x, p1.x) < std::min(a.x, b.x) || std::max(a.x, b.x) < std::min(p0.x, p1.x) ||
+                    std::max(p0.y, p1.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(p0.y, p1.y))
+                    continue;
+                const CPoint q0 = Pt(a), q1 = Pt(b);
                 // Zero-length segments (a collapsed loop's entries) bound no
                 // loop; testing them made the removal cubic.
                 if ((p0.x == p1.x && p0.y == p1.y) || (q0.x == q1.x && q0.y == q1.y)) continue;
