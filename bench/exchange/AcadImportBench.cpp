@@ -194,6 +194,38 @@ void BM_AcadImportLooseLines(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// One long outline (1,000, 10,000 and 100,000 points, 3 mm apart) with a LINE inside
+// for every ten of its points: each line's inside vote looks at the outline
+// edges near its points, so the import grows with points plus lines (a walk
+// of the outline for each point of each line took 40 s at 100,000 points).
+void BM_AcadImportLinesInLongOutline(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0)), lines = points / 10;
+    const double radius = points * 3.0 / (2.0 * 3.14159265358979);
+    RunAcadSheet(state, lines + 1, 1, [&](std::string& f, int i) {
+        if (i == 0) {
+            Pair(f, 0, "LWPOLYLINE");
+            Pair(f, 8, "0");
+            Pair(f, 90, std::to_string(points));
+            Pair(f, 70, "1");
+            for (int k = 0; k < points; ++k) {
+                const double a = 2.0 * 3.14159265358979 * k / points;
+                Pair(f, 10, Coord(radius * std::cos(a)));
+                Pair(f, 20, Coord(radius * std::sin(a)));
+            }
+            return;
+        }
+        const double y = -radius / 2 + radius * (i - 1) / lines;
+        Pair(f, 0, "LINE");
+        Pair(f, 8, "0");
+        Pair(f, 10, Coord(-radius / 4));
+        Pair(f, 20, Coord(y));
+        Pair(f, 11, Coord(radius / 4));
+        Pair(f, 21, Coord(y));
+    });
+    state.counters["points"] = points;
+    state.counters["lines"] = lines;
+}
+
 }  // namespace
 
 BENCHMARK(BM_AcadImportLooseLines)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -201,3 +233,4 @@ BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 BENCHMARK(BM_AcadImportSquaresWithLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcadImportLinesInLongOutline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -122,6 +122,17 @@ void BM_DxfImportGradedScale(benchmark::State& state) {
     RunImport(state, 0, 10.0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 60);
 }
 
+// One dimension at a time, at 1x, 10x and 100x: four pieces whose outlines
+// hold 150, 1,500 and 15,000 points in 5 sizes, and 150-point pieces in 5 and
+// 50 sizes. Target: at most 12x the time for 10x the input. Args: points,
+// sizes.
+void BM_DxfImportScaling(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
+    RunImport(state, 0, 10.0, 4, sizes, points);
+    state.counters["points"] = points;
+    state.counters["sizes"] = sizes;
+}
+
 // A file of 78 pieces in 256 sizes without grade rules, one block per piece
 // and size: what the import holds at its peak, read from the process's peak
 // resident size (run it alone, --benchmark_filter=PerSize, for the figure to
@@ -220,4 +231,10 @@ BENCHMARK(BM_DxfImportSmallBlocks)
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportScaling)
+    ->Args({150, 5})
+    ->Args({1500, 5})
+    ->Args({15000, 5})
+    ->Args({150, 50})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedScale)->Args({40, 12})->Args({160, 48})->Unit(benchmark::kMillisecond);

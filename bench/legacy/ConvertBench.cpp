@@ -11,6 +11,7 @@
 // < 20 ms).
 #include "../../tests/template/TksWriter.h"
 #include "../common/BenchTemplate.h"
+#include "../common/ChainTemplate.h"
 
 #include "legacy/convert/StyleConverter.h"
 
@@ -36,15 +37,8 @@
 namespace {
 
 CTksFile TwelveSizes() {
-    CTksFile f;
-    f.mode = 2;
+    CTksFile f = TwelveSizeFile();
     f.scale = 10;
-    f.sizes.clear();
-    for (int s = 0; s < 12; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
-    f.base = 5;
-    std::vector<int> values;
-    for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
-    f.measures = {{"Bust", values}};
     return f;
 }
 

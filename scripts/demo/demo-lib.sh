@@ -23,13 +23,17 @@ demo_open "$out/demo.gtz" "$out/program.log"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # Points well inside the work area, below the bars.
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
+# File, Open of $out/FILE.
+open_file() {  # file
+  xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+  xdotool key ctrl+o; sleep 1.5
+  xdotool type --delay 20 "$out/$1"; sleep 0.3
+  xdotool key Return; sleep 2
+}
 # File, Open of $out/FILE: a screenshot NAME-message.png of what the program
 # says, then NAME-after.png once the message is closed.
 open_and_shoot() {  # name, file
-  xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-  xdotool key ctrl+o; sleep 1.5
-  xdotool type --delay 20 "$out/$2"; sleep 0.3
-  xdotool key Return; sleep 2
+  open_file "$2"
   python3 "$(dirname "${BASH_SOURCE[0]}")/xgrab.py" "$out/$1-message.png"
   xdotool key Return; sleep 1
   python3 "$(dirname "${BASH_SOURCE[0]}")/xgrab.py" "$out/$1-after.png"

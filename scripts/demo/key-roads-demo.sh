@@ -33,13 +33,6 @@ state() {
   python3 "$grab" "$out/prompt.tmp.png" "$X" "$((Y + HEIGHT - 26))" 700 26
   cat "$out/bars.tmp.png" "$out/prompt.tmp.png" | sha1sum | cut -c1-40
 }
-# xdotool's name of a key of the table: "Shift+C" -> "shift+c", "F9" -> "F9".
-keyname() {
-  local k=$1
-  k=${k//Ctrl+/ctrl+}; k=${k//Shift+/shift+}; k=${k//Alt+/alt+}
-  case $k in *+?) k="${k%?}$(printf '%s' "${k: -1}" | tr 'A-Z' 'a-z')";; ?) k=$(printf '%s' "$k" | tr 'A-Z' 'a-z');; esac
-  printf '%s' "$k"
-}
 # Tool commands with a key and a place on a tool bar, or a tool key of their
 # own (the "as ..." rows are menu twins of a toolbar command: keyed once).
 mapfile -t rows < <(awk -F'|' 'NR > 4 {

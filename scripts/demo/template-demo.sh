@@ -21,12 +21,6 @@ source "$(dirname "$0")/demo-lib.sh"
 cp "${3:-tests/fuzz/corpus-tks/every-kind-123.tks}" "$out/every-kind.tks"
 head -c 120 tests/fuzz/corpus-tks/block-123.tks >"$out/damaged.tks"
 rm -f "$out/every-kind.gtz"
-open_file() {  # file
-  xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-  xdotool key ctrl+o; sleep 1.5
-  xdotool type --delay 20 "$out/$1"; sleep 0.3
-  xdotool key Return; sleep 2
-}
 open_file damaged.tks
 shot damaged-message
 xdotool key Return; sleep 1

@@ -34,3 +34,12 @@ copy_program_with_keys() {
     done
   done
 }
+
+# xdotool's name of a key of the command table: "Shift+C" -> "shift+c",
+# "Ctrl+F7" -> "ctrl+F7", "F9" -> "F9".
+keyname() {
+  local k=$1
+  k=${k//Ctrl+/ctrl+}; k=${k//Shift+/shift+}; k=${k//Alt+/alt+}
+  case $k in *+?) k="${k%?}$(printf '%s' "${k: -1}" | tr 'A-Z' 'a-z')";; ?) k=$(printf '%s' "$k" | tr 'A-Z' 'a-z');; esac
+  printf '%s' "$k"
+}

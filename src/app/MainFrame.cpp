@@ -749,7 +749,9 @@ void CMainFrame::ImportStyle(const std::string& path, std::unique_ptr<CGStyle> s
                              const std::vector<std::string>& warnings) {
     if (!style) {
         // A refused file changes nothing: the open style, its name, its
-        // modified flag and its undo lists stay.
+        // modified flag and its undo lists stay. The next file dialog starts
+        // where the user was looking, beside the refused file.
+        if (!path.empty()) g_LastFilePath = path;
         VLMessageBox(refusal.Message(), MB_OK | MB_ICONWARNING, m_strTitle);
         return;
     }

@@ -6,6 +6,7 @@
 #include "exchange/ASTMReader.h"
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -415,14 +416,62 @@ int CAutoCADDXFReader::BuildSinglePiece(CGPattern** made) {
     return 1;
 }
 
-bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CPointList& outlineIn) {
-    if (p.IsEmpty() || outlineIn.IsEmpty()) return false;
+// An outline asked about many elements: closed once, its segments in a box
+// tree for the crossing test and its point-test rings made once, so an
+// element costs its own points and the outline edges near them, not a walk
+// (and a copy) of the whole outline for each element and each point.
+class CVoteOutline {
+public:
+    explicit CVoteOutline(const CPointList& outline)
+        : m_count(outline.GetCount()),
+          m_box(PointListExtent(outline)),
+          m_closed(Closed(outline)),
+          m_tree(m_closed.data(), static_cast<int>(m_closed.size()), 0),
+          m_closedTest(ClosedList(m_closed)),
+          m_openTest(outline) {}
+
+    bool IsEmpty() const { return m_count == 0; }
+    long long Count() const { return m_count; }
+    const CRect& Box() const { return m_box; }
+    bool Crosses(const CPointList& p) const {
+        CPointList hits;
+        return IntersectPolylines(PointListToVector(p), m_closed, m_tree, hits) > 0 || !hits.IsEmpty();
+    }
+    // The point test against the closed outline (the votes) and against the
+    // outline as given (centres and texts); each counts the edges it looked at.
+    bool HoldsVote(CPoint q) const { return Holds(m_closedTest, q); }
+    bool Holds(CPoint q) const { return Holds(m_openTest, q); }
+
+private:
+    static std::vector<CPoint> Closed(const CPointList& outline) {
+        std::vector<CPoint> v = PointListToVector(outline);
+        if (!v.empty() && !(v.back() == v.front())) v.push_back(v.front());
+        return v;
+    }
+    static CPointList ClosedList(const std::vector<CPoint>& v) {
+        CPointList l;
+        for (const CPoint& q : v) l.AddTail(q);
+        return l;
+    }
+    static bool Holds(const CPolygonTester& t, CPoint q) {
+        int visited = 0;
+        const bool in = t.Test(q, &visited) >= 0;
+        CGElementList::CountSearchSteps(visited + 1);
+        return in;
+    }
+
+    long long m_count;
+    CRect m_box;
+    std::vector<CPoint> m_closed;
+    CSegmentBoxTree m_tree;
+    CPolygonTester m_closedTest, m_openTest;
+};
+
+bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CVoteOutline& outline) {
+    if (p.IsEmpty() || outline.IsEmpty()) return false;
     // Boxes apart: outside without walking a point.
-    if (!BoxesMeet(PointListExtent(p), PointListExtent(outlineIn))) return false;
-    CPointList outline = outlineIn;
-    if (outline.GetTail() != outline.GetHead()) outline.AddTail(outline.GetHead());
-    CPointList hits;
-    const bool crossing = IntersectPolylines(p, outline, hits) > 0 || !hits.IsEmpty();
+    if (!BoxesMeet(PointListExtent(p), outline.Box())) return false;
+    const bool crossing = outline.Crosses(p);
     int n = 10;
     if (crossing) {
         n = static_cast<int>(p.GetCount());
@@ -436,10 +485,7 @@ bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CPointList& o
             break;
         }
         const CPoint q = p.GetNext(pos);
-        // Each test walks the outline: counted, so tests see what a piece's
-        // elements cost against its points.
-        CGElementList::CountSearchSteps(outline.GetCount());
-        if (IsPointInPolygonOrOn(q.x, q.y, outline)) ++inside;
+        if (outline.HoldsVote(q)) ++inside;
         else ++outside;
     }
     if (inside == n) return true;
@@ -448,13 +494,12 @@ bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CPointList& o
     return false;
 }
 
-bool CAutoCADDXFReader::IsInsideByCentre(const CPointList& p, const CPointList& outline) {
-    if (p.GetCount() <= 2 || outline.GetCount() <= 2) return false;
-    const CRect e = PointListExtent(p), o = PointListExtent(outline);
+bool CAutoCADDXFReader::IsInsideByCentre(const CPointList& p, const CVoteOutline& outline) {
+    if (p.GetCount() <= 2 || outline.Count() <= 2) return false;
+    const CRect e = PointListExtent(p), o = outline.Box();
     if (e.IsRectEmpty() || o.IsRectEmpty() || !BoxesMeet(e, o)) return false;
     const CPoint c((e.left + e.right) / 2, (e.top + e.bottom) / 2);
-    CGElementList::CountSearchSteps(outline.GetCount());
-    return IsPointInPolygonOrOn(c.x, c.y, outline) != 0;
+    return outline.Holds(c);
 }
 
 CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, CPointList outline,
@@ -469,9 +514,10 @@ CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, CPointList out
     // An element whose box does not meet the outline's is outside without a
     // vote (IsInsideByVotes's own first test), so only those that meet it are offered.
     const CRect box = PointListExtent(outline);
+    const CVoteOutline ring(outline);
     auto takeInside = [&](CElementPicker& picker, std::vector<CPointList>& list, auto build) {
         picker.Offer(box, [&](std::size_t i) {
-            if (!IsInsideByVotes(list[i], outline)) return false;
+            if (!IsInsideByVotes(list[i], ring)) return false;
             build(list[i]);
             return true;
         });
@@ -486,8 +532,7 @@ CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, CPointList out
         // A text is offered when it stands in the outline's box, edges included.
         pickers.texts.Offer(box, [&](std::size_t i) {
             const CDXFTextRecord& t = m_Texts[i];
-            CGElementList::CountSearchSteps(outline.GetCount());
-            if (!IsPointInPolygonOrOn(t.pos.x, t.pos.y, outline)) return false;
+            if (!ring.Holds(t.pos)) return false;
             BuildText(piece, t);
             return true;
         });
@@ -535,9 +580,11 @@ int CAutoCADDXFReader::BuildPieces() {
         taken[k] = 1;
         outlines.push_back(k);
         grid.Meeting(k, &candidates);
+        std::unique_ptr<CVoteOutline> ring;
         for (std::size_t c : candidates) {
             if (taken[c]) continue;
-            if (IsInsideByVotes(*big[c], *big[k]) || IsInsideByCentre(*big[c], *big[k])) {
+            if (!ring) ring = std::make_unique<CVoteOutline>(*big[k]);
+            if (IsInsideByVotes(*big[c], *ring) || IsInsideByCentre(*big[c], *ring)) {
                 taken[c] = 1;
                 members.push_back(big[c]);
             }

@@ -28,6 +28,7 @@ struct CDXFVertexGroups;
 class CGStyle;
 class CGPattern;
 class CGBorder;
+class CVoteOutline;
 
 struct CDXFTextRecord {
     CPoint pos;
@@ -136,8 +137,8 @@ private:
     CGPattern* BuildPiece(const std::string& name, CPointList outline, std::span<const CPointList* const> group,
                           std::vector<CPointList>& small, CPickers& pickers);
     CRect UnionExtent() const;
-    static bool IsInsideByVotes(const CPointList& p, const CPointList& outline);
-    static bool IsInsideByCentre(const CPointList& p, const CPointList& outline);
+    static bool IsInsideByVotes(const CPointList& p, const CVoteOutline& outline);
+    static bool IsInsideByCentre(const CPointList& p, const CVoteOutline& outline);
     CGPattern* NewPiece(const std::string& name);
     // The outline without repeated points, in either direction.
     CGBorder* BuildBorder(CGPattern* piece, const CPointList& outline);

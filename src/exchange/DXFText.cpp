@@ -161,10 +161,11 @@ std::string DXFCharset(const std::string& codePage, const std::string& version) 
 
 std::string DXFTextToUtf8(std::string_view bytes, const std::string& charset, bool* lost) {
     std::string text;
-    if (charset.empty()) {
+    if (charset.empty() || charset == "UTF-8") {
+        // A file that says UTF-8 (by its version or code page) may still hold
+        // the GB18030 texts of the writers of this trade: read byte by byte
+        // as broken UTF-8 a three-character name became "??????".
         text = IsValidUtf8(bytes) ? std::string(bytes) : Convert(bytes, "GB18030", lost);
-    } else if (charset == "UTF-8") {
-        text = CleanUtf8(bytes, lost);
     } else {
         text = Convert(bytes, charset.c_str(), lost);
     }

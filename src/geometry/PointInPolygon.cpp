@@ -105,6 +105,65 @@ int IsPointInPolygonOrOn(int x, int y, const CPointList& polygon) {
     return PointInPolygon(CPoint(x, y), polygon) >= 0 ? 1 : 0;
 }
 
+CPolygonTester::CPolygonTester(const CPointList& polygon)
+    : m_ring(PolygonTestRing(polygon)), m_tree(m_ring.data(), static_cast<int>(m_ring.size()), 0) {}
+
+int CPolygonTester::Test(CPoint p, int* visited) const {
+    if (visited) *visited = 0;
+    const int count = static_cast<int>(m_ring.size());
+    if (count <= 2) return -1;
+    std::vector<int> hits;
+    int looked = 0;
+    // The band: edges whose box lies within 4 units of the point, as
+    // PointInPolygonArray passes the others by.
+    CSegBox near;
+    near.minX = static_cast<std::int64_t>(p.x) - 4;
+    near.maxX = static_cast<std::int64_t>(p.x) + 4;
+    near.minY = static_cast<std::int64_t>(p.y) - 4;
+    near.maxY = static_cast<std::int64_t>(p.y) + 4;
+    m_tree.QueryAscending(near, 0, m_tree.SegmentCount() - 1, hits);
+    looked += static_cast<int>(hits.size());
+    for (int i : hits) {
+        const CPoint a = m_ring[static_cast<std::size_t>(i)], b = m_ring[static_cast<std::size_t>(i) + 1];
+        if (p == a || p == b) {
+            if (visited) *visited = looked;
+            return 0;
+        }
+        CPoint foot;
+        FootOnLinePts(a, b, p, foot);
+        if (ExactDistance(p, foot) < 3.0) {
+            const double t = SegmentParameter(p, a, b);
+            if (t > 0.0 && t < 1.0) {
+                if (visited) *visited = looked;
+                return 0;
+            }
+        }
+    }
+    // The ray half a unit above the point crosses only edges that span that
+    // height and reach to the right of the point (one unit of slack for the
+    // crossing's rounding).
+    hits.clear();
+    CSegBox ray;
+    ray.minX = static_cast<std::int64_t>(p.x) - 1;
+    ray.maxX = INT64_MAX / 2;
+    ray.minY = p.y;
+    ray.maxY = static_cast<std::int64_t>(p.y) + 1;
+    m_tree.QueryAscending(ray, 0, m_tree.SegmentCount() - 1, hits);
+    looked += static_cast<int>(hits.size());
+    const double yRay = p.y + 0.5;
+    int crossings = 0;
+    for (int i : hits) {
+        const CPoint a = m_ring[static_cast<std::size_t>(i)], b = m_ring[static_cast<std::size_t>(i) + 1];
+        if (a.y == b.y) continue;
+        if ((a.y < yRay) == (b.y < yRay)) continue;
+        double x;
+        XAtYOnSegment(a, b, yRay, x);
+        if (p.x < x) ++crossings;
+    }
+    if (visited) *visited = looked;
+    return crossings % 2 == 1 ? 1 : -1;
+}
+
 int PointInPolygonByRay(int x, int y, const CPoint* points, int count) {
     if (points == nullptr || count < 1) return 0;
     std::int64_t minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;

@@ -4,6 +4,7 @@
 // a direction, side and direction tests, and the bounding rectangle of an arc.
 #pragma once
 
+#include "geometry/SegmentBoxTree.h"
 #include "platform/Lists.h"
 
 #include <vector>
@@ -21,6 +22,24 @@ std::vector<CPoint> PolygonTestRing(const CPointList& polygon);
 int PointInPolygonArray(CPoint p, const CPoint* points, int count);
 // 1 when PointInPolygon gives 1 or 0.
 int IsPointInPolygonOrOn(int x, int y, const CPointList& polygon);
+
+// PointInPolygon of one polygon asked for many points: the test ring is made
+// once and its edges kept in a box tree, so a point looks only at the edges
+// within the outline band of it and those its ray can cross. The answers are
+// PointInPolygon's: the band and the ray's parity do not depend on the order
+// the edges are met in.
+class CPolygonTester {
+public:
+    explicit CPolygonTester(const CPointList& polygon);
+    // 1 inside, 0 on the outline, -1 outside; *visited (when given) gets the
+    // number of edges looked at.
+    int Test(CPoint p, int* visited = nullptr) const;
+    bool IsEmpty() const { return m_ring.size() < 3; }
+
+private:
+    std::vector<CPoint> m_ring;
+    CSegmentBoxTree m_tree;
+};
 // The oldest format's rule: 1 inside or within 1.5 units of the outline, 0 outside
 // (also for a count below 1). The array is taken as closed.
 int PointInPolygonByRay(int x, int y, const CPoint* points, int count);

@@ -4,7 +4,6 @@
 #include "platform/File.h"
 #include "sizes/SizeDataFiles.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -65,20 +64,17 @@ void CRuleLibrary::Parse(const std::vector<BYTE>& bytes) {
     m_sizes = std::move(sizes);
     m_rules = std::move(rules);
     m_entries = std::move(entries);
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_index.try_emplace({m_entries[i].m_strSize, m_entries[i].m_strRule}, i);
+    for (std::size_t i = 0; i < m_sizes.size(); ++i) m_firstSize.try_emplace(m_sizes[i], i);
+    for (std::size_t i = 0; i < m_rules.size(); ++i) m_firstRule.try_emplace(m_rules[i], i);
 }
 
-bool CRuleLibrary::HasRule(const std::string& name) const {
-    return std::find(m_rules.begin(), m_rules.end(), name) != m_rules.end();
-}
+bool CRuleLibrary::HasRule(const std::string& name) const { return m_firstRule.count(name) != 0; }
 
-bool CRuleLibrary::HasSize(const std::string& name) const {
-    return std::find(m_sizes.begin(), m_sizes.end(), name) != m_sizes.end();
-}
+bool CRuleLibrary::HasSize(const std::string& name) const { return m_firstSize.count(name) != 0; }
 
 std::string CRuleLibrary::GetValue(const std::string& size, const std::string& rule) const {
-    if (!HasSize(size) || !HasRule(rule)) return kRuleValueError;
-    const auto found = m_index.find({size, rule});
-    return found == m_index.end() ? std::string(kRuleValueError) : m_entries[found->second].m_strValue;
+    const auto s = m_firstSize.find(size), r = m_firstRule.find(rule);
+    if (s == m_firstSize.end() || r == m_firstRule.end()) return kRuleValueError;
+    const std::size_t at = s->second * m_rules.size() + r->second;
+    return at < m_entries.size() ? m_entries[at].m_strValue : std::string(kRuleValueError);
 }

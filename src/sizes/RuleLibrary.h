@@ -13,7 +13,7 @@
 #include "platform/Types.h"
 
 #include <string>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,7 +61,9 @@ private:
     std::vector<std::string> m_rules;
     std::vector<std::string> m_sizes;
     std::vector<CRuleEntry> m_entries;
-    // (size, rule) to the first entry of the pair.
-    std::map<std::pair<std::string, std::string>, std::size_t> m_index;
+    // Each name's first index: the entries come size by size, so the first
+    // entry of a pair is the first size of its name times the rule count
+    // plus the first rule of its name.
+    std::unordered_map<std::string, std::size_t> m_firstSize, m_firstRule;
     bool m_bDamaged = false;
 };

@@ -32,18 +32,20 @@ CSizeGridDialog::CSizeGridDialog(UINT id) : CDialog(id) {}
 CSizeGridDialog::~CSizeGridDialog() { CloseGrid(); }
 
 void CSizeGridDialog::AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner) {
-    m_pHostedGrid = grid.get();
     grid->SetOwner(owner);
     grid->SetClientSize(kHeadlessGridSize);
-    if (m_fnHostGrid)
-        m_fnHostGrid(std::move(grid));
-    else
+    if (m_fnHostGrid) {
+        std::shared_ptr<CGridWnd> hosted(std::move(grid));
+        m_hostedGrid = hosted;
+        m_fnHostGrid(std::move(hosted));
+    } else {
         m_ownedGrid = std::move(grid);
+    }
 }
 
 void CSizeGridDialog::CloseGrid() {
-    if (m_pHostedGrid) m_pHostedGrid->SetOwner(nullptr);
-    m_pHostedGrid = nullptr;
+    if (std::shared_ptr<CGridWnd> hosted = m_hostedGrid.lock()) hosted->SetOwner(nullptr);
+    m_hostedGrid.reset();
     m_ownedGrid.reset();
 }
 

@@ -51,7 +51,10 @@ protected:
 
 private:
     std::unique_ptr<CGridWnd> m_ownedGrid;
-    CGridWnd* m_pHostedGrid = nullptr;
+    // The window's grid, which may go with its window before the dialog does
+    // (a view deleted once the modal loop ended): the close lets go of it
+    // only while it lives.
+    std::weak_ptr<CGridWnd> m_hostedGrid;
 };
 
 // The grid set up for the table: one row per group (grouped: grid style 100,

@@ -22,6 +22,7 @@
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -73,6 +74,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -734,6 +736,14 @@ TEST_F(ViewCommandsTest, AutomaticPatternMakingDraftsTheTemplateInTheTableSizes)
     tks.measures = {{"Chest", {90000, 100000, 110000}}, {"Back", {40000, 42000, 44000}}};
     GradedSquareCorners(tks);
     GradedSquareSides(tks);
+    // A point half the back measurement right of the first corner and 50 mm
+    // below it: in every size of the result it stands where the table's
+    // value puts it.
+    CTksFormula halfBack;
+    halfBack.terms.push_back({1, 1, -1, 1, 1.0, 2.0});
+    CTksFormula down;
+    down.constant = 5000;
+    tks.OffsetPoint(0, halfBack, down);
     const std::string folder = m_folders.ProgramFolder() + "Autodesign/demo/";
     std::filesystem::create_directories(folder);
     {
@@ -777,9 +787,30 @@ TEST_F(ViewCommandsTest, AutomaticPatternMakingDraftsTheTemplateInTheTableSizes)
     EXPECT_EQ(sizes, (std::vector<std::string>{"S", "M", "L", "XL"}));
     EXPECT_EQ(doc->GetStyle()->GetBaseSizeIndex(), 1);
     ASSERT_TRUE(View().IsTemplateFloating());
+    std::set<const CGDPPrimitive*> old;
+    for (POSITION pos = doc->GetStyle()->GetFirstCtrlPointPosition(); pos;)
+        old.insert(doc->GetStyle()->GetNextCtrlPoint(pos));
     View().OnLButtonDown(0, CPoint(200, 150));
     EXPECT_FALSE(View().IsObjectFloating());
-    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points + 8);  // the square's four corners and four sides
+    // The square's four corners and four sides, and the measured point.
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points + 9);
+    std::vector<const CGDPPoint*> made;
+    for (POSITION pos = doc->GetStyle()->GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPrimitive* e = doc->GetStyle()->GetNextCtrlPoint(pos);
+        if (!old.count(e))
+            if (const auto* point = dynamic_cast<const CGDPPoint*>(e)) made.push_back(point);
+    }
+    ASSERT_EQ(made.size(), 5u);
+    const CGDPPoint* corner = made[0];
+    const CGDPPoint* measured = made[4];
+    const int perMM = doc->GetStyle()->GetUnitsPerMM();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(sizes[static_cast<std::size_t>(k)]);
+        ASSERT_GT(measured->GetPosCount(), k);
+        const double wantX = std::stod(back[static_cast<std::size_t>(k)]) / 2.0 * perMM;
+        EXPECT_NEAR(measured->GetPos(k).x - corner->GetPos(k).x, wantX, 1.0);
+        EXPECT_NEAR(std::abs(measured->GetPos(k).y - corner->GetPos(k).y), 50.0 * perMM, 1.0);
+    }
     ASSERT_EQ(doc->Undo(), 1);
     EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points);
     EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 4);

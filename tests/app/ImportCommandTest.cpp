@@ -43,12 +43,14 @@ public:
         CReadDXFFileDlg::SetView([this](CReadDXFFileDlg& dlg) {
             ++m_nRuns;
             if (m_strPath.empty()) return IDCANCEL;
+            m_strShownAt = dlg.m_strInitial;
             dlg.OnFileNameOK(m_strPath, 1, m_nBaseOnly, 0, 0);
             return IDOK;
         });
     }
     ~CScriptedDxfDialog() { CReadDXFFileDlg::SetView({}); }
     std::string m_strPath;
+    std::string m_strShownAt;  // where the last run's dialog started
     int m_nBaseOnly = 0;
     int m_nRuns = 0;
 };
@@ -105,6 +107,8 @@ protected:
                 EXPECT_EQ(doc->IsModified(), modified);
                 EXPECT_TRUE(doc->CanUndo());
                 EXPECT_FALSE(doc->IsConverted());
+                // The next file dialog starts beside the refused file.
+                EXPECT_EQ(g_LastFilePath, m_dir.Path(c.file));
             }
     }
 
@@ -189,6 +193,8 @@ TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
          {"nan.dxf", "数值无效"},
          {"empty.dxf", "没有纸样"}},
         {1, 0});
+    // The last dialog opened beside the file refused before it.
+    EXPECT_EQ(m_dialog.m_strShownAt, m_dir.Path("nan.dxf"));
     // Cancel in the dialog does nothing at all.
     m_dialog.m_strPath.clear();
     const std::size_t shown = m_reporter.Count();

@@ -8,13 +8,14 @@
 // lines as lines, texts as their boxes, point marks as red crosses, at the
 // piece's anchor offset). With --labels every
 // constructed point shows its labels, laid out at the base size as the
-// style's extent takes them: dimension lines, arcs and texts (a text box is in
-// model units, so its text is written at the screen's own size). Every size is
+// style's extent takes them and drawn by the point (dimension lines, arcs and
+// texts in the style's label font at the view's scale). Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
 #include "legacy/entities/OldBuiltPoint.h"
 #include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
@@ -89,71 +90,43 @@ int DrawPiece(CDC& dc, const CViewTransform& view, const COldPiece& piece, int s
         } else if (item->GetKind() == COldPieceItem::kPointMark) {
             const CRect r = item->GetBounds(size);
             if (!r.IsRectEmpty()) DrawCross(dc, shifted, CPoint(r.left, r.top), RGB(200, 0, 0));
+        } else if (item->GetKind() == COldPieceItem::kNotch) {
+            // A notch draws nothing itself: its sides and inner end here.
+            COldNotchShape s;
+            if (static_cast<COldPieceNotch*>(item)->GetShape(size, s)) {
+                DrawSegment(dc, shifted, s.points[2], s.points[5]);
+                DrawSegment(dc, shifted, s.points[5], s.points[4]);
+                DrawSegment(dc, shifted, s.points[4], s.points[3]);
+                DrawSegment(dc, shifted, s.points[0], s.points[1]);
+            }
+        }
+    }
+    // The outline with its darts and pleats folded in, in green.
+    CPointList folded;
+    piece.GetFoldedBorder(size, folded);
+    if (folded.GetCount() > 1) {
+        CPen green(PS_SOLID, 1, RGB(0, 150, 0));
+        dc.SelectObject(&green);
+        CPoint last = folded.GetTail();
+        for (const CPoint& p : folded) {
+            DrawSegment(dc, shifted, last, p);
+            last = p;
         }
     }
     dc.SelectObject(old);
     return items;
 }
 
-// The labels of a constructed point as laid out at the base size.
-int DrawLabels(CDC& dc, const CViewTransform& view, const COldPointBuilt& p) {
+// The labels of a constructed point as laid out at the base size, drawn by
+// the point itself; the number of labels shown.
+int DrawLabels(CDC& dc, const CViewTransform& view, COldPointBuilt& p) {
     int drawn = 0;
+    for (int i = 0; i < p.GetLabelCount(); ++i)
+        if (p.GetLabel(i).IsShown() && !p.GetLabel(i).GetBounds().IsRectEmpty()) ++drawn;
     CPen pen(PS_SOLID, 1, RGB(40, 90, 200));
     CPen* old = dc.SelectObject(&pen);
     dc.SetTextColor(RGB(40, 90, 200));
-    for (int i = 0; i < p.GetLabelCount(); ++i) {
-        const COldLabel& l = p.GetLabel(i);
-        if (!l.IsShown() || l.GetBounds().IsRectEmpty()) continue;
-        ++drawn;
-        const CPoint a = view.ModelToScreen(l.GetFirstEnd()), b = view.ModelToScreen(l.GetSecondEnd());
-        switch (l.GetKind()) {
-        case COldLabel::kAngle: {
-            const int r = std::max(1, static_cast<int>(l.GetDistance() / view.Scale()));
-            CPoint arm1, arm2, centre;
-            std::string text;
-            const int direction = p.GetLabelAngleText(&l, text, centre, arm1, arm2);
-            const CPoint s1 = view.ModelToScreen(direction ? arm1 : arm2), s2 = view.ModelToScreen(direction ? arm2 : arm1);
-            dc.Arc(a.x - r, a.y - r, a.x + r, a.y + r, s1.x, s1.y, s2.x, s2.y);
-            break;
-        }
-        case COldLabel::kCurveLength: {
-            CPointList poly;
-            std::string text;
-            p.GetLabelCurveText(&l, text, poly);
-            if (poly.IsEmpty()) break;
-            const CSize d(l.GetFirstEnd().x - poly.GetHead().x, l.GetFirstEnd().y - poly.GetHead().y);
-            bool first = true;
-            for (const CPoint& q : poly) {
-                const CPoint s = view.ModelToScreen(CPoint(q.x + d.cx, q.y + d.cy));
-                if (first) dc.MoveTo(s);
-                else dc.LineTo(s);
-                first = false;
-            }
-            break;
-        }
-        default:
-            dc.MoveTo(a);
-            dc.LineTo(b);
-            if (l.GetKind() == COldLabel::kLeader) {
-                dc.MoveTo(a);
-                dc.LineTo(view.ModelToScreen(l.GetLeaderAnchor()));
-            }
-            // Equal parts: a tick at every division.
-            if (l.GetKind() == COldLabel::kRatio && l.GetDivisions() > 0 && l.GetDivisions() <= 100) {
-                for (int k = 0; k <= l.GetDivisions(); ++k) {
-                    const CPoint t(a.x + (b.x - a.x) * k / l.GetDivisions(), a.y + (b.y - a.y) * k / l.GetDivisions());
-                    dc.MoveTo(t.x, t.y - 4);
-                    dc.LineTo(t.x, t.y + 5);
-                }
-            }
-            break;
-        }
-        if (!l.GetText().empty()) {
-            const CRect t = l.GetTextRect();
-            const CPoint at = view.ModelToScreen(CPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
-            dc.TextOut(at.x + 3, at.y - 14, l.GetText());
-        }
-    }
+    p.DrawLabels(&dc, view);
     dc.SelectObject(old);
     return drawn;
 }

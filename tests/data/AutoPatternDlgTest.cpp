@@ -5,6 +5,10 @@
 // the question beep, and OK's refusals and synchronisation under one undo.
 #include "data/ui/AutoPatternDlg.h"
 
+#include "data/ui/SizeChartDlg.h"
+#include "data/ui/StyleLibDlg.h"
+#include "platform/ScriptDialogRunner.h"
+
 #include "../sizes/SrlWriter.h"
 #include "../template/TksWriter.h"
 #include "model/ModelDocument.h"
@@ -228,6 +232,79 @@ TEST_F(AutoPatternDlgTest, ARuleLibraryWinsOnCommitAndADamagedOneChangesNothing)
     EXPECT_EQ(Cell(dlg, 1, 2), "880");
     EXPECT_EQ(Cell(dlg, 3, 1), "500");
     EXPECT_EQ(m_beeps, (std::vector<UINT>{MB_ICONQUESTION}));
+}
+
+// The dialog's own buttons and its size table list: 659 chooses the
+// template (Cancel or OK without a path keeps the one held), 688 a rule
+// library (only once a template is held; only a ".srl" is applied), and a
+// choice in the list applies the library of that title.
+TEST_F(AutoPatternDlgTest, TheTemplateAndLibraryButtonsAndTheSizeTableListApplyOnlyWhatWasChosen) {
+    Write(m_folder / "women.srl", WomenChart().Bytes());
+    Write(m_folder / "notes.txt", {'x'});
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    CAutoPatternDlg dlg(&m_doc, m_style.get());
+
+    // No template yet: the library button opens nothing.
+    dlg.OnChooseLibrary();
+    EXPECT_TRUE(runner.Opened().empty());
+
+    const auto chooseTemplate = [&](int answer, const std::string& path) {
+        runner.ExpectDialog<CStyleLibDlg>(IDD_STYLE_LIB, [=](CStyleLibDlg& d) {
+            d.m_strResultPath = path;
+            d.EndDialog(answer);
+        });
+        dlg.OnChooseTemplate();
+    };
+    chooseTemplate(IDCANCEL, (m_folder / "coat").string());
+    EXPECT_EQ(dlg.GetTemplate(), nullptr);
+    chooseTemplate(IDOK, (m_folder / "coat").string());
+    ASSERT_NE(dlg.GetTemplate(), nullptr);
+    const CTplStyle* held = dlg.GetTemplate();
+    chooseTemplate(IDOK, "");
+    EXPECT_EQ(dlg.GetTemplate(), held);
+    const std::vector<std::string> typed = Row(dlg, 1);
+
+    const struct {
+        const char* name;
+        int answer;
+        std::string path;
+        std::vector<std::string> chest;
+    } libraries[] = {
+        {"cancelled", IDCANCEL, (m_folder / "women.srl").string(), typed},
+        {"not a library", IDOK, (m_folder / "notes.txt").string(), typed},
+        {"a library", IDOK, (m_folder / "women.srl").string(), {"1100", "880", "960", "1040", "1120"}},
+    };
+    for (const auto& c : libraries) {
+        SCOPED_TRACE(c.name);
+        runner.ExpectDialog<CSizeChartDlg>(IDD_SIZE_CHART, [&](CSizeChartDlg& d) {
+            d.m_strResultPath = c.path;
+            d.EndDialog(c.answer);
+        });
+        dlg.OnChooseLibrary();
+        EXPECT_EQ(Row(dlg, 1), c.chest);
+    }
+    EXPECT_EQ(runner.Opened(), (std::vector<UINT>{IDD_STYLE_LIB, IDD_STYLE_LIB, IDD_STYLE_LIB, IDD_SIZE_CHART,
+                                                  IDD_SIZE_CHART, IDD_SIZE_CHART}));
+    EXPECT_TRUE(runner.Problems().empty());
+    SetDialogRunner(previous);
+
+    // The list: no choice or one past its end applies nothing; "women" its library.
+    CAutoPatternDlg listed(&m_doc, m_style.get());
+    ASSERT_TRUE(listed.LoadTemplate((m_folder / "coat").string()));
+    listed.m_strSearchRoot = m_folder.string();
+    listed.FillSizeTables();
+    ASSERT_EQ(listed.m_SizeTables, (std::vector<std::string>{"women"}));
+    const std::vector<std::string> before = Row(listed, 1);
+    for (const int choice : {-1, 1}) {
+        listed.m_nSizeTable = choice;
+        listed.OnSizeTableChanged();
+        EXPECT_EQ(Row(listed, 1), before) << choice;
+    }
+    listed.m_nSizeTable = 0;
+    listed.OnSizeTableChanged();
+    EXPECT_EQ(Row(listed, 1), (std::vector<std::string>{"1100", "880", "960", "1040", "1120"}));
+    EXPECT_EQ(m_reporter.Count(), 0u);
 }
 
 TEST_F(AutoPatternDlgTest, OkRefusesSizesTheStyleCannotKeepInOrder) {

@@ -4,9 +4,11 @@
 // into a piece of that size.
 #include "digitize/photo/OPRWnd.h"
 #include "digitize/photo/PhotoConvert.h"
+#include "digitize/photo/PhotoStrings.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
@@ -14,12 +16,14 @@
 #include "model/piece/GPattern.h"
 #include "platform/ReadResult.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -267,6 +271,84 @@ TEST_F(PhotoPieces, NoUsableScaleConvertsNothing) {
     EXPECT_EQ(ConvertPhotoResult(wnd, *style, nullptr), 0);
     EXPECT_EQ(style->GetPatternCount(), 0);
     EXPECT_EQ(reporter.Count(), 1u);
+}
+
+// A value that would land past what a design file holds (a point, or a
+// border whose notches' distances could not be stored) converts nothing,
+// says so once and leaves the style's bytes: a data file's far line or a
+// far traced outline, grain line or notch would make a document no save can
+// write (and sums past the int range). Just within the range converts.
+TEST_F(PhotoPieces, APointPastTheDesignFileRangeConvertsNothing) {
+    const int far = 2000000000;  // pixels; 100 / (300 / 25.4) model units each
+    const int edge = static_cast<int>(kModelValueLimit / (100.0 * 25.4 / 300.0)) - 1;
+    const struct {
+        const char* name;
+        int pattern;
+        std::function<void(COPRWnd&)> add;
+        int converted;
+    } cases[] = {
+        {"a structure line", 0, [&](COPRWnd& w) { w.m_LineVertices.Add(COPRVertexList{V(0, 0), V(far, 0)}); }, 0},
+        {"a structure line at the edge", 0,
+         [&](COPRWnd& w) { w.m_LineVertices.Add(COPRVertexList{V(0, 0), V(edge, 0)}); }, 1},
+        {"a point mark of a structure drawing", 0,
+         [&](COPRWnd& w) {
+             w.m_LineVertices.Add(COPRVertexList{V(0, 0), V(300, 0)});
+             w.m_PointMarks.Add(CPointList{CPoint(-far, 5)});
+         },
+         0},
+        {"an outline", 1,
+         [&](COPRWnd& w) {
+             w.m_OutlineVertices.Add(COPRVertexList{V(0, 0), V(far, 0), V(far, 300), V(0, 300)});
+             w.m_GrainLines.Add(CPointList());
+             w.m_NotchPositions.Add(CPointList());
+             w.m_NotchAngles.Add(COPRDoubleList());
+         },
+         0},
+        {"a border longer than a stored length", 1,
+         [&](COPRWnd& w) {
+             const int half = edge / 2;
+             w.m_OutlineVertices.Add(COPRVertexList{V(0, 0), V(half, 0), V(half, half), V(0, half)});
+             w.m_GrainLines.Add(CPointList());
+             w.m_NotchPositions.Add(CPointList{CPoint(half, half / 2)});
+             w.m_NotchAngles.Add(COPRDoubleList{0.0});
+         },
+         0},
+        {"a grain line", 1,
+         [&](COPRWnd& w) {
+             w.m_OutlineVertices.Add(COPRVertexList{V(0, 0), V(300, 0), V(300, 300), V(0, 300)});
+             w.m_GrainLines.Add(CPointList{CPoint(150, 10), CPoint(150, far)});
+             w.m_NotchPositions.Add(CPointList());
+             w.m_NotchAngles.Add(COPRDoubleList());
+         },
+         0},
+        {"a notch", 1,
+         [&](COPRWnd& w) {
+             w.m_OutlineVertices.Add(COPRVertexList{V(0, 0), V(300, 0), V(300, 300), V(0, 300)});
+             w.m_GrainLines.Add(CPointList());
+             w.m_NotchPositions.Add(CPointList{CPoint(far, far)});
+             w.m_NotchAngles.Add(COPRDoubleList{0.0});
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_PhotoOption2 = c.pattern;
+        auto fresh = NewStyle();
+        COPRWnd w;
+        c.add(w);
+        w.m_bPictureOpen = 1;
+        const std::vector<BYTE> before = WriteStyleBytes(*fresh, 0);
+        reporter.Clear();
+        EXPECT_EQ(ConvertPhotoResult(w, *fresh, nullptr), c.converted);
+        if (c.converted == 0) {
+            EXPECT_TRUE(WriteStyleBytes(*fresh, 0) == before);
+            ASSERT_EQ(reporter.Count(), 1u);
+            EXPECT_EQ(reporter.Last().text, LoadResString(kPhotoBeyondDesignFile));
+        } else {
+            EXPECT_EQ(reporter.Count(), 0u);
+            EXPECT_NO_THROW(WriteStyleBytes(*fresh, 0));
+        }
+    }
 }
 
 TEST_F(PhotoPieces, StructureLinesLandRightOfTheDrafting) {

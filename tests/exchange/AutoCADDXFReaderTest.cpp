@@ -385,6 +385,23 @@ TEST_F(ASTMImportTest, AcadImportSavesAndReadsBackByteIdentical) {
     }
 }
 
+// A closed round outline of `points` points 3 mm apart with `lines`
+// horizontal lines inside it.
+static std::string RingWithLines(int points, int lines) {
+    const double radius = points * 3.0 / (2.0 * 3.14159265358979);
+    std::vector<std::pair<double, double>> outline;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / points;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    std::string body = Lw(outline, 1);
+    for (int l = 0; l < lines; ++l) {
+        const double y = -radius / 2 + radius * l / lines;
+        body += Line(-radius / 4, y, radius / 4, y);
+    }
+    return body;
+}
+
 // The import stays linear in a piece's points: an outline of 100, 1,000 and
 // 10,000 points 3 mm apart with 20 lines and a text inside; the searches
 // counted (the model's, and each inside test's walk of the outline) grow at
@@ -392,17 +409,7 @@ TEST_F(ASTMImportTest, AcadImportSavesAndReadsBackByteIdentical) {
 TEST_F(ASTMImportTest, AcadImportWorkIsLinearInPoints) {
     const auto count = [](int points) -> long long {
         SCOPED_TRACE(points);
-        const double radius = points * 3.0 / (2.0 * 3.14159265358979);
-        std::vector<std::pair<double, double>> outline;
-        for (int i = 0; i < points; ++i) {
-            const double a = 2.0 * 3.14159265358979 * i / points;
-            outline.push_back({radius * std::cos(a), radius * std::sin(a)});
-        }
-        std::string body = Lw(outline, 1);
-        for (int l = 0; l < 20; ++l) {
-            const double y = -radius / 2 + radius * l / 20;
-            body += Line(-radius / 4, y, radius / 4, y);
-        }
+        std::string body = RingWithLines(points, 20);
         body += "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\nA\n";
         const CCountedSearches counting;
         const long long before = CGElementList::WalkedSteps();
@@ -421,4 +428,70 @@ TEST_F(ASTMImportTest, AcadImportWorkIsLinearInPoints) {
     EXPECT_GT(steps[0], 0) << "no search was counted";
     EXPECT_LE(steps[1], 12 * steps[0]) << steps[0] << " -> " << steps[1];
     EXPECT_LE(steps[2], 12 * steps[1]) << steps[1] << " -> " << steps[2];
+}
+
+// An element inside a long outline costs its own points and the outline edges
+// near them, not a walk of the whole outline for each point: at 10,000 and
+// 40,000 outline points, 200 lines cost about what 20 do plus a small budget
+// per line (a walk of the outline per point test cost 20,000 and 80,000 a line).
+TEST_F(ASTMImportTest, AcadInsideTestsDoNotWalkTheOutlinePerElement) {
+    const auto count = [](int points, int lines) -> long long {
+        SCOPED_TRACE(testing::Message() << points << " points, " << lines << " lines");
+        const std::string body = RingWithLines(points, lines);
+        const CCountedSearches counting;
+        const long long before = CGElementList::WalkedSteps();
+        CAcadRun run = ImportAcad(Entities(body));
+        const long long steps = CGElementList::WalkedSteps() - before;
+        EXPECT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = run.style ? run.style->GetFirstPattern() : nullptr;
+        EXPECT_EQ(piece ? CountKind(piece, 0, PK_ASSISTANT_CURVE) : 0, lines);
+        return steps;
+    };
+    for (const int points : {10000, 40000}) {
+        const long long few = count(points, 20), many = count(points, 200);
+        EXPECT_LE(many - few, 180LL * 2000) << points << " points: " << few << " -> " << many;
+    }
+}
+
+// The largest style the AutoCAD import admits (256 sizes named by "SIZE:"
+// texts, squares of 100 mm as pieces, at the design file reader's cell
+// limit) saves and opens again; one piece more is refused with the reader's
+// own text and no style is handed on.
+TEST_F(ASTMImportTest, AcadImportStopsAtTheDesignFileCellLimit) {
+    const int sizes = 256;
+    std::string names;
+    for (int s = 0; s < sizes; ++s)
+        names += "0\nTEXT\n8\n0\n10\n-500\n20\n" + std::to_string(-500 - 10 * s) + "\n40\n5\n1\nSIZE: S" +
+                 std::to_string(s) + "\n";
+    auto import = [&](int pieces) {
+        std::string body = names;
+        for (int i = 0; i < pieces; ++i) body += Box((i % 50) * 150.0, (i / 50) * 150.0, 100, 100);
+        return ImportAcad(Entities(body));
+    };
+    CAcadRun one = import(1), two = import(2);
+    ASSERT_EQ(one.result, 1) << one.reader->Result().Message();
+    ASSERT_EQ(two.result, 1) << two.reader->Result().Message();
+    ASSERT_EQ(one.style->GetSizeCount(), sizes);
+    const unsigned long long perPiece = StyleReadCells(*two.style) - StyleReadCells(*one.style);
+    const unsigned long long fixed = StyleReadCells(*one.style) - perPiece;
+    ASSERT_GT(perPiece, 0u);
+    const int most = static_cast<int>((kMaxReadCells / sizes - fixed) / perPiece);
+    ASSERT_GT(most, 2);
+
+    CAcadRun largest = import(most);
+    ASSERT_EQ(largest.result, 1) << largest.reader->Result().Message();
+    EXPECT_EQ(StyleReadLimitPassed(*largest.style), 0u);
+    const std::vector<BYTE> bytes = WriteStyleBytes(*largest.style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+    ASSERT_TRUE(again) << read.Message();
+    EXPECT_EQ(again->GetPatternListCount(), largest.style->GetPatternListCount());
+    EXPECT_EQ(again->GetSizeCount(), sizes);
+
+    CAcadRun past = import(most + 1);
+    EXPECT_EQ(past.result, 0);
+    EXPECT_FALSE(past.style);
+    EXPECT_EQ(past.reader->Result().messageId, IDS_READ_TOO_MANY_CELLS);
+    EXPECT_EQ(past.reader->Result().Message(),
+              FormatResString(IDS_READ_TOO_MANY_CELLS, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
 }

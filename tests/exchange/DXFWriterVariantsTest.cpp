@@ -60,6 +60,9 @@ TEST_F(ASTMImportTest, WriterVariantsImportTheirPiecesSizesAndNames) {
         {"writer-ansi1252.dxf", false, {base}, 0, {{"Überteil", 6}, {"Ärmel", 4}}, ""},
         {"writer-ansi936.dxf", false, {"基码"}, 0, {{"前片", 6}, {"后片", 4}}, ""},
         {"writer-broken-bytes.dxf", false, {base}, 0, {{"前?", 6}, {"后片", 4}}, "前?"},
+        {"writer-ac1027-gbk.dxf", false, {base}, 0,
+         {{"前中片", 6}, {"后中片", 4}, {"前侧片", 4}, {"后侧片", 4}, {"大袖片", 4}, {"小袖片", 4}, {"领面片", 4}, {"挂面片", 4}},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.lf ? " LF" : ""));
@@ -360,6 +363,8 @@ TEST(DXFTextTest, CodePagesAndEscapes) {
         {"no code page: else GB18030", "", "", "\xBA\xF3\xC6\xAC", "后片", false},
         {"a byte GBK cannot read", "ANSI_936", "AC1009", "\xC7\xB0\xFF", "前?", true},
         {"broken UTF-8", "", "AC1024", "a\xC3", "a?", true},
+        {"GBK where the version says UTF-8", "ANSI_936", "AC1027", "\xC7\xB0\xD6\xD0\xC6\xAC", "前中片", false},
+        {"neither UTF-8 nor GBK where the version says UTF-8", "", "AC1027", "\xC7\xB0\xFF", "前?", true},
         {"an unknown code page reads as none", "ANSI_9999", "", "\xBA\xF3", "后", false},
     };
     for (const auto& c : cases) {

@@ -5,7 +5,8 @@
 // bounds in every size, each dimension's value, bounds, screen drawing and
 // plotting, a purge and a deep copy, without fault; and of its drafting
 // elements every position, polyline, bound and walk in every size, and their
-// drawing at the base size; of its pieces every item recomputed, bounded,
+// drawing at the base size, their labels picked, drawn and edited, part curves
+// made between the curves' natural ends; of its pieces every item recomputed, bounded,
 // drawn, plotted, picked and described in every size, and the pieces' own
 // bounds, labels, picking and output; of the early pieces of its block every
 // curve bounded, measured, rebuilt, drawn and plotted in every size, and each
@@ -75,6 +76,18 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                     curve->PointAtDistanceAlt(s, b, direction, 100000, &x, &y);
                     curve->GetPartLength(s, a, b, direction);
                     curve->GetPartLengths(s, a, 0, 0, direction, &whole, &part);
+                    curve->GetPartLengthsAt(s, b, 100, 100, direction, &whole, &part);
+                }
+                curve->NearestEnd(s, 100, 0);
+                COldElement* spans[3] = {};
+                int places[3] = {};
+                curve->FindControlSpan(s, 0, 0, 1e6, &at, &d, &spans[0], &spans[1], &spans[2]);
+                curve->LocateControlSpan(s, 0, 0, 1e6, &at, &d, &places[0], &places[1], &places[2]);
+                curve->PickAt(0, 0, 1e6, s, &hit, &at);
+                curve->PickAtVisible(0, 0, 1e6, s, &hit, &at);
+                if (s == 0) {
+                    curve->IsInOrder(0, 0, 100, 100);
+                    curve->IsBetween(0, 0, 100, 0, 100, 100);
                 }
             }
         }
@@ -84,10 +97,33 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
             e->UpdateLabels(1);
             e->GetLabelBounds();
             static_cast<COldPoint*>(e)->IsDisplayed();
+            // The label picks and drawing of the stored labels as laid out.
+            int label = 0;
+            double d = 0.0;
+            e->HitLabel(0, 0, &label);
+            e->HitLabelNear(0, 0, 1e6, &label, &d);
+            e->HitTestAtBase(0, 0, 1e6, &d);
+            CRecordingDC labels;
+            e->DrawLabels(&labels, view);
+            if (auto* built = dynamic_cast<COldPointBuilt*>(e)) {
+                // The editing setters on a copy of each stored label, laid out again.
+                for (int i = 0; i < built->GetLabelCount(); ++i) {
+                    COldLabel edited = built->GetLabel(i);
+                    edited.HitLeaderAnchor(0, 0, 1e6, &d);
+                    edited.SetDistanceThrough(100, -100);
+                    edited.ToggleLeader();
+                    edited.SetLeaderLines(0, 0, 100, 100);
+                    edited.MoveTextBy(-7, 7);
+                    edited.GetBounds();
+                    edited.HitTestNear(0, 0, 1e6, &d);
+                    edited.Draw(&labels, view);
+                }
+            }
         }
         CRecordingDC dc;
         e->Draw(style.GetBaseSizeIndex(), &dc, view);
         if (sizes > 1) e->Draw(sizes - 1, &dc, view);
+        e->DrawHighlighted(sizes - 1, &dc, view);
     }
 }
 
@@ -130,6 +166,10 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
             piece->GetRotatedBounds(s);
             piece->GetAnchorOffset(s);
             piece->FormatLabel(s, "&S &P &C &O &T &U &M &N &R &x &");
+            // Every dart and pleat folded into the outline.
+            CPointList folded;
+            piece->GetFoldedBorder(s, folded);
+            piece->GetBorderWithPleats(s, folded);
             CRecordingDC dc;
             CRecordingPlotJob job;
             piece->Draw(s, &dc, view);
@@ -214,6 +254,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CViewTransform view(10.0, CPoint(0, 0));
     AskEveryElement(style, view);
     AskEveryPiece(style, view);
+    // Part curves between each curve's natural ends, and their polylines.
+    std::vector<COldCurve*> curves;
+    for (POSITION pos = style.GetFirstElementPosition(); pos;)
+        if (COldElement* e = style.GetNextElement(pos); e->GetKind() == COldElement::kCurve)
+            curves.push_back(static_cast<COldCurve*>(e));
+    const int before = style.GetElementCount();
+    for (COldCurve* curve : curves) {
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        curve->GetNaturalEnds(first, last);
+        if (!first || !last || first->GetKind() != COldElement::kPoint || last->GetKind() != COldElement::kPoint)
+            continue;
+        curve->AddPartPair(static_cast<COldPoint*>(first), static_cast<COldPoint*>(last));
+        curve->CreatePartCurves();
+    }
+    for (int i = before; i < style.GetElementCount(); ++i)
+        if (COldCurve* made = OldCurveAt(&style, i))
+            for (int s = 0; s < style.GetSizeCount(); ++s) {
+                CPointList poly;
+                made->GetPolyline(s, poly);
+            }
     if (kind == 2) AskEveryEarlyPiece(view);
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);

@@ -1,6 +1,8 @@
 // Point in polygon, crossings nearest to a point, side tests and arc boxes.
 #include "geometry/PointInPolygon.h"
 
+#include "geometry/Distances.h"
+
 #include "GeometryTestPrint.h"
 #include "PointLists.h"
 
@@ -40,6 +42,47 @@ TEST(PointInPolygonTest, HalfUnitRayWithOutlineBand) {
     EXPECT_EQ(IsPointInPolygonOrOn(50, 50, kSquare), 1);
     EXPECT_EQ(IsPointInPolygonOrOn(50, -50, kSquare), 0);
     EXPECT_EQ(PointInPolygonArray(CPoint(1, 1), nullptr, 5), -1);
+}
+
+// The prepared tester answers as PointInPolygon for every point of a grid
+// over and around each figure: the band, vertices, the ray at a vertex's
+// height, repeats, collinear runs, a self-crossing star, far coordinates and
+// figures of fewer than three distinct points.
+TEST(PointInPolygonTest, PreparedTesterAnswersAsThePlainTest) {
+    const int big = 2147483000;
+    const struct {
+        const char* name;
+        CPointList polygon;
+    } figures[] = {
+        {"square", kSquare},
+        {"diamond", L({{0, 50}, {50, 0}, {100, 50}, {50, 100}})},
+        {"repeats and collinear run", L({{0, 0}, {0, 0}, {30, 0}, {60, 0}, {100, 0}, {100, 100}, {100, 100}, {0, 100}, {0, 0}})},
+        {"comb", L({{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {60, 20}, {60, 100}, {40, 100}, {40, 20}, {20, 20}, {20, 100}, {0, 100}})},
+        {"star", L({{50, 0}, {80, 100}, {0, 35}, {100, 35}, {20, 100}})},
+        {"thin sliver", L({{0, 0}, {100, 1}, {0, 2}})},
+        {"far", L({{big - 100, big - 100}, {big, big - 100}, {big, big}, {big - 100, big}})},
+        {"two points", L({{0, 0}, {100, 100}})},
+        {"no area", L({{0, 0}, {10, 0}, {20, 0}, {0, 0}})},
+        {"empty", CPointList()},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        const CPolygonTester tester(f.polygon);
+        const CRect box = f.polygon.IsEmpty() ? CRect(0, 0, 0, 0) : PointListExtent(f.polygon);
+        int differ = 0, checked = 0;
+        for (long long y = static_cast<long long>(box.top) - 6; y <= static_cast<long long>(box.bottom) + 6; ++y)
+            for (long long x = static_cast<long long>(box.left) - 6; x <= static_cast<long long>(box.right) + 6; ++x) {
+                if (x > 2147483647 || y > 2147483647) continue;
+                const CPoint p(static_cast<int>(x), static_cast<int>(y));
+                int visited = -1;
+                const int want = PointInPolygon(p, f.polygon), got = tester.Test(p, &visited);
+                ++checked;
+                if (got != want && differ++ < 5) ADD_FAILURE() << "at (" << x << ", " << y << "): " << got << " not " << want;
+                EXPECT_GE(visited, 0);
+            }
+        EXPECT_EQ(differ, 0) << "of " << checked;
+        EXPECT_EQ(tester.IsEmpty(), PolygonTestRing(f.polygon).empty());
+    }
 }
 
 TEST(PointInPolygonTest, RemoveCollinearPointsKeepsEnds) {

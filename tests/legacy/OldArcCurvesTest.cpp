@@ -5,11 +5,13 @@
 #include "OldDraftFixture.h"
 
 #include "geometry/PointListOps.h"
+#include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace old_arc_test {
 namespace {
@@ -242,6 +244,235 @@ TEST(OldArcCurvesTest, CacheKeptUntilDirtyAndMissingCentre) {
 // A straight dimension of a damaged file names a hidden circle its type does
 // not measure: the dimension keeps it in use, so the purge after reading
 // leaves it and a copy of the container reads no deleted element.
+// The arcs pick their own points, not the curve: the points on them (the
+// arc about a centre also its centre), the nearest that hits; the pick forms
+// only points of their own position, the visible forms of a shown curve its
+// end points and the points on its visible part, PickAtVisible only shown ones.
+TEST(OldArcCurvesTest, PicksTakeTheCurvesOwnPoints) {
+    CDraft d;
+    const int c = d.Free(0, 0), s = d.Free(1000, 0), e = d.Free(0, 1000);
+    const int hidden = d.Free(707, 707, 0, 0, 0);
+    COldDraftedPointBody rel;
+    rel.x = 707;
+    rel.y = -707;
+    const int relative = d.Point(20, rel.Write(164, 2));
+    const int far = d.Free(-1000, 0);
+    const int quarter = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+    const int withHidden = d.Add(4, 3, Arc({s, hidden, e}, s, e).Write(164, 3));
+    const int withRelative = d.Add(4, 3, Arc({e, relative, s}, e, s).Write(164, 3));
+    // Cut short of its natural end: shown from (0, 1000) over the top to (-1000, 0).
+    const int cut = d.Add(4, 4, Arc({s, e, far}, e, far).Write(164, 4));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto curve = [&](int i) { return OldCurveAt(&st, i); };
+    enum { kPick, kFind, kPickVisible, kFindVisible };
+    struct Row {
+        const char* what;
+        int curve, form;
+        CPoint at;
+        int hit;  // the element index, -1 none
+    } rows[] = {
+        {"the centre", quarter, kPick, {3, 0}, c},
+        {"the start", quarter, kFind, {1002, 0}, s},
+        {"on the curve between points", quarter, kPick, {707, 707}, -1},
+        {"a hidden point on it", withHidden, kPick, {709, 707}, hidden},
+        {"a hidden point, visible pick", withHidden, kPickVisible, {709, 707}, -1},
+        {"a hidden point, visible find", withHidden, kFindVisible, {709, 707}, hidden},
+        {"a follower", withRelative, kPick, {709, -707}, -1},
+        {"a follower found", withRelative, kFind, {709, -707}, relative},
+        {"an end point", cut, kPickVisible, {-1000, 3}, far},
+        {"off the shown part", cut, kFindVisible, {1000, 3}, -1},
+        {"off the shown part, find", cut, kFind, {1000, 3}, s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve* k = curve(row.curve);
+        ASSERT_NE(k, nullptr);
+        COldElement* hit = nullptr;
+        CPoint at;
+        int result = 0;
+        switch (row.form) {
+        case kPick: result = k->PickAt(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        case kFind: result = k->FindAt(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        case kPickVisible: result = k->PickAtVisible(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        default: result = k->FindAtVisible(row.at.x, row.at.y, 10.0, 1, &hit, &at); break;
+        }
+        EXPECT_EQ(result, row.hit >= 0 ? 1 : 0);
+        if (row.hit >= 0) EXPECT_EQ(hit, OldElementAt(&st, row.hit));
+    }
+    // A hidden curve's visible forms take nothing.
+    curve(quarter)->SetVisibleFlag(0);
+    COldElement* hit = nullptr;
+    CPoint at;
+    EXPECT_EQ(curve(quarter)->FindAtVisible(1002, 0, 10.0, 1, &hit, &at), 0);
+    EXPECT_EQ(curve(quarter)->FindAt(1002, 0, 10.0, 1, &hit, &at), 1);
+
+    // The control points about a place: the three-point arc's before and
+    // after the middle point, the circle's round its outline.
+    COldElement* before = nullptr;
+    COldElement* on = nullptr;
+    COldElement* after = nullptr;
+    double distance = 0.0;
+    ASSERT_EQ(curve(withHidden)->FindControlSpan(1, 924, 383, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(before, OldElementAt(&st, s));
+    EXPECT_EQ(on, nullptr);
+    EXPECT_EQ(after, OldElementAt(&st, hidden));
+    ASSERT_EQ(curve(withHidden)->FindControlSpan(1, 1000, 0, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(on, OldElementAt(&st, s));
+    EXPECT_EQ(after, OldElementAt(&st, hidden));
+    int b = -9, o = -9, a = -9;
+    EXPECT_EQ(curve(withHidden)->LocateControlSpan(1, 1000, 0, 5.0, &at, &distance, &b, &o, &a), 0);
+    EXPECT_EQ(curve(cut)->FindControlSpan(1, 5000, 5000, 5.0, &at, &distance, &before, &on, &after), 0);
+    ASSERT_EQ(curve(cut)->FindControlSpan(1, 0, -1000, 5.0, &at, &distance, &before, &on, &after), 1);
+    EXPECT_EQ(on, nullptr);
+    EXPECT_NE(before, nullptr);
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(before, after);
+}
+
+// One curve of each kind on the circle of radius 1000 about (0, 0): the arc
+// about the centre from s to e, the circle through s, the arc and the circle
+// through s, m, e; s and e grade by `grade` per size, outwards.
+struct CEveryArcKind {
+    CDraft d;
+    int c, s, e, m, far, near, quarter, circle, arc3, circle3;
+    explicit CEveryArcKind(int grade = 0) {
+        c = d.Free(0, 0);
+        s = d.Free(1000, 0, grade, 0);
+        e = d.Free(0, 1000, 0, grade);
+        m = d.Free(707, 707);
+        far = d.Free(-1000, 0);
+        near = d.Free(1000, 17);
+        quarter = d.Add(4, 7, Arc({c, s, e}, s, e, 0).Write(164, 7));
+        circle = d.Add(4, 8, Arc({c, s}, s, s).Write(164, 8));
+        arc3 = d.Add(4, 3, Arc({s, m, e}, s, e).Write(164, 3));
+        circle3 = d.Add(4, 4, Arc({s, m, e}, s, s).Write(164, 4));
+    }
+};
+
+// Made from their definitions, the four kinds build what their records do;
+// ends not given are the kind's own, given ones settle the whole flag by the
+// constructors' rule (3: first then third only; 4: the first point twice only).
+TEST(OldArcCurvesTest, DefinitionConstructorsBuildAsTheRecordsDo) {
+    const CEveryArcKind k;
+    const int c = k.c, s = k.s, e = k.e, m = k.m, arc = k.quarter, circle = k.circle, arc3 = k.arc3,
+              circle3 = k.circle3;
+    COldRead r = k.d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto P = [&](int i) { return OldPointAt(&st, i); };
+    COldElement* associated = OldElementAt(&st, m);
+    struct Row {
+        const char* what;
+        std::unique_ptr<COldCurve> made;
+        int record;  // -1: compare the ends only
+        COldPoint *first, *last;
+        int whole;
+        COldElement* associated;
+    };
+    Row rows[] = {
+        {"arc about a centre", std::make_unique<COldCurveArc>(&st, 30, 2, 3, P(c), P(s), P(e), 0), arc, P(s), P(e), 1, nullptr},
+        {"circle", std::make_unique<COldCurveCircle>(&st, 30, 2, 3, P(c), P(s)), circle, P(s), P(s), 1, nullptr},
+        {"arc through three", std::make_unique<COldCurveArc3P>(&st, 30, 2, 3, P(s), P(m), P(e)), arc3, P(s), P(e), 1,
+         nullptr},
+        {"circle through three", std::make_unique<COldCurveCircle3P>(&st, 30, 2, 3, P(s), P(m), P(e)), circle3, P(s),
+         P(s), 1, nullptr},
+        {"arc through three, ends reversed",
+         std::make_unique<COldCurveArc3P>(&st, 30, 2, 3, P(s), P(m), P(e), P(e), P(s)), -1, P(e), P(s), 0, nullptr},
+        {"circle through three, first and third",
+         std::make_unique<COldCurveCircle3P>(&st, 30, 2, 3, P(s), P(m), P(e), P(s), P(e)), -1, P(s), P(e), 0, nullptr},
+        {"circle with its associated element",
+         std::make_unique<COldCurveCircle>(&st, 30, 2, 3, P(c), P(s), nullptr, nullptr, associated), circle, P(s),
+         P(s), 1, associated},
+        {"arc about a centre, cut", std::make_unique<COldCurveArc>(&st, 30, 2, 3, P(c), P(s), P(e), 1, P(m), P(e)), -1,
+         P(m), P(e), 0, nullptr},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve& k = *row.made;
+        EXPECT_EQ(k.GetColor(), 30);
+        EXPECT_EQ(k.GetLineType(), 2);
+        EXPECT_EQ(k.GetLineWidth(), 3);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        k.GetEndPoints(first, last);
+        EXPECT_EQ(first, row.first);
+        EXPECT_EQ(last, row.last);
+        EXPECT_EQ(k.IsWholeCurve(), row.whole);
+        EXPECT_EQ(k.GetAssociated(), row.associated);
+        if (row.record < 0) continue;
+        EXPECT_EQ(Full(&k, 1), Full(CurveOf(r, row.record), 1));
+        EXPECT_EQ(Full(&k, 2), Full(CurveOf(r, row.record), 2));
+    }
+    std::vector<COldPoint*> points;
+    COldPoint* first = nullptr;
+    COldPoint* last = nullptr;
+    static_cast<COldCurveArc&>(*rows[0].made).GetDefinition(points, first, last);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{P(c), P(s), P(e)}));
+    EXPECT_EQ(static_cast<COldCurveArc&>(*rows[7].made).GetDirection(), 1);
+}
+
+// Part curves of arcs and circles: an arc through a new middle point placed
+// in every size, a circle through new points for one point twice, like curves
+// through their own points, nothing for a stretch of under four points.
+TEST(OldArcCurvesTest, PartCurvesThroughNewMiddlePoints) {
+    const CEveryArcKind kinds(100);
+    const int s = kinds.s, e = kinds.e, near = kinds.near, quarter = kinds.quarter, circle = kinds.circle,
+              arc3 = kinds.arc3, circle3 = kinds.circle3;
+    COldRead r = kinds.d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& st = *r.style;
+    const auto P = [&st](int i) { return OldPointAt(&st, i); };
+    struct Row {
+        const char* what;
+        int curve;
+        std::vector<std::pair<int, int>> pairs;
+        int added, madeKind;  // elements added, the new curve's sub-kind
+    } rows[] = {
+        {"arc, pair queued twice", quarter, {{s, e}, {s, e}}, 2, 3},
+        {"arc, too short a stretch", quarter, {{s, near}}, 0, 0},
+        {"circle about a centre, one point twice", circle, {{s, s}}, 3, 4},
+        {"three-point arc, its natural ends", arc3, {{e, s}}, 1, 3},
+        {"three-point circle, one point twice", circle3, {{e, e}}, 1, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldCurve* k = OldCurveAt(&st, row.curve);
+        for (const auto& [a, b] : row.pairs) k->AddPartPair(P(a), P(b));
+        const int count = st.GetElementCount();
+        k->CreatePartCurves();
+        ASSERT_EQ(st.GetElementCount(), count + row.added);
+        if (!row.added) continue;
+        COldCurve* part = OldCurveAt(&st, st.GetElementCount() - 1);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->GetSubKind(), row.madeKind);
+        EXPECT_EQ(part->IsVisible(), 1);
+        EXPECT_EQ(part->GetColor(), k->GetColor());
+        EXPECT_EQ(part->GetLineType(), k->GetLineType());
+        EXPECT_EQ(part->GetLineWidth(), k->GetLineWidth());
+        COldElementList points;
+        part->GetControlPoints(points);
+        ASSERT_EQ(points.GetCount(), 3);
+        // In every size the three points the new curve passes through lie on
+        // the curve it was made of (closed round for a circle).
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            CPointList poly, own;
+            EXPECT_EQ(part->BuildPolyline(size, poly), 1);
+            k->BuildPolyline(size, own);
+            if (k->IsClosed()) own.AddTail(CPoint(own.GetHead()));
+            for (COldElement* e : points) {
+                CPoint q, snapped;
+                static_cast<COldPoint*>(e)->GetPosition(size, q);
+                double dist = 0.0;
+                POSITION a = nullptr, v = nullptr, b = nullptr;
+                EXPECT_TRUE(LocateOnPolyline(own, 3.0, q.x, q.y, snapped, dist, a, v, b)) << q.x << "," << q.y;
+            }
+        }
+    }
+}
+
 TEST(OldArcCurvesTest, DimensionKeepsTheCurveItNames) {
     CDraft d;
     const int c = d.Free(0, 0), p = d.Free(100, 0);

@@ -11,11 +11,15 @@
 
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/RecordingDC.h"
 #include "platform/TextMetrics.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <functional>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -411,9 +415,14 @@ public:
         a2 = m_g;
         return 1;
     }
+    void GetLabelCurveText(const COldLabel*, std::string& text, CPointList& poly) const override {
+        text = m_text;
+        poly = m_poly;
+    }
     std::string m_text = "10";
     CPoint m_e, m_f, m_g;
     int m_count = 0;
+    CPointList m_poly;
 };
 
 TEST(OldBuiltPointsTest, LabelLayoutShiftsAndBounds) {
@@ -501,6 +510,257 @@ TEST(OldBuiltPointsTest, LabelLayoutShiftsAndBounds) {
     SetScreenTextMetrics(nullptr);
 }
 
+// Picking labels: inside the text box, near the lines, arc or curve, and at
+// the crossing of the leader lines. The fake metrics make "10" 120 by 120.
+// A style in three sizes with an owner of labels, measured by the fake metrics.
+struct CLabelBench {
+    std::unique_ptr<COldStyle> style = ThreeSizeStyle();
+    CFakeTextMetrics fake;
+    CLabelOwner owner{style.get()};
+    CLabelBench() { SetScreenTextMetrics(&fake); }
+    ~CLabelBench() { SetScreenTextMetrics(nullptr); }
+};
+
+TEST(OldBuiltPointsTest, LabelHitsByKind) {
+    CLabelBench bench;
+    COldStyle* s = bench.style.get();
+    CLabelOwner& owner = bench.owner;
+    owner.m_e = {0, 0};
+    owner.m_f = {5000, 0};
+    owner.m_g = {0, 5000};
+    owner.m_count = 4;
+    owner.m_poly.AddTail(CPoint(0, 0));
+    owner.m_poly.AddTail(CPoint(2000, 0));
+    owner.m_poly.AddTail(CPoint(2000, 2000));
+    COldLabel length, leader, angle, ratio, curve;
+    length.InitLength(s, &owner);  // the stretch moved to y = -1000, "10" centred at (2500, -1000)
+    leader.InitLeader(s, &owner);
+    leader.SetLeaderLines(2500, 1500, 2500, 1500);
+    angle.InitAngle(s, &owner);  // radius 1000 round (0, 0)
+    ratio.InitRatio(s, &owner);
+    curve.InitCurveLength(s, &owner);
+    curve.SetDistance(0);
+    for (COldLabel* l : {&length, &leader, &angle, &ratio, &curve}) l->SetShown(1);
+    length.GetBounds();
+    const CRect t = length.GetTextRect();
+    ASSERT_EQ(t.CenterPoint(), CPoint(2500, -1000));
+    struct Row {
+        const char* what;
+        const COldLabel* label;
+        CPoint at;
+        double tolerance;
+        int text, near;
+        double distance;
+    } rows[] = {
+        {"text centre", &length, {2500, -1000}, 20.0, 1, 1, 0.0},
+        {"text corner", &length, {t.right, t.bottom}, 20.0, 1, 1, 0.0},
+        {"past the text", &length, {t.right + 1, t.top - 1}, 0.5, 0, 0, 0.0},
+        {"near the line", &length, {1000, -990}, 20.0, 0, 1, 10.0},
+        {"beyond the tolerance", &length, {1000, -960}, 20.0, 0, 0, 0.0},
+        {"past the line's end", &length, {5030, -1000}, 20.0, 0, 0, 0.0},
+        {"on a leader line", &leader, {1250, 250}, 5.0, 0, 1, 0.0},
+        {"under the unmoved stretch", &leader, {2500, -1000}, 5.0, 0, 0, 0.0},
+        {"on the arc's end", &angle, {1000, 0}, 5.0, 0, 1, 0.0},
+        {"at the centre", &angle, {0, 0}, 5.0, 0, 0, 0.0},
+        {"ratio text never", &ratio, {2500, -1000}, 5.0, 0, 1, 0.0},
+        {"on the curve", &curve, {2000, 1000}, 5.0, 0, 1, 0.0},
+        {"near the curve", &curve, {1000, 30}, 50.0, 0, 1, 30.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.label->HitTest(r.at.x, r.at.y), r.text);
+        double d = -1.0;
+        EXPECT_EQ(r.label->HitTestNear(r.at.x, r.at.y, r.tolerance, &d), r.near);
+        if (r.near) EXPECT_NEAR(d, r.distance, 0.5);
+    }
+    // The arc between the arms: one of the two diagonals, not both.
+    const int onArc = angle.HitTestNear(707, 707, 5.0, nullptr) + angle.HitTestNear(-707, -707, 5.0, nullptr);
+    EXPECT_EQ(onArc, 1);
+    // The leader lines through the first and second ends cross at the point given.
+    EXPECT_EQ(leader.GetLeaderAnchor(), CPoint(2500, 1500));
+    double d = -1.0;
+    EXPECT_EQ(leader.HitLeaderAnchor(2503, 1504, 10.0, &d), 1);
+    EXPECT_NEAR(d, 5.0, 1e-9);
+    EXPECT_EQ(leader.HitLeaderAnchor(2520, 1500, 10.0, &d), 0);
+    EXPECT_EQ(length.HitLeaderAnchor(2500, -1000, 1e9, &d), 0);
+    // Hidden labels are never hit.
+    length.SetShown(0);
+    EXPECT_EQ(length.HitTest(2500, -1000), 0);
+    EXPECT_EQ(length.HitTestNear(2500, -1000, 1e9, &d), 0);
+}
+
+TEST(OldBuiltPointsTest, LabelEditingSetters) {
+    CLabelBench bench;
+    COldStyle* s = bench.style.get();
+    CLabelOwner& owner = bench.owner;
+    owner.m_f = {5000, 0};
+    owner.m_g = {0, 5000};
+    // The distance that passes through a point, by the side it lies on.
+    struct Through {
+        int kind;
+        CPoint f, at;
+        int distance;
+        CPoint first;  // the first end laid out after
+    } throughs[] = {
+        {COldLabel::kLength, {5000, 0}, {2500, -300}, 300, {0, -300}},
+        {COldLabel::kLength, {5000, 0}, {2500, 400}, -400, {0, 400}},
+        {COldLabel::kLength, {0, 5000}, {700, 100}, 700, {700, 0}},
+        {COldLabel::kRatio, {5000, 0}, {9000, -250}, 250, {0, -250}},
+        {COldLabel::kAngle, {5000, 0}, {300, 400}, 500, {0, 0}},
+        // A stretch without length keeps its distance.
+        {COldLabel::kLength, {0, 0}, {2500, -300}, 1000, {0, 0}},
+    };
+    for (const Through& t : throughs) {
+        SCOPED_TRACE(testing::Message() << "kind " << t.kind << " through " << t.at.x << "," << t.at.y);
+        owner.m_f = t.f;
+        COldLabel l;
+        if (t.kind == COldLabel::kAngle) l.InitAngle(s, &owner);
+        else if (t.kind == COldLabel::kRatio) l.InitRatio(s, &owner);
+        else l.InitLength(s, &owner);
+        l.SetShown(1);
+        l.GetBounds();
+        l.SetDistanceThrough(t.at.x, t.at.y);
+        EXPECT_EQ(l.IsLayoutDirty(), 1);
+        EXPECT_EQ(l.GetDistance(), t.distance);
+        l.GetBounds();
+        EXPECT_EQ(l.GetFirstEnd(), t.first);
+    }
+    owner.m_f = {5000, 0};
+    COldLabel l;
+    l.InitLength(s, &owner);
+    l.SetShown(1);
+    const CRect before = l.GetTextRect();
+    l.GetBounds();
+    const CRect laid = l.GetTextRect();
+    EXPECT_NE(before, laid);
+    l.MoveTextBy(30, -40);
+    EXPECT_EQ(l.GetTextOffset(), CPoint(30, -40));
+    EXPECT_EQ(l.GetTextRect(), CRect(laid.left + 30, laid.top - 40, laid.right + 30, laid.bottom - 40));
+    EXPECT_EQ(l.IsLayoutDirty(), 1);
+    l.GetBounds();
+    EXPECT_EQ(l.GetTextRect(), CRect(laid.left + 30, laid.top - 40, laid.right + 30, laid.bottom - 40));
+
+    // Leader lines on and off: a length label that never had them takes the
+    // initial ones; lines set since survive switching off and on.
+    double a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+    l.ToggleLeader();
+    EXPECT_EQ(l.GetKind(), COldLabel::kLeader);
+    l.GetLeaders(a1, b1, a2, b2);
+    EXPECT_EQ(a1, 1.0);
+    EXPECT_EQ(b1, -1.0);
+    EXPECT_NEAR(a2, std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(b2, -0.5, 1e-12);
+    l.SetLeaderLines(2500, 2000, 2500, 2000);
+    l.ToggleLeader();
+    EXPECT_EQ(l.GetKind(), COldLabel::kLength);
+    l.ToggleLeader();
+    l.GetBounds();
+    EXPECT_EQ(l.GetLeaderAnchor(), CPoint(2500, 2000));
+    COldLabel angle;
+    angle.InitAngle(s, &owner);
+    angle.ToggleLeader();
+    EXPECT_EQ(angle.GetKind(), COldLabel::kAngle);
+}
+
+// An offset point whose horizontal label stands 5000 above its stretch from
+// (10000, 10000) to (13000, 10000), and an angle point (45 degrees at that
+// reference against a vertical line) with a shown angle label of radius 2500.
+struct CLabelledDraft {
+    CDraft d{164, 1};
+    int ref = -1, offset = -1, angle = -1;
+    CLabelledDraft() {
+        ref = d.Free(10000, 10000);
+        COldLabelRecord h;
+        h.shown = 1;
+        h.distance = 5000;  // above the stretch, clear of every element
+        offset = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h));
+        COldLabelRecord a;
+        a.kind = 2;
+        a.shown = 1;
+        a.distance = 2500;
+        const int l = d.Line(d.Free(13000, 10000), d.Free(13000, 20000));
+        angle = d.Point(29, OldAnglePointBody(164, 1, 45.0, {ref, l}, a));
+    }
+};
+
+// The constructed points' label operations on a read file: the container's
+// label picks find them, the point's own hit at the base size, and drawing;
+// hidden labels are neither hit nor drawn.
+TEST(OldBuiltPointsTest, PointLabelsArePickedAndDrawn) {
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    const CLabelledDraft draft;
+    const int p = draft.offset, q = draft.angle;
+    COldRead r = draft.d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    s.GetBounds(s.GetBaseSizeIndex());
+    COldElement* offset = OldPointAt(&s, p);
+    COldElement* angled = OldPointAt(&s, q);
+    const CPoint textAt = static_cast<COldPointBuilt*>(angled)->GetLabel(0).GetTextRect().CenterPoint();
+    int label = -1;
+    EXPECT_EQ(angled->HitLabel(textAt.x, textAt.y, &label), 1);
+    EXPECT_EQ(label, 0);
+    // The offset point's length text is empty under the old display values: only its line is near.
+    EXPECT_EQ(offset->HitLabel(11500, 5000, &label), 0);
+    COldElement* found = nullptr;
+    EXPECT_EQ(s.HitPointLabel(textAt.x, textAt.y, found, label), 1);
+    EXPECT_EQ(found, angled);
+    double distance = -1.0;
+    int part = -1;
+    EXPECT_EQ(s.PickPointLabel(11000, 5003, 10.0, found, part, distance), 1);
+    EXPECT_EQ(found, offset);
+    EXPECT_EQ(part, 0);
+    EXPECT_NEAR(distance, 3.0, 1e-9);
+    EXPECT_EQ(offset->HitTestAtBase(13002, 10000, 5.0, &distance), 1);
+    EXPECT_EQ(offset->HitTestAtBase(11000, 5003, 5.0, &distance), 0);
+
+    const CViewTransform view(10.0, CPoint(0, 0));
+    CRecordingDC dc;
+    angled->DrawLabels(&dc, view);
+    offset->DrawLabels(&dc, view);
+    const std::string drawn = dc.DumpDrawing();
+    EXPECT_NE(drawn.find("Arc"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("-45"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("LineTo " + std::to_string(1300) + ",500"), std::string::npos) << drawn;
+
+    offset->UpdateLabels(0);
+    angled->UpdateLabels(0);
+    EXPECT_EQ(s.HitPointLabel(textAt.x, textAt.y, found, label), 0);
+    EXPECT_EQ(s.PickPointLabel(11000, 5003, 10.0, found, part, distance), 0);
+    dc.Clear();
+    angled->DrawLabels(&dc, view);
+    offset->DrawLabels(&dc, view);
+    EXPECT_EQ(dc.DumpDrawing(), "");
+    SetScreenTextMetrics(nullptr);
+}
+
+// A point depends on an element a dimension of its formula measures, also
+// along a chain of points; an unmeasured element is not a dependency.
+TEST(OldBuiltPointsTest, FormulasMeasuringAnElementMakeADependency) {
+    CDraft d(164, 1);
+    const int a = d.Free(0, 0);
+    const int b = d.Free(3000, 4000);
+    const int other = d.Free(100, 100);
+    d.f.dimensions.push_back(COldDimensionRecord{"AB", 1, a, b, -1});
+    COldFormulaRecord byDimension;
+    byDimension.terms = {COldTermRecord{1, -1, 0}};
+    const int measured = d.Point(6, OldDistancePointBody(164, 1, other, other, byDimension));
+    const int plain = d.Point(6, OldDistancePointBody(164, 1, other, other, OldConstant(10)));
+    const int chained = d.Point(6, OldDistancePointBody(164, 1, measured, other, OldConstant(10)));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldStyle& s = *r.style;
+    struct Row {
+        int point, element, expected;
+    } rows[] = {{measured, a, 1}, {measured, b, 1}, {measured, other, 1}, {plain, a, 0},
+                {chained, a, 1},  {chained, b, 1},  {plain, other, 1},    {measured, plain, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.point << " on " << row.element);
+        EXPECT_EQ(OldPointAt(&s, row.point)->DependsOn(OldElementAt(&s, row.element)), row.expected);
+    }
+}
+
 // Shown labels that reach past every element move the style's extent: an
 // offset point's horizontal label by its shifted stretch (a length text is
 // empty under the old display values), an angle label by its text box; a
@@ -510,18 +770,9 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
     SetScreenTextMetrics(&fake);
     for (int hidden : {0, 1}) {
         SCOPED_TRACE(hidden);
-        CDraft d(164, 1);
-        const int ref = d.Free(10000, 10000);
-        COldLabelRecord h;
-        h.shown = 1;
-        h.distance = 5000;  // above the stretch, clear of every element
-        const int p = d.Point(2, OldOffsetPointBody(164, 1, ref, OldConstant(3000), OldConstant(0), h));
-        COldLabelRecord angle;
-        angle.kind = 2;
-        angle.shown = 1;
-        angle.distance = 2500;
-        const int l = d.Line(d.Free(13000, 10000), d.Free(13000, 20000));
-        const int q = d.Point(29, OldAnglePointBody(164, 1, 45.0, {ref, l}, angle));
+        CLabelledDraft draft;
+        CDraft& d = draft.d;
+        const int ref = draft.ref, p = draft.offset, q = draft.angle;
         if (hidden) {
             // Hidden, and kept by points built on them.
             d.f.elements[static_cast<std::size_t>(p)].body[0] = 0;
@@ -555,6 +806,121 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
         EXPECT_GE(all.right, 13001);
     }
     SetScreenTextMetrics(nullptr);
+}
+
+// A point made from its definition, against the one read from the record.
+struct CMadeFrom {
+    int record;
+    std::function<COldPoint*(COldStyle*)> make;
+};
+
+// Each made point is of the read one's kind and stands where it does, with
+// its result, in every size.
+void ExpectMadeAsRead(const COldRead& r, const std::vector<CMadeFrom>& rows) {
+    for (const CMadeFrom& row : rows) {
+        const COldPoint* read = OldPointAt(r.style.get(), row.record);
+        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
+        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
+        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
+        for (int size = 0; size < 3; ++size) {
+            CPoint want, got;
+            const int wanted = read->GetPosition(size, want);
+            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
+            EXPECT_EQ(got, want) << size;
+        }
+    }
+}
+
+// Made from their definitions, the ratio and distance kinds stand where the
+// same records do in every size.
+TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a = d.Free(0, 0, 10, 20), b = d.Free(3000, 4000, -10, 30), c = d.Free(3000, 0);
+    const int line = d.Line(a, b);
+    const int curve = d.Polyline({a, c, b});
+    std::vector<CMadeFrom> rows;
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    const auto C = [&r](int i) { return OldCurveAt(r.style.get(), i); };
+    const auto F = [&r](int i) { return static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), i))->GetFormula(0); };
+    int at = d.Point(3, OldRatioPointBody(164, 1, a, b, OldParts(4, 1)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRatio(s, 0, P(a), P(b), 4, 1); }});
+    at = d.Point(3, OldRatioPointBody(164, 1, a, b, OldFraction(-0.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRatio(s, 0, P(a), P(b), -0.5); }});
+    at = d.Point(4, OldRatioPointBody(164, 1, line, b, OldParts(5, 2)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineRatio(s, 0, L(line), P(b), 5, 2); }});
+    at = d.Point(4, OldRatioPointBody(164, 1, line, a, OldFraction(1.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineRatio(s, 0, L(line), P(a), 1.5); }});
+    at = d.Point(5, OldCurveRatioPointBody(164, 1, 1, curve, {a}, OldParts(3, 1)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatio(s, 0, C(curve), P(a), 1, 3, 1); }});
+    at = d.Point(5, OldCurveRatioPointBody(164, 1, 0, curve, {b}, OldFraction(0.25)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatio(s, 0, C(curve), P(b), 0, 0.25); }});
+    at = d.Point(35, OldCurveRatioPointBody(164, 1, 1, curve, {a, b}, OldParts(4, 3)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatioEx(s, 0, C(curve), P(a), P(b), 1, 4, 3); }});
+    at = d.Point(35, OldCurveRatioPointBody(164, 1, 0, curve, {b, a}, OldFraction(0.5)));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveRatioEx(s, 0, C(curve), P(b), P(a), 0, 0.5); }});
+    at = d.Point(6, OldDistancePointBody(164, 1, a, b, OldConstant(500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointDistance(s, 0, P(a), P(b), F(at)); }});
+    at = d.Point(7, OldDistancePointBody(164, 1, line, b, OldConstant(700)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointLineDistance(s, 0, L(line), P(b), F(at)); }});
+    at = d.Point(8, OldCurveDistancePointBody(164, 1, 1, curve, {a}, OldConstant(3500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointCurveDistance(s, 0, C(curve), P(a), 1, F(at)); }});
+    at = d.Point(36, OldCurveDistancePointBody(164, 1, 0, curve, {b, a}, OldConstant(1000)));
+    rows.push_back(
+        {at, [&, at](COldStyle* s) { return new COldPointCurveDistanceEx(s, 0, C(curve), P(b), P(a), 0, F(at)); }});
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    ExpectMadeAsRead(r, rows);
+    COldPointCurveRatioEx ex(r.style.get(), 0, C(curve), P(b), P(a), 0, 3, 2);
+    EXPECT_EQ(ex.GetReference(0), C(curve));
+    EXPECT_EQ(ex.GetReference(1), P(b));
+    EXPECT_EQ(ex.GetReference(2), P(a));
+    EXPECT_EQ(ex.GetRatioMode(), 1);
+    EXPECT_EQ(ex.GetDirection(), 0);
+}
+
+// The crossing kinds made from their definitions stand where their records do.
+TEST(OldBuiltPointsTest, CrossingDefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a1 = d.Free(0, 0), a2 = d.Free(10, 0, 1, 0), b1 = d.Free(20, -10), b2 = d.Free(20, 10, 0, 2);
+    const int la = d.Line(a1, a2), lb = d.Line(b1, b2);
+    const int top = d.Free(30, 20, 5, 0), ca = d.Free(10, 20), cb = d.Free(30, 40, 1, 1), pp = d.Free(3, 9);
+    const int n1 = d.Free(0, 2), n2 = d.Free(10, 2, 0, 1), x1 = d.Free(-50, 0), x2 = d.Free(50, 0);
+    const int ln = d.Line(n1, n2), lx = d.Line(x1, x2);
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    std::vector<CMadeFrom> rows;
+    int at = d.Point(9, OldRefsPointBody(164, 1, {la, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineLine(s, 0, L(la), L(lb)); }});
+    at = d.Point(19, OldRefsPointBody(164, 1, {top, a1, a2}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointFoot(s, 0, P(top), P(a1), P(a2)); }});
+    at = d.Point(22, OldCornerPointBody(164, 1, ca, 1, cb, 0));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCorner(s, 0, P(ca), 1, P(cb), 0); }});
+    at = d.Point(22, OldCornerPointBody(164, 1, ca, 0, cb, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCorner(s, 0, P(ca), 0, P(cb), 1); }});
+    at = d.Point(28, OldRefsPointBody(164, 1, {pp, a1, a2, ln}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelLine(s, 0, P(pp), P(a1), P(a2), L(ln)); }});
+    at = d.Point(29, OldAnglePointBody(164, 1, 45.0, {a1, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine29(s, 0, 45.0, P(a1), L(lb)); }});
+    at = d.Point(30, OldRefsPointBody(164, 1, {pp, lx}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine30(s, 0, P(pp), L(lx)); }});
+    at = d.Point(31, OldRefsPointBody(164, 1, {pp, lb}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleLine31(s, 0, P(pp), L(lb)); }});
+    at = d.Point(32, OldAnglePointBody(164, 1, 90.0, {pp, a1, a2, ln}));
+    rows.push_back(
+        {at, [&](COldStyle* s) { return new COldPointRotDirLine(s, 0, 90.0, P(pp), P(a1), P(a2), L(ln)); }});
+    for (int choice : {1, 2}) {
+        at = d.Point(21, OldLineCirclePointBody(164, 1, a1, lx, OldConstant(10), choice));
+        rows.push_back({at, [&, at, choice](COldStyle* s) {
+                            const COldFormula radius = static_cast<COldPointBuilt*>(P(at))->GetFormula(0);
+                            return new COldPointLineCircle(s, 0, P(a1), L(lx), radius, choice);
+                        }});
+    }
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    ExpectMadeAsRead(r, rows);
 }
 
 // ---- Damaged files.

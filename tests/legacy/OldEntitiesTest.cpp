@@ -7,6 +7,7 @@
 #include "OldTestElements.h"
 
 #include "geometry/PointListOps.h"
+#include "platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -634,6 +635,353 @@ TEST(OldEntitiesTest, RatiosAndDistancesAlongCurves) {
     EXPECT_TRUE(x == 0 || x == 100 || y == 0 || y == 100) << x << "," << y;
     EXPECT_EQ(s.open.curve->GetPartLength(1, s.OpenPoint(0), s.OpenPoint(1), 1), 300);
     EXPECT_EQ(s.closed.curve->GetPartLength(1, s.ClosedPoint(0), s.ClosedPoint(2), 1), 200);
+}
+
+// Order along the visible polyline at the base size, the nearer end and the
+// lengths to a place: on the open L, the closed square, a polyline cut
+// between its second and third points and one that ends where it starts.
+TEST(OldEntitiesTest, OrderNearerEndAndLengthsAlongTheVisiblePolyline) {
+    CShapes s;
+    // Points 0-2 make the L's corners; 3-4 the cut one's ends.
+    CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                  COldCurveBody{1, 0, 0, 1, {0, 1, 2}, {}, -1, 1, 2});
+    CCurveFixture loop = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                   COldCurveBody{1, 0, 0, 1, {0, 1, 2, 0}, {}, -1, 0, 0});
+    ASSERT_NE(s.open.curve, nullptr);
+    ASSERT_NE(s.closed.curve, nullptr);
+    ASSERT_NE(cut.curve, nullptr);
+    ASSERT_NE(loop.curve, nullptr);
+    ASSERT_EQ(cut.curve->IsWholeCurve(), 0);
+    const COldCurve* curves[] = {s.open.curve, s.closed.curve, cut.curve, loop.curve};
+    struct Order {
+        int curve;
+        CPoint a, b;
+        int expected;
+    } orders[] = {
+        {0, {0, 0}, {300, 100}, 1},     {0, {300, 100}, {0, 0}, 0},    {0, {150, 2}, {150, 0}, 1},
+        {0, {100, 0}, {900, 900}, 1},   {0, {900, 900}, {100, 0}, 0},  {1, {100, 50}, {50, 100}, 1},
+        {1, {0, 50}, {50, 100}, 0},     {2, {300, 10}, {300, 200}, 1}, {2, {100, 0}, {300, 200}, 0},
+        // At the start that is also the end the point counts as the end nearer the other.
+        {3, {0, 0}, {100, 0}, 1},       {3, {0, 0}, {150, 150}, 0},    {3, {150, 150}, {0, 0}, 1},
+        {3, {100, 0}, {0, 0}, 0},       {3, {0, 0}, {0, 0}, 1},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(testing::Message() << "curve " << o.curve << " " << o.a.x << "," << o.a.y << " before " << o.b.x
+                                        << "," << o.b.y);
+        EXPECT_EQ(curves[o.curve]->IsInOrder(o.a.x, o.a.y, o.b.x, o.b.y), o.expected);
+    }
+    struct Between {
+        int curve;
+        CPoint a, b, c;
+        int expected;
+    } betweens[] = {
+        {0, {0, 0}, {300, 0}, {300, 300}, 1},   {0, {0, 0}, {300, 300}, {300, 0}, 0},
+        // Going on from the first point the walk ends at the end when the third is behind it or off the curve.
+        {0, {300, 0}, {300, 200}, {100, 0}, 1}, {0, {300, 0}, {300, 200}, {999, 999}, 1},
+        {0, {300, 0}, {100, 0}, {300, 200}, 0}, {0, {999, 999}, {100, 0}, {300, 0}, 0},
+        // Round a whole closed outline past its start.
+        {1, {0, 50}, {50, 0}, {100, 50}, 1},    {1, {100, 50}, {0, 50}, {50, 0}, 1},
+        {1, {100, 50}, {50, 0}, {0, 50}, 0},    {1, {50, 0}, {100, 50}, {50, 0}, 1},
+        {2, {300, 10}, {300, 100}, {100, 0}, 1},
+        // The third at the start that is also the end stops the walk at the end.
+        {3, {300, 0}, {150, 150}, {0, 0}, 1},   {3, {0, 0}, {150, 150}, {0, 0}, 1},
+    };
+    for (const Between& b : betweens) {
+        SCOPED_TRACE(testing::Message() << "curve " << b.curve << " from " << b.a.x << "," << b.a.y << " via "
+                                        << b.b.x << "," << b.b.y << " to " << b.c.x << "," << b.c.y);
+        EXPECT_EQ(curves[b.curve]->IsBetween(b.a.x, b.a.y, b.b.x, b.b.y, b.c.x, b.c.y), b.expected);
+    }
+    const COldStyle& cs = cut.Style();
+    const COldElement* cutFirst = OldPointAt(&cs, 1);
+    const COldElement* cutLast = OldPointAt(&cs, 2);
+    struct Nearest {
+        int curve, size;
+        CPoint at;
+        const COldElement* expected;
+    } nearest[] = {
+        {2, 1, {300, 100}, cutFirst}, {2, 1, {300, 200}, cutLast}, {2, 1, {300, 150}, cutLast},
+        {2, 1, {0, 0}, cutFirst},     {2, 0, {300, 290}, cutLast},
+        {1, 1, {0, 60}, OldPointAt(s.closed.read.style.get(), 0)},
+        {0, 1, {300, 290}, OldPointAt(s.open.read.style.get(), 2)},
+    };
+    for (const Nearest& n : nearest) {
+        SCOPED_TRACE(testing::Message() << "curve " << n.curve << " at " << n.at.x << "," << n.at.y);
+        EXPECT_EQ(curves[n.curve]->NearestEnd(n.size, n.at.x, n.at.y), n.expected);
+    }
+    // Lengths to a place on the cut part, from its start or from its end; off
+    // the part the chord; whole curves as GetPartLengths.
+    struct Lengths {
+        int curve;
+        const COldPoint* end;
+        CPoint at;
+        int whole, part;
+    } lengths[] = {
+        {2, OldPointAt(&cs, 1), {300, 100}, 300, 100}, {2, OldPointAt(&cs, 2), {300, 100}, 300, 200},
+        {2, OldPointAt(&cs, 1), {300, 400}, 300, 400}, {2, OldPointAt(&cs, 2), {0, 300}, 300, 300},
+        {0, s.OpenPoint(0), {300, 100}, 600, 400},     {1, s.ClosedPoint(0), {100, 50}, 400, 150},
+    };
+    for (const Lengths& l : lengths) {
+        SCOPED_TRACE(testing::Message() << "curve " << l.curve << " at " << l.at.x << "," << l.at.y);
+        int whole = -1, part = -1;
+        curves[l.curve]->GetPartLengthsAt(1, l.end, l.at.x, l.at.y, 1, &whole, &part);
+        EXPECT_EQ(whole, l.whole);
+        EXPECT_EQ(part, l.part);
+    }
+}
+
+// The control points about a place on the full polyline: before, at and
+// after it (a closed outline wraps round), as elements and as list positions.
+TEST(OldEntitiesTest, ControlSpansAroundAPlace) {
+    CShapes s;
+    CCurveFixture spline = ReadCurve(164, 1, 1, {{0, 0}, {1000, 1000}, {2000, 0}},
+                                     COldCurveBody{1, 0, 0, 1, {0, 1, 2}, {}, -1, 0, 2});
+    ASSERT_NE(s.open.curve, nullptr);
+    ASSERT_NE(s.closed.curve, nullptr);
+    ASSERT_NE(spline.curve, nullptr);
+    CPointList sampled;
+    spline.curve->BuildPolyline(1, sampled);
+    const std::vector<CPoint> samples = Points(sampled);
+    ASSERT_GT(samples.size(), 6u);
+    const CPoint early = samples[2];  // between the first and the second control point
+    const CCurveFixture* fixtures[] = {&s.open, &s.closed, &spline};
+    struct Span {
+        int curve;
+        CPoint at;
+        int found, before, on, after;
+        CPoint snapped;
+    } spans[] = {
+        {0, {150, 2}, 1, 0, -1, 1, {150, 0}},      {0, {300, 0}, 1, 0, 1, 2, {300, 0}},
+        {0, {0, 0}, 1, -1, 0, 1, {0, 0}},          {0, {300, 300}, 1, 1, 2, -1, {300, 300}},
+        {0, {500, 500}, 0, -9, -9, -9, {-9, -9}},  {1, {0, 50}, 1, 3, -1, 0, {0, 50}},
+        {1, {0, 0}, 1, 3, 0, 1, {0, 0}},           {1, {50, 2}, 1, 0, -1, 1, {50, 0}},
+        {2, early, 1, 0, -1, 1, early},            {2, {1000, 1000}, 1, 0, 1, 2, {1000, 1000}},
+    };
+    for (const Span& row : spans) {
+        SCOPED_TRACE(testing::Message() << "curve " << row.curve << " at " << row.at.x << "," << row.at.y);
+        const COldCurve* c = fixtures[row.curve]->curve;
+        const COldStyle* style = fixtures[row.curve]->read.style.get();
+        CPoint at(-9, -9);
+        double d = -1.0;
+        int b = -9, o = -9, a = -9;
+        EXPECT_EQ(c->LocateControlSpan(1, row.at.x, row.at.y, 5.0, &at, &d, &b, &o, &a), row.found);
+        EXPECT_EQ(at, row.snapped);
+        EXPECT_EQ(CPoint(b, o), CPoint(row.before, row.on));
+        EXPECT_EQ(a, row.after);
+        COldElement* eb = nullptr;
+        COldElement* eo = nullptr;
+        COldElement* ea = nullptr;
+        EXPECT_EQ(c->FindControlSpan(1, row.at.x, row.at.y, 5.0, &at, &d, &eb, &eo, &ea), row.found);
+        if (!row.found) continue;
+        const auto point = [style](int i) -> COldElement* { return i >= 0 ? OldPointAt(style, i) : nullptr; };
+        EXPECT_EQ(eb, point(row.before));
+        EXPECT_EQ(eo, point(row.on));
+        EXPECT_EQ(ea, point(row.after));
+    }
+}
+
+// The open spline's pick passes over its followers and hidden points, the
+// closed spline's over its followers; the polyline and every find take them all.
+TEST(OldEntitiesTest, SplinePicksPassOverFollowersAndHiddenPoints) {
+    COldDraftedPointBody relative;
+    relative.x = relative.y = 1000;
+    COldDraftedPointBody hidden;
+    hidden.x = 2000;
+    hidden.visible = 0;
+    struct Row {
+        int subKind;
+        CPoint at;
+        int pick, find;  // the element index hit, -1 none
+    } rows[] = {
+        {1, {1000, 1002}, -1, 2}, {1, {2000, 2}, -1, 3}, {1, {3000, 1002}, 1, 1},
+        {2, {1000, 1002}, -1, 2}, {2, {2000, 2}, 3, 3},  {5, {1000, 1002}, 2, 2},
+        {5, {2000, 2}, 3, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "sub-kind " << row.subKind << " at " << row.at.x << "," << row.at.y);
+        // 0 (0, 0), 1 (3000, 1000), 2 the relative point, 3 the hidden one.
+        CCurveFixture c = ReadCurve(164, 1, row.subKind, {{0, 0}, {3000, 1000}},
+                                    COldCurveBody{1, 0, 0, 1, {0, 2, 3, 1}, {}, -1, 0, row.subKind == 2 ? 0 : 1},
+                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, hidden.Write(164, 1))});
+        ASSERT_NE(c.curve, nullptr);
+        const COldStyle* style = c.read.style.get();
+        const auto point = [style](int i) -> COldElement* { return i >= 0 ? OldPointAt(style, i) : nullptr; };
+        COldElement* hit = nullptr;
+        CPoint at;
+        EXPECT_EQ(c.curve->PickAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), row.pick >= 0 ? 1 : 0);
+        if (row.pick >= 0) EXPECT_EQ(hit, point(row.pick));
+        hit = nullptr;
+        EXPECT_EQ(c.curve->FindAt(row.at.x, row.at.y, 10.0, 1, &hit, &at), 1);
+        EXPECT_EQ(hit, point(row.find));
+    }
+}
+
+// Relative end points of a polyline or open spline become vertex points of
+// the curve where they stood, swapped in everywhere (a line on one too); the
+// middle ones and the polygon's stay.
+TEST(OldEntitiesTest, RelativeEndsBecomeVertexPoints) {
+    for (int subKind : {5, 1, 6}) {
+        SCOPED_TRACE(subKind);
+        COldDraftedPointBody relative;
+        relative.color = 9;
+        COldDraftedPointBody hiddenRelative = relative;
+        hiddenRelative.visible = 0;
+        hiddenRelative.x = hiddenRelative.y = 300;
+        COldDraftedPointBody middle = relative;
+        middle.x = 150;
+        middle.y = 20;
+        COldLineBody line;
+        line.end1 = line.trim1 = 0;
+        line.end2 = line.trim2 = 1;
+        // 0 relative (0, 0), 1 free (300, 0), 2 hidden relative (300, 300), 3 relative in the middle, 4 a line 0-1.
+        CCurveFixture c = ReadCurve(164, 1, subKind, {},
+                                    COldCurveBody{1, 0, 0, 1, {0, 3, 1, 2}, {}, -1, 0, subKind == 6 ? 0 : 2},
+                                    {Rec(1, 20, relative.Write(164, 1)), Rec(1, 1, COldDraftedPointBody{1, 7, 300, 0}.Write(164, 1)),
+                                     Rec(1, 20, hiddenRelative.Write(164, 1)), Rec(1, 20, middle.Write(164, 1)),
+                                     Rec(2, 0, line.Write(164))});
+        ASSERT_NE(c.curve, nullptr);
+        COldStyle& s = c.Style();
+        CPointList before;
+        c.curve->BuildPolyline(1, before);
+        COldElementList old;
+        c.curve->GetControlPoints(old);
+        const int count = s.GetElementCount();
+        c.curve->ReplaceRelativeEnds();
+        COldElementList now;
+        c.curve->GetControlPoints(now);
+        ASSERT_EQ(now.GetCount(), 4);
+        const std::vector<COldElement*> pts = ListToVector(now);
+        const std::vector<COldElement*> was = ListToVector(old);
+        if (subKind == 6) {
+            EXPECT_EQ(pts, was);
+            EXPECT_EQ(s.GetElementCount(), count);
+            continue;
+        }
+        EXPECT_EQ(s.GetElementCount(), count);
+        for (std::size_t i : {std::size_t(0), std::size_t(3)}) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(pts[i]->GetSubKind(), 38);
+            auto* v = static_cast<COldPointCurveVertex*>(pts[i]);
+            EXPECT_EQ(v->GetCurve(), c.curve);
+            EXPECT_EQ(v->GetColor(), 9);
+            EXPECT_EQ(v->IsVisible(), i == 0 ? 1 : 0);
+            EXPECT_NE(s.FindElementPosition(v), nullptr);
+            EXPECT_EQ(s.FindElementPosition(was[i]), nullptr);
+        }
+        EXPECT_EQ(pts[1], was[1]);
+        EXPECT_EQ(pts[2], was[2]);
+        COldElement* first = nullptr;
+        COldElement* last = nullptr;
+        c.curve->GetEndPoints(first, last);
+        EXPECT_EQ(first, pts[0]);
+        EXPECT_EQ(last, pts[3]);
+        COldLine* l = nullptr;
+        for (POSITION pos = s.GetFirstElementPosition(); pos;)
+            if (COldElement* e = s.GetNextElement(pos); e->GetKind() == COldElement::kLine) l = static_cast<COldLine*>(e);
+        ASSERT_NE(l, nullptr);
+        COldPoint* e1 = nullptr;
+        COldPoint* e2 = nullptr;
+        l->GetEndElements(e1, e2);
+        EXPECT_EQ(e1, pts[0]);
+        CPointList after;
+        c.curve->BuildPolyline(1, after);
+        EXPECT_EQ(Points(after), Points(before));
+    }
+}
+
+// Part curves: the pairs' points go in where they lie, each part becomes a
+// new shown curve with the curve's colour, pen style and width (polylines of
+// the straight kinds, open splines of the splines), a closed curve's part
+// runs forward round it, and one pair naming a control point twice copies a
+// closed curve whole; the queue empties.
+TEST(OldEntitiesTest, PartCurvesBetweenQueuedPairs) {
+    struct Row {
+        const char* what;
+        int subKind;
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<int> controls;  // after, by element index
+        std::vector<std::vector<int>> parts;
+        int madeKind;
+    } rows[] = {
+        {"open, points put in", 5, {{4, 5}}, {0, 4, 1, 5, 2}, {{4, 1, 5}}, 5},
+        {"open, reversed pair", 5, {{2, 0}}, {0, 1, 2}, {{2, 1, 0}}, 5},
+        {"open, two pairs", 5, {{0, 1}, {1, 2}}, {0, 1, 2}, {{0, 1}, {1, 2}}, 5},
+        {"open, a point off the curve", 5, {{0, 6}}, {0, 1, 2}, {}, 5},
+        {"open spline", 1, {{2, 1}}, {0, 1, 2}, {{2, 1}}, 1},
+        {"closed, forward round", 6, {{3, 1}}, {0, 1, 2, 3}, {{3, 0, 1}}, 5},
+        {"closed, whole copy", 6, {{2, 2}}, {0, 1, 2, 3}, {{0, 1, 2, 3}}, 6},
+        {"closed spline, part", 2, {{1, 3}}, {0, 1, 2, 3}, {{1, 2, 3}}, 1},
+        {"closed spline, whole copy", 2, {{0, 0}}, {0, 1, 2, 3}, {{0, 1, 2, 3}}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int closed = row.subKind % 2 == 0;
+        // 0-3 the corners of a square (an open curve takes 0-2), 4 (150, 0), 5 (300, 150), 6 far off.
+        const std::vector<CPoint> at = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {150, 0}, {300, 150}, {900, 900}};
+        const std::vector<int> controls = closed ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2};
+        CCurveFixture c = ReadCurve(164, 1, row.subKind, at,
+                                    COldCurveBody{1, 5, 2, 3, controls, {}, -1, 0, closed ? 0 : 2});
+        ASSERT_NE(c.curve, nullptr);
+        COldStyle& s = c.Style();
+        const auto P = [&s](int i) { return OldPointAt(&s, i); };
+        for (const auto& [a, b] : row.pairs) c.curve->AddPartPair(P(a), P(b));
+        const int count = s.GetElementCount();
+        c.curve->CreatePartCurves();
+        COldElementList now;
+        c.curve->GetControlPoints(now);
+        std::vector<COldElement*> expected;
+        for (int i : row.controls) expected.push_back(P(i));
+        EXPECT_EQ(ListToVector(now), expected);
+        ASSERT_EQ(s.GetElementCount(), count + static_cast<int>(row.parts.size()));
+        for (std::size_t k = 0; k < row.parts.size(); ++k) {
+            SCOPED_TRACE(k);
+            COldCurve* made = OldCurveAt(&s, count + static_cast<int>(k));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetSubKind(), row.madeKind);
+            EXPECT_EQ(made->IsVisible(), 1);
+            EXPECT_EQ(made->GetColor(), 5);
+            EXPECT_EQ(made->GetLineType(), 2);
+            EXPECT_EQ(made->GetLineWidth(), 3);
+            EXPECT_EQ(made->IsWholeCurve(), 1);
+            COldElementList points;
+            made->GetControlPoints(points);
+            std::vector<COldElement*> part;
+            for (int i : row.parts[k]) part.push_back(P(i));
+            EXPECT_EQ(ListToVector(points), part);
+            CPointList poly;
+            EXPECT_EQ(made->BuildPolyline(1, poly), 1);
+        }
+        // The queue is empty once made.
+        c.curve->CreatePartCurves();
+        EXPECT_EQ(s.GetElementCount(), count + static_cast<int>(row.parts.size()));
+    }
+}
+
+TEST(OldEntitiesTest, HighlightedCurveDrawsTheFullPolylineThinInThePenColour) {
+    CCurveFixture cut = ReadCurve(164, 1, 5, {{0, 0}, {300, 0}, {300, 300}},
+                                  COldCurveBody{1, 0, 2, 5, {0, 1, 2}, {}, -1, 1, 2});
+    ASSERT_NE(cut.curve, nullptr);
+    CRecordingDC dc;
+    CPen current(PS_SOLID, 3, RGB(1, 2, 3));
+    dc.SelectObject(&current);
+    dc.Clear();
+    cut.curve->DrawHighlighted(1, &dc, CViewTransform(10.0, CPoint(0, 0)));
+    std::vector<std::string> calls;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline || c.kind == SDCCall::EKind::SelectPen) calls.push_back(c.ToString());
+    // The cut curve shows (300, 0) to (300, 300); highlighted, the whole of it in style 2, width 1.
+    ASSERT_GE(calls.size(), 2u);
+    SDCCall pen;
+    pen.kind = SDCCall::EKind::SelectPen;
+    pen.value = 2;
+    pen.width = 1;
+    pen.colour = RGB(1, 2, 3);
+    EXPECT_EQ(calls[0], pen.ToString());
+    const CViewTransform view(10.0, CPoint(0, 0));
+    SDCCall poly;
+    poly.kind = SDCCall::EKind::Polyline;
+    poly.points = {view.ModelToScreen(CPoint(0, 0)), view.ModelToScreen(CPoint(300, 0)),
+                   view.ModelToScreen(CPoint(300, 300))};
+    EXPECT_EQ(calls[1], poly.ToString());
 }
 
 // The share of the part between two points of a closed curve: the first

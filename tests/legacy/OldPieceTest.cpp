@@ -1,7 +1,7 @@
 // Old-format pieces: the piece record by version, its items (grain lines and
 // drills), the reference drill, refusals of item kinds, Store against the
 // hand-written record, bounds, labels and the per-size caches.
-#include "OldReaderFixture.h"
+#include "OldPieceFixture.h"
 
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
@@ -17,49 +17,6 @@
 
 
 namespace {
-
-COldFile PieceFile(int version, int mode = 1) {
-    COldFile f;
-    f.version = version;
-    f.mode = mode;
-    f.dimensions.clear();
-    return f;
-}
-
-// A free point at (x, y); in mode 2 with its own place in the other sizes,
-// dx apart from one size to the next (from 164 a free point stores y first).
-COldElementRecord FreePoint(int v, int mode, int x, int y, int dx = 0, int sizes = 3) {
-    COldDraftedPointBody p;
-    p.x = x;
-    p.y = y;
-    p.parametric = dx == 0;
-    for (int i = 0; i < sizes; ++i) {
-        const int at = x + dx * (i - 1);
-        p.stored.push_back(v >= 164 ? std::pair(y, at) : std::pair(at, y));
-    }
-    return COldElementRecord{0, 0, 1, 1, p.Write(v, mode)};
-}
-
-COldItemRecord Item(int kind, std::vector<BYTE> body, int id = 0, int subKind = 0) {
-    return COldItemRecord{id, 0, kind, subKind, std::move(body)};
-}
-
-COldDrillBody ReferenceDrillBody(int point) {
-    COldDrillBody d;
-    d.point = point;
-    d.type = 8;
-    return d;
-}
-
-template <class T>
-std::vector<T*> ItemsOf(const COldPiece& p, int kind) {
-    std::vector<T*> out;
-    for (POSITION pos = p.GetFirstItemPosition(); pos;) {
-        COldPieceItem* item = p.GetNextItem(pos);
-        if (item->GetKind() == kind) out.push_back(static_cast<T*>(item));
-    }
-    return out;
-}
 
 TEST(OldPieceTest, ReadsThePieceRecordByVersion) {
     struct Row {
@@ -178,9 +135,7 @@ TEST(OldPieceTest, RefusesItemsItCannotRead) {
         {32, 1024, unknown + "32 (sub-kind 1024)."},
         {64, 64, unknown + "64 (sub-kind 64)."},
         {0, 0, unknown + "0 (sub-kind 0)."},
-        {16, 0, "This old design file holds notches that this version cannot read yet."},
         {32, 2, "This old design file holds darts that this version cannot read yet."},
-        {64, 16, "This old design file holds pleats that this version cannot read yet."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
@@ -460,15 +415,6 @@ TEST(OldPieceTest, TextsMeasureTheirBoxAndPlotLineByLine) {
     CRecordingDC dc;
     texts[0]->Draw(1, &dc, CViewTransform());
     EXPECT_TRUE(dc.GetCalls().empty());
-}
-
-// A curve through the points at the indices (sub-kind 5 polyline, 6 polygon).
-COldElementRecord CurveOf(int subKind, std::vector<int> indices, int first = -1, int last = -1) {
-    COldCurveBody b;
-    b.indices = std::move(indices);
-    b.first = first;
-    b.last = last;
-    return COldElementRecord{0, 0, 4, subKind, b.Write(164, subKind <= 2)};
 }
 
 std::vector<BYTE> AssistBody(int color, int pen, std::vector<int> refs) {
@@ -788,6 +734,16 @@ COldFile PieceSeed(int version, int refused) {
     COldGrainLineBody fixed{100, 100, 100, 900, -1, -1};
     fixed.perSize = bound.perSize;
     p.items = {Item(2, bound.Write(version), 3), Item(2, fixed.Write(version), 4)};
+    // The outline, second in the list: lines round the three points (and a
+    // polyline part from 164), marks of every corner rule.
+    const int lines = static_cast<int>(f.elements.size());
+    for (const auto& [a, b] : {std::pair(0, 1), std::pair(1, 2), std::pair(2, 0)})
+        f.elements.push_back(LineOf(version, a, b));
+    COldBorderBody border;
+    border.segments = {{lines, 0, 1}, {lines + 1, 1, 2}, {lines + 2, 2, 0}};
+    if (version >= 164) border.segments.push_back({3, 0, 2});
+    border.marks = {{0, 10, 20, 10, 30}, {1, -5, 5, 8, 0}, {2, 0, 7, 9, 0}};
+    p.items.insert(p.items.begin() + 1, Item(1, border.Write(version), 5));
     for (int type = 0; type <= 5; ++type) {
         COldDrillBody d;
         d.point = type % 3;

@@ -159,12 +159,12 @@ TEST(OldReaderTest, RefusesDamageWithItsReason) {
         {"base below", [](COldFile& f) { f.version = 120; f.base = -1; },
          "This old design file is damaged: its base size -1 lies outside its 3 sizes."},
         {"scale 0", [](COldFile& f) { f.scale = 0; }, "This old design file is damaged: its scale 0 is not above 0."},
-        {"piece outlines", [](COldFile& f) {
+        {"darts", [](COldFile& f) {
              COldPieceRecord p;
-             p.items = {COldItemRecord{0, 0, 1, 0, std::vector<BYTE>(64, 0)}};
+             p.items = {COldItemRecord{0, 0, 32, 2, std::vector<BYTE>(64, 0)}};
              SetOldPieces(f, {p});
          },
-         "This old design file holds piece outlines that this version cannot read yet."},
+         "This old design file holds darts that this version cannot read yet."},
         {"early piece cut short", [](COldFile& f) { f.block.pieceCount = 1; f.block.pieceBytes.assign(64, 0); }, ""},
         {"early pieces without sizes", [](COldFile& f) { f.block.pieceCount = 1; f.block.sizes.clear(); },
          "This old design file is damaged: its early-piece block holds pieces but no sizes."},

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <array>
 #include <optional>
 #include <utility>
 #include <string>
@@ -566,6 +567,33 @@ struct COldDrillBody {
     }
 };
 
+// An outline: the segments (element, start and end point indices), then the
+// seam-allowance marks: point index, the arriving width from 106, the
+// leaving width, corner type, its length from 117 (and for corners 10 and
+// 11 in any version).
+struct COldBorderMark {
+    int point = -1;
+    int arriving = 0, leaving = 0, corner = 1, length = 0;
+};
+struct COldBorderBody {
+    std::vector<std::array<int, 3>> segments;
+    std::vector<COldBorderMark> marks;
+    std::optional<int> segmentCount, markCount;  // override the sizes
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(segmentCount.value_or(static_cast<int>(segments.size())));
+        for (const auto& s : segments) b.I32(s[0]).I32(s[1]).I32(s[2]);
+        b.I32(markCount.value_or(static_cast<int>(marks.size())));
+        for (const COldBorderMark& m : marks) {
+            b.I32(m.point);
+            if (v >= 106) b.I32(m.arriving);
+            b.I32(m.leaving).I32(m.corner);
+            if (v >= 117 || m.corner == 10 || m.corner == 11) b.I32(m.length);
+        }
+        return b.bytes;
+    }
+};
+
 struct COldPieceRecord {
     int id = 40;
     int number1 = 5, number2 = 6;
@@ -732,3 +760,38 @@ inline void SetEarlyPieces(COldFile& f, const std::vector<COldEarlyPieceRecord>&
     f.block.pieceCount = static_cast<int>(pieces.size());
     f.block.pieceBytes = b.bytes;
 }
+
+// A pleat (every sub-kind, every version): start and end point indices, the
+// start and end width formulas, fold direction, leg-mark code, reserved
+// value, leg-mark type, length and width.
+struct COldPleatBody {
+    int start = -1, end = -1;
+    COldFormulaRecord startWidth, endWidth;
+    int fold = 0, legCode = 0, reserved = 0, legType = 0, legLength = 0, legWidth = 0;
+    std::vector<BYTE> Write() const {
+        COldBytes b;
+        b.I32(start).I32(end);
+        startWidth.Write(b);
+        endWidth.Write(b);
+        b.I32(fold).I32(legCode).I32(reserved).I32(legType).I32(legLength).I32(legWidth);
+        return b.bytes;
+    }
+};
+
+// A notch: two point indices, ratio, distance, placement mode, type, depth,
+// width, the angle (radians before 106), attributes a-e, f from 155.
+struct COldNotchBody {
+    int first = -1, second = -1;
+    double ratio = 0.0;
+    int distance = 0, mode = 0, type = 0, depth = 0, width = 0;
+    double angle = 0.0;
+    int attr[5] = {0, 0, 0, 0, 0};
+    int attrF = 0;
+    std::vector<BYTE> Write(int v) const {
+        COldBytes b;
+        b.I32(first).I32(second).F64(ratio).I32(distance).I32(mode).I32(type).I32(depth).I32(width).F64(angle);
+        for (int a : attr) b.I32(a);
+        if (v >= 155) b.I32(attrF);
+        return b.bytes;
+    }
+};

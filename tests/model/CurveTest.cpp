@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -1152,4 +1153,55 @@ TEST_F(CurveTest, BackwardStitchLineRunsItsLengthBackToThePoint) {
     EXPECT_EQ(line.GetHead(), CPoint(150 * U(), 5 * U()));
     EXPECT_EQ(line.GetTail(), CPoint(200 * U(), 5 * U()));
     EXPECT_EQ(lines.GetHead().m_pElement2, nullptr);  // over a length: no end point
+}
+
+// The seam width texts read upright at every angle of the piece: each side of
+// a square, turned with the piece, writes its text with an escapement within
+// a quarter turn of level (a side running right to left writes it the other
+// way round), and the text stays beside its side, in the allowance.
+TEST_F(CurveTest, SeamValueTextsReadUprightAtEveryAngle) {
+    CGBorder* border = Square(100 * U());
+    for (int i = 0; i < 4; ++i) {
+        CGPCtrlPoint* p = border->GetCtrlPointByIndex(i);
+        p->m_pSeam = new CGSeamAllowance(p, 10 * U(), 10 * U(), 1, 0, nullptr);
+    }
+    border->SetModified(-1);
+    g_LengthUnit = 3;  // mm
+    const CViewTransform view(1.0, CPoint());
+    for (int degrees : {0, 30, 90, 135, 180, 225, 270, 300, 350}) {
+        SCOPED_TRACE(degrees);
+        m_piece->SetPlacement(1, CPoint(), CPoint(50 * U(), 50 * U()), degrees * 3.14159265358979 / 180.0);
+        const CPlacement placement = m_piece->GetPlacement();
+        CRecordingPlotJob job;
+        border->PlotWithColor(&job, placement, 0, RGB(1, 2, 3), view);
+        // The square as plotted, to measure where each text lies.
+        std::vector<CPoint> corners;
+        for (CPoint c : {CPoint(0, 0), CPoint(100 * U(), 0), CPoint(100 * U(), 100 * U()), CPoint(0, 100 * U())})
+            corners.push_back(view.ModelToScreen(c, placement));
+        int texts = 0;
+        for (const std::string& call : job.m_calls) {
+            if (call.rfind("SetFont ", 0) == 0) {
+                const int escapement = std::stoi(call.substr(call.rfind(' ') + 1));
+                const int level = ((escapement % 3600) + 3600) % 3600;  // 0 .. 3599
+                EXPECT_TRUE(level <= 900 || level > 2700) << call;
+            } else if (call.rfind("TextOut ", 0) == 0) {
+                ++texts;
+                int x = 0, y = 0;
+                ASSERT_EQ(std::sscanf(call.c_str(), "TextOut %d %d", &x, &y), 2) << call;
+                double nearest = 1e18;
+                int leftOf = 0;
+                for (std::size_t k = 0; k < corners.size(); ++k) {
+                    const CPoint a = corners[k], b = corners[(k + 1) % corners.size()];
+                    const double dx = b.x - a.x, dy = b.y - a.y, px = x - a.x, py = y - a.y;
+                    const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                    nearest = std::min(nearest, std::hypot(px - t * dx, py - t * dy));
+                    leftOf += dx * py - dy * px > 0 ? 1 : -1;
+                }
+                // In the 10 mm allowance, outside the square (the seam lies outward).
+                EXPECT_NE(std::abs(leftOf), 4) << call << " lies inside the piece";
+                EXPECT_LT(nearest, 10.5 * U()) << call;
+            }
+        }
+        EXPECT_EQ(texts, 4);
+    }
 }

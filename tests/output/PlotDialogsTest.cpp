@@ -231,6 +231,44 @@ TEST_F(PlotDialogs, SetupChoosingAPlotterKeepsTheWorkFolderTheUserSet) {
     }
 }
 
+TEST_F(PlotDialogs, SetupChoosingAPlotterWithNoFolderShowsThePlotFolder) {
+    // The shipped plotters name no folder: choosing one shows the folder the
+    // queue scans, not an empty field, and OK stores that folder.
+    std::string error;
+    ASSERT_TRUE(WriteSettingsLines(Root() + kPlotterListFile,
+                                   {"list", "P1=HPGL_VL;HPGL_VL;Roll 1600, A0;Roll 1600;0;0;0;200;100000;100000;1;0;0;0;4;",
+                                    "P2=Cutter;HPGL/2;Roll 1600;Roll 1600;0;0;0;300;99000;98000;0;1;1;0;3;/cut",
+                                    "[Paper]", "A0,841,1189", "Roll 1600,1600,-1"},
+                                   &error))
+        << error;
+    struct Case {
+        const char* name;
+        std::vector<int> chosen;  // plotters chosen in turn
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"first choice", {0}, Root() + "Plot/"},
+        {"back from a plotter with a folder", {1, 0}, Root() + "Plot/"},
+        {"the other way", {0, 1}, "/cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlotterSetupDlg dlg;
+        m_runner.ExpectDialog<CPlotterSetupDlg>(IDD_PLOTTER_SETUP, [&](CPlotterSetupDlg& d) {
+            for (int plotter : c.chosen) {
+                d.m_nPlotter = plotter;
+                d.OnSelChangePlotter();
+            }
+            EXPECT_EQ(d.m_strWorkFolder, c.expected);
+            d.OnOK();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        const std::vector<std::string> lines = ReadSettingsLines(Root() + kPlotSettingsFile);
+        ASSERT_EQ(lines.size(), 17u);
+        EXPECT_EQ(lines[12], c.expected);
+    }
+}
+
 TEST_F(PlotDialogs, SetupOkMendsMarginsAndStaysOpenOnGaps) {
     WriteList();
     WriteSettings({"Pen", "Roll", "HPGL_VL", "1600", "-1", "0", "0", "0", "200", "100000", "100000", "1", "", "0",

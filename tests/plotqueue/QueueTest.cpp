@@ -302,14 +302,7 @@ TEST_F(QueueTest, FileChangedWhileSentIsKeptAndSentAgain) {
         std::function<void(const std::string&)> change;
         std::string after;  // the file's bytes once changed
     } cases[] = {
-        {"replaced under its name",
-         [](const std::string& path) {
-             const std::string fresh = path + ".new";
-             FILE* f = std::fopen(fresh.c_str(), "wb");
-             std::fputs("REPLACED", f);
-             std::fclose(f);
-             std::rename(fresh.c_str(), path.c_str());
-         },
+        {"replaced under its name", [](const std::string& path) { ReplaceUnderItsName(path, "REPLACED"); },
          "REPLACED"},
         {"overwritten in place, same length",
          [&](const std::string& path) {

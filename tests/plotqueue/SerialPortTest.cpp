@@ -311,4 +311,103 @@ TEST_F(SerialPortTest, PeerThatStopsReadingStallsPastTheTimeOut) {
     HeldSendFails(m_root, *m_pSocat, false);
 }
 
+// Over the cable, a file changed while it is being sent is never deleted
+// unsent: replaced under its name, written again in place or cut while the
+// plotter holds the data back, it is kept, queued again and then arrives as it
+// is now, whole.
+TEST_F(SerialPortTest, FileChangedWhileSentIsKeptAndSentAgain) {
+    const std::string before = Pattern(400 * 1024, 7);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        std::string after;
+    } cases[] = {
+        {"replaced under its name", [](const std::string& path) { ReplaceUnderItsName(path, "REPLACED"); },
+         "REPLACED"},
+        {"overwritten in place, same length",
+         [&](const std::string& path) {
+             const std::string fresh = Pattern(before.size(), 11);
+             FILE* f = std::fopen(path.c_str(), "r+b");
+             std::fwrite(fresh.data(), 1, fresh.size(), f);
+             std::fclose(f);
+         },
+         Pattern(400 * 1024, 11)},
+        {"truncated", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 700), 0); },
+         before.substr(0, 700)},
+    };
+    m_root.Make("SpindrelPorts.ini", "COM1=" + m_pSocat->A() + "\n");
+    m_root.Make("Plotter.ini", "COM1\n115200,8,0,0\n0,0,0\n" + m_root.Path() + "Plot/\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPeer peer;
+        ASSERT_TRUE(peer.Open(m_pSocat->B()));
+        peer.m_bReading = false;
+        const std::string path = m_root.Make("Plot/a.plt", before);
+        // Written an hour ago: a rewrite in place shows in its modification time.
+        const struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        CScriptUi ui;
+        CSpindrelDlg dlg(m_root.Paths(), ui, QuickTimings());
+        dlg.OnInitDialog();
+        // The send runs into the plotter that holds back: part of the file is out.
+        ASSERT_TRUE(RunUntil(dlg, [&] { return dlg.IsSending(); }));
+        ASSERT_TRUE(RunUntil(dlg, [&] {
+            const std::vector<CQueueItem> queue = dlg.QueueSnapshot();
+            return !queue.empty() && queue[0].m_dPercent > 0.0 && queue[0].m_dPercent < 100.0;
+        }));
+        c.change(path);
+        peer.m_bReading = true;
+        ASSERT_TRUE(RunUntil(dlg, [&] { return dlg.QueueSnapshot().empty() && !dlg.IsSending(); }, 30000));
+        ASSERT_TRUE(RunUntil(dlg, [&] { return peer.Received().ends_with(c.after); }, 10000));
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(ui.m_messages.empty());
+        EXPECT_NE(dlg.StatusText().find(LoadSpindrelString(IDS_FILE_CHANGED)), std::string::npos) << dlg.StatusText();
+    }
+}
+
+// The adapter is not plugged in when 200 files wait: the queue pauses
+// without a box, tries the port at each scan, and once the cable is back
+// sends every file once and whole, deleting none unsent.
+TEST_F(SerialPortTest, PortBackAfterAFailedOpenSendsTwoHundredQueuedFiles) {
+    m_pSocat->Stop();
+    m_root.Make("SpindrelPorts.ini", "COM1=" + m_pSocat->A() + "\n");
+    m_root.Make("Plotter.ini", "COM1\n115200,8,0,0\n0,0,0\n" + m_root.Path() + "Plot/\n");
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.plt", i);
+        const std::string content = "IN;PU" + std::to_string(i) + ";";
+        files.push_back({m_root.Make("Plot/" + std::string(name), content), content});
+    }
+    CScriptUi ui;
+    CSpindrelDlg dlg(m_root.Paths(), ui, QuickTimings());
+    dlg.OnInitDialog();
+    for (int i = 0; i < 5; ++i) {
+        dlg.OnTimer(CSpindrelDlg::IDT_SCAN);
+        dlg.PumpSender(5);
+    }
+    EXPECT_TRUE(ui.m_messages.empty());
+    EXPECT_EQ(dlg.StatusText().rfind(LoadSpindrelString(IDS_PORT_OPEN_FAILED), 0), 0u) << dlg.StatusText();
+    EXPECT_EQ(dlg.QueueSnapshot().size(), 200u);
+    for (const auto& [path, content] : files) EXPECT_TRUE(FileExists(path));
+
+    ASSERT_TRUE(m_pSocat->Start());
+    CPeer peer;
+    ASSERT_TRUE(peer.Open(m_pSocat->B()));
+    std::size_t total = 0;
+    for (const auto& [path, content] : files) total += content.size();
+    ASSERT_TRUE(RunUntil(dlg, [&] { return dlg.QueueSnapshot().empty() && peer.Received().size() >= total; }, 60000));
+    EXPECT_TRUE(ui.m_messages.empty());
+    EXPECT_TRUE(dlg.StatusText().empty()) << dlg.StatusText();
+    const std::string got = peer.Received();
+    EXPECT_EQ(got.size(), total);
+    // The scan lists the folder in no set order: each file's bytes arrive once.
+    for (const auto& [path, content] : files) {
+        EXPECT_FALSE(FileExists(path));
+        const std::size_t at = got.find(content);
+        ASSERT_NE(at, std::string::npos) << content;
+        EXPECT_EQ(got.find(content, at + 1), std::string::npos) << content;
+    }
+}
+
 }  // namespace

@@ -41,6 +41,15 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+void ReplaceUnderItsName(const std::string& path, const std::string& content) {
+    const std::string fresh = path + ".new";
+    FILE* f = std::fopen(fresh.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << fresh;
+    std::fwrite(content.data(), 1, content.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0) << path;
+}
+
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 void WritePlotFileByProtocol(const std::string& path, const std::string& content,

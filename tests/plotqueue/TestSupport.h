@@ -28,6 +28,9 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Writes content to a new file beside path and renames it over path: the
+// name stays, the file (its inode) is another.
+void ReplaceUnderItsName(const std::string& path, const std::string& content);
 // A writer keeping to the plot folder protocol: "name.part" written under an exclusive
 // flock, renamed to name, unlocked after the rename. beforeRename runs while the
 // ".part" file is complete and still locked, afterRename while the final name is.

@@ -80,6 +80,24 @@ TEST_F(RuleLibraryTest, TwoSizesOfOneRuleAndThePairsFirstEntry) {
     f.sizes = {"A", "A"};
     const CRuleLibrary twice(Write("twice.srl", f.Bytes()));
     EXPECT_EQ(twice.GetValue("A", "Bust"), "80");
+    // Sizes and rules both named twice: every pair answers its first entry in
+    // file order, as a walk of the entries finds it.
+    f.sizes = {"B", "A", "B"};
+    f.rules = {"Bust", "Waist", "Bust"};
+    f.values = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}};
+    const CRuleLibrary both(Write("both.srl", f.Bytes()));
+    for (const char* size : {"A", "B", "C"})
+        for (const char* rule : {"Bust", "Waist", "Hip"}) {
+            std::string first = kRuleValueError;
+            for (const CRuleEntry& e : both.GetEntries())
+                if (e.m_strSize == size && e.m_strRule == rule) {
+                    first = e.m_strValue;
+                    break;
+                }
+            EXPECT_EQ(both.GetValue(size, rule), first) << size << " " << rule;
+        }
+    EXPECT_EQ(both.GetValue("B", "Bust"), "1");
+    EXPECT_EQ(both.GetValue("A", "Bust"), "4");
 }
 
 // Files that are no library, or a damaged one, leave it empty: no entry, no

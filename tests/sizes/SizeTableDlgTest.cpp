@@ -6,6 +6,7 @@
 // placeholder, OK through the button, the drawn dictionary pictures.
 
 #include "SizeDataRoot.h"
+#include "common/GridKeyDrive.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/DesignFileFixtures.h"
@@ -20,6 +21,7 @@
 #include "sizes/Dictionary.h"
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/DictionaryGrid.h"
+#include "sizes/ui/ShoulderSlopeGradeDlg.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeTableGrid.h"
@@ -573,4 +575,56 @@ TEST_F(SizeVariablesDlgTest, ADraggedRangeTakesItsFirstValueOnLinesOfItsKind) {
             dlg.OnCancel();
         });
     }
+}
+
+// The size windows holding the grid control, in styles of one, two and three
+// sizes: Enter, Tab and the arrows in a cell being edited keep the window open
+// and the value typed, Esc closes it, and Enter in a grid's only value cell
+// presses the default button (the key table of the tool dialogs, here for the
+// size table and the shoulder-slope grading; the size variables grid opens
+// only its title cells on a click).
+TEST_F(SizeTableViewTest, SizeWindowsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    struct SWindowCase {
+        const char* name;
+        std::function<int(CGStyle&, SGridKeyRun*)> run;
+    };
+    const auto modalWithKeys = [](CDialog& dlg, SGridKeyRun* run) {
+        WhenModal([run](QWidget* view) { DriveGridKeys(view, run); });
+        return dlg.DoModal();
+    };
+    const SWindowCase windows[] = {
+        {"size table",
+         [&](CGStyle& style, SGridKeyRun* run) {
+             CRecordingSizeHost host;
+             CSizeTableDlg dlg(&style, &host);
+             return modalWithKeys(dlg, run);
+         }},
+        {"shoulder slope",
+         [&](CGStyle& style, SGridKeyRun* run) {
+             CShoulderSlopeGradeDlg dlg(nullptr);
+             dlg.SetStyle(&style);
+             dlg.m_values.assign(static_cast<std::size_t>(style.GetSizeCount()), 1000);
+             dlg.m_fnRepaintView = [] {};
+             return modalWithKeys(dlg, run);
+         }},
+    };
+    for (const SWindowCase& w : windows) {
+        for (int n : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(w.name) + ", " + std::to_string(n) + " size(s)");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CGStyle style("", "keys", "", "", "", CGStyle::kCurrentVersion, 100);
+            for (int i = 0; i < n; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+            style.SetBaseSize(0);
+            SGridKeyRun run;
+            const int result = w.run(style, &run);
+            EXPECT_EQ(result, run.closedByEnter ? IDOK : IDCANCEL);
+            EXPECT_GE(run.grids, 1);
+            EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
+            for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    SetDialogRunner(previous);
 }

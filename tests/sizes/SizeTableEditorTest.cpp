@@ -344,3 +344,28 @@ TEST_F(SizeTableFileCommandsTest, OpenAndSaveReplaceTheTableOrReportWhy) {
 }
 
 }  // namespace
+
+// A size typed into a blank slot lands where that slot stands: before the
+// group's first size or after its last one; the base size stays.
+TEST_F(SizeTableEditorTest, ASizeTypedIntoABlankSlotLandsThere) {
+    const struct {
+        const char* what;
+        CTableCell slot;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"the group's first blank line", {2, 1, 0}, {"XS", "S", "M", "XL"}},
+        {"the group's last blank line", {2, 1, 3}, {"S", "M", "XS", "XL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        CSizeTableLine& fresh = LineAt(c.slot);
+        ASSERT_TRUE(CSizeTableEditor::IsLineBlank(fresh));
+        fresh.m_strName = "XS";
+        Ok();
+        std::vector<std::string> order;
+        for (int s = 0; s < m_style->GetSizeCount(); ++s) order.push_back(m_style->GetSize(s)->GetName());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(m_style->GetSize(m_style->GetBaseSizeIndex())->GetName(), "M");
+    }
+}

@@ -1,6 +1,7 @@
 // The Qt views of the point-entry dialogs on the offscreen platform: typing
 // into a field reaches the dialog's handler (and so the owner), the fields the
 // dialog recomputes show in the view, and OK hands back what the texts show.
+#include "common/GridKeyDrive.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
@@ -54,6 +55,9 @@
 #include "tooldialogs/details/EqualNotchDlg.h"
 #include "tooldialogs/darts/MergeDartsDlg.h"
 #include "tooldialogs/transform/ShrinkageDlg.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "common/CornerPiece.h"
 #include "model/piece/GGrainLine.h"
 #include "tooldialogs/drafting/ReverseDivisionDlg.h"
@@ -125,16 +129,6 @@ public:
 
 QLineEdit* Edit(QWidget* view, int id) { return DialogControl<QLineEdit>(view, id); }
 
-// A left click on a grid's window at the centre of a cell.
-void ClickCell(CGridWidget* widget, int row, int col, int line) {
-    const CRect r = widget->GetGrid()->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
-    const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-}
 
 // The fabric grid's window in a piece dialog's view (window 201).
 CGridWidget* FabricGridWindow(QWidget* view) { return DialogControl<CGridWidget>(view, 201); }
@@ -2289,97 +2283,6 @@ TEST_F(QtToolDialogViews, EqualNotchDialogShowsItsGrid) {
     SetModelDocument(nullptr);
 }
 
-namespace {
-
-// What the keys did in one dialog: grids driven, keys sent, and what went wrong.
-struct SGridKeyRun {
-    int grids = 0, keys = 0;
-    int singleCellGrids = 0;  // grids of one value cell (Enter closes the dialog from them)
-    bool closedByEnter = false;
-    std::vector<std::string> faults;
-};
-
-// Drives every grid window of an open dialog as a user does: a value cell
-// clicked, a digit typed, then one key, for Enter (both keys), Tab and the four
-// arrows. Each key must leave the dialog open with the digit in its cell and
-// a cell of the grid current. A grid of one value cell has nowhere to move:
-// Enter there ends the edit and presses the dialog's default button, so it is
-// the last key; otherwise Esc from the cell's edit closes the dialog.
-void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
-    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"},
-                                                    {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
-                                                    {Qt::Key_Up, "Up"},         {Qt::Key_Right, "Right"},
-                                                    {Qt::Key_Left, "Left"}};
-    const auto isEnter = [](Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; };
-    CGridWidget* last = nullptr;
-    CGridCellAddr lastCell;
-    CGridWidget* single = nullptr;
-    CGridCellAddr singleCell;
-    // The grid window has no meta-object of its own: found by its type.
-    for (QWidget* child : view->findChildren<QWidget*>()) {
-        auto* widget = dynamic_cast<CGridWidget*>(child);
-        if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
-        CGridWnd* grid = widget->GetGrid();
-        // The first value cell that opens its edit on a click, and how many do.
-        CGridCellAddr cell{-1, -1, -1};
-        int valueCells = 0;
-        for (int row = 1; row < grid->GetRowCount(); ++row)
-            for (int line = 0; line < grid->GetRowLineCount(row); ++line)
-                for (int col = 2; col < grid->GetColumnCount(); ++col) {
-                    ClickCell(widget, row, col, line);
-                    if (grid->GetInPlace().control != CGridWnd::INPLACE_EDIT) continue;
-                    if (cell.row < 0) cell = {row, col, line};
-                    ++valueCells;
-                }
-        if (cell.row < 0) continue;
-        ++run->grids;
-        const bool oneCell = valueCells == 1;
-        if (oneCell) ++run->singleCellGrids;
-        for (const auto& [key, name] : keys) {
-            if (oneCell && isEnter(key)) continue;
-            ClickCell(widget, cell.row, cell.col, cell.line);
-            TypeInto(widget->GetEdit(), QStringLiteral("7"));
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(widget->GetEdit(), &press);
-            QApplication::processEvents();
-            ++run->keys;
-            int row = -1, col = -1, line = -1;
-            if (!view->isVisible()) run->faults.push_back(std::string(name) + " closed the dialog");
-            else if (!grid->GetCurrentCell(&row, &col, &line)) run->faults.push_back(std::string(name) + " left no cell");
-            const std::string text = grid->GetCellText(cell.row, cell.col, cell.line);
-            if (text.find('7') == std::string::npos) run->faults.push_back(std::string(name) + " lost the value: " + text);
-        }
-        if (oneCell && !single) {
-            single = widget;
-            singleCell = cell;
-        }
-        last = widget;
-        lastCell = cell;
-    }
-    if (single) {
-        // Both Enter keys, each in a dialog of its own run, would be the same
-        // path: Return stands for them.
-        ClickCell(single, singleCell.row, singleCell.col, singleCell.line);
-        TypeInto(single->GetEdit(), QStringLiteral("7"));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(single->GetEdit(), &press);
-        ++run->keys;
-        const std::string text = single->GetGrid()->GetCellText(singleCell.row, singleCell.col, singleCell.line);
-        if (text.find('7') == std::string::npos) run->faults.push_back("Return lost the value: " + text);
-        QApplication::processEvents();
-        run->closedByEnter = !view->isVisible();
-        if (run->closedByEnter) return;
-        run->faults.push_back("Return in the only value cell left the dialog open");
-        last = single;
-        lastCell = singleCell;
-    }
-    if (!last) return;
-    ClickCell(last, lastCell.row, lastCell.col, lastCell.line);
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(last->GetEdit(), &escape);
-}
-
-}  // namespace
 
 // Every dialog holding the size grid, in styles of one, two and three sizes:
 // Enter, Tab and the arrows in a cell being edited keep the dialog open and
@@ -2392,6 +2295,8 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
         // Builds the dialog over the style (its sizes set, its document
         // current) and runs it; returns DoModal's answer.
         std::function<int(CGStyle&, CStyleDocument&, int, SGridKeyRun*)> run;
+        // The base size's cell is locked: a one-size style leaves nothing to type into.
+        bool baseLocked = false;
     };
     const auto modalWithKeys = [](CDialog& dlg, SGridKeyRun* run) {
         WhenModal([run](QWidget* view) { DriveGridKeys(view, run); });
@@ -2530,6 +2435,35 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
              for (int i = 0; i < n; ++i) dlg.m_Sizes.push_back(i);
              return modalWithKeys(dlg, run);
          }},
+        {"per-size values",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CPerSizeValuesDlg dlg;
+             dlg.m_Inputs = {std::vector<int>(static_cast<std::size_t>(n), 3),
+                             std::vector<int>(static_cast<std::size_t>(n), 2000)};
+             dlg.m_Titles = {"n", "d"};
+             return modalWithKeys(dlg, run);
+         }},
+        {"distance",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             CDistanceDlg dlg;
+             dlg.m_Values.assign(static_cast<std::size_t>(n), 1500);
+             return modalWithKeys(dlg, run);
+         },
+         true},
+        {"parallel grade",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             struct COwner : CParallelGradeOwner {
+                 int GetGradeLineCount() const override { return 2; }
+                 void SetSegmentValues(int, const std::vector<int>&) override {}
+             } owner;
+             CParallelGradeDlg dlg;
+             dlg.m_pOwner = &owner;
+             return modalWithKeys(dlg, run);
+         },
+         true},
     };
     for (const SDialogCase& d : dialogs) {
         for (int n : {1, 2, 3}) {
@@ -2540,7 +2474,11 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
             SGridKeyRun run;
             const int result = d.run(style, doc, n, &run);
             EXPECT_EQ(result, run.closedByEnter ? IDOK : IDCANCEL);
-            EXPECT_GE(run.grids, 1);
+            if (d.baseLocked && n == 1) {
+                EXPECT_EQ(run.grids, 0);
+            } else {
+                EXPECT_GE(run.grids, 1);
+            }
             EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
             // The first-day case: one distance typed for the base size, Enter.
             if (n == 1 && std::string(d.name) == "notch position") {

@@ -1,6 +1,7 @@
 // The views of the correction options and the text dialogs, offscreen: the
 // options' enabled states follow the clicks, and typing in the text dialog
 // reaches the element at once while Cancel gives it back.
+#include "common/GridKeyDrive.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/ModelDocument.h"
@@ -128,3 +129,33 @@ TEST_F(TextDialogViews, TypingReachesTheTextAndCancelGivesItBack) {
 }
 
 }  // namespace
+
+// The per-size texts' grid in styles of one, two and three sizes, as the
+// other grid dialogs' key table: Enter, Tab and the arrows keep the window
+// open and the text typed, Esc closes it, and Enter in the only cell of a
+// one-size style presses OK.
+TEST_F(TextDialogViews, SizeTextsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(n) + " size(s)");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CGStyle style("", "keys", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int i = 0; i < n; ++i) style.InsertSize(i, "S" + std::to_string(i), 0, 1, "", i == 0);
+        style.SetBaseSize(0);
+        m_doc.m_pStyle = &style;
+        CSizeTextDlg dlg;
+        dlg.m_Texts.assign(static_cast<std::size_t>(n), "A");
+        SGridKeyRun run;
+        WhenModal([&run](QWidget* view) { DriveGridKeys(view, &run); });
+        const int result = dlg.DoModal();
+        EXPECT_EQ(result, run.closedByEnter ? IDOK : IDCANCEL);
+        EXPECT_EQ(run.grids, 1);
+        EXPECT_EQ(run.closedByEnter, n == 1);
+        EXPECT_EQ(run.keys, 7 * run.grids - run.singleCellGrids);
+        for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
+        // The view goes before the dialog, as after a box shown between the
+        // end of a modal run and the dialog's end: the dialog's close must
+        // not reach into the grid its window took with it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_doc.m_pStyle = &m_style;
+    }
+}

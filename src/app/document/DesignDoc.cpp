@@ -28,6 +28,7 @@
 #include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
 #include "legacy/convert/ConvertMessages.h"
+#include "legacy/convert/OldStyleOpen.h"
 #include "legacy/convert/StyleConverter.h"
 #include "template/TplStyle.h"
 
@@ -253,25 +254,28 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     }
     case kOldFileMagic1:
     case kOldFileMagic2:
-    case kOldFileMagic3: return ReadOldFormat(ar);
+    case kOldFileMagic3: return ReadOldFormat(ar, style);
     default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }
 }
 
-CReadResult CDesignDoc::ReadOldFormat(CArchive& ar) {
-    // Read into a container of its own under the guard: a refusal leaves the
-    // open style as it was, and g_OldStyle names nothing afterwards.
-    COldStyle old("", "", "", "", "", g_SystemDisplayFont, 162, 1, 100);
-    COldStyleGuard guard(&old);
-    CReadResult result;
-    int contentKind = 0;
-    if (old.Read(ar, contentKind, &result) != 1) {
-        result.code = 0;
+CReadResult CDesignDoc::ReadOldFormat(CArchive& ar, CGStyle* style) {
+    // Read into a container of its own and converted into the new style: a
+    // refusal leaves the open style as it was.
+    CReadResult result = ReadOldDesignFile(ar, style, m_pHost);
+    if (!result.Succeeded()) {
         if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
         return result;
     }
-    // A container that reads waits for its conversion into a style.
-    return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+    // A converted file lives only in memory: Save asks for a name.
+    m_bLastReadConverted = 1;
+    return result;
+}
+
+int CDesignDoc::ConvertOldStyle(COldStyle* old, int mode, int dx, int dy, int listFlag) {
+    if (!m_pStyle || !old) return 0;
+    CStyleConverter converter(m_pStyle, m_pHost);
+    return converter.ConvertOldStyle(old, mode, dx, dy, listFlag);
 }
 
 int CDesignDoc::ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) {

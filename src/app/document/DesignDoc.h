@@ -27,6 +27,7 @@ class CArchive;
 class CDocumentHost;
 class CGPattern;
 class CGStyle;
+class COldStyle;
 class CTplStyle;
 struct CPreviewLine;
 template <class T>
@@ -115,6 +116,10 @@ public:
     // current one; what was not moved stays with the other style.
     void MergeStyle(CGStyle* other, int dx, int dy) override;
     int ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) override;
+    // An oldest-format container's content into the current style, offset
+    // by (dx, dy) old units before scaling (the open path converts into a
+    // new style through ReadOldDesignFile); 0 for a value beyond the range.
+    int ConvertOldStyle(COldStyle* old, int mode, int dx, int dy, int listFlag);
     bool WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
                             std::string* failure) override;
     std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string& path) override;
@@ -178,7 +183,7 @@ private:
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
     // The oldest design files (0x55555555, 0xAAAAAAAA, 0xB5686E9D).
-    CReadResult ReadOldFormat(CArchive& ar);
+    CReadResult ReadOldFormat(CArchive& ar, CGStyle* style);
     // A template that read converted into `style`.
     CReadResult ReadTemplateFormat(CTplStyle& tpl, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);

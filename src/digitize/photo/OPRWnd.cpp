@@ -321,6 +321,10 @@ int COPRWnd::LoadOprFile(const std::string& picturePath) {
         Say(FormatResString(kPhotoOprDamaged, {OprFileName(picturePath)}), MB_OK | MB_ICONERROR);
         return 0;
     }
+    return ApplyOprContents(c);
+}
+
+int COPRWnd::ApplyOprContents(const COprContents& c) {
     if (c.device == 1) {
         const int a = PhotoDivisionsAB(), b = PhotoDivisionsBC();
         const bool same = c.divisionsAB == a && c.divisionsBC == b && c.distAB == static_cast<int>(PhotoDistAB()) &&

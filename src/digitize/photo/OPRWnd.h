@@ -23,6 +23,7 @@
 
 class CDC;
 class COPRTool;
+struct COprContents;
 
 class COPRHost {
 public:
@@ -159,6 +160,10 @@ public:
     // The data file beside a scanned structure drawing.
     int SaveOprFile(const std::string& picturePath);
     int LoadOprFile(const std::string& picturePath);
+    // What a read data file gives the window: the camera's marks (when they
+    // fit the settings) or the scanner's check of its resolution, then a
+    // structure drawing's lines and points. 0, said, when it does not fit.
+    int ApplyOprContents(const COprContents& c);
 
     // Zoom kept within these bounds whatever the picture or rectangle.
     static constexpr double kMinZoom = 0.01;

@@ -9,6 +9,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
@@ -306,6 +307,57 @@ void MakeDraftingFromLines(COPRWnd& wnd, CGStyle& style, double sx, double sy) {
         if (wnd.m_LineVertices[i].GetCount() >= 2) MakeDesignLineFromVertices(c, wnd.m_LineVertices[i], nullptr);
 }
 
+namespace {
+
+// Every point the conversion would make, and every border's length, lies
+// within what a design file holds: a traced picture or a data file's lines far beyond it would give
+// points that no save can write (and sums past the int range).
+bool FitsDesignFile(const COPRWnd& wnd, double sx, double sy, CPoint offset, bool pattern) {
+    const double limit = kModelValueLimit;
+    const auto in = [&](double X, double Y) {
+        const double x = X * sx + offset.x, y = Y * sy + offset.y;
+        return std::fabs(x) <= limit && std::fabs(y) <= limit;
+    };
+    const auto verticesIn = [&](const COPRVertexList& list) {
+        for (const COPRVertex& v : list)
+            if (!in(v.X, v.Y)) return false;
+        return true;
+    };
+    const auto pointsIn = [&](const CPointListArray& lists) {
+        for (int i = 0; i < lists.GetSize(); ++i)
+            for (const CPoint& p : lists[i])
+                if (!in(p.x, p.y)) return false;
+        return true;
+    };
+    for (int i = 0; i < wnd.m_OutlineVertices.GetSize(); ++i)
+        if (!verticesIn(wnd.m_OutlineVertices[i])) return false;
+    for (int i = 0; i < wnd.m_InnerLineVertices.GetSize(); ++i)
+        for (int k = 0; k < wnd.m_InnerLineVertices[i].GetSize(); ++k)
+            if (!verticesIn(wnd.m_InnerLineVertices[i][k])) return false;
+    if (!pointsIn(wnd.m_PointMarks)) return false;
+    if (pattern) {
+        // A notch keeps its distance along the border: no border may be
+        // longer than a stored length.
+        for (int i = 0; i < wnd.m_OutlineVertices.GetSize(); ++i) {
+            double length = 0;
+            const COPRVertex* last = nullptr;
+            for (const COPRVertex& v : wnd.m_OutlineVertices[i]) {
+                if (last) length += std::hypot((v.X - last->X) * sx, (v.Y - last->Y) * sy);
+                last = &v;
+            }
+            if (last) length += std::hypot((wnd.m_OutlineVertices[i].GetHead().X - last->X) * sx,
+                                           (wnd.m_OutlineVertices[i].GetHead().Y - last->Y) * sy);
+            if (length > limit) return false;
+        }
+        return pointsIn(wnd.m_NotchPositions) && pointsIn(wnd.m_GrainLines);
+    }
+    for (int i = 0; i < wnd.m_LineVertices.GetSize(); ++i)
+        if (!verticesIn(wnd.m_LineVertices[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* madePieces) {
     std::lock_guard<std::recursive_mutex> lock(wnd.m_DataLock);
     double px = 0, py = 0;
@@ -324,8 +376,13 @@ int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* ma
         for (int i = 0; i < wnd.m_InnerLineVertices.GetSize(); ++i)
             for (int k = 0; k < wnd.m_InnerLineVertices[i].GetSize(); ++k)
                 for (COPRVertex& v : wnd.m_InnerLineVertices[i][k]) v.X = v.x, v.Y = v.y;
-        MakeDraftingFromLines(wnd, style, sx, sy);
-        converted = wnd.m_LineVertices.GetSize();
+        const CRect bounds = style.GetDesignBounds(style.GetBaseSizeIndex());
+        if (FitsDesignFile(wnd, sx, sy, CPoint(bounds.right, bounds.top), false)) {
+            MakeDraftingFromLines(wnd, style, sx, sy);
+            converted = wnd.m_LineVertices.GetSize();
+        } else {
+            VLMessageBox(LoadResString(kPhotoBeyondDesignFile), MB_OK | MB_ICONERROR);
+        }
     } else {
         ApplyLocatingCorrection(wnd.m_SourceMesh, wnd.m_TargetMesh, wnd.m_OutlineVertices);
         for (int i = 0; i < wnd.m_InnerLineVertices.GetSize(); ++i)
@@ -338,7 +395,9 @@ int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* ma
             ApplyLocatingCorrection(wnd.m_SourceMesh, wnd.m_TargetMesh, vertices);
             VertexListsToPointLists(vertices, *points);
         }
-        for (int i = 0; i < wnd.m_OutlineVertices.GetSize(); ++i) {
+        const bool fits = FitsDesignFile(wnd, sx, sy, CPoint(0, 0), true);
+        if (!fits) VLMessageBox(LoadResString(kPhotoBeyondDesignFile), MB_OK | MB_ICONERROR);
+        for (int i = 0; fits && i < wnd.m_OutlineVertices.GetSize(); ++i) {
             wnd.m_WorkVertices = wnd.m_OutlineVertices[i];
             if (wnd.m_WorkVertices.GetCount() <= 3) continue;
             CGPattern* piece = MakePieceFromOutline(wnd, style, sx, sy, i);

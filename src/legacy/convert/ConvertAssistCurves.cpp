@@ -35,21 +35,29 @@ CGPPrimitive* CStyleConverter::ConvertTemplateAssistCurve(CGPattern* piece, CTpl
     if (sub < 1 || sub > 8) return nullptr;
     CSegmentInput in;
     if (!TemplateSegmentInput(piece, tpl, curve, start, end, scale, points, in)) return nullptr;
-    in.assist = 1;
     for (int i = 0; i < n; ++i) {
         CPointList part;
         item->GetPolyline(TemplateSize(tpl, i), part);
         in.polylines.push_back(part);
     }
+    return AddAssistCurve(piece, in, start, end, scale, points, [](const void* id) {
+        const int kind = static_cast<const CTplPoint*>(id)->GetSubKind();
+        return kind == 1 || kind == 20 ? 0 : 1;
+    });
+}
+
+CGPPrimitive* CStyleConverter::AddAssistCurve(CGPattern* piece, CSegmentInput& in, const void* start,
+                                              const void* end, double scale, CGDPPointVector& points,
+                                              const std::function<int(const void*)>& markerOf) {
+    const int sub = in.subKind;
+    in.assist = 1;
     // Free and relative points are marked with a circle, other points with a
     // square, on the nodes that stand for the curve's own points.
     std::unordered_map<const CGDPPoint*, int> marker;
     const auto find = in.convert;
     in.convert = [&](const CSegmentPoint& p) {
         CGDPPoint* d = find(p);
-        const auto* source = static_cast<const CTplPoint*>(p.id);
-        if (d && source && !marker.count(d))
-            marker[d] = source->GetSubKind() == 1 || source->GetSubKind() == 20 ? 0 : 1;
+        if (d && p.id && !marker.count(d)) marker[d] = markerOf(p.id);
         return d;
     };
     const bool closedKind = sub == 2 || sub == 4 || sub == 6 || sub == 8;
@@ -57,7 +65,6 @@ CGPPrimitive* CStyleConverter::ConvertTemplateAssistCurve(CGPattern* piece, CTpl
                                   : sub != 7 && ((in.first == start && in.last == end) ||
                                                  (in.first == end && in.last == start));
     const bool byKind = sub == 5 || sub == 6 || (whole && (sub == 1 || sub == 2));
-
     // The segment conversion's control points stand for the nodes; they
     // belong to a curve of their own that never joins the piece.
     CGBorder scratch(piece);

@@ -25,35 +25,49 @@ constexpr CButtonHoleRow kButtonHoleRows[] = {
     {64, 6, {0, 1, -1, -1, -1}}, {128, 7, {0, 1, 2, -1, -1}}, {256, 8, {1, 0, -1, -1, -1}},
 };
 
+const CButtonHoleRow* RowOf(int subKind) {
+    for (const CButtonHoleRow& r : kButtonHoleRows)
+        if (r.subKind == subKind) return &r;
+    return nullptr;
+}
+
 }  // namespace
 
-CGButtonHole* CStyleConverter::ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
-                                                         CGDPPointVector& points) {
-    const CButtonHoleRow* row = nullptr;
-    for (const CButtonHoleRow& r : kButtonHoleRows)
-        if (r.subKind == item->GetSubKind()) row = &r;
-    // A damaged template's item without an anchor makes nothing.
-    if (!row || !item->GetAnchor()) return nullptr;
-    const std::vector<int>& values = item->GetValues();
+bool CStyleConverter::ButtonHoleFits(int subKind, std::size_t values) {
+    const CButtonHoleRow* row = RowOf(subKind);
+    if (!row) return false;
+    for (int at : row->from)
+        if (at >= 0 && static_cast<std::size_t>(at) >= values) return false;
+    return true;
+}
+
+CGButtonHole* CStyleConverter::MakeButtonHole(CGPattern* piece, int subKind, const std::vector<int>& values,
+                                              double angle, CGDPPoint* anchor, double scale) {
+    const CButtonHoleRow* row = RowOf(subKind);
+    if (!row || !anchor || !ButtonHoleFits(subKind, values.size())) return nullptr;
     int dimensions[5] = {};
     for (int k = 0; k < 5; ++k) {
         const int at = row->from[static_cast<std::size_t>(k)];
-        if (at < 0) continue;
-        if (at >= static_cast<int>(values.size())) return nullptr;
-        dimensions[k] = Scaled(values[static_cast<std::size_t>(at)] * scale);
+        if (at >= 0) dimensions[k] = Scaled(values[static_cast<std::size_t>(at)] * scale);
     }
     CGButtonHoleAttr attr;
     attr.m_nType = row->type;
-    attr.m_dAngle = item->GetAngle();
+    attr.m_dAngle = angle;
     attr.m_nD1 = dimensions[0];
     attr.m_nD2 = dimensions[1];
     attr.m_nD3 = dimensions[2];
     attr.m_nD4 = dimensions[3];
     attr.m_nD5 = dimensions[4];
+    auto* hole = new CGButtonHole(piece, anchor, attr);
+    AddToPiece(piece, hole);
+    return hole;
+}
+
+CGButtonHole* CStyleConverter::ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
+                                                         CGDPPointVector& points) {
+    // A damaged template's item without an anchor makes nothing.
+    if (!item->GetAnchor() || !ButtonHoleFits(item->GetSubKind(), item->GetValues().size())) return nullptr;
     CGDPPoint* anchor = FindOrAddTemplatePoint(piece, item->GetAnchor(), scale, points, m_ptTemplateOffset.x,
                                                m_ptTemplateOffset.y);
-    auto* hole = new CGButtonHole(piece, anchor, attr);
-    piece->AddPrimitive(hole);
-    piece->AddToSize(-1, hole);
-    return hole;
+    return MakeButtonHole(piece, item->GetSubKind(), item->GetValues(), item->GetAngle(), anchor, scale);
 }

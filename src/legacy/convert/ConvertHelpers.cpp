@@ -10,6 +10,8 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "legacy/entities/OldPoint.h"
+#include "legacy/style/OldStyle.h"
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
 
@@ -23,13 +25,33 @@ const std::vector<CGDPPoint*>* CGDPPointVector::AtBase(CPoint p) const {
     return found == m_byBase.end() ? nullptr : &found->second;
 }
 
-CGDPPoint* CStyleConverter::MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points,
-                                           int offsetX, int offsetY) {
-    const CPoint at = PlaceTemplate(CPoint(x, y), scale, offsetX, offsetY);
+CGDPPoint* CStyleConverter::NewPiecePoint(CGPattern* piece, CPoint placed, CGDPPointVector& points) {
     auto* point = new CGDPPoint(piece, RGB(255, 255, 255), 0);
-    point->SetPos(-1, at.x, at.y);
+    point->SetPos(-1, placed.x, placed.y);
     points.push_back(point);
     return point;
+}
+
+CGDPPoint* CStyleConverter::MakePiecePoint(CGPattern* piece, int x, int y, double scale, CGDPPointVector& points,
+                                           int offsetX, int offsetY) {
+    return NewPiecePoint(piece, PlaceTemplate(CPoint(x, y), scale, offsetX, offsetY), points);
+}
+
+CGDPPoint* CStyleConverter::FindOrAddPlaced(CGPattern* piece, const std::vector<CPoint>& placed, WORD colour,
+                                            int visible, CGDPPointVector& points) {
+    const int n = static_cast<int>(placed.size());
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const std::vector<CGDPPoint*>* candidates =
+        base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr;
+    for (CGDPPoint* listed : candidates ? *candidates : std::vector<CGDPPoint*>{}) {
+        bool same = listed->GetPosCount() >= n;
+        for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
+        if (same) return listed;
+    }
+    auto* made = new CGDPPoint(piece, GetPaletteColor(colour), visible);
+    for (int i = 0; i < n; ++i) made->SetPos(i, placed[static_cast<std::size_t>(i)].x, placed[static_cast<std::size_t>(i)].y);
+    points.push_back(made);
+    return made;
 }
 
 CGDPPoint* CStyleConverter::FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* point, double scale,
@@ -44,18 +66,20 @@ CGDPPoint* CStyleConverter::FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* 
         point->GetPosition(i < tplSizes ? i : tplBase, p);
         placed[static_cast<std::size_t>(i)] = PlaceTemplate(p, scale, offsetX, offsetY);
     }
-    const int base = m_pStyle->GetBaseSizeIndex();
-    const std::vector<CGDPPoint*>* candidates =
-        base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr;
-    for (CGDPPoint* listed : candidates ? *candidates : std::vector<CGDPPoint*>{}) {
-        bool same = listed->GetPosCount() >= n;
-        for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
-        if (same) return listed;
+    return FindOrAddPlaced(piece, placed, point->GetColor(), point->IsVisible(), points);
+}
+
+CGDPPoint* CStyleConverter::FindOrAddOldPoint(CGPattern* piece, COldPoint* point, double scale,
+                                              CGDPPointVector& points) {
+    const int n = m_pStyle->GetSizeCount();
+    const COldStyle* old = point->GetStyle();
+    std::vector<CPoint> placed(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        CPoint p(0, 0);
+        point->GetPosition(old ? OldSize(old, i) : 0, p);
+        placed[static_cast<std::size_t>(i)] = PlaceOld(p, scale);
     }
-    auto* made = new CGDPPoint(piece, GetPaletteColor(point->GetColor() & 0xFFFF), point->IsVisible());
-    for (int i = 0; i < n; ++i) made->SetPos(i, placed[static_cast<std::size_t>(i)].x, placed[static_cast<std::size_t>(i)].y);
-    points.push_back(made);
-    return made;
+    return FindOrAddPlaced(piece, placed, point->GetColor(), point->IsVisible(), points);
 }
 
 CGPCtrlPoint* CStyleConverter::FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,

@@ -23,19 +23,43 @@
 
 #include <algorithm>
 
-namespace {
-
-void AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
+void CStyleConverter::AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
     piece->AddPrimitive(primitive);
     piece->AddToSize(-1, primitive);
 }
 
-}  // namespace
+CGDPPoint* CStyleConverter::NewGradedPiecePoint(CGPattern* piece, const std::vector<CPoint>& placed,
+                                                CGDPPointVector& points) {
+    const int n = static_cast<int>(placed.size());
+    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
+    CGDPPoint* d = NewPiecePoint(piece, n > 0 ? placed[static_cast<std::size_t>(b)] : CPoint(0, 0), points);
+    for (int i = 0; i < n; ++i)
+        if (i != b) d->SetPos(i, placed[static_cast<std::size_t>(i)].x, placed[static_cast<std::size_t>(i)].y);
+    return d;
+}
+
+void CStyleConverter::AddAssistLine(CGPattern* piece, CGDPPoint* d1, CGDPPoint* d2) {
+    CGDCtrlPointList nodes;
+    nodes.AddTail(MakeLineNode(NODE_CORNER, d1, nullptr, nullptr, 1, 0));
+    nodes.AddTail(MakeLineNode(NODE_CORNER, d2, nullptr, nullptr, 1, 0));
+    auto* line = new CGDPLine(piece, RGB(255, 255, 255), 0);
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    AddToPiece(piece, new CGAssistantCurve(piece, line));
+}
+
+void CStyleConverter::AddPieceText(CGPattern* piece, CGDPPoint* anchor, LOGFONT font, const std::string& text,
+                                   double scale) {
+    font.lfHeight = Scaled(font.lfHeight * scale);
+    // The width is kept as stored, but a design file holds it as a model
+    // length: one beyond that range refuses the conversion.
+    font.lfWidth = Scaled(font.lfWidth);
+    AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text));
+}
 
 void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* /*border*/, CTplPieceItem* item, double scale,
                                           CGDPPointVector& points) {
     const int n = m_pStyle->GetSizeCount();
-    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
     CTplStyle* tpl = item->GetStyle();
     if (!tpl || n == 0) return;
     const CPoint offset = m_ptTemplateOffset;
@@ -46,17 +70,14 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* /*border*/
     case CTplPieceItem::kGrainLine: {
         auto* grain = static_cast<CTplPieceGrainLine*>(item);
         CPoint start, end;
-        grain->GetEnds(TemplateSize(tpl, b), start, end);
-        CGDPPoint* d1 = MakePiecePoint(piece, start.x, start.y, scale, points, offset.x, offset.y);
-        CGDPPoint* d2 = MakePiecePoint(piece, end.x, end.y, scale, points, offset.x, offset.y);
+        std::vector<CPoint> first(static_cast<std::size_t>(n)), second(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            if (i == b) continue;
             grain->GetEnds(TemplateSize(tpl, i), start, end);
-            const CPoint p1 = PlaceTemplate(start, scale, offset.x, offset.y);
-            const CPoint p2 = PlaceTemplate(end, scale, offset.x, offset.y);
-            d1->SetPos(i, p1.x, p1.y);
-            d2->SetPos(i, p2.x, p2.y);
+            first[static_cast<std::size_t>(i)] = PlaceTemplate(start, scale, offset.x, offset.y);
+            second[static_cast<std::size_t>(i)] = PlaceTemplate(end, scale, offset.x, offset.y);
         }
+        CGDPPoint* d1 = NewGradedPiecePoint(piece, first, points);
+        CGDPPoint* d2 = NewGradedPiecePoint(piece, second, points);
         AddToPiece(piece, new CGGrainLine(piece, d1, d2));
         break;
     }
@@ -83,11 +104,7 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* /*border*/
         LOGFONT font;
         static_cast<CTplPieceText*>(item)->GetParams(position, text, font);
         CGDPPoint* anchor = MakePiecePoint(piece, position.x, position.y, scale, points, offset.x, offset.y);
-        font.lfHeight = Scaled(font.lfHeight * scale);
-        // The width is kept as stored, but a design file holds it as a model
-        // length: one beyond that range refuses the conversion.
-        font.lfWidth = Scaled(font.lfWidth);
-        AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text));
+        AddPieceText(piece, anchor, font, text, scale);
         break;
     }
     case CTplPieceItem::kPointMark: {
@@ -101,15 +118,7 @@ void CStyleConverter::ConvertTemplateItem(CGPattern* piece, CGPCurve* /*border*/
         CTplPoint* end = nullptr;
         static_cast<CTplPieceAssistLine*>(item)->GetParams(start, end);
         if (!start || !end) break;
-        CGDPPoint* d1 = converted(start);
-        CGDPPoint* d2 = converted(end);
-        CGDCtrlPointList nodes;
-        nodes.AddTail(MakeLineNode(NODE_CORNER, d1, nullptr, nullptr, 1, 0));
-        nodes.AddTail(MakeLineNode(NODE_CORNER, d2, nullptr, nullptr, 1, 0));
-        auto* line = new CGDPLine(piece, RGB(255, 255, 255), 0);
-        line->SetNodes(nodes);
-        piece->AddCtrlPoint(line);
-        AddToPiece(piece, new CGAssistantCurve(piece, line));
+        AddAssistLine(piece, converted(start), converted(end));
         break;
     }
     case CTplPieceItem::kAssistCurve:

@@ -161,12 +161,13 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
             for (const CSegmentPoint& p : in.points) add(CPT_CURVE, 0, convert(p));
         } else {
             const std::vector<const CSegmentPoint*> q = keyPoints(in.assist != 0);
+            const int partType = in.oldSpline && in.subKind == kOpenSpline ? CPT_FREE_CURVE : CPT_CURVE;
             CPointList keys;
             for (const CSegmentPoint* p : q) keys.AddTail(at(*p));
             const double length = LengthOf(base);
             if (length <= kLongestFittedPartMM * t)
                 FitSplineKeyPointsEx(static_cast<int>(t), FitSamples(base, keys, length / (10.0 * t)), keys, 0.05 * t,
-                                     0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0), 0, 1);
+                                     0.1 * t, 0, CPoint(0, 0), 0, CPoint(0, 0), partType == CPT_FREE_CURVE ? 1 : 0, 1);
             const double total = LengthOf(base);
             for (POSITION pos = keys.GetHeadPosition(); pos;) {
                 const CPoint k = keys.GetNext(pos);
@@ -188,7 +189,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
                         setOther(d, i, AtDistance(s, LengthOf(s) * share));
                     }
                 }
-                add(CPT_CURVE, 0, d);
+                add(partType, 0, d);
             }
             headFix();
         }

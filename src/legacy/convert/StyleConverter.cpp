@@ -41,27 +41,28 @@ CPoint CStyleConverter::PlaceTemplate(CPoint p, double scale, int offsetX, int o
     return {Scaled(x), Scaled(y)};
 }
 
+CPoint CStyleConverter::PlaceOld(CPoint p, double scale) {
+    // The sum is taken in doubles: a damaged file's positions may lie anywhere.
+    const double x = (static_cast<double>(p.x) + m_ptOldOffset.x) * scale;
+    const double y = (static_cast<double>(p.y) + m_ptOldOffset.y) * scale;
+    return {Scaled(x), Scaled(y)};
+}
+
 CPoint CStyleConverter::Place(CPoint p, double scale) {
+    if (m_bOldRule) return PlaceOld(p, scale);
     return PlaceTemplate(p, scale, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
 }
 
 int CStyleConverter::ConvertMeasures(CTplStyle* tpl, double scale) {
     CTplConvertSource sizes(tpl);
-    const int n = m_pStyle->GetSizeCount();
-    for (int k = 0; k < tpl->GetMeasureCount(); ++k) {
-        const CTplMeasure* m = tpl->GetMeasureAt(k);
-        if (!m) continue;
-        // A row of that name keeps its values.
-        int index = -1;
-        if (m_pStyle->FindMeasure(m->GetName(), &index)) continue;
-        CGMeasure* row = m_pStyle->AddMeasure(m->GetName());
-        if (!row) continue;
-        for (int i = 0; i < n; ++i) {
+    ConvertMeasureRows(
+        tpl->GetMeasureCount(),
+        [tpl](int k) -> const CTplMeasure* { return tpl->GetMeasureAt(k); },
+        [&sizes](const CTplMeasure* m, int i) {
             const int at = sizes.SourceSize(i);
-            const double value = at < m->GetValueCount() ? m->GetValue(at) : 0.0;
-            row->SetValue(i, Scaled(value * scale));
-        }
-    }
+            return at < m->GetValueCount() ? m->GetValue(at) : 0.0;
+        },
+        scale);
     return 1;
 }
 
@@ -88,6 +89,7 @@ int CStyleConverter::ConvertTemplateIntoNewStyle(CTplStyle* tpl) {
 
 int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag) {
     m_ptTemplateOffset = CPoint(x, y);
+    m_bOldRule = 0;
     m_bOutOfRange = 0;
     CTplConvertSource source(tpl);
     source.BuildCurvePolylines(m_pStyle->GetSizeCount());
@@ -116,3 +118,14 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     m_pHost->RepaintView();
     return 1;
 }
+
+int CStyleConverter::GetStyleSizeCount() const { return m_pStyle->GetSizeCount(); }
+
+bool CStyleConverter::HasMeasure(const std::string& name) const {
+    int index = -1;
+    return m_pStyle->FindMeasure(name, &index) != nullptr;
+}
+
+CGMeasure* CStyleConverter::AddMeasure(const std::string& name) { return m_pStyle->AddMeasure(name); }
+
+void CStyleConverter::SetMeasureValue(CGMeasure* row, int size, int value) { row->SetValue(size, value); }

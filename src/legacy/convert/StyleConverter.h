@@ -1,20 +1,25 @@
 // CStyleConverter: turns a source model that a reader of an older format has
-// filled (a drafting template today) into content of a style: measurement
-// rows, the drafting area's points, lines, curves and texts, and pieces.
+// filled (a drafting template, an oldest design file's container) into
+// content of a style: measurement rows, the drafting area's points, lines,
+// curves and texts, and pieces.
 //
 // The converter fills the style it is given: on the open path a new one that
 // replaces the open style only when the conversion is done, on a placement the
 // current style, whose caller pushed an undo entry first. It keeps the two
-// offsets (template: added after scaling, in style units) and reaches the
-// frame through CConvertHost.
+// offsets (template: added after scaling, in style units; oldest format:
+// added before scaling, in the old model's units) and reaches the frame
+// through CConvertHost. The conversion running decides which placement rule
+// every position of the algorithms shared by both sources follows.
 //
 // Every converted coordinate and length goes through Scaled/Place, which note
 // a value beyond the design file's range: such a conversion answers 0 and the
 // caller throws its result away (a style holding it could never be saved).
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,11 +30,19 @@ class CGButtonHole;
 class CGDCtrlPoint;
 class CGDPPoint;
 class CGPCtrlPoint;
+class CGMeasure;
 class CGPCurve;
 class CGNotch;
 class CGPattern;
 class CGPPrimitive;
 class CGStyle;
+class COldEarlyCurve;
+class COldEarlyPiece;
+class COldElement;
+class COldPiece;
+class COldPieceItem;
+class COldPoint;
+class COldStyle;
 class CTplPiece;
 class CTplElement;
 class CTplPieceAssistCurve;
@@ -42,6 +55,11 @@ class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
 struct CSegmentInput;
+struct CKindPoint;
+
+// One early point's positions, index = style size; a curve's points in order.
+using CKindPointArray = std::vector<CKindPoint>;
+using CKindPointTable = std::vector<CKindPointArray>;
 
 // The design points of the piece being converted, in the order they were
 // made, with an index by base-size position: the lookups compare every size
@@ -154,6 +172,52 @@ public:
     // (32) or before its end (64). Nothing for a point on no segment.
     static void MakeOpeningPoint(CGPCurve* border, CGDPPoint* point, int type, int size, double tolerance);
 
+    // ---- The oldest format.
+    // Head texts, sizes (one group named after the old base size, old palette
+    // colours) and base size, then measurement rows, pieces (mode 1: the old
+    // pieces, each taken out and deleted, then the unused drafting purged;
+    // other modes: the early pieces of g_EarlyBlock), the list, the drafting
+    // (unless mode 0), the bars and the fit. Positions are offset by (x, y)
+    // old units before scaling. 1 when done, 0 when a converted value lies
+    // beyond the design file's range.
+    int ConvertOldStyle(COldStyle* old, int mode, int x, int y, int listFlag);
+    void ConvertOldElements(COldStyle* old);
+    CGPattern* ConvertOldPiece(COldStyle* old, COldPiece* piece);
+    // An early piece of g_EarlyBlock as a new pattern of the style (already
+    // added to it).
+    CGPattern* ConvertEarlyPiece(COldEarlyPiece* piece);
+    // The outline (a border) or a seam line (kinds 12, 21) of an early curve,
+    // already in the piece in every size.
+    CGPCurve* ConvertEarlyBorder(CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                                 CGDPPointVector& points);
+    // One entry per point of an early curve, each one position per early
+    // size (the group's order mapped to size indices), carrying the node's
+    // whole kind word; a text curve gives none. The walk ends after the
+    // ring's node count.
+    int BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPointTable& table) const;
+    // The listed design point at the entry's positions (a kind-104 point:
+    // in the base size only), else a new one appended to the list.
+    CGDPPoint* FindOrAddEarlyPoint(CGPattern* piece, const CKindPointArray& entry, double scale,
+                                   CGDPPointVector& points);
+    // A new design point at the entry's positions, at the head of the
+    // piece's design elements and never shared.
+    CGDPPoint* MakeEarlyPoint(CGPattern* piece, const CKindPointArray& entry, double scale);
+    // The border of an old piece from its outline item (null: a border
+    // without control points).
+    CGPCurve* ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale, CGDPPointVector& points);
+    // An item of an old piece by its kind's row; kinds without a row make nothing.
+    void ConvertOldItem(CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                        CGDPPointVector& points);
+    CGDPPoint* FindOrAddOldPoint(CGPattern* piece, COldPoint* point, double scale, CGDPPointVector& points);
+    // The segment description of an old line or curve between a and b
+    // (without the per-size polylines, which the caller adds); false for
+    // another element.
+    bool OldSegmentInput(CGPattern* piece, COldElement* element, COldPoint* a, COldPoint* b, double scale,
+                         CGDPPointVector& points, CSegmentInput& in);
+    // An old position in style units: offset, then scaled.
+    CPoint PlaceOld(CPoint p, double scale);
+    CPoint GetOldOffset() const { return m_ptOldOffset; }
+
     // Units per millimetre of the style over the source's.
     double ConversionScale(int sourceScale) const;
     // RoundClamp(v), noting a value beyond the design file's range.
@@ -164,16 +228,71 @@ public:
     int IsOutOfRange() const { return m_bOutOfRange; }
     CGStyle* GetStyle() const { return m_pStyle; }
 
+    // The old model's size that serves the style's size `size`.
+    int OldSize(const COldStyle* old, int size) const;
+    void ConvertOldSizes(COldStyle* old);
+    void ConvertOldMeasures(COldStyle* old, double scale);
+    // The fabric records of '@'-separated names and counts (trimmed; counts
+    // read with atoi and raised to 1, the last serving the names left); a
+    // named fabric joins the style's materials.
+    void AddFabricsFromTexts(CGPattern* piece, std::string names, std::string counts);
+
+    // The primitives both sources' items make, on points already converted.
+    // The early entry's placed positions, one per style size (element 0
+    // serving every size when the counts differ).
+    std::vector<CPoint> PlaceEarly(const CKindPointArray& entry, double scale);
+    CGDPPoint* NewGradedPiecePoint(CGPattern* piece, const std::vector<CPoint>& placed, CGDPPointVector& points);
+    static void AddToPiece(CGPattern* piece, CGPPrimitive* primitive);
+    static void AddAssistLine(CGPattern* piece, CGDPPoint* d1, CGDPPoint* d2);
+    void AddPieceText(CGPattern* piece, CGDPPoint* anchor, LOGFONT font, const std::string& text, double scale);
+    // The buttonhole of a sub-kind from its stored values; null for a
+    // sub-kind of none of the nine shapes or values too few for it.
+    CGButtonHole* MakeButtonHole(CGPattern* piece, int subKind, const std::vector<int>& values, double angle,
+                                 CGDPPoint* anchor, double scale);
+    static bool ButtonHoleFits(int subKind, std::size_t values);
+    // An assistant curve from its segment description: whole or part of a
+    // curve of the sub-kind, marked by kind through markerOf (0 circle, 1 square).
+    CGPPrimitive* AddAssistCurve(CGPattern* piece, CSegmentInput& in, const void* start, const void* end,
+                                 double scale, CGDPPointVector& points, const std::function<int(const void*)>& markerOf);
+
 private:
-    // The drafting of any source, placed by the source's rule.
-    void ConvertElements(CConvertSource& source, double scale);
-    CPoint Place(CPoint p, double scale);
     // The template's size that serves the style's size `size`.
     int TemplateSize(const CTplStyle* tpl, int size) const;
     int ConvertMeasures(CTplStyle* tpl, double scale);
-
+    // The drafting of any source, placed by the source's rule.
+    void ConvertElements(CConvertSource& source, double scale);
+    // A source position by the rule of the conversion running.
+    CPoint Place(CPoint p, double scale);
+    // A new white, hidden design point of the piece at a placed position in
+    // every size.
+    CGDPPoint* NewPiecePoint(CGPattern* piece, CPoint placed, CGDPPointVector& points);
+    // The listed point at those placed positions in every size, else a new one.
+    CGDPPoint* FindOrAddPlaced(CGPattern* piece, const std::vector<CPoint>& placed, WORD colour, int visible,
+                               CGDPPointVector& points);
+    // Adds a row of each name the style lacks, its value of size i
+    // value(k, i) scaled.
+    template <class Row, class Value>
+    void ConvertMeasureRows(int count, Row&& row, Value&& value, double scale) {
+        const int n = GetStyleSizeCount();
+        for (int k = 0; k < count; ++k) {
+            const auto* m = row(k);
+            if (!m) continue;
+            // A row of that name keeps its values.
+            if (HasMeasure(m->GetName())) continue;
+            CGMeasure* added = AddMeasure(m->GetName());
+            if (!added) continue;
+            for (int i = 0; i < n; ++i) SetMeasureValue(added, i, Scaled(value(m, i) * scale));
+        }
+    }
+    int GetStyleSizeCount() const;
+    bool HasMeasure(const std::string& name) const;
+    CGMeasure* AddMeasure(const std::string& name);
+    static void SetMeasureValue(CGMeasure* row, int size, int value);
     CGStyle* m_pStyle;
     CConvertHost* m_pHost;
     CPoint m_ptTemplateOffset;
+    CPoint m_ptOldOffset;
+    // Which rule Place follows: the template's (0) or the oldest format's (1).
+    int m_bOldRule = 0;
     int m_bOutOfRange = 0;
 };

@@ -1,13 +1,18 @@
 #include "legacy/entities/OldArcCurves.h"
 
+#include "legacy/entities/OldHelpers.h"
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,6 +64,24 @@ void TOldArcCurve<Base>::SetDefinition(const std::vector<COldPoint*>& points, CO
     COldCurve::SetEndPoints(first, last);
     this->SetWhole(WholeOf(m_aDef, first, last, kDefinition));
     this->MarkDirty(-1);
+}
+
+template <class Base>
+void TOldArcCurve<Base>::GetDefinition(std::vector<COldPoint*>& points, COldPoint*& first, COldPoint*& last) const {
+    points = m_aDef;
+    first = this->FirstEnd();
+    last = this->LastEnd();
+}
+
+template <class Base>
+void TOldArcCurve<Base>::Define(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last,
+                                COldPoint* defaultFirst, COldPoint* defaultLast, COldElement* associated) {
+    if (!first && !last) {
+        first = defaultFirst;
+        last = defaultLast;
+    }
+    SetDefinition(points, first, last);
+    m_pAssociated = associated;
 }
 
 template <class Base>
@@ -133,6 +156,177 @@ int TOldArcCurve<Base>::HitTest(int x, int y, double tolerance, int size, CPoint
 template <class Base>
 int TOldArcCurve<Base>::HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) {
     return RingFilter(x, y, tolerance, size) ? Base::HitTestVisible(x, y, tolerance, size, at, distance) : 0;
+}
+
+template <class Base>
+std::vector<COldPoint*> TOldArcCurve<Base>::PickCandidates(int size, int pick, int visible) const {
+    std::vector<COldPoint*> out;
+    COldElementList on;
+    GetControlPoints(on);
+    std::vector<COldPoint*> points;
+    for (COldElement* e : on) points.push_back(static_cast<COldPoint*>(e));
+    // The arc about a centre: its centre too.
+    if (this->GetSubKind() == 7 && m_aDef[0]) points.push_back(m_aDef[0]);
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    this->GetEndPoints(first, last);
+    CPointList shown;
+    if (visible) {
+        if (!this->IsVisible()) return out;
+        this->GetPolyline(size, shown);
+        for (COldElement* e : {first, last})
+            if (e && std::find(points.begin(), points.end(), e) == points.end()) points.push_back(static_cast<COldPoint*>(e));
+    }
+    for (COldPoint* p : points) {
+        const int end = p == first || p == last;
+        if (pick && !p->HasOwnPosition()) continue;
+        if (pick && visible && !end && !p->IsVisible()) continue;
+        if (visible && !end) {
+            CPoint pos, snapped;
+            double d = 0.0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (!p->GetPosition(size, pos) || !LocateOnPolyline(shown, 5.0, pos.x, pos.y, snapped, d, s, v, e)) continue;
+        }
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
+    return out;
+}
+
+template <class Base>
+int TOldArcCurve<Base>::PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 1, 0), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 0, 0), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 1, 1), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
+    return PickNearestPoint(PickCandidates(size, 0, 1), x, y, tolerance, size, nullptr, hit, at);
+}
+
+template <class Base>
+int TOldArcCurve<Base>::FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                        COldElement** before, COldElement** on, COldElement** after) const {
+    int b = -1, o = -1, a = -1;
+    if (!this->ControlSpanAt(size, x, y, tolerance, at, distance, &b, &o, &a)) return 0;
+    COldElementList controls;
+    GetControlPoints(controls);
+    const auto point = [&controls](int i) -> COldElement* {
+        return i >= 0 ? controls.GetAt(controls.FindIndex(i)) : nullptr;
+    };
+    if (before) *before = point(b);
+    if (on) *on = point(o);
+    if (after) *after = point(a);
+    return 1;
+}
+
+namespace {
+
+// A new free point standing at its own place in every size (the base size's
+// as its drafted position), listed in the style.
+COldPointFree* AddPlacedPoint(COldStyle* s, WORD color, const std::vector<CPoint>& perSize) {
+    const int base = s->GetBaseSizeIndex();
+    auto* p = new COldPointFree(s, color, perSize[static_cast<std::size_t>(base)].x,
+                                perSize[static_cast<std::size_t>(base)].y);
+    p->SetParametric(0);
+    for (std::size_t i = 0; i < perSize.size(); ++i) p->SetStoredPosition(static_cast<int>(i), perSize[i].x, perSize[i].y);
+    p->MarkDirty(-1);
+    s->AddElement(p);
+    return p;
+}
+
+}  // namespace
+
+template <class Base>
+void TOldArcCurve<Base>::CreatePartCurves() {
+    COldStyle* s = this->GetStyle();
+    std::vector<std::pair<COldPoint*, COldPoint*>> pairs;
+    const std::vector<COldPoint*> queued = ListToVector(this->PartPairs());
+    this->ClearPartPairs();
+    for (std::size_t k = 0; k + 1 < queued.size(); k += 2) {
+        const std::pair<COldPoint*, COldPoint*> pair{queued[k], queued[k + 1]};
+        if (pair.first && pair.second && std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(pair);
+    }
+    if (!s || pairs.empty() || !HasAllDefining()) return;
+    const int sizes = s->GetSizeCount();
+    const int base = s->GetBaseSizeIndex();
+    const int sub = this->GetSubKind();
+    const auto add = [&](COldCurve* made) {
+        made->SetColor(this->GetColor());
+        made->SetVisibleFlag(1);
+        made->MarkDirty(-1);
+        s->AddElement(made);
+        made->RegisterAsDependant();
+    };
+    const auto ownThree = [&]() -> COldCurve* {
+        if (sub == 3) return new COldCurveArc3P(s, 0, this->GetLineType(), this->GetLineWidth(), m_aDef[0], m_aDef[1], m_aDef[2]);
+        return new COldCurveCircle3P(s, 0, this->GetLineType(), this->GetLineWidth(), m_aDef[0], m_aDef[1], m_aDef[2]);
+    };
+    COldElement* n1 = nullptr;
+    COldElement* n2 = nullptr;
+    GetNaturalEnds(n1, n2);
+    if ((sub == 3 || sub == 4) && pairs.size() == 1 &&
+        ((pairs[0].first == n1 && pairs[0].second == n2) || (pairs[0].first == n2 && pairs[0].second == n1))) {
+        add(ownThree());
+        return;
+    }
+    for (const auto& pair : pairs) {
+        COldPoint* const a = pair.first;
+        COldPoint* const b = pair.second;
+        if (a == b) {
+            if (!this->IsClosed()) continue;
+            if (sub == 4) {
+                add(ownThree());
+                continue;
+            }
+            // About the centre: a quarter turn back and a half turn round from the point, in every size.
+            std::vector<CPoint> quarter(static_cast<std::size_t>(sizes)), half(static_cast<std::size_t>(sizes));
+            for (int i = 0; i < sizes; ++i) {
+                CPoint c, p;
+                m_aDef[0]->GetPosition(i, c);
+                a->GetPosition(i, p);
+                CPoint& q = quarter[static_cast<std::size_t>(i)];
+                CPoint& h = half[static_cast<std::size_t>(i)];
+                OldRotatePoint(p.x, p.y, c.x, c.y, -1.0, 0.0, &q.x, &q.y);
+                OldRotatePoint(p.x, p.y, c.x, c.y, 0.0, -1.0, &h.x, &h.y);
+            }
+            COldPoint* q = AddPlacedPoint(s, this->GetColor(), quarter);
+            COldPoint* h = AddPlacedPoint(s, this->GetColor(), half);
+            add(new COldCurveCircle3P(s, 0, this->GetLineType(), this->GetLineWidth(), a, q, h));
+            continue;
+        }
+        // The middle of the stretch from a to b (a closed curve's forward
+        // round it) in every size; a size without one takes the base size's.
+        const auto middleAt = [&](int i, CPoint& m) {
+            CPointList full, part;
+            this->BuildPolyline(i, full);
+            CPoint pa, pb;
+            a->GetPosition(i, pa);
+            b->GetPosition(i, pb);
+            const int cut = this->IsClosed() ? ExtractClosedPartForward(s->GetScale(), full, pa.x, pa.y, pb.x, pb.y, part)
+                                             : ExtractOpenPart(s->GetScale(), full, pa.x, pa.y, pb.x, pb.y, part);
+            if (!cut || part.IsEmpty()) return 0;
+            const int found = PointAtDistanceOnOpen(s->GetScale(), part, part.GetHead().x, part.GetHead().y,
+                                                    static_cast<double>(PolylineLength(part)) / 2.0, m);
+            return found ? static_cast<int>(part.GetCount()) : 0;
+        };
+        std::vector<CPoint> middle(static_cast<std::size_t>(sizes));
+        CPoint& atBase = middle[static_cast<std::size_t>(base)];
+        if (middleAt(base, atBase) < 4) continue;
+        for (int i = 0; i < sizes; ++i)
+            if (i != base && !middleAt(i, middle[static_cast<std::size_t>(i)])) middle[static_cast<std::size_t>(i)] = atBase;
+        COldPoint* mid = AddPlacedPoint(s, this->GetColor(), middle);
+        add(new COldCurveArc3P(s, 0, this->GetLineType(), this->GetLineWidth(), a, mid, b));
+    }
 }
 
 template <class Base>
@@ -269,9 +463,9 @@ COldCurveCircle::COldCurveCircle(COldStyle* style, WORD color, int penStyle, int
     : TOldArcCurve(style, color, 8, penStyle, penWidth, 2, 1, 1, {1}) {}
 
 COldCurveCircle::COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre,
-                                 COldPoint* onCircle)
+                                 COldPoint* onCircle, COldPoint* first, COldPoint* last, COldElement* associated)
     : COldCurveCircle(style, color, penStyle, penWidth) {
-    SetDefinition({centre, onCircle}, onCircle, onCircle);
+    Define({centre, onCircle}, first, last, onCircle, onCircle, associated);
 }
 
 int COldCurveCircle::Shape(int size, CPointList& out) const {
@@ -301,6 +495,14 @@ int COldCurveCircle::GetCircleAtSize(int size, CPoint& centre, int& radius) cons
 
 COldCurveArc::COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth)
     : TOldArcCurve(style, color, 7, penStyle, penWidth, 3, 1, 2, {1, 2}) {}
+
+COldCurveArc::COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre,
+                           COldPoint* start, COldPoint* end, int direction, COldPoint* first, COldPoint* last,
+                           COldElement* associated)
+    : COldCurveArc(style, color, penStyle, penWidth) {
+    m_nDirection = direction;
+    Define({centre, start, end}, first, last, start, end, associated);
+}
 
 void COldCurveArc::LoadValues(CArchive& ar) { ar >> m_nDirection; }
 void COldCurveArc::StoreValues(CArchive& ar) const { ar << m_nDirection; }

@@ -24,6 +24,8 @@ public:
     int GetDefiningCount() const { return static_cast<int>(m_aDef.size()); }
     // Defining points and end points; the whole flag as the constructors set it.
     void SetDefinition(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last);
+    // The defining points in order and the two end points.
+    void GetDefinition(std::vector<COldPoint*>& points, COldPoint*& first, COldPoint*& last) const;
     CPoint GetBaseCentre() const { return m_ptBaseCentre; }
     int GetBaseRadius() const { return m_nBaseRadius; }
     // The circle at a size: 1 when worked out (a failed circle of 3 and 4 writes nothing).
@@ -35,6 +37,28 @@ public:
     void ReplaceReference(COldElement* oldElement, COldElement* newElement) override;
     int HitTest(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
+    // The curve's own points instead of the curve: its points on it (the
+    // arc about a centre also that centre), the nearest whose own hit test
+    // takes the place; the visible forms, of a shown curve, its end points
+    // and the points on its visible part. The pick forms take only points of
+    // their own position, PickAtVisible only shown ones and end points.
+    int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
+    // Each queued pair once: a new shown arc through three points from the
+    // pair's first point through a new free point at the middle of the
+    // stretch between them (placed in every size) to the second, nothing for
+    // a stretch of fewer than four points; on a circle a pair of one point
+    // twice gives a circle through three points (the circle about a centre:
+    // that point and new free points a quarter turn back and a half turn
+    // round; the one through three points: its own), as a single pair of the
+    // three-point kinds' natural ends gives a like curve through its own
+    // points. Colour, pen style and width are this curve's; the queue empties.
+    void CreatePartCurves() override;
+    // The control points about a place on the full polyline (closed ones wrap).
+    int FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, COldElement** before,
+                        COldElement** on, COldElement** after) const override;
     COldElement* Clone() const override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
@@ -52,6 +76,10 @@ public:
     int UsesElement(const COldElement* e) const override;
 
 protected:
+    // The definition constructors' tail: end points not given (null) are the
+    // kind's own, then the associated element.
+    void Define(const std::vector<COldPoint*>& points, COldPoint* first, COldPoint* last, COldPoint* defaultFirst,
+                COldPoint* defaultLast, COldElement* associated);
     // natural: the defining points that are the natural ends; control: the
     // control points' defining positions.
     TOldArcCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth, int points, int natural1,
@@ -73,6 +101,10 @@ protected:
     static CPoint LastOf(const COldPoint* p, int size) { return p->GetStoredPosition(size); }
     int BaseIndex() const;
     int RingFilter(int x, int y, double tolerance, int size) const;
+    // The points the picks test: pick (own positions only), visible (of a
+    // shown curve: the ends and the points on its visible part), shown (the
+    // visible pick's shown points and end points).
+    std::vector<COldPoint*> PickCandidates(int size, int pick, int visible) const;
 
     std::vector<COldPoint*> m_aDef;
     std::vector<int> m_aDefIndex;
@@ -90,8 +122,10 @@ private:
 class COldCurveCircle : public TOldArcCurve<COldCurveClosed> {
 public:
     COldCurveCircle(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1);
-    // A whole circle (the early pieces' upgrade).
-    COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* onCircle);
+    // From its definition; ends not given are the circle point twice (a whole
+    // circle: the early pieces' upgrade).
+    COldCurveCircle(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* onCircle,
+                    COldPoint* first = nullptr, COldPoint* last = nullptr, COldElement* associated = nullptr);
     int GetCircleAtSize(int size, CPoint& centre, int& radius) const override;
 
 protected:
@@ -101,6 +135,10 @@ protected:
 class COldCurveArc : public TOldArcCurve<COldCurveOpen> {
 public:
     COldCurveArc(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1);
+    // From its definition; ends not given are the start and the end point.
+    COldCurveArc(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* centre, COldPoint* start,
+                 COldPoint* end, int direction, COldPoint* first = nullptr, COldPoint* last = nullptr,
+                 COldElement* associated = nullptr);
     int GetDirection() const { return m_nDirection; }
     void SetDirection(int d) { m_nDirection = d, MarkDirty(-1); }
     int GetCircleAtSize(int size, CPoint& centre, int& radius) const override;
@@ -140,6 +178,12 @@ class COldCurveArc3P : public TOldCurve3P<COldCurveOpen> {
 public:
     COldCurveArc3P(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1)
         : TOldCurve3P(style, color, 3, penStyle, penWidth) {}
+    // Through three points; ends not given are the first and the third.
+    COldCurveArc3P(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* a, COldPoint* b, COldPoint* c,
+                   COldPoint* first = nullptr, COldPoint* last = nullptr, COldElement* associated = nullptr)
+        : COldCurveArc3P(style, color, penStyle, penWidth) {
+        Define({a, b, c}, first, last, a, c, associated);
+    }
 
 protected:
     int Through(const CPoint& a, const CPoint& b, const CPoint& c, CPointList& out) const override;
@@ -149,6 +193,13 @@ class COldCurveCircle3P : public TOldCurve3P<COldCurveClosed> {
 public:
     COldCurveCircle3P(COldStyle* style, WORD color, int penStyle = 0, int penWidth = 1)
         : TOldCurve3P(style, color, 4, penStyle, penWidth) {}
+    // Through three points; ends not given are the first point twice.
+    COldCurveCircle3P(COldStyle* style, WORD color, int penStyle, int penWidth, COldPoint* a, COldPoint* b,
+                      COldPoint* c, COldPoint* first = nullptr, COldPoint* last = nullptr,
+                      COldElement* associated = nullptr)
+        : COldCurveCircle3P(style, color, penStyle, penWidth) {
+        Define({a, b, c}, first, last, a, a, associated);
+    }
 
 protected:
     int Through(const CPoint& a, const CPoint& b, const CPoint& c, CPointList& out) const override;

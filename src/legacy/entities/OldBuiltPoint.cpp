@@ -42,6 +42,16 @@ void COldPointBuilt::SetFormula(int i, const COldFormula& f) {
     MarkDirty(-1);
 }
 
+void COldPointBuilt::Define(std::initializer_list<COldElement*> refs) {
+    std::size_t i = 0;
+    for (COldElement* e : refs) {
+        if (i >= m_aRefs.size()) break;
+        SRef& r = m_aRefs[i++];
+        r.element = e && e->GetKind() == r.kind ? e : nullptr;
+    }
+    Recompute();
+}
+
 int COldPointBuilt::HasRefs(std::initializer_list<int> which) const {
     for (int i : which)
         if (!GetReference(i)) return 0;
@@ -260,4 +270,41 @@ void COldPointBuilt::SetLabelFormula(int label, const COldFormula& formula) {
 COldFormula COldPointBuilt::GetLabelFormula(int label) const {
     if (label >= 0 && label < GetFormulaCount()) return GetFormula(label);
     return COldFormula(GetStyle());
+}
+
+int COldPointBuilt::UsesInFormulas(const COldElement* e) const {
+    for (const COldFormula& f : m_aFormulas)
+        if (f.DependsOnElement(e)) return 1;
+    return 0;
+}
+
+int COldPointBuilt::HitLabel(int x, int y, int* label) {
+    for (std::size_t i = 0; i < m_aLabels.size(); ++i)
+        if (m_aLabels[i].HitTest(x, y)) {
+            if (label) *label = static_cast<int>(i);
+            return 1;
+        }
+    return 0;
+}
+
+int COldPointBuilt::HitLabelNear(int x, int y, double tolerance, int* label, double* distance) {
+    for (std::size_t i = 0; i < m_aLabels.size(); ++i)
+        if (m_aLabels[i].HitTestNear(x, y, tolerance, distance)) {
+            if (label) *label = static_cast<int>(i);
+            return 1;
+        }
+    return 0;
+}
+
+int COldPointBuilt::HitTestAtBase(int x, int y, double tolerance, double* distance) {
+    CPoint at;
+    return HitTest(x, y, tolerance, BaseSize(), &at, distance);
+}
+
+void COldPointBuilt::MoveLabels(int dx, int dy) {
+    for (COldLabel& l : m_aLabels) l.Move(dx, dy);
+}
+
+void COldPointBuilt::DrawLabels(CDC* dc, const CViewTransform& view) {
+    for (const COldLabel& l : m_aLabels) l.Draw(dc, view);
 }

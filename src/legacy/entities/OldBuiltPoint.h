@@ -71,6 +71,14 @@ public:
     void RegisterFormulaUse() override;
     void SetLabelFormula(int label, const COldFormula& formula) override;
     COldFormula GetLabelFormula(int label) const override;
+    int UsesInFormulas(const COldElement* e) const override;
+    // The labels in order (a ratio label's text is never hit): which one, and
+    // for the near test its distance. HitTestAtBase: the point's own hit at the base size.
+    int HitLabel(int x, int y, int* label) override;
+    int HitLabelNear(int x, int y, double tolerance, int* label, double* distance) override;
+    int HitTestAtBase(int x, int y, double tolerance, double* distance) override;
+    void MoveLabels(int dx, int dy) override;
+    void DrawLabels(CDC* dc, const CViewTransform& view) override;
 
     int GetReferenceCount() const { return static_cast<int>(m_aRefs.size()); }
     COldElement* GetReference(int i) const { return m_aRefs[static_cast<std::size_t>(i)].element; }
@@ -92,6 +100,9 @@ protected:
     COldPointBuilt(COldStyle* style, WORD color, int subKind, std::initializer_list<int> refKinds, int formulas,
                    std::initializer_list<int> labelKinds);
 
+    // The definition constructors' step: the references in GetReferences
+    // order (each of its kind, else none), then the positions worked out.
+    void Define(std::initializer_list<COldElement*> refs);
     // The style's base size (0 without a style).
     int BaseSize() const;
     template <class T = COldPoint>

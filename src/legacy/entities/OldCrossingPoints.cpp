@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 // A zero angle reads "0", not "-0".
 std::string OldAngleText(double angle) { return TrimmedFixedText(-angle + 0.0); }
@@ -44,6 +45,11 @@ void LineOf(const COldLine* l, int size, double& a, double& b, double& c, int* r
 
 COldPointLineLine::COldPointLineLine(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 9, {kLine, kLine}, 0, {}) {}
+
+COldPointLineLine::COldPointLineLine(COldStyle* style, WORD color, COldLine* a, COldLine* b)
+    : COldPointLineLine(style, color) {
+    Define({a, b});
+}
 
 void COldPointLineLine::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -89,6 +95,11 @@ int COldPointLineLine::IsDisplayed() const {
 COldPointFoot::COldPointFoot(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 19, {kPoint, kPoint, kPoint}, 0, {}) {}
 
+COldPointFoot::COldPointFoot(COldStyle* style, WORD color, COldPoint* p, COldPoint* a, COldPoint* b)
+    : COldPointFoot(style, color) {
+    Define({p, a, b});
+}
+
 void COldPointFoot::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 3; ++i) walk.Ref(*this, i);
 }
@@ -117,6 +128,14 @@ int COldPointFoot::LiesOnLine(const COldLine* line) const {
 
 COldPointLineCircle::COldPointLineCircle(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 21, {kPoint, kLine}, 1, {COldLabel::kLength}) {}
+
+COldPointLineCircle::COldPointLineCircle(COldStyle* style, WORD color, COldPoint* centre, COldLine* line,
+                                         COldFormula radius, int choice)
+    : COldPointLineCircle(style, color) {
+    Formula(0) = std::move(radius);
+    m_nChoice = choice;
+    Define({centre, line});
+}
 
 void COldPointLineCircle::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -178,6 +197,14 @@ void COldPointLineCircle::CopyValues(const COldPointBuilt& other) {
 COldPointCorner::COldPointCorner(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 22, {kPoint, kPoint}, 0, {}) {}
 
+COldPointCorner::COldPointCorner(COldStyle* style, WORD color, COldPoint* a, int horizontalA, COldPoint* b,
+                                 int horizontalB)
+    : COldPointCorner(style, color) {
+    m_bHorizontalA = horizontalA;
+    m_bHorizontalB = horizontalB;
+    Define({a, b});
+}
+
 void COldPointCorner::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Int(m_bHorizontalA);
@@ -212,6 +239,12 @@ void COldPointCorner::CopyValues(const COldPointBuilt& other) {
 
 COldPointParallelLine::COldPointParallelLine(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 28, {kPoint, kPoint, kPoint, kLine}, 0, {}) {}
+
+COldPointParallelLine::COldPointParallelLine(COldStyle* style, WORD color, COldPoint* p, COldPoint* d1, COldPoint* d2,
+                                             COldLine* line)
+    : COldPointParallelLine(style, color) {
+    Define({p, d1, d2, line});
+}
 
 void COldPointParallelLine::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 4; ++i) walk.Ref(*this, i);
@@ -265,6 +298,22 @@ int COldPointAngleLine::Store(CArchive& ar) const {
     return sub == 29 || sub == 30 || sub == 31 ? COldPointBuilt::Store(ar) : 0;
 }
 
+COldPointAngleLine29::COldPointAngleLine29(COldStyle* style, WORD color, double angle, COldPoint* p, COldLine* line)
+    : COldPointAngleLine29(style, color) {
+    m_dAngle = angle;
+    Define({p, line});
+}
+
+COldPointAngleLine30::COldPointAngleLine30(COldStyle* style, WORD color, COldPoint* p, COldLine* line)
+    : COldPointAngleLine30(style, color) {
+    Define({p, line});
+}
+
+COldPointAngleLine31::COldPointAngleLine31(COldStyle* style, WORD color, COldPoint* p, COldLine* line)
+    : COldPointAngleLine31(style, color) {
+    Define({p, line});
+}
+
 void COldPointAngleLine::Record(COldRecordWalk& walk) {
     // 30 and 31 store no angle: theirs is fixed.
     if (GetSubKind() == 29) walk.Double(m_dAngle);
@@ -312,6 +361,13 @@ void COldPointAngleLine::CopyValues(const COldPointBuilt& other) {
 
 COldPointRotDirLine::COldPointRotDirLine(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 32, {kPoint, kPoint, kPoint, kLine}, 0, {COldLabel::kAngle}) {}
+
+COldPointRotDirLine::COldPointRotDirLine(COldStyle* style, WORD color, double angle, COldPoint* p, COldPoint* d1,
+                                         COldPoint* d2, COldLine* line)
+    : COldPointRotDirLine(style, color) {
+    m_dAngle = angle;
+    Define({p, d1, d2, line});
+}
 
 void COldPointRotDirLine::Record(COldRecordWalk& walk) {
     walk.Double(m_dAngle);

@@ -18,6 +18,8 @@ class COldLine;
 class COldPointLineLine : public COldPointBuilt {
 public:
     COldPointLineLine(COldStyle* style, WORD color);
+    // The definition constructors take every reference and value in record order.
+    COldPointLineLine(COldStyle* style, WORD color, COldLine* a, COldLine* b);
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     int LiesOnLine(const COldLine* line) const override;
@@ -31,6 +33,7 @@ protected:
 class COldPointFoot : public COldPointBuilt {
 public:
     COldPointFoot(COldStyle* style, WORD color);
+    COldPointFoot(COldStyle* style, WORD color, COldPoint* p, COldPoint* a, COldPoint* b);
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     int LiesOnLine(const COldLine* line) const override;
@@ -42,6 +45,8 @@ protected:
 class COldPointLineCircle : public COldPointBuilt {
 public:
     COldPointLineCircle(COldStyle* style, WORD color);
+    COldPointLineCircle(COldStyle* style, WORD color, COldPoint* centre, COldLine* line, COldFormula radius,
+                        int choice);
     int GetChoice() const { return m_nChoice; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -58,6 +63,7 @@ private:
 class COldPointCorner : public COldPointBuilt {
 public:
     COldPointCorner(COldStyle* style, WORD color);
+    COldPointCorner(COldStyle* style, WORD color, COldPoint* a, int horizontalA, COldPoint* b, int horizontalB);
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
 
@@ -73,6 +79,7 @@ private:
 class COldPointParallelLine : public COldPointBuilt {
 public:
     COldPointParallelLine(COldStyle* style, WORD color);
+    COldPointParallelLine(COldStyle* style, WORD color, COldPoint* p, COldPoint* d1, COldPoint* d2, COldLine* line);
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     int LiesOnLine(const COldLine* line) const override { return RefIs(3, line); }
@@ -112,19 +119,24 @@ protected:
 class COldPointAngleLine29 : public COldPointAngleLine {
 public:
     COldPointAngleLine29(COldStyle* style, WORD color) : COldPointAngleLine(style, color, 29, 0.0, 1) {}
+    COldPointAngleLine29(COldStyle* style, WORD color, double angle, COldPoint* p, COldLine* line);
 };
 class COldPointAngleLine30 : public COldPointAngleLine {
 public:
     COldPointAngleLine30(COldStyle* style, WORD color) : COldPointAngleLine(style, color, 30, 90.0, 0) {}
+    COldPointAngleLine30(COldStyle* style, WORD color, COldPoint* p, COldLine* line);
 };
 class COldPointAngleLine31 : public COldPointAngleLine {
 public:
     COldPointAngleLine31(COldStyle* style, WORD color) : COldPointAngleLine(style, color, 31, 0.0, 0) {}
+    COldPointAngleLine31(COldStyle* style, WORD color, COldPoint* p, COldLine* line);
 };
 
 class COldPointRotDirLine : public COldPointBuilt {
 public:
     COldPointRotDirLine(COldStyle* style, WORD color);
+    COldPointRotDirLine(COldStyle* style, WORD color, double angle, COldPoint* p, COldPoint* d1, COldPoint* d2,
+                        COldLine* line);
     double GetAngle() const { return m_dAngle; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;

@@ -69,8 +69,9 @@ CWalk Walk(const std::vector<CPoint>& pts, std::size_t start, int forward, doubl
     const double excess = w.travelled - L;
     const double d = Seg(w.prev, w.cur);
     if (d > DBL_MIN) {
-        w.landing = {w.cur.x + RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
-                     w.cur.y + RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
+        // Summed in doubles: a damaged file's places may lie near the int limits.
+        w.landing = {RoundClamp(w.cur.x + (static_cast<double>(w.prev.x) - w.cur.x) * excess / d),
+                     RoundClamp(w.cur.y + (static_cast<double>(w.prev.y) - w.cur.y) * excess / d)};
     } else {
         w.landing = w.cur;
     }
@@ -185,8 +186,7 @@ void COldCurve::StoreBuilt(int size, const CPointList& built) const {
     ClearDirty(size);
     m_aRecut[static_cast<std::size_t>(size)] = 1;
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-        CRect r = BoundingRectOfPoints(built);
-        m_rcBase = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+        m_rcBase = OldGrownRect(BoundingRectOfPoints(built), 1);
         m_bScreenValid = 0;
     }
 }
@@ -361,8 +361,7 @@ int COldCurve::CutPolyline(int size, CPointList& out) const {
         }
         VisibleSlot(size) = visible;
         if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) {
-            const CRect r = BoundingRectOfPoints(visible);
-            SetBaseBounds(CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+            SetBaseBounds(OldGrownRect(BoundingRectOfPoints(visible), 1));
         }
         ClearTrimDirty(size);
     }
@@ -689,4 +688,277 @@ int COldCurve::MoveFollowers(const std::vector<COldPoint*>& points, const std::v
         moved = 1;
     }
     return moved;
+}
+
+// ---- Order along the curve, nearer end, lengths to a place.
+
+namespace {
+
+// Each position placed in turn on the copy (inserted inside a segment); the
+// indices placed before an insertion move along with it. -1: not on it.
+std::vector<long> PlaceAll(std::vector<CPoint>& pts, std::initializer_list<CPoint> positions, int closed) {
+    std::vector<long> at;
+    for (const CPoint& p : positions) {
+        const std::size_t before = pts.size();
+        const long i = pts.empty() ? -1 : Place(pts, p, closed);
+        if (pts.size() != before)
+            for (long& earlier : at)
+                if (earlier >= i) ++earlier;
+        at.push_back(i);
+    }
+    return at;
+}
+
+double RunLength(const std::vector<CPoint>& pts, long from, long to) {
+    double t = 0.0;
+    for (long i = from; i < to; ++i) t += Seg(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1]);
+    return t;
+}
+
+// On a list that ends where it starts, that place is its start (index 0).
+void FoldSeam(const std::vector<CPoint>& pts, std::vector<long>& at) {
+    const long last = static_cast<long>(pts.size()) - 1;
+    if (last > 0 && pts.front() == pts.back())
+        for (long& i : at)
+            if (i == last) i = 0;
+}
+
+// A place at the start of a list that ends where it starts counts as its end
+// when the other place lies nearer the end along it.
+long Unfold(const std::vector<CPoint>& pts, long at, long other) {
+    const long last = static_cast<long>(pts.size()) - 1;
+    if (at != 0 || other < 0 || pts.front() != pts.back()) return at;
+    return RunLength(pts, 0, other) <= RunLength(pts, other, last) ? 0 : last;
+}
+
+}  // namespace
+
+int COldCurve::InOrderAlong(int x1, int y1, int x2, int y2) const {
+    if (!GetStyle()) return 0;
+    CPointList visible;
+    GetPolyline(GetStyle()->GetBaseSizeIndex(), visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    // The visible part of a cut closed curve is an open run like any other.
+    const int closed = IsClosed() && IsWholeCurve();
+    std::vector<long> at = PlaceAll(pts, {{x1, y1}, {x2, y2}}, closed);
+    if (!closed) FoldSeam(pts, at);
+    if (at[0] < 0) return 0;
+    if (at[1] < 0) return 1;
+    if (at[0] == 0 && at[1] == 0) return 1;
+    return Unfold(pts, at[0], at[1]) <= Unfold(pts, at[1], at[0]) ? 1 : 0;
+}
+
+int COldCurve::BetweenAlong(int x1, int y1, int x2, int y2, int x3, int y3) const {
+    if (!GetStyle()) return 0;
+    CPointList visible;
+    GetPolyline(GetStyle()->GetBaseSizeIndex(), visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    const int closed = IsClosed() && IsWholeCurve();
+    std::vector<long> at = PlaceAll(pts, {{x1, y1}, {x2, y2}, {x3, y3}}, closed);
+    if (!closed) FoldSeam(pts, at);
+    if (at[0] < 0 || at[1] < 0) return 0;
+    const long n = static_cast<long>(pts.size());
+    if (closed) {
+        // Steps forward round the outline; the third at the start is met
+        // again only after a whole lap.
+        const auto steps = [&](long i) { return (i - at[0] + n) % n; };
+        const long stop = at[2] < 0 || at[2] == at[0] ? n : steps(at[2]);
+        return steps(at[1]) < stop ? 1 : 0;
+    }
+    // A start that is also the end: the first point there starts the walk,
+    // the third there ends it.
+    long stop = at[2] < 0 || at[2] < at[0] ? n : at[2];
+    if (at[2] == 0 && pts.front() == pts.back()) stop = n - 1;
+    return at[1] >= at[0] && at[1] < stop ? 1 : 0;
+}
+
+COldElement* COldCurve::NearestEnd(int size, int x, int y) const {
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    CutEnds(*this, first, last);
+    if (IsClosed() && IsWholeCurve()) return first;
+    CPointList visible;
+    GetPolyline(size, visible);
+    std::vector<CPoint> pts = ToVector(visible);
+    const long at = pts.empty() ? -1 : Place(pts, CPoint(x, y), 0);
+    if (at < 0) return first;
+    const long end = static_cast<long>(pts.size()) - 1;
+    return RunLength(pts, 0, at) < RunLength(pts, at, end) ? first : last;
+}
+
+void COldCurve::GetPartLengthsAt(int size, const COldPoint* end, int x, int y, int direction, int* whole,
+                                 int* part) const {
+    if (IsWholeCurve()) {
+        GetPartLengths(size, end, x, y, direction, whole, part);
+        return;
+    }
+    CPointList visible;
+    GetPolyline(size, visible);
+    if (whole) *whole = PolylineLength(visible);
+    if (!part) return;
+    COldElement* first = nullptr;
+    COldElement* last = nullptr;
+    CutEnds(*this, first, last);
+    const int fromEnd = end && end == last && end != first;
+    std::vector<CPoint> pts = ToVector(visible);
+    const long at = pts.empty() ? -1 : Place(pts, CPoint(x, y), 0);
+    if (at < 0) {
+        CPointList chord;
+        if (!pts.empty()) chord.AddTail(fromEnd ? pts.back() : pts.front());
+        chord.AddTail(CPoint(x, y));
+        *part = chord.GetCount() == 2 ? PolylineLength(chord) : 0;
+        return;
+    }
+    CPointList run;
+    const std::size_t from = fromEnd ? static_cast<std::size_t>(at) : 0;
+    const std::size_t to = fromEnd ? pts.size() : static_cast<std::size_t>(at) + 1;
+    for (std::size_t i = from; i < to; ++i) run.AddTail(pts[i]);
+    *part = PolylineLength(run);
+}
+
+namespace {
+
+void DrawHighlightedCurve(COldCurve& c, int size, CDC* dc, const CViewTransform& view) {
+    if (!dc) return;
+    CPointList full, screen;
+    c.BuildPolyline(size, full);
+    for (const CPoint& p : full) screen.AddTail(view.ModelToScreen(p));
+    CPen pen(ClampPen(c.GetLineType()), 1, CurrentPenColor(dc));
+    CPen* old = dc->SelectObject(&pen);
+    DrawScreen(screen, 0, dc);
+    dc->SelectObject(old);
+    COldElementList points;
+    c.GetControlPoints(points);
+    for (COldElement* p : points)
+        if (p) p->DrawHighlighted(size, dc, view);
+}
+
+}  // namespace
+
+void COldCurveOpen::DrawHighlighted(int size, CDC* dc, const CViewTransform& view) {
+    DrawHighlightedCurve(*this, size, dc, view);
+}
+
+void COldCurveClosed::DrawHighlighted(int size, CDC* dc, const CViewTransform& view) {
+    DrawHighlightedCurve(*this, size, dc, view);
+}
+
+// ---- Control spans and point picks.
+
+namespace {
+
+// Where a place lies along a polyline as a number: the vertex index, or the
+// segment's first index plus the share of the segment up to the place.
+double KeyAlong(const std::vector<CPoint>& pts, const CPointList& list, POSITION segStart, POSITION vertex,
+                const CPoint& snapped) {
+    if (vertex) return static_cast<double>(list.IndexOf(vertex));
+    const long s = segStart ? list.IndexOf(segStart) : 0;
+    const CPoint a = pts[static_cast<std::size_t>(s)];
+    const CPoint b = pts[(static_cast<std::size_t>(s) + 1) % pts.size()];
+    const double length = Seg(a, b);
+    return static_cast<double>(s) + (length > 0.0 ? Seg(a, snapped) / length : 0.0);
+}
+
+}  // namespace
+
+int COldCurve::ControlSpanAt(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before,
+                             int* on, int* after) const {
+    CPointList full;
+    BuildPolyline(size, full);
+    if (full.IsEmpty()) return 0;
+    const int closed = IsClosed();
+    const auto locate = [&](int px, int py, double reach, CPoint& snapped, double& d, double& key) {
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        const int found = closed ? LocateOnClosedPolyline(full, reach, px, py, snapped, d, segStart, vertex, segEnd)
+                                 : LocateOnPolyline(full, reach, px, py, snapped, d, segStart, vertex, segEnd);
+        if (found) key = KeyAlong(ToVector(full), full, segStart, vertex, snapped);
+        return found;
+    };
+    CPoint snapped;
+    double d = 0.0, place = 0.0;
+    if (!locate(x, y, tolerance, snapped, d, place)) return 0;
+    const std::vector<CPoint> pts = ToVector(full);
+    COldElementList controls;
+    GetControlPoints(controls);
+    // Each control point's place: the vertex at its position, searched onward
+    // from the one before (a closed outline's start may come round again),
+    // else where it lies on the polyline; -1 when it is not on it.
+    std::vector<double> keys;
+    std::size_t from = 0;
+    for (const COldElement* c : controls) {
+        int ok = 0;
+        const CPoint p = PositionOf(c, size, &ok);
+        std::size_t k = from;
+        while (k < pts.size() && pts[k] != p) ++k;
+        double key = -1.0;
+        if (k < pts.size()) {
+            key = static_cast<double>(k);
+            from = k;
+        } else {
+            CPoint near;
+            double off = 0.0;
+            if (!ok || !locate(p.x, p.y, kLocateTolerance, near, off, key)) key = -1.0;
+        }
+        keys.push_back(key);
+    }
+    long b = -1, o = -1, a = -1;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const double k = keys[i];
+        if (k < 0.0) continue;
+        const long index = static_cast<long>(i);
+        if (std::fabs(k - place) < 1e-9) {
+            if (o < 0) o = index;
+        } else if (k < place) {
+            if (b < 0 || k >= keys[static_cast<std::size_t>(b)]) b = index;
+        } else if (a < 0 || k < keys[static_cast<std::size_t>(a)]) {
+            a = index;
+        }
+    }
+    if (closed) {
+        // Round the outline: before the first control point comes the last,
+        // after the last the first.
+        const auto extreme = [&](bool largest) {
+            long best = -1;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const long index = static_cast<long>(i);
+                if (keys[i] < 0.0 || index == o) continue;
+                const double k = best < 0 ? 0.0 : keys[static_cast<std::size_t>(best)];
+                if (best < 0 || (largest ? keys[i] >= k : keys[i] < k)) best = index;
+            }
+            return best;
+        };
+        if (b < 0) b = extreme(true);
+        if (a < 0) a = extreme(false);
+    }
+    if (at) *at = snapped;
+    if (distance) *distance = d;
+    if (before) *before = static_cast<int>(b);
+    if (on) *on = static_cast<int>(o);
+    if (after) *after = static_cast<int>(a);
+    return 1;
+}
+
+int PickNearestPoint(const std::vector<COldPoint*>& candidates, int x, int y, double tolerance, int size,
+                     const CPointList* onPart, COldElement** hit, CPoint* at) {
+    COldPoint* best = nullptr;
+    CPoint bestAt;
+    double bestD = 0.0;
+    for (COldPoint* p : candidates) {
+        CPoint pa;
+        double d = 0.0;
+        if (!p || !p->HitTest(x, y, tolerance, size, &pa, &d) || (best && !(d < bestD))) continue;
+        if (onPart) {
+            CPoint snapped;
+            double off = 0.0;
+            POSITION s = nullptr, v = nullptr, e = nullptr;
+            if (!LocateOnPolyline(*onPart, kLocateTolerance, pa.x, pa.y, snapped, off, s, v, e)) continue;
+        }
+        best = p;
+        bestAt = pa;
+        bestD = d;
+    }
+    if (!best) return 0;
+    if (hit) *hit = best;
+    if (at) *at = bestAt;
+    return 1;
 }

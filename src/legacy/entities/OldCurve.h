@@ -43,6 +43,15 @@ public:
                                  int* y) const;
     int PointAtDistanceAltByFormula(int size, const COldPoint* ref, int direction, COldFormula formula, int* x,
                                     int* y) const;
+    // The end point nearer (x, y) along the visible polyline of the size: the
+    // first when (x, y) is not on it or the curve is a whole closed outline,
+    // the last on a tie (a missing end counts as the natural one).
+    COldElement* NearestEnd(int size, int x, int y) const;
+    // The visible polyline's length, and the length from its start to (x, y)
+    // (from its end when `end` is the last end point); whole curves measure as
+    // GetPartLengths does. A place off the polyline measures the chord.
+    void GetPartLengthsAt(int size, const COldPoint* end, int x, int y, int direction, int* whole,
+                          int* part) const;
     // The cached full polyline of a size as last built (empty outside).
     const CPointList& FullPolyline(int size) const;
 
@@ -57,6 +66,8 @@ public:
 
     // ---- The curve's own operations, in slot order.
     virtual void CreatePartCurves() {}
+    // 0 here; the open and closed classes answer along the visible polyline
+    // of the base size (BetweenAlong, InOrderAlong).
     virtual int IsBetween(int, int, int, int, int, int) const { return 0; }
     virtual int IsInOrder(int, int, int, int) const { return 0; }
     // The visible polyline of the size (always 1 for the open and closed classes).
@@ -84,6 +95,14 @@ public:
     virtual void GetPartLengths(int size, const COldPoint* point, int x, int y, int direction, int* whole,
                                 int* part) const;
     virtual void GetNaturalEnds(COldElement*&, COldElement*&) const {}
+    // (x, y) placed on the full polyline of the size within the tolerance:
+    // the place, its distance and the control points before, at and after it
+    // (or their positions in the control list, -1 for none). 0 here.
+    virtual int FindControlSpan(int, int, int, double, CPoint*, double*, COldElement**, COldElement**,
+                                COldElement**) const {
+        return 0;
+    }
+    virtual int LocateControlSpan(int, int, int, double, CPoint*, double*, int*, int*, int*) const { return 0; }
     virtual int UsesElement(const COldElement* e) const;
 
     // ---- The container's questions of the kinds.
@@ -97,6 +116,20 @@ public:
     virtual void Refit() {}
 
 protected:
+    // The control span of FindControlSpan and LocateControlSpan: each control
+    // point's place on the full polyline is where its position at the size
+    // lies, searched onward from the one before (a point not found there
+    // bounds nothing); a closed curve's span wraps round.
+    int ControlSpanAt(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before, int* on,
+                      int* after) const;
+    // Going on from the first point, the second is met before the third (or
+    // the end; a whole closed outline goes round once). A point off the
+    // curve is never met.
+    int BetweenAlong(int x1, int y1, int x2, int y2, int x3, int y3) const;
+    // The first point is met before the second walking from the start (a
+    // second point off the curve is never met); at a start that is also the
+    // end, the point there counts as the end nearer the other point.
+    int InOrderAlong(int x1, int y1, int x2, int y2) const;
     // BuildPolyline's frame: a clean size's cache (1); a size asked again
     // while being built, or nested too deep, its cache (0, left dirty); else
     // build(list) makes the polyline, which is stored and handed out.
@@ -140,6 +173,9 @@ protected:
     // The per-size mark of the evaluation guard.
     std::uint8_t& BusyMark(int size) const { return m_aBusy[static_cast<std::size_t>(size)]; }
     void SetEndPointsRaw(COldPoint* first, COldPoint* last) { m_pFirstEnd = first, m_pLastEnd = last; }
+    // The queued part pairs, first and second point by turns; emptied once made.
+    const CList<COldPoint*>& PartPairs() const { return m_lstPartPairs; }
+    void ClearPartPairs() { m_lstPartPairs.RemoveAll(); }
     COldPoint* FirstEnd() const { return m_pFirstEnd; }
     COldPoint* LastEnd() const { return m_pLastEnd; }
     void SetWhole(int whole) { m_bWhole = whole; }
@@ -172,6 +208,11 @@ protected:
     mutable CPointList m_lstScreen;
 };
 
+// The nearest of the candidates whose own hit test takes (x, y) at the size
+// and, with a polyline given, whose hit lies on it (within 5 units).
+int PickNearestPoint(const std::vector<COldPoint*>& candidates, int x, int y, double tolerance, int size,
+                     const CPointList* onPart, COldElement** hit, CPoint* at);
+
 class COldCurveOpen : public COldCurve {
 public:
     COldCurveOpen(COldStyle* style, WORD color, int subKind, int penStyle = 0, int penWidth = 1)
@@ -180,6 +221,12 @@ public:
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    // The full polyline in the current pen's colour, width 1, then every control point highlighted.
+    void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) override;
+    int IsBetween(int x1, int y1, int x2, int y2, int x3, int y3) const override {
+        return BetweenAlong(x1, y1, x2, y2, x3, y3);
+    }
+    int IsInOrder(int x1, int y1, int x2, int y2) const override { return InOrderAlong(x1, y1, x2, y2); }
     int GetPolyline(int size, CPointList& out) const override;
     int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
                          int* y) const override;
@@ -203,6 +250,12 @@ public:
     int HitTestVisible(int x, int y, double tolerance, int size, CPoint* at, double* distance) override;
     void Draw(int size, CDC* dc, const CViewTransform& view) override;
     void DrawMarker(int size, CDC* dc, const CViewTransform& view) override;
+    // The full polyline in the current pen's colour, width 1, then every control point highlighted.
+    void DrawHighlighted(int size, CDC* dc, const CViewTransform& view) override;
+    int IsBetween(int x1, int y1, int x2, int y2, int x3, int y3) const override {
+        return BetweenAlong(x1, y1, x2, y2, x3, y3);
+    }
+    int IsInOrder(int x1, int y1, int x2, int y2) const override { return InOrderAlong(x1, y1, x2, y2); }
     int GetPolyline(int size, CPointList& out) const override;
     int PointAtRatioFrom(int size, const COldPoint* from, const COldPoint* to, int direction, double ratio, int* x,
                          int* y) const override;

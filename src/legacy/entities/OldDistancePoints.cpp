@@ -11,6 +11,8 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/Archive.h"
 
+#include <utility>
+
 #include <cmath>
 #include <limits>
 
@@ -40,6 +42,13 @@ void COldPointDistanceBase::GetLabelLengthText(const COldLabel*, std::string& te
 
 COldPointDistance::COldPointDistance(COldStyle* style, WORD color)
     : COldPointDistanceBase(style, color, 6, {kPoint, kPoint}, 1, {COldLabel::kLength}) {}
+
+COldPointDistance::COldPointDistance(COldStyle* style, WORD color, COldPoint* from, COldPoint* toward,
+                                     COldFormula distance)
+    : COldPointDistance(style, color) {
+    Formula(0) = std::move(distance);
+    Define({from, toward});
+}
 
 int COldPointDistance::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;
@@ -71,6 +80,13 @@ int COldPointDistance::LiesOnLine(const COldLine* line) const {
 COldPointLineDistance::COldPointLineDistance(COldStyle* style, WORD color)
     : COldPointDistanceBase(style, color, 7, {kLine, kPoint}, 1, {COldLabel::kLength}) {}
 
+COldPointLineDistance::COldPointLineDistance(COldStyle* style, WORD color, COldLine* line, COldPoint* from,
+                                             COldFormula distance)
+    : COldPointLineDistance(style, color) {
+    Formula(0) = std::move(distance);
+    Define({line, from});
+}
+
 int COldPointLineDistance::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;
     const int result =
@@ -83,6 +99,14 @@ int COldPointLineDistance::ComputePosition(int size, int& x, int& y) const {
 
 COldPointCurveDistance::COldPointCurveDistance(COldStyle* style, WORD color)
     : COldPointCurveDistance(style, color, 8, {kCurve, kPoint}) {}
+
+COldPointCurveDistance::COldPointCurveDistance(COldStyle* style, WORD color, COldCurve* curve, COldPoint* start,
+                                               int direction, COldFormula distance)
+    : COldPointCurveDistance(style, color) {
+    m_nDirection = direction;
+    Formula(0) = std::move(distance);
+    Define({curve, start});
+}
 
 COldPointCurveDistance::COldPointCurveDistance(COldStyle* style, WORD color, int subKind,
                                                std::initializer_list<int> refKinds)
@@ -129,6 +153,14 @@ void COldPointCurveDistance::GetLabelCurveText(const COldLabel*, std::string& te
 
 COldPointCurveDistanceEx::COldPointCurveDistanceEx(COldStyle* style, WORD color)
     : COldPointCurveDistance(style, color, 36, {kCurve, kPoint, kPoint}) {}
+
+COldPointCurveDistanceEx::COldPointCurveDistanceEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* start,
+                                                   COldPoint* toward, int direction, COldFormula distance)
+    : COldPointCurveDistanceEx(style, color) {
+    m_nDirection = direction;
+    Formula(0) = std::move(distance);
+    Define({curve, start, toward});
+}
 
 void COldPointCurveDistanceEx::DeriveDirection() {
     // The toward point met first: 0; the start point first, or neither: 1.

@@ -31,6 +31,8 @@ protected:
 class COldPointDistance : public COldPointDistanceBase {
 public:
     COldPointDistance(COldStyle* style, WORD color);
+    // From the definition: the distance from `from` towards `toward`.
+    COldPointDistance(COldStyle* style, WORD color, COldPoint* from, COldPoint* toward, COldFormula distance);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnLine(const COldLine* line) const override;
 };
@@ -38,6 +40,8 @@ public:
 class COldPointLineDistance : public COldPointDistanceBase {
 public:
     COldPointLineDistance(COldStyle* style, WORD color);
+    // From the definition: along the line from its end point `from`.
+    COldPointLineDistance(COldStyle* style, WORD color, COldLine* line, COldPoint* from, COldFormula distance);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnLine(const COldLine* line) const override { return RefIs(0, line); }
 
@@ -50,6 +54,9 @@ protected:
 class COldPointCurveDistance : public COldPointDistanceBase {
 public:
     COldPointCurveDistance(COldStyle* style, WORD color);
+    // From the definition: along the curve from `start` in the direction.
+    COldPointCurveDistance(COldStyle* style, WORD color, COldCurve* curve, COldPoint* start, int direction,
+                           COldFormula distance);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnCurve(const COldCurve* curve) const override;
     void DeriveDirection() override;
@@ -67,6 +74,9 @@ protected:
 class COldPointCurveDistanceEx : public COldPointCurveDistance {
 public:
     COldPointCurveDistanceEx(COldStyle* style, WORD color);
+    // From the definition: along the curve from `start` in the direction (`toward` named only).
+    COldPointCurveDistanceEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* start, COldPoint* toward,
+                             int direction, COldFormula distance);
     // 0 when the toward point comes first in the curve's list, else 1.
     void DeriveDirection() override;
 };

@@ -59,7 +59,7 @@ int COldElement::DependsOn(const COldElement* e) const {
     while (!todo.empty()) {
         const COldElement* x = todo.back();
         todo.pop_back();
-        if (x->RefersTo(e)) return 1;
+        if (x->RefersTo(e) || x->UsesInFormulas(e)) return 1;
         COldElementList refs;
         if (!x->GetReferences(refs)) continue;
         for (const COldElement* r : refs)

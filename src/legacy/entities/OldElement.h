@@ -100,9 +100,9 @@ public:
     // Hiding re-evaluates the labels and lets the dimensions measuring the
     // element re-decide whether they show.
     virtual void SetVisible(int visible);
-    // Through any chain of references; each element asked once (a damaged
-    // file may hold cycles).
-    int DependsOn(const COldElement* e) const;
+    // Through any chain of references, or a formula along it measuring e
+    // (UsesInFormulas); each element asked once (a damaged file may hold cycles).
+    virtual int DependsOn(const COldElement* e) const;
     virtual CRect GetBounds(int size) const;
     // 0 and the list untouched: the base refers to nothing.
     virtual int GetReferences(COldElementList& out) const;
@@ -160,6 +160,8 @@ public:
     virtual void MarkReferencedUsed() {}
     virtual void RegisterAsDependant() {}
     virtual void RegisterFormulaUse() {}
+    // A formula of this element measures e (through a dimension); 0 here.
+    virtual int UsesInFormulas(const COldElement*) const { return 0; }
 
     // ---- The container's own questions.
     // The style's label switch (COldStyle::ShowPointLabels).

@@ -6,7 +6,9 @@
 #include "platform/Rounding.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace {
@@ -134,6 +136,16 @@ void OldInchToText(int unit, int precision, int length, std::string& out) {
     }
     if (n != 0) s += std::to_string(n) + "/" + std::to_string(d);
     out = s;
+}
+
+int OldClampedAdd(int v, int by) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + by, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+CRect OldGrownRect(const CRect& r, int by) {
+    return CRect(OldClampedAdd(r.left, -by), OldClampedAdd(r.top, -by), OldClampedAdd(r.right, by),
+                 OldClampedAdd(r.bottom, by));
 }
 
 int OldRoundHalfAway(double x) {

@@ -28,6 +28,10 @@ void OldCunToText(int precision, int length, std::string& out);
 
 // Half away from zero, truncated; beyond int (or NaN) clamped as RoundClamp.
 int OldRoundHalfAway(double x);
+// v + by held in the int range (a damaged file's places may lie at its limits).
+int OldClampedAdd(int v, int by);
+// r grown by `by` on every side, held in the int range.
+CRect OldGrownRect(const CRect& r, int by);
 void OldScaleOffsetPoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
 void OldUnscalePoint(int x, int y, int* outX, int* outY, double factor, int dx, int dy);
 void OldRotatePoint(int x, int y, int cx, int cy, double sine, double cosine, int* outX, int* outY);

@@ -16,8 +16,12 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CArchive;
+class CDC;
+class CViewTransform;
 class COldStyle;
 class COldElement;
 
@@ -58,6 +62,33 @@ public:
     // Empty while hidden; lays out first when dirty.
     CRect GetBounds() const;
 
+    // ---- Picking, drawing and editing; each lays the label out first when dirty.
+    // Inside the text rectangle as last drawn (grown about its centre by the
+    // drawing's text scale); never while hidden, never for a ratio label.
+    int HitTest(int x, int y) const;
+    // Within the tolerance of the label's lines, arc or text (inside the text:
+    // distance 0): the nearest distance. Never while hidden.
+    int HitTestNear(int x, int y, double tolerance, double* distance) const;
+    // A length label with leader lines: within the tolerance of their crossing.
+    int HitLeaderAnchor(int x, int y, double tolerance, double* distance) const;
+    // The lines with the pen the caller selected (a length's broken under its
+    // text), the text in the style's first font turned by the placement.
+    void Draw(CDC* dc, const CViewTransform& view) const;
+    // Labels follow their owner's geometry: moving one alone does nothing.
+    void Move(int, int) {}
+    // The editing setters; each sets layout dirty. The text offset and the text
+    // rectangle move by (dx, dy).
+    void MoveTextBy(int dx, int dy);
+    // The distance from the measured stretch (an angle's radius) that makes
+    // the label pass through (x, y), signed by the side it lies on.
+    void SetDistanceThrough(int x, int y);
+    // The leader lines from the first end towards (x1, y1) and from the
+    // second towards (x2, y2); their crossing holds the text.
+    void SetLeaderLines(int x1, int y1, int x2, int y2);
+    // Length to length with leader lines and back; a label that never had
+    // leader lines takes the initial ones. Other kinds stay.
+    void ToggleLeader();
+
     virtual int Load(CArchive& ar);
     virtual int Store(CArchive& ar) const;
     // operator= keeping this label's own style and owner.
@@ -85,9 +116,22 @@ public:
     // The sideways shift of the stretch e-f by the distance.
     static CSize SideShift(const CPoint& e, const CPoint& f, int distance);
 
+    // One arc of an equal-parts label: centre, radius and its ends as the
+    // arc from `to` to `from` (decreasing angle) that the bounds unite.
+    struct SPartArc {
+        CPoint centre;
+        int radius = 0;
+        CPoint from;
+        CPoint to;
+    };
+    // The arcs of parts first to last (1-based) as last laid out; none for no parts.
+    std::vector<SPartArc> PartArcs(int first, int last) const;
+
 private:
     void Init(int kind, COldStyle* style, COldElement* owner);
     CRect ComputeBounds() const;
+    // The owner's curve polyline moved onto the laid-out first end.
+    CPointList ShiftedCurve() const;
 
     COldStyle* m_pStyle = nullptr;
     COldElement* m_pOwner = nullptr;
@@ -111,9 +155,30 @@ private:
     mutable CPoint m_ptArm1;
     mutable CPoint m_ptArm2;
     int m_bShown = 0;
+    // How much the last drawing grew the text (a least text height); not copied.
+    mutable double m_dTextScale = 1.0;
 };
 
 // The extent of a text on the screen DC in the font, one UTF-8 character at a
 // time plus the DC's character extra between them (the old model's measure,
 // shared by its labels and dimensions).
 CSize MeasureOldText(LOGFONT font, const std::string& text);
+
+// Label texts on the screen, shared by the points' labels and the named
+// dimensions: the style's first font at the view's scale, raised to the least
+// label height unless texts keep their true size, turned by the placement
+// (0 level, 1 upside down, 2 and 3 on end); the box grows about its centre by
+// the same factor.
+struct COldScreenText {
+    LOGFONT font;
+    CRect box;
+    double scale = 1.0;
+};
+COldScreenText OldScreenText(const COldStyle* style, const CDC* dc, const CViewTransform& view, const CRect& box,
+                             int placement);
+// Tenths of a degree a placement turns its text by.
+int OldTextEscapement(int placement);
+// The corner of the text box a placement's text starts at.
+CPoint OldTextCorner(const CRect& box, int placement);
+// The stretch a-b broken where it passes under the box (two crossings), else whole.
+std::vector<std::pair<CPoint, CPoint>> OldBrokenLine(CPoint a, CPoint b, const CRect& box);

@@ -1,5 +1,7 @@
 #include "legacy/entities/OldLine.h"
 
+#include "legacy/entities/OldHelpers.h"
+
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldStyle.h"
 
@@ -125,7 +127,7 @@ void COldLine::SetVisible(int visible) {
 CRect COldLine::GetBounds(int size) const {
     CPoint a, b;
     if (!GetTrimPositions(size, &a, &b)) return {};
-    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), OldClampedAdd(std::max(a.x, b.x), 1), OldClampedAdd(std::max(a.y, b.y), 1));
 }
 
 int COldLine::GetReferences(COldElementList& out) const {

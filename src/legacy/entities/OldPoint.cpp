@@ -1,5 +1,7 @@
 #include "legacy/entities/OldPoint.h"
 
+#include "legacy/entities/OldHelpers.h"
+
 #include "legacy/style/OldStyle.h"
 
 #include "platform/NestingGuard.h"
@@ -96,7 +98,7 @@ int COldPoint::GetPosition(int size, CPoint& out) const {
 CRect COldPoint::GetBounds(int size) const {
     CRect bounds;
     CPoint p;
-    if (IsVisible() && GetPosition(size, p)) bounds = CRect(p.x, p.y, p.x + 1, p.y + 1);
+    if (IsVisible() && GetPosition(size, p)) bounds = CRect(p.x, p.y, OldClampedAdd(p.x, 1), OldClampedAdd(p.y, 1));
     if (GetStyle() && size == GetStyle()->GetBaseSizeIndex()) bounds.UnionRect(bounds, GetLabelBounds());
     return bounds;
 }

@@ -281,33 +281,34 @@ int TOldPointCurve<Base>::UsesElement(const COldElement* e) const {
 
 template <class Base>
 int TOldPointCurve<Base>::PickControl(int x, int y, double tolerance, int size, const CPointList* onPart,
-                                      COldElement** hit, CPoint* at) const {
-    COldPoint* best = nullptr;
-    CPoint bestAt;
-    double bestD = 0.0;
-    for (COldPoint* p : m_aPoints) {
-        CPoint pa;
-        double d = 0.0;
-        if (!p->HitTest(x, y, tolerance, size, &pa, &d) || (best && !(d < bestD))) continue;
-        if (onPart) {
-            CPoint snapped;
-            double off = 0.0;
-            POSITION s = nullptr, v = nullptr, e = nullptr;
-            if (!LocateOnPolyline(*onPart, 5.0, pa.x, pa.y, snapped, off, s, v, e)) continue;
-        }
-        best = p;
-        bestAt = pa;
-        bestD = d;
-    }
-    if (!best) return 0;
-    if (hit) *hit = best;
-    if (at) *at = bestAt;
+                                      COldElement** hit, CPoint* at, int filtered) const {
+    std::vector<COldPoint*> candidates;
+    for (COldPoint* p : m_aPoints)
+        if (!filtered || TakesInPick(p)) candidates.push_back(p);
+    return PickNearestPoint(candidates, x, y, tolerance, size, onPart, hit, at);
+}
+
+template <class Base>
+int TOldPointCurve<Base>::FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                          COldElement** before, COldElement** on, COldElement** after) const {
+    int b = -1, o = -1, a = -1;
+    if (!this->ControlSpanAt(size, x, y, tolerance, at, distance, &b, &o, &a)) return 0;
+    const auto point = [this](int i) -> COldElement* { return i >= 0 ? m_aPoints[static_cast<std::size_t>(i)] : nullptr; };
+    if (before) *before = point(b);
+    if (on) *on = point(o);
+    if (after) *after = point(a);
     return 1;
 }
 
 template <class Base>
+int TOldPointCurve<Base>::LocateControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance,
+                                            int* before, int* on, int* after) const {
+    return this->ControlSpanAt(size, x, y, tolerance, at, distance, before, on, after);
+}
+
+template <class Base>
 int TOldPointCurve<Base>::PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) {
-    return PickControl(x, y, tolerance, size, nullptr, hit, at);
+    return PickControl(x, y, tolerance, size, nullptr, hit, at, 1);
 }
 
 template <class Base>
@@ -315,7 +316,7 @@ int TOldPointCurve<Base>::PickAtVisible(int x, int y, double tolerance, int size
     if (!this->IsVisible()) return 0;
     CPointList visible;
     this->GetPolyline(size, visible);
-    return PickControl(x, y, tolerance, size, &visible, hit, at);
+    return PickControl(x, y, tolerance, size, &visible, hit, at, 0);
 }
 
 template <class Base>
@@ -349,6 +350,82 @@ int TOldPointCurve<Base>::LocatePosition(int x, int y, double tolerance, COldEle
         from = k;
     }
     return 1;
+}
+
+template <class Base>
+void TOldPointCurve<Base>::CreatePartCurves() {
+    COldStyle* s = this->GetStyle();
+    const std::vector<COldPoint*> queued = ListToVector(this->PartPairs());
+    this->ClearPartPairs();
+    if (!s || m_aPoints.empty() || queued.size() < 2) return;
+    const int closed = this->IsClosed();
+    const int base = s->GetBaseSizeIndex();
+    // The pairs' points put in where they lie along the curve.
+    for (COldPoint* p : queued) {
+        if (!p || std::find(m_aPoints.begin(), m_aPoints.end(), p) != m_aPoints.end()) continue;
+        CPoint at;
+        COldElement* after = nullptr;
+        int existing = 0;
+        if (!p->GetPosition(base, at) || !this->LocatePosition(at.x, at.y, 5.0, after, existing)) continue;
+        const auto it = std::find(m_aPoints.begin(), m_aPoints.end(), after);
+        m_aPoints.insert(it == m_aPoints.end() ? m_aPoints.end() : it + 1, p);
+        this->MarkDirty(-1);
+        s->PropagateChange(this, 1);
+    }
+    const auto indexOf = [this](const COldPoint* p) {
+        const auto it = std::find(m_aPoints.begin(), m_aPoints.end(), p);
+        return it == m_aPoints.end() ? -1 : static_cast<long>(it - m_aPoints.begin());
+    };
+    const auto add = [&](const std::vector<COldPoint*>& part, int whole) {
+        COldCurve* made = MakePart(whole);
+        COldElementList points;
+        for (COldPoint* p : part) points.AddTail(p);
+        made->SetControlPoints(points);
+        made->SetEndPoints(part.front(), whole ? part.front() : part.back());
+        made->SetVisibleFlag(1);
+        made->MarkDirty(-1);
+        s->AddElement(made);
+        made->RegisterAsDependant();
+    };
+    if (closed && queued.size() == 2 && queued[0] == queued[1] && indexOf(queued[0]) >= 0) {
+        add(m_aPoints, 1);
+        return;
+    }
+    const long n = static_cast<long>(m_aPoints.size());
+    for (std::size_t k = 0; k + 1 < queued.size(); k += 2) {
+        long a = indexOf(queued[k]), b = indexOf(queued[k + 1]);
+        if (a < 0 || b < 0 || a == b) continue;
+        std::vector<COldPoint*> part;
+        if (closed) {
+            for (long i = a;; i = (i + 1) % n) {
+                part.push_back(m_aPoints[static_cast<std::size_t>(i)]);
+                if (i == b) break;
+            }
+        } else {
+            const long from = std::min(a, b), to = std::max(a, b);
+            part.assign(m_aPoints.begin() + from, m_aPoints.begin() + to + 1);
+            if (a > b) std::reverse(part.begin(), part.end());
+        }
+        if (part.size() >= 2) add(part, 0);
+    }
+}
+
+COldCurve* COldCurvePolyline::MakePart(int) const {
+    return new COldCurvePolyline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurvePolygon::MakePart(int whole) const {
+    if (whole) return new COldCurvePolygon(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+    return new COldCurvePolyline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurveSpline::MakePart(int) const {
+    return new COldCurveSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+}
+
+COldCurve* COldCurveClosedSpline::MakePart(int whole) const {
+    if (whole) return new COldCurveClosedSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
+    return new COldCurveSpline(GetStyle(), GetColor(), GetLineType(), GetLineWidth());
 }
 
 template class TOldPointCurve<COldCurveOpen>;
@@ -396,6 +473,26 @@ int COldCurvePolyline::Load(CArchive& ar) {
     }
     SettleEnds(Mode2(*this));
     return 1;
+}
+
+void COldCurvePolyline::ReplaceRelativeEnds() {
+    COldStyle* s = GetStyle();
+    if (!s || ControlPoints().empty()) return;
+    const int base = s->GetBaseSizeIndex();
+    // A curve that starts and ends on one point replaces it once.
+    std::vector<COldPoint*> ends{ControlPoints().front()};
+    if (ControlPoints().back() != ends.front()) ends.push_back(ControlPoints().back());
+    for (COldPoint* end : ends) {
+        if (!end || end->GetSubKind() != 20 || !s->FindElementPosition(end)) continue;
+        CPoint at;
+        end->GetPosition(base, at);
+        auto* vertex = new COldPointCurveVertex(s, end->GetColor(), at.x, at.y);
+        vertex->SetCurve(this);
+        vertex->SetVisibleFlag(end->IsVisible());
+        s->AddElement(vertex);
+        s->ReplaceReference(end, vertex);
+        s->RemoveElement(end);
+    }
 }
 
 int COldCurvePolyline::GetFollowingEndPosition(int size, const COldPoint* point, CPoint& out) const {

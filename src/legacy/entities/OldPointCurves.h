@@ -45,6 +45,14 @@ public:
     void RememberBasePositions() override;
     int FollowAnchors() override;
     int UsesElement(const COldElement* e) const override;
+    // The part pairs' points not yet among the control points go in where
+    // they lie along the curve at the base size; then each part between a
+    // pair becomes a new shown curve of the style (MakePart) with this
+    // curve's colour, pen style and width, open from the first point of the
+    // pair to the second (a closed curve's forward round its outline). A
+    // closed curve whose one pair names a control point twice is copied
+    // whole. The queue is emptied.
+    void CreatePartCurves() override;
     // On the base size's polyline; a control point's place is where its
     // base position lies on it (the splines' sampled points between them).
     int LocatePosition(int x, int y, double tolerance, COldElement*& after, int& existing) const override;
@@ -53,12 +61,16 @@ public:
     // points on its visible part.
     int PickAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int FindAt(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
-        return PickAt(x, y, tolerance, size, hit, at);
+        return PickControl(x, y, tolerance, size, nullptr, hit, at, 0);
     }
     int PickAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override;
     int FindAtVisible(int x, int y, double tolerance, int size, COldElement** hit, CPoint* at) override {
         return PickAtVisible(x, y, tolerance, size, hit, at);
     }
+    int FindControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, COldElement** before,
+                        COldElement** on, COldElement** after) const override;
+    int LocateControlSpan(int size, int x, int y, double tolerance, CPoint* at, double* distance, int* before,
+                          int* on, int* after) const override;
 
 protected:
     TOldPointCurve(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
@@ -78,8 +90,14 @@ protected:
     // every position was obtained (stop at the first failure).
     int WorkPositions(int size, std::vector<CPoint>& work, std::vector<unsigned>& flags, int followAll) const;
     int IsNaturalPair(int first, int last) const;
+    // filtered: only the points PickAt takes.
     int PickControl(int x, int y, double tolerance, int size, const CPointList* onPart, COldElement** hit,
-                    CPoint* at) const;
+                    CPoint* at, int filtered) const;
+    // Whether PickAt takes a control point (the splines pass over some).
+    virtual int TakesInPick(const COldPoint*) const { return 1; }
+    // A new curve of the part's kind (the polyline's for the straight
+    // kinds, the open spline's for the splines; whole: this kind), not listed.
+    virtual COldCurve* MakePart(int whole) const = 0;
     int HasRemembered() const { return m_bRemembered; }
 
     std::vector<int> m_aStored;
@@ -98,6 +116,14 @@ public:
         : COldCurvePolyline(style, color, 5, penStyle, penWidth) {}
     int Load(CArchive& ar) override;
     int GetFollowingEndPosition(int size, const COldPoint* point, CPoint& out) const override;
+    // A first or last control point that is a relative point gives way to a
+    // vertex point of this curve at its base position, with its colour and
+    // visible flag: listed in the style, swapped in everywhere, the relative
+    // point removed (hidden while a dimension still measures it).
+    void ReplaceRelativeEnds() override;
+
+protected:
+    COldCurve* MakePart(int whole) const override;
 
 protected:
     COldCurvePolyline(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
@@ -114,6 +140,7 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
+    COldCurve* MakePart(int whole) const override;
     COldCurvePolygon(COldStyle* style, WORD color, int subKind, int penStyle, int penWidth)
         : TOldPointCurve(style, color, subKind, penStyle, penWidth) {}
 };
@@ -128,6 +155,10 @@ public:
     int IsStoredBefore(int a, int b) const;
 
 protected:
+    // PickAt takes only points of their own position, and shown ones: a
+    // follower moves with its anchors and is not picked off the curve.
+    int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition() && p->IsVisible(); }
+    COldCurve* MakePart(int whole) const override;
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };
@@ -139,6 +170,9 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
+    // PickAt takes only points of their own position.
+    int TakesInPick(const COldPoint* p) const override { return p->HasOwnPosition(); }
+    COldCurve* MakePart(int whole) const override;
     void Shape(int size, const std::vector<CPoint>& work, const std::vector<unsigned>& flags,
                CPointList& out) const override;
 };

@@ -156,6 +156,18 @@ void COldPointRatioBase::DeriveFromFirst(int pointRef) {
 COldPointRatio::COldPointRatio(COldStyle* style, WORD color)
     : COldPointRatioBase(style, color, 3, {kPoint, kPoint}, 0, {COldLabel::kRatio}) {}
 
+COldPointRatio::COldPointRatio(COldStyle* style, WORD color, COldPoint* a, COldPoint* b, int m, int n)
+    : COldPointRatio(style, color) {
+    SetParts(m, n);
+    Define({a, b});
+}
+
+COldPointRatio::COldPointRatio(COldStyle* style, WORD color, COldPoint* a, COldPoint* b, double fraction)
+    : COldPointRatio(style, color) {
+    SetFraction(fraction);
+    Define({a, b});
+}
+
 int COldPointRatio::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;
     const double r = Ratio();
@@ -188,6 +200,19 @@ void COldPointRatio::GetLabelRatioGeometry(const COldLabel*, int& count, CPoint&
 COldPointLineRatio::COldPointLineRatio(COldStyle* style, WORD color)
     : COldPointRatioBase(style, color, 4, {kLine, kPoint}, 0, {COldLabel::kRatio}) {}
 
+COldPointLineRatio::COldPointLineRatio(COldStyle* style, WORD color, COldLine* line, COldPoint* from, int m, int n)
+    : COldPointLineRatio(style, color) {
+    SetParts(m, n);
+    Define({line, from});
+}
+
+COldPointLineRatio::COldPointLineRatio(COldStyle* style, WORD color, COldLine* line, COldPoint* from,
+                                       double fraction)
+    : COldPointLineRatio(style, color) {
+    SetFraction(fraction);
+    Define({line, from});
+}
+
 int COldPointLineRatio::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;
     const double r = Ratio();
@@ -216,6 +241,22 @@ void COldPointLineRatio::GetLabelRatioGeometry(const COldLabel*, int& count, CPo
 COldPointCurveRatio::COldPointCurveRatio(COldStyle* style, WORD color)
     : COldPointRatioBase(style, color, 5, {kCurve, kPoint}, 0, {}) {}
 
+COldPointCurveRatio::COldPointCurveRatio(COldStyle* style, WORD color, COldCurve* curve, COldPoint* from,
+                                         int direction, int m, int n)
+    : COldPointCurveRatio(style, color) {
+    m_nDirection = direction;
+    SetParts(m, n);
+    Define({curve, from});
+}
+
+COldPointCurveRatio::COldPointCurveRatio(COldStyle* style, WORD color, COldCurve* curve, COldPoint* from,
+                                         int direction, double fraction)
+    : COldPointCurveRatio(style, color) {
+    m_nDirection = direction;
+    SetFraction(fraction);
+    Define({curve, from});
+}
+
 int COldPointCurveRatio::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;
     const double r = Ratio();
@@ -230,6 +271,22 @@ int COldPointCurveRatio::LiesOnCurve(const COldCurve* curve) const { return curv
 
 COldPointCurveRatioEx::COldPointCurveRatioEx(COldStyle* style, WORD color)
     : COldPointRatioBase(style, color, 35, {kCurve, kPoint, kPoint}, 0, {}) {}
+
+COldPointCurveRatioEx::COldPointCurveRatioEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* a,
+                                             COldPoint* b, int direction, int m, int n)
+    : COldPointCurveRatioEx(style, color) {
+    m_nDirection = direction;
+    SetParts(m, n);
+    Define({curve, a, b});
+}
+
+COldPointCurveRatioEx::COldPointCurveRatioEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* a,
+                                             COldPoint* b, int direction, double fraction)
+    : COldPointCurveRatioEx(style, color) {
+    m_nDirection = direction;
+    SetFraction(fraction);
+    Define({curve, a, b});
+}
 
 int COldPointCurveRatioEx::ComputePosition(int size, int& x, int& y) const {
     if (CachedIfClean(size, x, y)) return 1;

@@ -75,6 +75,9 @@ protected:
 class COldPointRatio : public COldPointRatioBase {
 public:
     COldPointRatio(COldStyle* style, WORD color);
+    // From the definition: n of m parts from a to b (mode 1), or a fraction (mode 0).
+    COldPointRatio(COldStyle* style, WORD color, COldPoint* a, COldPoint* b, int m, int n);
+    COldPointRatio(COldStyle* style, WORD color, COldPoint* a, COldPoint* b, double fraction);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnLine(const COldLine* line) const override;
     void GetLabelRatioGeometry(const COldLabel* label, int& count, CPoint& e, CPoint& f) const override;
@@ -86,6 +89,9 @@ protected:
 class COldPointLineRatio : public COldPointRatioBase {
 public:
     COldPointLineRatio(COldStyle* style, WORD color);
+    // From the definition: along the line from its end point `from`.
+    COldPointLineRatio(COldStyle* style, WORD color, COldLine* line, COldPoint* from, int m, int n);
+    COldPointLineRatio(COldStyle* style, WORD color, COldLine* line, COldPoint* from, double fraction);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnLine(const COldLine* line) const override;
     void GetLabelRatioGeometry(const COldLabel* label, int& count, CPoint& e, CPoint& f) const override;
@@ -98,6 +104,10 @@ protected:
 class COldPointCurveRatio : public COldPointRatioBase {
 public:
     COldPointCurveRatio(COldStyle* style, WORD color);
+    // From the definition: along the curve from `from` in the direction.
+    COldPointCurveRatio(COldStyle* style, WORD color, COldCurve* curve, COldPoint* from, int direction, int m, int n);
+    COldPointCurveRatio(COldStyle* style, WORD color, COldCurve* curve, COldPoint* from, int direction,
+                        double fraction);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnCurve(const COldCurve* curve) const override;
     void DeriveDirection() override { DeriveFromFirst(1); }
@@ -110,6 +120,11 @@ protected:
 class COldPointCurveRatioEx : public COldPointRatioBase {
 public:
     COldPointCurveRatioEx(COldStyle* style, WORD color);
+    // From the definition: along the part of the curve from a to b in the direction.
+    COldPointCurveRatioEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* a, COldPoint* b, int direction,
+                          int m, int n);
+    COldPointCurveRatioEx(COldStyle* style, WORD color, COldCurve* curve, COldPoint* a, COldPoint* b, int direction,
+                          double fraction);
     int ComputePosition(int size, int& x, int& y) const override;
     int LiesOnCurve(const COldCurve* curve) const override;
     // 0 when point 1 comes first in the curve's list, else 1.

@@ -57,7 +57,12 @@ COldPiece::COldPiece(COldStyle* style) : m_pStyle(style) {
 }
 
 COldPiece::~COldPiece() {
+    // Every item goes first: in item order one could free a point the next
+    // still holds.
+    std::vector<COldPoint*> hidden;
+    for (const COldPieceItem* item : m_lstItems) item->GetHiddenPoints(hidden);
     while (!m_lstItems.IsEmpty()) delete m_lstItems.RemoveHead();
+    HandBackHiddenPoints(hidden);
 }
 
 void COldPiece::SetRotation(double radians) {

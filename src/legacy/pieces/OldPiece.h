@@ -16,6 +16,7 @@
 #include <vector>
 
 class COldStyle;
+class COldPieceBorder;
 class COldPieceGrainLine;
 
 // Thrown by COldPiece::Load: the reader ends the read with this result and
@@ -105,6 +106,12 @@ public:
     void AddItemHead(COldPieceItem* item);
     // Unlinks without deleting.
     void RemoveItem(COldPieceItem* item);
+    // Unlinks and deletes the item, then hands back its hidden points.
+    void DeleteItem(COldPieceItem* item);
+    // Each point once, when it is hidden, still in the style and used by
+    // nothing else (an element, a dimension, another piece, an item of this
+    // one) goes from the style; nothing while the style is being cleared.
+    void HandBackHiddenPoints(const std::vector<COldPoint*>& points) const;
     int HasItem(const COldPieceItem* item) const { return m_lstItems.Find(const_cast<COldPieceItem*>(item)) ? 1 : 0; }
     // The first item of the kind: 1 when found, else 0 and out untouched.
     int FindItem(int kind, COldPieceItem*& out) const;
@@ -162,6 +169,26 @@ public:
     // assistant items left out), each less the anchor offset; cached.
     virtual CRect GetBounds(int size) const;
     CRect GetRotatedBounds(int size) const;
+    // The border's outline of the size (nothing without a border item).
+    void GetBorderPolyline(int size, CPointList& out) const;
+    // The same without a copy, valid until the border's size is dirty again.
+    const CPointList& BorderPolylineAt(int size) const;
+    // This model keeps no outer outline.
+    int HasOuterOutline() const { return 0; }
+    void GetOuterPolyline(int, CPointList& out) const { out.RemoveAll(); }
+    // The outline with every dart and pleat folded in, in item order.
+    void GetFoldedBorder(int size, CPointList& out) const;
+    void GetFoldedOuter(int, CPointList& out) const { out.RemoveAll(); }
+    // The outline with only the pleats folded in.
+    void GetBorderWithPleats(int size, CPointList& out) const;
+    // Of the folded outline: the absolute area, the closed length rounded.
+    double GetArea(int size, int outer) const;
+    int GetPerimeter(int size, int outer) const;
+    int ContainsPoint(int size, int x, int y) const;
+    int HitTestBorder(CPoint p, double tolerance, COldElement** first, COldElement** second, CPoint* foot,
+                      double* distance) const;
+    int IsOuterOffsetNegative() const;
+    int HasMixedOuterOffsets() const;
     // p turned by minus the rotation about the centre of the base-size bounds.
     CPoint TurnIntoPlacement(CPoint p) const;
     // The bounds a test arranges pieces by (every size, cached).
@@ -198,6 +225,7 @@ private:
     void ReadItems(CArchive& ar, int count);
     void AddReferenceDrill();
     COldPieceGrainLine* GrainLine() const;
+    COldPieceBorder* Border() const;
 
     COldStyle* m_pStyle;
     int m_nId = 0;

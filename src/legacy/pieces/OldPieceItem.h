@@ -100,6 +100,10 @@ public:
     virtual void CopyFrom(const COldPieceItem&) {}
     virtual void MarkElementsUsed() {}
     virtual void RegisterWithElements() {}
+    // Appends the hidden points the item made for itself: the piece hands
+    // them back to the style once the item is gone and nothing else uses
+    // them.
+    virtual void GetHiddenPoints(std::vector<COldPoint*>&) const {}
 
     // The element's index in this item's style (-1 for none): how records
     // and copies name references.

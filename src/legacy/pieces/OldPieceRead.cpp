@@ -4,9 +4,12 @@
 #include "legacy/pieces/OldPiece.h"
 
 #include "legacy/pieces/OldPieceAssist.h"
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceMessages.h"
+#include "legacy/pieces/OldPieceNotch.h"
+#include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
@@ -56,7 +59,6 @@ int IsKnownItem(int kind, int subKind) {
 // The name the refusal gives a known kind this version does not read yet.
 UINT NotYetName(int kind) {
     switch (kind) {
-    case COldPieceItem::kBorder: return IDS_OLD_NAME_PIECE_OUTLINES;
     case COldPieceItem::kText: return IDS_OLD_NAME_PIECE_TEXTS;
     case COldPieceItem::kNotch: return IDS_OLD_NAME_NOTCHES;
     case COldPieceItem::kDart: return IDS_OLD_NAME_DARTS;
@@ -78,6 +80,9 @@ COldPieceItem* NewOldPieceItem(COldPiece* piece, int kind, int subKind) {
     switch (kind) {
     case COldPieceItem::kButtonHole:
         return COldPieceButtonHole::ParamCount(subKind) ? new COldPieceButtonHole(piece, subKind) : nullptr;
+    case COldPieceItem::kBorder: return new COldPieceBorder(piece);
+    case COldPieceItem::kPleat: return NewOldPiecePleat(piece, subKind);
+    case COldPieceItem::kNotch: return new COldPieceNotch(piece);
     case COldPieceItem::kGrainLine: return new COldPieceGrainLine(piece);
     case COldPieceItem::kDrill: return new COldPieceDrill(piece);
     case COldPieceItem::kText: return new COldPieceText(piece);

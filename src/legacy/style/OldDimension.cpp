@@ -30,46 +30,6 @@ const COldCurve* AsCurve(const COldElement* e) {
     return e && e->GetKind() == COldElement::kCurve ? static_cast<const COldCurve*>(e) : nullptr;
 }
 
-// Tenths of a degree of the label's escapement by orientation.
-int Escapement(int orientation) {
-    switch (orientation) {
-    case 1: return 1800;
-    case 2: return 2700;
-    case 3: return 900;
-    default: return 0;
-    }
-}
-
-// The corner the label text is anchored at by orientation.
-CPoint AnchorCorner(const CRect& box, int orientation) {
-    switch (orientation) {
-    case 1: return {box.right, box.bottom};
-    case 2: return {box.right, box.top};
-    case 3: return {box.left, box.bottom};
-    default: return {box.left, box.top};
-    }
-}
-
-// The dimension line from a to b, broken at the box: the pieces to draw as
-// (move, line) pairs.
-std::vector<std::pair<CPoint, CPoint>> BrokenLine(CPoint a, CPoint b, const CRect& box) {
-    const CPoint edges[4][2] = {{{box.left, box.top}, {box.right, box.top}},
-                                {{box.left, box.bottom}, {box.right, box.bottom}},
-                                {{box.left, box.top}, {box.left, box.bottom}},
-                                {{box.right, box.top}, {box.right, box.bottom}}};
-    int found = 0;
-    CPoint c1, c2;
-    for (const auto& e : edges) {
-        int x = 0, y = 0;
-        if (IntersectSegments(a.x, a.y, b.x, b.y, e[0].x, e[0].y, e[1].x, e[1].y, x, y) != 1) continue;
-        (found == 0 ? c1 : c2) = CPoint(x, y);
-        ++found;
-    }
-    if (found != 2) return {{a, b}};
-    if (PointDistance(c2, a) < PointDistance(c1, a)) std::swap(c1, c2);
-    return {{a, c1}, {c2, b}};
-}
-
 }  // namespace
 
 COldDimension::COldDimension(COldStyle* style) : m_pStyle(style) {
@@ -339,33 +299,15 @@ CRect COldDimension::GetBounds() {
 void COldDimension::Draw(CDC* dc, const CViewTransform& view) {
     if (!m_bValid) return;
     if (m_bDirty) Update();
-    const double k = view.Scale();
-    m_dLabelScale = 1.0;
-    LOGFONT font;
-    m_pStyle->GetFont1(font);
-    const double h = font.lfHeight / k;
-    font.lfHeight = RoundClamp(h);
-    CRect box = m_rcLabel;
-    if (!kOldFixedTextSize) {
-        const double min = kOldMinLabelHeight / 100.0;
-        const int m = dc->IsPrinting() ? RoundClamp(min * 10) : RoundClamp(dc->GetDeviceCaps(LOGPIXELSY) * min / 25.4);
-        if (std::fabs(h) < m && std::fabs(h) > 0) {
-            m_dLabelScale = m / std::fabs(h);
-            font.lfHeight = font.lfHeight < 0 ? -m : m;
-            const CPoint c = m_rcLabel.CenterPoint();
-            const int hw = RoundClamp(m_rcLabel.Width() / 2.0 * m_dLabelScale);
-            const int hh = RoundClamp(m_rcLabel.Height() / 2.0 * m_dLabelScale);
-            box = CRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
-        }
-    }
-    font.lfWidth = RoundClamp(font.lfWidth / k * m_dLabelScale);
-    font.lfEscapement = font.lfOrientation = Escapement(m_nOrientation);
-    if (std::abs(font.lfHeight) < 1) font.lfHeight = font.lfHeight < 0 ? -1 : 1;
+    const COldScreenText text = OldScreenText(m_pStyle, dc, view, m_rcLabel, m_nOrientation);
+    m_dLabelScale = text.scale;
+    LOGFONT font = text.font;
+    const CRect box = text.box;
     CFont f;
     f.CreateFontIndirect(&font);
     CFont* old = dc->SelectObject(&f);
     if (m_nType == kStraight) {
-        for (const auto& [from, to] : BrokenLine(m_ptStart, m_ptEnd, box)) {
+        for (const auto& [from, to] : OldBrokenLine(m_ptStart, m_ptEnd, box)) {
             dc->MoveTo(view.ModelToScreen(from));
             dc->LineTo(view.ModelToScreen(to));
         }
@@ -380,7 +322,7 @@ void COldDimension::Draw(CDC* dc, const CViewTransform& view) {
         }
     }
     const int mode = dc->SetBkMode(TRANSPARENT);
-    const CPoint anchor = view.ModelToScreen(AnchorCorner(box, m_nOrientation));
+    const CPoint anchor = view.ModelToScreen(OldTextCorner(box, m_nOrientation));
     dc->TextOut(anchor.x, anchor.y, GetLabelText());
     dc->SetBkMode(mode);
     dc->SelectObject(old);
@@ -404,9 +346,9 @@ void COldDimension::Plot(CPlotJob* job, const CViewTransform& view) {
     case 3: box = CRect(b.left, b.bottom - E, b.left + H, b.bottom); break;
     default: box = CRect(b.left, b.top, b.left + E, b.top + H); break;
     }
-    font.lfEscapement = font.lfOrientation = Escapement(m_nOrientation);
+    font.lfEscapement = font.lfOrientation = OldTextEscapement(m_nOrientation);
     if (m_nType == kStraight) {
-        for (const auto& [from, to] : BrokenLine(m_ptStart, m_ptEnd, box)) {
+        for (const auto& [from, to] : OldBrokenLine(m_ptStart, m_ptEnd, box)) {
             const CPoint a = view.ModelToScreen(from), c = view.ModelToScreen(to);
             job->MoveTo(a.x, a.y);
             job->LineTo(c.x, c.y);
@@ -424,7 +366,7 @@ void COldDimension::Plot(CPlotJob* job, const CViewTransform& view) {
     font.lfHeight = RoundClamp(h / k);
     job->SetFont(font);
     job->SetPen(1, 0, 0.35, 3.0);
-    const CPoint anchor = view.ModelToScreen(AnchorCorner(box, m_nOrientation));
+    const CPoint anchor = view.ModelToScreen(OldTextCorner(box, m_nOrientation));
     job->TextOut(anchor.x, anchor.y, GetLabelText());
 }
 

@@ -55,7 +55,9 @@ void COldStyle::Clear() {
     m_nScale = 100;
     for (int i = 0; i < 4; ++i) m_strText[i].clear();
     m_lstArranged.RemoveAll();
+    m_bClearing = 1;
     DeleteAll(m_lstPieces);
+    m_bClearing = 0;
     DeleteAll(m_lstElements);
     DeleteAll(m_lstDimensions);
     DeleteAll(m_lstMeasures);

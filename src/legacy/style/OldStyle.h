@@ -47,6 +47,9 @@ public:
     // Deletes every owned object; keeps text 5, the fonts, the base size
     // index and both id counters (ids stay unique across a refill).
     void Clear();
+    // 1 while Clear takes the pieces apart: their items' hidden points go
+    // with the elements then, not back one by one.
+    int IsClearing() const { return m_bClearing; }
 
     // ---- Reading a file (OldStyleRead.cpp). 1 when an early or full file was
     // read, 0 otherwise; a refusal's text is in *result. kind: 0 early file,
@@ -362,6 +365,7 @@ private:
     DWORD m_nReadMagic = 0;  // the first word of the file being read
     int m_nMode = 1;
     int m_nScale = 100;
+    int m_bClearing = 0;
     std::string m_strText[5];
     LOGFONT m_font1;
     LOGFONT m_font2;

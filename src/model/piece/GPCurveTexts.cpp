@@ -77,10 +77,20 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
         CPoint Q;
         VertexAtDistanceOnOpen(stretch, M.x, M.y, u, Q);
         if (Q == M) continue;
-        font.lfEscapement = RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800);
+        // Along the stretch as the piece lies, but never upside down: a
+        // stretch running the other way writes its text turned half round,
+        // from the same middle point back along the stretch.
+        int escapement = (RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800)) % 3600;
+        if (escapement > 1800) escapement -= 3600;
+        if (escapement <= -1800) escapement += 3600;
+        const bool turned = escapement > 900 || escapement <= -900;
+        if (turned) escapement += escapement > 0 ? -1800 : 1800;
+        font.lfEscapement = escapement;
         font.lfHeight = h;
-        // Beside the stretch, on the side of the allowance.
-        const double o = (mean - h) / 2.0 + h;
+        // Beside the stretch, on the side of the allowance, the text's height
+        // centred in it: its top edge farther from the outline, or nearer
+        // once turned.
+        const double o = turned ? (mean - h) / 2.0 : (mean - h) / 2.0 + h;
         const double len = std::hypot(static_cast<double>(Q.x) - M.x, static_cast<double>(Q.y) - M.y);
         const double vx = (Q.x - M.x) / len * o, vy = (Q.y - M.y) / len * o;
         const CPoint at = inward ? CPoint(RoundClamp(M.x - vy), RoundClamp(M.y + vx))

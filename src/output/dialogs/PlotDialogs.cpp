@@ -232,7 +232,9 @@ void CPlotterSetupDlg::OnSelChangePlotter() {
     m_bOptimiseOrder = e.m_nOptimiseOrder;
     m_nQuality = e.m_nQuality < 0 || e.m_nQuality > 4 ? 4 : e.m_nQuality;
     m_nOrientation = e.m_nOrientation != 0 ? 0 : 1;
-    if (!userFolder) m_strWorkFolder = e.m_strWorkFolder;
+    // A plotter with no folder of its own (every shipped one) plots into the
+    // folder the queue scans, as the dialog shows at start.
+    if (!userFolder) m_strWorkFolder = e.m_strWorkFolder.empty() ? PlotFolder() : e.m_strWorkFolder;
     UpdateData(FALSE);
     ShowQualityEnabled();
 }

@@ -40,26 +40,6 @@ void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, const std::vector<CTpl
     }
 }
 
-BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
-                     std::initializer_list<CPoint> polygon) {
-    bool any = false;
-    int best = 0;
-    for (const CPoint& p : keys) {
-        const int d = PointDistance(x, y, p.x, p.y);
-        if (!any || d < best) best = d;
-        any = true;
-    }
-    if (any && best <= tolerance) {
-        if (distance) *distance = best;
-        return 1;
-    }
-    CPointList ring;
-    for (const CPoint& p : polygon) ring.AddTail(p);
-    if (!IsPointInPolygonOrOn(x, y, ring)) return 0;
-    if (distance) *distance = tolerance;
-    return 1;
-}
-
 int PointAlong(CPoint from, CPoint to, int distance, CPoint& out) {
     const double dx = static_cast<double>(to.x) - from.x;
     const double dy = static_cast<double>(to.y) - from.y;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "geometry/PointBounds.h"
 #include "platform/Types.h"
 #include <vector>
 
@@ -28,11 +29,6 @@ inline void DropHiddenPoints(CTplPiece* piece, CTplStyle* style, std::initialize
     DropHiddenPoints(piece, style, std::vector<CTplPoint*>(points));
 }
 
-// An item's hit: the nearest key point (a later one only when strictly
-// nearer) within the tolerance, that distance; else inside or on the polygon,
-// the tolerance itself; else no hit and distance untouched.
-BOOL HitKeysOrInside(int x, int y, double tolerance, double* distance, std::initializer_list<CPoint> keys,
-                     std::initializer_list<CPoint> polygon);
 
 // The point at a distance from `from` along the direction to `to` (each step
 // rounded); 0, out untouched, when the two coincide: the figure needing the

@@ -7,14 +7,9 @@
 
 #include "template/pieces/TplPieceItem.h"
 
+#include "geometry/PointBounds.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
-
-// (min x, min y, max x + 1, max y + 1) over the points, the + 1 held within
-// the coordinates' range.
-CRect BoundsOfPoints(const CPoint* points, int count);
-// The extremes of the points turned about (cx, cy), no + 1; empty for none.
-CRect TurnedBoundsOfPoints(const CPoint* points, int count, int cx, int cy, double sine, double cosine);
 
 // The outline between the two mouth ends replaced by the run through the cap
 // point: the shorter section goes.
@@ -81,8 +76,8 @@ public:
     // A digital cutter takes one mark of any symbol.
     static void PlotDrillMark(CPlotJob* job, const CViewTransform& view, CPoint at, int symbol, int radius);
     // The corners of a notch from the leg end P to Q at its depth, as an exact
-    // parallelogram: base right, base left, tip left, tip right. 0 and the
-    // corners left as they were when P = Q (the notch has no direction).
+    // parallelogram: base right, base left, tip left, tip right. 0, the corners on Q,
+    // when P = Q (the notch has no direction). The shared band of NotchBand.h.
     static int GetNotchCorners(CPoint p, CPoint q, int width, CPoint corners[4]);
     // Types 1 T, 2 V, 3 U, 4 I, 5 Box; others draw nothing. A notch of P = Q
     // draws nothing.

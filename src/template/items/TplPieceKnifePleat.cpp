@@ -9,6 +9,7 @@
 #include "template/points/TplPoint.h"
 
 #include "geometry/Placement.h"
+#include "geometry/PleatLines.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -39,10 +40,6 @@ CTplPleatShape ShapeOf(const CPoint (&p)[8]) {
 
 void PointsOf(const CTplPleatShape& s, CPoint (&p)[8]) {
     for (int i = 0; i < 8; ++i) p[i] = s.GetPoint(i);
-}
-
-CPoint Mid(CPoint a, CPoint b) {
-    return CPoint(RoundClamp((static_cast<double>(a.x) + b.x) / 2.0), RoundClamp((static_cast<double>(a.y) + b.y) / 2.0));
 }
 
 // Both ends of the pair onto the closed outline along their line, each to the
@@ -92,59 +89,6 @@ CPoint NotchEnd(CPoint p, CPoint q, int depth) {
                   RoundClamp(p.y + static_cast<double>(RoundClamp(depth * dy / length))));
 }
 
-constexpr double kFullTurn = 6.28318530718;
-
-double Normalised(double k) {
-    while (k > kFullTurn) k -= kFullTurn;
-    while (k < -kFullTurn) k += kFullTurn;
-    return k;
-}
-
-// The turn from the fold line F-G to the outline walked `distance` from F;
-// false when the outline cannot be walked from F.
-bool FoldTurn(const CPointList& outline, CPoint f, CPoint g, double distance, double& k) {
-    CPoint probe = f;
-    if (!PointAtDistanceOnClosed(outline, f.x, f.y, distance, probe)) return false;
-    k = Normalised(GetLineAngle(f, g) - GetLineAngle(f, probe));
-    return true;
-}
-
-// Within 10 degrees of running straight on along the fold line.
-bool Flat(double k) { return std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556; }
-
-// The peak on the centre line A-B: the outline's direction G turned about F
-// by k, its line from F met with A-B; `none` when they do not meet in one point.
-CPoint Peak(CPoint f, CPoint g, double k, CPoint a, CPoint b, CPoint none) {
-    CPoint turned = g;
-    RotatePointInPlace(turned, f, std::sin(k), std::cos(k));
-    CPoint peak;
-    return IntersectLinesPt(a, b, turned, f, peak) == 1 ? peak : none;
-}
-
-// The two pleat lines half the widths either side of the centre line A-B,
-// the first on its left-hand normal; 0 for A and B at one place (no
-// direction).
-int CentredAbout(CPoint (&p)[8], double wa, double wb) {
-    const double dx = static_cast<double>(p[kB].x) - p[kA].x;
-    const double dy = static_cast<double>(p[kB].y) - p[kA].y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > DBL_MIN)) return 0;
-    const double hx = wa * dx / 2.0 / length;
-    const double hy = wa * dy / 2.0 / length;
-    const double kx = wb * dx / 2.0 / length;
-    const double ky = wb * dy / 2.0 / length;
-    p[kA1] = CPoint(RoundClamp(p[kA].x - hy), RoundClamp(p[kA].y + hx));
-    p[kB1] = CPoint(RoundClamp(p[kB].x - ky), RoundClamp(p[kB].y + kx));
-    p[kA2] = CPoint(RoundClamp(p[kA].x + hy), RoundClamp(p[kA].y - hx));
-    p[kB2] = CPoint(RoundClamp(p[kB].x + ky), RoundClamp(p[kB].y - kx));
-    return 1;
-}
-
-// A point moved by (u, v), each rounded.
-CPoint Offset(CPoint p, double u, double v) {
-    return CPoint(RoundClamp(p.x + static_cast<double>(RoundClamp(u))), RoundClamp(p.y + static_cast<double>(RoundClamp(v))));
-}
-
 // The opening ends A1 and A2 snapped into the (closed) outline, its closing
 // point dropped, and the lines exchanged whole so that the shorter
 // counter-clockwise run from A1 to A2 is the opening.
@@ -165,11 +109,6 @@ void ClosedOuter(CTplPiece& piece, int size, CPointList& outer, int& ok) {
     outer.AddTail(CPoint(outer.IsEmpty() ? CPoint() : outer.GetHead()));
 }
 
-// The other line laid from a line A-B that stays (the first for positive
-// widths, the second for negative ones), the widths away along one direction
-// from both ends so that the centre line is square to it; A and B become the
-// middles. 0 for no direction or ends further apart than the line is long.
-int ByStayingLine(CPoint (&p)[8], int wa, int wb);
 
 int BaseSizeOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetBaseSizeIndex() : 0; }
 int ScaleOf(const CTplPieceItem& item) { return item.GetStyle() ? item.GetStyle()->GetScale() : 100; }
@@ -318,7 +257,7 @@ CTplPieceKnifePleat4::CTplPieceKnifePleat4(CTplPiece* piece) : CTplKnifePleat(pi
 
 BOOL CTplPieceKnifePleat4::Recompute(int size) { return RecomputeOpenAtBothEnds(size); }
 
-int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+int CTplPieceKnifePleat4::LayLines(CPoint (&p)[8], int wa, int wb) const { return PleatLinesByStayingLine(p, wa, wb); }
 
 // ---- Knife pleat by a line that stays, ending inside ---------------------------------
 
@@ -326,7 +265,7 @@ CTplPieceKnifePleat8::CTplPieceKnifePleat8(CTplPiece* piece) : CTplKnifePleat(pi
 
 BOOL CTplPieceKnifePleat8::Recompute(int size) { return RecomputeOpenAtA(size); }
 
-int CTplPieceKnifePleat8::LayLines(CPoint (&p)[8], int wa, int wb) const { return ByStayingLine(p, wa, wb); }
+int CTplPieceKnifePleat8::LayLines(CPoint (&p)[8], int wa, int wb) const { return PleatLinesByStayingLine(p, wa, wb); }
 
 void CTplPieceKnifePleat8::FoldIntoBorder(int size, CPointList& outline) {
     CTplKnifePleat::FoldIntoBorder(size, outline);
@@ -338,62 +277,8 @@ void CTplPieceKnifePleat8::FoldIntoBorder(int size, CPointList& outline) {
     ReplacePolygonSection(ScaleOf(*this), outline, chord);
 }
 
-namespace {
 
-int ByStayingLine(CPoint (&p)[8], int wa, int wb) {
-    const CPoint a = p[kA];
-    const CPoint b = p[kB];
-    const double length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-    const double d = std::fabs((static_cast<double>(wa) - wb) / 2.0);
-    // No direction, or the other line's ends too far apart to reach.
-    if (!(length > DBL_MIN) || d > length) return 0;
-    const double phi = std::acos(d / length);
-    // The drafted line is the first for positive widths, the second for
-    // negative ones; the other is laid along one direction from both ends.
-    const bool positive = wa > 0 || (wa == 0 && wb > 0);
-    double c = 0.0;
-    if (positive) {
-        c = wa >= wb ? GetLineAngle(a, b) - phi : GetLineAngle(b, a) + phi;
-        p[kA1] = a;
-        p[kB1] = b;
-        p[kA2] = Offset(a, std::cos(c) * wa, std::sin(c) * wa);
-        p[kB2] = Offset(b, std::cos(c) * wb, std::sin(c) * wb);
-    } else {
-        const double ma = std::fabs(static_cast<double>(wa));
-        const double mb = std::fabs(static_cast<double>(wb));
-        c = ma >= mb ? GetLineAngle(a, b) + phi : GetLineAngle(b, a) - phi;
-        p[kA2] = a;
-        p[kB2] = b;
-        p[kA1] = Offset(a, std::cos(c) * ma, std::sin(c) * ma);
-        p[kB1] = Offset(b, std::cos(c) * mb, std::sin(c) * mb);
-    }
-    p[kA] = Mid(p[kA1], p[kA2]);
-    p[kB] = Mid(p[kB1], p[kB2]);
-    return 1;
-}
-
-}  // namespace
-
-void CTplKnifePleat::FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const {
-    const double scale = ScaleOf(*this);
-    const bool second = m_nFoldSide != 0;
-    const CPoint f = second ? p[kA2] : p[kA1];
-    const CPoint g = second ? p[kB2] : p[kB1];
-    double k = 0.0;
-    double j = 0.0;
-    const bool probed = FoldTurn(outline, f, g, second ? scale : -scale, k) &&
-                        FoldTurn(outline, g, f, second ? -scale : scale, j);
-    // Nearly along the outline (or no outline to probe): the middles.
-    if (!probed || Flat(k) || Flat(j)) {
-        ma = Mid(p[kA1], p[kA2]);
-        mb = Mid(p[kB1], p[kB2]);
-        return;
-    }
-    ma = Peak(f, g, k, p[kA], p[kB], p[kA]);
-    mb = Peak(g, f, j, p[kA], p[kB], p[kB]);
-}
-
-int CTplKnifePleat::LayLines(CPoint (&p)[8], int wa, int wb) const { return CentredAbout(p, wa, wb); }
+int CTplKnifePleat::LayLines(CPoint (&p)[8], int wa, int wb) const { return PleatLinesCentred(p, wa, wb); }
 
 int CTplKnifePleat::LaidLines(int size, CPointList& outline, CPoint (&p)[8]) const {
     if (CTplPiece* piece = GetPiece()) piece->GetBorderPolyline(size, outline);
@@ -420,7 +305,7 @@ BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
     }
     if (ok) {
         OpeningAtA(ScaleOf(*this), outline, p);
-        FoldPoints(outline, p, p[kMA], p[kMB]);
+        PleatFoldPoints(outline, ScaleOf(*this), m_nFoldSide, p, p[kMA], p[kMB]);
     } else {
         p[kA1] = p[kA2] = p[kMA] = p[kA];
         p[kB1] = p[kB2] = p[kMB] = p[kB];
@@ -432,7 +317,7 @@ BOOL CTplKnifePleat::RecomputeOpenAtBothEnds(int size) {
         PairOntoOutline(p[kA1], p[kB1], piece->OuterCrossings(size), ok);
         PairOntoOutline(p[kA], p[kB], piece->OuterCrossings(size), ok);
         PairOntoOutline(p[kA2], p[kB2], piece->OuterCrossings(size), ok);
-        FoldPoints(outer, p, p[kMA], p[kMB]);
+        PleatFoldPoints(outer, ScaleOf(*this), m_nFoldSide, p, p[kMA], p[kMB]);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
     }
@@ -593,23 +478,6 @@ CTplPieceKnifePleat2::CTplPieceKnifePleat2(CTplPiece* piece) : CTplKnifePleat(pi
 
 BOOL CTplPieceKnifePleat2::Recompute(int size) { return RecomputeOpenAtA(size); }
 
-namespace {
-
-// The peak of an opening at A only: the outline's direction beyond the fold
-// line mirrored across it, met with the centre line; A when they do not meet,
-// the middle of the opening when the outline runs on within 10 degrees of it
-// (or cannot be walked from the fold line's end).
-CPoint PeakAtA(const CPointList& outline, int scale, int foldSide, const CPoint (&p)[8]) {
-    const bool second = foldSide != 0;
-    const CPoint f = second ? p[kA2] : p[kA1];
-    const CPoint g = second ? p[kB2] : p[kB1];
-    double k = 0.0;
-    if (!FoldTurn(outline, f, g, second ? scale : -scale, k) || Flat(k)) return Mid(p[kA1], p[kA2]);
-    return Peak(f, g, k, p[kA], p[kB], p[kA]);
-}
-
-}  // namespace
-
 BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
     CTplPiece* piece = GetPiece();
     CPointList outline;
@@ -623,7 +491,7 @@ BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
     const int scale = ScaleOf(*this);
     if (ok) {
         OpeningAtA(scale, outline, p);
-        p[kMA] = PeakAtA(outline, scale, m_nFoldSide, p);
+        p[kMA] = PleatPeakAtA(outline, scale, m_nFoldSide, p);
     } else {
         p[kA1] = p[kA2] = p[kMA] = p[kA];
         p[kB1] = p[kB2] = p[kB];
@@ -636,7 +504,7 @@ BOOL CTplKnifePleat::RecomputeOpenAtA(int size) {
         MoveOntoOutline(p[kB1], p[kA1], piece->OuterCrossings(size), ok);
         MoveOntoOutline(p[kB], p[kA], piece->OuterCrossings(size), ok);
         MoveOntoOutline(p[kB2], p[kA2], piece->OuterCrossings(size), ok);
-        p[kMA] = PeakAtA(outer, scale, m_nFoldSide, p);
+        p[kMA] = PleatPeakAtA(outer, scale, m_nFoldSide, p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = ShapeOf(p);
     }
@@ -661,37 +529,6 @@ CTplBoxPleatShape BoxOf(const CPoint (&p)[10]) {
 
 void PointsOf(const CTplBoxPleatShape& s, CPoint (&p)[10]) {
     for (int i = 0; i < 10; ++i) p[i] = s.GetPoint(i);
-}
-
-// Each fold end's peak: the outline's direction beyond the fold line
-// mirrored across it and met with the middle line; the middle of the fold
-// end and its centre point where the outline runs within 10 degrees of the
-// fold line (or cannot be walked from the fold end).
-void BoxPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
-    struct Row {
-        int f, g;
-        double walk;
-        int peak, centre, m1, m2;
-    } rows[] = {{kFA1, kFB1, -scale, kPA1, kCA, kPA1, kPB1},
-                {kFB1, kFA1, scale, kPB1, kCB, kPA1, kPB1},
-                {kFA2, kFB2, scale, kPA2, kCA, kPA2, kPB2},
-                {kFB2, kFA2, -scale, kPB2, kCB, kPA2, kPB2}};
-    for (const Row& r : rows) {
-        if (!atB && r.centre == kCB) continue;
-        const CPoint f = p[r.f];
-        const CPoint g = p[r.g];
-        CPoint t;
-        const bool walked = PointAtDistanceOnClosed(outline, f.x, f.y, r.walk, t) != 0;
-        const double k = Normalised(GetLineAngle(f, g) - (walked ? GetLineAngle(f, t) : 0.0));
-        if (!walked || std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556) {
-            p[r.peak] = Mid(f, p[r.centre]);
-            continue;
-        }
-        CPoint rotated = g;
-        RotatePointInPlace(rotated, f, std::sin(k), std::cos(k));
-        CPoint crossing;
-        if (IntersectLinesPt(p[r.m1], p[r.m2], rotated, f, crossing) == 1) p[r.peak] = crossing;
-    }
 }
 
 void SpliceProfiles(const CTplBoxPleatShape& s, int scale, bool atB, CPointList& outline) {
@@ -728,23 +565,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
     // the fold lines undefined; so does an outline of fewer than three points.
     if (ratio > 1.0 || outline.GetCount() < 3) ok = 0;
     if (ok) {
-        const double alpha = std::acos(ratio);
-        const double ab = GetLineAngle(p[kCA], p[kCB]);
-        const double ba = GetLineAngle(p[kCB], p[kCA]);
-        const double k1 = Normalised(std::abs(w1) >= std::abs(w2) ? ab + alpha : ba - alpha);
-        const double k2 = Normalised(w1 < w2 ? ba + alpha : ab - alpha);
-        const auto off = [](CPoint c, double k, int w) {
-            return CPoint(RoundClamp(c.x + static_cast<double>(RoundClamp(std::cos(k) * w / 2.0))),
-                          RoundClamp(c.y + static_cast<double>(RoundClamp(std::sin(k) * w / 2.0))));
-        };
-        p[kFA1] = off(p[kCA], k1, w1);
-        p[kFB1] = off(p[kCB], k1, w2);
-        p[kFA2] = off(p[kCA], k2, w1);
-        p[kFB2] = off(p[kCB], k2, w2);
-        p[kPA1] = Mid(p[kFA1], p[kCA]);
-        p[kPB1] = Mid(p[kFB1], p[kCB]);
-        p[kPA2] = Mid(p[kFA2], p[kCA]);
-        p[kPB2] = Mid(p[kFB2], p[kCB]);
+        BoxPleatLines(p, w1, w2, std::acos(ratio));
         outline.AddTail(CPoint(outline.GetHead()));
         const std::pair<int, int> ends[] = {{kFB1, kFA1}, {kFA1, kFB1}, {kFB2, kFA2}, {kFA2, kFB2},
                                             {kPB1, kPA1}, {kPA1, kPB1}, {kPB2, kPA2}, {kPA2, kPB2}};
@@ -764,7 +585,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
             std::swap(p[kPA1], p[kPA2]);
             std::swap(p[kPB1], p[kPB2]);
         }
-        BoxPeaks(outline, scale, OpensAtB(), p);
+        BoxPleatPeaks(outline, scale, OpensAtB(), p);
     } else {
         p[kFA1] = p[kPA1] = p[kPA2] = p[kFA2] = p[kCA];
         p[kFB1] = p[kPB1] = p[kPB2] = p[kFB2] = p[kCB];
@@ -781,7 +602,7 @@ BOOL CTplPieceBoxPleat16::Recompute(int size) {
                 MoveOntoOutline(p[bSide], p[aSide], piece->OuterCrossings(size), ok);
             }
         }
-        BoxPeaks(outer, scale, OpensAtB(), p);
+        BoxPleatPeaks(outer, scale, OpensAtB(), p);
         if (size >= 0 && size < static_cast<int>(m_aOuterShapes.size()))
             m_aOuterShapes[static_cast<std::size_t>(size)] = BoxOf(p);
     }

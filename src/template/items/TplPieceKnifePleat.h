@@ -114,8 +114,6 @@ protected:
     BOOL RecomputeOpenAtA(int size);
 
 private:
-    // The fold points MA and MB of the pleat lines on the closed outline.
-    void FoldPoints(const CPointList& outline, const CPoint (&p)[8], CPoint& ma, CPoint& mb) const;
     template <class Device>
     void Output(int size, Device* device, const CViewTransform& view);
     template <class Device>

@@ -4,12 +4,13 @@
 #include "template/TplStyle.h"
 #include "template/items/TplItemPoints.h"
 #include "template/items/TplItemShapes.h"
-#include "template/items/TplNotchStrokes.h"
+#include "model/draw/NotchStrokes.h"
 #include "template/items/TplPieceDart.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
 #include "geometry/Distances.h"
+#include "geometry/NotchPlace.h"
 #include "geometry/Placement.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointListOps.h"
@@ -50,22 +51,22 @@ void CTplNotchShape::GetPoints(CPoint& p0, CPoint& p1, CPoint& p2, CPoint& p3, C
 CRect CTplNotchShape::GetBounds() const { return BoundsOfPoints(points, 6); }
 
 void CTplNotchShape::Move(CPoint by) {
-    for (CPoint& p : points) p = tpl_strokes::Sum(p, by);
+    for (CPoint& p : points) p = notch_strokes::Sum(p, by);
 }
 
 // ---- Output of one shape ------------------------------------------------------------
 
 namespace {
 
-using tpl_strokes::Close;
-using tpl_strokes::LineTo;
-using tpl_strokes::MoveTo;
+using notch_strokes::Close;
+using notch_strokes::LineTo;
+using notch_strokes::MoveTo;
 
 template <class Device>
 void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchShape& shape, int type) {
     if (!device) return;
     const CPoint* p = shape.points;
-    if (tpl_strokes::Stub(device, view, p[0], p[1])) return;
+    if (notch_strokes::Stub(device, view, p[0], p[1])) return;
     CPoint s[6];
     for (int i = 0; i < 6; ++i) s[i] = view.ModelToScreen(p[i]);
     const double scale = view.Scale();
@@ -78,7 +79,7 @@ void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchSha
         LineTo(device, s[5]);
         Close(device, s[5]);
         break;
-    case 2: tpl_strokes::VFigure(device, s[3], s[1], s[2]); break;
+    case 2: notch_strokes::VFigure(device, s[3], s[1], s[2]); break;
     case 3: {
         const double depth = std::hypot(static_cast<double>(p[1].x) - p[0].x, static_cast<double>(p[1].y) - p[0].y);
         const double half = std::hypot(static_cast<double>(p[3].x) - p[2].x, static_cast<double>(p[3].y) - p[2].y) / 2.0;
@@ -89,19 +90,19 @@ void ShapeStrokes(Device* device, const CViewTransform& view, const CTplNotchSha
             LineTo(device, s[1]);
             Close(device, s[1]);
         } else if (n < r) {
-            if (!tpl_strokes::ArcThrough(device, view, p[3], p[1], p[2])) tpl_strokes::VFigure(device, s[3], s[1], s[2]);
+            if (!notch_strokes::ArcThrough(device, view, p[3], p[1], p[2])) notch_strokes::VFigure(device, s[3], s[1], s[2]);
         } else {
             // Half the width back along the notch: the round end touches the tip.
             const double wx = (static_cast<double>(p[3].x) - p[4].x) / depth * half;
             const double wy = (static_cast<double>(p[3].y) - p[4].y) / depth * half;
             const CPoint shift(RoundClamp(wx / scale), RoundClamp(wy / scale));
-            const CPoint s5 = tpl_strokes::Sum(s[5], shift);
-            const CPoint s4 = tpl_strokes::Sum(s[4], shift);
+            const CPoint s5 = notch_strokes::Sum(s[5], shift);
+            const CPoint s4 = notch_strokes::Sum(s[4], shift);
             const CPoint centre(RoundClamp((static_cast<double>(p[4].x) + p[5].x) / 2.0 + wx),
                                 RoundClamp((static_cast<double>(p[4].y) + p[5].y) / 2.0 + wy));
             MoveTo(device, s[2]);
             LineTo(device, s5);
-            tpl_strokes::ArcAbout(device, view.ModelToScreen(centre), r, s5, s4);
+            notch_strokes::ArcAbout(device, view.ModelToScreen(centre), r, s5, s4);
             MoveTo(device, s4);
             LineTo(device, s[3]);
             Close(device, s[3]);
@@ -130,7 +131,7 @@ CTplNotchShape Turned(const CTplNotchShape& shape, const CPlacement& placement) 
 
 // One shape with a pen of width 1 in the current pen's colour.
 void DrawWithPen(CDC* dc, const CViewTransform& view, const CTplNotchShape& shape, int type, bool solid) {
-    CPen pen(solid ? PS_SOLID : PS_DOT, 1, tpl_strokes::CurrentColour(dc));
+    CPen pen(solid ? PS_SOLID : PS_DOT, 1, notch_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     CTplPieceNotch::DrawShape(dc, view, shape, type);
     dc->SelectObject(old);
@@ -143,8 +144,6 @@ void PlotWithPen(CPlotJob* job, const CViewTransform& view, const CTplNotchShape
 }
 
 bool SeamMarked() { return g_TplSettings.showSeamLine && g_TplSettings.markSeamLine; }
-
-double Length(CPoint a, CPoint b) { return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y); }
 
 }  // namespace
 
@@ -220,110 +219,14 @@ BOOL CTplPieceNotch::GetOuterShape(int size, CTplNotchShape& out) {
 int CTplPieceNotch::PlaceBase(int size, const CPointList& outline, CPoint& base) const {
     CPoint a;
     CPoint b;
-    const auto position = [size](CTplPoint* p, CPoint& at) { return p && p->GetPosition(size, at); };
-    const auto walk = [&outline, &base](CPoint from, double distance) {
-        return PointAtDistanceOnClosed(outline, from.x, from.y, distance, base) != 0;
-    };
-    switch (m_nPlacementMode) {
-    case 0:
-    case 3: return position(m_pPointA, a) && walk(a, m_nDistance);
-    case 4: return position(m_pPointB, b) && walk(b, -static_cast<double>(m_nDistance));
-    case 1:
-    case 2: {
-        if (!position(m_pPointA, a) || !position(m_pPointB, b)) return 0;
-        const int scale = GetStyle() ? GetStyle()->GetScale() : 100;
-        CPointList part;
-        if (!ExtractClosedPartCCW(scale, outline, a.x, a.y, b.x, b.y, part)) return 0;
-        double length = 0.0;
-        const CPoint* last = nullptr;
-        for (const CPoint& p : part) {
-            if (last) length += Length(*last, p);
-            last = &p;
-        }
-        return m_nPlacementMode == 1 ? walk(a, length * m_dRatio) : walk(b, -(length * m_dRatio));
-    }
-    default: return 0;
-    }
+    const int hasA = m_pPointA && m_pPointA->GetPosition(size, a);
+    const int hasB = m_pPointB && m_pPointB->GetPosition(size, b);
+    return NotchBaseOnOutline(outline, GetStyle() ? GetStyle()->GetScale() : 100, m_nPlacementMode, hasA, a, hasB, b,
+                              m_dRatio, m_nDistance, base);
 }
 
 CPoint CTplPieceNotch::TipFrom(const CPointList& outline, CPoint base) const {
-    const std::vector<CPoint> ring = PointListToVector(outline);
-    const int n = static_cast<int>(ring.size());
-    // The segment the base lies on (within 5 units; an exact vertex first),
-    // found on the ring itself: the walks start from its two ends.
-    int before = 0;
-    int after = 0;
-    {
-        double best = 5.0;
-        bool found = false;
-        for (int i = 0; i < n && !found; ++i)
-            if (ring[static_cast<std::size_t>(i)] == base) {
-                before = after = i;
-                found = true;
-            }
-        for (int i = 0; i < n && !found; ++i) {
-            const CPoint a = ring[static_cast<std::size_t>(i)];
-            const CPoint b = ring[static_cast<std::size_t>((i + 1) % n)];
-            // Segments whose box, grown by the tolerance, misses the base cannot hold it.
-            if (base.x < std::min(a.x, b.x) - 5.0 || base.x > std::max(a.x, b.x) + 5.0 ||
-                base.y < std::min(a.y, b.y) - 5.0 || base.y > std::max(a.y, b.y) + 5.0)
-                continue;
-            CPoint foot;
-            double d = 0.0;
-            // Of equally near segments the later wins.
-            if (NearestPointOnSegment(a.x, a.y, b.x, b.y, 5.0, base.x, base.y, foot, d) && d <= best) {
-                best = d;
-                before = i;
-                after = (i + 1) % n;
-            }
-        }
-    }
-    // Walk at least 1.5 mm each way; one turn at most (a ring of zero length
-    // never gets there).
-    const double reach = 1.5 * (GetStyle() ? GetStyle()->GetScale() : 100);
-    const auto walk = [&](int from, int step) {
-        double sum = Length(base, ring[static_cast<std::size_t>(from)]);
-        int k = from;
-        for (int steps = 0; sum < reach && steps < n; ++steps) {
-            const int next = ((k + step) % n + n) % n;
-            sum += Length(ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>(next)]);
-            k = next;
-        }
-        return ring[static_cast<std::size_t>(k)];
-    };
-    const CPoint q1 = walk(before, -1);
-    const CPoint q2 = walk(after, 1);
-    const auto unit100 = [base](CPoint q, double& x, double& y) {
-        const double l = Length(base, q);
-        x = l > 0.0 ? (static_cast<double>(q.x) - base.x) / l * 100.0 : 0.0;
-        y = l > 0.0 ? (static_cast<double>(q.y) - base.y) / l * 100.0 : 0.0;
-    };
-    double u1x = 0.0, u1y = 0.0, u2x = 0.0, u2y = 0.0;
-    unit100(q1, u1x, u1y);
-    unit100(q2, u2x, u2y);
-    const double mx = (u1x + u2x) / 2.0;
-    const double my = (u1y + u2y) / 2.0;
-    const double alpha = mx * mx + my * my >= 4.0
-                             ? GetLineAngle(base, tpl_strokes::Sum(base, CPoint(RoundClamp(mx), RoundClamp(my))))
-                             : GetLineAngle(base, q1) - 1.570796326795;
-    double vx = std::cos(alpha) * m_nDepth;
-    double vy = std::sin(alpha) * m_nDepth;
-    // Into the piece.
-    const CPoint probe = tpl_strokes::Sum(base, CPoint(RoundClamp(vx), RoundClamp(vy)));
-    if (!IsPointInPolygonOrOn(probe.x, probe.y, outline)) {
-        vx = -vx;
-        vy = -vy;
-    }
-    const double theta = m_dAngle / 180.0 * 3.14159265359;
-    const double tx = std::cos(theta) * vx - std::sin(theta) * vy;
-    const double ty = std::sin(theta) * vx + std::cos(theta) * vy;
-    const CPoint turned = tpl_strokes::Sum(base, CPoint(RoundClamp(tx), RoundClamp(ty)));
-    // The turn's rounding undone: the depth exactly. No direction, no tip.
-    const double l = Length(base, turned);
-    if (!(l > 0.0)) return base;
-    const double wx = (static_cast<double>(turned.x) - base.x) / l * m_nDepth;
-    const double wy = (static_cast<double>(turned.y) - base.y) / l * m_nDepth;
-    return tpl_strokes::Sum(base, CPoint(RoundClamp(wx), RoundClamp(wy)));
+    return NotchTipFrom(outline, base, GetStyle() ? GetStyle()->GetScale() : 100, m_nDepth, m_dAngle);
 }
 
 int CTplPieceNotch::MoveOntoOuter(int size, CTplNotchShape& shape) const {
@@ -498,7 +401,7 @@ void CTplPieceNotch::DrawPlaced(int size, CDC* dc, const CViewTransform& view, c
     CTplNotchShape drafted;
     CTplNotchShape outer;
     if (!dc || !OutputShapes(size, drafted, outer)) return;
-    CPen pen(PS_SOLID, 1, tpl_strokes::CurrentColour(dc));
+    CPen pen(PS_SOLID, 1, notch_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     const CTplPiece* piece = GetPiece();
     if (!piece || !piece->HasOuterOutline()) {

@@ -13,6 +13,7 @@
 #include "template/TplSettings.h"
 
 #include "geometry/Distances.h"
+#include "geometry/OutlineJoin.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
@@ -46,23 +47,6 @@ T* At(const std::vector<T*>& list, int& position) {
     T* item = list[static_cast<std::size_t>(position)];
     position = position + 1 < static_cast<int>(list.size()) ? position + 1 : -1;
     return item;
-}
-
-void Append(CPointList& target, const CPointList& q, bool reversed) {
-    if (reversed) {
-        for (POSITION p = q.GetTailPosition(); p;) target.AddTail(q.GetPrev(p));
-    } else {
-        target.AddTail(q);
-    }
-}
-
-// Q put in front of the target: in its own order, or reversed.
-void Prepend(CPointList& target, const CPointList& q, bool reversed) {
-    if (reversed) {
-        for (POSITION p = q.GetHeadPosition(); p;) target.AddHead(q.GetNext(p));
-    } else {
-        for (POSITION p = q.GetTailPosition(); p;) target.AddHead(q.GetPrev(p));
-    }
 }
 
 bool IsCurve(const CTplElement* e) { return e && e->GetKind() == CTplElement::kCurve; }
@@ -358,11 +342,7 @@ BOOL CTplPieceBorder::Recompute(int size) {
         m_aSeamCrossings[static_cast<std::size_t>(size)].reset();
         m_aOuterCrossings[static_cast<std::size_t>(size)].reset();
         m_aDrafted[static_cast<std::size_t>(size)].RemoveAll();
-        CPointList o;
-        int joined = 0;
-        bool prepend = false;
-        CTplPoint* s1 = nullptr;
-        CTplPoint* e1 = nullptr;
+        TOutlineJoin<CPoint, int (*)(const CPoint&, const CPoint&)> join(&PointDistance);
         CPointList q;
         for (const CTplBorderSegment* seg : m_lstSegments) {
             seg->GetPolyline(size, q);
@@ -370,50 +350,9 @@ BOOL CTplPieceBorder::Recompute(int size) {
             CTplPoint* start = nullptr;
             CTplPoint* end = nullptr;
             seg->Get(element, start, end);
-            if (joined == 0) {
-                o.AddTail(q);
-                if (!o.IsEmpty()) joined = 1;
-                s1 = start;
-                e1 = end;
-                continue;
-            }
-            if (joined == 1) {
-                if (e1 == start) {
-                    Append(o, q, false);
-                } else if (e1 == end) {
-                    Append(o, q, true);
-                } else if (s1 == start) {
-                    Prepend(o, q, true);
-                    prepend = true;
-                } else {
-                    Prepend(o, q, false);
-                    prepend = true;
-                }
-                joined = 2;
-                continue;
-            }
-            ++joined;
-            if (q.IsEmpty()) continue;
-            if (!prepend) {
-                const CPoint t = o.GetTail();
-                if (t == q.GetHead()) {
-                    Append(o, q, false);
-                } else if (t == q.GetTail()) {
-                    Append(o, q, true);
-                } else {
-                    Append(o, q, PointDistance(t, q.GetTail()) < PointDistance(t, q.GetHead()));
-                }
-            } else {
-                const CPoint h = o.GetHead();
-                if (h == q.GetHead()) {
-                    Prepend(o, q, true);
-                } else if (h == q.GetTail()) {
-                    Prepend(o, q, false);
-                } else {
-                    Prepend(o, q, !(PointDistance(h, q.GetTail()) < PointDistance(h, q.GetHead())));
-                }
-            }
+            join.Add(q, start, end);
         }
+        CPointList& o = join.Joined();
         RemoveDuplicatePoints(o);
         m_bReversed = 0;
         if (IsClockwise(o)) {

@@ -6,7 +6,7 @@
 
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
-#include "template/items/TplNotchStrokes.h"
+#include "model/draw/NotchStrokes.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
@@ -72,7 +72,7 @@ void Line(CPlotJob* job, const CPointList& model, const CViewTransform& view) {
 
 void LineWithPen(CDC* dc, const CPointList& model, const CViewTransform& view, bool solid) {
     if (model.IsEmpty()) return;
-    CPen pen(solid ? PS_SOLID : PS_DOT, 1, tpl_strokes::CurrentColour(dc));
+    CPen pen(solid ? PS_SOLID : PS_DOT, 1, notch_strokes::CurrentColour(dc));
     CPen* old = dc->SelectObject(&pen);
     Line(dc, model, view);
     dc->SelectObject(old);

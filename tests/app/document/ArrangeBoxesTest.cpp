@@ -133,4 +133,93 @@ TEST(ArrangeBoxesTest, MergeHolesWithoutBoxesKeepsTheEnds) {
     EXPECT_FALSE(MergeHoles(corners, {}, 300));
 }
 
+// The hole phase worked by hand on a band of 100 with no gap: A (100 x 50)
+// opens the column, B (40 x 40) goes below it, D (50 x 30) no longer fits
+// the 10 left, so the column closes with the hole right of B, 60 wide and
+// 50 high (area 3000). D (1500) is smaller and fits: it lands at the hole's
+// top-left corner, its top on B's top. With turning, a box that fits only
+// turned (25 x 55 in the 60 x 50 hole) lands there turned.
+TEST(ArrangeBoxesTest, TheHolePhasePutsASmallerBoxRightOfAShortOne) {
+    {
+        const std::vector<CRect> rects = {CRect(0, 0, 100, 50), CRect(0, 0, 40, 40), CRect(0, 0, 50, 30)};
+        CArrangeBoxList boxes = MakeBoxes(rects);
+        PackBoxes(100, 0, boxes, FALSE);
+        ExpectSeparated(boxes, rects, 0);
+        EXPECT_EQ(boxes[0].m_rect, CRect(0, -50, 100, 0));
+        EXPECT_EQ(boxes[1].m_rect, CRect(0, -90, 40, -50));
+        EXPECT_EQ(boxes[2].m_rect, CRect(40, -80, 90, -50));
+    }
+    {
+        const std::vector<CRect> rects = {CRect(0, 0, 100, 50), CRect(0, 0, 40, 40), CRect(0, 0, 25, 55)};
+        CArrangeBoxList boxes = MakeBoxes(rects);
+        PackBoxes(100, 0, boxes, TRUE);
+        ExpectSeparated(boxes, rects, 0);
+        EXPECT_EQ(boxes[0].m_rect, CRect(0, -50, 100, 0));
+        EXPECT_EQ(boxes[1].m_rect, CRect(0, -90, 40, -50));
+        EXPECT_EQ(boxes[2].m_bTurned, 1);
+        EXPECT_EQ(boxes[2].m_rect, CRect(40, -75, 95, -50));
+    }
+}
+
+// The hole merge worked by hand, C = 300: each row a corner list, the boxes
+// left (their first smaller one is the reference), and the list afterwards.
+TEST(ArrangeBoxesTest, MergeHolesFollowsItsRules) {
+    const auto box = [](int w, int h) {
+        return MakeBoxes({CRect(0, 0, w, h)}).front();
+    };
+    const struct {
+        const char* rule;
+        CCornerList corners;
+        CArrangeBoxList remaining;
+        CCornerList expected;
+    } cases[] = {
+        {"a hole smaller than the reference box takes the next one's x into f",
+         {CPoint(100, 0), CPoint(100, -50), CPoint(60, -50), CPoint(60, -1000)},
+         {box(150, 100)},
+         {CPoint(100, 0), CPoint(100, -1000)}},
+        {"... or a takes e's x when e lies further right",
+         {CPoint(100, 0), CPoint(100, -50), CPoint(200, -50), CPoint(200, -1000)},
+         {box(150, 100)},
+         {CPoint(200, 0), CPoint(200, -1000)}},
+        {"a large hole whose b lies above the next e drops both",
+         {CPoint(100, 0), CPoint(100, -500), CPoint(100, -500), CPoint(100, -1000)},
+         {box(10, 10)},
+         {CPoint(100, 0), CPoint(100, -1000)}},
+        {"a reference box taller than the hole is wide merges it",
+         {CPoint(100, 0), CPoint(100, -50), CPoint(60, -50), CPoint(60, -1000)},
+         {box(40, 240)},
+         {CPoint(100, 0), CPoint(100, -1000)}},
+        {"holes the reference box could use stay",
+         {CPoint(100, 0), CPoint(100, -50), CPoint(60, -50), CPoint(60, -1000)},
+         {box(40, 40)},
+         {CPoint(100, 0), CPoint(100, -50), CPoint(60, -50), CPoint(60, -1000)}},
+        {"the last hole merged up: c takes a's x when b lies right of d",
+         {CPoint(100, 0), CPoint(100, -900), CPoint(250, -900), CPoint(250, -1000)},
+         {box(60, 60)},
+         {CPoint(250, 0), CPoint(250, -1000)}},
+        {"the last hole merged up: d takes b's y otherwise",
+         {CPoint(150, 0), CPoint(150, -900), CPoint(100, -900), CPoint(100, -1000)},
+         {box(120, 120)},
+         {CPoint(150, 0), CPoint(150, -1000)}},
+        {"the first box left wider than the first hole merges it",
+         {CPoint(150, 0), CPoint(150, -900), CPoint(100, -900), CPoint(100, -1000)},
+         {box(200, 200)},
+         {CPoint(150, 0), CPoint(150, -1000)}},
+        {"... unless a later, smaller box is the reference, which both holes can take",
+         {CPoint(150, 0), CPoint(150, -900), CPoint(100, -900), CPoint(100, -1000)},
+         {box(200, 200), box(40, 40)},
+         {CPoint(150, 0), CPoint(150, -900), CPoint(100, -900), CPoint(100, -1000)}},
+        {"a pair at the column's right edge is left",
+         {CPoint(300, 0), CPoint(300, -50), CPoint(60, -50), CPoint(60, -1000)},
+         {box(40, 40)},
+         {CPoint(300, 0), CPoint(300, -50), CPoint(60, -50), CPoint(60, -1000)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        CCornerList corners = c.corners;
+        EXPECT_EQ(MergeHoles(corners, c.remaining, 300), c.expected != c.corners);
+        EXPECT_EQ(corners, c.expected);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // file (a failing writer, a size-limited process, a process killed mid-save),
 // the save busy count, the save questions and the converted-style rule.
 #include "app/document/DesignDoc.h"
+#include "legacy/entities/OldHelpers.h"
 #include "legacy/style/OldStyle.h"
 #include "template/TksWriter.h"
 #include "legacy/OldRecordWriter.h"
@@ -193,8 +194,9 @@ std::string OldFileWithReadDrafting() {
 
 // A piece with a grain line, a drill and a point mark on that drafting (read
 // here), or with an item of a kind the format does not know.
-std::string OldFileWithPieces(int itemKind) {
+std::string OldFileWithPieces(int itemKind, int version = 164) {
     COldFile f;
+    f.version = version;
     COldDraftedPointBody a;
     f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)}};
     COldPieceRecord p;
@@ -205,6 +207,17 @@ std::string OldFileWithPieces(int itemKind) {
     p.items = {{1, 0, 2, 0, g.Write(f.version)}, {2, 0, 4, 0, d.Write(f.version)}, {3, 0, 128, 0, {0, 0, 0, 0, 0, 0}}};
     if (itemKind) p.items.push_back({4, 0, itemKind, 0, std::vector<BYTE>(16, 0)});
     SetOldPieces(f, {p});
+    return f.Text();
+}
+
+// An old file at one unit per millimetre with two points 3,000 m apart: once
+// the first lies at the origin, the second lies beyond any design file.
+std::string FarOldFile() {
+    COldFile f;
+    f.scale = 1;
+    COldDraftedPointBody a, b;
+    b.x = 3000000;
+    f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)}, {6, 0, 1, 1, b.Write(f.version, f.mode)}};
     return f.Text();
 }
 
@@ -239,10 +252,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"oldest format damaged", OldFileText().substr(0, 200), 0, "此旧款式文件已损坏或不完整，无法读取。"},
         {"oldest format without sizes", OldFileWithoutSizes(), 0, "此旧款式文件已损坏：没有尺码。"},
         {"oldest format drafting", OldFileWithDrafting(), 0, "此旧款式文件含有本版本尚不能读取的子类型为10的打板点。"},
-        // Read, and not converted into a style yet.
-        {"readable oldest format", OldFileText(), 0, "不支持此文件格式!"},
-        {"readable oldest format with drafting", OldFileWithReadDrafting(), 0, "不支持此文件格式!"},
-        {"readable oldest format with pieces", OldFileWithPieces(0), 0, "不支持此文件格式!"},
+        {"oldest format converted out of range", FarOldFile(), 0, "此文件无法转换：其中的点或长度超出了设计文件的范围。"},
         {"oldest format piece item of no kind", OldFileWithPieces(2048), 0,
          "此旧款式文件已损坏：纸样1的第4项为未知类型2048（子类型0）。"},
         {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
@@ -339,6 +349,62 @@ TEST_F(DesignDocTest, ATemplateOpensAsAConvertedStyle) {
     // Opening a design file after it is not converted.
     ASSERT_EQ(m_doc.Open(m_dir.Path("shirt.gtz")), 1);
     EXPECT_EQ(m_doc.IsConverted(), 0);
+}
+
+// An oldest design file opens as a style: its sizes in one group with the old
+// palette's colours, its measurements, drafting and pieces, marked converted.
+TEST_F(DesignDocTest, AnOldestFileOpensAsAConvertedStyle) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int drafting;  // design elements of the style
+        int pieces;
+    } cases[] = {
+        {"header, sizes and measurements", OldFileText(), 0, 0},
+        {"two points and a line", OldFileWithReadDrafting(), 3, 0},
+        // Before 150 the pieces are the container's; later ones come from the
+        // early-piece block.
+        {"a piece on a point", OldFileWithPieces(0, 130), 1, 1},
+        {"a later file's old piece", OldFileWithPieces(0), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir.WriteFile("blouse.old", c.bytes);
+        SaveNamed("blouse.gtz", "Design file of that name");
+        const std::string designFile = m_dir.ReadFile("blouse.gtz");
+        m_reporter.Clear();
+        m_host = CRecordingHost();
+
+        ASSERT_EQ(m_doc.Open(m_dir.Path("blouse.old")), 1);
+        EXPECT_EQ(m_reporter.Count(), 0u);
+        EXPECT_EQ(g_OldStyle, nullptr);
+        const CGStyle* style = m_doc.GetStyle();
+        EXPECT_EQ(style->GetOrderNo(), "Order 7");
+        EXPECT_EQ(style->GetPictureFile(), "pic.bmp");
+        ASSERT_EQ(style->GetSizeCount(), 3);
+        EXPECT_EQ(style->GetGroupCount(), 1);
+        EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(style->GetSize(i)->GetGroupName(), "M");
+            EXPECT_EQ(style->GetSize(i)->IsGroupBase(), i == 1 ? 1 : 0);
+            EXPECT_EQ(style->GetSize(i)->GetColor(), GetOldPaletteColor(i + 1));
+        }
+        int row = -1;
+        const CGMeasure* bust = style->FindMeasure("Bust", &row);
+        ASSERT_TRUE(bust);
+        // 960 units at 250 a millimetre in a style of 100.
+        EXPECT_EQ(bust->GetValue(2), 384);
+        EXPECT_EQ(style->GetCtrlPointCount(), c.drafting);
+        EXPECT_EQ(style->GetPatternCount(), c.pieces);
+        EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("blouse.gtz"));
+        EXPECT_EQ(m_doc.IsConverted(), 1);
+
+        // A plain Save asks for a name; cancelled, the design file is untouched.
+        EXPECT_EQ(m_doc.SaveDocument(0), 0);
+        EXPECT_EQ(m_host.m_asked.size(), 1u);
+        EXPECT_EQ(m_dir.ReadFile("blouse.gtz"), designFile);
+    }
 }
 
 // A read that left something out opens the style and the user is told once.

@@ -13,7 +13,7 @@
 #include <climits>
 #include <cmath>
 
-namespace tpl_strokes {
+namespace notch_strokes {
 
 // The colour of the pen the caller selected (black without one): the pens
 // the items make for dotted or solid lines take it.
@@ -98,4 +98,4 @@ void ArcAbout(Device* device, CPoint centre, int r, CPoint from, CPoint to) {
                 from.x, from.y, to.x, to.y);
 }
 
-}  // namespace tpl_strokes
+}  // namespace notch_strokes

@@ -1,0 +1,98 @@
+// The entry of an oldest-format conversion: head texts, sizes and base size,
+// measurement rows, the pieces by the file's content kind, the drafting and
+// the fit. Positions take the old offset before they are scaled.
+#include "legacy/convert/StyleConverter.h"
+
+#include "legacy/convert/ConvertHost.h"
+#include "legacy/convert/OldConvertSource.h"
+
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyPiece.h"
+#include "legacy/entities/OldHelpers.h"
+#include "legacy/pieces/OldPiece.h"
+#include "legacy/style/OldSizes.h"
+#include "legacy/style/OldStyle.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+
+int CStyleConverter::OldSize(const COldStyle* old, int size) const {
+    if (size >= 0 && size < old->GetSizeCount()) return size;
+    const int base = old->GetBaseSizeIndex();
+    return base >= 0 && base < old->GetSizeCount() ? base : 0;
+}
+
+void CStyleConverter::ConvertOldSizes(COldStyle* old) {
+    const int base = old->GetBaseSizeIndex();
+    const bool hasBase = base >= 0 && base < old->GetSizeCount();
+    const std::string group = hasBase ? old->GetSizeAt(base)->GetName() : "";
+    for (int i = 0; i < old->GetSizeCount(); ++i) {
+        const COldSize* size = old->GetSizeAt(i);
+        m_pStyle->InsertSize(i, size->GetName(), GetOldPaletteColor(size->GetColor()), 1, group, i == base ? 1 : 0);
+    }
+    if (hasBase) m_pStyle->SetBaseSize(base);
+}
+
+void CStyleConverter::ConvertOldMeasures(COldStyle* old, double scale) {
+    ConvertMeasureRows(
+        old->GetMeasureCount(), [old](int k) -> const COldMeasure* { return old->GetMeasureAt(k); },
+        [this, old](const COldMeasure* m, int i) {
+            const int at = OldSize(old, i);
+            return at < m->GetValueCount() ? static_cast<double>(m->GetValue(at)) : 0.0;
+        },
+        scale);
+}
+
+void CStyleConverter::ConvertOldElements(COldStyle* old) {
+    COldConvertSource source(old);
+    ConvertElements(source, ConversionScale(old->GetScale()));
+}
+
+int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int listFlag) {
+    m_ptOldOffset = CPoint(x, y);
+    m_bOldRule = 1;
+    m_bOutOfRange = 0;
+    m_pStyle->SetOrderNo(old->GetText1());
+    m_pStyle->SetStyleName(old->GetText2());
+    m_pStyle->SetCustomer(old->GetText3());
+    m_pStyle->SetDescription(old->GetText4());
+    m_pStyle->SetPictureFile(old->GetText5());
+    ConvertOldSizes(old);
+    COldConvertSource curves(old);
+    curves.BuildCurvePolylines(old->GetSizeCount());
+    const double scale = ConversionScale(old->GetScale());
+    ConvertOldMeasures(old, scale);
+
+    std::vector<CGPattern*> converted;
+    if (mode == 1) {
+        while (old->GetPieceCount() > 0) {
+            const POSITION first = old->GetFirstPiecePosition();
+            POSITION at = first;
+            COldPiece* piece = old->GetNextPiece(at);
+            if (piece) converted.push_back(ConvertOldPiece(old, piece));
+            old->RemovePieceAt(first);
+            delete piece;
+        }
+        old->Purge();
+    } else {
+        // The early pieces in chain order, bounded by the chain's count and
+        // its end, so a chain the reader got wrong cannot hang the open.
+        const auto& pieces = g_EarlyBlock.Pieces();
+        COldEarlyPiece* piece = pieces.head;
+        for (int k = 0; k < pieces.count && piece; ++k) {
+            if (CGPattern* made = ConvertEarlyPiece(piece)) converted.push_back(made);
+            piece = piece->next;
+            if (piece == pieces.head) break;
+        }
+    }
+    if (listFlag) {
+        for (CGPattern* piece : converted) m_pHost->AddPieceToList(piece);
+        m_pHost->RepaintPieceList();
+    }
+    if (mode != 0) ConvertOldElements(old);
+    if (m_bOutOfRange) return 0;
+    m_pHost->RedrawBars();
+    m_pHost->FitStyleToView(m_pStyle);
+    m_pHost->RepaintView();
+    return 1;
+}

@@ -1,0 +1,719 @@
+// Old-format pleats and notches: the hatch cache of the shape records, the
+// pleat record and its frame, the knife and box shapes on an outline, and the
+// notch record and its six points.
+#include "OldPieceFixture.h"
+
+#include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceNotch.h"
+#include "legacy/pieces/OldPiecePleat.h"
+
+#include "geometry/PleatHatch.h"
+#include "geometry/PleatLines.h"
+#include "geometry/ViewTransform.h"
+#include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A knife pleat 100 wide across x = 500, from y = 0 to 1000.
+COldPleatShape StraightKnife() {
+    const int xy[16] = {500, 0, 500, 1000, 450, 0, 450, 1000, 550, 0, 550, 1000, 500, 0, 500, 1000};
+    return COldPleatShape(xy);
+}
+
+CPointList Square(int size) {
+    CPointList out;
+    for (CPoint p : {CPoint(0, 0), CPoint(size, 0), CPoint(size, size), CPoint(0, size)}) out.AddTail(p);
+    return out;
+}
+
+std::vector<CPoint> ListPoints(const CPointList& l) {
+    std::vector<CPoint> out;
+    for (const CPoint& p : l) out.push_back(p);
+    return out;
+}
+
+// A style with free points at the given places (every size alike) and one
+// piece holding the given items.
+COldRead PieceWith(int v, const std::vector<CPoint>& points, const std::vector<COldItemRecord>& items) {
+    COldFile f = PieceFile(v);
+    for (CPoint p : points) f.elements.push_back(FreePoint(v, 1, p.x, p.y));
+    COldPieceRecord piece;
+    piece.items = items;
+    SetOldPieces(f, {piece});
+    return ReadOld(f);
+}
+
+COldPiece* FirstPiece(const COldRead& r) {
+    POSITION pos = r.style->GetFirstPiecePosition();
+    return pos ? r.style->GetNextPiece(pos) : nullptr;
+}
+
+COldPleatBody PleatBody(int start, int end, int ws, int we, int fold = 0) {
+    COldPleatBody b;
+    b.start = start;
+    b.end = end;
+    b.startWidth = OldConstant(ws);
+    b.endWidth = OldConstant(we);
+    b.fold = fold;
+    b.legCode = 7;
+    b.reserved = 8;
+    b.legType = 2;
+    b.legLength = 300;
+    b.legWidth = 40;
+    return b;
+}
+
+}  // namespace
+
+TEST(OldPleatTest, HatchCacheBuildsOncePerKey) {
+    COldPleatShape s = StraightKnife();
+    CPointList a, b;
+    // Spacing 0: nothing, and the record stays dirty for the next request.
+    s.GetHatchLines(3, 0, 60, 0, a, b);
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_EQ(s.GetDirty(), 1);
+    EXPECT_EQ(s.GetBuilds(), 0);
+    s.GetHatchLines(3, 30, 60, 0, a, b);
+    EXPECT_EQ(s.GetBuilds(), 1);
+    ASSERT_FALSE(a.IsEmpty());
+    EXPECT_LE(a.GetCount(), 3);
+    EXPECT_EQ(a.GetCount(), b.GetCount());
+    const std::vector<CPoint> first = ListPoints(a);
+    // The same key, then a change of side alone: the lines laid first.
+    s.GetHatchLines(3, 30, 60, 0, a, b);
+    s.GetHatchLines(3, 30, 60, 1, a, b);
+    EXPECT_EQ(s.GetBuilds(), 1);
+    EXPECT_EQ(ListPoints(a), first);
+    EXPECT_EQ(s.GetSide(), 0);
+    // Points set again, or copied from a dirty record: laid again.
+    COldPleatShape copy;
+    copy = StraightKnife();
+    copy.GetHatchLines(3, 30, 60, 1, a, b);
+    EXPECT_EQ(copy.GetBuilds(), 1);
+    EXPECT_NE(ListPoints(a), first);
+    const int xy[16] = {500, 0, 500, 1000, 450, 0, 450, 1000, 550, 0, 550, 1000, 500, 0, 500, 1000};
+    s.SetPoints(xy);
+    s.GetHatchLines(3, 30, 60, 0, a, b);
+    EXPECT_EQ(s.GetBuilds(), 2);
+    EXPECT_EQ(ListPoints(a), first);
+    // Every stroke lies within the pleat's area.
+    for (const CPoint& p : first) {
+        EXPECT_GE(p.x, 450);
+        EXPECT_LE(p.x, 550);
+    }
+    // A new record is dirty with a key no request matches.
+    const COldPleatShape empty;
+    EXPECT_EQ(empty.GetDirty(), 1);
+    EXPECT_EQ(empty.GetCount(), -1);
+}
+
+TEST(OldPleatTest, BoxHatchHalvesAndShapeBounds) {
+    // A box pleat 200 wide: halves 400-500 and 500-600.
+    const int xy[20] = {500, 0, 500, 1000, 400, 0, 400, 1000, 600, 0, 600, 1000, 450, 0, 450, 1000, 550, 0, 550, 1000};
+    COldBoxPleatShape s(xy);
+    CPointList l1, l2, l3, l4;
+    s.GetHatchLines(3, 30, 60, 0, l1, l2, l3, l4);
+    EXPECT_EQ(l1.GetCount(), l2.GetCount());
+    EXPECT_EQ(l3.GetCount(), l4.GetCount());
+    EXPECT_GT(l1.GetCount(), 0);
+    EXPECT_LE(l1.GetCount(), 3);
+    EXPECT_LE(l3.GetCount(), 3);
+    for (const CPoint& p : ListPoints(l1)) EXPECT_LE(p.x, 500);
+    for (const CPoint& p : ListPoints(l3)) EXPECT_GE(p.x, 500);
+    // Bounds of one place: + 1 plain, none turned.
+    const int same[16] = {7, 9, 7, 9, 7, 9, 7, 9, 7, 9, 7, 9, 7, 9, 7, 9};
+    const COldPleatShape one(same);
+    EXPECT_EQ(one.GetBounds(), CRect(7, 9, 8, 10));
+    EXPECT_EQ(one.GetRotatedBounds(CPoint(0, 0), 0.0, 1.0), CRect(7, 9, 7, 9));
+}
+
+TEST(OldPleatTest, KnifeLinesLaidFromTheStayingLine) {
+    struct Row {
+        int ws, we;
+        CPoint a1, b1, a2, b2, p0, p1;
+    } rows[] = {
+        {30, 10, {0, 0}, {0, 1000}, {30, 0}, {10, 1000}, {15, 0}, {5, 1000}},
+        {20, -20, {0, 0}, {0, 1000}, {20, 0}, {-20, 1000}, {10, 0}, {-10, 1000}},
+        {-20, -20, {-20, 0}, {-20, 1000}, {0, 0}, {0, 1000}, {-10, 0}, {-10, 1000}},
+        {0, 0, {0, 0}, {0, 1000}, {0, 0}, {0, 1000}, {0, 0}, {0, 1000}},
+        {0, 10, {0, 0}, {0, 1000}, {0, 0}, {10, 1000}, {0, 0}, {5, 1000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.ws) + " " + std::to_string(row.we));
+        CPoint p[8] = {CPoint(0, 0), CPoint(0, 1000)};
+        ASSERT_EQ(PleatLinesByStayingLine(p, row.ws, row.we), 1);
+        EXPECT_EQ(p[kPleatA1], row.a1);
+        EXPECT_EQ(p[kPleatB1], row.b1);
+        EXPECT_EQ(p[kPleatA2], row.a2);
+        EXPECT_EQ(p[kPleatB2], row.b2);
+        EXPECT_EQ(p[kPleatA], row.p0);
+        EXPECT_EQ(p[kPleatB], row.p1);
+    }
+    // The other line's ends further apart than the line is long, or no line.
+    CPoint far[8] = {CPoint(0, 0), CPoint(0, 10)};
+    EXPECT_EQ(PleatLinesByStayingLine(far, 100, 0), 0);
+    CPoint none[8] = {CPoint(5, 5), CPoint(5, 5)};
+    EXPECT_EQ(PleatLinesByStayingLine(none, 10, 10), 0);
+    EXPECT_EQ(PleatLinesCentred(none, 10, 10), 0);
+}
+
+TEST(OldPleatTest, EverySubKindReadsStoresAndCopies) {
+    for (int v : {105, 154, 164}) {
+        for (int subKind : {1, 2, 4, 8, 16, 32}) {
+            SCOPED_TRACE(std::to_string(v) + " sub-kind " + std::to_string(subKind));
+            const COldPleatBody body = PleatBody(0, 1, 100, 60, 1);
+            COldRead r = PieceWith(v, {CPoint(500, 100), CPoint(500, 900)},
+                                   {Item(64, body.Write(), 0, subKind), Item(64, PleatBody(-1, 5, 10, 10).Write(), 0, subKind)});
+            ASSERT_EQ(r.result, 1) << r.read.Message();
+            COldPiece* piece = FirstPiece(r);
+            ASSERT_TRUE(piece);
+            const auto pleats = ItemsOf<COldPiecePleat>(*piece, 64);
+            ASSERT_EQ(pleats.size(), 2u);
+            EXPECT_EQ(pleats[0]->GetSubKind(), subKind);
+            COldPleatParams p;
+            if (subKind < 16) static_cast<COldPieceKnifePleat*>(pleats[0])->GetParams(p);
+            else static_cast<COldPieceBoxPleat*>(pleats[0])->GetParams(p);
+            EXPECT_EQ(p.start, r.style->GetElementAt(0));
+            EXPECT_EQ(p.end, r.style->GetElementAt(1));
+            EXPECT_EQ(p.startWidth.Evaluate(0), 100);
+            EXPECT_EQ(p.endWidth.Evaluate(2), 60);
+            EXPECT_EQ((std::vector<int>{p.foldDirection, p.legCode, p.reserved, p.legType, p.legLength, p.legWidth}),
+                      (std::vector<int>{1, 7, 8, 2, 300, 40}));
+            // Indices naming no point: none, and a collapsed shape in every size.
+            COldPleatParams q;
+            if (subKind < 16) static_cast<COldPieceKnifePleat*>(pleats[1])->GetParams(q);
+            else static_cast<COldPieceBoxPleat*>(pleats[1])->GetParams(q);
+            EXPECT_EQ(q.start, nullptr);
+            EXPECT_EQ(q.end, nullptr);
+            EXPECT_EQ(pleats[1]->Recompute(1), 0);
+            // Store writes the kind, the sub-kind and the record as written.
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                pleats[0]->Store(ar);
+            }
+            COldBytes expected;
+            expected.I32(64).I32(subKind).Raw(body.Write());
+            EXPECT_EQ(file.GetData(), expected.bytes);
+            // A copy into another style takes the points by their index there.
+            COldRead other = PieceWith(v, {CPoint(1, 1), CPoint(2, 2)}, {Item(64, PleatBody(1, 0, 5, 5).Write(), 0, subKind)});
+            COldPiece* target = FirstPiece(other);
+            auto* copy = ItemsOf<COldPiecePleat>(*target, 64)[0];
+            copy->CopyFrom(*pleats[0]);
+            COldPleatParams c;
+            if (subKind < 16) static_cast<COldPieceKnifePleat*>(copy)->GetParams(c);
+            else static_cast<COldPieceBoxPleat*>(copy)->GetParams(c);
+            EXPECT_EQ(c.start, other.style->GetElementAt(0));
+            EXPECT_EQ(c.end, other.style->GetElementAt(1));
+            EXPECT_EQ(c.startWidth.Evaluate(1), 100);
+            EXPECT_EQ(c.legWidth, 40);
+        }
+    }
+}
+
+TEST(OldPleatTest, KnifeAcrossASquareFoldsStraight) {
+    struct Row {
+        int subKind;
+        CPoint p3, p5, p7;
+    } rows[] = {
+        {1, {450, 1000}, {550, 1000}, {500, 1000}},
+        {2, {450, 900}, {550, 900}, {500, 900}},
+        {4, {500, 1000}, {600, 1000}, {550, 1000}},
+        {8, {500, 900}, {600, 900}, {550, 900}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.subKind);
+        COldRead r = PieceWith(164, {CPoint(500, 100), CPoint(500, 900)},
+                               {Item(64, PleatBody(0, 1, 100, 100).Write(), 0, row.subKind)});
+        ASSERT_EQ(r.result, 1);
+        auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64)[0]);
+        const CPointList square = Square(1000);
+        ASSERT_EQ(pleat->RecomputeOn(1, square), 1);
+        COldPleatShape s;
+        ASSERT_EQ(pleat->GetShape(1, s), 1);
+        EXPECT_EQ(pleat->IsDirty(1), 0);
+        // The shorter counter-clockwise run from P2 to P4 is the opening.
+        const int x0 = row.subKind < 4 ? 450 : 500;
+        std::vector<CPoint> got = {s.GetPoint(2), s.GetPoint(4), s.GetPoint(6)};
+        EXPECT_EQ(got, (std::vector<CPoint>{CPoint(x0, 0), CPoint(x0 + 100, 0), CPoint(x0 + 50, 0)}));
+        std::vector<CPoint> ends = {s.GetPoint(3), s.GetPoint(5), s.GetPoint(7)};
+        EXPECT_EQ(ends, (std::vector<CPoint>{row.p3, row.p5, row.p7}));
+        // Hits at the base size: a key point within the tolerance, else inside.
+        double d = -1.0;
+        EXPECT_EQ(pleat->HitTest(CPoint(x0 + 3, 4), 5.0, &d), 1);
+        EXPECT_EQ(d, 5.0);
+        EXPECT_EQ(pleat->HitTest(CPoint(x0 + 25, 300), 5.0, &d), 1);
+        EXPECT_EQ(d, 5.0);
+        EXPECT_EQ(pleat->HitTest(CPoint(x0 - 40, 500), 5.0, &d), 0);
+        // Draw has the fold line, Plot not; both the hatch.
+        CRecordingDC dc;
+        pleat->Draw(1, &dc, CViewTransform(1.0, CPoint(0, 0)));
+        CRecordingPlotJob job;
+        pleat->Plot(1, &job, CViewTransform(1.0, CPoint(0, 0)));
+        int moves = 0;
+        for (const SDCCall& c : dc.GetCalls()) moves += c.kind == SDCCall::EKind::MoveTo;
+        int plotMoves = 0;
+        for (const std::string& c : job.m_calls) plotMoves += c.rfind("MoveTo", 0) == 0;
+        EXPECT_EQ(moves, plotMoves + 1);
+        // Type 7, six tagged vertices with the item's id.
+        int type = 0;
+        CVertexList vertices;
+        pleat->GetOutline(1, 0.0, type, vertices);
+        EXPECT_EQ(type, 7);
+        ASSERT_EQ(vertices.GetCount(), 6);
+        EXPECT_EQ(vertices.GetHead().tag, 0);
+        EXPECT_EQ(vertices.GetHead().reserved, pleat->GetId());
+        // Collapsed without a line to lay: P2, P4, P6 on the start.
+        CPointList none;
+        EXPECT_EQ(pleat->RecomputeOn(2, none), 0);
+        pleat->GetShape(2, s);
+        EXPECT_EQ(s.GetPoint(6), s.GetPoint(0));
+        EXPECT_EQ(s.GetPoint(7), s.GetPoint(1));
+    }
+}
+
+TEST(OldPleatTest, InsertSizeKeepsTheOthersCached) {
+    COldRead r = PieceWith(164, {CPoint(500, 100), CPoint(500, 900)}, {Item(64, PleatBody(0, 1, 100, 100).Write(), 0, 1)});
+    auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64)[0]);
+    ASSERT_EQ(pleat->RecomputeOn(1, Square(1000)), 1);
+    pleat->InsertSize(1);
+    EXPECT_EQ(pleat->GetSizeSlots(), 4);
+    EXPECT_EQ(pleat->IsDirty(1), 1);
+    EXPECT_EQ(pleat->IsDirty(2), 0);
+    COldPleatShape s;
+    pleat->GetShape(2, s);
+    EXPECT_EQ(s.GetPoint(6), CPoint(500, 0));
+    pleat->RemoveSize(1);
+    EXPECT_EQ(pleat->GetSizeSlots(), 3);
+}
+
+TEST(OldPleatTest, BoxAcrossASquare) {
+    for (int subKind : {16, 32}) {
+        SCOPED_TRACE(subKind);
+        COldRead r = PieceWith(164, {CPoint(500, 100), CPoint(500, 900)}, {Item(64, PleatBody(0, 1, 200, 200).Write(), 0, subKind)});
+        auto* pleat = static_cast<COldPieceBoxPleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64)[0]);
+        ASSERT_EQ(pleat->RecomputeOn(1, Square(1000)), 1);
+        COldBoxPleatShape s;
+        pleat->GetShape(1, s);
+        // Equal widths: the sides square to the centre line, the middle lines
+        // halfway; the start profile on the square's side.
+        const int y = subKind == 16 ? 1000 : 900;
+        std::vector<CPoint> got;
+        for (int i = 0; i < 10; ++i) got.push_back(s.GetPoint(i));
+        EXPECT_EQ(got, (std::vector<CPoint>{{500, 100}, {500, 900}, {400, 0}, {400, y}, {600, 0}, {600, y}, {450, 0}, {450, y}, {550, 0}, {550, y}}));
+        int type = 0;
+        CVertexList vertices;
+        pleat->GetOutline(1, 0.0, type, vertices);
+        EXPECT_EQ(vertices.GetCount(), 10);
+    }
+}
+
+// ---- Notches.
+
+TEST(OldNotchTest, RecordByVersion) {
+    struct Row {
+        int v;
+        double stored, angle;
+        int attrF;
+        std::size_t bytes;
+    } rows[] = {
+        {105, 3.14159265359, 180.0, 0, 64},
+        {106, 3.14159265359, 3.14159265359, 0, 64},
+        {154, 90.0, 90.0, 0, 64},
+        {155, 90.0, 90.0, 9, 68},
+        {164, 45.0, 45.0, 9, 68},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.v);
+        COldNotchBody n;
+        n.first = 0;
+        n.second = 1;
+        n.ratio = 0.25;
+        n.distance = -500;
+        n.mode = 3;
+        n.type = 1;
+        n.depth = 500;
+        n.width = 200;
+        n.angle = row.stored;
+        n.attr[0] = 1;
+        n.attr[4] = 5;
+        n.attrF = 9;
+        ASSERT_EQ(n.Write(row.v).size(), row.bytes);
+        COldRead r = PieceWith(row.v, {CPoint(0, 0), CPoint(10, 10)}, {Item(16, n.Write(row.v), 0)});
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        auto* notch = ItemsOf<COldPieceNotch>(*FirstPiece(r), 16)[0];
+        COldNotchParams p;
+        notch->GetParams(p);
+        EXPECT_DOUBLE_EQ(p.angle, row.angle);
+        EXPECT_EQ(notch->GetAttrF(), row.attrF);
+        EXPECT_EQ(p.first, r.style->GetElementAt(0));
+        EXPECT_EQ(p.second, r.style->GetElementAt(1));
+        EXPECT_EQ((std::vector<int>{p.distance, p.mode, p.type, p.depth, p.width, p.attr[0], p.attr[4]}),
+                  (std::vector<int>{-500, 3, 1, 500, 200, 1, 5}));
+    }
+}
+
+TEST(OldNotchTest, PointsOnTheOutline) {
+    // A square 0-2000; the first point on its bottom side at (1000, 0).
+    struct Row {
+        const char* what;
+        int mode, distance, type, width;
+        double angle;
+        CPoint n0, n1;
+    } rows[] = {
+        {"mode 0 back 500", 0, -500, 2, 100, 0.0, {500, 0}, {500, 300}},
+        {"mode 0 on 500", 0, 500, 2, 100, 0.0, {1500, 0}, {1500, 300}},
+        {"a quarter turn", 0, 0, 2, 100, 90.0, {1000, 0}, {700, 0}},
+        {"rectangle", 0, 0, 1, 200, 0.0, {1000, 0}, {1000, 300}},
+        {"wide type", 3, 0, 9, 10, 0.0, {1000, 0}, {1000, 300}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldNotchBody n;
+        n.first = 0;
+        n.mode = row.mode;
+        n.distance = row.distance;
+        n.type = row.type;
+        n.depth = 300;
+        n.width = row.width;
+        n.angle = row.angle;
+        COldRead r = PieceWith(164, {CPoint(1000, 0)}, {Item(16, n.Write(164), 0)});
+        auto* notch = ItemsOf<COldPieceNotch>(*FirstPiece(r), 16)[0];
+        COldNotchShape s;
+        const CPointList square = Square(2000);
+        ASSERT_EQ(notch->ComputeOn(square, square, 1, s), 1);
+        EXPECT_EQ(s.points[0], row.n0);
+        EXPECT_EQ(s.points[1], row.n1);
+        const double half = row.type >= 9 ? 150.0 : row.width / 2.0;
+        if (row.angle == 0.0) {
+            // Sides the half width either side, along the outline or across.
+            EXPECT_EQ(s.points[2], CPoint(RoundClamp(row.n0.x - half), 0));
+            EXPECT_EQ(s.points[3], CPoint(RoundClamp(row.n0.x + half), 0));
+            EXPECT_EQ(s.points[4], CPoint(RoundClamp(row.n0.x + half), 300));
+            EXPECT_EQ(s.points[5], CPoint(RoundClamp(row.n0.x - half), 300));
+        }
+    }
+    // No base point: a mode outside 0-4, or a first point missing.
+    COldNotchBody n;
+    n.first = 0;
+    n.mode = 5;
+    COldRead r = PieceWith(164, {CPoint(1000, 0)}, {Item(16, n.Write(164), 0)});
+    auto* notch = ItemsOf<COldPieceNotch>(*FirstPiece(r), 16)[0];
+    COldNotchShape s;
+    EXPECT_EQ(notch->ComputeOn(Square(2000), Square(2000), 1, s), 0);
+    EXPECT_EQ(notch->Recompute(1), 0);
+    EXPECT_EQ(notch->IsDirty(1), 1);
+    // The shape of a size in range is handed out all the same.
+    EXPECT_EQ(notch->GetShape(1, s), 1);
+    EXPECT_EQ(notch->GetShape(3, s), 0);
+}
+
+TEST(OldNotchTest, OutlineWordsAndStore) {
+    COldNotchBody n;
+    n.first = 0;
+    n.type = 3;
+    n.width = 120;
+    n.angle = 12.5;
+    n.attr[0] = 2;
+    n.attr[1] = 3;
+    n.attr[2] = 0x3F;
+    n.attr[3] = 1;
+    n.attrF = 4;
+    COldRead r = PieceWith(164, {CPoint(1000, 0)}, {Item(16, n.Write(164), 77)});
+    auto* notch = ItemsOf<COldPieceNotch>(*FirstPiece(r), 16)[0];
+    int type = 0;
+    CVertexList v;
+    ASSERT_EQ(notch->GetOutline(1, 0.0, type, v), 1);
+    EXPECT_EQ(type, 13);
+    ASSERT_EQ(v.GetCount(), 4);
+    std::vector<COutlineVertex> got;
+    for (const COutlineVertex& x : v) got.push_back(x);
+    EXPECT_EQ(got[0].tag, 0x200 | 0x3000 | 0x10000 | ((0x3F * 262144) & 0xFA0000));
+    EXPECT_EQ(got[0].reserved, 77);
+    EXPECT_EQ(got[1].tag, 0x301);
+    EXPECT_EQ(got[2].x, 120);
+    EXPECT_EQ(got[2].y, 125);
+    EXPECT_EQ(got[2].tag, 4 * 256 | 102);
+    EXPECT_EQ(got[3].tag, 104);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        notch->Store(ar);
+    }
+    COldBytes expected;
+    expected.I32(16).Raw(n.Write(164));
+    EXPECT_EQ(file.GetData(), expected.bytes);
+}
+
+// ---- On the piece's own border.
+
+namespace {
+
+// A square border 0-1000 from four lines (points 0-3, lines 4-7), then the
+// further points (from index 8) and one piece: the border, then the items.
+COldFile SquareFile(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+    COldFile f = PieceFile(v);
+    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+        f.elements.push_back(FreePoint(v, 1, p.x, p.y));
+    for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(v, i, (i + 1) % 4));
+    for (const COldElementRecord& e : points) f.elements.push_back(e);
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPieceRecord p;
+    p.items = {Item(1, border.Write(v), 3)};
+    for (const COldItemRecord& item : items) p.items.push_back(item);
+    SetOldPieces(f, {p});
+    // 1.5 mm is 150 units: the notch's walks reach the square's corners.
+    f.scale = 100;
+    return f;
+}
+
+COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+    return ReadOld(SquareFile(v, points, items));
+}
+
+COldElementRecord HiddenPoint(int v, int x, int y) {
+    COldDraftedPointBody p;
+    p.visible = 0;
+    p.x = x;
+    p.y = y;
+    return COldElementRecord{0, 0, 1, 1, p.Write(v, 1)};
+}
+
+}  // namespace
+
+TEST(OldPleatTest, EveryKindOnTheBorderInEverySize) {
+    for (int v : {154, 164}) {
+        SCOPED_TRACE(v);
+        // Points 8, 9: the pleats' ends; 10 a hidden point on the border
+        // that a notch and a pleat (to point 11) share.
+        const std::vector<COldElementRecord> points = {FreePoint(v, 1, 500, 100), FreePoint(v, 1, 500, 900),
+                                                       HiddenPoint(v, 250, 0), FreePoint(v, 1, 250, 900)};
+        COldNotchBody notch;
+        notch.first = 10;
+        notch.type = 2;
+        notch.depth = 60;
+        notch.width = 40;
+        std::vector<COldItemRecord> items = {Item(16, notch.Write(v), 20)};
+        int id = 30;
+        for (int subKind : {1, 2, 4, 8, 16, 32}) items.push_back(Item(64, PleatBody(8, 9, 100, 100, subKind & 5).Write(), id++, subKind));
+        items.push_back(Item(64, PleatBody(10, 11, 40, 40).Write(), id++, 1));
+        COldRead r = OnSquare(v, points, items);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = FirstPiece(r);
+        const auto pleats = ItemsOf<COldPiecePleat>(*piece, 64);
+        ASSERT_EQ(pleats.size(), 7u);
+        auto* n = ItemsOf<COldPieceNotch>(*piece, 16).at(0);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            // Every pleat opens on the square's lower side.
+            for (COldPiecePleat* pleat : pleats) {
+                EXPECT_EQ(pleat->Recompute(size), 1) << pleat->GetSubKind();
+                const CRect b = pleat->GetBounds(size);
+                EXPECT_EQ(b.top, 0) << pleat->GetSubKind();
+                CRecordingDC dc;
+                pleat->Draw(size, &dc, CViewTransform(2.0, CPoint(0, 0)));
+                EXPECT_FALSE(dc.GetCalls().empty());
+                CRecordingPlotJob job;
+                pleat->Plot(size, &job, CViewTransform(2.0, CPoint(0, 0)));
+                EXPECT_FALSE(job.m_calls.empty());
+            }
+            CPointList folded;
+            piece->GetFoldedBorder(size, folded);
+            int atBottom = 0;
+            for (const CPoint& p : folded) atBottom += p.y == 0;
+            EXPECT_GT(atBottom, 4);
+            COldNotchShape s;
+            ASSERT_EQ(n->GetShape(size, s), 1);
+            EXPECT_EQ(s.points[0], CPoint(250, 0));
+            EXPECT_EQ(s.points[1], CPoint(250, 60));
+            EXPECT_EQ(s.points[2], CPoint(230, 0));
+            EXPECT_EQ(s.points[3], CPoint(270, 0));
+        }
+        // Hidden point 10 goes back once, when neither the notch nor the
+        // pleat holds it any more.
+        COldElement* hidden = r.style->GetElementAt(10);
+        const int count = r.style->GetElementCount();
+        piece->DeleteItem(n);
+        EXPECT_EQ(r.style->GetElementCount(), count);
+        EXPECT_EQ(r.style->GetElementIndex(hidden), 10);
+        piece->DeleteItem(pleats.back());
+        EXPECT_EQ(r.style->GetElementCount(), count - 1);
+        EXPECT_EQ(r.style->GetElementIndex(hidden), -1);
+    }
+}
+
+TEST(OldPleatTest, FuzzSeedsAreCurrent) {
+    // Every pleat sub-kind with each fold direction and every notch mode, on
+    // a square border, at the last version and before attribute f.
+    for (int v : {164, 154}) {
+        const std::vector<COldElementRecord> points = {FreePoint(v, 1, 500, 100), FreePoint(v, 1, 500, 900),
+                                                       HiddenPoint(v, 250, 0), FreePoint(v, 1, 250, 900)};
+        std::vector<COldItemRecord> items;
+        int id = 20;
+        for (int mode = 0; mode <= 5; ++mode) {
+            COldNotchBody n;
+            n.first = 10;
+            n.second = 0;
+            n.ratio = 0.3;
+            n.distance = 100 * mode - 200;
+            n.mode = mode;
+            n.type = mode * 2 + 1;
+            n.depth = 60;
+            n.width = 40;
+            n.angle = 15.0 * mode;
+            items.push_back(Item(16, n.Write(v), id++));
+        }
+        for (int subKind : {1, 2, 4, 8, 16, 32})
+            for (int fold : {0, 1}) items.push_back(Item(64, PleatBody(8, 9, 100, 60 + 80 * fold, fold).Write(), id++, subKind));
+        items.push_back(Item(64, PleatBody(10, 11, -40, 40).Write(), id++, 4));
+        const std::string name = "pleats-notches-" + std::to_string(v);
+        SCOPED_TRACE(name);
+        COldRead r = OnSquare(v, points, items);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = FirstPiece(r);
+        EXPECT_EQ(ItemsOf<COldPiecePleat>(*piece, 64).size(), 13u);
+        EXPECT_EQ(ItemsOf<COldPieceNotch>(*piece, 16).size(), 6u);
+        const std::vector<BYTE> bytes = SquareFile(v, points, items).Write();
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, name.c_str(), bytes), bytes);
+    }
+}
+
+TEST(OldPleatTest, TwoGradedSizesAsTheConversionReadsThem) {
+    // Two sizes: the pleat's end width is the measurement "Bust" / 10 (92
+    // and 96 units).
+    COldFile f = PieceFile(164, 2);
+    f.sizes = {{"M", 1}, {"L", 2}};
+    f.base = 0;
+    f.measures = {{"Bust", {920, 960}}};
+    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+        f.elements.push_back(FreePoint(164, 2, p.x, p.y, 0, 2));
+    for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(164, i, (i + 1) % 4));
+    f.elements.push_back(FreePoint(164, 2, 500, 100, 0, 2));
+    f.elements.push_back(FreePoint(164, 2, 500, 900, 0, 2));
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPleatBody body = PleatBody(8, 9, 100, 0);
+    body.endWidth.terms = {COldTermRecord{1, 0, -1, 1, 1.0, 10.0}};
+    COldPieceRecord p;
+    p.items = {Item(1, border.Write(164), 3), Item(64, body.Write(), 40, 1)};
+    SetOldPieces(f, {p});
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64).at(0));
+    EXPECT_EQ(pleat->GetSubKind(), 1);
+    COldPleatParams params;
+    pleat->GetParams(params);
+    EXPECT_EQ(params.endWidth.Evaluate(0), 92);
+    EXPECT_EQ(params.endWidth.Evaluate(1), 96);
+    for (int size = 0; size < 2; ++size) {
+        SCOPED_TRACE(size);
+        const int half = size == 0 ? 46 : 48;
+        COldPleatShape s;
+        ASSERT_EQ(pleat->GetShape(size, s), 1);
+        // The side lines the conversion takes, P2-P3 and P4-P5, from the
+        // border at the start to the border at the end (up to rounding).
+        const std::pair<int, CPoint> ends[] = {{2, CPoint(450, 0)}, {4, CPoint(550, 0)},
+                                               {3, CPoint(500 - half, 1000)}, {5, CPoint(500 + half, 1000)}};
+        for (const auto& [i, want] : ends) {
+            EXPECT_NEAR(s.GetPoint(i).x, want.x, 1) << i;
+            EXPECT_EQ(s.GetPoint(i).y, want.y) << i;
+        }
+        EXPECT_EQ(s.GetPoint(6), CPoint(500, 0));
+    }
+    // The row removed: the end width keeps its base-size value in every size.
+    EXPECT_EQ(pleat->FreezeMeasure(0), 1);
+    pleat->GetParams(params);
+    EXPECT_EQ(params.endWidth.Evaluate(1), 92);
+    EXPECT_EQ(pleat->FreezeMeasure(0), 0);
+    EXPECT_EQ(pleat->IsDirty(1), 0);
+}
+
+TEST(OldPleatTest, AnExtensionOnlyBehindCollapses) {
+    // Both points beyond the square's top: the line from the end through the
+    // start meets the square only behind the end.
+    COldRead r = PieceWith(164, {CPoint(500, 1500), CPoint(500, 1200)}, {Item(64, PleatBody(0, 1, 100, 100).Write(), 0, 1)});
+    auto* pleat = static_cast<COldPieceKnifePleat*>(ItemsOf<COldPiecePleat>(*FirstPiece(r), 64)[0]);
+    EXPECT_EQ(pleat->RecomputeOn(1, Square(1000)), 0);
+    COldPleatShape s;
+    pleat->GetShape(1, s);
+    for (int i : {2, 4, 6}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1500));
+    for (int i : {3, 5, 7}) EXPECT_EQ(s.GetPoint(i), CPoint(500, 1200));
+}
+
+TEST(OldPleatTest, HatchChordsOfTouchingAndFourCrossingLines) {
+    // One horizontal stroke through y = 50.
+    CHatchGrid g;
+    g.s = CDPoint(0, 50);
+    g.e = CDPoint(0, 100);
+    g.step = 10.0;
+    g.theta = 0.0;
+    g.alongX = true;
+    struct Row {
+        const char* what;
+        std::vector<CPoint> region;
+        std::vector<CPoint> chord;
+    } rows[] = {
+        // A U: four crossings, the chord between the outermost.
+        {"four crossings",
+         {{0, 0}, {100, 0}, {100, 100}, {70, 100}, {70, 20}, {30, 20}, {30, 100}, {0, 100}},
+         {{0, 50}, {100, 50}}},
+        // A triangle whose apex the stroke touches: no chord.
+        {"touching", {{0, 0}, {100, 0}, {50, 50}}, {}},
+        {"two crossings", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{0, 50}, {100, 50}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CPointList region;
+        for (CPoint p : row.region) region.AddTail(p);
+        CPointList starts, ends;
+        LayHatchGrid(g, g.s, 1, region, COldPleatShapeBase::kGreatest, starts, ends);
+        std::vector<CPoint> chord = ListPoints(starts);
+        for (const CPoint& p : ends) chord.push_back(p);
+        std::sort(chord.begin(), chord.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+        EXPECT_EQ(chord, row.chord);
+    }
+}
+
+TEST(OldPleatTest, PieceStoreEqualsTheHandWrittenRecord) {
+    // Pleats of every sub-kind and a notch after a border and a reference
+    // drill: the piece writes each item as id, aux and its record.
+    const std::vector<COldElementRecord> points = {FreePoint(164, 1, 500, 100), FreePoint(164, 1, 500, 900)};
+    COldNotchBody notch;
+    notch.first = 0;
+    notch.mode = 3;
+    notch.angle = 30.0;
+    notch.attrF = 6;
+    std::vector<COldItemRecord> items = {Item(4, ReferenceDrillBody(8).Write(164), 9), Item(16, notch.Write(164), 10)};
+    int id = 11;
+    for (int subKind : {1, 2, 4, 8, 16, 32}) items.push_back(Item(64, PleatBody(8, 9, 100, 50, 1).Write(), id++, subKind));
+    const COldFile f = SquareFile(164, points, items);
+    COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        FirstPiece(r)->Store(ar);
+    }
+    COldBorderBody border;
+    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
+    COldPieceRecord head;
+    head.itemCount = static_cast<int>(items.size()) + 1;
+    COldBytes expected;
+    head.Write(expected, 164);
+    expected.I32(3).I32(0).I32(1).Raw(border.Write(164));
+    for (const COldItemRecord& item : items) {
+        expected.I32(item.id).I32(item.aux).I32(item.kind);
+        if (item.kind == 64) expected.I32(item.subKind);
+        expected.Raw(item.body);
+    }
+    EXPECT_EQ(file.GetData(), expected.bytes);
+}

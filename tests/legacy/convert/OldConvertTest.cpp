@@ -1,0 +1,907 @@
+// The oldest design files converted into a style: the placement rule, the
+// pieces' values and items, the drafting's nodes, whole files of every first
+// word and content kind (written field by field), and the early pieces'
+// outlines, seam lines and kind-point tables (built node by node).
+#include "legacy/convert/OldStyleOpen.h"
+#include "legacy/convert/StyleConverter.h"
+
+#include "legacy/EarlyFixtures.h"
+#include "legacy/OldReaderFixture.h"
+#include "legacy/OldTestElements.h"
+
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/entities/OldEntities.h"
+#include "legacy/entities/OldHelpers.h"
+#include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceShapes.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/ResourceStrings.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CGStyle> NewStyle() {
+    return std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
+}
+
+// A new style of three sizes, base 1, as the open path makes it.
+std::unique_ptr<CGStyle> ThreeSizeNewStyle() {
+    auto style = NewStyle();
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), 0, 1, "S1", i == 1 ? 1 : 0);
+    style->SetBaseSize(1);
+    return style;
+}
+
+std::vector<CGDPPrimitive*> Drafting(const CGStyle& style) {
+    std::vector<CGDPPrimitive*> out;
+    for (POSITION pos = style.GetFirstCtrlPointPosition(); pos;) out.push_back(style.GetNextCtrlPoint(pos));
+    return out;
+}
+
+std::vector<CGPattern*> Pieces(const CGStyle& style) {
+    std::vector<CGPattern*> out;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) out.push_back(style.GetNextPattern(pos));
+    return out;
+}
+
+std::vector<CGPPrimitive*> Primitives(const CGPattern& piece, int kind) {
+    std::vector<CGPPrimitive*> out;
+    for (POSITION pos = piece.GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece.GetNextPrimitive(pos);
+        if (p->GetKind() == kind) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<int> NodeTypes(const CGDPLine& line) {
+    CGDCtrlPointList nodes;
+    line.GetNodes(&nodes);
+    std::vector<int> types;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) types.push_back(nodes.GetNext(pos)->m_nType);
+    return types;
+}
+
+std::vector<CGPCtrlPoint*> CtrlPoints(const CGPCurve& curve) {
+    std::vector<CGPCtrlPoint*> out;
+    for (POSITION pos = curve.GetFirstCtrlPointPosition(); pos;) out.push_back(curve.GetNextCtrlPoint(pos));
+    return out;
+}
+
+struct CFabric {
+    std::string name;
+    int count;
+    bool operator==(const CFabric&) const = default;
+};
+
+std::vector<CFabric> Fabrics(CGPattern& piece) {
+    std::vector<CFabric> out;
+    for (POSITION pos = piece.GetFabrics().GetHeadPosition(); pos;) {
+        const CGPieceFabric& f = piece.GetFabrics().GetNext(pos);
+        out.push_back({f.m_strName, f.m_counts.GetSize() ? f.m_counts[0] : -1});
+    }
+    return out;
+}
+
+// An old model of three sizes (base 1) at the scale, one free point per
+// position and one piece holding the items the caller adds.
+struct COldModel {
+    std::unique_ptr<COldStyle> old = ThreeSizeStyle();
+    COldStyleGuard guard{old.get()};
+    explicit COldModel(int scale) { old->SetScale(scale); }
+    // A shown point, moved by `grade` in x per size index.
+    CTestPoint* Point(int x, int y, int grade = 0) {
+        auto* p = new CTestPoint(old.get(), x, y);
+        p->SetGrade(grade);
+        old->AddElement(p);
+        return p;
+    }
+    COldPiece* Piece() {
+        auto* p = new COldPiece(old.get());
+        old->AddPiece(p);
+        return p;
+    }
+};
+
+struct COpened {
+    std::unique_ptr<CGStyle> style;
+    CReadResult result;
+};
+
+COpened OpenOld(const std::vector<BYTE>& bytes) {
+    COpened r{NewStyle(), {}};
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    r.result = ReadOldDesignFile(ar, r.style.get(), nullptr);
+    return r;
+}
+
+struct Case {
+    const char* what;
+    std::function<void()> run;
+};
+
+TEST(OldConvertTest, PlacementPieceValuesAndItems) {
+    SetDefaultSettings();
+    const Case cases[] = {
+        {"(12, -7) with offset (3, 2) at scale 10 lands at (150, -50) in every size",
+         [] {
+             COldModel m(10);
+             m.Point(12, -7);
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 3, 2, 0), 1);
+             const auto drafting = Drafting(*style);
+             ASSERT_EQ(drafting.size(), 1u);
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<CGDPPoint*>(drafting[0])->GetPos(i), CPoint(150, -50));
+         }},
+        {"a point mark's point (10, 20) with (-10, 0) is placed at (0, 200); two drills on it share it",
+         [] {
+             COldModel m(10);
+             COldPoint* p = m.Point(10, 20);
+             COldPiece* piece = m.Piece();
+             piece->AddItem(new COldPiecePointMark(piece, 0, p));
+             COldDrillValues v;
+             v.type = 4;
+             v.radius = 5;
+             piece->AddItem(new COldPieceDrill(piece, p, v));
+             v.type = 3;
+             piece->AddItem(new COldPieceDrill(piece, p, v));
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, -10, 0, 0), 1);
+             ASSERT_EQ(style->GetPatternCount(), 1);
+             CGPattern* made = Pieces(*style)[0];
+             const auto marks = Primitives(*made, PK_POINT_MARK);
+             ASSERT_EQ(marks.size(), 1u);
+             const CGDPPoint* at = static_cast<CGPointMark*>(marks[0])->GetPoint();
+             EXPECT_EQ(at->GetPos(2), CPoint(0, 200));
+             const auto drills = Primitives(*made, PK_DRILL_HOLE);
+             ASSERT_EQ(drills.size(), 2u);
+             for (CGPPrimitive* d : drills) EXPECT_EQ(static_cast<CGDrillHole*>(d)->GetAnchor(), at);
+             // Operation 4 drills; 3 passes; 5 units at scale 10 are 50.
+             EXPECT_EQ(static_cast<CGDrillHole*>(drills[0])->GetAttributes().m_nOperation, 1);
+             EXPECT_EQ(static_cast<CGDrillHole*>(drills[1])->GetAttributes().m_nOperation, 3);
+             EXPECT_EQ(static_cast<CGDrillHole*>(drills[0])->GetAttributes().m_nRadius, 50);
+             // The old pieces are taken out: the container holds none.
+             EXPECT_EQ(m.old->GetPieceCount(), 0);
+         }},
+        {"a drill radius of 5 at scale 0.5 is 3, halves away from zero",
+         [] {
+             COldModel m(200);
+             COldPiece* piece = m.Piece();
+             COldDrillValues v;
+             v.radius = 5;
+             piece->AddItem(new COldPieceDrill(piece, m.Point(0, 0), v));
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+             const auto drills = Primitives(*Pieces(*style)[0], PK_DRILL_HOLE);
+             ASSERT_EQ(drills.size(), 1u);
+             EXPECT_EQ(static_cast<CGDrillHole*>(drills[0])->GetAttributes().m_nRadius, 3);
+         }},
+        {"a graded grain line keeps its ends in every size",
+         [] {
+             COldModel m(100);
+             COldPiece* piece = m.Piece();
+             COldPoint* first = m.Point(0, 0);
+             COldPoint* second = m.Point(0, 1000, 100);
+             piece->AddItem(new COldPieceGrainLine(piece, 0, 0, 0, 1000, first, second));
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+             const auto lines = Primitives(*Pieces(*style)[0], PK_GRAIN_LINE);
+             ASSERT_EQ(lines.size(), 1u);
+             CGDPPoint* a = nullptr;
+             CGDPPoint* b = nullptr;
+             static_cast<CGGrainLine*>(lines[0])->GetEnds(&a, &b);
+             ASSERT_TRUE(a && b);
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(b->GetPos(i), CPoint(100 * i, 1000));
+             EXPECT_EQ(a->GetPos(2), CPoint(0, 0));
+         }},
+        {"a text keeps width and escapement while its height is scaled",
+         [] {
+             COldModel m(50);
+             COldPiece* piece = m.Piece();
+             LOGFONT font;
+             font.lfHeight = -40;
+             font.lfWidth = 7;
+             font.lfEscapement = 900;
+             piece->AddItem(new COldPieceText(piece, CPoint(10, 10), "Front", font));
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+             EXPECT_EQ(Primitives(*Pieces(*style)[0], PK_TEXT).size(), 1u);
+         }},
+        {"an old spline of type 4: natural spline points, corner ends, open",
+         [] {
+             COldModel m(100);
+             COldElementList points;
+             points.AddTail(m.Point(0, 0));
+             points.AddTail(m.Point(500, 200));
+             points.AddTail(m.Point(1000, 0));
+             auto* spline = new COldCurveSpline(m.old.get(), 4);
+             spline->SetControlPoints(points);
+             m.old->AddElement(spline);
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+             const auto drafting = Drafting(*style);
+             ASSERT_EQ(drafting.size(), 4u);
+             const auto* line = dynamic_cast<CGDPLine*>(drafting[3]);
+             ASSERT_TRUE(line);
+             EXPECT_EQ(NodeTypes(*line), (std::vector<int>{NODE_CORNER, NODE_CURVE_NATURAL, NODE_CORNER}));
+             EXPECT_EQ(line->IsClosed(), 0);
+         }},
+        {"mode 0 converts no drafting; mode 2 converts it but not the old pieces",
+         [] {
+             for (int mode : {0, 2}) {
+                 COldModel m(100);
+                 m.Point(0, 0);
+                 m.Piece();
+                 auto style = NewStyle();
+                 CStyleConverter c(style.get(), nullptr);
+                 ASSERT_EQ(c.ConvertOldStyle(m.old.get(), mode, 0, 0, 0), 1);
+                 EXPECT_EQ(style->GetCtrlPointCount(), mode == 0 ? 0 : 1);
+                 EXPECT_EQ(style->GetPatternCount(), 0);
+             }
+         }},
+        {"a position beyond the design file's range refuses the conversion",
+         [] {
+             COldModel m(1);
+             m.Point(3000000, 0);
+             auto style = NewStyle();
+             CStyleConverter c(style.get(), nullptr);
+             EXPECT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
+}
+
+TEST(OldConvertTest, FabricsShrinkageAndAttributes) {
+    struct Row {
+        const char* materials;
+        const char* counts;
+        std::vector<CFabric> fabrics;
+        std::vector<std::string> materialList;  // the style's materials after
+    } rows[] = {
+        {"A@B", "2@3", {{"A", 2}, {"B", 3}}, {"A", "B"}},
+        {"A@B", "2", {{"A", 2}, {"B", 2}}, {"A", "B"}},
+        {"A@B", "0@-1", {{"A", 1}, {"B", 1}}, {"A", "B"}},
+        {"A@", "1@2", {{"A", 1}}, {"A"}},
+        {"", "4", {{"", 4}}, {}},
+        {"  cotton@lining ", " 2@1", {{"cotton", 2}, {"lining", 1}}, {"cotton", "lining"}},
+        {"a@b@c", "3", {{"a", 3}, {"b", 3}, {"c", 3}}, {"a", "b", "c"}},
+        {"Shell", "x", {{"Shell", 1}}, {"Shell"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.materials) + " / " + r.counts);
+        COldModel m(100);
+        COldPiece* piece = m.Piece();
+        piece->SetMaterials(r.materials);
+        piece->SetCountText(r.counts);
+        piece->SetShrinkage(150.0, 0.0);
+        piece->SetAttr1(1);
+        piece->SetAttr2(3);
+        piece->SetAttr3(1);
+        piece->SetAttr4(5);
+        piece->SetAttr5(12.5);
+        piece->SetAttr6(7);
+        auto style = NewStyle();
+        CStyleConverter c(style.get(), nullptr);
+        ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+        CGPattern* made = Pieces(*style)[0];
+        EXPECT_EQ(Fabrics(*made), r.fabrics);
+        CMaterialList materials;
+        style->GetMaterials(&materials);
+        std::vector<std::string> names;
+        for (POSITION pos = materials.GetHeadPosition(); pos;) names.push_back(materials.GetNext(pos).m_strName);
+        EXPECT_EQ(names, r.materialList);
+        EXPECT_DOUBLE_EQ(made->m_dShrinkageX, 1.5);
+        EXPECT_DOUBLE_EQ(made->m_dShrinkageY, 0.0);
+        EXPECT_EQ(made->m_nFoldFlags, 1);
+        EXPECT_EQ(made->m_nGrainDirection, 3);
+        EXPECT_EQ(made->m_bAllowFlip, 1);
+        EXPECT_EQ(made->m_nPositioning, 5);
+        EXPECT_DOUBLE_EQ(made->m_dMaxTilt, 12.5);
+        EXPECT_EQ(made->m_nCutLoss, 7);
+    }
+}
+
+// ---------------------------------------------------------------- whole files
+
+// A drafting of two graded points, a hidden point nothing uses and the line
+// between the first two, and (before 150, where the pieces are the
+// container's) a piece with a grain line, a drill and a point mark.
+COldFile FileOf(std::uint32_t magic, int version) {
+    COldFile f;
+    f.magic = magic;
+    f.version = version;
+    f.mode = 2;
+    f.dimensions.clear();
+    COldDraftedPointBody a, b, hidden;
+    a.x = 400;
+    a.y = -300;
+    b.x = 1400;
+    b.y = 700;
+    hidden.visible = 0;
+    hidden.x = -5000;
+    f.elements = {{5, 0, 1, 1, a.Write(f.version, f.mode)},
+                  {6, 0, 1, 1, b.Write(f.version, f.mode)},
+                  {7, 0, 1, 1, hidden.Write(f.version, f.mode)},
+                  {8, 0, 2, 0, COldLineBody{}.Write(f.version)}};
+    COldPieceRecord p;
+    p.materials = "cotton@lining";
+    p.countText = "2@1";
+    p.count = 2;
+    COldGrainLineBody g;
+    g.perSize.assign(f.sizes.size(), {{0, 0}, {0, 1000}});
+    COldDrillBody d;
+    d.point = 0;
+    p.items = {{1, 0, 2, 0, g.Write(f.version)}, {2, 0, 4, 0, d.Write(f.version)}, {3, 0, 128, 0, {0, 0, 0, 0, 0, 0}}};
+    SetOldPieces(f, {p});
+    return f;
+}
+
+TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        std::uint32_t magic;
+        int version;
+        int pieces;  // 0: the old pieces are not this file's pieces
+        const char* seed;  // the fuzz seed it is stored as
+    } rows[] = {
+        {"full file 121: old pieces and drafting", 0xB5686E9D, 121, 1, "convert-121"},
+        {"full file 130: old pieces and drafting", 0xB5686E9D, 130, 1, "convert-130"},
+        {"file 158 with the early-piece block", 0xAAAAAAAA, 158, 0, "convert-158"},
+        {"file 164", 0x55555555, 164, 0, "convert-164"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::vector<BYTE> file = FileOf(r.magic, r.version).Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, r.seed, file) == file) << "VL_WRITE_OLD_SEEDS=1 writes it";
+        COpened o = OpenOld(file);
+        ASSERT_EQ(o.result.code, 1);
+        EXPECT_EQ(g_OldStyle, nullptr);
+        EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+        const CGStyle& style = *o.style;
+        EXPECT_EQ(style.GetStyleName(), "Blouse");
+        ASSERT_EQ(style.GetSizeCount(), 3);
+        EXPECT_EQ(style.GetBaseSizeIndex(), 1);
+        EXPECT_EQ(style.GetGroupCount(), 1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(style.GetSize(i)->GetColor(), GetOldPaletteColor(i + 1));
+        // The hidden point nothing uses is gone; the drafting's base-size
+        // top-left lies at the origin (400, -300 at 250 a millimetre).
+        const auto drafting = Drafting(style);
+        ASSERT_EQ(drafting.size(), 3u);
+        EXPECT_EQ(static_cast<CGDPPoint*>(drafting[0])->GetPos(1), CPoint(0, 0));
+        EXPECT_EQ(static_cast<CGDPPoint*>(drafting[1])->GetPos(1), CPoint(400, 400));
+        ASSERT_EQ(style.GetPatternCount(), r.pieces);
+        if (r.pieces) {
+            CGPattern* piece = Pieces(style)[0];
+            EXPECT_EQ(piece->m_strName, "Front");
+            EXPECT_EQ(Primitives(*piece, PK_GRAIN_LINE).size(), 1u);
+            EXPECT_EQ(Primitives(*piece, PK_DRILL_HOLE).size(), 2u);  // the stored one and the reference drill
+            EXPECT_EQ(Primitives(*piece, PK_POINT_MARK).size(), 1u);
+            // Before 162 the count is one number: it serves every fabric.
+            EXPECT_EQ(Fabrics(*piece), (std::vector<CFabric>{{"cotton", 2}, {"lining", r.version >= 162 ? 1 : 2}}));
+        }
+        // Saved, read back and saved: the same bytes.
+        const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
+        CReadResult read;
+        auto again = ReadStyleBytes(first, &read);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+    }
+}
+
+TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
+    SetDefaultSettings();
+    const std::vector<BYTE> good = FileOf(0xB5686E9D, 130).Write();
+    COldFile early = FileOf(0x55555555, 149);
+    COldFile far = FileOf(0xB5686E9D, 130);
+    far.scale = 1;
+    COldDraftedPointBody out;
+    out.x = 3000000;
+    far.elements.insert(far.elements.begin(), {9, 0, 1, 1, out.Write(far.version, far.mode)});
+    struct Row {
+        const char* what;
+        std::vector<BYTE> bytes;
+        UINT message;  // 0: the caller's general text
+    } rows[] = {
+        {"an early file (its pieces are not read yet)", early.Write(), 46160},
+        {"cut short", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}, 46169},
+        {"beyond the range", far.Write(), 46990},
+        {"no old file", {0x12, 0x34, 0x56, 0x78}, 0},
+    };
+    const std::vector<BYTE> earlyBytes = early.Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-149-early", earlyBytes) == earlyBytes);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        COpened o = OpenOld(r.bytes);
+        EXPECT_EQ(o.result.code, 0);
+        EXPECT_EQ(o.result.messageId, r.message);
+        EXPECT_EQ(g_OldStyle, nullptr);
+        EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+    }
+    // A file whose pieces hold outlines, notches and pleats reads, but its
+    // pieces are not converted without them: refused naming what would be
+    // left out, the style as it was.
+    std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/pleats-notches-164", std::ios::binary);
+    const std::vector<BYTE> pleats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(pleats.empty());
+    COpened o = OpenOld(pleats);
+    const std::vector<BYTE> fresh = WriteStyleBytes(*NewStyle(), 0);
+    EXPECT_EQ(o.result.code, 0);
+    EXPECT_EQ(o.result.messageId, 46160u);
+    EXPECT_EQ(o.result.args, (std::vector<std::string>{LoadResString(51301)}));
+    EXPECT_TRUE(WriteStyleBytes(*o.style, 0) == fresh);
+    EXPECT_EQ(g_OldStyle, nullptr);
+}
+
+// ---------------------------------------------------------------- early pieces
+
+class EarlyConvertTest : public CEarlyFixture {
+protected:
+    void SetUp() override {
+        CEarlyFixture::SetUp();
+        SetDefaultSettings();
+        MakeSizes(3);
+    }
+    std::unique_ptr<CGStyle> m_style = ThreeSizeNewStyle();
+    CStyleConverter m_converter{m_style.get(), nullptr};
+
+    static COldEarlyCurve* Curve(COldEarlyPiece& piece, int kind, const std::vector<CEarlyPointSpec>& points) {
+        COldEarlyCurve* c = NewEarlyCurve(kind);
+        AddRuns(*c, points);
+        piece.AddCurve(c);
+        return c;
+    }
+    // A shared node (102-105, 128) after the runs.
+    static void AddShared(COldEarlyCurve& c, int kindWord, int x, int y) { c.NewTail(x, y, kindWord, 0); }
+};
+
+TEST_F(EarlyConvertTest, KindPointTables) {
+    struct Row {
+        const char* what;
+        std::function<COldEarlyCurve*(COldEarlyPiece&)> make;
+        std::vector<std::vector<CPoint>> entries;  // positions per size
+        std::vector<int> kinds;                    // the base size's kind word
+    } rows[] = {
+        {"three sizes with base 1: size 0 <- b, 1 <- a, 2 <- c",
+         [](COldEarlyPiece& p) { return Curve(p, 0, {{0x100, {{10, 0}, {20, 0}, {30, 0}}}}); },
+         {{{20, 0}, {10, 0}, {30, 0}}},
+         {0x100}},
+        {"shared nodes give one entry of their place in every size",
+         [](COldEarlyPiece& p) {
+             COldEarlyCurve* c = Curve(p, 0, {{3, {{1, 1}}}});
+             AddShared(*c, 128, 7, 8);
+             AddShared(*c, 104, 5, 6);
+             return c;
+         },
+         {{{1, 1}, {1, 1}, {1, 1}}, {{7, 8}, {7, 8}, {7, 8}}, {{5, 6}, {5, 6}, {5, 6}}},
+         {3, 128, 104}},
+        {"size copies and ignored kinds alone give nothing",
+         [](COldEarlyPiece& p) {
+             COldEarlyCurve* c = NewEarlyCurve(0);
+             AddShared(*c, 64, 1, 1);
+             AddShared(*c, 77, 1, 1);
+             p.AddCurve(c);
+             return c;
+         },
+         {},
+         {}},
+        {"a text curve gives nothing, whatever its nodes",
+         [](COldEarlyPiece& p) { return Curve(p, 11, {{0, {{1, 1}}}}); },
+         {},
+         {}},
+        {"a ring that never closes ends after its node count",
+         [](COldEarlyPiece& p) {
+             COldEarlyCurve* c = Curve(p, 0, {{0, {{1, 1}}}, {2, {{2, 2}}}});
+             // The last node links back to the second, never to the head.
+             c->GetHead()->previous->next = c->GetHead()->next;
+             return c;
+         },
+         {{{1, 1}, {1, 1}, {1, 1}}, {{2, 2}, {2, 2}, {2, 2}}},
+         {0, 2}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        COldEarlyPiece piece;
+        const COldEarlyCurve* curve = r.make(piece);
+        CKindPointTable table;
+        const int n = m_converter.BuildEarlyKindPoints(curve, table);
+        ASSERT_EQ(n, static_cast<int>(r.entries.size()));
+        for (std::size_t k = 0; k < r.entries.size(); ++k) {
+            ASSERT_EQ(table[k].size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(CPoint(table[k][i].x, table[k][i].y), r.entries[k][i]);
+            EXPECT_EQ(table[k][1].kind, r.kinds[k]);
+        }
+        if (curve->GetKind() == 0 && r.entries.size() == 2) curve->GetHead()->previous->next = curve->GetHead();
+    }
+}
+
+TEST_F(EarlyConvertTest, EarlyPointsAreSharedByEverySizeOrTheBaseAlone) {
+    CGPattern piece(m_style.get());
+    CGDPPointVector points(1);
+    auto entry = [](std::vector<CPoint> at, int kind) {
+        CKindPointArray a;
+        for (CPoint p : at) a.push_back({p.x, p.y, kind});
+        return a;
+    };
+    CGDPPoint* a = m_converter.FindOrAddEarlyPoint(&piece, entry({{1, 1}, {2, 2}, {3, 3}}, 0), 1.0, points);
+    EXPECT_EQ(m_converter.FindOrAddEarlyPoint(&piece, entry({{1, 1}, {2, 2}, {3, 3}}, 3), 1.0, points), a);
+    // Differing in one size: a point of its own.
+    CGDPPoint* b = m_converter.FindOrAddEarlyPoint(&piece, entry({{1, 1}, {2, 2}, {3, 4}}, 0), 1.0, points);
+    EXPECT_NE(b, a);
+    // Kind 104 compares the base size alone.
+    EXPECT_EQ(m_converter.FindOrAddEarlyPoint(&piece, entry({{9, 9}, {2, 2}, {9, 9}}, 104), 1.0, points), a);
+    // A point made at the head is never found again.
+    CGDPPoint* made = m_converter.MakeEarlyPoint(&piece, entry({{5, 5}, {5, 5}, {5, 5}}, 0), 1.0);
+    EXPECT_NE(m_converter.FindOrAddEarlyPoint(&piece, entry({{5, 5}, {5, 5}, {5, 5}}, 0), 1.0, points), made);
+    EXPECT_EQ(points.size(), 3u);
+    for (CGDPPoint* p : points) piece.AddCtrlPointHead(p);
+}
+
+TEST_F(EarlyConvertTest, PackedSeamAllowanceOfEveryCornerCode) {
+    struct Row {
+        unsigned code;
+        int corner;
+        int extension;
+    };
+    // Start width 20, end width 40, E 30 at scale 1.
+    const Row rows[] = {
+        {0, 5, 0},   {1, 1, 0},   {2, 3, 0},   {3, 4, 0},   {4, 1, 0},   {5, 2, 0},   {6, 1, 0},  {7, 2, 0},
+        {8, 3, 0},   {9, 4, 0},   {10, 5, 0},  {11, 10, 0}, {12, 12, 40}, {13, 6, 30}, {14, 7, 30}, {15, 11, 0},
+        {16, 12, 20}, {17, 12, 40}, {18, 12, 30}, {19, 13, 30}, {20, 8, 30}, {21, 9, 30}, {22, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        COldEarlyPiece early;
+        COldEarlyCurve* outline = Curve(early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+        AddShared(*outline, 128, static_cast<int>((20u << 16) | 40u), static_cast<int>((30u << 16) | r.code));
+        CGPattern piece(m_style.get());
+        CGDPPointVector points(1);
+        CGPCurve* border = m_converter.ConvertEarlyBorder(&piece, outline, 1.0, points);
+        const auto ctrl = CtrlPoints(*border);
+        ASSERT_EQ(ctrl.size(), 3u);
+        const CGSeamAllowance* seam = ctrl[2]->m_pSeam;
+        ASSERT_TRUE(seam);
+        EXPECT_EQ(seam->m_nWidthBefore, 20);
+        EXPECT_EQ(seam->m_nWidthAfter, 40);
+        EXPECT_EQ(seam->m_nCornerType, r.corner);
+        EXPECT_EQ(seam->m_nExtension, r.extension);
+        for (CGDPPoint* p : points) piece.AddCtrlPointHead(p);
+    }
+}
+
+TEST_F(EarlyConvertTest, EarlyPiecesAsPatterns) {
+    const Case cases[] = {
+        {"texts, shrinkage, the seven attribute words and fabrics",
+         [this] {
+             COldEarlyPiece early;
+             early.text1 = "Back";
+             early.text2 = "Body";
+             early.text3 = "B1";
+             early.materialText = "cotton@lining";
+             early.countText = "2@1";
+             early.shrinkage1 = 2.5;
+             early.shrinkage2 = -1.0;
+             early.firstAttribute = 1;
+             early.grainArrowStyle = 3;
+             early.secondAttribute = 1;
+             early.thirdAttribute = 2;
+             early.fourthAttribute = 4.5;
+             early.fifthAttribute = 6;
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             EXPECT_EQ(p->m_strName + p->m_strDescription + p->m_strCode, "BackBodyB1");
+             EXPECT_DOUBLE_EQ(p->m_dShrinkageX, 0.025);
+             EXPECT_DOUBLE_EQ(p->m_dShrinkageY, -0.01);
+             EXPECT_EQ(p->m_nFoldFlags, 1);
+             EXPECT_EQ(p->m_nGrainDirection, 3);
+             EXPECT_EQ(p->m_bAllowFlip, 1);
+             EXPECT_EQ(p->m_nPositioning, 2);
+             EXPECT_DOUBLE_EQ(p->m_dMaxTilt, 4.5);
+             EXPECT_EQ(p->m_nCutLoss, 6);
+             EXPECT_EQ(Fabrics(*p), (std::vector<CFabric>{{"cotton", 2}, {"lining", 1}}));
+             // Without an outline: no border.
+             EXPECT_TRUE(Primitives(*p, PK_BORDER).empty());
+         }},
+        {"an outline closing on its first point gives it one control point",
+         [this] {
+             COldEarlyPiece early;
+             Curve(early, 0, {{0, {{0, 0}}}, {2, {{1000, 0}}}, {0, {{1000, 1000}}}, {0, {{0, 0}}}});
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             const auto borders = Primitives(*p, PK_BORDER);
+             ASSERT_EQ(borders.size(), 1u);
+             const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(borders[0]));
+             ASSERT_EQ(ctrl.size(), 3u);
+             EXPECT_EQ(ctrl[0]->m_bGrading, 1);
+             EXPECT_EQ(ctrl[1]->m_bGrading, 0);
+             EXPECT_EQ(ctrl[1]->m_nType, CPT_STRAIGHT);
+         }},
+        {"corners only keep their order; with curve points the corner before the first leads",
+         [this] {
+             COldEarlyPiece early;
+             Curve(early, 0,
+                   {{1, {{0, 0}}}, {2, {{1000, 0}}}, {3, {{1000, 1000}}}, {0, {{500, 1500}}}, {1, {{0, 1000}}}});
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]));
+             ASSERT_EQ(ctrl.size(), 5u);
+             // The first curve point is (0, 0); walking back from it the nearest
+             // corner is (500, 1500).
+             EXPECT_EQ(ctrl[0]->m_pPoint->GetPos(1), CPoint(500, 1500));
+             EXPECT_EQ(ctrl[0]->m_nType, CPT_STRAIGHT);
+             EXPECT_EQ(ctrl[1]->m_nType, CPT_FREE_CURVE);
+         }},
+        {"the section bits 01 and 10 of an outline point are 3 and 12",
+         [this] {
+             COldEarlyPiece early;
+             Curve(early, 0, {{0x100, {{0, 0}}}, {0x200, {{1000, 0}}}, {0x300, {{1000, 1000}}}});
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]));
+             ASSERT_EQ(ctrl.size(), 3u);
+             EXPECT_EQ(ctrl[0]->m_nFlagB, 3);
+             EXPECT_EQ(ctrl[1]->m_nFlagB, 12);
+             EXPECT_EQ(ctrl[2]->m_nFlagB, 0);
+         }},
+        {"two seam lines: the second is the border's partner",
+         [this] {
+             COldEarlyPiece early;
+             Curve(early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+             Curve(early, 12, {{0, {{10, 10}}}, {0, {{990, 10}}}, {0, {{990, 990}}}});
+             Curve(early, 12, {{0, {{20, 20}}}, {0, {{980, 20}}}, {0, {{980, 980}}}});
+             Curve(early, 26, {{0, {{0, 0}}}});
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             const auto seams = Primitives(*p, PK_SEAM_LINE);
+             ASSERT_EQ(seams.size(), 2u);
+             auto* border = static_cast<CGBorder*>(Primitives(*p, PK_BORDER)[0]);
+             EXPECT_EQ(border->GetSeamLinePartner(), seams[1]);
+             EXPECT_EQ(static_cast<CGSeamLine*>(seams[1])->GetBorder(), border);
+         }},
+        {"an early piece's curves in different size counts read their first node, never past",
+         [this] {
+             g_EarlyBlock.Reset();
+             MakeSizes(2);
+             COldEarlyPiece early;
+             Curve(early, 0, {{0, {{0, 0}, {5, 5}}}, {0, {{1000, 0}, {1005, 5}}}, {0, {{0, 1000}, {5, 1005}}}});
+             CGPattern* p = m_converter.ConvertEarlyPiece(&early);
+             const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]));
+             ASSERT_EQ(ctrl.size(), 3u);
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(ctrl[0]->m_pPoint->GetPos(i), ctrl[0]->m_pPoint->GetPos(0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
+}
+
+TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
+    // A piece of an outline (so that items standing on it are placed) and
+    // one item curve; what the pattern holds.
+    auto convert = [this](const std::function<void(COldEarlyPiece&)>& items, bool outline = true) {
+        auto early = std::make_unique<COldEarlyPiece>();
+        if (outline) Curve(*early, 0, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+        items(*early);
+        return m_converter.ConvertEarlyPiece(early.get());
+    };
+    auto drills = [](CGPattern* p) {
+        std::vector<CGDrillHole*> out;
+        for (CGPPrimitive* d : Primitives(*p, PK_DRILL_HOLE)) out.push_back(static_cast<CGDrillHole*>(d));
+        return out;
+    };
+    const Case cases[] = {
+        {"kind 2 skips a triple marked 0x800, takes the previous operation for 0x500 and shares anchors",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 2, {{0x300, {{50, 50}}}, {0, {{5, 0}}}, {0, {{0, 0}}},
+                              {0x500, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x900, {{70, 70}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x100 | (1 << 16) | (5 << 18), {{90, 90}}}, {0, {{500, 0}}}});
+             });
+             const auto d = drills(p);
+             ASSERT_EQ(d.size(), 2u);  // the last triple is not complete
+             EXPECT_EQ(d[0]->GetAttributes().m_nOperation, 3);
+             EXPECT_EQ(d[1]->GetAttributes().m_nOperation, 3);
+             // 5 units are raised to one millimetre.
+             EXPECT_EQ(d[0]->GetAttributes().m_nRadius, 100);
+             EXPECT_EQ(d[1]->GetAttributes().m_nRadius, 500);
+             EXPECT_EQ(d[0]->GetAnchor(), d[1]->GetAnchor());
+         }},
+        {"kind 4 drills a marked triple, takes 2 for 0x500 and never shares",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 4, {{0x100 | (1 << 17) | (3 << 18), {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x500, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}},
+                              {0x800, {{50, 50}}}, {0, {{500, 0}}}, {0, {{0, 0}}}});
+             });
+             const auto d = drills(p);
+             ASSERT_EQ(d.size(), 3u);
+             EXPECT_EQ(d[0]->GetAttributes().m_nOperation, 1);
+             EXPECT_EQ(d[0]->GetAttributes().m_nMatchNumber, 3);
+             EXPECT_EQ(d[0]->GetAttributes().m_bMatchX, 0);
+             EXPECT_EQ(d[0]->GetAttributes().m_bMatchY, 1);
+             EXPECT_EQ(d[1]->GetAttributes().m_nOperation, 2);
+             EXPECT_EQ(d[2]->GetAttributes().m_nOperation, 2);
+             EXPECT_NE(d[0]->GetAnchor(), d[1]->GetAnchor());
+         }},
+        {"buttonholes at 270 and 0 degrees; shape 64 moves its anchor p2 towards the second entry",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 auto* c = static_cast<COldEarlyCurve3*>(
+                     Curve(e, 3, {{0, {{0, 0}}}, {0, {{0, 100}}}, {0, {{0, 0}}}, {0, {{100, 0}}}}));
+                 c->style = 64;
+                 c->spareLength = 300;
+                 c->tackLength = 20;
+             });
+             const auto holes = Primitives(*p, PK_BUTTONHOLE);
+             ASSERT_EQ(holes.size(), 2u);
+             const auto* a = static_cast<CGButtonHole*>(holes[0]);
+             const auto* b = static_cast<CGButtonHole*>(holes[1]);
+             EXPECT_DOUBLE_EQ(a->GetAttributes().m_dAngle, 270.0);
+             EXPECT_DOUBLE_EQ(b->GetAttributes().m_dAngle, 0.0);
+             EXPECT_EQ(a->GetAttributes().m_nType, 6);
+             EXPECT_EQ(a->GetAttributes().m_nD1, 300);
+             EXPECT_EQ(a->GetAttributes().m_nD2, 20);
+             // The anchors are points of their own, after the shared ones, the
+             // newest first: moved 20 units along each hole in every size.
+             std::vector<CPoint> own;
+             for (POSITION pos = p->GetFirstCtrlPointPosition(); pos;) {
+                 const auto* d = dynamic_cast<CGDPPoint*>(p->GetNextCtrlPoint(pos));
+                 if (d && d->GetPos(0) == d->GetPos(2) && (d->GetPos(2) == CPoint(20, 0) || d->GetPos(2) == CPoint(0, 20)))
+                     own.push_back(d->GetPos(2));
+             }
+             EXPECT_EQ(own, (std::vector<CPoint>{{20, 0}, {0, 20}}));
+         }},
+        {"an assistant curve of two points makes nothing; three corners close it; mixed stay open",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 8, {{0, {{0, 0}}}, {0, {{10, 0}}}});
+                 Curve(e, 8, {{0, {{0, 0}}}, {2, {{10, 0}}}, {0, {{10, 10}}}});
+                 // Line code 5: the line-style flag.
+                 Curve(e, 8, {{0, {{0, 0}}}, {1, {{10, 0}}}, {0, {{10, 10}}}})->styleWord = 5;
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 2u);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[0])->GetLine()->IsClosed(), 1);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[1])->GetLine()->IsClosed(), 0);
+             EXPECT_EQ(static_cast<CGAssistantCurve*>(curves[1])->GetLineStyle(), 1);
+         }},
+        {"a circle of radius 10 makes nothing, one of 11 a closed line of three arc nodes",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 10, {{0, {{0, 0}}}, {101, {{10, 0}}}, {0, {{0, 0}}}, {101, {{11, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 1u);
+             const CGDPLine* line = static_cast<CGAssistantCurve*>(curves[0])->GetLine();
+             EXPECT_EQ(line->IsClosed(), 1);
+             EXPECT_EQ(NodeTypes(*line), (std::vector<int>{NODE_ARC, NODE_ARC, NODE_ARC}));
+         }},
+        {"a text keeps its text and font, its height scaled",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 auto* t = new COldEarlyCurve11();
+                 t->x = 40;
+                 t->y = 60;
+                 t->text = "Sleeve";
+                 t->font.lfHeight = -30;
+                 t->font.lfWidth = 9;
+                 COldEarlyCurve* c = t;
+                 e.AddCurve(c);
+             });
+             const auto texts = Primitives(*p, PK_TEXT);
+             ASSERT_EQ(texts.size(), 1u);
+         }},
+        {"an inner tapered dart of seven entries: tips, waist, the last marked punch and the distances",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 29, {{0, {{0, 0}}}, {0, {{50, 100}}}, {0, {{0, 200}}}, {0, {{30, 100}}}, {0, {{0, 0}}},
+                               {0x100, {{40, 150}}}, {0x100, {{60, 300}}}});
+                 Curve(e, 29, {{0, {{0, 0}}}, {0, {{0, 0}}}});  // too few entries
+             });
+             std::vector<CGInnerTaperedDart*> darts;
+             for (POSITION pos = p->GetFirstPrimitivePosition(); pos;)
+                 if (auto* d = dynamic_cast<CGInnerTaperedDart*>(p->GetNextPrimitive(pos))) darts.push_back(d);
+             ASSERT_EQ(darts.size(), 1u);
+             int command = -1, radius = -1;
+             darts[0]->GetPunch(&command, &radius);
+             EXPECT_EQ(command, 1);
+             EXPECT_EQ(radius, 300);
+             EXPECT_EQ(darts[0]->GetParam(), 0);
+             CInnerTaperedDartParams params;
+             darts[0]->GetParams(&params);
+             EXPECT_EQ(params.waistPoint->GetPos(1), CPoint(30, 100));
+             EXPECT_EQ(params.secondTip->GetPos(1), CPoint(0, 200));
+             EXPECT_EQ(params.tipDrillDistance, 40);
+             EXPECT_EQ(params.waistDrillDistance, 60);
+         }},
+        {"attached lines: ratio ties read two guides; a free end, and entries all of kind 104, read nothing past",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 // Tied by ratio at its start (two guides), through a curve
+                 // point, tied by distance at its end (one guide; an entry
+                 // follows it, else the end would be free), 104 after.
+                 Curve(e, 9, {{0x2000, {{0, 0}}}, {0, {{5, 5}}}, {0, {{6, 6}}}, {1, {{100, 100}}},
+                              {0x1000, {{200, 200}}}, {0, {{7, 7}}}, {0, {{8, 8}}}, {104, {{9, 9}}}});
+                 // Its end guide is its last used entry: the end is free.
+                 Curve(e, 9, {{0, {{0, 0}}}, {0x1000, {{50, 0}}}, {0, {{60, 0}}}});
+                 Curve(e, 9, {{0, {{0, 0}}}, {2, {{300, 0}}}});
+                 Curve(e, 9, {{104, {{0, 0}}}, {104, {{1, 1}}}});
+                 Curve(e, 9, {{0x2000, {{0, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 3u);
+             auto* tied = static_cast<CGAssistantCurve*>(curves[0]);
+             CAssistantEnd start, end;
+             tied->GetParams(&start, &end);
+             EXPECT_EQ(start.m_nType, TIE_BY_RATIO);
+             EXPECT_EQ(start.m_pPrimitive, Primitives(*p, PK_BORDER)[0]);
+             ASSERT_TRUE(start.m_pElement1 && start.m_pElement2);
+             EXPECT_EQ(static_cast<CGDPPoint*>(start.m_pElement2)->GetPos(1), CPoint(6, 6));
+             EXPECT_EQ(end.m_nType, TIE_BY_DISTANCE);
+             ASSERT_TRUE(end.m_pElement1);
+             EXPECT_EQ(static_cast<CGDPPoint*>(end.m_pElement1)->GetPos(1), CPoint(7, 7));
+             EXPECT_EQ(end.m_pElement2, nullptr);
+             EXPECT_EQ(NodeTypes(*tied->GetLine()), (std::vector<int>{NODE_CORNER, NODE_CURVE_NATURAL, NODE_CORNER}));
+             for (int k : {1, 2}) {
+                 CAssistantEnd freeStart, freeEnd;
+                 static_cast<CGAssistantCurve*>(curves[static_cast<std::size_t>(k)])->GetParams(&freeStart, &freeEnd);
+                 EXPECT_EQ(freeStart.m_nType, TIE_FREE);
+                 EXPECT_EQ(freeEnd.m_nType, TIE_FREE);
+                 EXPECT_EQ(freeEnd.m_pPrimitive, nullptr);
+             }
+         }},
+        {"items on the outline are skipped without one; an assistant line on it starts on the border",
+         [&] {
+             CGPattern* without = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); },
+                                          false);
+             EXPECT_TRUE(Primitives(*without, PK_ASSISTANT_CURVE).empty());
+             CGPattern* with = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); });
+             const auto lines = Primitives(*with, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(lines.size(), 1u);
+             CAssistantEnd start, end;
+             static_cast<CGAssistantCurve*>(lines[0])->GetParams(&start, &end);
+             EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
+             EXPECT_EQ(start.m_pPrimitive, Primitives(*with, PK_BORDER)[0]);
+             EXPECT_EQ(end.m_nType, TIE_FREE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+    }
+}
+
+}  // namespace
