@@ -535,6 +535,20 @@ TEST_F(EarlyNormaliseTest, ParameterCodesExpandedAndTranslated) {
     EXPECT_EQ(param->y, (5 << 16) | 13);
     EXPECT_EQ(param->next->next->next->next->y, 8);
     EXPECT_EQ(RunOf(*outline, 1), (std::vector<XY>{{1000, 0}, {1000, 0}, {1000, 0}}));
+    // The same translation on the outline alone makes no copies.
+    {
+        COldEarlyPiece alone;
+        auto* o = new COldEarlyCurve0();
+        o->NewTail(0, 0, 0, 0);
+        o->NewTail(0x00140014, 11, kOldParameterNode | 0x300, 0);
+        o->NewTail(0x00070009, 0, kOldParameterNode, 0);
+        o->NewTail(1000, 0, 0, 0);
+        COldEarlyCurve* c = o;
+        alone.AddCurve(c);
+        alone.TranslateOutlineParameterCodes();
+        EXPECT_EQ(Words(*o), (std::vector<int>{0, 128, 0}));
+        EXPECT_EQ(o->GetHead()->next->y, (9 << 16) | 14);
+    }
 
     // The other early files: the outline's codes alone.
     struct {

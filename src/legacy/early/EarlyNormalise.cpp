@@ -158,44 +158,58 @@ void COldEarlyPiece::TidyCurves() {
 
 // ---- Parameter codes ------------------------------------------------------------------------------
 
-void COldEarlyPiece::ExpandPointRuns() {
+namespace {
+// The point runs of files with one node per point: copies made (expand) and
+// the parameter sub-codes of that format translated, a second parameter node
+// folded into the first's high half and further ones dropped.
+void ExpandCurveRuns(COldEarlyCurve* c, bool expand) {
     const int n = EarlySizeCount();
-    COldEarlyCurve* c = m_curves.head;
-    for (int i = 0; i < m_curves.count && c; ++i, c = c->next) {
-        const int k = c->GetKind();
-        if (!((k >= 0 && k <= 10) || (k >= 13 && k <= 16) || (k >= 21 && k <= 25) || k == 29)) continue;
-        const int nodes = c->GetNodeCount();
-        COldCurveNode* p = c->GetHead();
-        for (int j = 0; j < nodes && p; ++j) {
-            COldCurveNode* after = p->next;
-            if (p->IsPoint()) {
+    const int nodes = c->GetNodeCount();
+    COldCurveNode* p = c->GetHead();
+    for (int j = 0; j < nodes && p; ++j) {
+        COldCurveNode* after = p->next;
+        if (p->IsPoint()) {
+            if (expand)
                 for (int s = 1; s < n; ++s) c->NewAfter(p, p->x, p->y, kOldSizeCopy, p->pointId);
-            } else if (p->Code() == kOldParameterNode) {
-                p->kindWord = kOldParameterNode;
-                const int sub = Low(p->y);
-                if (sub >= 1 && sub <= 9) {
-                    p->y = kShortCodes[sub];
-                } else if (sub >= 10 && sub <= 15) {
-                    COldCurveNode* second = p->next;
-                    const bool paired = second != p && second->Code() == kOldParameterNode;
-                    p->y = WithHigh(sub + (sub <= 11 ? 3 : 6), paired ? Low(second->x) : 0);
-                    if (paired) {
-                        if (second == after) after = second->next;
-                        c->RemoveNode(second);
-                        ++j;
-                    }
-                }
-                // Every further parameter node directly after goes.
-                while (after != p && after->Code() == kOldParameterNode && j + 1 < nodes) {
-                    COldCurveNode* drop = after;
-                    after = after->next;
-                    c->RemoveNode(drop);
+        } else if (p->Code() == kOldParameterNode) {
+            p->kindWord = kOldParameterNode;
+            const int sub = Low(p->y);
+            if (sub >= 1 && sub <= 9) {
+                p->y = kShortCodes[sub];
+            } else if (sub >= 10 && sub <= 15) {
+                COldCurveNode* second = p->next;
+                const bool paired = second != p && second->Code() == kOldParameterNode;
+                p->y = WithHigh(sub + (sub <= 11 ? 3 : 6), paired ? Low(second->x) : 0);
+                if (paired) {
+                    if (second == after) after = second->next;
+                    c->RemoveNode(second);
                     ++j;
                 }
             }
-            p = after;
+            // Every further parameter node directly after goes.
+            while (after != p && after->Code() == kOldParameterNode && j + 1 < nodes) {
+                COldCurveNode* drop = after;
+                after = after->next;
+                c->RemoveNode(drop);
+                ++j;
+            }
         }
+        p = after;
     }
+}
+}  // namespace
+
+void COldEarlyPiece::ExpandPointRuns() {
+    COldEarlyCurve* c = m_curves.head;
+    for (int i = 0; i < m_curves.count && c; ++i, c = c->next) {
+        const int k = c->GetKind();
+        if ((k >= 0 && k <= 10) || (k >= 13 && k <= 16) || (k >= 21 && k <= 25) || k == 29) ExpandCurveRuns(c, true);
+    }
+}
+
+void COldEarlyPiece::TranslateOutlineParameterCodes() {
+    COldEarlyCurve* outline = nullptr;
+    if (FindCurve(0, &outline)) ExpandCurveRuns(outline, false);
 }
 
 namespace {

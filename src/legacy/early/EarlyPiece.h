@@ -78,6 +78,8 @@ public:
     // parameter pairs (blocks below version 106); assistant-line ends with
     // their reference nodes.
     void ExpandPointRuns();
+    // ExpandPointRuns' code translation on the outline alone, no copies made.
+    void TranslateOutlineParameterCodes();
     void TranslateParameterCodes();
     void TidyCurves();
     void PackParameterPairs();
