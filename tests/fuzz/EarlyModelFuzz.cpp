@@ -2,10 +2,12 @@
 // early block of 1-4 sizes and up to three pieces through the node operations
 // (any codes, positions, parameter words, kinds 0-29), then every operation of
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
-// on the outline, the pieces' geometry, area and perimeter, the record's copy.
+// on the outline, the pieces' geometry, area and perimeter, the record's copy;
+// every kind drawn, plotted and measured; every seam corner type at a vertex.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
+#include "legacy/early/EarlyCorner.h"
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
@@ -168,6 +170,30 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             c->Plot(job, view, &piece);
             c->DrawBaseSelected(dc, 1 + in.Byte());
             c->DrawBaseErase(dc, 1 + in.Byte());
+            if (auto* k0 = dynamic_cast<COldEarlyCurve0*>(c))
+                k0->DrawFirstSize(dc, view, static_cast<COldEarlyCurve0::EFirstSizeFill>(in.Byte() % 3));
+        }
+        if (auto* k26 = dynamic_cast<COldEarlyCurve26*>(c)) {
+            k26->RebuildDisplayList();
+            int a = 0, b = 0, d = 0, e = 0;
+            k26->GetBounds(1, &a, &b, &d, &e);
+        }
+        if (auto* k28 = dynamic_cast<COldEarlyCurve28*>(c)) {
+            k28->type = in.Byte() % 6 + (in.Byte() & 1 ? 256 : 0);
+            k28->firstKind = in.Byte() % 30;
+            k28->secondKind = in.Byte() % 30;
+            k28->Measure(in.Byte() % n, piece);
+        }
+        if (auto* k3 = dynamic_cast<COldEarlyCurve3*>(c)) {
+            static const int kStyles[] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 3};
+            k3->style = kStyles[in.Byte() % 11];
+            k3->barLength = in.Coord();
+            k3->tackLength = in.Coord();
+            k3->width = in.Coord();
+            k3->innerRadius = in.Coord();
+            k3->eyeRadius = in.Coord();
+            CRecordingPlotJob job;
+            k3->Plot(job, CViewTransform(1 + in.Byte(), CPoint(0, 0)), &piece);
         }
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
     }
@@ -210,6 +236,30 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
     if (outline && outline->GetHead() && (in.Byte() & 1))
         piece.SetOutlineNodeKind(outline->NextPoint(outline->GetHead()), NodeWord(in));
     piece.ComputeBounds(0);
+    piece.RebuildDerivedCurves(in.Byte() & 1);
+    piece.ComputeBounds(1);
+}
+
+// Every corner type at a vertex from the bytes, over a ring of its slots.
+void ExerciseCorners(CBytes& in) {
+    for (int round = 0; round < 4 && in.Left() > 0; ++round) {
+        CEarlyCorner k;
+        k.type = in.Byte() % 24;
+        k.p = CPoint(in.Coord(), in.Coord());
+        k.v = CPoint(in.Coord(), in.Coord());
+        k.n = CPoint(in.Coord(), in.Coord());
+        k.a = in.Coord();
+        k.b = in.Coord();
+        k.extension = in.Int() & 0xFFFF;
+        const int slots = EarlyCornerExtraSlots(k.type) + 1 + in.Byte() % 3;
+        std::vector<CEarlySlot> ring(static_cast<std::size_t>(slots) + 2, CEarlySlot{in.Byte() % 4, k.v.x, k.v.y, true});
+        const int c = in.Byte() % static_cast<int>(ring.size());
+        const int f = in.Byte() % static_cast<int>(ring.size());
+        if (BuildEarlyCorner(k, ring, c, f, in.Byte() & 1) == 2) {
+            ring.insert(ring.begin() + (c + 1) % static_cast<long>(ring.size()), CEarlySlot{0, k.v.x, k.v.y, true});
+            BuildEarlyPlainVertex(k, ring, c, f > c ? f + 1 : f);
+        }
+    }
 }
 
 }  // namespace
@@ -238,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_EarlyBlock.AddTailPiece(piece);
     }
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
+    ExerciseCorners(in);
     g_EarlyBlock.IsGraded();
     {
         COldEarlyBlock copy;

@@ -10,8 +10,13 @@
 // and plots of its texts, part curves made between the curves' natural ends;
 // of its pieces every item recomputed, bounded, drawn, plotted, picked and
 // described in every size, and the pieces' own bounds, labels, picking, outline
-// questions, grain-line placement and output.
+// questions, grain-line placement and output; of the early pieces of its block
+// every curve bounded, measured, rebuilt, drawn and plotted in every size, and
+// each piece bounded, turned and flipped.
 #include "legacy/pieces/OldPieceBorder.h"
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 
@@ -250,6 +255,39 @@ void AskEveryPiece(COldStyle& style, const CViewTransform& view) {
     }
 }
 
+// Every early piece the block read: its curves in every size, then the piece.
+void AskEveryEarlyPiece(const CViewTransform& view) {
+    const int sizes = EarlySizeCount();
+    for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+        COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(p);
+        COldEarlyCurve* c = piece.GetFirstCurve();
+        for (int k = 0; k < piece.GetCurveCount() && c; ++k, c = c->next) {
+            int a = 0, b = 0, d = 0, e = 0;
+            c->GetBounds(1, &a, &b, &d, &e);
+            for (int s = 0; s < sizes; ++s) {
+                c->GetSizeBounds(g_EarlyBlock.Sizes().At(s), &a, &b, &d, &e);
+                if (auto* m = dynamic_cast<COldEarlyCurve28*>(c)) m->Measure(s, piece);
+            }
+            if (auto* sm = dynamic_cast<COldEarlySmoothCurve*>(c)) sm->RebuildCache();
+            if (auto* k26 = dynamic_cast<COldEarlyCurve26*>(c)) k26->RebuildDisplayList();
+            CRecordingDC dc;
+            CRecordingPlotJob job;
+            c->Draw(dc, view, &piece);
+            c->DrawAlt(dc, view, &piece);
+            c->Plot(job, view, &piece);
+            c->DrawBaseSelected(dc, view.Scale());
+            c->DrawBaseErase(dc, view.Scale());
+        }
+        piece.ComputeBounds(1);
+        piece.GetArea(g_EarlyBlock.GetFirstSize(), 0);
+        piece.RebuildDerivedCurves(1);
+        piece.Rotate(0, 0, 0.5, 0, -1);
+        piece.FlipHorizontal(0);
+        piece.FlipVertical(0);
+        piece.ComputeBounds(0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -271,6 +309,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = size < 4 || word == 0x55555555 || word == 0xAAAAAAAA || word == 0xB5686E9D;
     if (read != 1) {
         if (loaded && (result.code == 1 || !result.HasMessage())) std::abort();
+        // Nothing of a refused early-piece block stays.
+        if (g_EarlyBlock.Pieces().count != 0 || g_EarlyBlock.GetSizeCount() != 0) std::abort();
         return 0;
     }
     if (style.GetVersion() != 162 || (kind != 1 && kind != 2)) std::abort();
@@ -304,6 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CPointList poly;
                 made->GetPolyline(s, poly);
             }
+    if (kind == 2) AskEveryEarlyPiece(view);
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);
@@ -324,5 +365,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         copy.IsLoadIndexMode() || style.IsNumbered())
         std::abort();
     style.Purge();
+    g_EarlyBlock.Reset();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "platform/RecordingDC.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -125,6 +127,365 @@ TEST_F(EarlyDrawTest, TaperedDartPlotsItsQuadrilateralAndDrillCircles) {
     dart.Plot(job, view, nullptr);
     EXPECT_EQ(CountLines(job, "LineTo"), 4);
     EXPECT_EQ(CountLines(job, "Circle"), 2);
+}
+
+// ---- The outline, grain line, holes, buttonholes, text, smooth curve, measurement ----------------
+
+class EarlyMarksTest : public EarlyDrawTest {
+protected:
+    const CViewTransform unit{1.0, CPoint(0, 0)};
+    static std::vector<std::string> Strokes(const CRecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::LineTo) out.push_back(c.ToString());
+        return out;
+    }
+    // The pen colour of each run of drawing calls under one pen.
+    static std::vector<COLORREF> PenColours(const CRecordingDC& dc) {
+        std::vector<COLORREF> out;
+        COLORREF pen = 0;
+        bool fresh = false;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectPen) {
+                pen = c.colour;
+                fresh = true;
+            } else if (fresh && (c.kind == SDCCall::EKind::LineTo || c.kind == SDCCall::EKind::Polygon)) {
+                out.push_back(pen);
+                fresh = false;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(EarlyMarksTest, OutlineDrawsEveryShownSizeAndTheFirstSizeInThreeFills) {
+    MakeSizes(3, 1);
+    COldEarlyCurve0 outline;
+    AddRuns(outline, {{0, {{0, 0}, {-10, -10}, {-20, -20}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+    outline.BuildCache();
+    CRecordingDC dc;
+    outline.Draw(dc, view, nullptr);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::Polygon), 2);  // sizes 2 and 0; 1 is hidden
+    EXPECT_EQ(PenColours(dc), (std::vector<COLORREF>{0x2000, 0x0}));
+    // Neither the alternative nor the plot draws; the base marks are a closed line and crosses.
+    CRecordingPlotJob job;
+    outline.DrawAlt(dc, view, nullptr);
+    outline.Plot(job, view, nullptr);
+    EXPECT_TRUE(job.m_calls.empty());
+    dc.Clear();
+    outline.DrawBaseSelected(dc, 10.0);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 3 + 3 * 2);
+    const auto pen = std::find_if(dc.GetCalls().begin(), dc.GetCalls().end(),
+                                  [](const SDCCall& c) { return c.kind == SDCCall::EKind::SelectPen; });
+    ASSERT_NE(pen, dc.GetCalls().end());
+    EXPECT_EQ(pen->ToString(), "Pen 0 1 RGB(0,0,0)");  // solid, not dotted
+    struct {
+        COldEarlyCurve0::EFirstSizeFill fill;
+        const char* brush;
+        COLORREF background;
+    } fills[] = {{COldEarlyCurve0::kHollowOnWhite, "Brush null", 0xFFFFFF},
+                 {COldEarlyCurve0::kWhiteOnWhite, "Brush RGB(255,255,255)", 0xFFFFFF},
+                 {COldEarlyCurve0::kBlackOnBlack, "Brush RGB(0,0,0)", 0x000000}};
+    for (const auto& f : fills) {
+        dc.Clear();
+        outline.DrawFirstSize(dc, view, f.fill);
+        EXPECT_EQ(Count(dc, SDCCall::EKind::Polygon), 1);
+        bool brushSeen = false, backgroundSeen = false;
+        for (const SDCCall& c : dc.GetCalls()) {
+            brushSeen |= c.ToString() == f.brush;
+            backgroundSeen |= c.kind == SDCCall::EKind::SetBkColor && c.colour == f.background;
+        }
+        EXPECT_TRUE(brushSeen && backgroundSeen) << f.brush;
+        EXPECT_EQ(dc.GetBkColor(), 0xFFFFFFu);  // the state comes back
+    }
+    g_EarlyBlock.GetFirstSize()->shown = 0;
+    dc.Clear();
+    outline.DrawFirstSize(dc, view, COldEarlyCurve0::kHollowOnWhite);
+    EXPECT_EQ(dc.DumpDrawing(), "");
+}
+
+TEST_F(EarlyMarksTest, GrainLineHeadsByLengthAndStyle) {
+    MakeSizes(1);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    // Below 120 mm the head is a sixth of the line; from 120 mm on, 20 mm.
+    struct {
+        int length;
+        int style;
+        int strokes;
+        const char* firstWing;  // the second stroke
+    } cases[] = {
+        {6000, 1, 3, "LineTo 5134,-500"},    // 60 mm: 10 mm head at the end, outwards
+        {12000, 1, 3, "LineTo 10268,-1000"},  // 120 mm: 20 mm
+        {24000, 1, 3, "LineTo 22268,-1000"},
+        {6000, 0, 5, "LineTo 134,-500"},     // inwards at both ends: from C towards A
+        {6000, 2, 5, "LineTo 866,500"},      // outwards at both ends: from A towards C
+        {6000, 3, 9, "LineTo 866,500"},
+        {6000, 4, 1, nullptr},               // no heads
+        {6000, -1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        COldEarlyCurve1 grain;
+        AddRuns(grain, {{0, {{0, 0}}}, {0, {{c.length, 0}}}});
+        COldEarlyPiece piece;
+        piece.grainArrowStyle = c.style;
+        CRecordingDC dc;
+        grain.Draw(dc, unit, &piece);
+        const auto strokes = Strokes(dc);
+        ASSERT_EQ(static_cast<int>(strokes.size()), c.strokes) << c.length << " " << c.style;
+        EXPECT_EQ(strokes[0], "LineTo " + std::to_string(c.length) + ",0");
+        if (c.firstWing) EXPECT_EQ(strokes[1], c.firstWing) << c.length << " " << c.style;
+        // The plot draws the same strokes.
+        CRecordingPlotJob job;
+        grain.Plot(job, unit, &piece);
+        EXPECT_EQ(CountLines(job, "LineTo"), c.strokes);
+    }
+}
+
+TEST_F(EarlyMarksTest, GrainLineOnceWhenUngradedElsePerSizeAndBoundsWithFullHeads) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    COldEarlyCurve1 grain;
+    AddRuns(grain, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
+    COldEarlyPiece piece;
+    CRecordingDC dc;
+    grain.Draw(dc, unit, &piece);
+    EXPECT_EQ(PenColours(dc), (std::vector<COLORREF>{0x0}));  // once, in size 0's colour
+    g_EarlyBlock.GetFirstSize()->shown = 0;
+    dc.Clear();
+    grain.Draw(dc, unit, &piece);
+    EXPECT_EQ(PenColours(dc), (std::vector<COLORREF>{0x1000}));  // the last shown size's
+    g_EarlyBlock.GetFirstSize()->shown = 1;
+    COldEarlyCurve1 graded;
+    AddRuns(graded, {{0, {{0, 0}}}, {0, {{1000, 0}, {1100, 0}}}});
+    dc.Clear();
+    graded.Draw(dc, unit, &piece);
+    EXPECT_EQ(PenColours(dc), (std::vector<COLORREF>{0x1000, 0x0}));
+    // Plot: size 0 with both shown, the one shown size otherwise.
+    CRecordingPlotJob job;
+    g_EarlyBlock.GetFirstSize()->shown = 0;
+    graded.Plot(job, unit, &piece);
+    EXPECT_NE(std::find(job.m_calls.begin(), job.m_calls.end(), "LineTo 1100 0"), job.m_calls.end());
+    // A 10 mm line still counts 20 mm heads at both ends.
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    grain.GetBounds(1, &minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({0, 1000, -1000, 1000}));
+    grain.GetSizeBounds(g_EarlyBlock.GetLastSize(), &minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({0, 1000, -1000, 1000}));
+}
+
+TEST_F(EarlyMarksTest, HoleShapesPlotByBits) {
+    MakeSizes(1);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    struct {
+        int kind;
+        int word;
+        int radius;
+        const char* first;  // the first drawing call after the pen
+        int lines;          // LineTo count
+    } cases[] = {
+        {2, 0x000, 200, "Ellipse 80 30 121 71", 0},
+        {4, 0x000, 200, "Circle 100 50 20", 0},
+        {2, 0x000, 10, "Ellipse 97 47 104 54", 0},  // radius at least 3
+        {2, 0x100, 200, "MoveTo 80 50", 3},
+        {2, 0x200, 200, "Ellipse 80 30 121 71", 3},
+        {4, 0x300, 200, "Circle 100 50 20", 2},
+        {2, 0x400, 200, "MoveTo 85 40", 4},  // 300 x 200: half 15 by 10
+        {2, 0x800, 200, nullptr, 0},
+        {4, 0x800, 200, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<COldEarlyCurve> holes(NewEarlyCurve(c.kind));
+        AddRun(*holes, {c.word, {{1000, 500}}});
+        holes->NewTail(c.radius, 0, kOldFixedPaired, 0);
+        holes->NewTail(300, 200, kOldFixedPaired, 0);
+        CRecordingPlotJob job;
+        holes->Plot(job, view, nullptr);
+        std::vector<std::string> drawn;
+        for (const auto& s : job.m_calls)
+            if (s.rfind("Set", 0) != 0) drawn.push_back(s);
+        if (!c.first) {
+            EXPECT_TRUE(drawn.empty()) << c.kind << " " << c.word;
+            continue;
+        }
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0], c.first) << c.kind << " " << c.word;
+        EXPECT_EQ(CountLines(job, "LineTo"), c.lines) << c.kind << " " << c.word;
+    }
+    // The long cross reaches 2 mm past the circle.
+    COldEarlyCurve4 drill;
+    AddRun(drill, {0x300, {{1000, 500}}});
+    drill.NewTail(200, 0, kOldFixedPaired, 0);
+    drill.NewTail(0, 0, kOldFixedPaired, 0);
+    CRecordingPlotJob job;
+    drill.Plot(job, view, nullptr);
+    EXPECT_NE(std::find(job.m_calls.begin(), job.m_calls.end(), "LineTo 140 50"), job.m_calls.end());
+}
+
+TEST_F(EarlyMarksTest, GrainLineHoleStaysOutOfHoleBoundsAndHitsOnly) {
+    MakeSizes(2);
+    for (int kind : {2, 4}) {
+        std::unique_ptr<COldEarlyCurve> holes(NewEarlyCurve(kind));
+        AddRun(*holes, {0x800, {{5000, 5000}}});
+        holes->NewTail(200, 0, kOldFixedPaired, 0);
+        holes->NewTail(200, 200, kOldFixedPaired, 0);
+        AddRun(*holes, {0, {{1000, 1000}, {1100, 1200}}});
+        holes->NewTail(50, 0, kOldFixedPaired, 0);
+        holes->NewTail(0, 0, kOldFixedPaired, 0);
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+        holes->GetBounds(1, &minX, &maxX, &minY, &maxY);
+        if (kind == 2)
+            EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({1000, 1100, 1000, 1200}));
+        else  // every centre, widened by its radius
+            EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({950, 5200, 950, 5200}));
+        // Every size but the given one.
+        holes->GetSizeBounds(g_EarlyBlock.GetFirstSize(), &minX, &maxX, &minY, &maxY);
+        if (kind == 2) EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({1100, 1100, 1200, 1200}));
+        COldCurveNode* hit = nullptr;
+        EXPECT_EQ(holes->FindNearNode(5000, 5000, 1, &hit, 0) != 0, kind == 4) << kind;
+    }
+    // A one-size block: no other size, the start values.
+    g_EarlyBlock.Reset();
+    MakeSizes(1);
+    COldEarlyCurve3 buttons;
+    AddRuns(buttons, {{0, {{0, 0}}}, {0, {{100, 0}}}});
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    buttons.GetSizeBounds(g_EarlyBlock.GetFirstSize(), &minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(minX, kEarlyMinStart);
+    EXPECT_EQ(maxX, kEarlyMaxStart);
+}
+
+TEST_F(EarlyMarksTest, ButtonholeStylesPlotTheirStrokes) {
+    MakeSizes(2, 1);
+    struct {
+        int style;
+        int lines;
+        int arcs;
+    } cases[] = {
+        {0, 3, 0},   // 400 job units: the line and bars of 120 across both ends
+        {1, 3, 0},   {2, 3, 2}, {4, 7, 2}, {8, 4, 2}, {16, 4, 2},
+        {32, 3, 4},  {64, 1, 0}, {128, 5, 0}, {256, 0, 2}, {5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        COldEarlyCurve3 buttons;
+        buttons.style = c.style;
+        buttons.barLength = 600;
+        buttons.tackLength = 800;
+        buttons.width = 300;
+        buttons.innerRadius = 100;
+        buttons.eyeRadius = 250;
+        // Three buttonholes of 4000 units, plotted at 10 units per job unit.
+        for (int k = 0; k < 3; ++k) AddRuns(buttons, {{0, {{0, 1000 * k}}}, {0, {{4000, 1000 * k}}}});
+        CRecordingPlotJob job;
+        buttons.Plot(job, view, nullptr);
+        EXPECT_EQ(CountLines(job, "LineTo"), 3 * c.lines) << c.style;
+        EXPECT_EQ(CountLines(job, "Arc"), 3 * c.arcs) << c.style;
+    }
+    // Style 0 shorter than 120 job units: a bare line.
+    COldEarlyCurve3 small;
+    AddRuns(small, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
+    CRecordingPlotJob job;
+    small.Plot(job, view, nullptr);
+    EXPECT_EQ(CountLines(job, "LineTo"), 1);
+    // Base marks: the line, and bars only from 10 pixels on.
+    CRecordingDC dc;
+    small.DrawBaseSelected(dc, 10.0);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1 + 2 * 2);
+    dc.Clear();
+    small.DrawBaseSelected(dc, 200.0);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 1);
+}
+
+TEST_F(EarlyMarksTest, TextMarkHeightsAndColours) {
+    MakeSizes(1);
+    g_EarlyBlock.SetUnitsPerMM(100);  // the font's 200 make 500 model units
+    struct {
+        double unitsPerPixel;
+        int height;
+    } cases[] = {{10.0, 50}, {1250.0, 1}, {-1250.0, -1}, {-0.01, -32000}, {0.001, 32000}};
+    COldEarlyCurve11 text;
+    text.x = 1000;
+    text.y = 2000;
+    CRecordingDC dc;
+    text.DrawBaseSelected(dc, 10.0);
+    EXPECT_EQ(dc.DumpDrawing(), "");  // an empty text draws nothing
+    text.SetText("Front");
+    for (const auto& c : cases) {
+        dc.Clear();
+        text.DrawBaseSelected(dc, c.unitsPerPixel);
+        int height = 0;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::SelectFont && call.text.empty() && height == 0) height = call.font.lfHeight;
+        EXPECT_EQ(height, c.height) << c.unitsPerPixel;
+    }
+    dc.Clear();
+    text.DrawBaseErase(dc, 10.0);
+    EXPECT_EQ(dc.DumpDrawing(), "TextOut 100,200 \"Front\"\n");
+    bool white = false;
+    for (const SDCCall& call : dc.GetCalls()) white |= call.kind == SDCCall::EKind::SetTextColor && call.colour == 0xFFFFFF;
+    EXPECT_TRUE(white);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);  // put back
+}
+
+TEST_F(EarlyMarksTest, SmoothCurveDisplayListAndBounds) {
+    MakeSizes(2);
+    COldEarlyCurve26 curve;
+    curve.NewTail(1000, 1000, 0, 0);
+    curve.NewTail(2000, 3000, 0, 0);
+    curve.RebuildDisplayList();
+    EXPECT_EQ(curve.DisplayList().count, 2);  // two points: unsmoothed
+    int minX = 7, maxX = 7, minY = 7, maxY = 7;
+    curve.GetBounds(1, &minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({100, 2000, 700, 3000}));
+    g_EarlyShowSmooth = 0;
+    minX = maxX = minY = maxY = 7;
+    curve.GetBounds(1, &minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({7, 7, 7, 7}));  // left as they were
+    // Without sizes there is no list.
+    g_EarlyBlock.Reset();
+    COldEarlyCurve26 lone;
+    lone.NewTail(0, 0, 0, 0);
+    lone.BuildDisplayList();
+    EXPECT_FALSE(lone.HasDisplayList());
+}
+
+TEST_F(EarlyMarksTest, MeasurementByType) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    COldEarlyCurve* added = outline;
+    AddRuns(*outline, {{0, {{0, 0}, {0, 0}}}, {0, {{3000, 0}, {3300, 0}}}, {0, {{3000, 4000}, {3300, 4400}}}});
+    piece.AddCurve(added);
+    auto* other = new COldEarlyCurve0();
+    AddRuns(*other, {{0, {{9000, 0}}}, {0, {{9000, 500}}}, {0, {{9500, 500}}}});
+    added = other;
+    piece.AddCurve(added);
+    piece.RefreshCurves();
+    outline->BuildCache();
+    other->BuildCache();
+    struct {
+        int type;
+        XY first;
+        XY second;
+        int size;
+        double value;
+    } cases[] = {
+        {1, {0, 0}, {3000, 4000}, 1, 3300},      // on the outline: the size's copies
+        {258, {0, 0}, {3000, 4000}, 1, 4400},
+        {3, {0, 0}, {3000, 4000}, 0, 5000},
+        {3, {0, 0}, {77, 0}, 1, 77},             // one point missing: the own nodes
+        {4, {0, 0}, {3000, 4000}, 0, 7000},      // along the outline
+        {260, {0, 0}, {3000, 4000}, 1, 3300 + 4400},
+        {4, {0, 0}, {9500, 500}, 0, 0},          // on different curves
+        {7, {0, 0}, {3000, 4000}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        COldEarlyCurve28 m;
+        m.type = c.type;
+        m.firstKind = m.secondKind = 0;
+        m.NewTail(c.first.first, c.first.second, 0, 0);
+        m.NewTail(c.second.first, c.second.second, 0, 0);
+        EXPECT_NEAR(m.Measure(c.size, piece), c.value, 1e-9) << c.type;
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(EarlyPieceTest, SizeSpecificRotationAndTranslateFilter) {
     MakeSizes(3);
     COldEarlyPiece piece;
     auto* line = new COldEarlyCurve9();
-    AddRuns(*line, {{0, {{100, 0}}}});
+    AddRuns(*line, {{0x1000, {{100, 0}}}});  // an end with one reference node
     line->NewTail(100, 0, 104, 0);
     auto* grain = new COldEarlyCurve1();
     AddRuns(*grain, {{0, {{100, 0}}}});
@@ -493,6 +493,259 @@ TEST_F(EarlyDartTest, BuildOnOutlineSetsLegsTipFoldAndParameters) {
     dart.BuildOnOutline(piece, 200, 7, 3, 2, 0, 0);
     EXPECT_EQ(RunOf(dart, 1), (std::vector<XY>{{400, 300}}));
     EXPECT_EQ(dart.GetNodeCount(), 3);
+}
+
+// ---- Normalisation of pieces as read ----------------------------------------------------------
+
+class EarlyNormaliseTest : public EarlyPieceTest {
+protected:
+    static std::vector<XY> Points(const COldEarlyCurve& c) {
+        std::vector<XY> out;
+        const COldCurveNode* p = c.GetHead();
+        for (int i = 0; i < c.GetNodeCount(); ++i, p = p->next)
+            if (p->IsPoint()) out.emplace_back(p->x, p->y);
+        return out;
+    }
+    static std::vector<int> Words(const COldEarlyCurve& c) {
+        std::vector<int> out;
+        const COldCurveNode* p = c.GetHead();
+        for (int i = 0; i < c.GetNodeCount(); ++i, p = p->next) out.push_back(p->kindWord);
+        return out;
+    }
+    static COldEarlyCurve0* Outline(COldEarlyPiece& piece, const std::vector<CEarlyPointSpec>& pts) {
+        auto* outline = new COldEarlyCurve0();
+        AddRuns(*outline, pts);
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        return outline;
+    }
+};
+
+TEST_F(EarlyNormaliseTest, TidyRemovesLoopsTheShorterWayAndCloseNeighbours) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    struct {
+        const char* what;
+        std::vector<CEarlyPointSpec> points;
+        std::vector<XY> after;
+    } cases[] = {
+        {"backward way shorter", {{0, {{0, 0}}}, {0, {{10000, 0}}}, {0, {{10000, 5000}}}, {0, {{0, 0}}}, {0, {{-3000, 0}}}},
+         {{0, 0}, {10000, 0}, {10000, 5000}}},
+        {"forward way shorter", {{0, {{0, 0}}}, {0, {{3000, 0}}}, {0, {{0, 0}}}, {0, {{0, 10000}}}, {0, {{10000, 10000}}}},
+         {{0, 0}, {0, 10000}, {10000, 10000}}},
+        {"a tie takes the backward way", {{0, {{0, 0}}}, {0, {{3000, 0}}}, {0, {{0, 0}}}, {0, {{-3000, 0}}}},
+         {{0, 0}, {3000, 0}}},
+        {"a corner loses its smooth neighbour within 1 mm",
+         {{0, {{0, 0}}}, {1, {{50, 0}}}, {0, {{10000, 0}}}, {0, {{10000, 10000}}}, {0, {{0, 10000}}}},
+         {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}},
+        {"a marked neighbour stays", {{0, {{0, 0}}}, {0x801, {{50, 0}}}, {0, {{10000, 0}}}, {0, {{10000, 10000}}}, {0, {{0, 10000}}}},
+         {{0, 0}, {50, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}},
+        {"a smooth point goes for a close corner",
+         {{1, {{0, 0}}}, {0, {{50, 0}}}, {0, {{10000, 0}}}, {0, {{10000, 10000}}}, {0, {{0, 10000}}}},
+         {{50, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}},
+        {"far points go", {{0, {{0, 0}}}, {0, {{600000000, 0}}}, {0, {{10000, 0}}}, {0, {{10000, 10000}}}, {0, {{0, 10000}}}},
+         {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}},
+        {"three points stay", {{0, {{0, 0}}}, {1, {{10, 0}}}, {0, {{0, 10}}}}, {{0, 0}, {10, 0}, {0, 10}}},
+    };
+    for (const auto& c : cases) {
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = Outline(piece, c.points);
+        piece.TidyCurves();
+        EXPECT_EQ(Points(*outline), c.after) << c.what;
+        EXPECT_EQ(outline->GetNodeCount(), 2 * static_cast<int>(c.after.size())) << c.what;  // copies went with their points
+    }
+    // A point with seam parameters stays under the 1 mm rule (its plain
+    // neighbour goes instead); open lines are not tidied.
+    COldEarlyPiece piece;
+    COldEarlyCurve0* outline = Outline(piece, {{0, {{0, 0}}}, {2, {{50, 0}}}});
+    outline->NewTail(0x000A000A, 6, kOldParameterNode, 0);
+    AddRuns(*outline, {{0, {{10000, 0}}}, {0, {{10000, 10000}}}, {0, {{0, 10000}}}});
+    auto* line = new COldEarlyCurve9();
+    AddRuns(*line, {{0, {{0, 0}}}, {0, {{20, 0}}}, {0, {{5000, 0}}}, {0, {{6000, 0}}}});
+    COldEarlyCurve* added = line;
+    piece.AddCurve(added);
+    piece.TidyCurves();
+    EXPECT_EQ(Points(*outline), (std::vector<XY>{{50, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    EXPECT_EQ(Points(*line).size(), 4u);
+}
+
+TEST_F(EarlyNormaliseTest, ParameterCodesExpandedAndTranslated) {
+    MakeSizes(3);
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    outline->NewTail(0, 0, 0, 0);
+    outline->NewTail(0x00140014, 10, kOldParameterNode | 0x300, 0);  // 10 with a second node
+    outline->NewTail(0x00070005, 0, kOldParameterNode, 0);
+    outline->NewTail(1, 1, kOldParameterNode, 0);                      // a further one: dropped
+    outline->NewTail(1000, 0, 1, 0);
+    outline->NewTail(0, 3, kOldParameterNode, 0);                      // 3: 8
+    outline->NewTail(1000, 1000, 0, 0);
+    COldEarlyCurve* added = outline;
+    piece.AddCurve(added);
+    piece.ExpandPointRuns();
+    EXPECT_EQ(Words(*outline), (std::vector<int>{0, 64, 64, 128, 1, 64, 64, 128, 0, 64, 64}));
+    COldCurveNode* param = outline->GetHead()->next->next->next;
+    EXPECT_EQ(param->y, (5 << 16) | 13);
+    EXPECT_EQ(param->next->next->next->next->y, 8);
+    EXPECT_EQ(RunOf(*outline, 1), (std::vector<XY>{{1000, 0}, {1000, 0}, {1000, 0}}));
+    // The same translation on the outline alone makes no copies.
+    {
+        COldEarlyPiece alone;
+        auto* o = new COldEarlyCurve0();
+        o->NewTail(0, 0, 0, 0);
+        o->NewTail(0x00140014, 11, kOldParameterNode | 0x300, 0);
+        o->NewTail(0x00070009, 0, kOldParameterNode, 0);
+        o->NewTail(1000, 0, 0, 0);
+        COldEarlyCurve* c = o;
+        alone.AddCurve(c);
+        alone.TranslateOutlineParameterCodes();
+        EXPECT_EQ(Words(*o), (std::vector<int>{0, 128, 0}));
+        EXPECT_EQ(o->GetHead()->next->y, (9 << 16) | 14);
+    }
+
+    // The other early files: the outline's codes alone.
+    struct {
+        int y;
+        int translated;
+    } codes[] = {{1, 6}, {2, 7}, {9, 17}, {10, 13}, {(7 << 16) | 12, (7 << 16) | 18}, {15, 21}, {0, 6}, {16, 6},
+                 {(3 << 16) | 40, 6}};
+    COldEarlyPiece other;
+    auto* o2 = new COldEarlyCurve0();
+    for (const auto& c : codes) {
+        o2->NewTail(0, 0, 0, 0);
+        o2->NewTail(0, c.y, kOldParameterNode, 0);
+    }
+    added = o2;
+    other.AddCurve(added);
+    other.TranslateParameterCodes();
+    COldCurveNode* p = o2->GetHead()->next;
+    for (const auto& c : codes) {
+        EXPECT_EQ(p->y, c.translated) << c.y;
+        p = p->next->next;
+    }
+}
+
+TEST_F(EarlyNormaliseTest, ParameterPairsPackBelowVersion106Only) {
+    MakeSizes(1);
+    for (int version : {105, 106}) {
+        g_EarlyBlock.version = version;
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = Outline(piece, {{0, {{0, 0}}}});
+        outline->NewTail(3, 6, kOldParameterNode, 0);
+        AddRuns(*outline, {{0, {{1000, 0}}}});
+        outline->NewTail(4, 6, kOldParameterNode, 0);
+        piece.PackParameterPairs();
+        const COldCurveNode* first = outline->GetHead()->next;
+        if (version == 105) {
+            EXPECT_EQ(first->x, (4 << 16) | 3);  // the nearest one before it, round the ring
+            EXPECT_EQ(first->next->next->x, (3 << 16) | 4);
+        } else {
+            EXPECT_EQ(first->x, 3);
+        }
+    }
+}
+
+TEST_F(EarlyNormaliseTest, LineEndsTakeTheirReferenceNodes) {
+    MakeSizes(1);
+    COldEarlyPiece piece;
+    Square(piece);
+    auto* line = new COldEarlyCurve9();
+    line->NewTail(0, 0, 0x1000, 0);  // style 1, none: one at the outline's head
+    line->NewTail(500, 0, 0x2000, 0);  // style 2, one: one more
+    line->NewTail(9, 9, 104, 0);
+    line->NewTail(800, 0, 0x2000, 0);  // style 2, none: the head and the point after it
+    line->NewTail(900, 0, 0, 0);     // style 0: its two go
+    line->NewTail(1, 1, 104, 0);
+    line->NewTail(2, 2, 104, 0);
+    COldEarlyCurve* added = line;
+    piece.AddCurve(added);
+    piece.NormaliseLineEnds();
+    std::vector<std::vector<int>> nodes;
+    const COldCurveNode* p = line->GetHead();
+    for (int i = 0; i < line->GetNodeCount(); ++i, p = p->next) nodes.push_back({p->kindWord, p->x, p->y});
+    EXPECT_EQ(nodes, (std::vector<std::vector<int>>{{0x1000, 0, 0},
+                                                    {104, 0, 0},
+                                                    {0x2000, 500, 0},
+                                                    {104, 9, 9},
+                                                    {104, 0, 0},
+                                                    {0x2000, 800, 0},
+                                                    {104, 0, 0},
+                                                    {104, 1000, 0},
+                                                    {0, 900, 0}}));
+}
+
+TEST_F(EarlyNormaliseTest, RecordStepsFlagDetachedPleatsAndMoveLineStyles) {
+    MakeSizes(1);
+    auto* piece = new COldEarlyPiece();
+    Square(*piece);
+    auto* on = new COldEarlyCurve7();
+    AddRuns(*on, {{4, {{1000, 0}}}, {0, {{500, 500}}}});
+    auto* off = new COldEarlyCurve7();
+    AddRuns(*off, {{0, {{1000, 0}}}, {4, {{500, 500}}}});
+    auto* contour = new COldEarlyCurve8();
+    AddRuns(*contour, {{0, {{0, 0}}}, {0, {{10, 0}}}, {0, {{10, 10}}}});
+    contour->GetHead()->extraValue = 0x50012;
+    contour->styleWord = 0x30;
+    for (COldEarlyCurve* c : {static_cast<COldEarlyCurve*>(on), static_cast<COldEarlyCurve*>(off),
+                              static_cast<COldEarlyCurve*>(contour)})
+        piece->AddCurve(c);
+    g_EarlyBlock.AddTailPiece(piece);
+    g_EarlyBlock.FlagDetachedKind7();
+    EXPECT_EQ(on->baseFlag, 0);
+    EXPECT_EQ(off->baseFlag, 1);
+    g_EarlyBlock.MoveLineStyles();
+    EXPECT_EQ(contour->styleWord, 0x35);
+    EXPECT_EQ(contour->GetHead()->extraValue, 0x12);
+}
+
+TEST_F(EarlyNormaliseTest, LineAnchorsTakeTheOutlineGrading) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    // A style-3 anchor halfway along the outline's bottom edge, whose end
+    // moves in size 1: between corners it follows the edge's graded ends,
+    // else it keeps its place and moves by the interpolated grading.
+    struct {
+        int endMove;
+        int endCode;
+        int moved;
+    } cases[] = {{9, 0, 4}, {-9, 0, -5}, {9, 1, 4}, {-9, 1, -4}};
+    for (const auto& c : cases) {
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = Outline(piece, {{0, {{0, 0}}},
+                                                   {c.endCode, {{1000, 0}, {1000 + c.endMove, 0}}},
+                                                   {0, {{1000, 1000}}},
+                                                   {0, {{0, 1000}}}});
+        outline->RebuildCache();
+        auto* line = new COldEarlyCurve9();
+        AddRuns(*line, {{0x3000, {{500, 0}}}, {0x3000, {{1000, 0}}}, {0, {{500, 3000}}}});
+        COldEarlyCurve* added = line;
+        piece.AddCurve(added);
+        piece.GradeLinesFromOutline();
+        EXPECT_EQ(RunOf(*line, 0)[1], XY(500 + c.moved, 0)) << c.endMove << " " << c.endCode;
+        EXPECT_EQ(RunOf(*line, 1)[1], XY(1000 + c.endMove, 0));  // on an outline point: its grading
+        EXPECT_EQ(RunOf(*line, 2)[1], XY(500, 3000));            // not style 3
+    }
+    // An ungraded style-3 anchor shares a graded point of another line at its place.
+    COldEarlyPiece piece;
+    auto* graded = new COldEarlyCurve9();
+    AddRuns(*graded, {{0, {{0, 5000}}}, {0, {{500, 3000}, {510, 3020}}}});
+    auto* ungraded = new COldEarlyCurve9();
+    AddRuns(*ungraded, {{0x3000, {{500, 3000}}}, {0, {{900, 3000}}}});
+    for (COldEarlyCurve* c : {static_cast<COldEarlyCurve*>(graded), static_cast<COldEarlyCurve*>(ungraded)})
+        piece.AddCurve(c);
+    piece.ShareLineGrading();
+    EXPECT_EQ(RunOf(*ungraded, 0), (std::vector<XY>{{500, 3000}, {510, 3020}}));
+    // With one size neither step does anything.
+    g_EarlyBlock.Reset();
+    MakeSizes(1);
+    COldEarlyPiece lone;
+    auto* l = new COldEarlyCurve9();
+    AddRuns(*l, {{0x3000, {{500, 0}}}, {0, {{900, 0}}}});
+    COldEarlyCurve* added = l;
+    lone.AddCurve(added);
+    lone.GradeLinesFromOutline();
+    lone.ShareLineGrading();
+    EXPECT_EQ(l->GetNodeCount(), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <array>
@@ -744,6 +745,132 @@ inline void SetOldPieces(COldFile& f, const std::vector<COldPieceRecord>& pieces
     for (const COldPieceRecord& p : pieces) p.Write(b, f.version);
     f.pieceCount = static_cast<int>(pieces.size());
     f.pieceBytes = b.bytes;
+}
+
+// ---- Early pieces, field by field as the block lists them. v is the file's
+// version, magic its first word (the extra value of nodes only with
+// 0xAAAAAAAA from 107).
+
+inline COldBytes& OldCountedText(COldBytes& b, const std::string& s) {
+    b.I32(static_cast<long long>(s.size()));
+    b.bytes.insert(b.bytes.end(), s.begin(), s.end());
+    return b;
+}
+
+struct COldEarlyNodeRecord {
+    int kindWord = 0;
+    int x = 0, y = 0;
+    int extra = 0;
+    std::uint32_t id = 0;
+    void Write(COldBytes& b, int v, std::uint32_t magic) const {
+        b.I32(kindWord).I32(x).I32(y);
+        if (magic == 0xAAAAAAAA && v >= 107) b.I32(extra);
+        if (v >= 150) b.U32(id);
+    }
+};
+
+struct COldEarlyCurveRecord {
+    int kind = 0;
+    int styleWord = 0;   // stored kinds 8 and 9 (as the version carries it)
+    int extraWord = 0;   // stored kind 9 from 159
+    int curveWord = 0;   // from 150
+    std::vector<COldEarlyNodeRecord> nodes;
+    std::optional<int> nodeCount;  // overrides nodes.size()
+    // Kind 11's body.
+    int x = 0, y = 0;
+    std::string text;
+    COldFontRecord font;
+    std::string face = "Kai";
+    // Tails: kind 3's seven lengths, kind 26's per-size triples, flag, extra node and word, kind 28's fields.
+    std::vector<int> tail3 = {16, 500, 300, 0, 250, 100, 600};
+    std::vector<std::uint32_t> tail26;  // 3 per size
+    std::optional<COldEarlyNodeRecord> extra26;
+    int word26 = 9;
+    int type28 = 3, first28 = 0, second28 = 0;
+    std::string name28 = "Hip";
+
+    void Write(COldBytes& b, int v, std::uint32_t magic) const {
+        b.I32(kind);
+        if ((kind == 8 || kind == 9) && ((magic == 0x55555555 && v >= 115) || v >= 151)) b.I32(styleWord);
+        if (kind == 9 && v >= 159) b.I32(extraWord);
+        if (v >= 150) b.I32(curveWord);
+        if (kind == 11) {
+            b.I32(x).I32(y);
+            OldCountedText(b, text);
+            b.I32(font.height).I32(font.width).I32(0).I32(0).I32(font.weight);
+            for (int i = 0; i < 8; ++i) b.U8(i == 3 ? font.charSet : 0);
+            if (v >= 150) {
+                b.Str(face);
+            } else {
+                std::vector<BYTE> raw(32, 0);
+                std::copy(face.begin(), face.end(), raw.begin());
+                b.Raw(raw);
+            }
+            return;
+        }
+        b.I32(nodeCount.value_or(static_cast<int>(nodes.size())));
+        for (const COldEarlyNodeRecord& n : nodes) n.Write(b, v, magic);
+        if (kind == 3 && v >= 118)
+            for (int t : tail3) b.I32(t);
+        if (kind == 26) {
+            for (std::uint32_t t : tail26) b.U32(t);
+            b.I32(extra26 ? 1 : 0);
+            if (extra26) b.I32(extra26->kindWord).I32(extra26->x).I32(extra26->y);
+            b.I32(word26);
+        }
+        if (kind == 28) {
+            b.I32(type28).I32(first28).I32(second28);
+            OldCountedText(b, name28);
+        }
+    }
+};
+
+struct COldEarlyPieceRecord {
+    std::uint32_t id = 31;
+    int state = 1, changed = 1, upgraded = 0;
+    float rotation = 0.5f;
+    int flipH = 1, flipV = 0;
+    std::uint32_t reserved3 = 33, reserved4 = 34;  // from 154
+    std::uint32_t stored1 = 41, stored2 = 42;      // from 160
+    std::string texts[3] = {"Front", "Left", "Cotton"};
+    std::string countText = "2";  // from 162; before, an int
+    int count = 2;
+    std::string material = "Denim";
+    double shrink1 = 1.5, shrink2 = 2.5;
+    int first = 3, arrow = 1, second = 4, third = 5;
+    double fourth = 6.5;
+    std::uint32_t fifth = 7;
+    std::vector<COldEarlyCurveRecord> curves;
+    std::optional<int> curveCount;
+
+    void Write(COldBytes& b, int v, std::uint32_t magic) const {
+        if (v >= 150) {
+            b.U32(id).I32(state).I32(changed).I32(upgraded);
+            std::uint32_t r = 0;
+            std::memcpy(&r, &rotation, 4);
+            b.U32(r);
+            if (v >= 164)
+                for (int i = 0; i < 5; ++i) b.I32(90 + i);
+            b.I32(flipH).I32(flipV);
+        }
+        if (v >= 154) b.U32(reserved3).U32(reserved4);
+        if (v >= 160) b.U32(stored1).U32(stored2);
+        for (const std::string& t : texts) OldCountedText(b, t);
+        if (v >= 162) OldCountedText(b, countText);
+        else b.I32(count);
+        OldCountedText(b, material);
+        b.F64(shrink1).F64(shrink2).I32(first).I32(arrow).I32(second).I32(third).F64(fourth).U32(fifth);
+        b.I32(curveCount.value_or(static_cast<int>(curves.size())));
+        for (const COldEarlyCurveRecord& c : curves) c.Write(b, v, magic);
+    }
+};
+
+// The block's piece records for a file (sets its piece count and bytes).
+inline void SetEarlyPieces(COldFile& f, const std::vector<COldEarlyPieceRecord>& pieces) {
+    COldBytes b;
+    for (const COldEarlyPieceRecord& p : pieces) p.Write(b, f.version, f.magic);
+    f.block.pieceCount = static_cast<int>(pieces.size());
+    f.block.pieceBytes = b.bytes;
 }
 
 // A pleat (every sub-kind, every version): start and end point indices, the

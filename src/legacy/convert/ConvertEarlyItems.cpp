@@ -337,9 +337,8 @@ void EarlyText(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve
     const CPoint at = c.PlaceOld(CPoint(text->x, text->y), scale);
     CGDPPoint* anchor = c.NewGradedPiecePoint(
         piece, std::vector<CPoint>(static_cast<std::size_t>(c.GetStyle()->GetSizeCount()), at), points);
-    LOGFONT font = text->font;
-    font.lfHeight = c.Scaled(scale * font.lfHeight);
-    CStyleConverter::AddToPiece(piece, CGPatternText::CGPatternTextFromParams(piece, anchor, font, text->text));
+    // The height scaled, the width checked against a design file's range.
+    c.AddPieceText(piece, anchor, text->font, text->text, scale);
 }
 
 // Kind 29 (entries 0 to 6): tips e[0] and e[2], the waist e[3], the punch of

@@ -4,6 +4,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMessages.h"
@@ -23,9 +24,9 @@ struct CEarlyBlockReset {
     ~CEarlyBlockReset() { g_EarlyBlock.Reset(); }
 };
 
-// The old piece items read but not yet converted into the current model:
-// a file holding one is refused naming it, so that nothing it holds is
-// dropped unsaid (0 when every item converts).
+// The old piece items and early curve kinds read but not yet converted into
+// the current model: a file holding one is refused naming it, so that
+// nothing it holds is dropped unsaid (0 when every item converts).
 UINT UnconvertedItemName(const COldStyle& old) {
     for (POSITION pos = old.GetFirstPiecePosition(); pos;) {
         const COldPiece* piece = old.GetNextPiece(pos);
@@ -43,6 +44,25 @@ UINT UnconvertedItemName(const COldStyle& old) {
             default: break;
             }
         }
+    }
+    // The early pieces' V-darts (6), notches (13) and pleat lines (7, 18-20,
+    // 23-25) have no converter yet.
+    const auto& pieces = g_EarlyBlock.Pieces();
+    const COldEarlyPiece* piece = pieces.head;
+    for (int k = 0; k < pieces.count && piece; ++k) {
+        const COldEarlyCurve* curve = piece->GetFirstCurve();
+        for (int c = 0; c < piece->GetCurveCount() && curve; ++c) {
+            switch (curve->GetKind()) {
+            case 6: return IDS_OLD_NAME_DARTS;
+            case 13: return IDS_OLD_NAME_NOTCHES;
+            case 7: case 18: case 19: case 20: case 23: case 24: case 25: return IDS_OLD_NAME_PLEATS;
+            default: break;
+            }
+            curve = curve->next;
+            if (curve == piece->GetFirstCurve()) break;
+        }
+        piece = piece->next;
+        if (piece == pieces.head) break;
     }
     return 0;
 }

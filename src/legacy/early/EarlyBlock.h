@@ -84,6 +84,10 @@ public:
                     COldEarlyCurve** outCurve, COldCurveNode** outNode) const;
     // Back to the constructed state: pieces and partners deleted, sizes deleted.
     void Reset();
+    // After a block is read: kind-7 curves with a code-4 point off the outline
+    // are flagged; assistant lines take their line style from their head's extra value.
+    void FlagDetachedKind7();
+    void MoveLineStyles();
 
     const TEarlyRing<COldEarlyPiece>& Pieces() const { return m_pieces; }
     const TEarlyRing<COldEarlyPiece>& Partners() const { return m_partners; }

@@ -310,6 +310,20 @@ void COldEarlyCurve::NodeBounds(int shownSizes, int* minX, int* maxX, int* minY,
     }
 }
 
+void COldEarlyCurve::WidenCentre(COldCurveNode* centre, COldCurveNode* radiusRun, double radius, int skipSize,
+                                 int shownSizes, int* minX, int* maxX, int* minY, int* maxY) {
+    const int n = EarlySizeCount();
+    const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
+    for (int s = 0; s < n; ++s, size = size ? size->next : nullptr) {
+        const bool skip = skipSize >= 0 ? s == skipSize : s > 0 && (!shownSizes || !size || !size->shown);
+        if (skip) continue;
+        const COldCurveNode* c = RunNode(centre, s);
+        const double r = radiusRun ? RunNode(radiusRun, s)->x : radius;
+        EarlyWiden(RoundClamp(c->x - r), RoundClamp(c->y - r), minX, maxX, minY, maxY);
+        EarlyWiden(RoundClamp(c->x + r), RoundClamp(c->y + r), minX, maxX, minY, maxY);
+    }
+}
+
 void COldEarlyCurve13Base::GetSizeBounds(const COldEarlySize* size, int* a, int* b, int* c, int* d) const {
     NodeSizeBounds(EarlySizeIndex(size), false, a, b, c, d);
 }

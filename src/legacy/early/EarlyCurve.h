@@ -121,6 +121,13 @@ public:
     int IsBetween(COldCurveNode* a, COldCurveNode* b, COldCurveNode* c) const;
     // Kinds 13, 18, 23: points of code 1 with a reference mode field above 8.
     int CountReferenceNotchPoints() const;
+    // Closed curves: loops through a stored point lose their shorter way, far
+    // points go, and points within a millimetre of a neighbour merge (a point
+    // with seam parameters or an attachment mark stays); ends at three points.
+    int TidyPoints();
+    // A cut line's points closer than a millimetre to the one before, or at a
+    // spike (thresholds by the allowance's sign s), go.
+    void RemoveCutLineSpikes(int s);
     // Deletes every node (the curve stays, empty).
     void DeleteNodes() { m_nodes.DeleteAll(); }
 
@@ -140,6 +147,11 @@ protected:
     // Bounds over the points' positions in one size index, or in every size but one.
     void NodeSizeBounds(int sizeIndex, bool allButIt, int* minX, int* maxX, int* minY, int* maxY) const;
     void NodeBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const;
+    // Widens by a centre's run in the sizes taken (skipSize >= 0: all but it;
+    // else size 0 and, with shownSizes, the shown ones), each position by a
+    // radius: the size's node of radiusRun (its x) when given, else radius.
+    static void WidenCentre(COldCurveNode* centre, COldCurveNode* radiusRun, double radius, int skipSize,
+                            int shownSizes, int* minX, int* maxX, int* minY, int* maxY);
 
     int m_nKind = 0;
     TEarlyRing<COldCurveNode> m_nodes;

@@ -5,6 +5,7 @@
 #include "geometry/ViewTransform.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyDisplay.h"
+#include "legacy/early/EarlyDrawSupport.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyMath.h"
@@ -18,30 +19,9 @@
 #include <memory>
 #include <vector>
 
+using namespace early_draw;
+
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0x000000;
-
-// Sizes from the last back to size 0, shown ones only: fn(index, entry).
-void ShownSizesBackward(const std::function<void(int, const COldEarlySize&)>& fn) {
-    const int n = EarlySizeCount();
-    const COldEarlySize* first = g_EarlyBlock.GetFirstSize();
-    if (!first) return;
-    const COldEarlySize* s = first->previous;
-    for (int i = n - 1; i >= 0 && s; --i, s = s->previous)
-        if (s->shown) fn(i, *s);
-}
-
-CPoint Screen(const CViewTransform& view, int x, int y) { return view.ModelToScreen(CPoint(x, y)); }
-CPoint Base(double upp, int x, int y) { return CPoint(RoundClamp(x / upp), RoundClamp(y / upp)); }
-
-std::vector<CPoint> CacheOnScreen(const COldNodeList& list, const CViewTransform& view) {
-    std::vector<CPoint> pts;
-    const COldCurveNode* p = list.head;
-    for (int i = 0; i < list.count && p; ++i, p = p->next) pts.push_back(Screen(view, p->x, p->y));
-    return pts;
-}
 
 // The pen style of a line style (0-5); -1 for 6-15: the current pen draws.
 int StylePen(int style) {
@@ -73,55 +53,11 @@ void PlotStylePen(CPlotJob& job, int style) {
     }
 }
 
-// A pen selected for a scope and put back with the brush.
-class CPenScope {
-public:
-    CPenScope(CDC& dc, int style, COLORREF colour, bool nullBrush) : m_dc(dc) {
-        if (style >= 0) {
-            m_pen = std::make_unique<CPen>(style, 1, colour);
-            m_oldPen = dc.SelectObject(m_pen.get());
-        }
-        if (nullBrush) m_oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
-        m_brushSet = nullBrush;
-    }
-    CPenScope(CDC& dc, int style, COLORREF colour, COLORREF brush) : m_dc(dc) {
-        m_pen = std::make_unique<CPen>(style, 1, colour);
-        m_oldPen = dc.SelectObject(m_pen.get());
-        m_brush = std::make_unique<CBrush>(brush);
-        m_oldBrush = dc.SelectObject(m_brush.get());
-        m_brushSet = true;
-    }
-    ~CPenScope() {
-        if (m_pen) m_dc.SelectObject(m_oldPen);
-        if (m_brushSet && m_oldBrush) m_dc.SelectObject(m_oldBrush);
-    }
-    CPenScope(const CPenScope&) = delete;
-    CPenScope& operator=(const CPenScope&) = delete;
-
-private:
-    CDC& m_dc;
-    std::unique_ptr<CPen> m_pen;
-    std::unique_ptr<CBrush> m_brush;
-    CPen* m_oldPen = nullptr;
-    CBrush* m_oldBrush = nullptr;
-    bool m_brushSet = false;
-};
-
-// v + d for device coordinates, clamped: a far point stays an int.
-int Off(int v, int d) { return RoundClamp(static_cast<double>(v) + d); }
-
-void Cross(CDC& dc, CPoint p, int arm) {
-    dc.MoveTo(Off(p.x, -arm), p.y);
-    dc.LineTo(Off(p.x, arm + 1), p.y);
-    dc.MoveTo(p.x, Off(p.y, -arm));
-    dc.LineTo(p.x, Off(p.y, arm + 1));
-}
-
 // Styled polygon (closed) or polyline of each shown size's cache.
 void DrawStyledCache(const COldEarlySmoothCurve& c, CDC& dc, const CViewTransform& view, bool closed, int penStyle,
-                     bool skipCoincidentPair) {
+                     bool skipCoincidentPair, COLORREF background) {
     const int saved = dc.SaveDC();
-    dc.SetBkColor(g_EarlyBackColor);
+    dc.SetBkColor(background);
     ShownSizesBackward([&](int i, const COldEarlySize& size) {
         const COldNodeList* list = c.CacheList(i);
         if (!list || list->IsEmpty()) return;
@@ -135,14 +71,15 @@ void DrawStyledCache(const COldEarlySmoothCurve& c, CDC& dc, const CViewTransfor
     dc.RestoreDC(saved);
 }
 
-// The dotted or solid line through size 0's points and 3-pixel crosses.
-void DrawBaseOutline(const COldEarlyCurve& c, CDC& dc, double upp, bool closed, bool erase) {
+// The line (dotted, or solid when erasing or `solid`) through size 0's points
+// and 3-pixel crosses.
+void DrawBaseOutline(const COldEarlyCurve& c, CDC& dc, double upp, bool closed, bool erase, bool solid = false) {
     const COldCurveNode* h = c.GetHead();
     if (!h || upp == 0) return;
     const COLORREF colour = erase ? kWhite : kBlack;
     const COLORREF oldBk = dc.SetBkColor(kWhite);
     {
-        CPenScope pen(dc, erase ? PS_SOLID : PS_DOT, colour, false);
+        CPenScope pen(dc, erase || solid ? PS_SOLID : PS_DOT, colour, false);
         dc.MoveTo(Base(upp, h->x, h->y));
         const int steps = closed ? c.GetNodeCount() : c.GetNodeCount() - 1;
         const COldCurveNode* p = h;
@@ -263,7 +200,7 @@ void Crosses(const COldEarlyCurve& c, CDC& dc, double upp, int arm, bool erase, 
 // ---- 8 and 9: the assistant contour and line -------------------------------------------------
 
 void COldEarlyCurve8::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
-    DrawStyledCache(*this, dc, view, true, StylePen(styleWord & 0xF), false);
+    DrawStyledCache(*this, dc, view, true, StylePen(styleWord & 0xF), false, g_EarlyBackColor);
 }
 void COldEarlyCurve8::DrawAlt(CDC&, const CViewTransform&, COldEarlyPiece*) {}
 void COldEarlyCurve8::Plot(CPlotJob& job, const CViewTransform& view, COldEarlyPiece*) {
@@ -280,7 +217,7 @@ void COldEarlyCurve8::DrawBaseSelected(CDC& dc, double upp) { DrawBaseOutline(*t
 void COldEarlyCurve8::DrawBaseErase(CDC& dc, double upp) { DrawBaseOutline(*this, dc, upp, true, true); }
 
 void COldEarlyCurve9::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
-    DrawStyledCache(*this, dc, view, false, StylePen(styleWord & 0xF), true);
+    DrawStyledCache(*this, dc, view, false, StylePen(styleWord & 0xF), true, g_EarlyBackColor);
 }
 void COldEarlyCurve9::DrawBaseSelected(CDC& dc, double upp) { DrawBaseOutline(*this, dc, upp, false, false); }
 void COldEarlyCurve9::DrawBaseErase(CDC& dc, double upp) { DrawBaseOutline(*this, dc, upp, false, true); }
@@ -288,7 +225,7 @@ void COldEarlyCurve9::DrawBaseErase(CDC& dc, double upp) { DrawBaseOutline(*this
 // ---- 12 and 21: the derived and stored cut lines -------------------------------------------------
 
 void COldEarlyCurve12::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
-    if (g_EarlyShowDerived) DrawStyledCache(*this, dc, view, true, PS_DOT, false);
+    if (g_EarlyShowDerived) DrawStyledCache(*this, dc, view, true, PS_DOT, false, g_EarlyBackColor);
 }
 void COldEarlyCurve12::DrawAlt(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) { Draw(dc, view, piece); }
 void COldEarlyCurve12::Plot(CPlotJob&, const CViewTransform&, COldEarlyPiece*) {}
@@ -296,7 +233,7 @@ void COldEarlyCurve12::DrawBaseSelected(CDC&, double) {}
 void COldEarlyCurve12::DrawBaseErase(CDC&, double) {}
 
 void COldEarlyCurve21::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
-    if (g_EarlyShowDerived) DrawStyledCache(*this, dc, view, true, PS_DOT, false);
+    if (g_EarlyShowDerived) DrawStyledCache(*this, dc, view, true, PS_DOT, false, g_EarlyBackColor);
 }
 void COldEarlyCurve21::DrawAlt(CDC&, const CViewTransform&, COldEarlyPiece*) {}
 void COldEarlyCurve21::Plot(CPlotJob&, const CViewTransform&, COldEarlyPiece*) {}
@@ -472,4 +409,32 @@ void COldEarlyCurve29::Plot(CPlotJob& job, const CViewTransform& view, COldEarly
         });
     }
     for (auto& l : lists) l.DeleteAll();
+}
+
+// ---- 0: the outline -------------------------------------------------------------------------------
+
+void COldEarlyCurve0::Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece*) {
+    DrawStyledCache(*this, dc, view, true, PS_SOLID, false, kWhite);
+}
+void COldEarlyCurve0::DrawBaseSelected(CDC& dc, double upp) { DrawBaseOutline(*this, dc, upp, true, false, true); }
+void COldEarlyCurve0::DrawBaseErase(CDC& dc, double upp) { DrawBaseOutline(*this, dc, upp, true, true, true); }
+
+void COldEarlyCurve0::DrawFirstSize(CDC& dc, const CViewTransform& view, EFirstSizeFill fill) {
+    const COldEarlySize* first = g_EarlyBlock.GetFirstSize();
+    const COldNodeList* list = CacheList(0);
+    if (!first || !first->shown || !list || list->IsEmpty()) return;
+    const int saved = dc.SaveDC();
+    const COLORREF colour = static_cast<COLORREF>(first->color);
+    const std::vector<CPoint> pts = CacheOnScreen(*list, view);
+    if (fill == kHollowOnWhite) {
+        dc.SetBkColor(kWhite);
+        CPenScope pen(dc, PS_SOLID, colour, true);
+        dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+    } else {
+        const COLORREF inside = fill == kWhiteOnWhite ? kWhite : kBlack;
+        dc.SetBkColor(inside);
+        CPenScope pen(dc, PS_SOLID, colour, inside);
+        dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+    }
+    dc.RestoreDC(saved);
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -408,6 +409,58 @@ COldCurveNode* NewKeyNode(int kindWord, int x, int y) {
 }
 
 }  // namespace
+
+void FillEarlySplineRuns(COldNodeList* list) {
+    if (!list || list->count <= 2) return;
+    COldCurveNode* s = nullptr;
+    COldCurveNode* e = nullptr;
+    if (!FindEarlyCurveSpanAlt(*list, list->head, &s, &e)) return;
+    COldCurveNode* firstStart = s;
+    // Each run's spline nodes go in before the cursor; runs follow from each
+    // run's end until the first run's start comes round again (at most one
+    // run for each node the list held before any was inserted).
+    const int runs = list->count;
+    std::unordered_set<const COldCurveNode*> done;
+    for (int guard = 0; guard < runs; ++guard) {
+        std::vector<CEarlyKeyPoint> keys;
+        keys.reserve(static_cast<std::size_t>(list->count) + 1);
+        COldCurveNode* p = s;
+        for (int k = 0; k <= list->count; ++k) {
+            keys.push_back({p->kindWord, p->x, p->y});
+            if (k > 0 && p == e) break;
+            p = p->next;
+        }
+        const int closed = s == e && (s->Code() == 1 || s->Code() == 3) ? 1 : 0;
+        int made = 0;
+        COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, closed, &made);
+        COldCurveNode* cursor = s;
+        for (int k = 0; k < made && chain; ++k) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            // Every node but the spline's own stands for a node of the run.
+            if (n->kindWord != kOldIntermediate) {
+                cursor = cursor->next;
+                delete n;
+            } else {
+                n->previous = n->next = nullptr;
+                list->InsertBefore(cursor, n);
+            }
+        }
+        while (chain) {
+            COldCurveNode* n = chain;
+            chain = chain->next;
+            delete n;
+        }
+        COldCurveNode* ns = nullptr;
+        COldCurveNode* ne = nullptr;
+        // Each run once: the search from a run's end passes over corners that
+        // spline points follow now and may come to a run done before.
+        done.insert(s);
+        if (s == e || e == firstStart || !FindEarlyCurveSpanAlt(*list, e, &ns, &ne) || done.count(ns)) break;
+        s = ns;
+        e = ne;
+    }
+}
 
 COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int tolerance, int closed,
                                      int* outCount) {

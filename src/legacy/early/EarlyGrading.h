@@ -50,3 +50,9 @@ struct CEarlyKeyPoint {
 // system without solution give the key points alone. Out: the node count.
 COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, int tolerance, int closed,
                                      int* outCount);
+
+// Spline points of every run of a polyline (FindEarlyCurveSpanAlt's runs, from
+// the head until the first run's start comes round, each run once), each
+// inserted before the key point it precedes. Lists of fewer than three nodes
+// stay as they are.
+void FillEarlySplineRuns(COldNodeList* list);

@@ -55,7 +55,6 @@ void COldEarlyCurve9::Reverse() { ReversePoints(false); }
 
 void COldEarlyCurve10::CircleBounds(int skipSize, int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const {
     StartBounds(minX, maxX, minY, maxY);
-    const int n = EarlySizeCount();
     COldCurveNode* p = m_nodes.head;
     for (int i = 0; i < m_nodes.count && p; ++i, p = p->next) {
         if (!p->IsPoint()) continue;
@@ -63,15 +62,7 @@ void COldEarlyCurve10::CircleBounds(int skipSize, int shownSizes, int* minX, int
         COldCurveNode* r = p->next;
         for (int k = 0; k < m_nodes.count && r->Code() != kOldValueNode; ++k) r = r->next;
         if (r->Code() != kOldValueNode) continue;
-        const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
-        for (int s = 0; s < n; ++s, size = size ? size->next : nullptr) {
-            const bool skip = skipSize >= 0 ? s == skipSize : s > 0 && (!shownSizes || !size || !size->shown);
-            if (skip) continue;
-            const COldCurveNode* c = RunNode(p, s);
-            const double rad = RunNode(r, s)->x;
-            EarlyWiden(RoundClamp(c->x - rad), RoundClamp(c->y - rad), minX, maxX, minY, maxY);
-            EarlyWiden(RoundClamp(c->x + rad), RoundClamp(c->y + rad), minX, maxX, minY, maxY);
-        }
+        WidenCentre(p, r, 0, skipSize, shownSizes, minX, maxX, minY, maxY);
     }
 }
 void COldEarlyCurve10::GetSizeBounds(const COldEarlySize* size, int* a, int* b, int* c, int* d) const {
@@ -101,17 +92,70 @@ COldEarlyCurve26::~COldEarlyCurve26() { m_display.DeleteAll(); }
 
 void COldEarlyCurve26::BuildDisplayList() {
     m_display.DeleteAll();
+    m_hasDisplayList = false;
+    if (EarlySizeCount() < 1) return;
     m_hasDisplayList = true;
     COldCurveNode* p = m_nodes.head;
     for (int i = 0; i < m_nodes.count && p; ++i, p = p->next)
         if (p->IsPoint()) m_display.NewTail(p->x, p->y, p->kindWord, 0);
 }
-void COldEarlyCurve26::RebuildDisplayList() { BuildDisplayList(); }
+
+void COldEarlyCurve26::RebuildDisplayList() {
+    BuildDisplayList();
+    FillEarlySplineRuns(&m_display);
+}
 
 void COldEarlyCurve26::GetBounds(int, int* minX, int* maxX, int* minY, int* maxY) const {
+    if (!m_hasDisplayList || !g_EarlyShowSmooth || m_display.IsEmpty()) return;
     StartBounds(minX, maxX, minY, maxY);
     const COldCurveNode* p = m_display.head;
     for (int i = 0; i < m_display.count && p; ++i, p = p->next) EarlyWiden(p->x, p->y, minX, maxX, minY, maxY);
+    // Room for the curve's marks left of and above its points.
+    *minX = RoundClamp(double(*minX) - 900);
+    *minY = RoundClamp(double(*minY) - 300);
+}
+
+double COldEarlyCurve28::Measure(int sizeIndex, const COldEarlyPiece& piece) const {
+    const int n = EarlySizeCount();
+    COldCurveNode* n1 = m_nodes.head;
+    if (!n1 || m_nodes.count < 2 || sizeIndex < 0 || sizeIndex >= n) return 0;
+    COldCurveNode* n2 = n1->next;
+    const int t = type;
+    if ((t >= 1 && t <= 3) || (t >= 257 && t <= 259)) {
+        const COldCurveNode* a = n1;
+        const COldCurveNode* b = n2;
+        COldCurveNode* p1 = piece.FindPointOfKind(n1->x, n1->y, firstKind, nullptr);
+        COldCurveNode* p2 = piece.FindPointOfKind(n2->x, n2->y, secondKind, nullptr);
+        if (p1 && p2) {
+            a = RunNode(p1, sizeIndex);
+            b = RunNode(p2, sizeIndex);
+        }
+        const double dx = double(b->x) - a->x, dy = double(b->y) - a->y;
+        switch (t & 0xFF) {
+            case 1: return std::fabs(dx);
+            case 2: return std::fabs(dy);
+            default: return std::hypot(dx, dy);
+        }
+    }
+    if (t != 4 && t != 260) return 0;
+    const COldEarlySize* size = g_EarlyBlock.Sizes().At(sizeIndex);
+    COldEarlyCurve* c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount() && c; ++i, c = c->next) {
+        if (c->GetKind() != firstKind) continue;
+        auto* smooth = dynamic_cast<COldEarlySmoothCurve*>(c);
+        COldCurveNode* p1 = c->FindPointAt(n1->x, n1->y);
+        COldCurveNode* p2 = c->FindPointAt(n2->x, n2->y);
+        if (!smooth || !p1 || !p2) continue;
+        COldCurveNode* from = smooth->CacheNodeOfPoint(size, RunNode(p1, sizeIndex));
+        COldCurveNode* to = smooth->CacheNodeOfPoint(size, RunNode(p2, sizeIndex));
+        if (!from || !to) return 0;
+        double length = 0;
+        const COldCurveNode* q = from;
+        for (int k = 0; k < smooth->GetCacheCount(size) && q != to; ++k, q = q->next)
+            length += std::sqrt(EarlyDist2(q->x, q->y, q->next->x, q->next->y));
+        return length;
+    }
+    return 0;
 }
 
 COldEarlyCurve* NewEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarlyCurve* next) {

@@ -19,10 +19,6 @@
             : Base(n, previous, next) {}                                                    \
     };
 
-VL_EARLY_KIND(0, COldEarlyClosedCurve)
-VL_EARLY_KIND(1, COldEarlyCurve)
-VL_EARLY_KIND(2, COldEarlyCurve)
-VL_EARLY_KIND(4, COldEarlyCurve)
 VL_EARLY_KIND(18, COldEarlyCurve13Base)
 VL_EARLY_KIND(19, COldEarlyCurve6Base)
 VL_EARLY_KIND(23, COldEarlyCurve13Base)
@@ -56,11 +52,87 @@ VL_EARLY_DRAWN_KIND(25, COldEarlyCurve7Base)
 VL_EARLY_DRAWN_KIND(29, COldEarlyCurve)
 #undef VL_EARLY_DRAWN_KIND
 
+// The outline: the cache polygon of every shown size; no plot.
+class COldEarlyCurve0 : public COldEarlyClosedCurve {
+public:
+    explicit COldEarlyCurve0(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
+        : COldEarlyClosedCurve(0, previous, next) {}
+    void Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawAlt(CDC&, const CViewTransform&, COldEarlyPiece*) override {}
+    void Plot(CPlotJob&, const CViewTransform&, COldEarlyPiece*) override {}
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
+    // Size 0's polygon alone (when size 0 is shown), in its colour.
+    enum EFirstSizeFill { kHollowOnWhite, kWhiteOnWhite, kBlackOnBlack };
+    void DrawFirstSize(CDC& dc, const CViewTransform& view, EFirstSizeFill fill);
+};
+
+// The grain line: its start and the next point, heads by the piece's arrow
+// style (0 inwards at both ends, 1 outwards at the end, 2 outwards at both
+// ends, 3 double heads at both ends, others none).
+class COldEarlyCurve1 : public COldEarlyCurve {
+public:
+    explicit COldEarlyCurve1(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
+        : COldEarlyCurve(1, previous, next) {}
+    void Draw(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawAlt(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override { Draw(dc, view, piece); }
+    void Plot(CPlotJob& job, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
+    void GetSizeBounds(const COldEarlySize*, int* minX, int* maxX, int* minY, int* maxY) const override {
+        GetBounds(0, minX, maxX, minY, maxY);
+    }
+    // Size 0's ends and 20 mm heads at both, whatever the length and style.
+    void GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const override;
+};
+
+// Marks that are plotted and drawn on the screen only as base marks; their
+// bounds over every size but the given one.
+class COldEarlyPlottedCurve : public COldEarlyCurve {
+public:
+    using COldEarlyCurve::COldEarlyCurve;
+    void Draw(CDC&, const CViewTransform&, COldEarlyPiece*) override {}
+    void DrawAlt(CDC& dc, const CViewTransform& view, COldEarlyPiece* piece) override { Draw(dc, view, piece); }
+};
+
+// Holes (2) and drill holes (4): a centre run, then the radius node (x) and
+// the size node (x width, y height), both code 103. The shape is bits 8-11 of
+// the centre's word: 0 circle, 1 cross, 2 circle and cross, 3 circle and long
+// cross, 4 rectangle; 8 on a hole's centre marks the grain-line hole.
+class COldEarlyHoleCurve : public COldEarlyPlottedCurve {
+public:
+    using COldEarlyPlottedCurve::COldEarlyPlottedCurve;
+    void Plot(CPlotJob& job, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
+    void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const override;
+    void GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const override;
+
+private:
+    void HoleBounds(int skipSize, int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const;
+};
+class COldEarlyCurve2 : public COldEarlyHoleCurve {
+public:
+    explicit COldEarlyCurve2(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
+        : COldEarlyHoleCurve(2, previous, next) {}
+};
+class COldEarlyCurve4 : public COldEarlyHoleCurve {
+public:
+    explicit COldEarlyCurve4(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
+        : COldEarlyHoleCurve(4, previous, next) {}
+};
+
 // Buttonholes: pairs of points, and the style with its six lengths.
-class COldEarlyCurve3 : public COldEarlyCurve {
+class COldEarlyCurve3 : public COldEarlyPlottedCurve {
 public:
     explicit COldEarlyCurve3(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
-        : COldEarlyCurve(3, previous, next) {}
+        : COldEarlyPlottedCurve(3, previous, next) {}
+    void Plot(CPlotJob& job, const CViewTransform& view, COldEarlyPiece* piece) override;
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
+    // The points only (no bars, no radii).
+    void GetSizeBounds(const COldEarlySize* size, int* minX, int* maxX, int* minY, int* maxY) const override;
+    void GetBounds(int shownSizes, int* minX, int* maxX, int* minY, int* maxY) const override;
     int style = 0;
     int spareLength = 0;
     int barLength = 0;
@@ -135,6 +207,9 @@ public:
         GetBounds(0, minX, maxX, minY, maxY);
     }
     void GetBounds(int, int* minX, int* maxX, int* minY, int* maxY) const override;
+    // The text at its position in the early text font's height, black (erase: white).
+    void DrawBaseSelected(CDC& dc, double unitsPerPixel) override;
+    void DrawBaseErase(CDC& dc, double unitsPerPixel) override;
     virtual int TextQuery1(int, int, int, int) { return 0; }
     virtual int TextQuery2(int, int, int, int) { return 0; }
 
@@ -182,6 +257,10 @@ class COldEarlyCurve28 : public COldEarlyCurve {
 public:
     explicit COldEarlyCurve28(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
         : COldEarlyCurve(28, previous, next) {}
+    // The value in size index s: x, y or straight distance between the two
+    // points (types 1-3, 257-259), the length along a curve of the first kind
+    // holding both (4, 260); others 0.
+    double Measure(int sizeIndex, const COldEarlyPiece& piece) const;
     int type = 0;
     int firstKind = 0;
     int secondKind = 0;

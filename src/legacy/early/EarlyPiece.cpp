@@ -73,7 +73,10 @@ void COldEarlyPiece::FollowBounds(int oldMinX, int oldMinY, int oldMaxX, int old
 }
 
 void COldEarlyPiece::ComputeBounds(int boundsFlag) {
-    // The line-grading steps that run first come with the normalisation steps.
+    // Assistant lines first take their grading from the outline.
+    GradeLinesFromOutline();
+    ShareLineGrading();
+    NormaliseLineEnds();
     COldEarlyCurve* notches = nullptr;
     if (FindCurve(13, &notches) && (!notches->GetHead() || notches->GetNodeCount() <= 0)) RemoveCurve(notches);
     const int oMinX = minX, oMaxX = maxX, oMinY = minY, oMaxY = maxY;

@@ -64,9 +64,33 @@ public:
     // Caches of the smooth kinds rebuilt; the first and third point of every V-dart swapped.
     void RefreshCurves();
     void SwapDartEnds();
-    // The derived curves are rebuilt by the derived-curve builder; until it
-    // lands nothing changes.
-    int RebuildDerivedCurves(int) { return 1; }
+    // The cut line (kind 12) rebuilt from the outline's seam widths and
+    // corner types in every size (EarlyCutLine.cpp); full also drops the
+    // stored counterparts 21-25. 1 when built or nothing to do, 0 when no cut
+    // line of three points could be built. A piece with a kind-21 curve stays.
+    int RebuildDerivedCurves(int full);
+    // Of every run of consecutive seam parameter nodes of the outline all but the last go.
+    void DropRepeatedSeamNodes();
+
+    // Normalisation of a piece as read (EarlyNormalise.cpp): size copies for
+    // files with one node per point and their parameter codes; the outline's
+    // parameter codes of the other early files; closed curves tidied; packed
+    // parameter pairs (blocks below version 106); assistant-line ends with
+    // their reference nodes.
+    void ExpandPointRuns();
+    // ExpandPointRuns' code translation on the outline alone, no copies made.
+    void TranslateOutlineParameterCodes();
+    void TranslateParameterCodes();
+    void TidyCurves();
+    void PackParameterPairs();
+    void NormaliseLineEnds();
+    // Assistant-line anchors of attachment style 3 take the outline's grading
+    // (a point of the outline there, else the outline's segment within 2 mm),
+    // then other lines' points at the same place; ungraded ones share a graded
+    // point at their place. Both do nothing with one size.
+    void GradeLinesFromOutline();
+    void PropagateLineGrading(COldEarlyCurve* line, COldCurveNode* point);
+    void ShareLineGrading();
 
     // Small queries and edits shared by the reader, the derived curves and the
     // pleat conversion.

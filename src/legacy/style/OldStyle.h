@@ -28,6 +28,8 @@
 #include <vector>
 
 class CArchive;
+class COldCellCharge;
+class COldEarlyPiece;
 
 using COldMeasureList = CList<COldMeasure*>;
 
@@ -329,9 +331,17 @@ private:
     template <class OnElement, class OnPiece>
     void ChangeOf(int removing, int notify, OnElement&& onElement, OnPiece&& onPiece);
     void ReadBody(CArchive& ar, unsigned long long fileBytes);
-    // The block behind the full content of files from version 150 on: read
-    // while it holds no early piece, refused by name otherwise.
-    void ReadEarlyBlock(CArchive& ar);
+    // The block behind the full content of files from version 150 on, into
+    // g_EarlyBlock (OldEarlyRead.cpp): 1, or a refusal thrown with the block
+    // reset. magic is the file's first word.
+    int ReadEarlyBlock(CArchive& ar, int version, DWORD magic);
+    // One piece record into a new piece (number counts from 1 for messages);
+    // what it makes is charged to cells when given.
+    int ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int version, int number = 1,
+                       COldCellCharge* cells = nullptr);
+    // The checks of a piece read from the block against its outline: notches
+    // revalidated, a hole curve whose first code is above 5 removed.
+    static void CheckEarlyOutline(COldEarlyPiece& piece);
     void DeleteElementNow(COldElement* e, POSITION pos);
     // Steps of deleting an element nothing uses (OldStyleEdit.cpp).
     void DeleteUnused(COldElement* e);
@@ -352,6 +362,7 @@ private:
     int m_nSecondId = 1;
     int m_nLegacy = 0;
     int m_nVersion = 162;
+    DWORD m_nReadMagic = 0;  // the first word of the file being read
     int m_nMode = 1;
     int m_nScale = 100;
     int m_bClearing = 0;

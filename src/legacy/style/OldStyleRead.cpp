@@ -7,6 +7,7 @@
 // refusal.
 #include "legacy/early/EarlyClone.h"
 #include "legacy/style/OldMessages.h"
+#include "legacy/style/OldReadCharge.h"
 #include "legacy/style/OldStyle.h"
 
 #include "model/file/ReadMessages.h"
@@ -51,26 +52,6 @@ void ReadFont(CArchive& ar, LOGFONT& font) {
     font.SetFaceName(ar.ReadCString());
 }
 
-// The cells charged so far against the design readers' limits.
-class CCellCharge {
-public:
-    CCellCharge(int sizes, unsigned long long fileBytes)
-        : m_sizes(static_cast<unsigned long long>(std::max(sizes, 1))), m_sizeCount(sizes), m_bytes(fileBytes) {}
-    void Charge(int count) {
-        m_cells += static_cast<unsigned long long>(std::max(count, 0));
-        if (m_cells > kMaxReadCells / m_sizes)
-            Refuse(IDS_READ_TOO_MANY_CELLS, {std::to_string(m_sizeCount), std::to_string(kMaxReadCells)});
-        if (m_cells > kReadCellsPerByte * m_bytes / m_sizes)
-            Refuse(IDS_READ_CELLS_PER_BYTE, {std::to_string(m_sizeCount), std::to_string(kReadCellsPerByte)});
-    }
-
-private:
-    unsigned long long m_sizes;
-    int m_sizeCount;
-    unsigned long long m_bytes;
-    unsigned long long m_cells = 0;
-};
-
 }  // namespace
 
 int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
@@ -80,6 +61,7 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
     try {
         DWORD magic = 0;
         ar >> magic;
+        m_nReadMagic = magic;
         if (magic != kOldMagicEarly1 && magic != kOldMagicEarly2 && magic != kOldMagicFull &&
             magic != kOldMagicSkipped1 && magic != kOldMagicSkipped2) {
             read = CReadResult{0};
@@ -179,7 +161,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
     GetSizeAt(base)->SetBase(1);
     if (m_nScale <= 0) Refuse(IDS_OLD_SCALE_NOT_POSITIVE, {std::to_string(m_nScale)});
 
-    CCellCharge cells(sizes, fileBytes);
+    COldCellCharge cells(sizes, fileBytes);
     int measures = 0;
     ar >> measures;
     if (measures > 0) {
@@ -274,27 +256,7 @@ void COldStyle::ReadBody(CArchive& ar, unsigned long long fileBytes) {
     }
     Purge();
     EndLoadIndex();
-    // The early-piece block holds nothing this version keeps: reset it.
-    if (v >= 150) ReadEarlyBlock(ar);
+    if (v >= 150) ReadEarlyBlock(ar, v, m_nReadMagic);
     if (m_nLegacy && m_nMode != 1)
         for (COldPiece* p : m_lstPieces) p->SetStoredFlags(0, 0);
-}
-
-void COldStyle::ReadEarlyBlock(CArchive& ar) {
-    ResetEarlyBlock();
-    int unitsPerMM = 0, pieces = 0, sizes = 0;
-    ar >> unitsPerMM;
-    for (int i = 0; i < 5; ++i) ar.ReadCString();
-    ar >> pieces >> sizes;
-    if (sizes > 0) {
-        // A name of one byte at least, two grade values and the colour.
-        ar.CheckCount(sizes, 1 + 8 + 8 + 4);
-        for (int i = 0; i < sizes; ++i) {
-            ar.ReadCString();
-            double first = 0.0, second = 0.0;
-            DWORD color = 0;
-            ar >> first >> second >> color;
-        }
-    }
-    if (pieces > 0) RefuseNotYet(IDS_OLD_NAME_EARLY_PIECES);
 }

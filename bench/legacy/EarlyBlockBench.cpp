@@ -1,0 +1,103 @@
+// The early-piece block of a full design file: 200 pieces, each a 500-point
+// outline in 12 sizes (smooth runs between graded corners, seam parameters
+// on every tenth point), read and normalised beside an fread of the same
+// bytes (the ratio); and the cut line of one such piece rebuilt.
+#include "../../tests/legacy/OldRecordWriter.h"
+
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyPiece.h"
+#include "legacy/style/OldStyle.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kSizes = 12;
+
+std::vector<BYTE> BenchBlockFile() {
+    COldFile f;
+    f.block.sizes.clear();
+    for (int s = 0; s < kSizes; ++s) f.block.sizes.push_back({"S" + std::to_string(s), double(s), 0.0, 0u});
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord outline;
+    outline.kind = 0;
+    for (int i = 0; i < 500; ++i) {
+        const double a = 2 * M_PI * i / 500;
+        const int x = static_cast<int>(50000 * std::cos(a)), y = static_cast<int>(30000 * std::sin(a));
+        const int code = i % 10 == 0 ? 0 : 1;
+        for (int s = 0; s < kSizes; ++s)
+            outline.nodes.push_back({s == 0 ? code : 64, x + s * (x / 100), y + s * (y / 100), 0, s == 0 ? 1u + i : 0u});
+        if (i % 10 == 0) outline.nodes.push_back({128, (1000 << 16) | 1000, i % 22, 0, 0});
+    }
+    p.curves = {outline};
+    std::vector<COldEarlyPieceRecord> pieces;
+    for (int k = 0; k < 200; ++k) {
+        p.id = 1000u + static_cast<unsigned>(k);
+        pieces.push_back(p);
+    }
+    SetEarlyPieces(f, pieces);
+    return f.Write();
+}
+
+void BM_EarlyBlockRead(benchmark::State& state) {
+    const std::vector<BYTE> bytes = BenchBlockFile();
+    for (auto _ : state) {
+        COldStyle style("", "", "", "", "", LOGFONT{}, 162, 1, 100);
+        CMemFile file(bytes.data(), bytes.size());
+        CArchive ar(&file, CArchive::load);
+        int kind = 0;
+        COldStyleGuard guard(&style);
+        if (style.Read(ar, kind, nullptr) != 1 || g_EarlyBlock.Pieces().count != 200) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(g_EarlyBlock.Pieces().count);
+    }
+    g_EarlyBlock.Reset();
+}
+BENCHMARK(BM_EarlyBlockRead)->Unit(benchmark::kMillisecond);
+
+// The cut line of the block's first piece rebuilt in every size (corner types
+// 0-21 at the graded corners, smooth runs between them).
+void BM_EarlyRebuildDerivedCurves(benchmark::State& state) {
+    const std::vector<BYTE> bytes = BenchBlockFile();
+    COldStyle style("", "", "", "", "", LOGFONT{}, 162, 1, 100);
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    int kind = 0;
+    COldStyleGuard guard(&style);
+    if (style.Read(ar, kind, nullptr) != 1) state.SkipWithError("not read");
+    COldEarlyPiece* piece = g_EarlyBlock.GetPieceAt(0);
+    for (auto _ : state)
+        if (piece->RebuildDerivedCurves(1) != 1) state.SkipWithError("no cut line");
+    g_EarlyBlock.Reset();
+}
+BENCHMARK(BM_EarlyRebuildDerivedCurves)->Unit(benchmark::kMillisecond);
+
+// The peer of the read: the same bytes from a file with fread.
+void BM_EarlyBlockFread(benchmark::State& state) {
+    const std::vector<BYTE> bytes = BenchBlockFile();
+    const std::string path = (std::filesystem::temp_directory_path() / "early_block_bench.bin").string();
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    std::vector<BYTE> buffer(bytes.size());
+    for (auto _ : state) {
+        FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) {
+            state.SkipWithError("no file");
+            break;
+        }
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
+        std::fclose(in);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_EarlyBlockFread)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

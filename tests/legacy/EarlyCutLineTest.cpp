@@ -1,0 +1,209 @@
+// The cut line derived from an early outline's seam widths and corner types,
+// in every size.
+#include "EarlyFixtures.h"
+
+#include "legacy/early/EarlyKinds.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using XY = std::pair<int, int>;
+
+class EarlyCutLineTest : public CEarlyFixture {
+protected:
+    void SetUp() override {
+        CEarlyFixture::SetUp();
+        MakeSizes(3);
+        g_EarlyBlock.SetUnitsPerMM(100);
+    }
+    static int Widths(int leaving, int arriving) {
+        return static_cast<int>((static_cast<unsigned>(arriving & 0xFFFF) << 16) | (leaving & 0xFFFF));
+    }
+    // A 100 mm square running counter-clockwise (y up), its far corner
+    // growing by 2 mm a size; each point's seam parameters (x, y) when given
+    // (a y below 0: none).
+    static COldEarlyCurve0* Square(COldEarlyPiece& piece, const std::vector<std::pair<int, int>>& params) {
+        auto* outline = new COldEarlyCurve0();
+        const std::vector<CEarlyPointSpec> pts = {{0, {{0, 0}}},
+                                                  {0, {{10000, 0}, {10200, 0}, {10400, 0}}},
+                                                  {0, {{10000, 10000}, {10200, 10200}, {10400, 10400}}},
+                                                  {0, {{0, 10000}, {0, 10200}, {0, 10400}}}};
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            AddRun(*outline, pts[i]);
+            if (i < params.size() && params[i].second >= 0)
+                outline->NewTail(params[i].first, params[i].second, kOldParameterNode, 0);
+        }
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        return outline;
+    }
+    static COldEarlyCurve* Cut(const COldEarlyPiece& piece) {
+        COldEarlyCurve* c = nullptr;
+        return piece.FindCurve(12, &c) ? c : nullptr;
+    }
+    static std::vector<XY> Size(const COldEarlyCurve& c, int k) {
+        std::vector<XY> out;
+        COldCurveNode* p = c.GetHead();
+        for (int i = 0; i < c.GetNodeCount(); ++i, p = p->next)
+            if (p->IsPoint()) {
+                const COldCurveNode* q = COldEarlyCurve::RunNode(p, k);
+                out.emplace_back(q->x, q->y);
+            }
+        return out;
+    }
+};
+
+TEST_F(EarlyCutLineTest, SquareAtTenMillimetresInEverySize) {
+    COldEarlyPiece piece;
+    const int w = Widths(1000, 1000);
+    Square(piece, {{w, 6}, {w, 6}, {w, 6}, {w, 6}});
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    const COldEarlyCurve* cut = Cut(piece);
+    ASSERT_NE(cut, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        const int g = 200 * k;
+        EXPECT_EQ(Size(*cut, k), (std::vector<XY>{{-1000, -1000}, {11000 + g, -1000}, {11000 + g, 11000 + g}, {-1000, 11000 + g}}))
+            << k;
+    }
+    // Rebuilt again: one cut line, the same.
+    EXPECT_EQ(piece.RebuildDerivedCurves(1), 1);
+    EXPECT_EQ(piece.GetCurveCount(), 2);
+}
+
+TEST_F(EarlyCutLineTest, CasesOfTheRebuild) {
+    // No widths: the parameter nodes go and no cut line is built.
+    {
+        COldEarlyPiece piece;
+        COldEarlyCurve0* outline = Square(piece, {{0, 6}, {0, 6}});
+        EXPECT_EQ(piece.RebuildDerivedCurves(1), 1);
+        EXPECT_EQ(Cut(piece), nullptr);
+        EXPECT_EQ(outline->GetNodeCount(), 4 * 3);
+    }
+    // A stored cut line: nothing changes.
+    {
+        COldEarlyPiece piece;
+        Square(piece, {{Widths(1000, 1000), 6}});
+        COldEarlyCurve* stored = new COldEarlyCurve21();
+        piece.AddCurve(stored);
+        EXPECT_EQ(piece.RebuildDerivedCurves(1), 1);
+        EXPECT_EQ(Cut(piece), nullptr);
+        EXPECT_EQ(piece.GetCurveCount(), 2);
+    }
+    // Type 0 at the second corner: the cut line reaches the vertex and steps out.
+    {
+        COldEarlyPiece piece;
+        const int w = Widths(1000, 1000);
+        Square(piece, {{w, 6}, {w, 0}, {w, 6}, {w, 6}});
+        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
+        const std::vector<XY> first = Size(*Cut(piece), 0);
+        EXPECT_NE(std::find(first.begin(), first.end(), XY(10000, 0)), first.end());
+        EXPECT_NE(std::find(first.begin(), first.end(), XY(11000, 0)), first.end());
+        const std::vector<XY> last = Size(*Cut(piece), 2);
+        EXPECT_NE(std::find(last.begin(), last.end(), XY(10400, 0)), last.end());
+    }
+    // Widths between two points with parameters follow the length: halfway
+    // from a leaving 1 mm to an arriving 3 mm the allowance is 2 mm.
+    {
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        AddRun(*outline, {0, {{0, 0}}});
+        outline->NewTail(Widths(100, 100), 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{5000, 0}}});
+        AddRun(*outline, {0, {{10000, 0}}});
+        outline->NewTail(Widths(300, 300), 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{10000, 10000}}});
+        outline->NewTail(Widths(300, 300), 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{0, 10000}}});
+        outline->NewTail(Widths(100, 100), 6, kOldParameterNode, 0);
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
+        const std::vector<XY> first = Size(*Cut(piece), 0);
+        EXPECT_NE(std::find(first.begin(), first.end(), XY(5000, -200)), first.end());
+    }
+    // Fewer than three points left: no cut line, result 0.
+    {
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        AddRun(*outline, {0, {{0, 0}}});
+        outline->NewTail(Widths(1000, 1000), 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{10, 10}}});
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        EXPECT_EQ(piece.RebuildDerivedCurves(1), 0);
+        EXPECT_EQ(Cut(piece), nullptr);
+    }
+}
+
+TEST_F(EarlyCutLineTest, InwardAllowanceAndTheStepOnAStraightRun) {
+    // Inward, every point with its own parameters: no local width forms, nothing is cleaned up.
+    {
+        COldEarlyPiece piece;
+        const int w = Widths(-1000, -1000);
+        Square(piece, {{w, 6}, {w, 6}, {w, 6}, {w, 6}});
+        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
+        for (int k = 0; k < 3; ++k) {
+            const int g = 200 * k;
+            EXPECT_EQ(Size(*Cut(piece), k), (std::vector<XY>{{1000, 1000}, {9000 + g, 1000}, {9000 + g, 9000 + g}, {1000, 9000 + g}}))
+                << k;
+        }
+    }
+    // A straight-run vertex with two widths steps perpendicularly (type 11), whatever its stored type.
+    {
+        COldEarlyPiece piece;
+        auto* outline = new COldEarlyCurve0();
+        const int w = Widths(1000, 1000);
+        AddRun(*outline, {0, {{0, 0}}});
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{5000, 0}}});
+        outline->NewTail(Widths(500, 1000), 7, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{10000, 0}}});
+        outline->NewTail(Widths(500, 500), 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{10000, 10000}}});
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+        AddRun(*outline, {0, {{0, 10000}}});
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+        ASSERT_NE(Cut(piece), nullptr);
+        const std::vector<XY> first = Size(*Cut(piece), 0);
+        const auto step = std::find(first.begin(), first.end(), XY(5000, -1000));
+        ASSERT_NE(step, first.end());
+        ASSERT_NE(step + 1, first.end());
+        EXPECT_EQ(*(step + 1), XY(5000, -500));
+    }
+}
+
+TEST_F(EarlyCutLineTest, ALoopCollapsesOntoTheCrossing) {
+    // A slit 2 mm wide and 40 mm deep in the top edge: its 10 mm allowances
+    // cross above it, and the cut line runs straight over the slit instead
+    // of looping out to the slit's far mitre, in every size.
+    COldEarlyPiece piece;
+    auto* outline = new COldEarlyCurve0();
+    const int w = Widths(1000, 1000);
+    for (const XY& p : std::vector<XY>{{0, 0}, {10000, 0}, {10000, 10000}, {5100, 10000}, {5000, 6000}, {4900, 10000}, {0, 10000}}) {
+        AddRun(*outline, {0, {p}});
+        outline->NewTail(w, 6, kOldParameterNode, 0);
+    }
+    COldEarlyCurve* c = outline;
+    piece.AddCurve(c);
+    outline->RebuildCache();
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    ASSERT_NE(Cut(piece), nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Size(*Cut(piece), k),
+                  (std::vector<XY>{{-1000, -1000}, {11000, -1000}, {11000, 11000}, {5875, 11000}, {-1000, 11000}}))
+            << k;  // the slit's corners overlap on the top allowance: the loop between them collapses
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The early-piece block of full design files read into g_EarlyBlock: every
+// record field by version, the kind tails, the steps after each piece, and
+// damage refused with the block left empty.
+#include "EarlyFixtures.h"
+#include "OldReaderFixture.h"
+
+#include "legacy/early/EarlyKinds.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class EarlyReadTest : public CEarlyFixture {
+protected:
+    // A graded point over the block's three sizes: size i moved by i x grade.
+    static std::vector<COldEarlyNodeRecord> Pt(int word, int x, int y, int gx = 0, int gy = 0, std::uint32_t id = 0) {
+        std::vector<COldEarlyNodeRecord> out;
+        for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : kOldSizeCopy, x + i * gx, y + i * gy, 0, i == 0 ? id : 0});
+        return out;
+    }
+    static COldEarlyCurveRecord Curve(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+        COldEarlyCurveRecord c;
+        c.kind = kind;
+        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+        return c;
+    }
+    static COldEarlyCurveRecord Square(int size = 10000) {
+        return Curve(0, {Pt(0, 0, 0, 0, 0, 101), Pt(0, size, 0, 100, 0, 102), Pt(0, size, size, 100, 100, 103),
+                         Pt(0, 0, size, 0, 100, 104)});
+    }
+    static COldFile File(int version, const std::vector<COldEarlyPieceRecord>& pieces) {
+        COldFile f;
+        f.version = version;
+        SetEarlyPieces(f, pieces);
+        return f;
+    }
+    static bool BlockEmpty() { return g_EarlyBlock.Pieces().count == 0 && g_EarlyBlock.GetSizeCount() == 0; }
+    static COldEarlyCurve* CurveAt(const COldEarlyPiece& piece, int index) {
+        COldEarlyCurve* c = piece.GetFirstCurve();
+        for (int i = 0; i < index; ++i) c = c->next;
+        return c;
+    }
+};
+
+TEST_F(EarlyReadTest, ReadsAPieceWithEveryKindTailAtTheNewestVersion) {
+    COldEarlyPieceRecord p;
+    p.arrow = 4;  // outside 0-3: 2
+    COldEarlyCurveRecord grain = Curve(1, {Pt(0, 2000, 5000, 0, 50), Pt(0, 8000, 5000, 100, 50)});
+    COldEarlyCurveRecord contour = Curve(14, {Pt(0, 1000, 1000), Pt(0, 3000, 1000), Pt(0, 3000, 3000)});
+    contour.curveWord = 66;
+    COldEarlyCurveRecord line = Curve(9, {Pt(0, 1000, 8000), Pt(0, 4000, 8000)});
+    line.styleWord = 2;
+    line.extraWord = 5;
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.x = 500;
+    text.y = 600;
+    text.text = std::string("Back\0ignored", 12);
+    COldEarlyCurveRecord emptyText;
+    emptyText.kind = 11;
+    COldEarlyCurveRecord buttons = Curve(3, {Pt(0, 5000, 2000), Pt(0, 5000, 4000)});
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{1, 200, 300, 0, 0}}, {{1, 400, 100, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    smooth.extra26 = COldEarlyNodeRecord{3, 70, 80};
+    COldEarlyCurveRecord measure = Curve(28, {{{0, 0, 0}}, {{0, 10000, 0}}});
+    p.curves = {Square(), grain, contour, line, text, emptyText, buttons, smooth, measure};
+    const COldRead r = ReadOld(File(164, {p}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    EXPECT_EQ(r.kind, 2);
+    ASSERT_EQ(g_EarlyBlock.Pieces().count, 1);
+    EXPECT_EQ(g_EarlyBlock.version, 122);
+    EXPECT_EQ(g_EarlyBlock.GetUnitsPerMM(), 100);
+    EXPECT_EQ(g_EarlyBlock.texts[4], "B5");
+    EXPECT_EQ(g_EarlyBlock.GetSizeCount(), 3);
+    const COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+    EXPECT_EQ(piece.identifier, 31);
+    EXPECT_EQ(piece.stateWord, 1);
+    EXPECT_FLOAT_EQ(piece.rotation, 0.5f);
+    EXPECT_EQ(piece.flipHorizontal, 1);
+    EXPECT_EQ(piece.reserved[2], 33);
+    EXPECT_EQ(piece.storedInt2, 42);
+    EXPECT_EQ(piece.text3, "Cotton");
+    EXPECT_EQ(piece.countText, "2");
+    EXPECT_EQ(piece.materialText, "Denim");
+    EXPECT_EQ(piece.grainArrowStyle, 2);
+    EXPECT_DOUBLE_EQ(piece.fourthAttribute, 6.5);
+    EXPECT_EQ(piece.fifthAttribute, 7);
+    EXPECT_EQ(piece.refX, 0);
+    EXPECT_EQ(piece.refY, 0);
+    // The empty text is dropped; every other curve in file order.
+    ASSERT_EQ(piece.GetCurveCount(), 8);
+    const int kinds[] = {0, 1, 8, 9, 11, 3, 26, 28};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(CurveAt(piece, i)->GetKind(), kinds[i]) << i;
+    EXPECT_EQ(CurveAt(piece, 2)->styleWord, 0);  // stored as 14: no style word
+    EXPECT_EQ(CurveAt(piece, 2)->storedValue, 66);
+    EXPECT_EQ(CurveAt(piece, 3)->styleWord, 2);
+    EXPECT_EQ(CurveAt(piece, 3)->secondStoredValue, 5);
+    const auto* t = static_cast<const COldEarlyCurve11*>(CurveAt(piece, 4));
+    EXPECT_EQ(t->text, "Back");
+    EXPECT_EQ(t->x, 500);
+    EXPECT_EQ(t->font.FaceName(), "Kai");
+    EXPECT_EQ(t->font.lfHeight, -120);
+    const auto* b = static_cast<const COldEarlyCurve3*>(CurveAt(piece, 5));
+    EXPECT_EQ(std::vector<int>({b->style, b->tackLength, b->width, b->spareLength, b->eyeRadius, b->innerRadius,
+                                b->barLength}),
+              std::vector<int>({16, 500, 300, 0, 250, 100, 600}));
+    const auto* s = static_cast<const COldEarlyCurve26*>(CurveAt(piece, 6));
+    EXPECT_EQ(s->arrays[0], std::vector<int>({1, 4, 7}));
+    EXPECT_EQ(s->arrays[2], std::vector<int>({3, 6, 9}));
+    ASSERT_TRUE(s->extraNode);
+    EXPECT_EQ(s->extraNode->x, 70);
+    EXPECT_EQ(s->wordA, 9);
+    EXPECT_TRUE(s->HasDisplayList());  // refreshed after the read
+    const auto* m = static_cast<const COldEarlyCurve28*>(CurveAt(piece, 7));
+    EXPECT_EQ(m->type, 3);
+    EXPECT_EQ(m->name, "Hip");
+    EXPECT_DOUBLE_EQ(m->Measure(1, piece), 10100);  // between the outline points' size-1 copies
+    // Caches are current: the outline's third size is graded.
+    auto* outline = static_cast<COldEarlyClosedCurve*>(CurveAt(piece, 0));
+    std::vector<CPoint> ring;
+    outline->GetCachePolyline(g_EarlyBlock.GetLastSize(), ring);
+    EXPECT_NE(std::find(ring.begin(), ring.end(), CPoint(10200, 10200)), ring.end());
+}
+
+TEST_F(EarlyReadTest, FieldsByVersion) {
+    struct {
+        int version;
+        int styleWord;   // kind 8's, stored 2
+        int extraWord;   // kind 9's, stored 5
+        int reserved3;
+        int stored1;
+        const char* count;
+        int copyWord;    // a notch copy's word after its point 0x301
+    } cases[] = {
+        {150, 0, 0, 0, 0, "7", 0x340},    {151, 2, 0, 0, 0, "7", 0x340},   {154, 2, 0, 33, 0, "7", 0x340},
+        {156, 2, 0, 33, 0, "7", 0x40},    {159, 2, 5, 33, 0, "7", 0x40},   {160, 2, 5, 33, 41, "7", 0x40},
+        {161, 2, 5, 33, 41, "7", 0x40},   {162, 2, 5, 33, 41, "7 pairs", 0x40}, {164, 2, 5, 33, 41, "7 pairs", 0x40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        COldEarlyPieceRecord p;
+        p.count = 7;
+        p.countText = "7 pairs";
+        COldEarlyCurveRecord contour = Curve(8, {Pt(0, 0, 0), Pt(0, 3000, 0), Pt(0, 3000, 3000)});
+        contour.styleWord = 2;
+        COldEarlyCurveRecord line = Curve(9, {Pt(0, 0, 5000), Pt(0, 3000, 5000)});
+        line.extraWord = 5;
+        COldEarlyCurveRecord notches = Curve(18, {Pt(0x301, 10, 10), Pt(0, 20, 20)});
+        p.curves = {Square(), contour, line, notches};
+        const COldRead r = ReadOld(File(c.version, {p}));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        const COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+        EXPECT_EQ(CurveAt(piece, 1)->styleWord, c.styleWord);
+        EXPECT_EQ(CurveAt(piece, 2)->secondStoredValue, c.extraWord);
+        EXPECT_EQ(piece.reserved[2], c.reserved3);
+        EXPECT_EQ(piece.storedInt1, c.stored1);
+        EXPECT_EQ(piece.countText, c.count);
+        EXPECT_EQ(CurveAt(piece, 3)->GetHead()->next->kindWord, c.copyWord);
+        EXPECT_EQ(g_EarlyBlock.version, 122);
+    }
+}
+
+TEST_F(EarlyReadTest, OutlineChecksAndRepeatedLines) {
+    COldEarlyPieceRecord p;
+    // A hole curve whose first code is above 5 goes; the drill holes then stay.
+    COldEarlyCurveRecord holes = Curve(2, {Pt(6, 100, 100)});
+    COldEarlyCurveRecord drills = Curve(4, {Pt(0, 200, 200)});
+    COldEarlyCurveRecord line = Curve(9, {Pt(0, 0, 5000), Pt(0, 3000, 5000)});
+    COldEarlyCurveRecord again = Curve(9, {Pt(0, 1, 5001), Pt(0, 3001, 4999)});  // within 2 units: repeated
+    p.curves = {Square(), holes, drills, line, again};
+    const COldRead r = ReadOld(File(164, {p}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+    ASSERT_EQ(piece.GetCurveCount(), 3);
+    EXPECT_EQ(CurveAt(piece, 1)->GetKind(), 4);
+    EXPECT_EQ(CurveAt(piece, 2)->GetKind(), 9);
+    // A piece without outline keeps its reference point unset.
+    COldEarlyPieceRecord bare;
+    bare.curves = {drills};
+    ReadOld(File(164, {bare}));
+    EXPECT_EQ(g_EarlyBlock.GetPieceAt(0)->refX, -2147483647);
+}
+
+TEST_F(EarlyReadTest, DamageIsRefusedAndLeavesTheBlockEmpty) {
+    const std::string damaged = "This old design file is damaged or incomplete and cannot be read.";
+    struct Case {
+        const char* what;
+        void (*edit)(COldFile&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"kind 30", [](COldFile& f) {
+             COldEarlyPieceRecord p;
+             p.curves = {Square(), Curve(30, {})};
+             SetEarlyPieces(f, {p});
+         },
+         "This old design file is damaged: early piece 1 holds a curve of the unknown kind 30."},
+        {"kind -1", [](COldFile& f) {
+             COldEarlyPieceRecord p;
+             p.curves = {Curve(-1, {})};
+             SetEarlyPieces(f, {p});
+         },
+         "This old design file is damaged: early piece 1 holds a curve of the unknown kind -1."},
+        {"no sizes", [](COldFile& f) {
+             f.block.sizes.clear();
+             SetEarlyPieces(f, {COldEarlyPieceRecord{}});
+         },
+         "This old design file is damaged: its early-piece block holds pieces but no sizes."},
+        {"units 0", [](COldFile& f) { f.block.unitsPerMM = 0; }, ""},
+        {"units -5", [](COldFile& f) { f.block.unitsPerMM = -5; }, ""},
+        {"units 10001", [](COldFile& f) { f.block.unitsPerMM = 10001; }, ""},
+        {"piece count bomb", [](COldFile& f) {
+             SetEarlyPieces(f, {COldEarlyPieceRecord{}});
+             f.block.pieceCount = 0x7FFFFFFF;
+         },
+         ""},
+        {"curve count bomb", [](COldFile& f) {
+             COldEarlyPieceRecord p;
+             p.curveCount = 0x7FFFFFFF;
+             SetEarlyPieces(f, {p});
+         },
+         ""},
+        {"node count bomb", [](COldFile& f) {
+             COldEarlyPieceRecord p;
+             COldEarlyCurveRecord c = Square();
+             c.nodeCount = 0x10000000;
+             p.curves = {c};
+             SetEarlyPieces(f, {p});
+         },
+         ""},
+        {"sizes times curves", [](COldFile& f) {
+             f.block.sizes.assign(20000, COldEarlySizeRecord{"", 0, 0, 0});
+             COldEarlyPieceRecord p;
+             p.curves.assign(200, Curve(0, {}));
+             SetEarlyPieces(f, {p});
+         },
+         "This file is damaged: its 20000 sizes times its elements pass 2000000, more than any style holds, and it "
+         "cannot be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A block read before stays only until the next read refuses.
+        COldEarlyPieceRecord good;
+        good.curves = {Square()};
+        ASSERT_EQ(ReadOld(File(164, {good})).result, 1);
+        ASSERT_FALSE(BlockEmpty());
+        COldFile f;
+        c.edit(f);
+        const COldRead r = ReadOld(f);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.read.Message(), c.message.empty() ? damaged : c.message);
+        EXPECT_TRUE(BlockEmpty());
+        EXPECT_EQ(g_OldStyle, nullptr);
+    }
+}
+
+TEST_F(EarlyReadTest, EveryPrefixIsRefusedWithTheBlockEmpty) {
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{1, 200, 300, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    smooth.extra26 = COldEarlyNodeRecord{3, 70, 80};
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "T";
+    p.curves = {Square(), Curve(3, {Pt(0, 0, 0), Pt(0, 100, 0)}), smooth, text, Curve(28, {{{0, 0, 0}}})};
+    const COldFile f = File(164, {p});
+    std::vector<std::size_t> starts;
+    const std::vector<BYTE> bytes = f.Write(&starts);
+    ASSERT_EQ(ReadOldBytes(bytes).result, 1);
+    // From the block's start (the last record mark) to the end, every prefix.
+    for (std::size_t cut = starts.back(); cut < bytes.size(); ++cut) {
+        const COldRead r = ReadOldBytes(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        EXPECT_EQ(r.result, 0) << cut;
+        EXPECT_TRUE(BlockEmpty()) << cut;
+    }
+}
+
+TEST_F(EarlyReadTest, EveryFlippedByteReadsOrIsRefusedWithTheBlockEmpty) {
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{1, 200, 300, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "T";
+    COldEarlyCurveRecord line = Curve(9, {Pt(0x3000, 0, 0), Pt(0, 5000, 5000, 100, 100)});
+    p.curves = {Square(), Curve(1, {Pt(0, 0, 0), Pt(0, 3000, 0)}), Curve(3, {Pt(0, 0, 0), Pt(0, 100, 0)}), smooth,
+                text, line, Curve(28, {{{0, 0, 0}}, {{0, 10000, 0}}})};
+    const COldFile f = File(164, {p});
+    std::vector<std::size_t> starts;
+    const std::vector<BYTE> bytes = f.Write(&starts);
+    for (std::size_t at = starts.back(); at < bytes.size(); ++at) {
+        std::vector<BYTE> damaged = bytes;
+        damaged[at] ^= 0xFF;
+        const COldRead r = ReadOldBytes(damaged);
+        if (r.result != 1) {
+            EXPECT_TRUE(BlockEmpty()) << at;
+            EXPECT_TRUE(r.read.HasMessage()) << at;
+            continue;
+        }
+        // A block that reads answers its questions.
+        for (int k = 0; k < g_EarlyBlock.Pieces().count; ++k) {
+            COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(k);
+            piece.ComputeBounds(1);
+            piece.RebuildDerivedCurves(1);
+            piece.GetArea(g_EarlyBlock.GetFirstSize(), 0);
+        }
+    }
+}
+
+// The old reader's fuzz seeds with early pieces: every kind and tail at 164,
+// and the oldest block version's fields at 150.
+TEST_F(EarlyReadTest, FuzzSeedsWithEarlyPieces) {
+    COldEarlyPieceRecord p;
+    COldEarlyCurveRecord smooth = Curve(26, {{{1, 100, 100, 0, 0}}, {{3, 200, 300, 0, 0}}, {{1, 400, 100, 0, 0}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    smooth.extra26 = COldEarlyNodeRecord{3, 70, 80};
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "Front";
+    COldEarlyCurveRecord line = Curve(9, {Pt(0x3000, 0, 0), Pt(0, 5000, 5000, 100, 100)});
+    COldEarlyCurveRecord holes = Curve(2, {Pt(0x200, 3000, 3000)});
+    holes.nodes.push_back({kOldFixedPaired, 200, 0});
+    holes.nodes.push_back({kOldFixedPaired, 300, 200});
+    COldEarlyCurveRecord notches = Curve(13, {Pt(1, 10000, 5000), Pt(0, 9000, 5000)});
+    notches.nodes.push_back({102, 50, 0});
+    notches.nodes.push_back({102, 10000, 5000});
+    p.curves = {Square(), Curve(1, {Pt(0, 2000, 5000, 0, 50), Pt(0, 8000, 5000, 100, 50)}), holes,
+                Curve(3, {Pt(0, 5000, 2000), Pt(0, 5000, 4000)}), Curve(6, {Pt(0, 3000, 0), Pt(5, 3500, 2000), Pt(0, 4000, 0)}),
+                Curve(7, {Pt(4, 10000, 2000), Pt(0, 8000, 2000)}), Curve(8, {Pt(0, 1000, 1000), Pt(1, 3000, 1000), Pt(0, 3000, 3000)}),
+                line, Curve(10, {Pt(0, 6000, 6000), Pt(kOldValueNode, 300, 0, 20)}), text, notches, smooth,
+                Curve(28, {{{0, 0, 0}}, {{0, 10000, 10000}}}), Curve(29, {Pt(0, 1, 1)})};
+    struct {
+        const char* name;
+        int version;
+    } seeds[] = {{"early-block-164", 164}, {"early-block-150", 150}};
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::vector<BYTE> bytes = File(seed.version, {p, p}).Write();
+        const COldRead r = ReadOldBytes(bytes);
+        EXPECT_EQ(r.result, 1) << r.read.Message();
+        EXPECT_EQ(g_EarlyBlock.Pieces().count, 2);
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, seed.name, bytes), bytes);
+    }
+}
+
+}  // namespace
