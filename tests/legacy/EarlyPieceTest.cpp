@@ -703,12 +703,14 @@ TEST_F(EarlyNormaliseTest, LineAnchorsTakeTheOutlineGrading) {
     g_EarlyBlock.SetUnitsPerMM(100);
     // A style-3 anchor halfway along the outline's bottom edge, whose end
     // moves in size 1: between corners it follows the edge's graded ends,
-    // else it keeps its place and moves by the interpolated grading.
+    // else it keeps its place and moves by the grading interpolated along the
+    // cache, whose smooth run holds the spline's points (the half of 9 then
+    // rounds away from 0 both ways).
     struct {
         int endMove;
         int endCode;
         int moved;
-    } cases[] = {{9, 0, 4}, {-9, 0, -5}, {9, 1, 4}, {-9, 1, -4}};
+    } cases[] = {{9, 0, 4}, {-9, 0, -5}, {9, 1, 5}, {-9, 1, -5}};
     for (const auto& c : cases) {
         COldEarlyPiece piece;
         COldEarlyCurve0* outline = Outline(piece, {{0, {{0, 0}}},

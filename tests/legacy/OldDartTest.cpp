@@ -562,7 +562,9 @@ TEST(OldDartTest, EveryVDartKeepsSizesRowsCopiesAndHiddenPoints) {
         COldDartShape before[3];
         for (int s = 0; s < 3; ++s) dart->GetShape(s, before[s]);
         // The sizes' shapes differ with the bust, where a formula uses it.
-        if (row.usesBust) EXPECT_NE(before[0], before[2]);
+        if (row.usesBust) {
+            EXPECT_NE(before[0], before[2]);
+        }
 
         // A copy into another style takes the points at the same indices and
         // computes the same shapes there.

@@ -516,7 +516,9 @@ TEST(OldPieceBorderTest, DrillsDrawnInTheTurnedPiece) {
         CRecordingDC there;
         plain.Draw(1, &there, view);
         ASSERT_EQ(got.GetCalls().size(), there.GetCalls().size());
-        if (type != 4) EXPECT_EQ(Strokes(got), Strokes(there));
+        if (type != 4) {
+            EXPECT_EQ(Strokes(got), Strokes(there));
+        }
         ASSERT_FALSE(got.GetCalls().empty());
         // The rectangle's corners all lie about the turned place.
         if (type == 4)
@@ -799,7 +801,9 @@ TEST(OldPieceBorderTest, TheTaggedVertexOutline) {
         EXPECT_EQ(tagAt({2000, 0}), 0);
         EXPECT_EQ(tagAt({2000, 1000}), 0);
         for (const COutlineVertex& x : v) EXPECT_NE(x.tag, -1);
-        if (row.subKind == 5) EXPECT_EQ(tags(out), std::vector<int>({0, 2, 0, 0, 0}));
+        if (row.subKind == 5) {
+            EXPECT_EQ(tags(out), std::vector<int>({0, 2, 0, 0, 0}));
+        }
     }
 }
 

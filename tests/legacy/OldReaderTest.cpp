@@ -144,7 +144,9 @@ TEST(OldReaderTest, ElementFramingByVersion) {
         EXPECT_EQ(r.consumed, static_cast<long long>(f.Write().size()));
         ASSERT_EQ(r.style->GetElementCount(), 1);
         EXPECT_EQ(r.style->GetElementAt(0)->GetKind(), row.readKind);
-        if (row.kind == 1) EXPECT_EQ(r.style->GetElementAt(0)->GetSubKind(), row.subKind);
+        if (row.kind == 1) {
+            EXPECT_EQ(r.style->GetElementAt(0)->GetSubKind(), row.subKind);
+        }
     }
 }
 

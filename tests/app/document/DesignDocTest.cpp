@@ -366,6 +366,7 @@ TEST_F(DesignDocTest, AnOldestFileOpensAsAConvertedStyle) {
     } cases[] = {
         {"header, sizes and measurements", OldFileText(), 0, 0},
         {"two points and a line", OldFileWithReadDrafting(), 3, 0},
+        {"a point where two circles cross, and a text", OldFileWithDrafting(), 3, 0},
         // Before 150 the pieces are the container's; later ones come from the
         // early-piece block.
         {"a piece on a point", OldFileWithPieces(0, 130), 1, 1},
