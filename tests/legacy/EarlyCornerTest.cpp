@@ -99,7 +99,9 @@ TEST_F(EarlyCornerTest, CodesRemovalAndTheReflexCorner) {
         codes.clear();
         Build(obtuse, true, &codes);
         EXPECT_EQ(codes.back(), -1) << type;
-        if (type == 15) EXPECT_EQ(codes.front(), -1);
+        if (type == 15) {
+            EXPECT_EQ(codes.front(), -1);
+        }
         codes.clear();
         Build(obtuse, false, &codes);
         EXPECT_NE(codes.back(), -1) << type;

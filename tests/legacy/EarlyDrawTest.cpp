@@ -233,7 +233,9 @@ TEST_F(EarlyMarksTest, GrainLineHeadsByLengthAndStyle) {
         const auto strokes = Strokes(dc);
         ASSERT_EQ(static_cast<int>(strokes.size()), c.strokes) << c.length << " " << c.style;
         EXPECT_EQ(strokes[0], "LineTo " + std::to_string(c.length) + ",0");
-        if (c.firstWing) EXPECT_EQ(strokes[1], c.firstWing) << c.length << " " << c.style;
+        if (c.firstWing) {
+            EXPECT_EQ(strokes[1], c.firstWing) << c.length << " " << c.style;
+        }
         // The plot draws the same strokes.
         CRecordingPlotJob job;
         grain.Plot(job, unit, &piece);
@@ -339,7 +341,9 @@ TEST_F(EarlyMarksTest, GrainLineHoleStaysOutOfHoleBoundsAndHitsOnly) {
             EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({950, 5200, 950, 5200}));
         // Every size but the given one.
         holes->GetSizeBounds(g_EarlyBlock.GetFirstSize(), &minX, &maxX, &minY, &maxY);
-        if (kind == 2) EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({1100, 1100, 1200, 1200}));
+        if (kind == 2) {
+            EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({1100, 1100, 1200, 1200}));
+        }
         COldCurveNode* hit = nullptr;
         EXPECT_EQ(holes->FindNearNode(5000, 5000, 1, &hit, 0) != 0, kind == 4) << kind;
     }
