@@ -10,6 +10,7 @@
 #include "legacy/entities/OldPoint.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
@@ -112,14 +113,28 @@ bool CStyleConverter::OldSegmentInput(CGPattern* piece, COldElement* element, CO
     return true;
 }
 
-CGPCurve* CStyleConverter::ConvertOldBorder(CGPattern* piece, COldPieceItem* /*item*/, double /*scale*/,
-                                            CGDPPointVector& /*points*/) {
-    // The outline item is not read from old files yet (the reader refuses
-    // it by name): every old piece has a border without control points.
-    auto* border = new CGBorder(piece);
-    piece->AddPrimitive(border);
-    piece->AddToSize(-1, border);
-    return border;
+CGPCurve* CStyleConverter::ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale,
+                                            CGDPPointVector& points) {
+    auto* outline = item && item->GetKind() == COldPieceItem::kBorder ? static_cast<COldPieceBorder*>(item) : nullptr;
+    const int n = m_pStyle->GetSizeCount();
+    POSITION pos = outline ? outline->GetFirstSegmentPosition() : nullptr;
+    return JoinBorder(piece, scale, points, [&](CSegmentInput& in) {
+        if (!pos) return 0;
+        const COldBorderSegment* seg = outline->GetNextSegment(pos);
+        if (!seg) return -1;
+        COldElement* element = nullptr;
+        COldPoint* a = nullptr;
+        COldPoint* b = nullptr;
+        seg->Get(element, a, b);
+        const COldStyle* old = seg->GetStyle();
+        if (!a || !b || !OldSegmentInput(piece, element, a, b, scale, points, in)) return -1;
+        for (int i = 0; i < n; ++i) {
+            CPointList part;
+            seg->GetPolyline(old ? OldSize(old, i) : 0, part);
+            in.polylines.push_back(part);
+        }
+        return 1;
+    });
 }
 
 namespace {
@@ -288,6 +303,20 @@ CGPattern* CStyleConverter::ConvertOldPiece(COldStyle* old, COldPiece* source) {
     }
     // The seam outline is built at once, as on the template side, not after
     // another edit marks the border changed.
+    // Seam values on the border's control points, as on the template side.
+    if (outline && outline->GetKind() == COldPieceItem::kBorder) {
+        const auto* marks = static_cast<COldPieceBorder*>(outline);
+        for (POSITION pos = marks->GetFirstOuterPosition(); pos;) {
+            const COldOuterSegment* outer = marks->GetNextOuter(pos);
+            if (!outer) continue;
+            COldPoint* at = nullptr;
+            int startWidth = 0, endWidth = 0, corner = 0, extension = 0;
+            outer->Get(at, startWidth, endWidth, corner, extension);
+            if (at)
+                AddSeamValue(border, FindOrAddOldPoint(piece, at, scale, points), startWidth, endWidth, corner,
+                             extension, scale);
+        }
+    }
     border->SetModified(-1);
     for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);
     return piece;

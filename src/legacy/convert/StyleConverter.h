@@ -134,6 +134,15 @@ public:
     bool TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a, CTplPoint* b,
                               double scale, CGDPPointVector& points, CSegmentInput& in);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
+    // A new border in every size of the piece, its control points joined from
+    // the segments `next` describes in order: it answers 0 after the last,
+    // -1 for a segment that adds nothing and 1 for one it filled in.
+    CGPCurve* JoinBorder(CGPattern* piece, double scale, CGDPPointVector& points,
+                         const std::function<int(CSegmentInput&)>& next);
+    // The seam record of the border's control point on `at` (none there: no
+    // record), widths and extension scaled, the corner type mapped.
+    void AddSeamValue(CGPCurve* border, CGDPPoint* at, int startWidth, int endWidth, int corner, int extension,
+                      double scale);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
                         const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);

@@ -6,6 +6,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/EarlyFixtures.h"
+#include "legacy/OldPieceFixture.h"
 #include "legacy/OldReaderFixture.h"
 #include "legacy/OldTestElements.h"
 
@@ -13,6 +14,7 @@
 #include "legacy/entities/OldEntities.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "model/elements/GDPLine.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -287,6 +290,146 @@ TEST(OldConvertTest, PlacementPieceValuesAndItems) {
     }
 }
 
+// The control points' places in the size, in outline order from the one at
+// `first` (the ring's start is not the conversion's to keep).
+std::vector<CPoint> Outline(const CGPCurve& border, int size, CPoint first) {
+    std::vector<CPoint> out;
+    for (CGPCtrlPoint* c : CtrlPoints(border)) out.push_back(c->m_pPoint->GetPos(size));
+    const auto at = std::find(out.begin(), out.end(), first);
+    if (at != out.end()) std::rotate(out.begin(), at, out.end());
+    return out;
+}
+
+CGPCurve* BorderOf(CGPattern& piece) {
+    const auto borders = Primitives(piece, PK_BORDER);
+    return borders.size() == 1 ? static_cast<CGPCurve*>(borders[0]) : nullptr;
+}
+
+// The outline joined from the old segments, through the segment conversion
+// the template side uses: graded points keep their place in every size, a
+// segment given backwards or after a gap still joins, one without an end or
+// along a point adds nothing, and the outline's corners are shared with the
+// items on them.
+TEST(OldConvertTest, BordersFromTheOutlineSegments) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        // Segments by point index (0-3 the square's corners, graded 10 a
+        // size in x from corner 1 on; 4 a point off the square), the
+        // element a line unless `curve` names the points of a polyline.
+        struct Seg {
+            int a, b;
+            std::vector<int> curve;
+            bool pointAsElement = false;
+        };
+        std::vector<Seg> segments;
+        std::vector<int> outline;  // point indices, anticlockwise from the first
+    } rows[] = {
+        {"four lines in order", {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {0, 1, 2, 3}},
+        {"the second given backwards", {{0, 1}, {2, 1}, {2, 3}, {3, 0}}, {0, 1, 2, 3}},
+        {"a polyline round three corners closed by a line", {{0, 3, {0, 1, 2, 3}}, {3, 0}}, {0, 1, 2, 3}},
+        {"a segment without an end and one along a point add nothing",
+         {{0, 1}, {-1, 2}, {1, 2}, {2, 3, {}, true}, {2, 3}, {3, 0}},
+         {0, 1, 2, 3}},
+        {"a single line gives its two ends", {{0, 1}}, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldModel m(100);
+        std::vector<COldPoint*> p = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10),
+                                     m.Point(0, 1000, 10), m.Point(5000, 5000)};
+        COldPiece* piece = m.Piece();
+        auto* border = new COldPieceBorder(piece);
+        CList<COldBorderSegment*> segments;
+        for (const Row::Seg& s : row.segments) {
+            COldElement* element = nullptr;
+            if (s.pointAsElement) {
+                element = p[4];
+            } else if (s.curve.empty()) {
+                element = new CTestLine(m.old.get(), s.a < 0 ? p[4] : p[static_cast<std::size_t>(s.a)],
+                                        p[static_cast<std::size_t>(s.b)]);
+                m.old->AddElement(element);
+            } else {
+                std::vector<COldElement*> along;
+                for (int i : s.curve) along.push_back(p[static_cast<std::size_t>(i)]);
+                element = new CTestCurve(m.old.get(), along);
+                m.old->AddElement(element);
+            }
+            segments.AddTail(new COldBorderSegment(border, element, s.a < 0 ? nullptr : p[static_cast<std::size_t>(s.a)],
+                                                   p[static_cast<std::size_t>(s.b)]));
+        }
+        border->SetSegments(segments);
+        piece->AddItem(border);
+        piece->AddItem(new COldPiecePointMark(piece, 0, p[2]));
+        auto style = NewStyle();
+        CStyleConverter c(style.get(), nullptr);
+        ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+        ASSERT_EQ(style->GetPatternCount(), 1);
+        CGPattern* made = Pieces(*style)[0];
+        CGPCurve* converted = BorderOf(*made);
+        ASSERT_TRUE(converted);
+        for (int size = 0; size < 3; ++size) {
+            std::vector<CPoint> expected;
+            // Places at scale 1: the drafting's top-left is the origin.
+            const CPoint places[] = {{0, 0}, {1000 + 10 * size, 0}, {1000 + 10 * size, 1000}, {10 * size, 1000}};
+            for (int i : row.outline) expected.push_back(places[i]);
+            EXPECT_EQ(Outline(*converted, size, expected.front()), expected) << size;
+        }
+        // The point mark's point is the border's corner, not a copy of it.
+        const auto marks = Primitives(*made, PK_POINT_MARK);
+        ASSERT_EQ(marks.size(), 1u);
+        const CGDPPoint* corner = static_cast<CGPointMark*>(marks[0])->GetPoint();
+        EXPECT_EQ(converted->FindCtrlPointByPoint(const_cast<CGDPPoint*>(corner)) != nullptr, row.outline.size() > 2);
+    }
+}
+
+// A whole file's outline with its seam marks: widths and corner lengths
+// scaled, corner types mapped as on the template side, a mark on a point off
+// the outline dropped.
+TEST(OldConvertTest, SeamMarksOnTheConvertedOutline) {
+    SetDefaultSettings();
+    // Before 150 a file's pieces are the container's, which convert.
+    const int v = 130;
+    COldFile f = PieceFile(v);
+    f.scale = 250;  // 0.4 style units to one old unit
+    for (const CPoint& at : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000), CPoint(500, 500)})
+        f.elements.push_back(FreePoint(v, 1, at.x, at.y));
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}})
+        f.elements.push_back(LineOf(v, a, b));
+    COldBorderBody body;
+    body.segments = {{5, 0, 1}, {6, 1, 2}, {7, 2, 3}, {8, 3, 0}};
+    body.marks = {{0, 10, 20, 6, 5}, {1, 30, 30, 14, 0}, {2, 0, 0, 3, 0}, {4, 50, 50, 1, 0}};
+    COldPieceRecord record;
+    record.items = {Item(1, body.Write(v), 3)};
+    SetOldPieces(f, {record});
+    const std::vector<BYTE> bytes = f.Write();
+    // The fuzz target's seed of a converted outline.
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-outline", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPCurve* border = BorderOf(*Pieces(*o.style)[0]);
+    ASSERT_TRUE(border);
+    struct Seam {
+        int before, after, corner, extension;
+        bool operator==(const Seam&) const = default;
+    };
+    std::vector<std::pair<CPoint, Seam>> seams;
+    std::vector<CGPCtrlPoint*> ring = CtrlPoints(*border);
+    const auto first = std::find_if(ring.begin(), ring.end(), [](CGPCtrlPoint* c) { return c->m_pPoint->GetPos(1) == CPoint(0, 0); });
+    ASSERT_NE(first, ring.end());
+    std::rotate(ring.begin(), first, ring.end());
+    for (CGPCtrlPoint* c : ring) {
+        const CGSeamAllowance* s = c->m_pSeam;
+        seams.push_back({c->m_pPoint->GetPos(1), s ? Seam{s->m_nWidthBefore, s->m_nWidthAfter, s->m_nCornerType,
+                                                          s->m_nExtension}
+                                                   : Seam{-1, -1, -1, -1}});
+    }
+    const std::vector<std::pair<CPoint, Seam>> expected = {
+        {{0, 0}, {4, 8, 10, 2}}, {{400, 0}, {12, 12, 8, 0}}, {{400, 400}, {0, 0, 3, 0}}, {{0, 400}, {-1, -1, -1, -1}}};
+    EXPECT_EQ(seams, expected);
+}
+
 TEST(OldConvertTest, FabricsShrinkageAndAttributes) {
     struct Row {
         const char* materials;
@@ -454,17 +597,20 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
     }
-    // A file whose pieces hold outlines, notches and pleats reads, but its
-    // pieces are not converted without them: refused naming what would be
-    // left out, the style as it was.
+    // A file whose pieces hold notches and pleats reads, but its pieces are
+    // not converted without them: refused naming what would be left out, the
+    // style as it was.
     std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/pleats-notches-164", std::ios::binary);
     const std::vector<BYTE> pleats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(pleats.empty());
-    COpened o = OpenOld(pleats);
     const std::vector<BYTE> fresh = WriteStyleBytes(*NewStyle(), 0);
+    const CStringTable names{{51305, "notches"}, {51306, "darts"}, {51307, "pleats"}};
+    const CStringSource* before = SetStringSource(&names);
+    COpened o = OpenOld(pleats);
+    SetStringSource(before);
     EXPECT_EQ(o.result.code, 0);
     EXPECT_EQ(o.result.messageId, 46160u);
-    EXPECT_EQ(o.result.args, (std::vector<std::string>{LoadResString(51301)}));
+    EXPECT_EQ(o.result.args, (std::vector<std::string>{"notches"}));
     EXPECT_TRUE(WriteStyleBytes(*o.style, 0) == fresh);
     EXPECT_EQ(g_OldStyle, nullptr);
 }
