@@ -33,9 +33,7 @@ UINT UnconvertedItemName(const COldStyle& old) {
             const COldPieceItem* it = piece->GetNextItem(item);
             if (!it) continue;
             switch (it->GetKind()) {
-            case COldPieceItem::kNotch: return IDS_OLD_NAME_NOTCHES;
             case COldPieceItem::kDart: return IDS_OLD_NAME_DARTS;
-            case COldPieceItem::kPleat: return IDS_OLD_NAME_PLEATS;
             default: break;
             }
         }

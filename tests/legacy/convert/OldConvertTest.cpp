@@ -16,6 +16,7 @@
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -27,6 +28,9 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
@@ -430,6 +434,129 @@ TEST(OldConvertTest, SeamMarksOnTheConvertedOutline) {
     EXPECT_EQ(seams, expected);
 }
 
+// An old model at scale 50 (two style units to one old unit) holding one
+// piece whose outline is the square of four lines over corners 0-3 (1000
+// old units, graded 10 a size in x from corner 1 on).
+struct COldSquare {
+    COldModel m{50};
+    std::vector<COldPoint*> corners = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10),
+                                       m.Point(0, 1000, 10)};
+    COldPiece* piece = m.Piece();
+    COldSquare() {
+        auto* border = new COldPieceBorder(piece);
+        CList<COldBorderSegment*> segments;
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto* line = new CTestLine(m.old.get(), corners[i], corners[(i + 1) % 4]);
+            m.old->AddElement(line);
+            segments.AddTail(new COldBorderSegment(border, line, corners[i], corners[(i + 1) % 4]));
+        }
+        border->SetSegments(segments);
+        piece->AddItem(border);
+    }
+    // Converted: the one pattern, or null.
+    std::unique_ptr<CGStyle> style = NewStyle();
+    CGPattern* Convert() {
+        CStyleConverter c(style.get(), nullptr);
+        if (c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0) != 1 || style->GetPatternCount() != 1) return nullptr;
+        return Pieces(*style)[0];
+    }
+};
+
+// Old notches are always placed by one value for every size, a negative
+// position measured with A and B swapped; the attributes pass unchanged,
+// length and width scaled.
+TEST(OldConvertTest, NotchesByOneValueInEverySize) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        int mode;
+        int a, b;  // corner indices, -1 none
+        double ratio;
+        int distance;
+        // Expected: no notch, or its mode, first and second corner and value.
+        bool made;
+        int placed;
+        int firstCorner, secondCorner;
+        double value;
+    } rows[] = {
+        {"mode 0 at A", 0, 1, -1, 0.0, 0, true, NOTCH_BY_DISTANCE, 1, -1, 0},
+        {"mode 1 at a quarter from A to B", 1, 1, 2, 0.25, 0, true, NOTCH_BY_RATIO, 1, 2, 0.25},
+        {"mode 1 at -0.25: B to A, the value kept", 1, 1, 2, -0.25, 0, true, NOTCH_BY_RATIO, 2, 1, -0.25},
+        {"mode 2 at 0.25: negated", 2, 1, 2, 0.25, 0, true, NOTCH_BY_RATIO, 1, 2, -0.25},
+        {"mode 2 at -0.25: B to A, negated", 2, 1, 2, -0.25, 0, true, NOTCH_BY_RATIO, 2, 1, 0.25},
+        {"mode 3 the scaled distance from A", 3, 0, -1, 0.0, 30, true, NOTCH_BY_DISTANCE, 0, -1, 60},
+        {"mode 4 the scaled distance back from B", 4, 0, 3, 0.0, 30, true, NOTCH_BY_DISTANCE, 3, -1, -60},
+        {"mode 5 makes none", 5, 0, 1, 0.0, 0, false, 0, 0, 0, 0},
+        {"mode 4 without B makes none", 4, 0, -1, 0.0, 30, false, 0, 0, 0, 0},
+        {"mode 1 without B makes none", 1, 0, -1, 0.5, 0, false, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldSquare sq;
+        COldNotchParams params;
+        params.first = row.a < 0 ? nullptr : sq.corners[static_cast<std::size_t>(row.a)];
+        params.second = row.b < 0 ? nullptr : sq.corners[static_cast<std::size_t>(row.b)];
+        params.ratio = row.ratio;
+        params.distance = row.distance;
+        params.mode = row.mode;
+        params.type = 3;
+        params.depth = 20;
+        params.width = 7;
+        params.angle = 12.5;
+        params.attr[0] = 1;
+        params.attr[1] = 99;
+        params.attr[2] = 501;
+        params.attr[3] = -201;
+        params.attr[4] = 4;
+        sq.piece->AddItem(new COldPieceNotch(sq.piece, params));
+        CGPattern* made = sq.Convert();
+        ASSERT_TRUE(made);
+        const auto notches = Primitives(*made, PK_NOTCH);
+        ASSERT_EQ(notches.size(), row.made ? 1u : 0u);
+        if (!row.made) continue;
+        auto* notch = static_cast<CGNotch*>(notches[0]);
+        CNotchPlacement placed;
+        notch->GetPlacement(&placed);
+        CGPCurve* border = BorderOf(*made);
+        EXPECT_EQ(placed.curve, border);
+        EXPECT_EQ(placed.mode, row.placed);
+        // The references are the border's corners, in every size.
+        auto corner = [](int i, int size) {
+            const CPoint at[] = {{0, 0}, {2000 + 20 * size, 0}, {2000 + 20 * size, 2000}, {20 * size, 2000}};
+            return at[i];
+        };
+        ASSERT_TRUE(placed.pointA);
+        EXPECT_TRUE(border->FindCtrlPointByPoint(placed.pointA));
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(placed.pointA->GetPos(size), corner(row.firstCorner, size)) << size;
+            if (row.secondCorner >= 0) {
+                ASSERT_TRUE(placed.pointB);
+                EXPECT_EQ(placed.pointB->GetPos(size), corner(row.secondCorner, size)) << size;
+            }
+            if (row.placed == NOTCH_BY_RATIO)
+                EXPECT_DOUBLE_EQ(placed.ratios.at(static_cast<std::size_t>(size)), row.value) << size;
+            else
+                EXPECT_EQ(placed.distances.at(static_cast<std::size_t>(size)), static_cast<int>(row.value)) << size;
+        }
+        EXPECT_EQ(notch->IsPolylinePlacement(), 1);
+        const CNotchAttributes attr = notch->GetNotchAttributes();
+        EXPECT_EQ(attr.type, 3);
+        EXPECT_EQ(attr.depth, 40);
+        EXPECT_EQ(attr.width, 14);
+        EXPECT_DOUBLE_EQ(attr.angle, 12.5);
+        EXPECT_EQ(attr.output, 1);
+        EXPECT_EQ(attr.matchNumber, 501);
+        EXPECT_EQ(attr.matchX, -201);
+        EXPECT_EQ(attr.matchY, 4);
+        // In every size and drawn on the outline.
+        for (int size = 0; size < 3; ++size) {
+            CGNotchGeometryList geometry;
+            notch->GetGeometry(size, &geometry);
+            EXPECT_FALSE(geometry.IsEmpty()) << size;
+        }
+    }
+}
+
 TEST(OldConvertTest, FabricsShrinkageAndAttributes) {
     struct Row {
         const char* materials;
@@ -597,22 +724,73 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
     }
-    // A file whose pieces hold notches and pleats reads, but its pieces are
-    // not converted without them: refused naming what would be left out, the
-    // style as it was.
+    // A later file (its old pieces are not the ones converted) holding notches
+    // and pleats of every kind on its old piece opens, and what it opened
+    // saves and reads back.
     std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/pleats-notches-164", std::ios::binary);
     const std::vector<BYTE> pleats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(pleats.empty());
-    const std::vector<BYTE> fresh = WriteStyleBytes(*NewStyle(), 0);
-    const CStringTable names{{51305, "notches"}, {51306, "darts"}, {51307, "pleats"}};
-    const CStringSource* before = SetStringSource(&names);
     COpened o = OpenOld(pleats);
-    SetStringSource(before);
-    EXPECT_EQ(o.result.code, 0);
-    EXPECT_EQ(o.result.messageId, 46160u);
-    EXPECT_EQ(o.result.args, (std::vector<std::string>{"notches"}));
-    EXPECT_TRUE(WriteStyleBytes(*o.style, 0) == fresh);
+    EXPECT_EQ(o.result.code, 1);
     EXPECT_EQ(g_OldStyle, nullptr);
+    CReadResult read;
+    EXPECT_TRUE(ReadStyleBytes(WriteStyleBytes(*o.style, 0), &read));
+}
+
+// The corpus's square of notches of every mode and pleats of every sub-kind
+// and fold, in a file whose old pieces convert: one border opened by every
+// pleat, the notches on it, each in every size; a second open and save give
+// the same bytes.
+TEST(OldConvertTest, NotchesAndPleatsOfEveryKindOnTheOutline) {
+    SetDefaultSettings();
+    const int v = 130;
+    const std::vector<BYTE> bytes = SquareFile(v, PleatNotchPoints(v), PleatNotchItems(v)).Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-pleats-notches", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPattern* piece = Pieces(*o.style)[0];
+    CGPCurve* border = BorderOf(*piece);
+    ASSERT_TRUE(border);
+    const auto notches = Primitives(*piece, PK_NOTCH);
+    const auto pleats = Primitives(*piece, PK_PLEAT);
+    // Mode 5 makes no notch.
+    EXPECT_EQ(notches.size(), 5u);
+    EXPECT_EQ(pleats.size(), 13u);
+    std::vector<int> subKinds;
+    for (CGPPrimitive* p : pleats) {
+        auto* pleat = static_cast<CGPleat*>(p);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.firstBorder, border);
+        // Each pleat opens the border at M2 and M4 (through pleats at M5 and
+        // M3 too), its points in every size.
+        for (CGDPPoint* m : {params.lineStart1, params.lineStart2}) {
+            ASSERT_TRUE(m);
+            EXPECT_TRUE(border->FindCtrlPointByPoint(m));
+            EXPECT_GE(m->GetPosCount(), 3);
+        }
+        subKinds.push_back(dynamic_cast<CGBoxPleat*>(pleat) ? 16 : 1);
+        for (int size = 0; size < 3; ++size) EXPECT_TRUE(piece->IsInSize(size, pleat)) << size;
+    }
+    EXPECT_EQ(std::count(subKinds.begin(), subKinds.end(), 16), 4);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        for (CGPPrimitive* n : notches) {
+            EXPECT_TRUE(piece->IsInSize(size, n));
+            CGNotchGeometryList geometry;
+            static_cast<CGNotch*>(n)->GetGeometry(size, &geometry);
+            EXPECT_FALSE(geometry.IsEmpty());
+        }
+        CPointList outline;
+        border->GetPolyline(size, &outline);
+        EXPECT_GT(outline.GetCount(), 4);
+    }
+    const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
+    CReadResult read;
+    auto again = ReadStyleBytes(first, &read);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
 }
 
 // ---------------------------------------------------------------- early pieces
