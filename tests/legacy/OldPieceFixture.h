@@ -96,7 +96,8 @@ inline COldElementRecord HiddenPoint(int v, int x, int y) {
 
 // A square border 0-1000 from four lines (points 0-3, lines 4-7), then the
 // further points (from index 8) and one piece: the border, then the items.
-inline COldFile SquareFile(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
+inline COldFile SquareFile(int v, const std::vector<COldElementRecord>& points,
+                           const std::vector<COldItemRecord>& items) {
     COldFile f = PieceFile(v);
     for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
         f.elements.push_back(FreePoint(v, 1, p.x, p.y));
@@ -138,7 +139,8 @@ inline std::vector<COldItemRecord> PleatNotchItems(int v) {
         items.push_back(Item(16, n.Write(v), id++));
     }
     for (int subKind : {1, 2, 4, 8, 16, 32})
-        for (int fold : {0, 1}) items.push_back(Item(64, PleatBody(8, 9, 100, 60 + 80 * fold, fold).Write(), id++, subKind));
+        for (int fold : {0, 1})
+            items.push_back(Item(64, PleatBody(8, 9, 100, 60 + 80 * fold, fold).Write(), id++, subKind));
     items.push_back(Item(64, PleatBody(10, 11, -40, 40).Write(), id++, 4));
     return items;
 }

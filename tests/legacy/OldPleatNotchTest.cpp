@@ -56,7 +56,6 @@ COldPiece* FirstPiece(const COldRead& r) {
     return pos ? r.style->GetNextPiece(pos) : nullptr;
 }
 
-
 }  // namespace
 
 TEST(OldPleatTest, HatchCacheBuildsOncePerKey) {
@@ -446,7 +445,6 @@ namespace {
 COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
     return ReadOld(SquareFile(v, points, items));
 }
-
 
 }  // namespace
 

@@ -60,8 +60,8 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
 
     auto* notch = new CGNotch(piece);
     if (onA && onB) {
-        const double ratio = mode == 1 ? (in.ratio >= 0 ? in.ratio : in.ratio - 1.0)
-                                       : (in.ratio >= 0 ? -in.ratio : 1.0 - in.ratio);
+        const double ratio =
+            mode == 1 ? (in.ratio >= 0 ? in.ratio : in.ratio - 1.0) : (in.ratio >= 0 ? -in.ratio : 1.0 - in.ratio);
         PlaceUniformNotch(notch, border, mode, dA, dB, ratio, in.distance * scale);
     } else {
         const int units = m_pStyle->GetUnitsPerMM();
@@ -168,6 +168,6 @@ CGNotch* CStyleConverter::ConvertOldNotch(CGPattern* piece, CGPCurve* border, CO
     auto* notch = new CGNotch(piece);
     PlaceUniformNotch(notch, border, mode, dA, dB, ratio, in.distance * scale);
     // attr: display code, a word not used, number, match X, match Y.
-    return FinishNotch(piece, notch, {in.type, in.depth, in.width, in.angle, in.attr[0], in.attr[2], in.attr[3], in.attr[4]},
-                       scale);
+    return FinishNotch(piece, notch,
+                       {in.type, in.depth, in.width, in.angle, in.attr[0], in.attr[2], in.attr[3], in.attr[4]}, scale);
 }

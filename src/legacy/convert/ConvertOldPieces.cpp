@@ -155,7 +155,7 @@ struct COldItemRow {
 };
 
 CGPPrimitive* OldGrainLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                  CGDPPointVector& points) {
+                           CGDPPointVector& points) {
     auto* grain = static_cast<COldPieceGrainLine*>(item);
     const COldStyle* old = item->GetStyle();
     const int n = c.GetStyle()->GetSizeCount();
@@ -174,7 +174,7 @@ CGPPrimitive* OldGrainLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COld
 }
 
 CGPPrimitive* OldDrill(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-              CGDPPointVector& points) {
+                       CGDPPointVector& points) {
     COldPoint* anchor = nullptr;
     COldDrillValues values;
     static_cast<COldPieceDrill*>(item)->GetParams(anchor, values);
@@ -193,7 +193,7 @@ CGPPrimitive* OldDrill(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPiec
 }
 
 CGPPrimitive* OldText(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-             CGDPPointVector& points) {
+                      CGDPPointVector& points) {
     CPoint position;
     std::string text;
     LOGFONT font;
@@ -206,7 +206,7 @@ CGPPrimitive* OldText(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPiece
 }
 
 CGPPrimitive* OldPointMark(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                  CGDPPointVector& points) {
+                           CGDPPointVector& points) {
     COldPoint* point = nullptr;
     static_cast<COldPiecePointMark*>(item)->GetPoint(point);
     if (point)
@@ -216,7 +216,7 @@ CGPPrimitive* OldPointMark(CStyleConverter& c, CGPattern* piece, CGPCurve*, COld
 }
 
 CGPPrimitive* OldAssistLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                   CGDPPointVector& points) {
+                            CGDPPointVector& points) {
     COldPoint* start = nullptr;
     COldPoint* end = nullptr;
     static_cast<COldPieceAssistLine*>(item)->GetParams(start, end);
@@ -228,7 +228,7 @@ CGPPrimitive* OldAssistLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COl
 }
 
 CGPPrimitive* OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                    CGDPPointVector& points) {
+                             CGDPPointVector& points) {
     COldCurve* curve = nullptr;
     COldPoint* start = nullptr;
     COldPoint* end = nullptr;
@@ -254,7 +254,7 @@ CGPPrimitive* OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, CO
 }
 
 CGPPrimitive* OldButtonHole(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                   CGDPPointVector& points) {
+                            CGDPPointVector& points) {
     COldPoint* anchor = nullptr;
     std::vector<int> values;
     double angle = 0.0;
@@ -266,7 +266,7 @@ CGPPrimitive* OldButtonHole(CStyleConverter& c, CGPattern* piece, CGPCurve*, COl
 }
 
 CGPPrimitive* OldNotch(CStyleConverter& c, CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
-              CGDPPointVector& points) {
+                       CGDPPointVector& points) {
     c.ConvertOldNotch(piece, border, static_cast<COldPieceNotch*>(item), scale, points);
     return nullptr;
 }
@@ -278,10 +278,14 @@ CGPPrimitive* OldPleat(CStyleConverter& c, CGPattern* piece, CGPCurve* border, C
 
 // One row per item kind converted; the dart row joins as its items are read.
 constexpr COldItemRow kOldItemRows[] = {
-    {COldPieceItem::kGrainLine, OldGrainLine},   {COldPieceItem::kDrill, OldDrill},
-    {COldPieceItem::kText, OldText},             {COldPieceItem::kPointMark, OldPointMark},
-    {COldPieceItem::kAssistLine, OldAssistLine}, {COldPieceItem::kAssistCurve, OldAssistCurve},
-    {COldPieceItem::kButtonHole, OldButtonHole}, {COldPieceItem::kNotch, OldNotch, true},
+    {COldPieceItem::kGrainLine, OldGrainLine},
+    {COldPieceItem::kDrill, OldDrill},
+    {COldPieceItem::kText, OldText},
+    {COldPieceItem::kPointMark, OldPointMark},
+    {COldPieceItem::kAssistLine, OldAssistLine},
+    {COldPieceItem::kAssistCurve, OldAssistCurve},
+    {COldPieceItem::kButtonHole, OldButtonHole},
+    {COldPieceItem::kNotch, OldNotch, true},
     {COldPieceItem::kPleat, OldPleat},
 };
 
@@ -333,7 +337,8 @@ CGPattern* CStyleConverter::ConvertOldPiece(COldStyle* old, COldPiece* source) {
         for (POSITION pos = source->GetFirstItemPosition(); pos;) {
             COldPieceItem* item = source->GetNextItem(pos);
             if (item && item->GetKind() != COldPieceItem::kBorder)
-                if (CGPPrimitive* fold = ConvertOldItem(piece, border, item, scale, points, late)) folds.push_back(fold);
+                if (CGPPrimitive* fold = ConvertOldItem(piece, border, item, scale, points, late))
+                    folds.push_back(fold);
         }
     }
     // The seam outline is built at once, as on the template side, not after

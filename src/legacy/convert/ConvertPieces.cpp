@@ -320,7 +320,8 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
         int startWidth = 0, endWidth = 0, corner = 0, extension = 0;
         outer->Get(at, startWidth, endWidth, corner, extension);
         if (!at) continue;
-        AddSeamValue(border, FindOrAddTemplatePoint(piece, at, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y),
+        AddSeamValue(border,
+                     FindOrAddTemplatePoint(piece, at, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y),
                      startWidth, endWidth, corner, extension, scale);
     }
     border->SetModified(-1);

@@ -135,7 +135,8 @@ CGPPrimitive* CStyleConverter::BuildPleat(CGPattern* piece, CGPCurve* border, co
     for (int k = 0; k < 4; ++k) {
         std::vector<CPoint> placed(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            placed[static_cast<std::size_t>(i)] = Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
+            placed[static_cast<std::size_t>(i)] =
+                Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
         m[k] = NewGradedPiecePoint(piece, placed, points);
     }
     for (const COpening& o : openings) MakeOpeningPoint(border, m[o.k], o.type, b, tolerance);

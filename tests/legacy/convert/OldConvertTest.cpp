@@ -340,8 +340,8 @@ TEST(OldConvertTest, BordersFromTheOutlineSegments) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         COldModel m(100);
-        std::vector<COldPoint*> p = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10),
-                                     m.Point(0, 1000, 10), m.Point(5000, 5000)};
+        std::vector<COldPoint*> p = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10), m.Point(0, 1000, 10),
+                                     m.Point(5000, 5000)};
         COldPiece* piece = m.Piece();
         auto* border = new COldPieceBorder(piece);
         CList<COldBorderSegment*> segments;
@@ -359,7 +359,8 @@ TEST(OldConvertTest, BordersFromTheOutlineSegments) {
                 element = new CTestCurve(m.old.get(), along);
                 m.old->AddElement(element);
             }
-            segments.AddTail(new COldBorderSegment(border, element, s.a < 0 ? nullptr : p[static_cast<std::size_t>(s.a)],
+            segments.AddTail(new COldBorderSegment(border, element,
+                                                   s.a < 0 ? nullptr : p[static_cast<std::size_t>(s.a)],
                                                    p[static_cast<std::size_t>(s.b)]));
         }
         border->SetSegments(segments);
@@ -420,14 +421,15 @@ TEST(OldConvertTest, SeamMarksOnTheConvertedOutline) {
     };
     std::vector<std::pair<CPoint, Seam>> seams;
     std::vector<CGPCtrlPoint*> ring = CtrlPoints(*border);
-    const auto first = std::find_if(ring.begin(), ring.end(), [](CGPCtrlPoint* c) { return c->m_pPoint->GetPos(1) == CPoint(0, 0); });
+    const auto first =
+        std::find_if(ring.begin(), ring.end(), [](CGPCtrlPoint* c) { return c->m_pPoint->GetPos(1) == CPoint(0, 0); });
     ASSERT_NE(first, ring.end());
     std::rotate(ring.begin(), first, ring.end());
     for (CGPCtrlPoint* c : ring) {
         const CGSeamAllowance* s = c->m_pSeam;
-        seams.push_back({c->m_pPoint->GetPos(1), s ? Seam{s->m_nWidthBefore, s->m_nWidthAfter, s->m_nCornerType,
-                                                          s->m_nExtension}
-                                                   : Seam{-1, -1, -1, -1}});
+        seams.push_back(
+            {c->m_pPoint->GetPos(1),
+             s ? Seam{s->m_nWidthBefore, s->m_nWidthAfter, s->m_nCornerType, s->m_nExtension} : Seam{-1, -1, -1, -1}});
     }
     const std::vector<std::pair<CPoint, Seam>> expected = {
         {{0, 0}, {4, 8, 10, 2}}, {{400, 0}, {12, 12, 8, 0}}, {{400, 400}, {0, 0, 3, 0}}, {{0, 400}, {-1, -1, -1, -1}}};
@@ -535,8 +537,7 @@ TEST(OldConvertTest, NotchesByOneValueInEverySize) {
             }
             if (row.placed == NOTCH_BY_RATIO)
                 EXPECT_DOUBLE_EQ(placed.ratios.at(static_cast<std::size_t>(size)), row.value) << size;
-            else
-                EXPECT_EQ(placed.distances.at(static_cast<std::size_t>(size)), static_cast<int>(row.value)) << size;
+            else EXPECT_EQ(placed.distances.at(static_cast<std::size_t>(size)), static_cast<int>(row.value)) << size;
         }
         EXPECT_EQ(notch->IsPolylinePlacement(), 1);
         const CNotchAttributes attr = notch->GetNotchAttributes();
