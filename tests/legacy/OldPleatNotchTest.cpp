@@ -56,21 +56,6 @@ COldPiece* FirstPiece(const COldRead& r) {
     return pos ? r.style->GetNextPiece(pos) : nullptr;
 }
 
-COldPleatBody PleatBody(int start, int end, int ws, int we, int fold = 0) {
-    COldPleatBody b;
-    b.start = start;
-    b.end = end;
-    b.startWidth = OldConstant(ws);
-    b.endWidth = OldConstant(we);
-    b.fold = fold;
-    b.legCode = 7;
-    b.reserved = 8;
-    b.legType = 2;
-    b.legLength = 300;
-    b.legWidth = 40;
-    return b;
-}
-
 }  // namespace
 
 TEST(OldPleatTest, HatchCacheBuildsOncePerKey) {
@@ -457,35 +442,8 @@ TEST(OldNotchTest, OutlineWordsAndStore) {
 
 namespace {
 
-// A square border 0-1000 from four lines (points 0-3, lines 4-7), then the
-// further points (from index 8) and one piece: the border, then the items.
-COldFile SquareFile(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
-    COldFile f = PieceFile(v);
-    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
-        f.elements.push_back(FreePoint(v, 1, p.x, p.y));
-    for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(v, i, (i + 1) % 4));
-    for (const COldElementRecord& e : points) f.elements.push_back(e);
-    COldBorderBody border;
-    for (int i = 0; i < 4; ++i) border.segments.push_back({4 + i, i, (i + 1) % 4});
-    COldPieceRecord p;
-    p.items = {Item(1, border.Write(v), 3)};
-    for (const COldItemRecord& item : items) p.items.push_back(item);
-    SetOldPieces(f, {p});
-    // 1.5 mm is 150 units: the notch's walks reach the square's corners.
-    f.scale = 100;
-    return f;
-}
-
 COldRead OnSquare(int v, const std::vector<COldElementRecord>& points, const std::vector<COldItemRecord>& items) {
     return ReadOld(SquareFile(v, points, items));
-}
-
-COldElementRecord HiddenPoint(int v, int x, int y) {
-    COldDraftedPointBody p;
-    p.visible = 0;
-    p.x = x;
-    p.y = y;
-    return COldElementRecord{0, 0, 1, 1, p.Write(v, 1)};
 }
 
 }  // namespace
@@ -555,26 +513,8 @@ TEST(OldPleatTest, FuzzSeedsAreCurrent) {
     // Every pleat sub-kind with each fold direction and every notch mode, on
     // a square border, at the last version and before attribute f.
     for (int v : {164, 154}) {
-        const std::vector<COldElementRecord> points = {FreePoint(v, 1, 500, 100), FreePoint(v, 1, 500, 900),
-                                                       HiddenPoint(v, 250, 0), FreePoint(v, 1, 250, 900)};
-        std::vector<COldItemRecord> items;
-        int id = 20;
-        for (int mode = 0; mode <= 5; ++mode) {
-            COldNotchBody n;
-            n.first = 10;
-            n.second = 0;
-            n.ratio = 0.3;
-            n.distance = 100 * mode - 200;
-            n.mode = mode;
-            n.type = mode * 2 + 1;
-            n.depth = 60;
-            n.width = 40;
-            n.angle = 15.0 * mode;
-            items.push_back(Item(16, n.Write(v), id++));
-        }
-        for (int subKind : {1, 2, 4, 8, 16, 32})
-            for (int fold : {0, 1}) items.push_back(Item(64, PleatBody(8, 9, 100, 60 + 80 * fold, fold).Write(), id++, subKind));
-        items.push_back(Item(64, PleatBody(10, 11, -40, 40).Write(), id++, 4));
+        const std::vector<COldElementRecord> points = PleatNotchPoints(v);
+        const std::vector<COldItemRecord> items = PleatNotchItems(v);
         const std::string name = "pleats-notches-" + std::to_string(v);
         SCOPED_TRACE(name);
         COldRead r = OnSquare(v, points, items);

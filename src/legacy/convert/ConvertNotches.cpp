@@ -16,6 +16,7 @@
 #include "platform/Rounding.h"
 #include "template/TplStyle.h"
 #include "template/items/TplPieceNotch.h"
+#include "legacy/pieces/OldPieceNotch.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,13 +60,9 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
 
     auto* notch = new CGNotch(piece);
     if (onA && onB) {
-        switch (mode) {
-        case 0: notch->SetByUniformDistance(border, dA, 0, 1, 0, 0); break;
-        case 1: notch->SetByUniformPosition(border, dA, dB, in.ratio >= 0 ? in.ratio : in.ratio - 1.0, 1, 0, 0); break;
-        case 2: notch->SetByUniformPosition(border, dA, dB, in.ratio >= 0 ? -in.ratio : 1.0 - in.ratio, 1, 0, 0); break;
-        case 3: notch->SetByUniformDistance(border, dA, Scaled(in.distance * scale), 1, 0, 0); break;
-        default: notch->SetByUniformDistance(border, dB, -Scaled(in.distance * scale), 1, 0, 0); break;
-        }
+        const double ratio =
+            mode == 1 ? (in.ratio >= 0 ? in.ratio : in.ratio - 1.0) : (in.ratio >= 0 ? -in.ratio : 1.0 - in.ratio);
+        PlaceUniformNotch(notch, border, mode, dA, dB, ratio, in.distance * scale);
     } else {
         const int units = m_pStyle->GetUnitsPerMM();
         const double tolerance = 0.05 * units;
@@ -121,18 +118,56 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
         else
             notch->SetByDistance(border, mode == 4 ? refB : refA, distances, 1, 0, 0);
     }
+    return FinishNotch(piece, notch,
+                       {in.notchType, in.depth, in.width, in.angle, in.option1, in.option3, in.option4, in.option5},
+                       scale);
+}
+
+void CStyleConverter::PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mode, CGDPPoint* a, CGDPPoint* b,
+                                        double ratio, double distance) {
+    switch (mode) {
+    case 0: notch->SetByUniformDistance(border, a, 0, 1, 0, 0); break;
+    case 1:
+    case 2: notch->SetByUniformPosition(border, a, b, ratio, 1, 0, 0); break;
+    case 3: notch->SetByUniformDistance(border, a, Scaled(distance), 1, 0, 0); break;
+    default: notch->SetByUniformDistance(border, b, -Scaled(distance), 1, 0, 0); break;
+    }
+}
+
+CGNotch* CStyleConverter::FinishNotch(CGPattern* piece, CGNotch* notch, const CNotchValues& values, double scale) {
     CNotchAttributes attr;
-    attr.type = in.notchType;
-    attr.depth = Scaled(in.depth * scale);
-    attr.width = Scaled(in.width * scale);
-    attr.angle = in.angle;
-    attr.output = in.option1;
-    attr.matchNumber = in.option3;
-    attr.matchX = in.option4;
-    attr.matchY = in.option5;
+    attr.type = values.type;
+    attr.depth = Scaled(values.depth * scale);
+    attr.width = Scaled(values.width * scale);
+    attr.angle = values.angle;
+    attr.output = values.display;
+    attr.matchNumber = values.number;
+    attr.matchX = values.matchX;
+    attr.matchY = values.matchY;
     notch->SetNotchAttributes(attr);
     notch->SetPolylinePlacement();
     piece->AddPrimitive(notch);
     piece->AddToSize(-1, notch);
     return notch;
+}
+
+CGNotch* CStyleConverter::ConvertOldNotch(CGPattern* piece, CGPCurve* border, COldPieceNotch* item, double scale,
+                                          CGDPPointVector& points) {
+    COldNotchParams in;
+    item->GetParams(in);
+    const int mode = in.mode;
+    const bool needsB = mode == 1 || mode == 2 || mode == 4;
+    if (!border || mode < 0 || mode > 4 || !in.first || (needsB && !in.second) || m_pStyle->GetSizeCount() == 0)
+        return nullptr;
+    CGDPPoint* dA = FindOrAddOldPoint(piece, in.first, scale, points);
+    CGDPPoint* dB = in.second ? FindOrAddOldPoint(piece, in.second, scale, points) : nullptr;
+    // Always one value for every size; a negative position is measured from
+    // B towards A instead.
+    const double ratio = mode == 2 ? -in.ratio : in.ratio;
+    if ((mode == 1 || mode == 2) && in.ratio < 0) std::swap(dA, dB);
+    auto* notch = new CGNotch(piece);
+    PlaceUniformNotch(notch, border, mode, dA, dB, ratio, in.distance * scale);
+    // attr: display code, a word not used, number, match X, match Y.
+    return FinishNotch(piece, notch,
+                       {in.type, in.depth, in.width, in.angle, in.attr[0], in.attr[2], in.attr[3], in.attr[4]}, scale);
 }

@@ -10,8 +10,11 @@
 #include "legacy/entities/OldPoint.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceNotch.h"
+#include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "legacy/style/OldStyle.h"
 #include "model/elements/GDPPoint.h"
@@ -112,28 +115,47 @@ bool CStyleConverter::OldSegmentInput(CGPattern* piece, COldElement* element, CO
     return true;
 }
 
-CGPCurve* CStyleConverter::ConvertOldBorder(CGPattern* piece, COldPieceItem* /*item*/, double /*scale*/,
-                                            CGDPPointVector& /*points*/) {
-    // The outline item is not read from old files yet (the reader refuses
-    // it by name): every old piece has a border without control points.
-    auto* border = new CGBorder(piece);
-    piece->AddPrimitive(border);
-    piece->AddToSize(-1, border);
-    return border;
+CGPCurve* CStyleConverter::ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale,
+                                            CGDPPointVector& points) {
+    auto* outline = item && item->GetKind() == COldPieceItem::kBorder ? static_cast<COldPieceBorder*>(item) : nullptr;
+    const int n = m_pStyle->GetSizeCount();
+    POSITION pos = outline ? outline->GetFirstSegmentPosition() : nullptr;
+    return JoinBorder(piece, scale, points, [&](CSegmentInput& in) {
+        if (!pos) return 0;
+        const COldBorderSegment* seg = outline->GetNextSegment(pos);
+        if (!seg) return -1;
+        COldElement* element = nullptr;
+        COldPoint* a = nullptr;
+        COldPoint* b = nullptr;
+        seg->Get(element, a, b);
+        const COldStyle* old = seg->GetStyle();
+        if (!a || !b || !OldSegmentInput(piece, element, a, b, scale, points, in)) return -1;
+        for (int i = 0; i < n; ++i) {
+            CPointList part;
+            seg->GetPolyline(old ? OldSize(old, i) : 0, part);
+            in.polylines.push_back(part);
+        }
+        return 1;
+    });
 }
 
 namespace {
 
-using COldItemConverter = void (*)(CStyleConverter&, CGPattern*, CGPCurve*, COldPieceItem*, double,
-                                   CGDPPointVector&);
+// A row's converter: what it makes is in the piece, except a fold (a pleat)
+// it returns, which the piece takes once every fold is made.
+using COldItemConverter = CGPPrimitive* (*)(CStyleConverter&, CGPattern*, CGPCurve*, COldPieceItem*, double,
+                                            CGDPPointVector&);
 
 struct COldItemRow {
     int kind;
     COldItemConverter convert;
+    // Converted after the others, on the outline with every fold in (the
+    // notches, measured along it).
+    bool late = false;
 };
 
-void OldGrainLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                  CGDPPointVector& points) {
+CGPPrimitive* OldGrainLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                           CGDPPointVector& points) {
     auto* grain = static_cast<COldPieceGrainLine*>(item);
     const COldStyle* old = item->GetStyle();
     const int n = c.GetStyle()->GetSizeCount();
@@ -148,14 +170,15 @@ void OldGrainLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem
     CGDPPoint* d1 = c.NewGradedPiecePoint(piece, first, points);
     CGDPPoint* d2 = c.NewGradedPiecePoint(piece, second, points);
     CStyleConverter::AddToPiece(piece, new CGGrainLine(piece, d1, d2));
+    return nullptr;
 }
 
-void OldDrill(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-              CGDPPointVector& points) {
+CGPPrimitive* OldDrill(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                       CGDPPointVector& points) {
     COldPoint* anchor = nullptr;
     COldDrillValues values;
     static_cast<COldPieceDrill*>(item)->GetParams(anchor, values);
-    if (!anchor) return;
+    if (!anchor) return nullptr;
     CGDPPoint* d = c.FindOrAddOldPoint(piece, anchor, scale, points);
     // The five words in their order: operation (the rectangle's 4 and 5
     // drill), radius, drill code, matching, number.
@@ -166,10 +189,11 @@ void OldDrill(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* it
     attr.m_bMatchX = values.flag1;
     attr.m_bMatchY = values.flag2;
     CStyleConverter::AddToPiece(piece, new CGDrillHole(piece, d, attr));
+    return nullptr;
 }
 
-void OldText(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-             CGDPPointVector& points) {
+CGPPrimitive* OldText(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                      CGDPPointVector& points) {
     CPoint position;
     std::string text;
     LOGFONT font;
@@ -178,30 +202,33 @@ void OldText(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* ite
         piece, std::vector<CPoint>(static_cast<std::size_t>(c.GetStyle()->GetSizeCount()), c.PlaceOld(position, scale)),
         points);
     c.AddPieceText(piece, anchor, font, text, scale);
+    return nullptr;
 }
 
-void OldPointMark(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                  CGDPPointVector& points) {
+CGPPrimitive* OldPointMark(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                           CGDPPointVector& points) {
     COldPoint* point = nullptr;
     static_cast<COldPiecePointMark*>(item)->GetPoint(point);
     if (point)
         CStyleConverter::AddToPiece(piece,
                                     CGPointMark::CGPointMarkWithPoint(piece, c.FindOrAddOldPoint(piece, point, scale, points)));
+    return nullptr;
 }
 
-void OldAssistLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                   CGDPPointVector& points) {
+CGPPrimitive* OldAssistLine(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                            CGDPPointVector& points) {
     COldPoint* start = nullptr;
     COldPoint* end = nullptr;
     static_cast<COldPieceAssistLine*>(item)->GetParams(start, end);
-    if (!start || !end) return;
+    if (!start || !end) return nullptr;
     CGDPPoint* d1 = c.FindOrAddOldPoint(piece, start, scale, points);
     CGDPPoint* d2 = c.FindOrAddOldPoint(piece, end, scale, points);
     CStyleConverter::AddAssistLine(piece, d1, d2);
+    return nullptr;
 }
 
-void OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                    CGDPPointVector& points) {
+CGPPrimitive* OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                             CGDPPointVector& points) {
     COldCurve* curve = nullptr;
     COldPoint* start = nullptr;
     COldPoint* end = nullptr;
@@ -209,11 +236,11 @@ void OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceIt
     assist->GetRefs(curve, start, end);
     const COldStyle* old = item->GetStyle();
     const int n = c.GetStyle()->GetSizeCount();
-    if (!curve || !start || !end || !old || n == 0) return;
+    if (!curve || !start || !end || !old || n == 0) return nullptr;
     const int sub = curve->GetSubKind();
-    if (sub < 1 || sub > 8) return;
+    if (sub < 1 || sub > 8) return nullptr;
     CSegmentInput in;
-    if (!c.OldSegmentInput(piece, curve, start, end, scale, points, in)) return;
+    if (!c.OldSegmentInput(piece, curve, start, end, scale, points, in)) return nullptr;
     for (int i = 0; i < n; ++i) {
         CPointList part;
         assist->GetPolyline(i < old->GetSizeCount() ? i : old->GetBaseSizeIndex(), part);
@@ -223,38 +250,54 @@ void OldAssistCurve(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceIt
         const int kind = static_cast<const COldPoint*>(id)->GetSubKind();
         return kind == 1 || kind == 20 ? 0 : 1;
     });
+    return nullptr;
 }
 
-void OldButtonHole(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
-                   CGDPPointVector& points) {
+CGPPrimitive* OldButtonHole(CStyleConverter& c, CGPattern* piece, CGPCurve*, COldPieceItem* item, double scale,
+                            CGDPPointVector& points) {
     COldPoint* anchor = nullptr;
     std::vector<int> values;
     double angle = 0.0;
     static_cast<COldPieceButtonHole*>(item)->GetParams(anchor, values, angle);
-    if (!anchor || !CStyleConverter::ButtonHoleFits(item->GetSubKind(), values.size())) return;
+    if (!anchor || !CStyleConverter::ButtonHoleFits(item->GetSubKind(), values.size())) return nullptr;
     c.MakeButtonHole(piece, item->GetSubKind(), values, angle, c.FindOrAddOldPoint(piece, anchor, scale, points),
                      scale);
+    return nullptr;
 }
 
-// One row per item kind the reader builds; the notch, dart and pleat rows
-// join as their items are read.
+CGPPrimitive* OldNotch(CStyleConverter& c, CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                       CGDPPointVector& points) {
+    c.ConvertOldNotch(piece, border, static_cast<COldPieceNotch*>(item), scale, points);
+    return nullptr;
+}
+
+CGPPrimitive* OldPleat(CStyleConverter& c, CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                       CGDPPointVector& points) {
+    return c.ConvertOldPleat(piece, border, static_cast<COldPiecePleat*>(item), scale, points);
+}
+
+// One row per item kind converted; the dart row joins as its items are read.
 constexpr COldItemRow kOldItemRows[] = {
-    {COldPieceItem::kGrainLine, OldGrainLine},   {COldPieceItem::kDrill, OldDrill},
-    {COldPieceItem::kText, OldText},             {COldPieceItem::kPointMark, OldPointMark},
-    {COldPieceItem::kAssistLine, OldAssistLine}, {COldPieceItem::kAssistCurve, OldAssistCurve},
+    {COldPieceItem::kGrainLine, OldGrainLine},
+    {COldPieceItem::kDrill, OldDrill},
+    {COldPieceItem::kText, OldText},
+    {COldPieceItem::kPointMark, OldPointMark},
+    {COldPieceItem::kAssistLine, OldAssistLine},
+    {COldPieceItem::kAssistCurve, OldAssistCurve},
     {COldPieceItem::kButtonHole, OldButtonHole},
+    {COldPieceItem::kNotch, OldNotch, true},
+    {COldPieceItem::kPleat, OldPleat},
 };
 
 }  // namespace
 
-void CStyleConverter::ConvertOldItem(CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
-                                     CGDPPointVector& points) {
-    if (!item || m_pStyle->GetSizeCount() == 0) return;
+CGPPrimitive* CStyleConverter::ConvertOldItem(CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                                              CGDPPointVector& points, bool late) {
+    if (!item || m_pStyle->GetSizeCount() == 0) return nullptr;
     for (const COldItemRow& row : kOldItemRows)
-        if (row.kind == item->GetKind()) {
-            row.convert(*this, piece, border, item, scale, points);
-            return;
-        }
+        if (row.kind == item->GetKind())
+            return row.late == late ? row.convert(*this, piece, border, item, scale, points) : nullptr;
+    return nullptr;
 }
 
 CGPattern* CStyleConverter::ConvertOldPiece(COldStyle* old, COldPiece* source) {
@@ -282,12 +325,38 @@ CGPattern* CStyleConverter::ConvertOldPiece(COldStyle* old, COldPiece* source) {
     COldPieceItem* outline = nullptr;
     source->FindItem(COldPieceItem::kBorder, outline);
     CGPCurve* border = ConvertOldBorder(piece, outline, scale, points);
-    for (POSITION pos = source->GetFirstItemPosition(); pos;) {
-        COldPieceItem* item = source->GetNextItem(pos);
-        if (item && item->GetKind() != COldPieceItem::kBorder) ConvertOldItem(piece, border, item, scale, points);
+    // As on the template side: the folds join the piece once all are made,
+    // each one's border search meeting the outline without folds; the
+    // notches come last, on the outline with every fold in.
+    std::vector<CGPPrimitive*> folds;
+    for (bool late : {false, true}) {
+        if (late) {
+            for (CGPPrimitive* fold : folds) AddToPiece(piece, fold);
+            border->SetModified(-1);
+        }
+        for (POSITION pos = source->GetFirstItemPosition(); pos;) {
+            COldPieceItem* item = source->GetNextItem(pos);
+            if (item && item->GetKind() != COldPieceItem::kBorder)
+                if (CGPPrimitive* fold = ConvertOldItem(piece, border, item, scale, points, late))
+                    folds.push_back(fold);
+        }
     }
     // The seam outline is built at once, as on the template side, not after
     // another edit marks the border changed.
+    // Seam values on the border's control points, as on the template side.
+    if (outline && outline->GetKind() == COldPieceItem::kBorder) {
+        const auto* marks = static_cast<COldPieceBorder*>(outline);
+        for (POSITION pos = marks->GetFirstOuterPosition(); pos;) {
+            const COldOuterSegment* outer = marks->GetNextOuter(pos);
+            if (!outer) continue;
+            COldPoint* at = nullptr;
+            int startWidth = 0, endWidth = 0, corner = 0, extension = 0;
+            outer->Get(at, startWidth, endWidth, corner, extension);
+            if (at)
+                AddSeamValue(border, FindOrAddOldPoint(piece, at, scale, points), startWidth, endWidth, corner,
+                             extension, scale);
+        }
+    }
     border->SetModified(-1);
     for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);
     return piece;

@@ -194,34 +194,21 @@ bool CStyleConverter::TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTp
     return true;
 }
 
-CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* item, double scale,
-                                                 CGDPPointVector& points) {
+CGPCurve* CStyleConverter::JoinBorder(CGPattern* piece, double scale, CGDPPointVector& points,
+                                      const std::function<int(CSegmentInput&)>& next) {
     auto* border = new CGBorder(piece);
     piece->AddPrimitive(border);
     piece->AddToSize(-1, border);
     const int n = m_pStyle->GetSizeCount();
     const int base = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, std::max(n - 1, 0));
     CBorderJoin join(base);
-    CTplStyle* tpl = item ? item->GetStyle() : nullptr;
     std::vector<CGPCtrlPoint*> segment;
-    for (int pos = item ? item->GetFirstSegmentPosition() : -1; pos >= 0;) {
-        const CTplBorderSegment* seg = item->GetNextSegment(pos);
+    for (;;) {
+        CSegmentInput in;
+        const int got = next(in);
+        if (got == 0) break;
         segment.clear();
-        if (seg && tpl) {
-            CTplElement* element = nullptr;
-            CTplPoint* a = nullptr;
-            CTplPoint* b = nullptr;
-            seg->Get(element, a, b);
-            CSegmentInput in;
-            if (TemplateSegmentInput(piece, tpl, element, a, b, scale, points, in)) {
-                for (int i = 0; i < n; ++i) {
-                    CPointList part;
-                    seg->GetPolyline(TemplateSize(tpl, i), part);
-                    in.polylines.push_back(part);
-                }
-                ConvertSegment(border, scale, in, points, join.List(), segment);
-            }
-        }
+        if (got > 0) ConvertSegment(border, scale, in, points, join.List(), segment);
         join.Add(segment);
     }
     const std::vector<CGPCtrlPoint*> outline = join.Finish();
@@ -230,6 +217,39 @@ CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBord
     border->SetCtrlPoints(list, 1);
     if (!outline.empty()) border->MakeCounterClockwise();
     return border;
+}
+
+void CStyleConverter::AddSeamValue(CGPCurve* border, CGDPPoint* at, int startWidth, int endWidth, int corner,
+                                   int extension, double scale) {
+    CGPCtrlPoint* c = at ? border->FindCtrlPointByPoint(at) : nullptr;
+    if (!c) return;
+    auto* seam = new CGSeamAllowance(c, Scaled(startWidth * scale), Scaled(endWidth * scale), MapCornerType(corner),
+                                     Scaled(extension * scale), nullptr);
+    delete c->m_pSeam;
+    c->m_pSeam = seam;
+}
+
+CGPCurve* CStyleConverter::ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* item, double scale,
+                                                 CGDPPointVector& points) {
+    const int n = m_pStyle->GetSizeCount();
+    CTplStyle* tpl = item ? item->GetStyle() : nullptr;
+    int pos = item ? item->GetFirstSegmentPosition() : -1;
+    return JoinBorder(piece, scale, points, [&](CSegmentInput& in) {
+        if (pos < 0) return 0;
+        const CTplBorderSegment* seg = item->GetNextSegment(pos);
+        if (!seg || !tpl) return -1;
+        CTplElement* element = nullptr;
+        CTplPoint* a = nullptr;
+        CTplPoint* b = nullptr;
+        seg->Get(element, a, b);
+        if (!TemplateSegmentInput(piece, tpl, element, a, b, scale, points, in)) return -1;
+        for (int i = 0; i < n; ++i) {
+            CPointList part;
+            seg->GetPolyline(TemplateSize(tpl, i), part);
+            in.polylines.push_back(part);
+        }
+        return 1;
+    });
 }
 
 CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* source) {
@@ -300,13 +320,9 @@ CGPattern* CStyleConverter::ConvertTemplatePiece(CTplStyle* tpl, CTplPiece* sour
         int startWidth = 0, endWidth = 0, corner = 0, extension = 0;
         outer->Get(at, startWidth, endWidth, corner, extension);
         if (!at) continue;
-        CGDPPoint* d = FindOrAddTemplatePoint(piece, at, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
-        CGPCtrlPoint* c = border->FindCtrlPointByPoint(d);
-        if (!c) continue;
-        auto* seam = new CGSeamAllowance(c, Scaled(startWidth * scale), Scaled(endWidth * scale), MapCornerType(corner),
-                                         Scaled(extension * scale), nullptr);
-        delete c->m_pSeam;
-        c->m_pSeam = seam;
+        AddSeamValue(border,
+                     FindOrAddTemplatePoint(piece, at, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y),
+                     startWidth, endWidth, corner, extension, scale);
     }
     border->SetModified(-1);
     for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);

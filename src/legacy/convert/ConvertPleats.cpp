@@ -1,5 +1,5 @@
-// Pleats of a template piece: four new points at the ends of the pleat's two
-// lines, taken from the template's shape of every size, a design line along
+// Pleats of a template or old piece: four new points at the ends of the pleat's two
+// lines, taken from the source's shape of every size, a design line along
 // the first, and the border control points where the pleat opens (both ends
 // of a through pleat, the start of one ending inside). A point the border
 // does not pass makes nothing and leaves nothing behind: every search runs
@@ -18,6 +18,8 @@
 #include "settings/SettingUnits.h"
 #include "template/TplStyle.h"
 #include "template/items/TplPieceKnifePleat.h"
+#include "legacy/pieces/OldPiecePleat.h"
+#include "legacy/style/OldStyle.h"
 
 #include <algorithm>
 #include <array>
@@ -28,24 +30,22 @@ CGPPrimitive* CStyleConverter::ConvertTemplatePleat(CGPattern* piece, CGPCurve* 
                                                     double scale, CGDPPointVector& points) {
     const int sub = item->GetSubKind();
     const bool box = sub == 16 || sub == 32;
-    const bool endsInside = sub == 2 || sub == 8 || sub == 32;
     if (sub != 1 && sub != 2 && sub != 4 && sub != 8 && sub != 16 && sub != 32) return nullptr;
     CTplStyle* tpl = item->GetStyle();
     const int n = m_pStyle->GetSizeCount();
     if (!border || !tpl || n == 0) return nullptr;
-    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1);
 
     // The fold direction and leg marks, and the shapes of every size.
-    int foldSide = 0, notchCode = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    CPleatValues v{sub};
     auto values = [&](auto* p) {
         if (!p) return false;
         typename std::remove_reference_t<decltype(*p)>::CParams params;
         p->GetParams(params);
-        foldSide = params.foldSide;
-        notchCode = params.notchCode;
-        notchType = params.notchType;
-        notchDepth = params.notchDepth;
-        notchWidth = params.notchWidth;
+        v.foldSide = params.foldSide;
+        v.notchCode = params.notchCode;
+        v.notchType = params.notchType;
+        v.notchDepth = params.notchDepth;
+        v.notchWidth = params.notchWidth;
         return true;
     };
     auto* knife = dynamic_cast<CTplPleatBetweenPoints<CTplPleatShape>*>(item);
@@ -67,6 +67,53 @@ CGPPrimitive* CStyleConverter::ConvertTemplatePleat(CGPattern* piece, CGPCurve* 
         }
         if (!ok) return nullptr;
     }
+    return BuildPleat(piece, border, v, shapes, scale, points);
+}
+
+CGPPrimitive* CStyleConverter::ConvertOldPleat(CGPattern* piece, CGPCurve* border, COldPiecePleat* item, double scale,
+                                               CGDPPointVector& points) {
+    const int sub = item->GetSubKind();
+    const bool box = sub == 16 || sub == 32;
+    if (sub != 1 && sub != 2 && sub != 4 && sub != 8 && sub != 16 && sub != 32) return nullptr;
+    const COldStyle* old = item->GetStyle();
+    const int n = m_pStyle->GetSizeCount();
+    if (!border || !old || n == 0) return nullptr;
+    auto* knife = box ? nullptr : dynamic_cast<TOldPleatFrame<COldPleatShape>*>(item);
+    auto* boxed = box ? dynamic_cast<TOldPleatFrame<COldBoxPleatShape>*>(item) : nullptr;
+    if (!knife && !boxed) return nullptr;
+    COldPleatParams params;
+    if (box) boxed->GetParams(params);
+    else knife->GetParams(params);
+    const CPleatValues v{sub, params.foldDirection, params.legCode, params.legType, params.legLength, params.legWidth};
+    // An old pleat always hands out a shape, collapsed where it cannot be
+    // computed: that one still gives four points.
+    std::vector<std::array<CPoint, 4>> shapes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto& at = shapes[static_cast<std::size_t>(i)];
+        const int size = OldSize(old, i);
+        if (box) {
+            COldBoxPleatShape shape;
+            if (!boxed->GetShape(size, shape)) return nullptr;
+            for (int k = 0; k < 4; ++k) at[static_cast<std::size_t>(k)] = shape.GetPoint(k + 2);
+        } else {
+            COldPleatShape shape;
+            if (!knife->GetShape(size, shape)) return nullptr;
+            for (int k = 0; k < 4; ++k) at[static_cast<std::size_t>(k)] = shape.GetPoint(k + 2);
+        }
+    }
+    return BuildPleat(piece, border, v, shapes, scale, points);
+}
+
+CGPPrimitive* CStyleConverter::BuildPleat(CGPattern* piece, CGPCurve* border, const CPleatValues& v,
+                                          const std::vector<std::array<CPoint, 4>>& shapes, double scale,
+                                          CGDPPointVector& points) {
+    const int sub = v.subKind;
+    const bool box = sub == 16 || sub == 32;
+    const bool endsInside = sub == 2 || sub == 8 || sub == 32;
+    const int n = m_pStyle->GetSizeCount();
+    if (n == 0 || static_cast<int>(shapes.size()) != n) return nullptr;
+    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1);
+    const int foldSide = v.foldSide;
     // Shape points 2, 3, 4, 5 as indices 0-3: the opening's points in the
     // order they go into the border, with their types.
     struct COpening {
@@ -86,13 +133,11 @@ CGPPrimitive* CStyleConverter::ConvertTemplatePleat(CGPattern* piece, CGPCurve* 
     // M2, M3, M4, M5: always new points.
     CGDPPoint* m[4] = {};
     for (int k = 0; k < 4; ++k) {
-        const CPoint at = shapes[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
-        m[k] = MakePiecePoint(piece, at.x, at.y, scale, points, m_ptTemplateOffset.x, m_ptTemplateOffset.y);
-        for (int i = 0; i < n; ++i) {
-            if (i == b) continue;
-            const CPoint q = Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
-            m[k]->SetPos(i, q.x, q.y);
-        }
+        std::vector<CPoint> placed(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            placed[static_cast<std::size_t>(i)] =
+                Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
+        m[k] = NewGradedPiecePoint(piece, placed, points);
     }
     for (const COpening& o : openings) MakeOpeningPoint(border, m[o.k], o.type, b, tolerance);
 
@@ -118,7 +163,7 @@ CGPPrimitive* CStyleConverter::ConvertTemplatePleat(CGPattern* piece, CGPCurve* 
     params.foldToOtherSide = box ? 0 : foldSide;
     params.hidden = box ? foldSide : 1;
     pleat->SetParamsUniform(params, 0);
-    pleat->SetNotches(notchCode, notchType, Scaled(notchDepth * scale), Scaled(notchWidth * scale));
+    pleat->SetNotches(v.notchCode, v.notchType, Scaled(v.notchDepth * scale), Scaled(v.notchWidth * scale));
     const int units = m_pStyle->GetUnitsPerMM();
     pleat->SetLineAttributes(SettingToUnits(g_PleatLineSettings.spacing, units), g_PleatLineSettings.count,
                              SettingToUnits(g_PleatLineSettings.start, units));

@@ -6,7 +6,6 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPiece.h"
-#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMessages.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
@@ -35,12 +34,7 @@ UINT UnconvertedItemName(const COldStyle& old) {
             const COldPieceItem* it = piece->GetNextItem(item);
             if (!it) continue;
             switch (it->GetKind()) {
-            case COldPieceItem::kBorder:
-                if (static_cast<const COldPieceBorder*>(it)->GetSegmentCount() > 0) return IDS_OLD_NAME_PIECE_OUTLINES;
-                break;
-            case COldPieceItem::kNotch: return IDS_OLD_NAME_NOTCHES;
             case COldPieceItem::kDart: return IDS_OLD_NAME_DARTS;
-            case COldPieceItem::kPleat: return IDS_OLD_NAME_PLEATS;
             default: break;
             }
         }

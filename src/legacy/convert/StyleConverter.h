@@ -19,6 +19,7 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,8 @@ class CTplPieceBorder;
 class CTplPieceButtonHole;
 class CTplPieceDart;
 class CTplPieceNotch;
+class COldPieceNotch;
+class COldPiecePleat;
 class CTplPiecePleat;
 class CTplPieceItem;
 class CTplPoint;
@@ -113,6 +116,19 @@ public:
     // for none. The border's darts and pleats are in place first.
     CGNotch* ConvertTemplateNotch(CGPattern* piece, CGPCurve* border, CTplPieceNotch* item, double scale,
                                   CGDPPointVector& points);
+    // A notch's values as both sources give them (lengths in source units).
+    struct CNotchValues {
+        int type, depth, width;
+        double angle;
+        int display, number, matchX, matchY;
+    };
+    // One placement for every size: mode 0 at a, 1 and 2 at the ratio from a
+    // to b, 3 the distance from a, 4 the distance back from b.
+    void PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mode, CGDPPoint* a, CGDPPoint* b, double ratio,
+                           double distance);
+    // The attributes (lengths scaled), placed on the polyline, added to the
+    // piece in every size.
+    CGNotch* FinishNotch(CGPattern* piece, CGNotch* notch, const CNotchValues& values, double scale);
     // A dart of any of the ten sub-kinds with its points, lines and, on the
     // outline, the opening's two control points in the border. The caller
     // adds the dart to the piece (null for none).
@@ -122,6 +138,18 @@ public:
     // control points where it opens; the caller adds it to the piece.
     CGPPrimitive* ConvertTemplatePleat(CGPattern* piece, CGPCurve* border, CTplPiecePleat* item, double scale,
                                        CGDPPointVector& points);
+    // What a pleat of either source gives besides its shapes: the sub-kind
+    // (knife 1, 2, 4, 8, box 16, 32), the fold direction and the leg marks
+    // (lengths in source units).
+    struct CPleatValues {
+        int subKind = 0;
+        int foldSide = 0, notchCode = 0, notchType = 0, notchDepth = 0, notchWidth = 0;
+    };
+    // The pleat from shape points 2-5 of every style size (source
+    // positions, placed by the source's rule); null, with nothing made,
+    // where an opening's point is off the border.
+    CGPPrimitive* BuildPleat(CGPattern* piece, CGPCurve* border, const CPleatValues& values,
+                             const std::vector<std::array<CPoint, 4>>& shapes, double scale, CGDPPointVector& points);
     CGButtonHole* ConvertTemplateButtonHole(CGPattern* piece, CTplPieceButtonHole* item, double scale,
                                             CGDPPointVector& points);
     // A piece's assistant curve along a drafting curve from one of its points
@@ -134,6 +162,15 @@ public:
     bool TemplateSegmentInput(CGPattern* piece, CTplStyle* tpl, CTplElement* element, CTplPoint* a, CTplPoint* b,
                               double scale, CGDPPointVector& points, CSegmentInput& in);
     CGPCurve* ConvertTemplateBorder(CGPattern* piece, CTplPieceBorder* border, double scale, CGDPPointVector& points);
+    // A new border in every size of the piece, its control points joined from
+    // the segments `next` describes in order: it answers 0 after the last,
+    // -1 for a segment that adds nothing and 1 for one it filled in.
+    CGPCurve* JoinBorder(CGPattern* piece, double scale, CGDPPointVector& points,
+                         const std::function<int(CSegmentInput&)>& next);
+    // The seam record of the border's control point on `at` (none there: no
+    // record), widths and extension scaled, the corner type mapped.
+    void AddSeamValue(CGPCurve* border, CGDPPoint* at, int startWidth, int endWidth, int corner, int extension,
+                      double scale);
     // The control points of one border segment, in its own order.
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
                         const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);
@@ -205,9 +242,21 @@ public:
     // The border of an old piece from its outline item (null: a border
     // without control points).
     CGPCurve* ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale, CGDPPointVector& points);
-    // An item of an old piece by its kind's row; kinds without a row make nothing.
-    void ConvertOldItem(CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
-                        CGDPPointVector& points);
+    // A notch of an old piece on the converted border, always one placement
+    // for every size (a negative position measured with A and B swapped);
+    // null for none.
+    CGNotch* ConvertOldNotch(CGPattern* piece, CGPCurve* border, COldPieceNotch* item, double scale,
+                             CGDPPointVector& points);
+    // A pleat of an old piece of any of the six sub-kinds, as the template's;
+    // the caller adds it to the piece (null for none).
+    CGPPrimitive* ConvertOldPleat(CGPattern* piece, CGPCurve* border, COldPiecePleat* item, double scale,
+                                  CGDPPointVector& points);
+    // An item of an old piece by its kind's row, when the row is of the pass
+    // (`late`: the rows converted on the finished outline); kinds without a
+    // row make nothing.
+    // A fold (a pleat) is returned for the caller to add once all are made.
+    CGPPrimitive* ConvertOldItem(CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                                 CGDPPointVector& points, bool late = false);
     CGDPPoint* FindOrAddOldPoint(CGPattern* piece, COldPoint* point, double scale, CGDPPointVector& points);
     // The segment description of an old line or curve between a and b
     // (without the per-size polylines, which the caller adds); false for

@@ -6,6 +6,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/EarlyFixtures.h"
+#include "legacy/OldPieceFixture.h"
 #include "legacy/OldReaderFixture.h"
 #include "legacy/OldTestElements.h"
 
@@ -14,7 +15,9 @@
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/entities/OldText.h"
 #include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
+#include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPieceShapes.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -26,6 +29,9 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
@@ -39,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -311,6 +318,270 @@ TEST(OldConvertTest, PlacementPieceValuesAndItems) {
     }
 }
 
+// The control points' places in the size, in outline order from the one at
+// `first` (the ring's start is not the conversion's to keep).
+std::vector<CPoint> Outline(const CGPCurve& border, int size, CPoint first) {
+    std::vector<CPoint> out;
+    for (CGPCtrlPoint* c : CtrlPoints(border)) out.push_back(c->m_pPoint->GetPos(size));
+    const auto at = std::find(out.begin(), out.end(), first);
+    if (at != out.end()) std::rotate(out.begin(), at, out.end());
+    return out;
+}
+
+CGPCurve* BorderOf(CGPattern& piece) {
+    const auto borders = Primitives(piece, PK_BORDER);
+    return borders.size() == 1 ? static_cast<CGPCurve*>(borders[0]) : nullptr;
+}
+
+// The outline joined from the old segments, through the segment conversion
+// the template side uses: graded points keep their place in every size, a
+// segment given backwards or after a gap still joins, one without an end or
+// along a point adds nothing, and the outline's corners are shared with the
+// items on them.
+TEST(OldConvertTest, BordersFromTheOutlineSegments) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        // Segments by point index (0-3 the square's corners, graded 10 a
+        // size in x from corner 1 on; 4 a point off the square), the
+        // element a line unless `curve` names the points of a polyline.
+        struct Seg {
+            int a, b;
+            std::vector<int> curve;
+            bool pointAsElement = false;
+        };
+        std::vector<Seg> segments;
+        std::vector<int> outline;  // point indices, anticlockwise from the first
+    } rows[] = {
+        {"four lines in order", {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {0, 1, 2, 3}},
+        {"the second given backwards", {{0, 1}, {2, 1}, {2, 3}, {3, 0}}, {0, 1, 2, 3}},
+        {"a polyline round three corners closed by a line", {{0, 3, {0, 1, 2, 3}}, {3, 0}}, {0, 1, 2, 3}},
+        {"a segment without an end and one along a point add nothing",
+         {{0, 1}, {-1, 2}, {1, 2}, {2, 3, {}, true}, {2, 3}, {3, 0}},
+         {0, 1, 2, 3}},
+        {"a single line gives its two ends", {{0, 1}}, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldModel m(100);
+        std::vector<COldPoint*> p = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10), m.Point(0, 1000, 10),
+                                     m.Point(5000, 5000)};
+        COldPiece* piece = m.Piece();
+        auto* border = new COldPieceBorder(piece);
+        CList<COldBorderSegment*> segments;
+        for (const Row::Seg& s : row.segments) {
+            COldElement* element = nullptr;
+            if (s.pointAsElement) {
+                element = p[4];
+            } else if (s.curve.empty()) {
+                element = new CTestLine(m.old.get(), s.a < 0 ? p[4] : p[static_cast<std::size_t>(s.a)],
+                                        p[static_cast<std::size_t>(s.b)]);
+                m.old->AddElement(element);
+            } else {
+                std::vector<COldElement*> along;
+                for (int i : s.curve) along.push_back(p[static_cast<std::size_t>(i)]);
+                element = new CTestCurve(m.old.get(), along);
+                m.old->AddElement(element);
+            }
+            segments.AddTail(new COldBorderSegment(border, element,
+                                                   s.a < 0 ? nullptr : p[static_cast<std::size_t>(s.a)],
+                                                   p[static_cast<std::size_t>(s.b)]));
+        }
+        border->SetSegments(segments);
+        piece->AddItem(border);
+        piece->AddItem(new COldPiecePointMark(piece, 0, p[2]));
+        auto style = NewStyle();
+        CStyleConverter c(style.get(), nullptr);
+        ASSERT_EQ(c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0), 1);
+        ASSERT_EQ(style->GetPatternCount(), 1);
+        CGPattern* made = Pieces(*style)[0];
+        CGPCurve* converted = BorderOf(*made);
+        ASSERT_TRUE(converted);
+        for (int size = 0; size < 3; ++size) {
+            std::vector<CPoint> expected;
+            // Places at scale 1: the drafting's top-left is the origin.
+            const CPoint places[] = {{0, 0}, {1000 + 10 * size, 0}, {1000 + 10 * size, 1000}, {10 * size, 1000}};
+            for (int i : row.outline) expected.push_back(places[i]);
+            EXPECT_EQ(Outline(*converted, size, expected.front()), expected) << size;
+        }
+        // The point mark's point is the border's corner, not a copy of it.
+        const auto marks = Primitives(*made, PK_POINT_MARK);
+        ASSERT_EQ(marks.size(), 1u);
+        const CGDPPoint* corner = static_cast<CGPointMark*>(marks[0])->GetPoint();
+        EXPECT_EQ(converted->FindCtrlPointByPoint(const_cast<CGDPPoint*>(corner)) != nullptr, row.outline.size() > 2);
+    }
+}
+
+// A whole file's outline with its seam marks: widths and corner lengths
+// scaled, corner types mapped as on the template side, a mark on a point off
+// the outline dropped.
+TEST(OldConvertTest, SeamMarksOnTheConvertedOutline) {
+    SetDefaultSettings();
+    // Before 150 a file's pieces are the container's, which convert.
+    const int v = 130;
+    COldFile f = PieceFile(v);
+    f.scale = 250;  // 0.4 style units to one old unit
+    for (const CPoint& at : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000), CPoint(500, 500)})
+        f.elements.push_back(FreePoint(v, 1, at.x, at.y));
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}})
+        f.elements.push_back(LineOf(v, a, b));
+    COldBorderBody body;
+    body.segments = {{5, 0, 1}, {6, 1, 2}, {7, 2, 3}, {8, 3, 0}};
+    body.marks = {{0, 10, 20, 6, 5}, {1, 30, 30, 14, 0}, {2, 0, 0, 3, 0}, {4, 50, 50, 1, 0}};
+    COldPieceRecord record;
+    record.items = {Item(1, body.Write(v), 3)};
+    SetOldPieces(f, {record});
+    const std::vector<BYTE> bytes = f.Write();
+    // The fuzz target's seed of a converted outline.
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-outline", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPCurve* border = BorderOf(*Pieces(*o.style)[0]);
+    ASSERT_TRUE(border);
+    struct Seam {
+        int before, after, corner, extension;
+        bool operator==(const Seam&) const = default;
+    };
+    std::vector<std::pair<CPoint, Seam>> seams;
+    std::vector<CGPCtrlPoint*> ring = CtrlPoints(*border);
+    const auto first =
+        std::find_if(ring.begin(), ring.end(), [](CGPCtrlPoint* c) { return c->m_pPoint->GetPos(1) == CPoint(0, 0); });
+    ASSERT_NE(first, ring.end());
+    std::rotate(ring.begin(), first, ring.end());
+    for (CGPCtrlPoint* c : ring) {
+        const CGSeamAllowance* s = c->m_pSeam;
+        seams.push_back(
+            {c->m_pPoint->GetPos(1),
+             s ? Seam{s->m_nWidthBefore, s->m_nWidthAfter, s->m_nCornerType, s->m_nExtension} : Seam{-1, -1, -1, -1}});
+    }
+    const std::vector<std::pair<CPoint, Seam>> expected = {
+        {{0, 0}, {4, 8, 10, 2}}, {{400, 0}, {12, 12, 8, 0}}, {{400, 400}, {0, 0, 3, 0}}, {{0, 400}, {-1, -1, -1, -1}}};
+    EXPECT_EQ(seams, expected);
+}
+
+// An old model at scale 50 (two style units to one old unit) holding one
+// piece whose outline is the square of four lines over corners 0-3 (1000
+// old units, graded 10 a size in x from corner 1 on).
+struct COldSquare {
+    COldModel m{50};
+    std::vector<COldPoint*> corners = {m.Point(0, 0), m.Point(1000, 0, 10), m.Point(1000, 1000, 10),
+                                       m.Point(0, 1000, 10)};
+    COldPiece* piece = m.Piece();
+    COldSquare() {
+        auto* border = new COldPieceBorder(piece);
+        CList<COldBorderSegment*> segments;
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto* line = new CTestLine(m.old.get(), corners[i], corners[(i + 1) % 4]);
+            m.old->AddElement(line);
+            segments.AddTail(new COldBorderSegment(border, line, corners[i], corners[(i + 1) % 4]));
+        }
+        border->SetSegments(segments);
+        piece->AddItem(border);
+    }
+    // Converted: the one pattern, or null.
+    std::unique_ptr<CGStyle> style = NewStyle();
+    CGPattern* Convert() {
+        CStyleConverter c(style.get(), nullptr);
+        if (c.ConvertOldStyle(m.old.get(), 1, 0, 0, 0) != 1 || style->GetPatternCount() != 1) return nullptr;
+        return Pieces(*style)[0];
+    }
+};
+
+// Old notches are always placed by one value for every size, a negative
+// position measured with A and B swapped; the attributes pass unchanged,
+// length and width scaled.
+TEST(OldConvertTest, NotchesByOneValueInEverySize) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        int mode;
+        int a, b;  // corner indices, -1 none
+        double ratio;
+        int distance;
+        // Expected: no notch, or its mode, first and second corner and value.
+        bool made;
+        int placed;
+        int firstCorner, secondCorner;
+        double value;
+    } rows[] = {
+        {"mode 0 at A", 0, 1, -1, 0.0, 0, true, NOTCH_BY_DISTANCE, 1, -1, 0},
+        {"mode 1 at a quarter from A to B", 1, 1, 2, 0.25, 0, true, NOTCH_BY_RATIO, 1, 2, 0.25},
+        {"mode 1 at -0.25: B to A, the value kept", 1, 1, 2, -0.25, 0, true, NOTCH_BY_RATIO, 2, 1, -0.25},
+        {"mode 2 at 0.25: negated", 2, 1, 2, 0.25, 0, true, NOTCH_BY_RATIO, 1, 2, -0.25},
+        {"mode 2 at -0.25: B to A, negated", 2, 1, 2, -0.25, 0, true, NOTCH_BY_RATIO, 2, 1, 0.25},
+        {"mode 3 the scaled distance from A", 3, 0, -1, 0.0, 30, true, NOTCH_BY_DISTANCE, 0, -1, 60},
+        {"mode 4 the scaled distance back from B", 4, 0, 3, 0.0, 30, true, NOTCH_BY_DISTANCE, 3, -1, -60},
+        {"mode 5 makes none", 5, 0, 1, 0.0, 0, false, 0, 0, 0, 0},
+        {"mode 4 without B makes none", 4, 0, -1, 0.0, 30, false, 0, 0, 0, 0},
+        {"mode 1 without B makes none", 1, 0, -1, 0.5, 0, false, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        COldSquare sq;
+        COldNotchParams params;
+        params.first = row.a < 0 ? nullptr : sq.corners[static_cast<std::size_t>(row.a)];
+        params.second = row.b < 0 ? nullptr : sq.corners[static_cast<std::size_t>(row.b)];
+        params.ratio = row.ratio;
+        params.distance = row.distance;
+        params.mode = row.mode;
+        params.type = 3;
+        params.depth = 20;
+        params.width = 7;
+        params.angle = 12.5;
+        params.attr[0] = 1;
+        params.attr[1] = 99;
+        params.attr[2] = 501;
+        params.attr[3] = -201;
+        params.attr[4] = 4;
+        sq.piece->AddItem(new COldPieceNotch(sq.piece, params));
+        CGPattern* made = sq.Convert();
+        ASSERT_TRUE(made);
+        const auto notches = Primitives(*made, PK_NOTCH);
+        ASSERT_EQ(notches.size(), row.made ? 1u : 0u);
+        if (!row.made) continue;
+        auto* notch = static_cast<CGNotch*>(notches[0]);
+        CNotchPlacement placed;
+        notch->GetPlacement(&placed);
+        CGPCurve* border = BorderOf(*made);
+        EXPECT_EQ(placed.curve, border);
+        EXPECT_EQ(placed.mode, row.placed);
+        // The references are the border's corners, in every size.
+        auto corner = [](int i, int size) {
+            const CPoint at[] = {{0, 0}, {2000 + 20 * size, 0}, {2000 + 20 * size, 2000}, {20 * size, 2000}};
+            return at[i];
+        };
+        ASSERT_TRUE(placed.pointA);
+        EXPECT_TRUE(border->FindCtrlPointByPoint(placed.pointA));
+        for (int size = 0; size < 3; ++size) {
+            EXPECT_EQ(placed.pointA->GetPos(size), corner(row.firstCorner, size)) << size;
+            if (row.secondCorner >= 0) {
+                ASSERT_TRUE(placed.pointB);
+                EXPECT_EQ(placed.pointB->GetPos(size), corner(row.secondCorner, size)) << size;
+            }
+            if (row.placed == NOTCH_BY_RATIO)
+                EXPECT_DOUBLE_EQ(placed.ratios.at(static_cast<std::size_t>(size)), row.value) << size;
+            else EXPECT_EQ(placed.distances.at(static_cast<std::size_t>(size)), static_cast<int>(row.value)) << size;
+        }
+        EXPECT_EQ(notch->IsPolylinePlacement(), 1);
+        const CNotchAttributes attr = notch->GetNotchAttributes();
+        EXPECT_EQ(attr.type, 3);
+        EXPECT_EQ(attr.depth, 40);
+        EXPECT_EQ(attr.width, 14);
+        EXPECT_DOUBLE_EQ(attr.angle, 12.5);
+        EXPECT_EQ(attr.output, 1);
+        EXPECT_EQ(attr.matchNumber, 501);
+        EXPECT_EQ(attr.matchX, -201);
+        EXPECT_EQ(attr.matchY, 4);
+        // In every size and drawn on the outline.
+        for (int size = 0; size < 3; ++size) {
+            CGNotchGeometryList geometry;
+            notch->GetGeometry(size, &geometry);
+            EXPECT_FALSE(geometry.IsEmpty()) << size;
+        }
+    }
+}
+
 TEST(OldConvertTest, FabricsShrinkageAndAttributes) {
     struct Row {
         const char* materials;
@@ -478,19 +749,73 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
     }
-    // A file whose pieces hold outlines, notches and pleats reads, but its
-    // pieces are not converted without them: refused naming what would be
-    // left out, the style as it was.
+    // A later file (its old pieces are not the ones converted) holding notches
+    // and pleats of every kind on its old piece opens, and what it opened
+    // saves and reads back.
     std::ifstream in(std::string(VL_FUZZ_SEEDS) + "/pleats-notches-164", std::ios::binary);
     const std::vector<BYTE> pleats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(pleats.empty());
     COpened o = OpenOld(pleats);
-    const std::vector<BYTE> fresh = WriteStyleBytes(*NewStyle(), 0);
-    EXPECT_EQ(o.result.code, 0);
-    EXPECT_EQ(o.result.messageId, 46160u);
-    EXPECT_EQ(o.result.args, (std::vector<std::string>{LoadResString(51301)}));
-    EXPECT_TRUE(WriteStyleBytes(*o.style, 0) == fresh);
+    EXPECT_EQ(o.result.code, 1);
     EXPECT_EQ(g_OldStyle, nullptr);
+    CReadResult read;
+    EXPECT_TRUE(ReadStyleBytes(WriteStyleBytes(*o.style, 0), &read));
+}
+
+// The corpus's square of notches of every mode and pleats of every sub-kind
+// and fold, in a file whose old pieces convert: one border opened by every
+// pleat, the notches on it, each in every size; a second open and save give
+// the same bytes.
+TEST(OldConvertTest, NotchesAndPleatsOfEveryKindOnTheOutline) {
+    SetDefaultSettings();
+    const int v = 130;
+    const std::vector<BYTE> bytes = SquareFile(v, PleatNotchPoints(v), PleatNotchItems(v)).Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-pleats-notches", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPattern* piece = Pieces(*o.style)[0];
+    CGPCurve* border = BorderOf(*piece);
+    ASSERT_TRUE(border);
+    const auto notches = Primitives(*piece, PK_NOTCH);
+    const auto pleats = Primitives(*piece, PK_PLEAT);
+    // Mode 5 makes no notch.
+    EXPECT_EQ(notches.size(), 5u);
+    EXPECT_EQ(pleats.size(), 13u);
+    std::vector<int> subKinds;
+    for (CGPPrimitive* p : pleats) {
+        auto* pleat = static_cast<CGPleat*>(p);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.firstBorder, border);
+        // Each pleat opens the border at M2 and M4 (through pleats at M5 and
+        // M3 too), its points in every size.
+        for (CGDPPoint* m : {params.lineStart1, params.lineStart2}) {
+            ASSERT_TRUE(m);
+            EXPECT_TRUE(border->FindCtrlPointByPoint(m));
+            EXPECT_GE(m->GetPosCount(), 3);
+        }
+        subKinds.push_back(dynamic_cast<CGBoxPleat*>(pleat) ? 16 : 1);
+        for (int size = 0; size < 3; ++size) EXPECT_TRUE(piece->IsInSize(size, pleat)) << size;
+    }
+    EXPECT_EQ(std::count(subKinds.begin(), subKinds.end(), 16), 4);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        for (CGPPrimitive* n : notches) {
+            EXPECT_TRUE(piece->IsInSize(size, n));
+            CGNotchGeometryList geometry;
+            static_cast<CGNotch*>(n)->GetGeometry(size, &geometry);
+            EXPECT_FALSE(geometry.IsEmpty());
+        }
+        CPointList outline;
+        border->GetPolyline(size, &outline);
+        EXPECT_GT(outline.GetCount(), 4);
+    }
+    const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
+    CReadResult read;
+    auto again = ReadStyleBytes(first, &read);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
 }
 
 // ---------------------------------------------------------------- early pieces
