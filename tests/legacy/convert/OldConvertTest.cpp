@@ -347,7 +347,7 @@ TEST(OldConvertTest, BordersFromTheOutlineSegments) {
         // element a line unless `curve` names the points of a polyline.
         struct Seg {
             int a, b;
-            std::vector<int> curve;
+            std::vector<int> curve = {};
             bool pointAsElement = false;
         };
         std::vector<Seg> segments;
