@@ -7,6 +7,7 @@
 // out; beside each, the drafting template twin of the same drafting (the
 // template bench's writer) in the same run, for the ratio.
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/OldBenchRead.h"
 #include "../../tests/template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 
@@ -182,31 +183,14 @@ std::vector<BYTE> TemplateFile(const CDrafting& d) {
     return f.Bytes();
 }
 
-std::unique_ptr<COldStyle> ReadOld(const std::vector<BYTE>& bytes) {
-    auto style = std::make_unique<COldStyle>("", "", "", "", "", LOGFONT{}, 162, 1, 100);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    int kind = 0;
-    COldStyleGuard guard(style.get());
-    if (style->Read(ar, kind, nullptr) != 1) return nullptr;
-    return style;
-}
-
 void BM_OldBuiltEveryPosition(benchmark::State& state) {
-    auto style = ReadOld(OldFile(Shapes()));
+    auto style = ReadOldBench(OldFile(Shapes()));
     if (!style) return state.SkipWithError("not read");
     for (auto _ : state) {
         state.PauseTiming();
-        for (POSITION pos = style->GetFirstElementPosition(); pos;) style->GetNextElement(pos)->MarkDirty(-1);
+        MarkAllDirty(*style);
         state.ResumeTiming();
-        CPoint p;
-        CPointList poly;
-        for (int s = 0; s < kSizes; ++s)
-            for (POSITION pos = style->GetFirstElementPosition(); pos;) {
-                COldElement* e = style->GetNextElement(pos);
-                if (e->GetKind() == COldElement::kPoint) static_cast<COldPoint*>(e)->GetPosition(s, p);
-                else if (e->GetKind() == COldElement::kCurve) static_cast<COldCurve*>(e)->BuildPolyline(s, poly);
-            }
+        WorkOutEveryOldElement(*style, kSizes);
     }
     state.counters["elements"] = style->GetElementCount();
 }
@@ -215,7 +199,7 @@ BENCHMARK(BM_OldBuiltEveryPosition)->Unit(benchmark::kMillisecond);
 void BM_OldBuiltLabelledBounds(benchmark::State& state) {
     CFakeTextMetrics fake;
     SetScreenTextMetrics(&fake);
-    auto style = ReadOld(OldFile(Shapes()));
+    auto style = ReadOldBench(OldFile(Shapes()));
     if (!style) return state.SkipWithError("not read");
     const int base = style->GetBaseSizeIndex();
     CPoint p;

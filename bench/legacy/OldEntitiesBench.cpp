@@ -6,6 +6,7 @@
 // template twin of the same shapes (the template bench's writer) in one run,
 // for the ratio.
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/OldBenchRead.h"
 #include "../../tests/template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 
@@ -129,20 +130,6 @@ std::vector<BYTE> TemplateFile(const CShapes& s) {
 const CShapes& Shapes() {
     static const CShapes shapes = BenchShapes();
     return shapes;
-}
-
-std::unique_ptr<COldStyle> ReadOldBench(const std::vector<BYTE>& bytes) {
-    auto style = std::make_unique<COldStyle>("", "", "", "", "", LOGFONT{}, 162, 1, 100);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    int kind = 0;
-    COldStyleGuard guard(style.get());
-    if (style->Read(ar, kind, nullptr) != 1) return nullptr;
-    return style;
-}
-
-void MarkAllDirty(COldStyle& style) {
-    for (POSITION pos = style.GetFirstElementPosition(); pos;) style.GetNextElement(pos)->MarkDirty(-1);
 }
 
 void BM_OldEntitiesRead(benchmark::State& state) {

@@ -11,6 +11,7 @@
 // (target < 2 ms a size).
 #include "../../tests/legacy/OldDartRecords.h"
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/OldBenchRead.h"
 
 #include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiece.h"
@@ -138,23 +139,11 @@ std::vector<BYTE> PiecesFile() {
     return f.Write();
 }
 
-std::unique_ptr<COldStyle> ReadPieces(const std::vector<BYTE>& bytes) {
-    LOGFONT font;
-    font.lfHeight = -12;
-    auto style = std::make_unique<COldStyle>("", "", "", "", "", font, 162, 1, 100);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    int kind = 0;
-    COldStyleGuard guard(style.get());
-    if (style->Read(ar, kind, nullptr) != 1) return nullptr;
-    return style;
-}
-
 void BM_OldPiecesRead(benchmark::State& state) {
     SetDefaultSettings();
     const std::vector<BYTE> bytes = PiecesFile();
     for (auto _ : state) {
-        auto style = ReadPieces(bytes);
+        auto style = ReadOldBench(bytes, OldBenchPieceFont());
         if (!style) state.SkipWithError("not read");
         benchmark::DoNotOptimize(style.get());
     }
@@ -164,7 +153,7 @@ BENCHMARK(BM_OldPiecesRead)->Unit(benchmark::kMillisecond);
 
 void BM_OldPiecesEveryBounds(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = ReadPieces(PiecesFile());
+    auto style = ReadOldBench(PiecesFile(), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     for (auto _ : state) {
         state.PauseTiming();
@@ -259,7 +248,7 @@ std::vector<BYTE> DartsFile() {
 
 void BM_OldDartsEveryShape(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = ReadPieces(DartsFile());
+    auto style = ReadOldBench(DartsFile(), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     COldPiece* piece = style->GetFirstPiece();
     int darts = 0;
@@ -285,7 +274,7 @@ BENCHMARK(BM_OldDartsEveryShape)->Unit(benchmark::kMillisecond);
 
 void BM_OldDartsFoldedBorder(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = ReadPieces(DartsFile());
+    auto style = ReadOldBench(DartsFile(), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     COldPiece* piece = style->GetFirstPiece();
     CPointList folded;
@@ -302,7 +291,7 @@ BENCHMARK(BM_OldDartsFoldedBorder)->Unit(benchmark::kMillisecond);
 
 void BM_OldPiecesEveryOutline(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = ReadPieces(PiecesFile());
+    auto style = ReadOldBench(PiecesFile(), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     std::size_t points = 0;
     for (auto _ : state) {

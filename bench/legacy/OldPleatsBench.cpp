@@ -5,6 +5,7 @@
 // template twin's records on the same points in the same run (the ratio);
 // the border with 10 pleats folded in (target < 2 ms a size).
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/OldBenchRead.h"
 
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceNotch.h"
@@ -90,21 +91,9 @@ std::vector<BYTE> PleatsFile(int pleats, int notches) {
     return f.Write();
 }
 
-std::unique_ptr<COldStyle> Read(const std::vector<BYTE>& bytes) {
-    LOGFONT font;
-    font.lfHeight = -12;
-    auto style = std::make_unique<COldStyle>("", "", "", "", "", font, 162, 1, 100);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    int kind = 0;
-    COldStyleGuard guard(style.get());
-    if (style->Read(ar, kind, nullptr) != 1) return nullptr;
-    return style;
-}
-
 void BM_OldPleatsEveryShape(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = Read(PleatsFile(200, 500));
+    auto style = ReadOldBench(PleatsFile(200, 500), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     COldPiece* piece = style->GetFirstPiece();
     for (auto _ : state) {
@@ -170,7 +159,7 @@ BENCHMARK(BM_TplPleatHatchBuilt)->Unit(benchmark::kMillisecond);
 
 void BM_OldFoldedBorderTenPleats(benchmark::State& state) {
     SetDefaultSettings();
-    auto style = Read(PleatsFile(10, 0));
+    auto style = ReadOldBench(PleatsFile(10, 0), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     COldPiece* piece = style->GetFirstPiece();
     CPointList out;
