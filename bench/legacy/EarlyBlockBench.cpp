@@ -3,6 +3,7 @@
 // on every tenth point), read and normalised beside an fread of the same
 // bytes (the ratio); and the cut line of one such piece rebuilt.
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/FreadPeer.h"
 
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyPiece.h"
@@ -79,23 +80,7 @@ BENCHMARK(BM_EarlyRebuildDerivedCurves)->Unit(benchmark::kMillisecond);
 
 // The peer of the read: the same bytes from a file with fread.
 void BM_EarlyBlockFread(benchmark::State& state) {
-    const std::vector<BYTE> bytes = BenchBlockFile();
-    const std::string path = (std::filesystem::temp_directory_path() / "early_block_bench.bin").string();
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-    std::vector<BYTE> buffer(bytes.size());
-    for (auto _ : state) {
-        FILE* in = std::fopen(path.c_str(), "rb");
-        if (!in) {
-            state.SkipWithError("no file");
-            break;
-        }
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
-        std::fclose(in);
-    }
-    std::filesystem::remove(path);
+    RunFreadPeer(state, BenchBlockFile(), "early_block_bench.bin");
 }
 BENCHMARK(BM_EarlyBlockFread)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // 10,000 test elements (hidden points, half of them used by hidden lines), and
 // the dependants of the first point of a chain of 10,000 elements.
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/FreadPeer.h"
 #include "../../tests/legacy/OldTestElements.h"
 
 #include "platform/Archive.h"
@@ -47,23 +48,7 @@ BENCHMARK(BM_OldStyleRead)->Unit(benchmark::kMillisecond);
 
 // The peer of the read: the same bytes from a file with fread.
 void BM_OldStyleFread(benchmark::State& state) {
-    const std::vector<BYTE> bytes = BenchFile();
-    const std::string path = (std::filesystem::temp_directory_path() / "old_style_bench.bin").string();
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-    std::vector<BYTE> buffer(bytes.size());
-    for (auto _ : state) {
-        FILE* in = std::fopen(path.c_str(), "rb");
-        if (!in) {
-            state.SkipWithError("no file");
-            break;
-        }
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
-        std::fclose(in);
-    }
-    std::filesystem::remove(path);
+    RunFreadPeer(state, BenchFile(), "old_style_bench.bin");
 }
 BENCHMARK(BM_OldStyleFread)->Unit(benchmark::kMillisecond);
 
