@@ -9,7 +9,6 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
-#include <unordered_set>
 
 namespace {
 
