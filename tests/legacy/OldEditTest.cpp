@@ -679,3 +679,31 @@ TEST(OldEditTest, MovingAnOffsetPointShiftsItsFormulas) {
         EXPECT_EQ(off, row.offsetAfter ? -70 : 0);
     }
 }
+
+// The points a derived curve owns take a new point in place of an old one; a
+// mirrored point swaps only its source, never an axis point.
+TEST(OldEditTest, ReplacingInDerivedCurvesSwapsOnlyAMirrorsSource) {
+    class COwningCurve : public CTestDerivedCurve {
+    public:
+        using CTestDerivedCurve::CTestDerivedCurve;
+        int GetOwnedElements(COldElementList& out) const override {
+            GetControlPoints(out);
+            return 1;
+        }
+    };
+    CDerivedFixture f;
+    COldPoint* a = f.Point(100, 0);
+    COldPoint* b = f.Point(1000, 0);
+    COldCurve* base = f.Curve(5, {a, b});
+    COldPoint* axis = f.Point(0, 100);
+    COldPoint* n = f.Point(200, 50);
+    auto* fromA = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {a, f.Point(0, 0), axis});
+    auto* aboutA = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {b, a, axis});
+    auto* copy = new COwningCurve(f.s.get(), {fromA, aboutA}, base);
+    f.s->AddElement(copy);
+    f.s->ReplaceInDerived(a, n, base);
+    EXPECT_EQ(fromA->GetBasePoint(), n);
+    EXPECT_EQ(f.At(fromA), CPoint(-200, 50));
+    EXPECT_EQ(aboutA->GetReference(1), a);  // an axis point stays
+    EXPECT_EQ(aboutA->GetBasePoint(), b);
+}

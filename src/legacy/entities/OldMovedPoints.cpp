@@ -68,6 +68,12 @@ int COldPointMoved::CarryBack(int& x, int& y) const {
     return 1;
 }
 
+void COldPointMoved::SetBasePoint(COldElement* e) {
+    if (e && e->GetKind() != kPoint) return;
+    SetReference(SourceIndex(), e);
+    DefinitionChanged();
+}
+
 // ---- Mirrored.
 
 void COldPointMirrorLine::Record(COldRecordWalk& walk) {

@@ -28,7 +28,9 @@ public:
     // The position that lands on (x, y): 1, or 0 with (x, y) kept when a
     // reference other than the source gives no base-size position.
     int CarryBack(int& x, int& y) const override;
-    void SetBasePoint(COldElement* e) override { SetReference(SourceIndex(), e); }
+    // The source set anew (of its kind, else nothing changes); the point and
+    // what is built on it follow.
+    void SetBasePoint(COldElement* e) override;
 
 protected:
     COldPointMoved(COldStyle* style, WORD color, int subKind, int refs, int honoursFlag);
