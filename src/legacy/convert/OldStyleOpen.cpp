@@ -23,22 +23,10 @@ struct CEarlyBlockReset {
     ~CEarlyBlockReset() { g_EarlyBlock.Reset(); }
 };
 
-// The old piece items and early curve kinds read but not yet converted into
-// the current model: a file holding one is refused naming it, so that
-// nothing it holds is dropped unsaid (0 when every item converts).
-UINT UnconvertedItemName(const COldStyle& old) {
-    for (POSITION pos = old.GetFirstPiecePosition(); pos;) {
-        const COldPiece* piece = old.GetNextPiece(pos);
-        if (!piece) continue;
-        for (POSITION item = piece->GetFirstItemPosition(); item;) {
-            const COldPieceItem* it = piece->GetNextItem(item);
-            if (!it) continue;
-            switch (it->GetKind()) {
-            case COldPieceItem::kDart: return IDS_OLD_NAME_DARTS;
-            default: break;
-            }
-        }
-    }
+// The early curve kinds read but not yet converted into the current model: a
+// file holding one is refused naming it, so that nothing it holds is dropped
+// unsaid (0 when every curve converts).
+UINT UnconvertedItemName(const COldStyle&) {
     // The early pieces' V-darts (6), notches (13) and pleat lines (7, 18-20,
     // 23-25) have no converter yet.
     const auto& pieces = g_EarlyBlock.Pieces();

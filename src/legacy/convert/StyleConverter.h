@@ -41,6 +41,7 @@ class COldEarlyCurve;
 class COldEarlyPiece;
 class COldElement;
 class COldPiece;
+class COldPieceDart;
 class COldPieceItem;
 class COldPoint;
 class COldStyle;
@@ -134,6 +135,25 @@ public:
     // adds the dart to the piece (null for none).
     CGPPrimitive* ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item, double scale,
                                       CGDPPointVector& points);
+    // What a dart of either source gives: its sub-kind, its stored values
+    // V1-V15 (at 1-15), the shape points of every style size (none for
+    // sub-kinds 16 and 32, which read no shape) in source positions, and its
+    // references E1-E3: whether each is there, its base-size source position
+    // and its design point (found or made).
+    struct CDartInput {
+        int subKind = 0;
+        int values[16] = {};
+        std::vector<std::array<CPoint, 8>> shapes;
+        std::function<bool(int)> has;
+        std::function<CPoint(int)> basePosition;
+        std::function<CGDPPoint*(int)> take;
+    };
+    static bool DartReadsShapes(int subKind) { return subKind != 16 && subKind != 32; }
+    // The dart of the input with its points, lines and opening, placed by the
+    // source's rule; null, with nothing made, where a reference is missing or
+    // a leg off the border.
+    CGPPrimitive* BuildDart(CGPattern* piece, CGPCurve* border, const CDartInput& in, double scale,
+                            CGDPPointVector& points);
     // A knife or box pleat with its four points, its line and the border
     // control points where it opens; the caller adds it to the piece.
     CGPPrimitive* ConvertTemplatePleat(CGPattern* piece, CGPCurve* border, CTplPiecePleat* item, double scale,
@@ -251,6 +271,10 @@ public:
     // the caller adds it to the piece (null for none).
     CGPPrimitive* ConvertOldPleat(CGPattern* piece, CGPCurve* border, COldPiecePleat* item, double scale,
                                   CGDPPointVector& points);
+    // A dart of an old piece of any of the ten sub-kinds, as the template's;
+    // the caller adds it to the piece (null for none).
+    CGPPrimitive* ConvertOldDart(CGPattern* piece, CGPCurve* border, COldPieceDart* item, double scale,
+                                 CGDPPointVector& points);
     // An item of an old piece by its kind's row, when the row is of the pass
     // (`late`: the rows converted on the finished outline); kinds without a
     // row make nothing.

@@ -6,6 +6,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/EarlyFixtures.h"
+#include "legacy/OldDartRecords.h"
 #include "legacy/OldPieceFixture.h"
 #include "legacy/OldReaderFixture.h"
 #include "legacy/OldTestElements.h"
@@ -14,6 +15,9 @@
 #include "legacy/entities/OldEntities.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/entities/OldText.h"
+#include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceInnerVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
@@ -29,6 +33,8 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
@@ -40,6 +46,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/Rounding.h"
 #include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 
@@ -148,6 +155,15 @@ COpened OpenOld(const std::vector<BYTE>& bytes) {
     CArchive ar(&file, CArchive::load);
     r.result = ReadOldDesignFile(ar, r.style.get(), nullptr);
     return r;
+}
+
+// Saved, read back and saved again: the same bytes.
+void ExpectSameBytesOnResave(const CGStyle& style) {
+    const std::vector<BYTE> first = WriteStyleBytes(style, 0);
+    CReadResult read;
+    auto again = ReadStyleBytes(first, &read);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
 }
 
 struct Case {
@@ -712,11 +728,7 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
             EXPECT_EQ(Fabrics(*piece), (std::vector<CFabric>{{"cotton", 2}, {"lining", r.version >= 162 ? 1 : 2}}));
         }
         // Saved, read back and saved: the same bytes.
-        const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
-        CReadResult read;
-        auto again = ReadStyleBytes(first, &read);
-        ASSERT_TRUE(again);
-        EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+        ExpectSameBytesOnResave(*o.style);
     }
 }
 
@@ -811,11 +823,196 @@ TEST(OldConvertTest, NotchesAndPleatsOfEveryKindOnTheOutline) {
         border->GetPolyline(size, &outline);
         EXPECT_GT(outline.GetCount(), 4);
     }
-    const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
-    CReadResult read;
-    auto again = ReadStyleBytes(first, &read);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+    ExpectSameBytesOnResave(*o.style);
+}
+
+// The design points a converted dart stands on, in the order of its class's
+// params: the legs and apex of a V-dart, the four points of the others.
+std::vector<CGDPPoint*> DartPoints(CGPPrimitive* p) {
+    if (auto* d = dynamic_cast<CGVDartBase*>(p)) {
+        CVDartParams v;
+        d->GetParams(&v);
+        return {v.legStart, v.legEnd, v.apex};
+    }
+    if (auto* d = dynamic_cast<CGInnerVDart*>(p)) {
+        CInnerVDartParams v;
+        d->GetParams(&v);
+        return {v.legStart, v.legEnd, v.apex};
+    }
+    if (auto* d = dynamic_cast<CGInnerTaperedDart*>(p)) {
+        CInnerTaperedDartParams v;
+        d->GetParams(&v);
+        return {v.firstTip, v.secondTip, v.waistPoint};
+    }
+    if (auto* d = dynamic_cast<CGTaperedDart*>(p)) {
+        CTaperedDartParams v;
+        d->GetParams(&v);
+        return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
+    }
+    if (auto* d = dynamic_cast<CGDiamondDart*>(p)) {
+        CDiamondDartParams v;
+        d->GetParams(&v);
+        return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
+    }
+    return {};
+}
+
+// The graded square with a dart of every sub-kind in a file whose old pieces
+// convert: each dart's made points stand where the old dart's shape puts
+// them in every size (placed at scale 10), its taken points are the drafting
+// points it refers to, shared where two darts share one, and the outline
+// darts open the border at their legs; a dart missing a reference makes
+// nothing. Saved, reopened and saved: the same bytes.
+TEST(OldConvertTest, DartsOfEveryKindInEverySize) {
+    SetDefaultSettings();
+    const std::vector<BYTE> bytes = DartSeed(130).Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-darts", bytes) == bytes);
+    COldRead r = ReadOldBytes(bytes);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyleGuard guard(r.style.get());
+    // Shape point k of every size, by sub-kind, as the old darts give them.
+    struct CMade {
+        int subKind;
+        std::vector<int> slots;  // which params slot holds which shape point
+        std::vector<int> shapePoints;
+    };
+    const CMade made[] = {
+        {1, {0, 1}, {2, 4}},          {4, {2}, {1}}, {16, {}, {}},
+        {64, {1}, {4}},               {2, {0, 1}, {2, 4}}, {8, {2}, {1}},
+        {32, {}, {}},                 {256, {0, 1, 2}, {3, 5, 6}},
+        {512, {0, 1, 2}, {3, 5, 6}},  {128, {2}, {3}},
+    };
+    std::vector<std::vector<std::array<CPoint, 8>>> shapes;
+    for (COldPieceDart* d : ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32)) {
+        std::vector<std::array<CPoint, 8>> perSize(3);
+        for (int i = 0; i < 3; ++i) {
+            auto& at = perSize[static_cast<std::size_t>(i)];
+            if (auto* v = dynamic_cast<COldShapedDart*>(d)) {
+                COldDartShape s;
+                v->GetShape(i, s);
+                at = {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+            } else if (auto* t = dynamic_cast<COldPieceInnerTaperedDart*>(d)) {
+                COldInnerTaperedDartShape s;
+                t->GetShape(i, s);
+                at = {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2};
+            } else if (auto* q = dynamic_cast<COldQuadDart*>(d)) {
+                COldQuadDartShape s;
+                q->GetShape(i, s);
+                at = {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
+            }
+        }
+        shapes.push_back(perSize);
+    }
+    ASSERT_EQ(shapes.size(), 11u);
+    auto style = NewStyle();
+    CStyleConverter c(style.get(), nullptr);
+    ASSERT_EQ(c.ConvertOldStyle(r.style.get(), 1, 0, 0, 0), 1);
+    CGPattern* piece = Pieces(*style)[0];
+    CGPCurve* border = BorderOf(*piece);
+    ASSERT_TRUE(border);
+    const auto darts = Primitives(*piece, PK_DART);
+    // The last old dart names a line where a point belongs: nothing.
+    ASSERT_EQ(darts.size(), 10u);
+    const double scale = style->GetUnitsPerMM() / 10.0;
+    for (std::size_t k = 0; k < darts.size(); ++k) {
+        const CMade& m = made[k];
+        SCOPED_TRACE(m.subKind);
+        const auto at = DartPoints(darts[k]);
+        ASSERT_GE(at.size(), 3u);
+        for (CGDPPoint* p : at) ASSERT_TRUE(p);
+        for (std::size_t j = 0; j < m.slots.size(); ++j)
+            for (int i = 0; i < 3; ++i) {
+                const CPoint s = shapes[k][static_cast<std::size_t>(i)][static_cast<std::size_t>(m.shapePoints[j])];
+                EXPECT_EQ(at[static_cast<std::size_t>(m.slots[j])]->GetPos(i),
+                          CPoint(RoundClamp(s.x * scale), RoundClamp(s.y * scale)))
+                    << "slot " << m.slots[j] << " size " << i;
+            }
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(piece->IsInSize(i, darts[k])) << i;
+        // Darts on the outline open it at their legs.
+        if (auto* onBorder = dynamic_cast<CGBorderDart*>(darts[k])) {
+            EXPECT_EQ(onBorder->GetBorder(), border);
+            const CGPCtrlPoint* first = border->FindCtrlPointByPoint(at[0]);
+            const CGPCtrlPoint* second = border->FindCtrlPointByPoint(at[1]);
+            ASSERT_TRUE(first && second);
+            EXPECT_EQ(first->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(second->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(first->m_bGrading, 1);
+        } else {
+            for (CGDPPoint* p : at) EXPECT_FALSE(border->FindCtrlPointByPoint(p));
+        }
+    }
+    // Sub-kinds 4, 16 and 64 stand on one leg point; 4 and 16 on both.
+    EXPECT_EQ(DartPoints(darts[1])[0], DartPoints(darts[2])[0]);
+    EXPECT_EQ(DartPoints(darts[1])[1], DartPoints(darts[2])[1]);
+    EXPECT_EQ(DartPoints(darts[1])[0], DartPoints(darts[3])[0]);
+    // The taken points of sub-kind 16 stand where the drafting's do: (400, 0)
+    // graded 20 a size, the square's top-left at the origin.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(DartPoints(darts[2])[0]->GetPos(i), CPoint((400 + 20 * (i - 1)) * 10, 0));
+    // The four corners, the openings of 1, 4/16/64 and 256 (3 first and 4
+    // second points: 64's second leg is its own).
+    EXPECT_EQ(CtrlPoints(*border).size(), 4u + 7u);
+
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1);
+    EXPECT_EQ(Primitives(*Pieces(*o.style)[0], PK_DART).size(), 10u);
+    ExpectSameBytesOnResave(*o.style);
+}
+
+// What the darts carry over, one row a stored value: the punch kind (4 and
+// 5 punch as 1), the mark mode, the fold side, the leg notches and the
+// distances scaled; values the new darts have no place for are dropped.
+TEST(OldConvertTest, DartValuesAndPunchKinds) {
+    SetDefaultSettings();
+    for (int punch = 0; punch <= 5; ++punch) {
+        SCOPED_TRACE(punch);
+        // 8 (400, 0), 9 (600, 0) on the top side, 11 (500, 500) inside.
+        COldFile f = PieceFile(130);
+        f.scale = 10;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
+        for (CPoint p : {CPoint(400, 0), CPoint(600, 0), CPoint(300, 300), CPoint(500, 500)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        COldBorderVDartBody onBorder = BorderBody({8, 9, 11}, {}, 2);
+        onBorder.markMode = 1;
+        onBorder.punch1 = punch, onBorder.extra1 = 77, onBorder.length = 30, onBorder.punchDistance1 = 4;
+        onBorder.punch2 = 3, onBorder.extra2 = 88, onBorder.punch3 = 2, onBorder.punchDistance2 = 5;
+        onBorder.punchDistance3 = 6;
+        COldInnerVDartBody inner = InnerBody({8, 10, 11}, {}, 0);
+        inner.apexKind = punch, inner.apexDistance = 7, inner.apexSize = 3, inner.legDistance = 9;
+        COldPieceRecord p;
+        p.items = {Item(1, body.Write(130), 3), DartItem(16, onBorder.Write(), 7), DartItem(32, inner.Write(), 8)};
+        SetOldPieces(f, {p});
+        COpened o = OpenOld(f.Write());
+        ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+        const auto darts = Primitives(*Pieces(*o.style)[0], PK_DART);
+        ASSERT_EQ(darts.size(), 2u);
+        const int expected = punch == 4 || punch == 5 ? 1 : punch;
+        auto* v = dynamic_cast<CGVDart*>(darts[0]);
+        ASSERT_TRUE(v);
+        int command = -1, radius = -1;
+        v->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expected);
+        EXPECT_EQ(radius, 40);
+        EXPECT_EQ(v->GetFoldDirection(), 2);
+        EXPECT_EQ(v->GetParam(), 1);
+        int code = -1, type = -1, depth = -1, width = -1;
+        v->GetNotches(&code, &type, &depth, &width);
+        EXPECT_EQ(std::vector<int>({code, type, depth, width}), std::vector<int>({3, 2, 50, 60}));
+        EXPECT_EQ(v->GetDrillDistance(), 300);
+        auto* i = dynamic_cast<CGInnerVDart*>(darts[1]);
+        ASSERT_TRUE(i);
+        i->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expected);
+        EXPECT_EQ(radius, 30);
+        EXPECT_EQ(i->GetParam(), 0);
+        CInnerVDartParams params;
+        i->GetParams(&params);
+        EXPECT_EQ(params.tipDrillDistance, 70);
+        EXPECT_EQ(params.baseDrillDistance, 90);
+    }
 }
 
 // ---------------------------------------------------------------- early pieces
