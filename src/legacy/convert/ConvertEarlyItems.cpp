@@ -21,6 +21,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
+#include "settings/ToolSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +229,7 @@ void EarlyAssistantCurve(CStyleConverter& c, CGPattern* piece, const COldEarlyCu
         if (nodes.GetNext(pos)->m_nType != firstType) same = false;
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 14) lineStyle = 1;
+    if (curve->storedKind == 14) lineStyle = 1;
     AddAssistant(piece, PieceLine(piece, nodes, lineType, same ? 1 : 0), lineStyle);
 }
 
@@ -294,7 +295,7 @@ void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurv
     }
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 15) lineStyle = 1;
+    if (curve->storedKind == 15) lineStyle = 1;
     CGAssistantCurve* assistant = AddAssistant(piece, PieceLine(piece, nodes, lineType, 0), lineStyle);
     auto tie = [border](CAssistantEnd& x) {
         x.m_pPrimitive = x.m_nType == TIE_FREE || x.m_nType == TIE_FOLLOWS ? nullptr : border;
@@ -302,6 +303,18 @@ void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurv
     tie(start);
     tie(end);
     assistant->SetParams(start, end);
+    // A notched line has a notch of the default depth and width at both ends.
+    if (curve->secondStoredValue) {
+        const int units = c.GetStyle()->GetUnitsPerMM();
+        CAssistantNotchParams notches;
+        notches.atStart = 1;
+        notches.atEnd = 1;
+        notches.output = 0;
+        notches.type = 1;
+        notches.depth = RoundClamp(units * g_NotchDepth / 10000.0);
+        notches.width = RoundClamp(units * g_NotchWidth / 10000.0);
+        assistant->SetNotchParams(notches);
+    }
 }
 
 void EarlyCircles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
@@ -309,7 +322,7 @@ void EarlyCircles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* cu
     const CKindPointTable e = TableOf(c, curve);
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 16) lineStyle = 1;
+    if (curve->storedKind == 16) lineStyle = 1;
     for (std::size_t k = 0; k + 1 < e.size(); k += 2) {
         const CKindPointArray& centre = e[k];
         const CKindPointArray& radius = e[k + 1];

@@ -49,6 +49,7 @@
 #include "platform/Rounding.h"
 #include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
+#include "settings/ToolSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ COpened OpenOld(const std::vector<BYTE>& bytes) {
 }
 
 // Saved, read back and saved again: the same bytes.
-void ExpectSameBytesOnResave(const CGStyle& style) {
+void ExpectSameBytesOnResave(CGStyle& style) {
     const std::vector<BYTE> first = WriteStyleBytes(style, 0);
     CReadResult read;
     auto again = ReadStyleBytes(first, &read);
@@ -1427,6 +1428,28 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
                  EXPECT_EQ(freeStart.m_nType, TIE_FREE);
                  EXPECT_EQ(freeEnd.m_nType, TIE_FREE);
                  EXPECT_EQ(freeEnd.m_pPrimitive, nullptr);
+             }
+         }},
+        {"kinds 14, 15 and 16 (made as 8, 9 and 10) are line-styled; a notched attached line notches both ends",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 14, {{0, {{0, 0}}}, {0, {{10, 0}}}, {0, {{10, 10}}}});
+                 Curve(e, 15, {{0, {{0, 0}}}, {0, {{300, 0}}}});
+                 Curve(e, 16, {{0, {{0, 0}}}, {101, {{11, 0}}}});
+                 Curve(e, 9, {{0, {{0, 0}}}, {0, {{300, 0}}}})->secondStoredValue = 1;
+                 Curve(e, 9, {{0, {{0, 0}}}, {0, {{300, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 5u);
+             const int units = m_style->GetUnitsPerMM();
+             const CAssistantNotchParams none;
+             const CAssistantNotchParams notched{1, 1, 0, 1, RoundClamp(units * g_NotchDepth / 10000.0),
+                                                 RoundClamp(units * g_NotchWidth / 10000.0)};
+             const int styled[] = {1, 1, 1, 0, 0};
+             for (std::size_t k = 0; k < curves.size(); ++k) {
+                 auto* a = static_cast<CGAssistantCurve*>(curves[k]);
+                 EXPECT_EQ(a->GetLineStyle(), styled[k]) << k;
+                 EXPECT_EQ(a->GetNotchParams(), k == 3 ? notched : none) << k;
              }
          }},
         {"items on the outline are skipped without one; an assistant line on it starts on the border",
