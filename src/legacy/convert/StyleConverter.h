@@ -34,6 +34,7 @@ class CGPCtrlPoint;
 class CGMeasure;
 class CGPCurve;
 class CGNotch;
+class CGNotchBase;
 class CGPattern;
 class CGPPrimitive;
 class CGStyle;
@@ -128,8 +129,9 @@ public:
     void PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mode, CGDPPoint* a, CGDPPoint* b, double ratio,
                            double distance);
     // The attributes (lengths scaled), placed on the polyline, added to the
-    // piece in every size.
-    CGNotch* FinishNotch(CGPattern* piece, CGNotch* notch, const CNotchValues& values, double scale);
+    // piece (and, unless told otherwise, to every size).
+    void FinishNotch(CGPattern* piece, CGNotchBase* notch, const CNotchValues& values, double scale,
+                     bool inSizes = true);
     // A dart of any of the ten sub-kinds with its points, lines and, on the
     // outline, the opening's two control points in the border. The caller
     // adds the dart to the piece (null for none).
@@ -259,6 +261,27 @@ public:
     // A new design point at the entry's positions, at the head of the
     // piece's design elements and never shared.
     CGDPPoint* MakeEarlyPoint(CGPattern* piece, const CKindPointArray& entry, double scale);
+    // The early details on an outline or seam line, on the border curve `on`
+    // made from the early curve `onCurve` and measured along that: notches
+    // (kinds 13, 18, 23: four entries each), a V-dart (6, 19, 24) and pleats
+    // (7, 20, 25: groups of two edge pairs).
+    void ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const COldEarlyCurve* curve, const COldEarlyCurve* onCurve,
+                             double scale, CGDPPointVector& points);
+    void ConvertEarlyVDart(CGPattern* piece, CGPCurve* on, const COldEarlyCurve* curve, double scale,
+                           CGDPPointVector& points);
+    void ConvertEarlyPleats(CGPattern* piece, CGPCurve* on, const COldEarlyPiece* early, const COldEarlyCurve* curve,
+                            const COldEarlyCurve* onCurve, double scale, CGDPPointVector& points);
+    // The design point of the border curve's control point that lies within
+    // the tolerance (model units) of the entry in every size, the nearest in
+    // its farthest size winning (the first on a tie); else the listed or new
+    // point at the entry.
+    CGDPPoint* FindEarlyBorderPoint(CGPattern* piece, CGPCurve* on, const CKindPointArray& entry, double tolerance,
+                                    double scale, CGDPPointVector& points);
+    // A control point for the point on the border curve: in the first size
+    // whose segment passes within 10 mm, a new one after the segment's start;
+    // where every size's pick lies on a control point, that of the last size;
+    // null where no size picks a segment.
+    CGPCtrlPoint* InsertEarlyBorderCtrlPoint(CGPCurve* on, CGDPPoint* point);
     // The border of an old piece from its outline item (null: a border
     // without control points).
     CGPCurve* ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale, CGDPPointVector& points);
