@@ -1473,4 +1473,350 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
     }
 }
 
+
+// The details that sit on an early outline: a square of side 1000, 980 and
+// 1020 in the early sizes 0, 1, 2 (style sizes 1, 0, 2) at 50 units a
+// millimetre (scale 2), its corners from (0, 0) anticlockwise.
+class EarlyOutlineDetailsTest : public EarlyConvertTest {
+protected:
+    void SetUp() override {
+        EarlyConvertTest::SetUp();
+        g_EarlyBlock.SetUnitsPerMM(50);
+    }
+    static constexpr int kSide[3] = {1000, 980, 1020};
+    // A point of the square's sides graded with them: (x, y) as fractions of
+    // the side, in thousandths.
+    static CEarlyPointSpec OnSquare(int kindWord, int fx, int fy) {
+        CEarlyPointSpec p{kindWord, {}};
+        for (int s : kSide) p.sizes.emplace_back(fx * s / 1000, fy * s / 1000);
+        return p;
+    }
+    static void Square(COldEarlyPiece& e, std::vector<CEarlyPointSpec> extra = {}) {
+        std::vector<CEarlyPointSpec> ring = {OnSquare(0, 0, 0), OnSquare(0, 1000, 0), OnSquare(0, 1000, 1000),
+                                             OnSquare(0, 0, 1000)};
+        // Extra outline points go on the top side, in order.
+        ring.insert(ring.begin() + 1, extra.begin(), extra.end());
+        Curve(e, 0, ring);
+    }
+    CGPattern* Convert(const std::function<void(COldEarlyPiece&)>& make) {
+        m_early = std::make_unique<COldEarlyPiece>();
+        make(*m_early);
+        return m_converter.ConvertEarlyPiece(m_early.get());
+    }
+    // A notch of four entries: the point, its far end (60 below), the width
+    // 40 and angle 15 degrees, the outline point it refers to.
+    static void Notch(COldEarlyCurve& c, int word, const CEarlyPointSpec& at, CPoint reference) {
+        AddRun(c, {word, at.sizes});
+        std::vector<std::pair<int, int>> far;
+        for (const auto& [x, y] : at.sizes) far.emplace_back(x, y + 60);
+        AddRun(c, {0, far});
+        AddShared(c, 102, 40, 150);
+        AddShared(c, 105, reference.x, reference.y);
+    }
+    std::unique_ptr<COldEarlyPiece> m_early;
+};
+
+TEST_F(EarlyOutlineDetailsTest, NotchesByPlacementMode) {
+    // S at 500 in every size (the square grows under it) or graded with it.
+    const CEarlyPointSpec fixed{0, {{500, 0}}};
+    const CEarlyPointSpec graded = OnSquare(0, 500, 0);
+    struct Row {
+        const char* what;
+        int word;  // the notch point's kind word
+        CEarlyPointSpec at;
+        CPoint reference;
+        int placement;            // -1 none made
+        std::vector<double> value;  // ratio or distance (early units) of style sizes 0, 1, 2
+        bool between = false;  // an outline point at 300 of the top side
+    } rows[] = {
+        {"mode 0 from the reference corner to the next: a ratio per size", 0, fixed, {0, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}},
+        {"mode 0 from a reference between corners takes the corner before", 0, fixed, {300, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}, true},
+        {"mode 0x100: the distance from A", 0x100 | (1 << 16) | (5 << 18), graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {490, 500, 510}},
+        {"mode 0x200: the distance to B, negative, the long way round", 0x200, graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {-(490 + 3 * 980), -(500 + 3000), -(510 + 3 * 1020)}},
+        {"mode 0x300: A the point, B the next: a ratio; in no size", 0x300, fixed, {0, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}},
+        {"mode 0x400: the distance from the point itself", 0x400 | (1 << 17), graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {490, 500, 510}},
+        {"mode 0x500: the distance to the point itself", 0x500, graded, {1000, 0}, NOTCH_BY_DISTANCE,
+         {-490, -500, -510}},
+        {"on A in every size: distance 0", 0x100, OnSquare(0, 0, 0), {0, 0}, NOTCH_BY_DISTANCE, {0, 0, 0}},
+        {"mode 0x600 has no placement", 0x600, fixed, {0, 0}, -1, {}},
+        {"bit 11 makes the mode 0x800: no placement", 0x900, fixed, {0, 0}, -1, {}},
+        {"a reference off every outline node", 0x100, fixed, {1, 0}, -1, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            if (r.between)
+                Square(e, {OnSquare(2, 300, 0)});
+            else
+                Square(e);
+            COldEarlyCurve* c = NewEarlyCurve(13);
+            Notch(*c, r.word, r.at, r.reference);
+            // Three entries left over make nothing.
+            AddRun(*c, {0, {{1, 1}}});
+            AddShared(*c, 102, 40, 150);
+            AddShared(*c, 105, 0, 0);
+            e.AddCurve(c);
+        });
+        const auto notches = Primitives(*p, PK_NOTCH);
+        if (r.placement < 0) {
+            EXPECT_TRUE(notches.empty());
+            continue;
+        }
+        ASSERT_EQ(notches.size(), 1u);
+        auto* n = static_cast<CGNotch*>(notches[0]);
+        CNotchPlacement placed;
+        n->GetPlacement(&placed);
+        EXPECT_EQ(placed.mode, r.placement);
+        EXPECT_EQ(placed.curve, Primitives(*p, PK_BORDER)[0]);
+        EXPECT_EQ(placed.count, 1);
+        EXPECT_EQ(placed.spacing, 300);
+        for (int i = 0; i < 3; ++i) {
+            if (r.placement == NOTCH_BY_RATIO)
+                EXPECT_NEAR(placed.ratios[static_cast<std::size_t>(i)], r.value[static_cast<std::size_t>(i)], 1e-3) << i;
+            else
+                EXPECT_NEAR(placed.distances[static_cast<std::size_t>(i)], 2 * r.value[static_cast<std::size_t>(i)], 1.0) << i;
+        }
+        // The reference (A, or B for a distance back to it) is the found
+        // outline point, or the corner before it.
+        ASSERT_TRUE(placed.pointA);
+        EXPECT_EQ(placed.pointA->GetPos(1), r.between ? CPoint(0, 0) : CPoint(2 * r.reference.x, 2 * r.reference.y));
+        EXPECT_EQ(placed.pointB != nullptr, r.placement == NOTCH_BY_RATIO);
+        const CNotchAttributes a = n->GetNotchAttributes();
+        EXPECT_EQ(a.depth, 120);
+        EXPECT_EQ(a.width, 80);
+        EXPECT_DOUBLE_EQ(a.angle, 15.0);
+        EXPECT_EQ(a.output, 0);
+        EXPECT_EQ(a.matchX, (r.word >> 16) & 1);
+        EXPECT_EQ(a.matchY, (r.word >> 17) & 1);
+        EXPECT_EQ(a.matchNumber, (r.word >> 18) & 0x3F);
+        const int types[] = {5, 1, 2, 3, 4, 5};
+        EXPECT_EQ(a.type, types[(r.word >> 8) & 7]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(p->IsInSize(i, n), (r.word & 0xF00) != 0x300) << i;
+    }
+}
+
+TEST_F(EarlyOutlineDetailsTest, VDartsOnOutlinePointsOrInsertedOnTheSide) {
+    CGPattern* p = Convert([](COldEarlyPiece& e) {
+        // Outline points at 300 and 700 of the top side, graded with it.
+        Square(e, {OnSquare(2, 300, 0), OnSquare(2, 700, 0)});
+        // Legs 10 units (0.2 mm) off them in every size: the outline's points.
+        COldEarlyCurve* on = Curve(e, 6, {{0, {{310, 0}, {304, 0}, {316, 0}}}, {5, {{500, 400}}},
+                                          {0, {{710, 0}, {696, 0}, {724, 0}}}});
+        AddShared(*on, 128, 250, 0);
+        // Legs within half a millimetre in two sizes only: new points,
+        // inserted on the side.
+        COldEarlyCurve* off = Curve(e, 6, {{0, {{800, 0}, {810, 0}, {800, 0}}}, {5, {{850, 300}}},
+                                           {0, {{900, 0}}}});
+        AddShared(*off, 128, 100, 0);
+        Curve(e, 6, {{0, {{0, 0}}}, {5, {{1, 1}}}});  // too few entries
+    });
+    CGPCurve* border = static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]);
+    const auto darts = Primitives(*p, PK_DART);
+    ASSERT_EQ(darts.size(), 2u);
+    const auto ctrl = CtrlPoints(*border);
+    ASSERT_EQ(ctrl.size(), 8u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        auto* d = dynamic_cast<CGVDart*>(darts[k]);
+        ASSERT_TRUE(d);
+        CVDartParams v;
+        d->GetParams(&v);
+        EXPECT_EQ(v.border, border);
+        EXPECT_EQ(v.drillDistance, k == 0 ? 500 : 200);
+        ASSERT_TRUE(v.dartLine);
+        CGDCtrlPointList nodes;
+        v.dartLine->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 2);
+        EXPECT_EQ(nodes.GetHead()->m_pPoint, v.legStart);
+        EXPECT_EQ(nodes.GetTail()->m_pPoint, v.apex);
+        EXPECT_EQ(border->FindCtrlPointByPoint(v.legStart)->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(border->FindCtrlPointByPoint(v.legEnd)->m_nType, CPT_OPENING_SECOND);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->IsInSize(i, d));
+    }
+    // The first dart's legs are the outline's own points, in every size.
+    CVDartParams first;
+    static_cast<CGVDart*>(darts[0])->GetParams(&first);
+    EXPECT_EQ(first.legStart, ctrl[1]->m_pPoint);
+    EXPECT_EQ(first.legEnd, ctrl[2]->m_pPoint);
+    EXPECT_EQ(first.legStart->GetPos(0), CPoint(294 * 2, 0));
+    // The second's are inserted in order after the segment's start.
+    CVDartParams second;
+    static_cast<CGVDart*>(darts[1])->GetParams(&second);
+    EXPECT_EQ(ctrl[3]->m_pPoint, second.legStart);
+    EXPECT_EQ(ctrl[4]->m_pPoint, second.legEnd);
+    EXPECT_EQ(second.legStart->GetPos(0), CPoint(1620, 0));
+}
+
+TEST_F(EarlyOutlineDetailsTest, PleatGroupsKnifeAndBox) {
+    g_NotchDepth = 5000;  // half a millimetre: raised to one
+    struct Row {
+        const char* what;
+        std::vector<CEarlyPointSpec> entries;
+        std::vector<bool> box;
+        bool swapped = false;
+    } rows[] = {
+        {"a group of four is a knife pleat, the next from the next corner entry a box pleat",
+         {OnSquare(0, 100, 0), OnSquare(1, 150, 0), OnSquare(3, 250, 0), OnSquare(1, 300, 0), OnSquare(2, 350, 0),
+          OnSquare(0x100, 500, 0), OnSquare(1, 550, 0), OnSquare(2, 600, 0), OnSquare(2, 650, 0),
+          OnSquare(2, 700, 0), OnSquare(3, 800, 0), OnSquare(1, 850, 0)},
+         {false, true}},
+        {"the first pair on the longer way round changes places with the second",
+         {OnSquare(0, 300, 0), OnSquare(1, 250, 0), OnSquare(3, 150, 0), OnSquare(1, 100, 0)}, {false}, true},
+        {"no later kind-3 entry, or none after it: nothing",
+         {OnSquare(0, 100, 0), OnSquare(1, 150, 0), OnSquare(1, 250, 0), OnSquare(0, 300, 0), OnSquare(3, 400, 0)},
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            Square(e);
+            Curve(e, 7, r.entries);
+        });
+        CGPCurve* border = static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]);
+        const auto pleats = Primitives(*p, PK_PLEAT);
+        ASSERT_EQ(pleats.size(), r.box.size());
+        for (std::size_t k = 0; k < pleats.size(); ++k) {
+            auto* pleat = static_cast<CGPleat*>(pleats[k]);
+            EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleat) != nullptr, r.box[k]) << k;
+            CPleatParams v;
+            pleat->GetParams(&v);
+            EXPECT_EQ(v.firstBorder, border);
+            EXPECT_EQ(v.secondBorder, border);
+            EXPECT_EQ(pleat->GetParam(), 0);
+            // P1 leads: in base size at the first entry, or after the swap at
+            // the third.
+            const int lead = r.swapped ? 150 : (k == 0 ? 100 : 500);
+            EXPECT_EQ(v.lineStart1->GetPos(1), CPoint(lead * 2, 0));
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineStart1)->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineStart2)->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineEnd2)->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineEnd1)->m_nType, CPT_OPENING_SECOND);
+            int code = -1, type = -1, depth = -1, width = -1;
+            pleat->GetNotches(&code, &type, &depth, &width);
+            EXPECT_EQ(code, k == 0 ? 1 : 0);
+            EXPECT_EQ(type, 1);
+            EXPECT_EQ(depth, 100);
+            EXPECT_EQ(width, RoundClamp(100 * g_NotchWidth / 10000.0));
+            int interval = 0, count = 0, start = 0;
+            pleat->GetLineAttributes(&interval, &count, &start);
+            EXPECT_EQ(std::vector<int>({interval, count, start}), std::vector<int>({1000, 3, 1000}));
+            ASSERT_TRUE(v.pleatLine);
+            EXPECT_EQ(v.pleatLine->IsVisible(), 1);
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->IsInSize(i, pleat));
+        }
+    }
+    SetDefaultSettings();
+}
+
+
+// Kinds 18-20 and 23-25 go on the seam line, their copies' flag 1 (from
+// the derived curves) or 0 (the stored ones); without a seam line they are
+// skipped.
+TEST_F(EarlyOutlineDetailsTest, SeamLineDetailsGoOnTheSeamLine) {
+    for (bool seam : {true, false}) {
+        SCOPED_TRACE(seam);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            Square(e);
+            if (seam)
+                Curve(e, 12, {OnSquare(0, 0, 0), OnSquare(0, 1000, 0), OnSquare(0, 1000, 1000), OnSquare(0, 0, 1000)});
+            COldEarlyCurve* dart = Curve(e, 19, {OnSquare(0, 300, 0), {5, {{500, 400}}}, OnSquare(0, 700, 0)});
+            AddShared(*dart, 128, 250, 0);
+            COldEarlyCurve* notches = NewEarlyCurve(23);
+            Notch(*notches, 0x100, OnSquare(0, 500, 0), {0, 0});
+            e.AddCurve(notches);
+            Curve(e, 20, {OnSquare(0, 100, 1000), OnSquare(1, 150, 1000), OnSquare(3, 250, 1000), OnSquare(1, 300, 1000)});
+        });
+        const auto lines = Primitives(*p, PK_SEAM_LINE);
+        const auto darts = Primitives(*p, PK_SEAM_LINE_DART);
+        const auto notches = Primitives(*p, PK_SEAM_LINE_NOTCH);
+        const auto pleats = Primitives(*p, PK_SEAM_LINE_PLEAT);
+        if (!seam) {
+            EXPECT_TRUE(darts.empty() && notches.empty() && pleats.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(darts.size(), 1u);
+        ASSERT_EQ(notches.size(), 1u);
+        ASSERT_EQ(pleats.size(), 1u);
+        auto* d = static_cast<CGSeamLineVDart*>(darts[0]);
+        CVDartParams v;
+        d->GetParams(&v);
+        EXPECT_EQ(v.border, lines[0]);
+        EXPECT_EQ(d->GetExchangeFlag(), 1);
+        auto* n = static_cast<CGSeamLineNotch*>(notches[0]);
+        EXPECT_EQ(n->GetCurve(), lines[0]);
+        EXPECT_EQ(n->GetSourceFlag(), 0);
+        auto* k = dynamic_cast<CGSeamLineKnifePleat*>(pleats[0]);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->GetExchangeFlag(), 1);
+        CGPCurve* first = nullptr;
+        CGPCurve* second = nullptr;
+        k->GetBorders(&first, &second);
+        EXPECT_EQ(first, lines[0]);
+        // The outline itself is not opened by them.
+        for (CGPCtrlPoint* c : CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0])))
+            EXPECT_EQ(c->m_nType, CPT_STRAIGHT);
+    }
+}
+
+
+// A file of 164 whose early block holds a piece with every detail on its
+// outline, written record by record: the reader's early pieces convert with
+// them (the open refuses nothing), and what opened saves, reopens and saves
+// to the same bytes.
+TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
+    SetDefaultSettings();
+    // A graded point over the block's three sizes: size i moved by i x grade.
+    auto pt = [](int word, int x, int y, int gx = 0, int gy = 0) {
+        std::vector<COldEarlyNodeRecord> out;
+        for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x + i * gx, y + i * gy, 0, 0});
+        return out;
+    };
+    auto curve = [](int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+        COldEarlyCurveRecord c;
+        c.kind = kind;
+        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+        return c;
+    };
+    auto single = [](int word, int x, int y) { return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, 0}}; };
+    COldEarlyPieceRecord piece;
+    piece.curves = {
+        curve(0, {pt(0, 0, 0), pt(2, 3000, 0, 30), pt(2, 7000, 0, 70), pt(0, 10000, 0, 100), pt(0, 10000, 10000, 100, 100),
+                  pt(0, 0, 10000, 0, 100)}),
+        curve(13, {pt(0x100, 5000, 0, 50), pt(0, 5000, 600, 50), single(102, 400, 150), single(105, 0, 0)}),
+        curve(6, {pt(0, 3000, 0, 30), pt(5, 5000, 4000, 50), pt(0, 7000, 0, 70), single(128, 2500, 0)}),
+        curve(7, {pt(0, 1000, 10000, 0, 100), pt(1, 1500, 10000, 0, 100), pt(3, 2500, 10000, 0, 100),
+                  pt(1, 3000, 10000, 0, 100)}),
+        curve(14, {pt(0, 1000, 1000), pt(0, 3000, 1000), pt(0, 3000, 3000)}),
+        curve(9, {pt(0, 1000, 8000), pt(0, 4000, 8000)}),
+    };
+    piece.curves.back().extraWord = 1;
+    COldFile f;
+    f.magic = 0x55555555;
+    f.version = 164;
+    SetEarlyPieces(f, {piece});
+    const std::vector<BYTE> bytes = f.Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-164-early-details", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPattern* p = Pieces(*o.style)[0];
+    EXPECT_EQ(Primitives(*p, PK_NOTCH).size(), 1u);
+    EXPECT_EQ(Primitives(*p, PK_DART).size(), 1u);
+    EXPECT_EQ(Primitives(*p, PK_PLEAT).size(), 1u);
+    const auto assistants = Primitives(*p, PK_ASSISTANT_CURVE);
+    ASSERT_EQ(assistants.size(), 2u);
+    // Stored as 14: the line style; the line stored with its notch flag.
+    EXPECT_EQ(static_cast<CGAssistantCurve*>(assistants[0])->GetLineStyle(), 1);
+    EXPECT_EQ(static_cast<CGAssistantCurve*>(assistants[1])->GetNotchParams().atStart, 1);
+    ExpectSameBytesOnResave(*o.style);
+}
+
 }  // namespace
