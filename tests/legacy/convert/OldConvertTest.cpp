@@ -1819,4 +1819,63 @@ TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
     ExpectSameBytesOnResave(*o.style);
 }
 
+
+// In a file holding both an old piece and the early block, an early pleat
+// whose first link word is the id of a pleat item of the old piece with the
+// early piece's id takes that item's fold: a knife sub-kind its direction
+// (the geometric choice is not made), a box sub-kind its one flag; a link
+// naming no item leaves the box pleat's 1.
+TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
+    SetDefaultSettings();
+    COldFile f = FileOf(0xAAAAAAAA, 158);
+    COldPieceRecord old;
+    old.id = 40;
+    old.items = {Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 50, 4), Item(64, PleatBody(0, 1, 100, 100, 1).Write(), 51, 4),
+                 Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 52, 16)};
+    SetOldPieces(f, {old});
+    auto pt = [](int word, int x, int y, std::uint32_t id = 0) {
+        std::vector<COldEarlyNodeRecord> out;
+        for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x, y + 10 * i, 0, i == 0 ? id : 0});
+        return out;
+    };
+    auto curve = [](int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+        COldEarlyCurveRecord c;
+        c.kind = kind;
+        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+        return c;
+    };
+    COldEarlyPieceRecord early;
+    early.id = 40;
+    early.curves = {curve(0, {pt(0, 0, 0), pt(0, 10000, 0), pt(0, 10000, 10000), pt(0, 0, 10000)})};
+    // Knife pleats on the top side linked to 50 and 51, box pleats linked to
+    // 52 and to nothing.
+    const std::uint32_t links[] = {50, 51, 52, 99};
+    for (int k = 0; k < 4; ++k) {
+        const int x = 1000 + 2000 * k;
+        const bool box = k >= 2;
+        std::vector<std::vector<COldEarlyNodeRecord>> entries = {pt(0, x, 0, links[k]), pt(1, x + 200, 0)};
+        if (box) entries.insert(entries.end(), {pt(1, x + 300, 0), pt(1, x + 400, 0), pt(1, x + 500, 0)});
+        entries.push_back(pt(3, x + 1000, 0));
+        entries.push_back(pt(1, x + 1200, 0));
+        early.curves.push_back(curve(7, entries));
+    }
+    SetEarlyPieces(f, {early});
+    COpened o = OpenOld(f.Write());
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    const auto pleats = Primitives(*Pieces(*o.style)[0], PK_PLEAT);
+    ASSERT_EQ(pleats.size(), 4u);
+    const bool boxes[] = {false, false, true, true};
+    const int folds[] = {0, 1, -1, -1};
+    const int hidden[] = {1, 1, 0, 1};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleats[k]) != nullptr, boxes[k]);
+        CPleatParams v;
+        static_cast<CGPleat*>(pleats[k])->GetParams(&v);
+        if (folds[k] >= 0) EXPECT_EQ(v.foldToOtherSide, folds[k]);
+        EXPECT_EQ(v.hidden, hidden[k]);
+    }
+}
+
 }  // namespace
