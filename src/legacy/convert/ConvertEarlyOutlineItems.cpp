@@ -190,6 +190,10 @@ void CStyleConverter::ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const 
     const int measured = earlySizes == n ? n : 1;
     const int eb = std::clamp(b, 0, std::max(earlySizes - 1, 0));
     auto styleSize = [eb](int t) { return t == 0 ? eb : (t <= eb ? t - 1 : t); };
+    // The outline's ring of every early size measured in, taken once.
+    std::vector<CPointList> rings;
+    if (e.size() >= 4)
+        for (int t = 0; t < measured; ++t) rings.push_back(EarlyRingOf(onCurve, t));
     for (std::size_t i = 0; i + 3 < e.size(); i += 4) {
         const int w = EarlyAtBase(*this, e[i]).kind;
         COldCurveNode* found = EarlyPointAt(onCurve, Early(EarlyAtBase(*this, e[i + 3])));
@@ -224,7 +228,7 @@ void CStyleConverter::ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const 
         std::vector<double> ratios(static_cast<std::size_t>(n), 0.0);
         std::vector<int> distances(static_cast<std::size_t>(n), 0);
         for (int t = 0; t < measured; ++t) {
-            const CPointList ring = EarlyRingOf(onCurve, t);
+            const CPointList& ring = rings[static_cast<std::size_t>(t)];
             const int k = measured == 1 ? b : styleSize(t);
             const CKindPoint& sk = e[i][static_cast<std::size_t>(std::min<int>(k, static_cast<int>(e[i].size()) - 1))];
             const CPoint s = Early(sk);
