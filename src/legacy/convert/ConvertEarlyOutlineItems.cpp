@@ -368,7 +368,7 @@ void CStyleConverter::ConvertEarlyPleats(CGPattern* piece, CGPCurve* on, const C
     const auto* flagged = dynamic_cast<const COldEarlyCurve7Base*>(curve);
     const int stored = flagged && flagged->baseFlag != 0 ? 1 : 0;
     auto code = [&](int k) { return EarlyNodeCode(EarlyAtBase(*this, e[static_cast<std::size_t>(k)]).kind); };
-    auto early2 = [&](int k) { return Early(EarlyAtBase(*this, e[static_cast<std::size_t>(k)])); };
+    auto earlyAt = [&](int k) { return Early(EarlyAtBase(*this, e[static_cast<std::size_t>(k)])); };
     const CPointList ring = EarlyRingOf(onCurve, 0);
     for (int h = 0; h < n - 1;) {
         int l = h + 1;
@@ -388,7 +388,7 @@ void CStyleConverter::ConvertEarlyPleats(CGPattern* piece, CGPCurve* on, const C
         CGDPPoint* p3 = FindEarlyBorderPoint(piece, on, e[static_cast<std::size_t>(l)], tolerance, scale, points);
         CGDPPoint* p4 = FindEarlyBorderPoint(piece, on, e[static_cast<std::size_t>(l + 1)], tolerance, scale, points);
         // The first edge pair leads on the shorter way round.
-        const CPoint s = early2(h), t = early2(l);
+        const CPoint s = earlyAt(h), t = earlyAt(l);
         CPointList forward, back;
         const int gotForward = ExtractClosedPartCCW(earlyUnits, ring, s.x, s.y, t.x, t.y, forward);
         const int gotBack = ExtractClosedPartCCW(earlyUnits, ring, t.x, t.y, s.x, s.y, back);
@@ -410,7 +410,7 @@ void CStyleConverter::ConvertEarlyPleats(CGPattern* piece, CGPCurve* on, const C
                 PointAtDistanceOnClosed(ring, at.x, at.y, -units, k);
                 return std::fabs(LineAngleDiff(at, f, at, inner) - LineAngleDiff(at, k, at, inner));
             };
-            knifeDirection = turn(t, early2(l + 1)) <= turn(s, early2(h + 1)) ? 1 : 0;
+            knifeDirection = turn(t, earlyAt(l + 1)) <= turn(s, earlyAt(h + 1)) ? 1 : 0;
         }
         const bool seam = curve->GetKind() == 20 || curve->GetKind() == 25;
         const int source = curve->GetKind() == 20 ? 1 : 0;

@@ -827,32 +827,34 @@ TEST(OldConvertTest, NotchesAndPleatsOfEveryKindOnTheOutline) {
     ExpectSameBytesOnResave(*o.style);
 }
 
+template <class Params, class Dart>
+Params ParamsOf(const Dart* d) {
+    Params v;
+    d->GetParams(&v);
+    return v;
+}
+
 // The design points a converted dart stands on, in the order of its class's
 // params: the legs and apex of a V-dart, the four points of the others.
 std::vector<CGDPPoint*> DartPoints(CGPPrimitive* p) {
     if (auto* d = dynamic_cast<CGVDartBase*>(p)) {
-        CVDartParams v;
-        d->GetParams(&v);
+        const auto v = ParamsOf<CVDartParams>(d);
         return {v.legStart, v.legEnd, v.apex};
     }
     if (auto* d = dynamic_cast<CGInnerVDart*>(p)) {
-        CInnerVDartParams v;
-        d->GetParams(&v);
+        const auto v = ParamsOf<CInnerVDartParams>(d);
         return {v.legStart, v.legEnd, v.apex};
     }
     if (auto* d = dynamic_cast<CGInnerTaperedDart*>(p)) {
-        CInnerTaperedDartParams v;
-        d->GetParams(&v);
+        const auto v = ParamsOf<CInnerTaperedDartParams>(d);
         return {v.firstTip, v.secondTip, v.waistPoint};
     }
     if (auto* d = dynamic_cast<CGTaperedDart*>(p)) {
-        CTaperedDartParams v;
-        d->GetParams(&v);
+        const auto v = ParamsOf<CTaperedDartParams>(d);
         return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
     }
     if (auto* d = dynamic_cast<CGDiamondDart*>(p)) {
-        CDiamondDartParams v;
-        d->GetParams(&v);
+        const auto v = ParamsOf<CDiamondDartParams>(d);
         return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
     }
     return {};
@@ -1766,35 +1768,38 @@ TEST_F(EarlyOutlineDetailsTest, SeamLineDetailsGoOnTheSeamLine) {
 }
 
 
+// An early point's records over the block's three sizes: size i moved by i
+// x (gx, gy), the id on its own node.
+std::vector<COldEarlyNodeRecord> EarlyRun(int word, int x, int y, int gx = 0, int gy = 0, std::uint32_t id = 0) {
+    std::vector<COldEarlyNodeRecord> out;
+    for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x + i * gx, y + i * gy, 0, i == 0 ? id : 0});
+    return out;
+}
+
+COldEarlyCurveRecord EarlyCurveOf(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+    COldEarlyCurveRecord c;
+    c.kind = kind;
+    for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+    return c;
+}
+
 // A file of 164 whose early block holds a piece with every detail on its
 // outline, written record by record: the reader's early pieces convert with
 // them (the open refuses nothing), and what opened saves, reopens and saves
 // to the same bytes.
 TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
     SetDefaultSettings();
-    // A graded point over the block's three sizes: size i moved by i x grade.
-    auto pt = [](int word, int x, int y, int gx = 0, int gy = 0) {
-        std::vector<COldEarlyNodeRecord> out;
-        for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x + i * gx, y + i * gy, 0, 0});
-        return out;
-    };
-    auto curve = [](int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-        COldEarlyCurveRecord c;
-        c.kind = kind;
-        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-        return c;
-    };
     auto single = [](int word, int x, int y) { return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, 0}}; };
     COldEarlyPieceRecord piece;
     piece.curves = {
-        curve(0, {pt(0, 0, 0), pt(2, 3000, 0, 30), pt(2, 7000, 0, 70), pt(0, 10000, 0, 100), pt(0, 10000, 10000, 100, 100),
-                  pt(0, 0, 10000, 0, 100)}),
-        curve(13, {pt(0x100, 5000, 0, 50), pt(0, 5000, 600, 50), single(102, 400, 150), single(105, 0, 0)}),
-        curve(6, {pt(0, 3000, 0, 30), pt(5, 5000, 4000, 50), pt(0, 7000, 0, 70), single(128, 2500, 0)}),
-        curve(7, {pt(0, 1000, 10000, 0, 100), pt(1, 1500, 10000, 0, 100), pt(3, 2500, 10000, 0, 100),
-                  pt(1, 3000, 10000, 0, 100)}),
-        curve(14, {pt(0, 1000, 1000), pt(0, 3000, 1000), pt(0, 3000, 3000)}),
-        curve(9, {pt(0, 1000, 8000), pt(0, 4000, 8000)}),
+        EarlyCurveOf(0, {EarlyRun(0, 0, 0), EarlyRun(2, 3000, 0, 30), EarlyRun(2, 7000, 0, 70), EarlyRun(0, 10000, 0, 100), EarlyRun(0, 10000, 10000, 100, 100),
+                  EarlyRun(0, 0, 10000, 0, 100)}),
+        EarlyCurveOf(13, {EarlyRun(0x100, 5000, 0, 50), EarlyRun(0, 5000, 600, 50), single(102, 400, 150), single(105, 0, 0)}),
+        EarlyCurveOf(6, {EarlyRun(0, 3000, 0, 30), EarlyRun(5, 5000, 4000, 50), EarlyRun(0, 7000, 0, 70), single(128, 2500, 0)}),
+        EarlyCurveOf(7, {EarlyRun(0, 1000, 10000, 0, 100), EarlyRun(1, 1500, 10000, 0, 100), EarlyRun(3, 2500, 10000, 0, 100),
+                  EarlyRun(1, 3000, 10000, 0, 100)}),
+        EarlyCurveOf(14, {EarlyRun(0, 1000, 1000), EarlyRun(0, 3000, 1000), EarlyRun(0, 3000, 3000)}),
+        EarlyCurveOf(9, {EarlyRun(0, 1000, 8000), EarlyRun(0, 4000, 8000)}),
     };
     piece.curves.back().extraWord = 1;
     COldFile f;
@@ -1833,20 +1838,10 @@ TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
     old.items = {Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 50, 4), Item(64, PleatBody(0, 1, 100, 100, 1).Write(), 51, 4),
                  Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 52, 16)};
     SetOldPieces(f, {old});
-    auto pt = [](int word, int x, int y, std::uint32_t id = 0) {
-        std::vector<COldEarlyNodeRecord> out;
-        for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x, y + 10 * i, 0, i == 0 ? id : 0});
-        return out;
-    };
-    auto curve = [](int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-        COldEarlyCurveRecord c;
-        c.kind = kind;
-        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-        return c;
-    };
+    auto pt = [](int word, int x, int y, std::uint32_t id = 0) { return EarlyRun(word, x, y, 0, 10, id); };
     COldEarlyPieceRecord early;
     early.id = 40;
-    early.curves = {curve(0, {pt(0, 0, 0), pt(0, 10000, 0), pt(0, 10000, 10000), pt(0, 0, 10000)})};
+    early.curves = {EarlyCurveOf(0, {pt(0, 0, 0), pt(0, 10000, 0), pt(0, 10000, 10000), pt(0, 0, 10000)})};
     // Knife pleats on the top side linked to 50 and 51, box pleats linked to
     // 52 and to nothing.
     const std::uint32_t links[] = {50, 51, 52, 99};
@@ -1857,7 +1852,7 @@ TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
         if (box) entries.insert(entries.end(), {pt(1, x + 300, 0), pt(1, x + 400, 0), pt(1, x + 500, 0)});
         entries.push_back(pt(3, x + 1000, 0));
         entries.push_back(pt(1, x + 1200, 0));
-        early.curves.push_back(curve(7, entries));
+        early.curves.push_back(EarlyCurveOf(7, entries));
     }
     SetEarlyPieces(f, {early});
     COpened o = OpenOld(f.Write());
