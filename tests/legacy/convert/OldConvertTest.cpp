@@ -961,6 +961,56 @@ TEST(OldConvertTest, DartsOfEveryKindInEverySize) {
     ExpectSameBytesOnResave(*o.style);
 }
 
+// Where an outline dart's legs stand: on the outline's corners they turn
+// those control points into the opening's (no control point added); off the
+// outline the dart is not made and leaves no point, line or control point.
+TEST(OldConvertTest, OutlineDartLegsOnCornersOrOffTheOutline) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        std::vector<int> points;  // legs and apex: 0-3 the corners, 8 (500, 500), 9 (400, 300)
+        std::size_t darts;
+        std::size_t ctrl;
+    } rows[] = {
+        {"legs on two corners", {0, 1, 8}, 1, 4},
+        {"a leg inside the piece", {0, 9, 8}, 0, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        COldFile f = PieceFile(130);
+        f.scale = 10;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
+        f.elements.push_back(FreePoint(130, 1, 500, 500));
+        f.elements.push_back(FreePoint(130, 1, 400, 300));
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        COldPieceRecord p;
+        p.items = {Item(1, body.Write(130), 3), DartItem(16, BorderBody(r.points, {}, 0).Write(), 7)};
+        SetOldPieces(f, {p});
+        COpened o = OpenOld(f.Write());
+        ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+        CGPattern* piece = Pieces(*o.style)[0];
+        CGPCurve* border = BorderOf(*piece);
+        ASSERT_TRUE(border);
+        ASSERT_EQ(Primitives(*piece, PK_DART).size(), r.darts);
+        const auto ctrl = CtrlPoints(*border);
+        EXPECT_EQ(ctrl.size(), r.ctrl);
+        int lines = 0;
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            lines += dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)) != nullptr;
+        EXPECT_EQ(lines, static_cast<int>(r.darts));
+        if (r.darts) {
+            EXPECT_EQ(ctrl[0]->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(ctrl[1]->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(ctrl[0]->m_bGrading, 1);
+        } else {
+            for (CGPCtrlPoint* c : ctrl) EXPECT_EQ(c->m_nType, CPT_STRAIGHT);
+        }
+    }
+}
+
 // What the darts carry over, one row a stored value: the punch kind (4 and
 // 5 punch as 1), the mark mode, the fold side, the leg notches and the
 // distances scaled; values the new darts have no place for are dropped.
