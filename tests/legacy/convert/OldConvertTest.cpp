@@ -1918,7 +1918,9 @@ TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
         EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleats[k]) != nullptr, boxes[k]);
         CPleatParams v;
         static_cast<CGPleat*>(pleats[k])->GetParams(&v);
-        if (folds[k] >= 0) EXPECT_EQ(v.foldToOtherSide, folds[k]);
+        if (folds[k] >= 0) {
+            EXPECT_EQ(v.foldToOtherSide, folds[k]);
+        }
         EXPECT_EQ(v.hidden, hidden[k]);
     }
 }
