@@ -138,7 +138,12 @@ public:
     COldEarlyCurve* previous = nullptr;
     COldEarlyCurve* next = nullptr;
     int storedValue = 0;
+    // Kind 9's extra word: its notch flag (not 0: the line is notched where
+    // it meets the outline).
     int secondStoredValue = 0;
+    // The kind as the block stored it: 14, 15 and 16 are kinds 8, 9 and 10
+    // drawn in the line style.
+    int storedKind = 0;
 
 protected:
     void ApplyIdRule(COldCurveNode* node) const;
