@@ -165,7 +165,7 @@ void BoxPleatPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p
         CPoint t;
         const bool walked = PointAtDistanceOnClosed(outline, f.x, f.y, r.walk, t) != 0;
         const double k = PleatTurnNormalised(GetLineAngle(f, g) - (walked ? GetLineAngle(f, t) : 0.0));
-        if (!walked || std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556) {
+        if (!walked || PleatTurnFlat(k)) {
             p[r.peak] = PleatMid(f, p[r.centre]);
             continue;
         }

@@ -657,3 +657,97 @@ TEST(OldPleatTest, PieceStoreEqualsTheHandWrittenRecord) {
     }
     EXPECT_EQ(file.GetData(), expected.bytes);
 }
+
+TEST(OldPleatTest, TipsWithinTenDegreesTakeTheMiddle) {
+    // The turn test, bounds included for the peak: below 10 degrees or above
+    // 350 the pleat line runs on along the outline.
+    const double lo = 0.17453292519944444;
+    const double hi = 6.108652381980556;
+    struct Turn {
+        double k;
+        bool flat;
+    } turns[] = {{0.0, true},  {std::nextafter(lo, 0.0), true}, {lo, false},  {-lo, false},  {3.0, false},
+                 {hi, false},  {std::nextafter(hi, 7.0), true}, {-hi, false}, {-6.2, true}};
+    for (const Turn& t : turns) EXPECT_EQ(PleatTurnFlat(t.k), t.flat) << t.k;
+    // A pleat line from (0, 0) up the y axis; the outline leaves (0, 0)
+    // backwards at `theta` degrees off it. Within 10 degrees the peak is the
+    // middle of the opening, beyond them a point up the centre line x = 50.
+    CPoint p[8];
+    p[kPleatA] = CPoint(50, 0);
+    p[kPleatB] = CPoint(50, 1000);
+    p[kPleatA1] = CPoint(0, 0);
+    p[kPleatB1] = CPoint(0, 1000);
+    p[kPleatA2] = CPoint(100, 0);
+    p[kPleatB2] = CPoint(100, 1000);
+    for (double theta : {5.0, -5.0, 9.0, 15.0, -15.0, 40.0}) {
+        SCOPED_TRACE(theta);
+        const double phi = (90.0 - theta) / 180.0 * 3.141592653589793;
+        CPointList outline;
+        for (CPoint q : {CPoint(0, 0), CPoint(3000, -3000), CPoint(RoundClamp(1000 * std::cos(phi)), RoundClamp(1000 * std::sin(phi)))})
+            outline.AddTail(q);
+        const CPoint peak = PleatPeakAtA(outline, 100, 0, p);
+        if (std::fabs(theta) < 10.0) {
+            EXPECT_EQ(peak, CPoint(50, 0));
+        } else {
+            EXPECT_EQ(peak.x, 50);
+            EXPECT_NE(peak.y, 0);
+        }
+        CPoint ma, mb;
+        PleatFoldPoints(outline, 100, 0, p, ma, mb);
+        // At both ends the flat start alone already gives both middles.
+        if (std::fabs(theta) < 10.0) {
+            EXPECT_EQ(ma, CPoint(50, 0));
+            EXPECT_EQ(mb, CPoint(50, 1000));
+        }
+    }
+}
+
+TEST(OldPleatTest, BoxSidesByTheWidthsSigns) {
+    // A centre line 1000 long; c = arccos(|wa - wb| / 4 / 1000). The first
+    // side leans by the magnitudes, the second by the signed widths, so
+    // mixed signs cross the sides over.
+    struct Row {
+        int wa, wb;
+        CPoint a1, b1, a2, b2;
+    } rows[] = {
+        {200, 200, {400, 100}, {400, 1100}, {600, 100}, {600, 1100}},
+        {200, -200, {401, 110}, {599, 1090}, {599, 110}, {401, 1090}},
+        {-200, 200, {599, 90}, {401, 1110}, {401, 110}, {599, 1090}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.wa) + " " + std::to_string(row.wb));
+        CPoint p[10];
+        p[0] = CPoint(500, 100);
+        p[1] = CPoint(500, 1100);
+        const double c = std::acos(std::fabs(static_cast<double>(row.wa) - row.wb) / 4.0 / 1000.0);
+        BoxPleatLines(p, row.wa, row.wb, c);
+        EXPECT_EQ(p[2], row.a1);
+        EXPECT_EQ(p[3], row.b1);
+        EXPECT_EQ(p[4], row.a2);
+        EXPECT_EQ(p[5], row.b2);
+        // The middle lines halve the sides.
+        EXPECT_EQ(p[6], PleatMid(p[2], p[0]));
+        EXPECT_EQ(p[9], PleatMid(p[5], p[1]));
+    }
+}
+
+TEST(OldNotchTest, AVisibleReferenceStaysWithTheStyle) {
+    COldNotchBody n;
+    n.first = 0;
+    n.depth = 300;
+    n.width = 100;
+    n.type = 2;
+    COldRead r = PieceWith(164, {CPoint(1000, 0)}, {Item(16, n.Write(164), 0)});
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = FirstPiece(r);
+    COldElement* point = r.style->GetElementAt(0);
+    ASSERT_NE(point, nullptr);
+    const int count = r.style->GetElementCount();
+    std::vector<COldPoint*> hidden;
+    auto* notch = ItemsOf<COldPieceNotch>(*piece, 16).at(0);
+    notch->GetHiddenPoints(hidden);
+    EXPECT_TRUE(hidden.empty());
+    piece->DeleteItem(notch);
+    EXPECT_EQ(r.style->GetElementCount(), count);
+    EXPECT_EQ(r.style->GetElementIndex(point), 0);
+}
