@@ -31,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,48 @@ void BM_OldPleatsEveryShape(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OldPleatsEveryShape)->Unit(benchmark::kMillisecond);
+
+// A digest of every pleat's and notch's shape in every size: a faster
+// outline scan must leave it as it was, so the benchmark shows it as its
+// label.
+void BM_OldPleatsShapesDigest(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadOldBench(PleatsFile(200, 500), OldBenchPieceFont());
+    if (!style) return state.SkipWithError("not read");
+    COldPiece* piece = style->GetFirstPiece();
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto mix = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFU;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (auto _ : state) {
+        h = 14695981039346656037ULL;
+        piece->MarkItemsDirty(-1);
+        for (POSITION at = piece->GetFirstItemPosition(); at;) {
+            COldPieceItem* item = piece->GetNextItem(at);
+            for (int s = 0; s < kSizes; ++s) {
+                if (item->GetKind() == COldPieceItem::kNotch) {
+                    COldNotchShape shape;
+                    static_cast<COldPieceNotch*>(item)->GetShape(s, shape);
+                    for (const CPoint& p : shape.points) mix(p.x), mix(p.y);
+                } else if (item->GetKind() == COldPieceItem::kPleat) {
+                    const CRect r = item->GetBounds(s);
+                    for (LONG v : {r.left, r.top, r.right, r.bottom}) mix(v);
+                    CVertexList out;
+                    int type = 0;
+                    item->GetOutline(s, 0.0, type, out);
+                    for (const COutlineVertex& v : out) mix(v.x), mix(v.y);
+                }
+            }
+        }
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "shapes %016llx", static_cast<unsigned long long>(h));
+    state.SetLabel(label);
+}
+BENCHMARK(BM_OldPleatsShapesDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same drafting in the template model: the round border as 2,000 lines,
 // the pleats' ends, pleats of the same sub-kinds with the same widths and
