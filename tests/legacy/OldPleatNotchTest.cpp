@@ -898,6 +898,9 @@ TEST(OldPieceEveryKindTest, EveryKindAndSubKindInEverySize) {
         const std::vector<COldItemRecord> items = EveryKindItems(v);
         COldRead r = OnSquare(v, EveryKindPoints(v), items);
         ASSERT_EQ(r.result, 1) << r.read.Message();
+        // The fuzz seed of every kind at once.
+        const std::vector<BYTE> bytes = SquareFile(v, EveryKindPoints(v), items).Write();
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "every-kind-" + std::to_string(v), bytes), bytes);
         COldPiece* piece = FirstPiece(r);
         // Every kind, the ten dart and six pleat sub-kinds, nine buttonholes.
         std::vector<int> kinds;

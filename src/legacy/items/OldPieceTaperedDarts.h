@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 using COldQuadDartShape = CQuadDartShape;
+using COldQuadDartShapeArray = std::vector<COldQuadDartShape>;
 
 using COldInnerTaperedDartShape = CInnerTaperedDartShape;
 
@@ -119,7 +120,7 @@ public:
     void FoldIntoBorder(int size, CPointList& border) override;
 
 private:
-    std::vector<COldQuadDartShape> m_aOuterShapes;  // in step with the sizes, never computed
+    COldQuadDartShapeArray m_aOuterShapes;  // in step with the sizes, never computed
 };
 
 class COldPieceDiamondDart : public COldQuadDart {

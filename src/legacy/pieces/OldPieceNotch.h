@@ -50,6 +50,8 @@ struct COldNotchParams {
 };
 
 class COutlineIndex;
+using COldNotchShapeArray = std::vector<COldNotchShape>;
+
 class COldPieceNotch : public COldPieceItem {
 public:
     explicit COldPieceNotch(COldPiece* piece);
@@ -117,7 +119,7 @@ private:
     int m_nWidth = 0;
     double m_dAngle = 0.0;
     int m_aAttr[5] = {0, 0, 0, 0, 0};
-    std::vector<COldNotchShape> m_aShapes;
-    std::vector<COldNotchShape> m_aOuterShapes;
+    COldNotchShapeArray m_aShapes;
+    COldNotchShapeArray m_aOuterShapes;
     int m_nAttrF = 0;
 };
