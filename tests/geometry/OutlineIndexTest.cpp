@@ -79,7 +79,9 @@ TEST(OutlineIndexTest, AnswersAsTheListFunctions) {
                 const int r1 = PointAtDistanceOnClosed(outline, p.x, p.y, distance, o1);
                 const int r2 = PointAtDistanceOnClosed(index, p.x, p.y, distance, o2);
                 ASSERT_EQ(r2, r1);
-                if (r1) EXPECT_EQ(o2, o1);
+                if (r1) {
+                    EXPECT_EQ(o2, o1);
+                }
             }
             // A notch at the point: its base by every mode, its tip.
             for (int mode = 0; mode <= 4; ++mode) {
@@ -87,7 +89,9 @@ TEST(OutlineIndexTest, AnswersAsTheListFunctions) {
                 const int r1 = NotchBaseOnOutline(outline, 10, mode, 1, p, 1, w, 0.3, 25, b1);
                 const int r2 = NotchBaseOnOutline(index, 10, mode, 1, p, 1, w, 0.3, 25, b2);
                 ASSERT_EQ(r2, r1) << mode;
-                if (r1) EXPECT_EQ(b2, b1) << mode;
+                if (r1) {
+                    EXPECT_EQ(b2, b1) << mode;
+                }
             }
             EXPECT_EQ(NotchTipFrom(index, p, 10, 60, 15.0), NotchTipFrom(outline, p, 10, 60, 15.0));
             EXPECT_EQ(index.Inside(p), PointInPolygon(p, outline));
@@ -127,7 +131,9 @@ TEST(OutlineIndexTest, LineQueryOfTheTreeHoldsEveryMeetingSegment) {
             const CPoint s = pts[static_cast<std::size_t>(i)], e = pts[static_cast<std::size_t>((i + 1) % n)];
             const double ds = a * s.x + b * s.y + c, de = a * e.x + b * e.y + c;
             const bool beyond = (ds > margin && de > margin) || (ds < -margin && de < -margin);
-            if (!beyond) EXPECT_TRUE(std::binary_search(hits.begin(), hits.end(), i)) << i;
+            if (!beyond) {
+                EXPECT_TRUE(std::binary_search(hits.begin(), hits.end(), i)) << i;
+            }
         }
     }
 }

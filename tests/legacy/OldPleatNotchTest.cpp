@@ -802,7 +802,9 @@ TEST(OldNotchTest, SymbolsByType) {
         CRecordingPlotJob job;
         n->PlotSymbol(1, &job, view);
         EXPECT_EQ(job.m_calls, expectedPlot.m_calls);
-        if (!row.bands.empty()) EXPECT_FALSE(job.m_calls.empty());
+        if (!row.bands.empty()) {
+            EXPECT_FALSE(job.m_calls.empty());
+        }
         // Its own drawing draws nothing; unturned, the rotated symbol is the symbol.
         CRecordingDC own;
         n->Draw(1, &own, view);
@@ -936,8 +938,9 @@ TEST(OldPieceEveryKindTest, EveryKindAndSubKindInEverySize) {
                 // diamond and inner tapered darts, the pleats, the buttonholes.
                 const int k = item->GetKind();
                 const int sub = item->GetSubKind();
-                if (k == 64 || k == 1024 || (k == 32 && (sub == 2 || sub == 8 || sub == 32 || sub == 128 || sub == 512)))
+                if (k == 64 || k == 1024 || (k == 32 && (sub == 2 || sub == 8 || sub == 32 || sub == 128 || sub == 512))) {
                     EXPECT_FALSE(dc.GetCalls().empty());
+                }
             }
             // Every dart on the outline and every pleat folds into it.
             CPointList plain, folded;

@@ -73,7 +73,7 @@ public:
     // the array (whether or not the recomputation found a base), else 0.
     int GetShape(int size, COldNotchShape& out);
     int GetOuterShape(int, COldNotchShape&) const { return 0; }
-    void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     // The notch as a symbol by its type (nothing in the program calls these;
     // the item's own drawing draws nothing): types 1 to 5 one band from N0
     // to N1 in that style (bar, V, rounded end, line, open box) and the

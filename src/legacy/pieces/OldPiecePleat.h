@@ -57,7 +57,7 @@ public:
     virtual void FoldIntoBorder(int, CPointList&) {}
     // An old-format piece has no outer outline: nothing to fold into.
     virtual void FoldIntoOuterLine(int, CPointList&) {}
-    virtual void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     virtual void DrawAtPlacement(int, CDC*, const CViewTransform&) {}
 
 private:
