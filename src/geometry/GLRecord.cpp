@@ -25,6 +25,71 @@ void DrawArray(GLenum mode, const GLdouble* xy, std::size_t n) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// A coordinate as the renderer's own conversion gives it, infinite past
+// the float range.
+GLfloat ToFloat(double v) {
+    constexpr double kMax = std::numeric_limits<GLfloat>::max();
+    constexpr GLfloat kInf = std::numeric_limits<GLfloat>::infinity();
+    if (v > kMax) return kInf;
+    if (v < -kMax) return -kInf;
+    return static_cast<GLfloat>(v);
+}
+
+// The vertices of each primitive of a mode whose primitives stand alone (0
+// for strips, loops, fans and polygons): whole groups of them drawn in one
+// call give what their calls apart give.
+std::size_t Group(GLenum mode) {
+    switch (mode) {
+        case GL_POINTS: return 1;
+        case GL_LINES: return 2;
+        case GL_TRIANGLES: return 3;
+        case GL_QUADS: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// In the GL library since 1.4; declared here, as the header declares it only
+// for those who ask before its first inclusion.
+extern "C" GLAPI void APIENTRY glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count,
+                                                 GLsizei drawcount);
+
+namespace {
+
+// The primitives of one batch (the same mode and state, in the frame's
+// order) drawn from the record's vertex array in one call: primitives
+// that stand alone and follow each other in the array as one range, strips
+// and loops as separate primitives of one multiple draw, which draws each
+// as its own call would (a stipple pattern restarts at each).
+class CBatch {
+public:
+    void Add(GLenum mode, std::size_t first, std::size_t count) {
+        const std::size_t group = Group(mode);
+        const std::size_t last = m_counts.empty() ? 0 : static_cast<std::size_t>(m_counts.back());
+        if (group && !m_firsts.empty() && last % group == 0 &&
+            static_cast<std::size_t>(m_firsts.back()) + last == first) {
+            m_counts.back() += static_cast<GLsizei>(count);
+            return;
+        }
+        m_mode = mode;
+        m_firsts.push_back(static_cast<GLint>(first));
+        m_counts.push_back(static_cast<GLsizei>(count));
+    }
+    void Flush() {
+        if (m_firsts.empty()) return;
+        if (m_firsts.size() == 1) glDrawArrays(m_mode, m_firsts[0], m_counts[0]);
+        else glMultiDrawArrays(m_mode, m_firsts.data(), m_counts.data(), static_cast<GLsizei>(m_firsts.size()));
+        m_firsts.clear();
+        m_counts.clear();
+    }
+
+private:
+    GLenum m_mode = GL_POINTS;
+    std::vector<GLint> m_firsts;
+    std::vector<GLsizei> m_counts;
+};
+
 }  // namespace
 
 void SetGLPixelProjection(int w, int h) {
@@ -110,8 +175,9 @@ void CGLFrameRecord::Begin(GLenum mode) {
 
 void CGLFrameRecord::Vertex(double x, double y) {
     if (!m_inPrimitive) return;
-    m_xy.push_back(x);
-    m_xy.push_back(y);
+    // The renderer takes a vertex as floats whichever way it is given.
+    m_xy.push_back(ToFloat(x));
+    m_xy.push_back(ToFloat(y));
 }
 
 void CGLFrameRecord::End(bool asArray) {
@@ -130,10 +196,11 @@ void CGLFrameRecord::End(bool asArray) {
     p.count = count;
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
     for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
-        l = std::min(l, m_xy[i]);
-        r = std::max(r, m_xy[i]);
-        t = std::min(t, m_xy[i + 1]);
-        b = std::max(b, m_xy[i + 1]);
+        const double x = m_xy[i], y = m_xy[i + 1];
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::min(t, y);
+        b = std::max(b, y);
     }
     const bool lines = m_mode == GL_LINES || m_mode == GL_LINE_STRIP || m_mode == GL_LINE_LOOP;
     const bool points = m_mode == GL_POINTS;
@@ -152,25 +219,46 @@ void CGLFrameRecord::End(bool asArray) {
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
     SGLDrawState now = m_start;
     std::size_t drawn = 0;
+    // Primitives are drawn in the frame's order; a run of them under one
+    // state and mode goes to the renderer as one batch, the state set once.
+    // A dashed strip given vertex by vertex stays so: the renderer restarts
+    // its dashes where its own vertex buffer fills.
+    static thread_local CBatch batch;
+    const SPrimitive* open = nullptr;
+    bool arrays = false;
+    auto flush = [&] {
+        batch.Flush();
+        open = nullptr;
+    };
     for (const SPrimitive& p : m_primitives) {
         if (tile && (p.right < tile->left - 0.5f || p.left > tile->right + 0.5f || p.bottom < tile->top - 0.5f ||
                      p.top > tile->bottom + 0.5f))
             continue;
         const SGLDrawState& s = m_states[p.state];
+        const bool inArray = p.asArray || !s.stipple;
+        if (open && (open->state != p.state || open->mode != p.mode || !inArray)) flush();
         if (!(s == now)) {
             s.ApplyOver(now);
             now = s;
         }
-        const GLdouble* xy = m_xy.data() + 2 * p.first;
-        if (p.asArray) {
-            DrawArray(p.mode, xy, p.count);
-        } else {
-            glBegin(p.mode);
-            for (std::size_t i = 0; i < p.count; ++i) glVertex2d(xy[2 * i], xy[2 * i + 1]);
-            glEnd();
-        }
         ++drawn;
+        if (inArray) {
+            if (!arrays) {
+                glEnableClientState(GL_VERTEX_ARRAY);
+                glVertexPointer(2, GL_FLOAT, 0, m_xy.data());
+                arrays = true;
+            }
+            batch.Add(p.mode, p.first, p.count);
+            open = &p;
+            continue;
+        }
+        const GLfloat* xy = m_xy.data() + 2 * p.first;
+        glBegin(p.mode);
+        for (std::size_t i = 0; i < p.count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
+        glEnd();
     }
+    flush();
+    if (arrays) glDisableClientState(GL_VERTEX_ARRAY);
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
@@ -179,7 +267,7 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
     if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
     if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLdouble)) ==
+    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLfloat)) ==
            0;
 }
 
