@@ -35,61 +35,6 @@ GLfloat ToFloat(double v) {
     return static_cast<GLfloat>(v);
 }
 
-// The vertices of each primitive of a mode whose primitives stand alone (0
-// for strips, loops, fans and polygons): whole groups of them drawn in one
-// call give what their calls apart give.
-std::size_t Group(GLenum mode) {
-    switch (mode) {
-        case GL_POINTS: return 1;
-        case GL_LINES: return 2;
-        case GL_TRIANGLES: return 3;
-        case GL_QUADS: return 4;
-        default: return 0;
-    }
-}
-
-}  // namespace
-
-// In the GL library since 1.4; declared here, as the header declares it only
-// for those who ask before its first inclusion.
-extern "C" GLAPI void APIENTRY glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count,
-                                                 GLsizei drawcount);
-
-namespace {
-
-// The primitives of one batch (the same mode and state, in the frame's
-// order) drawn from the record's vertex array in one call: primitives
-// that stand alone and follow each other in the array as one range, strips
-// and loops as separate primitives of one multiple draw, which draws each
-// as its own call would (a stipple pattern restarts at each).
-class CBatch {
-public:
-    void Add(GLenum mode, std::size_t first, std::size_t count) {
-        const std::size_t group = Group(mode);
-        const std::size_t last = m_counts.empty() ? 0 : static_cast<std::size_t>(m_counts.back());
-        if (group && !m_firsts.empty() && last % group == 0 &&
-            static_cast<std::size_t>(m_firsts.back()) + last == first) {
-            m_counts.back() += static_cast<GLsizei>(count);
-            return;
-        }
-        m_mode = mode;
-        m_firsts.push_back(static_cast<GLint>(first));
-        m_counts.push_back(static_cast<GLsizei>(count));
-    }
-    void Flush() {
-        if (m_firsts.empty()) return;
-        if (m_firsts.size() == 1) glDrawArrays(m_mode, m_firsts[0], m_counts[0]);
-        else glMultiDrawArrays(m_mode, m_firsts.data(), m_counts.data(), static_cast<GLsizei>(m_firsts.size()));
-        m_firsts.clear();
-        m_counts.clear();
-    }
-
-private:
-    GLenum m_mode = GL_POINTS;
-    std::vector<GLint> m_firsts;
-    std::vector<GLsizei> m_counts;
-};
-
 }  // namespace
 
 void SetGLPixelProjection(int w, int h) {
@@ -217,48 +162,34 @@ void CGLFrameRecord::End(bool asArray) {
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    // One call a primitive, the state set only where it changes: the
+    // renderer joins the vertices of consecutive glBegin/glEnd primitives
+    // under one state into one draw of its own, which measured faster than
+    // handing it runs of them as client arrays in one multiple draw.
     SGLDrawState now = m_start;
     std::size_t drawn = 0;
-    // Primitives are drawn in the frame's order; a run of them under one
-    // state and mode goes to the renderer as one batch, the state set once.
-    // A dashed strip given vertex by vertex stays so: the renderer restarts
-    // its dashes where its own vertex buffer fills.
-    static thread_local CBatch batch;
-    const SPrimitive* open = nullptr;
-    bool arrays = false;
-    auto flush = [&] {
-        batch.Flush();
-        open = nullptr;
-    };
     for (const SPrimitive& p : m_primitives) {
         if (tile && (p.right < tile->left - 0.5f || p.left > tile->right + 0.5f || p.bottom < tile->top - 0.5f ||
                      p.top > tile->bottom + 0.5f))
             continue;
         const SGLDrawState& s = m_states[p.state];
-        const bool inArray = p.asArray || !s.stipple;
-        if (open && (open->state != p.state || open->mode != p.mode || !inArray)) flush();
         if (!(s == now)) {
             s.ApplyOver(now);
             now = s;
         }
-        ++drawn;
-        if (inArray) {
-            if (!arrays) {
-                glEnableClientState(GL_VERTEX_ARRAY);
-                glVertexPointer(2, GL_FLOAT, 0, m_xy.data());
-                arrays = true;
-            }
-            batch.Add(p.mode, p.first, p.count);
-            open = &p;
-            continue;
-        }
         const GLfloat* xy = m_xy.data() + 2 * p.first;
-        glBegin(p.mode);
-        for (std::size_t i = 0; i < p.count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
-        glEnd();
+        if (p.asArray) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(2, GL_FLOAT, 0, xy);
+            glDrawArrays(p.mode, 0, static_cast<GLsizei>(p.count));
+            glDisableClientState(GL_VERTEX_ARRAY);
+        } else {
+            glBegin(p.mode);
+            for (std::size_t i = 0; i < p.count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
+            glEnd();
+        }
+        ++drawn;
     }
-    flush();
-    if (arrays) glDisableClientState(GL_VERTEX_ARRAY);
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;

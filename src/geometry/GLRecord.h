@@ -8,8 +8,7 @@
 // draws only the primitives that can touch its tile: every primitive keeps its
 // bounds in pixels. Each primitive is drawn whole and in the frame's order, with
 // the state it was recorded under, so every pixel gets what a frame drawn in one
-// context gives it; runs of primitives under one state and mode go to the
-// renderer as one call, the state set once a run.
+// context gives it. The vertices are kept as the floats the renderer takes.
 #pragma once
 
 #include <GL/gl.h>

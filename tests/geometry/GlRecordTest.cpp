@@ -187,12 +187,12 @@ TEST_F(GlRecordTest, ADashedStripCutByBandsKeepsItsDashes) {
     }
 }
 
-// Runs of primitives under one state go to the renderer as one batch: many
-// outlines of one pen crossing each other and the bands' cuts (plain, smoothed
-// and wide, dashed ones as arrays), marks of one colour and size, with a strip
-// of another state between them, give the pixels of the drawing itself, whole
-// and in bands that cull some members of a batch.
-TEST_F(GlRecordTest, BatchesOfOneStateDrawWhatTheirPrimitivesDrawOneByOne) {
+// Long runs of primitives under one state, which the renderer joins into
+// draws of its own: many outlines of one pen crossing each other and the
+// bands' cuts (plain, smoothed and wide, dashed ones as arrays), marks of one
+// colour and size, with a strip of another state between them, give the pixels
+// of the drawing itself, whole and in bands that cull some members of a run.
+TEST_F(GlRecordTest, RunsOfOneStateDrawWhatTheDrawingItselfDraws) {
     auto many = [] {
         const CViewTransform pixels(1.0, CPoint(0, 0));
         for (int i = 0; i < 24; ++i) {
