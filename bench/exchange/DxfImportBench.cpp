@@ -6,6 +6,8 @@
 // Beside them, the files of other writers among the tests' fixtures, each
 // imported by us and read by the ezdxf library (python3-ezdxf, timed inside
 // one python process a file, its start-up not counted) on the same bytes.
+// Both as the reading thread's CPU time (ours the CPU column, ezdxf's its
+// manual time), which a shared machine's load disturbs least.
 // Target: ours at least 20 x faster.
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
@@ -262,19 +264,19 @@ void BM_OutsideFileImport(benchmark::State& state) {
 }
 
 // ezdxf's readfile of the same file, kPeerReads times in one python process:
-// each read's own time is an iteration's.
+// each read's CPU time is an iteration's.
 void BM_OutsideFileEzdxf(benchmark::State& state) {
     const std::string path = OutsidePath(state);
     const std::string command = "/usr/bin/python3 -c 'import sys, time, ezdxf\n"
                                 "for i in range(" +
                                 std::to_string(kPeerReads) +
                                 "):\n"
-                                "    t = time.perf_counter()\n"
+                                "    t = time.thread_time()\n"
                                 "    try:\n"
                                 "        ezdxf.readfile(sys.argv[1])\n"
                                 "    except Exception:\n"
                                 "        break\n"
-                                "    print(time.perf_counter() - t, flush=True)' '" +
+                                "    print(time.thread_time() - t, flush=True)' '" +
                                 path + "' 2>/dev/null";
     std::vector<double> seconds;
     if (FILE* peer = popen(command.c_str(), "r")) {
