@@ -8,7 +8,8 @@
 // backup together, as a push that writes its backup itself would take; 2 keeps
 // every snapshot, 20 pushes as the undo list fills in a session's first steps:
 // each copy then goes to memory no earlier snapshot freed (counter faults: the
-// page faults of one push).
+// page faults of one push). Beside the copy of a bordered style, a memcpy of
+// as many bytes as the copy holds on the heap (target: the copy within 4 x).
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
@@ -27,6 +28,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 
 #include <memory>
@@ -160,6 +163,40 @@ BENCHMARK(BM_PushUndoWithBackup)
     ->Args({500, 30, 2})
     ->Iterations(CUndoList::kTrimAt)
     ->Unit(benchmark::kMillisecond);
+
+// The undo copy of a bordered style (args: pieces, sizes) timed beside a
+// memcpy of the heap bytes the copy holds, both buffers touched first
+// (counters: copy_MB, memcpy_ms, copy_in_memcpys).
+void BM_UndoCopyBesideMemcpy(benchmark::State& state) {
+    SetStyleCodec(&g_codec);
+    auto doc = MakeBorderDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::size_t before = mallinfo2().uordblks;
+    std::unique_ptr<CGStyle> held(g_codec.CopyStyle(doc->GetStyle()));
+    const std::size_t bytes = mallinfo2().uordblks - before;
+    held.reset();
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    using Clock = std::chrono::steady_clock;
+    double copySeconds = 0.0, memcpySeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<CGStyle> copy(g_codec.CopyStyle(doc->GetStyle()));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        copy.reset();
+        const auto t2 = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        state.ResumeTiming();
+        copySeconds += std::chrono::duration<double>(t1 - t0).count();
+        memcpySeconds += std::chrono::duration<double>(t3 - t2).count();
+    }
+    state.counters["copy_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["memcpy_ms"] = memcpySeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["copy_in_memcpys"] = memcpySeconds > 0 ? copySeconds / memcpySeconds : 0.0;
+}
+BENCHMARK(BM_UndoCopyBesideMemcpy)->Args({100, 20})->Args({500, 30})->Unit(benchmark::kMillisecond);
 
 // Heap bytes held by a full undo list (30 snapshots) over the bytes of one
 // copy: the target is about 30.

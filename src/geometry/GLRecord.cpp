@@ -25,6 +25,16 @@ void DrawArray(GLenum mode, const GLdouble* xy, std::size_t n) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// A coordinate as the renderer's own conversion gives it, infinite past
+// the float range.
+GLfloat ToFloat(double v) {
+    constexpr double kMax = std::numeric_limits<GLfloat>::max();
+    constexpr GLfloat kInf = std::numeric_limits<GLfloat>::infinity();
+    if (v > kMax) return kInf;
+    if (v < -kMax) return -kInf;
+    return static_cast<GLfloat>(v);
+}
+
 }  // namespace
 
 void SetGLPixelProjection(int w, int h) {
@@ -110,8 +120,9 @@ void CGLFrameRecord::Begin(GLenum mode) {
 
 void CGLFrameRecord::Vertex(double x, double y) {
     if (!m_inPrimitive) return;
-    m_xy.push_back(x);
-    m_xy.push_back(y);
+    // The renderer takes a vertex as floats whichever way it is given.
+    m_xy.push_back(ToFloat(x));
+    m_xy.push_back(ToFloat(y));
 }
 
 void CGLFrameRecord::End(bool asArray) {
@@ -130,10 +141,11 @@ void CGLFrameRecord::End(bool asArray) {
     p.count = count;
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
     for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
-        l = std::min(l, m_xy[i]);
-        r = std::max(r, m_xy[i]);
-        t = std::min(t, m_xy[i + 1]);
-        b = std::max(b, m_xy[i + 1]);
+        const double x = m_xy[i], y = m_xy[i + 1];
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::min(t, y);
+        b = std::max(b, y);
     }
     const bool lines = m_mode == GL_LINES || m_mode == GL_LINE_STRIP || m_mode == GL_LINE_LOOP;
     const bool points = m_mode == GL_POINTS;
@@ -150,6 +162,10 @@ void CGLFrameRecord::End(bool asArray) {
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    // One call a primitive, the state set only where it changes: the
+    // renderer joins the vertices of consecutive glBegin/glEnd primitives
+    // under one state into one draw of its own, which measured faster than
+    // handing it runs of them as client arrays in one multiple draw.
     SGLDrawState now = m_start;
     std::size_t drawn = 0;
     for (const SPrimitive& p : m_primitives) {
@@ -161,12 +177,15 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
             s.ApplyOver(now);
             now = s;
         }
-        const GLdouble* xy = m_xy.data() + 2 * p.first;
+        const GLfloat* xy = m_xy.data() + 2 * p.first;
         if (p.asArray) {
-            DrawArray(p.mode, xy, p.count);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(2, GL_FLOAT, 0, xy);
+            glDrawArrays(p.mode, 0, static_cast<GLsizei>(p.count));
+            glDisableClientState(GL_VERTEX_ARRAY);
         } else {
             glBegin(p.mode);
-            for (std::size_t i = 0; i < p.count; ++i) glVertex2d(xy[2 * i], xy[2 * i + 1]);
+            for (std::size_t i = 0; i < p.count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
             glEnd();
         }
         ++drawn;
@@ -179,7 +198,7 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
     if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
     if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLdouble)) ==
+    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLfloat)) ==
            0;
 }
 

@@ -8,7 +8,7 @@
 // draws only the primitives that can touch its tile: every primitive keeps its
 // bounds in pixels. Each primitive is drawn whole and in the frame's order, with
 // the state it was recorded under, so every pixel gets what a frame drawn in one
-// context gives it.
+// context gives it. The vertices are kept as the floats the renderer takes.
 #pragma once
 
 #include <GL/gl.h>
@@ -100,7 +100,7 @@ private:
     SGLDrawState m_start, m_now;
     std::vector<SGLDrawState> m_states;
     std::vector<SPrimitive> m_primitives;
-    std::vector<GLdouble> m_xy;
+    std::vector<GLfloat> m_xy;
     GLenum m_mode = GL_POINTS;
     std::size_t m_first = 0;
     bool m_inPrimitive = false;

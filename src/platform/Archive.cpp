@@ -328,7 +328,7 @@ CArchive& operator>>(CArchive& ar, CRect& r) { return ar >> r.left >> r.top >> r
 
 CArchive& operator<<(CArchive& ar, const CPointList& list) {
     ar.WriteCount(static_cast<DWORD>(list.GetCount()));
-    for (const CPoint& p : list) ar << p;
+    ar.WritePointCoords(list);
     return ar;
 }
 

@@ -78,6 +78,12 @@ protected:
         draw();
         return m_gl.ReadPixels();
     }
+    static int Differing(const QImage& a, const QImage& b) {
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+        return differing;
+    }
     void Record(CGLFrameRecord& record, const std::function<void()>& draw) {
         const CGLRecording recording(record);
         draw();
@@ -150,10 +156,7 @@ TEST_F(GlRecordTest, BandsDrawnApartJoinIntoTheSamePixels) {
         m_gl.ApplyViewState();
         std::size_t drawn = 0;
         const QImage joined = InBands(record, bands, drawn);
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) differing += joined.pixel(x, y) != direct.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Differing(joined, direct), 0);
         // Each band draws only what can reach it: most primitives meet few bands.
         if (bands >= 4) {
             EXPECT_LT(drawn, record.Primitives() * bands / 2);
@@ -181,6 +184,45 @@ TEST_F(GlRecordTest, ADashedStripCutByBandsKeepsItsDashes) {
         std::size_t drawn = 0;
         EXPECT_TRUE(InBands(record, bands, drawn) == direct);
         EXPECT_EQ(drawn, static_cast<std::size_t>(bands));
+    }
+}
+
+// Long runs of primitives under one state, which the renderer joins into
+// draws of its own: many outlines of one pen crossing each other and the
+// bands' cuts (plain, smoothed and wide, dashed ones as arrays), marks of one
+// colour and size, with a strip of another state between them, give the pixels
+// of the drawing itself, whole and in bands that cull some members of a run.
+TEST_F(GlRecordTest, RunsOfOneStateDrawWhatTheDrawingItselfDraws) {
+    auto many = [] {
+        const CViewTransform pixels(1.0, CPoint(0, 0));
+        for (int i = 0; i < 24; ++i) {
+            const double y = 3.3 + i * 4.7;
+            DrawPolyline(nullptr, RecordPoints({{2.0 + i, y}, {60, y + 9.2}, {90.5, y - 6}, {150, y + 2.4}}), 0,
+                         i < 12 ? 1.0f : 3.0f, RGB(20, 20, 120));
+        }
+        DrawPolyline(nullptr, RecordPoints({{5, 110}, {150, 10}}), 0, 2.0f, RGB(200, 0, 0));
+        for (int i = 0; i < 16; ++i) {
+            CDPointList zigzag;
+            for (int k = 0; k <= 12; ++k) zigzag.AddTail(CDPoint(3 + i * 9 + (k % 2) * 6.5, 4 + k * 9.3));
+            DrawPolyline(nullptr, zigzag, 1 + i % 3 / 2, 1.0f, RGB(0, 100, 0));
+        }
+        for (int i = 0; i < 30; ++i) DrawDot(nullptr, 7 + i * 5, 20 + (i * 37) % 90, RGB(160, 0, 160), pixels, 2);
+        for (int i = 0; i < 20; ++i) DrawCrossMarker(nullptr, 9 + i * 7, 100 - (i * 23) % 80, RGB(0, 0, 0), pixels, 3, 0);
+        for (int i = 0; i < 8; ++i)
+            DrawClosedPolyline(nullptr, RecordPoints({{10.0 + 17 * i, 30}, {25.0 + 17 * i, 40}, {12.0 + 17 * i, 70}}),
+                               0, 1.0f, RGB(90, 60, 0));
+    };
+    m_gl.ApplyViewState();
+    const QImage direct = Direct(many);
+    m_gl.ApplyViewState();
+    CGLFrameRecord record;
+    Record(record, many);
+    for (const int bands : {1, 4, 7}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        m_gl.ApplyViewState();
+        std::size_t drawn = 0;
+        const QImage joined = InBands(record, bands, drawn);
+        EXPECT_EQ(Differing(joined, direct), 0);
     }
 }
 
