@@ -136,7 +136,10 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // A file of 78 pieces in 256 sizes without grade rules, one block per piece
 // and size: what the import holds at its peak, read from the process's peak
 // resident size (run it alone, --benchmark_filter=PerSize, for the figure to
-// be this import's). Target: under 400 MB.
+// be this import's). Target: under 400 MB; 256 sizes within 4.5 x the time
+// of 64. Beside them 312 pieces in 64 sizes: as many blocks as 78 in 256,
+// each element with a quarter of the size slots, so what 78/256 takes beyond
+// it is the slots'.
 void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
@@ -229,6 +232,7 @@ BENCHMARK(BM_DxfImportSmallBlocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64});
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportScaling)
