@@ -3,12 +3,6 @@
 // grain line, notches and a drill hole; the rule file gives 30 rules a piece.
 // The whole import, parse to rebuilt pieces, with and without seam allowance
 // recognition (an even and an uneven allowance). Target: well under 50 ms.
-// Beside them, the files of other writers among the tests' fixtures, each
-// imported by us and read by the ezdxf library (python3-ezdxf, timed inside
-// one python process a file, its start-up not counted) on the same bytes.
-// Both as the reading thread's CPU time (ours the CPU column, ezdxf's its
-// manual time), which a shared machine's load disturbs least.
-// Target: ours at least 20 x faster.
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
 #include "settings/Settings.h"
@@ -145,7 +139,10 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // A file of 78 pieces in 256 sizes without grade rules, one block per piece
 // and size: what the import holds at its peak, read from the process's peak
 // resident size (run it alone, --benchmark_filter=PerSize, for the figure to
-// be this import's). Target: under 400 MB.
+// be this import's). Target: under 400 MB; 256 sizes within 4.5 x the time
+// of 64. Beside them 312 pieces in 64 sizes: as many blocks as 78 in 256,
+// each element with a quarter of the size slots, so what 78/256 takes beyond
+// it is the slots'.
 void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
@@ -227,73 +224,6 @@ void BM_DxfImportSmallBlocks(benchmark::State& state) {
     state.counters["seams"] = seams;
 }
 
-// The AAMA/ASTM files of other writers among the tests' fixtures.
-constexpr const char* kOutsideFiles[] = {
-    "writer-ac1027-gbk.dxf",       "writer-ansi1252.dxf",          "writer-ansi936.dxf",
-    "writer-bare-names.dxf",       "writer-broken-bytes.dxf",      "writer-ezdxf-r12-escapes.dxf",
-    "writer-ezdxf-r12-nosize.dxf", "writer-ezdxf-r12.dxf",         "writer-ezdxf-r2000.dxf",
-    "writer-ezdxf-r2013.dxf",      "writer-padded-crlf.dxf",
-};
-constexpr int kOutsideFileCount = static_cast<int>(std::size(kOutsideFiles));
-constexpr int kPeerReads = 30;
-
-std::string OutsidePath(benchmark::State& state) {
-    const char* file = kOutsideFiles[state.range(0)];
-    state.SetLabel(file);
-    return std::string(VL_FIXTURE_DIR) + "/dxf/" + file;
-}
-
-void BM_OutsideFileImport(benchmark::State& state) {
-    SetDefaultSettings();
-    const std::string path = OutsidePath(state);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
-    int ok = 0;
-    for (auto _ : state) {
-        CASTMReader reader(path);
-        ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
-        std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        benchmark::DoNotOptimize(style.get());
-    }
-    state.counters["read"] = ok ? 1 : 0;
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-}
-
-// ezdxf's readfile of the same file, kPeerReads times in one python process:
-// each read's CPU time is an iteration's.
-void BM_OutsideFileEzdxf(benchmark::State& state) {
-    const std::string path = OutsidePath(state);
-    const std::string command = "/usr/bin/python3 -c 'import sys, time, ezdxf\n"
-                                "for i in range(" +
-                                std::to_string(kPeerReads) +
-                                "):\n"
-                                "    t = time.thread_time()\n"
-                                "    try:\n"
-                                "        ezdxf.readfile(sys.argv[1])\n"
-                                "    except Exception:\n"
-                                "        break\n"
-                                "    print(time.thread_time() - t, flush=True)' '" +
-                                path + "' 2>/dev/null";
-    std::vector<double> seconds;
-    if (FILE* peer = popen(command.c_str(), "r")) {
-        char line[64];
-        double s = 0;
-        while (std::fgets(line, sizeof line, peer))
-            if (std::sscanf(line, "%lf", &s) == 1) seconds.push_back(s);
-        pclose(peer);
-    }
-    if (seconds.size() != static_cast<std::size_t>(kPeerReads)) {
-        state.SkipWithError("ezdxf did not read the file");
-        return;
-    }
-    std::size_t i = 0;
-    for (auto _ : state) state.SetIterationTime(seconds[i++ % seconds.size()]);
-}
-
 }  // namespace
 
 BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
@@ -305,6 +235,7 @@ BENCHMARK(BM_DxfImportSmallBlocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64});
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportScaling)
@@ -314,9 +245,3 @@ BENCHMARK(BM_DxfImportScaling)
     ->Args({150, 50})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedScale)->Args({40, 12})->Args({160, 48})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutsideFileImport)->DenseRange(0, kOutsideFileCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OutsideFileEzdxf)
-    ->DenseRange(0, kOutsideFileCount - 1)
-    ->Iterations(kPeerReads)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);

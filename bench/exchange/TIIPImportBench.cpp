@@ -67,7 +67,9 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // A style of 78 pieces in 256 sizes, one block per piece and size: what the
 // import holds at its peak, read from the process's peak resident size (run
 // it alone, --benchmark_filter=PerSize, for the figure to be this import's).
-// Target: under 400 MB.
+// Target: under 400 MB; 256 sizes within 4.5 x the time of 64. Beside them
+// 312 pieces in 64 sizes: as many blocks as 78 in 256, each element with a
+// quarter of the size slots, so what 78/256 takes beyond it is the slots'.
 void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
@@ -88,7 +90,12 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TIIPPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
+BENCHMARK(BM_TIIPPerSizeImportPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({78, 64})
+    ->Args({78, 256})
+    ->Args({312, 64});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();
