@@ -89,6 +89,14 @@ void CQtPainterDC::ApplyTransform() {
     m_pPainter->setWorldTransform(t);
 }
 
+int CQtPainterDC::SetROP2(int mode) {
+    const int old = CDC::SetROP2(mode);
+    if (old && m_pPainter)
+        m_pPainter->setCompositionMode(GetROP2() == R2_XORPEN && m_pImage ? QPainter::RasterOp_SourceXorDestination
+                                                                          : QPainter::CompositionMode_SourceOver);
+    return old;
+}
+
 int CQtPainterDC::SetMapMode(int mode) {
     const int old = CDC::SetMapMode(mode);
     ApplyTransform();
