@@ -282,8 +282,8 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
             const CMarkCrossing x = FindMarkCrossing(*cut, i, CutMarkAt(ai), CutMarkAt(bi), CutMarkAt(ai), w, s, EMarkRule::kLine);
             if (!x.found) continue;
             last = x.x;
-            const int dx = x.x.x - ai->x, dy = x.x.y - ai->y;
-            const int bx = EarlyTrunc(double(bi->x) + dx), by = EarlyTrunc(double(bi->y) + dy);
+            const double dx = double(x.x.x) - ai->x, dy = double(x.x.y) - ai->y;
+            const int bx = EarlyTrunc(bi->x + dx), by = EarlyTrunc(bi->y + dy);
             if (i == 0) {
                 c1 = r->NewTail(x.x.x, x.x.y, a->kindWord, a->pointId);
                 c2 = c1 ? r->NewAfter(c1, bx, by, b->kindWord, b->pointId) : nullptr;

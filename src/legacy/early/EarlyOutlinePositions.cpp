@@ -94,7 +94,7 @@ void COldEarlyCurve0::PlaceAlong(int a, int b, int mode, COldCurveNode* ca, COld
     const int limit = CacheLimit();
     int distance = a;
     if (mode == 0 || mode == 0x300) {
-        const int sum = a + b;
+        const double sum = double(a) + b;
         distance = sum == 0 ? 0 : RoundClamp(double(RoundClamp(length)) * a / sum);  // decided: a + b = 0 stays at A
     }
     switch (mode) {
@@ -253,6 +253,7 @@ int COldEarlyCurve0::MeasureReferencedNode(COldCurveNode* node, const COldEarlyC
     const int hit = HitCache(size, copy->x, copy->y, 1.0, &seg, &hx, &hy);
     if (hit || type == 2) return MeasureAlongFrom(copy->x, copy->y, hit ? seg : nullptr, c1, c2, type, d1, d2);
     *d1 = RoundClamp(GapTo(c1, copy->x, copy->y));
+    *d2 = 0;
     return 1;
 }
 
