@@ -352,6 +352,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
     ExerciseCorners(in);
     ExerciseLoops(in);
+    g_EarlyBlock.StoreLineStyles();
+    g_EarlyBlock.MoveLineStyles();
+    g_EarlyBlock.AttachToOutlines(in.Byte() & 1);
+    for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+        COldEarlyCurve* c = g_EarlyBlock.GetPieceAt(p)->GetFirstCurve();
+        for (int k = 0; k < g_EarlyBlock.GetPieceAt(p)->GetCurveCount() && c; ++k, c = c->next) CheckRing(*c);
+    }
     g_EarlyBlock.IsGraded();
     {
         COldEarlyBlock copy;
