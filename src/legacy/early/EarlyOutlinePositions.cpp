@@ -159,9 +159,10 @@ void COldEarlyCurve0::MeasureAlongOutline(int x, int y, COldCurveNode* segmentNo
     const double offset = GapTo(segmentNode, x, y);
     int f = RoundClamp(LengthAlong(start, segmentNode, true, false, limit) + offset);
     int t = RoundClamp(LengthAlong(end, segmentNode, false, false, limit) - offset);
-    if (f <= s) t = s - f;
-    else if (t < f) f = s - t;
-    else t = s - f;
+    // Differences of lengths far out of range clamp rather than wrap.
+    if (f <= s) t = RoundClamp(double(s) - f);
+    else if (t < f) f = RoundClamp(double(s) - t);
+    else t = RoundClamp(double(s) - f);
     *span = s;
     *fromStart = f;
     *toEnd = t;
