@@ -519,6 +519,21 @@ TEST_F(EarlyReadTest, ASeedWithCutLineMarks) {
         EXPECT_TRUE(piece.FindCurve(kind, &c)) << kind;
     }
     EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "early-cut-marks-164", bytes), bytes);
+    // Its kinds that the open converts alone (outline, grain line, a line from
+    // the outline, a text): the seed of an early file that opens.
+    COldEarlyCurveRecord grain = Curve(1, {Pt(0, 2000, 5000, 0, 50), Pt(0, 8000, 5000, 100, 50)});
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.x = 3000;
+    text.y = 7000;
+    text.text = "Front";
+    COldEarlyPieceRecord plain;
+    plain.curves = {outline, grain, line, text};
+    const std::vector<BYTE> opens = File(164, {plain}).Write();
+    const COldRead read = ReadOldBytes(opens);
+    ASSERT_EQ(read.result, 1) << read.read.Message();
+    EXPECT_EQ(g_EarlyBlock.Pieces().count, 1);
+    EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "early-opens-164", opens), opens);
 }
 
 }  // namespace
