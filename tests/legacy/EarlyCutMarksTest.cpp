@@ -74,7 +74,9 @@ protected:
                 out.push_back({});
                 for (int k = 0; k < EarlySizeCount(); ++k) {
                     const COldCurveNode* q = COldEarlyCurve::RunNode(p, k);
-                    if (k > 0) EXPECT_EQ(q->kindWord, kOldSizeCopy);
+                    if (k > 0) {
+                        EXPECT_EQ(q->kindWord, kOldSizeCopy);
+                    }
                     out.back().emplace_back(q->x, q->y);
                 }
             }

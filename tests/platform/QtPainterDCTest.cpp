@@ -485,7 +485,9 @@ TEST_F(CQtPainterDCTest, AnExclusiveOrPenTakesItselfAwayOnTheSecondDrawing) {
         };
         draw();
         EXPECT_EQ(image.pixel(20, 10), qRgb(0, 191, 255));  // white XOR the pen
-        if (width == 1) EXPECT_EQ(image.pixel(30, 10), qRgb(255, 64, 255));
+        if (width == 1) {
+            EXPECT_EQ(image.pixel(30, 10), qRgb(255, 64, 255));
+        }
         draw();
         EXPECT_EQ(image, before);
         // Back to copying: the pen's own colour.

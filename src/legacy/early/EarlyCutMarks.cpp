@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kDartMark = 0x800;
-constexpr int kSegmentMark = 0x1000;
-constexpr int kLineMark = 0x2000;
-constexpr int kNotchReference = 104;
+constexpr int kCutDartMark = 0x800;
+constexpr int kCutSegmentMark = 0x1000;
+constexpr int kCutLineMark = 0x2000;
+constexpr int kCutNotchReference = 104;
 
 bool MarkInRange(int q, int r, int t) { return (r <= q && q <= t) || (r >= q && q >= t); }
 // Q between R and T in x and in y.
@@ -167,7 +167,7 @@ void COldEarlyPiece::BuildDartCutMarks(int s) {
                 break;
             }
             AppendMarkRun(*r, xs, end->kindWord, end->pointId);
-            InsertCutMark(*cut, seg, xs, kDartMark, end->pointId);
+            InsertCutMark(*cut, seg, xs, kCutDartMark, end->pointId);
         }
         if (!reached) continue;
         // Crossing, tip, crossing: the tip's run goes before the second crossing.
@@ -202,7 +202,7 @@ void COldEarlyPiece::BuildLineCutMarks(int s) {
         }
         if (r->GetNodeCount() != 2 * n) continue;
         KeepMark(*this, r);
-        InsertCutMark(*cut, seg, xs, kLineMark, 0);
+        InsertCutMark(*cut, seg, xs, kCutLineMark, 0);
     }
 }
 
@@ -237,7 +237,7 @@ void COldEarlyPiece::BuildSegmentCutMarks(int s) {
                     break;
                 }
                 AppendMarkRun(*r, xs, from->kindWord, from->pointId);
-                InsertCutMark(*cut, seg, xs, kSegmentMark, from->pointId);
+                InsertCutMark(*cut, seg, xs, kCutSegmentMark, from->pointId);
             }
             a = marked->NextPoint(b);
             if (!a || a == start) break;
@@ -328,7 +328,7 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
             case 5: ref = CutMarkAt(overIntermediate(segEnd, true)); break;
             default: break;
             }
-            r->NewTail(ref.x, ref.y, kNotchReference | ((mode & 0xFF) << 8), 0);
+            r->NewTail(ref.x, ref.y, kCutNotchReference | ((mode & 0xFF) << 8), 0);
         }
         if (r->GetNodeCount() - before != 2 * n + 2)
             while (r->GetNodeCount() > before) r->RemoveNode(r->GetHead()->previous);
