@@ -835,3 +835,102 @@ TEST(OldDartTest, ConversionReadsParamsAndShapesPerSize) {
         EXPECT_EQ(s.LegEnd2, expected[size].LegEnd2) << size;
     }
 }
+
+TEST(OldDartTest, DrawRotatedTurnsAboutThePieceCentre) {
+    // A quarter turn: every drawn point of the inner V-dart and of the
+    // diamond turns about the integer centre of the piece's base-size bounds.
+    COldQuadDartBody diamond;
+    diamond.points = {2, 4, 5};
+    diamond.formulas = {OldConstant(0), OldConstant(40)};
+    diamond.values.assign(13, 0);
+    diamond.values[0] = 1;  // outline only
+    COldRead r = ReadOld(InnerDartFile(164, {DartItem(2, InnerBody({0, 1}, {OldConstant(200)}).Write()),
+                                             DartItem(512, diamond.Write())}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetPieceAt(0);
+    const auto darts = ItemsOf<COldPieceDart>(*piece, 32);
+    ASSERT_EQ(darts.size(), 2u);
+    const CRect b = piece->GetBounds(r.style->GetBaseSizeIndex());
+    const CPoint c((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    // Minus a quarter turn: (x, y) goes to (cx + (y - cy), cy - (x - cx)).
+    const auto turned = [c](const std::string& call) {
+        const std::size_t a = call.find(' ');
+        const std::size_t bsp = call.find(' ', a + 1);
+        const int x = std::stoi(call.substr(a + 1, bsp - a - 1));
+        const int y = std::stoi(call.substr(bsp + 1));
+        return call.substr(0, a) + " " + std::to_string(c.x + (y - c.y)) + " " + std::to_string(c.y - (x - c.x));
+    };
+    for (COldPieceDart* dart : darts) {
+        SCOPED_TRACE(dart->GetSubKind());
+        piece->SetRotation(0.0);
+        CRecordingDC plain;
+        dart->Draw(1, &plain, kUnit);
+        CCalls expected;
+        for (const std::string& call : Drawn(plain)) expected.push_back(turned(call));
+        ASSERT_FALSE(expected.empty());
+        piece->SetRotation(1.5707963267948966);
+        CRecordingDC rotated;
+        dart->DrawRotated(1, &rotated, kUnit);
+        EXPECT_EQ(Drawn(rotated), expected);
+        // Unturned, DrawRotated draws as Draw does.
+        piece->SetRotation(0.0);
+        CRecordingDC still;
+        dart->DrawRotated(1, &still, kUnit);
+        EXPECT_EQ(Drawn(still), Drawn(plain));
+    }
+}
+
+TEST(OldDartTest, ValuesSetAndReadWithoutTheRecord) {
+    COldRead r = ReadOld(QuadDartFile({DartItem(4, BorderBody({9, 8}, {OldConstant(300)}, 1).Write(), 7),
+                                       DartItem(256, QuadBody({10, 12, 11}, 200, 100, TaperedValues(0)).Write(), 8)}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    COldPieceBorderVDart* vdart = nullptr;
+    COldPieceTaperedDart* tapered = nullptr;
+    for (COldPieceDart* d : ItemsOf<COldPieceDart>(*piece, 32)) {
+        if (!vdart) vdart = dynamic_cast<COldPieceBorderVDart*>(d);
+        if (!tapered) tapered = dynamic_cast<COldPieceTaperedDart*>(d);
+    }
+    ASSERT_TRUE(vdart && tapered);
+    // The references in record order.
+    std::vector<COldPoint*> points;
+    vdart->GetPoints(points);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{OldPointAt(r.style.get(), 9), OldPointAt(r.style.get(), 8)}));
+    tapered->GetPoints(points);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{OldPointAt(r.style.get(), 10), OldPointAt(r.style.get(), 12),
+                                               OldPointAt(r.style.get(), 11)}));
+    // SetValues dirties every size and the next shape takes the new depth.
+    for (int s = 0; s < 3; ++s) vdart->Recompute(s);
+    std::vector<COldFormula> formulas;
+    COldBorderDartValues values;
+    vdart->GetValues(formulas, values);
+    ASSERT_EQ(formulas.size(), 1u);
+    EXPECT_EQ(formulas[0].Evaluate(0), 300);
+    EXPECT_EQ(values.foldSide, 1);
+    formulas[0].SetAll(r.style.get(), {}, 500, 1.0, 1.0, 0);
+    values.punch1 = 3;
+    vdart->SetValues(formulas, values);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(vdart->IsDirty(s), 1) << s;
+    COldDartShape shape;
+    vdart->GetShape(1, shape);
+    EXPECT_EQ(shape.Apex, CPoint(500, 500));
+    EXPECT_EQ(vdart->GetValues().punch1, 3);
+    // The mark values alone: no size dirtied, the fold side kept.
+    values.foldSide = 2;
+    values.length = 77;
+    vdart->SetMarkValues(values);
+    EXPECT_EQ(vdart->IsDirty(1), 0);
+    EXPECT_EQ(vdart->GetValues().foldSide, 1);
+    EXPECT_EQ(vdart->GetValues().length, 77);
+    // The tapered dart's values hold its fold side: setting them dirties.
+    tapered->Recompute(1);
+    std::vector<int> row;
+    tapered->GetValues(formulas, row);
+    ASSERT_EQ(formulas.size(), 2u);
+    EXPECT_EQ(formulas[0].Evaluate(1), 200);
+    ASSERT_EQ(row.size(), 15u);
+    row[0] = 2;
+    tapered->SetMarkValues(row);
+    EXPECT_EQ(tapered->IsDirty(1), 1);
+    EXPECT_EQ(tapered->GetFoldSide(), 2);
+}
