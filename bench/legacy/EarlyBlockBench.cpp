@@ -6,6 +6,7 @@
 #include "../common/FreadPeer.h"
 
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCutLine.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/style/OldStyle.h"
 #include "platform/Archive.h"
@@ -83,6 +84,44 @@ void BM_EarlyBlockFread(benchmark::State& state) {
     RunFreadPeer(state, BenchBlockFile(), "early_block_bench.bin");
 }
 BENCHMARK(BM_EarlyBlockFread)->Unit(benchmark::kMillisecond);
+
+// A cut line that crosses itself: 2,000 positions in 20 sizes, each size a
+// ring with 40 small loops (every turn crossing the one before), as an
+// allowance wider than the outline's tight curves leaves it.
+std::vector<std::vector<CEarlySlot>> LoopedCutLine() {
+    constexpr int kPositions = 2000, kLoopSizes = 20, kLoops = 40;
+    std::vector<std::vector<CEarlySlot>> sizes;
+    for (int s = 0; s < kLoopSizes; ++s) {
+        const double grow = 1 + s / 100.0;
+        std::vector<CEarlySlot> poly;
+        for (int i = 0; i < kPositions; ++i) {
+            const double t = 2 * M_PI * i / kPositions;
+            poly.push_back({i % 10 == 0 ? 0 : 100,
+                            static_cast<int>(grow * (50000 * std::cos(t) + 1600 * std::cos(kLoops * t))),
+                            static_cast<int>(grow * (50000 * std::sin(t) + 1600 * std::sin(kLoops * t))), false});
+        }
+        sizes.push_back(poly);
+    }
+    return sizes;
+}
+
+template <void (*Remove)(std::vector<CEarlySlot>&, int)>
+void LoopRemoval(benchmark::State& state) {
+    const std::vector<std::vector<CEarlySlot>> input = LoopedCutLine();
+    std::vector<std::vector<CEarlySlot>> work;
+    for (auto _ : state) {
+        work = input;
+        for (auto& poly : work) Remove(poly, static_cast<int>(poly.size()));
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+
+// The loop removal of the rebuild, with its segment box tree, and the plain
+// scan of every pair it is held equal to.
+void BM_EarlyCutLoopRemoval(benchmark::State& state) { LoopRemoval<RemoveEarlyCutLoops>(state); }
+BENCHMARK(BM_EarlyCutLoopRemoval)->Unit(benchmark::kMillisecond);
+void BM_EarlyCutLoopRemovalPlain(benchmark::State& state) { LoopRemoval<RemoveEarlyCutLoopsPlain>(state); }
+BENCHMARK(BM_EarlyCutLoopRemovalPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -282,7 +282,7 @@ int CDC::DrawText(std::string_view utf8, const CRect& rect, UINT format) {
 
 int CDC::SaveDC() {
     m_savedStates.push_back({m_pPen, m_pBrush, m_pFont, m_nBkMode, m_crBk, m_crText, m_nCharExtra,
-                             m_nMapMode, m_ptCurrent});
+                             m_nMapMode, m_nROP2, m_ptCurrent});
     return static_cast<int>(m_savedStates.size());
 }
 
@@ -301,8 +301,14 @@ BOOL CDC::RestoreDC(int level) {
     if (state.text != m_crText) SetTextColor(state.text);
     if (state.charExtra != m_nCharExtra) SetTextCharacterExtra(state.charExtra);
     if (state.mapMode != m_nMapMode) SetMapMode(state.mapMode);
+    if (state.rop2 != m_nROP2) SetROP2(state.rop2);
     if (state.current != m_ptCurrent) MoveTo(state.current.x, state.current.y);
     return TRUE;
+}
+
+int CDC::SetROP2(int mode) {
+    if (mode != R2_COPYPEN && mode != R2_XORPEN) return 0;
+    return std::exchange(m_nROP2, mode);
 }
 
 int CDC::SetBkMode(int mode) {
@@ -392,6 +398,7 @@ BOOL CMemoryDC::CreateCompatibleDC(CDC* dc) {
     m_pImpl->SetTextColor(GetTextColor());
     m_pImpl->SetTextCharacterExtra(GetTextCharacterExtra());
     m_pImpl->SetMapMode(GetMapMode());
+    m_pImpl->SetROP2(GetROP2());
     m_pImpl->MoveTo(m_ptCurrent);
     return TRUE;
 }
@@ -475,6 +482,11 @@ COLORREF CMemoryDC::SetTextColor(COLORREF colour) {
 int CMemoryDC::SetTextCharacterExtra(int extra) {
     if (m_pImpl) m_pImpl->SetTextCharacterExtra(extra);
     return CDC::SetTextCharacterExtra(extra);
+}
+
+int CMemoryDC::SetROP2(int mode) {
+    if (m_pImpl) m_pImpl->SetROP2(mode);
+    return CDC::SetROP2(mode);
 }
 
 int CMemoryDC::SetMapMode(int mode) {

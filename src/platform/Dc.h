@@ -79,6 +79,10 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCAND = 0x008800C6;    // source AND destination
 constexpr DWORD SRCINVERT = 0x00660046;  // source XOR destination
 
+// Raster operations of lines and fills (SetROP2).
+constexpr int R2_XORPEN = 7;    // pen XOR destination
+constexpr int R2_COPYPEN = 13;  // the pen's colour
+
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE GB2312_CHARSET = 134;
 constexpr BYTE CHINESEBIG5_CHARSET = 136;
@@ -310,6 +314,11 @@ public:
     int GetTextCharacterExtra() const { return m_nCharExtra; }
     virtual int SetMapMode(int mode);
     int GetMapMode() const { return m_nMapMode; }
+    // How lines, outlines and fills combine with what is there: R2_COPYPEN or
+    // R2_XORPEN (drawn twice, it is gone; on a raster device only). Others are
+    // refused (0).
+    virtual int SetROP2(int mode);
+    int GetROP2() const { return m_nROP2; }
 
     virtual int GetDeviceCaps(int index) const;
 
@@ -340,6 +349,7 @@ private:
     COLORREF m_crText = RGB(0, 0, 0);
     int m_nCharExtra = 0;
     int m_nMapMode = MM_TEXT;
+    int m_nROP2 = R2_COPYPEN;
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nDpiX = 96;
@@ -356,6 +366,7 @@ private:
         COLORREF text;
         int charExtra;
         int mapMode;
+        int rop2;
         CPoint current;
     };
     std::vector<SavedState> m_savedStates;
@@ -402,6 +413,7 @@ public:
     COLORREF SetTextColor(COLORREF colour) override;
     int SetTextCharacterExtra(int extra) override;
     int SetMapMode(int mode) override;
+    int SetROP2(int mode) override;
     using CDC::MoveTo;
     using CDC::LineTo;
     using CDC::Ellipse;

@@ -89,6 +89,14 @@ void CQtPainterDC::ApplyTransform() {
     m_pPainter->setWorldTransform(t);
 }
 
+int CQtPainterDC::SetROP2(int mode) {
+    const int old = CDC::SetROP2(mode);
+    if (old && m_pPainter)
+        m_pPainter->setCompositionMode(GetROP2() == R2_XORPEN && m_pImage ? QPainter::RasterOp_SourceXorDestination
+                                                                          : QPainter::CompositionMode_SourceOver);
+    return old;
+}
+
 int CQtPainterDC::SetMapMode(int mode) {
     const int old = CDC::SetMapMode(mode);
     ApplyTransform();
@@ -123,7 +131,9 @@ void AddPixel(QList<QRect>& runs, int x, int y) {
 
 // Writes the runs straight into a 32-bit image: the raster engine takes
 // a few hundred nanoseconds per rectangle, too slow for lines made of runs.
-static bool WriteRuns(QImage* image, const QList<QRect>& runs, COLORREF colour) {
+// Pixels straight into the image; with xorPen each combined with what is
+// there (the painter's own source-XOR-destination, alpha kept opaque).
+static bool WriteRuns(QImage* image, const QList<QRect>& runs, COLORREF colour, bool xorPen) {
     if (!image) return false;
     const QImage::Format f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
@@ -136,7 +146,10 @@ static bool WriteRuns(QImage* image, const QList<QRect>& runs, COLORREF colour) 
         const QRect r = run & bounds;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            for (int x = r.left(); x <= r.right(); ++x) row[x] = value;
+            if (xorPen)
+                for (int x = r.left(); x <= r.right(); ++x) row[x] = (row[x] ^ value) | 0xFF000000u;
+            else
+                for (int x = r.left(); x <= r.right(); ++x) row[x] = value;
         }
     }
     return true;
@@ -144,8 +157,9 @@ static bool WriteRuns(QImage* image, const QList<QRect>& runs, COLORREF colour) 
 
 void CQtPainterDC::PlotPixels(const QList<QRect>& on, const QList<QRect>& off) {
     QImage* image = m_pPainter->worldTransform().isIdentity() ? m_pImage : nullptr;
-    if (off.isEmpty() || GetBkMode() != OPAQUE || WriteRuns(image, off, GetBkColor()))
-        if (WriteRuns(image, on, GetCurrentPen()->GetColor())) return;
+    const bool xorPen = GetROP2() == R2_XORPEN;
+    if (off.isEmpty() || GetBkMode() != OPAQUE || WriteRuns(image, off, GetBkColor(), xorPen))
+        if (WriteRuns(image, on, GetCurrentPen()->GetColor(), xorPen)) return;
     QPainter& p = *m_pPainter;
     p.setPen(Qt::NoPen);
     if (!off.isEmpty() && GetBkMode() == OPAQUE) {

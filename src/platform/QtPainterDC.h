@@ -30,6 +30,8 @@ public:
     BOOL TextOut(int x, int y, std::string_view utf8) override;
     CPoint MoveTo(int x, int y) override;
     int SetMapMode(int mode) override;
+    // R2_XORPEN draws source XOR destination on an image; elsewhere it copies.
+    int SetROP2(int mode) override;
     BOOL DrawFocusRect(const CRect& rect) override;
     BOOL BitBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, DWORD rop) override;
     BOOL StretchBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, int sw, int sh,

@@ -49,6 +49,7 @@ std::string SDCCall::ToString() const {
             std::to_string(font.lfEscapement) + " " + std::to_string(font.lfWeight) + " " + font.FaceName();
         break;
     case K::SetBkMode: s = "BkMode " + std::to_string(value); break;
+    case K::SetROP2: s = "ROP2 " + std::to_string(value); break;
     case K::SetBkColor: s = "BkColor " + ColourText(colour); break;
     case K::SetTextColor: s = "TextColor " + ColourText(colour); break;
     case K::SetTextCharacterExtra: s = "CharExtra " + std::to_string(value); break;
@@ -150,6 +151,11 @@ CFont* CRecordingDC::SelectObject(CFont* font) {
     return old;
 }
 
+int CRecordingDC::SetROP2(int mode) {
+    RecordState(SDCCall::EKind::SetROP2, mode, 0);
+    return CDC::SetROP2(mode);
+}
+
 int CRecordingDC::SetBkMode(int mode) {
     RecordState(SDCCall::EKind::SetBkMode, mode, 0);
     return CDC::SetBkMode(mode);
@@ -225,6 +231,7 @@ void CRecordingDC::Replay(CDC& dc) const {
             break;
         }
         case K::SetBkMode: dc.SetBkMode(c.value); break;
+        case K::SetROP2: dc.SetROP2(c.value); break;
         case K::SetBkColor: dc.SetBkColor(c.colour); break;
         case K::SetTextColor: dc.SetTextColor(c.colour); break;
         case K::SetTextCharacterExtra: dc.SetTextCharacterExtra(c.value); break;

@@ -12,7 +12,7 @@ struct SDCCall {
     enum class EKind {
         MoveTo, LineTo, Polyline, Polygon, Ellipse, Arc, TextOut,
         SelectPen, SelectBrush, SelectFont,
-        SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra, SetMapMode
+        SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra, SetMapMode, SetROP2
     };
     EKind kind = EKind::MoveTo;
     std::vector<CPoint> points;  // MoveTo/LineTo/TextOut: one; Ellipse: top-left, bottom-right; Arc: those, start, end
@@ -48,6 +48,7 @@ public:
     COLORREF SetTextColor(COLORREF colour) override;
     int SetTextCharacterExtra(int extra) override;
     int SetMapMode(int mode) override;
+    int SetROP2(int mode) override;
     using CDC::MoveTo;
     using CDC::LineTo;
     using CDC::Ellipse;

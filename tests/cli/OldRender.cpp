@@ -1,4 +1,4 @@
-// old-render [--pieces] [--labels] IN OUT.png [size]: reads an old design file into the old-format
+// old-render [--pieces] [--labels] [--early] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
 // context, fitted into 1000 x 800 pixels on white: curves and texts by their
@@ -11,10 +11,18 @@
 // With --labels every
 // constructed point shows its labels, laid out at the base size as the
 // style's extent takes them and drawn by the point (dimension lines, arcs and
-// texts in the style's label font at the view's scale). Every size is
+// texts in the style's label font at the view's scale). With --early also the
+// early pieces of its early-piece block at that size, their cut lines rebuilt
+// as an upgrade does (outline, cut line dotted, lines and T-marks by their
+// own drawing; V-darts, notches and their cut-line marks as polylines in
+// orange; the marked cut-line points as red crosses). Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyDisplay.h"
+#include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldBuiltPoint.h"
 #include "legacy/items/OldPieceBorderVDarts.h"
 #include "legacy/items/OldPieceTaperedDarts.h"
@@ -36,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,18 +166,55 @@ int DrawLabels(CDC& dc, const CViewTransform& view, COldPointBuilt& p) {
     return drawn;
 }
 
+// The early pieces at one size (the only one shown); the count of curves drawn.
+int DrawEarlyPieces(CDC& dc, const CViewTransform& view, int size) {
+    int drawn = 0;
+    CPen orange(PS_SOLID, 1, RGB(230, 120, 0));
+    auto at = [size](COldCurveNode* n) {
+        const COldCurveNode* q = COldEarlyCurve::RunNode(n, size);
+        return CPoint(q->x, q->y);
+    };
+    for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+        COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(p);
+        COldEarlyCurve* c = piece.GetFirstCurve();
+        for (int k = 0; k < piece.GetCurveCount() && c; ++k, c = c->next, ++drawn) {
+            c->Draw(dc, view, &piece);
+            const int kind = c->GetKind();
+            if (kind == 6 || kind == 13 || kind == 18 || kind == 19) {
+                // The points in order at the size.
+                std::vector<CPoint> pts;
+                COldCurveNode* n = c->GetHead();
+                for (int i = 0; i < c->GetNodeCount() && n; ++i, n = n->next)
+                    if (n->IsPoint()) pts.push_back(view.ModelToScreen(at(n)));
+                CPen* old = dc.SelectObject(&orange);
+                if (pts.size() > 1) dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+                dc.SelectObject(old);
+            }
+            if (kind == 12) {
+                COldCurveNode* n = c->GetHead();
+                for (int i = 0; i < c->GetNodeCount() && n; ++i, n = n->next)
+                    if (n->IsPoint() && (n->kindWord & 0x3800))
+                        DrawCross(dc, view, at(n), RGB(220, 0, 0));
+            }
+        }
+    }
+    return drawn;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool pieces = false, withLabels = false;
-    while (argc > 1 && (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels")) {
-        (std::string(argv[1]) == "--pieces" ? pieces : withLabels) = true;
+    bool pieces = false, withLabels = false, early = false;
+    while (argc > 1 &&
+           (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels" || std::string(argv[1]) == "--early")) {
+        const std::string flag = argv[1];
+        (flag == "--pieces" ? pieces : flag == "--labels" ? withLabels : early) = true;
         argv[1] = argv[0];
         ++argv;
         --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] IN OUT.png [size]\n");
+        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] [--early] IN OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -213,6 +259,17 @@ int main(int argc, char** argv) {
             const COldPiece* piece = style.GetNextPiece(pos);
             for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, piece->GetBounds(s));
         }
+    const int earlySize = std::min(size, EarlySizeCount() - 1);
+    if (early) {
+        SetEarlyDisplayDefaults();
+        for (int s = 0; s < EarlySizeCount(); ++s) EarlySizeAt(s)->shown = s == earlySize ? 1 : 0;
+        for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+            COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(p);
+            piece.RebuildDerivedCurves(1);
+            piece.ComputeBounds(1);
+            if (piece.minX <= piece.maxX) all.UnionRect(all, CRect(piece.minX, piece.minY, piece.maxX, piece.maxY));
+        }
+    }
     const int width = 1000;
     const int height = 800;
     const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
@@ -248,6 +305,7 @@ int main(int argc, char** argv) {
     int items = 0;
     if (pieces)
         for (POSITION pos = style.GetFirstPiecePosition(); pos;) items += DrawPiece(dc, view, *style.GetNextPiece(pos), size);
+    const int earlyCurves = early && earlySize >= 0 ? DrawEarlyPieces(dc, view, earlySize) : 0;
     int labels = 0;
     if (withLabels) {
         for (POSITION pos = style.GetFirstElementPosition(); pos;)
@@ -263,6 +321,7 @@ int main(int argc, char** argv) {
     if (drawnTexts) std::printf(", %d texts", drawnTexts);
     if (pieces) std::printf(", %d pieces, %d items", style.GetPieceCount(), items);
     if (withLabels) std::printf(", %d labels", labels);
+    if (early) std::printf(", %d early pieces, %d early curves", g_EarlyBlock.Pieces().count, earlyCurves);
     std::printf("\n");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCorner.h"
+#include "legacy/early/EarlyCutLine.h"
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
@@ -177,6 +178,38 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             k26->RebuildDisplayList();
             int a = 0, b = 0, d = 0, e = 0;
             k26->GetBounds(1, &a, &b, &d, &e);
+            const std::vector<CPoint> shown = k26->GetDisplayPoints();
+            if (static_cast<int>(shown.size()) != k26->DisplayList().count) __builtin_trap();
+            k26->DisplayNodeToPoint(k26->DisplayList().head);
+            COldCurveNode* hit = nullptr;
+            k26->HitDisplayList(px, py, in.Byte() / 8.0, &hit, &hx, &hy);
+            CRecordingDC dc;
+            k26->DrawDisplayList(dc, CViewTransform(1 + in.Byte(), CPoint(in.Coord(), in.Coord())),
+                                 static_cast<COldEarlyCurve26::EDisplayForm>(in.Byte() % 3));
+            if (dc.GetROP2() != R2_COPYPEN) __builtin_trap();
+        }
+        if (auto* k0 = dynamic_cast<COldEarlyCurve0*>(c)) {
+            // Positions along the outline by every mode, from and to points
+            // of this curve and of another.
+            static const int kModes[] = {0, 0x100, 0x200, 0x300, 0x400, 0x500, 0x600};
+            COldCurveNode* pa = c->GetHead();
+            COldCurveNode* pb = pa ? c->NextPoint(pa) : nullptr;
+            COldEarlyCurve* other = c->next ? c->next : c;
+            const COldEarlySize* size = EarlySizeAt(in.Byte() % n);
+            const int mode = kModes[in.Byte() % 7];
+            int ox = 0, oy = 0, f = 0, t = 0, s = 0;
+            k0->PointAlongOutline(in.Int(), in.Int(), mode, pa, pb, size, &ox, &oy);
+            k0->PointAlongOutlineFrom(in.Int(), in.Int(), mode, pb, size, &ox, &oy);
+            k0->PointAtDistance(in.Int(), in.Byte() % 4, px, py, pa, size, &ox, &oy);
+            k0->PointAtFraction(static_cast<int8_t>(in.Byte()) / 50.0, px, py, pa, pb, size, &ox, &oy);
+            COldCurveNode* seg = size ? k0->GetCacheHead(size) : nullptr;
+            k0->MeasureAlongOutline(px, py, seg, seg ? seg->next : nullptr, mode, &f, &t, &s);
+            k0->MeasurePointAt(px, py, in.Coord(), in.Coord(), mode, size, &f, &t, &s);
+            if (other->GetHead()) {
+                k0->MeasurePoint(other->GetHead(), *other, size, &f, &t, &s);
+                k0->MeasureReferencedNode(other->GetHead(), *other, size, &f, &t);
+            }
+            k0->MeasureAlongFrom(px, py, seg, seg, seg ? seg->previous : nullptr, in.Byte() % 4, &f, &t);
         }
         if (auto* k28 = dynamic_cast<COldEarlyCurve28*>(c)) {
             k28->type = in.Byte() % 6 + (in.Byte() & 1 ? 256 : 0);
@@ -237,6 +270,13 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
         piece.SetOutlineNodeKind(outline->NextPoint(outline->GetHead()), NodeWord(in));
     piece.ComputeBounds(0);
     piece.RebuildDerivedCurves(in.Byte() & 1);
+    // The mark builders once more on the cut line just built (the rebuild
+    // ran them only with its full flag).
+    const int s = in.Byte() & 1;
+    piece.BuildDartCutMarks(s);
+    piece.BuildLineCutMarks(s);
+    piece.BuildSegmentCutMarks(s);
+    piece.BuildNotchCutMarks(s);
     piece.ComputeBounds(1);
     // Taking things off: a dart, a kind-7 run, a stretch of the outline
     // cleared and one deleted, between points the bytes choose.
@@ -261,6 +301,28 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
         CheckRing(*o);
     }
     piece.ComputeBounds(1);
+}
+
+// The cut line's loop removal on a polygon from the bytes: the indexed form
+// must give the plain scan's result.
+void ExerciseLoops(CBytes& in) {
+    const int count = in.Byte() % 48;
+    std::vector<CEarlySlot> poly;
+    for (int i = 0; i < count && in.Left() > 0; ++i) {
+        // Mostly a step from the last entry, so that segments cross often.
+        auto next = [&](int last) {
+            const long long v = in.Byte() & 1 ? in.Coord() : static_cast<long long>(last) + static_cast<int8_t>(in.Byte());
+            return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+        };
+        const int x = next(poly.empty() ? 0 : poly.back().x);
+        const int y = next(poly.empty() ? 0 : poly.back().y);
+        poly.push_back({0, x, y, false});
+    }
+    std::vector<CEarlySlot> plain = poly;
+    RemoveEarlyCutLoops(poly, static_cast<int>(poly.size()));
+    RemoveEarlyCutLoopsPlain(plain, static_cast<int>(plain.size()));
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        if (poly[i].x != plain[i].x || poly[i].y != plain[i].y) __builtin_trap();
 }
 
 // Every corner type at a vertex from the bytes, over a ring of its slots.
@@ -312,6 +374,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
     ExerciseCorners(in);
+    ExerciseLoops(in);
+    g_EarlyBlock.StoreLineStyles();
+    g_EarlyBlock.MoveLineStyles();
+    g_EarlyBlock.AttachToOutlines(in.Byte() & 1);
+    for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+        COldEarlyCurve* c = g_EarlyBlock.GetPieceAt(p)->GetFirstCurve();
+        for (int k = 0; k < g_EarlyBlock.GetPieceAt(p)->GetCurveCount() && c; ++k, c = c->next) CheckRing(*c);
+    }
     g_EarlyBlock.IsGraded();
     {
         COldEarlyBlock copy;

@@ -15,11 +15,7 @@ class EarlyCutLineTest : public CEarlyFixture {
 protected:
     void SetUp() override {
         CEarlyFixture::SetUp();
-        MakeSizes(3);
-        g_EarlyBlock.SetUnitsPerMM(100);
-    }
-    static int Widths(int leaving, int arriving) {
-        return static_cast<int>((static_cast<unsigned>(arriving & 0xFFFF) << 16) | (leaving & 0xFFFF));
+        MakeCutLineBlock();
     }
     // A 100 mm square running counter-clockwise (y up), its far corner
     // growing by 2 mm a size; each point's seam parameters (x, y) when given

@@ -42,6 +42,23 @@ TEST_F(EarlyDrawTest, DerivedFlagGatesDrawButNotTheAlternative) {
     line.Draw(dc, view, nullptr);
     cut.Draw(dc, view, nullptr);
     EXPECT_EQ(dc.DumpDrawing(), "");
+    // The stored cut line follows the flag; the outline draws regardless.
+    COldEarlyCurve21 stored;
+    COldEarlyCurve0 outline;
+    for (COldEarlySmoothCurve* c : {static_cast<COldEarlySmoothCurve*>(&stored), static_cast<COldEarlySmoothCurve*>(&outline)}) {
+        AddRuns(*c, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+        c->BuildCache();
+    }
+    stored.Draw(dc, view, nullptr);
+    EXPECT_EQ(dc.DumpDrawing(), "");
+    outline.Draw(dc, view, nullptr);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::Polygon), 2);  // one polygon per shown size
+    g_EarlyShowDerived = 1;
+    dc.Clear();
+    stored.Draw(dc, view, nullptr);
+    EXPECT_EQ(Count(dc, SDCCall::EKind::Polygon) + Count(dc, SDCCall::EKind::Polyline), 2);
+    g_EarlyShowDerived = 0;
+    dc.Clear();
     line.DrawAlt(dc, view, nullptr);
     EXPECT_EQ(Count(dc, SDCCall::EKind::LineTo), 2 + 2 * 4);  // the line and its end square, per size
     // Three points: nothing.

@@ -32,6 +32,16 @@ protected:
             g_EarlyBlock.AddTailSize(new COldEarlySize("S" + std::to_string(i), i, 0.0, 0x1000 * i, i == hidden ? 0 : 1));
     }
 
+    // The cut-line tests' block: three sizes at 100 units per millimetre.
+    static void MakeCutLineBlock() {
+        MakeSizes(3);
+        g_EarlyBlock.SetUnitsPerMM(100);
+    }
+    // A seam parameter node's x: the leaving width low, the arriving width high.
+    static int Widths(int leaving, int arriving) {
+        return static_cast<int>((static_cast<unsigned>(arriving & 0xFFFF) << 16) | (leaving & 0xFFFF));
+    }
+
     // Appends one point run (own node and N-1 copies) to a curve.
     static COldCurveNode* AddRun(COldEarlyCurve& c, const CEarlyPointSpec& p) {
         const int n = EarlySizeCount();

@@ -698,6 +698,94 @@ TEST_F(EarlyNormaliseTest, RecordStepsFlagDetachedPleatsAndMoveLineStyles) {
     EXPECT_EQ(contour->GetHead()->extraValue, 0x12);
 }
 
+TEST_F(EarlyNormaliseTest, LineStylesStoredBackIntoBothLists) {
+    MakeSizes(1);
+    std::vector<COldEarlyCurve9*> lines;
+    for (int list = 0; list < 2; ++list) {
+        auto* piece = new COldEarlyPiece();
+        auto* line = new COldEarlyCurve9();
+        AddRuns(*line, {{0, {{0, 0}}}, {0, {{10, 0}}}});
+        line->GetHead()->extraValue = 0x7FF12345;
+        line->styleWord = 0x3A;
+        COldEarlyCurve* c = line;
+        piece->AddCurve(c);
+        lines.push_back(line);
+        if (list == 0) g_EarlyBlock.AddTailPiece(piece);
+        else g_EarlyBlock.AddTailPartner(piece);
+    }
+    g_EarlyBlock.StoreLineStyles();
+    for (COldEarlyCurve9* line : lines) EXPECT_EQ(line->GetHead()->extraValue, 0xA2345);
+    // Moved back (the pieces only): the style word keeps its value.
+    g_EarlyBlock.MoveLineStyles();
+    EXPECT_EQ(lines[0]->styleWord, 0x3A);
+    EXPECT_EQ(lines[0]->GetHead()->extraValue, 0x2345);
+    EXPECT_EQ(lines[1]->GetHead()->extraValue, 0xA2345);
+}
+
+TEST_F(EarlyNormaliseTest, AttachToOutlinesMergesAndMarks) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(100);
+    auto* piece = new COldEarlyPiece();
+    COldEarlyCurve0* outline = Outline(*piece, {{0, {{0, 0}}}, {3, {{1000, 0}}}, {1, {{1000, 1000}}}, {0, {{0, 1000}}}});
+    outline->RebuildCache();
+    auto add = [&](COldEarlyCurve* c) { piece->AddCurve(c); };
+    auto* drills = new COldEarlyCurve2();
+    AddRuns(*drills, {{0, {{100, 100}}}});
+    auto* moreDrills = new COldEarlyCurve2();
+    AddRuns(*moreDrills, {{0, {{200, 200}}}});
+    // Notches: A's run, B's run, C, D. The first curve's D lies on no outline
+    // point: it moves to the point HitPoint finds for A; the second curve's
+    // notch is appended, its D placed the same way with A's id.
+    auto notchCurve = [&](XY a, XY b, XY d) {
+        auto* n = new COldEarlyCurve13();
+        AddRuns(*n, {{0, {a}}, {2, {b}}});
+        n->NewTail(1, 2, 103, 0);
+        n->NewTail(d.first, d.second, 104, 0);
+        n->GetHead()->pointId = 41;
+        return n;
+    };
+    auto* notches = notchCurve({300, 5}, {300, 200}, {77, 77});
+    auto* moreNotches = notchCurve({995, 600}, {800, 600}, {0, 1000});
+    // T-marks: one point on an outline point, one 0.1 mm off an edge.
+    auto* marks = new COldEarlyCurve7();
+    AddRuns(*marks, {{0, {{1000, 0}}}, {0, {{500, 10}}}});
+    for (COldEarlyCurve* c : std::initializer_list<COldEarlyCurve*>{drills, moreDrills, notches, moreNotches, marks}) add(c);
+    g_EarlyBlock.AddTailPiece(piece);
+    auto* bare = new COldEarlyPiece();
+    g_EarlyBlock.AddTailPiece(bare);
+
+    // Only marked pieces with the flag clear: nothing happens.
+    EXPECT_EQ(g_EarlyBlock.AttachToOutlines(0), 1);
+    EXPECT_EQ(g_EarlyBlock.Pieces().count, 2);
+    EXPECT_EQ(piece->GetCurveCount(), 6);
+
+    EXPECT_EQ(g_EarlyBlock.AttachToOutlines(1), 1);
+    EXPECT_EQ(g_EarlyBlock.Pieces().count, 1) << "the piece without outline goes";
+    EXPECT_EQ(piece->GetCurveCount(), 4);
+    EXPECT_EQ(Points(*drills), (std::vector<XY>{{100, 100}, {200, 200}}));
+    EXPECT_EQ(drills->GetNodeCount(), 4);
+    std::vector<std::pair<XY, int>> got;
+    const COldCurveNode* p = notches->GetHead();
+    for (int i = 0; i < notches->GetNodeCount(); ++i, p = p->next) got.push_back({{p->x, p->y}, p->pointId});
+    EXPECT_EQ(got, (std::vector<std::pair<XY, int>>{{{300, 5}, 41}, {{300, 5}, 0}, {{300, 200}, 0}, {{300, 200}, 0},
+                                                    {{1, 2}, 0}, {{0, 0}, 0},
+                                                    {{995, 600}, 41}, {{995, 600}, 0}, {{800, 600}, 0}, {{800, 600}, 0},
+                                                    {{1, 2}, 0}, {{0, 1000}, 41}}));
+    // The outline point at the mark: marked and demoted; the near one a new
+    // marked point (and its copy) before the edge's end.
+    EXPECT_EQ(Points(*outline), (std::vector<XY>{{0, 0}, {500, 10}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+    COldCurveNode* inserted = outline->NextPoint(outline->GetHead());
+    EXPECT_EQ(inserted->kindWord, 0x1002);
+    EXPECT_EQ(inserted->next->kindWord, kOldSizeCopy);
+    EXPECT_EQ(outline->NextPoint(inserted)->kindWord, 0x1000);
+
+    // A block left without pieces fails.
+    auto* onlyBare = new COldEarlyPiece();
+    g_EarlyBlock.RemovePiece(piece);
+    g_EarlyBlock.AddTailPiece(onlyBare);
+    EXPECT_EQ(g_EarlyBlock.AttachToOutlines(1), 0);
+}
+
 TEST_F(EarlyNormaliseTest, LineAnchorsTakeTheOutlineGrading) {
     MakeSizes(2);
     g_EarlyBlock.SetUnitsPerMM(100);

@@ -7,6 +7,7 @@
 #include "legacy/early/EarlyKinds.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -342,6 +343,197 @@ TEST_F(EarlyReadTest, FuzzSeedsWithEarlyPieces) {
         EXPECT_EQ(g_EarlyBlock.Pieces().count, 2);
         EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, seed.name, bytes), bytes);
     }
+}
+
+// What the conversion of the oldest files reads of an early block (its
+// units, sizes and pieces; a piece's id, texts, shrinkages and attributes;
+// each curve's kind, node ring with link words, one ring per size and its own
+// fields, and the look-ups between the rings), read back from a two-size
+// block and compared field by field with the record written by hand.
+TEST_F(EarlyReadTest, WhatTheConversionReadsOfATwoSizeBlock) {
+    using XY = std::pair<int, int>;
+    // Two sizes: the second grown by g.
+    auto pt = [](int word, int x, int y, int gx, int gy, std::uint32_t id) {
+        return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, id}, {kOldSizeCopy, x + gx, y + gy, 0, 0}};
+    };
+    const int widths = (1000 << 16) | 1000;
+    COldEarlyCurveRecord outline;
+    outline.kind = 0;
+    for (const auto& run : {pt(0, 0, 0, 0, 0, 101), pt(0, 10000, 0, 100, 0, 102), pt(0, 10000, 10000, 100, 100, 103),
+                            pt(0, 0, 10000, 0, 100, 104)}) {
+        outline.nodes.insert(outline.nodes.end(), run.begin(), run.end());
+        outline.nodes.push_back({kOldParameterNode, widths, 6, 0, 0});
+    }
+    COldEarlyCurveRecord contour = Curve(8, {pt(0, 1000, 1000, 0, 0, 201), pt(0, 3000, 1000, 50, 0, 202),
+                                             pt(0, 3000, 3000, 50, 50, 203)});
+    contour.styleWord = 3;  // the line code
+    COldEarlyCurveRecord line = Curve(9, {pt(0, 1000, 8000, 0, 0, 301), pt(0, 4000, 8000, 0, 0, 302)});
+    line.extraWord = 1;  // the notch flag
+    COldEarlyCurveRecord pleat = Curve(7, {pt(4, 5000, 5000, 0, 0, 401), pt(0, 5500, 5000, 0, 0, 402)});
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.x = 500;
+    text.y = 600;
+    text.text = "Back";
+    COldEarlyCurveRecord buttons = Curve(3, {pt(0, 5000, 2000, 0, 0, 501), pt(0, 5000, 4000, 0, 0, 502)});
+    COldEarlyPieceRecord p;
+    p.curves = {outline, contour, line, pleat, text, buttons};
+    COldFile f = File(164, {p});
+    f.block.sizes = {{"S", 0, 0, 1}, {"M", 0, 0, 2}};
+    const COldRead r = ReadOld(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    ASSERT_EQ(r.kind, 2);
+
+    struct CNodeSeen {
+        int word, x, y;
+        std::uint32_t link;
+        bool operator==(const CNodeSeen&) const = default;
+    };
+    struct CCurveSeen {
+        int kind;
+        std::vector<CNodeSeen> nodes;
+        std::vector<std::vector<XY>> rings;  // per size, smooth kinds only
+        int lineCode, notchFlag, pleatWord;
+        bool operator==(const CCurveSeen&) const = default;
+    };
+    auto seen = [](const COldEarlyCurve& c) {
+        CCurveSeen out{c.GetKind(), {}, {}, c.styleWord, c.secondStoredValue, 0};
+        const COldCurveNode* n = c.GetHead();
+        for (int i = 0; i < c.GetNodeCount(); ++i, n = n->next)
+            out.nodes.push_back({n->kindWord, n->x, n->y, static_cast<std::uint32_t>(n->pointId)});
+        if (const auto* sm = dynamic_cast<const COldEarlySmoothCurve*>(&c))
+            for (int k = 0; k < EarlySizeCount(); ++k) {
+                std::vector<CPoint> ring;
+                sm->GetCachePolyline(EarlySizeAt(k), ring);
+                out.rings.push_back({});
+                for (const CPoint& q : ring) out.rings.back().emplace_back(q.x, q.y);
+            }
+        if (const auto* seven = dynamic_cast<const COldEarlyCurve7Base*>(&c)) out.pleatWord = seven->baseFlag;
+        return out;
+    };
+    auto run = [](int word, int x, int y, int gx, int gy, std::uint32_t id) {
+        return std::vector<CNodeSeen>{{word, x, y, id}, {kOldSizeCopy, x + gx, y + gy, 0}};
+    };
+    auto join = [](std::initializer_list<std::vector<CNodeSeen>> runs) {
+        std::vector<CNodeSeen> out;
+        for (const auto& r : runs) out.insert(out.end(), r.begin(), r.end());
+        return out;
+    };
+    const CNodeSeen param{kOldParameterNode, widths, 6, 0};
+    const std::vector<CCurveSeen> want = {
+        {0,
+         join({run(0, 0, 0, 0, 0, 101), {param}, run(0, 10000, 0, 100, 0, 102), {param},
+               run(0, 10000, 10000, 100, 100, 103), {param}, run(0, 0, 10000, 0, 100, 104), {param}}),
+         {{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {{0, 0}, {10100, 0}, {10100, 10100}, {0, 10100}}},
+         0, 0, 0},
+        {8, join({run(0, 1000, 1000, 0, 0, 201), run(0, 3000, 1000, 50, 0, 202), run(0, 3000, 3000, 50, 50, 203)}),
+         {{{1000, 1000}, {3000, 1000}, {3000, 3000}}, {{1000, 1000}, {3050, 1000}, {3050, 3050}}},
+         3, 0, 0},
+        {9, join({run(0, 1000, 8000, 0, 0, 301), run(0, 4000, 8000, 0, 0, 302)}),
+         {{{1000, 8000}, {4000, 8000}}, {{1000, 8000}, {4000, 8000}}},
+         0, 1, 0},
+        {7, join({run(4, 5000, 5000, 0, 0, 401), run(0, 5500, 5000, 0, 0, 402)}), {}, 0, 0, 1},
+        {11, {}, {}, 0, 0, 0},
+        {3, join({run(0, 5000, 2000, 0, 0, 501), run(0, 5000, 4000, 0, 0, 502)}), {}, 0, 0, 0},
+    };
+
+    EXPECT_EQ(g_EarlyBlock.GetUnitsPerMM(), 100);
+    ASSERT_EQ(g_EarlyBlock.GetSizeCount(), 2);
+    EXPECT_EQ(g_EarlyBlock.GetFirstSize()->name, "S");
+    EXPECT_EQ(g_EarlyBlock.GetFirstSize()->next->name, "M");
+    ASSERT_EQ(g_EarlyBlock.Pieces().count, 1);
+    const COldEarlyPiece& piece = *g_EarlyBlock.Pieces().head;
+    EXPECT_EQ(piece.identifier, 31);
+    EXPECT_EQ((std::vector<std::string>{piece.text1, piece.text2, piece.text3, piece.countText, piece.materialText}),
+              (std::vector<std::string>{"Front", "Left", "Cotton", "2", "Denim"}));
+    EXPECT_DOUBLE_EQ(piece.shrinkage1, 1.5);
+    EXPECT_DOUBLE_EQ(piece.shrinkage2, 2.5);
+    EXPECT_EQ((std::vector<double>{double(piece.firstAttribute), double(piece.grainArrowStyle),
+                                   double(piece.secondAttribute), double(piece.thirdAttribute), piece.fourthAttribute,
+                                   double(piece.fifthAttribute)}),
+              (std::vector<double>{3, 1, 4, 5, 6.5, 7}));
+    std::vector<CCurveSeen> got;
+    const COldEarlyCurve* c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount(); ++i, c = c->next) got.push_back(seen(*c));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        EXPECT_TRUE(got[i].nodes == want[i].nodes) << "nodes of curve " << i;
+        EXPECT_EQ(got[i].rings, want[i].rings) << i;
+        EXPECT_EQ(std::vector<int>({got[i].lineCode, got[i].notchFlag, got[i].pleatWord}),
+                  std::vector<int>({want[i].lineCode, want[i].notchFlag, want[i].pleatWord}))
+            << i;
+    }
+    // The text's own fields and the buttonhole's shape code and lengths.
+    const auto* t = static_cast<const COldEarlyCurve11*>(piece.GetFirstCurve()->next->next->next->next);
+    EXPECT_EQ(std::make_tuple(t->x, t->y, t->text, t->font.FaceName(), int(t->font.lfHeight)),
+              std::make_tuple(500, 600, std::string("Back"), std::string("Kai"), -120));
+    const auto* b = static_cast<const COldEarlyCurve3*>(t->next);
+    EXPECT_EQ(std::vector<int>({b->style, b->tackLength, b->width, b->spareLength, b->eyeRadius, b->innerRadius,
+                                b->barLength}),
+              std::vector<int>({16, 500, 300, 0, 250, 100, 600}));
+    // The look-ups: a size ring's node at a position, the main node it maps
+    // to, the points on either side.
+    auto* o = static_cast<COldEarlyClosedCurve*>(piece.GetFirstCurve());
+    const COldEarlySize* m = EarlySizeAt(1);
+    COldCurveNode* ringNode = o->FindCacheNodeAt(m, 10100, 10100);
+    ASSERT_NE(ringNode, nullptr);
+    EXPECT_EQ(o->FindCacheNodeAt(m, 10000, 10000), nullptr);
+    COldCurveNode* mapped = o->PointOfCacheNode(m, ringNode);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(std::make_tuple(mapped->kindWord, mapped->x, mapped->y), std::make_tuple(int(kOldSizeCopy), 10100, 10100));
+    COldCurveNode* third = mapped->previous;
+    EXPECT_EQ(o->NextPoint(third)->pointId, 104);
+    EXPECT_EQ(o->PrevPoint(third)->pointId, 102);
+}
+
+// A version-164 block whose piece carries a V-dart, a line, a T-marked
+// segment and a notch inside a seam allowance: its rebuild after the read
+// (as the old reader's fuzz target runs it; this is its seed) makes the cut
+// line with every kind of mark.
+TEST_F(EarlyReadTest, ASeedWithCutLineMarks) {
+    COldEarlyCurveRecord outline;
+    outline.kind = 0;
+    const int widths = (1000 << 16) | 1000;
+    for (const auto& run : {Pt(0, 0, 0, 0, 0, 101), Pt(0, 10000, 0, 100, 0, 102), Pt(0, 10000, 10000, 100, 100, 103),
+                            Pt(0, 0, 10000, 0, 100, 104)}) {
+        outline.nodes.insert(outline.nodes.end(), run.begin(), run.end());
+        outline.nodes.push_back({kOldParameterNode, widths, 6, 0, 0});
+    }
+    COldEarlyCurveRecord dart = Curve(6, {Pt(0, 4000, 0), Pt(5, 5000, 3000), Pt(0, 6000, 0)});
+    dart.nodes.push_back({kOldParameterNode, 0, 0x300, 0, 0});
+    COldEarlyCurveRecord line = Curve(5, {Pt(0, 10000, 5000, 100, 0), Pt(0, 8000, 5000)});
+    COldEarlyCurveRecord marks = Curve(7, {Pt(0, 3000, 500), Pt(0, 3000, 9500)});
+    COldEarlyCurveRecord notches = Curve(13, {Pt(0, 7000, 0), Pt(2, 7000, 500)});
+    notches.nodes.push_back({103, 7, 8, 0, 0});
+    notches.nodes.push_back({104 | (1 << 8), 0, 0, 0, 0});
+    COldEarlyPieceRecord p;
+    p.curves = {outline, dart, line, marks, notches};
+    const std::vector<BYTE> bytes = File(164, {p}).Write();
+    const COldRead r = ReadOldBytes(bytes);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+    ASSERT_EQ(piece.RebuildDerivedCurves(1), 1);
+    for (int kind : {12, 17, 18, 19, 20}) {
+        COldEarlyCurve* c = nullptr;
+        EXPECT_TRUE(piece.FindCurve(kind, &c)) << kind;
+    }
+    EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "early-cut-marks-164", bytes), bytes);
+    // Its kinds that the open converts alone (outline, grain line, a line from
+    // the outline, a text): the seed of an early file that opens.
+    COldEarlyCurveRecord grain = Curve(1, {Pt(0, 2000, 5000, 0, 50), Pt(0, 8000, 5000, 100, 50)});
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.x = 3000;
+    text.y = 7000;
+    text.text = "Front";
+    COldEarlyPieceRecord plain;
+    plain.curves = {outline, grain, line, text};
+    const std::vector<BYTE> opens = File(164, {plain}).Write();
+    const COldRead read = ReadOldBytes(opens);
+    ASSERT_EQ(read.result, 1) << read.read.Message();
+    EXPECT_EQ(g_EarlyBlock.Pieces().count, 1);
+    EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "early-opens-164", opens), opens);
 }
 
 }  // namespace

@@ -463,4 +463,43 @@ TEST_F(CQtPainterDCTest, ArcsInkOnlyTheirWayRound) {
     }
 }
 
+// The exclusive-or pen: thin and wide lines and an outline drawn twice leave
+// the image as it was; once, each pixel is the pen's colour XOR the one under it.
+TEST_F(CQtPainterDCTest, AnExclusiveOrPenTakesItselfAwayOnTheSecondDrawing) {
+    for (int width : {1, 3}) {
+        SCOPED_TRACE(width);
+        QImage image = White(120, 80);
+        image.setPixel(30, 10, qRgb(0, 0, 255));
+        const QImage before = image;
+        CQtPainterDC dc(&image);
+        CPen pen(PS_SOLID, width, RGB(255, 64, 0));
+        dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        EXPECT_EQ(dc.SetROP2(R2_XORPEN), R2_COPYPEN);
+        EXPECT_EQ(dc.SetROP2(99), 0);  // refused, the mode stays
+        const CPoint line[] = {{10, 10}, {60, 10}, {60, 50}, {20, 70}};
+        const CPoint triangle[] = {{5, 40}, {30, 40}, {30, 55}};
+        auto draw = [&] {
+            dc.Polyline(line, 4);
+            dc.Polygon(triangle, 3);
+        };
+        draw();
+        EXPECT_EQ(image.pixel(20, 10), qRgb(0, 191, 255));  // white XOR the pen
+        if (width == 1) {
+            EXPECT_EQ(image.pixel(30, 10), qRgb(255, 64, 255));
+        }
+        draw();
+        EXPECT_EQ(image, before);
+        // Back to copying: the pen's own colour.
+        dc.SaveDC();
+        EXPECT_EQ(dc.SetROP2(R2_COPYPEN), R2_XORPEN);
+        dc.RestoreDC(-1);
+        EXPECT_EQ(dc.GetROP2(), R2_XORPEN);
+        dc.SetROP2(R2_COPYPEN);
+        dc.Polyline(line, 2);
+        EXPECT_EQ(image.pixel(20, 10), qRgb(255, 64, 0));
+        dc.End();
+    }
+}
+
 }  // namespace

@@ -88,6 +88,16 @@ public:
     // are flagged; assistant lines take their line style from their head's extra value.
     void FlagDetachedKind7();
     void MoveLineStyles();
+    // The inverse of MoveLineStyles over the pieces and the partners: the
+    // style word's bits 0-3 into bits 16-19 of the head's extra value.
+    void StoreLineStyles();
+    // The files that keep one node per point, after the read: of every piece
+    // (with allPieces 0 only those whose marker word is set) the drill holes
+    // become one curve, the notch curves one, T-marked segments and their
+    // stored lines (7, 25) put their points onto the outline (marked 0x1000),
+    // and a piece without outline goes. 1 when a piece and a size are left.
+    // V-darts (6, 24) are not attached here yet.
+    int AttachToOutlines(int allPieces);
 
     const TEarlyRing<COldEarlyPiece>& Pieces() const { return m_pieces; }
     const TEarlyRing<COldEarlyPiece>& Partners() const { return m_partners; }

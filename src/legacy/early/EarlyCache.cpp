@@ -100,6 +100,11 @@ COldCurveNode* NearestInList(const COldNodeList* list, bool closed, int x, int y
 
 }  // namespace
 
+int HitEarlyNodeList(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode** out,
+                     int* hx, int* hy) {
+    return HitList(list, closed, x, y, tolerance, out, hx, hy);
+}
+
 COldEarlySmoothCurve::~COldEarlySmoothCurve() { FreeCache(); }
 
 void COldEarlySmoothCurve::FreeCache() {

@@ -320,6 +320,13 @@ public:
     int spare = 0;
 };
 
+// The hit test of the caches over any node list: the nearest segment point
+// (foot within the segment, else the nearer end, the start on a tie; later
+// segments win ties; the end node when (x, y) is exactly on it), a hit when
+// nearer than tolerance millimetres. Open lists leave out the closing segment.
+int HitEarlyNodeList(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode** out,
+                     int* hx, int* hy);
+
 // Per-size polylines of a curve's points (fixed nodes included); the number of
 // nodes made, 0 for kind 11. The From forms close on their first node.
 int BaseSizePolyline(COldNodeList& out, const COldEarlyCurve& curve);

@@ -7,10 +7,12 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCorner.h"
+#include "legacy/early/EarlyCutLine.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyMath.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
+#include "geometry/SegmentBoxTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,78 @@ CSeamRecord SeamOf(const COldCurveNode* param) {
 
 double Dist(const CEarlySlot& a, const CEarlySlot& b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
 CPoint Pt(const CEarlySlot& s) { return CPoint(s.x, s.y); }
+
+// The margin of the loop removal's box tests: OldIntersectSegments accepts a
+// crossing up to a unit beyond either segment's box.
+constexpr int kLoopBoxMargin = 1;
+bool SegmentsMayMeet(CPoint p0, CPoint p1, CPoint q0, CPoint q1) {
+    return CSegBox::Of(p0, p1, kLoopBoxMargin).Meets(CSegBox::Of(q0, q1, kLoopBoxMargin));
+}
+
+// Loop removal over one size's working polygon E (n entries, a ring). The
+// plain scan and the indexed one share the test of one pair and the collapse.
+class CLoopRemoval {
+public:
+    CLoopRemoval(std::vector<CEarlySlot>& poly, int n) : m_e(poly), m_n(n) {}
+
+    int Count() const { return m_n; }
+    CEarlySlot& E(int i) { return m_e[static_cast<std::size_t>(Mod(i))]; }
+    int Mod(int i) const { return ((i % m_n) + m_n) % m_n; }
+    // The last j the scan of segment i tests: the segments after the next one,
+    // round to E[0]-E[1] from i = 2 on; never a neighbour of segment i.
+    int LastJ(int i) const { return i == 0 ? m_n - 2 : i == 1 ? m_n - 1 : m_n; }
+
+    // Segment i (from p0 to p1, p1 moved by earlier collapses) against segment
+    // j: when they cross or overlap, the smaller loop collapses onto the
+    // crossing, p1 becomes it and the answer is true.
+    bool TryPair(int i, int j, CPoint p0, CPoint& p1) {
+        const int jj = j < m_n ? j : j - m_n;
+        const CEarlySlot& a = m_e[static_cast<std::size_t>(jj)];
+        const CEarlySlot& b = m_e[static_cast<std::size_t>(jj + 1 < m_n ? jj + 1 : 0)];
+        const CPoint q0(a.x, a.y), q1(b.x, b.y);
+        // Zero-length segments (a collapsed loop's entries) bound no loop;
+        // testing them made the removal cubic.
+        if ((p0.x == p1.x && p0.y == p1.y) || (q0.x == q1.x && q0.y == q1.y)) return false;
+        // Segments whose boxes, each widened by a unit, are apart neither
+        // cross nor overlap (the crossing test allows a unit beyond the ends).
+        if (!SegmentsMayMeet(p0, p1, q0, q1)) return false;
+        int x = 0, y = 0;
+        const int r = OldIntersectSegments(p0.x, p0.y, p1.x, p1.y, q0.x, q0.y, q1.x, q1.y, &x, &y);
+        if (r != 1 && r != 3) return false;
+        const CPoint X(x, y);
+        const int m = Mod(j + 1);
+        std::vector<CPoint> loopA{X}, loopB{X};
+        for (int t = m;; t = Mod(t + 1)) {
+            loopA.push_back(Pt(E(t)));
+            if (t == i || static_cast<int>(loopA.size()) > m_n + 1) break;
+        }
+        loopA.push_back(X);
+        for (int t = Mod(i + 1); t != m && static_cast<int>(loopB.size()) <= m_n + 1; t = Mod(t + 1))
+            loopB.push_back(Pt(E(t)));
+        loopB.push_back(X);
+        // Loop A is mostly the whole rest: its sum stops once it reaches B's.
+        const double areaB = OldPolygonArea(loopB.data(), static_cast<int>(loopB.size()));
+        const double areaA = OldPolygonArea(loopA.data(), static_cast<int>(loopA.size()), areaB);
+        if (areaA < areaB) {
+            for (int t = m;; t = Mod(t + 1)) {
+                E(t).x = x;
+                E(t).y = y;
+                if (t == i) break;
+            }
+        } else {
+            for (int t = Mod(i + 1); t != m; t = Mod(t + 1)) {
+                E(t).x = x;
+                E(t).y = y;
+            }
+        }
+        p1 = X;
+        return true;
+    }
+
+private:
+    std::vector<CEarlySlot>& m_e;
+    int m_n;
+};
 
 class CCutLineBuilder {
 public:
@@ -366,62 +440,7 @@ private:
     }
 
     // Step 18 for one size: of two crossing segments the smaller loop collapses onto the crossing.
-    void RemoveLoops(int k) {
-        if (m_n < 4) return;
-        const auto& poly = m_e[static_cast<std::size_t>(k)];
-        for (int i = 0; i <= m_n - 2; ++i) {
-            CPoint p0 = Pt(E(k, i)), p1 = Pt(E(k, i + 1));
-            // The segments after the next one, round to E[0]-E[1] from i = 2 on;
-            // never a neighbour of the current one.
-            const int jEnd = i == 0 ? m_n - 2 : i == 1 ? m_n - 1 : m_n;
-            for (int j = i + 2; j <= jEnd; ++j) {
-                const int jj = j < m_n ? j : j - m_n;
-                const CEarlySlot& a = poly[static_cast<std::size_t>(jj)];
-                const CEarlySlot& b = poly[static_cast<std::size_t>(jj + 1 < m_n ? jj + 1 : 0)];
-                // Segments whose boxes are apart neither cross nor overlap.
-                if (std::max(p0.x, p1.x) < std::min(a.x, b.x) || std::max(a.x, b.x) < std::min(p0.x, p1.x) ||
-                    std::max(p0.y, p1.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(p0.y, p1.y))
-                    continue;
-                const CPoint q0 = Pt(a), q1 = Pt(b);
-                // Zero-length segments (a collapsed loop's entries) bound no
-                // loop; testing them made the removal cubic.
-                if ((p0.x == p1.x && p0.y == p1.y) || (q0.x == q1.x && q0.y == q1.y)) continue;
-                // Segments whose boxes are apart neither cross nor overlap.
-                if (std::max(p0.x, p1.x) < std::min(q0.x, q1.x) || std::max(q0.x, q1.x) < std::min(p0.x, p1.x) ||
-                    std::max(p0.y, p1.y) < std::min(q0.y, q1.y) || std::max(q0.y, q1.y) < std::min(p0.y, p1.y))
-                    continue;
-                int x = 0, y = 0;
-                const int r = OldIntersectSegments(p0.x, p0.y, p1.x, p1.y, q0.x, q0.y, q1.x, q1.y, &x, &y);
-                if (r != 1 && r != 3) continue;
-                const CPoint X(x, y);
-                const int m = Mod(j + 1);
-                std::vector<CPoint> loopA{X}, loopB{X};
-                for (int t = m;; t = Mod(t + 1)) {
-                    loopA.push_back(Pt(E(k, t)));
-                    if (t == i || static_cast<int>(loopA.size()) > m_n + 1) break;
-                }
-                loopA.push_back(X);
-                for (int t = Mod(i + 1); t != m && static_cast<int>(loopB.size()) <= m_n + 1; t = Mod(t + 1))
-                    loopB.push_back(Pt(E(k, t)));
-                loopB.push_back(X);
-                const double areaA = OldPolygonArea(loopA.data(), static_cast<int>(loopA.size()));
-                const double areaB = OldPolygonArea(loopB.data(), static_cast<int>(loopB.size()));
-                if (areaA < areaB) {
-                    for (int t = m;; t = Mod(t + 1)) {
-                        E(k, t).x = x;
-                        E(k, t).y = y;
-                        if (t == i) break;
-                    }
-                } else {
-                    for (int t = Mod(i + 1); t != m; t = Mod(t + 1)) {
-                        E(k, t).x = x;
-                        E(k, t).y = y;
-                    }
-                }
-                p1 = X;
-            }
-        }
-    }
+    void RemoveLoops(int k) { RemoveEarlyCutLoops(m_e[static_cast<std::size_t>(k)], m_n); }
 
     COldEarlySmoothCurve& m_c;
     int m_s;
@@ -505,6 +524,12 @@ int COldEarlyPiece::RebuildDerivedCurves(int full) {
     AddCurve(cut);
     cut->RemoveCutLineSpikes(sign);
     static_cast<COldEarlyCurve12*>(cut)->RebuildCache();
+    if (full) {
+        BuildDartCutMarks(sign);
+        BuildLineCutMarks(sign);
+        BuildSegmentCutMarks(sign);
+        BuildNotchCutMarks(sign);
+    }
     return 1;
 }
 
@@ -541,5 +566,48 @@ void COldEarlyCurve::RemoveCutLineSpikes(int s) {
             nxt = cur;
         }
         cur = nxt;
+    }
+}
+
+void RemoveEarlyCutLoopsPlain(std::vector<CEarlySlot>& poly, int n) {
+    if (n < 4 || static_cast<int>(poly.size()) < n) return;
+    CLoopRemoval loops(poly, n);
+    for (int i = 0; i <= n - 2; ++i) {
+        const CPoint p0 = Pt(loops.E(i));
+        CPoint p1 = Pt(loops.E(i + 1));
+        for (int j = i + 2; j <= loops.LastJ(i); ++j) loops.TryPair(i, j, p0, p1);
+    }
+}
+
+// The plain scan's pairs in its order, with the segments a box tree shows
+// apart from segment i left out (they neither cross nor overlap it). A
+// collapse only moves entries onto the crossing: the segments after j are
+// then of zero length (loop A, which wraps round to i) or unchanged (loop B),
+// so the tree stays good for the rest of segment i's scan and is built again
+// before the next one.
+void RemoveEarlyCutLoops(std::vector<CEarlySlot>& poly, int n) {
+    if (n < 4 || static_cast<int>(poly.size()) < n) return;
+    CLoopRemoval loops(poly, n);
+    std::vector<CPoint> pts(static_cast<std::size_t>(n));
+    auto load = [&] {
+        for (int t = 0; t < n; ++t) pts[static_cast<std::size_t>(t)] = Pt(poly[static_cast<std::size_t>(t)]);
+    };
+    load();
+    CSegmentBoxTree tree(pts.data(), n, kLoopBoxMargin, true);
+    std::vector<int> hits;
+    for (int i = 0; i <= n - 2; ++i) {
+        const CPoint p0 = Pt(loops.E(i));
+        CPoint p1 = Pt(loops.E(i + 1));
+        const int last = loops.LastJ(i);
+        hits.clear();
+        tree.QueryAscending(CSegBox::Of(p0, p1, kLoopBoxMargin), i + 2, std::min(last, n - 1), hits);
+        bool collapsed = false;
+        for (int j : hits) collapsed |= loops.TryPair(i, j, p0, p1);
+        // The closing pair E[0]-E[1], last in the plain order.
+        if (last == n) collapsed |= loops.TryPair(i, n, p0, p1);
+        if (collapsed) {
+            load();
+            tree.Rebuild(pts.data(), n, kLoopBoxMargin, true);
+        }
     }
 }

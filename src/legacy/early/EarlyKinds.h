@@ -65,6 +65,45 @@ public:
     // Size 0's polygon alone (when size 0 is shown), in its colour.
     enum EFirstSizeFill { kHollowOnWhite, kWhiteOnWhite, kBlackOnBlack };
     void DrawFirstSize(CDC& dc, const CViewTransform& view, EFirstSizeFill fill);
+
+    // Positions along the outline in one size (EarlyOutlinePositions.cpp; no
+    // caller yet). Points of this or another curve stand for their copy in the
+    // size and its cache node; a missing reference leaves the outputs as they
+    // are. Modes 0 and 0x300 place a : b between the references, 0x100 and 0x400
+    // a from the first, 0x200 and 0x500 b back from the second.
+    void PointAlongOutline(int a, int b, int mode, COldCurveNode* pointA, COldCurveNode* pointB,
+                           const COldEarlySize* size, int* x, int* y) const;
+    // One reference: the proportional length runs to the next graded point
+    // (mode 0) or the next point (0x300).
+    void PointAlongOutlineFrom(int a, int b, int mode, COldCurveNode* point, const COldEarlySize* size, int* x,
+                               int* y) const;
+    // The distances PointAlongOutlineFrom needs for (x, y) on the cache segment
+    // from segmentNode, the span from the cache node referenceNode by the mode.
+    void MeasureAlongOutline(int x, int y, COldCurveNode* segmentNode, COldCurveNode* referenceNode, int mode,
+                             int* fromStart, int* toEnd, int* span) const;
+    // A graded point of another curve measured by its reference node's mode.
+    void MeasurePoint(COldCurveNode* node, const COldEarlyCurve& curve, const COldEarlySize* size, int* fromStart,
+                      int* toEnd, int* span) const;
+    void MeasurePointAt(int x, int y, int refX, int refY, int mode, const COldEarlySize* size, int* fromStart,
+                        int* toEnd, int* span) const;
+    // |distance| forward from a point (type 1: or backward, when strictly
+    // nearer the fallback (x, y); types 0 and 3 start from the fallback).
+    void PointAtDistance(int distance, int type, int x, int y, COldCurveNode* point, const COldEarlySize* size,
+                         int* ox, int* oy) const;
+    void PointAtFraction(double fraction, int x, int y, COldCurveNode* pointA, COldCurveNode* pointB,
+                         const COldEarlySize* size, int* ox, int* oy) const;
+    // A mark of another curve by its reference type (bits 12-15: 1 one
+    // reference, 2 two): 0 when a reference is not on the outline.
+    int MeasureReferencedNode(COldCurveNode* node, const COldEarlyCurve& curve, const COldEarlySize* size, int* d1,
+                              int* d2) const;
+    int MeasureAlongFrom(int x, int y, COldCurveNode* segmentNode, COldCurveNode* ref1, COldCurveNode* ref2,
+                         int type, int* d1, int* d2) const;
+
+private:
+    int CacheLimit() const;
+    COldCurveNode* CacheNodeInSize(COldCurveNode* point, const COldEarlySize* size) const;
+    void PlaceAlong(int a, int b, int mode, COldCurveNode* ca, COldCurveNode* cb, double length, int* x,
+                    int* y) const;
 };
 
 // The grain line: its start and the next point, heads by the piece's arrow
@@ -234,6 +273,24 @@ public:
     void GetBounds(int, int* minX, int* maxX, int* minY, int* maxY) const override;
     bool HasDisplayList() const { return m_hasDisplayList; }
     const COldNodeList& DisplayList() const { return m_display; }
+
+    // The display list's queries and drawing (EarlyDisplayList.cpp; no caller
+    // yet). The display nodes' positions from the head.
+    std::vector<CPoint> GetDisplayPoints() const;
+    // The curve's point a display node stands for: walked in step, else the
+    // point with its position and code; none when there is none.
+    COldCurveNode* DisplayNodeToPoint(const COldCurveNode* displayNode) const;
+    // The nearest display node within tolerance millimetres (the closing
+    // segment not taken): 1 with the node and the nearest point. The size is not used.
+    int NearestOnDisplayList(const COldEarlySize* size, int x, int y, double tolerance, COldCurveNode** node,
+                             int* outX, int* outY) const;
+    // A hit mapped back to the curve's point before it.
+    int HitDisplayList(int x, int y, double tolerance, COldCurveNode** point, int* outX, int* outY) const;
+    // The open polyline of the display nodes while smooth curves are shown:
+    // kCopy in red-orange; kXorPink and kXorOrange exclusive-or, so that a
+    // second drawing takes it away.
+    enum EDisplayForm { kCopy, kXorPink, kXorOrange };
+    void DrawDisplayList(CDC& dc, const CViewTransform& view, EDisplayForm form) const;
 
     std::vector<int> arrays[3];
     int wordA = 0;

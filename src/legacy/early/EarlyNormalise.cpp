@@ -322,6 +322,163 @@ void COldEarlyBlock::MoveLineStyles() {
     }
 }
 
+void COldEarlyBlock::StoreLineStyles() {
+    for (const TEarlyRing<COldEarlyPiece>* list : {&m_pieces, &m_partners}) {
+        COldEarlyPiece* piece = list->head;
+        for (int i = 0; i < list->count && piece; ++i, piece = piece->next) {
+            COldEarlyCurve* c = piece->GetFirstCurve();
+            for (int k = 0; k < piece->GetCurveCount() && c; ++k, c = c->next) {
+                if ((c->GetKind() != 8 && c->GetKind() != 9) || !c->GetHead()) continue;
+                COldCurveNode* h = c->GetHead();
+                h->extraValue = (h->extraValue & 0xFFFF) | ((c->styleWord & 0xF) << 16);
+            }
+        }
+    }
+}
+
+namespace {
+
+void DemoteToCorner(COldCurveNode* p) {
+    if (p->Code() == kOldFollowingSmooth) p->SetCode(kOldFollowingCorner);
+    else if (p->Code() == kOldGradedSmooth) p->SetCode(kOldGradedCorner);
+}
+
+// A new outline point (kind word, N-1 copies) at one position before `at`.
+void InsertOutlinePointBefore(COldEarlyCurve& outline, COldCurveNode* at, int x, int y, int kindWord) {
+    const int n = EarlySizeCount();
+    for (int i = 0; i < n; ++i) outline.NewBefore(at, x, y, i == 0 ? kindWord : kOldSizeCopy, 0);
+}
+
+// The points of a T-marked curve on the outline: an outline point there is
+// marked, else one within 2 mm of the outline becomes a marked outline point
+// inside the segment it is near: before the point that ends that segment.
+// (HitPoint's point is that end on a smooth run, where "before the point after
+// it" would put the new point beyond the segment and fold the outline.)
+void AttachSegmentPoints(const COldEarlyCurve& marks, COldEarlyClosedCurve& outline) {
+    constexpr int kSegmentMark = 0x1000;
+    COldCurveNode* head = marks.GetHead();
+    COldCurveNode* p = head;
+    for (int i = 0; i < marks.GetNodeCount() && p; ++i) {
+        if (p->IsPoint()) {
+            if (COldCurveNode* q = outline.FindPointAt(p->x, p->y)) {
+                q->kindWord |= kSegmentMark;
+                DemoteToCorner(q);
+            } else {
+                COldCurveNode* seg = nullptr;
+                int hx = 0, hy = 0;
+                const COldEarlySize* first = EarlySizeAt(0);
+                COldCurveNode* end = outline.HitCache(first, p->x, p->y, 2.0, &seg, &hx, &hy) && seg
+                                         ? outline.CacheNodeAfter(first, seg)
+                                         : nullptr;
+                if (end) {
+                    InsertOutlinePointBefore(outline, end, p->x, p->y, kSegmentMark | kOldFollowingCorner);
+                    outline.RebuildCache();
+                }
+            }
+        }
+        COldCurveNode* next = marks.NextPoint(p);
+        if (!next || next == head || next == p) break;
+        p = next;
+    }
+}
+
+// Where a notch's reference node belongs: on the outline point HitPoint finds
+// for its first point within 2 mm, else on the outline's head.
+CPoint NotchReferenceAt(const COldEarlyClosedCurve& outline, const COldCurveNode* a) {
+    COldCurveNode* hit = nullptr;
+    int hx = 0, hy = 0;
+    if (outline.HitPoint(a->x, a->y, 2.0, &hit, &hx, &hy) && hit) return CPoint(hit->x, hit->y);
+    return CPoint(outline.GetHead()->x, outline.GetHead()->y);
+}
+
+// Calls visit(A, B, C, D) for every notch of a notch curve: A's run, B's
+// run, then the single nodes C and D.
+template <class Visit>
+void ForEachNotch(const COldEarlyCurve& notches, Visit visit) {
+    const int n = EarlySizeCount();
+    COldCurveNode* start = notches.GetHead();
+    for (int i = 0; i < notches.GetNodeCount() && start && !start->IsPoint(); ++i) start = start->next;
+    if (!start || !start->IsPoint()) return;
+    COldCurveNode* a = start;
+    for (int guard = 0; guard < notches.GetNodeCount(); ++guard) {
+        COldCurveNode* b = notches.NextPoint(a);
+        COldCurveNode* c = b && b != a ? COldEarlyCurve::RunNode(b, n) : nullptr;
+        COldCurveNode* d = c ? c->next : nullptr;
+        if (!d || c == start || d == start) return;
+        visit(a, b, c, d);
+        a = d->next;
+        if (a == start || !a->IsPoint()) return;
+    }
+}
+
+}  // namespace
+
+int COldEarlyBlock::AttachToOutlines(int allPieces) {
+    const int n = EarlySizeCount();
+    std::vector<COldEarlyPiece*> pieces;
+    COldEarlyPiece* piece = m_pieces.head;
+    for (int i = 0; i < m_pieces.count && piece; ++i, piece = piece->next) pieces.push_back(piece);
+    for (COldEarlyPiece* pc : pieces) {
+        if (!allPieces && pc->markerWord == 0) continue;
+        COldEarlyCurve* found = nullptr;
+        auto* outline = pc->FindCurve(0, &found) ? dynamic_cast<COldEarlyClosedCurve*>(found) : nullptr;
+        if (!outline || !outline->GetHead()) {
+            RemovePiece(pc);
+            continue;
+        }
+        std::vector<COldEarlyCurve*> curves;
+        COldEarlyCurve* c = pc->GetFirstCurve();
+        for (int k = 0; k < pc->GetCurveCount() && c; ++k, c = c->next) curves.push_back(c);
+        COldEarlyCurve* drills = nullptr;
+        COldEarlyCurve* notches = nullptr;
+        for (COldEarlyCurve* curve : curves) {
+            switch (curve->GetKind()) {
+            case 2:
+                if (!drills) {
+                    drills = curve;
+                    break;
+                }
+                {
+                    COldCurveNode* p = curve->GetHead();
+                    for (int k = 0; k < curve->GetNodeCount() && p; ++k, p = p->next)
+                        drills->NewTail(p->x, p->y, p->kindWord, p->pointId);
+                }
+                pc->RemoveCurve(curve);
+                break;
+            case 7:
+            case 25: AttachSegmentPoints(*curve, *outline); break;
+            case 13:
+            case 23:
+                if (!notches) {
+                    notches = curve;
+                    ForEachNotch(*curve, [&](COldCurveNode* a, COldCurveNode*, COldCurveNode*, COldCurveNode* d) {
+                        if (outline->FindPointAt(d->x, d->y)) return;
+                        const CPoint at = NotchReferenceAt(*outline, a);
+                        d->x = at.x;
+                        d->y = at.y;
+                    });
+                    break;
+                }
+                ForEachNotch(*curve, [&](COldCurveNode* a, COldCurveNode* b, COldCurveNode* cNode, COldCurveNode* d) {
+                    for (COldCurveNode* run : {a, b})
+                        for (int s = 0; s < n; ++s) {
+                            const COldCurveNode* q = COldEarlyCurve::RunNode(run, s);
+                            notches->NewTail(q->x, q->y, q->kindWord, q->pointId);
+                        }
+                    notches->NewTail(cNode->x, cNode->y, cNode->kindWord, cNode->pointId);
+                    const CPoint at =
+                        outline->FindPointAt(d->x, d->y) ? CPoint(d->x, d->y) : NotchReferenceAt(*outline, a);
+                    notches->NewTail(at.x, at.y, d->kindWord, a->pointId);
+                });
+                pc->RemoveCurve(curve);
+                break;
+            default: break;
+            }
+        }
+    }
+    return m_pieces.count > 0 && m_sizes.count > 0 ? 1 : 0;
+}
+
 // ---- Assistant lines graded from the outline and from each other --------------------------------
 
 namespace {

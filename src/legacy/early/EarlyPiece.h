@@ -9,6 +9,7 @@
 #include <string>
 
 class COldEarlyCurve;
+class COldEarlyClosedCurve;
 class COldCurveNode;
 class COldEarlySize;
 
@@ -77,6 +78,14 @@ public:
     int RebuildDerivedCurves(int full);
     // Of every run of consecutive seam parameter nodes of the outline all but the last go.
     void DropRepeatedSeamNodes();
+    // The marks carried out to a new cut line in every size (EarlyCutMarks.cpp),
+    // s 1 for an allowance outside the outline, 0 inside: V-dart legs (kind
+    // 19), straight lines (17), T-marked segments (20), the first notch curve's
+    // notches (18). The first three put their crossings into the cut line.
+    void BuildDartCutMarks(int s);
+    void BuildLineCutMarks(int s);
+    void BuildSegmentCutMarks(int s);
+    void BuildNotchCutMarks(int s);
 
     // Normalisation of a piece as read (EarlyNormalise.cpp): size copies for
     // files with one node per point and their parameter codes; the outline's
@@ -173,5 +182,8 @@ public:
     COldEarlyPiece* partner = nullptr;
 
 private:
+    // The outline and the cut line the mark builders need; false without either or without sizes.
+    bool CutMarkBases(COldEarlyClosedCurve** outline, COldEarlyClosedCurve** cut) const;
+
     TEarlyRing<COldEarlyCurve> m_curves;
 };

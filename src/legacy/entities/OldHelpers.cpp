@@ -217,7 +217,7 @@ double OldDistanceToLine(int px, int py, int x1, int y1, int x2, int y2, int* fx
     return std::hypot(static_cast<double>(*fx) - px, static_cast<double>(*fy) - py);
 }
 
-double OldPolygonArea(const CPoint* p, int n) {
+double OldPolygonArea(const CPoint* p, int n, double stopAt) {
     if (!p || n < 4) return 0.0;
     const auto len = [](const CPoint& u, const CPoint& v) {
         return std::hypot(static_cast<double>(u.x) - v.x, static_cast<double>(u.y) - v.y);
@@ -229,6 +229,7 @@ double OldPolygonArea(const CPoint* p, int n) {
         const double c = len(p[0], p[i + 2]);
         const double s = (a + b + c) / 2.0;
         area += std::sqrt(std::fabs(s * (s - a) * (s - b) * (s - c)));
+        if (area >= stopAt) break;
     }
     return area;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/Types.h"
 
+#include <cmath>
+
 #include <string>
 
 // Entries 0-7 and 248-255 (and 8-15, repeating 248-255) are the display's
@@ -44,8 +46,10 @@ int OldParallelLine(int x1, int y1, int x2, int y2, int distance, double* a, dou
 // 0 no crossing, 1 a crossing on both, 2 on the lines outside a segment,
 // 3 collinear overlap (the first end inside the other), 4 the same segment.
 int OldIntersectSegments(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int* x, int* y);
-// A closed list (first point repeated at the end) by a fan from its first point.
-double OldPolygonArea(const CPoint* points, int count);
+// A closed list (first point repeated at the end) by a fan from its first
+// point: the triangles' areas summed in order. With stopAt the sum ends as
+// soon as it reaches stopAt (a comparison with it stays exact).
+double OldPolygonArea(const CPoint* points, int count, double stopAt = HUGE_VAL);
 double OldDistanceToLine(int px, int py, int x1, int y1, int x2, int y2, int* fx, int* fy);
 
 // The early pieces' model units per millimetre: g_EarlyBlock's (src/legacy/early).
