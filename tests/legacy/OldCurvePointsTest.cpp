@@ -548,6 +548,87 @@ TEST(OldCurvePointsTest, TextStringsAndFaceNames) {
 // with shown labels, at the records' version branches, in 1 to 12 sizes, and
 // a few damaged references. VL_WRITE_OLD_SEEDS=1 writes them.
 
+// Made from their definitions, the crossing, ray, moved and polar kinds stand
+// where the same records do in every size, with the same results.
+TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a = d.Free(0, 0, 10, 20), b = d.Free(3000, 4000, -10, 30), c = d.Free(3000, 0);
+    const int e = d.Free(1000, 2500, 5, 5), z1 = d.Free(0, 2000), z2 = d.Free(4000, 1000, 0, 40);
+    const int line = d.Line(a, b);
+    const int curve = d.Polyline({a, c, b});
+    const int zig = d.Polyline({z1, z2});
+    const int ring1 = Circle(d, a, d.Free(500, 0));
+    const int ring2 = Circle(d, c, d.Free(3400, 0));
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    const auto C = [&r](int i) { return OldCurveAt(r.style.get(), i); };
+    const auto F = [&r](int i, int k = 0) {
+        return static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), i))->GetFormula(k);
+    };
+    std::vector<CMadeFrom> rows;
+    int at = d.Point(10, OldCircleCirclePointBody(164, 1, a, OldConstant(2000), c, OldConstant(1800), 1));
+    rows.push_back({at, [&, at](COldStyle* s) {
+                        return new COldPointCircleCircle(s, 0, P(a), F(at, 0), P(c), F(at, 1), 1);
+                    }});
+    at = d.Point(11, OldCrossingNumberPointBody(164, 1, line, zig, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineCurve(s, 0, L(line), C(zig), 1); }});
+    at = d.Point(12, OldCrossingNumberPointBody(164, 1, curve, zig, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveCurve(s, 0, C(curve), C(zig), 1); }});
+    at = d.Point(37, OldCurveChordPointBody(164, 1, curve, a, 1, OldConstant(500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointCurveChord(s, 0, C(curve), P(a), 1, F(at)); }});
+    at = d.Point(48, OldColouredIntsPointBody(1, 5, {ring1, ring2, 1, 0}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCircleTangent(s, 0, C(ring1), C(ring2), 1, 0); }});
+    at = d.Point(39, OldColouredIntsPointBody(1, 5, {1, e, a, c, curve}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelCurve(s, 0, 1, P(e), P(a), P(c), C(curve)); }});
+    at = d.Point(40, OldAngleCurvePointBody(164, 1, 40, 30.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve40(s, 0, 30.0, P(e), C(curve), 1); }});
+    at = d.Point(41, OldAngleCurvePointBody(164, 1, 41, 0.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve41(s, 0, P(e), C(curve), 1); }});
+    at = d.Point(42, OldAngleCurvePointBody(164, 1, 42, 0.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve42(s, 0, P(e), C(curve), 1); }});
+    at = d.Point(43, OldAngleCurvePointBody(164, 1, 43, 20.0, {e, a, b, curve, 1}));
+    rows.push_back(
+        {at, [&](COldStyle* s) { return new COldPointRotDirCurve(s, 0, 20.0, P(e), P(a), P(b), C(curve), 1); }});
+    at = d.Point(44, OldColouredIntsPointBody(1, 5, {zig, z1, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurvePoint44(s, 0, C(zig), P(z1), C(curve), 1); }});
+    at = d.Point(45, OldColouredIntsPointBody(1, 5, {zig, z1, line}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurvePoint45(s, 0, C(zig), P(z1), L(line)); }});
+    at = d.Point(13, OldRefsPointBody(164, 1, {e, a, b}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMirrorLine(s, 0, P(e), P(a), P(b)); }});
+    at = d.Point(14, OldRefsPointBody(164, 1, {e, a}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMirrorPoint(s, 0, P(e), P(a)); }});
+    at = d.Point(26, OldRotatePointBody(164, 1, 30.0, a, e));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotate(s, 0, 30.0, P(a), P(e)); }});
+    at = d.Point(27, OldFlipMovePointBody(164, 1, 3, {e, a, b, c}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointFlipMove(s, 0, 3, P(e), P(a), P(b), P(c)); }});
+    at = d.Point(33, OldRefsPointBody(164, 1, {a, e, b, c}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateByAngle(s, 0, P(a), P(e), P(b), P(c)); }});
+    at = d.Point(34, OldRefsPointBody(164, 1, {e, a, b, c, z1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMoveRotate(s, 0, P(e), P(a), P(b), P(c), P(z1)); }});
+    at = d.Point(47, OldColouredIntsPointBody(1, 5, {a, e, b, 0}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateOnto(s, 0, P(a), P(e), P(b), 0); }});
+    at = d.Point(15, OldPolarPointBody(164, 1, e, OldConstant(700), {}, 30.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar15(s, 0, P(e), F(at), 30.0); }});
+    at = d.Point(16, OldPolarPointBody(164, 1, e, OldConstant(700), {}, -60.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar16(s, 0, P(e), F(at), -60.0); }});
+    at = d.Point(17, OldPolarPointBody(164, 1, e, OldConstant(300), {}, 200.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar17(s, 0, P(e), F(at), 200.0); }});
+    at = d.Point(18, OldPolarPointBody(164, 1, e, OldConstant(700), {a, b}, 30.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolarDir(s, 0, P(e), F(at), P(a), P(b), 30.0); }});
+    at = d.Point(46, OldArcDistancePointBody(1, a, e, 0, OldConstant(900)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointArcDistance(s, 0, P(a), P(e), 0, F(at)); }});
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    // Every record places its point at the base size: the table compares real positions.
+    for (const CMadeFrom& row : rows) {
+        CPoint p;
+        EXPECT_EQ(OldPointAt(r.style.get(), row.record)->GetPosition(1, p), 1) << row.record;
+    }
+    ExpectMadeAsRead(r, rows);
+}
+
+
 COldFile CurveSeed(int version, int mode, int sizes) {
     CDraft d(version, mode);
     d.f.scale = 100;

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 // ---- The shared frame.
 
@@ -57,6 +58,15 @@ int OldCircleOf(const COldCurve* curve, int size, CPoint& centre, int& radius) {
 
 COldPointCircleCircle::COldPointCircleCircle(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 10, {kPoint, kPoint}, 2, {}) {}
+
+COldPointCircleCircle::COldPointCircleCircle(COldStyle* style, WORD color, COldPoint* centre1, COldFormula radius1,
+                                             COldPoint* centre2, COldFormula radius2, int choice)
+    : COldPointCircleCircle(style, color) {
+    Formula(0) = std::move(radius1);
+    Formula(1) = std::move(radius2);
+    m_nChoice = choice;
+    Define({centre1, centre2});
+}
 
 void COldPointCircleCircle::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -110,6 +120,12 @@ void COldPointCircleCircle::CopyValues(const COldPointBuilt& other) {
 
 COldPointLineCurve::COldPointLineCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 11, {kLine, kCurve}, 0, {}) {}
+
+COldPointLineCurve::COldPointLineCurve(COldStyle* style, WORD color, COldLine* line, COldCurve* curve, int crossing)
+    : COldPointLineCurve(style, color) {
+    m_nCrossing = crossing;
+    Define({line, curve});
+}
 
 void COldPointLineCurve::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -187,6 +203,13 @@ void COldPointLineCurve::CopyValues(const COldPointBuilt& other) {
 COldPointCurveCurve::COldPointCurveCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 12, {kCurve, kCurve}, 0, {}) {}
 
+COldPointCurveCurve::COldPointCurveCurve(COldStyle* style, WORD color, COldCurve* first, COldCurve* second,
+                                         int crossing)
+    : COldPointCurveCurve(style, color) {
+    m_nCrossing = crossing;
+    Define({first, second});
+}
+
 void COldPointCurveCurve::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Ref(*this, 1);
@@ -245,6 +268,14 @@ void COldPointCurveCurve::CopyValues(const COldPointBuilt& other) {
 
 COldPointCurveChord::COldPointCurveChord(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 37, {kCurve, kPoint}, 1, {COldLabel::kLength}) {}
+
+COldPointCurveChord::COldPointCurveChord(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, int side,
+                                         COldFormula distance)
+    : COldPointCurveChord(style, color) {
+    m_nSide = side;
+    Formula(0) = std::move(distance);
+    Define({curve, touch});
+}
 
 void COldPointCurveChord::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -319,6 +350,14 @@ void COldPointCurveChord::CopyValues(const COldPointBuilt& other) {
 
 COldPointCircleTangent::COldPointCircleTangent(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 48, {kCurve, kCurve}, 0, {}) {}
+
+COldPointCircleTangent::COldPointCircleTangent(COldStyle* style, WORD color, COldCurve* circle1, COldCurve* circle2,
+                                               int side1, int side2)
+    : COldPointCircleTangent(style, color) {
+    m_nSide1 = side1;
+    m_nSide2 = side2;
+    Define({circle1, circle2});
+}
 
 void COldPointCircleTangent::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);

@@ -30,6 +30,8 @@ protected:
 class COldPointCircleCircle : public COldPointOnCurves {
 public:
     COldPointCircleCircle(COldStyle* style, WORD color);
+    COldPointCircleCircle(COldStyle* style, WORD color, COldPoint* centre1, COldFormula radius1, COldPoint* centre2,
+                          COldFormula radius2, int choice);
     int GetChoice() const { return m_nChoice; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -45,6 +47,7 @@ private:
 class COldPointLineCurve : public COldPointOnCurves {
 public:
     COldPointLineCurve(COldStyle* style, WORD color);
+    COldPointLineCurve(COldStyle* style, WORD color, COldLine* line, COldCurve* curve, int crossing);
     int GetCrossing() const { return m_nCrossing; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -64,6 +67,7 @@ private:
 class COldPointCurveCurve : public COldPointOnCurves {
 public:
     COldPointCurveCurve(COldStyle* style, WORD color);
+    COldPointCurveCurve(COldStyle* style, WORD color, COldCurve* first, COldCurve* second, int crossing);
     int GetCrossing() const { return m_nCrossing; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -84,6 +88,8 @@ private:
 class COldPointCurveChord : public COldPointOnCurves {
 public:
     COldPointCurveChord(COldStyle* style, WORD color);
+    COldPointCurveChord(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, int side,
+                        COldFormula distance);
     int GetSide() const { return m_nSide; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -100,6 +106,7 @@ private:
 class COldPointCircleTangent : public COldPointOnCurves {
 public:
     COldPointCircleTangent(COldStyle* style, WORD color);
+    COldPointCircleTangent(COldStyle* style, WORD color, COldCurve* circle1, COldCurve* circle2, int side1, int side2);
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;

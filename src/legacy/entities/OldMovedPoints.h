@@ -40,6 +40,10 @@ private:
 class COldPointMirrorLine : public COldPointMoved {
 public:
     COldPointMirrorLine(COldStyle* style, WORD color) : COldPointMoved(style, color, 13, 3, 1) {}
+    COldPointMirrorLine(COldStyle* style, WORD color, COldPoint* source, COldPoint* a, COldPoint* b)
+        : COldPointMirrorLine(style, color) {
+        Define({source, a, b});
+    }
     void Record(COldRecordWalk& walk) override;
     int UsesAsMirrorAxis(const COldElement* e) const override { return RefIs(1, e) || RefIs(2, e); }
 
@@ -51,6 +55,10 @@ protected:
 class COldPointMirrorPoint : public COldPointMoved {
 public:
     COldPointMirrorPoint(COldStyle* style, WORD color) : COldPointMoved(style, color, 14, 2, 1) {}
+    COldPointMirrorPoint(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre)
+        : COldPointMirrorPoint(style, color) {
+        Define({source, centre});
+    }
     void Record(COldRecordWalk& walk) override;
 
 protected:
@@ -61,6 +69,11 @@ protected:
 class COldPointRotate : public COldPointMoved {
 public:
     COldPointRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 26, 2, 0) {}
+    COldPointRotate(COldStyle* style, WORD color, double angle, COldPoint* centre, COldPoint* source)
+        : COldPointRotate(style, color) {
+        m_dAngle = angle;
+        Define({source, centre});
+    }
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
     int IsCentre(const COldElement* e) const { return RefIs(1, e); }
@@ -77,6 +90,12 @@ private:
 class COldPointFlipMove : public COldPointMoved {
 public:
     COldPointFlipMove(COldStyle* style, WORD color) : COldPointMoved(style, color, 27, 4, 0) {}
+    COldPointFlipMove(COldStyle* style, WORD color, int mode, COldPoint* source, COldPoint* centre, COldPoint* from,
+                      COldPoint* to)
+        : COldPointFlipMove(style, color) {
+        m_nMode = mode;
+        Define({source, centre, from, to});
+    }
     int GetMode() const { return m_nMode; }
     int IsCentre(const COldElement* e) const { return RefIs(1, e); }
     void Record(COldRecordWalk& walk) override;
@@ -93,6 +112,11 @@ private:
 class COldPointRotateByAngle : public COldPointMoved {
 public:
     COldPointRotateByAngle(COldStyle* style, WORD color) : COldPointMoved(style, color, 33, 4, 0) {}
+    COldPointRotateByAngle(COldStyle* style, WORD color, COldPoint* centre, COldPoint* source, COldPoint* a,
+                           COldPoint* b)
+        : COldPointRotateByAngle(style, color) {
+        Define({source, centre, a, b});
+    }
     COldElement* GetFirstDirectionPoint() const override { return GetReference(2); }
     void Record(COldRecordWalk& walk) override;
 
@@ -103,6 +127,12 @@ protected:
 class COldPointMoveRotate : public COldPointMoved {
 public:
     COldPointMoveRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 34, 5, 0) {}
+    // P carried by the move F -> C, then turned about C so that X lands on the ray C -> D.
+    COldPointMoveRotate(COldStyle* style, WORD color, COldPoint* p, COldPoint* f, COldPoint* x, COldPoint* c,
+                        COldPoint* d)
+        : COldPointMoveRotate(style, color) {
+        Define({p, f, x, c, d});
+    }
     void Record(COldRecordWalk& walk) override;
 
 protected:
@@ -113,6 +143,12 @@ protected:
 class COldPointRotateOnto : public COldPointMoved {
 public:
     COldPointRotateOnto(COldStyle* style, WORD color) : COldPointMoved(style, color, 47, 3, 1) {}
+    COldPointRotateOnto(COldStyle* style, WORD color, COldPoint* centre, COldPoint* source, COldPoint* target,
+                        int sweep)
+        : COldPointRotateOnto(style, color) {
+        m_nSweep = sweep;
+        Define({centre, source, target});
+    }
     int GetSweep() const { return m_nSweep; }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     void Record(COldRecordWalk& walk) override;

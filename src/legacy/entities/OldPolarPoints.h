@@ -12,6 +12,8 @@
 
 #include "legacy/entities/OldBuiltPoint.h"
 
+#include <utility>
+
 class COldPointPolarBase : public COldPointBuilt {
 public:
     double GetAngle() const { return m_dAngle; }
@@ -40,26 +42,47 @@ public:
 
 protected:
     COldPointPolar(COldStyle* style, WORD color, int subKind) : COldPointPolarBase(style, color, subKind, {kPoint}) {}
+    // The definition constructors' step: origin, distance, angle.
+    void DefinePolar(COldPoint* origin, COldFormula distance, double angle);
     CPoint AngleArm(const CPoint& origin) const override;
 };
 
 class COldPointPolar15 : public COldPointPolar {
 public:
     COldPointPolar15(COldStyle* style, WORD color) : COldPointPolar(style, color, 15) {}
+    COldPointPolar15(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
+        : COldPointPolar15(style, color) {
+        DefinePolar(origin, std::move(distance), angle);
+    }
 };
 class COldPointPolar16 : public COldPointPolar {
 public:
     COldPointPolar16(COldStyle* style, WORD color) : COldPointPolar(style, color, 16) {}
+    COldPointPolar16(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
+        : COldPointPolar16(style, color) {
+        DefinePolar(origin, std::move(distance), angle);
+    }
 };
 class COldPointPolar17 : public COldPointPolar {
 public:
     COldPointPolar17(COldStyle* style, WORD color) : COldPointPolar(style, color, 17) {}
+    COldPointPolar17(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
+        : COldPointPolar17(style, color) {
+        DefinePolar(origin, std::move(distance), angle);
+    }
 };
 
 // References: origin, direction points A and B.
 class COldPointPolarDir : public COldPointPolarBase {
 public:
     COldPointPolarDir(COldStyle* style, WORD color) : COldPointPolarBase(style, color, 18, {kPoint, kPoint, kPoint}) {}
+    COldPointPolarDir(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, COldPoint* a,
+                      COldPoint* b, double angle)
+        : COldPointPolarDir(style, color) {
+        Formula(0) = std::move(distance);
+        m_dAngle = angle;
+        Define({origin, a, b});
+    }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
 
@@ -71,6 +94,8 @@ protected:
 class COldPointArcDistance : public COldPointBuilt {
 public:
     COldPointArcDistance(COldStyle* style, WORD color);
+    COldPointArcDistance(COldStyle* style, WORD color, COldPoint* centre, COldPoint* start, int direction,
+                         COldFormula length);
     int GetDirection() const { return m_nDirection; }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;

@@ -56,6 +56,13 @@ int CrossPolyline(double a, double b, double c, const CPointList& polyline, int 
 COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 39, {kPoint, kPoint, kPoint, kCurve}, 0, {}) {}
 
+COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color, int crossing, COldPoint* origin,
+                                               COldPoint* from, COldPoint* to, COldCurve* curve)
+    : COldPointParallelCurve(style, color) {
+    m_nCrossing = crossing;
+    Define({origin, from, to, curve});
+}
+
 void COldPointParallelCurve::Record(COldRecordWalk& walk) {
     walk.Int(m_nCrossing);
     for (int i = 0; i < 4; ++i) walk.Ref(*this, i);
@@ -107,6 +114,11 @@ COldPointAngleCurve::COldPointAngleCurve(COldStyle* style, WORD color, int subKi
     : COldPointOnCurves(style, color, subKind, {kPoint, kCurve}, 0,
                         labelled ? std::initializer_list<int>{COldLabel::kAngle} : std::initializer_list<int>{}),
       m_dAngle(angle) {}
+
+void COldPointAngleCurve::DefineRay(COldPoint* origin, COldCurve* curve, int crossing) {
+    m_nCrossing = crossing;
+    Define({origin, curve});
+}
 
 int COldPointAngleCurve::Load(CArchive& ar) {
     const int sub = GetSubKind();
@@ -165,6 +177,14 @@ void COldPointAngleCurve::CopyValues(const COldPointBuilt& other) {
 COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 43, {kPoint, kPoint, kPoint, kCurve}, 0, {COldLabel::kAngle}) {}
 
+COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color, double angle, COldPoint* origin,
+                                           COldPoint* from, COldPoint* to, COldCurve* curve, int crossing)
+    : COldPointRotDirCurve(style, color) {
+    m_dAngle = angle;
+    m_nCrossing = crossing;
+    Define({origin, from, to, curve});
+}
+
 void COldPointRotDirCurve::Record(COldRecordWalk& walk) {
     walk.Double(m_dAngle);
     for (int i = 0; i < 4; ++i) walk.Ref(*this, i);
@@ -214,6 +234,13 @@ void COldPointRotDirCurve::CopyValues(const COldPointBuilt& other) {
 COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 44, {kCurve, kPoint, kCurve}, 0, {}) {}
 
+COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
+                                             COldCurve* target, int crossing)
+    : COldPointCurvePoint44(style, color) {
+    m_nCrossing = crossing;
+    Define({curve, touch, target});
+}
+
 void COldPointCurvePoint44::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 3; ++i) walk.Ref(*this, i);
     walk.Int(m_nCrossing);
@@ -249,6 +276,12 @@ void COldPointCurvePoint44::CopyValues(const COldPointBuilt& other) {
 
 COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 45, {kCurve, kPoint, kLine}, 0, {}) {}
+
+COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
+                                             COldLine* line)
+    : COldPointCurvePoint45(style, color) {
+    Define({curve, touch, line});
+}
 
 void COldPointCurvePoint45::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 3; ++i) walk.Ref(*this, i);

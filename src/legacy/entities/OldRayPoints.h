@@ -17,6 +17,8 @@
 class COldPointParallelCurve : public COldPointOnCurves {
 public:
     COldPointParallelCurve(COldStyle* style, WORD color);
+    COldPointParallelCurve(COldStyle* style, WORD color, int crossing, COldPoint* origin, COldPoint* from,
+                           COldPoint* to, COldCurve* curve);
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -49,6 +51,8 @@ public:
 
 protected:
     COldPointAngleCurve(COldStyle* style, WORD color, int subKind, double angle, int labelled);
+    // The definition constructors' step: the ray's origin, the curve, which crossing.
+    void DefineRay(COldPoint* origin, COldCurve* curve, int crossing);
     int LabelReference() const override { return GetLabelCount() ? 0 : -1; }
     void CopyValues(const COldPointBuilt& other) override;
 
@@ -63,19 +67,33 @@ private:
 class COldPointAngleCurve40 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve40(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 40, 0.0, 1) {}
+    COldPointAngleCurve40(COldStyle* style, WORD color, double angle, COldPoint* origin, COldCurve* curve, int crossing)
+        : COldPointAngleCurve(style, color, 40, angle, 1) {
+        DefineRay(origin, curve, crossing);
+    }
 };
 class COldPointAngleCurve41 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve41(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 41, 90.0, 0) {}
+    COldPointAngleCurve41(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
+        : COldPointAngleCurve41(style, color) {
+        DefineRay(origin, curve, crossing);
+    }
 };
 class COldPointAngleCurve42 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve42(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 42, 0.0, 0) {}
+    COldPointAngleCurve42(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
+        : COldPointAngleCurve42(style, color) {
+        DefineRay(origin, curve, crossing);
+    }
 };
 
 class COldPointRotDirCurve : public COldPointOnCurves {
 public:
     COldPointRotDirCurve(COldStyle* style, WORD color);
+    COldPointRotDirCurve(COldStyle* style, WORD color, double angle, COldPoint* origin, COldPoint* from, COldPoint* to,
+                         COldCurve* curve, int crossing);
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a; }
     int ComputePosition(int size, int& x, int& y) const override;
@@ -97,6 +115,8 @@ private:
 class COldPointCurvePoint44 : public COldPointOnCurves {
 public:
     COldPointCurvePoint44(COldStyle* style, WORD color);
+    COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldCurve* target,
+                          int crossing);
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -114,6 +134,7 @@ private:
 class COldPointCurvePoint45 : public COldPointOnCurves {
 public:
     COldPointCurvePoint45(COldStyle* style, WORD color);
+    COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldLine* line);
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
