@@ -580,16 +580,16 @@ TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
     at = d.Point(48, OldColouredIntsPointBody(1, 5, {ring1, ring2, 1, 0}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointCircleTangent(s, 0, C(ring1), C(ring2), 1, 0); }});
     at = d.Point(39, OldColouredIntsPointBody(1, 5, {1, e, a, c, curve}));
-    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelCurve(s, 0, 1, P(e), P(a), P(c), C(curve)); }});
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelCurve(s, 0, P(e), P(a), P(c), C(curve), 1); }});
     at = d.Point(40, OldAngleCurvePointBody(164, 1, 40, 30.0, {e, curve, 1}));
-    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve40(s, 0, 30.0, P(e), C(curve), 1); }});
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve40(s, 0, P(e), 30.0, C(curve), 1); }});
     at = d.Point(41, OldAngleCurvePointBody(164, 1, 41, 0.0, {e, curve, 1}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve41(s, 0, P(e), C(curve), 1); }});
     at = d.Point(42, OldAngleCurvePointBody(164, 1, 42, 0.0, {e, curve, 1}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve42(s, 0, P(e), C(curve), 1); }});
     at = d.Point(43, OldAngleCurvePointBody(164, 1, 43, 20.0, {e, a, b, curve, 1}));
     rows.push_back(
-        {at, [&](COldStyle* s) { return new COldPointRotDirCurve(s, 0, 20.0, P(e), P(a), P(b), C(curve), 1); }});
+        {at, [&](COldStyle* s) { return new COldPointRotDirCurve(s, 0, P(e), P(a), P(b), 20.0, C(curve), 1); }});
     at = d.Point(44, OldColouredIntsPointBody(1, 5, {zig, z1, curve, 1}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointCurvePoint44(s, 0, C(zig), P(z1), C(curve), 1); }});
     at = d.Point(45, OldColouredIntsPointBody(1, 5, {zig, z1, line}));
@@ -599,11 +599,11 @@ TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
     at = d.Point(14, OldRefsPointBody(164, 1, {e, a}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointMirrorPoint(s, 0, P(e), P(a)); }});
     at = d.Point(26, OldRotatePointBody(164, 1, 30.0, a, e));
-    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotate(s, 0, 30.0, P(a), P(e)); }});
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotate(s, 0, P(e), P(a), 30.0); }});
     at = d.Point(27, OldFlipMovePointBody(164, 1, 3, {e, a, b, c}));
-    rows.push_back({at, [&](COldStyle* s) { return new COldPointFlipMove(s, 0, 3, P(e), P(a), P(b), P(c)); }});
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointFlipMove(s, 0, P(e), P(a), P(b), P(c), 3); }});
     at = d.Point(33, OldRefsPointBody(164, 1, {a, e, b, c}));
-    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateByAngle(s, 0, P(a), P(e), P(b), P(c)); }});
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateByAngle(s, 0, P(e), P(a), P(b), P(c)); }});
     at = d.Point(34, OldRefsPointBody(164, 1, {e, a, b, c, z1}));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointMoveRotate(s, 0, P(e), P(a), P(b), P(c), P(z1)); }});
     at = d.Point(47, OldColouredIntsPointBody(1, 5, {a, e, b, 0}));

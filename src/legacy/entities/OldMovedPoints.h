@@ -69,7 +69,7 @@ protected:
 class COldPointRotate : public COldPointMoved {
 public:
     COldPointRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 26, 2, 0) {}
-    COldPointRotate(COldStyle* style, WORD color, double angle, COldPoint* centre, COldPoint* source)
+    COldPointRotate(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, double angle)
         : COldPointRotate(style, color) {
         m_dAngle = angle;
         Define({source, centre});
@@ -90,8 +90,8 @@ private:
 class COldPointFlipMove : public COldPointMoved {
 public:
     COldPointFlipMove(COldStyle* style, WORD color) : COldPointMoved(style, color, 27, 4, 0) {}
-    COldPointFlipMove(COldStyle* style, WORD color, int mode, COldPoint* source, COldPoint* centre, COldPoint* from,
-                      COldPoint* to)
+    COldPointFlipMove(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* from,
+                      COldPoint* to, int mode)
         : COldPointFlipMove(style, color) {
         m_nMode = mode;
         Define({source, centre, from, to});
@@ -112,7 +112,7 @@ private:
 class COldPointRotateByAngle : public COldPointMoved {
 public:
     COldPointRotateByAngle(COldStyle* style, WORD color) : COldPointMoved(style, color, 33, 4, 0) {}
-    COldPointRotateByAngle(COldStyle* style, WORD color, COldPoint* centre, COldPoint* source, COldPoint* a,
+    COldPointRotateByAngle(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* a,
                            COldPoint* b)
         : COldPointRotateByAngle(style, color) {
         Define({source, centre, a, b});

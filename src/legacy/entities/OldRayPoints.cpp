@@ -56,8 +56,8 @@ int CrossPolyline(double a, double b, double c, const CPointList& polyline, int 
 COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 39, {kPoint, kPoint, kPoint, kCurve}, 0, {}) {}
 
-COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color, int crossing, COldPoint* origin,
-                                               COldPoint* from, COldPoint* to, COldCurve* curve)
+COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from,
+                                               COldPoint* to, COldCurve* curve, int crossing)
     : COldPointParallelCurve(style, color) {
     m_nCrossing = crossing;
     Define({origin, from, to, curve});
@@ -177,12 +177,12 @@ void COldPointAngleCurve::CopyValues(const COldPointBuilt& other) {
 COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 43, {kPoint, kPoint, kPoint, kCurve}, 0, {COldLabel::kAngle}) {}
 
-COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color, double angle, COldPoint* origin,
-                                           COldPoint* from, COldPoint* to, COldCurve* curve, int crossing)
+COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot,
+                                           COldPoint* direction, double angle, COldCurve* curve, int crossing)
     : COldPointRotDirCurve(style, color) {
     m_dAngle = angle;
     m_nCrossing = crossing;
-    Define({origin, from, to, curve});
+    Define({origin, pivot, direction, curve});
 }
 
 void COldPointRotDirCurve::Record(COldRecordWalk& walk) {

@@ -17,8 +17,8 @@
 class COldPointParallelCurve : public COldPointOnCurves {
 public:
     COldPointParallelCurve(COldStyle* style, WORD color);
-    COldPointParallelCurve(COldStyle* style, WORD color, int crossing, COldPoint* origin, COldPoint* from,
-                           COldPoint* to, COldCurve* curve);
+    COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from, COldPoint* to,
+                           COldCurve* curve, int crossing);
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -67,7 +67,7 @@ private:
 class COldPointAngleCurve40 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve40(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 40, 0.0, 1) {}
-    COldPointAngleCurve40(COldStyle* style, WORD color, double angle, COldPoint* origin, COldCurve* curve, int crossing)
+    COldPointAngleCurve40(COldStyle* style, WORD color, COldPoint* origin, double angle, COldCurve* curve, int crossing)
         : COldPointAngleCurve(style, color, 40, angle, 1) {
         DefineRay(origin, curve, crossing);
     }
@@ -92,8 +92,8 @@ public:
 class COldPointRotDirCurve : public COldPointOnCurves {
 public:
     COldPointRotDirCurve(COldStyle* style, WORD color);
-    COldPointRotDirCurve(COldStyle* style, WORD color, double angle, COldPoint* origin, COldPoint* from, COldPoint* to,
-                         COldCurve* curve, int crossing);
+    COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot, COldPoint* direction,
+                         double angle, COldCurve* curve, int crossing);
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a; }
     int ComputePosition(int size, int& x, int& y) const override;
