@@ -10,6 +10,7 @@
 
 #include "geometry/Distances.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 #include "platform/TextMetrics.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +456,93 @@ TEST(OldCurvePointsTest, PolarLabelsAndRecordsByVersion) {
             EXPECT_EQ(p->GetLabel(1).IsShown(), i == p15 ? 1 : 0);
         }
     }
+}
+
+// The labels of the crossing, ray, polar and arc kinds through the point's
+// label operations: every shown label is drawn; an angle label is hit at its
+// text (and says which) and stays where it is when moved alone. (A length label's text is
+// empty under the old display values: only its line is drawn.)
+TEST(OldCurvePointsTest, LabelsAreHitMovedAndDrawn) {
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    CDraft d(164, 1);
+    COldLabelRecord length;
+    length.shown = 1;
+    COldLabelRecord angle = length;
+    angle.kind = 2;
+    const int o = d.Free(1000, 1000), a = d.Free(0, 0), b = d.Free(4000, 0), c = d.Free(4000, 4000);
+    const int curve = d.Polyline({a, b, c});
+    const int p15 = d.Point(15, OldPolarPointBody(164, 1, o, OldConstant(2000), {}, 30.0, length, angle));
+    const int p37 = d.Point(37, OldCurveChordPointBody(164, 1, curve, a, 1, OldConstant(1500), length));
+    const int p40 = d.Point(40, OldAngleCurvePointBody(164, 1, 40, 45.0, {o, curve, 1}, angle));
+    const int p43 = d.Point(43, OldAngleCurvePointBody(164, 1, 43, 30.0, {o, a, b, curve, 1}, angle));
+    const int p46 = d.Point(46, OldArcDistancePointBody(1, o, b, 1, OldConstant(2500), length));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    s.GetBounds(s.GetBaseSizeIndex());
+    const CViewTransform view(10.0, CPoint(0, 0));
+    for (int i : {p15, p37, p40, p43, p46}) {
+        CRecordingDC dc;
+        OldPointAt(&s, i)->DrawLabels(&dc, view);
+        EXPECT_NE(dc.DumpDrawing(), "") << i;
+    }
+    struct Row {
+        int point, label;
+        const char* text;
+    } rows[] = {{p15, 1, "-30"}, {p40, 0, "-45"}, {p43, 0, "-30"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "point " << row.point << " label " << row.label);
+        auto* p = static_cast<COldPointBuilt*>(OldPointAt(&s, row.point));
+        const CRect before = p->GetLabel(row.label).GetTextRect();
+        int which = -1;
+        EXPECT_EQ(p->HitLabel(before.CenterPoint().x, before.CenterPoint().y, &which), 1);
+        EXPECT_EQ(which, row.label);
+        CRecordingDC dc;
+        p->DrawLabels(&dc, view);
+        EXPECT_NE(dc.DumpDrawing().find(row.text), std::string::npos) << dc.DumpDrawing();
+        // Labels follow their point's geometry: moving them alone leaves them.
+        p->MoveLabels(3000, 2000);
+        s.GetBounds(s.GetBaseSizeIndex());
+        EXPECT_EQ(p->GetLabel(row.label).GetTextRect(), before);
+        EXPECT_EQ(p->HitLabel(before.CenterPoint().x, before.CenterPoint().y, &which), 1);
+    }
+    SetScreenTextMetrics(nullptr);
+}
+
+// The polar kinds' distance and angle set together; a mirror point given a
+// new source is worked out again and so is a point built on it.
+TEST(OldCurvePointsTest, PolarDefinitionAndMirrorSourceSetters) {
+    CDraft d(164, 1);
+    const int o = d.Free(1000, 1000), a = d.Free(0, 0), b = d.Free(4000, 0), e = d.Free(500, 700);
+    const int p15 = d.Point(15, OldPolarPointBody(164, 1, o, OldConstant(2000), {}, 30.0));
+    const int p16 = d.Point(16, OldPolarPointBody(164, 1, o, OldConstant(500), {}, 90.0));
+    const int mirror = d.Point(13, OldRefsPointBody(164, 1, {e, a, b}));
+    const int through = d.Point(14, OldRefsPointBody(164, 1, {mirror, o}));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    auto* polar = static_cast<COldPointPolar*>(OldPointAt(&s, p15));
+    COldFormula distance;
+    double angle = 0.0;
+    static_cast<COldPointPolar*>(OldPointAt(&s, p16))->GetFormulaAndAngle(distance, angle);
+    EXPECT_EQ(angle, 90.0);
+    polar->SetFormulaAndAngle(distance, angle);
+    CPoint p;
+    EXPECT_EQ(polar->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, 1500));
+
+    auto* m = static_cast<COldPointMirrorLine*>(OldPointAt(&s, mirror));
+    EXPECT_EQ(m->GetSourcePoint(), OldPointAt(&s, e));
+    EXPECT_EQ(m->UsesLinePoint(OldPointAt(&s, a)), 1);
+    EXPECT_EQ(m->UsesLinePoint(OldPointAt(&s, e)), 0);
+    EXPECT_EQ(OldPointAt(&s, through)->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1500, 2700));
+    m->ReplaceSourcePoint(OldPointAt(&s, o));
+    EXPECT_EQ(m->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, -1000));
+    EXPECT_EQ(OldPointAt(&s, through)->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, 3000));
 }
 
 // ---- Texts.

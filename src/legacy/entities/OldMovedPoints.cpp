@@ -64,6 +64,11 @@ void COldPointMirrorLine::Record(COldRecordWalk& walk) {
 
 CPoint COldPointMirrorLine::Place(const CPoint* at) const { return ReflectAboutLine(at[0], at[1], at[2]); }
 
+void COldPointMirrorLine::ReplaceSourcePoint(COldPoint* source) {
+    SetReference(0, source);
+    if (GetStyle()) GetStyle()->PropagateChange(this, 1);
+}
+
 void COldPointMirrorPoint::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Ref(*this, 1);

@@ -18,6 +18,7 @@
 class COldPointMoved : public COldPointBuilt {
 public:
     COldElement* GetBasePoint() const override { return GetReference(SourceIndex()); }
+    COldPoint* GetSourcePoint() const { return Ref(SourceIndex()); }
     int HasOwnPosition() const override { return HasOwnPositionOf(Ref(SourceIndex())); }
     int ComputePosition(int size, int& x, int& y) const override;
 
@@ -45,7 +46,10 @@ public:
         Define({source, a, b});
     }
     void Record(COldRecordWalk& walk) override;
-    int UsesAsMirrorAxis(const COldElement* e) const override { return RefIs(1, e) || RefIs(2, e); }
+    int UsesAsMirrorAxis(const COldElement* e) const override { return UsesLinePoint(e); }
+    int UsesLinePoint(const COldElement* e) const { return RefIs(1, e) || RefIs(2, e); }
+    // A new source: the point is worked out again and its dependants follow.
+    void ReplaceSourcePoint(COldPoint* source);
 
 protected:
     CPoint Place(const CPoint* at) const override;

@@ -18,6 +18,17 @@ class COldPointPolarBase : public COldPointBuilt {
 public:
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
+    void GetFormulaAndAngle(COldFormula& distance, double& angle) const {
+        distance = GetFormula(0);
+        angle = m_dAngle;
+    }
+    void SetFormulaAndAngle(const COldFormula& distance, double angle) {
+        m_dAngle = angle;
+        SetFormula(0, distance);
+    }
+    // The labels become copies of the given ones, still this point's.
+    void SetDistanceLabel(const COldLabel& label) { GetLabel(0).Assign(label); }
+    void SetAngleLabel(const COldLabel& label) { GetLabel(1).Assign(label); }
     void GetLabelLengthText(const COldLabel* label, std::string& text, CPoint& from, CPoint& to) const override;
     int GetLabelAngleText(const COldLabel* label, std::string& text, CPoint& centre, CPoint& arm1,
                           CPoint& arm2) const override;
@@ -97,6 +108,7 @@ public:
     COldPointArcDistance(COldStyle* style, WORD color, COldPoint* centre, COldPoint* start, int direction,
                          COldFormula length);
     int GetDirection() const { return m_nDirection; }
+    void SetDistanceLabel(const COldLabel& label) { GetLabel(0).Assign(label); }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
