@@ -156,7 +156,8 @@ std::vector<BYTE> OldFile() {
         else if (s.sub == 18)
             body = OldPolarPointBody(164, 1, s.values[0], OldConstant(s.formula), {s.values[1], s.values[2]}, s.angle);
         else if (s.sub == 27) body = OldFlipMovePointBody(164, 1, s.values[0], {s.values.begin() + 1, s.values.end()});
-        else if (s.sub == 39 || s.sub == 44 || s.sub == 45 || s.sub == 47 || s.sub == 48) body = OldColouredIntsPointBody(1, 5, s.values);
+        else if (s.sub == 39 || s.sub == 44 || s.sub == 45 || s.sub == 47 || s.sub == 48)
+            body = OldColouredIntsPointBody(1, 5, s.values);
         else if (s.sub >= 40 && s.sub <= 43) body = OldAngleCurvePointBody(164, 1, s.sub, s.angle, s.values);
         else if (s.sub == 11 || s.sub == 12) body = OldCrossingNumberPointBody(164, 1, s.values[0], s.values[1], s.values[2]);
         else body = OldRefsPointBody(164, 1, s.values);

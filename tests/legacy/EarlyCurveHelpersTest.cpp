@@ -82,8 +82,8 @@ TEST_F(EarlyCurveHelpersTest, SmoothCurveCopyTakesThePerSizeEntriesBothHold) {
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(source));
         auto* d = static_cast<COldEarlyCurve26*>(copy.get());
         for (int k = 0; k < 3; ++k) {
-            const std::vector<int> expected = held == 1 ? std::vector<int>{10 * k + 1, 0, 0}
-                                                        : std::vector<int>{10 * k + 1, 10 * k + 2, 10 * k + 3};
+            const std::vector<int> expected =
+                held == 1 ? std::vector<int>{10 * k + 1, 0, 0} : std::vector<int>{10 * k + 1, 10 * k + 2, 10 * k + 3};
             EXPECT_EQ(d->arrays[k], expected) << k;
         }
     }
@@ -162,10 +162,7 @@ TEST_F(EarlyCurveHelpersTest, MarkValuesOfAPointAndBetweenMarks) {
         std::vector<int> xs;  // the points' x; marks after the first and the last
         bool marks;
         int value;
-    } between[] = {{{0, 50, 100}, true, 15},
-                   {{0, 30, 100}, true, 13},
-                   {{0, 0, 0}, true, 10},
-                   {{0, 50, 100}, false, 0}};
+    } between[] = {{{0, 50, 100}, true, 15}, {{0, 30, 100}, true, 13}, {{0, 0, 0}, true, 10}, {{0, 50, 100}, false, 0}};
     for (const Between& c : between) {
         SCOPED_TRACE(c.xs[1]);
         COldEarlyCurve curve(0);
@@ -216,7 +213,9 @@ TEST_F(EarlyCurveHelpersTest, RaySplitsTheOutlineAtItsFirstCrossingAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.b.first << "," << c.b.second);
         COldEarlyCurve0 outline;
-        AddRuns(outline, {{0, {{0, 0}, {0, -10}}}, {0, {{1000, 0}, {1010, -10}}}, {0, {{1000, 1000}, {1010, 1010}}},
+        AddRuns(outline, {{0, {{0, 0}, {0, -10}}},
+                          {0, {{1000, 0}, {1010, -10}}},
+                          {0, {{1000, 1000}, {1010, 1010}}},
                           {0, {{0, 1000}, {0, 1010}}}});
         outline.BuildCache();
         COldCurveNode a, b;
@@ -278,8 +277,8 @@ TEST_F(EarlyCurveHelpersTest, DartsSnapOntoTheOutlineOrGo) {
         AddRuns(*d, {{0, {leg1, leg1}}, {0, {{500, 300}}}, {0, {leg2, leg2}}});
         return d;
     };
-    COldEarlyCurve6* near = dart({400, 0}, {650, 10});    // 0.5 mm from (600, 0)
-    dart({0, 0}, {1000, 300});                            // 3 mm from (1000, 0)
+    COldEarlyCurve6* near = dart({400, 0}, {650, 10});  // 0.5 mm from (600, 0)
+    dart({0, 0}, {1000, 300});                          // 3 mm from (1000, 0)
     COldEarlyCurve6* exact = dart({1000, 1000}, {0, 1000});
     SnapEarlyDartsToOutline(piece);
     ASSERT_EQ(piece.GetCurveCount(), 3);

@@ -636,6 +636,64 @@ TEST(OldCurvePointsTest, TextStringsAndFaceNames) {
 // with shown labels, at the records' version branches, in 1 to 12 sizes, and
 // a few damaged references. VL_WRITE_OLD_SEEDS=1 writes them.
 
+// A point of the read one's class given the read one's definition as a whole
+// (GetDefinition, then SetDefinition on a reader-made point); null for the
+// kinds this does not cover.
+COldPoint* CopyByDefinition(COldStyle* s, const COldPoint* read) {
+    switch (read->GetSubKind()) {
+    case 10: {
+        COldPoint *c1 = nullptr, *c2 = nullptr;
+        COldFormula r1, r2;
+        int choice = -1;
+        static_cast<const COldPointCircleCircle*>(read)->GetDefinition(c1, r1, c2, r2, choice);
+        auto* p = new COldPointCircleCircle(s, 0);
+        p->SetDefinition(c1, r1, c2, r2, choice);
+        return p;
+    }
+    case 40:
+    case 41: {
+        COldPoint* origin = nullptr;
+        COldCurve* curve = nullptr;
+        double angle = 0.0;
+        int crossing = 0;
+        static_cast<const COldPointAngleCurve*>(read)->GetDefinition(origin, angle, curve, crossing);
+        COldPointAngleCurve* p = read->GetSubKind() == 40
+                                     ? static_cast<COldPointAngleCurve*>(new COldPointAngleCurve40(s, 0))
+                                     : new COldPointAngleCurve41(s, 0);
+        // 41's angle is fixed: what is given does not change it.
+        p->SetDefinition(origin, read->GetSubKind() == 41 ? 12.0 : angle, curve, crossing);
+        return p;
+    }
+    case 27: {
+        COldPoint *source = nullptr, *centre = nullptr, *from = nullptr, *to = nullptr;
+        int mode = -1;
+        static_cast<const COldPointFlipMove*>(read)->GetDefinition(source, centre, from, to, mode);
+        auto* p = new COldPointFlipMove(s, 0);
+        p->SetDefinition(source, centre, from, to, mode);
+        return p;
+    }
+    case 18: {
+        COldPoint *origin = nullptr, *a = nullptr, *b = nullptr;
+        COldFormula distance;
+        double angle = 0.0;
+        static_cast<const COldPointPolarDir*>(read)->GetDefinition(origin, distance, a, b, angle);
+        auto* p = new COldPointPolarDir(s, 0);
+        p->SetDefinition(origin, distance, a, b, angle);
+        return p;
+    }
+    case 46: {
+        COldPoint *centre = nullptr, *start = nullptr;
+        int direction = -1;
+        COldFormula length;
+        static_cast<const COldPointArcDistance*>(read)->GetDefinition(centre, start, direction, length);
+        auto* p = new COldPointArcDistance(s, 0);
+        p->SetDefinition(centre, start, direction, length);
+        return p;
+    }
+    default: return nullptr;
+    }
+}
+
 // Made from their definitions, the crossing, ray, moved and polar kinds stand
 // where the same records do in every size, with the same results.
 TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
@@ -656,9 +714,8 @@ TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
     };
     std::vector<CMadeFrom> rows;
     int at = d.Point(10, OldCircleCirclePointBody(164, 1, a, OldConstant(2000), c, OldConstant(1800), 1));
-    rows.push_back({at, [&, at](COldStyle* s) {
-                        return new COldPointCircleCircle(s, 0, P(a), F(at, 0), P(c), F(at, 1), 1);
-                    }});
+    rows.push_back(
+        {at, [&, at](COldStyle* s) { return new COldPointCircleCircle(s, 0, P(a), F(at, 0), P(c), F(at, 1), 1); }});
     at = d.Point(11, OldCrossingNumberPointBody(164, 1, line, zig, 1));
     rows.push_back({at, [&](COldStyle* s) { return new COldPointLineCurve(s, 0, L(line), C(zig), 1); }});
     at = d.Point(12, OldCrossingNumberPointBody(164, 1, curve, zig, 1));
@@ -714,8 +771,16 @@ TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
         EXPECT_EQ(OldPointAt(r.style.get(), row.record)->GetPosition(1, p), 1) << row.record;
     }
     ExpectMadeAsRead(r, rows);
+    // The definition as a whole, taken from the read point and given to a new one.
+    std::vector<CMadeFrom> copies;
+    for (const CMadeFrom& row : rows) {
+        const COldPoint* read = OldPointAt(r.style.get(), row.record);
+        if (std::unique_ptr<COldPoint> probe(CopyByDefinition(r.style.get(), read)); probe)
+            copies.push_back({row.record, [read](COldStyle* s) { return CopyByDefinition(s, read); }});
+    }
+    EXPECT_EQ(copies.size(), 6u);
+    ExpectMadeAsRead(r, copies);
 }
-
 
 COldFile CurveSeed(int version, int mode, int sizes) {
     CDraft d(version, mode);

@@ -13,8 +13,7 @@ class COldEarlyPiece;
 // the value interpolated by chord length between the mark before (its A)
 // and the mark after (its B), a missing mark counting 0; over a length of 0
 // the start value. A null node: type 6, 0, 0.
-void GetEarlyNodeMarkValues(const COldEarlyCurve& curve, COldCurveNode* node, int* type, int* high,
-                            int* low);
+void GetEarlyNodeMarkValues(const COldEarlyCurve& curve, COldCurveNode* node, int* type, int* high, int* low);
 // 1 when the way from a to b along the curve's main nodes (neither size
 // copies nor marks) is no longer than the way from b to a, else 0. A node the
 // walk never reaches makes that way endless; a == b gives 1.

@@ -43,7 +43,12 @@ public:
     COldPointMirrorLine(COldStyle* style, WORD color) : COldPointMoved(style, color, 13, 3, 1) {}
     COldPointMirrorLine(COldStyle* style, WORD color, COldPoint* source, COldPoint* a, COldPoint* b)
         : COldPointMirrorLine(style, color) {
-        Define({source, a, b});
+        SetDefinition(source, a, b);
+    }
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* source, COldPoint* a, COldPoint* b) { Define({source, a, b}); }
+    void GetDefinition(COldPoint*& source, COldPoint*& a, COldPoint*& b) const {
+        source = Ref(0), a = Ref(1), b = Ref(2);
     }
     void Record(COldRecordWalk& walk) override;
     int UsesAsMirrorAxis(const COldElement* e) const override { return UsesLinePoint(e); }
@@ -61,8 +66,10 @@ public:
     COldPointMirrorPoint(COldStyle* style, WORD color) : COldPointMoved(style, color, 14, 2, 1) {}
     COldPointMirrorPoint(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre)
         : COldPointMirrorPoint(style, color) {
-        Define({source, centre});
+        SetDefinition(source, centre);
     }
+    void SetDefinition(COldPoint* source, COldPoint* centre) { Define({source, centre}); }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre) const { source = Ref(0), centre = Ref(1); }
     void Record(COldRecordWalk& walk) override;
 
 protected:
@@ -75,8 +82,14 @@ public:
     COldPointRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 26, 2, 0) {}
     COldPointRotate(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, double angle)
         : COldPointRotate(style, color) {
+        SetDefinition(source, centre, angle);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, double angle) {
         m_dAngle = angle;
         Define({source, centre});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, double& angle) const {
+        source = Ref(0), centre = Ref(1), angle = m_dAngle;
     }
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
@@ -97,8 +110,14 @@ public:
     COldPointFlipMove(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* from,
                       COldPoint* to, int mode)
         : COldPointFlipMove(style, color) {
+        SetDefinition(source, centre, from, to, mode);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, COldPoint* from, COldPoint* to, int mode) {
         m_nMode = mode;
         Define({source, centre, from, to});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, COldPoint*& from, COldPoint*& to, int& mode) const {
+        source = Ref(0), centre = Ref(1), from = Ref(2), to = Ref(3), mode = m_nMode;
     }
     int GetMode() const { return m_nMode; }
     int IsCentre(const COldElement* e) const { return RefIs(1, e); }
@@ -119,7 +138,13 @@ public:
     COldPointRotateByAngle(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* a,
                            COldPoint* b)
         : COldPointRotateByAngle(style, color) {
+        SetDefinition(source, centre, a, b);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, COldPoint* a, COldPoint* b) {
         Define({source, centre, a, b});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, COldPoint*& a, COldPoint*& b) const {
+        source = Ref(0), centre = Ref(1), a = Ref(2), b = Ref(3);
     }
     COldElement* GetFirstDirectionPoint() const override { return GetReference(2); }
     void Record(COldRecordWalk& walk) override;
@@ -135,7 +160,13 @@ public:
     COldPointMoveRotate(COldStyle* style, WORD color, COldPoint* p, COldPoint* f, COldPoint* x, COldPoint* c,
                         COldPoint* d)
         : COldPointMoveRotate(style, color) {
+        SetDefinition(p, f, x, c, d);
+    }
+    void SetDefinition(COldPoint* p, COldPoint* f, COldPoint* x, COldPoint* c, COldPoint* d) {
         Define({p, f, x, c, d});
+    }
+    void GetDefinition(COldPoint*& p, COldPoint*& f, COldPoint*& x, COldPoint*& c, COldPoint*& d) const {
+        p = Ref(0), f = Ref(1), x = Ref(2), c = Ref(3), d = Ref(4);
     }
     void Record(COldRecordWalk& walk) override;
 
@@ -150,8 +181,14 @@ public:
     COldPointRotateOnto(COldStyle* style, WORD color, COldPoint* centre, COldPoint* source, COldPoint* target,
                         int sweep)
         : COldPointRotateOnto(style, color) {
+        SetDefinition(centre, source, target, sweep);
+    }
+    void SetDefinition(COldPoint* centre, COldPoint* source, COldPoint* target, int sweep) {
         m_nSweep = sweep;
         Define({centre, source, target});
+    }
+    void GetDefinition(COldPoint*& centre, COldPoint*& source, COldPoint*& target, int& sweep) const {
+        centre = Ref(0), source = Ref(1), target = Ref(2), sweep = m_nSweep;
     }
     int GetSweep() const { return m_nSweep; }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }

@@ -53,7 +53,7 @@ void COldPointPolarBase::CopyValues(const COldPointBuilt& other) {
 
 // ---- In a stored direction.
 
-void COldPointPolar::DefinePolar(COldPoint* origin, COldFormula distance, double angle) {
+void COldPointPolar::SetDefinition(COldPoint* origin, COldFormula distance, double angle) {
     Formula(0) = std::move(distance);
     m_dAngle = angle;
     Define({origin});
@@ -142,6 +142,10 @@ COldPointArcDistance::COldPointArcDistance(COldStyle* style, WORD color)
 COldPointArcDistance::COldPointArcDistance(COldStyle* style, WORD color, COldPoint* centre, COldPoint* start,
                                            int direction, COldFormula length)
     : COldPointArcDistance(style, color) {
+    SetDefinition(centre, start, direction, std::move(length));
+}
+
+void COldPointArcDistance::SetDefinition(COldPoint* centre, COldPoint* start, int direction, COldFormula length) {
     m_nDirection = direction;
     Formula(0) = std::move(length);
     Define({centre, start});

@@ -47,14 +47,17 @@ protected:
 
 class COldPointPolar : public COldPointPolarBase {
 public:
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* origin, COldFormula distance, double angle);
+    void GetDefinition(COldPoint*& origin, COldFormula& distance, double& angle) const {
+        origin = Ref(0), distance = GetFormula(0), angle = m_dAngle;
+    }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     void UpdateLabels(int show) override;
 
 protected:
     COldPointPolar(COldStyle* style, WORD color, int subKind) : COldPointPolarBase(style, color, subKind, {kPoint}) {}
-    // The definition constructors' step: origin, distance, angle.
-    void DefinePolar(COldPoint* origin, COldFormula distance, double angle);
     CPoint AngleArm(const CPoint& origin) const override;
 };
 
@@ -63,7 +66,7 @@ public:
     COldPointPolar15(COldStyle* style, WORD color) : COldPointPolar(style, color, 15) {}
     COldPointPolar15(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
         : COldPointPolar15(style, color) {
-        DefinePolar(origin, std::move(distance), angle);
+        SetDefinition(origin, std::move(distance), angle);
     }
 };
 class COldPointPolar16 : public COldPointPolar {
@@ -71,7 +74,7 @@ public:
     COldPointPolar16(COldStyle* style, WORD color) : COldPointPolar(style, color, 16) {}
     COldPointPolar16(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
         : COldPointPolar16(style, color) {
-        DefinePolar(origin, std::move(distance), angle);
+        SetDefinition(origin, std::move(distance), angle);
     }
 };
 class COldPointPolar17 : public COldPointPolar {
@@ -79,7 +82,7 @@ public:
     COldPointPolar17(COldStyle* style, WORD color) : COldPointPolar(style, color, 17) {}
     COldPointPolar17(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, double angle)
         : COldPointPolar17(style, color) {
-        DefinePolar(origin, std::move(distance), angle);
+        SetDefinition(origin, std::move(distance), angle);
     }
 };
 
@@ -87,12 +90,18 @@ public:
 class COldPointPolarDir : public COldPointPolarBase {
 public:
     COldPointPolarDir(COldStyle* style, WORD color) : COldPointPolarBase(style, color, 18, {kPoint, kPoint, kPoint}) {}
-    COldPointPolarDir(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, COldPoint* a,
-                      COldPoint* b, double angle)
+    COldPointPolarDir(COldStyle* style, WORD color, COldPoint* origin, COldFormula distance, COldPoint* a, COldPoint* b,
+                      double angle)
         : COldPointPolarDir(style, color) {
+        SetDefinition(origin, std::move(distance), a, b, angle);
+    }
+    void SetDefinition(COldPoint* origin, COldFormula distance, COldPoint* a, COldPoint* b, double angle) {
         Formula(0) = std::move(distance);
         m_dAngle = angle;
         Define({origin, a, b});
+    }
+    void GetDefinition(COldPoint*& origin, COldFormula& distance, COldPoint*& a, COldPoint*& b, double& angle) const {
+        origin = Ref(0), distance = GetFormula(0), a = Ref(1), b = Ref(2), angle = m_dAngle;
     }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -107,6 +116,10 @@ public:
     COldPointArcDistance(COldStyle* style, WORD color);
     COldPointArcDistance(COldStyle* style, WORD color, COldPoint* centre, COldPoint* start, int direction,
                          COldFormula length);
+    void SetDefinition(COldPoint* centre, COldPoint* start, int direction, COldFormula length);
+    void GetDefinition(COldPoint*& centre, COldPoint*& start, int& direction, COldFormula& length) const {
+        centre = Ref(0), start = Ref(1), direction = m_nDirection, length = GetFormula(0);
+    }
     int GetDirection() const { return m_nDirection; }
     void SetDistanceLabel(const COldLabel& label) { GetLabel(0).Assign(label); }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }

@@ -59,8 +59,22 @@ COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color)
 COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from,
                                                COldPoint* to, COldCurve* curve, int crossing)
     : COldPointParallelCurve(style, color) {
+    SetDefinition(origin, from, to, curve, crossing);
+}
+
+void COldPointParallelCurve::SetDefinition(COldPoint* origin, COldPoint* from, COldPoint* to, COldCurve* curve,
+                                           int crossing) {
     m_nCrossing = crossing;
     Define({origin, from, to, curve});
+}
+
+void COldPointParallelCurve::GetDefinition(COldPoint*& origin, COldPoint*& from, COldPoint*& to, COldCurve*& curve,
+                                           int& crossing) const {
+    origin = Ref(0);
+    from = Ref(1);
+    to = Ref(2);
+    curve = Ref<COldCurve>(3);
+    crossing = m_nCrossing;
 }
 
 void COldPointParallelCurve::Record(COldRecordWalk& walk) {
@@ -115,9 +129,17 @@ COldPointAngleCurve::COldPointAngleCurve(COldStyle* style, WORD color, int subKi
                         labelled ? std::initializer_list<int>{COldLabel::kAngle} : std::initializer_list<int>{}),
       m_dAngle(angle) {}
 
-void COldPointAngleCurve::DefineRay(COldPoint* origin, COldCurve* curve, int crossing) {
+void COldPointAngleCurve::SetDefinition(COldPoint* origin, double angle, COldCurve* curve, int crossing) {
+    if (GetSubKind() == 40) m_dAngle = angle;
     m_nCrossing = crossing;
     Define({origin, curve});
+}
+
+void COldPointAngleCurve::GetDefinition(COldPoint*& origin, double& angle, COldCurve*& curve, int& crossing) const {
+    origin = Ref(0);
+    angle = m_dAngle;
+    curve = Ref<COldCurve>(1);
+    crossing = m_nCrossing;
 }
 
 int COldPointAngleCurve::Load(CArchive& ar) {
@@ -180,9 +202,24 @@ COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color)
 COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot,
                                            COldPoint* direction, double angle, COldCurve* curve, int crossing)
     : COldPointRotDirCurve(style, color) {
+    SetDefinition(origin, pivot, direction, angle, curve, crossing);
+}
+
+void COldPointRotDirCurve::SetDefinition(COldPoint* origin, COldPoint* pivot, COldPoint* direction, double angle,
+                                         COldCurve* curve, int crossing) {
     m_dAngle = angle;
     m_nCrossing = crossing;
     Define({origin, pivot, direction, curve});
+}
+
+void COldPointRotDirCurve::GetDefinition(COldPoint*& origin, COldPoint*& pivot, COldPoint*& direction, double& angle,
+                                         COldCurve*& curve, int& crossing) const {
+    origin = Ref(0);
+    pivot = Ref(1);
+    direction = Ref(2);
+    angle = m_dAngle;
+    curve = Ref<COldCurve>(3);
+    crossing = m_nCrossing;
 }
 
 void COldPointRotDirCurve::Record(COldRecordWalk& walk) {
@@ -237,8 +274,20 @@ COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color)
 COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
                                              COldCurve* target, int crossing)
     : COldPointCurvePoint44(style, color) {
+    SetDefinition(curve, touch, target, crossing);
+}
+
+void COldPointCurvePoint44::SetDefinition(COldCurve* curve, COldPoint* touch, COldCurve* target, int crossing) {
     m_nCrossing = crossing;
     Define({curve, touch, target});
+}
+
+void COldPointCurvePoint44::GetDefinition(COldCurve*& curve, COldPoint*& touch, COldCurve*& target,
+                                          int& crossing) const {
+    curve = Ref<COldCurve>(0);
+    touch = Ref(1);
+    target = Ref<COldCurve>(2);
+    crossing = m_nCrossing;
 }
 
 void COldPointCurvePoint44::Record(COldRecordWalk& walk) {
@@ -280,7 +329,17 @@ COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color)
 COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
                                              COldLine* line)
     : COldPointCurvePoint45(style, color) {
+    SetDefinition(curve, touch, line);
+}
+
+void COldPointCurvePoint45::SetDefinition(COldCurve* curve, COldPoint* touch, COldLine* line) {
     Define({curve, touch, line});
+}
+
+void COldPointCurvePoint45::GetDefinition(COldCurve*& curve, COldPoint*& touch, COldLine*& line) const {
+    curve = Ref<COldCurve>(0);
+    touch = Ref(1);
+    line = Ref<COldLine>(2);
 }
 
 void COldPointCurvePoint45::Record(COldRecordWalk& walk) {

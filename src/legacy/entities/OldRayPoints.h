@@ -19,6 +19,9 @@ public:
     COldPointParallelCurve(COldStyle* style, WORD color);
     COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from, COldPoint* to,
                            COldCurve* curve, int crossing);
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* origin, COldPoint* from, COldPoint* to, COldCurve* curve, int crossing);
+    void GetDefinition(COldPoint*& origin, COldPoint*& from, COldPoint*& to, COldCurve*& curve, int& crossing) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -38,6 +41,9 @@ class COldPointAngleCurve : public COldPointOnCurves {
 public:
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
+    // 41 and 42 keep their fixed angle whatever is given.
+    void SetDefinition(COldPoint* origin, double angle, COldCurve* curve, int crossing);
+    void GetDefinition(COldPoint*& origin, double& angle, COldCurve*& curve, int& crossing) const;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     int ComputePosition(int size, int& x, int& y) const override;
@@ -51,8 +57,6 @@ public:
 
 protected:
     COldPointAngleCurve(COldStyle* style, WORD color, int subKind, double angle, int labelled);
-    // The definition constructors' step: the ray's origin, the curve, which crossing.
-    void DefineRay(COldPoint* origin, COldCurve* curve, int crossing);
     int LabelReference() const override { return GetLabelCount() ? 0 : -1; }
     void CopyValues(const COldPointBuilt& other) override;
 
@@ -69,7 +73,7 @@ public:
     COldPointAngleCurve40(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 40, 0.0, 1) {}
     COldPointAngleCurve40(COldStyle* style, WORD color, COldPoint* origin, double angle, COldCurve* curve, int crossing)
         : COldPointAngleCurve(style, color, 40, angle, 1) {
-        DefineRay(origin, curve, crossing);
+        SetDefinition(origin, angle, curve, crossing);
     }
 };
 class COldPointAngleCurve41 : public COldPointAngleCurve {
@@ -77,7 +81,7 @@ public:
     COldPointAngleCurve41(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 41, 90.0, 0) {}
     COldPointAngleCurve41(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
         : COldPointAngleCurve41(style, color) {
-        DefineRay(origin, curve, crossing);
+        SetDefinition(origin, 90.0, curve, crossing);
     }
 };
 class COldPointAngleCurve42 : public COldPointAngleCurve {
@@ -85,7 +89,7 @@ public:
     COldPointAngleCurve42(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 42, 0.0, 0) {}
     COldPointAngleCurve42(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
         : COldPointAngleCurve42(style, color) {
-        DefineRay(origin, curve, crossing);
+        SetDefinition(origin, 0.0, curve, crossing);
     }
 };
 
@@ -94,6 +98,10 @@ public:
     COldPointRotDirCurve(COldStyle* style, WORD color);
     COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot, COldPoint* direction,
                          double angle, COldCurve* curve, int crossing);
+    void SetDefinition(COldPoint* origin, COldPoint* pivot, COldPoint* direction, double angle, COldCurve* curve,
+                       int crossing);
+    void GetDefinition(COldPoint*& origin, COldPoint*& pivot, COldPoint*& direction, double& angle, COldCurve*& curve,
+                       int& crossing) const;
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a; }
     int ComputePosition(int size, int& x, int& y) const override;
@@ -117,6 +125,8 @@ public:
     COldPointCurvePoint44(COldStyle* style, WORD color);
     COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldCurve* target,
                           int crossing);
+    void SetDefinition(COldCurve* curve, COldPoint* touch, COldCurve* target, int crossing);
+    void GetDefinition(COldCurve*& curve, COldPoint*& touch, COldCurve*& target, int& crossing) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -135,6 +145,8 @@ class COldPointCurvePoint45 : public COldPointOnCurves {
 public:
     COldPointCurvePoint45(COldStyle* style, WORD color);
     COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldLine* line);
+    void SetDefinition(COldCurve* curve, COldPoint* touch, COldLine* line);
+    void GetDefinition(COldCurve*& curve, COldPoint*& touch, COldLine*& line) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
