@@ -3,12 +3,15 @@
 // (any codes, positions, parameter words, kinds 0-29), then every operation of
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
 // on the outline, the pieces' geometry, area and perimeter, the record's copy;
+// the reader's helpers (marks, path ways, the ray split, the dart snap, the
+// piece copy with its partner link) on what the bytes built;
 // every kind drawn, plotted and measured; every seam corner type at a vertex.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCorner.h"
 #include "legacy/early/EarlyCutLine.h"
+#include "legacy/early/EarlyCurveHelpers.h"
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
@@ -174,7 +177,19 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             if (auto* k0 = dynamic_cast<COldEarlyCurve0*>(c))
                 k0->DrawFirstSize(dc, view, static_cast<COldEarlyCurve0::EFirstSizeFill>(in.Byte() % 3));
         }
+        if (c->GetHead()) {
+            int type = 0, high = 0, low = 0;
+            COldCurveNode* at = in.Byte() & 1 ? c->GetHead() : c->NextPoint(c->GetHead());
+            GetEarlyNodeMarkValues(*c, at, &type, &high, &low);
+            IsForwardPathShorter(*c, c->GetHead(), c->PrevPoint(at));
+            COldCurveNode *s = nullptr, *e = nullptr;
+            FindEarlyCurveSpanBack(*c, at, &s, &e);
+        }
         if (auto* k26 = dynamic_cast<COldEarlyCurve26*>(c)) {
+            // A damaged block's arrays need not hold one entry per size.
+            if (in.Byte() < 40)
+                for (auto& arr : k26->arrays) arr.resize(in.Byte() % 6, in.Int());
+            k26->wordA = in.Int();
             k26->RebuildDisplayList();
             int a = 0, b = 0, d = 0, e = 0;
             k26->GetBounds(1, &a, &b, &d, &e);
@@ -229,6 +244,22 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
             k3->Plot(job, CViewTransform(1 + in.Byte(), CPoint(0, 0)), &piece);
         }
         std::unique_ptr<COldEarlyCurve> copy(CloneEarlyCurve(*c));
+    }
+    // The reader's helpers: a ray split of the outline, the darts snapped
+    // onto it, a copy of the piece with its partner curves linked.
+    if (outline && (in.Byte() & 1)) {
+        COldCurveNode a, b;
+        a.x = in.Coord();
+        a.y = in.Coord();
+        b.x = in.Coord();
+        b.y = in.Coord();
+        SplitEarlyOutlineAtRay(*outline, &a, &b);
+        CheckRing(*outline);
+    }
+    if (in.Byte() & 1) SnapEarlyDartsToOutline(piece);
+    {
+        std::unique_ptr<COldEarlyPiece> copy(CloneEarlyPiece(piece, in.Byte() % 3));
+        if (copy->GetFirstCurve()) copy->RemoveCurve(copy->GetFirstCurve());
     }
     piece.ComputeBounds(1);
     piece.HasNegativeParameter();

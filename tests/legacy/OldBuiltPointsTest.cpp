@@ -821,29 +821,6 @@ TEST(OldBuiltPointsTest, LabelsWidenTheStylesExtent) {
     SetScreenTextMetrics(nullptr);
 }
 
-// A point made from its definition, against the one read from the record.
-struct CMadeFrom {
-    int record;
-    std::function<COldPoint*(COldStyle*)> make;
-};
-
-// Each made point is of the read one's kind and stands where it does, with
-// its result, in every size.
-void ExpectMadeAsRead(const COldRead& r, const std::vector<CMadeFrom>& rows) {
-    for (const CMadeFrom& row : rows) {
-        const COldPoint* read = OldPointAt(r.style.get(), row.record);
-        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
-        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
-        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
-        for (int size = 0; size < 3; ++size) {
-            CPoint want, got;
-            const int wanted = read->GetPosition(size, want);
-            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
-            EXPECT_EQ(got, want) << size;
-        }
-    }
-}
-
 // Made from their definitions, the ratio and distance kinds stand where the
 // same records do in every size.
 TEST(OldBuiltPointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {

@@ -10,6 +10,7 @@
 
 #include "geometry/Distances.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 #include "platform/TextMetrics.h"
 
 #include <gtest/gtest.h>
@@ -457,6 +458,93 @@ TEST(OldCurvePointsTest, PolarLabelsAndRecordsByVersion) {
     }
 }
 
+// The labels of the crossing, ray, polar and arc kinds through the point's
+// label operations: every shown label is drawn; an angle label is hit at its
+// text (and says which) and stays where it is when moved alone. (A length label's text is
+// empty under the old display values: only its line is drawn.)
+TEST(OldCurvePointsTest, LabelsAreHitMovedAndDrawn) {
+    CFakeTextMetrics fake;
+    SetScreenTextMetrics(&fake);
+    CDraft d(164, 1);
+    COldLabelRecord length;
+    length.shown = 1;
+    COldLabelRecord angle = length;
+    angle.kind = 2;
+    const int o = d.Free(1000, 1000), a = d.Free(0, 0), b = d.Free(4000, 0), c = d.Free(4000, 4000);
+    const int curve = d.Polyline({a, b, c});
+    const int p15 = d.Point(15, OldPolarPointBody(164, 1, o, OldConstant(2000), {}, 30.0, length, angle));
+    const int p37 = d.Point(37, OldCurveChordPointBody(164, 1, curve, a, 1, OldConstant(1500), length));
+    const int p40 = d.Point(40, OldAngleCurvePointBody(164, 1, 40, 45.0, {o, curve, 1}, angle));
+    const int p43 = d.Point(43, OldAngleCurvePointBody(164, 1, 43, 30.0, {o, a, b, curve, 1}, angle));
+    const int p46 = d.Point(46, OldArcDistancePointBody(1, o, b, 1, OldConstant(2500), length));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    s.GetBounds(s.GetBaseSizeIndex());
+    const CViewTransform view(10.0, CPoint(0, 0));
+    for (int i : {p15, p37, p40, p43, p46}) {
+        CRecordingDC dc;
+        OldPointAt(&s, i)->DrawLabels(&dc, view);
+        EXPECT_NE(dc.DumpDrawing(), "") << i;
+    }
+    struct Row {
+        int point, label;
+        const char* text;
+    } rows[] = {{p15, 1, "-30"}, {p40, 0, "-45"}, {p43, 0, "-30"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "point " << row.point << " label " << row.label);
+        auto* p = static_cast<COldPointBuilt*>(OldPointAt(&s, row.point));
+        const CRect before = p->GetLabel(row.label).GetTextRect();
+        int which = -1;
+        EXPECT_EQ(p->HitLabel(before.CenterPoint().x, before.CenterPoint().y, &which), 1);
+        EXPECT_EQ(which, row.label);
+        CRecordingDC dc;
+        p->DrawLabels(&dc, view);
+        EXPECT_NE(dc.DumpDrawing().find(row.text), std::string::npos) << dc.DumpDrawing();
+        // Labels follow their point's geometry: moving them alone leaves them.
+        p->MoveLabels(3000, 2000);
+        s.GetBounds(s.GetBaseSizeIndex());
+        EXPECT_EQ(p->GetLabel(row.label).GetTextRect(), before);
+        EXPECT_EQ(p->HitLabel(before.CenterPoint().x, before.CenterPoint().y, &which), 1);
+    }
+    SetScreenTextMetrics(nullptr);
+}
+
+// The polar kinds' distance and angle set together; a mirror point given a
+// new source is worked out again and so is a point built on it.
+TEST(OldCurvePointsTest, PolarDefinitionAndMirrorSourceSetters) {
+    CDraft d(164, 1);
+    const int o = d.Free(1000, 1000), a = d.Free(0, 0), b = d.Free(4000, 0), e = d.Free(500, 700);
+    const int p15 = d.Point(15, OldPolarPointBody(164, 1, o, OldConstant(2000), {}, 30.0));
+    const int p16 = d.Point(16, OldPolarPointBody(164, 1, o, OldConstant(500), {}, 90.0));
+    const int mirror = d.Point(13, OldRefsPointBody(164, 1, {e, a, b}));
+    const int through = d.Point(14, OldRefsPointBody(164, 1, {mirror, o}));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    auto* polar = static_cast<COldPointPolar*>(OldPointAt(&s, p15));
+    COldFormula distance;
+    double angle = 0.0;
+    static_cast<COldPointPolar*>(OldPointAt(&s, p16))->GetFormulaAndAngle(distance, angle);
+    EXPECT_EQ(angle, 90.0);
+    polar->SetFormulaAndAngle(distance, angle);
+    CPoint p;
+    EXPECT_EQ(polar->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, 1500));
+
+    auto* m = static_cast<COldPointMirrorLine*>(OldPointAt(&s, mirror));
+    EXPECT_EQ(m->GetSourcePoint(), OldPointAt(&s, e));
+    EXPECT_EQ(m->UsesLinePoint(OldPointAt(&s, a)), 1);
+    EXPECT_EQ(m->UsesLinePoint(OldPointAt(&s, e)), 0);
+    EXPECT_EQ(OldPointAt(&s, through)->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1500, 2700));
+    m->ReplaceSourcePoint(OldPointAt(&s, o));
+    EXPECT_EQ(m->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, -1000));
+    EXPECT_EQ(OldPointAt(&s, through)->GetPosition(1, p), 1);
+    EXPECT_EQ(p, CPoint(1000, 3000));
+}
+
 // ---- Texts.
 
 std::vector<CPoint> Points(const CPointList& list) {
@@ -547,6 +635,152 @@ TEST(OldCurvePointsTest, TextStringsAndFaceNames) {
 // ---- The fuzz target's seeds and the picture's file: every kind here, graded,
 // with shown labels, at the records' version branches, in 1 to 12 sizes, and
 // a few damaged references. VL_WRITE_OLD_SEEDS=1 writes them.
+
+// A point of the read one's class given the read one's definition as a whole
+// (GetDefinition, then SetDefinition on a reader-made point); null for the
+// kinds this does not cover.
+COldPoint* CopyByDefinition(COldStyle* s, const COldPoint* read) {
+    switch (read->GetSubKind()) {
+    case 10: {
+        COldPoint *c1 = nullptr, *c2 = nullptr;
+        COldFormula r1, r2;
+        int choice = -1;
+        static_cast<const COldPointCircleCircle*>(read)->GetDefinition(c1, r1, c2, r2, choice);
+        auto* p = new COldPointCircleCircle(s, 0);
+        p->SetDefinition(c1, r1, c2, r2, choice);
+        return p;
+    }
+    case 40:
+    case 41: {
+        COldPoint* origin = nullptr;
+        COldCurve* curve = nullptr;
+        double angle = 0.0;
+        int crossing = 0;
+        static_cast<const COldPointAngleCurve*>(read)->GetDefinition(origin, angle, curve, crossing);
+        COldPointAngleCurve* p = read->GetSubKind() == 40
+                                     ? static_cast<COldPointAngleCurve*>(new COldPointAngleCurve40(s, 0))
+                                     : new COldPointAngleCurve41(s, 0);
+        // 41's angle is fixed: what is given does not change it.
+        p->SetDefinition(origin, read->GetSubKind() == 41 ? 12.0 : angle, curve, crossing);
+        return p;
+    }
+    case 27: {
+        COldPoint *source = nullptr, *centre = nullptr, *from = nullptr, *to = nullptr;
+        int mode = -1;
+        static_cast<const COldPointFlipMove*>(read)->GetDefinition(source, centre, from, to, mode);
+        auto* p = new COldPointFlipMove(s, 0);
+        p->SetDefinition(source, centre, from, to, mode);
+        return p;
+    }
+    case 18: {
+        COldPoint *origin = nullptr, *a = nullptr, *b = nullptr;
+        COldFormula distance;
+        double angle = 0.0;
+        static_cast<const COldPointPolarDir*>(read)->GetDefinition(origin, distance, a, b, angle);
+        auto* p = new COldPointPolarDir(s, 0);
+        p->SetDefinition(origin, distance, a, b, angle);
+        return p;
+    }
+    case 46: {
+        COldPoint *centre = nullptr, *start = nullptr;
+        int direction = -1;
+        COldFormula length;
+        static_cast<const COldPointArcDistance*>(read)->GetDefinition(centre, start, direction, length);
+        auto* p = new COldPointArcDistance(s, 0);
+        p->SetDefinition(centre, start, direction, length);
+        return p;
+    }
+    default: return nullptr;
+    }
+}
+
+// Made from their definitions, the crossing, ray, moved and polar kinds stand
+// where the same records do in every size, with the same results.
+TEST(OldCurvePointsTest, DefinitionConstructorsStandWhereTheRecordsDo) {
+    CDraft d;
+    const int a = d.Free(0, 0, 10, 20), b = d.Free(3000, 4000, -10, 30), c = d.Free(3000, 0);
+    const int e = d.Free(1000, 2500, 5, 5), z1 = d.Free(0, 2000), z2 = d.Free(4000, 1000, 0, 40);
+    const int line = d.Line(a, b);
+    const int curve = d.Polyline({a, c, b});
+    const int zig = d.Polyline({z1, z2});
+    const int ring1 = Circle(d, a, d.Free(500, 0));
+    const int ring2 = Circle(d, c, d.Free(3400, 0));
+    COldRead r;
+    const auto P = [&r](int i) { return OldPointAt(r.style.get(), i); };
+    const auto L = [&r](int i) { return OldLineAt(r.style.get(), i); };
+    const auto C = [&r](int i) { return OldCurveAt(r.style.get(), i); };
+    const auto F = [&r](int i, int k = 0) {
+        return static_cast<COldPointBuilt*>(OldPointAt(r.style.get(), i))->GetFormula(k);
+    };
+    std::vector<CMadeFrom> rows;
+    int at = d.Point(10, OldCircleCirclePointBody(164, 1, a, OldConstant(2000), c, OldConstant(1800), 1));
+    rows.push_back(
+        {at, [&, at](COldStyle* s) { return new COldPointCircleCircle(s, 0, P(a), F(at, 0), P(c), F(at, 1), 1); }});
+    at = d.Point(11, OldCrossingNumberPointBody(164, 1, line, zig, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointLineCurve(s, 0, L(line), C(zig), 1); }});
+    at = d.Point(12, OldCrossingNumberPointBody(164, 1, curve, zig, 1));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurveCurve(s, 0, C(curve), C(zig), 1); }});
+    at = d.Point(37, OldCurveChordPointBody(164, 1, curve, a, 1, OldConstant(500)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointCurveChord(s, 0, C(curve), P(a), 1, F(at)); }});
+    at = d.Point(48, OldColouredIntsPointBody(1, 5, {ring1, ring2, 1, 0}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCircleTangent(s, 0, C(ring1), C(ring2), 1, 0); }});
+    at = d.Point(39, OldColouredIntsPointBody(1, 5, {1, e, a, c, curve}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointParallelCurve(s, 0, P(e), P(a), P(c), C(curve), 1); }});
+    at = d.Point(40, OldAngleCurvePointBody(164, 1, 40, 30.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve40(s, 0, P(e), 30.0, C(curve), 1); }});
+    at = d.Point(41, OldAngleCurvePointBody(164, 1, 41, 0.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve41(s, 0, P(e), C(curve), 1); }});
+    at = d.Point(42, OldAngleCurvePointBody(164, 1, 42, 0.0, {e, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointAngleCurve42(s, 0, P(e), C(curve), 1); }});
+    at = d.Point(43, OldAngleCurvePointBody(164, 1, 43, 20.0, {e, a, b, curve, 1}));
+    rows.push_back(
+        {at, [&](COldStyle* s) { return new COldPointRotDirCurve(s, 0, P(e), P(a), P(b), 20.0, C(curve), 1); }});
+    at = d.Point(44, OldColouredIntsPointBody(1, 5, {zig, z1, curve, 1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurvePoint44(s, 0, C(zig), P(z1), C(curve), 1); }});
+    at = d.Point(45, OldColouredIntsPointBody(1, 5, {zig, z1, line}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointCurvePoint45(s, 0, C(zig), P(z1), L(line)); }});
+    at = d.Point(13, OldRefsPointBody(164, 1, {e, a, b}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMirrorLine(s, 0, P(e), P(a), P(b)); }});
+    at = d.Point(14, OldRefsPointBody(164, 1, {e, a}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMirrorPoint(s, 0, P(e), P(a)); }});
+    at = d.Point(26, OldRotatePointBody(164, 1, 30.0, a, e));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotate(s, 0, P(e), P(a), 30.0); }});
+    at = d.Point(27, OldFlipMovePointBody(164, 1, 3, {e, a, b, c}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointFlipMove(s, 0, P(e), P(a), P(b), P(c), 3); }});
+    at = d.Point(33, OldRefsPointBody(164, 1, {a, e, b, c}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateByAngle(s, 0, P(e), P(a), P(b), P(c)); }});
+    at = d.Point(34, OldRefsPointBody(164, 1, {e, a, b, c, z1}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointMoveRotate(s, 0, P(e), P(a), P(b), P(c), P(z1)); }});
+    at = d.Point(47, OldColouredIntsPointBody(1, 5, {a, e, b, 0}));
+    rows.push_back({at, [&](COldStyle* s) { return new COldPointRotateOnto(s, 0, P(a), P(e), P(b), 0); }});
+    at = d.Point(15, OldPolarPointBody(164, 1, e, OldConstant(700), {}, 30.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar15(s, 0, P(e), F(at), 30.0); }});
+    at = d.Point(16, OldPolarPointBody(164, 1, e, OldConstant(700), {}, -60.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar16(s, 0, P(e), F(at), -60.0); }});
+    at = d.Point(17, OldPolarPointBody(164, 1, e, OldConstant(300), {}, 200.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolar17(s, 0, P(e), F(at), 200.0); }});
+    at = d.Point(18, OldPolarPointBody(164, 1, e, OldConstant(700), {a, b}, 30.0));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointPolarDir(s, 0, P(e), F(at), P(a), P(b), 30.0); }});
+    at = d.Point(46, OldArcDistancePointBody(1, a, e, 0, OldConstant(900)));
+    rows.push_back({at, [&, at](COldStyle* s) { return new COldPointArcDistance(s, 0, P(a), P(e), 0, F(at)); }});
+    r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    // Every record places its point at the base size: the table compares real positions.
+    for (const CMadeFrom& row : rows) {
+        CPoint p;
+        EXPECT_EQ(OldPointAt(r.style.get(), row.record)->GetPosition(1, p), 1) << row.record;
+    }
+    ExpectMadeAsRead(r, rows);
+    // The definition as a whole, taken from the read point and given to a new one.
+    std::vector<CMadeFrom> copies;
+    for (const CMadeFrom& row : rows) {
+        const COldPoint* read = OldPointAt(r.style.get(), row.record);
+        if (std::unique_ptr<COldPoint> probe(CopyByDefinition(r.style.get(), read)); probe)
+            copies.push_back({row.record, [read](COldStyle* s) { return CopyByDefinition(s, read); }});
+    }
+    EXPECT_EQ(copies.size(), 6u);
+    ExpectMadeAsRead(r, copies);
+}
 
 COldFile CurveSeed(int version, int mode, int sizes) {
     CDraft d(version, mode);

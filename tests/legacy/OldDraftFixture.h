@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace old_draft {
@@ -86,6 +88,29 @@ inline void CheckAll(const COldStyle& s, const std::vector<CExpect>& rows) {
             const CAt a = Pos(s, row.index, size);
             EXPECT_EQ(a.p, row.at[size]);
             EXPECT_EQ(a.result, row.result[size]);
+        }
+    }
+}
+
+// A point made from its definition, against the one read from the record.
+struct CMadeFrom {
+    int record;
+    std::function<COldPoint*(COldStyle*)> make;
+};
+
+// Each made point is of the read one's kind and stands where it does, with
+// its result, in every size.
+inline void ExpectMadeAsRead(const COldRead& r, const std::vector<CMadeFrom>& rows) {
+    for (const CMadeFrom& row : rows) {
+        const COldPoint* read = OldPointAt(r.style.get(), row.record);
+        std::unique_ptr<COldPoint> made(row.make(r.style.get()));
+        SCOPED_TRACE(testing::Message() << "sub-kind " << made->GetSubKind());
+        ASSERT_EQ(made->GetSubKind(), read->GetSubKind());
+        for (int size = 0; size < 3; ++size) {
+            CPoint want, got;
+            const int wanted = read->GetPosition(size, want);
+            EXPECT_EQ(made->GetPosition(size, got), wanted) << size;
+            EXPECT_EQ(got, want) << size;
         }
     }
 }

@@ -1582,7 +1582,11 @@ COldFile BodiceFile() {
     line(waistFront, neck);
     const int d1 = free(8500, 44300, 1), d2 = free(10000, 30000, 1), d3 = free(11500, 44400, 1);
     curve(5, {d1, d2, d3}, 1);
-    line(free(5000, 15000, 4), free(5000, 38000, 4), 4, 1);
+    // The stored seed has the lower end's record first: made one at a time, so
+    // the bytes do not hang on the order a compiler evaluates arguments in.
+    const int pocketBottom = free(5000, 38000, 4);
+    const int pocketTop = free(5000, 15000, 4);
+    line(pocketTop, pocketBottom, 4, 1);
     curve(2, {free(15000, 30000, 2), free(18000, 32000, 2), free(15000, 34000, 2), free(12000, 32000, 2)}, 2);
     return f;
 }

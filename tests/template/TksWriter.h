@@ -407,6 +407,38 @@ public:
         Label(2, 0);
         return index;
     }
+    // 26: turned about a centre by a stored angle.
+    int RotatePoint(double angle, int centre, int source) {
+        const int index = Head(1, 26, 1, 11);
+        elements.F64(angle).I32(centre).I32(source);
+        return index;
+    }
+    // 37: along a curve's tangent at a touch point, ahead or behind.
+    int TangentDistance(int curve, int touch, int forward, const CTksFormula& distance) {
+        const int index = Head(1, 37, 1, 11);
+        elements.I32(curve).I32(touch).I32(forward);
+        Formula(distance);
+        Label(0, 0);
+        return index;
+    }
+    // 40: from a point at an angle to the x axis onto a curve; 43: at an
+    // angle to a direction (from, to) onto a curve; the angle label after.
+    int AngleCurve(int subKind, double angle, const std::vector<int>& refs, int curve, int occurrence) {
+        const int index = Head(1, subKind, 1, 11);
+        elements.F64(angle);
+        for (int r : refs) elements.I32(r);
+        elements.I32(curve).I32(occurrence);
+        Label(2, 0);
+        return index;
+    }
+    // 46: along an arc about a centre from its start; the colour whatever the version.
+    int ArcDistance(int centre, int start, int sweep, const CTksFormula& length) {
+        elements.I32(1).I32(46).I32(1).I16(12);
+        elements.I32(centre).I32(start).I32(sweep);
+        Formula(length);
+        Label(0, 0);
+        return elementCount++;
+    }
     int PolarDir(int reference, const CTksFormula& distance, int d1, int d2, double angle) {
         const int index = Head(1, 18, 1, 12);
         elements.I32(reference);

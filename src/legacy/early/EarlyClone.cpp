@@ -4,6 +4,8 @@
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
 
+#include <algorithm>
+
 COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve, int mode) {
     COldEarlyCurve* copy = NewEarlyCurve(curve.GetKind());
     if (!copy) return nullptr;
@@ -43,7 +45,12 @@ COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve, int mode) {
         d->text = s11->text;
     } else if (auto* s26 = dynamic_cast<const COldEarlyCurve26*>(&curve)) {
         auto* d = static_cast<COldEarlyCurve26*>(copy);
-        for (int k = 0; k < 3; ++k) d->arrays[k] = s26->arrays[k];
+        // The copy's arrays have one entry per size of the block; a damaged
+        // source may hold fewer or more, so only what both hold is copied.
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t both = std::min(d->arrays[k].size(), s26->arrays[k].size());
+            std::copy_n(s26->arrays[k].begin(), both, d->arrays[k].begin());
+        }
         d->wordA = s26->wordA;
         if (s26->extraNode) {
             d->extraNode = std::make_unique<COldCurveNode>();
@@ -67,7 +74,23 @@ void FreeEarlyCurveNodes(COldEarlyCurve& curve) { curve.DeleteNodes(); }
 
 void ResetEarlyBlock() { g_EarlyBlock.Reset(); }
 
-COldEarlyPiece* CloneEarlyPiece(const COldEarlyPiece& piece) {
+void LinkEarlyPartnerCurves(COldEarlyPiece& piece) {
+    COldEarlyCurve* c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount() && c; ++i, c = c->next) {
+        auto* smooth = dynamic_cast<COldEarlyCurve26*>(c);
+        if (!smooth || ((smooth->wordA >> 8) & 0xFF) == 0) continue;
+        COldEarlyCurve* found = nullptr;
+        if (piece.FindCurve(27, &found)) {
+            if (auto* marker = dynamic_cast<COldEarlyCurve27*>(found)) {
+                marker->partner = smooth;
+                return;
+            }
+        }
+        smooth->wordA &= ~0xFF00;
+    }
+}
+
+COldEarlyPiece* CloneEarlyPiece(const COldEarlyPiece& piece, int mode) {
     auto* copy = new COldEarlyPiece();
     copy->identifier = piece.identifier;
     copy->stateWord = piece.stateWord;
@@ -107,8 +130,9 @@ COldEarlyPiece* CloneEarlyPiece(const COldEarlyPiece& piece) {
     copy->storedInt2 = piece.storedInt2;
     const COldEarlyCurve* c = piece.GetFirstCurve();
     for (int i = 0; i < piece.GetCurveCount() && c; ++i, c = c->next) {
-        COldEarlyCurve* cc = CloneEarlyCurve(*c);
-        copy->AddCurve(cc);
+        COldEarlyCurve* cc = CloneEarlyCurve(*c, mode);
+        if (cc) copy->AddCurve(cc);
     }
+    LinkEarlyPartnerCurves(*copy);
     return copy;
 }

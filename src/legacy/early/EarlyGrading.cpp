@@ -140,31 +140,51 @@ void WriteBackPerSize(COldNodeList* lists, COldEarlyCurve& curve, COldCurveNode*
     }
 }
 
-int FindEarlyCurveSpan(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
-                       COldCurveNode** runEnd) {
+namespace {
+
+bool IsBackFollowing(const COldCurveNode* n) { return n->Code() == 1 || n->Code() == 2; }
+
+// The span walk in one direction: the first anchor from start, the first
+// following point after it (remembering the last anchor passed), the first
+// anchor after that point. Every loop ends by the node count.
+int SpanWalk(const COldEarlyCurve& curve, COldCurveNode* start, bool forward, bool (*following)(const COldCurveNode*),
+             COldCurveNode** runStart, COldCurveNode** runEnd) {
     const int count = curve.GetNodeCount();
     if (!start || count <= 0) return 0;
+    const auto step = [&](COldCurveNode* n) { return forward ? curve.NextNode(n) : curve.PrevNode(n); };
     COldCurveNode* a = start;
     int i = 0;
     for (; i <= count && !IsAnchor(a); ++i) {
-        a = curve.NextNode(a);
+        a = step(a);
         if (a == start) return 0;
     }
     if (!IsAnchor(a)) return 0;
     COldCurveNode* s = a;
-    COldCurveNode* p = curve.NextNode(a);
-    for (i = 0; i <= count && !IsFollowing(p); ++i) {
+    COldCurveNode* p = step(a);
+    for (i = 0; i <= count && !following(p); ++i) {
         if (p == a) return 0;
         if (IsAnchor(p)) s = p;
-        p = curve.NextNode(p);
+        p = step(p);
     }
-    if (!IsFollowing(p)) return 0;
-    COldCurveNode* e = curve.NextNode(p);
-    for (i = 0; i <= count && e != s && !IsAnchor(e); ++i) e = curve.NextNode(e);
+    if (!following(p)) return 0;
+    COldCurveNode* e = step(p);
+    for (i = 0; i <= count && e != s && !IsAnchor(e); ++i) e = step(e);
     if (!IsAnchor(e)) e = s;
     *runStart = s;
     *runEnd = e;
     return 1;
+}
+
+}  // namespace
+
+int FindEarlyCurveSpan(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
+                       COldCurveNode** runEnd) {
+    return SpanWalk(curve, start, true, IsFollowing, runStart, runEnd);
+}
+
+int FindEarlyCurveSpanBack(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
+                           COldCurveNode** runEnd) {
+    return SpanWalk(curve, start, false, IsBackFollowing, runStart, runEnd);
 }
 
 void GradeRun(COldNodeList* lists, const CEarlyOffset* offsets) {

@@ -23,6 +23,10 @@ void WriteBackPerSize(COldNodeList* lists, COldEarlyCurve& curve, COldCurveNode*
 // the curve has no graded anchor or no following point.
 int FindEarlyCurveSpan(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
                        COldCurveNode** runEnd);
+// The same walk along the previous links, following points of codes 1 and 2
+// (spline points, 100, are not counted): S lies after E in the curve's order.
+int FindEarlyCurveSpanBack(const COldEarlyCurve& curve, COldCurveNode* start, COldCurveNode** runStart,
+                           COldCurveNode** runEnd);
 
 // Grades lists[1..N-1] from lists[0] and the start offsets (offsets[0] the
 // start anchor's size-0 position, offsets[i] its shift in size i).

@@ -307,6 +307,9 @@ public:
     explicit COldEarlyCurve27(COldEarlyCurve* previous = nullptr, COldEarlyCurve* next = nullptr)
         : COldEarlyCurve(27, previous, next) {}
     int word = 0;
+    // The piece's smooth curve (kind 26) this marker belongs to, not owned;
+    // the piece clears it when it removes that curve.
+    COldEarlyCurve* partner = nullptr;
 };
 
 // A measurement between two points of other curves.

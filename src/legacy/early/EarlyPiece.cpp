@@ -3,6 +3,7 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyDisplay.h"
+#include "legacy/early/EarlyKinds.h"
 
 #include <cstdint>
 
@@ -25,6 +26,11 @@ int COldEarlyPiece::InsertCurveAfter(COldEarlyCurve* position, COldEarlyCurve* c
 int COldEarlyPiece::RemoveCurve(COldEarlyCurve* curve) {
     if (!curve) return 0;
     m_curves.Unlink(curve);
+    // No partner marker keeps pointing at a smooth curve that is gone.
+    COldEarlyCurve* c = m_curves.head;
+    for (int i = 0; i < m_curves.count && c; ++i, c = c->next)
+        if (auto* marker = dynamic_cast<COldEarlyCurve27*>(c); marker && marker->partner == curve)
+            marker->partner = nullptr;
     delete curve;
     return 1;
 }

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 // ---- The shared frame.
 
@@ -57,6 +58,29 @@ int OldCircleOf(const COldCurve* curve, int size, CPoint& centre, int& radius) {
 
 COldPointCircleCircle::COldPointCircleCircle(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 10, {kPoint, kPoint}, 2, {}) {}
+
+COldPointCircleCircle::COldPointCircleCircle(COldStyle* style, WORD color, COldPoint* centre1, COldFormula radius1,
+                                             COldPoint* centre2, COldFormula radius2, int choice)
+    : COldPointCircleCircle(style, color) {
+    SetDefinition(centre1, std::move(radius1), centre2, std::move(radius2), choice);
+}
+
+void COldPointCircleCircle::SetDefinition(COldPoint* centre1, COldFormula radius1, COldPoint* centre2,
+                                          COldFormula radius2, int choice) {
+    Formula(0) = std::move(radius1);
+    Formula(1) = std::move(radius2);
+    m_nChoice = choice;
+    Define({centre1, centre2});
+}
+
+void COldPointCircleCircle::GetDefinition(COldPoint*& centre1, COldFormula& radius1, COldPoint*& centre2,
+                                          COldFormula& radius2, int& choice) const {
+    centre1 = Ref(0);
+    radius1 = GetFormula(0);
+    centre2 = Ref(1);
+    radius2 = GetFormula(1);
+    choice = m_nChoice;
+}
 
 void COldPointCircleCircle::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -110,6 +134,22 @@ void COldPointCircleCircle::CopyValues(const COldPointBuilt& other) {
 
 COldPointLineCurve::COldPointLineCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 11, {kLine, kCurve}, 0, {}) {}
+
+COldPointLineCurve::COldPointLineCurve(COldStyle* style, WORD color, COldLine* line, COldCurve* curve, int crossing)
+    : COldPointLineCurve(style, color) {
+    SetDefinition(line, curve, crossing);
+}
+
+void COldPointLineCurve::SetDefinition(COldLine* line, COldCurve* curve, int crossing) {
+    m_nCrossing = crossing;
+    Define({line, curve});
+}
+
+void COldPointLineCurve::GetDefinition(COldLine*& line, COldCurve*& curve, int& crossing) const {
+    line = Ref<COldLine>(0);
+    curve = Ref<COldCurve>(1);
+    crossing = m_nCrossing;
+}
 
 void COldPointLineCurve::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -187,6 +227,23 @@ void COldPointLineCurve::CopyValues(const COldPointBuilt& other) {
 COldPointCurveCurve::COldPointCurveCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 12, {kCurve, kCurve}, 0, {}) {}
 
+COldPointCurveCurve::COldPointCurveCurve(COldStyle* style, WORD color, COldCurve* first, COldCurve* second,
+                                         int crossing)
+    : COldPointCurveCurve(style, color) {
+    SetDefinition(first, second, crossing);
+}
+
+void COldPointCurveCurve::SetDefinition(COldCurve* first, COldCurve* second, int crossing) {
+    m_nCrossing = crossing;
+    Define({first, second});
+}
+
+void COldPointCurveCurve::GetDefinition(COldCurve*& first, COldCurve*& second, int& crossing) const {
+    first = Ref<COldCurve>(0);
+    second = Ref<COldCurve>(1);
+    crossing = m_nCrossing;
+}
+
 void COldPointCurveCurve::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Ref(*this, 1);
@@ -245,6 +302,25 @@ void COldPointCurveCurve::CopyValues(const COldPointBuilt& other) {
 
 COldPointCurveChord::COldPointCurveChord(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 37, {kCurve, kPoint}, 1, {COldLabel::kLength}) {}
+
+COldPointCurveChord::COldPointCurveChord(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, int side,
+                                         COldFormula distance)
+    : COldPointCurveChord(style, color) {
+    SetDefinition(curve, touch, side, std::move(distance));
+}
+
+void COldPointCurveChord::SetDefinition(COldCurve* curve, COldPoint* touch, int side, COldFormula distance) {
+    m_nSide = side;
+    Formula(0) = std::move(distance);
+    Define({curve, touch});
+}
+
+void COldPointCurveChord::GetDefinition(COldCurve*& curve, COldPoint*& touch, int& side, COldFormula& distance) const {
+    curve = Ref<COldCurve>(0);
+    touch = Ref(1);
+    side = m_nSide;
+    distance = GetFormula(0);
+}
 
 void COldPointCurveChord::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
@@ -319,6 +395,25 @@ void COldPointCurveChord::CopyValues(const COldPointBuilt& other) {
 
 COldPointCircleTangent::COldPointCircleTangent(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 48, {kCurve, kCurve}, 0, {}) {}
+
+COldPointCircleTangent::COldPointCircleTangent(COldStyle* style, WORD color, COldCurve* circle1, COldCurve* circle2,
+                                               int side1, int side2)
+    : COldPointCircleTangent(style, color) {
+    SetDefinition(circle1, circle2, side1, side2);
+}
+
+void COldPointCircleTangent::SetDefinition(COldCurve* circle1, COldCurve* circle2, int side1, int side2) {
+    m_nSide1 = side1;
+    m_nSide2 = side2;
+    Define({circle1, circle2});
+}
+
+void COldPointCircleTangent::GetDefinition(COldCurve*& circle1, COldCurve*& circle2, int& side1, int& side2) const {
+    circle1 = Ref<COldCurve>(0);
+    circle2 = Ref<COldCurve>(1);
+    side1 = m_nSide1;
+    side2 = m_nSide2;
+}
 
 void COldPointCircleTangent::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);

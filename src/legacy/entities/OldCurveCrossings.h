@@ -30,6 +30,12 @@ protected:
 class COldPointCircleCircle : public COldPointOnCurves {
 public:
     COldPointCircleCircle(COldStyle* style, WORD color);
+    COldPointCircleCircle(COldStyle* style, WORD color, COldPoint* centre1, COldFormula radius1, COldPoint* centre2,
+                          COldFormula radius2, int choice);
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* centre1, COldFormula radius1, COldPoint* centre2, COldFormula radius2, int choice);
+    void GetDefinition(COldPoint*& centre1, COldFormula& radius1, COldPoint*& centre2, COldFormula& radius2,
+                       int& choice) const;
     int GetChoice() const { return m_nChoice; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -45,6 +51,9 @@ private:
 class COldPointLineCurve : public COldPointOnCurves {
 public:
     COldPointLineCurve(COldStyle* style, WORD color);
+    COldPointLineCurve(COldStyle* style, WORD color, COldLine* line, COldCurve* curve, int crossing);
+    void SetDefinition(COldLine* line, COldCurve* curve, int crossing);
+    void GetDefinition(COldLine*& line, COldCurve*& curve, int& crossing) const;
     int GetCrossing() const { return m_nCrossing; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -64,6 +73,9 @@ private:
 class COldPointCurveCurve : public COldPointOnCurves {
 public:
     COldPointCurveCurve(COldStyle* style, WORD color);
+    COldPointCurveCurve(COldStyle* style, WORD color, COldCurve* first, COldCurve* second, int crossing);
+    void SetDefinition(COldCurve* first, COldCurve* second, int crossing);
+    void GetDefinition(COldCurve*& first, COldCurve*& second, int& crossing) const;
     int GetCrossing() const { return m_nCrossing; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -84,6 +96,10 @@ private:
 class COldPointCurveChord : public COldPointOnCurves {
 public:
     COldPointCurveChord(COldStyle* style, WORD color);
+    COldPointCurveChord(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, int side,
+                        COldFormula distance);
+    void SetDefinition(COldCurve* curve, COldPoint* touch, int side, COldFormula distance);
+    void GetDefinition(COldCurve*& curve, COldPoint*& touch, int& side, COldFormula& distance) const;
     int GetSide() const { return m_nSide; }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -100,6 +116,9 @@ private:
 class COldPointCircleTangent : public COldPointOnCurves {
 public:
     COldPointCircleTangent(COldStyle* style, WORD color);
+    COldPointCircleTangent(COldStyle* style, WORD color, COldCurve* circle1, COldCurve* circle2, int side1, int side2);
+    void SetDefinition(COldCurve* circle1, COldCurve* circle2, int side1, int side2);
+    void GetDefinition(COldCurve*& circle1, COldCurve*& circle2, int& side1, int& side2) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;

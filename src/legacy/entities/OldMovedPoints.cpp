@@ -87,6 +87,11 @@ int COldPointMirrorLine::Unplace(const CPoint& p, const CPoint* at, CPoint& out)
     return 1;
 }
 
+void COldPointMirrorLine::ReplaceSourcePoint(COldPoint* source) {
+    SetReference(0, source);
+    if (GetStyle()) GetStyle()->PropagateChange(this, 1);
+}
+
 void COldPointMirrorPoint::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Ref(*this, 1);

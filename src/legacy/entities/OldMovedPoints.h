@@ -23,6 +23,7 @@
 class COldPointMoved : public COldPointBuilt {
 public:
     COldElement* GetBasePoint() const override { return GetReference(SourceIndex()); }
+    COldPoint* GetSourcePoint() const { return Ref(SourceIndex()); }
     int HasOwnPosition() const override { return HasOwnPositionOf(Ref(SourceIndex())); }
     int ComputePosition(int size, int& x, int& y) const override;
     // The position that lands on (x, y): 1, or 0 with (x, y) kept when a
@@ -54,8 +55,20 @@ private:
 class COldPointMirrorLine : public COldPointMoved {
 public:
     COldPointMirrorLine(COldStyle* style, WORD color) : COldPointMoved(style, color, 13, 3, 1) {}
+    COldPointMirrorLine(COldStyle* style, WORD color, COldPoint* source, COldPoint* a, COldPoint* b)
+        : COldPointMirrorLine(style, color) {
+        SetDefinition(source, a, b);
+    }
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* source, COldPoint* a, COldPoint* b) { Define({source, a, b}); }
+    void GetDefinition(COldPoint*& source, COldPoint*& a, COldPoint*& b) const {
+        source = Ref(0), a = Ref(1), b = Ref(2);
+    }
     void Record(COldRecordWalk& walk) override;
-    int UsesAsMirrorAxis(const COldElement* e) const override { return RefIs(1, e) || RefIs(2, e); }
+    int UsesAsMirrorAxis(const COldElement* e) const override { return UsesLinePoint(e); }
+    int UsesLinePoint(const COldElement* e) const { return RefIs(1, e) || RefIs(2, e); }
+    // A new source: the point is worked out again and its dependants follow.
+    void ReplaceSourcePoint(COldPoint* source);
 
 protected:
     CPoint Place(const CPoint* at) const override;
@@ -66,6 +79,12 @@ protected:
 class COldPointMirrorPoint : public COldPointMoved {
 public:
     COldPointMirrorPoint(COldStyle* style, WORD color) : COldPointMoved(style, color, 14, 2, 1) {}
+    COldPointMirrorPoint(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre)
+        : COldPointMirrorPoint(style, color) {
+        SetDefinition(source, centre);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre) { Define({source, centre}); }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre) const { source = Ref(0), centre = Ref(1); }
     void Record(COldRecordWalk& walk) override;
 
 protected:
@@ -77,6 +96,17 @@ protected:
 class COldPointRotate : public COldPointMoved {
 public:
     COldPointRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 26, 2, 0) {}
+    COldPointRotate(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, double angle)
+        : COldPointRotate(style, color) {
+        SetDefinition(source, centre, angle);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, double angle) {
+        m_dAngle = angle;
+        Define({source, centre});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, double& angle) const {
+        source = Ref(0), centre = Ref(1), angle = m_dAngle;
+    }
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
     int IsCentre(const COldElement* e) const { return RefIs(1, e); }
@@ -94,6 +124,18 @@ private:
 class COldPointFlipMove : public COldPointMoved {
 public:
     COldPointFlipMove(COldStyle* style, WORD color) : COldPointMoved(style, color, 27, 4, 0) {}
+    COldPointFlipMove(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* from,
+                      COldPoint* to, int mode)
+        : COldPointFlipMove(style, color) {
+        SetDefinition(source, centre, from, to, mode);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, COldPoint* from, COldPoint* to, int mode) {
+        m_nMode = mode;
+        Define({source, centre, from, to});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, COldPoint*& from, COldPoint*& to, int& mode) const {
+        source = Ref(0), centre = Ref(1), from = Ref(2), to = Ref(3), mode = m_nMode;
+    }
     int GetMode() const { return m_nMode; }
     // 1 flips x, 2 y, 3 both about the centre; any other value none.
     void SetMode(int mode) { m_nMode = mode, MarkDirty(-1); }
@@ -113,6 +155,17 @@ private:
 class COldPointRotateByAngle : public COldPointMoved {
 public:
     COldPointRotateByAngle(COldStyle* style, WORD color) : COldPointMoved(style, color, 33, 4, 0) {}
+    COldPointRotateByAngle(COldStyle* style, WORD color, COldPoint* source, COldPoint* centre, COldPoint* a,
+                           COldPoint* b)
+        : COldPointRotateByAngle(style, color) {
+        SetDefinition(source, centre, a, b);
+    }
+    void SetDefinition(COldPoint* source, COldPoint* centre, COldPoint* a, COldPoint* b) {
+        Define({source, centre, a, b});
+    }
+    void GetDefinition(COldPoint*& source, COldPoint*& centre, COldPoint*& a, COldPoint*& b) const {
+        source = Ref(0), centre = Ref(1), a = Ref(2), b = Ref(3);
+    }
     COldElement* GetFirstDirectionPoint() const override { return GetReference(2); }
     void Record(COldRecordWalk& walk) override;
 
@@ -124,6 +177,18 @@ protected:
 class COldPointMoveRotate : public COldPointMoved {
 public:
     COldPointMoveRotate(COldStyle* style, WORD color) : COldPointMoved(style, color, 34, 5, 0) {}
+    // P carried by the move F -> C, then turned about C so that X lands on the ray C -> D.
+    COldPointMoveRotate(COldStyle* style, WORD color, COldPoint* p, COldPoint* f, COldPoint* x, COldPoint* c,
+                        COldPoint* d)
+        : COldPointMoveRotate(style, color) {
+        SetDefinition(p, f, x, c, d);
+    }
+    void SetDefinition(COldPoint* p, COldPoint* f, COldPoint* x, COldPoint* c, COldPoint* d) {
+        Define({p, f, x, c, d});
+    }
+    void GetDefinition(COldPoint*& p, COldPoint*& f, COldPoint*& x, COldPoint*& c, COldPoint*& d) const {
+        p = Ref(0), f = Ref(1), x = Ref(2), c = Ref(3), d = Ref(4);
+    }
     void Record(COldRecordWalk& walk) override;
 
 protected:
@@ -135,6 +200,18 @@ protected:
 class COldPointRotateOnto : public COldPointMoved {
 public:
     COldPointRotateOnto(COldStyle* style, WORD color) : COldPointMoved(style, color, 47, 3, 1) {}
+    COldPointRotateOnto(COldStyle* style, WORD color, COldPoint* centre, COldPoint* source, COldPoint* target,
+                        int sweep)
+        : COldPointRotateOnto(style, color) {
+        SetDefinition(centre, source, target, sweep);
+    }
+    void SetDefinition(COldPoint* centre, COldPoint* source, COldPoint* target, int sweep) {
+        m_nSweep = sweep;
+        Define({centre, source, target});
+    }
+    void GetDefinition(COldPoint*& centre, COldPoint*& source, COldPoint*& target, int& sweep) const {
+        centre = Ref(0), source = Ref(1), target = Ref(2), sweep = m_nSweep;
+    }
     int GetSweep() const { return m_nSweep; }
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     void Record(COldRecordWalk& walk) override;

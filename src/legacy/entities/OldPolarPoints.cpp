@@ -53,6 +53,12 @@ void COldPointPolarBase::CopyValues(const COldPointBuilt& other) {
 
 // ---- In a stored direction.
 
+void COldPointPolar::SetDefinition(COldPoint* origin, COldFormula distance, double angle) {
+    Formula(0) = std::move(distance);
+    m_dAngle = angle;
+    Define({origin});
+}
+
 void COldPointPolar::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Formula(*this, 0);
@@ -132,6 +138,18 @@ CPoint COldPointPolarDir::AngleArm(const CPoint& origin) const {
 
 COldPointArcDistance::COldPointArcDistance(COldStyle* style, WORD color)
     : COldPointBuilt(style, color, 46, {kPoint, kPoint}, 1, {COldLabel::kLength}) {}
+
+COldPointArcDistance::COldPointArcDistance(COldStyle* style, WORD color, COldPoint* centre, COldPoint* start,
+                                           int direction, COldFormula length)
+    : COldPointArcDistance(style, color) {
+    SetDefinition(centre, start, direction, std::move(length));
+}
+
+void COldPointArcDistance::SetDefinition(COldPoint* centre, COldPoint* start, int direction, COldFormula length) {
+    m_nDirection = direction;
+    Formula(0) = std::move(length);
+    Define({centre, start});
+}
 
 void COldPointArcDistance::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);

@@ -56,6 +56,27 @@ int CrossPolyline(double a, double b, double c, const CPointList& polyline, int 
 COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 39, {kPoint, kPoint, kPoint, kCurve}, 0, {}) {}
 
+COldPointParallelCurve::COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from,
+                                               COldPoint* to, COldCurve* curve, int crossing)
+    : COldPointParallelCurve(style, color) {
+    SetDefinition(origin, from, to, curve, crossing);
+}
+
+void COldPointParallelCurve::SetDefinition(COldPoint* origin, COldPoint* from, COldPoint* to, COldCurve* curve,
+                                           int crossing) {
+    m_nCrossing = crossing;
+    Define({origin, from, to, curve});
+}
+
+void COldPointParallelCurve::GetDefinition(COldPoint*& origin, COldPoint*& from, COldPoint*& to, COldCurve*& curve,
+                                           int& crossing) const {
+    origin = Ref(0);
+    from = Ref(1);
+    to = Ref(2);
+    curve = Ref<COldCurve>(3);
+    crossing = m_nCrossing;
+}
+
 void COldPointParallelCurve::Record(COldRecordWalk& walk) {
     walk.Int(m_nCrossing);
     for (int i = 0; i < 4; ++i) walk.Ref(*this, i);
@@ -107,6 +128,19 @@ COldPointAngleCurve::COldPointAngleCurve(COldStyle* style, WORD color, int subKi
     : COldPointOnCurves(style, color, subKind, {kPoint, kCurve}, 0,
                         labelled ? std::initializer_list<int>{COldLabel::kAngle} : std::initializer_list<int>{}),
       m_dAngle(angle) {}
+
+void COldPointAngleCurve::SetDefinition(COldPoint* origin, double angle, COldCurve* curve, int crossing) {
+    if (GetSubKind() == 40) m_dAngle = angle;
+    m_nCrossing = crossing;
+    Define({origin, curve});
+}
+
+void COldPointAngleCurve::GetDefinition(COldPoint*& origin, double& angle, COldCurve*& curve, int& crossing) const {
+    origin = Ref(0);
+    angle = m_dAngle;
+    curve = Ref<COldCurve>(1);
+    crossing = m_nCrossing;
+}
 
 int COldPointAngleCurve::Load(CArchive& ar) {
     const int sub = GetSubKind();
@@ -165,6 +199,29 @@ void COldPointAngleCurve::CopyValues(const COldPointBuilt& other) {
 COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 43, {kPoint, kPoint, kPoint, kCurve}, 0, {COldLabel::kAngle}) {}
 
+COldPointRotDirCurve::COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot,
+                                           COldPoint* direction, double angle, COldCurve* curve, int crossing)
+    : COldPointRotDirCurve(style, color) {
+    SetDefinition(origin, pivot, direction, angle, curve, crossing);
+}
+
+void COldPointRotDirCurve::SetDefinition(COldPoint* origin, COldPoint* pivot, COldPoint* direction, double angle,
+                                         COldCurve* curve, int crossing) {
+    m_dAngle = angle;
+    m_nCrossing = crossing;
+    Define({origin, pivot, direction, curve});
+}
+
+void COldPointRotDirCurve::GetDefinition(COldPoint*& origin, COldPoint*& pivot, COldPoint*& direction, double& angle,
+                                         COldCurve*& curve, int& crossing) const {
+    origin = Ref(0);
+    pivot = Ref(1);
+    direction = Ref(2);
+    angle = m_dAngle;
+    curve = Ref<COldCurve>(3);
+    crossing = m_nCrossing;
+}
+
 void COldPointRotDirCurve::Record(COldRecordWalk& walk) {
     walk.Double(m_dAngle);
     for (int i = 0; i < 4; ++i) walk.Ref(*this, i);
@@ -214,6 +271,25 @@ void COldPointRotDirCurve::CopyValues(const COldPointBuilt& other) {
 COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 44, {kCurve, kPoint, kCurve}, 0, {}) {}
 
+COldPointCurvePoint44::COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
+                                             COldCurve* target, int crossing)
+    : COldPointCurvePoint44(style, color) {
+    SetDefinition(curve, touch, target, crossing);
+}
+
+void COldPointCurvePoint44::SetDefinition(COldCurve* curve, COldPoint* touch, COldCurve* target, int crossing) {
+    m_nCrossing = crossing;
+    Define({curve, touch, target});
+}
+
+void COldPointCurvePoint44::GetDefinition(COldCurve*& curve, COldPoint*& touch, COldCurve*& target,
+                                          int& crossing) const {
+    curve = Ref<COldCurve>(0);
+    touch = Ref(1);
+    target = Ref<COldCurve>(2);
+    crossing = m_nCrossing;
+}
+
 void COldPointCurvePoint44::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 3; ++i) walk.Ref(*this, i);
     walk.Int(m_nCrossing);
@@ -249,6 +325,22 @@ void COldPointCurvePoint44::CopyValues(const COldPointBuilt& other) {
 
 COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color)
     : COldPointOnCurves(style, color, 45, {kCurve, kPoint, kLine}, 0, {}) {}
+
+COldPointCurvePoint45::COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch,
+                                             COldLine* line)
+    : COldPointCurvePoint45(style, color) {
+    SetDefinition(curve, touch, line);
+}
+
+void COldPointCurvePoint45::SetDefinition(COldCurve* curve, COldPoint* touch, COldLine* line) {
+    Define({curve, touch, line});
+}
+
+void COldPointCurvePoint45::GetDefinition(COldCurve*& curve, COldPoint*& touch, COldLine*& line) const {
+    curve = Ref<COldCurve>(0);
+    touch = Ref(1);
+    line = Ref<COldLine>(2);
+}
 
 void COldPointCurvePoint45::Record(COldRecordWalk& walk) {
     for (int i = 0; i < 3; ++i) walk.Ref(*this, i);

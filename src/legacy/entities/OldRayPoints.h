@@ -17,6 +17,11 @@
 class COldPointParallelCurve : public COldPointOnCurves {
 public:
     COldPointParallelCurve(COldStyle* style, WORD color);
+    COldPointParallelCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* from, COldPoint* to,
+                           COldCurve* curve, int crossing);
+    // The whole definition, in the constructor's order; setting works the point out again.
+    void SetDefinition(COldPoint* origin, COldPoint* from, COldPoint* to, COldCurve* curve, int crossing);
+    void GetDefinition(COldPoint*& origin, COldPoint*& from, COldPoint*& to, COldCurve*& curve, int& crossing) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -36,6 +41,9 @@ class COldPointAngleCurve : public COldPointOnCurves {
 public:
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
+    // 41 and 42 keep their fixed angle whatever is given.
+    void SetDefinition(COldPoint* origin, double angle, COldCurve* curve, int crossing);
+    void GetDefinition(COldPoint*& origin, double& angle, COldCurve*& curve, int& crossing) const;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     int ComputePosition(int size, int& x, int& y) const override;
@@ -63,19 +71,37 @@ private:
 class COldPointAngleCurve40 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve40(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 40, 0.0, 1) {}
+    COldPointAngleCurve40(COldStyle* style, WORD color, COldPoint* origin, double angle, COldCurve* curve, int crossing)
+        : COldPointAngleCurve(style, color, 40, angle, 1) {
+        SetDefinition(origin, angle, curve, crossing);
+    }
 };
 class COldPointAngleCurve41 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve41(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 41, 90.0, 0) {}
+    COldPointAngleCurve41(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
+        : COldPointAngleCurve41(style, color) {
+        SetDefinition(origin, 90.0, curve, crossing);
+    }
 };
 class COldPointAngleCurve42 : public COldPointAngleCurve {
 public:
     COldPointAngleCurve42(COldStyle* style, WORD color) : COldPointAngleCurve(style, color, 42, 0.0, 0) {}
+    COldPointAngleCurve42(COldStyle* style, WORD color, COldPoint* origin, COldCurve* curve, int crossing)
+        : COldPointAngleCurve42(style, color) {
+        SetDefinition(origin, 0.0, curve, crossing);
+    }
 };
 
 class COldPointRotDirCurve : public COldPointOnCurves {
 public:
     COldPointRotDirCurve(COldStyle* style, WORD color);
+    COldPointRotDirCurve(COldStyle* style, WORD color, COldPoint* origin, COldPoint* pivot, COldPoint* direction,
+                         double angle, COldCurve* curve, int crossing);
+    void SetDefinition(COldPoint* origin, COldPoint* pivot, COldPoint* direction, double angle, COldCurve* curve,
+                       int crossing);
+    void GetDefinition(COldPoint*& origin, COldPoint*& pivot, COldPoint*& direction, double& angle, COldCurve*& curve,
+                       int& crossing) const;
     double GetAngle() const { return m_dAngle; }
     void SetAngle(double a) { m_dAngle = a; }
     int ComputePosition(int size, int& x, int& y) const override;
@@ -97,6 +123,10 @@ private:
 class COldPointCurvePoint44 : public COldPointOnCurves {
 public:
     COldPointCurvePoint44(COldStyle* style, WORD color);
+    COldPointCurvePoint44(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldCurve* target,
+                          int crossing);
+    void SetDefinition(COldCurve* curve, COldPoint* touch, COldCurve* target, int crossing);
+    void GetDefinition(COldCurve*& curve, COldPoint*& touch, COldCurve*& target, int& crossing) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
@@ -114,6 +144,9 @@ private:
 class COldPointCurvePoint45 : public COldPointOnCurves {
 public:
     COldPointCurvePoint45(COldStyle* style, WORD color);
+    COldPointCurvePoint45(COldStyle* style, WORD color, COldCurve* curve, COldPoint* touch, COldLine* line);
+    void SetDefinition(COldCurve* curve, COldPoint* touch, COldLine* line);
+    void GetDefinition(COldCurve*& curve, COldPoint*& touch, COldLine*& line) const;
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
