@@ -29,14 +29,14 @@ groups() {
     xdotool mousemove $((x + 200)) "$y"; sleep 0.3
     xdotool mousemove "$x" "$y"; sleep 1.5
     shot "$name-$n"
-    # The row opens beside the button: its last tool.
-    click $((x + 35 * (size - 1) + 34)) "$y" 1
+    # The row opens over the button, its tools 35 pixels apart: its last tool.
+    click $((x + 35 * (size - 1))) "$y" 1
     xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
     shot "$name-$n-chosen"
   done
 }
-groups 0 design 0:8 1:4 3:5 12:2 14:4 15:5
-groups 1 pattern 3:2 4:4 8:3 11:2 13:2 18:2 19:2
+groups 0 design 0:8 1:4 3:5 4:2 5:2 7:2 9:3 12:2 14:4 15:5 16:2
+groups 1 pattern 1:2 3:2 4:4 8:3 11:2 13:2 14:2 18:2 19:2
 groups 2 grading 1:2 4:2 6:3 7:2 9:4
 xdotool key Escape; sleep 0.3
 xdotool key alt+v; sleep 0.8

@@ -332,6 +332,15 @@ void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF 
 
 }  // namespace
 
+int UprightEscapement(int escapement, bool* turned) {
+    escapement %= 3600;
+    if (escapement > 1800) escapement -= 3600;
+    if (escapement <= -1800) escapement += 3600;
+    *turned = escapement > 900 || escapement <= -900;
+    if (*turned) escapement += escapement > 0 ? -1800 : 1800;
+    return escapement;
+}
+
 void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int arm,
                      int keepSmoothing) {
     const CPoint s = view.ModelToScreen(CPoint(mx, my));

@@ -40,6 +40,12 @@ void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float w
 void DrawRectOutlineD(CDC* dc, const CDPoint& p1, const CDPoint& p2, int style, float width, COLORREF colour);
 void DrawSquareOutline(CDC* dc, const CDPoint& centre, int size, int style, float width, COLORREF colour);
 
+// A text's escapement (tenths of a degree) brought within a quarter turn of
+// level, so that it never reads upside down: -1800 < result <= 1800 and, when
+// the given one pointed more than a quarter turn away, turned half round
+// (*turned set; the caller then starts the text from its box's far corner).
+int UprightEscapement(int escapement, bool* turned);
+
 // A text block with its top-left corner at the model point (x, y). The font's
 // height and width are in model units; its escapement turns the glyphs and the
 // stacking of the lines. Nothing is drawn when the height maps to less than 2

@@ -72,9 +72,15 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
     // Not read back whole yet: corners come back moved where a piece's
     // corners differ in number between the sizes and its seam changes side
     // (a dart line's odd node) and at the coordinate limit.
+    // The Front pieces of these two files and of the mitre file carry a
+    // seam-line copy holding the cut line (a box 10 mm round a triangle, the
+    // border's own records giving an inward seam); the export writes the copy
+    // as the cut line, and the import can give the triangle only an even
+    // allowance (10.5 mm), not the box.
     const std::set<std::string> cornersMoved = {"unknown-node-type-in-dart-line.gtz", "stitch-ring-at-int-limit.gtz"};
-    // Not read back yet: seams of 105 to 260 mm cut at their mitre limit come
-    // back with no width.
+    // Not read back yet: seams of 105 to 260 mm cut at their mitre limit
+    // build a cut line with a vertex inside the 100 x 200 mm piece (it
+    // crosses the sew line), from which the import recognises no width.
     const std::set<std::string> seamsLost = {"mitre-limit-of-wide-seams.gtz Back"};
     int styles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(GtzFixtureFolder())) {

@@ -3,6 +3,7 @@
 // size under the cutting pass.
 #include "DesignFileFixtures.h"
 #include "ModelFixtures.h"
+#include "geometry/GeomConst.h"
 #include "model/draw/PlotJob.h"
 #include "model/file/StyleFile.h"
 #include "settings/Settings.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -243,6 +247,60 @@ TEST_F(GrainLineTest, CuttingPassPlotsInnerFeaturesFirstAndTheBorderLast) {
         EXPECT_EQ(log, c.order);
     }
     g_PlotPass = 0;
+}
+
+// Both texts read upright at every angle of the piece and fill their boxes:
+// each starts at a corner of its box as plotted, runs along the box's long
+// edge to the next corner, and its line's foot lies on the box's short edge.
+// A line drawn right to left, or a piece turned half round, writes its
+// texts turned half round from the boxes' far corners.
+TEST_F(GrainLineTest, TextsReadUprightAtEveryAngleAndFillTheirBoxes) {
+    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("GRAIN"); });
+    g_GrainLineFont.lfHeight = 50000;  // 5 mm
+    const CViewTransform view(1.0, CPoint());
+    for (const bool backwards : {false, true}) {
+        CGGrainLine* grain = backwards ? AddGrain(CPoint(600000, 200000), CPoint(0, 200000))
+                                       : AddGrain(CPoint(0, 0), CPoint(600000, 0));
+        grain->Rebuild(0);
+        for (int degrees : {0, 30, 90, 135, 180, 225, 270, 300, 350}) {
+            SCOPED_TRACE(testing::Message() << (backwards ? "backwards, " : "") << degrees << " degrees");
+            m_piece->SetPlacement(1, CPoint(), CPoint(300000, 100000), degrees * kPi / 180.0);
+            const CPlacement placement = m_piece->GetPlacement();
+            CRecordingPlotJob job;
+            grain->PlotWithColor(&job, placement, 0, RGB(1, 2, 3), view);
+            std::vector<std::vector<CDPoint>> boxes;
+            for (const CGGrainLine::CTextBox* box : {&grain->GetUpperBox(0), &grain->GetLowerBox(0)}) {
+                boxes.emplace_back();
+                for (const CPoint& c : box->corner) boxes.back().push_back(view.ModelToScreenD(c, placement));
+            }
+            int escapement = 0, texts = 0;
+            for (const std::string& call : job.m_calls) {
+                if (call.rfind("SetFont ", 0) == 0) {
+                    escapement = std::stoi(call.substr(call.rfind(' ') + 1));
+                    const int level = ((escapement % 3600) + 3600) % 3600;
+                    EXPECT_TRUE(level <= 900 || level > 2700) << call;
+                } else if (call.rfind("TextOut ", 0) == 0) {
+                    int x = 0, y = 0;
+                    ASSERT_EQ(std::sscanf(call.c_str(), "TextOut %d %d", &x, &y), 2) << call;
+                    const std::vector<CDPoint>& box = boxes[static_cast<std::size_t>(texts++ % 2)];
+                    const double width = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+                    const double height = std::hypot(box[2].x - box[0].x, box[2].y - box[0].y);
+                    const double e = escapement / 1800.0 * kPi;
+                    // Along the text, and down from its top (page y runs down).
+                    const CDPoint along(std::cos(e), -std::sin(e)), down(std::sin(e), std::cos(e));
+                    const auto isCorner = [&](double px, double py) {
+                        for (const CDPoint& c : box)
+                            if (std::hypot(c.x - px, c.y - py) < 3.0) return true;
+                        return false;
+                    };
+                    EXPECT_TRUE(isCorner(x, y)) << call;
+                    EXPECT_TRUE(isCorner(x + along.x * width, y + along.y * width)) << call;
+                    EXPECT_TRUE(isCorner(x + down.x * height, y + down.y * height)) << call;
+                }
+            }
+            EXPECT_EQ(texts, 2);
+        }
+    }
 }
 
 TEST_F(GrainLineTest, StoredFormKeepsDirectionPointsAndAcrossFlag) {

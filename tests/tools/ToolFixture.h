@@ -10,6 +10,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -223,6 +224,22 @@ protected:
         }
         copy->SetModified(-1);
         return copy;
+    }
+    // A seam-line notch on the copy's first point, in every size.
+    static CGSeamLineNotch* SeamLineNotch(CGPattern* piece, CGSeamLine* copy) {
+        auto* notch = new CGSeamLineNotch(piece, copy, copy->GetCtrlPointByIndex(0)->m_pPoint, 1000, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        return notch;
+    }
+    // The curve's control points' positions, [point][size] over the three sizes.
+    static std::vector<std::vector<CPoint>> CtrlPositions(const CGPCurve* curve) {
+        std::vector<std::vector<CPoint>> out;
+        for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+            const CGDPPoint* p = curve->GetNextCtrlPoint(pos)->m_pPoint;
+            out.push_back({p->GetPos(0), p->GetPos(1), p->GetPos(2)});
+        }
+        return out;
     }
     // A reference line, painted once so that its visible ends are known.
     CGDPRefLine* RefLine(int orientation, CPoint through) {

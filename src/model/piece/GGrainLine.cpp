@@ -41,6 +41,21 @@ double SettingToUnitsUnrounded(int value, int unitsPerMM) { return value / 10000
 
 CPoint Rounded(double x, double y) { return CPoint(RoundClamp(x), RoundClamp(y)); }
 
+// Where a box's text starts and towards which corner its lines stack, with
+// its escapement as the piece lies: along the line but never upside down. A
+// text that would read upside down is written turned half round from the
+// box's far corner, so it fills the same box (hits and bounds unchanged).
+struct CUprightText {
+    int escapement = 0;
+    CPoint first, stackTo;
+};
+CUprightText UprightRun(const CGGrainLine::CTextBox& box, double rotation, double angle) {
+    bool turned = false;
+    const int escapement = UprightEscapement(RoundClamp(-(rotation + angle) / kPi * 1800), &turned);
+    if (turned) return {escapement, box.corner[3], box.corner[1]};
+    return {escapement, box.corner[0], box.corner[2]};
+}
+
 CDPoint Rotated(CDPoint v, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     return CDPoint(v.x * c - v.y * s, v.x * s + v.y * c);
@@ -382,10 +397,11 @@ void CGGrainLine::DrawWithColor(CDC* dc, const CPlacement& placement, int size, 
         LOGFONT font = ModelFont();
         font.lfHeight = RoundClamp(font.lfHeight * box.scale / view.Scale());
         font.lfWidth = RoundClamp(font.lfWidth * box.scale / view.Scale());
-        font.lfEscapement = RoundClamp(-(rotation + angle) / kPi * 1800);
+        const CUprightText run = UprightRun(box, rotation, angle);
+        font.lfEscapement = run.escapement;
         const std::string text = ExpandGrainLabel(piece, upper ? g_GrainLineText1 : g_GrainLineText2, size);
         // Placed on the screen already: the text goes through the identity view.
-        const CPoint at = view.ModelToScreen(box.corner[0], placement);
+        const CPoint at = view.ModelToScreen(run.first, placement);
         DrawMultilineText(dc, at.x, at.y, font, text, colour, CViewTransform());
     }
 }
@@ -429,9 +445,10 @@ void CGGrainLine::PlotWithColor(CPlotJob* job, const CPlacement& placement, int 
         LOGFONT font = model;
         font.lfHeight = RoundClamp(model.lfHeight * f / view.Scale());
         font.lfWidth = RoundClamp(model.lfWidth * f / view.Scale());
-        font.lfEscapement = RoundClamp(-(rotation + angle) / kPi * 1800);
+        const CUprightText run = UprightRun(box, rotation, angle);
+        font.lfEscapement = run.escapement;
         job->SetFont(font);
-        const CPoint o = box.corner[0], h = box.corner[2];
+        const CPoint o = run.first, h = run.stackTo;
         const double stepX = lines > 0 ? (h.x - o.x) / static_cast<double>(lines) : 0.0;
         const double stepY = lines > 0 ? (h.y - o.y) / static_cast<double>(lines) : 0.0;
         for (int i = 0; i < lines; ++i) {

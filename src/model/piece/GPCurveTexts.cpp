@@ -80,12 +80,9 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
         // Along the stretch as the piece lies, but never upside down: a
         // stretch running the other way writes its text turned half round,
         // from the same middle point back along the stretch.
-        int escapement = (RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800)) % 3600;
-        if (escapement > 1800) escapement -= 3600;
-        if (escapement <= -1800) escapement += 3600;
-        const bool turned = escapement > 900 || escapement <= -900;
-        if (turned) escapement += escapement > 0 ? -1800 : 1800;
-        font.lfEscapement = escapement;
+        bool turned = false;
+        font.lfEscapement = UprightEscapement(
+            RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800), &turned);
         font.lfHeight = h;
         // Beside the stretch, on the side of the allowance, the text's height
         // centred in it: its top edge farther from the outline, or nearer

@@ -8,7 +8,7 @@
 
 #include "model/piece/GPCurve.h"
 #include "tools/adjust/AdjustEditTool.h"
-#include "tools/adjust/SeamLineFollow.h"
+#include "tools/SeamLineFollow.h"
 
 #include <vector>
 

@@ -17,6 +17,7 @@
 #include "platform/Rounding.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatDlg.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -382,6 +383,13 @@ void CTModifyPleat::Finish() {
     // With every width 0 no point moves and no curve is touched, but the
     // typed attributes are still written.
     const bool geometry = Any(m_Widths1) || Any(m_Widths2);
+    // The border's seam-line copy follows the moved sides rather than being dropped.
+    CSeamLineFollower seamLine;
+    if (m_pPleat && geometry) {
+        CPleatParams params;
+        m_pPleat->GetParams(&params);
+        seamLine.Capture(params.firstBorder);
+    }
     if (m_pPleat) {
         ApplyTo(m_pPleat, false);
         CGPCurve* curve = m_pCurve;
@@ -392,7 +400,8 @@ void CTModifyPleat::Finish() {
     if (geometry && m_pCurve) {
         CCtrlPointList points;
         m_pCurve->CopyCtrlPoints(&points);
-        m_pCurve->SetCtrlPoints(points, GetSeamLineFlag(m_pCurve));
+        m_pCurve->SetCtrlPoints(points, seamLine.NotifyFlag(m_pCurve));
+        seamLine.Follow();
     }
     delete m_pAttr;
     m_pAttr = nullptr;

@@ -14,6 +14,7 @@
 #include "model/piece/GPattern.h"
 #include "tools/adjust/ParallelModify.h"
 #include "tools/adjust/ProportionModify.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 
@@ -211,7 +212,11 @@ void CTModify::DivideRun(int parts) {
             run.push_back(cp);
         }
         run.push_back(b);
-        m_pRunCurve->SetCtrlPoints(list, GetSeamLineFlag(m_pRunCurve) ? 1 : 0);
+        // The run keeps its shape: the border's seam-line copy stays.
+        CSeamLineFollower seamLine;
+        seamLine.Capture(m_pRunCurve);
+        m_pRunCurve->SetCtrlPoints(list, seamLine.NotifyFlag(m_pRunCurve));
+        seamLine.Follow();
         m_SegmentCtrlPoints = run;
         if (piece) piece->UpdatePrimitive(m_pRunCurve, 1);
     } else if (m_pRunLine) {

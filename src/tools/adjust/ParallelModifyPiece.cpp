@@ -21,6 +21,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 
@@ -36,13 +37,6 @@ std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve) {
     return out;
 }
 
-// A border or inner border drawn again as a seam line carries copies that
-// the moved points would leave behind.
-bool HasSeamLinePartner(const CGPCurve* curve) {
-    if (auto* border = dynamic_cast<const CGBorder*>(curve)) return border->GetSeamLinePartner() != nullptr;
-    if (auto* inner = dynamic_cast<const CGInnerBorder*>(curve)) return inner->GetSeamLinePartner() != nullptr;
-    return false;
-}
 
 template <class T>
 int IndexOf(const std::vector<T*>& list, const T* item) {
@@ -549,8 +543,11 @@ void CTParallelModify_P::Finish() {
         }
         piece->UpdateCtrlPoint(p);
     };
+    // A border drawn again as a seam line keeps its copy: the copy follows
+    // the moved points in every size rather than being dropped.
+    CSeamLineFollower seamLine;
     if (piece && curve) {
-        if (HasSeamLinePartner(curve)) piece->RemoveAttachedItems(curve);
+        seamLine.Capture(curve);
         std::vector<CGDPPoint*> carried;
         CollectDartPleatPoints(curve, MovedPoints(), &carried);
         for (CGDPPoint* p : carried)
@@ -562,6 +559,7 @@ void CTParallelModify_P::Finish() {
         for (CGDPPoint* p : m_InnerPoints)
             if (!HasPoint(moved, p) && !HasPoint(m_SourcePoints, p)) moveBy(p);
     }
+    seamLine.Follow();
     std::vector<CGDPPoint*> sources = m_SourcePoints;
     RemoveWorkingLine(&m_pWorkingLine);
     if (piece) {

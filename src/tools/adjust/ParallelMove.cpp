@@ -19,7 +19,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tools/adjust/SeamLineFollow.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,6 +14,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 
@@ -506,6 +507,10 @@ int CTSmoothDartPleat::CanUndoStep() {
 }
 
 void CTSmoothDartPleat::WriteBack() {
+    // The border's seam-line copy follows the smoothed border rather than
+    // being dropped.
+    CSeamLineFollower seamLine;
+    seamLine.Capture(m_pBorder);
     CloseRuns(m_Runs, 0);
     for (CFoldRun& run : m_Runs) WriteBackRun(run);
     // Each run's control points take the place of the stretch of the border
@@ -531,7 +536,8 @@ void CTSmoothDartPleat::WriteBack() {
     if (auto h = std::find(ring.begin(), ring.end(), head); h != ring.end()) std::rotate(ring.begin(), h, ring.end());
     CCtrlPointList points;
     for (CGPCtrlPoint* p : ring) points.AddTail(p);
-    m_pBorder->SetCtrlPoints(points, GetSeamLineFlag(m_pBorder) ? 1 : 0);
+    m_pBorder->SetCtrlPoints(points, seamLine.NotifyFlag(m_pBorder));
+    seamLine.Follow();
     m_pPiece->UpdatePrimitive(m_pBorder, 1);
     for (CGPCtrlPoint* p : ring)
         for (CGDPPoint* q : {p->m_pPoint, p->m_pStartTangent, p->m_pEndTangent})

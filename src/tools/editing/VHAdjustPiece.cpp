@@ -14,6 +14,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 
 #include <algorithm>
 
@@ -306,12 +307,12 @@ void CTVHAdjust_P::Finish() {
     if (!chain.empty() &&
         RunCorrectDialog(chain, m_pPiece->ScreenToPattern(m_ptLast.x, m_ptLast.y), &dlg) == IDOK) {
         SaveUndo();
-        if (carrier && GetSeamLineFlag(carrier)) {
-            m_pPiece->RemoveAttachedItems(carrier);
-            carrier->SetModified(-1);
-        }
+        // The carrier's seam-line copy follows its corrected points in every size.
+        CSeamLineFollower seamLine;
+        if (carrier && seamLine.Capture(carrier)) carrier->SetModified(-1);
         CorrectChain(m_bVertical, dlg.m_nPoints, dlg.m_nEnds == 0 ? static_cast<CGDPPoint*>(dlg.m_pFixedEnd) : nullptr,
                      chain, others);
+        seamLine.Follow();
         if (carrier) {
             m_pPiece->UpdatePrimitive(carrier, 1);
         } else {

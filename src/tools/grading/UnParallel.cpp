@@ -19,6 +19,7 @@
 #include "platform/Rounding.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 #include "tooldialogs/DialogText.h"
 
 #include <algorithm>
@@ -498,6 +499,9 @@ void CTUnParallel_P::ReplaceInBorder() {
         points.push_back(cp->m_pPoint);
         grading.push_back(cp->m_bGrading);
     }
+    // The border's seam-line copy follows the moved points rather than being dropped.
+    CSeamLineFollower seamLine;
+    seamLine.Capture(border);
     const std::vector<int> dropped = MoveOwnPoints(points, grading);
     for (CGDPPoint* point : points)
         if (point) piece->UpdateCtrlPoint(point);
@@ -505,7 +509,8 @@ void CTUnParallel_P::ReplaceInBorder() {
     border->SetModified(-1);
     CCtrlPointList all;
     border->CopyCtrlPoints(&all);
-    border->SetCtrlPoints(all, GetSeamLineFlag(border));
+    border->SetCtrlPoints(all, seamLine.NotifyFlag(border));
+    seamLine.Follow();
 }
 
 void CTUnParallel_P::Draw(CDC* dc) {

@@ -21,6 +21,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/SymmetryHelpers.h"
 
@@ -503,6 +504,9 @@ void CTIncreasePattern::Finish() {
     SaveUndo();
     const int base = StyleBaseSize();
     for (CGPCurve* b : m_Outlines) {
+        // The border's seam-line copy follows the offset rather than being dropped.
+        CSeamLineFollower seamLine;
+        seamLine.Capture(b);
         ApplyOffsetToBorder(b);
         CSelItemList none;
         UpdateCurveInSize(-1, b, none);
@@ -510,7 +514,8 @@ void CTIncreasePattern::Finish() {
         b->SetModified(-1);
         CCtrlPointList points;
         b->CopyCtrlPoints(&points);
-        b->SetCtrlPoints(points, GetSeamLineFlag(b) ? 1 : 0);
+        b->SetCtrlPoints(points, seamLine.NotifyFlag(b));
+        seamLine.Follow();
     }
     CTKSTool::Finish();
     Reset();

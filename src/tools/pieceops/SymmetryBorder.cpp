@@ -13,6 +13,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SeamLineFollow.h"
 #include "tools/TKSTool.h"
 
 #include <algorithm>
@@ -43,8 +44,13 @@ void AppendOnce(CCtrlPointList& to, const CCtrlPointList& from) {
 }
 
 // The curve takes the list; points that fell out are deleted by the curve.
+// The points kept have not moved and the outline keeps its shape, so the
+// border's seam-line copy stays where it is.
 void ApplyPoints(CGPCurve* curve, const CCtrlPointList& points) {
-    curve->SetCtrlPoints(points, CTKSTool::GetSeamLineFlag(curve) ? 1 : 0);
+    CSeamLineFollower seamLine;
+    seamLine.Capture(curve);
+    curve->SetCtrlPoints(points, seamLine.NotifyFlag(curve));
+    seamLine.Follow();
     curve->SetModified(-1);
     CTKSTool::Redraw();
 }

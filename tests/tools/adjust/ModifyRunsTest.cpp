@@ -4,6 +4,7 @@
 #include "PointExpect.h"
 #include "ModifyFixture.h"
 
+#include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 
@@ -108,4 +109,24 @@ TEST_F(ModifyRunsTest, ABorderRunOnATurnedPieceIsDivided) {
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     EXPECT_EQ(m_bytes.m_entries.back(), before);
     CheckModelInEverySize();
+}
+
+// Dividing a border run keeps the border's seam-line copy, the notch on it
+// and its places in every size (the run keeps its shape).
+TEST_F(ModifyRunsTest, DividingABorderRunKeepsItsSeamLineCopy) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100);
+    auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    CGSeamLine* copy = SeamLineCopy(piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
+    ShowOnly(1);
+    Press(m_modify, PieceAt(piece, {8000, 0}));
+    Release(m_modify, PieceAt(piece, {8000, 6000}));
+    ASSERT_EQ(m_modify.m_SegmentCtrlPoints.size(), 2u);
+    Type(m_modify, "3");
+    ASSERT_EQ(border->GetCtrlPointCount(), 6);
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch)) << s;
+    EXPECT_EQ(CtrlPositions(copy), cut);
 }

@@ -3,6 +3,8 @@
 // the dragged point's offset in every size.
 #include "ModifyFixture.h"
 
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "tooldialogs/MoveAmountDlg.h"
@@ -190,6 +192,41 @@ TEST_F(ParallelModifyTest, ACornerOfABorderMovesItsTwoSegments) {
     for (int i = 0; i < 4; ++i) now.push_back(border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(1));
     EXPECT_EQ(now, (std::vector<CPoint>{{0, 0}, {8500, 0}, {8500, 6000}, {500, 6000}}));
     EXPECT_EQ(m_piece.HasWorkingCopies(), 0);
+}
+
+// The border's seam-line copy (holding the cut line) stays, with the notch on
+// it: beside the moved corners its points move as the corners moved, in every
+// size, the rest keep their places; the one entry gives the bytes of before.
+TEST_F(ParallelModifyTest, TheSeamLineCopyStaysAndFollowsTheMovedCornersInEverySize) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, 0.0, 100);
+    CGSeamLine* copy = SeamLineCopy(piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
+    const std::vector<BYTE> before = Bytes();
+    const std::vector<std::vector<CPoint>> corners = CtrlPositions(static_cast<CGPCurve*>(piece->GetPrimitiveAt(0)));
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
+    const CPoint corner = PieceAt(piece, {8000, 6000});
+    Press(m_parallel, corner);
+    Release(m_parallel, corner);
+    ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
+    Move(m_parallel, PieceAt(piece, {8500, 6500}));
+    Press(m_parallel, PieceAt(piece, {8500, 6500}));
+    Release(m_parallel, PieceAt(piece, {8500, 6500}));
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    ASSERT_EQ(copy->GetCtrlPointCount(), 4);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
+    EXPECT_NE(BorderCorner(piece, 2, 1), corners[2][1]);
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch));
+            const CPoint now = BorderCorner(piece, i, s), moved(now.x - corners[i][s].x, now.y - corners[i][s].y);
+            const CPoint at = copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s);
+            EXPECT_NEAR(at.x, cut[i][s].x + moved.x, 2);
+            EXPECT_NEAR(at.y, cut[i][s].y + moved.y, 2);
+        }
+    ASSERT_FALSE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
 }
 
 // On a closed line the run goes forward from the first end to the second,

@@ -234,13 +234,9 @@ TEST_F(ParallelMoveTest, SeamAllowanceStays) {
 // in every size, the others keep their places; undo gives the bytes back.
 TEST_F(ParallelMoveTest, TheSeamLineCopyStaysAndMovesWithTheEdgeInEverySize) {
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
-    auto* notch = new CGSeamLineNotch(m_piece, copy, copy->GetCtrlPointByIndex(0)->m_pPoint, 1000, 1, 0);
-    m_piece->AddPrimitive(notch);
-    m_piece->AddToSize(-1, notch);
+    CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<BYTE> before = Bytes();
-    std::vector<std::vector<CPoint>> cut(5);
-    for (int i = 0; i < 5; ++i)
-        for (int s = 0; s < 3; ++s) cut[i].push_back(copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
     ChooseAndAim({{0, {20000, 3000}}, {0, {20000, 9000}}}, {21000, 5000});
     Click(m_tool, At({21000, 5000}));
     auto* border = static_cast<CGBorder*>(PieceNow()->GetPrimitiveAt(0));

@@ -369,6 +369,30 @@ TEST_F(SmoothDartPleatTool, AFinishWithoutEditsKeepsTheBorderInOneEntry) {
     EXPECT_EQ(Border()->GetCtrlPointByIndex(2)->m_nType, CPT_OPENING_SECOND);
 }
 
+// The border's seam-line copy and the notch on it stay through a finish, the
+// copy's points where they were in every size (the border kept its shape).
+TEST_F(SmoothDartPleatTool, AFinishKeepsTheSeamLineCopy) {
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
+    ClickOn({8500, 3000});
+    ClickOn({14250, 2500});
+    RightClickOn({3000, 8000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    RightClickOn({3000, 8000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    m_piece = m_style->GetPatternAt(0);
+    ASSERT_EQ(static_cast<CGBorder*>(m_piece->GetPrimitiveAt(0))->GetSeamLinePartner(), copy);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(m_piece).size(), 1u);
+    const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
+    ASSERT_EQ(now.size(), cut.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
+            EXPECT_LE(Dist(now[i][s], cut[i][s]), 2.0) << i << " size " << s;
+        }
+}
+
 // Dragging the joint of the closed dart moves both run ends and both fold
 // copies' heads together along the fold; after the finish both legs of the
 // reopened dart end on their own lines at equal lengths from the apex, in

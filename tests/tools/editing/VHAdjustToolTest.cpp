@@ -5,6 +5,8 @@
 #include "DraftFixture.h"
 
 #include "model/edit/PatternGeometry.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GBorder.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/editing/HVCorrectDlg.h"
 #include "tools/editing/VHAdjust.h"
@@ -248,6 +250,38 @@ TEST_F(VHAdjustTest, BorderSegmentsChosenInReverseFormOneRun) {
         EXPECT_EQ(BorderCorner(piece, 0, s), CPoint(0, 300)) << s;
         EXPECT_EQ(BorderCorner(piece, 1, s), CPoint(3000, 100)) << s;
     }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// The border's seam-line copy and the notch on it stay: the copy's point
+// beside the moved corner moves with it in every size, the far ones stay.
+TEST_F(VHAdjustTest, TheSeamLineCopyFollowsTheCorrectedBorderInEverySize) {
+    CGPattern* piece = Piece({{0, 0}, {3000, 100}, {6000, 300}, {6000, 5000}, {0, 5000}});
+    CGSeamLine* copy = SeamLineCopy(piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
+    const std::vector<BYTE> before = Bytes();
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    Click(m_tool, PieceAt(piece, {4500, 200}));
+    Click(m_tool, PieceAt(piece, {1500, 50}));
+    Answer(0, 0);
+    RightClick(m_tool, PieceAt(piece, {100, 0}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    ASSERT_EQ(copy->GetCtrlPointCount(), 5);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
+    for (int i = 0; i < 5; ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch));
+            // The first corner went from (0, 0) to (0, 300).
+            const CPoint at = copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s);
+            EXPECT_EQ(at.x, cut[i][s].x);
+            EXPECT_NEAR(at.y, cut[i][s].y + (i == 0 ? 300 : 0), 5);
+        }
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
 }

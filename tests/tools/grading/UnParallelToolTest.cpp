@@ -4,6 +4,7 @@
 #include "GradingFixture.h"
 
 #include "geometry/PolylineIntersect.h"
+#include "model/piece/GBorder.h"
 #include "platform/RecordingDC.h"
 #include "platform/RecordingReporter.h"
 #include "tools/grading/UnParallel.h"
@@ -229,6 +230,45 @@ TEST_F(UnParallelTool, ReplaceMovesTheLinesOwnPoints) {
         ExpectGradesKept(nodesBefore, nodes);
         EXPECT_EQ(Primitives<CGAssistantCurve>(piece).size(), 1u);
     }
+}
+
+// Replacing a border segment keeps the border's seam-line copy and the notch
+// on it, in every size: the copy's points beside the corners move as the
+// corners moved, the others within the moves of the border points around
+// them.
+TEST_F(UnParallelTool, ReplacingABorderSegmentKeepsTheSeamLineCopy) {
+    CGPattern* piece = EdgePiece(CPoint(0, 0), 0.0);
+    CGSeamLine* copy = SeamLineCopy(piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy), was = CtrlPositions(BorderOf(piece));
+    Click(m_tool, PieceAt(piece, {1500, 0}));
+    Distance(piece, {1000, 0}, "1");
+    Distance(piece, {3000, 0}, "3");
+    Apply(1);
+    auto* border = static_cast<CGBorder*>(BorderOf(piece));
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
+    const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
+    ASSERT_EQ(now.size(), cut.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch));
+            const auto moved = [&](std::size_t k) {
+                const CPoint at = border->GetCtrlPointByIndex(static_cast<int>(k))->m_pPoint->GetPos(s);
+                return CPoint(at.x - was[k][s].x, at.y - was[k][s].y);
+            };
+            const CPoint by(now[i][s].x - cut[i][s].x, now[i][s].y - cut[i][s].y);
+            if (i == 0 || i >= 4) {
+                EXPECT_NEAR(by.x, moved(i).x, 2);
+                EXPECT_NEAR(by.y, moved(i).y, 2);
+                continue;
+            }
+            const CPoint a = moved(i - 1), b = moved(i + 1);
+            EXPECT_GE(by.y, std::min({a.y, b.y, moved(i).y}) - 2);
+            EXPECT_LE(by.y, std::max({a.y, b.y, moved(i).y}) + 2);
+            EXPECT_NEAR(by.x, 0, 2);
+        }
 }
 
 // The dialog's distance for a picked point: the typed one, else the point's

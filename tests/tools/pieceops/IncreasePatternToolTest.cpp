@@ -9,6 +9,7 @@
 #include "common/CornerPiece.h"
 
 #include "model/edit/PatternGeometry.h"
+#include "model/piece/GBorder.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
@@ -162,6 +163,32 @@ TEST_F(IncreasePatternTool, ASquareGrowsWithExtendedCornersAndShrinksWithTrimmed
         EXPECT_TRUE(m_tool.m_Outlines.empty());
         ExpectOneEntryOf(before);
     }
+}
+
+// The border's seam-line copy and the notch on it stay: its points beside
+// the corners move as the corners moved, in every size.
+TEST_F(IncreasePatternTool, TheSeamLineCopyFollowsTheGrownBorderInEverySize) {
+    CGSeamLine* copy = SeamLineCopy(m_a, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(m_a, copy);
+    const std::vector<std::vector<CPoint>> cut = ToolTest::CtrlPositions(copy);
+    const std::vector<std::vector<CPoint>> was = ToolTest::CtrlPositions(BorderOf(m_a));
+    Enlarge({m_a}, "10");
+    auto* border = dynamic_cast<CGBorder*>(BorderOf(m_a));
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(m_a).size(), 1u);
+    const std::vector<std::vector<CPoint>> now = ToolTest::CtrlPositions(copy);
+    const std::vector<std::vector<CPoint>> grown = ToolTest::CtrlPositions(border);
+    ASSERT_EQ(now.size(), cut.size());
+    ASSERT_EQ(grown.size(), was.size());
+    for (std::size_t i = 0; i < now.size() && i < grown.size(); ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "point " << i << ", size " << s);
+            EXPECT_TRUE(m_a->IsInSize(s, copy) && m_a->IsInSize(s, notch));
+            ASSERT_NE(grown[i][s], was[i][s]);
+            EXPECT_NEAR(now[i][s].x - cut[i][s].x, grown[i][s].x - was[i][s].x, 2);
+            EXPECT_NEAR(now[i][s].y - cut[i][s].y, grown[i][s].y - was[i][s].y, 2);
+        }
 }
 
 TEST_F(IncreasePatternTool, InnerPointsFollowTheirNormalsAndAFarSegmentEndGetsAPoint) {

@@ -218,6 +218,37 @@ TEST_F(PieceSymmetryTest, AnArcSplitAtItsMiddleGivesTwoArcsWithNewMiddles) {
     }
 }
 
+// Splitting the border's segments keeps its shape, and with it the border's
+// seam-line copy (holding the cut line) and its places in every size.
+TEST_F(PieceSymmetryTest, SplittingSegmentsKeepsTheSeamLineCopy) {
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 50, CPT_CORNER}, {50, 100, CPT_ARC}, {0, 50, CPT_CORNER}});
+    auto* copy = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(copy);
+    m_piece->AddToSize(-1, copy);
+    copy->SetBorder(m_border, 1);
+    m_border->SetSeamLinePartner(copy);
+    for (const auto& [x, y] : {std::pair{-10.0, -10.0}, {110.0, -10.0}, {110.0, 55.0}, {50.0, 110.0}, {-10.0, 55.0}}) {
+        auto* c = new CGPCtrlPoint(copy);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = Pt(x, y, 1.0);
+        copy->AddCtrlPointTail(c, 0);
+    }
+    copy->SetModified(-1);
+    std::vector<CPoint> before;  // [point * kSizes + size]
+    for (int i = 0; i < 5; ++i)
+        for (int s = 0; s < kSizes; ++s) before.push_back(copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+    SplitBorderAtPoints(At(3), At(1));
+    ASSERT_EQ(m_border->GetCtrlPointCount(), 7);
+    ASSERT_EQ(m_border->GetSeamLinePartner(), copy);
+    ASSERT_EQ(copy->GetCtrlPointCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        for (int s = 0; s < kSizes; ++s) {
+            EXPECT_TRUE(m_piece->IsInSize(s, copy)) << s;
+            EXPECT_EQ(copy->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s), before[static_cast<std::size_t>(i * kSizes + s)])
+                << i << " size " << s;
+        }
+}
+
 TEST_F(PieceSymmetryTest, ATwoPointStretchBecomesAStraightEdge) {
     Border(CurvedTop());
     CCtrlPointList stretch;

@@ -1078,6 +1078,39 @@ TEST_F(ModifyPleat, SpreadWidthsPerSize) {
     }
 }
 
+// Widening a through pleat keeps the border's seam-line copy and the notch
+// on it in every size; its points beside the piece's corners move as the
+// corners moved (each side of the pleat moves rigidly).
+TEST_F(ModifyPleat, WideningKeepsTheSeamLineCopy) {
+    BuildThrough({{15000, 30000}});
+    auto* border = static_cast<CGBorder*>(m_piece->GetPrimitiveAt(0));
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
+    const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy), was = CtrlPositions(border);
+    // The border's control points at the piece's own corners.
+    std::vector<std::size_t> corners;
+    for (std::size_t i = 0; i < was.size(); ++i)
+        for (CPoint c : {CPoint(0, 0), CPoint(40000, 0), CPoint(40000, 60000), CPoint(0, 60000)})
+            if (std::abs(was[i][0].x - c.x) <= 1000 && was[i][0].y == c.y) corners.push_back(i);
+    ASSERT_EQ(corners.size(), 4u);
+    Answer({"20", "20", "20"}, {"20", "20", "20"});
+    RightClickOn({15500, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    ASSERT_EQ(CtrlPositions(copy).size(), cut.size());
+    EXPECT_EQ(Primitives<CGSeamLineNotch>(m_piece).size(), 1u);
+    const std::vector<std::vector<CPoint>> now = CtrlPositions(copy), moved = CtrlPositions(border);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
+        for (std::size_t i : corners) {
+            SCOPED_TRACE(testing::Message() << "corner " << i << ", size " << s);
+            ASSERT_NE(moved[i][s], was[i][s]);
+            EXPECT_NEAR(now[i][s].x - cut[i][s].x, moved[i][s].x - was[i][s].x, 2);
+            EXPECT_NEAR(now[i][s].y - cut[i][s].y, moved[i][s].y - was[i][s].y, 2);
+        }
+    }
+}
+
 // A spread end closed in a size opens again at right angles to the pleat.
 TEST_F(ModifyPleat, ClosedEndOpensAgain) {
     BuildThrough({{15000, 30000}});

@@ -1,4 +1,4 @@
-#include "tools/adjust/SeamLineFollow.h"
+#include "tools/SeamLineFollow.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
