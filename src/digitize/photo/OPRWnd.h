@@ -12,6 +12,7 @@
 
 #include "digitize/photo/OPRData.h"
 #include "digitize/photo/OPRImage.h"
+#include "digitize/photo/PhotoMeshes.h"
 
 #include <array>
 #include <atomic>
@@ -113,6 +114,9 @@ public:
     double FitZoomFor(CSize client) const;
     void GetPixelsPerMM(double& x, double& y) const;
     void SetGridFromPoints(const CPointList& points);
+    // The locating data as one value, and taking one over.
+    COPRFrame LocatingFrame() const;
+    void SetLocatingFrame(COPRFrame frame);
     void SetPictureFiles(const CList<std::string>& paths);
 
     // The loader: decodes outside the lock and swaps the pictures in under
@@ -123,8 +127,8 @@ public:
     void TakePicture(COPRImage work, int loaded);
     // Recognises the loaded picture on a copy of it and publishes the
     // result in one step, unless the picture was finished or replaced, or
-    // the worker asked to stop, meanwhile. Camera pictures are not
-    // recognised yet: it says so.
+    // the worker asked to stop, meanwhile. A camera picture's run also
+    // gives the window its locating frame.
     void RecognisePhoto();
     // The threads a recognition's stages use (0: every core).
     int m_nRecognitionThreads = 0;
@@ -249,3 +253,6 @@ int PhotoDpiY();
 bool PhotoUseCamera();
 bool PhotoPatternDrawing();
 bool PhotoManualRecognition();
+// The user's locating points are to be used, and the points themselves.
+bool PhotoUseLocatingPoints();
+CPointList PhotoLocatingPoints();
