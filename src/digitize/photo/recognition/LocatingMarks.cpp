@@ -85,7 +85,7 @@ void MergeSplitMark(CPointList& marks, CPointList& centres, int side, int& count
 }  // namespace
 
 int PickMarkInBand(CPointList& centres, const CRect& band, int side, CPoint& mark, const CPointList& marksSoFar) {
-    if (centres.IsEmpty()) return 1;
+    if (centres.IsEmpty()) return 0;
     int dist = 0;
     CPoint choice;
     if (!marksSoFar.IsEmpty()) {
@@ -139,26 +139,26 @@ int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres) {
     int count = k;
     CPoint a, b, c, d, s;
     for (int w = 0; w < nAB; ++w) {
-        PickMarkInBand(centres, band, 0, s, CPointList(f.marks));
+        if (!PickMarkInBand(centres, band, 0, s, f.marks)) return 0;
         if (w == 0) a = s;
         if (w == nAB - 1) b = s;
         f.marks.AddTail(s);
         if (w > 0 && w < nAB - 1) MergeSplitMark(f.marks, centres, 0, count, expected);
     }
     for (int w = 1; w <= nBC - 2; ++w) {
-        PickMarkInBand(centres, band, 1, s, f.marks);
+        if (!PickMarkInBand(centres, band, 1, s, f.marks)) return 0;
         f.marks.AddTail(s);
         MergeSplitMark(f.marks, centres, 1, count, expected);
     }
     for (int w = nAB - 1; w >= 0; --w) {
-        PickMarkInBand(centres, band, 2, s, f.marks);
+        if (!PickMarkInBand(centres, band, 2, s, f.marks)) return 0;
         if (w == nAB - 1) c = s;
         if (w == 0) d = s;
         f.marks.AddTail(s);
         if (w > 0 && w < nAB - 1) MergeSplitMark(f.marks, centres, 2, count, expected);
     }
     for (int w = nBC - 2; w >= 1; --w) {
-        PickMarkInBand(centres, band, 3, s, f.marks);
+        if (!PickMarkInBand(centres, band, 3, s, f.marks)) return 0;
         f.marks.AddTail(s);
         MergeSplitMark(f.marks, centres, 3, count, expected);
     }

@@ -20,6 +20,8 @@ int FindLocatingMarks(COPRRecognition& run);
 int AssignLocatingMarks(COPRRecognition& run);
 // Walks the frame from the top-left band; consumes centres.
 int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres);
+// The next mark of the walk, taken out of centres; 0 when none is left (a
+// mark missing from the frame).
 int PickMarkInBand(CPointList& centres, const CRect& band, int side, CPoint& mark, const CPointList& marksSoFar);
 // 0 when the user's corners are confirmed, 1 when not, 2 when the user's
 // list does not hold the frame's points.
