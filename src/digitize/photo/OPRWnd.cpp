@@ -6,6 +6,7 @@
 #include "digitize/photo/PhotoStrings.h"
 #include "digitize/photo/tools/PhotoCutJoinTool.h"
 #include "digitize/photo/tools/PhotoDeleteTool.h"
+#include "digitize/photo/tools/PhotoLineEditTools.h"
 #include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -32,9 +33,9 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_NOTCH:
     case ID_PHOTO_DELETE:
     case ID_PHOTO_CUT_JOIN_LINE:
+    case ID_PHOTO_MODIFY_LINE:
     case ID_PHOTO_POINT: return 1;
-    case ID_PHOTO_LOCATING_POINT:
-    case ID_PHOTO_MODIFY_LINE: return 0;
+    case ID_PHOTO_LOCATING_POINT: return 0;
     default: return -1;
     }
 }
@@ -62,6 +63,9 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
         case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
         case OPR_TOOL_CUT_JOIN: m_pTools[place] = std::make_unique<COPRCutJoinTool>(this); break;
+        case OPR_TOOL_MODIFY_LINE: m_pTools[place] = std::make_unique<COPRModifyLineTool>(this); break;
+        case OPR_TOOL_OUTLINE_EDIT: m_pTools[place] = std::make_unique<COPROutlineEditTool>(this); break;
+        case OPR_TOOL_LINE_EDIT: m_pTools[place] = std::make_unique<COPRLineEditTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
