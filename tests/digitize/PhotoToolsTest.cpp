@@ -4,6 +4,7 @@
 // click's sampled colour, and tools not built yet.
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "platform/RecordingReporter.h"
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
@@ -165,16 +166,10 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
     EXPECT_FALSE(host.manual);
 }
 
-TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_LOCATING_POINT}) {
-        host.status.clear();
-        ASSERT_TRUE(wnd.OnCommand(id)) << id;
-        EXPECT_FALSE(host.status.empty()) << id;
-        EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
-    }
+TEST_F(PhotoTools, EveryToolIsBuilt) {
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
     for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE,
-                    ID_PHOTO_MODIFY_LINE}) {
+                    ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
@@ -520,6 +515,49 @@ TEST_F(PhotoTools, AnOutlineEditedDownToTwoVerticesTakesItsPieceWithIt) {
         EXPECT_EQ(n, 1);
     EXPECT_EQ(wnd.m_GrainLines[0].GetHead(), CPoint(450, 150));
     EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+}
+
+TEST_F(PhotoTools, TheLocatingPointToolTakesTheGridsPointsAndOrdersThem) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption3 = g_PhotoOption4 = 4;
+    wnd.m_Zoom = 1.0;
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_LOCATING_POINT));
+    auto* tool = static_cast<COPRLocatingPointTool*>(wnd.m_pCurrentTool);
+    // Near the picture's corner with none placed, and outside it: nothing.
+    Click(8, 9);
+    EXPECT_TRUE(tool->m_Points.IsEmpty());
+    Click(1000, 100);
+    EXPECT_EQ(reporter.Count(), 1u);
+    // The 25 points of a 4 x 4 grid from the bottom right, one more refused,
+    // and one within 10 pixels both ways of a placed point.
+    for (int i = 4; i >= 0; --i)
+        for (int j = 4; j >= 0; --j) Click(100 + 150 * j + (i % 2) * 4, 100 + 120 * i);
+    Click(50, 50);
+    EXPECT_EQ(tool->m_Points.GetCount(), 25);
+    // A point picked up by a click and put down by the next; Delete takes
+    // the one under the cursor.
+    Click(700, 580);
+    Click(705, 585);
+    EXPECT_EQ(tool->m_Points.GetHead(), CPoint(705, 585));
+    wnd.m_pCurrentTool->OnMouseMove(0, 100, 100);
+    wnd.m_pCurrentTool->OnDelete();
+    EXPECT_EQ(tool->m_Points.GetCount(), 24);
+    RightClick(10, 10);  // too few: nothing handed over
+    EXPECT_EQ(g_PhotoOption7, 0);
+    Click(97, 102);
+    RightClick(10, 10);
+    EXPECT_EQ(g_PhotoOption7, 1);
+    ASSERT_EQ(g_PhotoPoints.GetCount(), 25);
+    const std::vector<CPoint> p = ListToVector(g_PhotoPoints);
+    EXPECT_EQ(p[0], CPoint(97, 102));
+    EXPECT_EQ(p[4], CPoint(700, 100));
+    EXPECT_EQ(p[5], CPoint(104, 220));
+    EXPECT_EQ(p[24], CPoint(705, 585));
+    EXPECT_TRUE(tool->m_Points.IsEmpty());
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    // Without a division either way nothing can be ordered.
+    CPointList out;
+    EXPECT_FALSE(ArrangeLocatingPoints(g_PhotoPoints, 0, 4, out));
 }
 
 }  // namespace

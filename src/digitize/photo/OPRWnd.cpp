@@ -7,6 +7,7 @@
 #include "digitize/photo/tools/PhotoCutJoinTool.h"
 #include "digitize/photo/tools/PhotoDeleteTool.h"
 #include "digitize/photo/tools/PhotoLineEditTools.h"
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -34,8 +35,8 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_DELETE:
     case ID_PHOTO_CUT_JOIN_LINE:
     case ID_PHOTO_MODIFY_LINE:
+    case ID_PHOTO_LOCATING_POINT:
     case ID_PHOTO_POINT: return 1;
-    case ID_PHOTO_LOCATING_POINT: return 0;
     default: return -1;
     }
 }
@@ -49,6 +50,7 @@ int PhotoDpiY() { return g_PhotoOption6 > 0 ? g_PhotoOption6 : 300; }
 bool PhotoUseCamera() { return g_PhotoOption1 != 0; }
 bool PhotoPatternDrawing() { return g_PhotoOption2 != 0; }
 bool PhotoManualRecognition() { return g_PhotoOption8 != 0; }
+int g_PhotoLocatingByHand = 0;
 bool PhotoUseLocatingPoints() { return g_PhotoOption7 != 0; }
 CPointList PhotoLocatingPoints() { return g_PhotoPoints; }
 
@@ -63,6 +65,7 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
         case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
         case OPR_TOOL_CUT_JOIN: m_pTools[place] = std::make_unique<COPRCutJoinTool>(this); break;
+        case OPR_TOOL_LOCATING_POINT: m_pTools[place] = std::make_unique<COPRLocatingPointTool>(this); break;
         case OPR_TOOL_MODIFY_LINE: m_pTools[place] = std::make_unique<COPRModifyLineTool>(this); break;
         case OPR_TOOL_OUTLINE_EDIT: m_pTools[place] = std::make_unique<COPROutlineEditTool>(this); break;
         case OPR_TOOL_LINE_EDIT: m_pTools[place] = std::make_unique<COPRLineEditTool>(this); break;

@@ -47,6 +47,8 @@ public:
     // The recognition's progress, 0 to 100; -1 when it has ended.
     virtual void ShowProgress(int) {}
     virtual void RecognitionEnded() {}
+    // The "使用定位点" check box: enabled, and its value.
+    virtual void SetLocatingCheck(bool, bool) {}
     virtual void WorkerEnded() {}
 };
 
@@ -253,6 +255,8 @@ int PhotoDpiY();
 bool PhotoUseCamera();
 bool PhotoPatternDrawing();
 bool PhotoManualRecognition();
+// 1 while the user is to place a camera picture's locating points by hand.
+extern int g_PhotoLocatingByHand;
 // The user's locating points are to be used, and the points themselves.
 bool PhotoUseLocatingPoints();
 CPointList PhotoLocatingPoints();
