@@ -50,8 +50,10 @@ void RemoveRepeatedVertices(COPRVertexList& vertices);
 void NormaliseVertexOrder(COPRVertexList& vertices);
 
 // Thins the contours in place and fills outlines (emptied first) or appends
-// lines; 1 when the window would hold at least one piece or line.
+// lines; 1 when the window would hold at least one piece or line. Contours
+// are vectorised on up to `threads` threads (0 every core), their results
+// appended in contour order whatever the count.
 int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings& settings,
                           COPRVertexListArray& outlineVertices, CPointListArray& outlines,
                           COPRVertexListArray& lineVertices, CPointListArray& lines, const COPRProgress& progress = {},
-                          int from = 70, int to = 100);
+                          int from = 70, int to = 100, int threads = 1);

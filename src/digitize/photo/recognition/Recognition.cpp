@@ -16,7 +16,7 @@ int TraceAndVectorise(COPRRecognition& run) {
     run.Progress(70);
     if (run.contours.IsEmpty() || run.Stopped()) return 0;
     return VectoriseScanContours(run.contours, run.settings, run.outlineVertices, run.outlines, run.lineVertices,
-                                 run.lines, run.progress, 70, 100);
+                                 run.lines, run.progress, 70, 100, run.threads);
 }
 
 }  // namespace
