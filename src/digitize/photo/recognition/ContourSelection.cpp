@@ -179,12 +179,7 @@ void VectoriseContoursCamera(CPointListArray& contours, const COPRVectoriseSetti
     const int n = contours.GetSize();
     if (n <= 0) return;
     const double step = static_cast<double>(to - from) / n;
-    struct Result {
-        COPRVertexList vertices;
-        CPointList polyline;
-        bool kept = false;
-    };
-    std::vector<Result> results(static_cast<std::size_t>(n));
+    std::vector<COPRVectorised> results(static_cast<std::size_t>(n));
     ParallelEach(static_cast<std::size_t>(n), MaskThreads(threads), [&](std::size_t i) {
         CPointList contour = contours[static_cast<int>(i)];
         int closed = 0;
@@ -194,7 +189,7 @@ void VectoriseContoursCamera(CPointListArray& contours, const COPRVectoriseSetti
         }
         if (contour.GetCount() > 1000) DecimatePolyline(contour, 1);
         RemoveSelfLoops(contour, closed);
-        Result& r = results[i];
+        COPRVectorised& r = results[i];
         if (contour.GetCount() > 20) {
             VectoriseOutline(contour, r.vertices, settings);
             if (settings.patternDrawing) {
@@ -212,14 +207,5 @@ void VectoriseContoursCamera(CPointListArray& contours, const COPRVectoriseSetti
     });
     // The progress reaches the last position a contour began at.
     if (progress) progress(static_cast<int>(from + (n - 1) * step));
-    for (Result& r : results) {
-        if (!r.kept) continue;
-        if (settings.patternDrawing) {
-            outlineVertices.Add(std::move(r.vertices));
-            outlines.Add(std::move(r.polyline));
-        } else {
-            lineVertices.Add(std::move(r.vertices));
-            lines.Add(std::move(r.polyline));
-        }
-    }
+    AppendVectorised(results, settings.patternDrawing, outlineVertices, outlines, lineVertices, lines);
 }

@@ -422,6 +422,20 @@ void VectoriseOutline(CPointList contour, COPRVertexList& vertices, const COPRVe
     }
 }
 
+void AppendVectorised(std::vector<COPRVectorised>& results, bool patternDrawing, COPRVertexListArray& outlineVertices,
+                      CPointListArray& outlines, COPRVertexListArray& lineVertices, CPointListArray& lines) {
+    for (COPRVectorised& r : results) {
+        if (!r.kept) continue;
+        if (patternDrawing) {
+            outlineVertices.Add(std::move(r.vertices));
+            outlines.Add(std::move(r.polyline));
+        } else {
+            lineVertices.Add(std::move(r.vertices));
+            lines.Add(std::move(r.polyline));
+        }
+    }
+}
+
 int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings& settings,
                           COPRVertexListArray& outlineVertices, CPointListArray& outlines,
                           COPRVertexListArray& lineVertices, CPointListArray& lines, const COPRProgress& progress,
@@ -432,15 +446,10 @@ int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings
     outlines.RemoveAll();
     // Each contour on its own (thinned in place, vectorised into a result
     // of its own); the results are appended in contour order.
-    struct Result {
-        COPRVertexList vertices;
-        CPointList polyline;
-        bool kept = false;
-    };
-    std::vector<Result> results(static_cast<std::size_t>(std::max(n, 0)));
+    std::vector<COPRVectorised> results(static_cast<std::size_t>(std::max(n, 0)));
     ParallelEach(static_cast<std::size_t>(std::max(n, 0)), MaskThreads(threads), [&](std::size_t index) {
         CPointList& contour = contours[static_cast<int>(index)];
-        Result& r = results[index];
+        COPRVectorised& r = results[index];
         if (settings.patternDrawing) {
             DecimatePolyline(contour, 2);
             RemoveSelfLoops(contour, 1);
@@ -490,15 +499,6 @@ int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings
         r.kept = true;
     });
     if (progress && n > 0) progress(static_cast<int>(from + (n - 1) * step));
-    for (Result& r : results) {
-        if (!r.kept) continue;
-        if (settings.patternDrawing) {
-            outlineVertices.Add(std::move(r.vertices));
-            outlines.Add(std::move(r.polyline));
-        } else {
-            lineVertices.Add(std::move(r.vertices));
-            lines.Add(std::move(r.polyline));
-        }
-    }
+    AppendVectorised(results, settings.patternDrawing, outlineVertices, outlines, lineVertices, lines);
     return settings.patternDrawing ? (outlineVertices.IsEmpty() ? 0 : 1) : (lineVertices.IsEmpty() ? 0 : 1);
 }
