@@ -7,6 +7,7 @@
 // corner within that of a fixed corner vertex.
 #include "common/QtTestApp.h"
 #include "digitize/BmpWriter.h"
+#include "digitize/OutlineMeasures.h"
 #include "digitize/SyntheticPhoto.h"
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OPRWnd.h"
@@ -29,45 +30,6 @@
 #include <random>
 
 namespace {
-
-// Distance from p to the closed polygon q.
-double ToPolygon(const synth::Pt& p, const synth::Poly& q) {
-    double best = 1e300;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-    }
-    return best;
-}
-
-// Points every half pixel along a closed polygon.
-synth::Poly Densify(const synth::Poly& q) {
-    synth::Poly out;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
-        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * 2));
-        for (int k = 0; k < n; ++k) out.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
-    }
-    return out;
-}
-
-double Hausdorff(const synth::Poly& a, const synth::Poly& b) {
-    double h = 0;
-    for (const synth::Pt& p : Densify(a)) h = std::max(h, ToPolygon(p, b));
-    for (const synth::Pt& p : Densify(b)) h = std::max(h, ToPolygon(p, a));
-    return h;
-}
-
-double Area(const synth::Poly& q) {
-    double a = 0;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt p = q[i], r = q[(i + 1) % q.size()];
-        a += p.x * r.y - r.x * p.y;
-    }
-    return std::abs(a) / 2;
-}
 
 // The known outlines in picture pixels, as the scan drew them (pixel centres
 // lie half a pixel inside the edge the fill follows).
@@ -118,14 +80,14 @@ protected:
             for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
                 synth::Poly got;
                 for (const CPoint& p : wnd.m_Outlines[i]) got.push_back({double(p.x), double(p.y)});
-                const double h = Hausdorff(got, known);
+                const double h = synth::Hausdorff(got, known);
                 if (h < best) best = h, found = i;
             }
             ASSERT_GE(found, 0);
             EXPECT_LE(best, 6.0) << what << ": outline " << found << " from the known one";
             synth::Poly got;
             for (const CPoint& p : wnd.m_Outlines[found]) got.push_back({double(p.x), double(p.y)});
-            EXPECT_NEAR(Area(got) / Area(known), 1.0, 0.01) << what;
+            EXPECT_NEAR(synth::Area(got) / synth::Area(known), 1.0, 0.01) << what;
             // Known corners sharper than 150 degrees have a fixed corner near.
             for (std::size_t k = 0; k < piece.outline.size(); ++k) {
                 const synth::Pt& a = known[(k + known.size() - 1) % known.size()];
@@ -316,11 +278,11 @@ protected:
             synth::Poly match;
             for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
                 const synth::Poly got = OutlineInMM(wnd, i);
-                const double h = Hausdorff(got, piece.outline);
+                const double h = synth::Hausdorff(got, piece.outline);
                 if (h < best) best = h, match = got;
             }
             EXPECT_LE(best, 1.7) << what;
-            EXPECT_NEAR(Area(match) / Area(piece.outline), 1.0, 0.01) << what;
+            EXPECT_NEAR(synth::Area(match) / synth::Area(piece.outline), 1.0, 0.01) << what;
         }
     }
     // The picture loaded, the ground clicked and recognised.
