@@ -388,6 +388,24 @@ TEST_F(PhotoCamera, AGreyPhotographOfDrawnPiecesAndRingMarksIsRecognisedByItsCon
     EXPECT_EQ(reporter.Count(), 0u);
     ExpectMarks(wnd, c3, "C3");
     ExpectPiecesInMM(wnd, c3, "C3");
+    // The same from the user's points, the frame's 25 grid points row by
+    // row: the corners are checked against the marks, and the side marks
+    // are no pieces either.
+    const std::vector<CPoint> m = ListToVector(wnd.m_MarkCentres);
+    ASSERT_EQ(m.size(), 16u);
+    const synth::SheetMap map = synth::MapOf(c3);
+    CPointList points;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            const synth::Pt p = map({50 + 250.0 * j, 50 + 187.5 * i});
+            points.AddTail(CPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))));
+        }
+    g_PhotoOption7 = 1;
+    g_PhotoPoints = points;
+    COPRWnd byPoints;
+    RecogniseCamera(byPoints, host, dir.Path("c3.bmp"));
+    EXPECT_EQ(reporter.Count(), 0u);
+    ExpectPiecesInMM(byPoints, c3, "C3 from points");
 }
 
 TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesToTheBorderTool) {

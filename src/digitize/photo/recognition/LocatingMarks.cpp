@@ -285,6 +285,18 @@ int SeparateMarkContours(COPRRecognition& run) {
                        ? CheckCornerMarks(run, marks) == 0
                        : AssignMarksByCells(run, marks, run.picture.GetWidth(), run.picture.GetHeight());
     if (!ok) return 0;
+    // With the user's points only the corner marks were taken; the marks
+    // along the sides are as much the frame's and go too (else they stay
+    // as contours on the frame's edge and come out as small pieces).
+    if (run.frameSettings.useLocatingPoints)
+        for (const CPoint& p : run.frame.marks)
+            marks.erase(std::remove_if(marks.begin(), marks.end(),
+                                       [&](const COPRMark& m) {
+                                           CRect box = BoundingRectOfPoints(m.outline);
+                                           box.InflateRect(11, 11);
+                                           return box.PtInRect(p);
+                                       }),
+                        marks.end());
     run.contours.RemoveAll();
     for (COPRMark& m : marks) run.contours.Add(std::move(m.outline));
     BuildTargetMesh(run.frame, run.frameSettings.nAB, run.frameSettings.nBC);

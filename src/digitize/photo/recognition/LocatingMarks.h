@@ -29,8 +29,9 @@ int CheckMarksAgainstPoints(COPRRecognition& run, CPointList& centres);
 void PaintOutMarks(COPRRecognition& run);
 
 // Palette pictures: the marks taken out of the traced contours, by the
-// picture's perimeter cells or the user's corner cells; the rest kept when
-// inside the frame.
+// picture's perimeter cells or the user's corner cells (and then every mark
+// within 11 pixels of one of the user's perimeter points); the rest kept
+// when inside the frame.
 int SeparateMarkContours(COPRRecognition& run);
 int CheckCornerMarks(COPRRecognition& run, COPRMarkList& marks);
 int FindCornerMarks(const COPRRecognition& run, COPRMarkList& marks, CPoint& a, CPoint& b, CPoint& c, CPoint& d);
