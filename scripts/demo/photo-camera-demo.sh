@@ -47,6 +47,30 @@ xdotool mousemove 1037 742 click --repeat 3 1; sleep 0.2
 xdotool type --delay 20 "750"; sleep 0.3
 shot 3-bc-750
 xdotool mousemove 1045 914 click 1; sleep 1
+# Sheet millimetres to this screen through the photograph's perspective, at
+# the fit zoom of the picture view (client 1896 x 1492 from 13, 76).
+to_screen() {
+  python3 - "$@" <<'PY'
+import sys
+q = [(120, 90), (3880, 140), (3850, 2860), (140, 2930)]
+dx1, dx2 = q[1][0] - q[2][0], q[3][0] - q[2][0]
+dy1, dy2 = q[1][1] - q[2][1], q[3][1] - q[2][1]
+sx = q[0][0] - q[1][0] + q[2][0] - q[3][0]
+sy = q[0][1] - q[1][1] + q[2][1] - q[3][1]
+det = dx1 * dy2 - dx2 * dy1
+g = (sx * dy2 - dx2 * sy) / det
+k = (dx1 * sy - sx * dy1) / det
+h = [q[1][0] - q[0][0] + g * q[1][0], q[3][0] - q[0][0] + k * q[3][0], q[0][0],
+     q[1][1] - q[0][1] + g * q[1][1], q[3][1] - q[0][1] + k * q[3][1], q[0][1], g, k]
+zoom = min(1896 / 4000, 1492 / 3000)
+a = list(map(float, sys.argv[1:]))
+for i in range(0, len(a), 2):
+    u, v = a[i] / 1100, a[i + 1] / 850
+    w = h[6] * u + h[7] * v + 1
+    x, y = (h[0] * u + h[1] * v + h[2]) / w, (h[3] * u + h[4] * v + h[5]) / w
+    print(round(13 + x * zoom), round(76 + y * zoom))
+PY
+}
 open_c1() {
   xdotool mousemove 32 48 click 1; sleep 2
   xdotool type --delay 20 "$out/c1.jpg"; sleep 0.3
@@ -57,6 +81,14 @@ shot 4-photo-open
 # A click on the paper's ground (the picture's top left corner).
 xdotool mousemove 40 100 click 1; sleep 6
 shot 5-recognised
+# The grain line tool ("G"): two clicks inside the bodice; the notch tool
+# ("N"): a click on the bodice's side seam.
+xdotool mousemove 327 48 click 1; sleep 0.5
+xdotool mousemove $(to_screen 270 300) click 1; sleep 0.5
+xdotool mousemove $(to_screen 270 520) click 1; sleep 0.5
+xdotool mousemove 365 48 click 1; sleep 0.5
+xdotool mousemove $(to_screen 365 440); sleep 0.3; xdotool click 1; sleep 0.5
+shot 5b-grain-line-and-notch
 # The last button, "确定": the two pieces go to the style.
 xdotool mousemove 587 48 click 1; sleep 2
 shot 6-pieces-made
@@ -70,27 +102,10 @@ shot 7-by-hand-pressed
 xdotool mousemove 1045 914 click 1; sleep 1
 open_c1
 shot 8-locating-tool
-# The 25 grid points of the frame through the photograph's perspective, at
-# the fit zoom of this screen's picture view (client 1896 x 1492 from 13, 76).
-python3 - <<'PY' > "$out/grid.txt"
-q = [(120, 90), (3880, 140), (3850, 2860), (140, 2930)]
-dx1, dx2 = q[1][0] - q[2][0], q[3][0] - q[2][0]
-dy1, dy2 = q[1][1] - q[2][1], q[3][1] - q[2][1]
-sx = q[0][0] - q[1][0] + q[2][0] - q[3][0]
-sy = q[0][1] - q[1][1] + q[2][1] - q[3][1]
-det = dx1 * dy2 - dx2 * dy1
-g = (sx * dy2 - dx2 * sy) / det
-k = (dx1 * sy - sx * dy1) / det
-h = [q[1][0] - q[0][0] + g * q[1][0], q[3][0] - q[0][0] + k * q[3][0], q[0][0],
-     q[1][1] - q[0][1] + g * q[1][1], q[3][1] - q[0][1] + k * q[3][1], q[0][1], g, k]
-zoom = min(1896 / 4000, 1492 / 3000)
-for i in range(5):
-    for j in range(5):
-        u, v = (50 + 250 * j) / 1100, (50 + 187.5 * i) / 850
-        w = h[6] * u + h[7] * v + 1
-        x, y = (h[0] * u + h[1] * v + h[2]) / w, (h[3] * u + h[4] * v + h[5]) / w
-        print(round(13 + x * zoom), round(76 + y * zoom))
-PY
+# The 25 grid points of the frame, row by row (any order would do).
+for i in 0 1 2 3 4; do
+  for j in 0 1 2 3 4; do to_screen $((50 + 250 * j)) $((50 + 1875 * i / 10)); done
+done > "$out/grid.txt"
 while read -r x y; do xdotool mousemove "$x" "$y" click 1; sleep 0.15; done < "$out/grid.txt"
 shot 9-points-placed
 xdotool mousemove 40 100 click 3; sleep 1
