@@ -12,6 +12,7 @@
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
 #include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -418,6 +419,22 @@ bool COPRWnd::OnCommand(UINT id) {
         return true;
     }
     return false;
+}
+
+void COPRWnd::ZoomToRectangle(CPoint end, int sx, int sy, CSize client, CPoint& scroll) {
+    m_bZoomRect = 0;
+    const double z0 = m_Zoom;
+    const CPoint p = ToPicture(end, sx, sy);
+    const double startX = std::floor(m_ZoomStart.x * z0) - sx, startY = std::floor(m_ZoomStart.y * z0) - sy;
+    const double cx = (static_cast<double>(m_ZoomStart.x) + p.x) / 2, cy = (static_cast<double>(m_ZoomStart.y) + p.y) / 2;
+    const double w = std::floor(std::min(std::floor((client.cx + sx) / z0), static_cast<double>(m_PictureWidth)) * z0) - sx;
+    const double h = std::floor(std::min(std::floor((client.cy + sy) / z0), static_cast<double>(m_PictureHeight)) * z0) - sy;
+    double dx = std::abs(startX - end.x), dy = std::abs(startY - end.y);
+    dx = (dx == 0 ? w : dx) + 1;
+    dy = (dy == 0 ? h : dy) + 1;
+    SetZoom(z0 * std::min(w / dx, h / dy));
+    scroll.x = std::max(0, RoundClamp(std::floor(std::trunc(cx) * m_Zoom) - client.cx / 2));
+    scroll.y = std::max(0, RoundClamp(std::floor(std::trunc(cy) * m_Zoom) - client.cy / 2));
 }
 
 CPoint COPRWnd::ToPicture(CPoint client, int sx, int sy) const {

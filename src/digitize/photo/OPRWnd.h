@@ -175,6 +175,11 @@ public:
     static constexpr double kMinZoom = 0.01;
     static constexpr double kMaxZoom = 64.0;
     void SetZoom(double zoom);
+    // The second click of a zoom rectangle begun at m_ZoomStart (picture
+    // pixels) at client position end: the rectangle's picture part fills
+    // the client area and its centre comes to the client's centre; the new
+    // scroll position (not below 0) in scroll. Ends the rectangle.
+    void ZoomToRectangle(CPoint end, int sx, int sy, CSize client, CPoint& scroll);
 
     COPRHost* m_pHost = nullptr;
     std::array<std::unique_ptr<COPRTool>, OPR_TOOL_COUNT> m_pTools;

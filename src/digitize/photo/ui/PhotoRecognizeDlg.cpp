@@ -123,6 +123,11 @@ protected:
     }
     static UINT Flags(Qt::KeyboardModifiers m) { return m & Qt::ShiftModifier ? kOprShift : 0; }
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (m_wnd.m_bZoomRect) {
+            m_wnd.m_ZoomEnd = PictureAt(e->position().toPoint());
+            viewport()->update();
+            return;
+        }
         if (COPRTool* tool = m_wnd.m_pCurrentTool) {
             const CPoint p = PictureAt(e->position().toPoint());
             tool->m_Zoom = m_wnd.m_Zoom;
@@ -136,6 +141,24 @@ protected:
         const CPoint p = PictureAt(e->position().toPoint());
         if (e->button() == Qt::RightButton && m_space) {
             Fit();
+            return;
+        }
+        // Space and a left click (not on the ground's tool) begin a zoom
+        // rectangle; the next left click zooms to it.
+        if (e->button() == Qt::LeftButton && m_wnd.m_bZoomRect) {
+            CPoint scroll;
+            const QPoint at = e->position().toPoint();
+            m_wnd.ZoomToRectangle(CPoint(at.x(), at.y()), horizontalScrollBar()->value(), verticalScrollBar()->value(),
+                                  Client(), scroll);
+            UpdateScrollBars();
+            horizontalScrollBar()->setValue(scroll.x);
+            verticalScrollBar()->setValue(scroll.y);
+            return;
+        }
+        if (e->button() == Qt::LeftButton && m_space && tool != m_wnd.GetTool(OPR_TOOL_BACKGROUND)) {
+            m_wnd.m_bZoomRect = 1;
+            m_wnd.m_ZoomStart = m_wnd.m_ZoomEnd = p;
+            viewport()->update();
             return;
         }
         if (!tool) return;
@@ -185,7 +208,11 @@ protected:
         viewport()->update();
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) m_space = false;
+        // Releasing Space ends a zoom rectangle without zooming.
+        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+            m_space = false;
+            m_wnd.m_bZoomRect = 0;
+        }
         viewport()->update();
     }
 
