@@ -137,6 +137,8 @@ protected:
         viewport()->update();
     }
     void mousePressEvent(QMouseEvent* e) override {
+        // A click on the picture takes the keys (Space, Delete, digits).
+        setFocus(Qt::MouseFocusReason);
         COPRTool* tool = m_wnd.m_pCurrentTool;
         const CPoint p = PictureAt(e->position().toPoint());
         if (e->button() == Qt::RightButton && m_space) {
