@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev  # the settings lock's PBKDF2 digest (libcrypto)
   libpolyclipping-dev  # benchmarks only: the offset compared with the Clipper library
+  libopencv-imgproc-dev  # benchmarks only: the camera recognition compared with OpenCV's contours
   xvfb xauth x11-utils
   xdotool  # drives the real program under xvfb (drafting lines by mouse)
   openbox  # the window manager the demos run the program under

@@ -306,6 +306,15 @@ int SnapToAxisLine(int x1, int y1, int x2, int y2, double angle, CPoint& out) {
 
 // ---------------------------------------------------------------- distances
 
+double PointToSegmentDistanceRounded(const CPoint& p, const CPoint& s, const CPoint& e) {
+    if (s == e) return ExactDistance(p, s);
+    CPoint f;
+    FootOnLinePts(s, e, p, f);
+    const double t = SegmentParameter(f, s, e);
+    if ((t > 0.0 && t < 1.0) || f == s || f == e) return ExactDistance(p, f);
+    return std::min(ExactDistance(p, s), ExactDistance(p, e));
+}
+
 double PointToPolylineDistance(const CPoint& p, const CPointList& poly) {
     if (poly.GetCount() < 2) return kNoDistance;
     double best = kNoDistance;
@@ -313,16 +322,7 @@ double PointToPolylineDistance(const CPoint& p, const CPointList& poly) {
     CPoint s = poly.GetNext(pos);
     while (pos) {
         const CPoint e = poly.GetNext(pos);
-        double d;
-        if (s == e) {
-            d = ExactDistance(p, s);
-        } else {
-            CPoint f;
-            FootOnLinePts(s, e, p, f);
-            const double t = SegmentParameter(f, s, e);
-            if ((t > 0.0 && t < 1.0) || f == s || f == e) d = ExactDistance(p, f);
-            else d = std::min(ExactDistance(p, s), ExactDistance(p, e));
-        }
+        const double d = PointToSegmentDistanceRounded(p, s, e);
         if (d < best) best = d;
         s = e;
     }

@@ -55,6 +55,8 @@ int SnapToAxisLine(int x1, int y1, int x2, int y2, double angle, CPoint& out);
 // Measures to the foot when it falls strictly inside a segment or on an end.
 // (DistanceToPolyline measures differently.)
 double PointToPolylineDistance(const CPoint& p, const CPointList& poly);
+// One segment's share of PointToPolylineDistance (the foot rounded to a pixel).
+double PointToSegmentDistanceRounded(const CPoint& p, const CPoint& s, const CPoint& e);
 double PointToPolylineArrayDistance(const CPoint& p, const CPoint* points, int count);
 double MaxDeviationFrom(const CPointList& a, const CPointList& b);
 double MaxDeviationBetween(const CPointList& a, const CPointList& b);

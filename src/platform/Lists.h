@@ -248,6 +248,14 @@ std::vector<T> ListToVector(const CList<T>& list) {
     return out;
 }
 
+// A list of the elements in order: ListToVector's inverse.
+template <class T>
+CList<T> VectorToList(const std::vector<T>& v) {
+    CList<T> out;
+    for (const T& x : v) out.AddTail(x);
+    return out;
+}
+
 // A list of pointers that owns what it points to: the destructor and
 // DeleteAll delete the elements; RemoveAt only unlinks, as its name says.
 template <class T>

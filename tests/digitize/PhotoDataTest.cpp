@@ -243,4 +243,33 @@ TEST(PhotoWindowData, NewPictureFilesDropTheItemsAndQueue) {
     EXPECT_EQ(wnd.m_PictureFiles.GetCount(), 2);
 }
 
+// The zoom rectangle: the picture part it spans fills the client area, its
+// centre at the client's centre; a second click on the first corner zooms
+// by W / (W + 1) of the visible width.
+TEST(PhotoWindowData, AZoomRectangleFillsTheClientArea) {
+    SetDefaultSettings();
+    COPRWnd wnd;
+    wnd.m_PictureWidth = 1000;
+    wnd.m_PictureHeight = 800;
+    const CSize client(500, 400);
+    const struct {
+        CPoint start, end;  // picture start, client end at zoom 0.5 from 0, 0
+        double zoom;
+        CPoint scroll;
+    } kCases[] = {
+        {{100, 100}, {100, 90}, 0.5 * 400.0 / 41.0, {static_cast<int>(150 * 0.5 * 400.0 / 41.0) - 250, static_cast<int>(140 * 0.5 * 400.0 / 41.0) - 200}},
+        {{200, 200}, {100, 100}, 0.5 * 400.0 / 401.0, {0, 0}},
+    };
+    for (const auto& c : kCases) {
+        wnd.SetZoom(0.5);
+        wnd.m_bZoomRect = 1;
+        wnd.m_ZoomStart = c.start;
+        CPoint scroll;
+        wnd.ZoomToRectangle(c.end, 0, 0, client, scroll);
+        EXPECT_NEAR(wnd.m_Zoom, c.zoom, 1e-12) << c.start.x;
+        EXPECT_EQ(scroll, c.scroll) << c.start.x;
+        EXPECT_EQ(wnd.m_bZoomRect, 0);
+    }
+}
+
 }  // namespace

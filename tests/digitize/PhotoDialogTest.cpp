@@ -54,7 +54,10 @@ protected:
         SetDefaultSettings();
         ASSERT_TRUE(SavePicture(dir.Path("scan.png"), CPixelImage(600, 400, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
     }
-    void TearDown() override { SetDefaultSettings(); }
+    void TearDown() override {
+        SetDefaultSettings();
+        g_PhotoLocatingByHand = 0;
+    }
     CTempDir dir;
     CRecordingReporter reporter;
 };
@@ -66,7 +69,9 @@ TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
         bool border, assist, save;
     } kCases[] = {
         {0, 1, 1, ID_PHOTO_BORDER, true, true, false},  {0, 1, 0, ID_PHOTO_ASSIST_LINE, false, true, true},
-        {1, 1, 1, ID_PHOTO_BORDER, true, true, false},  {0, 0, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false},
+        // A camera picture is recognised by a click on its ground: manual
+        // tracing is a scanner's choice.
+        {1, 1, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false}, {0, 0, 1, ID_PHOTO_AUTO_RECOGNISE, false, false, false},
         {0, 0, 0, ID_PHOTO_AUTO_RECOGNISE, false, false, true},
     };
     for (const auto& c : kCases) {
@@ -85,6 +90,38 @@ TEST_F(PhotoDialog, ButtonsFollowDeviceManualAndType) {
         EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_CONFIRM)) << what;
         EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_UNDO)) << what;
     }
+}
+
+TEST_F(PhotoDialog, LocatingPointsPlacedByHandStartTheLocatingToolAndAreHandedOver) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption2 = 1;
+    g_PhotoOption3 = 2;
+    g_PhotoOption4 = 1;
+    g_PhotoLocatingByHand = 1;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.OpenPictureFiles({dir.Path("scan.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 1));
+    COPRWnd& wnd = dlg.Window();
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_LOCATING_POINT));
+    EXPECT_FALSE(dlg.IsButtonEnabled(ID_PHOTO_AUTO_RECOGNISE));
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_LOCATING_POINT));
+    // Six points of a 2 x 1 frame in any order, then the right button.
+    wnd.SetZoom(1.0);
+    COPRTool* tool = wnd.m_pCurrentTool;
+    for (const CPoint& p : {CPoint(300, 250), CPoint(50, 40), CPoint(200, 45), CPoint(55, 260), CPoint(330, 50),
+                            CPoint(190, 255)}) {
+        tool->OnMouseMove(0, p.x, p.y);
+        tool->OnLButtonDown(0, p.x, p.y);
+    }
+    tool->OnRButtonDown(0, 10, 10);
+    EXPECT_EQ(g_PhotoOption7, 1);
+    EXPECT_EQ(ListToVector(g_PhotoPoints), (std::vector<CPoint>{{50, 40}, {200, 45}, {330, 50}, {55, 260}, {190, 255},
+                                                                {300, 250}}));
+    EXPECT_EQ(g_PhotoLocatingByHand, 0);
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_AUTO_RECOGNISE));
+    EXPECT_TRUE(dlg.IsButtonChecked(ID_PHOTO_AUTO_RECOGNISE));
 }
 
 TEST_F(PhotoDialog, TracedBorderBecomesOnePieceUnderOneUndoEntry) {

@@ -7,15 +7,18 @@
 // corner within that of a fixed corner vertex.
 #include "common/QtTestApp.h"
 #include "digitize/BmpWriter.h"
+#include "digitize/OutlineMeasures.h"
 #include "digitize/SyntheticPhoto.h"
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/PhotoConvert.h"
 #include "digitize/photo/recognition/PolylineMeasures.h"
 #include "geometry/Distances.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/TempDir.h"
+#include "settings/CommandIds.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
 
@@ -23,47 +26,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <random>
 
 namespace {
-
-// Distance from p to the closed polygon q.
-double ToPolygon(const synth::Pt& p, const synth::Poly& q) {
-    double best = 1e300;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-        const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-    }
-    return best;
-}
-
-// Points every half pixel along a closed polygon.
-synth::Poly Densify(const synth::Poly& q) {
-    synth::Poly out;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt a = q[i], b = q[(i + 1) % q.size()];
-        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) * 2));
-        for (int k = 0; k < n; ++k) out.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
-    }
-    return out;
-}
-
-double Hausdorff(const synth::Poly& a, const synth::Poly& b) {
-    double h = 0;
-    for (const synth::Pt& p : Densify(a)) h = std::max(h, ToPolygon(p, b));
-    for (const synth::Pt& p : Densify(b)) h = std::max(h, ToPolygon(p, a));
-    return h;
-}
-
-double Area(const synth::Poly& q) {
-    double a = 0;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        const synth::Pt p = q[i], r = q[(i + 1) % q.size()];
-        a += p.x * r.y - r.x * p.y;
-    }
-    return std::abs(a) / 2;
-}
 
 // The known outlines in picture pixels, as the scan drew them (pixel centres
 // lie half a pixel inside the edge the fill follows).
@@ -114,14 +80,14 @@ protected:
             for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
                 synth::Poly got;
                 for (const CPoint& p : wnd.m_Outlines[i]) got.push_back({double(p.x), double(p.y)});
-                const double h = Hausdorff(got, known);
+                const double h = synth::Hausdorff(got, known);
                 if (h < best) best = h, found = i;
             }
             ASSERT_GE(found, 0);
             EXPECT_LE(best, 6.0) << what << ": outline " << found << " from the known one";
             synth::Poly got;
             for (const CPoint& p : wnd.m_Outlines[found]) got.push_back({double(p.x), double(p.y)});
-            EXPECT_NEAR(Area(got) / Area(known), 1.0, 0.01) << what;
+            EXPECT_NEAR(synth::Area(got) / synth::Area(known), 1.0, 0.01) << what;
             // Known corners sharper than 150 degrees have a fixed corner near.
             for (std::size_t k = 0; k < piece.outline.size(); ++k) {
                 const synth::Pt& a = known[(k + known.size() - 1) % known.size()];
@@ -251,4 +217,236 @@ TEST_F(PhotoRecognition, ARunOnAPictureReplacedMeanwhilePublishesNothing) {
     EXPECT_EQ(reporter.Count(), 0u);
 }
 
+// ---- Camera pictures: a 1000 x 750 mm locating frame photographed with
+// perspective; outlines compared in millimetres from corner A after the
+// locating correction, within 1.7 mm (6 pixels at 3.6 pixels a millimetre).
+
+class CCameraHost : public COPRHost {
+public:
+    void EnableButton(UINT id, bool on) override { enabled[id] = on; }
+    void CheckButton(UINT, bool) override {}
+    void EnableManualCheck(bool) override {}
+    void RunToolCommand(UINT id) override { tool = id; }
+    CSize ClientSize() const override { return {1000, 750}; }
+    std::map<UINT, bool> enabled;
+    UINT tool = 0;
+};
+
+class PhotoCamera : public PhotoRecognition {
+protected:
+    void SetUp() override {
+        PhotoRecognition::SetUp();
+        g_PhotoOption1 = 1;  // camera
+        g_PhotoValue1 = 1000;
+        g_PhotoValue2 = 750;
+        g_PhotoOption3 = g_PhotoOption4 = 4;
+    }
+    // The scene's mark centres in picture pixels, in frame order.
+    static synth::Poly MarkPixels(const synth::Scene& s) {
+        const synth::SheetMap m = synth::MapOf(s);
+        synth::Poly out;
+        for (const synth::Mark& k : s.marks) out.push_back(m(k.centre));
+        return out;
+    }
+    // The window's outline i in sheet millimetres: its polyline through the
+    // locating correction, from corner A at (50, 50).
+    static synth::Poly OutlineInMM(const COPRWnd& wnd, int i) {
+        CPointListArray one;
+        one.Add(wnd.m_Outlines[i]);
+        COPRVertexListArray v;
+        PointListsToVertexLists(one, v);
+        ApplyLocatingCorrection(wnd.m_SourceMesh, wnd.m_TargetMesh, v);
+        double px = 0, py = 0;
+        wnd.GetPixelsPerMM(px, py);
+        synth::Poly out;
+        for (const COPRVertex& p : v[0])
+            out.push_back({50 + (p.X - wnd.m_CornerA.x) / px, 50 + (p.Y - wnd.m_CornerA.y) / py});
+        return out;
+    }
+    void ExpectMarks(const COPRWnd& wnd, const synth::Scene& s, const std::string& what) {
+        const synth::Poly known = MarkPixels(s);
+        const std::vector<CPoint> got = ListToVector(wnd.m_MarkCentres);
+        ASSERT_EQ(got.size(), known.size()) << what;
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_LE(std::hypot(got[k].x - known[k].x, got[k].y - known[k].y), 6.0) << what << ": mark " << k;
+    }
+    void ExpectPiecesInMM(const COPRWnd& wnd, const synth::Scene& s, const std::string& what) {
+        ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), static_cast<int>(s.pieces.size())) << what;
+        EXPECT_EQ(wnd.m_NotchPositions.GetSize(), wnd.m_OutlineVertices.GetSize());
+        for (const synth::Piece& piece : s.pieces) {
+            double best = 1e300;
+            synth::Poly match;
+            for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
+                const synth::Poly got = OutlineInMM(wnd, i);
+                const double h = synth::Hausdorff(got, piece.outline);
+                if (h < best) best = h, match = got;
+            }
+            EXPECT_LE(best, 1.7) << what;
+            EXPECT_NEAR(synth::Area(match) / synth::Area(piece.outline), 1.0, 0.01) << what;
+        }
+    }
+    // The picture loaded, the ground clicked and recognised.
+    void RecogniseCamera(COPRWnd& wnd, CCameraHost& host, const std::string& path) {
+        wnd.SetHost(&host);
+        wnd.LoadPhotoFile(path);
+        ASSERT_GT(wnd.m_PictureWidth, 0) << path;
+        wnd.m_bPictureOpen = 1;
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+        wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, 20, 20);
+        ASSERT_EQ(wnd.m_bRecogniseRequest, 1);
+        wnd.RecognisePhoto();
+    }
+    static const synth::Scene& C1() {
+        static const synth::Scene s = synth::CameraFrame();
+        return s;
+    }
+    // Rendered once for every case that starts from it.
+    const std::string& C1File() {
+        static std::string path;
+        if (path.empty()) {
+            static CTempDir keep;
+            path = keep.Path("c1.jpg");
+            EXPECT_TRUE(SavePicture(path, synth::Render(C1()), nullptr, PICTURE_JPEG, 85));
+        }
+        return path;
+    }
+};
+
+TEST_F(PhotoCamera, APhotographInItsFrameGivesItsMarksInOrderAndPiecesWithinTheTolerance) {
+    COPRWnd wnd;
+    CCameraHost host;
+    RecogniseCamera(wnd, host, C1File());
+    ASSERT_EQ(reporter.Count(), 0u) << reporter.Last().text;
+    ExpectMarks(wnd, C1(), "C1");
+    ExpectPiecesInMM(wnd, C1(), "C1");
+    EXPECT_EQ(host.tool, ID_PHOTO_MODIFY_LINE);
+    EXPECT_EQ(wnd.m_SourceMesh.GetSize(), 16);
+    EXPECT_EQ(wnd.m_TargetMesh.GetSize(), 16);
+    // The window's picture keeps its marks: a second click (after its
+    // question) finds them again.
+    reporter.Answer(IDYES);
+    wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, 20, 20);
+    ASSERT_EQ(wnd.m_bRecogniseRequest, 1);
+    wnd.RecognisePhoto();
+    EXPECT_EQ(reporter.Count(), 1u);
+    ExpectPiecesInMM(wnd, C1(), "C1 again");
+}
+
+TEST_F(PhotoCamera, TheUsersLocatingPointsAreConfirmedAndUsed) {
+    // The 25 grid points, 3 pixels off, row by row from the top.
+    const synth::SheetMap m = synth::MapOf(C1());
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> off(-3, 3);
+    CPointList points;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            const synth::Pt p = m({50 + 250.0 * j, 50 + 187.5 * i});
+            const int dx = off(rng), dy = off(rng);
+            points.AddTail(CPoint(static_cast<int>(std::lround(p.x)) + dx, static_cast<int>(std::lround(p.y)) + dy));
+        }
+    g_PhotoOption7 = 1;
+    g_PhotoPoints = points;
+    COPRWnd wnd;
+    CCameraHost host;
+    RecogniseCamera(wnd, host, C1File());
+    EXPECT_EQ(reporter.Count(), 0u);
+    ExpectPiecesInMM(wnd, C1(), "C2");
+    // A list of another size than the frame's fails.
+    g_PhotoPoints.RemoveTail();
+    COPRWnd short_;
+    RecogniseCamera(short_, host, C1File());
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(reporter.Last().text, LoadResString(21091));
+}
+
+TEST_F(PhotoCamera, AGreyPhotographOfDrawnPiecesAndRingMarksIsRecognisedByItsContours) {
+    synth::Scene c3 = C1();
+    for (synth::Piece& p : c3.pieces) p.filled = false;
+    c3.lineWidth = 1.0;
+    // The background mask takes every pixel more than 50 from the clicked
+    // ground: light falling by a fifth across a grey picture already
+    // reaches that at its far side, so this photograph falls by a tenth.
+    c3.lightFall = 0.1;
+    for (synth::Mark& k : c3.marks) k.innerDiameter = 9;
+    const std::vector<COLORREF> greys = synth::GreyPalette();
+    const CPixelImage grey = synth::ToGrey(synth::Render(c3));
+    CBmpFields f;
+    f.width = grey.GetWidth();
+    f.height = grey.GetHeight();
+    f.bitCount = 8;
+    for (COLORREF g : greys) f.table.push_back(g);
+    const int stride = BmpStride(f.width, 8);
+    f.pixels.assign(static_cast<std::size_t>(stride) * f.height, 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            f.pixels[static_cast<std::size_t>(f.height - 1 - y) * stride + x] = GetRValue(grey.GetPixel(x, y));
+    const std::vector<uint8_t> bytes = WriteBmp(f);
+    std::ofstream(dir.Path("c3.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    COPRWnd wnd;
+    CCameraHost host;
+    RecogniseCamera(wnd, host, dir.Path("c3.bmp"));
+    EXPECT_EQ(reporter.Count(), 0u);
+    ExpectMarks(wnd, c3, "C3");
+    ExpectPiecesInMM(wnd, c3, "C3");
+    // The same from the user's points, the frame's 25 grid points row by
+    // row: the corners are checked against the marks, and the side marks
+    // are no pieces either.
+    const std::vector<CPoint> m = ListToVector(wnd.m_MarkCentres);
+    ASSERT_EQ(m.size(), 16u);
+    const synth::SheetMap map = synth::MapOf(c3);
+    CPointList points;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            const synth::Pt p = map({50 + 250.0 * j, 50 + 187.5 * i});
+            points.AddTail(CPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))));
+        }
+    g_PhotoOption7 = 1;
+    g_PhotoPoints = points;
+    COPRWnd byPoints;
+    RecogniseCamera(byPoints, host, dir.Path("c3.bmp"));
+    EXPECT_EQ(reporter.Count(), 0u);
+    ExpectPiecesInMM(byPoints, c3, "C3 from points");
+}
+
+TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesToTheBorderTool) {
+    // C4: one mark covered with the ground.
+    synth::Scene c4 = C1();
+    c4.marks.erase(c4.marks.begin() + 5);
+    ASSERT_TRUE(SavePicture(dir.Path("c4.jpg"), synth::Render(c4), nullptr, PICTURE_JPEG, 85));
+    // C5: a palette picture of 2 x 1 divisions with 6 ring marks and no
+    // piece: 6 contours, 7 needed.
+    g_PhotoOption3 = 2;
+    g_PhotoOption4 = 1;
+    synth::Scene c5 = synth::CameraFrame(2, 1, false);
+    for (synth::Mark& k : c5.marks) k.innerDiameter = 9;
+    c5.pictureWidth = 1000;
+    c5.pictureHeight = 750;
+    c5.corners = {{30, 22}, {970, 35}, {962, 715}, {35, 732}};
+    const std::vector<COLORREF> greys = synth::GreyPalette();
+    ASSERT_TRUE(SavePicture(dir.Path("c5.png"), synth::ToGrey(synth::Render(c5)), &greys, PICTURE_PNG, 0));
+    for (const char* file : {"c5.png", "c4.jpg"}) {
+        reporter.Clear();
+        COPRWnd wnd;
+        CCameraHost host;
+        RecogniseCamera(wnd, host, dir.Path(file));
+        EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << file;
+        ASSERT_EQ(reporter.Count(), 1u) << file;
+        EXPECT_EQ(reporter.Last().text, LoadResString(21091)) << file;
+        EXPECT_FALSE(host.enabled[ID_PHOTO_MODIFY_LINE]) << file;
+        g_PhotoOption3 = g_PhotoOption4 = 4;
+    }
+    // C6: the frame alone succeeds and the user draws the border.
+    const synth::Scene c6 = synth::CameraFrame(4, 4, false);
+    ASSERT_TRUE(SavePicture(dir.Path("c6.jpg"), synth::Render(c6), nullptr, PICTURE_JPEG, 85));
+    reporter.Clear();
+    COPRWnd wnd;
+    CCameraHost host;
+    RecogniseCamera(wnd, host, dir.Path("c6.jpg"));
+    EXPECT_EQ(reporter.Count(), 0u);
+    EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty());
+    EXPECT_EQ(host.tool, ID_PHOTO_BORDER);
+    ExpectMarks(wnd, c6, "C6");
+}
+
 }  // namespace
+

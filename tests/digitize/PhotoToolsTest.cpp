@@ -4,6 +4,7 @@
 // click's sampled colour, and tools not built yet.
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "platform/RecordingReporter.h"
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
@@ -165,15 +166,10 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
     EXPECT_FALSE(host.manual);
 }
 
-TEST_F(PhotoTools, ToolsNotBuiltSaySo) {
-    for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
-        host.status.clear();
-        ASSERT_TRUE(wnd.OnCommand(id)) << id;
-        EXPECT_FALSE(host.status.empty()) << id;
-        EXPECT_FALSE(wnd.m_pCurrentTool->IsBuilt()) << id;
-    }
+TEST_F(PhotoTools, EveryToolIsBuilt) {
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
-    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE}) {
+    for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE,
+                    ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
@@ -397,6 +393,171 @@ TEST_F(PhotoTools, LinesAreCutWhereClickedTwiceAndJoinedAtTheirNearestEnds) {
         }
         wnd.SelectTool(OPR_TOOL_BACKGROUND);
     }
+}
+
+// The modify-line tool: a click on a line starts its editor; a vertex picked
+// up and put down, a vertex inserted between two (not within 6 screen
+// pixels of one), deleted, flipped with Shift; a click off the line commits.
+TEST_F(PhotoTools, TheModifyLineToolMovesInsertsAndDeletesVerticesOfALine) {
+    g_PhotoOption2 = 0;  // structure drawing
+    AddFixedLine({CPoint(100, 100), CPoint(200, 100), CPoint(300, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+    const auto points = [&] {
+        std::vector<CPoint> p;
+        for (const COPRVertex& v : wnd.m_LineVertices[0]) p.push_back(v.Point());
+        return p;
+    };
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_MODIFY_LINE));
+    // Picked up at its vertex, put down 30 pixels lower.
+    Click(200, 100);
+    EXPECT_EQ(wnd.m_bEditing, 1);
+    Click(200, 130);
+    // Inserted between the first two (the line now runs 100,100 - 200,130).
+    Click(150, 115);
+    Click(150, 160);
+    // With a pick radius of 3 a hit 5 pixels from a vertex lies between
+    // vertices, but within 6 of one: nothing is inserted.
+    g_PickRadius = 3;
+    Click(300 - 5, 100 + 1);
+    g_PickRadius = 10;
+    Click(500, 500);  // off the line: committed
+    EXPECT_EQ(points(), (std::vector<CPoint>{{100, 100}, {150, 160}, {200, 130}, {300, 100}}));
+    EXPECT_EQ(wnd.m_bEditing, 0);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);  // once for the whole edit
+    EXPECT_TRUE(host.enabled[ID_PHOTO_SAVE]);
+    // The right button deletes a vertex, with Shift flips its kind; the new
+    // end after deleting an end is a fixed corner.
+    Click(150, 160);
+    Click(150, 160);  // put down where it was
+    RightClick(200, 130, kOprShift);
+    RightClick(100, 100);
+    Click(500, 500);
+    std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[0]);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].Point(), CPoint(150, 160));
+    EXPECT_EQ(v[0].fixed, 1);
+    EXPECT_EQ(v[0].kind, 0);
+    EXPECT_EQ(v[1].kind, 1);
+    // A tool change drops what was not committed; the undo pushed stays.
+    const int undo = wnd.m_UndoList.GetCount();
+    Click(300, 100);
+    Click(300, 100);
+    RightClick(300, 100);
+    wnd.OnCommand(ID_PHOTO_DELETE);
+    EXPECT_EQ(wnd.m_LineVertices[0].GetCount(), 3);
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), undo + 1);
+    // Delete away from a vertex removes the whole line.
+    wnd.OnCommand(ID_PHOTO_MODIFY_LINE);
+    Click(150, 160);
+    Click(150, 160);
+    wnd.m_pCurrentTool->OnMouseMove(0, 600, 600);
+    wnd.m_pCurrentTool->OnDelete();
+    EXPECT_TRUE(wnd.m_LineVertices.IsEmpty());
+    EXPECT_TRUE(wnd.m_Lines.IsEmpty());
+}
+
+TEST_F(PhotoTools, TypedNumbersDivideALineEvenly) {
+    g_PhotoOption2 = 0;
+    const struct {
+        const char* keys;
+        int vertices;
+    } kCases[] = {{"15", 16}, {"4", 5}, {"11", 2}, {"0", 2}, {"1", 2}, {"19", 20}};
+    for (const auto& c : kCases) {
+        wnd.m_LineVertices.RemoveAll();
+        wnd.m_Lines.RemoveAll();
+        AddFixedLine({CPoint(100, 100), CPoint(400, 100)}, 0, wnd.m_LineVertices, wnd.m_Lines);
+        wnd.OnCommand(ID_PHOTO_MODIFY_LINE);
+        Click(100, 100);
+        Click(100, 100);
+        for (const char* k = c.keys; *k; ++k) wnd.m_pCurrentTool->OnDigit(*k);
+        Click(600, 600);
+        const std::vector<COPRVertex> v = ListToVector(wnd.m_LineVertices[0]);
+        ASSERT_EQ(static_cast<int>(v.size()), c.vertices) << c.keys;
+        for (std::size_t k = 0; k < v.size(); ++k)
+            EXPECT_NEAR(v[k].x, 100 + 300.0 * k / (v.size() - 1), 1.0) << c.keys << " vertex " << k;
+        wnd.SelectTool(OPR_TOOL_BACKGROUND);
+    }
+}
+
+TEST_F(PhotoTools, AnOutlineEditedDownToTwoVerticesTakesItsPieceWithIt) {
+    TwoPieces(wnd);
+    wnd.m_NotchPositions.SetSize(2);
+    wnd.m_NotchAngles.SetSize(2);
+    wnd.m_NotchMarks.SetSize(2);
+    wnd.m_InnerContourVertices.SetSize(2);
+    wnd.m_InnerContours.SetSize(2);
+    wnd.m_InnerLineVertices.SetSize(2);
+    wnd.m_InnerLines.SetSize(2);
+    wnd.m_GrainLines[0].AddTail(CPoint(150, 150));
+    wnd.m_GrainLines[0].AddTail(CPoint(150, 250));
+    wnd.m_GrainLines[1].AddTail(CPoint(450, 150));
+    wnd.m_GrainLines[1].AddTail(CPoint(450, 250));
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_MODIFY_LINE));
+    // A vertex inserted on the closing side (from 100,300 up to 100,100).
+    Click(100, 100);
+    Click(100, 100);
+    Click(100, 200);
+    Click(60, 200);
+    Click(700, 700);
+    ASSERT_EQ(wnd.m_OutlineVertices[0].GetCount(), 5);
+    EXPECT_EQ(wnd.m_OutlineVertices[0].GetTail().Point(), CPoint(60, 200));
+    // Deleting vertices until two are left removes the piece and its lists.
+    Click(100, 100);
+    Click(100, 100);
+    for (const CPoint& p : {CPoint(60, 200), CPoint(100, 300), CPoint(300, 300)}) RightClick(p.x, p.y);
+    EXPECT_EQ(wnd.m_OutlineVertices.GetSize(), 2);
+    RightClick(300, 100);
+    Click(700, 700);
+    ASSERT_EQ(wnd.m_OutlineVertices.GetSize(), 1);
+    for (int n : {wnd.m_Outlines.GetSize(), wnd.m_GrainLines.GetSize(), wnd.m_PointMarks.GetSize(),
+                  wnd.m_NotchPositions.GetSize(), wnd.m_NotchAngles.GetSize(), wnd.m_NotchMarks.GetSize(),
+                  wnd.m_InnerContourVertices.GetSize(), wnd.m_InnerContours.GetSize(),
+                  wnd.m_InnerLineVertices.GetSize(), wnd.m_InnerLines.GetSize()})
+        EXPECT_EQ(n, 1);
+    EXPECT_EQ(wnd.m_GrainLines[0].GetHead(), CPoint(450, 150));
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 2u);
+}
+
+TEST_F(PhotoTools, TheLocatingPointToolTakesTheGridsPointsAndOrdersThem) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption3 = g_PhotoOption4 = 4;
+    wnd.m_Zoom = 1.0;
+    ASSERT_TRUE(wnd.OnCommand(ID_PHOTO_LOCATING_POINT));
+    auto* tool = static_cast<COPRLocatingPointTool*>(wnd.m_pCurrentTool);
+    // Near the picture's corner with none placed, and outside it: nothing.
+    Click(8, 9);
+    EXPECT_TRUE(tool->m_Points.IsEmpty());
+    Click(1000, 100);
+    EXPECT_EQ(reporter.Count(), 1u);
+    // The 25 points of a 4 x 4 grid from the bottom right, one more refused,
+    // and one within 10 pixels both ways of a placed point.
+    for (int i = 4; i >= 0; --i)
+        for (int j = 4; j >= 0; --j) Click(100 + 150 * j + (i % 2) * 4, 100 + 120 * i);
+    Click(50, 50);
+    EXPECT_EQ(tool->m_Points.GetCount(), 25);
+    // A point picked up by a click and put down by the next; Delete takes
+    // the one under the cursor.
+    Click(700, 580);
+    Click(705, 585);
+    EXPECT_EQ(tool->m_Points.GetHead(), CPoint(705, 585));
+    wnd.m_pCurrentTool->OnMouseMove(0, 100, 100);
+    wnd.m_pCurrentTool->OnDelete();
+    EXPECT_EQ(tool->m_Points.GetCount(), 24);
+    RightClick(10, 10);  // too few: nothing handed over
+    EXPECT_EQ(g_PhotoOption7, 0);
+    Click(97, 102);
+    RightClick(10, 10);
+    EXPECT_EQ(g_PhotoOption7, 1);
+    ASSERT_EQ(g_PhotoPoints.GetCount(), 25);
+    const std::vector<CPoint> p = ListToVector(g_PhotoPoints);
+    EXPECT_EQ(p[0], CPoint(97, 102));
+    EXPECT_EQ(p[4], CPoint(700, 100));
+    EXPECT_EQ(p[5], CPoint(104, 220));
+    EXPECT_EQ(p[24], CPoint(705, 585));
+    EXPECT_TRUE(tool->m_Points.IsEmpty());
+    EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    // Without a division either way nothing can be ordered.
+    CPointList out;
+    EXPECT_FALSE(ArrangeLocatingPoints(g_PhotoPoints, 0, 4, out));
 }
 
 }  // namespace

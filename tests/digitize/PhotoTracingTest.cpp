@@ -202,3 +202,42 @@ TEST(PhotoTracing, PolylineMeasures) {
 }
 
 }  // namespace
+
+#include "digitize/photo/recognition/OutlineVectorise.h"
+#include "geometry/RectMapping.h"
+
+#include <random>
+
+namespace {
+
+// The knot fitting's deviation through its segment index equals the plain
+// distance to every segment, point for point (random curves and runs, near
+// and far, repeated points included).
+TEST(PhotoVectorise, TheIndexedDeviationIsThePlainOne) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> step(-6, 6), far(-3000, 3000);
+    for (int round = 0; round < 40; ++round) {
+        CPointList curve, run;
+        CPoint c(500, 500);
+        for (int k = 0; k < 200 + round * 10; ++k) {
+            if (k % 37 != 0) c = CPoint(c.x + step(rng), c.y + step(rng));
+            curve.AddTail(c);
+        }
+        for (int k = 0; k < 150; ++k)
+            run.AddTail(k % 10 == 0 ? CPoint(far(rng), far(rng)) : CPoint(500 + far(rng) / 30, 500 + far(rng) / 30));
+        double sum = 0, greatest = 0;
+        int plainIndex = -1, i = 0;
+        for (const CPoint& p : run) {
+            const double d = PointToPolylineDistance(p, curve);
+            if (d > greatest) greatest = d, plainIndex = i == 0 ? 0 : i - 1;
+            sum += d;
+            ++i;
+        }
+        CPoint worst;
+        int worstIndex = -1;
+        EXPECT_EQ(MeanDeviationFromCurve(run, curve, worst, worstIndex), sum / run.GetCount()) << round;
+        EXPECT_EQ(worstIndex, plainIndex) << round;
+    }
+}
+
+}  // namespace

@@ -31,11 +31,13 @@ public:
     void EnableManualCheck(bool) override {}
     void RunToolCommand(UINT) override {}
     CSize ClientSize() const override { return CSize(800, 600); }
-    void ShowStatus(const std::string&) override {
+    // A test may hold the recognition at its first progress to act while
+    // it runs.
+    void ShowProgress(int) override {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_events.push_back("status");
+        if (!m_holdRecognition) return;
+        m_events.push_back("progress");
         m_changed.notify_all();
-        // A test may hold the recognition here to act while it runs.
         m_changed.wait(lock, [this] { return !m_holdRecognition; });
     }
     int ShowMessage(const std::string&, UINT) override { return Note("message"), IDOK; }
@@ -214,7 +216,7 @@ TEST_F(PhotoWorker, StopEndsTheWorkerAfterARecognitionUnderWay) {
     ASSERT_TRUE(host.WaitFor("loaded", 1));
     host.HoldRecognition(true);
     wnd.RequestRecognition();
-    ASSERT_TRUE(host.WaitFor("status", 1));
+    ASSERT_TRUE(host.WaitFor("progress", 1));
     EXPECT_EQ(wnd.m_bRecognising, 1);
     wnd.RequestStopWorker();
     // The recognition is not cut short: the worker ends only after it.

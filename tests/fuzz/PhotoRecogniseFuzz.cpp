@@ -1,7 +1,9 @@
-// libFuzzer target over the scanner recognition: the bytes give a picture of
-// up to 96 x 96 pixels (1, 4, 8 or 24 bits, its palette and pixels, missing
-// bytes 0), the ground colour, the picture type and the threads; the chain
-// of its depth runs on it. No crash, no hang; every vertex found lies in the
+// libFuzzer target over the recognition: the bytes give a picture of up to
+// 96 x 96 pixels (1, 4, 8 or 24 bits, its palette and pixels, missing bytes
+// 0), the ground colour, the picture type, the threads, and for a camera
+// picture the frame's divisions (1-4 each way) and now and then the user's
+// locating points (one too few at times); the chain of its depth and device
+// runs on it. No crash, no hang; every vertex found lies in the
 // picture, every outline has its polyline, and any thread count gives the
 // one-thread result.
 #include "digitize/photo/recognition/Recognition.h"
@@ -61,8 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 picture.SetPixel(x, y, RGB(in.Next(), in.Next(), in.Next()));
             }
         }
+    COPRFrameSettings frame;
+    const bool camera = (flags & 4) != 0;
+    if (camera) {
+        frame.nAB = 1 + in.Next() % 4;
+        frame.nBC = 1 + in.Next() % 4;
+        frame.distAB = 1 + in.Next() * 4;
+        frame.distBC = 1 + in.Next() * 4;
+        frame.useLocatingPoints = (flags & 8) != 0;
+        if (frame.useLocatingPoints) {
+            const int n = (frame.nAB + 1) * (frame.nBC + 1) - (in.Next() % 8 == 0 ? 1 : 0);
+            for (int k = 0; k < n; ++k) frame.points.AddTail(CPoint(in.Next() % (w + 8) - 4, in.Next() % (h + 8) - 4));
+        }
+    }
     COPRRecognition one, many;
     for (COPRRecognition* run : {&one, &many}) {
+        run->camera = camera;
+        run->frameSettings = frame;
         run->picture = picture;
         run->ground = ground;
         run->settings.patternDrawing = (flags & 1) != 0;

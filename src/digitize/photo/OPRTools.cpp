@@ -1,6 +1,7 @@
 #include "digitize/photo/OPRTools.h"
 
 #include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/PhotoStrings.h"
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineLocate.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kOutsidePicture = 20305;  // the click is not on the picture
 constexpr UINT kRecogniseAgain = 20306;  // recognise again?
 
 COPRVertex* VertexAt(COPRVertexList& list, int index) {

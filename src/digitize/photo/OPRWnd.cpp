@@ -6,10 +6,13 @@
 #include "digitize/photo/PhotoStrings.h"
 #include "digitize/photo/tools/PhotoCutJoinTool.h"
 #include "digitize/photo/tools/PhotoDeleteTool.h"
+#include "digitize/photo/tools/PhotoLineEditTools.h"
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "digitize/photo/tools/PhotoMarkTools.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
 #include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -32,9 +35,9 @@ int PhotoCommandBuilt(UINT id) {
     case ID_PHOTO_NOTCH:
     case ID_PHOTO_DELETE:
     case ID_PHOTO_CUT_JOIN_LINE:
-    case ID_PHOTO_POINT: return 1;
+    case ID_PHOTO_MODIFY_LINE:
     case ID_PHOTO_LOCATING_POINT:
-    case ID_PHOTO_MODIFY_LINE: return 0;
+    case ID_PHOTO_POINT: return 1;
     default: return -1;
     }
 }
@@ -48,6 +51,9 @@ int PhotoDpiY() { return g_PhotoOption6 > 0 ? g_PhotoOption6 : 300; }
 bool PhotoUseCamera() { return g_PhotoOption1 != 0; }
 bool PhotoPatternDrawing() { return g_PhotoOption2 != 0; }
 bool PhotoManualRecognition() { return g_PhotoOption8 != 0; }
+int g_PhotoLocatingByHand = 0;
+bool PhotoUseLocatingPoints() { return g_PhotoOption7 != 0; }
+CPointList PhotoLocatingPoints() { return g_PhotoPoints; }
 
 COPRWnd::COPRWnd() {
     for (int place = 0; place < OPR_TOOL_COUNT; ++place) {
@@ -60,6 +66,10 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_NOTCH: m_pTools[place] = std::make_unique<COPRNotchTool>(this); break;
         case OPR_TOOL_DELETE: m_pTools[place] = std::make_unique<COPRDeleteTool>(this); break;
         case OPR_TOOL_CUT_JOIN: m_pTools[place] = std::make_unique<COPRCutJoinTool>(this); break;
+        case OPR_TOOL_LOCATING_POINT: m_pTools[place] = std::make_unique<COPRLocatingPointTool>(this); break;
+        case OPR_TOOL_MODIFY_LINE: m_pTools[place] = std::make_unique<COPRModifyLineTool>(this); break;
+        case OPR_TOOL_OUTLINE_EDIT: m_pTools[place] = std::make_unique<COPROutlineEditTool>(this); break;
+        case OPR_TOOL_LINE_EDIT: m_pTools[place] = std::make_unique<COPRLineEditTool>(this); break;
         default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
@@ -215,52 +225,34 @@ void COPRWnd::GetPixelsPerMM(double& x, double& y) const {
         x = PhotoDpiX() / 25.4;
         y = PhotoDpiY() / 25.4;
     } else {
-        x = std::abs(static_cast<double>(m_CornerA.x) - m_CornerB.x) / PhotoDistAB();
-        y = std::abs(static_cast<double>(m_CornerA.y) - m_CornerD.y) / PhotoDistBC();
+        FramePixelsPerMM(LocatingFrame(), COPRFrameSettings::Current(), x, y);
     }
 }
 
 void COPRWnd::SetGridFromPoints(const CPointList& points) {
-    const int cols = PhotoDivisionsAB() + 1, rows = PhotoDivisionsBC() + 1;
-    m_SourceMesh.RemoveAll();
-    m_MarkCentres.RemoveAll();
-    CPointList leftSide;
-    const std::vector<CPoint> all = ListToVector(points);
-    std::size_t next = 0;
-    std::vector<CPoint> prev;
-    for (int i = 0; i < rows && next < all.size(); ++i) {
-        std::vector<CPoint> row;
-        for (int k = 0; k < cols && next < all.size(); ++k) row.push_back(all[next++]);
-        if (static_cast<int>(row.size()) < cols) break;
-        if (i == 0) {
-            m_CornerA = row.front();
-            m_CornerB = row.back();
-        }
-        if (i == rows - 1) {
-            m_CornerD = row.front();
-            m_CornerC = row.back();
-        }
-        if (i == 0) {
-            for (const CPoint& p : row) m_MarkCentres.AddTail(p);
-        } else {
-            for (int k = 1; k < cols; ++k) {
-                CPointList cell;
-                cell.AddTail(prev[k - 1]);
-                cell.AddTail(prev[k]);
-                cell.AddTail(row[k]);
-                cell.AddTail(row[k - 1]);
-                m_SourceMesh.Add(std::move(cell));
-            }
-            if (i < rows - 1) {
-                leftSide.AddTail(row.front());
-                m_MarkCentres.AddTail(row.back());
-            } else {
-                for (auto it = row.rbegin(); it != row.rend(); ++it) m_MarkCentres.AddTail(*it);
-            }
-        }
-        prev = std::move(row);
-    }
-    for (POSITION pos = leftSide.GetTailPosition(); pos;) m_MarkCentres.AddTail(leftSide.GetPrev(pos));
+    COPRFrame frame = LocatingFrame();
+    SetFrameFromPoints(frame, points, PhotoDivisionsAB(), PhotoDivisionsBC());
+    SetLocatingFrame(std::move(frame));
+}
+
+COPRFrame COPRWnd::LocatingFrame() const {
+    COPRFrame f;
+    f.a = m_CornerA, f.b = m_CornerB, f.c = m_CornerC, f.d = m_CornerD;
+    f.savedA = m_SavedCornerA, f.savedB = m_SavedCornerB, f.savedC = m_SavedCornerC, f.savedD = m_SavedCornerD;
+    f.marks = m_MarkCentres;
+    f.pixelsPerMMX = m_PixelsPerMMX, f.pixelsPerMMY = m_PixelsPerMMY;
+    f.source = m_SourceMesh;
+    f.target = m_TargetMesh;
+    return f;
+}
+
+void COPRWnd::SetLocatingFrame(COPRFrame f) {
+    m_CornerA = f.a, m_CornerB = f.b, m_CornerC = f.c, m_CornerD = f.d;
+    m_SavedCornerA = f.savedA, m_SavedCornerB = f.savedB, m_SavedCornerC = f.savedC, m_SavedCornerD = f.savedD;
+    m_MarkCentres = std::move(f.marks);
+    m_PixelsPerMMX = f.pixelsPerMMX, m_PixelsPerMMY = f.pixelsPerMMY;
+    m_SourceMesh = std::move(f.source);
+    m_TargetMesh = std::move(f.target);
 }
 
 void COPRWnd::SetPictureFiles(const CList<std::string>& paths) {
@@ -427,6 +419,22 @@ bool COPRWnd::OnCommand(UINT id) {
         return true;
     }
     return false;
+}
+
+void COPRWnd::ZoomToRectangle(CPoint end, int sx, int sy, CSize client, CPoint& scroll) {
+    m_bZoomRect = 0;
+    const double z0 = m_Zoom;
+    const CPoint p = ToPicture(end, sx, sy);
+    const double startX = std::floor(m_ZoomStart.x * z0) - sx, startY = std::floor(m_ZoomStart.y * z0) - sy;
+    const double cx = (static_cast<double>(m_ZoomStart.x) + p.x) / 2, cy = (static_cast<double>(m_ZoomStart.y) + p.y) / 2;
+    const double w = std::floor(std::min(std::floor((client.cx + sx) / z0), static_cast<double>(m_PictureWidth)) * z0) - sx;
+    const double h = std::floor(std::min(std::floor((client.cy + sy) / z0), static_cast<double>(m_PictureHeight)) * z0) - sy;
+    double dx = std::abs(startX - end.x), dy = std::abs(startY - end.y);
+    dx = (dx == 0 ? w : dx) + 1;
+    dy = (dy == 0 ? h : dy) + 1;
+    SetZoom(z0 * std::min(w / dx, h / dy));
+    scroll.x = std::max(0, RoundClamp(std::floor(std::trunc(cx) * m_Zoom) - client.cx / 2));
+    scroll.y = std::max(0, RoundClamp(std::floor(std::trunc(cy) * m_Zoom) - client.cy / 2));
 }
 
 CPoint COPRWnd::ToPicture(CPoint client, int sx, int sy) const {

@@ -12,6 +12,7 @@
 
 #include "digitize/photo/OPRData.h"
 #include "digitize/photo/OPRImage.h"
+#include "digitize/photo/PhotoMeshes.h"
 
 #include <array>
 #include <atomic>
@@ -46,6 +47,8 @@ public:
     // The recognition's progress, 0 to 100; -1 when it has ended.
     virtual void ShowProgress(int) {}
     virtual void RecognitionEnded() {}
+    // The "使用定位点" check box: enabled, and its value.
+    virtual void SetLocatingCheck(bool, bool) {}
     virtual void WorkerEnded() {}
 };
 
@@ -113,6 +116,9 @@ public:
     double FitZoomFor(CSize client) const;
     void GetPixelsPerMM(double& x, double& y) const;
     void SetGridFromPoints(const CPointList& points);
+    // The locating data as one value, and taking one over.
+    COPRFrame LocatingFrame() const;
+    void SetLocatingFrame(COPRFrame frame);
     void SetPictureFiles(const CList<std::string>& paths);
 
     // The loader: decodes outside the lock and swaps the pictures in under
@@ -123,8 +129,8 @@ public:
     void TakePicture(COPRImage work, int loaded);
     // Recognises the loaded picture on a copy of it and publishes the
     // result in one step, unless the picture was finished or replaced, or
-    // the worker asked to stop, meanwhile. Camera pictures are not
-    // recognised yet: it says so.
+    // the worker asked to stop, meanwhile. A camera picture's run also
+    // gives the window its locating frame.
     void RecognisePhoto();
     // The threads a recognition's stages use (0: every core).
     int m_nRecognitionThreads = 0;
@@ -169,6 +175,11 @@ public:
     static constexpr double kMinZoom = 0.01;
     static constexpr double kMaxZoom = 64.0;
     void SetZoom(double zoom);
+    // The second click of a zoom rectangle begun at m_ZoomStart (picture
+    // pixels) at client position end: the rectangle's picture part fills
+    // the client area and its centre comes to the client's centre; the new
+    // scroll position (not below 0) in scroll. Ends the rectangle.
+    void ZoomToRectangle(CPoint end, int sx, int sy, CSize client, CPoint& scroll);
 
     COPRHost* m_pHost = nullptr;
     std::array<std::unique_ptr<COPRTool>, OPR_TOOL_COUNT> m_pTools;
@@ -249,3 +260,8 @@ int PhotoDpiY();
 bool PhotoUseCamera();
 bool PhotoPatternDrawing();
 bool PhotoManualRecognition();
+// 1 while the user is to place a camera picture's locating points by hand.
+extern int g_PhotoLocatingByHand;
+// The user's locating points are to be used, and the points themselves.
+bool PhotoUseLocatingPoints();
+CPointList PhotoLocatingPoints();

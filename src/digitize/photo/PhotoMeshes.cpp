@@ -46,11 +46,11 @@ void AppendCell(CPointListArray& mesh, CPoint ul, CPoint ur, CPoint lr, CPoint l
 
 }  // namespace
 
-bool SourceGridPoints(const COPRWnd& wnd, int nAB, int nBC, const CPointList& left, const CPointList& right,
+bool SourceGridPoints(const COPRFrame& frame, int nAB, int nBC, const CPointList& left, const CPointList& right,
                       const CPointList& top, const CPointList& bottom, CPointList& inner) {
     inner.RemoveAll();
     if (nAB <= 1 || nBC <= 1) return true;  // no inner point
-    const CPoint a = wnd.m_CornerA, b = wnd.m_CornerB, c = wnd.m_CornerC, d = wnd.m_CornerD;
+    const CPoint a = frame.a, b = frame.b, c = frame.c, d = frame.d;
     const double ab = std::abs(static_cast<double>(b.x) - a.x), dc = std::abs(static_cast<double>(c.x) - d.x);
     const double ad = std::abs(static_cast<double>(d.y) - a.y), bc = std::abs(static_cast<double>(c.y) - b.y);
     if (ab == 0 || dc == 0 || ad == 0 || bc == 0) return false;
@@ -120,36 +120,33 @@ void BuildMeshCells(CPoint a, CPoint b, CPoint c, CPoint d, int nBC, const CPoin
     AppendCell(mesh, ul, rightEnd, c, ll);
 }
 
-bool BuildSourceMesh(COPRWnd& wnd) {
-    const int nAB = PhotoDivisionsAB(), nBC = PhotoDivisionsBC();
+bool BuildSourceMesh(COPRFrame& frame, int nAB, int nBC) {
     CPointList left, right, top, bottom, inner;
-    if (!SplitSides(wnd.m_MarkCentres, nAB, nBC, left, right, top, bottom)) {
-        AppendCell(wnd.m_SourceMesh, wnd.m_CornerA, wnd.m_CornerB, wnd.m_CornerC, wnd.m_CornerD);
+    if (!SplitSides(frame.marks, nAB, nBC, left, right, top, bottom)) {
+        AppendCell(frame.source, frame.a, frame.b, frame.c, frame.d);
         return true;
     }
-    if (!SourceGridPoints(wnd, nAB, nBC, left, right, top, bottom, inner)) return false;
-    BuildMeshCells(wnd.m_CornerA, wnd.m_CornerB, wnd.m_CornerC, wnd.m_CornerD, nBC, left, right, top, bottom,
-                   std::move(inner), wnd.m_SourceMesh);
+    if (!SourceGridPoints(frame, nAB, nBC, left, right, top, bottom, inner)) return false;
+    BuildMeshCells(frame.a, frame.b, frame.c, frame.d, nBC, left, right, top, bottom, std::move(inner), frame.source);
     return true;
 }
 
-void BuildTargetMesh(COPRWnd& wnd) {
-    wnd.m_SavedCornerA = wnd.m_CornerA;
-    wnd.m_SavedCornerB = wnd.m_CornerB;
-    wnd.m_SavedCornerC = wnd.m_CornerC;
-    wnd.m_SavedCornerD = wnd.m_CornerD;
-    const CPoint a = wnd.m_CornerA;
+void BuildTargetMesh(COPRFrame& frame, int nAB, int nBC) {
+    frame.savedA = frame.a;
+    frame.savedB = frame.b;
+    frame.savedC = frame.c;
+    frame.savedD = frame.d;
+    const CPoint a = frame.a;
     double w = 0, h = 0;
-    PointDistanceEx(a, wnd.m_CornerB, w);
-    PointDistanceEx(a, wnd.m_CornerD, h);
+    PointDistanceEx(a, frame.b, w);
+    PointDistanceEx(a, frame.d, h);
     const CPoint b(PixelTrunc(a.x + w), a.y), c(PixelTrunc(a.x + w), PixelTrunc(a.y + h)), d(a.x, PixelTrunc(a.y + h));
-    wnd.m_CornerB = b;
-    wnd.m_CornerC = c;
-    wnd.m_CornerD = d;
-    const int nAB = PhotoDivisionsAB(), nBC = PhotoDivisionsBC();
+    frame.b = b;
+    frame.c = c;
+    frame.d = d;
     CPointList left, right, top, bottom, inner;
-    if (!SplitSides(wnd.m_MarkCentres, nAB, nBC, left, right, top, bottom)) {
-        AppendCell(wnd.m_TargetMesh, a, b, c, d);
+    if (!SplitSides(frame.marks, nAB, nBC, left, right, top, bottom)) {
+        AppendCell(frame.target, a, b, c, d);
         return;
     }
     left.RemoveAll(), right.RemoveAll(), top.RemoveAll(), bottom.RemoveAll();
@@ -163,5 +160,70 @@ void BuildTargetMesh(COPRWnd& wnd) {
         left.AddTail(CPoint(a.x, PixelTrunc(a.y + k * dy)));
     }
     TargetGridPoints(nAB, nBC, left, right, top, bottom, inner);
-    BuildMeshCells(a, b, c, d, nBC, left, right, top, bottom, std::move(inner), wnd.m_TargetMesh);
+    BuildMeshCells(a, b, c, d, nBC, left, right, top, bottom, std::move(inner), frame.target);
+}
+
+bool BuildSourceMesh(COPRWnd& wnd) {
+    COPRFrame frame = wnd.LocatingFrame();
+    const bool ok = BuildSourceMesh(frame, PhotoDivisionsAB(), PhotoDivisionsBC());
+    wnd.SetLocatingFrame(std::move(frame));
+    return ok;
+}
+
+void BuildTargetMesh(COPRWnd& wnd) {
+    COPRFrame frame = wnd.LocatingFrame();
+    BuildTargetMesh(frame, PhotoDivisionsAB(), PhotoDivisionsBC());
+    wnd.SetLocatingFrame(std::move(frame));
+}
+
+COPRFrameSettings COPRFrameSettings::Current() {
+    COPRFrameSettings s;
+    s.nAB = PhotoDivisionsAB();
+    s.nBC = PhotoDivisionsBC();
+    s.distAB = PhotoDistAB();
+    s.distBC = PhotoDistBC();
+    s.useLocatingPoints = PhotoUseLocatingPoints();
+    s.points = PhotoLocatingPoints();
+    return s;
+}
+
+void FramePixelsPerMM(const COPRFrame& frame, const COPRFrameSettings& settings, double& x, double& y) {
+    x = std::abs(static_cast<double>(frame.a.x) - frame.b.x) / settings.distAB;
+    y = std::abs(static_cast<double>(frame.a.y) - frame.d.y) / settings.distBC;
+}
+
+void SetFrameFromPoints(COPRFrame& frame, const CPointList& points, int nAB, int nBC) {
+    const int cols = nAB + 1, rows = nBC + 1;
+    frame.source.RemoveAll();
+    frame.marks.RemoveAll();
+    CPointList leftSide;
+    const std::vector<CPoint> all = ListToVector(points);
+    std::size_t next = 0;
+    std::vector<CPoint> prev;
+    for (int i = 0; i < rows && next < all.size(); ++i) {
+        std::vector<CPoint> row;
+        for (int k = 0; k < cols && next < all.size(); ++k) row.push_back(all[next++]);
+        if (static_cast<int>(row.size()) < cols) break;
+        if (i == 0) {
+            frame.a = row.front();
+            frame.b = row.back();
+        }
+        if (i == rows - 1) {
+            frame.d = row.front();
+            frame.c = row.back();
+        }
+        if (i == 0) {
+            for (const CPoint& p : row) frame.marks.AddTail(p);
+        } else {
+            for (int k = 1; k < cols; ++k) AppendCell(frame.source, prev[k - 1], prev[k], row[k], row[k - 1]);
+            if (i < rows - 1) {
+                leftSide.AddTail(row.front());
+                frame.marks.AddTail(row.back());
+            } else {
+                for (auto it = row.rbegin(); it != row.rend(); ++it) frame.marks.AddTail(*it);
+            }
+        }
+        prev = std::move(row);
+    }
+    for (POSITION pos = leftSide.GetTailPosition(); pos;) frame.marks.AddTail(leftSide.GetPrev(pos));
 }

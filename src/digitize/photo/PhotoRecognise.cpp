@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class EOutcome { kDropped, kFailed, kPieces, kNoPiece, kLines, kNoLine, kCamera };
+enum class EOutcome { kDropped, kFailed, kPieces, kNoPiece, kLines, kNoLine };
 
 }  // namespace
 
@@ -33,6 +33,7 @@ void COPRWnd::RecognisePhoto() {
     run.camera = PhotoUseCamera();
     run.settings.patternDrawing = PhotoPatternDrawing();
     run.settings.pixelsPerMMX = PhotoDpiX() / 25.4;
+    run.frameSettings = COPRFrameSettings::Current();
     run.threads = m_nRecognitionThreads;
     run.stop = &m_StopRecognition;
     COPRHost* host = m_pHost;
@@ -49,12 +50,12 @@ void COPRWnd::RecognisePhoto() {
         const bool current = serial == m_nPictureSerial && m_bPictureOpen && !m_StopRecognition;
         if (!current) {
             outcome = EOutcome::kDropped;
-        } else if (result < 0) {
-            outcome = EOutcome::kCamera;
         } else if (result == 0) {
             outcome = EOutcome::kFailed;
         } else {
             m_Contours.RemoveAll();
+            // A camera picture's frame straightens what the run found.
+            if (run.camera) SetLocatingFrame(std::move(run.frame));
             // The per-piece lists of the editing tools, one entry a piece.
             const auto clearPieceLists = [&](int n) {
                 m_NotchPositions.RemoveAll(), m_NotchPositions.SetSize(n);
@@ -93,7 +94,6 @@ void COPRWnd::RecognisePhoto() {
     switch (outcome) {
     case EOutcome::kDropped:
     case EOutcome::kNoLine: return;
-    case EOutcome::kCamera: host->ShowStatus(LoadResString(kPromptToolNotBuilt)); return;
     case EOutcome::kFailed:
         for (UINT id : {ID_PHOTO_MODIFY_LINE, ID_PHOTO_BORDER, ID_PHOTO_ASSIST_LINE, ID_PHOTO_NOTCH, ID_PHOTO_GRAIN_LINE,
                         ID_PHOTO_POINT, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_DELETE})

@@ -6,7 +6,9 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
+#include "geometry/SegmentBoxTree.h"
 #include "geometry/Splines.h"
+#include "platform/ParallelEach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,14 +83,56 @@ int DetectCorners(const CPointList& contour, COPRMarkedList& marked) {
     return corners;
 }
 
+namespace {
+
+// PointToPolylineDistance of one curve asked for many points: the curve's
+// segments in a box index, a query looking only at the segments whose boxes
+// lie within a growing radius of the point. A segment nearer than r has its
+// box within r of the point; the rounded foot may come up to a pixel nearer
+// than the segment itself, so the boxes are met one pixel wider and a least
+// distance within r is the least of all segments.
+class CCurveDistance {
+public:
+    explicit CCurveDistance(const CPointList& curve)
+        : m_points(ListToVector(curve)), m_tree(m_points.data(), static_cast<int>(m_points.size()), 0) {}
+    double Distance(const CPoint& p) {
+        const int segments = m_tree.SegmentCount();
+        if (segments <= 0) return PointToPolylineDistance(p, CPointList());
+        for (std::int64_t r = 4;; r *= 4) {
+            CSegBox box;
+            box.minX = static_cast<std::int64_t>(p.x) - r - 1;
+            box.maxX = static_cast<std::int64_t>(p.x) + r + 1;
+            box.minY = static_cast<std::int64_t>(p.y) - r - 1;
+            box.maxY = static_cast<std::int64_t>(p.y) + r + 1;
+            m_hits.clear();
+            m_tree.QueryAscending(box, 0, segments - 1, m_hits);
+            double best = 1e300;
+            for (int i : m_hits) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                best = std::min(best, PointToSegmentDistanceRounded(p, m_points[k], m_points[k + 1]));
+            }
+            if (best <= static_cast<double>(r)) return best;
+            if (static_cast<int>(m_hits.size()) == segments) return best;
+        }
+    }
+
+private:
+    std::vector<CPoint> m_points;
+    CSegmentBoxTree m_tree;
+    std::vector<int> m_hits;
+};
+
+}  // namespace
+
 double MeanDeviationFromCurve(const CPointList& run, const CPointList& curve, CPoint& worst, int& worstIndex) {
     worstIndex = -1;
     if (run.IsEmpty() || curve.GetCount() < 2) return 0;
+    CCurveDistance distance(curve);
     double sum = 0, greatest = 0;
     int i = 0;
     CPoint before = run.GetHead();
     for (const CPoint& p : run) {
-        const double d = PointToPolylineDistance(p, curve);
+        const double d = distance.Distance(p);
         if (d > greatest) {
             greatest = d;
             worst = i == 0 ? p : before;
@@ -378,21 +422,38 @@ void VectoriseOutline(CPointList contour, COPRVertexList& vertices, const COPRVe
     }
 }
 
+void AppendVectorised(std::vector<COPRVectorised>& results, bool patternDrawing, COPRVertexListArray& outlineVertices,
+                      CPointListArray& outlines, COPRVertexListArray& lineVertices, CPointListArray& lines) {
+    for (COPRVectorised& r : results) {
+        if (!r.kept) continue;
+        if (patternDrawing) {
+            outlineVertices.Add(std::move(r.vertices));
+            outlines.Add(std::move(r.polyline));
+        } else {
+            lineVertices.Add(std::move(r.vertices));
+            lines.Add(std::move(r.polyline));
+        }
+    }
+}
+
 int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings& settings,
                           COPRVertexListArray& outlineVertices, CPointListArray& outlines,
                           COPRVertexListArray& lineVertices, CPointListArray& lines, const COPRProgress& progress,
-                          int from, int to) {
+                          int from, int to, int threads) {
     const int n = contours.GetSize();
     const double step = n > 0 ? static_cast<double>(to - from) / n : 0;
     outlineVertices.RemoveAll();
     outlines.RemoveAll();
-    for (int i = 0; i < n; ++i) {
-        if (progress) progress(static_cast<int>(from + i * step));
-        CPointList& contour = contours[i];
+    // Each contour on its own (thinned in place, vectorised into a result
+    // of its own); the results are appended in contour order.
+    std::vector<COPRVectorised> results(static_cast<std::size_t>(std::max(n, 0)));
+    ParallelEach(static_cast<std::size_t>(std::max(n, 0)), MaskThreads(threads), [&](std::size_t index) {
+        CPointList& contour = contours[static_cast<int>(index)];
+        COPRVectorised& r = results[index];
         if (settings.patternDrawing) {
             DecimatePolyline(contour, 2);
             RemoveSelfLoops(contour, 1);
-            if (contour.GetCount() <= 100) continue;
+            if (contour.GetCount() <= 100) return;
             // A sliver enclosing less than two pixels per pixel of its
             // length is the two sides of one traced line (cells a sharp
             // slanted edge leaves beside the outline), not a piece.
@@ -402,15 +463,12 @@ int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings
                 const CPoint b = pos ? contour.GetAt(pos) : contour.GetHead();
                 length += std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
             }
-            if (std::abs(PolygonSignedArea(contour)) < 2 * length) continue;
-            COPRVertexList vertices;
-            VectoriseOutline(contour, vertices, settings);
-            if (vertices.GetCount() <= 2) continue;
-            CPointList polyline;
-            BuildPolyline(vertices, 1, polyline);
-            outlineVertices.Add(std::move(vertices));
-            outlines.Add(std::move(polyline));
-            continue;
+            if (std::abs(PolygonSignedArea(contour)) < 2 * length) return;
+            VectoriseOutline(contour, r.vertices, settings);
+            if (r.vertices.GetCount() <= 2) return;
+            BuildPolyline(r.vertices, 1, r.polyline);
+            r.kept = true;
+            return;
         }
         const double px = settings.pixelsPerMMX;
         if (contour.GetCount() > 200) {
@@ -423,25 +481,24 @@ int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings
         }
         CPointList work = contour;
         RemoveDuplicatePointsOpen(work);
-        if (work.GetCount() <= 2) continue;
+        if (work.GetCount() <= 2) return;
         CPointList simple = work;
         SimplifyPolyline(simple, 1.5);
         const std::vector<CPoint> s = ListToVector(simple);
-        COPRVertexList vertices;
         for (std::size_t k = 0; k < s.size(); ++k) {
             COPRVertex v = Vertex(s[k], 0);
             if (k == 0 || k + 1 == s.size())
                 v.fixed = 1;
             else
                 v.kind = IsGentleBend(s[k - 1], s[k], s[k + 1]);
-            vertices.AddTail(v);
+            r.vertices.AddTail(v);
         }
-        SnapVerticesToContour(contour, vertices);
-        if (vertices.GetCount() <= 1) continue;
-        CPointList polyline;
-        BuildPolyline(vertices, 0, polyline);
-        lineVertices.Add(std::move(vertices));
-        lines.Add(std::move(polyline));
-    }
+        SnapVerticesToContour(contour, r.vertices);
+        if (r.vertices.GetCount() <= 1) return;
+        BuildPolyline(r.vertices, 0, r.polyline);
+        r.kept = true;
+    });
+    if (progress && n > 0) progress(static_cast<int>(from + (n - 1) * step));
+    AppendVectorised(results, settings.patternDrawing, outlineVertices, outlines, lineVertices, lines);
     return settings.patternDrawing ? (outlineVertices.IsEmpty() ? 0 : 1) : (lineVertices.IsEmpty() ? 0 : 1);
 }

@@ -49,9 +49,21 @@ int FindVertexIndex(const COPRVertexList& list, const COPRVertex& v);
 void RemoveRepeatedVertices(COPRVertexList& vertices);
 void NormaliseVertexOrder(COPRVertexList& vertices);
 
+// One contour's vectorised result, kept or not.
+struct COPRVectorised {
+    COPRVertexList vertices;
+    CPointList polyline;
+    bool kept = false;
+};
+// The kept results appended in order, as outlines or as lines.
+void AppendVectorised(std::vector<COPRVectorised>& results, bool patternDrawing, COPRVertexListArray& outlineVertices,
+                      CPointListArray& outlines, COPRVertexListArray& lineVertices, CPointListArray& lines);
+
 // Thins the contours in place and fills outlines (emptied first) or appends
-// lines; 1 when the window would hold at least one piece or line.
+// lines; 1 when the window would hold at least one piece or line. Contours
+// are vectorised on up to `threads` threads (0 every core), their results
+// appended in contour order whatever the count.
 int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings& settings,
                           COPRVertexListArray& outlineVertices, CPointListArray& outlines,
                           COPRVertexListArray& lineVertices, CPointListArray& lines, const COPRProgress& progress = {},
-                          int from = 70, int to = 100);
+                          int from = 70, int to = 100, int threads = 1);

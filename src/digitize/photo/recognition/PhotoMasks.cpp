@@ -8,10 +8,17 @@
 #include <thread>
 
 void COPRMask::Allocate(int width, int height) {
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
     m_width = std::max(0, width);
     m_height = std::max(0, height);
-    std::vector<int>().swap(m_cells);
-    m_cells.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    // A table of the same size is cleared in place (one table at a time
+    // either way; a fresh one would fault in every page again).
+    if (cells == m_cells.size()) {
+        std::fill(m_cells.begin(), m_cells.end(), 0);
+    } else {
+        std::vector<int>().swap(m_cells);
+        m_cells.assign(cells, 0);
+    }
     m_rows.resize(static_cast<std::size_t>(m_height));
     for (int y = 0; y < m_height; ++y) m_rows[static_cast<std::size_t>(y)] = Row(y);
 }
@@ -90,9 +97,8 @@ void BuildDarkMask(const COPRImage& picture, COPRMask& mask, int threads) {
 void KeepRegionBorders(COPRMask& mask, int threads) {
     const int w = mask.GetWidth(), h = mask.GetHeight();
     if (w <= 0 || h <= 0) return;
-    COPRMask copy;
-    copy.Allocate(w, h);
-    for (int y = 0; y < h; ++y) std::copy(mask.Row(y), mask.Row(y) + w, copy.Row(y));
+    COPRMask copy = std::move(mask);
+    mask = COPRMask();
     mask.Allocate(w, h);
     if (w < 11 || h < 11) return;
     // Rows: each writes only its own row.
@@ -108,15 +114,22 @@ void KeepRegionBorders(COPRMask& mask, int threads) {
                 out[x + 1] = 1;
         }
     });
-    // Columns after the rows: a band of columns writes only its own columns.
-    EachRowBand(w - 10, threads, [&](int k) {
-        const int x = 4 + k;
+    // Columns after the rows: a band of columns writes only its own
+    // columns, read row after row (a column at a time would miss the cache
+    // on every cell).
+    constexpr int kBlock = 64;
+    const int columns = w - 10;
+    EachRowBand((columns + kBlock - 1) / kBlock, threads, [&](int k) {
+        const int x0 = 4 + k * kBlock, x1 = std::min(4 + columns, x0 + kBlock);
         for (int y = 4; y <= h - 7; ++y) {
-            const int a = copy.Get(x, y - 2), b = copy.Get(x, y - 1), m = copy.Get(x, y), d = copy.Get(x, y + 1);
-            if (a && b && m && !d)
-                mask.Set(x, y, 1);
-            else if (!a && !b && !m && d)
-                mask.Set(x, y + 1, 1);
+            const int *up2 = copy.Row(y - 2), *up1 = copy.Row(y - 1), *row = copy.Row(y), *down = copy.Row(y + 1);
+            for (int x = x0; x < x1; ++x) {
+                const int a = up2[x], b = up1[x], m = row[x], d = down[x];
+                if (a && b && m && !d)
+                    mask.Set(x, y, 1);
+                else if (!a && !b && !m && d)
+                    mask.Set(x, y + 1, 1);
+            }
         }
     });
 }
@@ -142,7 +155,9 @@ void BuildColourEdgeMask(const COPRImage& picture, COLORREF ground, const CPoint
         if (l2 == M && l1 == M && c == D && r1 == D && r2 == D) return true;
         return l2 == D && l1 == D && c == D && r1 == M && r2 == M;
     };
-    const auto keep = [&](int x, int y) { return !limited || IsPointInPolygonOrOn(x, y, *polygon) != 0; };
+    // The polygon's test ring made once for every cell asked about.
+    const CPolygonTester tester(limited ? *polygon : CPointList());
+    const auto keep = [&](int x, int y) { return !limited || tester.Test(CPoint(x, y)) >= 0; };
     // Rows: row y writes row y + 1 alone.
     EachRowBand(h - 10, threads, [&](int k) {
         const int y = 4 + k;
@@ -150,11 +165,15 @@ void BuildColourEdgeMask(const COPRImage& picture, COLORREF ground, const CPoint
         for (int x = 4; x <= w - 7; ++x)
             if (edge(at(x - 2, y), at(x - 1, y), at(x, y), at(x + 1, y), at(x + 2, y)) && keep(x + 1, y + 1)) out[x + 1] = 1;
     });
-    // Columns: column x writes column x + 1 alone.
-    EachRowBand(w - 10, threads, [&](int k) {
-        const int x = 4 + k;
+    // Columns: column x writes column x + 1 alone; a band of columns is
+    // read row after row.
+    constexpr int kBlock = 64;
+    const int columns = w - 10;
+    EachRowBand((columns + kBlock - 1) / kBlock, threads, [&](int k) {
+        const int x0 = 4 + k * kBlock, x1 = std::min(4 + columns, x0 + kBlock);
         for (int y = 4; y <= h - 7; ++y)
-            if (edge(at(x, y - 2), at(x, y - 1), at(x, y), at(x, y + 1), at(x, y + 2)) && keep(x + 1, y + 1))
-                mask.Set(x + 1, y + 1, 1);
+            for (int x = x0; x < x1; ++x)
+                if (edge(at(x, y - 2), at(x, y - 1), at(x, y), at(x, y + 1), at(x, y + 2)) && keep(x + 1, y + 1))
+                    mask.Set(x + 1, y + 1, 1);
     });
 }

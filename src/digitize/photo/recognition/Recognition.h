@@ -6,6 +6,7 @@
 #pragma once
 
 #include "digitize/photo/OPRImage.h"
+#include "digitize/photo/PhotoMeshes.h"
 #include "digitize/photo/recognition/OutlineVectorise.h"
 #include "digitize/photo/recognition/PhotoMasks.h"
 
@@ -16,6 +17,9 @@ struct COPRRecognition {
     COLORREF ground = 0;
     bool camera = false;
     COPRVectoriseSettings settings;
+    // A camera picture's frame settings and the frame the run locates.
+    COPRFrameSettings frameSettings;
+    COPRFrame frame;
     int threads = 0;
     COPRProgress progress;
     // Set by the window to end the run between stages.
@@ -39,6 +43,12 @@ struct COPRRecognition {
 // then the tracer of the picture type and the vectorisation. 1 on success.
 int RecogniseScanColour(COPRRecognition& run);
 int RecogniseScanIndexed(COPRRecognition& run);
-// The chain of the picture's depth and device; camera pictures are not
-// recognised yet (-1).
+// The camera chains: the locating frame's marks found (by themselves in the
+// dark pixels of a colour picture, among the traced contours of a palette
+// one) or the user's points confirmed, then the pieces inside the frame
+// traced and vectorised. 1 on success, also when no piece was found.
+int RecognisePhotoColour(COPRRecognition& run);
+int RecognisePhotoIndexed(COPRRecognition& run);
+int LocateGridColour(COPRRecognition& run, int from, int to);
+// The chain of the picture's depth and device; 1 on success.
 int RunRecognitionChain(COPRRecognition& run);

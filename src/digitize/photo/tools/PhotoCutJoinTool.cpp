@@ -13,12 +13,6 @@
 
 namespace {
 
-COPRVertexList ToList(const std::vector<COPRVertex>& v) {
-    COPRVertexList l;
-    for (const COPRVertex& x : v) l.AddTail(x);
-    return l;
-}
-
 void MakeEnd(COPRVertex& v) {
     v.kind = 0;
     v.fixed = 1;
@@ -68,8 +62,8 @@ bool SplitVertexList(const COPRVertexList& list, const COPRPick& pick, COPRVerte
         MakeEnd(part->front());
         MakeEnd(part->back());
     }
-    first = ToList(a);
-    second = ToList(b);
+    first = VectorToList(a);
+    second = VectorToList(b);
     return true;
 }
 
@@ -117,7 +111,7 @@ bool JoinVertexLists(const COPRVertexList& la, const COPRVertexList& lb, COPRVer
         break;
     }
     if (out.size() <= 2) return false;
-    joined = ToList(out);
+    joined = VectorToList(out);
     return true;
 }
 

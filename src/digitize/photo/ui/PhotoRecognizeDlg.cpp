@@ -44,6 +44,8 @@ constexpr UINT kSetupCaption = 900;
 constexpr UINT kPictureFilter = 21089;
 constexpr UINT kManualText = 58705;
 constexpr UINT kHidePictureText = 58707;
+constexpr UINT kUseLocatingText = 58706;
+constexpr UINT kSetLocatingText = 59450;
 
 // The tool bar's buttons in order; places 3 to 12 are one exclusive group.
 constexpr UINT kButtons[16] = {ID_PHOTO_OPEN_PICTURES, ID_PHOTO_SAVE,          ID_PHOTO_SETTINGS,
@@ -121,6 +123,11 @@ protected:
     }
     static UINT Flags(Qt::KeyboardModifiers m) { return m & Qt::ShiftModifier ? kOprShift : 0; }
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (m_wnd.m_bZoomRect) {
+            m_wnd.m_ZoomEnd = PictureAt(e->position().toPoint());
+            viewport()->update();
+            return;
+        }
         if (COPRTool* tool = m_wnd.m_pCurrentTool) {
             const CPoint p = PictureAt(e->position().toPoint());
             tool->m_Zoom = m_wnd.m_Zoom;
@@ -130,10 +137,30 @@ protected:
         viewport()->update();
     }
     void mousePressEvent(QMouseEvent* e) override {
+        // A click on the picture takes the keys (Space, Delete, digits).
+        setFocus(Qt::MouseFocusReason);
         COPRTool* tool = m_wnd.m_pCurrentTool;
         const CPoint p = PictureAt(e->position().toPoint());
         if (e->button() == Qt::RightButton && m_space) {
             Fit();
+            return;
+        }
+        // Space and a left click (not on the ground's tool) begin a zoom
+        // rectangle; the next left click zooms to it.
+        if (e->button() == Qt::LeftButton && m_wnd.m_bZoomRect) {
+            CPoint scroll;
+            const QPoint at = e->position().toPoint();
+            m_wnd.ZoomToRectangle(CPoint(at.x(), at.y()), horizontalScrollBar()->value(), verticalScrollBar()->value(),
+                                  Client(), scroll);
+            UpdateScrollBars();
+            horizontalScrollBar()->setValue(scroll.x);
+            verticalScrollBar()->setValue(scroll.y);
+            return;
+        }
+        if (e->button() == Qt::LeftButton && m_space && tool != m_wnd.GetTool(OPR_TOOL_BACKGROUND)) {
+            m_wnd.m_bZoomRect = 1;
+            m_wnd.m_ZoomStart = m_wnd.m_ZoomEnd = p;
+            viewport()->update();
             return;
         }
         if (!tool) return;
@@ -183,7 +210,11 @@ protected:
         viewport()->update();
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) m_space = false;
+        // Releasing Space ends a zoom rectangle without zooming.
+        if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+            m_space = false;
+            m_wnd.m_bZoomRect = 0;
+        }
         viewport()->update();
     }
 
@@ -224,7 +255,9 @@ CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles
     top->addWidget(m_pToolBar);
     m_pManual = new QCheckBox(LoadResQString(kManualText), this);
     m_pHidePicture = new QCheckBox(LoadResQString(kHidePictureText), this);
+    m_pUseLocating = new QCheckBox(LoadResQString(kUseLocatingText), this);
     top->addWidget(m_pManual);
+    top->addWidget(m_pUseLocating);
     top->addWidget(m_pHidePicture);
     top->addStretch(1);
     layout->addLayout(top);
@@ -247,7 +280,13 @@ CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles
         m_wnd.m_bShowPicture = on ? 0 : 1;
         m_pView->viewport()->update();
     });
+    connect(m_pUseLocating, &QCheckBox::toggled, this, [this](bool on) {
+        // The points placed by hand are used only while they fit the frame.
+        g_PhotoOption7 = on && LocatingPointsFit() ? 1 : 0;
+        if (on && !g_PhotoOption7) m_pUseLocating->setChecked(false);
+    });
     m_pManual->setChecked(PhotoManualRecognition());
+    m_pUseLocating->setChecked(PhotoUseLocatingPoints());
     SetupTools();
     setWindowState(windowState() | Qt::WindowMaximized);
     m_wnd.StartWorker();
@@ -328,16 +367,42 @@ void CPhotoRecognizeDlg::done(int result) {
     QDialog::done(result);
 }
 
+bool CPhotoRecognizeDlg::LocatingPointsFit() {
+    return static_cast<long long>(g_PhotoPoints.GetCount()) ==
+           static_cast<long long>(PhotoDivisionsAB() + 1) * (PhotoDivisionsBC() + 1);
+}
+
+void CPhotoRecognizeDlg::SetLocatingCheck(bool enabled, bool checked) {
+    OnUiThread([this, enabled, checked] {
+        m_pUseLocating->setEnabled(enabled);
+        m_pUseLocating->setChecked(checked);
+    });
+}
+
 void CPhotoRecognizeDlg::SetupTools() {
     const bool picture = !m_wnd.m_pWorkPicture->IsEmpty();
     const bool pattern = PhotoPatternDrawing();
+    const bool camera = PhotoUseCamera();
     for (UINT id : kButtons) EnableButton(id, false);
     EnableButton(ID_PHOTO_OPEN_PICTURES, true);
     EnableButton(ID_PHOTO_SETTINGS, true);
     EnableButton(ID_PHOTO_CONFIRM, picture);
-    EnableButton(ID_PHOTO_SAVE, picture && !pattern && !PhotoUseCamera());
+    EnableButton(ID_PHOTO_SAVE, picture && !pattern && !camera);
+    // A camera picture offers its locating points, a scan manual tracing.
+    m_pManual->setVisible(!camera);
+    m_pUseLocating->setVisible(camera);
+    m_pUseLocating->setEnabled(camera && LocatingPointsFit());
     if (!picture) return;
-    if (PhotoManualRecognition()) {
+    if (camera && g_PhotoLocatingByHand) {
+        // The frame's points are placed by hand before any recognition.
+        g_PhotoOption7 = 0;
+        g_PhotoPoints.RemoveAll();
+        SetLocatingCheck(false, false);
+        CheckButton(ID_PHOTO_AUTO_RECOGNISE, false);
+        EnableButton(ID_PHOTO_LOCATING_POINT, true);
+        CheckButton(ID_PHOTO_LOCATING_POINT, true);
+        m_wnd.OnCommand(ID_PHOTO_LOCATING_POINT);
+    } else if (!camera && PhotoManualRecognition()) {
         EnableButton(ID_PHOTO_BORDER, pattern);
         EnableButton(ID_PHOTO_ASSIST_LINE, true);
         EnableButton(ID_PHOTO_POINT, !pattern);
@@ -406,9 +471,14 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
         if (!PhotoUseCamera() && !PhotoPatternDrawing() && !m_wnd.m_PicturePath.empty())
             m_wnd.SaveOprFile(m_wnd.m_PicturePath);
         return;
-    case ID_PHOTO_SETTINGS:
-        if (RunRecognitionSetupDlg(this)) SetupTools();
+    case ID_PHOTO_SETTINGS: {
+        bool byHand = g_PhotoLocatingByHand != 0;
+        if (RunRecognitionSetupDlg(this, &byHand)) {
+            g_PhotoLocatingByHand = PhotoUseCamera() && byHand ? 1 : 0;
+            SetupTools();
+        }
         return;
+    }
     case ID_PHOTO_CONFIRM: Confirm(); return;
     default: break;
     }
@@ -464,7 +534,7 @@ void CPhotoRecognizeDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool RunRecognitionSetupDlg(QWidget* parent) {
+bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     QDialog dlg(parent);
     dlg.setWindowTitle(LoadResQString(kSetupCaption));
     auto* grid = new QGridLayout(&dlg);
@@ -512,6 +582,24 @@ bool RunRecognitionSetupDlg(QWidget* parent) {
         grid->addWidget(new QLabel(LoadResQString(text), &dlg), row, 0);
         grid->addWidget(field, row++, 1, 1, 2);
     }
+    // The camera's locating points placed by hand: pressed, the photo
+    // dialog starts with the locating-point tool.
+    auto* byHand = new QPushButton(LoadResQString(kSetLocatingText), &dlg);
+    byHand->setObjectName("setLocatingPoints");
+    byHand->setCheckable(true);
+    byHand->setChecked(placeByHand && *placeByHand);
+    grid->addWidget(byHand, row++, 1, 1, 2);
+    const auto showDevice = [&] {
+        const bool cam = camera->isChecked();
+        byHand->setVisible(cam);
+        for (QWidget* f : {static_cast<QWidget*>(ab), static_cast<QWidget*>(bc), static_cast<QWidget*>(divAB),
+                           static_cast<QWidget*>(divBC)})
+            f->setEnabled(cam);
+        dpiX->setEnabled(!cam);
+        dpiY->setEnabled(!cam);
+    };
+    QObject::connect(camera, &QRadioButton::toggled, &dlg, showDevice);
+    showDevice();
     auto* buttons = new QDialogButtonBox(&dlg);
     QPushButton* ok = buttons->addButton(CommandText(ID_PHOTO_CONFIRM), QDialogButtonBox::AcceptRole);
     buttons->addButton(LoadResQString(58720), QDialogButtonBox::RejectRole);
@@ -540,5 +628,6 @@ bool RunRecognitionSetupDlg(QWidget* parent) {
     g_PhotoOption4 = divBC->value();
     g_PhotoOption5 = dpiX->value();
     g_PhotoOption6 = dpiY->value();
+    if (placeByHand) *placeByHand = camera->isChecked() && byHand->isChecked();
     return true;
 }

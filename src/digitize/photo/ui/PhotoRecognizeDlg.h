@@ -42,6 +42,7 @@ public:
     void ShowProgress(int position) override;
     void RecognitionEnded() override;
     void WorkerEnded() override;
+    void SetLocatingCheck(bool enabled, bool checked) override;
 
     // A tool bar command as a click would run it.
     void RunCommand(UINT id);
@@ -66,6 +67,8 @@ protected:
 
 private:
     void SetupTools();
+    // The settings' locating points fill the frame's grid.
+    static bool LocatingPointsFit();
     // Runs f on the interface thread: at once there, queued from the worker.
     template <class F>
     void OnUiThread(F f);
@@ -78,6 +81,7 @@ private:
     std::map<UINT, QAction*> m_actions;
     QCheckBox* m_pManual = nullptr;
     QCheckBox* m_pHidePicture = nullptr;
+    QCheckBox* m_pUseLocating = nullptr;
     CPhotoView* m_pView = nullptr;
     QLabel* m_pStatus = nullptr;
     class QProgressBar* m_pProgress = nullptr;
@@ -89,4 +93,6 @@ private:
 };
 
 // The recognition settings, validated on OK; false when cancelled.
-bool RunRecognitionSetupDlg(QWidget* parent);
+// placeByHand (when given) is the state of "设置定位点位置" in and out: the
+// camera's locating points are to be placed by hand.
+bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand = nullptr);

@@ -1,0 +1,38 @@
+// The locating frame of a camera picture: the dark marks at its corners and
+// division points found, ordered around the frame (A top left, along the
+// top to B, down the right side to C, back along the bottom to D, up the
+// left side) and, for a colour picture, painted over in the run's copy of
+// the picture so that they are not taken for pieces. With the user's own
+// locating points the marks found only confirm the four corners (within 11
+// pixels).
+//
+// A frame of nAB - 1 divisions along AB and nBC - 1 along BC below holds
+// nAB marks on the top and bottom sides and nBC on the left and right, 2 x
+// (divisions AB + divisions BC) in all.
+#pragma once
+
+#include "digitize/photo/recognition/ContourSelection.h"
+#include "digitize/photo/recognition/Recognition.h"
+
+// After the dark mask: its region borders traced, the marks assigned and
+// painted out. 1 when the frame was found.
+int FindLocatingMarks(COPRRecognition& run);
+int AssignLocatingMarks(COPRRecognition& run);
+// Walks the frame from the top-left band; consumes centres.
+int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres);
+// The next mark of the walk, taken out of centres; 0 when none is left (a
+// mark missing from the frame).
+int PickMarkInBand(CPointList& centres, const CRect& band, int side, CPoint& mark, const CPointList& marksSoFar);
+// 0 when the user's corners are confirmed, 1 when not, 2 when the user's
+// list does not hold the frame's points.
+int CheckMarksAgainstPoints(COPRRecognition& run, CPointList& centres);
+void PaintOutMarks(COPRRecognition& run);
+
+// Palette pictures: the marks taken out of the traced contours, by the
+// picture's perimeter cells or the user's corner cells (and then every mark
+// within 11 pixels of one of the user's perimeter points); the rest kept
+// when inside the frame.
+int SeparateMarkContours(COPRRecognition& run);
+int CheckCornerMarks(COPRRecognition& run, COPRMarkList& marks);
+int FindCornerMarks(const COPRRecognition& run, COPRMarkList& marks, CPoint& a, CPoint& b, CPoint& c, CPoint& d);
+int AssignMarksByCells(COPRRecognition& run, COPRMarkList& marks, int width, int height);

@@ -1,0 +1,154 @@
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
+
+#include "digitize/photo/OPRWnd.h"
+#include "digitize/photo/PhotoStrings.h"
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/RectMapping.h"
+#include "platform/Dc.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/CommandIds.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <cstdlib>
+#include <vector>
+
+bool ArrangeLocatingPoints(const CPointList& points, int g, int h, CPointList& out) {
+    out.RemoveAll();
+    if (g < 1 || h < 1 || static_cast<long long>(points.GetCount()) != static_cast<long long>(g + 1) * (h + 1))
+        return false;
+    CPointList w = points;
+    CRect r = BoundingRectOfPoints(w);
+    r.InflateRect((r.Width() / g) / 2, (r.Height() / h) / 2);
+    const LONG cw = r.Width() / (g + 1), ch = r.Height() / (h + 1);
+    for (int i = 0; i <= h; ++i)
+        for (int j = 0; j <= g; ++j) {
+            const LONG l = r.left + j * cw, t = r.top + i * ch, rr = l + cw, b = t + ch;
+            CPointList cell;
+            cell.AddTail(CPoint(l, t));
+            cell.AddTail(CPoint(rr, t));
+            cell.AddTail(CPoint(rr, b));
+            cell.AddTail(CPoint(l, b));
+            const CPoint centre(static_cast<LONG>((2LL * l + 2LL * rr) / 4), static_cast<LONG>((2LL * t + 2LL * b) / 4));
+            CPointList inside;
+            for (const CPoint& p : w)
+                if (IsPointInPolygonOrOn(p.x, p.y, cell)) inside.AddTail(p);
+            if (w.IsEmpty()) return false;
+            int dist = 0;
+            const CPoint chosen = NearestPointInList(centre.x, centre.y, inside.IsEmpty() ? w : inside, dist);
+            if (POSITION pos = w.Find(chosen)) w.RemoveAt(pos);
+            out.AddTail(chosen);
+        }
+    return out.GetCount() == points.GetCount();
+}
+
+void COPRLocatingPointTool::Reset() {
+    COPRTool::Reset();
+    m_Points.RemoveAll();
+    m_nHover = -1;
+    m_nDragged = -1;
+    m_bDragging = 0;
+}
+
+int COPRLocatingPointTool::OnMouseMove(UINT, int x, int y) {
+    m_Cursor = CPoint(x, y);
+    m_nHover = -1;
+    const double zoom = m_pWnd->m_Zoom > 0 ? m_pWnd->m_Zoom : 1.0;
+    const double tol = g_PickRadius / zoom * 2;
+    int k = 0;
+    for (const CPoint& p : m_Points) {
+        if (PointDistance(p, m_Cursor) < tol) {
+            m_nHover = k;
+            break;
+        }
+        ++k;
+    }
+    return 1;
+}
+
+int COPRLocatingPointTool::OnLButtonDown(UINT, int x, int y) {
+    COPRWnd& w = *m_pWnd;
+    if (x < 0 || y < 0 || x >= w.m_PictureWidth || y >= w.m_PictureHeight) {
+        VLMessageBox(LoadResString(kOutsidePicture), MB_OK);
+        return 0;
+    }
+    if (m_bDragging && (m_nHover == -1 || m_nHover == m_nDragged)) {
+        if (POSITION pos = m_Points.FindIndex(m_nDragged)) m_Points.SetAt(pos, CPoint(x, y));
+        m_bDragging = 0;
+        m_nDragged = -1;
+        return 1;
+    }
+    if (m_nHover == -1) {
+        const long long wanted = static_cast<long long>(PhotoDivisionsAB() + 1) * (PhotoDivisionsBC() + 1);
+        if (m_Points.GetCount() < wanted) {
+            int dist = 0;
+            const CPoint nearest = NearestPointInList(x, y, m_Points, dist);
+            // An empty list's nearest point counts as (0, 0).
+            const CPoint n = m_Points.IsEmpty() ? CPoint(0, 0) : nearest;
+            if (std::abs(x - n.x) > 10 || std::abs(y - n.y) > 10) m_Points.AddTail(CPoint(x, y));
+        }
+    } else {
+        m_bDragging = 1;
+        m_nDragged = m_nHover;
+    }
+    return 1;
+}
+
+int COPRLocatingPointTool::OnDelete() {
+    if (!m_bDragging && m_nHover != -1) {
+        if (POSITION pos = m_Points.FindIndex(m_nHover)) m_Points.RemoveAt(pos);
+        m_nHover = -1;
+    }
+    return 1;
+}
+
+int COPRLocatingPointTool::OnRButtonDown(UINT, int, int) {
+    CPointList arranged;
+    if (m_bDragging || !ArrangeLocatingPoints(m_Points, PhotoDivisionsAB(), PhotoDivisionsBC(), arranged)) return 1;
+    COPRWnd& w = *m_pWnd;
+    g_PhotoOption7 = 1;
+    g_PhotoPoints = std::move(arranged);
+    m_Points.RemoveAll();
+    m_nHover = -1;
+    g_PhotoLocatingByHand = 0;
+    // The points handed over, the user clicks the ground to recognise.
+    w.OnCommand(ID_PHOTO_AUTO_RECOGNISE);
+    if (COPRHost* host = w.GetHost()) {
+        host->EnableButton(ID_PHOTO_AUTO_RECOGNISE, true);
+        host->CheckButton(ID_PHOTO_AUTO_RECOGNISE, true);
+        host->SetLocatingCheck(true, true);
+    }
+    return 1;
+}
+
+void COPRLocatingPointTool::Draw(CDC& dc, int sx, int sy) {
+    CPen pen(PS_SOLID, 1, g_MarkColor4);
+    CBrush brush(g_MarkColor4);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    for (const CPoint& p : m_Points) {
+        const CPoint at = ToScreen(p, sx, sy);
+        dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    if (m_nHover != -1) {
+        if (POSITION pos = m_Points.FindIndex(m_nHover))
+            DrawBoxMark(dc, ToScreen(m_Points.GetAt(pos), sx, sy), g_MarkColor1, g_PointMarkSize3);
+        return;
+    }
+    const CPoint at = ToScreen(m_Cursor, sx, sy);
+    if (!m_bDragging) {
+        DrawCrossMark(dc, at, g_MarkColor1, g_PointMarkSize2);
+        return;
+    }
+    CPen dragPen(PS_SOLID, 1, g_MarkColor1);
+    CBrush dragBrush(g_MarkColor1);
+    oldPen = dc.SelectObject(&dragPen);
+    oldBrush = dc.SelectObject(&dragBrush);
+    dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
