@@ -12,7 +12,8 @@
 // described in every size, and the pieces' own bounds, labels, picking, outline
 // questions, grain-line placement and output; of the early pieces of its block
 // every curve bounded, measured, rebuilt, drawn and plotted in every size, and
-// each piece bounded, turned and flipped.
+// each piece bounded, turned and flipped; an early file's early pieces each
+// name a piece of the container.
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
@@ -313,7 +314,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (g_EarlyBlock.Pieces().count != 0 || g_EarlyBlock.GetSizeCount() != 0) std::abort();
         return 0;
     }
-    if (style.GetVersion() != 162 || (kind != 1 && kind != 2)) std::abort();
+    if (style.GetVersion() != 162 || kind < 0 || kind > 2) std::abort();
+    // An early file's pieces are the style's: each early piece names one.
+    if (kind == 0) {
+        if (g_EarlyBlock.Pieces().count == 0 || style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
+        const COldEarlyPiece* early = g_EarlyBlock.Pieces().head;
+        for (int i = 0; i < g_EarlyBlock.Pieces().count && early; ++i, early = early->next) {
+            COldPiece* named = nullptr;
+            if (!style.FindPieceById(early->identifier, named) || early->upgradedFlag != 1) std::abort();
+        }
+    }
     if (style.GetBaseSizeIndex() < 0 || style.GetBaseSizeIndex() >= style.GetSizeCount() || style.GetScale() <= 0)
         std::abort();
     for (int s = 0; s < style.GetSizeCount(); ++s) {
@@ -344,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CPointList poly;
                 made->GetPolyline(s, poly);
             }
-    if (kind == 2) AskEveryEarlyPiece(view);
+    if (kind != 1) AskEveryEarlyPiece(view);
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);

@@ -20,10 +20,7 @@ protected:
         return out;
     }
     static COldEarlyCurveRecord Curve(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-        COldEarlyCurveRecord c;
-        c.kind = kind;
-        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-        return c;
+        return EarlyCurveOf(kind, points);
     }
     static COldEarlyCurveRecord Square(int size = 10000) {
         return Curve(0, {Pt(0, 0, 0, 0, 0, 101), Pt(0, size, 0, 100, 0, 102), Pt(0, size, size, 100, 100, 103),

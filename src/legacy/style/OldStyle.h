@@ -324,6 +324,16 @@ public:
     void BeginLoadIndex(int count);
     void SetLoadIndexEntry(int index, COldElement* e);
     void StartLoadIndexMode() { m_bLoadIndex = 1; }
+
+    // ---- The early pieces of g_EarlyBlock made into this style's pieces
+    // (OldEarlyUpgrade.cpp): merged into a style with content, else built
+    // from the block (0 when it holds no piece, the style untouched).
+    int UpgradeEarlyPieces();
+    int BuildFromEarlyBlock();
+    int MergeEarlyPieces();
+    // One early piece into the new piece at layout x (raised past it); index
+    // -1 appends, else the piece goes before that index.
+    int UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x, int index);
     void EndLoadIndex();
 
 private:
@@ -331,10 +341,19 @@ private:
     template <class OnElement, class OnPiece>
     void ChangeOf(int removing, int notify, OnElement&& onElement, OnPiece&& onPiece);
     void ReadBody(CArchive& ar, unsigned long long fileBytes);
+    void ReadEarlySizes(CArchive& ar, bool counted);
     // The block behind the full content of files from version 150 on, into
     // g_EarlyBlock (OldEarlyRead.cpp): 1, or a refusal thrown with the block
     // reset. magic is the file's first word.
     int ReadEarlyBlock(CArchive& ar, int version, DWORD magic);
+    // The whole body of an early file (versions below 150 of 0x55555555 and
+    // 0xAAAAAAAA) into g_EarlyBlock, then upgraded into this style: 1, or 0
+    // when no piece is left to open; a refusal thrown with the block reset.
+    int ReadEarlyFile(CArchive& ar, DWORD magic, int version);
+    // Every piece with a grain line gets a hole at the line's middle.
+    static void AddGrainLineHoles();
+    // The upgrade's loop body for one block piece (or its partner).
+    void UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index);
     // One piece record into a new piece (number counts from 1 for messages);
     // what it makes is charged to cells when given.
     int ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int version, int number = 1,
