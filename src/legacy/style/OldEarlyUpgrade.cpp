@@ -115,7 +115,8 @@ int COldStyle::UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x
     piece->SetAttr4(early.thirdAttribute);
     piece->SetAttr5(early.fourthAttribute);
     piece->SetAttr6(early.fifthAttribute);
-    early.RefreshCurves();
+    // The early curves' caches are current: the reader built them and the
+    // pleat conversion rebuilds them when it changes the chain.
     // The piece's left edge goes to x: its right edge raises x for the next.
     if (early.minX <= early.maxX) {
         const long long dx = static_cast<long long>(x) - early.minX;
