@@ -12,8 +12,8 @@
 // described in every size, and the pieces' own bounds, labels, picking, outline
 // questions, grain-line placement and output; of the early pieces of its block
 // every curve bounded, measured, rebuilt, drawn and plotted in every size, and
-// each piece bounded, turned and flipped; an early file's early pieces each
-// name a piece of the container.
+// each piece bounded, turned and flipped, and the block stored; an early
+// file's early pieces each name a piece of the container.
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -354,7 +355,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CPointList poly;
                 made->GetPolyline(s, poly);
             }
-    if (kind != 1) AskEveryEarlyPiece(view);
+    if (kind != 1) {
+        AskEveryEarlyPiece(view);
+        // The block stores in its block form, the same bytes twice (the first
+        // store removes the curves with too few points).
+        std::vector<BYTE> stored[2];
+        for (auto& bytes : stored) {
+            CMemFile out;
+            {
+                CArchive ar(&out, CArchive::store);
+                if (style.StoreEarlyBlock(ar) != 1) std::abort();
+            }
+            bytes = out.Detach();
+        }
+        if (stored[0] != stored[1]) std::abort();
+    }
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);

@@ -334,6 +334,9 @@ public:
     // One early piece into the new piece at layout x (raised past it); index
     // -1 appends, else the piece goes before that index.
     int UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x, int index);
+    // g_EarlyBlock in the block form of files of versions 162 and 163
+    // (OldEarlyStore.cpp); curves with too few points are removed first.
+    int StoreEarlyBlock(CArchive& ar);
     void EndLoadIndex();
 
 private:
