@@ -1,4 +1,4 @@
-// old-render [--pieces] [--labels] IN OUT.png [size]: reads an old design file into the old-format
+// old-render [--pieces] [--labels] [--early] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
 // context, fitted into 1000 x 800 pixels on white: curves and texts by their
@@ -12,9 +12,14 @@
 // constructed point shows its labels, laid out at the base size as the
 // style's extent takes them and drawn by the point (dimension lines, arcs and
 // texts in the style's label font at the view's scale). Every size is
-// fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
+// fitted alike, so two pictures of one file compare. With --early the early
+// pieces of the file's block (an early file's, or a later file's block) are
+// drawn too, each curve by its own drawing, with only the chosen size shown. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurve.h"
+#include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldBuiltPoint.h"
 #include "legacy/items/OldPieceBorderVDarts.h"
 #include "legacy/items/OldPieceTaperedDarts.h"
@@ -36,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,15 +166,17 @@ int DrawLabels(CDC& dc, const CViewTransform& view, COldPointBuilt& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool pieces = false, withLabels = false;
-    while (argc > 1 && (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels")) {
-        (std::string(argv[1]) == "--pieces" ? pieces : withLabels) = true;
+    bool pieces = false, withLabels = false, early = false;
+    while (argc > 1 && (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels" ||
+                        std::string(argv[1]) == "--early")) {
+        const std::string flag = argv[1];
+        (flag == "--pieces" ? pieces : flag == "--labels" ? withLabels : early) = true;
         argv[1] = argv[0];
         ++argv;
         --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] IN OUT.png [size]\n");
+        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] [--early] IN OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -213,6 +221,19 @@ int main(int argc, char** argv) {
             const COldPiece* piece = style.GetNextPiece(pos);
             for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, piece->GetBounds(s));
         }
+    // Only the chosen size of the early pieces is shown; their bounds join the picture's.
+    std::vector<COldEarlyPiece*> earlyPieces;
+    if (early) {
+        const COldEarlySize* shown = g_EarlyBlock.GetSortedSize(size);
+        for (COldEarlySize* s = g_EarlyBlock.GetFirstSize(); s; s = s->next == g_EarlyBlock.GetFirstSize() ? nullptr : s->next)
+            s->shown = s == shown ? 1 : 0;
+        COldEarlyPiece* p = g_EarlyBlock.Pieces().head;
+        for (int i = 0; i < g_EarlyBlock.Pieces().count && p; ++i, p = p->next) {
+            earlyPieces.push_back(p);
+            p->ComputeBounds(0);
+            if (p->minX <= p->maxX) all.UnionRect(all, CRect(p->minX, p->minY, p->maxX + 1, p->maxY + 1));
+        }
+    }
     const int width = 1000;
     const int height = 800;
     const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
@@ -248,6 +269,11 @@ int main(int argc, char** argv) {
     int items = 0;
     if (pieces)
         for (POSITION pos = style.GetFirstPiecePosition(); pos;) items += DrawPiece(dc, view, *style.GetNextPiece(pos), size);
+    int earlyCurves = 0;
+    for (COldEarlyPiece* p : earlyPieces) {
+        COldEarlyCurve* c = p->GetFirstCurve();
+        for (int i = 0; i < p->GetCurveCount() && c; ++i, c = c->next, ++earlyCurves) c->Draw(dc, view, p);
+    }
     int labels = 0;
     if (withLabels) {
         for (POSITION pos = style.GetFirstElementPosition(); pos;)
@@ -263,6 +289,7 @@ int main(int argc, char** argv) {
     if (drawnTexts) std::printf(", %d texts", drawnTexts);
     if (pieces) std::printf(", %d pieces, %d items", style.GetPieceCount(), items);
     if (withLabels) std::printf(", %d labels", labels);
+    if (early) std::printf(", %zu early pieces, %d early curves", earlyPieces.size(), earlyCurves);
     std::printf("\n");
     return 0;
 }

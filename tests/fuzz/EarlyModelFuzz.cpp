@@ -3,7 +3,8 @@
 // (any codes, positions, parameter words, kinds 0-29), then every operation of
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
 // on the outline, the pieces' geometry, area and perimeter, the record's copy;
-// every kind drawn, plotted and measured; every seam corner type at a vertex.
+// every kind drawn, plotted and measured; every seam corner type at a vertex;
+// the outline attachment, the upgrade into a container and the block's store.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
@@ -15,6 +16,8 @@
 #include "legacy/style/OldStyle.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/RecordingDC.h"
 
 #include <algorithm>
@@ -290,6 +293,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
     ExerciseCorners(in);
     g_EarlyBlock.IsGraded();
+    // An early file's last steps: tied to the outlines, upgraded into the
+    // container (pleat lines first made assistant lines), stored.
+    if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
+        style.UpgradeEarlyPieces();
+        if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
+        CMemFile out;
+        CArchive ar(&out, CArchive::store);
+        style.StoreEarlyBlock(ar);
+    }
     {
         COldEarlyBlock copy;
         copy.CopyFromCurrent();
