@@ -202,6 +202,10 @@ TEST_F(EarlyFileTest, WhatHangsOnTheOutlineIsTiedToIt) {
     p.curves.push_back(Curve(2, {Pt(kOne, 0, 700, 700), {{103, 50, 0}}, {{103, 50, 50}}}));
     p.curves.push_back(Curve(6, {Pt(kOne, 0, 1000, 0), Pt(kOne, 0, 900, 300), Pt(kOne, 0, 600, 10)}));
     p.curves.push_back(Curve(7, {Pt(kOne, 0, 990, 500), Pt(kOne, 0, 500, 500)}));
+    // Two notch curves: A near the bottom edge, its reference node D off the
+    // outline (to A's hit point) and on an outline point (kept).
+    p.curves.push_back(Curve(13, {Pt(kOne, 1, 0, 505), Pt(kOne, 0, 50, 505), {{102, 35, 0}}, {{105, 7, 7}}}));
+    p.curves.push_back(Curve(13, {Pt(kOne, 1, 1000, 1005), Pt(kOne, 0, 950, 1000), {{102, 35, 0}}, {{105, 0, 1000}}}));
     COldEarlyPieceRecord bare = Piece(kOne, 121);
     bare.curves.erase(bare.curves.begin());
     const COldRead r = Read(File(kOne, 121, {p, bare}));
@@ -226,6 +230,21 @@ TEST_F(EarlyFileTest, WhatHangsOnTheOutlineIsTiedToIt) {
     ASSERT_TRUE(right);
     EXPECT_EQ(right->kindWord, 0x1002);
     EXPECT_EQ(outline->GetPointCount(), 6);
+    int notchCurves = 0;
+    c = piece.GetFirstCurve();
+    for (int i = 0; i < piece.GetCurveCount(); ++i, c = c->next) notchCurves += c->GetKind() == 13;
+    EXPECT_EQ(notchCurves, 1);
+    const COldEarlyCurve* notches = Find(piece, 13);
+    ASSERT_EQ(notches->GetNodeCount(), 16);
+    // D of the first notch moved onto the outline point hit near A; the
+    // second's D on an outline point stays, taking its A's id.
+    const COldCurveNode* d1 = notches->GetHead()->previous;
+    for (int i = 0; i < 8; ++i) d1 = d1->next;
+    EXPECT_TRUE(outline->FindPointAt(d1->x, d1->y));
+    const COldCurveNode* d2 = notches->GetHead()->previous;
+    EXPECT_EQ(d2->x, 0);
+    EXPECT_EQ(d2->y, 1000);
+    EXPECT_EQ(d2->pointId, notches->GetHead()->next->next->next->next->next->next->next->next->pointId);
 }
 
 TEST_F(EarlyFileTest, FilesLeftWithoutPiecesAndDamageAreRefusedWithTheBlockEmpty) {
@@ -304,6 +323,118 @@ TEST_F(EarlyFileTest, EveryPrefixAndFlippedByteIsRefusedOrReadsWhole) {
             }
         }
     }
+}
+
+// The pleat curves before the upgrade: each pair of points an open assistant
+// line of style 1 with its size copies, an odd point dropped; the flag keeps
+// the lines' second value at 0; with a stored cut line the stored variant is
+// converted; every pleat curve goes.
+TEST_F(EarlyFileTest, PleatCurvesBecomeAssistantLines) {
+    struct Case {
+        const char* what;
+        int points;
+        int flag;
+        bool storedCut;
+        int lines;
+        int second;
+    } cases[] = {{"four points, two lines", 4, 0, false, 2, 1},
+                 {"three points, one line", 3, 0, false, 1, 1},
+                 {"a flagged curve's lines keep 0", 4, 1, false, 2, 0},
+                 {"a stored cut line converts kind 25", 4, 0, true, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_EarlyBlock.Reset();
+        MakeSizes(3);
+        COldEarlyPiece piece;
+        COldEarlyCurve* outline = NewEarlyCurve(0);
+        AddRuns(*outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+        piece.AddCurve(outline);
+        COldEarlyCurve* seven = NewEarlyCurve(7);
+        static_cast<COldEarlyCurve7Base*>(seven)->baseFlag = c.flag;
+        for (int i = 0; i < c.points; ++i) AddRun(*seven, {0, {{100 * i, 50}, {100 * i + 1, 51}, {100 * i + 2, 52}}});
+        piece.AddCurve(seven);
+        if (c.storedCut) {
+            COldEarlyCurve* cut = NewEarlyCurve(21);
+            AddRuns(*cut, {{0, {{0, 0}}}, {0, {{900, 0}}}, {0, {{900, 900}}}});
+            piece.AddCurve(cut);
+            COldEarlyCurve* stored = NewEarlyCurve(25);
+            for (int i = 0; i < c.points; ++i) AddRun(*stored, {0, {{100 * i, 70}}});
+            static_cast<COldEarlyCurve7Base*>(stored)->baseFlag = c.flag;
+            piece.AddCurve(stored);
+        }
+        COldEarlyCurve* derived = NewEarlyCurve(12);
+        derived->storedValue = 5;
+        piece.AddCurve(derived);
+        piece.ConvertPleatCurves();
+        EXPECT_FALSE(Find(piece, 7));
+        EXPECT_FALSE(Find(piece, 25));
+        int lines = 0;
+        COldEarlyCurve* k = piece.GetFirstCurve();
+        for (int i = 0; i < piece.GetCurveCount(); ++i, k = k->next) {
+            if (k->GetKind() != 9) continue;
+            ++lines;
+            EXPECT_EQ(k->styleWord, 1);
+            EXPECT_EQ(k->secondStoredValue, c.second);
+            EXPECT_EQ(Words(*k), (std::vector<int>{0, 64, 64, 0, 64, 64}));
+            // The fold lines come from the chosen curve: y 70 for the stored variant.
+            EXPECT_EQ(k->GetHead()->y, c.storedCut ? 70 : 50);
+        }
+        EXPECT_EQ(lines, c.lines);
+        piece.MarkCurvesUpgraded();
+        EXPECT_EQ(Find(piece, 0)->storedValue, 1);
+        EXPECT_EQ(Find(piece, 12)->storedValue, 5);
+    }
+}
+
+// A container with content keeps the pieces its early pieces name (upgraded
+// ones are passed over), gains a piece for each early piece not upgraded,
+// and loses the pieces no early piece names.
+TEST_F(EarlyFileTest, UpgradeMergesIntoAContainerWithContent) {
+    MakeSizes(3);
+    COldStyle style;
+    COldStyleGuard guard(&style);
+    for (int i = 0; i < 3; ++i) style.AddSize(i, "S" + std::to_string(i), 0, 0);
+    auto* kept = new COldPiece(&style);
+    kept->SetId(500);
+    auto* orphan = new COldPiece(&style);
+    orphan->SetId(600);
+    style.AddPiece(kept);
+    style.AddPiece(orphan);
+    auto* upgraded = new COldEarlyPiece();
+    upgraded->identifier = 500;
+    upgraded->upgradedFlag = 1;
+    auto* fresh = new COldEarlyPiece();
+    fresh->identifier = 0;
+    fresh->upgradedFlag = 0;
+    fresh->text1 = "New";
+    fresh->rotation = 1.5f;
+    fresh->flipHorizontal = 1;
+    COldEarlyCurve* outline = NewEarlyCurve(0);
+    AddRuns(*outline, {{0, {{0, 0}}}, {0, {{1000, 0}}}, {0, {{1000, 1000}}}});
+    fresh->AddCurve(outline);
+    fresh->ComputeBounds(0);
+    g_EarlyBlock.AddTailPiece(upgraded);
+    g_EarlyBlock.AddTailPiece(fresh);
+    EXPECT_EQ(style.UpgradeEarlyPieces(), 1);
+    ASSERT_EQ(style.GetPieceCount(), 2);
+    COldPiece* found = nullptr;
+    EXPECT_TRUE(style.FindPieceById(500, found));
+    EXPECT_EQ(found, kept);
+    EXPECT_FALSE(style.FindPieceById(600, found));
+    ASSERT_TRUE(style.FindPieceById(fresh->identifier, found));
+    EXPECT_EQ(found->GetText1(), "New");
+    EXPECT_NE(fresh->identifier, 0);
+    EXPECT_EQ(fresh->upgradedFlag, 1);
+    EXPECT_EQ(fresh->changedFlag, 0);
+    EXPECT_EQ(fresh->rotation, 0.0f);
+    EXPECT_EQ(fresh->flipHorizontal, 0);
+    EXPECT_EQ(Find(*fresh, 0)->storedValue, 1);
+    // An empty block builds nothing and leaves a style without content as it was.
+    g_EarlyBlock.Reset();
+    COldStyle empty("A", "B", "C", "D", "E", LOGFONT{}, 162, 1, 100);
+    EXPECT_EQ(empty.BuildFromEarlyBlock(), 0);
+    EXPECT_EQ(empty.GetText1(), "A");
+    EXPECT_EQ(empty.GetMode(), 1);
 }
 
 // Fuzz seeds of both magics over the version gates, each holding every
