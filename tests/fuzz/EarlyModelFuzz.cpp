@@ -4,7 +4,7 @@
 // the model runs on them: caches, hit tests, finders, grading, splits, notches
 // on the outline, the pieces' geometry, area and perimeter, the record's copy;
 // every kind drawn, plotted and measured; every seam corner type at a vertex;
-// the outline attachment, the upgrade into a container and the block's store.
+// the outline attachment, the upgrade into a container and the block's stores in both forms.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
@@ -301,6 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CMemFile out;
         CArchive ar(&out, CArchive::store);
         style.StoreEarlyBlock(ar);
+        style.StoreEarlyFile(ar);
     }
     {
         COldEarlyBlock copy;

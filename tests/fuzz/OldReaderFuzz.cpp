@@ -12,7 +12,7 @@
 // described in every size, and the pieces' own bounds, labels, picking, outline
 // questions, grain-line placement and output; of the early pieces of its block
 // every curve bounded, measured, rebuilt, drawn and plotted in every size, and
-// each piece bounded, turned and flipped, and the block stored; an early
+// each piece bounded, turned and flipped, and the block stored in both forms; an early
 // file's early pieces each name a piece of the container.
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
@@ -369,6 +369,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bytes = out.Detach();
         }
         if (stored[0] != stored[1]) std::abort();
+        // And in the early form of the oldest programs.
+        CMemFile early;
+        CArchive ar(&early, CArchive::store);
+        if (style.StoreEarlyFile(ar) != 1) std::abort();
     }
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);

@@ -9,6 +9,8 @@
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/pieces/OldPiece.h"
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -489,6 +491,127 @@ TEST_F(EarlyFileTest, FuzzSeedsOfEveryBranchRead) {
         const COldEarlyPiece& early = *g_EarlyBlock.GetPieceAt(0);
         EXPECT_FALSE(Find(early, 7));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The early form as StoreEarlyFile writes it, parsed back record by record.
+struct CStoredEarlyForm {
+    struct Curve {
+        int kind = 0, style = 0;
+        std::vector<std::array<int, 3>> nodes;
+    };
+    struct Piece {
+        std::string material;
+        int count = 0;
+        std::vector<Curve> curves;
+    };
+    std::vector<std::string> texts;
+    int pieceCount = 0;
+    std::vector<std::string> sizes;
+    std::vector<Piece> pieces;
+};
+
+CStoredEarlyForm ParseEarlyForm(const std::vector<BYTE>& b) {
+    std::size_t at = 0;
+    auto i32 = [&] {
+        std::int32_t v = 0;
+        std::memcpy(&v, b.data() + at, 4);
+        at += 4;
+        return static_cast<int>(v);
+    };
+    auto text = [&] {
+        const int n = i32();
+        std::string s(reinterpret_cast<const char*>(b.data() + at), static_cast<std::size_t>(std::max(n, 0)));
+        at += static_cast<std::size_t>(std::max(n, 0));
+        return s;
+    };
+    CStoredEarlyForm f;
+    for (int i = 0; i < 5; ++i) f.texts.push_back(text());
+    f.pieceCount = i32();
+    const int sizes = i32();
+    for (int i = 0; i < sizes; ++i) {
+        f.sizes.push_back(text());
+        at += 20;
+    }
+    for (int p = 0; p < f.pieceCount && at < b.size(); ++p) {
+        CStoredEarlyForm::Piece piece;
+        for (int i = 0; i < 3; ++i) text();
+        piece.count = i32();
+        piece.material = text();
+        at += 8 + 8 + 4 * 4 + 8 + 4;
+        const int curves = i32();
+        for (int c = 0; c < curves; ++c) {
+            CStoredEarlyForm::Curve curve;
+            curve.kind = i32();
+            if (curve.kind == 8 || curve.kind == 9 || curve.kind == 3) curve.style = i32();
+            if (curve.kind == 11) {
+                at += 8;
+                text();
+                at += 60;
+            } else {
+                const int n = i32();
+                for (int k = 0; k < n; ++k) curve.nodes.push_back({i32(), i32(), i32()});
+            }
+            piece.curves.push_back(curve);
+        }
+        f.pieces.push_back(piece);
+    }
+    EXPECT_EQ(at, b.size());
+    return f;
+}
+
+// Stored in the early form: a piece of two materials twice, a style-0
+// buttonhole as style 1 with bars of 6 mm (kept on the curve), holes one
+// record each, the grain line's hole left out.
+TEST_F(EarlyFileTest, StoreEarlyFileWritesEachMaterialAndButtonholesByTheirTable) {
+    COldEarlyPieceRecord p = Piece(kExtra, 149);
+    p.material = "Denim@Lining";
+    COldEarlyCurveRecord buttons = Curve(3, {Pt(kExtra, 0, 300, 300), Pt(kExtra, 0, 300, 600)});
+    buttons.tail3 = {0, 50, 40, 0, 30, 10, 0};  // style 0
+    p.curves.push_back(buttons);
+    p.curves.push_back(Curve(4, {Pt(kExtra, 0x100, 600, 300), {{103, 30, 0}}, {{103, 30, 30}},
+                                 Pt(kExtra, 0x100, 700, 300), {{103, 30, 0}}, {{103, 30, 30}}}));
+    COldEarlyFileRecord f = File(kExtra, 149, {p});
+    const COldRead r = Read(f);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    g_EarlyBlock.GetPieceAt(0)->countText = "2@1";
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        EXPECT_EQ(r.style->StoreEarlyFile(ar), 1);
+    }
+    const CStoredEarlyForm stored = ParseEarlyForm(out.Detach());
+    EXPECT_EQ(stored.texts[0], "E-Order");
+    EXPECT_EQ(stored.sizes, (std::vector<std::string>{"S", "M", "L"}));
+    ASSERT_EQ(stored.pieceCount, 2);
+    ASSERT_EQ(stored.pieces.size(), 2u);
+    EXPECT_EQ(stored.pieces[0].material, "Denim");
+    EXPECT_EQ(stored.pieces[0].count, 2);
+    EXPECT_EQ(stored.pieces[1].material, "Lining");
+    EXPECT_EQ(stored.pieces[1].count, 1);
+    for (const auto& piece : stored.pieces) {
+        std::vector<int> kinds;
+        for (const auto& c : piece.curves) kinds.push_back(c.kind);
+        // The only piece of the block: from the curve after the outline round
+        // to it; grain line, the buttonhole, the two drill holes, no hole for
+        // the grain line.
+        EXPECT_EQ(kinds, (std::vector<int>{1, 3, 4, 4, 0}));
+        const auto& hole = piece.curves[1];
+        EXPECT_EQ(hole.style, 1);
+        ASSERT_EQ(hole.nodes.size(), 18u);  // 6 points of 3 sizes
+        // The bars: 6 mm (60 units) across A, halved to either side.
+        EXPECT_EQ(hole.nodes[6][1], 330);
+        EXPECT_EQ(hole.nodes[9][1], 270);
+        EXPECT_EQ(piece.curves[2].nodes.size(), 5u);  // the centre's 3 sizes, radius and size
+        // The outline's points in the written size order without its parameter nodes.
+        EXPECT_EQ(piece.curves[4].nodes.size(), 12u);
+    }
+    const auto* curve3 = static_cast<const COldEarlyCurve3*>(Find(*g_EarlyBlock.GetPieceAt(0), 3));
+    EXPECT_EQ(curve3->style, 0);
+    EXPECT_EQ(curve3->barLength, 60);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 class CArchive;
 class COldCellCharge;
 class COldEarlyPiece;
+class COldEarlyCurve;
+class COldCurveNode;
 
 using COldMeasureList = CList<COldMeasure*>;
 
@@ -337,6 +339,15 @@ public:
     // g_EarlyBlock in the block form of files of versions 162 and 163
     // (OldEarlyStore.cpp); curves with too few points are removed first.
     int StoreEarlyBlock(CArchive& ar);
+    // g_EarlyBlock in the early form from its texts on (the head before them
+    // is the caller's), as the oldest programs read it: a piece once per
+    // material, the curves by the cut line, the display settings at their
+    // defaults. No caller; the grain-line holes are not written.
+    int StoreEarlyFile(CArchive& ar);
+    // One buttonhole of a kind-3 curve, the pair from `a`, by its style's
+    // table: 1 when written, 0 when left out (no length, a style outside the
+    // table, styles 16 and 32 wider than their eye).
+    int StoreEarlyButtonhole(COldEarlyCurve& curve, const COldCurveNode* a, CArchive& ar);
     void EndLoadIndex();
 
 private:
@@ -355,6 +366,8 @@ private:
     int ReadEarlyFile(CArchive& ar, DWORD magic, int version);
     // Every piece with a grain line gets a hole at the line's middle.
     static void AddGrainLineHoles();
+    // A piece's curve records for the early form, counted first.
+    void WriteEarlyPieceCurves(COldEarlyPiece& piece, CArchive& out, int& records);
     // The upgrade's loop body for one block piece (or its partner).
     void UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index);
     // One piece record into a new piece (number counts from 1 for messages);
