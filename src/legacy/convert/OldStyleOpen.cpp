@@ -4,6 +4,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceMessages.h"
