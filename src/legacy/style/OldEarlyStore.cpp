@@ -256,21 +256,22 @@ void WriteLineMark(CRecords& r, const COldEarlyCurve& line, const COldEarlyCurve
             if (hit != 1 && hit != 2) continue;
             if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x) || y < std::min(a.y, b.y) || y > std::max(a.y, b.y))
                 continue;
-            // Not beyond P2 as seen from P1.
-            const double along = double(x - p1.x) * (p2.x - p1.x) + double(y - p1.y) * (p2.y - p1.y);
-            const double whole = double(p2.x - p1.x) * (p2.x - p1.x) + double(p2.y - p1.y) * (p2.y - p1.y);
-            if (along > whole) continue;
-            const double d = std::hypot(double(x - p1.x), double(y - p1.y));
+            // Not beyond P2 as seen from P1 (in doubles: the places may lie at the int limits).
+            const double vx = double(p2.x) - p1.x, vy = double(p2.y) - p1.y;
+            const double along = (double(x) - p1.x) * vx + (double(y) - p1.y) * vy;
+            if (along > vx * vx + vy * vy) continue;
+            const double d = std::hypot(double(x) - p1.x, double(y) - p1.y);
             if (best < 0 || d < best) {
                 best = d;
                 at = CPoint(x, y);
             }
         }
-        const double len = std::hypot(double(p2.x - at.x), double(p2.y - at.y));
+        const double ex = double(p2.x) - at.x, ey = double(p2.y) - at.y;
+        const double len = std::hypot(ex, ey);
         const double f = len > 0 ? m / len : 0.0;
         meet.push_back(at);
-        second.emplace_back(static_cast<int>(std::trunc(at.x + f * (p2.x - at.x))),
-                            static_cast<int>(std::trunc(at.y + f * (p2.y - at.y))));
+        second.emplace_back(static_cast<int>(std::clamp(std::trunc(at.x + f * ex), -2147483648.0, 2147483647.0)),
+                            static_cast<int>(std::clamp(std::trunc(at.y + f * ey), -2147483648.0, 2147483647.0)));
     }
     r.ar << 13 << 2 * n + 1;
     for (int s = 0; s < n; ++s) WriteShortNode(r.ar, s == 0 ? 0 : kOldSizeCopy, meet[s].x, meet[s].y);
