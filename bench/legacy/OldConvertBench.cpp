@@ -1,22 +1,22 @@
 // The oldest files' conversion, part of convert_bench: a file of content kind
 // 2 in 10 sizes with 2,000 drafting elements (1,000 graded points and the
 // 1,000 lines between them) and 30 early pieces, each an outline of 300
-// graded points: ConvertOldStyle on a container read beforehand (target
-// < 300 ms), the read and conversion together (target < 1 s), beside the
-// open of the design file the converted style saves (the ratio). The early
-// pieces are built node by node into the early block, as its reader will
-// leave them: the reader does not read early pieces yet, so the read and
-// conversion converts the drafting and the pieces already in the block.
+// graded points with 20 notches, 2 V-darts and 2 pleats on it:
+// ConvertOldStyle on a container read beforehand (target < 300 ms), the read
+// and conversion together (target < 1 s), beside the open of the design file
+// the converted style saves (the ratio). The early pieces are written
+// record by record into the file's early block, which the read fills
+// g_EarlyBlock from.
 #include "../../tests/legacy/OldRecordWriter.h"
 
 #include "legacy/convert/StyleConverter.h"
 
+#include "legacy/OldCurveNode.h"
 #include "legacy/early/EarlyBlock.h"
-#include "legacy/early/EarlyKinds.h"
-#include "legacy/early/EarlyPiece.h"
 #include "legacy/style/OldStyle.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "model/piece/GPattern.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "settings/Settings.h"
@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,64 @@ namespace {
 
 constexpr int kSizes = 10;
 constexpr int kBase = 4;
+
+// Outline point k of piece p in size s.
+CPoint OutlineAt(int p, int k, int s) {
+    const double a = 2.0 * 3.14159265358979 * k / 300.0;
+    return CPoint(20000 * p + static_cast<int>(8000 * std::cos(a)) + 20 * s, static_cast<int>(12000 * std::sin(a)) + 30 * s);
+}
+
+// A point's run: its own node of the kind word and a copy for every further size.
+void AddRun(COldEarlyCurveRecord& c, int word, const std::function<CPoint(int)>& at) {
+    for (int s = 0; s < kSizes; ++s) c.nodes.push_back({s == 0 ? word : kOldSizeCopy, at(s).x, at(s).y, 0, 0});
+}
+
+// 30 early pieces of 300 graded points (every tenth a corner), each with 20
+// notches (placed three ways), 2 V-darts and 2 pleats on the outline's points.
+std::vector<COldEarlyPieceRecord> EarlyPieces() {
+    std::vector<COldEarlyPieceRecord> pieces(30);
+    for (int p = 0; p < 30; ++p) {
+        COldEarlyPieceRecord& piece = pieces[static_cast<std::size_t>(p)];
+        piece.texts[0] = "P" + std::to_string(p);
+        COldEarlyCurveRecord outline;
+        for (int k = 0; k < 300; ++k)
+            AddRun(outline, k % 10 == 0 ? kOldGradedCorner : kOldGradedSmooth, [&](int s) { return OutlineAt(p, k, s); });
+        piece.curves.push_back(outline);
+        COldEarlyCurveRecord notches;
+        notches.kind = 13;
+        for (int j = 0; j < 20; ++j) {
+            const int k = 15 * j + 5;
+            static constexpr int kModes[] = {0, 0x100, 0x200};
+            AddRun(notches, kModes[j % 3], [&](int s) { return OutlineAt(p, k, s); });
+            AddRun(notches, 0, [&](int s) { return OutlineAt(p, k, s) + CPoint(0, 300); });
+            notches.nodes.push_back({102, 400, 150, 0, 0});
+            const CPoint corner = OutlineAt(p, k / 10 * 10, 0);
+            notches.nodes.push_back({105, corner.x, corner.y, 0, 0});
+        }
+        piece.curves.push_back(notches);
+        for (int k : {50, 200}) {
+            COldEarlyCurveRecord dart;
+            dart.kind = 6;
+            AddRun(dart, 0, [&](int s) { return OutlineAt(p, k, s); });
+            // The apex three quarters of the way from the centre to the mouth.
+            AddRun(dart, 5, [&](int s) {
+                const CPoint a = OutlineAt(p, k, s), b = OutlineAt(p, k + 4, s);
+                return CPoint(20000 * p + ((a.x + b.x) / 2 - 20000 * p) * 3 / 4, (a.y + b.y) / 2 * 3 / 4);
+            });
+            AddRun(dart, 0, [&](int s) { return OutlineAt(p, k + 4, s); });
+            dart.nodes.push_back({128, 2000, 0, 0, 0});
+            piece.curves.push_back(dart);
+        }
+        for (int k : {100, 250}) {
+            COldEarlyCurveRecord pleat;
+            pleat.kind = 7;
+            const int words[] = {0, 1, 3, 1};
+            for (int e = 0; e < 4; ++e) AddRun(pleat, words[e], [&](int s) { return OutlineAt(p, k + 2 * e, s); });
+            piece.curves.push_back(pleat);
+        }
+    }
+    return pieces;
+}
 
 std::vector<BYTE> OldestFile() {
     COldFile f;
@@ -61,30 +120,8 @@ std::vector<BYTE> OldestFile() {
     }
     f.block.sizes.clear();
     for (int s = 0; s < kSizes; ++s) f.block.sizes.push_back({"S" + std::to_string(s), 0.0, 0.0, 0});
+    SetEarlyPieces(f, EarlyPieces());
     return f.Write();
-}
-
-// 30 early pieces of 300 graded points (every tenth a corner) in the block.
-void FillEarlyBlock() {
-    g_EarlyBlock.Reset();
-    for (int s = 0; s < kSizes; ++s)
-        g_EarlyBlock.AddTailSize(new COldEarlySize("S" + std::to_string(s), s, 0.0, 0, 1));
-    for (int p = 0; p < 30; ++p) {
-        auto* piece = new COldEarlyPiece();
-        piece->text1 = "P" + std::to_string(p);
-        COldEarlyCurve* outline = NewEarlyCurve(0);
-        for (int k = 0; k < 300; ++k) {
-            const double a = 2.0 * 3.14159265358979 * k / 300.0;
-            const int x = 20000 * p + static_cast<int>(8000 * std::cos(a));
-            const int y = static_cast<int>(12000 * std::sin(a));
-            for (int s = 0; s < kSizes; ++s)
-                outline->NewTail(x + 20 * s, y + 30 * s, s == 0 ? (k % 10 == 0 ? kOldGradedCorner : kOldGradedSmooth)
-                                                             : kOldSizeCopy,
-                                 0);
-        }
-        piece->AddCurve(outline);
-        g_EarlyBlock.AddTailPiece(piece);
-    }
 }
 
 std::unique_ptr<CGStyle> NewStyle() {
@@ -112,11 +149,23 @@ std::unique_ptr<CGStyle> ConvertOldest(COldStyle& old) {
     return style;
 }
 
+// The notches, darts and pleats the conversion made.
+int DetailsOf(const CGStyle& style) {
+    int count = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        for (POSITION at = piece->GetFirstPrimitivePosition(); at;) {
+            const int kind = piece->GetNextPrimitive(at)->GetKind();
+            count += kind == PK_NOTCH || kind == PK_DART || kind == PK_PLEAT;
+        }
+    }
+    return count;
+}
+
 void BM_ConvertOldestWorkedOut(benchmark::State& state) {
     SetDefaultSettings();
     const std::vector<BYTE> bytes = OldestFile();
     auto old = ReadOldest(bytes);
-    FillEarlyBlock();
     for (auto _ : state) {
         auto style = ConvertOldest(*old);
         if (!style) {
@@ -126,6 +175,7 @@ void BM_ConvertOldestWorkedOut(benchmark::State& state) {
         state.PauseTiming();
         state.counters["pieces"] = style->GetPatternCount();
         state.counters["drafting"] = style->GetCtrlPointCount();
+        state.counters["details"] = DetailsOf(*style);
         style.reset();
         state.ResumeTiming();
     }
@@ -136,7 +186,6 @@ BENCHMARK(BM_ConvertOldestWorkedOut)->Unit(benchmark::kMillisecond);
 void BM_ReadAndConvertOldest(benchmark::State& state) {
     SetDefaultSettings();
     const std::vector<BYTE> bytes = OldestFile();
-    FillEarlyBlock();
     for (auto _ : state) {
         auto old = ReadOldest(bytes);
         benchmark::DoNotOptimize(ConvertOldest(*old));
@@ -151,7 +200,6 @@ BENCHMARK(BM_ReadAndConvertOldest)->Unit(benchmark::kMillisecond);
 void BM_OpenTheSavedOldestDesignFile(benchmark::State& state) {
     SetDefaultSettings();
     auto old = ReadOldest(OldestFile());
-    FillEarlyBlock();
     auto style = ConvertOldest(*old);
     g_EarlyBlock.Reset();
     const std::vector<BYTE> saved = WriteStyleBytes(*style, 0);

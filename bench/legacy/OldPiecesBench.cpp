@@ -7,10 +7,12 @@
 // on the same drafting in the same run (the ratio). Then one piece of a
 // 2,000-point border with 50 V-darts on it (sub-kinds 1, 4, 16, 64), 20
 // tapered darts and 100 inner darts in 12 sizes: every dart's shape in every
-// size from dirty (target < 50 ms), and the border with every dart folded in
-// (target < 2 ms a size).
+// size from dirty (target < 50 ms), the template model's twin of that on the
+// same drafting in the same run (the ratio), and the border with every dart
+// folded in (target < 2 ms a size).
 #include "../../tests/legacy/OldDartRecords.h"
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/BenchTemplate.h"
 #include "../common/OldBenchRead.h"
 
 #include "legacy/items/OldPieceDart.h"
@@ -19,6 +21,9 @@
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplLine.h"
+#include "template/items/TplPieceLegDarts.h"
+#include "template/items/TplPieceTaperedDarts.h"
+#include "template/items/TplPieceVDarts.h"
 #include "template/pieces/TplPiece.h"
 #include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
@@ -272,6 +277,137 @@ void BM_OldDartsEveryShape(benchmark::State& state) {
 }
 BENCHMARK(BM_OldDartsEveryShape)->Unit(benchmark::kMillisecond);
 
+// The same drafting in the template model: the graded ring as 2,000 lines,
+// the 200 points inside it, and the darts of the same sub-kinds on the same
+// points with the same constant widths and depths.
+struct CTemplateDarts {
+    CTplStyle style;
+    std::unique_ptr<CTplPiece> piece;
+    std::vector<CTplPoint*> points;
+
+    CTplPoint* Graded(int x, int y) {
+        CTplPointFree* p = AddBenchPoint(style, CPoint(x, y));
+        p->SetParametric(0);
+        for (int s = 0; s < kSizes; ++s) p->SetStoredPosition(s, x + 3 * (s - 5), y + 2 * (s - 5));
+        points.push_back(p);
+        return p;
+    }
+    CTplFormula Constant(int value) { return BenchConstant(style, value); }
+    CTplPoint* At(int i) { return points[static_cast<std::size_t>(i)]; }
+
+    CTemplateDarts() {
+        SetTemplateDefaults();
+        SetBenchSizes(style, 10, kSizes, 5);
+        for (int i = 0; i < kBorderPoints; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / kBorderPoints;
+            Graded(static_cast<int>(50000 * std::cos(a)), static_cast<int>(-50000 * std::sin(a)));
+        }
+        const int inner = kBorderPoints;
+        for (int i = 0; i < 200; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / 200;
+            Graded(static_cast<int>(30000 * std::cos(a)), static_cast<int>(-30000 * std::sin(a)));
+        }
+        piece = BenchRingPiece(style, std::vector<CTplPoint*>(points.begin(), points.begin() + kBorderPoints));
+        for (int d = 0; d < 50; ++d) {
+            const int at = d * (kBorderPoints / 50);
+            const int apex = inner + (d * 4) % 200;
+            switch (d % 4) {
+            case 0: {
+                auto* dart = new CTplPieceVDart1(piece.get());
+                CTplPieceVDart1::CParams p;
+                p.base = At(at), p.apex = At(apex), p.width = Constant(600), p.foldSide = d % 3;
+                dart->SetParams(p);
+                piece->AddItem(dart);
+                break;
+            }
+            case 1: {
+                auto* dart = new CTplPieceVDart4(piece.get());
+                CTplPieceVDart4::CParams p;
+                p.legPoint1 = At(at), p.legPoint2 = At(at + 6), p.depth = Constant(5000), p.foldSide = d % 3;
+                dart->SetParams(p);
+                piece->AddItem(dart);
+                break;
+            }
+            case 2: {
+                auto* dart = new CTplPieceVDart16(piece.get());
+                CTplPieceVDart16::CParams p;
+                p.legPoint1 = At(at), p.legPoint2 = At(at + 6), p.apexPoint = At(apex), p.foldSide = d % 3;
+                dart->SetParams(p);
+                piece->AddItem(dart);
+                break;
+            }
+            default: {
+                auto* dart = new CTplPieceVDart64(piece.get());
+                CTplPieceVDart64::CParams p;
+                p.legPoint = At(at), p.apexPoint = At(apex), p.width = Constant(800), p.foldSide = d % 3;
+                dart->SetParams(p);
+                piece->AddItem(dart);
+                break;
+            }
+            }
+        }
+        for (int t = 0; t < 20; ++t) {
+            auto* dart = new CTplPieceTaperedDart(piece.get());
+            CTplPieceTaperedDart::CParams p;
+            p.centrePoint = At(20 + t * (kBorderPoints / 20));
+            p.bendCentre = At(inner + (t * 10 + 3) % 200);
+            p.apexPoint = At(inner + (t * 10 + 4) % 200);
+            p.mouthWidth = Constant(700);
+            p.bendWidth = Constant(300);
+            p.foldDirection = t % 3;
+            dart->SetParams(p);
+            piece->AddItem(dart);
+        }
+        for (int i = 0; i < 100; ++i) {
+            CTplPoint* a = At(inner + (2 * i) % 200);
+            CTplPoint* c = At(inner + (2 * i + 1) % 200);
+            if (i % 4 == 0) {
+                auto* dart = new CTplPieceInnerVDart2(piece.get());
+                CTplPieceInnerVDart2::CParams p;
+                p.base = a, p.apex = c, p.width = Constant(400);
+                dart->SetParams(p);
+                piece->AddItem(dart);
+            } else if (i % 2 == 0) {
+                auto* dart = new CTplPieceInnerVDart8(piece.get());
+                CTplPieceInnerVDart8::CParams p;
+                p.legPoint1 = a, p.legPoint2 = c, p.depth = Constant(400);
+                dart->SetParams(p);
+                piece->AddItem(dart);
+            } else {
+                auto* dart = new CTplPieceDiamondDart(piece.get());
+                CTplPieceDiamondDart::CParams p;
+                p.centrePoint = a, p.bendCentre = At(inner + (2 * i + 7) % 200), p.apexPoint = c;
+                p.mouthWidth = Constant(300);
+                p.bendWidth = Constant(200);
+                dart->SetParams(p);
+                piece->AddItem(dart);
+            }
+        }
+    }
+};
+
+// The peer: the template's darts on the same drafting, every shape in every
+// size from dirty, the border's own cache warm as above.
+void BM_TemplateDartsEveryShape(benchmark::State& state) {
+    SetDefaultSettings();
+    CTemplateDarts b;
+    CPointList border;
+    int darts = 0;
+    for (CTplPieceItem* item : b.piece->Items()) darts += item->GetKind() != CTplPieceItem::kBorder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (CTplPieceItem* item : b.piece->Items())
+            if (item->GetKind() != CTplPieceItem::kBorder) item->MarkDirty(-1);
+        for (int s = 0; s < kSizes; ++s) b.piece->GetBorderPolyline(s, border);
+        state.ResumeTiming();
+        for (int s = 0; s < kSizes; ++s)
+            for (CTplPieceItem* item : b.piece->Items())
+                if (item->GetKind() != CTplPieceItem::kBorder) benchmark::DoNotOptimize(item->GetBounds(s));
+    }
+    state.counters["darts"] = darts;
+}
+BENCHMARK(BM_TemplateDartsEveryShape)->Unit(benchmark::kMillisecond);
+
 void BM_OldDartsFoldedBorder(benchmark::State& state) {
     SetDefaultSettings();
     auto style = ReadOldBench(DartsFile(), OldBenchPieceFont());
@@ -323,9 +459,7 @@ void BM_TemplatePiecesEveryOutline(benchmark::State& state) {
     SetDefaultSettings();
     SetTemplateDefaults();
     CTplStyle style;
-    style.SetScale(100);
-    for (int s = 0; s < kSizes; ++s) style.AddSize(s, "S" + std::to_string(s), s, 1);
-    style.SetBaseSizeIndex(5);
+    SetBenchSizes(style, 100, kSizes, 5);
     std::vector<CTplPoint*> corners;
     for (int i = 0; i < kOutline; ++i) {
         auto* p = new CTplPointFree(&style, WORD(5), CornerAt(i, 5));

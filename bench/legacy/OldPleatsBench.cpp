@@ -1,17 +1,28 @@
 // Old-format pleats and notches on one piece with a 2,000-point border, 200
 // pleats (every sub-kind in turn) and 500 notches, 12 sizes: every shape in
-// every size from dirty (target < 100 ms); the hatch of 1,000 knife records
+// every size from dirty (target < 100 ms), the template twin's pleats and
+// notches on the same drafting in the same run (the ratio); the hatch of 1,000 knife records
 // built (target < 10 ms) and served from their caches (target < 1 ms), the
 // template twin's records on the same points in the same run (the ratio);
 // the border with 10 pleats folded in (target < 2 ms a size).
 #include "../../tests/legacy/OldRecordWriter.h"
+#include "../common/BenchTemplate.h"
 #include "../common/OldBenchRead.h"
 
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPiecePleat.h"
 #include "legacy/style/OldStyle.h"
+#include "template/TplSettings.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
+#include "template/items/TplPieceKnifePleat.h"
+#include "template/items/TplPieceNotch.h"
 #include "template/items/TplPiecePleat.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
+#include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
 
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -20,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,9 +109,12 @@ void BM_OldPleatsEveryShape(benchmark::State& state) {
     auto style = ReadOldBench(PleatsFile(200, 500), OldBenchPieceFont());
     if (!style) return state.SkipWithError("not read");
     COldPiece* piece = style->GetFirstPiece();
+    CPointList border;
     for (auto _ : state) {
         state.PauseTiming();
         piece->MarkItemsDirty(-1);
+        // The border's own cache stays warm: only the pleats and notches are timed.
+        for (int s = 0; s < kSizes; ++s) piece->GetBorderPolyline(s, border);
         state.ResumeTiming();
         for (POSITION at = piece->GetFirstItemPosition(); at;) {
             COldPieceItem* item = piece->GetNextItem(at);
@@ -108,6 +124,131 @@ void BM_OldPleatsEveryShape(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OldPleatsEveryShape)->Unit(benchmark::kMillisecond);
+
+// A digest of every pleat's and notch's shape in every size: a faster
+// outline scan must leave it as it was, so the benchmark shows it as its
+// label.
+void BM_OldPleatsShapesDigest(benchmark::State& state) {
+    SetDefaultSettings();
+    auto style = ReadOldBench(PleatsFile(200, 500), OldBenchPieceFont());
+    if (!style) return state.SkipWithError("not read");
+    COldPiece* piece = style->GetFirstPiece();
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto mix = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFFU;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (auto _ : state) {
+        h = 14695981039346656037ULL;
+        piece->MarkItemsDirty(-1);
+        for (POSITION at = piece->GetFirstItemPosition(); at;) {
+            COldPieceItem* item = piece->GetNextItem(at);
+            for (int s = 0; s < kSizes; ++s) {
+                if (item->GetKind() == COldPieceItem::kNotch) {
+                    COldNotchShape shape;
+                    static_cast<COldPieceNotch*>(item)->GetShape(s, shape);
+                    for (const CPoint& p : shape.points) mix(p.x), mix(p.y);
+                } else if (item->GetKind() == COldPieceItem::kPleat) {
+                    const CRect r = item->GetBounds(s);
+                    for (LONG v : {r.left, r.top, r.right, r.bottom}) mix(v);
+                    CVertexList out;
+                    int type = 0;
+                    item->GetOutline(s, 0.0, type, out);
+                    for (const COutlineVertex& v : out) mix(v.x), mix(v.y);
+                }
+            }
+        }
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "shapes %016llx", static_cast<unsigned long long>(h));
+    state.SetLabel(label);
+}
+BENCHMARK(BM_OldPleatsShapesDigest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same drafting in the template model: the round border as 2,000 lines,
+// the pleats' ends, pleats of the same sub-kinds with the same widths and
+// fold sides, and notches of the same types at the same places.
+struct CTemplatePleats {
+    CTplStyle style;
+    std::unique_ptr<CTplPiece> piece;
+    std::vector<CTplPoint*> points;
+
+    CTplPoint* Add(int x, int y) {
+        CTplPointFree* p = AddBenchPoint(style, CPoint(x, y));
+        points.push_back(p);
+        return p;
+    }
+    CTplFormula Constant(int value) { return BenchConstant(style, value); }
+    template <class Pleat>
+    void AddPleat(CTplPoint* a, CTplPoint* b, int fold) {
+        auto* pleat = new Pleat(piece.get());
+        typename Pleat::CParams p;
+        p.pointA = a;
+        p.pointB = b;
+        p.widthA = Constant(400);
+        p.widthB = Constant(300);
+        p.foldSide = fold;
+        pleat->SetParams(p);
+        piece->AddItem(pleat);
+    }
+
+    CTemplatePleats(int pleats, int notches) {
+        SetTemplateDefaults();
+        SetBenchSizes(style, 250, kSizes, 5);
+        for (int i = 0; i < kBorder; ++i) {
+            const double a = 6.283185307179586 * i / kBorder;
+            Add(static_cast<int>(kRadius * std::cos(a)), static_cast<int>(kRadius * std::sin(a)));
+        }
+        piece = BenchRingPiece(style, points);
+        for (int p = 0; p < pleats; ++p) {
+            const double a = 3.141592653589793 * p / pleats;
+            const double r = kRadius / 2;
+            CTplPoint* start = Add(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a)));
+            CTplPoint* end = Add(static_cast<int>(-r * std::cos(a)), static_cast<int>(-r * std::sin(a)));
+            switch (p % 6) {
+            case 0: AddPleat<CTplPieceKnifePleat1>(start, end, p % 2); break;
+            case 1: AddPleat<CTplPieceKnifePleat2>(start, end, p % 2); break;
+            case 2: AddPleat<CTplPieceKnifePleat4>(start, end, p % 2); break;
+            case 3: AddPleat<CTplPieceKnifePleat8>(start, end, p % 2); break;
+            case 4: AddPleat<CTplPieceBoxPleat16>(start, end, p % 2); break;
+            default: AddPleat<CTplPieceBoxPleat32>(start, end, p % 2); break;
+            }
+        }
+        for (int n = 0; n < notches; ++n) {
+            auto* notch = new CTplPieceNotch(piece.get());
+            CTplPieceNotch::CParams p;
+            p.pointA = points[static_cast<std::size_t>((n * 4) % kBorder)];
+            p.distance = 50;
+            p.notchType = 1 + n % 10;
+            p.depth = 500;
+            p.width = 200;
+            notch->SetParams(p);
+            piece->AddItem(notch);
+        }
+    }
+};
+
+// The peer: the template's pleats and notches on the same drafting, every
+// shape in every size from dirty.
+void BM_TemplatePleatsEveryShape(benchmark::State& state) {
+    SetDefaultSettings();
+    CTemplatePleats b(200, 500);
+    CPointList border;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (CTplPieceItem* item : b.piece->Items())
+            if (item->GetKind() != CTplPieceItem::kBorder) item->MarkDirty(-1);
+        for (int s = 0; s < kSizes; ++s) b.piece->GetBorderPolyline(s, border);
+        state.ResumeTiming();
+        for (CTplPieceItem* item : b.piece->Items())
+            if (item->GetKind() != CTplPieceItem::kBorder)
+                for (int s = 0; s < kSizes; ++s) benchmark::DoNotOptimize(item->GetBounds(s));
+    }
+    state.counters["items"] = static_cast<double>(b.piece->Items().size() - 1);
+}
+BENCHMARK(BM_TemplatePleatsEveryShape)->Unit(benchmark::kMillisecond);
 
 // 1,000 knife records on a 100 x 1,000 pleat, each a little further on.
 template <class Shape>

@@ -407,16 +407,9 @@ struct CPlacedItemsBench : COutlineBench {
 
     CTplPoint* Inside(int at, double radius) {
         const double a = 2.0 * 3.14159265358979 * at / 2000;
-        auto* p = new CTplPointFree(&style, WORD(5),
-                                    CPoint(static_cast<int>(radius * std::cos(a)), static_cast<int>(radius * std::sin(a))));
-        style.AddElement(p);
-        return p;
+        return AddBenchPoint(style, CPoint(static_cast<int>(radius * std::cos(a)), static_cast<int>(radius * std::sin(a))));
     }
-    CTplFormula Constant(int value) {
-        CTplFormula f(&style);
-        f.SetAll(&style, {}, value, 1.0, 1.0, 0);
-        return f;
-    }
+    CTplFormula Constant(int value) { return BenchConstant(style, value); }
     // A pleat across the piece along x = const, as the parallel pleats of
     // a skirt lie.
     template <class Pleat>

@@ -7,7 +7,10 @@
 # list), whose first piece is brought into the work area from the list
 # (screenshot, every size) and shown in its base size alone with F4
 # (screenshot); then of a bodice front's drafting of version 164 in twelve
-# sizes (screenshot) and of one with constructed points, arcs and circles
+# sizes (screenshot), of a graded square of version 130 with a dart of every
+# kind and of an early piece of version 164 with a notch, a V-dart and a pleat
+# on its outline (each piece brought into the work area: screenshots), and of
+# one with constructed points, arcs and circles
 # (screenshot); the last is saved with Save As (Ctrl+A: a converted style is not
 # saved over a design file unasked, and Save is offered once it is changed;
 # screenshot of the dialog); gtz-roundtrip says what the saved file holds.
@@ -22,20 +25,33 @@ source "$(dirname "$0")/demo-lib.sh"
 cp tests/fuzz/corpus-old/pieces-121 "$out/pieces.old"
 cp tests/fuzz/corpus-old/entities-bodice-164 "$out/bodice.old"
 cp tests/fuzz/corpus-old/built-labels-164 "$out/constructed.old"
+cp tests/fuzz/corpus-old/convert-130-darts "$out/darts.old"
+cp tests/fuzz/corpus-old/convert-164-early-details "$out/early.old"
 rm -f "$out/constructed.gtz"
 open_file pieces.old
 shot pieces-open
 # The piece list stands at the right edge of the main window: its first row
 # brings the piece into the work area in every size; F4 shows the base size alone.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-click $((X + WIDTH - 40)) $((Y + ${LIST_TOP:-75} + 20)) 1
-sleep 1
+first_piece() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  click $((X + WIDTH - 40)) $((Y + ${LIST_TOP:-75} + 20)) 1
+  sleep 1
+}
+first_piece
 shot pieces-piece
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool key F4; sleep 1
 shot pieces-base
+# Back to every size for the files that follow.
+xdotool key F4; sleep 1
 open_file bodice.old
 shot bodice-open
+open_file darts.old
+first_piece
+shot darts-piece
+open_file early.old
+first_piece
+shot early-piece
 open_file constructed.old
 shot constructed-open
 # A converted style is written under the name the user gives.

@@ -1,6 +1,7 @@
 #include "geometry/NotchPlace.h"
 
 #include "geometry/Distances.h"
+#include "geometry/OutlineIndex.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -24,11 +26,12 @@ CPoint NotchSum(CPoint a, CPoint b) {
 
 }  // namespace
 
-int NotchBaseOnOutline(const CPointList& outline, int scale, int mode, int hasA, CPoint a, int hasB, CPoint b,
-                       double ratio, int distance, CPoint& base) {
-    const auto walk = [&outline, &base](CPoint from, double distance) {
-        return PointAtDistanceOnClosed(outline, from.x, from.y, distance, base) != 0;
-    };
+namespace {
+
+// The walks along the outline by `walk(from, distance)`, which sets base.
+template <class Walk>
+int BaseOnOutline(const CPointList& outline, const Walk& walk, int scale, int mode, int hasA, CPoint a, int hasB,
+                  CPoint b, double ratio, int distance) {
     switch (mode) {
     case 0:
     case 3: return hasA && walk(a, distance);
@@ -50,38 +53,62 @@ int NotchBaseOnOutline(const CPointList& outline, int scale, int mode, int hasA,
     }
 }
 
-CPoint NotchTipFrom(const CPointList& outline, CPoint base, int scale, int depth, double angle) {
-    const std::vector<CPoint> ring = PointListToVector(outline);
+}  // namespace
+
+int NotchBaseOnOutline(const CPointList& outline, int scale, int mode, int hasA, CPoint a, int hasB, CPoint b,
+                       double ratio, int distance, CPoint& base) {
+    const auto walk = [&outline, &base](CPoint from, double d) {
+        return PointAtDistanceOnClosed(outline, from.x, from.y, d, base) != 0;
+    };
+    return BaseOnOutline(outline, walk, scale, mode, hasA, a, hasB, b, ratio, distance);
+}
+
+int NotchBaseOnOutline(const COutlineIndex& outline, int scale, int mode, int hasA, CPoint a, int hasB, CPoint b,
+                       double ratio, int distance, CPoint& base) {
+    const auto walk = [&outline, &base](CPoint from, double d) {
+        return PointAtDistanceOnClosed(outline, from.x, from.y, d, base) != 0;
+    };
+    return BaseOnOutline(outline.List(), walk, scale, mode, hasA, a, hasB, b, ratio, distance);
+}
+
+namespace {
+
+// The segment the base lies on (within 5 units; an exact vertex first),
+// found on the ring itself: the walks start from its two ends. `near` holds,
+// in ring order, the segments whose box grown by 5 units holds the base:
+// every vertex equal to it ends one of them.
+void SegmentOfBase(const std::vector<CPoint>& ring, CPoint base, const std::vector<int>& near, int& before,
+                   int& after) {
     const int n = static_cast<int>(ring.size());
-    // The segment the base lies on (within 5 units; an exact vertex first),
-    // found on the ring itself: the walks start from its two ends.
-    int before = 0;
-    int after = 0;
-    {
-        double best = 5.0;
-        bool found = false;
-        for (int i = 0; i < n && !found; ++i)
-            if (ring[static_cast<std::size_t>(i)] == base) {
-                before = after = i;
-                found = true;
-            }
-        for (int i = 0; i < n && !found; ++i) {
-            const CPoint a = ring[static_cast<std::size_t>(i)];
-            const CPoint b = ring[static_cast<std::size_t>((i + 1) % n)];
-            // Segments whose box, grown by the tolerance, misses the base cannot hold it.
-            if (base.x < std::min(a.x, b.x) - 5.0 || base.x > std::max(a.x, b.x) + 5.0 ||
-                base.y < std::min(a.y, b.y) - 5.0 || base.y > std::max(a.y, b.y) + 5.0)
-                continue;
-            CPoint foot;
-            double d = 0.0;
-            // Of equally near segments the later wins.
-            if (NearestPointOnSegment(a.x, a.y, b.x, b.y, 5.0, base.x, base.y, foot, d) && d <= best) {
-                best = d;
-                before = i;
-                after = (i + 1) % n;
-            }
+    int exact = -1;
+    for (int h : near)
+        for (int v : {h, (h + 1) % n})
+            if (ring[static_cast<std::size_t>(v)] == base && (exact < 0 || v < exact)) exact = v;
+    if (exact >= 0) {
+        before = after = exact;
+        return;
+    }
+    double best = 5.0;
+    for (int h : near) {
+        const CPoint a = ring[static_cast<std::size_t>(h)];
+        const CPoint b = ring[static_cast<std::size_t>((h + 1) % n)];
+        CPoint foot;
+        double d = 0.0;
+        // Of equally near segments the later wins.
+        if (NearestPointOnSegment(a.x, a.y, b.x, b.y, 5.0, base.x, base.y, foot, d) && d <= best) {
+            best = d;
+            before = h;
+            after = (h + 1) % n;
         }
     }
+}
+
+// The tip from the base's segment on the ring, `inside` telling whether a
+// point lies in the outline or on it.
+template <class Inside>
+CPoint TipFrom(const std::vector<CPoint>& ring, int before, int after, const Inside& inside, CPoint base, int scale,
+               int depth, double angle) {
+    const int n = static_cast<int>(ring.size());
     // Walk at least 1.5 mm each way; one turn at most (a ring of zero length
     // never gets there).
     const double reach = 1.5 * scale;
@@ -114,7 +141,7 @@ CPoint NotchTipFrom(const CPointList& outline, CPoint base, int scale, int depth
     double vy = std::sin(alpha) * depth;
     // Into the piece.
     const CPoint probe = NotchSum(base, CPoint(RoundClamp(vx), RoundClamp(vy)));
-    if (!IsPointInPolygonOrOn(probe.x, probe.y, outline)) {
+    if (!inside(probe)) {
         vx = -vx;
         vy = -vy;
     }
@@ -130,3 +157,37 @@ CPoint NotchTipFrom(const CPointList& outline, CPoint base, int scale, int depth
     return NotchSum(base, CPoint(RoundClamp(wx), RoundClamp(wy)));
 }
 
+}  // namespace
+
+CPoint NotchTipFrom(const CPointList& outline, CPoint base, int scale, int depth, double angle) {
+    const std::vector<CPoint> ring = PointListToVector(outline);
+    const int n = static_cast<int>(ring.size());
+    std::vector<int> near;
+    for (int i = 0; i < n; ++i) {
+        const CPoint a = ring[static_cast<std::size_t>(i)];
+        const CPoint b = ring[static_cast<std::size_t>((i + 1) % n)];
+        if (base.x >= std::min(a.x, b.x) - 5.0 && base.x <= std::max(a.x, b.x) + 5.0 &&
+            base.y >= std::min(a.y, b.y) - 5.0 && base.y <= std::max(a.y, b.y) + 5.0)
+            near.push_back(i);
+    }
+    int before = 0;
+    int after = 0;
+    SegmentOfBase(ring, base, near, before, after);
+    const auto inside = [&outline](CPoint p) { return IsPointInPolygonOrOn(p.x, p.y, outline) != 0; };
+    return TipFrom(ring, before, after, inside, base, scale, depth, angle);
+}
+
+CPoint NotchTipFrom(const COutlineIndex& outline, CPoint base, int scale, int depth, double angle) {
+    CSegBox box;
+    box.minX = static_cast<std::int64_t>(base.x) - 5;
+    box.maxX = static_cast<std::int64_t>(base.x) + 5;
+    box.minY = static_cast<std::int64_t>(base.y) - 5;
+    box.maxY = static_cast<std::int64_t>(base.y) + 5;
+    std::vector<int> near;
+    outline.SegmentsMeeting(box, near);
+    int before = 0;
+    int after = 0;
+    SegmentOfBase(outline.Ring(), base, near, before, after);
+    const auto inside = [&outline](CPoint p) { return outline.Inside(p) >= 0; };
+    return TipFrom(outline.Ring(), before, after, inside, base, scale, depth, angle);
+}

@@ -125,27 +125,46 @@ CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CP
     return PleatPeak(f, g, k, p[kPleatA], p[kPleatB], p[kPleatA]);
 }
 
-bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2) {
+bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2, POSITION (&inserted)[2]) {
+    int k = 0;
     for (const CPoint& p : {a1, a2}) {
         CPoint snapped;
         double distance = 0.0;
         POSITION start = nullptr, vertex = nullptr, end = nullptr;
+        inserted[k] = nullptr;
         if (LocateOnClosedPolyline(outline, 5.0, p.x, p.y, snapped, distance, start, vertex, end) && !vertex && start)
-            outline.InsertAfter(start, p);
+            inserted[k] = outline.InsertAfter(start, p);
+        ++k;
     }
     int there = 0, back = 0;
     CcwRunLengths(scale, outline, a1, a2, there, back);
     return there > back;
 }
 
-void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok) {
-    if (!ok) return;
-    CPointList crossings;
-    IntersectLine2PPolyline(from.x, from.y, moved.x, moved.y, closedOutline, crossings);
+namespace {
+
+// The moved point onto the crossings the line from `from` through it has.
+void EndOntoCrossings(CPoint from, CPoint& moved, const CPointList& crossings, int& ok) {
     if (crossings.IsEmpty()) return;
     CPoint found;
     ok = NearestPointTowards(from.x, from.y, moved.x, moved.y, crossings, found) ? 1 : 0;
     if (ok) moved = found;
+}
+
+}  // namespace
+
+void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok) {
+    if (!ok) return;
+    CPointList crossings;
+    IntersectLine2PPolyline(from.x, from.y, moved.x, moved.y, closedOutline, crossings);
+    EndOntoCrossings(from, moved, crossings, ok);
+}
+
+void PleatEndOntoOutline(CPoint from, CPoint& moved, const COutlineIndex& outline, int& ok) {
+    if (!ok) return;
+    CPointList crossings;
+    IntersectLine2POutline(from.x, from.y, moved.x, moved.y, outline, crossings);
+    EndOntoCrossings(from, moved, crossings, ok);
 }
 
 void BoxPleatPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p)[10]) {
@@ -165,7 +184,7 @@ void BoxPleatPeaks(const CPointList& outline, double scale, bool atB, CPoint (&p
         CPoint t;
         const bool walked = PointAtDistanceOnClosed(outline, f.x, f.y, r.walk, t) != 0;
         const double k = PleatTurnNormalised(GetLineAngle(f, g) - (walked ? GetLineAngle(f, t) : 0.0));
-        if (!walked || std::fabs(k) < 0.17453292519944444 || std::fabs(k) > 6.108652381980556) {
+        if (!walked || PleatTurnFlat(k)) {
             p[r.peak] = PleatMid(f, p[r.centre]);
             continue;
         }

@@ -8,6 +8,8 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+class COutlineIndex;
+
 // The shape points, by name.
 enum EKnifePleatPoint { kPleatA, kPleatB, kPleatA1, kPleatB1, kPleatA2, kPleatB2, kPleatMA, kPleatMB };
 
@@ -48,7 +50,9 @@ CPoint PleatPeakAtA(const CPointList& outline, int scale, int foldSide, const CP
 // the segment it lies within 5 units of unless it is a vertex already; then
 // true when the counter-clockwise run from A1 to A2 is the longer one (the
 // caller exchanges its two sides whole); runs that cannot be taken count 0.
-bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2);
+// The vertices it added (null where it added none) go into `inserted`, so a
+// caller working on a shared copy can take them out again.
+bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2, POSITION (&inserted)[2]);
 
 // The moved point carried along the line from `from` through it onto the
 // closed outline, to the crossing nearest to it on its side of `from` (per
@@ -56,6 +60,8 @@ bool PleatOpeningOnOutline(int scale, CPointList& outline, CPoint a1, CPoint a2)
 // when the line meets the outline only on the other side, and stays when it
 // meets it nowhere. Nothing happens once ok is 0.
 void PleatEndOntoOutline(CPoint from, CPoint& moved, const CPointList& closedOutline, int& ok);
+// The same on an indexed outline, taken as closed.
+void PleatEndOntoOutline(CPoint from, CPoint& moved, const COutlineIndex& outline, int& ok);
 
 // A box pleat's peaks (points 6-9 of A, B, A1, B1, A2, B2, M1, N1, M2, N2):
 // at each side line's end the outline's direction beyond it, mirrored across

@@ -5,6 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
 #include "geometry/LineCrossingScan.h"
+#include "geometry/OutlineIndex.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -156,6 +157,27 @@ int IntersectLine2PPolyline(int x1, int y1, int x2, int y2, const CPointList& po
     double a, b, c;
     GetLineCoefficients(x1, y1, x2, y2, a, b, c);
     return IntersectLinePolyline(a, b, c, poly, out);
+}
+
+int IntersectLine2POutline(int x1, int y1, int x2, int y2, const COutlineIndex& outline, CPointList& out) {
+    double a, b, c;
+    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
+    CLineCrossingScan scan(a, b, c);
+    std::vector<int> near;
+    outline.SegmentsNearLine(a, b, c, scan.Margin(), near);
+    const std::vector<CPoint>& ring = outline.Ring();
+    const int n = outline.Count();
+    CPointList found;
+    // The segments left out lie wholly beyond the margin on one side: the
+    // scan would pass them by.
+    for (int i : near) {
+        scan.From(ring[static_cast<std::size_t>(i)]);
+        scan.To(ring[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)], found);
+    }
+    RemoveDuplicatePoints(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
 }
 
 int IntersectRayPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out) {

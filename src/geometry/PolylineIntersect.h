@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class COutlineIndex;
+
 class CSegmentBoxTree;
 
 // ---- Intersections. Each returns the number of points in the output list,
@@ -35,6 +37,9 @@ int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList
 // Line A·x + B·y + C = 0 against every segment (code 1), then RemoveDuplicatePoints.
 int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, CPointList& out);
 int IntersectLine2PPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out);
+// IntersectLine2PPolyline over an index's outline closed (its first point
+// again at the end), looking only at the segments near the line.
+int IntersectLine2POutline(int x1, int y1, int x2, int y2, const COutlineIndex& outline, CPointList& out);
 // The line's points at or ahead of P1 towards P2 (SegmentParameter >= 0).
 int IntersectRayPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out);
 // Runs of segments whose boxes meet the square of half size h about (x, y):

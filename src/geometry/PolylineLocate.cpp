@@ -4,6 +4,7 @@
 #include "geometry/PolylineLocate.h"
 
 #include "geometry/GeomConst.h"
+#include "geometry/OutlineIndex.h"
 #include "geometry/PointsLines.h"
 
 #include <algorithm>
@@ -188,12 +189,14 @@ POSITION LocateAsVertex(CPointList& copy, double tol, int x, int y) {
 // as the walk of `distance` needs (see ClosedLength). Null when there is no
 // walk to make: not located, or a distance without an end.
 std::optional<CRingWithPoint> StartClosedWalk(const CPointList& list, int x, int y, double distance, POSITION& v,
-                                              double& perimeter) {
+                                              double& perimeter, const COutlineIndex* index = nullptr) {
     if (!std::isfinite(distance)) return std::nullopt;
     CPoint snapped;
     double dist;
     POSITION s, e;
-    if (!LocateOnClosedPolyline(list, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)) return std::nullopt;
+    const int located = index ? LocateOnClosedOutline(*index, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)
+                              : LocateOnClosedPolyline(list, kFixedLocateTolerance, x, y, snapped, dist, s, v, e);
+    if (!located) return std::nullopt;
     // As MakeVertex: the point itself, after the segment start, unless it
     // located onto a vertex.
     CRingWithPoint ring(list, v ? nullptr : s, CPoint(x, y));
@@ -436,6 +439,90 @@ SLocated LocateInOnePass(const CPointList& list, bool closed, double tol, int x,
     return best;
 }
 
+// LocateInOnePass over the closed list of an index: only the segments whose
+// box meets the tolerance box, in list order, so the same one wins. Every
+// vertex in the box ends a segment among them.
+SLocated LocateIndexed(const COutlineIndex& index, double tol, int x, int y) {
+    const long long t = RoundClamp(tol);
+    const int n = index.Count();
+    if (t < 0 || n < 2) return LocateInOnePass(index.List(), true, tol, x, y);
+    CSegBox q;
+    q.minX = x - t;
+    q.maxX = x + t;
+    q.minY = y - t;
+    q.maxY = y + t;
+    std::vector<int> hits;
+    index.SegmentsMeeting(q, hits);
+    const std::vector<CPoint>& ring = index.Ring();
+    const auto next = [n](int i) { return i + 1 < n ? i + 1 : 0; };
+    // The first vertex in list order equal to p among the segments' ends.
+    const auto firstAt = [&](CPoint p) {
+        int found = -1;
+        for (int h : hits)
+            for (int v : {h, next(h)})
+                if (ring[static_cast<std::size_t>(v)] == p && (found < 0 || v < found)) found = v;
+        return found;
+    };
+    SLocated best;
+    if (const int exact = firstAt(CPoint(x, y)); exact >= 0) {
+        best.exact = index.PositionOf(exact);
+        return best;
+    }
+    for (int h : hits) {
+        const CPoint& p = ring[static_cast<std::size_t>(h)];
+        const CPoint& e = ring[static_cast<std::size_t>(next(h))];
+        CPoint foot;
+        double d;
+        if (NearestPointOnSegment(p.x, p.y, e.x, e.y, tol, x, y, foot, d) && d <= best.distance) {
+            best.distance = d;
+            best.point = foot;
+            best.start = index.PositionOf(h);
+            best.end = index.PositionOf(next(h));
+        }
+    }
+    if (best.end) {
+        const CPoint& b = best.point;
+        const bool inBox = b.x >= q.minX && b.x <= q.maxX && b.y >= q.minY && b.y <= q.maxY;
+        if (!inBox) {
+            best.vertex = FindPointInList(index.List(), b.x, b.y);
+        } else if (const int v = firstAt(b); v >= 0) {
+            best.vertex = index.PositionOf(v);
+        }
+    }
+    return best;
+}
+
+// What LocateOnClosedPolyline reports of a pass over the list.
+int ClosedLocated(const CPointList& list, const SLocated& n, double tol, int x, int y, CPoint& snapped,
+                  double& distance, POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+    const POSITION head = list.GetHeadPosition();
+    const auto after = [head](POSITION p) {
+        const POSITION q = CPointList::NextPosition(p);
+        return q ? q : head;
+    };
+    if (n.exact) {
+        snapped = CPoint(x, y);
+        distance = 0.0;
+        vertex = n.exact;
+        segStart = n.exact;
+        segEnd = after(n.exact);
+        return 1;
+    }
+    if (!n.end || n.distance > tol) return 0;
+    snapped = n.point;
+    distance = n.distance;
+    if (n.vertex) {
+        vertex = n.vertex;
+        segStart = n.vertex;
+        segEnd = after(n.vertex);
+    } else {
+        vertex = nullptr;
+        segStart = n.start;
+        segEnd = n.end;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped, double& distance,
@@ -469,33 +556,16 @@ int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& s
 int LocateOnClosedPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped,
                            double& distance, POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
     if (list.GetCount() < 3) return 0;
-    const POSITION head = list.GetHeadPosition();
-    const auto after = [head](POSITION p) {
-        const POSITION n = CPointList::NextPosition(p);
-        return n ? n : head;
-    };
-    const SLocated n = LocateInOnePass(list, true, tol, x, y);
-    if (n.exact) {
-        snapped = CPoint(x, y);
-        distance = 0.0;
-        vertex = n.exact;
-        segStart = n.exact;
-        segEnd = after(n.exact);
-        return 1;
-    }
-    if (!n.end || n.distance > tol) return 0;
-    snapped = n.point;
-    distance = n.distance;
-    if (n.vertex) {
-        vertex = n.vertex;
-        segStart = n.vertex;
-        segEnd = after(n.vertex);
-    } else {
-        vertex = nullptr;
-        segStart = n.start;
-        segEnd = n.end;
-    }
-    return 1;
+    return ClosedLocated(list, LocateInOnePass(list, true, tol, x, y), tol, x, y, snapped, distance, segStart, vertex,
+                         segEnd);
+}
+
+int LocateOnClosedOutline(const COutlineIndex& index, double tol, int x, int y, CPoint& snapped, double& distance,
+                          POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+    const CPointList& list = index.List();
+    if (list.GetCount() < 3) return 0;
+    return ClosedLocated(list, LocateIndexed(index, tol, x, y), tol, x, y, snapped, distance, segStart, vertex,
+                         segEnd);
 }
 
 int PointAtDistanceFromPos(const CPointList& list, POSITION start, double distance, CPoint& out) {
@@ -559,10 +629,13 @@ int PointAtDistanceOnOpenExtend(int u, const CPointList& list, int x, int y, dou
     return v ? PointAtDistanceFromPosExtend(u, copy, v, distance, out) : 0;
 }
 
-int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
+namespace {
+
+int PointAtDistanceOnClosedWith(const CPointList& list, const COutlineIndex* index, int x, int y, double distance,
+                                CPoint& out) {
     POSITION v;
     double perimeter;
-    const std::optional<CRingWithPoint> ring = StartClosedWalk(list, x, y, distance, v, perimeter);
+    const std::optional<CRingWithPoint> ring = StartClosedWalk(list, x, y, distance, v, perimeter, index);
     if (!ring) return 0;
     if (!(perimeter > 0.0)) {
         out = CPoint(x, y);  // an outline of zero length: nowhere to walk
@@ -579,6 +652,16 @@ int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distanc
         out = w.cur;
     }
     return 1;
+}
+
+}  // namespace
+
+int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
+    return PointAtDistanceOnClosedWith(list, nullptr, x, y, distance, out);
+}
+
+int PointAtDistanceOnClosed(const COutlineIndex& index, int x, int y, double distance, CPoint& out) {
+    return PointAtDistanceOnClosedWith(index.List(), &index, x, y, distance, out);
 }
 
 int PointAtDistanceFromEnds(const CPointList& list, double distance, CPoint& out, POSITION& segStart,

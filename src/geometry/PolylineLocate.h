@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class COutlineIndex;
+
 // The first point equal to (x, y), else null.
 POSITION FindPointInList(const CPointList& list, int x, int y);
 // The nearest point whose squared distance is strictly below tol^2 (the
@@ -40,6 +42,9 @@ int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& s
 // 0 for fewer than 3 points. The positions refer to the input list.
 int LocateOnClosedPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped,
                            double& distance, POSITION& segStart, POSITION& vertex, POSITION& segEnd);
+// The same on an index's list, looking only at the segments near the point.
+int LocateOnClosedOutline(const COutlineIndex& index, double tol, int x, int y, CPoint& snapped, double& distance,
+                          POSITION& segStart, POSITION& vertex, POSITION& segEnd);
 
 // Walks a signed distance from the point at start. 1 when reached; 0 when the
 // list ran out (out = the end reached) or has fewer than 2 points.
@@ -56,6 +61,8 @@ int PointAtDistanceOnOpenExtend(int u, const CPointList& list, int x, int y, dou
 // Located within 5 units on the closed list; the walk wraps round, whole laps
 // of a long distance are dropped. An outline of zero length gives (x, y).
 int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out);
+// The same on an index's list (located through the index).
+int PointAtDistanceOnClosed(const COutlineIndex& index, int x, int y, double distance, CPoint& out);
 // From the first point (distance >= 0) or back from the last point (< 0).
 int PointAtDistanceFromEnds(const CPointList& list, double distance, CPoint& out, POSITION& segStart,
                             POSITION& vertex, POSITION& segEnd);

@@ -47,11 +47,12 @@ void CSegmentBoxTree::Build(int node, int lo, int hi) {
 // Depth first without recursion: a node goes on the stack only when its box
 // meets q and its block range meets [qlo, qhi]; the child to visit first is
 // pushed last. The stack is three int arrays, each read as it was written.
-void CSegmentBoxTree::Query(const CSegBox32& q, int qlo, int qhi, bool ascending, std::vector<int>& hits) const {
+template <class Meets>
+void CSegmentBoxTree::QueryWhere(const Meets& meets, int qlo, int qhi, bool ascending, std::vector<int>& hits) const {
     int stackNode[kQueryStack], stackLo[kQueryStack], stackHi[kQueryStack];
     int top = 0;
     const int blo = qlo / kBlock, bhi = std::min(qhi, m_count - 1) / kBlock;
-    if (blo > bhi || !m_nodes[1].Meets(q)) return;
+    if (blo > bhi || !meets(m_nodes[1])) return;
     auto push = [&](int node, int lo, int hi) {
         stackNode[top] = node;
         stackLo[top] = lo;
@@ -66,16 +67,16 @@ void CSegmentBoxTree::Query(const CSegBox32& q, int qlo, int qhi, bool ascending
             const int first = std::max(qlo, lo * kBlock), last = std::min({qhi, m_count - 1, lo * kBlock + kBlock - 1});
             if (ascending) {
                 for (int i = first; i <= last; ++i)
-                    if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
+                    if (meets(m_leaves[static_cast<std::size_t>(i)])) hits.push_back(i);
             } else {
                 for (int i = last; i >= first; --i)
-                    if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
+                    if (meets(m_leaves[static_cast<std::size_t>(i)])) hits.push_back(i);
             }
             continue;
         }
         const int mid = lo + (hi - lo) / 2;
-        const bool takeLeft = blo <= mid && m_nodes[static_cast<std::size_t>(2 * node)].Meets(q);
-        const bool takeRight = bhi > mid && m_nodes[static_cast<std::size_t>(2 * node + 1)].Meets(q);
+        const bool takeLeft = blo <= mid && meets(m_nodes[static_cast<std::size_t>(2 * node)]);
+        const bool takeRight = bhi > mid && meets(m_nodes[static_cast<std::size_t>(2 * node + 1)]);
         if (ascending) {
             if (takeRight) push(2 * node + 1, mid + 1, hi);
             if (takeLeft) push(2 * node, lo, mid);
@@ -84,6 +85,21 @@ void CSegmentBoxTree::Query(const CSegBox32& q, int qlo, int qhi, bool ascending
             if (takeRight) push(2 * node + 1, mid + 1, hi);
         }
     }
+}
+
+void CSegmentBoxTree::Query(const CSegBox32& q, int qlo, int qhi, bool ascending, std::vector<int>& hits) const {
+    QueryWhere([&q](const CSegBox32& box) { return box.Meets(q); }, qlo, qhi, ascending, hits);
+}
+
+void CSegmentBoxTree::QueryLine(double a, double b, double c, double margin, std::vector<int>& hits) const {
+    if (m_blocks <= 0) return;
+    // The box's least and greatest value of a x + b y + c lie at corners.
+    const auto meets = [=](const CSegBox32& box) {
+        const double lo = a * (a > 0 ? box.minX : box.maxX) + b * (b > 0 ? box.minY : box.maxY) + c;
+        const double hi = a * (a > 0 ? box.maxX : box.minX) + b * (b > 0 ? box.maxY : box.minY) + c;
+        return !(lo > margin || hi < -margin);
+    };
+    QueryWhere(meets, 0, m_count - 1, true, hits);
 }
 
 void CSegmentBoxTree::QueryAscending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const {

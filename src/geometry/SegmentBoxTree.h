@@ -78,10 +78,17 @@ public:
     void QueryAscending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const;
     // The same in descending order.
     void QueryDescending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const;
+    // Appends, in ascending order, every segment whose box the line
+    // a x + b y + c = 0 passes within `margin` of (no corner further than
+    // that on the one side or the other): a superset of the segments whose
+    // ends do not both lie more than `margin` off the line on one side.
+    void QueryLine(double a, double b, double c, double margin, std::vector<int>& hits) const;
 
 private:
     void Build(int node, int lo, int hi);
     void Query(const CSegBox32& q, int qlo, int qhi, bool ascending, std::vector<int>& hits) const;
+    template <class Meets>
+    void QueryWhere(const Meets& meets, int qlo, int qhi, bool ascending, std::vector<int>& hits) const;
 
     int m_count = 0;
     int m_blocks = 0;

@@ -241,6 +241,29 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
     piece.ComputeBounds(0);
     piece.RebuildDerivedCurves(in.Byte() & 1);
     piece.ComputeBounds(1);
+    // Taking things off: a dart, a kind-7 run, a stretch of the outline
+    // cleared and one deleted, between points the bytes choose.
+    if (piece.FindCurve(6, &found) && (in.Byte() & 1)) piece.RemoveDart(found);
+    if (piece.FindCurve(7, &found) && found->GetHead() && (in.Byte() & 1)) {
+        COldCurveNode* start = found->GetHead();
+        for (int i = in.Byte() % 8; i > 0; --i) start = start->next;
+        piece.RemoveKind7Run(found, start);
+    }
+    outlineCurve = nullptr;
+    piece.FindCurve(0, &outlineCurve);
+    if (auto* o = dynamic_cast<COldEarlyClosedCurve*>(outlineCurve); o && o->GetHead()) {
+        const auto pick = [&]() {
+            COldCurveNode* p = o->GetHead();
+            for (int i = in.Byte() % 16; i > 0; --i) p = o->NextPoint(p);
+            return p;
+        };
+        COldCurveNode* from = pick();
+        COldCurveNode* to = pick();
+        piece.ClearOutlineSpan(o, from, to, in.Byte() & 1 ? kWidenAlways : kWidenOverInnerAnchors);
+        if (in.Byte() & 1) piece.DeleteOutlineSpan(o, from, to);
+        CheckRing(*o);
+    }
+    piece.ComputeBounds(1);
 }
 
 // Every corner type at a vertex from the bytes, over a ring of its slots.

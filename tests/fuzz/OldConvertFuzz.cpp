@@ -1,7 +1,8 @@
 // libFuzzer target over the open of an oldest design file: any bytes are read
 // as the document's open reads them and converted into a fresh style, or
 // refused; afterwards no container is current and no early piece is left.
-// A style that converted saves to memory and reads back.
+// A style that converted saves to memory, reads back and saves to the same
+// bytes again.
 #include "legacy/convert/OldStyleOpen.h"
 
 #include "legacy/early/EarlyBlock.h"
@@ -28,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &back);
     // What the program saves, it reads.
     if (!again || back.code != 1) std::abort();
+    if (WriteStyleBytes(*again, 0) != bytes) std::abort();
     return 0;
 }

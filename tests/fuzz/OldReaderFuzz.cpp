@@ -12,8 +12,11 @@
 // described in every size, and the pieces' own bounds, labels, picking, outline
 // questions, grain-line placement and output; of the early pieces of its block
 // every curve bounded, measured, rebuilt, drawn and plotted in every size, and
-// each piece bounded, turned and flipped, and the block stored in both forms; an early
-// file's early pieces each name a piece of the container.
+// each piece bounded, turned and flipped, a dart, a kind-7 run and a stretch
+// of its outline taken off, and the block stored in both forms; an early
+// file's early pieces each name a piece of the container; lines split along
+// their recorded segments, points given their definitions again, carried back
+// and moved.
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
@@ -59,6 +62,14 @@ void AskEveryElement(COldStyle& style, const CViewTransform& view) {
                 int x = 0, y = 0;
                 line->PointAtRatio(s, e1, 0.5, &x, &y);
                 line->PointAtDistance(s, e2, 100, &x, &y);
+                line->GetEnd1Position(s, &a);
+                line->ComputeEndPositions(s, &a, &b);
+                line->ComputeTrimPositions(s, &a, &b);
+                line->NearestTrimPoint(s, 0, 0);
+                int length = 0, distance = 0;
+                line->MeasureFromEnd(s, e1, 0, 0, &length, &distance);
+                line->MeasureFromTrim(s, e2, 0, 0, &length, &distance);
+                line->Joins(e1, e2);
             } else if (e->GetKind() == COldElement::kCurve) {
                 auto* curve = static_cast<COldCurve*>(e);
                 CPointList poly;
@@ -287,6 +298,20 @@ void AskEveryEarlyPiece(const CViewTransform& view) {
         piece.FlipHorizontal(0);
         piece.FlipVertical(0);
         piece.ComputeBounds(0);
+        // Taking off what the file hangs on the outline: its first dart and
+        // kind-7 run, then a stretch of the outline cleared and deleted.
+        COldEarlyCurve* found = nullptr;
+        if (piece.FindCurve(6, &found)) piece.RemoveDart(found);
+        if (piece.FindCurve(7, &found) && found->GetHead()) piece.RemoveKind7Run(found, found->GetHead());
+        COldEarlyCurve* outline = nullptr;
+        if (piece.FindCurve(0, &outline) && outline->GetHead()) {
+            COldCurveNode* from = outline->NextPoint(outline->GetHead());
+            COldCurveNode* to = outline->NextPoint(from);
+            piece.ClearOutlineSpan(outline, from, to, kWidenAlways);
+            piece.ClearOutlineSpan(outline, from, to, kWidenOverInnerAnchors);
+            piece.DeleteOutlineSpan(outline, from, to);
+            piece.ComputeBounds(1);
+        }
     }
 }
 
@@ -355,6 +380,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CPointList poly;
                 made->GetPolyline(s, poly);
             }
+    // The editing operations over what was read: lines split along the
+    // segments the pieces recorded, each point's definition set again as it
+    // is, each derived point's position carried back, then moved (the first
+    // hundred: every change walks the whole style once).
+    std::vector<COldElement*> elements;
+    for (POSITION pos = style.GetFirstElementPosition(); pos && elements.size() < 100;)
+        elements.push_back(style.GetNextElement(pos));
+    for (COldElement* e : elements) {
+        if (e->GetKind() == COldElement::kLine) {
+            static_cast<COldLine*>(e)->GetBoundsWithMargin();
+            static_cast<COldLine*>(e)->SplitAtSegments();
+        }
+        if (e->GetKind() != COldElement::kPoint) continue;
+        auto* point = static_cast<COldPoint*>(e);
+        if (auto* built = dynamic_cast<COldPointBuilt*>(e)) {
+            built->SetDefinition(built->GetDefinition());
+            for (int i = 0; i < built->GetLabelCount(); ++i) built->SetLabelCopy(i, built->GetLabelCopy(i));
+        }
+        int x = 100, y = -100;
+        point->CarryBack(x, y);
+        style.FindBasePoint(point);
+        style.IsMovablePoint(point);
+        style.MovePoint(point, x, y);
+        CPoint at;
+        for (int s = 0; s < style.GetSizeCount(); ++s) point->GetPosition(s, at);
+    }
     if (kind != 1) {
         AskEveryEarlyPiece(view);
         // The block stores in its block form, the same bytes twice (the first

@@ -361,6 +361,68 @@ TEST_F(EarlyModelTest, FindCrossingsWithinOneUnitIsOne) {
     }
 }
 
+// A point's size copies moved by a spread element: the amounts interpolated
+// by the point's place between the element's start, second point and end,
+// forward before crossing 1 along the first curve and back beyond it
+// (SpreadPointBack the other way round).
+TEST_F(EarlyModelTest, SpreadMovesSizeCopiesByInterpolatedAmounts) {
+    MakeSizes(3);
+    COldEarlyCurve first(9);
+    AddRuns(first, {{0, {{0, 0}}}, {0, {{1000, 0}}}});
+    COldEarlyCurve across(5);
+    across.NewTail(800, -100, 0, 0);
+    across.NewTail(800, 100, 0, 0);
+    COldCurveCrossing crossing;
+    ASSERT_EQ(crossing.FindCrossings(nullptr, first, across), 1);
+    COldEarlySpread along;
+    along.start = CPoint(0, 0);
+    along.end = CPoint(1000, 0);
+    along.startAmounts = {0, 10, 20};
+    along.endAmounts = {0, 30, 40};
+    COldEarlySpread middle = along;
+    middle.hasMiddle = 1;
+    middle.middle = CPoint(500, 0);
+    middle.startAmounts = middle.endAmounts = {0, 0, 0};
+    middle.middleAmounts = {0, 100, 60};
+    COldEarlySpread constant = along;
+    constant.startAmounts = constant.endAmounts = {0, 7, 7};
+    constant.middleAmounts = {0, 99, 99};  // no second point: not asked
+    COldEarlySpread direction = along;
+    direction.mode = 3;
+    direction.start = CPoint(0, 0);
+    direction.end = CPoint(0, 1000);
+    struct Row {
+        const char* name;
+        const COldEarlySpread* spread;
+        XY at;
+        bool back;
+        std::vector<XY> copies;  // sizes 1 and 2
+    } rows[] = {
+        {"halfway, before the crossing", &along, {500, 0}, false, {{520, 0}, {530, 0}}},
+        {"beyond the crossing", &along, {900, 0}, false, {{900 - 28, 0}, {900 - 38, 0}}},
+        {"back, before the crossing", &along, {500, 0}, true, {{480, 0}, {470, 0}}},
+        {"beyond the end", &along, {1200, 50}, true, {{1230, 50}, {1240, 50}}},
+        {"the second point's amount", &middle, {500, 0}, false, {{600, 0}, {560, 0}}},
+        {"between the second point and the end", &middle, {750, 0}, false, {{800, 0}, {780, 0}}},
+        {"equal amounts", &constant, {300, 0}, false, {{307, 0}, {307, 0}}},
+        {"along its direction", &direction, {-30, 500}, false, {{-30, 520}, {-30, 530}}},
+        {"within 5 of the end", &direction, {-30, 997}, false, {{-30, 1027}, {-30, 1037}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        COldEarlyCurve c(9);
+        COldCurveNode* p = AddRun(c, {0, {row.at}});
+        EXPECT_EQ(row.back ? crossing.SpreadPointBack(p, *row.spread) : crossing.SpreadPoint(p, *row.spread), 1);
+        EXPECT_EQ(XY(p->x, p->y), row.at);  // the point itself stays
+        EXPECT_EQ((std::vector<XY>{{p->next->x, p->next->y}, {p->next->next->x, p->next->next->y}}), row.copies);
+    }
+    // A node that is no point, or one size: nothing moves.
+    COldEarlyCurve c(9);
+    COldCurveNode* p = AddRun(c, {0, {{500, 0}}});
+    EXPECT_EQ(crossing.SpreadPoint(p->next, along), 0);
+    EXPECT_EQ(XY(p->next->x, p->next->y), XY(500, 0));
+}
+
 TEST_F(EarlyModelTest, HitBetweenPolylinesAndContainment) {
     MakeSizes(2);
     COldEarlyClosedCurve square(0);

@@ -751,3 +751,174 @@ TEST_F(EarlyNormaliseTest, LineAnchorsTakeTheOutlineGrading) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taking darts, kind-7 runs and stretches of the outline off a piece in two
+// sizes: what hangs on them goes, moves or loses its mark.
+class EarlySpanTest : public CEarlyFixture {
+protected:
+    // A 1000-unit square with points along its bottom edge at 300 (a dart
+    // leg), 500 (a kind-7 pair) and 700 (a two-point line).
+    COldEarlyClosedCurve* Outline(COldEarlyPiece& piece) {
+        auto* outline = new COldEarlyCurve0();
+        AddRuns(*outline, {{0, {{0, 0}}},
+                           {0x800 | kOldFollowingCorner, {{300, 0}}},
+                           {0x1000 | kOldFollowingSmooth, {{500, 0}}},
+                           {0x2000 | kOldFollowingCorner, {{700, 0}}},
+                           {0, {{1000, 0}}},
+                           {0, {{1000, 1000}}},
+                           {0, {{0, 1000}}}});
+        COldEarlyCurve* c = outline;
+        piece.AddCurve(c);
+        outline->RebuildCache();
+        return outline;
+    }
+    static COldEarlyCurve* Add(COldEarlyPiece& piece, int kind, const std::vector<CEarlyPointSpec>& points) {
+        COldEarlyCurve* c = NewEarlyCurve(kind);
+        AddRuns(*c, points);
+        piece.AddCurve(c);
+        return c;
+    }
+    static COldCurveNode* PointAt(const COldEarlyCurve& c, int x, int y) { return c.FindPointAt(x, y); }
+    static std::vector<XY> Points(const COldEarlyCurve& c) {
+        std::vector<XY> out;
+        COldCurveNode* p = c.GetHead();
+        for (int i = 0; i < c.GetPointCount(); ++i, p = c.NextPoint(p)) out.emplace_back(p->x, p->y);
+        return out;
+    }
+    static int Count(const COldEarlyPiece& piece, int kind) {
+        int n = 0;
+        COldEarlyCurve* c = piece.GetFirstCurve();
+        for (int i = 0; i < piece.GetCurveCount(); ++i, c = c->next) n += c->GetKind() == kind;
+        return n;
+    }
+};
+
+TEST_F(EarlySpanTest, ADartGoesAndItsLegsLoseTheMarkUnlessAnotherDartMeetsThem) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Outline(piece);
+    PointAt(*outline, 700, 0)->kindWord |= 0x800;
+    PointAt(*outline, 1000, 0)->kindWord |= 0x800;
+    COldEarlyCurve* first = Add(piece, 6, {{2, {{300, 0}}}, {5, {{500, 300}}}, {2, {{700, 0}}}});
+    Add(piece, 6, {{2, {{700, 0}}}, {5, {{850, 300}}}, {2, {{1000, 0}}}});
+    piece.RemoveDart(first);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(Count(piece, 6), 1);
+    EXPECT_EQ(PointAt(*outline, 300, 0)->kindWord & 0x800, 0);
+    EXPECT_EQ(PointAt(*outline, 700, 0)->kindWord & 0x800, 0x800);  // the other dart's leg
+    EXPECT_EQ(PointAt(*outline, 1000, 0)->kindWord & 0x800, 0x800);
+}
+
+TEST_F(EarlySpanTest, AKind7RunGoesFromItsCornerToItsEndPair) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Outline(piece);
+    for (int x : {0, 1000}) PointAt(*outline, x, 0)->kindWord |= 0x1000;
+    COldEarlyCurve* k7 = Add(piece, 7,
+                             {{0, {{0, 0}}}, {1, {{0, 50}}},       // the run's corner pair
+                              {1, {{500, 0}}}, {1, {{500, 50}}},   // from here
+                              {3, {{1000, 0}}}, {1, {{1000, 50}}},  // the run's end pair
+                              {0, {{1000, 1000}}}, {1, {{950, 1000}}}});
+    piece.RemoveKind7Run(k7, PointAt(*k7, 500, 0));
+    ASSERT_NE(k7, nullptr);
+    EXPECT_EQ(Points(*k7), (std::vector<XY>{{1000, 1000}, {950, 1000}}));
+    for (int x : {0, 500, 1000}) EXPECT_EQ(PointAt(*outline, x, 0)->kindWord & 0x1000, 0) << x;
+    // The last pair: the curve goes with it and the reference becomes none.
+    PointAt(*outline, 1000, 1000)->kindWord |= 0x1000;
+    piece.RemoveKind7Run(k7, k7->GetHead());
+    EXPECT_EQ(k7, nullptr);
+    EXPECT_EQ(Count(piece, 7), 0);
+    EXPECT_EQ(PointAt(*outline, 1000, 1000)->kindWord & 0x1000, 0);
+}
+
+TEST_F(EarlySpanTest, DeletingAStretchRepairsWhatHangsOnIt) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Outline(piece);
+    Add(piece, 6, {{2, {{300, 0}}}, {5, {{400, 300}}}, {2, {{200, 0}}}});
+    Add(piece, 7, {{0, {{500, 0}}}, {3, {{500, 60}}}});
+    COldEarlyCurve* twoPoint = Add(piece, 5, {{0, {{700, 0}}}, {0, {{700, 300}}}});
+    // Assistant lines hanging on the stretch by mode 1 (to the next kept
+    // point), mode 2 (to the one before when its reference pair goes on) and 3 (removed).
+    COldEarlyCurve* toNext = Add(piece, 9, {{0x1000, {{300, 0}}}});
+    toNext->NewTail(300, 0, 104, 0);
+    AddRun(*toNext, {0, {{300, 400}}});
+    COldEarlyCurve* toPrev = Add(piece, 9, {{0x2000, {{500, 0}}}});
+    toPrev->NewTail(500, 0, 104, 0);
+    toPrev->NewTail(500, 0, 104, 0);
+    AddRun(*toPrev, {0, {{500, 400}}});
+    COldEarlyCurve* dropped = Add(piece, 8, {{0x3000, {{700, 0}}}});
+    dropped->NewTail(700, 0, 104, 0);
+    AddRuns(*dropped, {{0, {{700, 400}}}, {0, {{600, 400}}}});
+    // Notches: one starting on the kept right edge, referred to a deleted
+    // point (moved onto the outline), one starting on the deleted stretch.
+    COldEarlyCurve* notches = Add(piece, 13, {{0, {{1000, 500}}}, {0, {{950, 500}}}});
+    notches->NewTail(0, 0, 102, 0);
+    notches->NewTail(300, 0, 0x100 | 104, 0);
+    AddRuns(*notches, {{0, {{400, 0}}}, {0, {{400, 50}}}});
+    notches->NewTail(0, 0, 102, 0);
+    notches->NewTail(500, 0, 0x100 | 104, 0);
+
+    piece.DeleteOutlineSpan(outline, PointAt(*outline, 300, 0), PointAt(*outline, 700, 0));
+    EXPECT_EQ(Points(*outline), (std::vector<XY>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+    EXPECT_EQ(outline->GetNodeCount(), 8);  // every point with its size copy
+    EXPECT_EQ(Count(piece, 6), 0);
+    EXPECT_EQ(Count(piece, 7), 0);
+    EXPECT_EQ(Count(piece, 5), 1);  // handed on, kept
+    EXPECT_EQ(Points(*twoPoint).front(), XY(700, 0));
+    COldCurveNode* ref = toNext->GetHead()->next->next;
+    EXPECT_EQ(XY(ref->x, ref->y), XY(1000, 0));
+    ref = toPrev->GetHead()->next->next;
+    EXPECT_EQ(XY(ref->x, ref->y), XY(0, 0));
+    EXPECT_EQ(dropped->GetNodeCount(), 6);  // its reference node gone
+    EXPECT_EQ(dropped->FindNodeExact(700, 0, 104), nullptr);
+    // The first notch's reference moved onto the kept outline at a point of it;
+    // the second, on the deleted stretch, was handed on and re-linked.
+    ASSERT_EQ(Count(piece, 13), 1);
+    const COldCurveNode* first = notches->GetHead()->next->next->next->next->next;
+    EXPECT_EQ(first->Code(), 104);
+    EXPECT_NE(outline->FindPointAt(first->x, first->y), nullptr);
+    EXPECT_NE(XY(first->x, first->y), XY(300, 0));
+    EXPECT_EQ(notches->GetNodeCount(), 12);
+}
+
+TEST_F(EarlySpanTest, DeletingTheWholeOutlineLeavesItEmpty) {
+    MakeSizes(2);
+    COldEarlyPiece piece;
+    COldEarlyClosedCurve* outline = Outline(piece);
+    piece.DeleteOutlineSpan(outline, outline->GetHead(), outline->PrevPoint(outline->GetHead()));
+    EXPECT_EQ(outline->GetNodeCount(), 0);
+    // A stretch of one point between two others.
+    COldEarlyPiece other;
+    COldEarlyClosedCurve* o = Outline(other);
+    other.DeleteOutlineSpan(o, PointAt(*o, 500, 0), PointAt(*o, 500, 0));
+    EXPECT_EQ(o->GetPointCount(), 6);
+    EXPECT_EQ(PointAt(*o, 500, 0), nullptr);
+}
+
+TEST_F(EarlySpanTest, ClearingAStretchKeepsItsPoints) {
+    for (EEarlySpanWidening widening : {kWidenAlways, kWidenOverInnerAnchors}) {
+        SCOPED_TRACE(widening);
+        g_EarlyBlock.Reset();
+        MakeSizes(2);
+        COldEarlyPiece piece;
+        COldEarlyClosedCurve* outline = Outline(piece);
+        Add(piece, 6, {{2, {{300, 0}}}, {5, {{400, 300}}}, {2, {{200, 0}}}});
+        Add(piece, 7, {{0, {{500, 0}}}, {3, {{500, 60}}}});
+        Add(piece, 5, {{0, {{700, 0}}}, {0, {{700, 300}}}});
+        // From the dart leg to the two-point line: no anchor inside, so only
+        // the always-widening form reaches out to (0, 0) and (1000, 0).
+        piece.ClearOutlineSpan(outline, PointAt(*outline, 300, 0), PointAt(*outline, 700, 0), widening);
+        EXPECT_EQ(outline->GetPointCount(), 7);
+        EXPECT_EQ(Count(piece, 6), 0);
+        EXPECT_EQ(Count(piece, 7), 0);
+        EXPECT_EQ(Count(piece, 5), 1);
+        EXPECT_EQ(PointAt(*outline, 300, 0)->kindWord & 0x800, 0);
+        EXPECT_EQ(PointAt(*outline, 500, 0)->kindWord & 0x1000, 0);
+        EXPECT_EQ(PointAt(*outline, 700, 0)->kindWord & 0x2000, 0);
+    }
+}
+
+}  // namespace

@@ -1163,6 +1163,118 @@ COldFile LabelsFile() {
     return d.f;
 }
 
+// The definition's set/get pairs: what is set comes back, the point moves
+// to its new definition, and a point built on it follows in every size (its
+// cached positions would otherwise stay where the old definition put it).
+TEST(OldBuiltPointsTest, DefinitionSettersRoundTripAndMoveWhatIsBuiltOnThem) {
+    CDraft d;
+    const int o = d.Free(0, 0), a = d.Free(100, 0, 10, 0), b = d.Free(0, 200), c = d.Free(0, 400);
+    const int line = d.Line(o, a);
+    const int ratio = d.Point(3, OldRatioPointBody(164, 1, o, a, OldParts(2, 1)));
+    const int distance = d.Point(6, OldDistancePointBody(164, 1, o, b, OldConstant(50)));
+    const int circle = d.Point(21, OldLineCirclePointBody(164, 1, o, line, OldConstant(30), 0));
+    const int corner = d.Point(22, OldCornerPointBody(164, 1, a, 1, b, 0));
+    const int angle = d.Point(29, OldAnglePointBody(164, 1, 90.0, {b, line}));
+    std::vector<int> followers;
+    for (int p : {ratio, distance, circle, corner, angle})
+        followers.push_back(d.Point(2, OldOffsetPointBody(164, 1, p, OldConstant(5), OldConstant(0))));
+    COldRead r = d.Read();
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyle& s = *r.style;
+    const auto built = [&](int i) { return static_cast<COldPointBuilt*>(OldPointAt(&s, i)); };
+    COldPoint* pc = OldPointAt(&s, c);
+    struct Row {
+        const char* name;
+        int point, follower;
+        std::function<void(COldPointBuilt&)> set;
+        std::function<void(const COldPointBuilt&)> check;
+    } rows[] = {
+        {"references", ratio, followers[0],
+         [&](COldPointBuilt& p) { p.SetDefinition({OldPointAt(&s, o), pc}); },
+         [&](const COldPointBuilt& p) {
+             EXPECT_EQ(p.GetDefinition(), (std::vector<COldElement*>{OldPointAt(&s, o), pc}));
+         }},
+        {"parts", ratio, followers[0],
+         [](COldPointBuilt& p) { static_cast<COldPointRatio&>(p).SetParts(4, 3); },
+         [](const COldPointBuilt& p) {
+             const auto& q = static_cast<const COldPointRatio&>(p);
+             EXPECT_EQ(q.GetPartCount(), 4);
+             EXPECT_EQ(q.GetPartsTaken(), 3);
+             EXPECT_EQ(q.GetRatioMode(), 1);
+         }},
+        {"fraction", ratio, followers[0],
+         [](COldPointBuilt& p) { static_cast<COldPointRatio&>(p).SetFraction(0.25); },
+         [](const COldPointBuilt& p) {
+             const auto& q = static_cast<const COldPointRatio&>(p);
+             EXPECT_EQ(q.GetFraction(), 0.25);
+             EXPECT_EQ(q.GetRatioMode(), 0);
+             EXPECT_EQ(q.IsLabelShown(), 0);
+         }},
+        {"distance formula", distance, followers[1],
+         [](COldPointBuilt& p) {
+             COldFormula f = p.GetFormulaCopy(0);
+             f.SetAll(p.GetStyle(), {}, 120, 1.0, 1.0, 0);
+             p.SetFormula(0, f);
+         },
+         [](const COldPointBuilt& p) { EXPECT_EQ(p.GetFormulaCopy(0).Evaluate(1), 120); }},
+        {"radius formula and choice", circle, followers[2],
+         [](COldPointBuilt& p) {
+             COldFormula f = p.GetFormulaCopy(0);
+             f.SetAll(p.GetStyle(), {}, 60, 1.0, 1.0, 0);
+             p.SetFormula(0, f);
+             static_cast<COldPointLineCircle&>(p).SetChoice(1);
+         },
+         [](const COldPointBuilt& p) { EXPECT_EQ(static_cast<const COldPointLineCircle&>(p).GetChoice(), 1); }},
+        {"corner directions", corner, followers[3],
+         [](COldPointBuilt& p) { static_cast<COldPointCorner&>(p).SetDirections(0, 1); },
+         [](const COldPointBuilt& p) {
+             int h1 = -1, h2 = -1;
+             static_cast<const COldPointCorner&>(p).GetDirections(h1, h2);
+             EXPECT_EQ(CPoint(h1, h2), CPoint(0, 1));
+         }},
+        {"angle", angle, followers[4],
+         [](COldPointBuilt& p) { static_cast<COldPointAngleLine&>(p).SetAngle(45.0); },
+         [](const COldPointBuilt& p) { EXPECT_EQ(static_cast<const COldPointAngleLine&>(p).GetAngle(), 45.0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        COldPointBuilt* p = built(row.point);
+        COldPoint* f = OldPointAt(&s, row.follower);
+        CPoint before[3], now, follows;
+        for (int size = 0; size < 3; ++size) f->GetPosition(size, follows), p->GetPosition(size, before[size]);
+        row.set(*p);
+        row.check(*p);
+        int changed = 0;
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            p->GetPosition(size, now);
+            changed += now != before[size];
+            f->GetPosition(size, follows);
+            EXPECT_EQ(follows, CPoint(now.x + 5, now.y));
+        }
+        EXPECT_GT(changed, 0);
+    }
+    // A reference of the wrong kind, or one left out, is none: no position.
+    COldPointBuilt* q = built(ratio);
+    q->SetDefinition({OldLineAt(&s, line)});
+    EXPECT_EQ(q->GetDefinition(), (std::vector<COldElement*>{nullptr, nullptr}));
+    CPoint at;
+    EXPECT_EQ(q->GetPosition(1, at), 0);
+    // Copies: changing a copy changes nothing; a label set stays the point's own.
+    COldPointBuilt* dist = built(distance);
+    COldFormula copy = dist->GetFormulaCopy(0);
+    copy.SetAll(&s, {}, 999, 1.0, 1.0, 0);
+    EXPECT_EQ(dist->GetFormulaCopy(0).Evaluate(1), 120);
+    COldLabel label = dist->GetLabelCopy(0);
+    const CPoint offset = label.GetTextOffset();
+    label.MoveTextBy(30, -40);
+    EXPECT_EQ(dist->GetLabel(0).GetTextOffset(), offset);
+    label.SetOwner(built(ratio));
+    dist->SetLabelCopy(0, label);
+    EXPECT_EQ(dist->GetLabelCopy(0).GetTextOffset(), CPoint(offset.x + 30, offset.y - 40));
+    EXPECT_EQ(dist->GetLabel(0).GetOwner(), dist);
+}
+
 TEST(OldBuiltPointsTest, FuzzSeedsAreTheWritersFiles) {
     struct Seed {
         const char* name;

@@ -3,6 +3,7 @@
 // the same in every version the format has.
 #pragma once
 
+#include "OldPieceFixture.h"
 #include "OldRecordWriter.h"
 
 #include <vector>
@@ -70,3 +71,75 @@ struct COldQuadDartBody {
         return b.bytes;
     }
 };
+
+inline COldInnerVDartBody InnerBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int mode = 1) {
+    COldInnerVDartBody b;
+    b.points = std::move(points);
+    b.formulas = std::move(formulas);
+    b.mode = mode;
+    return b;
+}
+
+inline COldBorderVDartBody BorderBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int foldSide) {
+    COldBorderVDartBody b;
+    b.points = std::move(points);
+    b.formulas = std::move(formulas);
+    b.foldSide = foldSide;
+    return b;
+}
+
+// A graded square (mode 2, 20 units a size) with a dart of every sub-kind
+// on and in it (and one naming a line where a point belongs), at scale 10.
+inline COldFile DartSeed(int version) {
+    COldFile f = PieceFile(version, 2);
+    f.scale = 10;
+    const int sizes = 3;
+    // The square's corners and points on and in it, graded 20 a size.
+    const std::vector<std::pair<int, int>> at = {{0, 0},     {1000, 0}, {1000, 1000}, {0, 1000}, {400, 0},
+                                                 {600, 0},   {500, 0},  {500, 500},   {300, 600}, {700, 650}};
+    for (const auto& [x, y] : at) f.elements.push_back(FreePoint(version, 2, x, y, 20, sizes));
+    for (const auto& [a, b] : {std::pair(0, 1), std::pair(1, 2), std::pair(2, 3), std::pair(3, 0)})
+        f.elements.push_back(LineOf(version, a, b));
+    COldBorderBody body;
+    body.segments = {{10, 0, 1}, {11, 1, 2}, {12, 2, 3}, {13, 3, 0}};
+    COldPieceRecord p;
+    p.items = {Item(1, body.Write(version), 3)};
+    COldBorderVDartBody b1 = BorderBody({6, 7}, {BustTimes(0.2)}, 1);
+    b1.punch1 = 2;
+    COldBorderVDartBody b4 = BorderBody({4, 5}, {OldConstant(400)}, 2);
+    b4.markMode = 2;
+    const COldBorderVDartBody b16 = BorderBody({4, 5, 7}, {}, 0);
+    const COldBorderVDartBody b64 = BorderBody({4, 7}, {OldConstant(-150)}, 1);
+    COldInnerVDartBody i2 = InnerBody({8, 9}, {BustTimes(0.1)}, 0);
+    i2.apexKind = 3, i2.apexDistance = 40, i2.apexSize = 10, i2.legKind = 2, i2.legDistance = 20, i2.legSize = 5;
+    const COldInnerVDartBody i8 = InnerBody({8, 9}, {OldConstant(300)}, 2);
+    const COldInnerVDartBody i32 = InnerBody({8, 9, 7}, {}, 0);
+    p.items.push_back(DartItem(1, b1.Write(), 20));
+    p.items.push_back(DartItem(4, b4.Write(), 21));
+    p.items.push_back(DartItem(16, b16.Write(), 22));
+    p.items.push_back(DartItem(64, b64.Write(), 23));
+    p.items.push_back(DartItem(2, i2.Write(), 24));
+    p.items.push_back(DartItem(8, i8.Write(), 25));
+    p.items.push_back(DartItem(32, i32.Write(), 26));
+    COldQuadDartBody t;
+    t.points = {6, 8, 7};
+    t.formulas = {BustTimes(0.2), OldConstant(60)};
+    t.values.assign(15, 3);
+    t.values[0] = 1;
+    COldQuadDartBody dm = t;
+    dm.points = {8, 9, 7};
+    dm.values.assign(13, 0);
+    dm.values[1] = 3, dm.values[3] = 30, dm.values[4] = 10, dm.values[5] = 1, dm.values[7] = 20, dm.values[9] = 2;
+    p.items.push_back(DartItem(256, t.Write(), 28));
+    p.items.push_back(DartItem(512, dm.Write(), 29));
+    COldQuadDartBody it;
+    it.points = {8, 7, 9};
+    it.formulas = {BustTimes(0.1)};
+    it.values = {0, 2, 0, 30, 10, 3, 0, 15, 5};
+    p.items.push_back(DartItem(128, it.Write(), 30));
+    // A dart naming a line where a point belongs reads without it.
+    p.items.push_back(DartItem(2, InnerBody({10, 7}, {OldConstant(100)}).Write(), 27));
+    SetOldPieces(f, {p});
+    return f;
+}
+

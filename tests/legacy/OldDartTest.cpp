@@ -129,14 +129,6 @@ COldFile InnerDartFile(int version, const std::vector<COldItemRecord>& darts) {
     return f;
 }
 
-COldInnerVDartBody InnerBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int mode = 1) {
-    COldInnerVDartBody b;
-    b.points = std::move(points);
-    b.formulas = std::move(formulas);
-    b.mode = mode;
-    return b;
-}
-
 std::vector<COldPieceInnerVDart*> InnerDarts(const COldRead& r) {
     return r.style && r.style->GetPieceCount() ? ItemsOf<COldPieceInnerVDart>(*r.style->GetPieceAt(0), 32)
                                                 : std::vector<COldPieceInnerVDart*>{};
@@ -319,14 +311,6 @@ COldFile SquareDartFile(int version, const std::vector<COldItemRecord>& darts, b
     return f;
 }
 
-COldBorderVDartBody BorderBody(std::vector<int> points, std::vector<COldFormulaRecord> formulas, int foldSide) {
-    COldBorderVDartBody b;
-    b.points = std::move(points);
-    b.formulas = std::move(formulas);
-    b.foldSide = foldSide;
-    return b;
-}
-
 // Whether the closed outline runs through the points in order, either way
 // round and from any start.
 bool RingRuns(const CPointList& ring, std::vector<CPoint> run) {
@@ -465,62 +449,6 @@ TEST(OldDartTest, BorderVDartFoldsOutlinesAndFailures) {
 // sub-kind, at the oldest and the newest layout.
 // VL_WRITE_OLD_SEEDS=1 writes them again.
 
-namespace {
-
-COldFile DartSeed(int version) {
-    COldFile f = PieceFile(version, 2);
-    f.scale = 10;
-    const int sizes = 3;
-    // The square's corners and points on and in it, graded 20 a size.
-    const std::vector<std::pair<int, int>> at = {{0, 0},     {1000, 0}, {1000, 1000}, {0, 1000}, {400, 0},
-                                                 {600, 0},   {500, 0},  {500, 500},   {300, 600}, {700, 650}};
-    for (const auto& [x, y] : at) f.elements.push_back(FreePoint(version, 2, x, y, 20, sizes));
-    for (const auto& [a, b] : {std::pair(0, 1), std::pair(1, 2), std::pair(2, 3), std::pair(3, 0)})
-        f.elements.push_back(LineOf(version, a, b));
-    COldBorderBody body;
-    body.segments = {{10, 0, 1}, {11, 1, 2}, {12, 2, 3}, {13, 3, 0}};
-    COldPieceRecord p;
-    p.items = {Item(1, body.Write(version), 3)};
-    COldBorderVDartBody b1 = BorderBody({6, 7}, {BustTimes(0.2)}, 1);
-    b1.punch1 = 2;
-    COldBorderVDartBody b4 = BorderBody({4, 5}, {OldConstant(400)}, 2);
-    b4.markMode = 2;
-    const COldBorderVDartBody b16 = BorderBody({4, 5, 7}, {}, 0);
-    const COldBorderVDartBody b64 = BorderBody({4, 7}, {OldConstant(-150)}, 1);
-    COldInnerVDartBody i2 = InnerBody({8, 9}, {BustTimes(0.1)}, 0);
-    i2.apexKind = 3, i2.apexDistance = 40, i2.apexSize = 10, i2.legKind = 2, i2.legDistance = 20, i2.legSize = 5;
-    const COldInnerVDartBody i8 = InnerBody({8, 9}, {OldConstant(300)}, 2);
-    const COldInnerVDartBody i32 = InnerBody({8, 9, 7}, {}, 0);
-    p.items.push_back(DartItem(1, b1.Write(), 20));
-    p.items.push_back(DartItem(4, b4.Write(), 21));
-    p.items.push_back(DartItem(16, b16.Write(), 22));
-    p.items.push_back(DartItem(64, b64.Write(), 23));
-    p.items.push_back(DartItem(2, i2.Write(), 24));
-    p.items.push_back(DartItem(8, i8.Write(), 25));
-    p.items.push_back(DartItem(32, i32.Write(), 26));
-    COldQuadDartBody t;
-    t.points = {6, 8, 7};
-    t.formulas = {BustTimes(0.2), OldConstant(60)};
-    t.values.assign(15, 3);
-    t.values[0] = 1;
-    COldQuadDartBody dm = t;
-    dm.points = {8, 9, 7};
-    dm.values.assign(13, 0);
-    dm.values[1] = 3, dm.values[3] = 30, dm.values[4] = 10, dm.values[5] = 1, dm.values[7] = 20, dm.values[9] = 2;
-    p.items.push_back(DartItem(256, t.Write(), 28));
-    p.items.push_back(DartItem(512, dm.Write(), 29));
-    COldQuadDartBody it;
-    it.points = {8, 7, 9};
-    it.formulas = {BustTimes(0.1)};
-    it.values = {0, 2, 0, 30, 10, 3, 0, 15, 5};
-    p.items.push_back(DartItem(128, it.Write(), 30));
-    // A dart naming a line where a point belongs reads without it.
-    p.items.push_back(DartItem(2, InnerBody({10, 7}, {OldConstant(100)}).Write(), 27));
-    SetOldPieces(f, {p});
-    return f;
-}
-
-}  // namespace
 
 TEST(OldDartTest, FuzzSeedsAreCurrent) {
     for (int version : {104, 164}) {
@@ -906,4 +834,103 @@ TEST(OldDartTest, ConversionReadsParamsAndShapesPerSize) {
         EXPECT_EQ(s.LegEnd1, expected[size].LegEnd1) << size;
         EXPECT_EQ(s.LegEnd2, expected[size].LegEnd2) << size;
     }
+}
+
+TEST(OldDartTest, DrawRotatedTurnsAboutThePieceCentre) {
+    // A quarter turn: every drawn point of the inner V-dart and of the
+    // diamond turns about the integer centre of the piece's base-size bounds.
+    COldQuadDartBody diamond;
+    diamond.points = {2, 4, 5};
+    diamond.formulas = {OldConstant(0), OldConstant(40)};
+    diamond.values.assign(13, 0);
+    diamond.values[0] = 1;  // outline only
+    COldRead r = ReadOld(InnerDartFile(164, {DartItem(2, InnerBody({0, 1}, {OldConstant(200)}).Write()),
+                                             DartItem(512, diamond.Write())}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetPieceAt(0);
+    const auto darts = ItemsOf<COldPieceDart>(*piece, 32);
+    ASSERT_EQ(darts.size(), 2u);
+    const CRect b = piece->GetBounds(r.style->GetBaseSizeIndex());
+    const CPoint c((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    // Minus a quarter turn: (x, y) goes to (cx + (y - cy), cy - (x - cx)).
+    const auto turned = [c](const std::string& call) {
+        const std::size_t a = call.find(' ');
+        const std::size_t bsp = call.find(' ', a + 1);
+        const int x = std::stoi(call.substr(a + 1, bsp - a - 1));
+        const int y = std::stoi(call.substr(bsp + 1));
+        return call.substr(0, a) + " " + std::to_string(c.x + (y - c.y)) + " " + std::to_string(c.y - (x - c.x));
+    };
+    for (COldPieceDart* dart : darts) {
+        SCOPED_TRACE(dart->GetSubKind());
+        piece->SetRotation(0.0);
+        CRecordingDC plain;
+        dart->Draw(1, &plain, kUnit);
+        CCalls expected;
+        for (const std::string& call : Drawn(plain)) expected.push_back(turned(call));
+        ASSERT_FALSE(expected.empty());
+        piece->SetRotation(1.5707963267948966);
+        CRecordingDC rotated;
+        dart->DrawRotated(1, &rotated, kUnit);
+        EXPECT_EQ(Drawn(rotated), expected);
+        // Unturned, DrawRotated draws as Draw does.
+        piece->SetRotation(0.0);
+        CRecordingDC still;
+        dart->DrawRotated(1, &still, kUnit);
+        EXPECT_EQ(Drawn(still), Drawn(plain));
+    }
+}
+
+TEST(OldDartTest, ValuesSetAndReadWithoutTheRecord) {
+    COldRead r = ReadOld(QuadDartFile({DartItem(4, BorderBody({9, 8}, {OldConstant(300)}, 1).Write(), 7),
+                                       DartItem(256, QuadBody({10, 12, 11}, 200, 100, TaperedValues(0)).Write(), 8)}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = r.style->GetFirstPiece();
+    COldPieceBorderVDart* vdart = nullptr;
+    COldPieceTaperedDart* tapered = nullptr;
+    for (COldPieceDart* d : ItemsOf<COldPieceDart>(*piece, 32)) {
+        if (!vdart) vdart = dynamic_cast<COldPieceBorderVDart*>(d);
+        if (!tapered) tapered = dynamic_cast<COldPieceTaperedDart*>(d);
+    }
+    ASSERT_TRUE(vdart && tapered);
+    // The references in record order.
+    std::vector<COldPoint*> points;
+    vdart->GetPoints(points);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{OldPointAt(r.style.get(), 9), OldPointAt(r.style.get(), 8)}));
+    tapered->GetPoints(points);
+    EXPECT_EQ(points, (std::vector<COldPoint*>{OldPointAt(r.style.get(), 10), OldPointAt(r.style.get(), 12),
+                                               OldPointAt(r.style.get(), 11)}));
+    // SetValues dirties every size and the next shape takes the new depth.
+    for (int s = 0; s < 3; ++s) vdart->Recompute(s);
+    std::vector<COldFormula> formulas;
+    COldBorderDartValues values;
+    vdart->GetValues(formulas, values);
+    ASSERT_EQ(formulas.size(), 1u);
+    EXPECT_EQ(formulas[0].Evaluate(0), 300);
+    EXPECT_EQ(values.foldSide, 1);
+    formulas[0].SetAll(r.style.get(), {}, 500, 1.0, 1.0, 0);
+    values.punch1 = 3;
+    vdart->SetValues(formulas, values);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(vdart->IsDirty(s), 1) << s;
+    COldDartShape shape;
+    vdart->GetShape(1, shape);
+    EXPECT_EQ(shape.Apex, CPoint(500, 500));
+    EXPECT_EQ(vdart->GetValues().punch1, 3);
+    // The mark values alone: no size dirtied, the fold side kept.
+    values.foldSide = 2;
+    values.length = 77;
+    vdart->SetMarkValues(values);
+    EXPECT_EQ(vdart->IsDirty(1), 0);
+    EXPECT_EQ(vdart->GetValues().foldSide, 1);
+    EXPECT_EQ(vdart->GetValues().length, 77);
+    // The tapered dart's values hold its fold side: setting them dirties.
+    tapered->Recompute(1);
+    std::vector<int> row;
+    tapered->GetValues(formulas, row);
+    ASSERT_EQ(formulas.size(), 2u);
+    EXPECT_EQ(formulas[0].Evaluate(1), 200);
+    ASSERT_EQ(row.size(), 15u);
+    row[0] = 2;
+    tapered->SetMarkValues(row);
+    EXPECT_EQ(tapered->IsDirty(1), 1);
+    EXPECT_EQ(tapered->GetFoldSide(), 2);
 }

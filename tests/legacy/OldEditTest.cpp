@@ -3,9 +3,12 @@
 // later one wins a tie) and the nearest line (the shorter of equally near).
 #include "OldTestElements.h"
 
+#include "legacy/entities/OldEntities.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -498,3 +501,209 @@ TEST(OldEditTest, RemovesCurvePointsOrTheCurve) {
 }
 
 }  // namespace
+
+// ---- Moving and inserting through derived points.
+
+namespace {
+
+struct CDerivedFixture : CCurveEditFixture {
+    template <class T>
+    T* Derived(T* p, std::initializer_list<COldPoint*> refs) {
+        int i = 0;
+        for (COldPoint* r : refs) p->SetReference(i++, r);
+        s->AddElement(p);
+        p->RegisterAsDependant();
+        return p;
+    }
+    CPoint At(const COldPoint* p) const {
+        CPoint at;
+        p->GetPosition(s->GetBaseSizeIndex(), at);
+        return at;
+    }
+};
+
+}  // namespace
+
+// Moving a derived point moves its base so that the derived point lands
+// where it was put: the position is carried back through each kind's
+// construction (a move-and-turn turns back before it moves back).
+TEST(OldEditTest, MovingADerivedPointCarriesThePositionBackToItsBase) {
+    struct Row {
+        const char* name;
+        int kind;
+    } rows[] = {{"13 mirror in a line", 13}, {"14 mirror through a point", 14}, {"26 turn by 30", 26},
+                {"27 flip x and move", 27},  {"27 flip both and move", 271},      {"33 turn between directions", 33},
+                {"34 move and turn", 34},    {"26 over 13", 2613}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDerivedFixture f;
+        COldPoint* base = f.Point(300, 200);
+        COldPoint* a = f.Point(0, 0);
+        COldPoint* b = f.Point(100, 250);
+        COldPoint* c = f.Point(-40, 60);
+        COldPoint* d = f.Point(500, -90);
+        COldPoint* e = f.Point(220, 400);
+        COldPoint* moved = nullptr;
+        switch (row.kind) {
+        case 13: moved = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {base, a, b}); break;
+        case 14: moved = f.Derived(new COldPointMirrorPoint(f.s.get(), 0), {base, c}); break;
+        case 26: {
+            auto* p = f.Derived(new COldPointRotate(f.s.get(), 0), {base, c});
+            p->SetAngle(30.0);
+            moved = p;
+            break;
+        }
+        case 27:
+        case 271: {
+            auto* p = f.Derived(new COldPointFlipMove(f.s.get(), 0), {base, c, d, e});
+            p->SetMode(row.kind == 27 ? 1 : 3);
+            moved = p;
+            break;
+        }
+        case 33: moved = f.Derived(new COldPointRotateByAngle(f.s.get(), 0), {base, c, d, e}); break;
+        case 34: moved = f.Derived(new COldPointMoveRotate(f.s.get(), 0), {base, a, b, d, e}); break;
+        case 2613: {
+            COldPoint* mirrored = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {base, a, b});
+            auto* p = f.Derived(new COldPointRotate(f.s.get(), 0), {mirrored, c});
+            p->SetAngle(-75.0);
+            moved = p;
+            break;
+        }
+        }
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(f.s->FindBasePoint(moved), base);
+        const CPoint target(1450, -820);
+        const CPoint before = f.At(base);
+        f.s->MovePoint(moved, target.x, target.y);
+        moved->MarkDirty(-1);
+        const CPoint landed = f.At(moved);
+        EXPECT_LE(std::abs(landed.x - target.x), 2) << landed.x << " " << landed.y;
+        EXPECT_LE(std::abs(landed.y - target.y), 2) << landed.x << " " << landed.y;
+        EXPECT_NE(f.At(base), before);
+        // The references other than the base stay where they were.
+        EXPECT_EQ(f.At(c), CPoint(-40, 60));
+        EXPECT_EQ(f.At(d), CPoint(500, -90));
+    }
+}
+
+TEST(OldEditTest, CarryBackNeedsEveryOtherReference) {
+    CDerivedFixture f;
+    COldPoint* base = f.Point(300, 200);
+    COldPoint* a = f.Point(0, 0);
+    auto* mirrored = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {base, a});  // no second axis point
+    int x = 10, y = 20;
+    EXPECT_EQ(mirrored->CarryBack(x, y), 0);
+    EXPECT_EQ(CPoint(x, y), CPoint(10, 20));
+    // A turn onto a ray is no derived point: nothing carries back through it.
+    auto* onto = f.Derived(new COldPointRotateOnto(f.s.get(), 0), {a, base, f.Point(0, 50)});
+    EXPECT_EQ(onto->CarryBack(x, y), 0);
+    onto->SetBasePoint(a);
+    EXPECT_EQ(onto->GetReference(1), base);
+    // A mirror's base set anew; of another kind nothing changes.
+    COldPoint* other = f.Point(-300, 200);
+    mirrored->SetBasePoint(other);
+    EXPECT_EQ(mirrored->GetBasePoint(), other);
+    COldLine* line = f.Line(a, other);
+    mirrored->SetBasePoint(line);
+    EXPECT_EQ(mirrored->GetBasePoint(), other);
+}
+
+// A point put on a derived curve goes into its base curve where it carries
+// back to, and the derived curve gains a point of the same construction
+// over it (the other references kept, the new point's colour).
+TEST(OldEditTest, InsertingOnADerivedCurveGoesThroughItsBase) {
+    CDerivedFixture f;
+    COldPoint* p1 = f.Point(100, 0);
+    COldPoint* p2 = f.Point(1000, 0);
+    COldPoint* p3 = f.Point(2000, 0);
+    COldCurve* curve = f.Curve(5, {p1, p2, p3});
+    COldPoint* axis1 = f.Point(0, 0);
+    COldPoint* axis2 = f.Point(0, 100);
+    std::vector<COldElement*> mirrors;
+    for (COldPoint* p : {p1, p2, p3}) mirrors.push_back(f.Derived(new COldPointMirrorLine(f.s.get(), 7), {p, axis1, axis2}));
+    auto* copy = new CTestDerivedCurve(f.s.get(), mirrors, curve);
+    f.s->AddElement(copy);
+    f.s->InsertCurvePointAt(copy, -500, 0);
+    const std::vector<COldElement*> inBase = CCurveEditFixture::Control(curve);
+    ASSERT_EQ(inBase.size(), 4u);
+    auto* added = static_cast<COldPoint*>(inBase[1]);
+    EXPECT_EQ(added->GetSubKind(), 20);
+    EXPECT_EQ(f.At(added), CPoint(500, 0));
+    const std::vector<COldElement*> inCopy = CCurveEditFixture::Control(copy);
+    ASSERT_EQ(inCopy.size(), 4u);
+    auto* made = static_cast<COldPointMirrorLine*>(inCopy[1]);
+    EXPECT_EQ(made->GetSubKind(), 13);
+    EXPECT_EQ(made->GetBasePoint(), added);
+    EXPECT_EQ(made->GetReference(1), axis1);
+    EXPECT_EQ(made->GetReference(2), axis2);
+    EXPECT_EQ(made->GetColor(), added->GetColor());
+    EXPECT_NE(f.s->FindElementPosition(made), nullptr);
+    EXPECT_EQ(f.At(made), CPoint(-500, 0));
+}
+
+// An offset point moves by its formulas: a plain constant takes the shift,
+// any other formula its offset; the vertical offset runs the other way.
+TEST(OldEditTest, MovingAnOffsetPointShiftsItsFormulas) {
+    struct Row {
+        const char* name;
+        int constant;
+        double divisor, factor;
+        int constantAfter, offsetAfter;
+    } rows[] = {
+        {"plain constant", 30, 1.0, 1.0, 30 + 70, 0},
+        {"no constant", 0, 1.0, 1.0, 0, 70},
+        {"scaled constant", 30, 1.0, 2.0, 30, 70},
+        {"divided constant", 30, 3.0, 1.0, 30, 70},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDerivedFixture f;
+        COldPoint* ref = f.Point(100, 200);
+        COldFormula dx(f.s.get()), dy(f.s.get());
+        dx.SetAll(f.s.get(), {}, row.constant, row.divisor, row.factor, 0);
+        dy.SetAll(f.s.get(), {}, row.constant, row.divisor, row.factor, 0);
+        auto* offset = new COldPointOffset(f.s.get(), 0, static_cast<COldPoint*>(ref), dx, dy);
+        f.s->AddElement(offset);
+        const CPoint was = f.At(offset);
+        f.s->MovePoint(offset, was.x + 70, was.y + 70);
+        EXPECT_EQ(f.At(offset), CPoint(was.x + 70, was.y + 70));
+        COldStyle* s = nullptr;
+        COldTermList terms;
+        int constant = 0, off = 0;
+        double divisor = 0, factor = 0;
+        offset->GetFormula(0).GetAll(s, terms, constant, divisor, factor, off);
+        EXPECT_EQ(constant, row.constantAfter);
+        EXPECT_EQ(off, row.offsetAfter);
+        offset->GetFormula(1).GetAll(s, terms, constant, divisor, factor, off);
+        EXPECT_EQ(constant, row.constantAfter == row.constant ? row.constant : row.constant - 70);
+        EXPECT_EQ(off, row.offsetAfter ? -70 : 0);
+    }
+}
+
+// The points a derived curve owns take a new point in place of an old one; a
+// mirrored point swaps only its source, never an axis point.
+TEST(OldEditTest, ReplacingInDerivedCurvesSwapsOnlyAMirrorsSource) {
+    class COwningCurve : public CTestDerivedCurve {
+    public:
+        using CTestDerivedCurve::CTestDerivedCurve;
+        int GetOwnedElements(COldElementList& out) const override {
+            GetControlPoints(out);
+            return 1;
+        }
+    };
+    CDerivedFixture f;
+    COldPoint* a = f.Point(100, 0);
+    COldPoint* b = f.Point(1000, 0);
+    COldCurve* base = f.Curve(5, {a, b});
+    COldPoint* axis = f.Point(0, 100);
+    COldPoint* n = f.Point(200, 50);
+    auto* fromA = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {a, f.Point(0, 0), axis});
+    auto* aboutA = f.Derived(new COldPointMirrorLine(f.s.get(), 0), {b, a, axis});
+    auto* copy = new COwningCurve(f.s.get(), {fromA, aboutA}, base);
+    f.s->AddElement(copy);
+    f.s->ReplaceInDerived(a, n, base);
+    EXPECT_EQ(fromA->GetBasePoint(), n);
+    EXPECT_EQ(f.At(fromA), CPoint(-200, 50));
+    EXPECT_EQ(aboutA->GetReference(1), a);  // an axis point stays
+    EXPECT_EQ(aboutA->GetBasePoint(), b);
+}

@@ -400,6 +400,95 @@ TEST(OldEntitiesTest, LineMeasuresAndDamagedEnds) {
     EXPECT_EQ(bad->RefersTo(r.style->GetElementAt(2)), 0);
 }
 
+// A point that caches what it works out, so that a later move shows only to
+// the forms that ask it anew.
+class CMovablePoint : public COldPoint {
+public:
+    CMovablePoint(COldStyle* style, CPoint at) : COldPoint(style, 0, 1), m_at(at) {}
+    int ComputePosition(int size, int& x, int& y) const override {
+        x = m_at.x;
+        y = m_at.y;
+        StoreComputed(size, x, y);
+        return 1;
+    }
+    CPoint m_at;
+};
+
+TEST(OldEntitiesTest, LineMeasuresTrimsAndSplitsAtSegments) {
+    auto s = ThreeSizeStyle();
+    auto* e1 = new CMovablePoint(s.get(), {0, 0});
+    auto* e2 = new CMovablePoint(s.get(), {1000, 0});
+    auto* p = new CMovablePoint(s.get(), {200, 0});
+    auto* q = new CMovablePoint(s.get(), {600, 0});
+    for (COldElement* e : std::initializer_list<COldElement*>{e1, e2, p, q}) s->AddElement(e);
+    auto* line = new COldLine(s.get(), 3, 2, 4, e1, e2);
+    s->AddElement(line);
+    CPoint a, b;
+    EXPECT_EQ(line->GetEnd1Position(1, &a), 1);
+    EXPECT_EQ(line->GetEnd2Position(1, &b), 1);
+    EXPECT_EQ(a, CPoint(0, 0));
+    EXPECT_EQ(b, CPoint(1000, 0));
+    EXPECT_EQ(line->Joins(e2, e1), 1);
+    EXPECT_EQ(line->Joins(e1, p), 0);
+    EXPECT_EQ(line->GetBoundsWithMargin(), CRect(-1, -1, 1002, 2));
+    int length = 0, distance = 0;
+    EXPECT_EQ(line->MeasureFromEnd(1, e1, 0, 30, &length, &distance), 1);
+    EXPECT_EQ(CPoint(length, distance), CPoint(1000, 30));
+    EXPECT_EQ(line->MeasureFromEnd(1, p, 0, 30, &length, &distance), 1);  // not an end: from end 2
+    EXPECT_EQ(distance, 1000);
+    // Trimmed to p and q: the trim forms measure and pick between those.
+    line->SetTrimPoints(p, q);
+    EXPECT_EQ(line->MeasureFromTrim(1, q, 600, 40, &length, &distance), 1);
+    EXPECT_EQ(CPoint(length, distance), CPoint(400, 40));
+    EXPECT_EQ(line->NearestTrimPoint(1, 300, 0), p);
+    EXPECT_EQ(line->NearestTrimPoint(1, 400, 0), q);  // a tie: trim point 2
+    EXPECT_EQ(line->NearestTrimPoint(1, 590, 0), q);
+    // A point moved behind its cache: only the fresh forms see it.
+    e2->m_at = CPoint(2000, 0);
+    q->m_at = CPoint(700, 0);
+    line->MarkDirty(1);
+    EXPECT_EQ(line->GetEndPositions(1, &a, &b), 1);
+    EXPECT_EQ(b, CPoint(1000, 0));
+    line->MarkDirty(1);
+    EXPECT_EQ(line->ComputeEndPositions(1, &a, &b), 1);
+    EXPECT_EQ(b, CPoint(2000, 0));
+    EXPECT_EQ(line->IsDirty(1), 0);
+    EXPECT_EQ(line->ComputeTrimPositions(1, &a, &b), 1);
+    EXPECT_EQ(CPoint(a.x, b.x), CPoint(200, 700));
+    EXPECT_EQ(line->ComputeEndPositions(7, &a, &b), 0);  // outside the sizes
+    e2->m_at = CPoint(1000, 0);
+    q->m_at = CPoint(600, 0);
+    e2->MarkDirty(-1);
+    q->MarkDirty(-1);
+    // Each recorded pair becomes a shown polyline through the points between
+    // its two, in the pair's direction, with the line's colour, type and width.
+    line->AddSegmentPoints(p, e2);
+    line->AddSegmentPoints(q, e1);
+    const int before = s->GetElementCount();
+    EXPECT_EQ(line->SplitAtSegments(), 2);
+    ASSERT_EQ(s->GetElementCount(), before + 2);
+    const std::vector<std::vector<COldElement*>> expected{{p, q, e2}, {q, p, e1}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* curve = static_cast<COldCurvePolyline*>(s->GetElementAt(before + i));
+        ASSERT_EQ(curve->GetSubKind(), 5);
+        COldElementList points;
+        curve->GetControlPoints(points);
+        EXPECT_EQ(ListToVector(points), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(curve->IsVisible(), 1);
+        EXPECT_EQ(curve->GetColor(), 3);
+        EXPECT_EQ(curve->GetLineType(), 2);
+        EXPECT_EQ(curve->GetLineWidth(), 4);
+        CPointList poly;
+        EXPECT_EQ(curve->BuildPolyline(1, poly), 1);
+        EXPECT_EQ(poly.GetCount(), 3);
+    }
+    // Nothing recorded: nothing made.
+    auto* plain = new COldLine(s.get(), 0, 0, 1, e1, e2);
+    s->AddElement(plain);
+    EXPECT_EQ(plain->SplitAtSegments(), 0);
+}
+
 struct CCurveFixture {
     COldRead read;
     COldCurve* curve = nullptr;

@@ -34,6 +34,34 @@ inline COldItemRecord Item(int kind, std::vector<BYTE> body, int id = 0, int sub
     return COldItemRecord{id, 0, kind, subKind, std::move(body)};
 }
 
+// A text item's record: position, text, the font's five ints, eight bytes
+// and face name.
+inline std::vector<BYTE> TextBody(int x, int y, const std::string& text, int escapement,
+                                  const std::string& face = "Arial") {
+    COldBytes b;
+    b.I32(x).I32(y).Str(text).I32(-400).I32(0).I32(escapement).I32(0).I32(400);
+    for (int i = 0; i < 8; ++i) b.U8(0);
+    b.Str(face);
+    return b.bytes;
+}
+
+// An assistant line's or curve's record: colour, pen, the references.
+inline std::vector<BYTE> AssistBody(int color, int pen, std::vector<int> refs) {
+    COldBytes b;
+    b.U16(color).I32(pen);
+    for (int r : refs) b.I32(r);
+    return b.bytes;
+}
+
+// A buttonhole's record: anchor, its parameters, angle.
+inline std::vector<BYTE> ButtonHoleBody(int anchor, const std::vector<int>& params, double angle) {
+    COldBytes b;
+    b.I32(anchor);
+    for (int p : params) b.I32(p);
+    b.F64(angle);
+    return b.bytes;
+}
+
 inline COldDrillBody ReferenceDrillBody(int point) {
     COldDrillBody d;
     d.point = point;

@@ -349,16 +349,6 @@ TEST(OldPieceTest, PointMarksShowTheirPoint) {
     EXPECT_EQ(point, other.style->GetElementAt(0));
 }
 
-// A text item's record: position, text, the font's five ints, eight bytes
-// and face name.
-std::vector<BYTE> TextBody(int x, int y, const std::string& text, int escapement, const std::string& face = "Arial") {
-    COldBytes b;
-    b.I32(x).I32(y).Str(text).I32(-400).I32(0).I32(escapement).I32(0).I32(400);
-    for (int i = 0; i < 8; ++i) b.U8(0);
-    b.Str(face);
-    return b.bytes;
-}
-
 TEST(OldPieceTest, TextsMeasureTheirBoxAndPlotLineByLine) {
     COldFile f = PieceFile(164);
     f.elements = {FreePoint(164, 1, 0, 0)};
@@ -414,13 +404,6 @@ TEST(OldPieceTest, TextsMeasureTheirBoxAndPlotLineByLine) {
     CRecordingDC dc;
     texts[0]->Draw(1, &dc, CViewTransform());
     EXPECT_TRUE(dc.GetCalls().empty());
-}
-
-std::vector<BYTE> AssistBody(int color, int pen, std::vector<int> refs) {
-    COldBytes b;
-    b.U16(color).I32(pen);
-    for (int r : refs) b.I32(r);
-    return b.bytes;
 }
 
 std::vector<int> Tags(const CVertexList& list) {
@@ -525,14 +508,6 @@ TEST(OldPieceTest, AssistantLinesAndCurves) {
 }
 
 // A buttonhole's record: anchor index, its parameters, the angle.
-std::vector<BYTE> ButtonHoleBody(int anchor, const std::vector<int>& params, double angle) {
-    COldBytes b;
-    b.I32(anchor);
-    for (int p : params) b.I32(p);
-    b.F64(angle);
-    return b.bytes;
-}
-
 TEST(OldPieceTest, ButtonHolesReadTheirRecordBySubKind) {
     struct Row {
         int subKind;

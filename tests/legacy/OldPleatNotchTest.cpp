@@ -1,15 +1,20 @@
 // Old-format pleats and notches: the hatch cache of the shape records, the
-// pleat record and its frame, the knife and box shapes on an outline, and the
-// notch record and its six points.
+// pleat record and its frame, the knife and box shapes on an outline, the
+// notch record, its six points and its symbols; and a piece of every item
+// kind and sub-kind at once.
+#include "../common/DrawnCalls.h"
+#include "OldDartRecords.h"
 #include "OldPieceFixture.h"
 
 #include "legacy/pieces/OldPiece.h"
+#include "legacy/pieces/OldPieceButtonHole.h"
 #include "legacy/pieces/OldPieceNotch.h"
 #include "legacy/pieces/OldPiecePleat.h"
 
 #include "geometry/PleatHatch.h"
 #include "geometry/PleatLines.h"
 #include "geometry/ViewTransform.h"
+#include "model/draw/NotchBand.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -656,4 +661,319 @@ TEST(OldPleatTest, PieceStoreEqualsTheHandWrittenRecord) {
         expected.Raw(item.body);
     }
     EXPECT_EQ(file.GetData(), expected.bytes);
+}
+
+TEST(OldPleatTest, TipsWithinTenDegreesTakeTheMiddle) {
+    // The turn test, bounds included for the peak: below 10 degrees or above
+    // 350 the pleat line runs on along the outline.
+    const double lo = 0.17453292519944444;
+    const double hi = 6.108652381980556;
+    struct Turn {
+        double k;
+        bool flat;
+    } turns[] = {{0.0, true},  {std::nextafter(lo, 0.0), true}, {lo, false},  {-lo, false},  {3.0, false},
+                 {hi, false},  {std::nextafter(hi, 7.0), true}, {-hi, false}, {-6.2, true}};
+    for (const Turn& t : turns) EXPECT_EQ(PleatTurnFlat(t.k), t.flat) << t.k;
+    // A pleat line from (0, 0) up the y axis; the outline leaves (0, 0)
+    // backwards at `theta` degrees off it. Within 10 degrees the peak is the
+    // middle of the opening, beyond them a point up the centre line x = 50.
+    CPoint p[8];
+    p[kPleatA] = CPoint(50, 0);
+    p[kPleatB] = CPoint(50, 1000);
+    p[kPleatA1] = CPoint(0, 0);
+    p[kPleatB1] = CPoint(0, 1000);
+    p[kPleatA2] = CPoint(100, 0);
+    p[kPleatB2] = CPoint(100, 1000);
+    for (double theta : {5.0, -5.0, 9.0, 15.0, -15.0, 40.0}) {
+        SCOPED_TRACE(theta);
+        const double phi = (90.0 - theta) / 180.0 * 3.141592653589793;
+        CPointList outline;
+        for (CPoint q : {CPoint(0, 0), CPoint(3000, -3000), CPoint(RoundClamp(1000 * std::cos(phi)), RoundClamp(1000 * std::sin(phi)))})
+            outline.AddTail(q);
+        const CPoint peak = PleatPeakAtA(outline, 100, 0, p);
+        if (std::fabs(theta) < 10.0) {
+            EXPECT_EQ(peak, CPoint(50, 0));
+        } else {
+            EXPECT_EQ(peak.x, 50);
+            EXPECT_NE(peak.y, 0);
+        }
+        CPoint ma, mb;
+        PleatFoldPoints(outline, 100, 0, p, ma, mb);
+        // At both ends the flat start alone already gives both middles.
+        if (std::fabs(theta) < 10.0) {
+            EXPECT_EQ(ma, CPoint(50, 0));
+            EXPECT_EQ(mb, CPoint(50, 1000));
+        }
+    }
+}
+
+TEST(OldPleatTest, BoxSidesByTheWidthsSigns) {
+    // A centre line 1000 long; c = arccos(|wa - wb| / 4 / 1000). The first
+    // side leans by the magnitudes, the second by the signed widths, so
+    // mixed signs cross the sides over.
+    struct Row {
+        int wa, wb;
+        CPoint a1, b1, a2, b2;
+    } rows[] = {
+        {200, 200, {400, 100}, {400, 1100}, {600, 100}, {600, 1100}},
+        {200, -200, {401, 110}, {599, 1090}, {599, 110}, {401, 1090}},
+        {-200, 200, {599, 90}, {401, 1110}, {401, 110}, {599, 1090}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.wa) + " " + std::to_string(row.wb));
+        CPoint p[10];
+        p[0] = CPoint(500, 100);
+        p[1] = CPoint(500, 1100);
+        const double c = std::acos(std::fabs(static_cast<double>(row.wa) - row.wb) / 4.0 / 1000.0);
+        BoxPleatLines(p, row.wa, row.wb, c);
+        EXPECT_EQ(p[2], row.a1);
+        EXPECT_EQ(p[3], row.b1);
+        EXPECT_EQ(p[4], row.a2);
+        EXPECT_EQ(p[5], row.b2);
+        // The middle lines halve the sides.
+        EXPECT_EQ(p[6], PleatMid(p[2], p[0]));
+        EXPECT_EQ(p[9], PleatMid(p[5], p[1]));
+    }
+}
+
+TEST(OldNotchTest, AVisibleReferenceStaysWithTheStyle) {
+    COldNotchBody n;
+    n.first = 0;
+    n.depth = 300;
+    n.width = 100;
+    n.type = 2;
+    COldRead r = PieceWith(164, {CPoint(1000, 0)}, {Item(16, n.Write(164), 0)});
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldPiece* piece = FirstPiece(r);
+    COldElement* point = r.style->GetElementAt(0);
+    ASSERT_NE(point, nullptr);
+    const int count = r.style->GetElementCount();
+    std::vector<COldPoint*> hidden;
+    auto* notch = ItemsOf<COldPieceNotch>(*piece, 16).at(0);
+    notch->GetHiddenPoints(hidden);
+    EXPECT_TRUE(hidden.empty());
+    piece->DeleteItem(notch);
+    EXPECT_EQ(r.style->GetElementCount(), count);
+    EXPECT_EQ(r.style->GetElementIndex(point), 0);
+}
+
+TEST(OldNotchTest, SymbolsByType) {
+    // A notch 60 deep and 40 wide at (250, 0) on the square's lower side:
+    // N0 (250, 0), N1 (250, 60), N2 (230, 0), N3 (270, 0), N4 (270, 60),
+    // N5 (230, 60).
+    const CViewTransform view(2.0, CPoint(0, 0));
+    const CPoint n0(250, 0), n1(250, 60), n2(230, 0), n3(270, 0), n4(270, 60), n5(230, 60);
+    struct Row {
+        int type;
+        std::vector<std::pair<CPoint, CPoint>> bands;
+        int style;
+    } rows[] = {
+        {2, {{n0, n1}}, 2},  {3, {{n0, n1}}, 3}, {5, {{n0, n1}}, 5}, {6, {}, 0},
+        {7, {}, 0},          {10, {{n2, n5}, {n3, n4}}, 2},     {9, {{n2, n5}, {n3, n4}}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        COldNotchBody notch;
+        notch.first = 8;
+        notch.type = row.type;
+        notch.depth = 60;
+        notch.width = 40;
+        COldRead r = OnSquare(164, {FreePoint(164, 1, 250, 0)}, {Item(16, notch.Write(164), 20)});
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        COldPiece* piece = FirstPiece(r);
+        auto* n = ItemsOf<COldPieceNotch>(*piece, 16).at(0);
+        // Types 9 and up stand 150 either side of the base.
+        const int half = row.type >= 9 ? 150 : 20;
+        const CPoint s2(250 - half, 0), s3(250 + half, 0), s4(250 + half, 60), s5(250 - half, 60);
+        CRecordingDC expected;
+        CRecordingPlotJob expectedPlot;
+        for (auto [a, b] : row.bands) {
+            if (row.type >= 8) {
+                a = a == n2 ? s2 : s3;
+                b = b == n5 ? s5 : s4;
+            }
+            DrawNotch(&expected, view, a, b, row.style, 40);
+            PlotNotch(&expectedPlot, view, a, b, row.style, 40);
+        }
+        CRecordingDC dc;
+        n->DrawSymbol(1, &dc, view);
+        EXPECT_EQ(dc.GetCalls().size(), expected.GetCalls().size());
+        EXPECT_EQ(Drawn(dc), Drawn(expected));
+        CRecordingPlotJob job;
+        n->PlotSymbol(1, &job, view);
+        EXPECT_EQ(job.m_calls, expectedPlot.m_calls);
+        if (!row.bands.empty()) {
+            EXPECT_FALSE(job.m_calls.empty());
+        }
+        // Its own drawing draws nothing; unturned, the rotated symbol is the symbol.
+        CRecordingDC own;
+        n->Draw(1, &own, view);
+        EXPECT_TRUE(own.GetCalls().empty());
+        CRecordingDC turned;
+        n->DrawSymbolRotated(1, &turned, view);
+        EXPECT_EQ(Drawn(turned), Drawn(dc));
+    }
+}
+
+// ---- Every item kind at once.
+
+namespace {
+
+// Points from 8 on the 1000 square: the pleats' ends, a hidden point on the
+// border a notch and a pleat share, then the darts' points, last a curve.
+std::vector<COldElementRecord> EveryKindPoints(int v) {
+    std::vector<COldElementRecord> out = PleatNotchPoints(v);
+    const CPoint more[] = {{0, 500},    {200, 500}, {0, 150},   {0, 250},   {0, 700},   {0, 800},   {150, 750},
+                           {800, 1000}, {850, 850}, {1000, 500}, {850, 500}, {700, 500}, {200, 700}, {200, 850},
+                           {150, 300},  {250, 300}, {150, 400},  {250, 400}, {200, 480}, {700, 700}, {720, 800},
+                           {700, 900},  {800, 150}, {800, 250},  {800, 350}};
+    for (CPoint p : more) out.push_back(FreePoint(v, 1, p.x, p.y));
+    out.push_back(CurveOf(5, {0, 1, 2}, 0, 2));
+    return out;
+}
+
+std::vector<COldItemRecord> EveryKindItems(int v) {
+    std::vector<COldItemRecord> items;
+    int id = 10;
+    COldGrainLineBody grain{0, 0, 0, 1000, 8, 9};
+    grain.perSize.assign(3, {{500, 100}, {500, 900}});
+    items.push_back(Item(2, grain.Write(v), id++));
+    items.push_back(Item(4, ReferenceDrillBody(8).Write(v), id++));
+    items.push_back(Item(8, TextBody(500, 500, "FRONT", 0), id++));
+    COldNotchBody notch;
+    notch.first = 10;
+    notch.type = 2;
+    notch.depth = 60;
+    notch.width = 40;
+    items.push_back(Item(16, notch.Write(v), id++));
+    const auto border = [&](int subKind, std::vector<int> points, std::vector<COldFormulaRecord> formulas, int fold) {
+        COldBorderVDartBody b;
+        b.points = std::move(points);
+        b.formulas = std::move(formulas);
+        b.foldSide = fold;
+        items.push_back(DartItem(subKind, b.Write(), id++));
+    };
+    border(1, {12, 13}, {OldConstant(100)}, 1);
+    border(4, {14, 15}, {OldConstant(100)}, 2);
+    border(16, {16, 17, 18}, {}, 0);
+    border(64, {19, 20}, {OldConstant(100)}, 1);
+    const auto quad = [&](int subKind, std::vector<int> points, std::vector<COldFormulaRecord> formulas, int values) {
+        COldQuadDartBody b;
+        b.points = std::move(points);
+        b.formulas = std::move(formulas);
+        b.values.assign(static_cast<std::size_t>(values), 0);
+        items.push_back(DartItem(subKind, b.Write(), id++));
+    };
+    quad(256, {21, 22, 23}, {OldConstant(100), OldConstant(50)}, 15);
+    quad(128, {31, 32, 33}, {OldConstant(60)}, 9);
+    quad(512, {34, 35, 36}, {OldConstant(0), OldConstant(60)}, 13);
+    const auto inner = [&](int subKind, std::vector<int> points, std::vector<COldFormulaRecord> formulas) {
+        COldInnerVDartBody b;
+        b.points = std::move(points);
+        b.formulas = std::move(formulas);
+        b.apexKind = 1;
+        b.apexDistance = 20;
+        items.push_back(DartItem(subKind, b.Write(), id++));
+    };
+    inner(2, {24, 25}, {OldConstant(60)});
+    inner(8, {26, 27}, {OldConstant(100)});
+    inner(32, {28, 29, 30}, {});
+    for (int subKind : {1, 2, 4, 8, 16, 32}) items.push_back(Item(64, PleatBody(8, 9, 100, 100, subKind & 5).Write(), id++, subKind));
+    items.push_back(Item(64, PleatBody(10, 11, 40, 40).Write(), id++, 1));
+    COldBytes mark;
+    mark.U16(5).I32(13);
+    items.push_back(Item(128, mark.bytes, id++));
+    items.push_back(Item(256, AssistBody(3, 2, {0, 2}), id++));
+    items.push_back(Item(512, AssistBody(4, 1, {37, 0, 2}), id++));
+    for (int sub = 1; sub <= 256; sub *= 2) {
+        std::vector<int> params(static_cast<std::size_t>(COldPieceButtonHole::ParamCount(sub)), 40);
+        items.push_back(Item(1024, ButtonHoleBody(13, params, 30.0), id++, sub));
+    }
+    return items;
+}
+
+}  // namespace
+
+TEST(OldPieceEveryKindTest, EveryKindAndSubKindInEverySize) {
+    for (int v : {154, 164}) {
+        SCOPED_TRACE(v);
+        const std::vector<COldItemRecord> items = EveryKindItems(v);
+        COldRead r = OnSquare(v, EveryKindPoints(v), items);
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        // The fuzz seed of every kind at once.
+        const std::vector<BYTE> bytes = SquareFile(v, EveryKindPoints(v), items).Write();
+        EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "every-kind-" + std::to_string(v), bytes), bytes);
+        COldPiece* piece = FirstPiece(r);
+        // Every kind, the ten dart and six pleat sub-kinds, nine buttonholes.
+        std::vector<int> kinds;
+        std::vector<int> subKinds;
+        for (POSITION at = piece->GetFirstItemPosition(); at;) {
+            COldPieceItem* item = piece->GetNextItem(at);
+            if (std::find(kinds.begin(), kinds.end(), item->GetKind()) == kinds.end()) kinds.push_back(item->GetKind());
+            if (item->GetKind() == 32 || item->GetKind() == 64 || item->GetKind() == 1024)
+                subKinds.push_back(item->GetKind() * 1000 + item->GetSubKind());
+        }
+        EXPECT_EQ(kinds.size(), 11u);
+        std::sort(subKinds.begin(), subKinds.end());
+        subKinds.erase(std::unique(subKinds.begin(), subKinds.end()), subKinds.end());
+        EXPECT_EQ(subKinds.size(), 10u + 6u + 9u);
+        const CViewTransform view(2.0, CPoint(0, 0));
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            for (POSITION at = piece->GetFirstItemPosition(); at;) {
+                COldPieceItem* item = piece->GetNextItem(at);
+                SCOPED_TRACE(std::to_string(item->GetKind()) + "/" + std::to_string(item->GetSubKind()));
+                item->Recompute(size);
+                const CRect b = item->GetBounds(size);
+                EXPECT_LE(b.left, b.right);
+                CRecordingDC dc;
+                item->Draw(size, &dc, view);
+                item->DrawRotated(size, &dc, view);
+                CRecordingPlotJob job;
+                item->Plot(size, &job, view);
+                CVertexList out;
+                int type = 0;
+                item->GetOutline(size, 0.0, type, out);
+                // The drawn items draw something: the V-darts inside, the
+                // diamond and inner tapered darts, the pleats, the buttonholes.
+                const int k = item->GetKind();
+                const int sub = item->GetSubKind();
+                if (k == 64 || k == 1024 || (k == 32 && (sub == 2 || sub == 8 || sub == 32 || sub == 128 || sub == 512))) {
+                    EXPECT_FALSE(dc.GetCalls().empty());
+                }
+            }
+            // Every dart on the outline and every pleat folds into it.
+            CPointList plain, folded;
+            piece->GetBorderPolyline(size, plain);
+            piece->GetFoldedBorder(size, folded);
+            EXPECT_EQ(plain.GetCount(), 4);
+            EXPECT_GT(folded.GetCount(), 4 + 4 * 3);
+        }
+        // The piece writes each item back as the writer wrote it (the piece
+        // record in the newest layout, so compared at 164).
+        if (v == 164) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            piece->Store(ar);
+        }
+        COldBorderBody borderBody;
+        for (int i = 0; i < 4; ++i) borderBody.segments.push_back({4 + i, i, (i + 1) % 4});
+        COldPieceRecord head;
+        head.itemCount = static_cast<int>(items.size()) + 1;
+        COldBytes expected;
+        head.Write(expected, v);
+        COldItemRecord{3, 0, 1, 0, borderBody.Write(v)}.Write(expected, v);
+        for (const COldItemRecord& item : items) item.Write(expected, v);
+        EXPECT_EQ(file.GetData(), expected.bytes);
+        }
+        // The hidden point the notch and a pleat share goes once, after both.
+        COldElement* hidden = r.style->GetElementAt(10);
+        const int count = r.style->GetElementCount();
+        piece->DeleteItem(ItemsOf<COldPieceNotch>(*piece, 16).at(0));
+        EXPECT_EQ(r.style->GetElementIndex(hidden), 10);
+        piece->DeleteItem(ItemsOf<COldPiecePleat>(*piece, 64).back());
+        EXPECT_EQ(r.style->GetElementCount(), count - 1);
+        EXPECT_EQ(r.style->GetElementIndex(hidden), -1);
+    }
 }

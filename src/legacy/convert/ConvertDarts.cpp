@@ -1,4 +1,4 @@
-// Darts of a template piece. The template has worked out each dart's shape in
+// Darts of a template or old piece. The source has worked out each dart's shape in
 // every size; the new dart's points are taken from those shapes (made
 // points) or from the drafting points the item refers to (taken points), so
 // nothing is evaluated again. A dart on the outline opens at two control
@@ -6,7 +6,7 @@
 // point, another one gets a new control point on the segment it lies on.
 //
 // Everything a dart needs is checked before anything is made: a reference
-// the reader linked to nothing, a shape the template cannot give or a leg
+// the reader linked to nothing, a shape the source cannot give or a leg
 // that lies on no segment of the border makes nothing and leaves no point,
 // line or control point behind.
 #include "legacy/convert/StyleConverter.h"
@@ -25,6 +25,11 @@
 #include "template/items/TplPieceTaperedDarts.h"
 #include "template/items/TplPieceVDarts.h"
 #include "template/points/TplPoint.h"
+#include "legacy/entities/OldPoint.h"
+#include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceInnerVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
+#include "legacy/style/OldStyle.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +41,23 @@ namespace {
 
 using CShapePoints = std::array<CPoint, 8>;
 
+// A shape record's points in the order the plans number them (both sources
+// share the records).
+void PointsOf(const CDartShape& s, CShapePoints& out) { out = {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2}; }
+void PointsOf(const CInnerTaperedDartShape& s, CShapePoints& out) { out = {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2}; }
+void PointsOf(const CQuadDartShape& s, CShapePoints& out) {
+    out = {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
+}
+
+// The item's shape of a size through its own shape record type.
+template <class Shape, class Item>
+bool ShapeOf(Item& item, int size, CShapePoints& out) {
+    Shape s;
+    if (!item.GetShape(size, s)) return false;
+    PointsOf(s, out);
+    return true;
+}
+
 // What a dart item gives, whatever its class: its references E1-E3, its
 // stored values V1-V15 (1-based) and its shape in one size.
 struct CDartSource {
@@ -45,30 +67,12 @@ struct CDartSource {
 
     bool Shape(int size, CShapePoints& out) const {
         out = {};
-        if (auto* d = dynamic_cast<CTplPieceBorderVDart*>(item)) {
-            CTplDartShape s;
-            if (!d->GetShape(size, s)) return false;
-            out = {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
-            return true;
-        }
-        if (auto* d = dynamic_cast<CTplPieceInnerVDart*>(item)) {
-            CTplDartShape s;
-            if (!d->GetShape(size, s)) return false;
-            out = {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
-            return true;
-        }
-        if (auto* d = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) {
-            CTplInnerTaperedDartShape s;
-            if (!d->GetShape(size, s)) return false;
-            out = {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2};
-            return true;
-        }
-        CTplQuadDartShape s;
-        bool ok = false;
-        if (auto* d = dynamic_cast<CTplPieceTaperedDart*>(item)) ok = d->GetShape(size, s);
-        if (auto* d = dynamic_cast<CTplPieceDiamondDart*>(item)) ok = d->GetShape(size, s);
-        if (ok) out = {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
-        return ok;
+        if (auto* d = dynamic_cast<CTplPieceBorderVDart*>(item)) return ShapeOf<CDartShape>(*d, size, out);
+        if (auto* d = dynamic_cast<CTplPieceInnerVDart*>(item)) return ShapeOf<CDartShape>(*d, size, out);
+        if (auto* d = dynamic_cast<CTplPieceInnerTaperedDart*>(item)) return ShapeOf<CInnerTaperedDartShape>(*d, size, out);
+        if (auto* d = dynamic_cast<CTplPieceTaperedDart*>(item)) return ShapeOf<CQuadDartShape>(*d, size, out);
+        if (auto* d = dynamic_cast<CTplPieceDiamondDart*>(item)) return ShapeOf<CQuadDartShape>(*d, size, out);
+        return false;
     }
 };
 
@@ -196,29 +200,49 @@ const CDartPlan kDartPlans[] = {
 
 CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item,
                                                    double scale, CGDPPointVector& points) {
-    const CDartPlan* plan = nullptr;
-    for (const CDartPlan& p : kDartPlans)
-        if (p.subKind == item->GetSubKind()) plan = &p;
     CDartSource src;
     CTplStyle* tpl = item->GetStyle();
     const int n = m_pStyle->GetSizeCount();
-    if (!plan || !tpl || n == 0 || !ReadDart(item, src) || (plan->onBorder && !border)) return nullptr;
-    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1);
+    if (!tpl || n == 0 || !ReadDart(item, src)) return nullptr;
+    CDartInput in;
+    in.subKind = item->GetSubKind();
+    std::copy(std::begin(src.v), std::end(src.v), in.values);
+    if (DartReadsShapes(in.subKind)) {
+        in.shapes.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (!src.Shape(TemplateSize(tpl, i), in.shapes[static_cast<std::size_t>(i)])) return nullptr;
+    }
     const CPoint offset = m_ptTemplateOffset;
-    for (int e : plan->taken)
-        if (!src.e[e]) return nullptr;
+    in.has = [&src](int k) { return src.e[k] != nullptr; };
+    in.basePosition = [&src, this, tpl](int k) {
+        CPoint p(0, 0);
+        src.e[k]->GetPosition(TemplateSize(tpl, std::clamp(m_pStyle->GetBaseSizeIndex(), 0, m_pStyle->GetSizeCount() - 1)), p);
+        return p;
+    };
+    in.take = [&, piece, scale](int k) {
+        return FindOrAddTemplatePoint(piece, src.e[k], scale, points, offset.x, offset.y);
+    };
+    return BuildDart(piece, border, in, scale, points);
+}
 
-    // The shapes of every size, read before anything is made.
-    std::vector<CShapePoints> shapes(static_cast<std::size_t>(plan->made.empty() ? 0 : n));
-    for (int i = 0; i < static_cast<int>(shapes.size()); ++i)
-        if (!src.Shape(TemplateSize(tpl, i), shapes[static_cast<std::size_t>(i)])) return nullptr;
+CGPPrimitive* CStyleConverter::BuildDart(CGPattern* piece, CGPCurve* border, const CDartInput& in, double scale,
+                                         CGDPPointVector& points) {
+    const CDartPlan* plan = nullptr;
+    for (const CDartPlan& p : kDartPlans)
+        if (p.subKind == in.subKind) plan = &p;
+    const int n = m_pStyle->GetSizeCount();
+    if (!plan || n == 0 || (plan->onBorder && !border)) return nullptr;
+    if (!plan->made.empty() && static_cast<int>(in.shapes.size()) != n) return nullptr;
+    const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1);
+    for (int e : plan->taken)
+        if (!in.has(e)) return nullptr;
+    const auto& shapes = in.shapes;
+
     // A role's base-size place, for the border searches.
     auto basePlace = [&](int role) {
         if (role < 0)
             return Place(shapes[static_cast<std::size_t>(b)][static_cast<std::size_t>(plan->made[-role - 1])], scale);
-        CPoint p(0, 0);
-        src.e[role]->GetPosition(TemplateSize(tpl, b), p);
-        return Place(p, scale);
+        return Place(in.basePosition(role), scale);
     };
     const double tolerance = m_pStyle->GetUnitsPerMM();
     if (plan->onBorder && (!LiesOnBorder(border, basePlace(plan->roles[0]), b, tolerance) ||
@@ -230,18 +254,15 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
     std::vector<CGDPPoint*> taken(4, nullptr);
     auto makePoints = [&]() {
         for (int k : plan->made) {
-            const CPoint at = shapes[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
-            CGDPPoint* p = MakePiecePoint(piece, at.x, at.y, scale, points, offset.x, offset.y);
-            for (int i = 0; i < n; ++i) {
-                if (i == b) continue;
-                const CPoint q = Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
-                p->SetPos(i, q.x, q.y);
-            }
-            made.push_back(p);
+            std::vector<CPoint> placed(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                placed[static_cast<std::size_t>(i)] =
+                    Place(shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], scale);
+            made.push_back(NewGradedPiecePoint(piece, placed, points));
         }
     };
     if (!plan->madeLast) makePoints();
-    for (int e : plan->taken) taken[static_cast<std::size_t>(e)] = FindOrAddTemplatePoint(piece, src.e[e], scale, points, offset.x, offset.y);
+    for (int e : plan->taken) taken[static_cast<std::size_t>(e)] = in.take(e);
     if (plan->madeLast) makePoints();
     auto role = [&](int r) { return r < 0 ? made[static_cast<std::size_t>(-r - 1)] : taken[static_cast<std::size_t>(r)]; };
 
@@ -263,7 +284,7 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
         lines.push_back(line);
     }
 
-    const int* v = src.v;
+    const int* v = in.values;
     auto r = [&](int k) { return Scaled(v[k] * scale); };
     // The marks: the inner kinds' process mode and punch, the border kinds'
     // fold direction first and their leg notches (from value `notch` on).
@@ -363,4 +384,70 @@ CGPPrimitive* CStyleConverter::ConvertTemplateDart(CGPattern* piece, CGPCurve* b
     }
     }
     return dart;
+}
+
+CGPPrimitive* CStyleConverter::ConvertOldDart(CGPattern* piece, CGPCurve* border, COldPieceDart* item, double scale,
+                                              CGDPPointVector& points) {
+    const COldStyle* old = item->GetStyle();
+    const int n = m_pStyle->GetSizeCount();
+    if (!old || n == 0) return nullptr;
+    CDartInput in;
+    in.subKind = item->GetSubKind();
+    // The references and the values in record order, and the shape of a
+    // size, by the item's class.
+    std::vector<COldPoint*> refs;
+    std::function<bool(int, CShapePoints&)> shape;
+    auto values = [&in](const auto& from) {
+        int k = 1;
+        for (int v : from)
+            if (k < 16) in.values[k++] = v;
+    };
+    // The darts of three points and a row of values.
+    auto valued = [&](auto* d, auto shapeRecord) {
+        typename std::remove_pointer_t<decltype(d)>::CParams p;
+        d->GetParams(p);
+        refs = p.points;
+        values(p.values);
+        shape = [d](int size, CShapePoints& out) { return ShapeOf<decltype(shapeRecord)>(*d, size, out); };
+    };
+    if (auto* d = dynamic_cast<COldPieceBorderVDart*>(item)) {
+        COldPieceBorderVDart::CParams p;
+        d->GetParams(p);
+        refs = p.points;
+        const COldBorderDartValues& v = p.values;
+        values(std::initializer_list<int>{v.foldSide, v.markMode, v.punch1, v.extra1, v.length, v.punchDistance1,
+                                          v.punch2, v.extra2, v.punch3, v.punchDistance2, v.punchDistance3});
+        shape = [d](int size, CShapePoints& out) { return ShapeOf<COldDartShape>(*d, size, out); };
+    } else if (auto* d = dynamic_cast<COldPieceInnerVDart*>(item)) {
+        COldPieceInnerVDart::CParams p;
+        d->GetParams(p);
+        refs = p.points;
+        const COldInnerMarks& m = p.marks;
+        values(std::initializer_list<int>{m.mode, m.apexKind, m.apexValue, m.apexDistance, m.apexSize, m.legKind,
+                                          m.legValue, m.legDistance, m.legSize});
+        shape = [d](int size, CShapePoints& out) { return ShapeOf<COldDartShape>(*d, size, out); };
+    } else if (auto* d = dynamic_cast<COldPieceInnerTaperedDart*>(item)) {
+        valued(d, COldInnerTaperedDartShape{});
+    } else if (auto* d = dynamic_cast<COldQuadDart*>(item)) {
+        valued(d, COldQuadDartShape{});
+    } else {
+        return nullptr;
+    }
+    // A missing reference leaves the old shape as it was: nothing to take.
+    for (COldPoint* r : refs)
+        if (!r) return nullptr;
+    if (DartReadsShapes(in.subKind)) {
+        in.shapes.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (!shape(OldSize(old, i), in.shapes[static_cast<std::size_t>(i)])) return nullptr;
+    }
+    auto ref = [&refs](int k) { return k >= 1 && k <= static_cast<int>(refs.size()) ? refs[static_cast<std::size_t>(k - 1)] : nullptr; };
+    in.has = [&ref](int k) { return ref(k) != nullptr; };
+    in.basePosition = [&, old](int k) {
+        CPoint p(0, 0);
+        ref(k)->GetPosition(OldSize(old, std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1)), p);
+        return p;
+    };
+    in.take = [&, piece, scale](int k) { return FindOrAddOldPoint(piece, ref(k), scale, points); };
+    return BuildDart(piece, border, in, scale, points);
 }

@@ -1,6 +1,6 @@
 // The free items of an early piece from its curves' kind-point tables: grain
 // line, drill holes, buttonholes, assistant lines, curves, attached lines and circles, the text
-// and the inner tapered dart. Each walk stops where the table's entries run out: nothing is
+// and the inner tapered dart; the rows of every kind, those on an outline too. Each walk stops where the table's entries run out: nothing is
 // read past its end, and an incomplete rest makes nothing.
 #include "legacy/convert/ConvertEarlyItems.h"
 
@@ -21,32 +21,23 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
+#include "settings/ToolSettings.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const CKindPoint& AtBase(const CStyleConverter& c, const CKindPointArray& e) {
+const CKindPoint& EarlyAtBase(const CStyleConverter& c, const CKindPointArray& e) {
     const int base = c.GetStyle()->GetBaseSizeIndex();
     return e[base >= 0 && base < static_cast<int>(e.size()) ? static_cast<std::size_t>(base) : 0];
 }
 
-CKindPointTable TableOf(const CStyleConverter& c, const COldEarlyCurve* curve) {
+CKindPointTable EarlyTableOf(const CStyleConverter& c, const COldEarlyCurve* curve) {
     CKindPointTable table;
     c.BuildEarlyKindPoints(curve, table);
     return table;
 }
 
-// The line code of an assistant curve: its design line's type and the
-// assistant curve's line-style flag.
-void LineCode(int code, int& lineType, int& lineStyle) {
-    static constexpr int kTypes[] = {1, 0, 1, 2, 3, 0};
-    lineType = code >= 0 && code <= 5 ? kTypes[code] : 0;
-    lineStyle = code == 5 ? 1 : 0;
-}
-
-CGDPLine* PieceLine(CGPattern* piece, const CGDCtrlPointList& nodes, int lineType, int closed) {
+CGDPLine* EarlyPieceLine(CGPattern* piece, const CGDCtrlPointList& nodes, int lineType, int closed) {
     auto* line = new CGDPLine(piece, 0, 0);
     line->SetClosed(closed);
     line->SetNodes(nodes);
@@ -55,16 +46,9 @@ CGDPLine* PieceLine(CGPattern* piece, const CGDCtrlPointList& nodes, int lineTyp
     return line;
 }
 
-CGAssistantCurve* AddAssistant(CGPattern* piece, CGDPLine* line, int lineStyle) {
-    auto* assistant = new CGAssistantCurve(piece, line);
-    assistant->SetLineStyle(lineStyle);
-    CStyleConverter::AddToPiece(piece, assistant);
-    return assistant;
-}
-
 // The group of nodes from `node` (the point and its size copies) as an entry:
 // per size when it has one node per size of the style, else its first node.
-CKindPointArray NodeGroup(const CStyleConverter& c, const COldEarlyCurve* curve, COldCurveNode* node) {
+CKindPointArray EarlyNodeGroup(const CStyleConverter& c, const COldEarlyCurve* curve, COldCurveNode* node) {
     CKindPointArray group;
     if (!node) return group;
     group.push_back({node->x, node->y, node->kindWord});
@@ -82,13 +66,30 @@ CKindPointArray NodeGroup(const CStyleConverter& c, const COldEarlyCurve* curve,
     return bySize;
 }
 
+namespace {
+
+// The line code of an assistant curve: its design line's type and the
+// assistant curve's line-style flag.
+void LineCode(int code, int& lineType, int& lineStyle) {
+    static constexpr int kTypes[] = {1, 0, 1, 2, 3, 0};
+    lineType = code >= 0 && code <= 5 ? kTypes[code] : 0;
+    lineStyle = code == 5 ? 1 : 0;
+}
+
+CGAssistantCurve* AddAssistant(CGPattern* piece, CGDPLine* line, int lineStyle) {
+    auto* assistant = new CGAssistantCurve(piece, line);
+    assistant->SetLineStyle(lineStyle);
+    CStyleConverter::AddToPiece(piece, assistant);
+    return assistant;
+}
+
 void EarlyGrainLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                    CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*) {
+                    CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
     COldCurveNode* first = curve->GetHead();
     COldCurveNode* second = first ? curve->NextPoint(first) : nullptr;
     if (!first || !second || second == first) return;
-    CGDPPoint* a = c.FindOrAddEarlyPoint(piece, NodeGroup(c, curve, first), scale, points);
-    CGDPPoint* b = c.FindOrAddEarlyPoint(piece, NodeGroup(c, curve, second), scale, points);
+    CGDPPoint* a = c.FindOrAddEarlyPoint(piece, EarlyNodeGroup(c, curve, first), scale, points);
+    CGDPPoint* b = c.FindOrAddEarlyPoint(piece, EarlyNodeGroup(c, curve, second), scale, points);
     CStyleConverter::AddToPiece(piece, new CGGrainLine(piece, a, b));
 }
 
@@ -96,11 +97,11 @@ void EarlyGrainLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* 
 // the previous hole's) and 4 (anchors of their own, an unknown operation 2).
 void EarlyHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
                 CGDPPointVector& points, int drills) {
-    const CKindPointTable e = TableOf(c, curve);
+    const CKindPointTable e = EarlyTableOf(c, curve);
     const int unitsPerMM = c.GetStyle()->GetUnitsPerMM();
     int previous = 0;
     for (std::size_t i = 0; i + 2 < e.size(); i += 3) {
-        const int w = AtBase(c, e[i]).kind;
+        const int w = EarlyAtBase(c, e[i]).kind;
         if (!drills && (w & 0x800)) continue;
         CGDrillAttr attr;
         switch (w & 0xF00) {
@@ -112,7 +113,7 @@ void EarlyHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curv
         default: attr.m_nOperation = drills ? 2 : previous; break;
         }
         previous = attr.m_nOperation;
-        attr.m_nRadius = std::max(c.Scaled(scale * AtBase(c, e[i + 1]).x), unitsPerMM);
+        attr.m_nRadius = std::max(c.Scaled(scale * EarlyAtBase(c, e[i + 1]).x), unitsPerMM);
         attr.m_nMatchNumber = (w >> 18) & 0x3F;
         attr.m_bMatchX = (w >> 16) & 1;
         attr.m_bMatchY = (w >> 17) & 1;
@@ -122,20 +123,20 @@ void EarlyHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curv
 }
 
 void EarlyHoles2(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                 CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*) {
+                 CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
     EarlyHoles(c, piece, curve, scale, points, 0);
 }
 
 void EarlyDrills(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                 CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*) {
+                 CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
     EarlyHoles(c, piece, curve, scale, points, 1);
 }
 
 void EarlyButtonHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                      CGDPPointVector&, CGPCurve*, const COldEarlyCurve*) {
+                      CGDPPointVector&, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
     const auto* holes = dynamic_cast<const COldEarlyCurve3*>(curve);
     if (!holes) return;
-    CKindPointTable e = TableOf(c, curve);
+    CKindPointTable e = EarlyTableOf(c, curve);
     const int p[6] = {holes->spareLength, holes->barLength, holes->tackLength,
                       holes->width,       holes->innerRadius, holes->eyeRadius};
     const int g = holes->style;
@@ -144,8 +145,8 @@ void EarlyButtonHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve
     switch (g) {
     case 0:
         if (e.size() >= 2) {
-            const CKindPoint& a = AtBase(c, e[0]);
-            const CKindPoint& b = AtBase(c, e[1]);
+            const CKindPoint& a = EarlyAtBase(c, e[0]);
+            const CKindPoint& b = EarlyAtBase(c, e[1]);
             d[0] = PointDistance(a.x, a.y, b.x, b.y);
         }
         d[1] = scale > 0.0 ? RoundClamp(5.0 * c.GetStyle()->GetUnitsPerMM() / scale) : 0;
@@ -169,8 +170,8 @@ void EarlyButtonHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve
     for (std::size_t k = 0; k + 1 < e.size(); k += 2) {
         CKindPointArray& a = e[k];
         const CKindPointArray& to = e[k + 1];
-        const CKindPoint& ab = AtBase(c, a);
-        const CKindPoint& db = AtBase(c, to);
+        const CKindPoint& ab = EarlyAtBase(c, a);
+        const CKindPoint& db = EarlyAtBase(c, to);
         const double angle = -GetLineAngle(CPoint(ab.x, ab.y), CPoint(db.x, db.y)) / 3.14159265359 * 180.0;
         attr.m_dAngle = angle < 0.0 ? angle + 360.0 : angle;
         if (moves) {
@@ -190,15 +191,15 @@ void EarlyButtonHoles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve
 }
 
 void EarlyAssistantLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                        CGDPPointVector& points, CGPCurve* border, const COldEarlyCurve*) {
-    const CKindPointTable e = TableOf(c, curve);
+                        CGDPPointVector& points, CGPCurve* border, const COldEarlyCurve*, const COldEarlyPiece*) {
+    const CKindPointTable e = EarlyTableOf(c, curve);
     if (e.size() < 2) return;
     CGDCtrlPointList nodes;
     nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, c.FindOrAddEarlyPoint(piece, e[0], scale, points),
                                                 nullptr, nullptr, 1, 0));
     nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, c.FindOrAddEarlyPoint(piece, e[1], scale, points),
                                                 nullptr, nullptr, 1, 0));
-    CGAssistantCurve* assistant = AddAssistant(piece, PieceLine(piece, nodes, 0, 0), 1);
+    CGAssistantCurve* assistant = AddAssistant(piece, EarlyPieceLine(piece, nodes, 0, 0), 1);
     // Its start lies on the border and follows it; its end is free.
     CAssistantEnd start, end;
     start.m_nType = TIE_FOLLOWS;
@@ -208,11 +209,11 @@ void EarlyAssistantLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCur
 }
 
 void EarlyAssistantCurve(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                         CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*) {
-    const CKindPointTable e = TableOf(c, curve);
+                         CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
+    const CKindPointTable e = EarlyTableOf(c, curve);
     CGDCtrlPointList nodes;
     for (const CKindPointArray& entry : e) {
-        const int k = EarlyNodeCode(AtBase(c, entry).kind);
+        const int k = EarlyNodeCode(EarlyAtBase(c, entry).kind);
         if (k >= 64) continue;
         nodes.AddTail(CStyleConverter::MakeLineNode(k == 1 || k == 3 ? NODE_CURVE_NATURAL : NODE_CORNER,
                                                     c.FindOrAddEarlyPoint(piece, entry, scale, points), nullptr,
@@ -228,8 +229,8 @@ void EarlyAssistantCurve(CStyleConverter& c, CGPattern* piece, const COldEarlyCu
         if (nodes.GetNext(pos)->m_nType != firstType) same = false;
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 14) lineStyle = 1;
-    AddAssistant(piece, PieceLine(piece, nodes, lineType, same ? 1 : 0), lineStyle);
+    if (curve->storedKind == 14) lineStyle = 1;
+    AddAssistant(piece, EarlyPieceLine(piece, nodes, lineType, same ? 1 : 0), lineStyle);
 }
 
 // Kinds 9 (and 15): an open line whose ends may be tied to the border, the
@@ -247,10 +248,10 @@ int EndCode(int kindWord, int current) {
 }
 
 void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                       CGDPPointVector& points, CGPCurve* border, const COldEarlyCurve*) {
-    const CKindPointTable e = TableOf(c, curve);
+                       CGDPPointVector& points, CGPCurve* border, const COldEarlyCurve*, const COldEarlyPiece*) {
+    const CKindPointTable e = EarlyTableOf(c, curve);
     int t = static_cast<int>(e.size()) - 1;
-    while (t >= 0 && EarlyNodeCode(AtBase(c, e[static_cast<std::size_t>(t)]).kind) == 104) --t;
+    while (t >= 0 && EarlyNodeCode(EarlyAtBase(c, e[static_cast<std::size_t>(t)]).kind) == 104) --t;
     if (t < 0) return;
     auto point = [&](int i) { return c.FindOrAddEarlyPoint(piece, e[static_cast<std::size_t>(i)], scale, points); };
     auto guides = [&](int code, int& at, CAssistantEnd& end) {
@@ -260,16 +261,16 @@ void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurv
     };
     CGDCtrlPointList nodes;
     CAssistantEnd start, end;
-    start.m_nType = EndCode(AtBase(c, e[0]).kind, TIE_FREE);
+    start.m_nType = EndCode(EarlyAtBase(c, e[0]).kind, TIE_FREE);
     nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, point(0), nullptr, nullptr, 1, 0));
     int at = 1;
     guides(start.m_nType, at, start);
     end.m_nType = TIE_FREE;
     int last = t;
     for (int u = at; u < t; ++u) {
-        const int k = EarlyNodeCode(AtBase(c, e[static_cast<std::size_t>(u)]).kind);
+        const int k = EarlyNodeCode(EarlyAtBase(c, e[static_cast<std::size_t>(u)]).kind);
         if (k >= 64) continue;
-        end.m_nType = EndCode(AtBase(c, e[static_cast<std::size_t>(u)]).kind, end.m_nType);
+        end.m_nType = EndCode(EarlyAtBase(c, e[static_cast<std::size_t>(u)]).kind, end.m_nType);
         if (end.m_nType == TIE_BY_DISTANCE || end.m_nType == TIE_BY_RATIO) {
             last = u;
             break;
@@ -294,22 +295,34 @@ void EarlyAttachedLine(CStyleConverter& c, CGPattern* piece, const COldEarlyCurv
     }
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 15) lineStyle = 1;
-    CGAssistantCurve* assistant = AddAssistant(piece, PieceLine(piece, nodes, lineType, 0), lineStyle);
+    if (curve->storedKind == 15) lineStyle = 1;
+    CGAssistantCurve* assistant = AddAssistant(piece, EarlyPieceLine(piece, nodes, lineType, 0), lineStyle);
     auto tie = [border](CAssistantEnd& x) {
         x.m_pPrimitive = x.m_nType == TIE_FREE || x.m_nType == TIE_FOLLOWS ? nullptr : border;
     };
     tie(start);
     tie(end);
     assistant->SetParams(start, end);
+    // A notched line has a notch of the default depth and width at both ends.
+    if (curve->secondStoredValue) {
+        const int units = c.GetStyle()->GetUnitsPerMM();
+        CAssistantNotchParams notches;
+        notches.atStart = 1;
+        notches.atEnd = 1;
+        notches.output = 0;
+        notches.type = 1;
+        notches.depth = RoundClamp(units * g_NotchDepth / 10000.0);
+        notches.width = RoundClamp(units * g_NotchWidth / 10000.0);
+        assistant->SetNotchParams(notches);
+    }
 }
 
 void EarlyCircles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                  CGDPPointVector&, CGPCurve*, const COldEarlyCurve*) {
-    const CKindPointTable e = TableOf(c, curve);
+                  CGDPPointVector&, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
+    const CKindPointTable e = EarlyTableOf(c, curve);
     int lineType = 0, lineStyle = 0;
     LineCode(curve->styleWord, lineType, lineStyle);
-    if (curve->GetKind() == 16) lineStyle = 1;
+    if (curve->storedKind == 16) lineStyle = 1;
     for (std::size_t k = 0; k + 1 < e.size(); k += 2) {
         const CKindPointArray& centre = e[k];
         const CKindPointArray& radius = e[k + 1];
@@ -326,12 +339,12 @@ void EarlyCircles(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* cu
         CGDCtrlPointList nodes;
         for (const CKindPointArray& a : at)
             nodes.AddTail(CStyleConverter::MakeLineNode(NODE_ARC, c.MakeEarlyPoint(piece, a, scale), nullptr, nullptr, 1, 0));
-        AddAssistant(piece, PieceLine(piece, nodes, lineType, 1), lineStyle);
+        AddAssistant(piece, EarlyPieceLine(piece, nodes, lineType, 1), lineStyle);
     }
 }
 
 void EarlyText(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-               CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*) {
+               CGDPPointVector& points, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
     const auto* text = dynamic_cast<const COldEarlyCurve11*>(curve);
     if (!text) return;
     const CPoint at = c.PlaceOld(CPoint(text->x, text->y), scale);
@@ -344,13 +357,13 @@ void EarlyText(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve
 // Kind 29 (entries 0 to 6): tips e[0] and e[2], the waist e[3], the punch of
 // e[5] or e[6] (bit 8; e[6] wins), the two distances from their x.
 void EarlyInnerTaperedDart(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
-                           CGDPPointVector&, CGPCurve*, const COldEarlyCurve*) {
-    const CKindPointTable e = TableOf(c, curve);
+                           CGDPPointVector&, CGPCurve*, const COldEarlyCurve*, const COldEarlyPiece*) {
+    const CKindPointTable e = EarlyTableOf(c, curve);
     if (e.size() < 7) return;
     const int unitsPerMM = c.GetStyle()->GetUnitsPerMM();
     int code = 1, distance = 2 * unitsPerMM;
     for (std::size_t k : {5u, 6u}) {
-        const CKindPoint& at = AtBase(c, e[k]);
+        const CKindPoint& at = EarlyAtBase(c, e[k]);
         if (at.kind & 0x100) {
             code = 0;
             distance = std::max(c.Scaled(scale * at.y), unitsPerMM);
@@ -364,12 +377,12 @@ void EarlyInnerTaperedDart(CStyleConverter& c, CGPattern* piece, const COldEarly
         CGDCtrlPointList nodes;
         nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, from, nullptr, nullptr, 1, 0));
         nodes.AddTail(CStyleConverter::MakeLineNode(NODE_CORNER, to, nullptr, nullptr, 1, 0));
-        return PieceLine(piece, nodes, 0, 0);
+        return EarlyPieceLine(piece, nodes, 0, 0);
     };
     params.firstLine = line(params.waistPoint, params.firstTip);
     params.secondLine = line(params.waistPoint, params.secondTip);
-    params.tipDrillDistance = c.Scaled(scale * AtBase(c, e[5]).x);
-    params.waistDrillDistance = c.Scaled(scale * AtBase(c, e[6]).x);
+    params.tipDrillDistance = c.Scaled(scale * EarlyAtBase(c, e[5]).x);
+    params.waistDrillDistance = c.Scaled(scale * EarlyAtBase(c, e[6]).x);
     auto* dart = new CGInnerTaperedDart(piece);
     dart->SetParam(code);
     dart->SetPunch(1, distance);
@@ -377,8 +390,23 @@ void EarlyInnerTaperedDart(CStyleConverter& c, CGPattern* piece, const COldEarly
     CStyleConverter::AddToPiece(piece, dart);
 }
 
-// One row per early curve kind; the notches, V-darts and pleats join as their
-// converters land.
+// The details on an outline or seam line (ConvertEarlyOutlineItems.cpp).
+void EarlyNotches(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                  CGDPPointVector& points, CGPCurve* on, const COldEarlyCurve* onCurve, const COldEarlyPiece*) {
+    c.ConvertEarlyNotches(piece, on, curve, onCurve, scale, points);
+}
+
+void EarlyVDart(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                CGDPPointVector& points, CGPCurve* on, const COldEarlyCurve*, const COldEarlyPiece*) {
+    c.ConvertEarlyVDart(piece, on, curve, scale, points);
+}
+
+void EarlyPleats(CStyleConverter& c, CGPattern* piece, const COldEarlyCurve* curve, double scale,
+                 CGDPPointVector& points, CGPCurve* on, const COldEarlyCurve* onCurve, const COldEarlyPiece* early) {
+    c.ConvertEarlyPleats(piece, on, early, curve, onCurve, scale, points);
+}
+
+// One row per early curve kind.
 constexpr CEarlyItemRow kEarlyItemRows[] = {
     {1, 0, EarlyGrainLine},       {2, 0, EarlyHoles2},          {3, 0, EarlyButtonHoles},
     {4, 0, EarlyDrills},          {5, 1, EarlyAssistantLine},   {17, 1, EarlyAssistantLine},
@@ -387,6 +415,9 @@ constexpr CEarlyItemRow kEarlyItemRows[] = {
     {10, 0, EarlyCircles},        {16, 0, EarlyCircles},        {11, 0, EarlyText},
     {29, 0, EarlyInnerTaperedDart}, {26, 0, nullptr},           {27, 0, nullptr},
     {28, 0, nullptr},
+    {13, 1, EarlyNotches},        {18, 2, EarlyNotches},        {23, 2, EarlyNotches},
+    {6, 1, EarlyVDart},           {19, 2, EarlyVDart},          {24, 2, EarlyVDart},
+    {7, 1, EarlyPleats},          {20, 2, EarlyPleats},         {25, 2, EarlyPleats},
 };
 
 }  // namespace

@@ -273,9 +273,10 @@ CGPattern* CStyleConverter::ConvertEarlyPiece(COldEarlyPiece* source) {
         // Items that stand on an outline or a seam line the piece lacks are skipped.
         if ((row->on == 1 && !border) || (row->on == 2 && !seamLine)) return;
         CGPCurve* on = row->on == 1 ? static_cast<CGPCurve*>(border) : row->on == 2 ? seamLine : nullptr;
-        row->convert(*this, piece, curve, scale, points, on, row->on == 1 ? outline : seamCurve);
+        row->convert(*this, piece, curve, scale, points, on, row->on == 1 ? outline : seamCurve, source);
     });
     if (border) border->SetModified(-1);
+    if (seamLine) seamLine->SetModified(-1);
     for (auto it = points.rbegin(); it != points.rend(); ++it) piece->AddCtrlPointHead(*it);
     return piece;
 }

@@ -118,9 +118,9 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
         else
             notch->SetByDistance(border, mode == 4 ? refB : refA, distances, 1, 0, 0);
     }
-    return FinishNotch(piece, notch,
-                       {in.notchType, in.depth, in.width, in.angle, in.option1, in.option3, in.option4, in.option5},
-                       scale);
+    FinishNotch(piece, notch,
+                {in.notchType, in.depth, in.width, in.angle, in.option1, in.option3, in.option4, in.option5}, scale);
+    return notch;
 }
 
 void CStyleConverter::PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mode, CGDPPoint* a, CGDPPoint* b,
@@ -134,7 +134,8 @@ void CStyleConverter::PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mo
     }
 }
 
-CGNotch* CStyleConverter::FinishNotch(CGPattern* piece, CGNotch* notch, const CNotchValues& values, double scale) {
+void CStyleConverter::FinishNotch(CGPattern* piece, CGNotchBase* notch, const CNotchValues& values, double scale,
+                                  bool inSizes) {
     CNotchAttributes attr;
     attr.type = values.type;
     attr.depth = Scaled(values.depth * scale);
@@ -147,8 +148,7 @@ CGNotch* CStyleConverter::FinishNotch(CGPattern* piece, CGNotch* notch, const CN
     notch->SetNotchAttributes(attr);
     notch->SetPolylinePlacement();
     piece->AddPrimitive(notch);
-    piece->AddToSize(-1, notch);
-    return notch;
+    if (inSizes) piece->AddToSize(-1, notch);
 }
 
 CGNotch* CStyleConverter::ConvertOldNotch(CGPattern* piece, CGPCurve* border, COldPieceNotch* item, double scale,
@@ -168,6 +168,7 @@ CGNotch* CStyleConverter::ConvertOldNotch(CGPattern* piece, CGPCurve* border, CO
     auto* notch = new CGNotch(piece);
     PlaceUniformNotch(notch, border, mode, dA, dB, ratio, in.distance * scale);
     // attr: display code, a word not used, number, match X, match Y.
-    return FinishNotch(piece, notch,
-                       {in.type, in.depth, in.width, in.angle, in.attr[0], in.attr[2], in.attr[3], in.attr[4]}, scale);
+    FinishNotch(piece, notch, {in.type, in.depth, in.width, in.angle, in.attr[0], in.attr[2], in.attr[3], in.attr[4]},
+                scale);
+    return notch;
 }

@@ -8,6 +8,7 @@
 #include "legacy/entities/OldElement.h"
 #include "legacy/entities/OldLine.h"
 #include "legacy/entities/OldPoint.h"
+#include "legacy/items/OldPieceDart.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceBorder.h"
@@ -271,12 +272,17 @@ CGPPrimitive* OldNotch(CStyleConverter& c, CGPattern* piece, CGPCurve* border, C
     return nullptr;
 }
 
+CGPPrimitive* OldDart(CStyleConverter& c, CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
+                      CGDPPointVector& points) {
+    return c.ConvertOldDart(piece, border, static_cast<COldPieceDart*>(item), scale, points);
+}
+
 CGPPrimitive* OldPleat(CStyleConverter& c, CGPattern* piece, CGPCurve* border, COldPieceItem* item, double scale,
                        CGDPPointVector& points) {
     return c.ConvertOldPleat(piece, border, static_cast<COldPiecePleat*>(item), scale, points);
 }
 
-// One row per item kind converted; the dart row joins as its items are read.
+// One row per item kind converted.
 constexpr COldItemRow kOldItemRows[] = {
     {COldPieceItem::kGrainLine, OldGrainLine},
     {COldPieceItem::kDrill, OldDrill},
@@ -286,6 +292,7 @@ constexpr COldItemRow kOldItemRows[] = {
     {COldPieceItem::kAssistCurve, OldAssistCurve},
     {COldPieceItem::kButtonHole, OldButtonHole},
     {COldPieceItem::kNotch, OldNotch, true},
+    {COldPieceItem::kDart, OldDart},
     {COldPieceItem::kPleat, OldPleat},
 };
 
@@ -325,7 +332,7 @@ CGPattern* CStyleConverter::ConvertOldPiece(COldStyle* old, COldPiece* source) {
     COldPieceItem* outline = nullptr;
     source->FindItem(COldPieceItem::kBorder, outline);
     CGPCurve* border = ConvertOldBorder(piece, outline, scale, points);
-    // As on the template side: the folds join the piece once all are made,
+    // As on the template side: the folds (darts and pleats) join the piece once all are made,
     // each one's border search meeting the outline without folds; the
     // notches come last, on the outline with every fold in.
     std::vector<CGPPrimitive*> folds;

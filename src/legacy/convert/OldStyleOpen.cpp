@@ -4,14 +4,9 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/early/EarlyBlock.h"
-#include "legacy/early/EarlyCurve.h"
-#include "legacy/early/EarlyPiece.h"
-#include "legacy/pieces/OldPiece.h"
-#include "legacy/pieces/OldPieceMessages.h"
 #include "legacy/style/OldMessages.h"
 #include "legacy/style/OldStyle.h"
 #include "model/elements/GStyle.h"
-#include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 
 #include <limits>
@@ -23,44 +18,6 @@ namespace {
 struct CEarlyBlockReset {
     ~CEarlyBlockReset() { g_EarlyBlock.Reset(); }
 };
-
-// The old piece items and early curve kinds read but not yet converted into
-// the current model: a file holding one is refused naming it, so that
-// nothing it holds is dropped unsaid (0 when every item converts).
-UINT UnconvertedItemName(const COldStyle& old) {
-    for (POSITION pos = old.GetFirstPiecePosition(); pos;) {
-        const COldPiece* piece = old.GetNextPiece(pos);
-        if (!piece) continue;
-        for (POSITION item = piece->GetFirstItemPosition(); item;) {
-            const COldPieceItem* it = piece->GetNextItem(item);
-            if (!it) continue;
-            switch (it->GetKind()) {
-            case COldPieceItem::kDart: return IDS_OLD_NAME_DARTS;
-            default: break;
-            }
-        }
-    }
-    // The early pieces' V-darts (6), notches (13) and pleat lines (7, 18-20,
-    // 23-25) have no converter yet.
-    const auto& pieces = g_EarlyBlock.Pieces();
-    const COldEarlyPiece* piece = pieces.head;
-    for (int k = 0; k < pieces.count && piece; ++k) {
-        const COldEarlyCurve* curve = piece->GetFirstCurve();
-        for (int c = 0; c < piece->GetCurveCount() && curve; ++c) {
-            switch (curve->GetKind()) {
-            case 6: return IDS_OLD_NAME_DARTS;
-            case 13: return IDS_OLD_NAME_NOTCHES;
-            case 7: case 18: case 19: case 20: case 23: case 24: case 25: return IDS_OLD_NAME_PLEATS;
-            default: break;
-            }
-            curve = curve->next;
-            if (curve == piece->GetFirstCurve()) break;
-        }
-        piece = piece->next;
-        if (piece == pieces.head) break;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -76,13 +33,6 @@ CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host) 
         old.reset();
         result.code = 0;
         return result;
-    }
-    if (const UINT name = UnconvertedItemName(*old)) {
-        old.reset();
-        CReadResult refused;
-        refused.messageId = IDS_OLD_CANNOT_READ_YET;
-        refused.args = {LoadResString(name)};
-        return refused;
     }
     // The drafting's top-left in the base size comes to the origin; a file
     // without drafting keeps its positions.

@@ -34,6 +34,7 @@ class CGPCtrlPoint;
 class CGMeasure;
 class CGPCurve;
 class CGNotch;
+class CGNotchBase;
 class CGPattern;
 class CGPPrimitive;
 class CGStyle;
@@ -41,6 +42,7 @@ class COldEarlyCurve;
 class COldEarlyPiece;
 class COldElement;
 class COldPiece;
+class COldPieceDart;
 class COldPieceItem;
 class COldPoint;
 class COldStyle;
@@ -127,13 +129,33 @@ public:
     void PlaceUniformNotch(CGNotch* notch, CGPCurve* border, int mode, CGDPPoint* a, CGDPPoint* b, double ratio,
                            double distance);
     // The attributes (lengths scaled), placed on the polyline, added to the
-    // piece in every size.
-    CGNotch* FinishNotch(CGPattern* piece, CGNotch* notch, const CNotchValues& values, double scale);
+    // piece (and, unless told otherwise, to every size).
+    void FinishNotch(CGPattern* piece, CGNotchBase* notch, const CNotchValues& values, double scale,
+                     bool inSizes = true);
     // A dart of any of the ten sub-kinds with its points, lines and, on the
     // outline, the opening's two control points in the border. The caller
     // adds the dart to the piece (null for none).
     CGPPrimitive* ConvertTemplateDart(CGPattern* piece, CGPCurve* border, CTplPieceDart* item, double scale,
                                       CGDPPointVector& points);
+    // What a dart of either source gives: its sub-kind, its stored values
+    // V1-V15 (at 1-15), the shape points of every style size (none for
+    // sub-kinds 16 and 32, which read no shape) in source positions, and its
+    // references E1-E3: whether each is there, its base-size source position
+    // and its design point (found or made).
+    struct CDartInput {
+        int subKind = 0;
+        int values[16] = {};
+        std::vector<std::array<CPoint, 8>> shapes;
+        std::function<bool(int)> has;
+        std::function<CPoint(int)> basePosition;
+        std::function<CGDPPoint*(int)> take;
+    };
+    static bool DartReadsShapes(int subKind) { return subKind != 16 && subKind != 32; }
+    // The dart of the input with its points, lines and opening, placed by the
+    // source's rule; null, with nothing made, where a reference is missing or
+    // a leg off the border.
+    CGPPrimitive* BuildDart(CGPattern* piece, CGPCurve* border, const CDartInput& in, double scale,
+                            CGDPPointVector& points);
     // A knife or box pleat with its four points, its line and the border
     // control points where it opens; the caller adds it to the piece.
     CGPPrimitive* ConvertTemplatePleat(CGPattern* piece, CGPCurve* border, CTplPiecePleat* item, double scale,
@@ -239,6 +261,27 @@ public:
     // A new design point at the entry's positions, at the head of the
     // piece's design elements and never shared.
     CGDPPoint* MakeEarlyPoint(CGPattern* piece, const CKindPointArray& entry, double scale);
+    // The early details on an outline or seam line, on the border curve `on`
+    // made from the early curve `onCurve` and measured along that: notches
+    // (kinds 13, 18, 23: four entries each), a V-dart (6, 19, 24) and pleats
+    // (7, 20, 25: groups of two edge pairs).
+    void ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const COldEarlyCurve* curve, const COldEarlyCurve* onCurve,
+                             double scale, CGDPPointVector& points);
+    void ConvertEarlyVDart(CGPattern* piece, CGPCurve* on, const COldEarlyCurve* curve, double scale,
+                           CGDPPointVector& points);
+    void ConvertEarlyPleats(CGPattern* piece, CGPCurve* on, const COldEarlyPiece* early, const COldEarlyCurve* curve,
+                            const COldEarlyCurve* onCurve, double scale, CGDPPointVector& points);
+    // The design point of the border curve's control point that lies within
+    // the tolerance (model units) of the entry in every size, the nearest in
+    // its farthest size winning (the first on a tie); else the listed or new
+    // point at the entry.
+    CGDPPoint* FindEarlyBorderPoint(CGPattern* piece, CGPCurve* on, const CKindPointArray& entry, double tolerance,
+                                    double scale, CGDPPointVector& points);
+    // A control point for the point on the border curve: in the first size
+    // whose segment passes within 10 mm, a new one after the segment's start;
+    // where every size's pick lies on a control point, that of the last size;
+    // null where no size picks a segment.
+    CGPCtrlPoint* InsertEarlyBorderCtrlPoint(CGPCurve* on, CGDPPoint* point);
     // The border of an old piece from its outline item (null: a border
     // without control points).
     CGPCurve* ConvertOldBorder(CGPattern* piece, COldPieceItem* item, double scale, CGDPPointVector& points);
@@ -251,6 +294,10 @@ public:
     // the caller adds it to the piece (null for none).
     CGPPrimitive* ConvertOldPleat(CGPattern* piece, CGPCurve* border, COldPiecePleat* item, double scale,
                                   CGDPPointVector& points);
+    // A dart of an old piece of any of the ten sub-kinds, as the template's;
+    // the caller adds it to the piece (null for none).
+    CGPPrimitive* ConvertOldDart(CGPattern* piece, CGPCurve* border, COldPieceDart* item, double scale,
+                                 CGDPPointVector& points);
     // An item of an old piece by its kind's row, when the row is of the pass
     // (`late`: the rows converted on the finished outline); kinds without a
     // row make nothing.

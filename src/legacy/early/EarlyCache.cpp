@@ -8,6 +8,7 @@
 #include "legacy/entities/OldHelpers.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -640,4 +641,92 @@ int COldCurveCrossing::HasNodeAt(const COldEarlyCurve& curve, CPoint point) {
     for (int i = 0; i < curve.GetNodeCount() && p; ++i, p = p->next)
         if (EarlyNodeAt(p, point.x, point.y)) return 1;
     return 0;
+}
+
+// ---- spreading a point by a spread element -------------------------------------------------
+
+namespace {
+
+int AmountOf(const std::vector<int>& amounts, int sizeIndex) {
+    return sizeIndex >= 0 && static_cast<std::size_t>(sizeIndex) < amounts.size()
+               ? amounts[static_cast<std::size_t>(sizeIndex)]
+               : 0;
+}
+
+double Between(double c, double c0, double c1, double a0, double a1) {
+    if (c1 == c0) return a0;
+    return a0 + (a1 - a0) * (c - c0) / (c1 - c0);
+}
+
+}  // namespace
+
+int COldEarlySpread::AmountAt(int sizeIndex, CPoint at) const {
+    const int a1 = AmountOf(startAmounts, sizeIndex), a2 = AmountOf(middleAmounts, sizeIndex);
+    const int a3 = AmountOf(endAmounts, sizeIndex);
+    if (hasMiddle ? (a1 == a2 && a2 == a3) : a1 == a3) return a1;
+    // The coordinates of the point, the start, the middle and the end along the spread.
+    const double ux = static_cast<double>(end.x) - start.x, uy = static_cast<double>(end.y) - start.y;
+    const double length = std::sqrt(ux * ux + uy * uy);
+    const auto along = [&](CPoint p) {
+        if (mode == 1) return static_cast<double>(p.x);
+        if (mode == 2) return static_cast<double>(p.y);
+        if (length == 0.0) return 0.0;
+        return ((static_cast<double>(p.x) - start.x) * ux + (static_cast<double>(p.y) - start.y) * uy) / length;
+    };
+    double c = along(at);
+    const double c1 = along(start), c3 = along(end);
+    if (mode == 3) {
+        if (std::fabs(c - c1) <= 5.0) c = c1;
+        if (std::fabs(c - c3) <= 5.0) c = c3;
+    }
+    const bool rising = c3 >= c1;
+    const double lo = rising ? c1 : c3, hi = rising ? c3 : c1;
+    if (c <= lo) return rising ? a1 : a3;
+    if (c >= hi) return rising ? a3 : a1;
+    if (!hasMiddle) return EarlyTrunc(Between(c, c1, c3, a1, a3));
+    const double cm = std::clamp(along(middle), lo, hi);
+    const bool beforeMiddle = rising ? c <= cm : c >= cm;
+    return EarlyTrunc(beforeMiddle ? Between(c, c1, cm, a1, a2) : Between(c, cm, c3, a2, a3));
+}
+
+namespace {
+
+int MoveBySpread(COldCurveNode* point, const COldEarlySpread& spread, const COldCurveCrossing& crossing,
+                 int farSign) {
+    const int n = EarlySizeCount();
+    if (!point || !point->IsPoint() || n < 2) return 0;
+    // The far side: beyond crossing 1 along the first curve's recorded segment.
+    int sign = -farSign;
+    if (crossing.first1[0] && crossing.first1[1]) {
+        const double dx = static_cast<double>(crossing.first1[1]->x) - crossing.first1[0]->x;
+        const double dy = static_cast<double>(crossing.first1[1]->y) - crossing.first1[0]->y;
+        const double beyond = (static_cast<double>(point->x) - crossing.point1.x) * dx +
+                              (static_cast<double>(point->y) - crossing.point1.y) * dy;
+        if (beyond > 0) sign = farSign;
+    }
+    const CPoint at(point->x, point->y);
+    const double ux = static_cast<double>(spread.end.x) - spread.start.x;
+    const double uy = static_cast<double>(spread.end.y) - spread.start.y;
+    const double length = std::sqrt(ux * ux + uy * uy);
+    COldCurveNode* copy = point->next;
+    for (int i = 1; i < n && copy && copy->Code() == kOldSizeCopy; ++i, copy = copy->next) {
+        const double amount = static_cast<double>(sign) * spread.AmountAt(i, at);
+        double mx = 0.0, my = 0.0;
+        if (spread.mode == 1) mx = amount;
+        else if (spread.mode == 2) my = amount;
+        else if (length > 0.0) mx = amount * ux / length, my = amount * uy / length;
+        copy->x = EarlyTrunc(copy->x + mx);
+        copy->y = EarlyTrunc(copy->y + my);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int COldCurveCrossing::SpreadPoint(COldCurveNode* point, const COldEarlySpread& spread) const {
+    return MoveBySpread(point, spread, *this, -1);
+}
+
+int COldCurveCrossing::SpreadPointBack(COldCurveNode* point, const COldEarlySpread& spread) const {
+    return MoveBySpread(point, spread, *this, 1);
 }

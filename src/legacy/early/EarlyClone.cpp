@@ -10,6 +10,7 @@ COldEarlyCurve* CloneEarlyCurve(const COldEarlyCurve& curve, int mode) {
     copy->styleWord = curve.styleWord;
     copy->storedValue = curve.storedValue;
     copy->secondStoredValue = curve.secondStoredValue;
+    copy->storedKind = curve.storedKind;
     const COldCurveNode* p = curve.GetHead();
     // The walk ends at the node count or a broken link, whichever comes first.
     for (int i = 0; i < curve.GetNodeCount() && p; ++i, p = p->next) {

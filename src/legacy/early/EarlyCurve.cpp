@@ -127,7 +127,7 @@ COldCurveNode* COldNodeList::FindCorner(int x, int y) const {
 // ---- COldEarlyCurve -----------------------------------------------------------
 
 COldEarlyCurve::COldEarlyCurve(int kind, COldEarlyCurve* previous, COldEarlyCurve* next)
-    : previous(previous), next(next), m_nKind(kind) {}
+    : previous(previous), next(next), storedKind(kind), m_nKind(kind) {}
 
 COldEarlyCurve::~COldEarlyCurve() { m_nodes.DeleteAll(); }
 

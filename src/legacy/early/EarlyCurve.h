@@ -138,7 +138,12 @@ public:
     COldEarlyCurve* previous = nullptr;
     COldEarlyCurve* next = nullptr;
     int storedValue = 0;
+    // Kind 9's extra word: its notch flag (not 0: the line is notched where
+    // it meets the outline).
     int secondStoredValue = 0;
+    // The kind as the block stored it: 14, 15 and 16 are kinds 8, 9 and 10
+    // drawn in the line style.
+    int storedKind = 0;
 
 protected:
     void ApplyIdRule(COldCurveNode* node) const;
@@ -270,10 +275,35 @@ public:
 
 // Two crossings of two curves: the first curve's and the second's segment
 // ends and the points of each.
+// A spread element as the crossing record's point moves read it: per size
+// index the amounts at its start, at its second reference point (when it has
+// one) and at its end; its spread mode; and where those three lie.
+struct COldEarlySpread {
+    std::vector<int> startAmounts, middleAmounts, endAmounts;
+    int mode = 1;  // 1 along x, 2 along y, 3 along its direction from start to end
+    CPoint start, end;
+    int hasMiddle = 0;
+    CPoint middle;
+    // Size i's amount at a point (its size-0 position): the common amount when
+    // the three are equal (without a second point: start and end), else
+    // interpolated piecewise linearly by the point's x (1), y (2) or place
+    // along the direction (3, the foot of its perpendicular; within 5 units of
+    // an end it counts as there); beyond the ends the end's amount.
+    int AmountAt(int sizeIndex, CPoint at) const;
+};
+
 class COldCurveCrossing {
 public:
     COldCurveCrossing() = default;
     virtual ~COldCurveCrossing() = default;
+
+    // The size copies of a point (sizes 1 .. N-1) moved by the spread's
+    // amounts: along x, y or its direction. A point on the far side of
+    // crossing 1 (beyond it along the first curve's recorded segment) moves
+    // back by the amount and any other forward; SpreadPointBack the other way
+    // round. 1 when moved; 0 for a node that is no point or with one size.
+    int SpreadPoint(COldCurveNode* point, const COldEarlySpread& spread) const;
+    int SpreadPointBack(COldCurveNode* point, const COldEarlySpread& spread) const;
 
     // 0, 1 or 2 crossings of the second curve's node polyline with the first
     // curve's node segments; points closer than 2 units in both axes are one.

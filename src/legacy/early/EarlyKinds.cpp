@@ -158,7 +158,9 @@ double COldEarlyCurve28::Measure(int sizeIndex, const COldEarlyPiece& piece) con
     return 0;
 }
 
-COldEarlyCurve* NewEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarlyCurve* next) {
+namespace {
+
+COldEarlyCurve* MakeEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarlyCurve* next) {
     switch (blockKind) {
         case 0: return new COldEarlyCurve0(previous, next);
         case 1: return new COldEarlyCurve1(previous, next);
@@ -189,6 +191,14 @@ COldEarlyCurve* NewEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarly
         case 29: return new COldEarlyCurve29(previous, next);
         default: return nullptr;
     }
+}
+
+}  // namespace
+
+COldEarlyCurve* NewEarlyCurve(int blockKind, COldEarlyCurve* previous, COldEarlyCurve* next) {
+    COldEarlyCurve* made = MakeEarlyCurve(blockKind, previous, next);
+    if (made) made->storedKind = blockKind;
+    return made;
 }
 
 // ---- the V-dart on the outline ------------------------------------------------------------

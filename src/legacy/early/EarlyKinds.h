@@ -4,7 +4,7 @@
 // line, 10 circles, 11 a text, 12 the derived cut line, 13 notches, 17-20 the
 // derived lines, 21-25 their stored counterparts, 26 a free smooth curve, 27
 // a point, 28 a measurement, 29 an inner tapered dart. Block kinds 14, 15 and
-// 16 make kinds 8, 9 and 10 (NewEarlyCurve).
+// 16 make kinds 8, 9 and 10 (NewEarlyCurve, which keeps the stored kind).
 #pragma once
 
 #include "legacy/early/EarlyCurve.h"

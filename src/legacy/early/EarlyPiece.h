@@ -12,6 +12,12 @@ class COldEarlyCurve;
 class COldCurveNode;
 class COldEarlySize;
 
+// How the earlier form of the outline-span deletion widens its stretch.
+enum EEarlySpanWidening {
+    kWidenAlways,          // to the nearest graded anchors around it
+    kWidenOverInnerAnchors // only when graded anchors lie inside it
+};
+
 class COldEarlyPiece {
 public:
     COldEarlyPiece() = default;
@@ -115,6 +121,28 @@ public:
     void ConvertPleatCurves();
     void MarkCurvesUpgraded();
     void AddMarkerAngle(double angle, int sizeIndex);
+
+    // ---- Taking things off with what hangs on them (EarlySpanEdit.cpp).
+    // The dart goes (the reference becomes none); each of its two leg points'
+    // outline points loses the dart mark unless another dart meets it there.
+    void RemoveDart(COldEarlyCurve*& dart);
+    // From the code-0 node at or before start, the kind-7 curve's point pairs
+    // go up to the pair that starts with a code-3 point (or until no node is
+    // left: the curve goes, the reference becomes none); outline points where
+    // no kind-7 point is left lose that mark.
+    void RemoveKind7Run(COldEarlyCurve*& curve, COldCurveNode* start);
+    // Deletes the outline's points from a to b (forward) and repairs what
+    // hangs on them: notch references over the kept part move onto it, darts
+    // and kind-7 runs on the span go, two-point lines lose the mark,
+    // assistant-line ends move to the span's neighbours or go; the outline is
+    // graded and cached again and the notches re-linked.
+    void DeleteOutlineSpan(COldEarlyCurve* outline, COldCurveNode* a, COldCurveNode* b);
+    // The earlier form: the stretch from `from` to `to` keeps its points;
+    // notch references over it move onto the outline's nearest place (the
+    // inner-anchors form only when both ends have base-size cache nodes), the
+    // darts and kind-7 runs on it go and its two-point line marks are cleared.
+    void ClearOutlineSpan(COldEarlyCurve* outline, COldCurveNode* from, COldCurveNode* to,
+                          EEarlySpanWidening widening);
 
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }

@@ -42,7 +42,33 @@ void COldPointBuilt::SetReference(int i, COldElement* e) {
 
 void COldPointBuilt::SetFormula(int i, const COldFormula& f) {
     Formula(i) = f;
-    MarkDirty(-1);
+    DefinitionChanged();
+}
+
+void COldPointBuilt::DefinitionChanged() {
+    if (COldStyle* s = GetStyle()) s->PropagateChange(this, 1);
+    else MarkDirty(-1);
+}
+
+void COldPointBuilt::SetDefinition(const std::vector<COldElement*>& refs) {
+    for (std::size_t i = 0; i < m_aRefs.size(); ++i) {
+        SRef& r = m_aRefs[i];
+        COldElement* e = i < refs.size() ? refs[i] : nullptr;
+        r.element = e && e->GetKind() == r.kind ? e : nullptr;
+    }
+    Recompute();
+    DefinitionChanged();
+}
+
+std::vector<COldElement*> COldPointBuilt::GetDefinition() const {
+    std::vector<COldElement*> out;
+    for (const SRef& r : m_aRefs) out.push_back(r.element);
+    return out;
+}
+
+void COldPointBuilt::SetLabelCopy(int i, const COldLabel& label) {
+    GetLabel(i).Assign(label);
+    GetLabel(i).ResetLayout();
 }
 
 void COldPointBuilt::Define(std::initializer_list<COldElement*> refs) {

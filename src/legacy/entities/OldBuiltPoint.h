@@ -89,7 +89,19 @@ public:
     void SetReference(int i, COldElement* e);
     int GetFormulaCount() const { return static_cast<int>(m_aFormulas.size()); }
     const COldFormula& GetFormula(int i) const { return m_aFormulas[static_cast<std::size_t>(i)]; }
+    // ---- The definition's set/get pairs (nothing in the program calls them
+    // yet). A setter that moves the point marks it and every element built
+    // on it dirty (the style's PropagateChange), so they follow.
+    // Every reference in GetReferences order; an entry of the wrong kind, or
+    // one missing at the end, is none. Then worked out anew.
+    void SetDefinition(const std::vector<COldElement*>& refs);
+    std::vector<COldElement*> GetDefinition() const;
+    // A copy of formula i.
     void SetFormula(int i, const COldFormula& f);
+    COldFormula GetFormulaCopy(int i) const { return GetFormula(i); }
+    // A copy of label i; the label stays this point's (its style and owner).
+    void SetLabelCopy(int i, const COldLabel& label);
+    COldLabel GetLabelCopy(int i) const { return GetLabel(i); }
     int GetLabelCount() const { return static_cast<int>(m_aLabels.size()); }
     const COldLabel& GetLabel(int i) const { return m_aLabels[static_cast<std::size_t>(i)]; }
     COldLabel& GetLabel(int i) { return m_aLabels[static_cast<std::size_t>(i)]; }
@@ -127,6 +139,8 @@ protected:
     virtual void CopyValues(const COldPointBuilt&) {}
     // A formula changed: the point is dirty in every size.
     void FormulasChanged() { MarkDirty(-1); }
+    // A setter changed the definition: this point and what is built on it are dirty.
+    void DefinitionChanged();
     // Load of the kinds whose head holds the colour word whatever the version.
     int LoadColourAlways(CArchive& ar);
     // A length label at the base size: formula i's text in the label unit,

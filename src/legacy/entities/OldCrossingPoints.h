@@ -48,6 +48,7 @@ public:
     COldPointLineCircle(COldStyle* style, WORD color, COldPoint* centre, COldLine* line, COldFormula radius,
                         int choice);
     int GetChoice() const { return m_nChoice; }
+    void SetChoice(int choice) { m_nChoice = choice, DefinitionChanged(); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     int LiesOnLine(const COldLine* line) const override { return RefIs(1, line); }
@@ -64,6 +65,11 @@ class COldPointCorner : public COldPointBuilt {
 public:
     COldPointCorner(COldStyle* style, WORD color);
     COldPointCorner(COldStyle* style, WORD color, COldPoint* a, int horizontalA, COldPoint* b, int horizontalB);
+    // Whether the line through each point runs horizontally (else vertically).
+    void GetDirections(int& horizontalA, int& horizontalB) const { horizontalA = m_bHorizontalA, horizontalB = m_bHorizontalB; }
+    void SetDirections(int horizontalA, int horizontalB) {
+        m_bHorizontalA = horizontalA, m_bHorizontalB = horizontalB, DefinitionChanged();
+    }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
 
@@ -96,7 +102,7 @@ private:
 class COldPointAngleLine : public COldPointBuilt {
 public:
     double GetAngle() const { return m_dAngle; }
-    void SetAngle(double a) { m_dAngle = a, MarkDirty(-1); }
+    void SetAngle(double a) { m_dAngle = a, DefinitionChanged(); }
     // The frame itself reads and writes nothing.
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
@@ -138,12 +144,13 @@ public:
     COldPointRotDirLine(COldStyle* style, WORD color, double angle, COldPoint* p, COldPoint* d1, COldPoint* d2,
                         COldLine* line);
     double GetAngle() const { return m_dAngle; }
+    void SetAngle(double a) { m_dAngle = a, DefinitionChanged(); }
     int ComputePosition(int size, int& x, int& y) const override;
     void Record(COldRecordWalk& walk) override;
     int LiesOnLine(const COldLine* line) const override { return RefIs(3, line); }
     int GetLabelAngleText(const COldLabel* label, std::string& text, CPoint& centre, CPoint& arm1,
                           CPoint& arm2) const override;
-    void SetLabelAngle(int, double angle) override { m_dAngle = angle, MarkDirty(-1); }
+    void SetLabelAngle(int, double angle) override { SetAngle(angle); }
     double GetLabelAngle(int) const override { return m_dAngle; }
 
 protected:

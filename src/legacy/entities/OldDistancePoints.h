@@ -16,7 +16,7 @@ class COldCurve;
 class COldPointDistanceBase : public COldPointBuilt {
 public:
     int GetDirection() const { return m_nDirection; }
-    void SetDirection(int d) { m_nDirection = d, MarkDirty(-1); }
+    void SetDirection(int d) { m_nDirection = d, DefinitionChanged(); }
     void GetLabelLengthText(const COldLabel* label, std::string& text, CPoint& e, CPoint& f) const override;
 
 protected:

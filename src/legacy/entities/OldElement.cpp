@@ -239,4 +239,4 @@ double COldFormulaTraits::MeasureValue(const Measure* m, int size) {
 double COldFormulaTraits::DimensionValue(const Dimension* d, int size) { return d->GetValue(size); }
 std::string COldFormulaTraits::MeasureName(const Measure* m) { return m->GetName(); }
 std::string COldFormulaTraits::DimensionName(const Dimension* d) { return d->GetName(); }
-int COldFormulaTraits::DimensionMeasures(const Dimension* d, const Element* e) { return d->RefersTo(e); }
+int COldFormulaTraits::DimensionMeasures(const Dimension* d, const Element* e) { return d->MeasuresElement(e); }

@@ -2,9 +2,11 @@
 
 #include "legacy/entities/OldHelpers.h"
 
+#include "legacy/entities/OldPointCurves.h"
 #include "legacy/entities/OldStoredPoints.h"
 #include "legacy/style/OldStyle.h"
 
+#include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "platform/Archive.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 COldLine::COldLine(COldStyle* style, WORD color, int lineType, int lineWidth)
     : COldElement(kLine, style, color), m_nLineType(lineType), m_nLineWidth(lineWidth) {}
@@ -309,4 +313,143 @@ int COldLine::HasPoint(const COldPoint* p) const {
     if (RefersTo(p) || p == m_pTrim1 || p == m_pTrim2) return 1;
     CNestingGuard guard(m_bAskingHas);
     return guard ? p->LiesOnLine(this) : 0;
+}
+
+// ---- Operations nothing in the program calls yet.
+
+namespace {
+
+int OnePosition(const COldPoint* p, int size, CPoint* out) {
+    CPoint at;
+    const int r = p ? p->GetPosition(size, at) : 0;
+    if (out) *out = at;
+    return r;
+}
+
+// A point's position worked out anew (its cached one as the kind's start).
+int FreshPosition(const COldPoint* p, int size, CPoint& out) {
+    out = CPoint();
+    const COldStyle* s = p ? p->GetStyle() : nullptr;
+    if (!p || !s || size < 0 || size >= s->GetSizeCount()) return 0;
+    const CPoint stored = p->GetStoredPosition(size);
+    int x = stored.x, y = stored.y;
+    const int r = p->ComputePosition(size, x, y);
+    out = CPoint(x, y);
+    return r ? 1 : 0;
+}
+
+int FreshPair(const COldPoint* a, const COldPoint* b, int size, CPoint* p1, CPoint* p2) {
+    CPoint pa, pb;
+    const int ra = FreshPosition(a, size, pa);
+    const int rb = FreshPosition(b, size, pb);
+    if (p1) *p1 = pa;
+    if (p2) *p2 = pb;
+    return ra && rb ? 1 : 0;
+}
+
+int MeasureOver(const COldPoint* a, const COldPoint* b, int size, const COldPoint* from, int x, int y, int* length,
+                int* distance) {
+    CPoint pa, pb;
+    const int ra = OnePosition(a, size, &pa);
+    const int rb = OnePosition(b, size, &pb);
+    if (length) *length = PointDistance(pa, pb);
+    if (distance) *distance = PointDistance(from && from == a ? pa : pb, CPoint(x, y));
+    return ra && rb ? 1 : 0;
+}
+
+}  // namespace
+
+int COldLine::GetEnd1Position(int size, CPoint* out) const { return OnePosition(m_pEnd1, size, out); }
+
+int COldLine::GetEnd2Position(int size, CPoint* out) const { return OnePosition(m_pEnd2, size, out); }
+
+int COldLine::ComputeEndPositions(int size, CPoint* p1, CPoint* p2) const {
+    const int r = FreshPair(m_pEnd1, m_pEnd2, size, p1, p2);
+    ClearDirty(size);
+    return r;
+}
+
+int COldLine::ComputeTrimPositions(int size, CPoint* p1, CPoint* p2) const {
+    return FreshPair(m_pTrim1 ? m_pTrim1 : m_pEnd1, m_pTrim2 ? m_pTrim2 : m_pEnd2, size, p1, p2);
+}
+
+COldPoint* COldLine::NearestTrimPoint(int size, int x, int y) const {
+    COldPoint* t1 = m_pTrim1 ? m_pTrim1 : m_pEnd1;
+    COldPoint* t2 = m_pTrim2 ? m_pTrim2 : m_pEnd2;
+    CPoint a, b;
+    const int ra = OnePosition(t1, size, &a);
+    const int rb = OnePosition(t2, size, &b);
+    if (!ra) return rb ? t2 : nullptr;
+    if (!rb) return t1;
+    const double da = std::hypot(static_cast<double>(a.x) - x, static_cast<double>(a.y) - y);
+    const double db = std::hypot(static_cast<double>(b.x) - x, static_cast<double>(b.y) - y);
+    return da < db ? t1 : t2;
+}
+
+int COldLine::MeasureFromEnd(int size, const COldPoint* from, int x, int y, int* length, int* distance) const {
+    return MeasureOver(m_pEnd1, m_pEnd2, size, from, x, y, length, distance);
+}
+
+int COldLine::MeasureFromTrim(int size, const COldPoint* from, int x, int y, int* length, int* distance) const {
+    return MeasureOver(m_pTrim1 ? m_pTrim1 : m_pEnd1, m_pTrim2 ? m_pTrim2 : m_pEnd2, size, from, x, y, length,
+                       distance);
+}
+
+int COldLine::Joins(const COldElement* a, const COldElement* b) const {
+    if (!m_pEnd1 || !m_pEnd2) return 0;
+    return (a == m_pEnd1 && b == m_pEnd2) || (a == m_pEnd2 && b == m_pEnd1) ? 1 : 0;
+}
+
+CRect COldLine::GetBoundsWithMargin() const {
+    const COldStyle* s = GetStyle();
+    const CRect r = GetBounds(s ? s->GetBaseSizeIndex() : 0);
+    return r.IsRectEmpty() ? r : OldGrownRect(r, 1);
+}
+
+int COldLine::SplitAtSegments() {
+    COldStyle* s = GetStyle();
+    if (!s || m_lstSegmentPoints.IsEmpty()) return 0;
+    const int base = s->GetBaseSizeIndex();
+    CPoint a, b;
+    if (!GetEndPositions(base, &a, &b)) return 0;
+    const double ux = static_cast<double>(b.x) - a.x, uy = static_cast<double>(b.y) - a.y;
+    // Every point once, with its place along the line.
+    std::vector<std::pair<double, COldPoint*>> order;
+    const auto add = [&](COldPoint* p) {
+        CPoint at;
+        if (!p || !p->GetPosition(base, at)) return;
+        for (const auto& o : order)
+            if (o.second == p) return;
+        order.emplace_back((static_cast<double>(at.x) - a.x) * ux + (static_cast<double>(at.y) - a.y) * uy, p);
+    };
+    add(m_pEnd1);
+    add(m_pEnd2);
+    for (COldPoint* p : m_lstSegmentPoints) add(p);
+    std::stable_sort(order.begin(), order.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    const auto indexOf = [&](const COldPoint* p) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].second == p) return static_cast<long>(i);
+        return -1L;
+    };
+    std::vector<COldPoint*> pairs;
+    for (COldPoint* p : m_lstSegmentPoints) pairs.push_back(p);
+    int made = 0;
+    for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        const long from = indexOf(pairs[k]), to = indexOf(pairs[k + 1]);
+        if (from < 0 || to < 0 || from == to) continue;
+        COldElementList points;
+        for (long i = from;; i += from < to ? 1 : -1) {
+            points.AddTail(order[static_cast<std::size_t>(i)].second);
+            if (i == to) break;
+        }
+        auto* curve = new COldCurvePolyline(s, GetColor(), m_nLineType, m_nLineWidth);
+        curve->SetControlPoints(points);
+        curve->SetEndPoints(pairs[k], pairs[k + 1]);
+        curve->SetVisibleFlag(1);
+        curve->MarkDirty(-1);
+        s->AddElement(curve);
+        curve->RegisterAsDependant();
+        ++made;
+    }
+    return made;
 }

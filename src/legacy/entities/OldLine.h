@@ -51,6 +51,33 @@ public:
     void AddSegmentPoints(COldPoint* a, COldPoint* b);
     const CList<COldPoint*>& SegmentPoints() const { return m_lstSegmentPoints; }
 
+    // ---- Operations nothing in the program calls yet.
+    // One end point's position (0 without the point).
+    int GetEnd1Position(int size, CPoint* out) const;
+    int GetEnd2Position(int size, CPoint* out) const;
+    // As GetEndPositions and GetTrimPositions, but each point works its
+    // position out anew instead of handing out its cached one; the first
+    // clears the size's dirty flag. A size outside the style answers 0.
+    int ComputeEndPositions(int size, CPoint* p1, CPoint* p2) const;
+    int ComputeTrimPositions(int size, CPoint* p1, CPoint* p2) const;
+    // The trim point nearer to (x, y), trim point 2 on a tie; a trim point
+    // without a position is not taken (none: null).
+    COldPoint* NearestTrimPoint(int size, int x, int y) const;
+    // The rounded length between the end positions, and the rounded distance
+    // from the `from` end (any other point: end 2) to (x, y); 1 when both
+    // positions were obtained. MeasureFromTrim: the same over the trim points.
+    int MeasureFromEnd(int size, const COldPoint* from, int x, int y, int* length, int* distance) const;
+    int MeasureFromTrim(int size, const COldPoint* from, int x, int y, int* length, int* distance) const;
+    // 1 when the end points are a and b, in either order.
+    int Joins(const COldElement* a, const COldElement* b) const;
+    // The bounds at the base size grown by one unit on every side (empty stays empty).
+    CRect GetBoundsWithMargin() const;
+    // The end points and the recorded segment points ordered along the line
+    // at the base size; each recorded pair gives one shown polyline of the
+    // style through the ordered points from its first point to its second.
+    // The number of polylines made (points without a position take no part).
+    int SplitAtSegments();
+
     void SetVisible(int visible) override;
     CRect GetBounds(int size) const override;
     int GetReferences(COldElementList& out) const override;

@@ -56,6 +56,24 @@ int COldPointMoved::ComputePosition(int size, int& x, int& y) const {
     return ok;
 }
 
+int COldPointMoved::CarryBack(int& x, int& y) const {
+    CPoint at[5];
+    const int n = GetReferenceCount();
+    const int base = BaseSize();
+    for (int i = 0; i < n; ++i)
+        if (i != SourceIndex() && OldPositionOf(Ref(i), base, at[i]) != 1) return 0;
+    CPoint back;
+    if (!Unplace(CPoint(x, y), at, back)) return 0;
+    x = back.x, y = back.y;
+    return 1;
+}
+
+void COldPointMoved::SetBasePoint(COldElement* e) {
+    if (e && e->GetKind() != kPoint) return;
+    SetReference(SourceIndex(), e);
+    DefinitionChanged();
+}
+
 // ---- Mirrored.
 
 void COldPointMirrorLine::Record(COldRecordWalk& walk) {
@@ -64,6 +82,11 @@ void COldPointMirrorLine::Record(COldRecordWalk& walk) {
 
 CPoint COldPointMirrorLine::Place(const CPoint* at) const { return ReflectAboutLine(at[0], at[1], at[2]); }
 
+int COldPointMirrorLine::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    out = ReflectAboutLine(p, at[1], at[2]);
+    return 1;
+}
+
 void COldPointMirrorPoint::Record(COldRecordWalk& walk) {
     walk.Ref(*this, 0);
     walk.Ref(*this, 1);
@@ -71,6 +94,11 @@ void COldPointMirrorPoint::Record(COldRecordWalk& walk) {
 
 CPoint COldPointMirrorPoint::Place(const CPoint* at) const {
     return {MovedSum(2LL * at[1].x - at[0].x), MovedSum(2LL * at[1].y - at[0].y)};
+}
+
+int COldPointMirrorPoint::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    out = CPoint(MovedSum(2LL * at[1].x - p.x), MovedSum(2LL * at[1].y - p.y));
+    return 1;
 }
 
 // ---- Turned by a stored angle.
@@ -82,6 +110,11 @@ void COldPointRotate::Record(COldRecordWalk& walk) {
 }
 
 CPoint COldPointRotate::Place(const CPoint* at) const { return MovedTurned(at[0], at[1], OldRadians(m_dAngle)); }
+
+int COldPointRotate::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    out = MovedTurned(p, at[1], -OldRadians(m_dAngle));
+    return 1;
+}
 
 void COldPointRotate::CopyValues(const COldPointBuilt& other) {
     m_dAngle = static_cast<const COldPointRotate&>(other).m_dAngle;
@@ -101,6 +134,16 @@ CPoint COldPointFlipMove::Place(const CPoint* at) const {
     return {MovedSum(x + at[3].x - at[2].x), MovedSum(y + at[3].y - at[2].y)};
 }
 
+int COldPointFlipMove::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    // The move taken back, then the flip again (a flip is its own inverse).
+    std::int64_t x = static_cast<std::int64_t>(p.x) - at[3].x + at[2].x;
+    std::int64_t y = static_cast<std::int64_t>(p.y) - at[3].y + at[2].y;
+    if (m_nMode == 1 || m_nMode == 3) x = 2LL * at[1].x - x;
+    if (m_nMode == 2 || m_nMode == 3) y = 2LL * at[1].y - y;
+    out = CPoint(MovedSum(x), MovedSum(y));
+    return 1;
+}
+
 void COldPointFlipMove::CopyValues(const COldPointBuilt& other) {
     m_nMode = static_cast<const COldPointFlipMove&>(other).m_nMode;
 }
@@ -118,6 +161,11 @@ CPoint COldPointRotateByAngle::Place(const CPoint* at) const {
     return MovedTurned(at[0], at[1], GetLineAngle(at[1], at[3]) - GetLineAngle(at[1], at[2]));
 }
 
+int COldPointRotateByAngle::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    out = MovedTurned(p, at[1], -(GetLineAngle(at[1], at[3]) - GetLineAngle(at[1], at[2])));
+    return 1;
+}
+
 // ---- Carried along with a direction.
 
 void COldPointMoveRotate::Record(COldRecordWalk& walk) {
@@ -131,6 +179,17 @@ CPoint COldPointMoveRotate::Place(const CPoint* at) const {
     const CPoint p(MovedSum(at[0].x + dx), MovedSum(at[0].y + dy));
     const CPoint xx(MovedSum(at[2].x + dx), MovedSum(at[2].y + dy));
     return MovedTurned(p, at[3], GetLineAngle(at[3], at[4]) - GetLineAngle(at[3], xx));
+}
+
+int COldPointMoveRotate::Unplace(const CPoint& p, const CPoint* at, CPoint& out) const {
+    // The turn about C comes off first, then the move F -> C: the other order
+    // would not land back where the point was placed.
+    const std::int64_t dx = static_cast<std::int64_t>(at[3].x) - at[1].x;
+    const std::int64_t dy = static_cast<std::int64_t>(at[3].y) - at[1].y;
+    const CPoint xx(MovedSum(at[2].x + dx), MovedSum(at[2].y + dy));
+    const CPoint turned = MovedTurned(p, at[3], -(GetLineAngle(at[3], at[4]) - GetLineAngle(at[3], xx)));
+    out = CPoint(MovedSum(turned.x - dx), MovedSum(turned.y - dy));
+    return 1;
 }
 
 // ---- Turned onto a ray.
@@ -151,6 +210,8 @@ CPoint COldPointRotateOnto::Place(const CPoint* at) const {
     }
     return MovedTurned(at[1], at[0], a1 - a0);
 }
+
+int COldPointRotateOnto::Unplace(const CPoint&, const CPoint*, CPoint&) const { return 0; }
 
 void COldPointRotateOnto::CopyValues(const COldPointBuilt& other) {
     m_nSweep = static_cast<const COldPointRotateOnto&>(other).m_nSweep;

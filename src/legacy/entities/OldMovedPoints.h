@@ -11,6 +11,11 @@
 // a failure; 47 in a graded size without its references stands at its base
 // size's position. Sums of positions are taken in 64 bits and clamped. A
 // point follows its source's HasOwnPosition (but 47, which has its own).
+//
+// Moving or inserting on a derived point carries the position back through
+// the inverse of its construction at the base size (CarryBack): mirrors are
+// their own inverse, turns turn back, a flip-and-move moves back then flips
+// again, a move-and-turn turns back about its centre before it moves back.
 #pragma once
 
 #include "legacy/entities/OldBuiltPoint.h"
@@ -20,6 +25,12 @@ public:
     COldElement* GetBasePoint() const override { return GetReference(SourceIndex()); }
     int HasOwnPosition() const override { return HasOwnPositionOf(Ref(SourceIndex())); }
     int ComputePosition(int size, int& x, int& y) const override;
+    // The position that lands on (x, y): 1, or 0 with (x, y) kept when a
+    // reference other than the source gives no base-size position.
+    int CarryBack(int& x, int& y) const override;
+    // The source set anew (of its kind, else nothing changes); the point and
+    // what is built on it follow.
+    void SetBasePoint(COldElement* e) override;
 
 protected:
     COldPointMoved(COldStyle* style, WORD color, int subKind, int refs, int honoursFlag);
@@ -28,6 +39,9 @@ protected:
     virtual int SourceIndex() const { return 0; }
     // The position from the references' positions (in GetReferences order).
     virtual CPoint Place(const CPoint* at) const = 0;
+    // Place's inverse for p, the other references at `at` (the source's
+    // entry unused); 0 for a kind without one.
+    virtual int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const = 0;
     // Asked before any reference: 13 and 14 ask none when one is missing.
     virtual int AsksNoneWhenOneIsMissing() const { return 0; }
     virtual int ClearsOnFailure() const { return 1; }
@@ -45,6 +59,7 @@ public:
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
     int AsksNoneWhenOneIsMissing() const override { return 1; }
 };
 
@@ -55,6 +70,7 @@ public:
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
     int AsksNoneWhenOneIsMissing() const override { return 1; }
 };
 
@@ -68,6 +84,7 @@ public:
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
     void CopyValues(const COldPointBuilt& other) override;
 
 private:
@@ -78,11 +95,14 @@ class COldPointFlipMove : public COldPointMoved {
 public:
     COldPointFlipMove(COldStyle* style, WORD color) : COldPointMoved(style, color, 27, 4, 0) {}
     int GetMode() const { return m_nMode; }
+    // 1 flips x, 2 y, 3 both about the centre; any other value none.
+    void SetMode(int mode) { m_nMode = mode, MarkDirty(-1); }
     int IsCentre(const COldElement* e) const { return RefIs(1, e); }
     void Record(COldRecordWalk& walk) override;
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
     int ClearsOnFailure() const override { return 0; }
     void CopyValues(const COldPointBuilt& other) override;
 
@@ -98,6 +118,7 @@ public:
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
 };
 
 class COldPointMoveRotate : public COldPointMoved {
@@ -107,6 +128,7 @@ public:
 
 protected:
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
 };
 
 // References: centre, source, target.
@@ -117,11 +139,15 @@ public:
     int Load(CArchive& ar) override { return LoadColourAlways(ar); }
     void Record(COldRecordWalk& walk) override;
     int HasOwnPosition() const override { return 1; }
+    // Not a derived point: nothing carries back through it.
     COldElement* GetBasePoint() const override { return nullptr; }
+    int CarryBack(int&, int&) const override { return 0; }
+    void SetBasePoint(COldElement*) override {}
 
 protected:
     int SourceIndex() const override { return 1; }
     CPoint Place(const CPoint* at) const override;
+    int Unplace(const CPoint& p, const CPoint* at, CPoint& out) const override;
     int FallsBackToBase() const override { return 1; }
     void CopyValues(const COldPointBuilt& other) override;
 

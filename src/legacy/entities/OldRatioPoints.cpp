@@ -83,16 +83,23 @@ void COldPointOffset::GetLabelLengthText(const COldLabel* label, std::string& te
 }
 
 void COldPointOffset::ShiftFormulas(int dx, int dy) {
-    COldFormula& h = Formula(0);
-    COldFormula& v = Formula(1);
-    COldStyle* s = nullptr;
-    COldTermList terms;
-    int constant = 0, offset = 0;
-    double divisor = 1.0, factor = 1.0;
-    h.GetAll(s, terms, constant, divisor, factor, offset);
-    h.SetAll(s, terms, constant, divisor, factor, RoundClamp(static_cast<double>(offset) + dx));
-    v.GetAll(s, terms, constant, divisor, factor, offset);
-    v.SetAll(s, terms, constant, divisor, factor, RoundClamp(static_cast<double>(offset) - dy));
+    // A plain constant (divisor and factor 1) takes the shift, so the formula
+    // still reads as one number; any other formula shifts by its offset.
+    const auto shift = [](COldFormula& f, double by) {
+        COldStyle* s = nullptr;
+        COldTermList terms;
+        int constant = 0, offset = 0;
+        double divisor = 1.0, factor = 1.0;
+        f.GetAll(s, terms, constant, divisor, factor, offset);
+        if (constant != 0 && divisor == 1.0 && factor == 1.0)
+            constant = RoundClamp(constant + by);
+        else
+            offset = RoundClamp(offset + by);
+        f.SetAll(s, terms, constant, divisor, factor, offset);
+    };
+    shift(Formula(0), static_cast<double>(dx));
+    // The vertical offset runs the other way.
+    shift(Formula(1), -static_cast<double>(dy));
     MarkDirty(-1);
 }
 
@@ -102,14 +109,14 @@ void COldPointRatioBase::SetParts(int m, int n) {
     m_nParts = m;
     m_nTaken = n;
     m_nMode = 1;
-    MarkDirty(-1);
+    DefinitionChanged();
 }
 
 void COldPointRatioBase::SetFraction(double fraction) {
     m_dFraction = fraction;
     m_nMode = 0;
     for (int i = 0; i < GetLabelCount(); ++i) GetLabel(i).SetShown(0);
-    MarkDirty(-1);
+    DefinitionChanged();
 }
 
 double COldPointRatioBase::Ratio() const {

@@ -50,7 +50,7 @@ public:
     double GetFraction() const { return m_dFraction; }
     int GetRatioMode() const { return m_nMode; }
     int GetDirection() const { return m_nDirection; }
-    void SetDirection(int d) { m_nDirection = d, MarkDirty(-1); }
+    void SetDirection(int d) { m_nDirection = d, DefinitionChanged(); }
     // The ratio in every size.
     double Ratio() const;
 

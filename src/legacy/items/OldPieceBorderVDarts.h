@@ -55,6 +55,23 @@ public:
     void GetParams(CParams& out) const;
     // Every size dirty afterwards.
     void SetParams(const CParams& in);
+    // The formula (none for sub-kind 16) and the eleven values; every size
+    // dirty. Nothing in the program calls these three yet.
+    void SetValues(const std::vector<COldFormula>& formulas, const COldBorderDartValues& values) {
+        m_values = values;
+        SetFormulas(formulas);
+    }
+    void GetValues(std::vector<COldFormula>& formulas, COldBorderDartValues& values) const {
+        formulas = m_frame.formulas;
+        values = m_values;
+    }
+    // The ten values after the fold side, no size dirtied: the shape does
+    // not depend on them.
+    void SetMarkValues(const COldBorderDartValues& values) {
+        const int foldSide = m_values.foldSide;
+        m_values = values;
+        m_values.foldSide = foldSide;
+    }
 
 protected:
     int Scale() const;

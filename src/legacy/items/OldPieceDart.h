@@ -33,7 +33,7 @@ public:
     // polyline of the size; the inner darts leave it as it is.
     virtual void FoldIntoBorder(int, CPointList&) {}
     virtual void FoldIntoOuterLine(int, CPointList&) {}
-    virtual void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     virtual void DrawAtPlacement(int, CDC*, const CViewTransform&) {}
 
     // A mark at a model point: kinds 0 circle, 1 plus, 2 circle and plus, 3

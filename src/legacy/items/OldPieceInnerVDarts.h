@@ -58,6 +58,16 @@ public:
     void GetParams(CParams& out) const;
     // Every size dirty afterwards.
     void SetParams(const CParams& in);
+    // The formula (none for sub-kind 32) and the marks; every size dirty.
+    // Nothing in the program calls these two yet.
+    void SetValues(const std::vector<COldFormula>& formulas, const COldInnerMarks& marks) {
+        m_marks = marks;
+        SetFormulas(formulas);
+    }
+    void GetValues(std::vector<COldFormula>& formulas, COldInnerMarks& marks) const {
+        formulas = m_frame.formulas;
+        marks = m_marks;
+    }
 
 protected:
     COldInnerMarks m_marks;

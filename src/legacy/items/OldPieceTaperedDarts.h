@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 using COldQuadDartShape = CQuadDartShape;
+using COldQuadDartShapeArray = std::vector<COldQuadDartShape>;
 
 using COldInnerTaperedDartShape = CInnerTaperedDartShape;
 
@@ -61,11 +62,32 @@ public:
     }
     // Every size dirty afterwards.
     void SetParams(const CParams& in) {
-        for (std::size_t i = 0; i < m_values.size(); ++i) m_values[i] = i < in.values.size() ? in.values[i] : 0;
+        SetRow(in.values);
         this->SetFrame(in.points, in.formulas);
+    }
+    // The formulas and the values; every size dirty. Nothing in the program
+    // calls these three yet.
+    void SetValues(const std::vector<COldFormula>& formulas, const std::vector<int>& values) {
+        SetRow(values);
+        this->SetFormulas(formulas);
+    }
+    void GetValues(std::vector<COldFormula>& formulas, std::vector<int>& values) const {
+        formulas = this->m_frame.formulas;
+        values = m_values;
+    }
+    // The values alone: the tapered dart's fold side is among them (every
+    // size dirty), the others' shapes do not depend on them.
+    void SetMarkValues(const std::vector<int>& values) {
+        SetRow(values);
+        if (this->GetSubKind() == COldPieceDart::kTapered) this->MarkDirty(-1);
     }
 
 protected:
+    // As many values as the record has, missing ones 0.
+    void SetRow(const std::vector<int>& values) {
+        for (std::size_t i = 0; i < m_values.size(); ++i) m_values[i] = i < values.size() ? values[i] : 0;
+    }
+
     std::vector<int> m_values;
     int m_nMarkModeAt;
 };
@@ -98,7 +120,7 @@ public:
     void FoldIntoBorder(int size, CPointList& border) override;
 
 private:
-    std::vector<COldQuadDartShape> m_aOuterShapes;  // in step with the sizes, never computed
+    COldQuadDartShapeArray m_aOuterShapes;  // in step with the sizes, never computed
 };
 
 class COldPieceDiamondDart : public COldQuadDart {

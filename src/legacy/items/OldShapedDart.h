@@ -20,6 +20,8 @@ public:
           m_aShapes(static_cast<std::size_t>(GetSizeSlots())) {}
 
     const COldDartFrame& Frame() const { return m_frame; }
+    // The references in record order (nothing in the program asks yet).
+    void GetPoints(std::vector<COldPoint*>& out) const { out = m_frame.points; }
     // The shape of a size, recomputed first when dirty; 1 also when the
     // recomputation failed, 0 only for a size outside the cache.
     int GetShape(int size, Shape& out) {
@@ -86,6 +88,12 @@ protected:
         for (std::size_t i = 0; i < m_frame.formulas.size() && i < formulas.size(); ++i)
             m_frame.formulas[i] = formulas[i];
         m_aShapes.resize(static_cast<std::size_t>(GetSizeSlots()));
+        MarkDirty(-1);
+    }
+    // The formulas replaced (as many as the dart has); every size dirty.
+    void SetFormulas(const std::vector<COldFormula>& formulas) {
+        for (std::size_t i = 0; i < m_frame.formulas.size() && i < formulas.size(); ++i)
+            m_frame.formulas[i] = formulas[i];
         MarkDirty(-1);
     }
     // The positions at the size, as COldDartFrame::Positions; a missing

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class COutlineIndex;
 class COldStyle;
 class COldPieceBorder;
 class COldPieceGrainLine;
@@ -174,6 +175,8 @@ public:
     void GetBorderPolyline(int size, CPointList& out) const;
     // The same without a copy, valid until the border's size is dirty again.
     const CPointList& BorderPolylineAt(int size) const;
+    // That outline's index (an empty one without a border), as valid.
+    const COutlineIndex& BorderIndexAt(int size) const;
     // This model keeps no outer outline.
     int HasOuterOutline() const { return 0; }
     void GetOuterPolyline(int, CPointList& out) const { out.RemoveAll(); }

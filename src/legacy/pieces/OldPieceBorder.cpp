@@ -294,6 +294,22 @@ const CPointList& COldPieceBorder::PolylineAt(int size) {
     return m_aOutlines[static_cast<std::size_t>(size)];
 }
 
+const COutlineIndex& COldPieceBorder::IndexAt(int size) {
+    const CPointList& outline = PolylineAt(size);
+    if (size < 0 || static_cast<std::size_t>(size) >= m_aOutlines.size()) {
+        static const COutlineIndex none(outline);
+        return none;
+    }
+    auto& at = m_indexes.at;
+    if (at.size() != m_aOutlines.size()) {
+        at.clear();
+        at.resize(m_aOutlines.size());
+    }
+    std::unique_ptr<COutlineIndex>& entry = at[static_cast<std::size_t>(size)];
+    if (!entry) entry = std::make_unique<COutlineIndex>(outline);
+    return *entry;
+}
+
 int COldPieceBorder::Recompute(int size) {
     if (size < 0 || static_cast<std::size_t>(size) >= m_aOutlines.size()) return 1;
     TOutlineJoin<CPoint, int (*)(const CPoint&, const CPoint&)> join(&PointDistance);
@@ -317,6 +333,7 @@ int COldPieceBorder::Recompute(int size) {
         cached = j;
     }
     m_aReversed[static_cast<std::size_t>(size)] = m_bReversed;
+    if (static_cast<std::size_t>(size) < m_indexes.at.size()) m_indexes.at[static_cast<std::size_t>(size)].reset();
     return COldPieceItem::Recompute(size);
 }
 
@@ -324,12 +341,14 @@ void COldPieceBorder::InsertSize(int index) {
     COldPieceItem::InsertSize(index);
     OldInsertAt(m_aOutlines, index, CPointList());
     OldInsertAt(m_aReversed, index, 0);
+    m_indexes.at.clear();
 }
 
 void COldPieceBorder::RemoveSize(int index) {
     COldPieceItem::RemoveSize(index);
     OldRemoveAt(m_aOutlines, index);
     OldRemoveAt(m_aReversed, index);
+    m_indexes.at.clear();
 }
 
 CRect COldPieceBorder::GetBounds(int size) {

@@ -18,9 +18,11 @@
 
 #include "legacy/pieces/OldPieceItem.h"
 
+#include "geometry/OutlineIndex.h"
 #include "platform/Lists.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class COldPieceBorder;
@@ -143,6 +145,9 @@ public:
     // The cached outline itself (recomputed first when dirty); empty for a
     // size outside. Valid until the size is marked dirty again.
     const CPointList& PolylineAt(int size);
+    // The index of that outline, made at the first question and kept with it
+    // (notches and pleats of the size ask through it). Valid as PolylineAt's.
+    const COutlineIndex& IndexAt(int size);
     // The border keeps no outer outline: always empty.
     void GetOuterPolyline(int, CPointList& out) const { out.RemoveAll(); }
     // 1 when the outline last built had to be turned to run anticlockwise.
@@ -214,6 +219,18 @@ private:
     CList<COldBorderSegment*> m_lstSegments;
     CList<COldOuterSegment*> m_lstOuter;
     std::vector<CPointList> m_aOutlines;
+    // Per size, made on demand; a copy of the border starts without them (an
+    // index refers to its own list's positions).
+    struct CIndexes {
+        std::vector<std::unique_ptr<COutlineIndex>> at;
+        CIndexes() = default;
+        CIndexes(const CIndexes&) {}
+        CIndexes& operator=(const CIndexes&) {
+            at.clear();
+            return *this;
+        }
+    };
+    CIndexes m_indexes;
     int m_bReversed = 0;
     // Per size: whether that size's outline was turned.
     std::vector<int> m_aReversed;

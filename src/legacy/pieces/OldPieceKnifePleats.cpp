@@ -6,6 +6,7 @@
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
+#include "geometry/OutlineIndex.h"
 #include "geometry/PleatLines.h"
 #include "geometry/PointBounds.h"
 #include "geometry/PointsLines.h"
@@ -39,12 +40,8 @@ void Strokes(Device* device, const CViewTransform& view, const CPointList& start
     while (a && b) Polyline(device, view, {starts.GetNext(a), ends.GetNext(b)});
 }
 
-// The outline closed for the line crossings; 0 for no outline to lay on.
-int Closed(CPointList& outline) {
-    if (outline.GetCount() < 2) return 0;
-    outline.AddTail(CPoint(outline.GetHead()));
-    return 1;
-}
+// 0 for no outline to lay on (the crossings take it as closed).
+int HasOutline(const COutlineIndex& outline) { return outline.Count() >= 2 ? 1 : 0; }
 
 }  // namespace
 
@@ -53,26 +50,28 @@ int Closed(CPointList& outline) {
 COldPieceKnifePleat::COldPieceKnifePleat(COldPiece* piece, int subKind)
     : TOldPleatFrame<COldPleatShape>(piece, subKind) {}
 
-int COldPieceKnifePleat::ComputeOn(int size, CPointList outline, CPoint (&p)[8]) {
+int COldPieceKnifePleat::ComputeOn(int size, const COutlineIndex& index, CPoint (&p)[8]) {
     int ok = Places(size, p[kPleatA], p[kPleatB]);
     const int w1 = m_startWidth.Evaluate(size);
     const int w2 = m_endWidth.Evaluate(size);
     // Start and end at one place give no direction; sub-kinds 4 and 8 cannot
     // reach ends further apart than the line is long.
     if (ok) ok = Centred() ? PleatLinesCentred(p, w1, w2) : PleatLinesByStayingLine(p, w1, w2);
-    if (ok) ok = Closed(outline);
+    if (ok) ok = HasOutline(index);
     if (ok) {
-        PleatEndOntoOutline(p[kPleatB1], p[kPleatA1], outline, ok);
-        PleatEndOntoOutline(p[kPleatB2], p[kPleatA2], outline, ok);
+        PleatEndOntoOutline(p[kPleatB1], p[kPleatA1], index, ok);
+        PleatEndOntoOutline(p[kPleatB2], p[kPleatA2], index, ok);
         if (OpensAtEnd()) {
-            PleatEndOntoOutline(p[kPleatA1], p[kPleatB1], outline, ok);
-            PleatEndOntoOutline(p[kPleatA2], p[kPleatB2], outline, ok);
+            PleatEndOntoOutline(p[kPleatA1], p[kPleatB1], index, ok);
+            PleatEndOntoOutline(p[kPleatA2], p[kPleatB2], index, ok);
         }
     }
     if (ok) {
-        outline.RemoveTail();
+        // The opening is made vertices of the index's copy for the walks below.
+        CPointList& outline = index.Scratch();
+        CScratchVertices opening(outline);
         const int scale = OldItemScale(*this);
-        if (PleatOpeningOnOutline(scale, outline, p[kPleatA1], p[kPleatA2])) {
+        if (PleatOpeningOnOutline(scale, outline, p[kPleatA1], p[kPleatA2], opening.added)) {
             std::swap(p[kPleatA1], p[kPleatA2]);
             std::swap(p[kPleatB1], p[kPleatB2]);
         }
@@ -143,7 +142,7 @@ enum { kA, kB, kA1, kB1, kA2, kB2, kM1, kN1, kM2, kN2 };
 COldPieceBoxPleat::COldPieceBoxPleat(COldPiece* piece, int subKind)
     : TOldPleatFrame<COldBoxPleatShape>(piece, subKind) {}
 
-int COldPieceBoxPleat::ComputeOn(int size, CPointList outline, CPoint (&p)[10]) {
+int COldPieceBoxPleat::ComputeOn(int size, const COutlineIndex& index, CPoint (&p)[10]) {
     int ok = Places(size, p[kA], p[kB]);
     const int wa = m_startWidth.Evaluate(size);
     const int wb = m_endWidth.Evaluate(size);
@@ -152,22 +151,24 @@ int COldPieceBoxPleat::ComputeOn(int size, CPointList outline, CPoint (&p)[10]) 
     // An arccos without a real value (ends too far apart, or no length).
     if (!std::isfinite(c)) ok = 0;
     BoxPleatLines(p, wa, wb, ok ? c : 0.0);
-    if (ok) ok = Closed(outline);
+    if (ok) ok = HasOutline(index);
     if (ok) {
         const bool both = OpensAtEnd();
-        PleatEndOntoOutline(p[kB1], p[kA1], outline, ok);
-        if (both) PleatEndOntoOutline(p[kA1], p[kB1], outline, ok);
-        PleatEndOntoOutline(p[kB2], p[kA2], outline, ok);
-        if (both) PleatEndOntoOutline(p[kA2], p[kB2], outline, ok);
-        PleatEndOntoOutline(p[kN1], p[kM1], outline, ok);
-        if (both) PleatEndOntoOutline(p[kM1], p[kN1], outline, ok);
-        PleatEndOntoOutline(p[kN2], p[kM2], outline, ok);
-        if (both) PleatEndOntoOutline(p[kM2], p[kN2], outline, ok);
+        PleatEndOntoOutline(p[kB1], p[kA1], index, ok);
+        if (both) PleatEndOntoOutline(p[kA1], p[kB1], index, ok);
+        PleatEndOntoOutline(p[kB2], p[kA2], index, ok);
+        if (both) PleatEndOntoOutline(p[kA2], p[kB2], index, ok);
+        PleatEndOntoOutline(p[kN1], p[kM1], index, ok);
+        if (both) PleatEndOntoOutline(p[kM1], p[kN1], index, ok);
+        PleatEndOntoOutline(p[kN2], p[kM2], index, ok);
+        if (both) PleatEndOntoOutline(p[kM2], p[kN2], index, ok);
     }
     if (ok) {
-        outline.RemoveTail();
+        // The opening is made vertices of the index's copy for the walks below.
+        CPointList& outline = index.Scratch();
+        CScratchVertices opening(outline);
         const int scale = OldItemScale(*this);
-        if (PleatOpeningOnOutline(scale, outline, p[kA1], p[kA2])) {
+        if (PleatOpeningOnOutline(scale, outline, p[kA1], p[kA2], opening.added)) {
             std::swap(p[kA1], p[kA2]);
             std::swap(p[kB1], p[kB2]);
             std::swap(p[kM1], p[kM2]);

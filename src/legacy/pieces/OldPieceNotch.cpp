@@ -5,8 +5,10 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/NotchPlace.h"
+#include "geometry/OutlineIndex.h"
 #include "geometry/PointBounds.h"
 #include "geometry/PolylineLocate.h"
+#include "model/draw/NotchBand.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 
@@ -26,8 +28,8 @@ int TagBits(int value, unsigned factor, unsigned mask) {
 }
 
 // The point the distance along the closed outline from p; 0 when p is off it.
-int Along(const CPointList& outline, CPoint p, double distance, CPoint& out) {
-    return outline.GetCount() >= 2 && PointAtDistanceOnClosed(outline, p.x, p.y, distance, out);
+int Along(const COutlineIndex& outline, CPoint p, double distance, CPoint& out) {
+    return outline.Count() >= 2 && PointAtDistanceOnClosed(outline, p.x, p.y, distance, out);
 }
 
 }  // namespace
@@ -81,7 +83,12 @@ int COldPieceNotch::GetShape(int size, COldNotchShape& out) {
 
 int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseOutline, int size,
                               COldNotchShape& out) const {
-    if (outline.GetCount() < 3) return 0;
+    return ComputeOn(COutlineIndex(outline), COutlineIndex(baseOutline), size, out);
+}
+
+int COldPieceNotch::ComputeOn(const COutlineIndex& outline, const COutlineIndex& baseOutline, int size,
+                              COldNotchShape& out) const {
+    if (outline.Count() < 3) return 0;
     CPoint a, b;
     const int hasA = OldPositionOf(m_pFirst, size, a);
     const int hasB = OldPositionOf(m_pSecond, size, b);
@@ -106,7 +113,7 @@ int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseO
         const double half = m_nType >= 9 ? 150.0 : m_nWidth / 2.0;
         // Along the base size's outline; off it, along the size's own.
         CPoint probe;
-        const CPointList& along = Along(baseOutline, n[0], half, probe) ? baseOutline : outline;
+        const COutlineIndex& along = Along(baseOutline, n[0], half, probe) ? baseOutline : outline;
         if (!Along(along, n[0], half, n[3])) n[3] = n[0];
         if (!Along(along, n[0], -half, n[2])) n[2] = n[0];
         n[4] = Plus(n[3], e);
@@ -118,16 +125,53 @@ int COldPieceNotch::ComputeOn(const CPointList& outline, const CPointList& baseO
 
 int COldPieceNotch::Recompute(int size) {
     if (size < 0 || size >= static_cast<int>(m_aShapes.size())) return 0;
-    static const CPointList none;
     const COldPiece* piece = GetPiece();
-    // The border's own cached outlines: the notch only reads them.
-    const CPointList& outline = piece ? piece->BorderPolylineAt(size) : none;
-    const CPointList& baseOutline = piece ? piece->BorderPolylineAt(OldItemBaseSize(*this)) : none;
+    if (!piece) return 0;
+    // The border's own cached outlines and their indexes, shared by every
+    // notch of the size: the notch only reads them.
+    const COutlineIndex& outline = piece->BorderIndexAt(size);
+    const COutlineIndex& baseOutline = piece->BorderIndexAt(OldItemBaseSize(*this));
     COldNotchShape shape;
     // No base point: the size keeps its shape and stays dirty.
     if (!ComputeOn(outline, baseOutline, size, shape)) return 0;
     m_aShapes[static_cast<std::size_t>(size)] = shape;
     return COldPieceItem::Recompute(size);
+}
+
+namespace {
+
+// The bands of a notch's symbol: (from, to, style) by its type.
+template <class Band>
+void SymbolBands(const COldNotchShape& s, int type, const Band& band) {
+    const CPoint* n = s.points;
+    if (type >= 1 && type <= 5) {
+        band(n[0], n[1], type);
+    } else if (type >= 8) {
+        band(n[2], n[5], type - 8);
+        band(n[3], n[4], type - 8);
+    }
+}
+
+}  // namespace
+
+void COldPieceNotch::DrawSymbol(int size, CDC* dc, const CViewTransform& view) {
+    COldNotchShape s;
+    if (!dc || !GetShape(size, s)) return;
+    SymbolBands(s, m_nType, [&](CPoint a, CPoint b, int style) { DrawNotch(dc, view, a, b, style, m_nWidth); });
+}
+
+void COldPieceNotch::PlotSymbol(int size, CPlotJob* job, const CViewTransform& view) {
+    COldNotchShape s;
+    if (!job || !GetShape(size, s)) return;
+    SymbolBands(s, m_nType, [&](CPoint a, CPoint b, int style) { PlotNotch(job, view, a, b, style, m_nWidth); });
+}
+
+void COldPieceNotch::DrawSymbolRotated(int size, CDC* dc, const CViewTransform& view) {
+    COldNotchShape s;
+    if (!dc || !GetShape(size, s)) return;
+    if (const COldPiece* piece = GetPiece())
+        for (CPoint& p : s.points) p = piece->TurnIntoPlacement(p);
+    SymbolBands(s, m_nType, [&](CPoint a, CPoint b, int style) { DrawNotch(dc, view, a, b, style, m_nWidth); });
 }
 
 int COldPieceNotch::HitTest(CPoint p, double tolerance, double* distance) {

@@ -49,6 +49,9 @@ struct COldNotchParams {
     int attr[5] = {0, 0, 0, 0, 0};
 };
 
+class COutlineIndex;
+using COldNotchShapeArray = std::vector<COldNotchShape>;
+
 class COldPieceNotch : public COldPieceItem {
 public:
     explicit COldPieceNotch(COldPiece* piece);
@@ -70,10 +73,21 @@ public:
     // the array (whether or not the recomputation found a base), else 0.
     int GetShape(int size, COldNotchShape& out);
     int GetOuterShape(int, COldNotchShape&) const { return 0; }
-    void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
+    // The notch as a symbol by its type (nothing in the program calls these;
+    // the item's own drawing draws nothing): types 1 to 5 one band from N0
+    // to N1 in that style (bar, V, rounded end, line, open box) and the
+    // notch's width; types 8 and above two bands of the type less 8, along
+    // N2 to N5 and N3 to N4; others nothing. Rotated: turned as the piece is
+    // placed in the work area.
+    void DrawSymbol(int size, CDC* dc, const CViewTransform& view);
+    void PlotSymbol(int size, CPlotJob* job, const CViewTransform& view);
+    void DrawSymbolRotated(int size, CDC* dc, const CViewTransform& view);
     // The shape on the given outlines of the size and the base size: 0 when
     // the base point cannot be found.
     int ComputeOn(const CPointList& outline, const CPointList& baseOutline, int size, COldNotchShape& out) const;
+    // The same on the outlines' indexes.
+    int ComputeOn(const COutlineIndex& outline, const COutlineIndex& baseOutline, int size, COldNotchShape& out) const;
 
     int HitTest(CPoint p, double tolerance, double* distance) override;
     void GetElements(std::vector<COldElement*>& out) const override;
@@ -105,7 +119,7 @@ private:
     int m_nWidth = 0;
     double m_dAngle = 0.0;
     int m_aAttr[5] = {0, 0, 0, 0, 0};
-    std::vector<COldNotchShape> m_aShapes;
-    std::vector<COldNotchShape> m_aOuterShapes;
+    COldNotchShapeArray m_aShapes;
+    COldNotchShapeArray m_aOuterShapes;
     int m_nAttrF = 0;
 };

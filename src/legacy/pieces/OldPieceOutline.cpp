@@ -32,6 +32,13 @@ const CPointList& COldPiece::BorderPolylineAt(int size) const {
     return border ? border->PolylineAt(size) : none;
 }
 
+const COutlineIndex& COldPiece::BorderIndexAt(int size) const {
+    static const CPointList none;
+    static const COutlineIndex empty(none);
+    COldPieceBorder* border = Border();
+    return border ? border->IndexAt(size) : empty;
+}
+
 void COldPiece::GetFoldedBorder(int size, CPointList& out) const {
     GetBorderPolyline(size, out);
     // By kind first: most items are neither.

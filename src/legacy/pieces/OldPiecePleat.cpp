@@ -7,16 +7,12 @@
 #include "legacy/style/OldStyle.h"
 
 #include "geometry/PolylineParts.h"
+#include "geometry/OutlineIndex.h"
 #include "model/draw/NotchBand.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
 
 #include <initializer_list>
-
-void OldItemBorder(const COldPieceItem& item, int size, CPointList& out) {
-    out.RemoveAll();
-    if (const COldPiece* piece = item.GetPiece()) piece->GetBorderPolyline(size, out);
-}
 
 void OldHiddenOf(std::initializer_list<COldPoint*> points, std::vector<COldPoint*>& out) {
     for (COldPoint* p : points)
@@ -197,17 +193,18 @@ int TOldPleatFrame<Shape>::Stored(int size, int ok, const CPoint (&p)[Shape::kPo
 template <class Shape>
 int TOldPleatFrame<Shape>::RecomputeOn(int size, const CPointList& outline) {
     CPoint p[Shape::kPoints] = {};
-    const int ok = ComputeOn(size, outline, p);
+    const int ok = ComputeOn(size, COutlineIndex(outline), p);
     return Stored(size, ok, p);
 }
 
 template <class Shape>
 int TOldPleatFrame<Shape>::Recompute(int size) {
-    CPointList outline;
-    OldItemBorder(*this, size, outline);
+    static const CPointList none;
+    static const COutlineIndex empty(none);
+    const COldPiece* piece = this->GetPiece();
     CPoint p[Shape::kPoints] = {};
-    // The computation works on the fetched copy itself.
-    const int ok = ComputeOn(size, std::move(outline), p);
+    // The border's index of the size, shared by the pleats and notches.
+    const int ok = ComputeOn(size, piece ? piece->BorderIndexAt(size) : empty, p);
     return Stored(size, ok, p);
 }
 

@@ -26,9 +26,6 @@
 #include <utility>
 #include <vector>
 
-// The piece's drafted outline of the size, as the items lay themselves on it
-// (empty while the piece has none).
-void OldItemBorder(const COldPieceItem& item, int size, CPointList& out);
 // The style's scale (model units per millimetre), 100 without a style.
 int OldItemScale(const COldPieceItem& item);
 int OldItemBaseSize(const COldPieceItem& item);
@@ -36,6 +33,7 @@ int OldItemSizeCount(const COldPieceItem& item);
 // The hidden ones of the points, appended (an item's GetHiddenPoints).
 void OldHiddenOf(std::initializer_list<COldPoint*> points, std::vector<COldPoint*>& out);
 
+class COutlineIndex;
 class COldPiecePleat : public COldPieceItem {
 public:
     COldPiecePleat(COldPiece* piece, int subKind);
@@ -59,7 +57,7 @@ public:
     virtual void FoldIntoBorder(int, CPointList&) {}
     // An old-format piece has no outer outline: nothing to fold into.
     virtual void FoldIntoOuterLine(int, CPointList&) {}
-    virtual void PlotPlaced(int, CPlotJob*, const CViewTransform&) {}
+    void PlotPlaced(int, CPlotJob*, const CViewTransform&) override {}
     virtual void DrawAtPlacement(int, CDC*, const CViewTransform&) {}
 
 private:
@@ -125,9 +123,9 @@ public:
     void GetHiddenPoints(std::vector<COldPoint*>& out) const override;
     void FoldIntoBorder(int size, CPointList& border) override;
 
-    // The shape of a size on the given outline (a copy the computation may
-    // change): 1 when it could be computed, else the collapsed shape.
-    virtual int ComputeOn(int size, CPointList outline, CPoint (&p)[Shape::kPoints]) = 0;
+    // The shape of a size on the given outline: 1 when it could be computed,
+    // else the collapsed shape.
+    virtual int ComputeOn(int size, const COutlineIndex& outline, CPoint (&p)[Shape::kPoints]) = 0;
     // Recomputes the size on the given outline and stores it (what Recompute
     // does with the piece's border).
     int RecomputeOn(int size, const CPointList& outline);
@@ -161,7 +159,7 @@ class COldPieceKnifePleat : public TOldPleatFrame<COldPleatShape> {
 public:
     COldPieceKnifePleat(COldPiece* piece, int subKind);
 
-    int ComputeOn(int size, CPointList outline, CPoint (&p)[8]) override;
+    int ComputeOn(int size, const COutlineIndex& outline, CPoint (&p)[8]) override;
     // At the base size: the nearest of P2, P3, P4, P5, P6, P7, P0, P1, else
     // inside the polygon P2, P6, P4, P5, P7, P3.
     int HitTest(CPoint p, double tolerance, double* distance) override;
@@ -206,7 +204,7 @@ class COldPieceBoxPleat : public TOldPleatFrame<COldBoxPleatShape> {
 public:
     COldPieceBoxPleat(COldPiece* piece, int subKind);
 
-    int ComputeOn(int size, CPointList outline, CPoint (&p)[10]) override;
+    int ComputeOn(int size, const COutlineIndex& outline, CPoint (&p)[10]) override;
     // At the base size: the nearest of A1, B1, A2, B2, M1, N1, M2, N2, A, B,
     // else inside the polygon of both profiles and the side lines.
     int HitTest(CPoint p, double tolerance, double* distance) override;

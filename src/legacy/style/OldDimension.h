@@ -41,6 +41,8 @@ public:
     void SetElements(COldElement* a, COldElement* b, COldElement* curve);
     void GetElements(COldElement*& a, COldElement*& b, COldElement*& curve) const;
     int RefersTo(const COldElement* e) const;
+    // What a formula's term asks: whether the dimension measures the element.
+    int MeasuresElement(const COldElement* e) const { return RefersTo(e); }
 
     int GetValue(int size) const;
     void SetDirty() { m_bDirty = 1; }

@@ -902,7 +902,15 @@ void COldStyle::ReplaceInDerived(COldElement* oldPoint, COldElement* newPoint, C
     for (COldElement* d : derived) {
         COldElementList owned;
         if (!d->GetOwnedElements(owned)) continue;
-        for (COldElement* e : owned) e->ReplaceReference(oldPoint, newPoint);
+        for (COldElement* e : owned) {
+            // A mirrored point swaps only its source: its axis points stay.
+            if (e->GetKind() == COldElement::kPoint && e->GetSubKind() == 13) {
+                auto* mirrored = static_cast<COldPoint*>(e);
+                if (mirrored->GetBasePoint() == oldPoint) mirrored->SetBasePoint(newPoint);
+                continue;
+            }
+            e->ReplaceReference(oldPoint, newPoint);
+        }
     }
     for (COldPiece* piece : m_lstPieces) piece->ReplaceElement(oldPoint, newPoint);
 }

@@ -6,6 +6,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/EarlyFixtures.h"
+#include "legacy/OldDartRecords.h"
 #include "legacy/OldPieceFixture.h"
 #include "legacy/OldReaderFixture.h"
 #include "legacy/OldTestElements.h"
@@ -14,6 +15,9 @@
 #include "legacy/entities/OldEntities.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/entities/OldText.h"
+#include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceInnerVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/pieces/OldPieceMarks.h"
@@ -29,6 +33,8 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
@@ -40,8 +46,10 @@
 #include "model/piece/GSeamAllowance.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/Rounding.h"
 #include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
+#include "settings/ToolSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +156,15 @@ COpened OpenOld(const std::vector<BYTE>& bytes) {
     CArchive ar(&file, CArchive::load);
     r.result = ReadOldDesignFile(ar, r.style.get(), nullptr);
     return r;
+}
+
+// Saved, read back and saved again: the same bytes.
+void ExpectSameBytesOnResave(CGStyle& style) {
+    const std::vector<BYTE> first = WriteStyleBytes(style, 0);
+    CReadResult read;
+    auto again = ReadStyleBytes(first, &read);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
 }
 
 struct Case {
@@ -712,11 +729,7 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
             EXPECT_EQ(Fabrics(*piece), (std::vector<CFabric>{{"cotton", 2}, {"lining", r.version >= 162 ? 1 : 2}}));
         }
         // Saved, read back and saved: the same bytes.
-        const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
-        CReadResult read;
-        auto again = ReadStyleBytes(first, &read);
-        ASSERT_TRUE(again);
-        EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+        ExpectSameBytesOnResave(*o.style);
     }
 }
 
@@ -811,11 +824,248 @@ TEST(OldConvertTest, NotchesAndPleatsOfEveryKindOnTheOutline) {
         border->GetPolyline(size, &outline);
         EXPECT_GT(outline.GetCount(), 4);
     }
-    const std::vector<BYTE> first = WriteStyleBytes(*o.style, 0);
-    CReadResult read;
-    auto again = ReadStyleBytes(first, &read);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+    ExpectSameBytesOnResave(*o.style);
+}
+
+template <class Params, class Dart>
+Params ParamsOf(const Dart* d) {
+    Params v;
+    d->GetParams(&v);
+    return v;
+}
+
+// The design points a converted dart stands on, in the order of its class's
+// params: the legs and apex of a V-dart, the four points of the others.
+std::vector<CGDPPoint*> DartPoints(CGPPrimitive* p) {
+    if (auto* d = dynamic_cast<CGVDartBase*>(p)) {
+        const auto v = ParamsOf<CVDartParams>(d);
+        return {v.legStart, v.legEnd, v.apex};
+    }
+    if (auto* d = dynamic_cast<CGInnerVDart*>(p)) {
+        const auto v = ParamsOf<CInnerVDartParams>(d);
+        return {v.legStart, v.legEnd, v.apex};
+    }
+    if (auto* d = dynamic_cast<CGInnerTaperedDart*>(p)) {
+        const auto v = ParamsOf<CInnerTaperedDartParams>(d);
+        return {v.firstTip, v.secondTip, v.waistPoint};
+    }
+    if (auto* d = dynamic_cast<CGTaperedDart*>(p)) {
+        const auto v = ParamsOf<CTaperedDartParams>(d);
+        return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
+    }
+    if (auto* d = dynamic_cast<CGDiamondDart*>(p)) {
+        const auto v = ParamsOf<CDiamondDartParams>(d);
+        return {v.mouthStart, v.mouthEnd, v.waistPoint, v.tipPoint};
+    }
+    return {};
+}
+
+// The graded square with a dart of every sub-kind in a file whose old pieces
+// convert: each dart's made points stand where the old dart's shape puts
+// them in every size (placed at scale 10), its taken points are the drafting
+// points it refers to, shared where two darts share one, and the outline
+// darts open the border at their legs; a dart missing a reference makes
+// nothing. Saved, reopened and saved: the same bytes.
+TEST(OldConvertTest, DartsOfEveryKindInEverySize) {
+    SetDefaultSettings();
+    const std::vector<BYTE> bytes = DartSeed(130).Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-darts", bytes) == bytes);
+    COldRead r = ReadOldBytes(bytes);
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    COldStyleGuard guard(r.style.get());
+    // Shape point k of every size, by sub-kind, as the old darts give them.
+    struct CMade {
+        int subKind;
+        std::vector<int> slots;  // which params slot holds which shape point
+        std::vector<int> shapePoints;
+    };
+    const CMade made[] = {
+        {1, {0, 1}, {2, 4}},          {4, {2}, {1}}, {16, {}, {}},
+        {64, {1}, {4}},               {2, {0, 1}, {2, 4}}, {8, {2}, {1}},
+        {32, {}, {}},                 {256, {0, 1, 2}, {3, 5, 6}},
+        {512, {0, 1, 2}, {3, 5, 6}},  {128, {2}, {3}},
+    };
+    std::vector<std::vector<std::array<CPoint, 8>>> shapes;
+    for (COldPieceDart* d : ItemsOf<COldPieceDart>(*r.style->GetFirstPiece(), 32)) {
+        std::vector<std::array<CPoint, 8>> perSize(3);
+        for (int i = 0; i < 3; ++i) {
+            auto& at = perSize[static_cast<std::size_t>(i)];
+            if (auto* v = dynamic_cast<COldShapedDart*>(d)) {
+                COldDartShape s;
+                v->GetShape(i, s);
+                at = {s.Base, s.Apex, s.LegEnd1, s.FoldPoint, s.LegEnd2};
+            } else if (auto* t = dynamic_cast<COldPieceInnerTaperedDart*>(d)) {
+                COldInnerTaperedDartShape s;
+                t->GetShape(i, s);
+                at = {s.Tip1, s.Guide, s.Tip2, s.Side1, s.Side2};
+            } else if (auto* q = dynamic_cast<COldQuadDart*>(d)) {
+                COldQuadDartShape s;
+                q->GetShape(i, s);
+                at = {s.MouthPoint, s.BendPoint, s.Apex, s.LegEnd1, s.Bend1, s.LegEnd2, s.Bend2, s.CapPoint};
+            }
+        }
+        shapes.push_back(perSize);
+    }
+    ASSERT_EQ(shapes.size(), 11u);
+    auto style = NewStyle();
+    CStyleConverter c(style.get(), nullptr);
+    ASSERT_EQ(c.ConvertOldStyle(r.style.get(), 1, 0, 0, 0), 1);
+    CGPattern* piece = Pieces(*style)[0];
+    CGPCurve* border = BorderOf(*piece);
+    ASSERT_TRUE(border);
+    const auto darts = Primitives(*piece, PK_DART);
+    // The last old dart names a line where a point belongs: nothing.
+    ASSERT_EQ(darts.size(), 10u);
+    const double scale = style->GetUnitsPerMM() / 10.0;
+    for (std::size_t k = 0; k < darts.size(); ++k) {
+        const CMade& m = made[k];
+        SCOPED_TRACE(m.subKind);
+        const auto at = DartPoints(darts[k]);
+        ASSERT_GE(at.size(), 3u);
+        for (CGDPPoint* p : at) ASSERT_TRUE(p);
+        for (std::size_t j = 0; j < m.slots.size(); ++j)
+            for (int i = 0; i < 3; ++i) {
+                const CPoint s = shapes[k][static_cast<std::size_t>(i)][static_cast<std::size_t>(m.shapePoints[j])];
+                EXPECT_EQ(at[static_cast<std::size_t>(m.slots[j])]->GetPos(i),
+                          CPoint(RoundClamp(s.x * scale), RoundClamp(s.y * scale)))
+                    << "slot " << m.slots[j] << " size " << i;
+            }
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(piece->IsInSize(i, darts[k])) << i;
+        // Darts on the outline open it at their legs.
+        if (auto* onBorder = dynamic_cast<CGBorderDart*>(darts[k])) {
+            EXPECT_EQ(onBorder->GetBorder(), border);
+            const CGPCtrlPoint* first = border->FindCtrlPointByPoint(at[0]);
+            const CGPCtrlPoint* second = border->FindCtrlPointByPoint(at[1]);
+            ASSERT_TRUE(first && second);
+            EXPECT_EQ(first->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(second->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(first->m_bGrading, 1);
+        } else {
+            for (CGDPPoint* p : at) EXPECT_FALSE(border->FindCtrlPointByPoint(p));
+        }
+    }
+    // Sub-kinds 4, 16 and 64 stand on one leg point; 4 and 16 on both.
+    EXPECT_EQ(DartPoints(darts[1])[0], DartPoints(darts[2])[0]);
+    EXPECT_EQ(DartPoints(darts[1])[1], DartPoints(darts[2])[1]);
+    EXPECT_EQ(DartPoints(darts[1])[0], DartPoints(darts[3])[0]);
+    // The taken points of sub-kind 16 stand where the drafting's do: (400, 0)
+    // graded 20 a size, the square's top-left at the origin.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(DartPoints(darts[2])[0]->GetPos(i), CPoint((400 + 20 * (i - 1)) * 10, 0));
+    // The four corners, the openings of 1, 4/16/64 and 256 (3 first and 4
+    // second points: 64's second leg is its own).
+    EXPECT_EQ(CtrlPoints(*border).size(), 4u + 7u);
+
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1);
+    EXPECT_EQ(Primitives(*Pieces(*o.style)[0], PK_DART).size(), 10u);
+    ExpectSameBytesOnResave(*o.style);
+}
+
+// Where an outline dart's legs stand: on the outline's corners they turn
+// those control points into the opening's (no control point added); off the
+// outline the dart is not made and leaves no point, line or control point.
+TEST(OldConvertTest, OutlineDartLegsOnCornersOrOffTheOutline) {
+    SetDefaultSettings();
+    struct Row {
+        const char* what;
+        std::vector<int> points;  // legs and apex: 0-3 the corners, 8 (500, 500), 9 (400, 300)
+        std::size_t darts;
+        std::size_t ctrl;
+    } rows[] = {
+        {"legs on two corners", {0, 1, 8}, 1, 4},
+        {"a leg inside the piece", {0, 9, 8}, 0, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        COldFile f = PieceFile(130);
+        f.scale = 10;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
+        f.elements.push_back(FreePoint(130, 1, 500, 500));
+        f.elements.push_back(FreePoint(130, 1, 400, 300));
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        COldPieceRecord p;
+        p.items = {Item(1, body.Write(130), 3), DartItem(16, BorderBody(r.points, {}, 0).Write(), 7)};
+        SetOldPieces(f, {p});
+        COpened o = OpenOld(f.Write());
+        ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+        CGPattern* piece = Pieces(*o.style)[0];
+        CGPCurve* border = BorderOf(*piece);
+        ASSERT_TRUE(border);
+        ASSERT_EQ(Primitives(*piece, PK_DART).size(), r.darts);
+        const auto ctrl = CtrlPoints(*border);
+        EXPECT_EQ(ctrl.size(), r.ctrl);
+        int lines = 0;
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            lines += dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)) != nullptr;
+        EXPECT_EQ(lines, static_cast<int>(r.darts));
+        if (r.darts) {
+            EXPECT_EQ(ctrl[0]->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(ctrl[1]->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(ctrl[0]->m_bGrading, 1);
+        } else {
+            for (CGPCtrlPoint* c : ctrl) EXPECT_EQ(c->m_nType, CPT_STRAIGHT);
+        }
+    }
+}
+
+// What the darts carry over, one row a stored value: the punch kind (4 and
+// 5 punch as 1), the mark mode, the fold side, the leg notches and the
+// distances scaled; values the new darts have no place for are dropped.
+TEST(OldConvertTest, DartValuesAndPunchKinds) {
+    SetDefaultSettings();
+    for (int punch = 0; punch <= 5; ++punch) {
+        SCOPED_TRACE(punch);
+        // 8 (400, 0), 9 (600, 0) on the top side, 11 (500, 500) inside.
+        COldFile f = PieceFile(130);
+        f.scale = 10;
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
+        for (CPoint p : {CPoint(400, 0), CPoint(600, 0), CPoint(300, 300), CPoint(500, 500)})
+            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
+        COldBorderBody body;
+        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+        COldBorderVDartBody onBorder = BorderBody({8, 9, 11}, {}, 2);
+        onBorder.markMode = 1;
+        onBorder.punch1 = punch, onBorder.extra1 = 77, onBorder.length = 30, onBorder.punchDistance1 = 4;
+        onBorder.punch2 = 3, onBorder.extra2 = 88, onBorder.punch3 = 2, onBorder.punchDistance2 = 5;
+        onBorder.punchDistance3 = 6;
+        COldInnerVDartBody inner = InnerBody({8, 10, 11}, {}, 0);
+        inner.apexKind = punch, inner.apexDistance = 7, inner.apexSize = 3, inner.legDistance = 9;
+        COldPieceRecord p;
+        p.items = {Item(1, body.Write(130), 3), DartItem(16, onBorder.Write(), 7), DartItem(32, inner.Write(), 8)};
+        SetOldPieces(f, {p});
+        COpened o = OpenOld(f.Write());
+        ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+        const auto darts = Primitives(*Pieces(*o.style)[0], PK_DART);
+        ASSERT_EQ(darts.size(), 2u);
+        const int expected = punch == 4 || punch == 5 ? 1 : punch;
+        auto* v = dynamic_cast<CGVDart*>(darts[0]);
+        ASSERT_TRUE(v);
+        int command = -1, radius = -1;
+        v->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expected);
+        EXPECT_EQ(radius, 40);
+        EXPECT_EQ(v->GetFoldDirection(), 2);
+        EXPECT_EQ(v->GetParam(), 1);
+        int code = -1, type = -1, depth = -1, width = -1;
+        v->GetNotches(&code, &type, &depth, &width);
+        EXPECT_EQ(std::vector<int>({code, type, depth, width}), std::vector<int>({3, 2, 50, 60}));
+        EXPECT_EQ(v->GetDrillDistance(), 300);
+        auto* i = dynamic_cast<CGInnerVDart*>(darts[1]);
+        ASSERT_TRUE(i);
+        i->GetPunch(&command, &radius);
+        EXPECT_EQ(command, expected);
+        EXPECT_EQ(radius, 30);
+        EXPECT_EQ(i->GetParam(), 0);
+        CInnerVDartParams params;
+        i->GetParams(&params);
+        EXPECT_EQ(params.tipDrillDistance, 70);
+        EXPECT_EQ(params.baseDrillDistance, 90);
+    }
 }
 
 // ---------------------------------------------------------------- early pieces
@@ -1232,6 +1482,28 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
                  EXPECT_EQ(freeEnd.m_pPrimitive, nullptr);
              }
          }},
+        {"kinds 14, 15 and 16 (made as 8, 9 and 10) are line-styled; a notched attached line notches both ends",
+         [&] {
+             CGPattern* p = convert([](COldEarlyPiece& e) {
+                 Curve(e, 14, {{0, {{0, 0}}}, {0, {{10, 0}}}, {0, {{10, 10}}}});
+                 Curve(e, 15, {{0, {{0, 0}}}, {0, {{300, 0}}}});
+                 Curve(e, 16, {{0, {{0, 0}}}, {101, {{11, 0}}}});
+                 Curve(e, 9, {{0, {{0, 0}}}, {0, {{300, 0}}}})->secondStoredValue = 1;
+                 Curve(e, 9, {{0, {{0, 0}}}, {0, {{300, 0}}}});
+             });
+             const auto curves = Primitives(*p, PK_ASSISTANT_CURVE);
+             ASSERT_EQ(curves.size(), 5u);
+             const int units = m_style->GetUnitsPerMM();
+             const CAssistantNotchParams none;
+             const CAssistantNotchParams notched{1, 1, 0, 1, RoundClamp(units * g_NotchDepth / 10000.0),
+                                                 RoundClamp(units * g_NotchWidth / 10000.0)};
+             const int styled[] = {1, 1, 1, 0, 0};
+             for (std::size_t k = 0; k < curves.size(); ++k) {
+                 auto* a = static_cast<CGAssistantCurve*>(curves[k]);
+                 EXPECT_EQ(a->GetLineStyle(), styled[k]) << k;
+                 EXPECT_EQ(a->GetNotchParams(), k == 3 ? notched : none) << k;
+             }
+         }},
         {"items on the outline are skipped without one; an assistant line on it starts on the border",
          [&] {
              CGPattern* without = convert([](COldEarlyPiece& e) { Curve(e, 5, {{0, {{0, 0}}}, {0, {{0, 500}}}}); },
@@ -1253,12 +1525,412 @@ TEST_F(EarlyConvertTest, FreeItemsOfTheEarlyKinds) {
     }
 }
 
+
+// The details that sit on an early outline: a square of side 1000, 980 and
+// 1020 in the early sizes 0, 1, 2 (style sizes 1, 0, 2) at 50 units a
+// millimetre (scale 2), its corners from (0, 0) anticlockwise.
+class EarlyOutlineDetailsTest : public EarlyConvertTest {
+protected:
+    void SetUp() override {
+        EarlyConvertTest::SetUp();
+        g_EarlyBlock.SetUnitsPerMM(50);
+    }
+    static constexpr int kSide[3] = {1000, 980, 1020};
+    // A point of the square's sides graded with them: (x, y) as fractions of
+    // the side, in thousandths.
+    static CEarlyPointSpec OnSquare(int kindWord, int fx, int fy) {
+        CEarlyPointSpec p{kindWord, {}};
+        for (int s : kSide) p.sizes.emplace_back(fx * s / 1000, fy * s / 1000);
+        return p;
+    }
+    static void Square(COldEarlyPiece& e, std::vector<CEarlyPointSpec> extra = {}) {
+        std::vector<CEarlyPointSpec> ring = {OnSquare(0, 0, 0), OnSquare(0, 1000, 0), OnSquare(0, 1000, 1000),
+                                             OnSquare(0, 0, 1000)};
+        // Extra outline points go on the top side, in order.
+        ring.insert(ring.begin() + 1, extra.begin(), extra.end());
+        Curve(e, 0, ring);
+    }
+    CGPattern* Convert(const std::function<void(COldEarlyPiece&)>& make) {
+        m_early = std::make_unique<COldEarlyPiece>();
+        make(*m_early);
+        return m_converter.ConvertEarlyPiece(m_early.get());
+    }
+    // A notch of four entries: the point, its far end (60 below), the width
+    // 40 and angle 15 degrees, the outline point it refers to.
+    static void Notch(COldEarlyCurve& c, int word, const CEarlyPointSpec& at, CPoint reference) {
+        AddRun(c, {word, at.sizes});
+        std::vector<std::pair<int, int>> far;
+        for (const auto& [x, y] : at.sizes) far.emplace_back(x, y + 60);
+        AddRun(c, {0, far});
+        AddShared(c, 102, 40, 150);
+        AddShared(c, 105, reference.x, reference.y);
+    }
+    std::unique_ptr<COldEarlyPiece> m_early;
+};
+
+TEST_F(EarlyOutlineDetailsTest, NotchesByPlacementMode) {
+    // S at 500 in every size (the square grows under it) or graded with it.
+    const CEarlyPointSpec fixed{0, {{500, 0}}};
+    const CEarlyPointSpec graded = OnSquare(0, 500, 0);
+    struct Row {
+        const char* what;
+        int word;  // the notch point's kind word
+        CEarlyPointSpec at;
+        CPoint reference;
+        int placement;            // -1 none made
+        std::vector<double> value;  // ratio or distance (early units) of style sizes 0, 1, 2
+        bool between = false;  // an outline point at 300 of the top side
+    } rows[] = {
+        {"mode 0 from the reference corner to the next: a ratio per size", 0, fixed, {0, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}},
+        {"mode 0 from a reference between corners takes the corner before", 0, fixed, {300, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}, true},
+        {"mode 0x100: the distance from A", 0x100 | (1 << 16) | (5 << 18), graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {490, 500, 510}},
+        {"mode 0x200: the distance to B, negative, the long way round", 0x200, graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {-(490 + 3 * 980), -(500 + 3000), -(510 + 3 * 1020)}},
+        {"mode 0x300: A the point, B the next: a ratio; in no size", 0x300, fixed, {0, 0}, NOTCH_BY_RATIO,
+         {500.0 / 980, 0.5, 500.0 / 1020}},
+        {"mode 0x400: the distance from the point itself", 0x400 | (1 << 17), graded, {0, 0}, NOTCH_BY_DISTANCE,
+         {490, 500, 510}},
+        {"mode 0x500: the distance to the point itself", 0x500, graded, {1000, 0}, NOTCH_BY_DISTANCE,
+         {-490, -500, -510}},
+        {"on A in every size: distance 0", 0x100, OnSquare(0, 0, 0), {0, 0}, NOTCH_BY_DISTANCE, {0, 0, 0}},
+        {"mode 0x600 has no placement", 0x600, fixed, {0, 0}, -1, {}},
+        {"bit 11 makes the mode 0x800: no placement", 0x900, fixed, {0, 0}, -1, {}},
+        {"a reference off every outline node", 0x100, fixed, {1, 0}, -1, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            if (r.between)
+                Square(e, {OnSquare(2, 300, 0)});
+            else
+                Square(e);
+            COldEarlyCurve* c = NewEarlyCurve(13);
+            Notch(*c, r.word, r.at, r.reference);
+            // Three entries left over make nothing.
+            AddRun(*c, {0, {{1, 1}}});
+            AddShared(*c, 102, 40, 150);
+            AddShared(*c, 105, 0, 0);
+            e.AddCurve(c);
+        });
+        const auto notches = Primitives(*p, PK_NOTCH);
+        if (r.placement < 0) {
+            EXPECT_TRUE(notches.empty());
+            continue;
+        }
+        ASSERT_EQ(notches.size(), 1u);
+        auto* n = static_cast<CGNotch*>(notches[0]);
+        CNotchPlacement placed;
+        n->GetPlacement(&placed);
+        EXPECT_EQ(placed.mode, r.placement);
+        EXPECT_EQ(placed.curve, Primitives(*p, PK_BORDER)[0]);
+        EXPECT_EQ(placed.count, 1);
+        EXPECT_EQ(placed.spacing, 300);
+        for (int i = 0; i < 3; ++i) {
+            if (r.placement == NOTCH_BY_RATIO)
+                EXPECT_NEAR(placed.ratios[static_cast<std::size_t>(i)], r.value[static_cast<std::size_t>(i)], 1e-3) << i;
+            else
+                EXPECT_NEAR(placed.distances[static_cast<std::size_t>(i)], 2 * r.value[static_cast<std::size_t>(i)], 1.0) << i;
+        }
+        // The reference (A, or B for a distance back to it) is the found
+        // outline point, or the corner before it.
+        ASSERT_TRUE(placed.pointA);
+        EXPECT_EQ(placed.pointA->GetPos(1), r.between ? CPoint(0, 0) : CPoint(2 * r.reference.x, 2 * r.reference.y));
+        EXPECT_EQ(placed.pointB != nullptr, r.placement == NOTCH_BY_RATIO);
+        const CNotchAttributes a = n->GetNotchAttributes();
+        EXPECT_EQ(a.depth, 120);
+        EXPECT_EQ(a.width, 80);
+        EXPECT_DOUBLE_EQ(a.angle, 15.0);
+        EXPECT_EQ(a.output, 0);
+        EXPECT_EQ(a.matchX, (r.word >> 16) & 1);
+        EXPECT_EQ(a.matchY, (r.word >> 17) & 1);
+        EXPECT_EQ(a.matchNumber, (r.word >> 18) & 0x3F);
+        const int types[] = {5, 1, 2, 3, 4, 5};
+        EXPECT_EQ(a.type, types[(r.word >> 8) & 7]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(p->IsInSize(i, n), (r.word & 0xF00) != 0x300) << i;
+    }
+}
+
+TEST_F(EarlyOutlineDetailsTest, VDartsOnOutlinePointsOrInsertedOnTheSide) {
+    CGPattern* p = Convert([](COldEarlyPiece& e) {
+        // Outline points at 300 and 700 of the top side, graded with it.
+        Square(e, {OnSquare(2, 300, 0), OnSquare(2, 700, 0)});
+        // Legs 10 units (0.2 mm) off them in every size: the outline's points.
+        COldEarlyCurve* on = Curve(e, 6, {{0, {{310, 0}, {304, 0}, {316, 0}}}, {5, {{500, 400}}},
+                                          {0, {{710, 0}, {696, 0}, {724, 0}}}});
+        AddShared(*on, 128, 250, 0);
+        // Legs within half a millimetre in two sizes only: new points,
+        // inserted on the side.
+        COldEarlyCurve* off = Curve(e, 6, {{0, {{800, 0}, {810, 0}, {800, 0}}}, {5, {{850, 300}}},
+                                           {0, {{900, 0}}}});
+        AddShared(*off, 128, 100, 0);
+        Curve(e, 6, {{0, {{0, 0}}}, {5, {{1, 1}}}});  // too few entries
+    });
+    CGPCurve* border = static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]);
+    const auto darts = Primitives(*p, PK_DART);
+    ASSERT_EQ(darts.size(), 2u);
+    const auto ctrl = CtrlPoints(*border);
+    ASSERT_EQ(ctrl.size(), 8u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        auto* d = dynamic_cast<CGVDart*>(darts[k]);
+        ASSERT_TRUE(d);
+        CVDartParams v;
+        d->GetParams(&v);
+        EXPECT_EQ(v.border, border);
+        EXPECT_EQ(v.drillDistance, k == 0 ? 500 : 200);
+        ASSERT_TRUE(v.dartLine);
+        CGDCtrlPointList nodes;
+        v.dartLine->GetNodes(&nodes);
+        ASSERT_EQ(nodes.GetCount(), 2);
+        EXPECT_EQ(nodes.GetHead()->m_pPoint, v.legStart);
+        EXPECT_EQ(nodes.GetTail()->m_pPoint, v.apex);
+        EXPECT_EQ(border->FindCtrlPointByPoint(v.legStart)->m_nType, CPT_OPENING_FIRST);
+        EXPECT_EQ(border->FindCtrlPointByPoint(v.legEnd)->m_nType, CPT_OPENING_SECOND);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->IsInSize(i, d));
+    }
+    // The first dart's legs are the outline's own points, in every size.
+    CVDartParams first;
+    static_cast<CGVDart*>(darts[0])->GetParams(&first);
+    EXPECT_EQ(first.legStart, ctrl[1]->m_pPoint);
+    EXPECT_EQ(first.legEnd, ctrl[2]->m_pPoint);
+    EXPECT_EQ(first.legStart->GetPos(0), CPoint(294 * 2, 0));
+    // The second's are inserted in order after the segment's start.
+    CVDartParams second;
+    static_cast<CGVDart*>(darts[1])->GetParams(&second);
+    EXPECT_EQ(ctrl[3]->m_pPoint, second.legStart);
+    EXPECT_EQ(ctrl[4]->m_pPoint, second.legEnd);
+    EXPECT_EQ(second.legStart->GetPos(0), CPoint(1620, 0));
+}
+
+TEST_F(EarlyOutlineDetailsTest, PleatGroupsKnifeAndBox) {
+    g_NotchDepth = 5000;  // half a millimetre: raised to one
+    struct Row {
+        const char* what;
+        std::vector<CEarlyPointSpec> entries;
+        std::vector<bool> box;
+        bool swapped = false;
+    } rows[] = {
+        {"a group of four is a knife pleat, the next from the next corner entry a box pleat",
+         {OnSquare(0, 100, 0), OnSquare(1, 150, 0), OnSquare(3, 250, 0), OnSquare(1, 300, 0), OnSquare(2, 350, 0),
+          OnSquare(0x100, 500, 0), OnSquare(1, 550, 0), OnSquare(2, 600, 0), OnSquare(2, 650, 0),
+          OnSquare(2, 700, 0), OnSquare(3, 800, 0), OnSquare(1, 850, 0)},
+         {false, true}},
+        {"the first pair on the longer way round changes places with the second",
+         {OnSquare(0, 300, 0), OnSquare(1, 250, 0), OnSquare(3, 150, 0), OnSquare(1, 100, 0)}, {false}, true},
+        {"no later kind-3 entry, or none after it: nothing",
+         {OnSquare(0, 100, 0), OnSquare(1, 150, 0), OnSquare(1, 250, 0), OnSquare(0, 300, 0), OnSquare(3, 400, 0)},
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            Square(e);
+            Curve(e, 7, r.entries);
+        });
+        CGPCurve* border = static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0]);
+        const auto pleats = Primitives(*p, PK_PLEAT);
+        ASSERT_EQ(pleats.size(), r.box.size());
+        for (std::size_t k = 0; k < pleats.size(); ++k) {
+            auto* pleat = static_cast<CGPleat*>(pleats[k]);
+            EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleat) != nullptr, r.box[k]) << k;
+            CPleatParams v;
+            pleat->GetParams(&v);
+            EXPECT_EQ(v.firstBorder, border);
+            EXPECT_EQ(v.secondBorder, border);
+            EXPECT_EQ(pleat->GetParam(), 0);
+            // P1 leads: in base size at the first entry, or after the swap at
+            // the third.
+            const int lead = r.swapped ? 150 : (k == 0 ? 100 : 500);
+            EXPECT_EQ(v.lineStart1->GetPos(1), CPoint(lead * 2, 0));
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineStart1)->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineStart2)->m_nType, CPT_OPENING_SECOND);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineEnd2)->m_nType, CPT_OPENING_FIRST);
+            EXPECT_EQ(border->FindCtrlPointByPoint(v.lineEnd1)->m_nType, CPT_OPENING_SECOND);
+            int code = -1, type = -1, depth = -1, width = -1;
+            pleat->GetNotches(&code, &type, &depth, &width);
+            EXPECT_EQ(code, k == 0 ? 1 : 0);
+            EXPECT_EQ(type, 1);
+            EXPECT_EQ(depth, 100);
+            EXPECT_EQ(width, RoundClamp(100 * g_NotchWidth / 10000.0));
+            int interval = 0, count = 0, start = 0;
+            pleat->GetLineAttributes(&interval, &count, &start);
+            EXPECT_EQ(std::vector<int>({interval, count, start}), std::vector<int>({1000, 3, 1000}));
+            ASSERT_TRUE(v.pleatLine);
+            EXPECT_EQ(v.pleatLine->IsVisible(), 1);
+            for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->IsInSize(i, pleat));
+        }
+    }
+    SetDefaultSettings();
+}
+
+
+// Kinds 18-20 and 23-25 go on the seam line, their copies' flag 1 (from
+// the derived curves) or 0 (the stored ones); without a seam line they are
+// skipped.
+TEST_F(EarlyOutlineDetailsTest, SeamLineDetailsGoOnTheSeamLine) {
+    for (bool seam : {true, false}) {
+        SCOPED_TRACE(seam);
+        CGPattern* p = Convert([&](COldEarlyPiece& e) {
+            Square(e);
+            if (seam)
+                Curve(e, 12, {OnSquare(0, 0, 0), OnSquare(0, 1000, 0), OnSquare(0, 1000, 1000), OnSquare(0, 0, 1000)});
+            COldEarlyCurve* dart = Curve(e, 19, {OnSquare(0, 300, 0), {5, {{500, 400}}}, OnSquare(0, 700, 0)});
+            AddShared(*dart, 128, 250, 0);
+            COldEarlyCurve* notches = NewEarlyCurve(23);
+            Notch(*notches, 0x100, OnSquare(0, 500, 0), {0, 0});
+            e.AddCurve(notches);
+            Curve(e, 20, {OnSquare(0, 100, 1000), OnSquare(1, 150, 1000), OnSquare(3, 250, 1000), OnSquare(1, 300, 1000)});
+        });
+        const auto lines = Primitives(*p, PK_SEAM_LINE);
+        const auto darts = Primitives(*p, PK_SEAM_LINE_DART);
+        const auto notches = Primitives(*p, PK_SEAM_LINE_NOTCH);
+        const auto pleats = Primitives(*p, PK_SEAM_LINE_PLEAT);
+        if (!seam) {
+            EXPECT_TRUE(darts.empty() && notches.empty() && pleats.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(darts.size(), 1u);
+        ASSERT_EQ(notches.size(), 1u);
+        ASSERT_EQ(pleats.size(), 1u);
+        auto* d = static_cast<CGSeamLineVDart*>(darts[0]);
+        CVDartParams v;
+        d->GetParams(&v);
+        EXPECT_EQ(v.border, lines[0]);
+        EXPECT_EQ(d->GetExchangeFlag(), 1);
+        auto* n = static_cast<CGSeamLineNotch*>(notches[0]);
+        EXPECT_EQ(n->GetCurve(), lines[0]);
+        EXPECT_EQ(n->GetSourceFlag(), 0);
+        auto* k = dynamic_cast<CGSeamLineKnifePleat*>(pleats[0]);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->GetExchangeFlag(), 1);
+        CGPCurve* first = nullptr;
+        CGPCurve* second = nullptr;
+        k->GetBorders(&first, &second);
+        EXPECT_EQ(first, lines[0]);
+        // The outline itself is not opened by them.
+        for (CGPCtrlPoint* c : CtrlPoints(*static_cast<CGPCurve*>(Primitives(*p, PK_BORDER)[0])))
+            EXPECT_EQ(c->m_nType, CPT_STRAIGHT);
+    }
+}
+
+
+// An early point's records over the block's three sizes: size i moved by i
+// x (gx, gy), the id on its own node.
+std::vector<COldEarlyNodeRecord> EarlyRun(int word, int x, int y, int gx = 0, int gy = 0, std::uint32_t id = 0) {
+    std::vector<COldEarlyNodeRecord> out;
+    for (int i = 0; i < 3; ++i) out.push_back({i == 0 ? word : 64, x + i * gx, y + i * gy, 0, i == 0 ? id : 0});
+    return out;
+}
+
+COldEarlyCurveRecord EarlyCurveOf(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+    COldEarlyCurveRecord c;
+    c.kind = kind;
+    for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+    return c;
+}
+
+// A file of 164 whose early block holds a piece with every detail on its
+// outline, written record by record: the reader's early pieces convert with
+// them (the open refuses nothing), and what opened saves, reopens and saves
+// to the same bytes.
+TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
+    SetDefaultSettings();
+    auto single = [](int word, int x, int y) { return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, 0}}; };
+    COldEarlyPieceRecord piece;
+    piece.curves = {
+        EarlyCurveOf(0, {EarlyRun(0, 0, 0), EarlyRun(2, 3000, 0, 30), EarlyRun(2, 7000, 0, 70), EarlyRun(0, 10000, 0, 100), EarlyRun(0, 10000, 10000, 100, 100),
+                  EarlyRun(0, 0, 10000, 0, 100)}),
+        EarlyCurveOf(13, {EarlyRun(0x100, 5000, 0, 50), EarlyRun(0, 5000, 600, 50), single(102, 400, 150), single(105, 0, 0)}),
+        EarlyCurveOf(6, {EarlyRun(0, 3000, 0, 30), EarlyRun(5, 5000, 4000, 50), EarlyRun(0, 7000, 0, 70), single(128, 2500, 0)}),
+        EarlyCurveOf(7, {EarlyRun(0, 1000, 10000, 0, 100), EarlyRun(1, 1500, 10000, 0, 100), EarlyRun(3, 2500, 10000, 0, 100),
+                  EarlyRun(1, 3000, 10000, 0, 100)}),
+        EarlyCurveOf(14, {EarlyRun(0, 1000, 1000), EarlyRun(0, 3000, 1000), EarlyRun(0, 3000, 3000)}),
+        EarlyCurveOf(9, {EarlyRun(0, 1000, 8000), EarlyRun(0, 4000, 8000)}),
+    };
+    piece.curves.back().extraWord = 1;
+    COldFile f;
+    f.magic = 0x55555555;
+    f.version = 164;
+    SetEarlyPieces(f, {piece});
+    const std::vector<BYTE> bytes = f.Write();
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-164-early-details", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    CGPattern* p = Pieces(*o.style)[0];
+    EXPECT_EQ(Primitives(*p, PK_NOTCH).size(), 1u);
+    EXPECT_EQ(Primitives(*p, PK_DART).size(), 1u);
+    EXPECT_EQ(Primitives(*p, PK_PLEAT).size(), 1u);
+    const auto assistants = Primitives(*p, PK_ASSISTANT_CURVE);
+    ASSERT_EQ(assistants.size(), 2u);
+    // Stored as 14: the line style; the line stored with its notch flag.
+    EXPECT_EQ(static_cast<CGAssistantCurve*>(assistants[0])->GetLineStyle(), 1);
+    EXPECT_EQ(static_cast<CGAssistantCurve*>(assistants[1])->GetNotchParams().atStart, 1);
+    ExpectSameBytesOnResave(*o.style);
+}
+
+
+// In a file holding both an old piece and the early block, an early pleat
+// whose first link word is the id of a pleat item of the old piece with the
+// early piece's id takes that item's fold: a knife sub-kind its direction
+// (the geometric choice is not made), a box sub-kind its one flag; a link
+// naming no item leaves the box pleat's 1.
+TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
+    SetDefaultSettings();
+    COldFile f = FileOf(0xAAAAAAAA, 158);
+    COldPieceRecord old;
+    old.id = 40;
+    old.items = {Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 50, 4), Item(64, PleatBody(0, 1, 100, 100, 1).Write(), 51, 4),
+                 Item(64, PleatBody(0, 1, 100, 100, 0).Write(), 52, 16)};
+    SetOldPieces(f, {old});
+    auto pt = [](int word, int x, int y, std::uint32_t id = 0) { return EarlyRun(word, x, y, 0, 10, id); };
+    COldEarlyPieceRecord early;
+    early.id = 40;
+    early.curves = {EarlyCurveOf(0, {pt(0, 0, 0), pt(0, 10000, 0), pt(0, 10000, 10000), pt(0, 0, 10000)})};
+    // Knife pleats on the top side linked to 50 and 51, box pleats linked to
+    // 52 and to nothing.
+    const std::uint32_t links[] = {50, 51, 52, 99};
+    for (int k = 0; k < 4; ++k) {
+        const int x = 1000 + 2000 * k;
+        const bool box = k >= 2;
+        std::vector<std::vector<COldEarlyNodeRecord>> entries = {pt(0, x, 0, links[k]), pt(1, x + 200, 0)};
+        if (box) entries.insert(entries.end(), {pt(1, x + 300, 0), pt(1, x + 400, 0), pt(1, x + 500, 0)});
+        entries.push_back(pt(3, x + 1000, 0));
+        entries.push_back(pt(1, x + 1200, 0));
+        early.curves.push_back(EarlyCurveOf(7, entries));
+    }
+    SetEarlyPieces(f, {early});
+    COpened o = OpenOld(f.Write());
+    ASSERT_EQ(o.result.code, 1) << o.result.messageId;
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    const auto pleats = Primitives(*Pieces(*o.style)[0], PK_PLEAT);
+    ASSERT_EQ(pleats.size(), 4u);
+    const bool boxes[] = {false, false, true, true};
+    const int folds[] = {0, 1, -1, -1};
+    const int hidden[] = {1, 1, 0, 1};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(dynamic_cast<CGBoxPleat*>(pleats[k]) != nullptr, boxes[k]);
+        CPleatParams v;
+        static_cast<CGPleat*>(pleats[k])->GetParams(&v);
+        if (folds[k] >= 0) {
+            EXPECT_EQ(v.foldToOtherSide, folds[k]);
+        }
+        EXPECT_EQ(v.hidden, hidden[k]);
+    }
+}
+
 }  // namespace
 
 // Early files of both magics open through the document's row as styles:
 // sizes by grade with the base size, the early pieces' outlines graded in
-// every size, the early texts and materials; one left without pieces, and
-// one holding a V-dart (not converted yet), are refused by name.
+// every size, the early texts and materials, and one with a V-dart; one left
+// without pieces is refused.
 TEST(OldConvertTest, EarlyFilesOpenAsStyles) {
     SetDefaultSettings();
     auto point = [](std::uint32_t magic, int x, int y, int gx, int gy) {
@@ -1335,11 +2007,19 @@ TEST(OldConvertTest, EarlyFilesOpenAsStyles) {
     COldEarlyFileRecord dart = file(0xAAAAAAAA, 149);
     dart.pieces[0].curves.push_back(curve(6, {point(0xAAAAAAAA, 1000, 200, 0, 0), point(0xAAAAAAAA, 800, 300, 0, 0),
                                               point(0xAAAAAAAA, 1000, 400, 0, 0)}));
+    // A V-dart on the outline converts with the rest.
+    {
+        const std::vector<BYTE> bytes = dart.Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "early-file-dart", bytes) == bytes);
+        COpened o = OpenOld(bytes);
+        EXPECT_EQ(o.result.code, 1) << o.result.Message();
+        EXPECT_EQ(Pieces(*o.style).size(), 1u);
+    }
     struct Refused {
         const char* seed;
         COldEarlyFileRecord f;
         UINT message;
-    } refused[] = {{"early-file-empty", empty, 46175}, {"early-file-dart", dart, 46160}};
+    } refused[] = {{"early-file-empty", empty, 46175}};
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.seed);
         const std::vector<BYTE> bytes = r.f.Write();
