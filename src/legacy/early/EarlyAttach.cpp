@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kDartMark = 0x800;
-constexpr int kSevenMark = 0x1000;
+constexpr int kDartEndMark = 0x800;
+constexpr int kSevenPointMark = 0x1000;
 
 // A smooth point becomes a corner of the same grading role.
 void Demote(COldCurveNode* p) {
@@ -127,15 +127,15 @@ void AttachPiece(COldEarlyPiece& piece, COldEarlyClosedCurve& outline) {
             if (points.size() < 3) break;
             // An end the outline neither holds nor passes within 2 mm stays
             // where it is: the dart then stays off the outline.
-            if (AttachPoint(outline, points[0], kDartMark, true)) outline.RebuildCache();
-            if (AttachPoint(outline, points[2], kDartMark, true)) outline.RebuildCache();
+            if (AttachPoint(outline, points[0], kDartEndMark, true)) outline.RebuildCache();
+            if (AttachPoint(outline, points[2], kDartEndMark, true)) outline.RebuildCache();
             break;
         }
         case 7:
         case 25:
             // Later points are hit against the outline as it now stands.
             for (const COldCurveNode* p : PointsOf(*curve))
-                if (AttachPoint(outline, p, kSevenMark, false)) outline.RebuildCache();
+                if (AttachPoint(outline, p, kSevenPointMark, false)) outline.RebuildCache();
             break;
         case 13:
         case 23: {

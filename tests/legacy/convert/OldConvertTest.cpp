@@ -1826,13 +1826,6 @@ std::vector<COldEarlyNodeRecord> EarlyRun(int word, int x, int y, int gx = 0, in
     return out;
 }
 
-COldEarlyCurveRecord EarlyCurveOf(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-    COldEarlyCurveRecord c;
-    c.kind = kind;
-    for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-    return c;
-}
-
 // A file of 164 whose early block holds a piece with every detail on its
 // outline, written record by record: the reader's early pieces convert with
 // them (the open refuses nothing), and what opened saves, reopens and saves
