@@ -5,7 +5,8 @@
 // on the outline, the pieces' geometry, area and perimeter, the record's copy;
 // the reader's helpers (marks, path ways, the ray split, the dart snap, the
 // piece copy with its partner link) on what the bytes built;
-// every kind drawn, plotted and measured; every seam corner type at a vertex.
+// every kind drawn, plotted and measured; every seam corner type at a vertex;
+// the outline attachment, the upgrade into a container and the block's stores in both forms.
 // The target aborts when a walk leaves a ring inconsistent with its count.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
@@ -19,6 +20,8 @@
 #include "legacy/style/OldStyle.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/RecordingDC.h"
 
 #include <algorithm>
@@ -414,6 +417,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < g_EarlyBlock.GetPieceAt(p)->GetCurveCount() && c; ++k, c = c->next) CheckRing(*c);
     }
     g_EarlyBlock.IsGraded();
+    // An early file's last steps: tied to the outlines, upgraded into the
+    // container (pleat lines first made assistant lines), stored.
+    if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
+        style.UpgradeEarlyPieces();
+        if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
+        CMemFile out;
+        CArchive ar(&out, CArchive::store);
+        style.StoreEarlyBlock(ar);
+        style.StoreEarlyFile(ar);
+    }
     {
         COldEarlyBlock copy;
         copy.CopyFromCurrent();

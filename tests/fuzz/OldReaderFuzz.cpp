@@ -13,8 +13,10 @@
 // questions, grain-line placement and output; of the early pieces of its block
 // every curve bounded, measured, rebuilt, drawn and plotted in every size, and
 // each piece bounded, turned and flipped, a dart, a kind-7 run and a stretch
-// of its outline taken off; lines split along their recorded segments, points
-// given their definitions again, carried back and moved.
+// of its outline taken off, and the block stored in both forms; an early
+// file's early pieces each name a piece of the container; lines split along
+// their recorded segments, points given their definitions again, carried back
+// and moved.
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -337,7 +340,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (g_EarlyBlock.Pieces().count != 0 || g_EarlyBlock.GetSizeCount() != 0) std::abort();
         return 0;
     }
-    if (style.GetVersion() != 162 || (kind != 1 && kind != 2)) std::abort();
+    if (style.GetVersion() != 162 || kind < 0 || kind > 2) std::abort();
+    // An early file's pieces are the style's: each early piece names one.
+    if (kind == 0) {
+        if (g_EarlyBlock.Pieces().count == 0 || style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
+        const COldEarlyPiece* early = g_EarlyBlock.Pieces().head;
+        for (int i = 0; i < g_EarlyBlock.Pieces().count && early; ++i, early = early->next) {
+            COldPiece* named = nullptr;
+            if (!style.FindPieceById(early->identifier, named) || early->upgradedFlag != 1) std::abort();
+        }
+    }
     if (style.GetBaseSizeIndex() < 0 || style.GetBaseSizeIndex() >= style.GetSizeCount() || style.GetScale() <= 0)
         std::abort();
     for (int s = 0; s < style.GetSizeCount(); ++s) {
@@ -394,7 +406,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CPoint at;
         for (int s = 0; s < style.GetSizeCount(); ++s) point->GetPosition(s, at);
     }
-    if (kind == 2) AskEveryEarlyPiece(view);
+    if (kind != 1) {
+        AskEveryEarlyPiece(view);
+        // The block stores in its block form, the same bytes twice (the first
+        // store removes the curves with too few points).
+        std::vector<BYTE> stored[2];
+        for (auto& bytes : stored) {
+            CMemFile out;
+            {
+                CArchive ar(&out, CArchive::store);
+                if (style.StoreEarlyBlock(ar) != 1) std::abort();
+            }
+            bytes = out.Detach();
+        }
+        if (stored[0] != stored[1]) std::abort();
+        // And in the early form of the oldest programs.
+        CMemFile early;
+        CArchive ar(&early, CArchive::store);
+        if (style.StoreEarlyFile(ar) != 1) std::abort();
+    }
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);
         dim->Validate(1);

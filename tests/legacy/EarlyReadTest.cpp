@@ -21,10 +21,7 @@ protected:
         return out;
     }
     static COldEarlyCurveRecord Curve(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-        COldEarlyCurveRecord c;
-        c.kind = kind;
-        for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-        return c;
+        return EarlyCurveOf(kind, points);
     }
     static COldEarlyCurveRecord Square(int size = 10000) {
         return Curve(0, {Pt(0, 0, 0, 0, 0, 101), Pt(0, size, 0, 100, 0, 102), Pt(0, size, size, 100, 100, 103),
@@ -534,6 +531,71 @@ TEST_F(EarlyReadTest, ASeedWithCutLineMarks) {
     ASSERT_EQ(read.result, 1) << read.read.Message();
     EXPECT_EQ(g_EarlyBlock.Pieces().count, 1);
     EXPECT_EQ(StoredOldSeed(VL_FUZZ_SEEDS, "early-opens-164", opens), opens);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<BYTE> StoredBlock() {
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        COldStyle style;
+        EXPECT_EQ(style.StoreEarlyBlock(ar), 1);
+    }
+    return out.Detach();
+}
+
+// The block stored from what was read is the writer's block, byte for byte,
+// behind 0xAAAAAAAA at 163 (the form it writes), and reads back to itself.
+TEST_F(EarlyReadTest, StoredBlockIsTheWrittenBlockAndReadsBack) {
+    COldEarlyPieceRecord p;
+    p.curves = {Square()};
+    COldEarlyCurveRecord line = Curve(9, {Pt(0, 1000, 8000, 0, 0, 201), Pt(0, 4000, 8000, 0, 0, 202)});
+    line.styleWord = 3;
+    line.extraWord = 5;
+    line.curveWord = 1;
+    COldEarlyCurveRecord text;
+    text.kind = 11;
+    text.text = "Back";
+    COldEarlyCurveRecord buttons = Curve(3, {Pt(0, 5000, 2000, 0, 0, 301), Pt(0, 5000, 4000, 0, 0, 302)});
+    // Every point with its id: the reader gives points without one a new id.
+    COldEarlyCurveRecord smooth =
+        Curve(26, {{{1, 100, 100, 0, 401}}, {{1, 200, 300, 0, 402}}, {{1, 400, 100, 0, 403}}});
+    smooth.tail26 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    smooth.extra26 = COldEarlyNodeRecord{3, 70, 80};
+    p.curves.insert(p.curves.end(),
+                    {line, text, buttons, smooth, Curve(28, {{{0, 0, 0, 0, 501}}, {{0, 10000, 0, 0, 502}}})});
+    COldEarlyPieceRecord second = p;
+    second.id = 32;
+    second.curves.push_back(Curve(8, {Pt(0, 1, 1), Pt(0, 9, 9)}));  // two points: not stored
+    auto fileOf = [](const std::vector<COldEarlyPieceRecord>& pieces) {
+        COldFile f;
+        f.magic = 0xAAAAAAAA;  // before the pieces: their nodes carry the extra value
+        f.version = 163;
+        SetEarlyPieces(f, pieces);
+        return f;
+    };
+    const COldFile f = fileOf({p, second});
+    std::vector<std::size_t> starts;
+    const std::vector<BYTE> bytes = f.Write(&starts);
+    ASSERT_EQ(ReadOldBytes(bytes).result, 1);
+    const std::vector<BYTE> stored = StoredBlock();
+    const COldFile expected = fileOf({p, p});
+    const std::vector<BYTE> expectedBytes = expected.Write(&starts);
+    const std::vector<BYTE> block(expectedBytes.begin() + static_cast<long>(starts.back()), expectedBytes.end());
+    // The second piece's id aside, the same bytes.
+    ASSERT_EQ(stored.size(), block.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) differ += stored[i] != block[i];
+    EXPECT_EQ(differ, 1u);  // the id 31 written as 32 in the second piece
+    // Behind the same head, the stored block reads back and stores the same.
+    std::vector<BYTE> again(bytes.begin(), bytes.begin() + static_cast<long>(starts.back()));
+    again.insert(again.end(), stored.begin(), stored.end());
+    ASSERT_EQ(ReadOldBytes(again).result, 1);
+    EXPECT_EQ(g_EarlyBlock.Pieces().count, 2);
+    EXPECT_TRUE(StoredBlock() == stored);
 }
 
 }  // namespace

@@ -176,10 +176,8 @@ TEST(OldReaderTest, RefusesDamageWithItsReason) {
         {"early piece cut short", [](COldFile& f) { f.block.pieceCount = 1; f.block.pieceBytes.assign(64, 0); }, ""},
         {"early pieces without sizes", [](COldFile& f) { f.block.pieceCount = 1; f.block.sizes.clear(); },
          "This old design file is damaged: its early-piece block holds pieces but no sizes."},
-        {"early file", [](COldFile& f) { f.magic = kEarly1; f.version = 149; f.trailing.assign(64, 0); },
-         "This old design file holds early pieces that this version cannot read yet."},
-        {"early file 2", [](COldFile& f) { f.magic = kEarly2; f.version = 104; f.trailing.assign(64, 0); },
-         "This old design file holds early pieces that this version cannot read yet."},
+        {"early file of units 0", [](COldFile& f) { f.magic = kEarly1; f.version = 149; f.trailing.assign(64, 0); }, ""},
+        {"early file 2 of units 0", [](COldFile& f) { f.magic = kEarly2; f.version = 104; f.trailing.assign(64, 0); }, ""},
         {"cut short", [](COldFile& f) { f.block.sizes.clear(); f.block.sizes.push_back({"", 0, 0, 0}); f.trailing = {}; }, ""},
     };
     for (const Case& c : cases) {

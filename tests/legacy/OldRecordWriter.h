@@ -865,6 +865,14 @@ struct COldEarlyPieceRecord {
     }
 };
 
+// A curve record of the given kind holding the points' nodes in order.
+inline COldEarlyCurveRecord EarlyCurveOf(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
+    COldEarlyCurveRecord c;
+    c.kind = kind;
+    for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
+    return c;
+}
+
 // The block's piece records for a file (sets its piece count and bytes).
 inline void SetEarlyPieces(COldFile& f, const std::vector<COldEarlyPieceRecord>& pieces) {
     COldBytes b;
@@ -872,6 +880,53 @@ inline void SetEarlyPieces(COldFile& f, const std::vector<COldEarlyPieceRecord>&
     f.block.pieceCount = static_cast<int>(pieces.size());
     f.block.pieceBytes = b.bytes;
 }
+
+// The body of an early file (versions below 150 of 0x55555555 and
+// 0xAAAAAAAA), field by field behind magic and version: spare word, units
+// per millimetre, marker word, 17 legacy values, legacy length and its bytes
+// above 90, counted texts (the fifth from 116), the display texts and switch
+// of 0x55555555 from 108, piece and size counts, sizes with counted names,
+// pieces.
+struct COldEarlyFileRecord {
+    std::uint32_t magic = 0x55555555;
+    int version = 121;
+    int spare = 4242;
+    int unitsPerMM = 10;
+    int marker = 0;
+    int legacyLength = 90;
+    std::optional<int> legacyCount;  // overrides the stored length, not the bytes
+    std::string texts[5] = {"E-Order", "E-Style", "E-Firm", "E-Note", "E-pic.bmp"};
+    std::string display[2] = {"Disp1", "Disp2"};
+    int displaySwitch = 1;
+    // The base first in the list, as the early files keep it; sorted S, M, L.
+    std::vector<COldEarlySizeRecord> sizes = {{"M", 0, 0, 0x00FF00}, {"S", -1, -1, 0x0000FF}, {"L", 1, 1, 0xFF0000}};
+    std::optional<int> sizeCount;
+    std::vector<COldEarlyPieceRecord> pieces;
+    std::optional<int> pieceCount;
+
+    std::vector<BYTE> Write() const {
+        const int v = version;
+        COldBytes b;
+        b.U32(magic).I32(v).I32(spare).I32(unitsPerMM).U16(static_cast<std::uint16_t>(marker));
+        for (int i = 0; i < 17; ++i) b.I32(1000 + i);
+        b.I32(legacyCount.value_or(legacyLength));
+        for (int i = 90; i < legacyLength; ++i) b.U8(static_cast<std::uint8_t>(i));
+        for (int i = 0; i < (v >= 116 ? 5 : 4); ++i) OldCountedText(b, texts[i]);
+        if (magic == 0x55555555 && v >= 108) {
+            OldCountedText(b, display[0]);
+            OldCountedText(b, display[1]);
+            b.I32(displaySwitch);
+        }
+        b.I32(pieceCount.value_or(static_cast<int>(pieces.size())));
+        b.I32(sizeCount.value_or(static_cast<int>(sizes.size())));
+        for (const COldEarlySizeRecord& s : sizes) {
+            OldCountedText(b, s.name);
+            b.F64(s.first).F64(s.second).U32(s.color);
+        }
+        for (const COldEarlyPieceRecord& p : pieces) p.Write(b, v, magic);
+        return b.bytes;
+    }
+};
 
 // A pleat (every sub-kind, every version): start and end point indices, the
 // start and end width formulas, fold direction, leg-mark code, reserved

@@ -87,6 +87,11 @@ public:
     // After a block is read: kind-7 curves with a code-4 point off the outline
     // are flagged; assistant lines take their line style from their head's extra value.
     void FlagDetachedKind7();
+    // After an early file of one node per point is read (EarlyAttach.cpp):
+    // drill holes and notches gathered, V-darts' ends and kind-7 points tied
+    // to the outline, pieces without outline removed. 1 when a piece and a
+    // size are left.
+    int AttachToOutlines(int allPieces);
     void MoveLineStyles();
     // The inverse of MoveLineStyles over the pieces and the partners: the
     // style word's bits 0-3 into bits 16-19 of the head's extra value.

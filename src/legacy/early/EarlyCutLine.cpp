@@ -136,7 +136,7 @@ public:
         if (m_s == 0) InwardCleanUp();
         RemoveMarked();
         if (m_n == 0) return false;
-        for (int k = 0; k < m_sizes; ++k) RemoveLoops(k);
+        RemoveAllLoops();
         Merge();
         RemoveMarked();
         return m_n >= 3;
@@ -439,6 +439,28 @@ private:
         }
     }
 
+    // Step 18 in every size. The loops of a size depend on its own positions
+    // alone, so a size laid out as the one before (the sizes of an ungraded
+    // piece) takes that size's result rather than searching again.
+    void RemoveAllLoops() {
+        std::vector<CEarlySlot> before;
+        for (int k = 0; k < m_sizes; ++k) {
+            auto& poly = m_e[static_cast<std::size_t>(k)];
+            if (k > 0 && poly.size() == before.size() &&
+                std::equal(poly.begin(), poly.end(), before.begin(),
+                           [](const CEarlySlot& a, const CEarlySlot& b) { return a.x == b.x && a.y == b.y; })) {
+                const auto& done = m_e[static_cast<std::size_t>(k - 1)];
+                for (std::size_t i = 0; i < poly.size(); ++i) {
+                    poly[i].x = done[i].x;
+                    poly[i].y = done[i].y;
+                }
+                continue;
+            }
+            before = poly;
+            RemoveLoops(k);
+        }
+    }
+
     // Step 18 for one size: of two crossing segments the smaller loop collapses onto the crossing.
     void RemoveLoops(int k) { RemoveEarlyCutLoops(m_e[static_cast<std::size_t>(k)], m_n); }
 
@@ -499,12 +521,14 @@ int COldEarlyPiece::RebuildDerivedCurves(int full) {
     // Points closer than 20 units in both axes are one.
     COldCurveNode* a = c->GetHead();
     COldCurveNode* b = c->NextPoint(a);
+    int points = c->GetPointCount();
     for (int guard = 0; guard < c->GetNodeCount() && a && b && b != a; ++guard) {
-        if (std::abs(double(a->x) - b->x) < 20 && std::abs(double(a->y) - b->y) < 20 && c->GetPointCount() > 1) {
+        if (std::abs(double(a->x) - b->x) < 20 && std::abs(double(a->y) - b->y) < 20 && points > 1) {
             if (a->Code() == 1) a->SetCode(2);
             else if (a->Code() == 3) a->SetCode(0);
             const bool wasHead = b == c->GetHead();
             c->RemovePoint(b);
+            --points;
             b = c->NextPoint(a);
             if (wasHead) break;
         }
@@ -547,7 +571,9 @@ void COldEarlyCurve::RemoveCutLineSpikes(int s) {
         return a;
     };
     COldCurveNode* cur = GetHead();
-    for (int step = 0; step < count && GetPointCount() >= 4; ++step) {
+    // Each removal takes one point: the count is kept rather than walked.
+    int points = count;
+    for (int step = 0; step < count && points >= 4; ++step) {
         COldCurveNode* prev = PrevPoint(cur);
         COldCurveNode* nxt = NextPoint(cur);
         COldCurveNode* nn = NextPoint(nxt);
@@ -563,6 +589,7 @@ void COldEarlyCurve::RemoveCutLineSpikes(int s) {
         if (remove) {
             if ((cur->Code() & 1) && !(nxt->Code() & 1)) cur->SetCode(nxt->Code());
             RemovePoint(nxt);
+            --points;
             nxt = cur;
         }
         cur = nxt;

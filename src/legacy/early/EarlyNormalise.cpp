@@ -3,6 +3,7 @@
 // degenerate points and loops removed, packed parameter pairs, assistant-line
 // ends with their reference nodes; and the record's steps after all pieces.
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurveHelpers.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyMath.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -382,6 +384,75 @@ void AttachSegmentPoints(const COldEarlyCurve& marks, COldEarlyClosedCurve& outl
     }
 }
 
+// A V-dart's end tied to the outline. An outline point at the end takes the
+// dart mark, and it and the point before it become corners. Else an end within
+// 2 mm of the outline gets a marked point of its own there, inside the segment
+// it is near (as the T-marks), each size at the end's own position. Else the
+// outline is cut by the line from the end towards the tip: the crossing becomes
+// the marked point and the dart's end moves onto it in every size.
+void AttachDartEnd(COldEarlyClosedCurve& outline, COldCurveNode* end, const COldCurveNode* tip, bool first) {
+    constexpr int kDartEndMark = 0x800;
+    const int n = EarlySizeCount();
+    if (COldCurveNode* on = outline.FindPointAt(end->x, end->y)) {
+        on->kindWord |= kDartEndMark;
+        DemoteToCorner(on);
+        if (COldCurveNode* before = outline.PrevPoint(on)) DemoteToCorner(before);
+        return;
+    }
+    COldCurveNode* seg = nullptr;
+    int hx = 0, hy = 0;
+    const COldEarlySize* firstSize = EarlySizeAt(0);
+    COldCurveNode* after = outline.HitCache(firstSize, end->x, end->y, 2.0, &seg, &hx, &hy) && seg
+                               ? outline.CacheNodeAfter(firstSize, seg)
+                               : nullptr;
+    if (after) {
+        for (int s = 0; s < n; ++s) {
+            const COldCurveNode* at = COldEarlyCurve::RunNode(end, s);
+            if (!at) at = end;
+            outline.NewBefore(after, at->x, at->y, s == 0 ? (kDartEndMark | kOldFollowingCorner) : kOldSizeCopy, 0);
+        }
+        DemoteToCorner(after);
+        outline.RebuildCache();
+        return;
+    }
+    COldCurveNode* cut = SplitEarlyOutlineAtRay(outline, end, tip);
+    if (!cut) return;
+    cut->kindWord |= kDartEndMark;
+    if (COldCurveNode* neighbour = first ? outline.NextPoint(cut) : outline.PrevPoint(cut)) DemoteToCorner(neighbour);
+    for (int s = 0; s < n; ++s) {
+        COldCurveNode* to = COldEarlyCurve::RunNode(end, s);
+        const COldCurveNode* from = COldEarlyCurve::RunNode(cut, s);
+        if (!to || !from) break;
+        to->x = from->x;
+        to->y = from->y;
+    }
+    outline.RebuildCache();
+}
+
+// Kinds 6 and 24: three points, the middle one the tip. Where both ends lie on
+// outline points and the outline runs the long way round from the first to
+// the third, the ends swap in every size, so the dart opens along the short way.
+void AttachVDart(COldEarlyCurve& dart, COldEarlyClosedCurve& outline) {
+    COldCurveNode* p1 = dart.GetHead();
+    for (int i = 0; i < dart.GetNodeCount() && p1 && !p1->IsPoint(); ++i) p1 = p1->next;
+    COldCurveNode* p2 = p1 && p1->IsPoint() ? dart.NextPoint(p1) : nullptr;
+    COldCurveNode* p3 = p2 ? dart.NextPoint(p2) : nullptr;
+    if (!p3 || p2 == p1 || p3 == p1 || p3 == p2) return;
+    COldCurveNode* a = outline.FindPointAt(p1->x, p1->y);
+    COldCurveNode* b = outline.FindPointAt(p3->x, p3->y);
+    if (a && b && !IsForwardPathShorter(outline, a, b)) {
+        for (int s = 0; s < EarlySizeCount(); ++s) {
+            COldCurveNode* u = COldEarlyCurve::RunNode(p1, s);
+            COldCurveNode* v = COldEarlyCurve::RunNode(p3, s);
+            if (!u || !v) break;
+            std::swap(u->x, v->x);
+            std::swap(u->y, v->y);
+        }
+    }
+    AttachDartEnd(outline, p1, p2, true);
+    AttachDartEnd(outline, p3, p2, false);
+}
+
 // Where a notch's reference node belongs: on the outline point HitPoint finds
 // for its first point within 2 mm, else on the outline's head.
 CPoint NotchReferenceAt(const COldEarlyClosedCurve& outline, const COldCurveNode* a) {
@@ -445,6 +516,8 @@ int COldEarlyBlock::AttachToOutlines(int allPieces) {
                 }
                 pc->RemoveCurve(curve);
                 break;
+            case 6:
+            case 24: AttachVDart(*curve, *outline); break;
             case 7:
             case 25: AttachSegmentPoints(*curve, *outline); break;
             case 13:

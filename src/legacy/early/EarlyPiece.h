@@ -124,6 +124,11 @@ public:
     void UnlinkCurve(COldEarlyCurve* curve);
     void AddCornerNotches();
     void EnsureMarkerPoint();
+    // Before the upgrade (EarlyPleats.cpp): each pair of a pleat curve's
+    // points becomes an open assistant line and the pleat curves go; the
+    // curves taken over are marked upgraded (their stored value 1).
+    void ConvertPleatCurves();
+    void MarkCurvesUpgraded();
     void AddMarkerAngle(double angle, int sizeIndex);
 
     // ---- Taking things off with what hangs on them (EarlySpanEdit.cpp).

@@ -6,6 +6,7 @@
 // curve kinds outside 0-29 refuse the file, and a refusal leaves g_EarlyBlock
 // empty. Cells are graded points (N nodes) and per-size caches.
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurveHelpers.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/pieces/OldPiece.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr DWORD kEarlyMagicOneNode = 0x55555555;
 constexpr DWORD kEarlyMagicExtra = 0xAAAAAAAA;
 constexpr int kMaxEarlyUnitsPerMM = 10000;
+// A hole of a piece's hole curve at its grain line's middle: never stored.
+constexpr int kGrainLineHoleWord = 0x800;
 
 [[noreturn]] void RefuseEarly(UINT id, std::vector<std::string> args = {}) {
     throw COldPieceRefusal{CReadResult{0, id, std::move(args), IDS_FILE_ERROR_CAPTION}};
@@ -44,6 +47,56 @@ std::optional<std::string> ReadCountedText(CArchive& ar) {
     return GbkToUtf8(raw);
 }
 
+void ReadEarlySizes(CArchive& ar, int sizes, bool counted) {
+    for (int i = 0; i < sizes; ++i) {
+        std::string name;
+        if (counted) {
+            if (auto text = ReadCountedText(ar)) name = *text;
+        } else {
+            name = ar.ReadCString();
+        }
+        double first = 0.0, second = 0.0;
+        DWORD color = 0;
+        ar >> first >> second >> color;
+        g_EarlyBlock.AddTailSize(new COldEarlySize(std::move(name), first, second, static_cast<int>(color), 1));
+    }
+    g_EarlyBlock.AllocateSizeOrder();
+    g_EarlyBlock.SortSizes();
+}
+
+// The piece and size counts, then the sizes (counted names in the early
+// form, strings in the block form); pieces without sizes are damage.
+int ReadEarlyCountsAndSizes(CArchive& ar, bool counted, int& pieces) {
+    int sizes = 0;
+    ar >> pieces >> sizes;
+    if (pieces > 0 && sizes <= 0) RefuseEarly(IDS_OLD_EARLY_NO_SIZES);
+    if (sizes > 0) {
+        // A name of one byte (a count of four), two grade values and the colour.
+        ar.CheckCount(sizes, (counted ? 4 : 1) + 8 + 8 + 4);
+        ReadEarlySizes(ar, sizes, counted);
+    }
+    return sizes;
+}
+
+// Hits and lengths divide by the units per millimetre; a scale beyond any
+// plotter's is damage.
+int ReadEarlyUnits(CArchive& ar) {
+    int units = 0;
+    ar >> units;
+    if (units <= 0 || units > kMaxEarlyUnitsPerMM) RefuseEarly(IDS_OLD_DAMAGED);
+    g_EarlyBlock.SetUnitsPerMM(units);
+    return units;
+}
+
+// The steps every read piece takes before its outline checks.
+void NormaliseReadPiece(COldEarlyPiece& piece) {
+    piece.TidyCurves();
+    piece.NormaliseDirection(1);
+    piece.RefreshCurves();
+    piece.ComputeBounds(0);
+    piece.PackParameterPairs();
+}
+
 }  // namespace
 
 int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
@@ -52,28 +105,10 @@ int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
     try {
         g_EarlyBlock.version = version;
         g_EarlyBlock.styleMode = 0;
-        int units = 0;
-        ar >> units;
-        // Hits and lengths divide by it; a scale beyond any plotter's is damage.
-        if (units <= 0 || units > kMaxEarlyUnitsPerMM) RefuseEarly(IDS_OLD_DAMAGED);
-        g_EarlyBlock.SetUnitsPerMM(units);
+        ReadEarlyUnits(ar);
         for (std::string& t : g_EarlyBlock.texts) t = ar.ReadCString();
-        int pieces = 0, sizes = 0;
-        ar >> pieces >> sizes;
-        if (pieces > 0 && sizes <= 0) RefuseEarly(IDS_OLD_EARLY_NO_SIZES);
-        if (sizes > 0) {
-            // A name of one byte at least, two grade values and the colour.
-            ar.CheckCount(sizes, 1 + 8 + 8 + 4);
-            for (int i = 0; i < sizes; ++i) {
-                std::string name = ar.ReadCString();
-                double first = 0.0, second = 0.0;
-                DWORD color = 0;
-                ar >> first >> second >> color;
-                g_EarlyBlock.AddTailSize(new COldEarlySize(std::move(name), first, second, static_cast<int>(color), 1));
-            }
-            g_EarlyBlock.AllocateSizeOrder();
-            g_EarlyBlock.SortSizes();
-        }
+        int pieces = 0;
+        const int sizes = ReadEarlyCountsAndSizes(ar, false, pieces);
         if (pieces > 0) {
             // Fields 1-23 take 88 bytes at least in every version of the block.
             ar.CheckCount(pieces, 88);
@@ -81,11 +116,7 @@ int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
             for (int p = 0; p < pieces; ++p) {
                 auto piece = std::make_unique<COldEarlyPiece>();
                 ReadEarlyPiece(ar, *piece, magic, version, p + 1, &cells);
-                piece->TidyCurves();
-                piece->NormaliseDirection(1);
-                piece->RefreshCurves();
-                piece->ComputeBounds(0);
-                piece->PackParameterPairs();
+                NormaliseReadPiece(*piece);
                 CheckEarlyOutline(*piece);
                 g_EarlyBlock.AddTailPiece(piece.release());
             }
@@ -101,6 +132,105 @@ int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
     return 1;
 }
 
+int COldStyle::ReadEarlyFile(CArchive& ar, DWORD magic, int version) {
+    const unsigned long long fileBytes = ar.GetBytesLeft();
+    const bool oneNode = magic == kEarlyMagicOneNode;
+    g_EarlyBlock.Reset();
+    int kept = 0;
+    try {
+        int spare = 0;
+        ar >> spare;
+        g_EarlyBlock.version = version;
+        g_EarlyBlock.styleMode = 0;
+        SetScale(ReadEarlyUnits(ar));
+        WORD marker = 0;
+        ar >> marker;
+        for (int i = 0; i < 17; ++i) {
+            int ignored = 0;
+            ar >> ignored;
+        }
+        int legacy = 0;
+        ar >> legacy;
+        if (legacy > 90) {
+            ar.CheckCount(legacy - 90, 1);
+            std::vector<BYTE> skipped(static_cast<std::size_t>(legacy - 90));
+            ar.ReadFully(skipped.data(), static_cast<UINT>(skipped.size()));
+        }
+        for (int i = 0; i < (version >= 116 ? 5 : 4); ++i)
+            if (auto text = ReadCountedText(ar)) g_EarlyBlock.texts[i] = *text;
+        if (oneNode && version >= 108) {
+            // The early display's two texts and switch: not kept.
+            ReadCountedText(ar);
+            ReadCountedText(ar);
+            int ignored = 0;
+            ar >> ignored;
+        }
+        int pieces = 0;
+        const int sizes = ReadEarlyCountsAndSizes(ar, true, pieces);
+        const bool translate = version >= 118 || (version == 117 && marker == 1175);
+        if (pieces > 0) {
+            // Fields 11-24 of a piece take 68 bytes at least before version 150.
+            ar.CheckCount(pieces, 68);
+            COldCellCharge cells(sizes, fileBytes);
+            for (int p = 0; p < pieces; ++p) {
+                auto piece = std::make_unique<COldEarlyPiece>();
+                piece->stateWord = 1;
+                piece->changedFlag = 1;
+                piece->upgradedFlag = 0;
+                ReadEarlyPiece(ar, *piece, magic, version, p + 1, &cells);
+                if (oneNode) piece->ExpandPointRuns();
+                else if (translate) piece->TranslateParameterCodes();
+                NormaliseReadPiece(*piece);
+                if (!oneNode) CheckEarlyOutline(*piece);
+                g_EarlyBlock.AddTailPiece(piece.release());
+            }
+        }
+        if (oneNode) {
+            if (!g_EarlyBlock.AttachToOutlines(1)) RefuseEarly(IDS_OLD_NO_READABLE_PIECE);
+            COldEarlyPiece* piece = g_EarlyBlock.Pieces().head;
+            for (int i = 0; i < g_EarlyBlock.Pieces().count && piece; ++i, piece = piece->next) {
+                piece->TidyCurves();
+                piece->RebuildDerivedCurves(1);
+            }
+        }
+        g_EarlyBlock.FlagDetachedKind7();
+        g_EarlyBlock.version = kEarlyBlockVersion;
+        if (!oneNode) g_EarlyBlock.MoveLineStyles();
+        AddGrainLineHoles();
+        // An early file that keeps no piece would open as an empty style.
+        if (g_EarlyBlock.IsPieceListEmpty() || g_EarlyBlock.IsSizeListEmpty()) RefuseEarly(IDS_OLD_NO_READABLE_PIECE);
+        kept = UpgradeEarlyPieces();
+    } catch (...) {
+        g_EarlyBlock.Reset();
+        throw;
+    }
+    return kept;
+}
+
+void COldStyle::AddGrainLineHoles() {
+    const int n = EarlySizeCount();
+    COldEarlyPiece* piece = g_EarlyBlock.Pieces().head;
+    for (int i = 0; i < g_EarlyBlock.Pieces().count && piece; ++i, piece = piece->next) {
+        COldEarlyCurve* grain = nullptr;
+        // A grain line without nodes has no middle.
+        if (!piece->FindCurve(1, &grain) || !grain->GetHead()) continue;
+        const COldCurveNode* a = grain->GetHead();
+        const COldCurveNode* b = grain->NextPoint(grain->GetHead());
+        if (!b) b = a;
+        const int mx = static_cast<int>((static_cast<long long>(a->x) + b->x) / 2);
+        const int my = static_cast<int>((static_cast<long long>(a->y) + b->y) / 2);
+        COldEarlyCurve* holes = nullptr;
+        if (!piece->FindCurve(2, &holes)) {
+            holes = NewEarlyCurve(2);
+            piece->AddCurve(holes);
+        }
+        holes->NewTail(mx, my, kGrainLineHoleWord, 0);
+        for (int s = 1; s < n; ++s) holes->NewTail(mx, my, kOldSizeCopy, 0);
+        holes->NewTail(200, 0, kOldFixedPaired, 0);
+        holes->NewTail(200, 200, kOldFixedPaired, 0);
+    }
+}
+
 void COldStyle::CheckEarlyOutline(COldEarlyPiece& piece) {
     COldEarlyCurve* found = nullptr;
     auto* outline = piece.FindCurve(0, &found) ? dynamic_cast<COldEarlyClosedCurve*>(found) : nullptr;
@@ -113,11 +243,14 @@ void COldStyle::CheckEarlyOutline(COldEarlyPiece& piece) {
     COldEarlyCurve* holes = nullptr;
     if (piece.FindCurve(2, &holes) || piece.FindCurve(4, &holes))
         if (holes->GetHead() && holes->GetHead()->Code() > 5) piece.RemoveCurve(holes);
+    // The darts' legs onto the outline (a dart too far from it is dropped).
+    if (outline) SnapEarlyDartsToOutline(piece);
 }
 
 int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int v, int number,
                               COldCellCharge* cells) {
     const int n = EarlySizeCount();
+    const bool onePerPoint = magic == kEarlyMagicOneNode && v < 150;
     if (v >= 150) {
         DWORD id = 0;
         ar >> id >> piece.stateWord >> piece.changedFlag >> piece.upgradedFlag >> piece.rotation;
@@ -199,7 +332,9 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         ar >> nodes;
         if (nodes > 0) {
             ar.CheckCount(nodes, static_cast<ULONGLONG>(nodeBytes));
-            if (cells) cells->Charge((v < 112 && (kind == 2 || kind == 4) ? 3LL * nodes : nodes) / n + 1);
+            // Files of one node per point get N nodes for each point later.
+            const long long made = v < 112 && (kind == 2 || kind == 4) ? 3LL * nodes : nodes;
+            if (cells) cells->Charge(onePerPoint ? made : made / n + 1);
         }
         int running = 0, appended = 0;
         for (int i = 0; i < nodes; ++i) {
@@ -223,7 +358,8 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
             if (v < 112 && node->kindWord == kOldFixedPaired) continue;  // dropped
             c->AddTail(node.release());
             ++appended;
-            if (v < 112 && (kind == 2 || kind == 4) && appended % n == 0) {
+            // A hole is N nodes, one in files of one node per point.
+            if (v < 112 && (kind == 2 || kind == 4) && appended % (onePerPoint ? 1 : n) == 0) {
                 const int u5 = 5 * g_EarlyBlock.GetUnitsPerMM();
                 c->NewTail(u5, 0, kOldFixedPaired, 0);
                 c->NewTail(u5, u5, kOldFixedPaired, 0);
@@ -261,7 +397,8 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         }
         // Grain lines of these files store their two points without copies.
         COldCurveNode* first = c->GetHead();
-        if (kind == 1 && v <= 120 && first) {
+        // Files of one node per point get every point's copies later.
+        if (kind == 1 && v <= 120 && first && !onePerPoint) {
             if (cells) cells->Charge(2);
             COldCurveNode* end = c->NextPoint(first);
             for (int s = 1; s < n; ++s) c->NewAfter(first, first->x, first->y, kOldSizeCopy, first->pointId);

@@ -17,5 +17,6 @@ constexpr UINT IDS_OLD_DAMAGED = 46169;
 constexpr UINT IDS_OLD_NO_SIZES = 46170;
 constexpr UINT IDS_OLD_BASE_OUTSIDE = 46171;      // %1 the base size index, %2 the size count
 constexpr UINT IDS_OLD_SCALE_NOT_POSITIVE = 46172;  // %1 the scale
+constexpr UINT IDS_OLD_NO_READABLE_PIECE = 46175;
 constexpr UINT IDS_OLD_EARLY_NO_SIZES = 59050;
 constexpr UINT IDS_OLD_EARLY_UNKNOWN_KIND = 59051;  // %1 the piece, %2 the kind

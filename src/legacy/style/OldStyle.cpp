@@ -505,7 +505,10 @@ void COldStyle::Purge() {
             POSITION here = pos;
             COldElement* e = m_lstElements.GetNext(pos);
             if (e->GetKind() == COldElement::kText) {
-                if (static_cast<COldText*>(e)->GetText().empty()) DeleteElementNow(e, here);
+                // An empty text goes unless an element still refers to it
+                // (a damaged file's reference of another kind): deleting it
+                // would leave that element pointing at nothing.
+                if (static_cast<COldText*>(e)->GetText().empty() && !e->IsUsed()) DeleteElementNow(e, here);
                 continue;
             }
             if (e->IsVisible() || e->IsUsed()) continue;

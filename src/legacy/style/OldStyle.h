@@ -30,6 +30,8 @@
 class CArchive;
 class COldCellCharge;
 class COldEarlyPiece;
+class COldEarlyCurve;
+class COldCurveNode;
 
 using COldMeasureList = CList<COldMeasure*>;
 
@@ -324,6 +326,28 @@ public:
     void BeginLoadIndex(int count);
     void SetLoadIndexEntry(int index, COldElement* e);
     void StartLoadIndexMode() { m_bLoadIndex = 1; }
+
+    // ---- The early pieces of g_EarlyBlock made into this style's pieces
+    // (OldEarlyUpgrade.cpp): merged into a style with content, else built
+    // from the block (0 when it holds no piece, the style untouched).
+    int UpgradeEarlyPieces();
+    int BuildFromEarlyBlock();
+    int MergeEarlyPieces();
+    // One early piece into the new piece at layout x (raised past it); index
+    // -1 appends, else the piece goes before that index.
+    int UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x, int index);
+    // g_EarlyBlock in the block form of files of versions 162 and 163
+    // (OldEarlyStore.cpp); curves with too few points are removed first.
+    int StoreEarlyBlock(CArchive& ar);
+    // g_EarlyBlock in the early form from its texts on (the head before them
+    // is the caller's), as the oldest programs read it: a piece once per
+    // material, the curves by the cut line, the display settings at their
+    // defaults. No caller; the grain-line holes are not written.
+    int StoreEarlyFile(CArchive& ar);
+    // One buttonhole of a kind-3 curve, the pair from `a`, by its style's
+    // table: 1 when written, 0 when left out (no length, a style outside the
+    // table, styles 16 and 32 wider than their eye).
+    int StoreEarlyButtonhole(COldEarlyCurve& curve, const COldCurveNode* a, CArchive& ar);
     void EndLoadIndex();
 
 private:
@@ -331,10 +355,21 @@ private:
     template <class OnElement, class OnPiece>
     void ChangeOf(int removing, int notify, OnElement&& onElement, OnPiece&& onPiece);
     void ReadBody(CArchive& ar, unsigned long long fileBytes);
+    void ReadEarlySizes(CArchive& ar, bool counted);
     // The block behind the full content of files from version 150 on, into
     // g_EarlyBlock (OldEarlyRead.cpp): 1, or a refusal thrown with the block
     // reset. magic is the file's first word.
     int ReadEarlyBlock(CArchive& ar, int version, DWORD magic);
+    // The whole body of an early file (versions below 150 of 0x55555555 and
+    // 0xAAAAAAAA) into g_EarlyBlock, then upgraded into this style: 1, or 0
+    // when no piece is left to open; a refusal thrown with the block reset.
+    int ReadEarlyFile(CArchive& ar, DWORD magic, int version);
+    // Every piece with a grain line gets a hole at the line's middle.
+    static void AddGrainLineHoles();
+    // A piece's curve records for the early form, counted first.
+    void WriteEarlyPieceCurves(COldEarlyPiece& piece, CArchive& out, int& records);
+    // The upgrade's loop body for one block piece (or its partner).
+    void UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index);
     // One piece record into a new piece (number counts from 1 for messages);
     // what it makes is charged to cells when given.
     int ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int version, int number = 1,

@@ -34,10 +34,6 @@ struct COldRefusal {
     throw COldRefusal{CReadResult{0, id, std::move(args), caption}};
 }
 
-[[noreturn]] void RefuseNotYet(UINT nameId, std::vector<std::string> args = {}) {
-    Refuse(IDS_OLD_CANNOT_READ_YET, {FormatResString(nameId, args)});
-}
-
 // The load-index mode lasts for the read only, however it ends.
 struct CLoadIndexScope {
     COldStyle& style;
@@ -79,8 +75,11 @@ int COldStyle::Read(CArchive& ar, int& contentKind, CReadResult* result) {
             if (magic == kOldMagicSkipped1 || magic == kOldMagicSkipped2) {
                 read = CReadResult{0};
             } else if (version < 150 && (magic == kOldMagicEarly1 || magic == kOldMagicEarly2)) {
-                // An early file holds only early pieces.
-                RefuseNotYet(IDS_OLD_NAME_EARLY_PIECES);
+                // An early file holds only early pieces: they become this
+                // style's pieces, the early model kept for the conversion.
+                ReadEarlyFile(ar, magic, version);
+                contentKind = 0;
+                m_nVersion = 162;
             } else {
                 ReadBody(ar, fileBytes);
                 // Versions before 150 hold no early-piece block: their pieces

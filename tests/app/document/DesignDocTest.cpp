@@ -177,6 +177,11 @@ std::string OldFileWithoutSizes() {
     f.sizes.clear();
     return f.Text();
 }
+// An early file (first word 0x55555555) that stores no piece.
+std::string EarlyFileWithoutPieces() {
+    const std::vector<BYTE> bytes = COldEarlyFileRecord().Write();
+    return std::string(bytes.begin(), bytes.end());
+}
 // A point where two circles about a free point cross, and a text: every kind
 // of the format reads now.
 std::string OldFileWithDrafting() {
@@ -252,7 +257,8 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"unknown first word", word(0x12345678), 0, "不明文件!"},
         {"reserved word", word(0x99999999), 0, "不明文件!"},
         {"reserved word 2", word(0xB5686E99), 0, "不明文件!"},
-        {"oldest early file", word(kOldFileMagic1), 0, "此旧款式文件含有本版本尚不能读取的早期纸样。"},
+        {"oldest early file cut short", word(kOldFileMagic1), 0, "此旧款式文件已损坏或不完整，无法读取。"},
+        {"oldest early file without pieces", EarlyFileWithoutPieces(), 0, "此旧款式文件中没有可以读取的纸样。"},
         {"oldest format cut short", word(kOldFileMagic3), 0, "此旧款式文件已损坏或不完整，无法读取。"},
         {"oldest format damaged", OldFileText().substr(0, 200), 0, "此旧款式文件已损坏或不完整，无法读取。"},
         {"oldest format without sizes", OldFileWithoutSizes(), 0, "此旧款式文件已损坏：没有尺码。"},

@@ -706,7 +706,7 @@ TEST(OldConvertTest, AFileOfEveryFirstWordAndContentKind) {
         ASSERT_EQ(o.result.code, 1);
         EXPECT_EQ(g_OldStyle, nullptr);
         EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
-        const CGStyle& style = *o.style;
+        CGStyle& style = *o.style;
         EXPECT_EQ(style.GetStyleName(), "Blouse");
         ASSERT_EQ(style.GetSizeCount(), 3);
         EXPECT_EQ(style.GetBaseSizeIndex(), 1);
@@ -747,7 +747,7 @@ TEST(OldConvertTest, RefusedFilesLeaveNoContainerNorEarlyPiece) {
         std::vector<BYTE> bytes;
         UINT message;  // 0: the caller's general text
     } rows[] = {
-        {"an early file (its pieces are not read yet)", early.Write(), 46160},
+        {"an early file cut after its version", early.Write(), 46169},
         {"cut short", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}, 46169},
         {"beyond the range", far.Write(), 46990},
         {"no old file", {0x12, 0x34, 0x56, 0x78}, 0},
@@ -1826,13 +1826,6 @@ std::vector<COldEarlyNodeRecord> EarlyRun(int word, int x, int y, int gx = 0, in
     return out;
 }
 
-COldEarlyCurveRecord EarlyCurveOf(int kind, const std::vector<std::vector<COldEarlyNodeRecord>>& points) {
-    COldEarlyCurveRecord c;
-    c.kind = kind;
-    for (const auto& p : points) c.nodes.insert(c.nodes.end(), p.begin(), p.end());
-    return c;
-}
-
 // A file of 164 whose early block holds a piece with every detail on its
 // outline, written record by record: the reader's early pieces convert with
 // them (the open refuses nothing), and what opened saves, reopens and saves
@@ -1926,3 +1919,109 @@ TEST(OldConvertTest, EarlyPleatsTakeTheOldPiecesFold) {
 }
 
 }  // namespace
+
+// Early files of both magics open through the document's row as styles:
+// sizes by grade with the base size, the early pieces' outlines graded in
+// every size, the early texts and materials, and one with a V-dart; one left
+// without pieces is refused.
+TEST(OldConvertTest, EarlyFilesOpenAsStyles) {
+    SetDefaultSettings();
+    auto point = [](std::uint32_t magic, int x, int y, int gx, int gy) {
+        std::vector<COldEarlyNodeRecord> out;
+        const int n = magic == 0x55555555 ? 1 : 3;
+        for (int i = 0; i < n; ++i) out.push_back({i == 0 ? 0 : 64, x + i * gx, y + i * gy, 0, 0});
+        return out;
+    };
+    const auto curve = EarlyCurveOf;
+    auto file = [&](std::uint32_t magic, int version) {
+        COldEarlyFileRecord f;
+        f.magic = magic;
+        f.version = version;
+        COldEarlyPieceRecord p;
+        p.material = "Denim@Lining";
+        p.count = 2;
+        p.curves = {curve(0, {point(magic, 0, 0, 0, 0), point(magic, 1000, 0, 10, 0), point(magic, 1000, 1000, 10, 10),
+                              point(magic, 0, 1000, 0, 10)}),
+                    curve(1, {point(magic, 200, 500, 0, 0), point(magic, 800, 500, 0, 0)})};
+        if (magic == 0xAAAAAAAA && version <= 120) p.curves[1] = curve(1, {{{0, 200, 500}}, {{0, 800, 500}}});
+        f.pieces = {p};
+        return f;
+    };
+    struct Row {
+        const char* seed;
+        std::uint32_t magic;
+        int version;
+    } rows[] = {{"early-file-121", 0x55555555, 121}, {"early-file-104", 0x55555555, 104},
+                {"early-file-extra-120", 0xAAAAAAAA, 120}, {"early-file-extra-149", 0xAAAAAAAA, 149}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.seed);
+        const std::vector<BYTE> bytes = file(row.magic, row.version).Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, row.seed, bytes) == bytes);
+        COpened o = OpenOld(bytes);
+        ASSERT_EQ(o.result.code, 1) << o.result.Message();
+        EXPECT_EQ(g_OldStyle, nullptr);
+        EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+        CGStyle& style = *o.style;
+        ASSERT_EQ(style.GetSizeCount(), 3);
+        EXPECT_EQ(style.GetSize(0)->GetName(), "S");
+        EXPECT_EQ(style.GetSize(2)->GetName(), "L");
+        EXPECT_EQ(style.GetBaseSizeIndex(), 1);
+        EXPECT_EQ(style.GetStyleName(), "E-Style");
+        ASSERT_EQ(Pieces(style).size(), 1u);
+        CGPattern* piece = Pieces(style)[0];
+        EXPECT_EQ(piece->m_strName, "Front");
+        EXPECT_EQ(Primitives(*piece, PK_GRAIN_LINE).size(), 1u);
+        const auto borders = Primitives(*piece, PK_BORDER);
+        ASSERT_EQ(borders.size(), 1u);
+        const auto ctrl = CtrlPoints(*static_cast<CGPCurve*>(borders[0]));
+        ASSERT_EQ(ctrl.size(), 4u);
+        // Files of one node per point are ungraded; in the others the base
+        // size is the list's first node and the sizes after it in list order
+        // lie one and two grade steps out.
+        int graded = 0;
+        for (const CGPCtrlPoint* c : ctrl) {
+            const CPoint s = c->m_pPoint->GetPos(0), m = c->m_pPoint->GetPos(1), l = c->m_pPoint->GetPos(2);
+            if (s == m) continue;
+            ++graded;
+            EXPECT_EQ(l.x - m.x, 2 * (s.x - m.x));
+            EXPECT_EQ(l.y - m.y, 2 * (s.y - m.y));
+            EXPECT_GE(s.x, m.x);
+        }
+        EXPECT_EQ(graded, row.magic == 0x55555555 ? 0 : 3);
+        // Saved, read back and saved: the same bytes.
+        const std::vector<BYTE> first = WriteStyleBytes(style, 0);
+        CReadResult read;
+        auto again = ReadStyleBytes(first, &read);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(WriteStyleBytes(*again, 0) == first);
+    }
+    COldEarlyFileRecord empty = file(0x55555555, 121);
+    empty.pieces.clear();
+    COldEarlyFileRecord dart = file(0xAAAAAAAA, 149);
+    dart.pieces[0].curves.push_back(curve(6, {point(0xAAAAAAAA, 1000, 200, 0, 0), point(0xAAAAAAAA, 800, 300, 0, 0),
+                                              point(0xAAAAAAAA, 1000, 400, 0, 0)}));
+    // A V-dart on the outline converts with the rest.
+    {
+        const std::vector<BYTE> bytes = dart.Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "early-file-dart", bytes) == bytes);
+        COpened o = OpenOld(bytes);
+        EXPECT_EQ(o.result.code, 1) << o.result.Message();
+        EXPECT_EQ(Pieces(*o.style).size(), 1u);
+    }
+    struct Refused {
+        const char* seed;
+        COldEarlyFileRecord f;
+        UINT message;
+    } refused[] = {{"early-file-empty", empty, 46175}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.seed);
+        const std::vector<BYTE> bytes = r.f.Write();
+        EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, r.seed, bytes) == bytes);
+        COpened o = OpenOld(bytes);
+        EXPECT_EQ(o.result.code, 0);
+        EXPECT_EQ(o.result.messageId, r.message);
+        EXPECT_EQ(g_OldStyle, nullptr);
+        EXPECT_TRUE(g_EarlyBlock.Pieces().IsEmpty());
+        EXPECT_EQ(o.style->GetPatternCount(), 0);
+    }
+}

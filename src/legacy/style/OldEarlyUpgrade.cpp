@@ -1,0 +1,132 @@
+// The early pieces of g_EarlyBlock made into old-format pieces of the style
+// being read: a style without content is built from the block (texts, sizes
+// by the block's order, base size), one with content keeps its pieces that
+// early pieces name and gains the others. Each new piece is laid out to the
+// right of the one before, and the early piece (and its partner) takes the
+// new piece's id, which is how the conversion finds one from the other. The
+// early curves' own items are converted from the early model itself.
+#include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyPiece.h"
+#include "legacy/entities/OldHelpers.h"
+#include "legacy/pieces/OldPiece.h"
+#include "legacy/style/OldStyle.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// The block's pieces once around, as they stand before the upgrade.
+std::vector<COldEarlyPiece*> BlockPieces() {
+    std::vector<COldEarlyPiece*> out;
+    const auto& ring = g_EarlyBlock.Pieces();
+    COldEarlyPiece* p = ring.head;
+    for (int i = 0; i < ring.count && p; ++i, p = p->next) out.push_back(p);
+    return out;
+}
+
+int LayoutStep() {
+    const long long step = 30LL * g_EarlyBlock.GetUnitsPerMM();
+    return static_cast<int>(std::min<long long>(step, INT_MAX));
+}
+
+int RaisedBy(int x, int step) { return static_cast<int>(std::min<long long>(static_cast<long long>(x) + step, INT_MAX)); }
+
+}  // namespace
+
+int COldStyle::UpgradeEarlyPieces() {
+    if (GetPieceCount() > 0 || GetElementCount() > 0 || GetMeasureCount() > 0) MergeEarlyPieces();
+    else BuildFromEarlyBlock();
+    return 1;
+}
+
+int COldStyle::BuildFromEarlyBlock() {
+    if (g_EarlyBlock.Pieces().count <= 0) return 0;
+    Clear();
+    SetMode(g_EarlyBlock.styleMode);
+    SetScale(g_EarlyBlock.GetUnitsPerMM());
+    for (int i = 0; i < 5; ++i) m_strText[i] = g_EarlyBlock.texts[i];
+    const int n = g_EarlyBlock.GetSizeCount();
+    int base = 0;
+    for (int i = 0; i < n; ++i) {
+        const COldEarlySize* s = g_EarlyBlock.GetSortedSize(i);
+        if (!s) continue;
+        AddSize(GetSizeCount(), s->name, FindOldPaletteIndex(static_cast<COLORREF>(s->color)), s->shown);
+        if (s->firstGrade == 0.0 && s->secondGrade == 0.0) base = GetSizeCount() - 1;
+    }
+    m_nBaseSize = base;
+    int x = 0;
+    for (COldEarlyPiece* p : BlockPieces()) UpgradeBlockPiece(*p, x, -1);
+    return 1;
+}
+
+int COldStyle::MergeEarlyPieces() {
+    int x = LayoutStep();
+    for (COldEarlyPiece* p : BlockPieces()) {
+        COldPiece* found = nullptr;
+        if (p->upgradedFlag == 0 || !FindPieceById(p->identifier, found)) UpgradeBlockPiece(*p, x, -1);
+    }
+    for (POSITION pos = GetFirstPiecePosition(); pos;) {
+        COldPiece* piece = GetNextPiece(pos);
+        COldEarlyPiece* early = nullptr;
+        if (piece && !g_EarlyBlock.FindPieceById(piece->GetId(), &early)) RemovePiece(piece);
+    }
+    return 1;
+}
+
+void COldStyle::UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index) {
+    auto* piece = new COldPiece(this);
+    COldEarlyPiece& source = early.hasPartner && early.partner ? *early.partner : early;
+    source.ConvertPleatCurves();
+    UpgradeEarlyPiece(piece, source, x, index);
+    early.identifier = piece->GetId();
+    early.MarkCurvesUpgraded();
+    if (early.hasPartner && early.partner) {
+        COldEarlyPiece& q = *early.partner;
+        q.MarkCurvesUpgraded();
+        q.identifier = piece->GetId();
+        q.changedFlag = 0;
+        q.upgradedFlag = 1;
+        q.rotation = 0.0f;
+        q.flipHorizontal = q.flipVertical = 0;
+        q.reserved[2] = q.reserved[3] = 0;
+    } else {
+        early.rotation = 0.0f;
+        early.flipHorizontal = early.flipVertical = 0;
+        early.reserved[2] = early.reserved[3] = 0;
+    }
+    x = RaisedBy(x, LayoutStep());
+    early.changedFlag = 0;
+    early.upgradedFlag = 1;
+}
+
+int COldStyle::UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x, int index) {
+    piece->SetId(early.identifier);
+    piece->SetText1(early.text1);
+    piece->SetText2(early.text2);
+    piece->SetText3(early.text3);
+    piece->SetMaterials(early.materialText);
+    piece->SetCountText(early.countText);
+    piece->SetShrinkage(early.shrinkage1, early.shrinkage2);
+    piece->SetAttr1(early.firstAttribute);
+    piece->SetAttr2(early.grainArrowStyle);
+    piece->SetAttr3(early.secondAttribute);
+    piece->SetAttr4(early.thirdAttribute);
+    piece->SetAttr5(early.fourthAttribute);
+    piece->SetAttr6(early.fifthAttribute);
+    // The early curves' caches are current: the reader built them and the
+    // pleat conversion rebuilds them when it changes the chain.
+    // The piece's left edge goes to x: its right edge raises x for the next.
+    if (early.minX <= early.maxX) {
+        const long long dx = static_cast<long long>(x) - early.minX;
+        x = static_cast<int>(std::clamp<long long>(early.maxX + dx, x, INT_MAX));
+    }
+    if (index < 0) AddPiece(piece);
+    else InsertPieceBefore(index, piece);
+    early.identifier = piece->GetId();
+    if (early.hasPartner && early.partner) early.partner->identifier = piece->GetId();
+    early.MarkCurvesUpgraded();
+    piece->SetCachedValues(piece->GetArea(0, 0), static_cast<double>(piece->GetPerimeter(0, 0)), piece->GetItemCount());
+    return 1;
+}
