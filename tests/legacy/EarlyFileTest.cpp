@@ -249,6 +249,59 @@ TEST_F(EarlyFileTest, WhatHangsOnTheOutlineIsTiedToIt) {
     EXPECT_EQ(d2->pointId, notches->GetHead()->next->next->next->next->next->next->next->next->pointId);
 }
 
+// A V-dart's ends on outline points are swapped where the outline runs the
+// long way round from the first to the third, so that it opens along the
+// short way; an end off the outline (beyond 2 mm) comes onto it where the line
+// from the end towards the tip crosses it, as a marked outline point.
+TEST_F(EarlyFileTest, VDartEndsTakeTheShortWayAndComeOntoTheOutline) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<COldEarlyNodeRecord>> dart;
+    };
+    const Case cases[] = {
+        {"ends on two corners, first to third", {Pt(kOne, 0, 1000, 0), Pt(kOne, 0, 500, 300), Pt(kOne, 0, 0, 0)}},
+        {"ends on two corners, third to first", {Pt(kOne, 0, 0, 0), Pt(kOne, 0, 500, 300), Pt(kOne, 0, 1000, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        COldEarlyPieceRecord p = Piece(kOne, 121);
+        p.curves.push_back(Curve(6, c.dart));
+        const COldRead r = Read(File(kOne, 121, {p}));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        const COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+        auto* outline = static_cast<COldEarlyClosedCurve*>(Find(piece, 0));
+        const COldEarlyCurve* dart = Find(piece, 6);
+        ASSERT_TRUE(outline && dart);
+        COldCurveNode* first = dart->GetHead();
+        COldCurveNode* third = dart->NextPoint(dart->NextPoint(first));
+        COldCurveNode* a = outline->FindPointAt(first->x, first->y);
+        COldCurveNode* b = outline->FindPointAt(third->x, third->y);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(IsForwardPathShorter(*outline, a, b), 1);
+        EXPECT_EQ(a->kindWord & 0x800, 0x800);
+        EXPECT_EQ(b->kindWord & 0x800, 0x800);
+        EXPECT_EQ(outline->GetPointCount(), 4);
+    }
+    // One end 6 mm above the top edge: the line towards the tip crosses the
+    // edge at x = 600, where the end now stands on a new marked outline point.
+    COldEarlyPieceRecord p = Piece(kOne, 121);
+    p.curves.push_back(Curve(6, {Pt(kOne, 0, 600, -60), Pt(kOne, 0, 600, 300), Pt(kOne, 0, 1000, 0)}));
+    const COldRead r = Read(File(kOne, 121, {p}));
+    ASSERT_EQ(r.result, 1) << r.read.Message();
+    const COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(0);
+    auto* outline = static_cast<const COldEarlyClosedCurve*>(Find(piece, 0));
+    const COldEarlyCurve* dart = Find(piece, 6);
+    ASSERT_TRUE(outline && dart);
+    const COldCurveNode* cut = outline->FindPointAt(600, 0);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->kindWord, 0x802);
+    EXPECT_EQ(outline->GetPointCount(), 5);
+    bool endOnCut = false;
+    const COldCurveNode* q = dart->GetHead();
+    for (int i = 0; i < dart->GetNodeCount(); ++i, q = q->next) endOnCut |= q->IsPoint() && q->x == 600 && q->y == 0;
+    EXPECT_TRUE(endOnCut);
+}
+
 TEST_F(EarlyFileTest, FilesLeftWithoutPiecesAndDamageAreRefusedWithTheBlockEmpty) {
     const std::string damaged = "This old design file is damaged or incomplete and cannot be read.";
     const std::string none = "This old design file holds no piece that can be read.";

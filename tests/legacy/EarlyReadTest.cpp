@@ -492,7 +492,9 @@ TEST_F(EarlyReadTest, ASeedWithCutLineMarks) {
     COldEarlyCurveRecord outline;
     outline.kind = 0;
     const int widths = (1000 << 16) | 1000;
-    for (const auto& run : {Pt(0, 0, 0, 0, 0, 101), Pt(0, 10000, 0, 100, 0, 102), Pt(0, 10000, 10000, 100, 100, 103),
+    // The dart's ends are outline points, as the read's dart check wants them.
+    for (const auto& run : {Pt(0, 0, 0, 0, 0, 101), Pt(0, 4000, 0, 40, 0, 105), Pt(0, 6000, 0, 60, 0, 106),
+                            Pt(0, 10000, 0, 100, 0, 102), Pt(0, 10000, 10000, 100, 100, 103),
                             Pt(0, 0, 10000, 0, 100, 104)}) {
         outline.nodes.insert(outline.nodes.end(), run.begin(), run.end());
         outline.nodes.push_back({kOldParameterNode, widths, 6, 0, 0});

@@ -87,11 +87,6 @@ public:
     // After a block is read: kind-7 curves with a code-4 point off the outline
     // are flagged; assistant lines take their line style from their head's extra value.
     void FlagDetachedKind7();
-    // After an early file of one node per point is read (EarlyAttach.cpp):
-    // drill holes and notches gathered, V-darts' ends and kind-7 points tied
-    // to the outline, pieces without outline removed. 1 when a piece and a
-    // size are left.
-    int AttachToOutlines(int allPieces);
     void MoveLineStyles();
     // The inverse of MoveLineStyles over the pieces and the partners: the
     // style word's bits 0-3 into bits 16-19 of the head's extra value.
@@ -100,8 +95,10 @@ public:
     // (with allPieces 0 only those whose marker word is set) the drill holes
     // become one curve, the notch curves one, T-marked segments and their
     // stored lines (7, 25) put their points onto the outline (marked 0x1000),
-    // and a piece without outline goes. 1 when a piece and a size are left.
-    // V-darts (6, 24) are not attached here yet.
+    // V-darts' ends (6, 24) are tied to it (marked 0x800; the ends swapped
+    // where the outline runs the long way round between them, an end off the
+    // outline moved onto it along the line towards the tip), and a piece
+    // without outline goes. 1 when a piece and a size are left.
     int AttachToOutlines(int allPieces);
 
     const TEarlyRing<COldEarlyPiece>& Pieces() const { return m_pieces; }
