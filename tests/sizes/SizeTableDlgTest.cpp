@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,66 @@ TEST_F(SizeTableDlgTest, TypedCellsReachTheStyleOnOk) {
     EXPECT_EQ(m_style->GetMeasureAt(0)->GetValue(3), 100000);
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 2);
     EXPECT_EQ(m_style->GetSize(2)->GetName(), "M");
+}
+
+// Insert on a size makes a blank size column before it (and the editor
+// keeps one after each group's last size); a size typed there lands there, in
+// its group, with its value, every other size keeps its own values and the
+// base stays M.
+TEST_F(SizeTableDlgTest, ASizeInsertedAtABlankColumnLandsThere) {
+    const struct {
+        const char* next;  // the size the insert runs on; null: the blank column after XL
+        std::vector<std::string> order;
+        const char* group;
+    } cases[] = {
+        {"S", {"XS", "S", "M", "XL"}, "A"},
+        {"M", {"S", "XS", "M", "XL"}, "A"},
+        {"XL", {"S", "M", "XS", "XL"}, "B"},
+        {nullptr, {"S", "M", "XL", "XS"}, "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("before ") + (c.next ? c.next : "the end"));
+        SetUp();
+        Run([&c](CSizeTableDlg& dlg, CScriptDialogSite&) {
+            CSizeTableGrid* grid = dlg.GetGrid();
+            const char* kept = c.next ? c.next : "XL";
+            auto [row, line] = FindSizeLine(*grid, kept);
+            if (c.next) {
+                grid->SetCurrentCell(row, 1, line);
+                dlg.OnCommand(IDC_SIZE_INSERT);
+                EXPECT_EQ(FindSizeLine(*grid, kept), std::make_pair(row, line + 1));
+            } else {
+                ++line;
+            }
+            ASSERT_EQ(grid->GetCellText(row, 1, line), "");
+            const std::pair<int, int> keptAt = FindSizeLine(*grid, kept);
+            // The user clicks into the blank column to type: it stays.
+            const CPoint at = CellCentre(*grid, row, 1, line);
+            grid->OnLButtonDown(at.x, at.y);
+            grid->OnLButtonUp(at.x, at.y);
+            ASSERT_EQ(FindSizeLine(*grid, kept), keptAt);
+            ASSERT_EQ(grid->GetCellText(row, 1, line), "");
+            grid->SetCellText(row, 1, line, "XS");
+            grid->SetCellText(row, 2, line, "860");
+            dlg.OnOK();
+        });
+        std::vector<std::string> order;
+        std::vector<int> chest;
+        for (int s = 0; s < m_style->GetSizeCount(); ++s) {
+            order.push_back(m_style->GetSize(s)->GetName());
+            chest.push_back(m_style->GetMeasureAt(0)->GetValue(s));
+        }
+        EXPECT_EQ(order, c.order);
+        const auto at = [&order](const char* name) {
+            return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
+        };
+        EXPECT_EQ(chest[at("XS")], 86000);
+        EXPECT_EQ(chest[at("S")], 90000);
+        EXPECT_EQ(chest[at("M")], 94000);
+        EXPECT_EQ(chest[at("XL")], 98000);
+        EXPECT_EQ(m_style->GetSize(m_style->GetBaseSizeIndex())->GetName(), "M");
+        EXPECT_EQ(m_style->GetSize(static_cast<int>(at("XS")))->GetGroupName(), c.group);
+    }
 }
 
 TEST_F(SizeTableDlgTest, AFailedCheckKeepsTheDialogOpenAndTheStyleUntouched) {
