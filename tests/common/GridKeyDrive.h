@@ -151,7 +151,6 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run, int firstRow = 1) {
     QApplication::sendEvent(edit ? static_cast<QWidget*>(edit) : view, &escape);
 }
 
-
 // Drives the read-only grid of a modeless tool window as a user does: a value
 // cell clicked, then one key sent to the grid, for Enter (both keys), Tab and
 // the four arrows. Each key must leave the window open, a cell of the grid
