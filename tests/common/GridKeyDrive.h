@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,11 @@ inline QLineEdit* OpenCell(CGridWidget* widget, int row, int col, int line) {
     return TypingEdit(widget);
 }
 
+// The keys each grid is driven with, after a cell is opened or made current.
+inline constexpr std::pair<Qt::Key, const char*> kGridKeys[] = {
+    {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}, {Qt::Key_Tab, "Tab"},  {Qt::Key_Down, "Down"},
+    {Qt::Key_Up, "Up"},         {Qt::Key_Right, "Right"}, {Qt::Key_Left, "Left"}};
+
 // What the keys did in one dialog: grids driven, keys sent, and what went wrong.
 struct SGridKeyRun {
     int grids = 0, keys = 0;
@@ -68,11 +74,9 @@ struct SGridKeyRun {
 // cell's edit). A grid of one value cell has nowhere to move:
 // Enter there ends the edit and presses the dialog's default button, so it is
 // the last key; otherwise Esc from the cell's edit closes the dialog.
-inline void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
-    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"},
-                                                    {Qt::Key_Tab, "Tab"},       {Qt::Key_Down, "Down"},
-                                                    {Qt::Key_Up, "Up"},         {Qt::Key_Right, "Right"},
-                                                    {Qt::Key_Left, "Left"}};
+// firstRow 0 drives the title row too, for a grid whose only typed cells are
+// its column titles.
+inline void DriveGridKeys(QWidget* view, SGridKeyRun* run, int firstRow = 1) {
     const auto isEnter = [](Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; };
     CGridWidget* last = nullptr;
     CGridCellAddr lastCell;
@@ -86,7 +90,7 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
         // The first value cell that opens its edit on a click, and how many do.
         CGridCellAddr cell{-1, -1, -1};
         int valueCells = 0;
-        for (int row = 1; row < grid->GetRowCount(); ++row)
+        for (int row = firstRow; row < grid->GetRowCount(); ++row)
             for (int line = 0; line < grid->GetRowLineCount(row); ++line)
                 for (int col = 2; col < grid->GetColumnCount(); ++col) {
                     if (!OpenCell(widget, row, col, line)) continue;
@@ -97,7 +101,7 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
         ++run->grids;
         const bool oneCell = valueCells == 1;
         if (oneCell) ++run->singleCellGrids;
-        for (const auto& [key, name] : keys) {
+        for (const auto& [key, name] : kGridKeys) {
             if (oneCell && isEnter(key)) continue;
             QLineEdit* edit = OpenCell(widget, cell.row, cell.col, cell.line);
             TypeInto(edit, QStringLiteral("7"));
@@ -147,3 +151,47 @@ inline void DriveGridKeys(QWidget* view, SGridKeyRun* run) {
     QApplication::sendEvent(edit ? static_cast<QWidget*>(edit) : view, &escape);
 }
 
+// Drives the read-only grid of a modeless tool window as a user does: a value
+// cell clicked, then one key sent to the grid, for Enter (both keys), Tab and
+// the four arrows. Each key must leave the window open, a cell of the grid
+// current and every cell's text as it was (the window's values are the tool's,
+// never typed). Esc then closes the window; view() gives the window's view
+// at each step (null once closed: a tool window drops its view on hiding).
+inline void DriveToolWindowKeys(const std::function<QWidget*()>& view, SGridKeyRun* run) {
+    QWidget* window = view();
+    if (!window) return;
+    CGridWidget* widget = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (auto* grid = dynamic_cast<CGridWidget*>(child); grid && grid->isVisible()) widget = grid;
+    if (!widget) return;
+    ++run->grids;
+    CGridWnd* grid = widget->GetGrid();
+    const auto texts = [grid] {
+        std::vector<std::string> out;
+        for (int row = 0; row < grid->GetRowCount(); ++row)
+            for (int line = 0; line < grid->GetRowLineCount(row); ++line)
+                for (int col = 0; col < grid->GetColumnCount(); ++col) out.push_back(grid->GetCellText(row, col, line));
+        return out;
+    };
+    const std::vector<std::string> before = texts();
+    for (const auto& [key, name] : kGridKeys) {
+        ClickCell(widget, 1, 2, 0);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::processEvents();
+        ++run->keys;
+        int row = -1, col = -1, line = -1;
+        if (view() != window || !window->isVisible()) {
+            run->faults.push_back(std::string(name) + " closed the window");
+            return;
+        }
+        if (!grid->GetCurrentCell(&row, &col, &line)) run->faults.push_back(std::string(name) + " left no cell");
+        if (texts() != before) run->faults.push_back(std::string(name) + " changed the window's values");
+    }
+    ClickCell(widget, 1, 2, 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(widget, &escape);
+    QApplication::processEvents();
+    ++run->keys;
+    if (view() && view()->isVisible()) run->faults.push_back("Esc left the window open");
+}

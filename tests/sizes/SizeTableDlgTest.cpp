@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,66 @@ TEST_F(SizeTableDlgTest, TypedCellsReachTheStyleOnOk) {
     EXPECT_EQ(m_style->GetMeasureAt(0)->GetValue(3), 100000);
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 2);
     EXPECT_EQ(m_style->GetSize(2)->GetName(), "M");
+}
+
+// Insert on a size makes a blank size column before it (and the editor
+// keeps one after each group's last size); a size typed there lands there, in
+// its group, with its value, every other size keeps its own values and the
+// base stays M.
+TEST_F(SizeTableDlgTest, ASizeInsertedAtABlankColumnLandsThere) {
+    const struct {
+        const char* next;  // the size the insert runs on; null: the blank column after XL
+        std::vector<std::string> order;
+        const char* group;
+    } cases[] = {
+        {"S", {"XS", "S", "M", "XL"}, "A"},
+        {"M", {"S", "XS", "M", "XL"}, "A"},
+        {"XL", {"S", "M", "XS", "XL"}, "B"},
+        {nullptr, {"S", "M", "XL", "XS"}, "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("before ") + (c.next ? c.next : "the end"));
+        SetUp();
+        Run([&c](CSizeTableDlg& dlg, CScriptDialogSite&) {
+            CSizeTableGrid* grid = dlg.GetGrid();
+            const char* kept = c.next ? c.next : "XL";
+            auto [row, line] = FindSizeLine(*grid, kept);
+            if (c.next) {
+                grid->SetCurrentCell(row, 1, line);
+                dlg.OnCommand(IDC_SIZE_INSERT);
+                EXPECT_EQ(FindSizeLine(*grid, kept), std::make_pair(row, line + 1));
+            } else {
+                ++line;
+            }
+            ASSERT_EQ(grid->GetCellText(row, 1, line), "");
+            const std::pair<int, int> keptAt = FindSizeLine(*grid, kept);
+            // The user clicks into the blank column to type: it stays.
+            const CPoint at = CellCentre(*grid, row, 1, line);
+            grid->OnLButtonDown(at.x, at.y);
+            grid->OnLButtonUp(at.x, at.y);
+            ASSERT_EQ(FindSizeLine(*grid, kept), keptAt);
+            ASSERT_EQ(grid->GetCellText(row, 1, line), "");
+            grid->SetCellText(row, 1, line, "XS");
+            grid->SetCellText(row, 2, line, "860");
+            dlg.OnOK();
+        });
+        std::vector<std::string> order;
+        std::vector<int> chest;
+        for (int s = 0; s < m_style->GetSizeCount(); ++s) {
+            order.push_back(m_style->GetSize(s)->GetName());
+            chest.push_back(m_style->GetMeasureAt(0)->GetValue(s));
+        }
+        EXPECT_EQ(order, c.order);
+        const auto at = [&order](const char* name) {
+            return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
+        };
+        EXPECT_EQ(chest[at("XS")], 86000);
+        EXPECT_EQ(chest[at("S")], 90000);
+        EXPECT_EQ(chest[at("M")], 94000);
+        EXPECT_EQ(chest[at("XL")], 98000);
+        EXPECT_EQ(m_style->GetSize(m_style->GetBaseSizeIndex())->GetName(), "M");
+        EXPECT_EQ(m_style->GetSize(static_cast<int>(at("XS")))->GetGroupName(), c.group);
+    }
 }
 
 TEST_F(SizeTableDlgTest, AFailedCheckKeepsTheDialogOpenAndTheStyleUntouched) {
@@ -494,6 +555,19 @@ TEST_F(SizeVariablesDlgTest, EveryColumnDeletedEmptiesTheStyleOnOkOnlyAndNoRecor
     EXPECT_EQ(m_style->GetSizeCount(), sizes);
 }
 
+// A style of n sizes (the first the base) with two size variables.
+std::unique_ptr<CGStyle> KeysStyle(int n) {
+    auto style = std::make_unique<CGStyle>("", "keys", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < n; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
+    style->SetBaseSize(0);
+    for (const char* name : {"chest", "hip"}) {
+        auto* record = new CGLengthRecord(style.get());
+        record->SetName(name);
+        style->AddLengthRecord(record);
+    }
+    return style;
+}
+
 class SizeTableViewTest : public SizeWindowTest {
 protected:
     void SetUp() override {
@@ -581,8 +655,8 @@ TEST_F(SizeVariablesDlgTest, ADraggedRangeTakesItsFirstValueOnLinesOfItsKind) {
 // sizes: Enter, Tab and the arrows in a cell being edited keep the window open
 // and the value typed, Esc closes it, and Enter in a grid's only value cell
 // presses the default button (the key table of the tool dialogs, here for the
-// size table and the shoulder-slope grading; the size variables grid opens
-// only its title cells on a click).
+// size table, the shoulder-slope grading and the size variables, whose grid
+// opens only its variables' titles: the values are the measured lengths).
 TEST_F(SizeTableViewTest, SizeWindowsTakeEnterTabEscAndArrowsWithOneTwoAndThreeSizes) {
     CQtDialogRunner runner;
     CDialogRunner* previous = SetDialogRunner(&runner);
@@ -609,14 +683,19 @@ TEST_F(SizeTableViewTest, SizeWindowsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
              dlg.m_fnRepaintView = [] {};
              return modalWithKeys(dlg, run);
          }},
+        {"size variables",
+         [&](CGStyle& style, SGridKeyRun* run) {
+             CSizeVariablesDlg dlg(&style);
+             WhenModal([run](QWidget* view) { DriveGridKeys(view, run, 0); });
+             return dlg.DoModal();
+         }},
     };
     for (const SWindowCase& w : windows) {
         for (int n : {1, 2, 3}) {
             SCOPED_TRACE(std::string(w.name) + ", " + std::to_string(n) + " size(s)");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            CGStyle style("", "keys", "", "", "", CGStyle::kCurrentVersion, 100);
-            for (int i = 0; i < n; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", i == 0);
-            style.SetBaseSize(0);
+            std::unique_ptr<CGStyle> keys = KeysStyle(n);
+            CGStyle& style = *keys;
             SGridKeyRun run;
             const int result = w.run(style, &run);
             EXPECT_EQ(result, run.closedByEnter ? IDOK : IDCANCEL);
@@ -625,6 +704,56 @@ TEST_F(SizeTableViewTest, SizeWindowsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
             for (const std::string& fault : run.faults) ADD_FAILURE() << fault;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    SetDialogRunner(previous);
+}
+// The size variables' values are the measured lengths of each size, shown
+// and never read back: a click opens only a variable's title for typing (a
+// value, size or group cell stays as it is and takes no typing), and no key
+// from a title's edit reaches a value cell; the typed title names the record.
+TEST_F(SizeTableViewTest, TheSizeVariablesGridTakesTypingOnlyInTheTitles) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    for (int n : {1, 3}) {
+        SCOPED_TRACE(std::to_string(n) + " size(s)");
+        std::unique_ptr<CGStyle> keys = KeysStyle(n);
+        CGStyle& style = *keys;
+        CSizeVariablesDlg dlg(&style);
+        WhenModal([n](QWidget* view) {
+            CGridWidget* widget = nullptr;
+            for (QWidget* child : view->findChildren<QWidget*>())
+                if (auto* grid = dynamic_cast<CGridWidget*>(child)) widget = grid;
+            ASSERT_NE(widget, nullptr);
+            CGridWnd* grid = widget->GetGrid();
+            ASSERT_EQ(grid->GetRowLineCount(1), n);
+            // The group name (column 0) has its cell on the group's first line only.
+            for (int line = 0; line < n; ++line)
+                for (int col = line == 0 ? 0 : 1; col < 4; ++col) {
+                    const std::string before = grid->GetCellText(1, col, line);
+                    EXPECT_EQ(OpenCell(widget, 1, col, line), nullptr) << "cell " << col << ", line " << line;
+                    QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+                    QApplication::sendEvent(widget, &digit);
+                    EXPECT_EQ(grid->GetCellText(1, col, line), before) << "cell " << col << ", line " << line;
+                }
+            for (const auto& [key, name] : kGridKeys) {
+                SCOPED_TRACE(name);
+                QLineEdit* edit = OpenCell(widget, 0, 2, 0);
+                ASSERT_NE(edit, nullptr);
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+                QApplication::processEvents();
+                int row = -1, col = -1, line = -1;
+                if (grid->GetCurrentCell(&row, &col, &line) && TypingEdit(widget)) EXPECT_EQ(row, 0) << "a value cell took typing";
+            }
+            QLineEdit* edit = OpenCell(widget, 0, 3, 0);
+            ASSERT_NE(edit, nullptr);
+            TypeInto(edit, QStringLiteral("waist"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        ASSERT_EQ(style.GetLengthRecordCount(), 2);
+        EXPECT_EQ(style.GetLengthRecordAt(1)->GetName(), "waist");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     SetDialogRunner(previous);
 }

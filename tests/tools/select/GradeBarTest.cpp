@@ -6,6 +6,8 @@
 #include "GradeBarFixture.h"
 
 #include "sizes/GradeClipText.h"
+#include "sizes/SizeTableData.h"
+#include "sizes/SizeTableEditor.h"
 #include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +283,44 @@ TEST_F(GradeBarTest, PreviousAndNextGradePointWalkTheOutlineAndLines) {
     EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(closed, 1)->m_pPoint});
     m_bar.OnCommand(ID_GRADE_PREV_POINT);
     EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(closed, 3)->m_pPoint});
+}
+
+// A size typed into the blank column the size table inserts before a size
+// lands there in the bar: its line where the column stood, every other size
+// with its own values, the base still S1; a new size between two others
+// takes the point half way between theirs.
+TEST_F(GradeBarTest, ASizeInsertedAtABlankColumnLandsThere) {
+    const struct {
+        int before;  // the size whose column the insert runs on
+        Texts names, dx, dy;
+    } cases[] = {
+        {0, {"N", "S0", "S1", "S2"}, {"", "-1", "0", "1"}, {"", "2", "0", "-2"}},
+        {1, {"S0", "N", "S1", "S2"}, {"-1", "-0.5", "0", "1"}, {"2", "1", "0", "-2"}},
+        {2, {"S0", "S1", "N", "S2"}, {"-1", "0", "0.5", "1"}, {"2", "0", "-1", "-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TearDown();
+        SetUp();
+        m_tool.AddItem(ItemOf(m_piece, 3));
+        m_bar.SetMode(GRADE_ABSOLUTE_MODE);
+        m_bar.RefreshFromSelection(1);
+        const CSizeUnits units = StyleSizeUnits(*m_style);
+        CSizeTableEditor editor;
+        editor.FillFromStyle(*m_style, units);
+        editor.Insert({1, 1, c.before});
+        CSizeTableLine& fresh = editor.GetTable().m_rows[0].m_lines[static_cast<std::size_t>(c.before)];
+        ASSERT_TRUE(CSizeTableEditor::IsLineBlank(fresh));
+        fresh.m_strName = "N";
+        ASSERT_EQ(editor.Validate().m_nMessageId, 0u);
+        editor.ApplyToStyle(m_style, units);
+        ASSERT_EQ(m_style->GetSize(m_style->GetBaseSizeIndex())->GetName(), "S1");
+        m_bar.RefreshFromSelection(0);
+        EXPECT_EQ(Column(1), c.names);
+        Texts dx = Column(2), dy = Column(3);
+        const auto freshAt = static_cast<std::size_t>(c.before);
+        if (c.dx[freshAt].empty()) dx[freshAt] = dy[freshAt] = "";  // an end size: not asserted
+        EXPECT_EQ(dx, c.dx);
+        EXPECT_EQ(dy, c.dy);
+    }
 }
