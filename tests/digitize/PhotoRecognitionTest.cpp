@@ -478,7 +478,9 @@ TEST_F(PhotoCamera, ARunOnTheWorkerIsDroppedWhenTheWindowClosesOrNewPicturesAreC
         ASSERT_TRUE(host.WaitHeld()) << what;
         EXPECT_EQ(wnd.m_bRecognising, 1) << what;
         if (close) {
-            // The dialog's close: the worker is stopped, the run finishes.
+            // The dialog's close: the picture finished and the worker
+            // stopped; the run goes on to its end and is dropped.
+            wnd.FinishPicture();
             wnd.RequestStopWorker();
             host.Hold(false);
             wnd.StopWorker();
