@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -212,6 +213,41 @@ TEST(PhotoCameraStages, StructureLinesCloseWhenTheirEndsLieWithinFivePixels) {
     CPointListArray outlines, lines;
     VectoriseContoursCamera(tiny, settings, outlineVertices, outlines, lineVertices, lines, 1);
     EXPECT_TRUE(outlineVertices.IsEmpty());
+}
+
+TEST(PhotoCameraStages, BothVectorisersPostOnePositionAContourInOrderFromTheCallingThread) {
+    // Squares of very different sizes, so that parallel workers finish out
+    // of order.
+    CPointListArray squares;
+    for (int side : {400, 30, 250, 40, 600, 35, 120}) squares.Add(Square(10, 10, side));
+    const int n = squares.GetSize();
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const bool camera : {true, false})
+        for (const int threads : {1, 4}) {
+            const int from = camera ? 75 : 70;
+            std::vector<int> posted;
+            bool otherThread = false;
+            const COPRProgress progress = [&](int position) {
+                posted.push_back(position);
+                otherThread = otherThread || std::this_thread::get_id() != caller;
+            };
+            CPointListArray contours = squares;
+            COPRVectoriseSettings settings;
+            COPRVertexListArray outlineVertices, lineVertices;
+            CPointListArray outlines, lines;
+            if (camera)
+                VectoriseContoursCamera(contours, settings, outlineVertices, outlines, lineVertices, lines, threads,
+                                        progress, from, 100);
+            else
+                VectoriseScanContours(contours, settings, outlineVertices, outlines, lineVertices, lines, progress,
+                                      from, 100, threads);
+            const std::string what = std::string(camera ? "camera " : "scan ") + std::to_string(threads);
+            ASSERT_EQ(posted.size(), static_cast<std::size_t>(n)) << what;
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(posted[static_cast<std::size_t>(i)], static_cast<int>(from + i * (100.0 - from) / n)) << what;
+            EXPECT_FALSE(otherThread) << what;
+            EXPECT_FALSE(outlineVertices.IsEmpty()) << what;
+        }
 }
 
 }  // namespace

@@ -24,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -406,6 +409,108 @@ TEST_F(PhotoCamera, AGreyPhotographOfDrawnPiecesAndRingMarksIsRecognisedByItsCon
     RecogniseCamera(byPoints, host, dir.Path("c3.bmp"));
     EXPECT_EQ(reporter.Count(), 0u);
     ExpectPiecesInMM(byPoints, c3, "C3 from points");
+}
+
+// A camera host for the window's worker that holds the run at its first
+// progress position until released, so the test acts while it runs.
+class CHoldingHost : public CCameraHost {
+public:
+    void ShowProgress(int position) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (position < 0 || !m_hold) return;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_hold; });
+    }
+    int ShowMessage(const std::string&, UINT) override { return Note(m_messages), IDOK; }
+    void PictureLoaded() override { Note(m_loaded); }
+    void RecognitionEnded() override { Note(m_recognised); }
+    void Hold(bool on) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hold = on;
+        m_changed.notify_all();
+    }
+    // Waits (bounded) until the run is held, or a count reaches n.
+    bool WaitHeld() { return Wait([this] { return m_held; }); }
+    bool WaitLoaded(int n) { return Wait([&] { return m_loaded >= n; }); }
+    bool WaitRecognised(int n) { return Wait([&] { return m_recognised >= n; }); }
+    int Messages() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+
+private:
+    void Note(int& count) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++count;
+        m_changed.notify_all();
+    }
+    template <class Pred>
+    bool Wait(Pred pred) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), pred);
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_hold = false, m_held = false;
+    int m_messages = 0, m_loaded = 0, m_recognised = 0;
+};
+
+TEST_F(PhotoCamera, ARunOnTheWorkerIsDroppedWhenTheWindowClosesOrNewPicturesAreChosen) {
+    // A second picture, told apart by its size.
+    const std::string second = dir.Path("second.png");
+    ASSERT_TRUE(SavePicture(second, CPixelImage(300, 200, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    for (const bool close : {true, false}) {
+        const std::string what = close ? "closed" : "new pictures";
+        CHoldingHost host;
+        COPRWnd wnd;
+        wnd.SetHost(&host);
+        wnd.StartWorker();
+        CList<std::string> files;
+        files.AddTail(C1File());
+        wnd.SetPictureFiles(files);
+        ASSERT_TRUE(host.WaitLoaded(1)) << what;
+        host.Hold(true);
+        {
+            std::lock_guard<std::recursive_mutex> lock(wnd.m_DataLock);
+            wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, 20, 20);
+        }
+        ASSERT_TRUE(host.WaitHeld()) << what;
+        EXPECT_EQ(wnd.m_bRecognising, 1) << what;
+        if (close) {
+            // The dialog's close: the picture finished and the worker
+            // stopped; the run goes on to its end and is dropped.
+            wnd.FinishPicture();
+            wnd.RequestStopWorker();
+            host.Hold(false);
+            wnd.StopWorker();
+            EXPECT_FALSE(wnd.WorkerRunning());
+        } else {
+            // 24583 chose another picture while the run was under way.
+            CList<std::string> next;
+            next.AddTail(second);
+            wnd.SetPictureFiles(next);
+            host.Hold(false);
+            ASSERT_TRUE(host.WaitRecognised(1)) << what;
+            ASSERT_TRUE(host.WaitLoaded(2)) << what;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> lock(wnd.m_DataLock);
+            EXPECT_EQ(wnd.m_bRecognising, 0) << what;
+            EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << what;
+            EXPECT_TRUE(wnd.m_Outlines.IsEmpty()) << what;
+            EXPECT_TRUE(wnd.m_MarkCentres.IsEmpty()) << what;
+            EXPECT_TRUE(wnd.m_SourceMesh.IsEmpty()) << what;
+            if (!close) {
+                EXPECT_EQ(wnd.m_PictureWidth, 300) << what;
+                EXPECT_EQ(wnd.m_bPictureOpen, 1) << what;
+            }
+        }
+        EXPECT_EQ(host.Messages(), 0) << what;  // no failure reported either
+        EXPECT_EQ(host.tool, 0u) << what;        // nor a tool chosen
+        wnd.StopWorker();
+        wnd.SetHost(nullptr);
+    }
 }
 
 TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesToTheBorderTool) {

@@ -5,11 +5,12 @@
 // locating points (one too few at times); the chain of its depth and device
 // runs on it. No crash, no hang; every vertex found lies in the
 // picture, every outline has its polyline, and any thread count gives the
-// one-thread result.
+// one-thread result and the same progress positions, rising.
 #include "digitize/photo/recognition/Recognition.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -87,8 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     one.threads = 1;
     many.threads = 2 + (flags >> 4) % 6;
+    // The bar's positions, posted on the calling thread, the same in order
+    // whatever the thread count, rising from 0 to 100.
+    std::vector<int> postedOne, postedMany;
+    one.progress = [&](int position) { postedOne.push_back(position); };
+    many.progress = [&](int position) { postedMany.push_back(position); };
     const int a = RunRecognitionChain(one), b = RunRecognitionChain(many);
-    if (a != b || !SameResult(one, many)) std::abort();
+    if (a != b || !SameResult(one, many) || postedOne != postedMany) std::abort();
+    for (std::size_t k = 0; k < postedOne.size(); ++k)
+        if (postedOne[k] < 0 || postedOne[k] > 100 || (k > 0 && postedOne[k] < postedOne[k - 1])) std::abort();
     if (one.outlineVertices.GetSize() != one.outlines.GetSize() || one.lineVertices.GetSize() != one.lines.GetSize())
         std::abort();
     for (const COPRVertexListArray* lists : {&one.outlineVertices, &one.lineVertices})

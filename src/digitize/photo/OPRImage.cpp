@@ -298,7 +298,10 @@ int ConnectivityNumber(const int p[10]) {
     return n;
 }
 
-void ThinMask(int** mask, int width, int height) {
+namespace {
+
+template <class Cell>
+void ThinCells(Cell** mask, int width, int height) {
     if (width < 3 || height < 3) return;
     std::vector<int> work(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     auto W = [&](int i, int j) -> int& { return work[static_cast<std::size_t>(i) * width + j]; };
@@ -345,6 +348,11 @@ void ThinMask(int** mask, int width, int height) {
         }
     }
 }
+
+}  // namespace
+
+void ThinMask(int** mask, int width, int height) { ThinCells(mask, width, height); }
+void ThinMask(unsigned char** mask, int width, int height) { ThinCells(mask, width, height); }
 
 std::vector<BYTE> EncodeBmp(const CPixelImage& pixels, const std::vector<COPRRgbQuad>* table) {
     const int w = pixels.GetWidth(), h = pixels.GetHeight();

@@ -99,6 +99,7 @@ void ExpandTo8Bits(COPRImage& dest, COPRImage& src);
 // Thins the cells set to 1 to lines one cell wide; the outermost rows and
 // columns are never changed.
 void ThinMask(int** mask, int width, int height);
+void ThinMask(unsigned char** mask, int width, int height);
 int ConnectivityNumber(const int p[10]);
 
 // The BMP file of a picture: 8 bits with the given table (up to 256 entries)

@@ -4,7 +4,6 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
-#include "platform/ParallelEach.h"
 
 #include <memory>
 
@@ -178,9 +177,8 @@ void VectoriseContoursCamera(CPointListArray& contours, const COPRVectoriseSetti
     outlines.RemoveAll();
     const int n = contours.GetSize();
     if (n <= 0) return;
-    const double step = static_cast<double>(to - from) / n;
     std::vector<COPRVectorised> results(static_cast<std::size_t>(n));
-    ParallelEach(static_cast<std::size_t>(n), MaskThreads(threads), [&](std::size_t i) {
+    VectoriseEachContour(n, threads, progress, from, to, [&](std::size_t i) {
         CPointList contour = contours[static_cast<int>(i)];
         int closed = 0;
         if (!settings.patternDrawing && !contour.IsEmpty()) {
@@ -205,7 +203,5 @@ void VectoriseContoursCamera(CPointListArray& contours, const COPRVectoriseSetti
         }
         contours[static_cast<int>(i)] = std::move(contour);
     });
-    // The progress reaches the last position a contour began at.
-    if (progress) progress(static_cast<int>(from + (n - 1) * step));
     AppendVectorised(results, settings.patternDrawing, outlineVertices, outlines, lineVertices, lines);
 }

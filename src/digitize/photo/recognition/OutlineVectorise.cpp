@@ -436,18 +436,28 @@ void AppendVectorised(std::vector<COPRVectorised>& results, bool patternDrawing,
     }
 }
 
+void VectoriseEachContour(int n, int threads, const COPRProgress& progress, int from, int to,
+                          const std::function<void(std::size_t)>& work) {
+    if (n <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(n);
+    const double step = static_cast<double>(to - from) / n;
+    // Every result is held anyway: no window holds the workers back.
+    ParallelEachInOrder(count, MaskThreads(threads), count, work, [&](std::size_t i) {
+        if (progress) progress(static_cast<int>(from + static_cast<double>(i) * step));
+    });
+}
+
 int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings& settings,
                           COPRVertexListArray& outlineVertices, CPointListArray& outlines,
                           COPRVertexListArray& lineVertices, CPointListArray& lines, const COPRProgress& progress,
                           int from, int to, int threads) {
     const int n = contours.GetSize();
-    const double step = n > 0 ? static_cast<double>(to - from) / n : 0;
     outlineVertices.RemoveAll();
     outlines.RemoveAll();
     // Each contour on its own (thinned in place, vectorised into a result
     // of its own); the results are appended in contour order.
     std::vector<COPRVectorised> results(static_cast<std::size_t>(std::max(n, 0)));
-    ParallelEach(static_cast<std::size_t>(std::max(n, 0)), MaskThreads(threads), [&](std::size_t index) {
+    VectoriseEachContour(n, threads, progress, from, to, [&](std::size_t index) {
         CPointList& contour = contours[static_cast<int>(index)];
         COPRVectorised& r = results[index];
         if (settings.patternDrawing) {
@@ -498,7 +508,6 @@ int VectoriseScanContours(CPointListArray& contours, const COPRVectoriseSettings
         BuildPolyline(r.vertices, 0, r.polyline);
         r.kept = true;
     });
-    if (progress && n > 0) progress(static_cast<int>(from + (n - 1) * step));
     AppendVectorised(results, settings.patternDrawing, outlineVertices, outlines, lineVertices, lines);
     return settings.patternDrawing ? (outlineVertices.IsEmpty() ? 0 : 1) : (lineVertices.IsEmpty() ? 0 : 1);
 }

@@ -59,6 +59,13 @@ struct COPRVectorised {
 void AppendVectorised(std::vector<COPRVectorised>& results, bool patternDrawing, COPRVertexListArray& outlineVertices,
                       CPointListArray& outlines, COPRVertexListArray& lineVertices, CPointListArray& lines);
 
+// work(i) for each of n contours on up to `threads` threads (0 every core);
+// the calling thread posts contour i's position, from + i (to - from) / n,
+// as soon as contours 0..i are done, so the bar moves in contour order while
+// the work runs in parallel. Nothing is posted for no contours.
+void VectoriseEachContour(int n, int threads, const COPRProgress& progress, int from, int to,
+                          const std::function<void(std::size_t)>& work);
+
 // Thins the contours in place and fills outlines (emptied first) or appends
 // lines; 1 when the window would hold at least one piece or line. Contours
 // are vectorised on up to `threads` threads (0 every core), their results

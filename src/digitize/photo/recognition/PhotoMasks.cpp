@@ -16,7 +16,7 @@ void COPRMask::Allocate(int width, int height) {
     if (cells == m_cells.size()) {
         std::fill(m_cells.begin(), m_cells.end(), 0);
     } else {
-        std::vector<int>().swap(m_cells);
+        std::vector<COPRCell>().swap(m_cells);
         m_cells.assign(cells, 0);
     }
     m_rows.resize(static_cast<std::size_t>(m_height));
@@ -25,7 +25,7 @@ void COPRMask::Allocate(int width, int height) {
 
 int COPRMask::CountSet() const {
     int n = 0;
-    for (int v : m_cells) n += v != 0;
+    for (COPRCell v : m_cells) n += v != 0;
     return n;
 }
 
@@ -65,7 +65,7 @@ void BuildBackgroundMask(const COPRImage& picture, COLORREF ground, COPRMask& ma
     mask.Allocate(w, h);
     const int R = GetRValue(ground), G = GetGValue(ground), B = GetBValue(ground);
     EachRowBand(h, threads, [&](int y) {
-        int* row = mask.Row(y);
+        COPRCell* row = mask.Row(y);
         for (int x = 0; x < w; ++x) {
             const COLORREF c = picture.GetPixel(x, y);
             row[x] = std::abs(GetRValue(c) - R) > 50 && std::abs(GetGValue(c) - G) > 50 && std::abs(GetBValue(c) - B) > 50;
@@ -86,7 +86,7 @@ void BuildDarkMask(const COPRImage& picture, COPRMask& mask, int threads) {
     if (w <= 20 || h <= 20) return;
     EachRowBand(h - 20, threads, [&](int k) {
         const int y = 10 + k;
-        int* below = mask.Row(y + 1);
+        COPRCell* below = mask.Row(y + 1);
         for (int x = 10; x <= w - 11; ++x) {
             const COLORREF c = picture.GetPixel(x, y);
             if (GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60) below[x + 1] = 1;
@@ -104,8 +104,8 @@ void KeepRegionBorders(COPRMask& mask, int threads) {
     // Rows: each writes only its own row.
     EachRowBand(h - 10, threads, [&](int k) {
         const int y = 4 + k;
-        const int* c = copy.Row(y);
-        int* out = mask.Row(y);
+        const COPRCell* c = copy.Row(y);
+        COPRCell* out = mask.Row(y);
         for (int x = 4; x <= w - 7; ++x) {
             const int a = c[x - 2], b = c[x - 1], m = c[x], d = c[x + 1];
             if (a && b && m && !d)
@@ -122,7 +122,7 @@ void KeepRegionBorders(COPRMask& mask, int threads) {
     EachRowBand((columns + kBlock - 1) / kBlock, threads, [&](int k) {
         const int x0 = 4 + k * kBlock, x1 = std::min(4 + columns, x0 + kBlock);
         for (int y = 4; y <= h - 7; ++y) {
-            const int *up2 = copy.Row(y - 2), *up1 = copy.Row(y - 1), *row = copy.Row(y), *down = copy.Row(y + 1);
+            const COPRCell *up2 = copy.Row(y - 2), *up1 = copy.Row(y - 1), *row = copy.Row(y), *down = copy.Row(y + 1);
             for (int x = x0; x < x1; ++x) {
                 const int a = up2[x], b = up1[x], m = row[x], d = down[x];
                 if (a && b && m && !d)
@@ -161,7 +161,7 @@ void BuildColourEdgeMask(const COPRImage& picture, COLORREF ground, const CPoint
     // Rows: row y writes row y + 1 alone.
     EachRowBand(h - 10, threads, [&](int k) {
         const int y = 4 + k;
-        int* out = mask.Row(y + 1);
+        COPRCell* out = mask.Row(y + 1);
         for (int x = 4; x <= w - 7; ++x)
             if (edge(at(x - 2, y), at(x - 1, y), at(x, y), at(x + 1, y), at(x + 2, y)) && keep(x + 1, y + 1)) out[x + 1] = 1;
     });

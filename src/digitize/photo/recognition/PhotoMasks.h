@@ -1,5 +1,5 @@
-// The pixel masks a recognition starts from: a table of 0 and 1 cells of the
-// picture's size whose set cells the contour tracers follow.
+// The pixel masks a recognition starts from: a table of 0 and 1 cells (one
+// byte each) of the picture's size whose set cells the contour tracers follow.
 //
 // | stage                 | set cells                                                   |
 // |-----------------------|-------------------------------------------------------------|
@@ -22,6 +22,10 @@
 #include <functional>
 #include <vector>
 
+// One byte a cell: a 12 MP mask is 12 MB, a quarter of the memory every
+// stage streams through.
+using COPRCell = unsigned char;
+
 class COPRMask {
 public:
     // Width x height cells, all clear; a new size releases the old table.
@@ -29,18 +33,20 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
-    int* Row(int y) { return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width); }
-    const int* Row(int y) const { return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width); }
+    COPRCell* Row(int y) { return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width); }
+    const COPRCell* Row(int y) const {
+        return m_cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
+    }
     int Get(int x, int y) const { return Row(y)[x]; }
-    void Set(int x, int y, int v) { Row(y)[x] = v; }
+    void Set(int x, int y, int v) { Row(y)[x] = static_cast<COPRCell>(v != 0); }
     // The rows as the thinning takes them.
-    int** Rows() { return m_rows.data(); }
+    COPRCell** Rows() { return m_rows.data(); }
     int CountSet() const;
 
 private:
     int m_width = 0, m_height = 0;
-    std::vector<int> m_cells;
-    std::vector<int*> m_rows;
+    std::vector<COPRCell> m_cells;
+    std::vector<COPRCell*> m_rows;
 };
 
 // Progress positions of the recognition's bar (0-100); may be empty.
