@@ -722,11 +722,11 @@ void CPrintPatternInfoView::PrintPage(CDC* dc, int page) {
 
 namespace {
 
-// Where a line of text may break: after a blank, and before or after any
-// character outside ASCII (Chinese text breaks between any two characters).
 // Bytes of the UTF-8 character at i (a stray byte counts one).
 std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
 
+// Where a line of text may break: after a blank, and before or after any
+// character outside ASCII (Chinese text breaks between any two characters).
 std::vector<std::string> BreakUnits(const std::string& text) {
     std::vector<std::string> units;
     std::string word;
