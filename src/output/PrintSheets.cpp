@@ -19,6 +19,7 @@
 #include "model/pick/StylePick.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
+#include "platform/Text.h"
 #include "settings/DigitizerSettings.h"
 #include "settings/PlotSettings.h"
 #include "settings/SettingUnits.h"
@@ -719,6 +720,150 @@ void CPrintPatternInfoView::PrintPage(CDC* dc, int page) {
     if (m_pPiece) Draw(dc);
 }
 
+namespace {
+
+// Bytes of the UTF-8 character at i (a stray byte counts one).
+std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
+
+// Where a line of text may break: after a blank, and before or after any
+// character outside ASCII (Chinese text breaks between any two characters).
+std::vector<std::string> BreakUnits(const std::string& text) {
+    std::vector<std::string> units;
+    std::string word;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8Length(text, i);
+        if (c >= 0x80) {
+            if (!word.empty()) units.push_back(std::move(word));
+            units.push_back(text.substr(i, n));
+            word.clear();
+        } else {
+            word += text[i];
+            if (c == ' ') {
+                units.push_back(std::move(word));
+                word.clear();
+            }
+        }
+        i += n;
+    }
+    if (!word.empty()) units.push_back(std::move(word));
+    return units;
+}
+
+// The text cut to the width with a trailing "..." (at least the ellipsis).
+std::string CutToWidth(const CDC* dc, std::string text, int width) {
+    static const std::string kEllipsis = "...";
+    while (!text.empty() && dc->GetTextExtent(text + kEllipsis).cx > width) {
+        std::size_t last = 0;  // the start of the last character
+        for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) last = at;
+        text.resize(last);
+    }
+    return text + kEllipsis;
+}
+
+// One text broken into lines no wider than the width in the selected font;
+// a unit wider than a line is broken by characters; past maxLines the last
+// line is cut with "...".
+std::vector<std::string> WrapToWidth(const CDC* dc, const std::string& text, int width, int maxLines) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto trimmed = [](std::string t) {
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    auto fits = [&](const std::string& t) { return dc->GetTextExtent(trimmed(t)).cx <= width; };
+    auto push = [&](std::string& l) {
+        lines.push_back(trimmed(l));
+        l.clear();
+    };
+    for (const std::string& unit : BreakUnits(text)) {
+        if (fits(line + unit)) {
+            line += unit;
+            continue;
+        }
+        if (!line.empty()) push(line);
+        if (fits(unit)) {
+            line = unit;
+            continue;
+        }
+        // A unit wider than a line on its own: character by character.
+        for (std::size_t i = 0; i < unit.size();) {
+            const std::size_t n = Utf8Length(unit, i);
+            if (!line.empty() && !fits(line + unit.substr(i, n))) push(line);
+            line += unit.substr(i, n);
+            i += n;
+        }
+    }
+    if (!line.empty() || lines.empty()) push(line);
+    if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
+        lines.resize(static_cast<std::size_t>(maxLines));
+        lines.back() = CutToWidth(dc, lines.back(), width);
+    }
+    return lines;
+}
+
+// Column widths that add up to the total: where every text fits, the room
+// is shared as the weights share it, no column narrower than its text; where
+// they cannot all fit, the narrow texts keep their widths and the wide ones
+// share the rest evenly (their texts then wrap).
+std::vector<int> ColumnWidths(const std::vector<int>& natural, const std::vector<int>& weights, int total) {
+    const std::size_t n = natural.size();
+    std::vector<int> widths(n, 0);
+    std::vector<bool> fixed(n, false);
+    long long need = 0;
+    for (int w : natural) need += w;
+    if (need <= total) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            long long room = total, weight = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i]) room -= widths[i];
+                else weight += weights[i];
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i]) continue;
+                const int share = weight > 0 ? static_cast<int>(room * weights[i] / weight) : 0;
+                if (share < natural[i]) {
+                    widths[i] = natural[i];
+                    fixed[i] = true;
+                    changed = true;
+                } else {
+                    widths[i] = share;
+                }
+            }
+        }
+    } else {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&natural](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
+        long long room = total;
+        for (std::size_t k = 0; k < n; ++k) {
+            const int fair = static_cast<int>(room / static_cast<long long>(n - k));
+            widths[order[k]] = std::min(natural[order[k]], fair);
+            room -= widths[order[k]];
+        }
+    }
+    // Rounding left over goes to the last column.
+    long long sum = 0;
+    for (int w : widths) sum += w;
+    if (n > 0) widths[n - 1] += static_cast<int>(total - sum);
+    return widths;
+}
+
+// Sheet units of the table's right margin within the printable area.
+constexpr int kSheetRightMargin = 100;
+constexpr int kCellPad = 10;       // text inside a cell, each side
+constexpr int kCellMaxLines = 3;   // past it a cell's text is cut with "..."
+
+}  // namespace
+
+int SheetTableWidth(const CDC* dc, int originX) {
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    const int printable = dpi > 0 ? RoundClamp(dc->GetDeviceCaps(HORZRES) * 254.0 / dpi) : 0;
+    // A page too narrow for a table still gets one, its texts wrapped.
+    return std::max(printable - originX - kSheetRightMargin, 600);
+}
+
 void CPrintPatternInfoView::Draw(CDC* dc) {
     CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
     const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
@@ -726,15 +871,24 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
     if (m_logo.GetWidth() > 0 && m_logo.GetHeight() > 0)
         dc->StretchBlt(m_nOriginX, m_nOriginY, 300, 300, m_logo, 0, 0, m_logo.GetWidth(), m_logo.GetHeight(),
                        SRCCOPY);
-    for (int y : {380, 445, 510, 575, 640, 1570, 2530}) pen.Across(0, 1580, y);
-    pen.Down(0, 380, 2520);
-    pen.Down(1580, 380, 2520);
-    for (int x : {330, 660, 950, 1265}) pen.Down(x, 380, 510);
+    // The table spans the printable width; its cells are laid out from the
+    // device's own font metrics, so no text runs into its neighbour.
+    const int W = SheetTableWidth(dc, m_nOriginX);
     sheet.LanguageFont(kSheetTitleFont);
-    pen.Centre(LoadResString(IDS_PIECE_INFO_TITLE), 0, 70, 1580, 150);
+    for (const std::string& l : WrapToWidth(dc, LoadResString(IDS_PIECE_INFO_TITLE), W, 1)) pen.Centre(l, 0, 70, W, 150);
     sheet.LanguageFont(kSheetBodyFont);
-    pen.Text(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), 0, 300, 1580, 370, DT_LEFT | kBottom);
-    pen.Text(DateText(), 0, 300, 1580, 370, DT_RIGHT | kBottom);
+    const int lineHeight = dc->GetTextExtent("Ag").cy;
+    const std::string date = DateText();
+    const int dateWidth = dc->GetTextExtent(date).cx;
+    pen.Text(date, 0, 300, W, 370, DT_RIGHT | kBottom);
+    {
+        // The style name left of the date, its lines stacked up from the row's foot.
+        const std::vector<std::string> lines =
+            WrapToWidth(dc, LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), W - dateWidth - 4 * kCellPad, 2);
+        int bottom = 370;
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it, bottom -= lineHeight)
+            pen.Text(*it, 0, bottom - lineHeight, W - dateWidth - 4 * kCellPad, bottom, DT_LEFT | kBottom);
+    }
     const CGPieceFabricList& fabrics = piece->GetFabrics();
     const bool several = fabrics.GetCount() >= 2;
     std::string names, counts;
@@ -745,24 +899,82 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
     const int base = m_pStyle->GetBaseSizeIndex();
     char tilt[64];
     std::snprintf(tilt, sizeof tilt, "%2.2f", piece->m_dMaxTilt);
-    pen.Left(LoadResString(IDS_INFO_PIECE) + piece->m_strName, 10, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_INFO_NOTES) + piece->m_strDescription, 340, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_SHEET_FABRIC) + names, 670, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_INFO_WARP) + Percent(piece->m_dShrinkageX), 960, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_INFO_WEFT) + Percent(piece->m_dShrinkageY), 1275, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_INFO_CODE) + piece->m_strCode, 10, 445, 1580, 510);
-    pen.Left(LoadResString(IDS_INFO_QUANTITY) + counts, 340, 445, 1580, 510);
-    pen.Left(Fill(LoadResString(IDS_INFO_NOTCHES), {Number(piece->CountElementsOfKind(base, PK_NOTCH))}), 670, 445,
-             1580, 510);
-    pen.Left(Fill(LoadResString(IDS_INFO_DRILLS), {Number(piece->CountElementsOfKind(base, PK_DRILL_HOLE))}), 960,
-             445, 1580, 510);
-    pen.Left(Fill(LoadResString(IDS_INFO_TILT), {tilt}), 1275, 445, 1580, 510);
-    pen.Left(LoadResString(IDS_SEWING_LINE), 10, 510, 1580, 570);
-    pen.Left(LoadResString(IDS_TICK_LINE), 10, 570, 1580, 640);
-    DrawPieceFitted(dc, piece, base, CRect(m_nOriginX + 100, m_nOriginY + 740, m_nOriginX + 1480, m_nOriginY + 1470));
-    pen.Text(LoadResString(IDS_INFO_REMARKS), 10, 1580, 1580, 1670, DT_LEFT);
-    pen.Text(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 10, 2540, 1580, 2630, DT_LEFT);
-    pen.Text(LoadResString(IDS_PRODUCT_TITLE), 1100, 2540, 1580, 2630, DT_LEFT | kBottom);
+    const std::string rows[2][5] = {
+        {LoadResString(IDS_INFO_PIECE) + piece->m_strName, LoadResString(IDS_INFO_NOTES) + piece->m_strDescription,
+         LoadResString(IDS_SHEET_FABRIC) + names, LoadResString(IDS_INFO_WARP) + Percent(piece->m_dShrinkageX),
+         LoadResString(IDS_INFO_WEFT) + Percent(piece->m_dShrinkageY)},
+        {LoadResString(IDS_INFO_CODE) + piece->m_strCode, LoadResString(IDS_INFO_QUANTITY) + counts,
+         Fill(LoadResString(IDS_INFO_NOTCHES), {Number(piece->CountElementsOfKind(base, PK_NOTCH))}),
+         Fill(LoadResString(IDS_INFO_DRILLS), {Number(piece->CountElementsOfKind(base, PK_DRILL_HOLE))}),
+         Fill(LoadResString(IDS_INFO_TILT), {tilt})},
+    };
+    // Columns as wide as their longest text, the room shared as the fixed
+    // layout shares its 158 mm.
+    std::vector<int> natural(5, 0);
+    for (const auto& row : rows)
+        for (std::size_t i = 0; i < 5; ++i) natural[i] = std::max(natural[i], dc->GetTextExtent(row[i]).cx + 2 * kCellPad);
+    const std::vector<int> widths = ColumnWidths(natural, {330, 330, 290, 315, 315}, W);
+    std::vector<int> columnX{0};
+    for (int w : widths) columnX.push_back(columnX.back() + w);
+    // Each row as high as its tallest cell, at least the fixed layout's 65.
+    auto rowOf = [&](const std::vector<std::string>& cells, const std::vector<int>& left, const std::vector<int>& right) {
+        std::vector<std::vector<std::string>> lines;
+        int height = 65;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            lines.push_back(WrapToWidth(dc, cells[i], right[i] - left[i] - 2 * kCellPad, kCellMaxLines));
+            height = std::max(height, static_cast<int>(lines.back().size()) * lineHeight + 2 * kCellPad);
+        }
+        return std::make_pair(lines, height);
+    };
+    auto drawRow = [&](const std::vector<std::vector<std::string>>& lines, const std::vector<int>& left,
+                       const std::vector<int>& right, int top, int height) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int block = static_cast<int>(lines[i].size()) * lineHeight;
+            int y = top + (height - block) / 2;
+            for (const std::string& l : lines[i]) {
+                pen.Text(l, left[i] + kCellPad, y, right[i] - kCellPad, y + lineHeight, DT_LEFT);
+                y += lineHeight;
+            }
+        }
+    };
+    const std::vector<int> lefts(columnX.begin(), columnX.end() - 1), rights(columnX.begin() + 1, columnX.end());
+    int y = 380;
+    std::vector<int> across{y};
+    for (const auto& row : rows) {
+        const auto [lines, height] = rowOf(std::vector<std::string>(std::begin(row), std::end(row)), lefts, rights);
+        drawRow(lines, lefts, rights, y, height);
+        y += height;
+        across.push_back(y);
+    }
+    const int columnsBottom = y;
+    for (UINT fixedText : {IDS_SEWING_LINE, IDS_TICK_LINE}) {
+        const auto [lines, height] = rowOf({LoadResString(fixedText)}, {0}, {W});
+        drawRow(lines, {0}, {W}, y, height);
+        y += height;
+        across.push_back(y);
+    }
+    const int grown = y - 640;  // the rows' growth beyond the fixed layout
+    for (int at : {1570, 2530}) across.push_back(at);
+    for (int at : across) pen.Across(0, W, at);
+    pen.Down(0, 380, 2520);
+    pen.Down(W, 380, 2520);
+    for (std::size_t i = 1; i + 1 < columnX.size(); ++i) pen.Down(columnX[i], 380, columnsBottom);
+    // The piece scaled to the width the fixed layout gives it, less the rows' growth.
+    const int inset = 100 * W / 1580;
+    DrawPieceFitted(dc, piece, base,
+                    CRect(m_nOriginX + inset, m_nOriginY + 740 + grown, m_nOriginX + W - inset, m_nOriginY + 1470));
+    pen.Text(LoadResString(IDS_INFO_REMARKS), 10, 1580, W, 1670, DT_LEFT);
+    // The file's path over up to two lines, the product title below or beside it.
+    const std::string product = LoadResString(IDS_PRODUCT_TITLE);
+    const std::vector<std::string> path =
+        WrapToWidth(dc, LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, W - 2 * kCellPad, 2);
+    int pathY = 2540;
+    for (const std::string& l : path) {
+        pen.Text(l, kCellPad, pathY, W - kCellPad, pathY + lineHeight, DT_LEFT);
+        pathY += lineHeight;
+    }
+    const int productBottom = std::max(2630, pathY + lineHeight + kCellPad);
+    pen.Text(product, kCellPad, productBottom - lineHeight, W - kCellPad, productBottom, DT_RIGHT | kBottom);
 }
 
 // ================================================================ pieces and drafting

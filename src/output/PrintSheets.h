@@ -165,6 +165,10 @@ void DrawPieceMiniature(CDC* dc, CGPattern* piece, int size, const CRect& cell);
 
 // ---------------------------------------------------------------- piece information sheets
 
+// The width in sheet units of a table that starts at originX and spans the
+// device's printable width less a 10 mm margin on the right.
+int SheetTableWidth(const CDC* dc, int originX);
+
 // The piece drawn in size s unrotated and fitted into the rectangle; its
 // placement (and its shadow's) is the same afterwards.
 void DrawPieceFitted(CDC* dc, CGPattern* piece, int size, const CRect& rect);

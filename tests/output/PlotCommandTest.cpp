@@ -15,6 +15,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
 #include "model/draw/PlotJob.h"
 #include "platform/TempDir.h"
 #include "settings/PlotSettings.h"
@@ -452,5 +453,103 @@ TEST_F(PlotCommand, PagesHoldWhatThePaperBandShowsInTheirCells) {
                 EXPECT_NEAR(ranges[0].y0, plotter(cell.bottom - shown.bottom), 5);
                 EXPECT_NEAR(ranges[0].y1, plotter(cell.bottom - shown.top), 5);
             }
+    }
+}
+
+namespace {
+// The strokes of an HPGL file: each pen-down run with the line type it was
+// drawn in ("LT;" solid, else the text after "LT"), in plotter units.
+struct CStroke {
+    std::string lineType;
+    std::vector<CPoint> points;
+};
+
+std::vector<CStroke> HpglStrokes(const std::string& bytes) {
+    std::vector<CStroke> strokes;
+    std::string lineType;
+    CPoint at;
+    bool down = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t end = std::min(bytes.find(';', i), bytes.size());
+        const std::string command = bytes.substr(i, end - i);
+        i = end + 1;
+        if (command.size() < 2) continue;
+        const std::string name = command.substr(0, 2), args = command.substr(2);
+        if (name == "LT") {
+            lineType = args;
+            continue;
+        }
+        if (name != "PU" && name != "PD") continue;
+        std::vector<int> numbers;
+        std::stringstream in(args);
+        for (std::string n; std::getline(in, n, ',');)
+            if (!n.empty()) numbers.push_back(std::stoi(n));
+        if (name == "PD" && !down) strokes.push_back({lineType, {at}});
+        down = name == "PD";
+        for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) {
+            at = CPoint(numbers[k], numbers[k + 1]);
+            if (down) strokes.back().points.push_back(at);
+        }
+    }
+    return strokes;
+}
+
+CRect StrokeBox(const CStroke& s) {
+    CRect box(s.points[0], s.points[0]);
+    for (const CPoint& p : s.points)
+        box = CRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                    std::max(box.bottom, p.y));
+    return box;
+}
+}  // namespace
+
+// What the plot holds besides the piece's own outline follows the switches:
+// the drafting lines while the work area shows them, the cut line dashed or
+// solid as the print and plot page says, the net outline only when asked.
+TEST_F(PlotCommand, DraftingLinesAndTheCutLineFollowThePlotSettings) {
+    constexpr int mm = 100;
+    auto style = std::make_unique<CGStyle>("", "contents", "", "", "", CGStyle::kCurrentVersion, mm);
+    style->InsertSize(0, "M", RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(0);
+    AddDraftingLine(style.get(), CPoint(0, 0), CPoint(200 * mm, 0));
+    // 100 x 50 mm, clockwise on the sheet, so the 10 mm seam lies outside.
+    const CPoint corners[4] = {{0, 0}, {100 * mm, 0}, {100 * mm, 50 * mm}, {0, 50 * mm}};
+    CGPattern* piece = AddCornerPiece(style.get(), [&corners](int corner, int) { return corners[corner]; });
+    piece->SetPlacement(1, CPoint(-300 * mm, -100 * mm), CPoint(0, 0), 0.0);
+    auto* border = static_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(border->GetCtrlPointByIndex(0), 10 * mm, 10 * mm, 1, 0, nullptr));
+    border->SetModified(-1);
+    // Plotter units (40 a mm) of each outline's box.
+    const CSize drafting(200 * 40, 0), cut(120 * 40, 70 * 40), net(100 * 40, 50 * 40);
+    struct Case {
+        int showDrafting, dashed, netOutline;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{0, 1, 1}, Case{1, 0, 1}, Case{0, 0, 0}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "drafting " << c.showDrafting << ", dashed " << c.dashed << ", net "
+                                        << c.netOutline);
+        g_ShowDrafting = c.showDrafting;
+        g_ShowPieces = 1;
+        g_PlotOuterLineType = c.dashed;
+        g_PlotSeamOutline = c.netOutline;
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(style.get(), "HPGL_VL");
+        in.output = &out;
+        in.chosenSizes = {1};
+        in.draftingBounds = [&style] { return style->GetDesignBounds(0); };
+        in.piecesBounds = [&] { return piece->GetPlacedBounds(0); };
+        ASSERT_TRUE(RunPlotCommand(in).plotted);
+        std::map<std::string, std::vector<std::string>> found;  // box size -> line types
+        for (const CStroke& s : HpglStrokes(out.m_bytes)) {
+            const CRect b = StrokeBox(s);
+            found[std::to_string(b.Width()) + "x" + std::to_string(b.Height())].push_back(s.lineType);
+        }
+        auto key = [](CSize z) { return std::to_string(z.cx) + "x" + std::to_string(z.cy); };
+        EXPECT_EQ(found.count(key(drafting)), c.showDrafting ? 1u : 0u);
+        ASSERT_EQ(found[key(cut)].size(), 1u) << out.m_bytes;
+        // "LT;" and no "LT" draw solid; "LT2,..." dashes.
+        EXPECT_EQ(!found[key(cut)][0].empty(), c.dashed != 0) << found[key(cut)][0];
+        EXPECT_EQ(found.count(key(net)), c.netOutline ? 1u : 0u) << out.m_bytes;
+        if (c.netOutline) EXPECT_EQ(found[key(net)][0], "") << "the net outline stays solid";
     }
 }

@@ -9,7 +9,10 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "platform/TempDir.h"
+#include "settings/PlotSettings.h"
+#include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,45 @@ TEST_F(PlotDialogs, PlotDialogStartsFromTheShownSizesAtFullSize) {
         EXPECT_DOUBLE_EQ(dlg.m_dScale, c.scale);
         EXPECT_FALSE(dlg.IsSizesOverlapped());
     }
+}
+
+// The dialog lists what the plot holds besides the pieces as the switches
+// stand when it opens, so a dashed cut line or drafting lines are no surprise.
+TEST_F(PlotDialogs, PlotDialogShowsWhatThePlotHolds) {
+    auto style = FiveSizes();
+    struct Case {
+        int drafting, seamLines, dashed, net, netDashed, grain, knife;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1, 1, 1, 1, 0, 1, 1,
+         {"Drafting lines: plotted", "Cut line: dashed", "Net outline: solid", "Grain lines: plotted",
+          "Knife cut of the outline (plotters with a knife, sizes apart): on"}},
+        {0, 1, 0, 1, 1, 0, 0,
+         {"Drafting lines: not plotted (hidden in the work area)", "Cut line: solid", "Net outline: dashed",
+          "Grain lines: not plotted", "Knife cut of the outline (plotters with a knife, sizes apart): off"}},
+        {1, 0, 1, 0, 0, 1, 1,
+         {"Drafting lines: plotted", "Cut line: not plotted (hidden in the work area)", "Net outline: not plotted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0] + ", " + c.lines[1]);
+        g_ShowDrafting = c.drafting;
+        g_ShowSeamLines = c.seamLines;
+        g_PlotOuterLineType = c.dashed;
+        g_PlotSeamOutline = c.net;
+        g_PlotInnerLineStyle = c.netDashed;
+        g_PlotGrainLine = c.grain;
+        g_PlotCutOutline = c.knife;
+        std::string shown;
+        CPlotDlg dlg(style.get());
+        m_runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [&shown](CPlotDlg& d, CScriptDialogSite& site) {
+            shown = site.Control(CPlotDlg::kContents).text;
+            d.OnCancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        for (const std::string& line : c.lines) EXPECT_NE(shown.find(line + "\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Print and plot"), std::string::npos) << "where they are changed";
+    }
+    SetDefaultSettings();
 }
 
 TEST_F(PlotDialogs, CorrectionShowsMillimetresAndRefusesZero) {

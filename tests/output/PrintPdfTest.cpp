@@ -4,6 +4,7 @@
 #include "output/ui/SheetPrinter.h"
 
 #include "PrintStyleFixture.h"
+#include "SheetTextBoxes.h"
 
 #include "common/QtTestApp.h"
 #include "platform/ResourceStrings.h"
@@ -120,6 +121,27 @@ TEST_F(PrintPdf, EachSheetPrintsItsTexts) {
         SCOPED_TRACE(c.kind);
         const std::string text = Text(Print(c.kind, "sheet" + std::to_string(c.kind) + ".pdf"));
         for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    }
+}
+
+// The cut piece sheet measured with the fonts it prints in: long Latin and
+// Chinese texts wrap inside their cells and the table spans the A4 page.
+TEST_F(PrintPdf, PieceInfoCellsFitTheirTextsInThePrintedFonts) {
+    const std::vector<std::string> latin = {"Front left panel with the pocket facing",
+                                            "Cut on the fold, keep the stripes matched", "FRONT-LEFT-0042-B"};
+    const std::vector<std::string> chinese = {"前片左侧带口袋贴边的长纸样名称", "对折裁剪注意条纹对齐不要倒顺",
+                                              "前左片零零四二乙"};
+    for (const auto* texts : {&latin, &chinese}) {
+        SCOPED_TRACE((*texts)[0]);
+        CPrintStyle s;
+        for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+            piece->m_strName = (*texts)[0];
+            piece->m_strDescription = (*texts)[1];
+            piece->m_strCode = (*texts)[2];
+            piece->m_dShrinkageX = 0.015;
+        }
+        CRecordingDC dc(4960, 7016, 600, true);
+        ExpectPieceInfoLaidOut(s.style.get(), dc, *texts);
     }
 }
 

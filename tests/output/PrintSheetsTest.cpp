@@ -4,6 +4,7 @@
 #include "output/PrintSheets.h"
 
 #include "PrintStyleFixture.h"
+#include "SheetTextBoxes.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GGrainLine.h"
@@ -403,6 +404,45 @@ TEST_F(PrintSheets, PieceInfoSheetTexts) {
     view.PrintPage(&dc, 2);
     EXPECT_TRUE(HasText(dc, LoadResString(44008) + "面布")) << "one fabric: the bare name";
     EXPECT_TRUE(HasText(dc, LoadResString(44034) + "2"));
+}
+
+// The cut piece sheet's cells are as wide as their texts need or wrap, on A4
+// and on a narrow A5 page, with short, long and long Chinese texts; on A4
+// every text comes out whole, on A5 a cell of more than three lines ends
+// with "...".
+TEST_F(PrintSheets, PieceInfoCellsNeverOverlapAndSpanThePrintableWidth) {
+    struct Texts {
+        const char* name;
+        std::string piece, notes, code, fabric;
+    } texts[] = {
+        {"short", "前片", "", "F1", "面布"},
+        {"long", "Front left panel with the pocket facing", "Cut on the fold, keep the stripes matched",
+         "FRONT-LEFT-0042-B", "Cotton twill 240 g"},
+        {"long Chinese", "前片左侧带口袋贴边的长纸样名称", "对折裁剪注意条纹对齐不要倒顺", "前左片零零四二乙",
+         "全棉斜纹布二百四十克"},
+    };
+    const struct Page {
+        const char* name;
+        CRecordingDC (*make)();
+        bool whole;
+    } pages[] = {{"A4 600 dpi", [] { return CRecordingDC(4960, 7016, 600, true); }, true},
+                 {"A5 300 dpi", [] { return CRecordingDC(1748, 2480, 300, true); }, false}};
+    for (const Texts& t : texts)
+        for (const Page& p : pages) {
+            SCOPED_TRACE(std::string(t.name) + " on " + p.name);
+            CPrintStyle s;
+            for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+                piece->m_strName = t.piece + (piece == s.back ? "2" : "");
+                piece->m_strDescription = t.notes;
+                piece->m_strCode = t.code;
+                piece->m_dShrinkageX = 0.015;
+                piece->GetFabrics().AddTail(CGPieceFabric(t.fabric, CPrintStyle::Counts(2, 2, 2)));
+            }
+            CRecordingDC dc = p.make();
+            ExpectPieceInfoLaidOut(s.style.get(), dc,
+                                   p.whole ? std::vector<std::string>{t.piece, t.notes, t.code, t.fabric}
+                                           : std::vector<std::string>{});
+        }
 }
 
 TEST_F(PrintSheets, PieceInfoPagesFollowTheChoice) {

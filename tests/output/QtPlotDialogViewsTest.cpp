@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,8 +104,9 @@ TEST_F(QtPlotDialogViews, PlotDialogListsSizesAndScales) {
     int rows = 0;
     std::vector<bool> selectedRows;
     bool editBefore = true, editAfter = false;
-    QString spun;
+    QString spun, contents;
     WhenModal([&](QWidget* view) {
+        contents = Control<QLabel>(view, CPlotDlg::kContents)->text();
         auto* list = Control<QListWidget>(view, CPlotDlg::kSizeList);
         rows = list->count();
         for (int i = 0; i < rows; ++i) selectedRows.push_back(list->item(i)->isSelected());
@@ -129,6 +131,7 @@ TEST_F(QtPlotDialogViews, PlotDialogListsSizesAndScales) {
     EXPECT_DOUBLE_EQ(dlg.m_dScale, 0.4);
     EXPECT_EQ(dlg.m_sizeSelected, (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_TRUE(dlg.IsSizesOverlapped());
+    EXPECT_EQ(contents.toStdString(), PlotContentsText()) << "what the plot holds besides the pieces";
 }
 
 TEST_F(QtPlotDialogViews, SetupFillsPapersOfTheChosenPlotter) {

@@ -9,13 +9,30 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "platform/Text.h"
+#include "settings/PlotSettings.h"
 #include "settings/SettingsPassword.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace {
 constexpr UINT IDS_PLOT_SETTINGS_NOT_SAVED = 46739;  // then the reason
+// The plot dialog's list of what the plot holds: a line a switch (%1 its
+// state), the states, and where the switches are changed.
+constexpr UINT IDS_PLOT_HOLDS_DRAFTING = 59601;
+constexpr UINT IDS_PLOT_HOLDS_CUT_LINE = 59602;
+constexpr UINT IDS_PLOT_HOLDS_NET_OUTLINE = 59603;
+constexpr UINT IDS_PLOT_HOLDS_GRAIN_LINES = 59604;
+constexpr UINT IDS_PLOT_HOLDS_KNIFE_CUT = 59605;
+constexpr UINT IDS_PLOT_STATE_PLOTTED = 59606;
+constexpr UINT IDS_PLOT_STATE_NOT_PLOTTED = 59607;
+constexpr UINT IDS_PLOT_STATE_DASHED = 59608;
+constexpr UINT IDS_PLOT_STATE_SOLID = 59609;
+constexpr UINT IDS_PLOT_STATE_ON = 59610;
+constexpr UINT IDS_PLOT_STATE_OFF = 59611;
+constexpr UINT IDS_PLOT_STATE_HIDDEN = 59612;  // not plotted: hidden in the work area
+constexpr UINT IDS_PLOT_HOLDS_WHERE = 59613;
 }  // namespace
 
 namespace {
@@ -385,6 +402,18 @@ void ReadSizeList(const CDialog& dlg, const CColorListBox& list, std::vector<int
     for (std::size_t i = 0; i < selected->size(); ++i) (*selected)[i] = list.GetSel(static_cast<int>(i)) ? 1 : 0;
 }
 
+std::string PlotContentsText() {
+    auto line = [](UINT id, UINT state) { return FormatResString(id, {LoadResString(state)}) + "\n"; };
+    const UINT lineType = g_PlotOuterLineType ? IDS_PLOT_STATE_DASHED : IDS_PLOT_STATE_SOLID;
+    const UINT netType = g_PlotInnerLineStyle ? IDS_PLOT_STATE_DASHED : IDS_PLOT_STATE_SOLID;
+    return line(IDS_PLOT_HOLDS_DRAFTING, g_ShowDrafting ? IDS_PLOT_STATE_PLOTTED : IDS_PLOT_STATE_HIDDEN) +
+           line(IDS_PLOT_HOLDS_CUT_LINE, g_ShowSeamLines ? lineType : IDS_PLOT_STATE_HIDDEN) +
+           line(IDS_PLOT_HOLDS_NET_OUTLINE, g_PlotSeamOutline ? netType : IDS_PLOT_STATE_NOT_PLOTTED) +
+           line(IDS_PLOT_HOLDS_GRAIN_LINES, g_PlotGrainLine ? IDS_PLOT_STATE_PLOTTED : IDS_PLOT_STATE_NOT_PLOTTED) +
+           line(IDS_PLOT_HOLDS_KNIFE_CUT, g_PlotCutOutline ? IDS_PLOT_STATE_ON : IDS_PLOT_STATE_OFF) +
+           LoadResString(IDS_PLOT_HOLDS_WHERE);
+}
+
 CPlotDlg::CPlotDlg(const CGStyle* style) : CDialog(IDD_PLOT), m_sizes(SizeColorItems(style)), m_pStyle(style) {
     m_listSizes.SetMultipleSel(true);
 }
@@ -406,6 +435,7 @@ BOOL CPlotDlg::OnInitDialog() {
     EnableDlgItem(kScaleEdit, m_nScaleMode == 1);
     EnableDlgItem(kSpin, m_nScaleMode == 1);
     ShowSizeList(this, kSizeList, m_listSizes, m_sizes, m_pStyle, &m_sizeSelected);
+    SetDlgItemText(kContents, PlotContentsText());
     return TRUE;
 }
 

@@ -124,11 +124,17 @@ private:
     void ShowQualityEnabled();
 };
 
+// What a plot holds besides the pieces' outlines, one line a switch, as the
+// settings stand now: the drafting lines (while the work area shows them),
+// the cut line dashed or solid (not while seam lines are hidden), the net
+// outline, grain lines and the knife cut, then where each is changed.
+std::string PlotContentsText();
+
 class CPlotDlg : public CDialog {
 public:
     enum {
         kSizeList = 2552, kOverlap = 2550, kApart = 2551, kSpin = 2300, kScaleEdit = 2548, kActualSize = 2547,
-        kScaled = 2252, kSettings = 2546,
+        kScaled = 2252, kSettings = 2546, kContents = 2553,
     };
     explicit CPlotDlg(const CGStyle* style);
     BOOL OnInitDialog() override;

@@ -34,6 +34,7 @@ namespace {
 // buttons share the tool dialogs' 46600 and 46601); the five plot qualities
 // from poor to best start here.
 constexpr UINT IDS_PLOT_QUALITY_FIRST = 46734;
+constexpr UINT IDS_PLOT_HOLDS_TITLE = 59600;
 constexpr const char* kPlotFileExtension = "plt";  // added to a name typed without one
 
 QString Name(int id) { return QStringLiteral("c%1").arg(id); }
@@ -175,6 +176,14 @@ void BuildPlotView(QDialog& view, CDialog& base) {
     right->addLayout(scaleRow);
     auto* settings = Named(new QPushButton(LoadResQString(46730), &view), D::kSettings);
     right->addWidget(settings);
+    // What the plot holds besides the pieces, as the switches stand (the dialog fills it).
+    auto* contents = new QGroupBox(LoadResQString(IDS_PLOT_HOLDS_TITLE), &view);
+    auto* contentsLayout = new QVBoxLayout(contents);
+    auto* contentsText = Named(new QLabel(contents), D::kContents);
+    contentsText->setWordWrap(true);
+    contentsText->setMaximumWidth(320);
+    contentsLayout->addWidget(contentsText);
+    right->addWidget(contents);
     right->addStretch();
     AddOkCancel(view, right);
     layout->addLayout(right);

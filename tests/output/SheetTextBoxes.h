@@ -1,0 +1,117 @@
+// The piece information sheet printed on a recording device context, checked
+// as a reader sees it: every text's box measured with the metrics the device
+// measured it with, no two boxes overlapping, no box crossed by a table line,
+// none past the printable width, and the table from the sheet's origin to the
+// printable width less its right margin. Shared by the fake-metrics tests and
+// the real-font ones.
+#pragma once
+
+#include "output/PrintSheets.h"
+
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/RecordingDC.h"
+#include "platform/TextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CSheetText {
+    std::string text;
+    CRect box;
+};
+
+// The texts with their boxes and the lines of a recorded page.
+inline void SheetTextsAndLines(const CRecordingDC& dc, std::vector<CSheetText>* texts,
+                               std::vector<std::pair<CPoint, CPoint>>* lines) {
+    LOGFONT font;
+    CPoint at;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectFont) font = c.font;
+        if (c.kind == SDCCall::EKind::MoveTo) at = c.points[0];
+        if (c.kind == SDCCall::EKind::LineTo) {
+            lines->emplace_back(at, c.points[0]);
+            at = c.points[0];
+        }
+        if (c.kind == SDCCall::EKind::TextOut) {
+            const CSize size = GetScreenTextMetrics().GetTextExtent(font, c.text);
+            const CPoint p = c.points[0];
+            texts->push_back({c.text, CRect(p.x, p.y, p.x + size.cx, p.y + size.cy)});
+        }
+    }
+}
+
+inline bool Overlap(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A horizontal or vertical line through the inside of the box.
+inline bool Crosses(const std::pair<CPoint, CPoint>& line, const CRect& box) {
+    const CPoint a = line.first, b = line.second;
+    if (a.y == b.y)
+        return a.y > box.top && a.y < box.bottom && std::min(a.x, b.x) < box.right && std::max(a.x, b.x) > box.left;
+    if (a.x == b.x)
+        return a.x > box.left && a.x < box.right && std::min(a.y, b.y) < box.bottom && std::max(a.y, b.y) > box.top;
+    return false;
+}
+
+// Texts without the blanks, as the lines of a wrapped cell join up again.
+inline std::string WithoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// Prints every page of the sheet on dc and checks the layout; `whole` are
+// texts that must come out entire (their lines joined), page by page.
+inline void ExpectPieceInfoLaidOut(CGStyle* style, CRecordingDC& dc, const std::vector<std::string>& whole) {
+    CPrintPatternInfoView view;
+    const std::string path = "/data/a folder with a rather long name/and a style file named at length.gtz";
+    view.SetDocument(style, path);
+    const int pages = view.BeginPrinting(&dc);
+    ASSERT_GT(pages, 0);
+    const int dpi = dc.GetDeviceCaps(LOGPIXELSX);
+    const int printable = static_cast<int>(std::lround(dc.GetDeviceCaps(HORZRES) * 254.0 / dpi));
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        dc.Clear();
+        view.PrintPage(&dc, page);
+        std::vector<CSheetText> texts;
+        std::vector<std::pair<CPoint, CPoint>> lines;
+        SheetTextsAndLines(dc, &texts, &lines);
+        ASSERT_FALSE(texts.empty());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_GE(texts[i].box.left, 0) << texts[i].text;
+            EXPECT_LE(texts[i].box.right, printable) << texts[i].text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Overlap(texts[i].box, texts[j].box)) << "\"" << texts[i].text << "\" and \""
+                                                                   << texts[j].text << "\"";
+            for (const auto& line : lines)
+                EXPECT_FALSE(Crosses(line, texts[i].box))
+                    << "\"" << texts[i].text << "\" crossed by " << line.first.x << "," << line.first.y << " - "
+                    << line.second.x << "," << line.second.y;
+        }
+        // The table: from the origin to the printable width less 10 mm.
+        int left = printable, right = 0;
+        for (const auto& line : lines)
+            if (line.first.y == line.second.y) {
+                left = std::min({left, line.first.x, line.second.x});
+                right = std::max({right, line.first.x, line.second.x});
+            }
+        EXPECT_EQ(left, 280);
+        EXPECT_EQ(right, printable - 100);
+        std::string all;
+        for (const CSheetText& t : texts) all += t.text;
+        // The piece's own texts and the file's path, whole.
+        EXPECT_NE(WithoutBlanks(all).find(WithoutBlanks(path)), std::string::npos) << all;
+        for (const std::string& w : whole)
+            EXPECT_NE(WithoutBlanks(all).find(WithoutBlanks(w)), std::string::npos) << w << " in " << all;
+    }
+}
+
+}  // namespace
