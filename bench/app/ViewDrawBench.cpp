@@ -77,15 +77,8 @@ std::unique_ptr<CGStyle> MakeStyle() {
     }
     for (int k = 0; k < kPieces; ++k) {
         const CPoint centre(15000 + (k % 10) * 30000, 20000 + (k / 10) * 30000);
-        CGBorder* border = BenchBorderPiece(style.get(), kSizes, 40, 12000, centre);
+        CGBorder* border = BenchPlacedBorderPiece(style.get(), kSizes, 40, 12000, centre);
         if (k == 55) g_pPieceBorder = border;
-        CGPattern* piece = border->GetPattern();
-        CGDPPoint* a = BenchPoint(piece, kSizes, centre.x - 6000, centre.y);
-        CGDPPoint* b = BenchPoint(piece, kSizes, centre.x + 6000, centre.y);
-        auto* grain = new CGGrainLine(piece, a, b);
-        piece->AddPrimitive(grain);
-        piece->AddToSize(-1, grain);
-        piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
     }
     // The whole style in the window: 300,000 x 310,000 units at 250 units a pixel.
     style->SetViewport(CViewTransform(250.0, CPoint(-10000, -5000)));

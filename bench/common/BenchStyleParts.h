@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -97,5 +98,19 @@ inline CGBorder* BenchBorderPiece(CGStyle* style, int sizes, int n, int radius, 
         border->AddCtrlPointTail(c, 0);
     }
     border->SetModified(-1);
+    return border;
+}
+
+// A wavy bordered piece (as above) with a horizontal grain line of 120 mm
+// through its centre, placed in the work area.
+inline CGBorder* BenchPlacedBorderPiece(CGStyle* style, int sizes, int n, int radius, CPoint centre) {
+    CGBorder* border = BenchBorderPiece(style, sizes, n, radius, centre);
+    CGPattern* piece = border->GetPattern();
+    CGDPPoint* a = BenchPoint(piece, sizes, centre.x - 6000, centre.y);
+    CGDPPoint* b = BenchPoint(piece, sizes, centre.x + 6000, centre.y);
+    auto* grain = new CGGrainLine(piece, a, b);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
     return border;
 }

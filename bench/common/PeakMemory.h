@@ -19,6 +19,19 @@ inline void ReportPeakMemory(benchmark::State& state, double inputBytes) {
     state.counters["file_MB"] = inputBytes / 1048576.0;
 }
 
+// A size field of /proc/self/status ("VmRSS:", "VmHWM:") in MB; 0 when absent.
+inline double ProcessStatusMB(const char* field) {
+    double kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
 // The peak resident size of one stretch of work, in MB: memory the allocator
 // keeps from earlier iterations is handed back first and the kernel's peak
 // mark set to the present size, so the figure is what the process holds
@@ -37,16 +50,6 @@ public:
     double PeakMB() const { return StatusMB("VmHWM:"); }
 
 private:
-    static double StatusMB(const char* field) {
-        double kb = 0;
-        if (FILE* f = std::fopen("/proc/self/status", "r")) {
-            char line[256];
-            const std::size_t n = std::strlen(field);
-            while (std::fgets(line, sizeof line, f))
-                if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n);
-            std::fclose(f);
-        }
-        return kb / 1024.0;
-    }
+    static double StatusMB(const char* field) { return ProcessStatusMB(field); }
     double m_dBefore = 0;
 };

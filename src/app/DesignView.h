@@ -252,6 +252,12 @@ public:
     // How many frames drew the style rather than a kept frame, and how many
     // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }
+    // What the view holds for its style's frames beyond the kept picture (the
+    // frames' records and the tiled pixels), in bytes; none once an open has
+    // replaced the style, until the next frame.
+    std::size_t HeldFrameBytes() const {
+        return m_frameRecord.HeldBytes() + m_keptRecord.HeldBytes() + m_tiledPixels.capacity();
+    }
     // How many screen tiles (threads) an OpenGL full frame is drawn as; one
     // draws it in the view's own context. Set before the first frame: a new
     // count starts new workers.
@@ -397,6 +403,9 @@ private:
     // The fill pass's three lists, from the program's piece selection.
     static CPieceFillLists SelectionFillLists();
     void DropKeptFrame();
+    // What the frames of a replaced style hold: the kept frame, the records'
+    // memory, the tiled pixels and the band workers' contexts.
+    void ReleaseReplacedStyleFrames();
     // The style's part of a full OpenGL frame drawn as tiles into the kept
     // frame, which is then drawn; false when it could not be (nothing drawn).
     bool DrawKeptPartAsTiles();

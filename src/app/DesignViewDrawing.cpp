@@ -55,6 +55,24 @@ void CDesignView::DropKeptFrame() {
     m_keptImage.Drop();
 }
 
+void CDesignView::ReleaseReplacedStyleFrames() {
+    DropKeptFrame();
+    m_frameRecord.Release();
+    m_keptRecord.Release();
+    std::vector<unsigned char>().swap(m_tiledPixels);
+    // The band workers' contexts keep what the renderer allocated for the
+    // frames they drew (hundreds of megabytes for a large style): they are
+    // made anew, warmed as at the start, for the next style's first frame.
+    // Workers a driver refused stay refused.
+    if (!m_pTiles || !m_pTiles->IsUsable()) return;
+    m_pTiles.reset();
+    if (!isValid()) return;
+    if (CTiledGlFrame* tiles = UsableTiles()) {
+        const int margin = DrawsAnchored() ? m_anchor.Margin() : 0;
+        tiles->Warm(width() + margin, height() + margin);
+    }
+}
+
 // ---------------------------------------------------------------- drawing
 
 void CDesignView::initializeGL() {

@@ -8,6 +8,8 @@
 #include "model/pick/StylePick.h"
 #include "settings/Settings.h"
 
+#include <malloc.h>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -455,6 +457,11 @@ void CDesignView::ResetAfterOpen() {
     SyncRulers();
     m_pDoc->ClearUndoList();
     m_pDoc->ClearRedoList();
+    ReleaseReplacedStyleFrames();
+    // The replaced style, its snapshots and frames went back to the heap;
+    // the allocator keeps freed pages (most of them in the middle of its
+    // arenas, where it never shrinks them by itself) until asked.
+    malloc_trim(0);
 }
 
 void CDesignView::ApplyStyleView() {

@@ -107,6 +107,13 @@ void CGLFrameRecord::Clear() {
     m_inPrimitive = false;
 }
 
+void CGLFrameRecord::Release() {
+    Clear();
+    std::vector<SGLDrawState>().swap(m_states);
+    std::vector<SPrimitive>().swap(m_primitives);
+    std::vector<GLfloat>().swap(m_xy);
+}
+
 void CGLFrameRecord::Start(const SGLDrawState& state) {
     Clear();
     m_start = m_now = state;

@@ -58,6 +58,14 @@ public:
     };
 
     void Clear();
+    // Cleared, its memory handed back: Clear keeps the capacity for the next
+    // frame, which for a large style's frames is tens of megabytes.
+    void Release();
+    // The bytes its lists hold, in use or kept for the next frame.
+    std::size_t HeldBytes() const {
+        return m_states.capacity() * sizeof(SGLDrawState) + m_primitives.capacity() * sizeof(SPrimitive) +
+               m_xy.capacity() * sizeof(GLfloat);
+    }
     bool IsEmpty() const { return m_primitives.empty(); }
     std::size_t Primitives() const { return m_primitives.size(); }
     std::size_t Vertices() const { return m_xy.size() / 2; }

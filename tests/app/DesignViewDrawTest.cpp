@@ -331,6 +331,32 @@ TEST_F(DesignViewKeptFrameTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInTheViewsC
     g_PatternSelection.Clear();
 }
 
+// An open lets go of what the replaced style's frames held (records of every
+// primitive, in tiles or not), and the band workers made anew draw the next
+// frame as before.
+TEST_F(DesignViewKeptFrameTest, AnOpenReleasesTheReplacedStylesFrames) {
+    ASSERT_TRUE(View().isValid());
+    g_UseSmoothCurves = 1;
+    g_FillPieces = 1;
+    const int tiles = View().GetFrameTiles();
+    for (const int count : {1, 4}) {
+        SCOPED_TRACE(std::to_string(count) + " tiles");
+        View().SetFrameTiles(count);
+        const QImage before = FullFrame();
+        // A pan by a pixel compares the records: both are held then.
+        const CPoint origin = View().GetOrigin();
+        View().SetScaleAndOrigin(View().GetScale(), origin.x + 1, origin.y, FALSE);
+        View().grabFramebuffer();
+        View().SetScaleAndOrigin(View().GetScale(), origin.x, origin.y, FALSE);
+        View().grabFramebuffer();
+        EXPECT_GT(View().HeldFrameBytes(), 0u);
+        View().ResetAfterOpen();
+        EXPECT_EQ(View().HeldFrameBytes(), 0u);
+        EXPECT_TRUE(FullFrame() == before);
+    }
+    View().SetFrameTiles(tiles);
+}
+
 // A style just read has nothing built: its first frame builds the curves of
 // the shown sizes only, and shows what a later frame of the same style shows.
 TEST_F(DesignViewKeptFrameTest, FirstFrameAfterAnOpenEqualsALaterFrame) {
