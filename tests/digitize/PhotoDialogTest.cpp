@@ -12,10 +12,16 @@
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <chrono>
 #include <thread>
@@ -187,3 +193,61 @@ TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {
 }
 
 }  // namespace
+
+// Zoomed in past the view, the picture view shows both bars, whose ranges
+// end where the picture's last column and row come into view; a line is 6
+// pixels, a page one view.
+TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    g_WheelZoom = 1;
+    ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    dlg.resize(900, 700);
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.OpenPictureFiles({dir.Path("big.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 1));
+    auto* view = dlg.findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    // Fitted: no bar.
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const double fitted = wnd.m_Zoom;
+    // Twelve wheel steps in about the view's middle.
+    const QPoint centre(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_GT(wnd.m_Zoom, fitted);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(wnd.m_bHorzBar, 1);
+    EXPECT_EQ(wnd.m_bVertBar, 1);
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    EXPECT_EQ(h->pageStep(), view->viewport()->width());
+    EXPECT_EQ(v->pageStep(), view->viewport()->height());
+    EXPECT_EQ(h->maximum(), static_cast<int>(std::floor(2000 * wnd.m_Zoom)) - view->viewport()->width());
+    EXPECT_EQ(v->maximum(), static_cast<int>(std::floor(1500 * wnd.m_Zoom)) - view->viewport()->height());
+    h->setValue(0);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(h->value(), 6);
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(h->value(), std::min(h->maximum(), 6 + h->pageStep()));
+    v->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(v->value(), v->maximum());
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v->value(), v->maximum());
+    // Fitting again takes the bars away.
+    dlg.RunCommand(ID_PHOTO_AUTO_RECOGNISE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    dlg.done(QDialog::Rejected);
+}

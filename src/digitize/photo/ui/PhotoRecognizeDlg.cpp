@@ -90,14 +90,33 @@ public:
         setMouseTracking(true);
         viewport()->setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The window decides which bars show; their actions move by its steps.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+            connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { RouteAction(bar, action); });
     }
+    // The bars as the window's rules give them for the viewport now. Showing
+    // or hiding a bar resizes the viewport, which comes back here: that
+    // nested call only repaints, as the sizes were reckoned with the bars.
     void UpdateScrollBars() {
-        const int w = static_cast<int>(m_wnd.m_PictureWidth * m_wnd.m_Zoom);
-        const int h = static_cast<int>(m_wnd.m_PictureHeight * m_wnd.m_Zoom);
-        horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
-        horizontalScrollBar()->setPageStep(viewport()->width());
-        verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
-        verticalScrollBar()->setPageStep(viewport()->height());
+        if (m_updatingBars) {
+            viewport()->update();
+            return;
+        }
+        m_updatingBars = true;
+        const CSize thickness(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+        const COPRWnd::CScrollBars bars = m_wnd.UpdateScrollBars(Client(), thickness);
+        setHorizontalScrollBarPolicy(bars.horz ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(bars.vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const CSize maximum = bars.Maximum();
+        horizontalScrollBar()->setRange(0, maximum.cx);
+        horizontalScrollBar()->setPageStep(std::max<LONG>(1, bars.page.cx));
+        horizontalScrollBar()->setSingleStep(COPRWnd::kScrollLine);
+        verticalScrollBar()->setRange(0, maximum.cy);
+        verticalScrollBar()->setPageStep(std::max<LONG>(1, bars.page.cy));
+        verticalScrollBar()->setSingleStep(COPRWnd::kScrollLine);
+        m_updatingBars = false;
         viewport()->update();
     }
     CSize Client() const { return CSize(viewport()->width(), viewport()->height()); }
@@ -227,8 +246,26 @@ public:
     }
 
 private:
+    // A bar's action lands where the window's rule puts it.
+    static void RouteAction(QScrollBar* bar, int action) {
+        COPRWnd::EScrollAction a = COPRWnd::OPR_SCROLL_THUMB;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: a = COPRWnd::OPR_SCROLL_LINE_BACK; break;
+        case QAbstractSlider::SliderSingleStepAdd: a = COPRWnd::OPR_SCROLL_LINE_ON; break;
+        case QAbstractSlider::SliderPageStepSub: a = COPRWnd::OPR_SCROLL_PAGE_BACK; break;
+        case QAbstractSlider::SliderPageStepAdd: a = COPRWnd::OPR_SCROLL_PAGE_ON; break;
+        case QAbstractSlider::SliderToMinimum: a = COPRWnd::OPR_SCROLL_START; break;
+        case QAbstractSlider::SliderToMaximum: a = COPRWnd::OPR_SCROLL_END; break;
+        case QAbstractSlider::SliderMove: a = COPRWnd::OPR_SCROLL_THUMB; break;
+        default: return;
+        }
+        bar->setSliderPosition(
+            COPRWnd::ScrollPosition(a, bar->value(), bar->pageStep(), bar->maximum(), bar->sliderPosition()));
+    }
+
     COPRWnd& m_wnd;
     bool m_space = false;
+    bool m_updatingBars = false;
 };
 
 CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles)
@@ -482,7 +519,11 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
     case ID_PHOTO_CONFIRM: Confirm(); return;
     default: break;
     }
+    // Going over to the ground's click shows the whole picture: the view
+    // fits it and its bars follow, scrolled to the start.
+    const bool refit = id == ID_PHOTO_AUTO_RECOGNISE && m_wnd.m_pCurrentTool != m_wnd.GetTool(OPR_TOOL_BACKGROUND);
     m_wnd.OnCommand(id);
+    if (refit) m_pView->Fit();
     m_pView->viewport()->update();
 }
 
