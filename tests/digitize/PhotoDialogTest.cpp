@@ -7,6 +7,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "platform/Picture.h"
+#include "platform/QtResourceStrings.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/CommandIds.h"
@@ -17,6 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -250,4 +257,64 @@ TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     dlg.done(QDialog::Rejected);
+}
+
+// The settings dialog's frame picture: corners, then the division points,
+// the pixels an integer step leaves going to the first parts.
+TEST(PhotoSetupDialog, TheFramePictureCrossesEveryDivisionPoint) {
+    const auto xsOnTop = [](int ab) {
+        std::vector<int> xs;
+        for (const CPoint& c : LocatingFrameCrosses(ab, 0))
+            if (c.y == 165) xs.push_back(c.x);
+        return xs;
+    };
+    EXPECT_EQ(xsOnTop(3), (std::vector<int>{175, 275, 209, 242, 275}));
+    EXPECT_EQ(xsOnTop(0), (std::vector<int>{175, 275}));
+    EXPECT_EQ(xsOnTop(7), (std::vector<int>{175, 275, 190, 205, 219, 233, 247, 261, 275}));
+    std::vector<int> ys;
+    for (const CPoint& c : LocatingFrameCrosses(0, 4))
+        if (c.x == 275) ys.push_back(c.y);
+    EXPECT_EQ(ys, (std::vector<int>{165, 250, 187, 208, 229, 250}));
+    EXPECT_EQ(LocatingFrameCrosses(4, 4).size(), 4u + 8u + 8u);  // the defaults
+    EXPECT_EQ(LocatingFrameCrosses(-2, -1).size(), 4u);
+}
+
+// The settings dialog as a user works it: the camera's group with its
+// picture, the scanner's group in its place once the scanner is chosen, one
+// resolution written both ways; 0 divisions keep the dialog open.
+TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption5 = 300;
+    g_PhotoOption6 = 200;
+    int refused = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* pages = dlg->findChild<QStackedWidget*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->currentWidget()->objectName(), "cameraGroup");
+        EXPECT_NE(dlg->findChild<QWidget*>("locatingFrame"), nullptr);
+        auto* divAB = dlg->findChild<QSpinBox*>("divisionsAB");
+        divAB->setValue(0);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->isDefault()) ok = b;
+        ASSERT_NE(ok, nullptr);
+        const size_t before = reporter.Count();
+        ok->click();
+        refused = static_cast<int>(reporter.Count() - before);
+        EXPECT_TRUE(dlg->isVisible());
+        divAB->setValue(3);
+        for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
+            if (r->text() == LoadResQString(58710)) r->click();
+        EXPECT_EQ(pages->currentWidget()->objectName(), "scannerGroup");
+        dlg->findChild<QSpinBox*>("resolution")->setValue(600);
+        ok->click();
+    });
+    ASSERT_TRUE(RunRecognitionSetupDlg(nullptr));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(g_PhotoOption1, 0);
+    EXPECT_EQ(g_PhotoOption3, 3);  // stored though the scanner hides it
+    EXPECT_EQ(g_PhotoOption5, 600);
+    EXPECT_EQ(g_PhotoOption6, 600);
 }
