@@ -52,6 +52,8 @@ constexpr UINT kSetLocatingText = 59450;
 constexpr UINT kLocatingDistances = 59670;
 constexpr UINT kScannerResolution = 59671;
 constexpr UINT kResolutionText = 59672;
+constexpr UINT kDistanceABText = 59673;
+constexpr UINT kDistanceBCText = 59674;
 
 // The tool bar's buttons in order; places 3 to 12 are one exclusive group.
 constexpr UINT kButtons[16] = {ID_PHOTO_OPEN_PICTURES, ID_PHOTO_SAVE,          ID_PHOTO_SETTINGS,
@@ -689,9 +691,9 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     auto* cameraBox = new QGroupBox(LoadResQString(kLocatingDistances), pages);
     cameraBox->setObjectName("cameraGroup");
     auto* cameraGrid = new QGridLayout(cameraBox);
-    cameraGrid->addWidget(new QLabel("AB=", cameraBox), 0, 0);
+    cameraGrid->addWidget(new QLabel(LoadResQString(kDistanceABText), cameraBox), 0, 0);
     cameraGrid->addWidget(ab, 0, 1);
-    cameraGrid->addWidget(new QLabel("BC=", cameraBox), 1, 0);
+    cameraGrid->addWidget(new QLabel(LoadResQString(kDistanceBCText), cameraBox), 1, 0);
     cameraGrid->addWidget(bc, 1, 1);
     cameraGrid->addWidget(new QLabel(LoadResQString(58716), cameraBox), 2, 0);
     cameraGrid->addWidget(divAB, 2, 1);
