@@ -44,11 +44,15 @@ QImage ApplyImageMask(const QImage& image, COLORREF mask) {
     return masked;
 }
 
-QImage DrawToolBitmap(UINT bitmapId, const QString& label) {
+namespace {
+
+// The picture on the mask colour drawn by draw, or the lettered tile.
+template <class F>
+QImage DrawPictureOrTile(UINT bitmapId, const QString& label, F draw) {
     QImage image(kToolImageWidth, kToolImageHeight, QImage::Format_RGB32);
     image.fill(RgbOfColorRef(kToolImageMask));
     QPainter painter(&image);
-    if (DrawToolPicture(painter, bitmapId)) return image;
+    if (draw(painter)) return image;
     // Without a drawing of its own: a hue per picture, spread by the golden angle so neighbours differ.
     const int hue = int((bitmapId * 137u) % 360u);
     const QColor tile = QColor::fromHsv(hue, 110, 215);
@@ -66,6 +70,17 @@ QImage DrawToolBitmap(UINT bitmapId, const QString& label) {
         painter.drawText(QRect(2, 1, kToolImageWidth - 4, kToolImageHeight - 2), Qt::AlignCenter, glyph);
     }
     return image;
+}
+
+}  // namespace
+
+QImage DrawToolBitmap(UINT bitmapId, const QString& label) {
+    return DrawPictureOrTile(bitmapId, label, [bitmapId](QPainter& p) { return DrawToolPicture(p, bitmapId); });
+}
+
+QImage DrawToolStripBitmap(UINT bitmapId, int index, const QString& label) {
+    return DrawPictureOrTile(bitmapId + static_cast<UINT>(index), label,
+                             [bitmapId, index](QPainter& p) { return DrawToolStripPicture(p, bitmapId, index); });
 }
 
 QIcon MakeToolIcon(const QImage& bitmap, bool marked) {

@@ -34,6 +34,9 @@ QImage ApplyImageMask(const QImage& image, COLORREF mask);
 // (ToolPictures.h), or for an id without one a tile in a colour of its own
 // carrying the label's first character.
 QImage DrawToolBitmap(UINT bitmapId, const QString& label);
+// Picture index of a tool bar's strip bitmap (ToolPictures.h), or the
+// lettered tile where the strip has none.
+QImage DrawToolStripBitmap(UINT bitmapId, int index, const QString& label);
 // The button icon of a picture (masked): normal and disabled modes, with the
 // group corner mark when marked.
 QIcon MakeToolIcon(const QImage& bitmap, bool marked);

@@ -159,6 +159,36 @@ const CPicture kPictures[] = {
     {3219, "b x ?"},
 };
 
+// Bitmaps holding a strip of pictures, one per button of their tool bar.
+struct CPictureStrip {
+    UINT m_nBitmap;
+    std::vector<const char*> m_Drawings;
+};
+
+const CPictureStrip kStrips[] = {
+    // The photo recognition dialog's tool bar, places 0 to 15.
+    {897,
+     {
+         "y c p 3 6 10 6 12 8 24 8 24 20 3 20 b l 6 17 10 12 13 15 16 12 21 17 d 19 11 1",  // open pictures
+         "b k q 5 3 18 18 n q 9 3 10 6 h q 8 13 12 7",                                        // save the data file
+         "c l 4 7 24 7 l 4 17 24 17 b n q 8 4 4 6 q 17 14 4 6",                                // settings
+         "y c p 6 5 22 5 22 19 6 19 r l 3 5 9 5 l 6 2 6 8 l 19 5 25 5 l 22 2 22 8 l 3 19 9 19 l 6 16 6 22 l 19 19 "
+         "25 19 l 22 16 22 22",                                                                // locating points
+         "y c p 4 9 13 5 18 12 11 20 4 16 b w2 l 15 21 24 12 r w1 l 22 3 22 7 l 20 5 24 5",   // recognise by itself
+         "c s 3 19 12 3 25 17 b h q 10 7 5 5 l 13 13 19 20",                                  // modify a line
+         "y c p 5 5 22 5 22 19 5 19 b n d 5 5 2 d 22 5 2 d 22 19 2 d 5 19 2",                  // trace a border
+         "y c p 4 4 24 4 24 20 4 20 b l 7 16 14 8 21 16 n d 7 16 2 d 14 8 2 d 21 16 2",        // inner or structure line
+         "y c p 4 3 24 3 24 21 4 21 b l 14 6 14 18 l 11 9 14 6 17 9 l 11 15 14 18 17 15",      // grain line
+         "y c p 3 8 25 8 25 21 3 21 r w2 l 14 8 14 14 l 11 4 14 8 17 4",                       // notch
+         "y c p 4 4 24 4 24 20 4 20 b n q 7 7 5 5 q 16 12 5 5",                                // point marks
+         "c w2 l 3 12 11 12 l 17 12 25 12 r w1 l 12 5 16 19 l 16 5 12 19",                     // cut or join lines
+         "c l 3 19 25 5 r w2 l 8 6 20 18 l 20 6 8 18",                                         // delete points and lines
+         "b w2 s 22 19 22 6 10 8 n w1 p 5 8 11 4 11 12",                                       // undo
+         "b w2 s 6 19 6 6 18 8 n w1 p 23 8 17 4 17 12",                                        // redo
+         "g w2 l 5 13 11 19 23 5",                                                             // confirm
+     }},
+};
+
 QColor PenColour(char c) {
     switch (c) {
     case 'b': return QColor(30, 96, 200);
@@ -266,4 +296,22 @@ bool DrawToolPicture(QPainter& painter, UINT bitmapId) {
         return true;
     }
     return false;
+}
+
+bool DrawToolStripPicture(QPainter& painter, UINT bitmapId, int index) {
+    for (const CPictureStrip& strip : kStrips) {
+        if (strip.m_nBitmap != bitmapId || index < 0 || index >= static_cast<int>(strip.m_Drawings.size())) continue;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        DrawTokens(painter, strip.m_Drawings[static_cast<std::size_t>(index)]);
+        painter.restore();
+        return true;
+    }
+    return false;
+}
+
+int ToolStripLength(UINT bitmapId) {
+    for (const CPictureStrip& strip : kStrips)
+        if (strip.m_nBitmap == bitmapId) return static_cast<int>(strip.m_Drawings.size());
+    return 0;
 }

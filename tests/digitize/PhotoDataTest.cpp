@@ -273,3 +273,74 @@ TEST(PhotoWindowData, AZoomRectangleFillsTheClientArea) {
 }
 
 }  // namespace
+
+// Which bars a client area needs over the picture at the zoom: each bar's
+// thickness can make the other needed; the bars shown now count as client
+// area; the page is what is left beside the bars; before a picture the
+// window's first extent (862 x 622) stands.
+TEST(PhotoWindowData, ScrollBarsFollowThePictureAtTheZoom) {
+    const struct {
+        const char* what;
+        bool picture;
+        double zoom;
+        CSize client;
+        int horzShown, vertShown;
+        bool horz, vert;
+        CSize page, extent;
+    } kCases[] = {
+        {"room for all", true, 1.0, {1200, 900}, 0, 0, false, false, {1200, 900}, {1000, 800}},
+        {"exactly the picture", true, 1.0, {1000, 800}, 0, 0, false, false, {1000, 800}, {1000, 800}},
+        {"too narrow", true, 1.0, {900, 900}, 0, 0, true, false, {900, 883}, {1000, 800}},
+        {"too low", true, 1.0, {1200, 790}, 0, 0, false, true, {1183, 790}, {1000, 800}},
+        {"too low, and the bar makes it too narrow", true, 1.0, {1010, 790}, 0, 0, true, true, {993, 773},
+         {1000, 800}},
+        {"too narrow, and the bar makes it too low", true, 1.0, {990, 810}, 0, 0, true, true, {973, 793},
+         {1000, 800}},
+        {"bars shown, no longer needed", true, 1.0, {1183, 883}, 1, 1, false, false, {1200, 900}, {1000, 800}},
+        {"bars shown, still needed", true, 1.0, {583, 383}, 1, 1, true, true, {583, 383}, {1000, 800}},
+        {"zoomed in twice", true, 2.0, {1200, 900}, 0, 0, true, true, {1183, 883}, {2000, 1600}},
+        {"zoomed out by three", true, 1.0 / 3, {400, 300}, 0, 0, false, false, {400, 300}, {333, 266}},
+        {"no picture", false, 4.0, {800, 700}, 0, 0, true, false, {800, 683}, {862, 622}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        COPRWnd w;
+        if (c.picture) {
+            w.m_pWorkPicture->Create(1000, 800, 24);
+            w.m_PictureWidth = 1000;
+            w.m_PictureHeight = 800;
+        }
+        w.SetZoom(c.zoom);
+        w.m_bHorzBar = c.horzShown;
+        w.m_bVertBar = c.vertShown;
+        const COPRWnd::CScrollBars bars = w.UpdateScrollBars(c.client, CSize(17, 17));
+        EXPECT_EQ(bars.horz, c.horz);
+        EXPECT_EQ(bars.vert, c.vert);
+        EXPECT_EQ(bars.page, c.page);
+        EXPECT_EQ(bars.extent, c.extent);
+        EXPECT_EQ(w.m_bHorzBar, c.horz ? 1 : 0);
+        EXPECT_EQ(w.m_bVertBar, c.vert ? 1 : 0);
+        EXPECT_EQ(bars.Maximum(), CSize(std::max(0, static_cast<int>(c.extent.cx - c.page.cx)),
+                                        std::max(0, static_cast<int>(c.extent.cy - c.page.cy))));
+    }
+}
+
+// A bar's actions: 6 pixels a line, a page a page, never before 0 or past
+// the largest position.
+TEST(PhotoWindowData, ScrollActionsMoveByLinesAndPagesWithinTheRange) {
+    const struct {
+        COPRWnd::EScrollAction action;
+        int pos, maximum, thumb, expected;
+    } kCases[] = {
+        {COPRWnd::OPR_SCROLL_LINE_BACK, 100, 1000, 0, 94}, {COPRWnd::OPR_SCROLL_LINE_ON, 100, 1000, 0, 106},
+        {COPRWnd::OPR_SCROLL_LINE_BACK, 3, 1000, 0, 0},    {COPRWnd::OPR_SCROLL_LINE_ON, 998, 1000, 0, 1000},
+        {COPRWnd::OPR_SCROLL_PAGE_BACK, 600, 1000, 0, 100}, {COPRWnd::OPR_SCROLL_PAGE_BACK, 100, 1000, 0, 0},
+        {COPRWnd::OPR_SCROLL_PAGE_ON, 100, 1000, 0, 600},  {COPRWnd::OPR_SCROLL_PAGE_ON, 700, 1000, 0, 1000},
+        {COPRWnd::OPR_SCROLL_THUMB, 100, 1000, 700, 700},  {COPRWnd::OPR_SCROLL_THUMB, 100, 1000, 5000, 1000},
+        {COPRWnd::OPR_SCROLL_START, 400, 1000, 0, 0},      {COPRWnd::OPR_SCROLL_END, 400, 1000, 0, 1000},
+        {COPRWnd::OPR_SCROLL_LINE_ON, 0, -5, 0, 0},        {COPRWnd::OPR_SCROLL_END, 0, 0, 0, 0},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(COPRWnd::ScrollPosition(c.action, c.pos, 500, c.maximum, c.thumb), c.expected)
+            << c.action << " from " << c.pos;
+}

@@ -7,15 +7,28 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "platform/Picture.h"
+#include "platform/QtResourceStrings.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <chrono>
 #include <thread>
@@ -187,3 +200,121 @@ TEST_F(PhotoDialog, ClosingDuringARecognitionAsksFirst) {
 }
 
 }  // namespace
+
+// Zoomed in past the view, the picture view shows both bars, whose ranges
+// end where the picture's last column and row come into view; a line is 6
+// pixels, a page one view.
+TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    g_WheelZoom = 1;
+    ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    dlg.resize(900, 700);
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.OpenPictureFiles({dir.Path("big.png")});
+    ASSERT_TRUE(WaitForPictures(dlg, 1));
+    auto* view = dlg.findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    // Fitted: no bar.
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const double fitted = wnd.m_Zoom;
+    // Twelve wheel steps in about the view's middle.
+    const QPoint centre(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    for (int i = 0; i < 12; ++i) {
+        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_GT(wnd.m_Zoom, fitted);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(wnd.m_bHorzBar, 1);
+    EXPECT_EQ(wnd.m_bVertBar, 1);
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    EXPECT_EQ(h->pageStep(), view->viewport()->width());
+    EXPECT_EQ(v->pageStep(), view->viewport()->height());
+    EXPECT_EQ(h->maximum(), static_cast<int>(std::floor(2000 * wnd.m_Zoom)) - view->viewport()->width());
+    EXPECT_EQ(v->maximum(), static_cast<int>(std::floor(1500 * wnd.m_Zoom)) - view->viewport()->height());
+    h->setValue(0);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(h->value(), 6);
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(h->value(), std::min(h->maximum(), 6 + h->pageStep()));
+    v->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(v->value(), v->maximum());
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v->value(), v->maximum());
+    // Fitting again takes the bars away.
+    dlg.RunCommand(ID_PHOTO_AUTO_RECOGNISE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    dlg.done(QDialog::Rejected);
+}
+
+// The settings dialog's frame picture: corners, then the division points,
+// the pixels an integer step leaves going to the first parts.
+TEST(PhotoSetupDialog, TheFramePictureCrossesEveryDivisionPoint) {
+    const auto xsOnTop = [](int ab) {
+        std::vector<int> xs;
+        for (const CPoint& c : LocatingFrameCrosses(ab, 0))
+            if (c.y == 165) xs.push_back(c.x);
+        return xs;
+    };
+    EXPECT_EQ(xsOnTop(3), (std::vector<int>{175, 275, 209, 242, 275}));
+    EXPECT_EQ(xsOnTop(0), (std::vector<int>{175, 275}));
+    EXPECT_EQ(xsOnTop(7), (std::vector<int>{175, 275, 190, 205, 219, 233, 247, 261, 275}));
+    std::vector<int> ys;
+    for (const CPoint& c : LocatingFrameCrosses(0, 4))
+        if (c.x == 275) ys.push_back(c.y);
+    EXPECT_EQ(ys, (std::vector<int>{165, 250, 187, 208, 229, 250}));
+    EXPECT_EQ(LocatingFrameCrosses(4, 4).size(), 4u + 8u + 8u);  // the defaults
+    EXPECT_EQ(LocatingFrameCrosses(-2, -1).size(), 4u);
+}
+
+// The settings dialog as a user works it: the camera's group with its
+// picture, the scanner's group in its place once the scanner is chosen, one
+// resolution written both ways; 0 divisions keep the dialog open.
+TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption5 = 300;
+    g_PhotoOption6 = 200;
+    int refused = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* pages = dlg->findChild<QStackedWidget*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->currentWidget()->objectName(), "cameraGroup");
+        EXPECT_NE(dlg->findChild<QWidget*>("locatingFrame"), nullptr);
+        auto* divAB = dlg->findChild<QSpinBox*>("divisionsAB");
+        divAB->setValue(0);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->isDefault()) ok = b;
+        ASSERT_NE(ok, nullptr);
+        const size_t before = reporter.Count();
+        ok->click();
+        refused = static_cast<int>(reporter.Count() - before);
+        EXPECT_TRUE(dlg->isVisible());
+        divAB->setValue(3);
+        for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
+            if (r->text() == LoadResQString(58710)) r->click();
+        EXPECT_EQ(pages->currentWidget()->objectName(), "scannerGroup");
+        dlg->findChild<QSpinBox*>("resolution")->setValue(600);
+        ok->click();
+    });
+    ASSERT_TRUE(RunRecognitionSetupDlg(nullptr));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(g_PhotoOption1, 0);
+    EXPECT_EQ(g_PhotoOption3, 3);  // stored though the scanner hides it
+    EXPECT_EQ(g_PhotoOption5, 600);
+    EXPECT_EQ(g_PhotoOption6, 600);
+}

@@ -561,3 +561,58 @@ TEST_F(PhotoTools, TheLocatingPointToolTakesTheGridsPointsAndOrdersThem) {
 }
 
 }  // namespace
+
+// Which vertices a hit on a line lies at or between: measured along the line
+// (a vertex across a narrow gap is not near), round a closed outline the
+// shorter way (a vertex is reached from either side of it).
+TEST_F(PhotoTools, AHitIsRelatedToTheVerticesAlongItsLine) {
+    const auto vertices = [](std::initializer_list<CPoint> points) {
+        COPRVertexList list;
+        for (const CPoint& p : points) {
+            COPRVertex v;
+            v.x = p.x;
+            v.y = p.y;
+            list.AddTail(v);
+        }
+        return list;
+    };
+    // A narrow U, open: E on the left arm lies 32 px across the gap from
+    // the right arm, but a whole arm away along the line.
+    const COPRVertexList u = vertices({{100, 100}, {100, 160}, {100, 400}, {130, 400}, {130, 100}});
+    // A rectangle, closed, walked clockwise on screen.
+    const COPRVertexList box = vertices({{100, 100}, {500, 100}, {500, 400}, {100, 400}});
+    struct Case {
+        const char* what;
+        const COPRVertexList* list;
+        int closed;
+        CPoint hit;
+        int vertex, segmentStart, segmentEnd;
+        CPoint snapped;
+    };
+    const Case cases[] = {
+        {"open: across the gap from a vertex", &u, 0, {130, 170}, -1, 3, 4, {130, 170}},
+        {"open: middle segment", &u, 0, {115, 400}, -1, 2, 3, {115, 400}},
+        {"open: on the first segment", &u, 0, {100, 120}, -1, 0, 1, {100, 120}},
+        {"open: just before a middle vertex", &u, 0, {100, 394}, 2, 2, 3, {100, 400}},
+        {"open: just after a middle vertex", &u, 0, {106, 400}, 2, 2, 3, {100, 400}},
+        {"closed: just after a corner", &box, 1, {500, 106}, 1, 1, 2, {500, 100}},
+        {"closed: just before a corner", &box, 1, {494, 100}, 1, 1, 2, {500, 100}},
+        {"closed: just before the first vertex", &box, 1, {100, 106}, 0, 0, 1, {100, 100}},
+        {"closed: on the closing side", &box, 1, {100, 300}, -1, 3, 0, {100, 300}},
+        {"closed: before a vertex, between", &box, 1, {300, 100}, -1, 0, 1, {300, 100}},
+        {"closed: after a vertex, between", &box, 1, {500, 180}, -1, 1, 2, {500, 180}},
+    };
+    auto* tool = wnd.GetTool(OPR_TOOL_BORDER);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList polyline;
+        BuildPolyline(*c.list, c.closed, polyline);
+        CPoint h = c.hit;
+        int start = -2, vertex = -2, end = -2;
+        tool->LocateOnVertexList(*c.list, polyline, h, start, vertex, end, c.closed);
+        EXPECT_EQ(vertex, c.vertex);
+        EXPECT_EQ(start, c.segmentStart);
+        EXPECT_EQ(end, c.segmentEnd);
+        EXPECT_EQ(h, c.snapped);
+    }
+}

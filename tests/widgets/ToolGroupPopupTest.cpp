@@ -6,6 +6,7 @@
 #include "widgets/HelpVideo.h"
 #include "widgets/ToolGroupPopup.h"
 #include "widgets/ToolImages.h"
+#include "widgets/ToolPictures.h"
 #include "settings/ToolCommandBitmaps.h"
 
 #include "common/QtTestApp.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <map>
 #include <memory>
@@ -88,6 +91,32 @@ TEST(ToolImagesTest, EveryButtonHasADrawingOfItsOwn) {
         if (!fresh && at->second != entry.m_nBitmap) ADD_FAILURE() << "same picture as " << at->second;
     }
     EXPECT_NE(DrawToolBitmap(627, QStringLiteral("Q")), DrawToolBitmap(627, QString()));
+}
+
+// A strip bitmap's pictures (the photo tool bar's 897, sixteen of them)
+// are drawings of their own: drawn, the corners the mask, no two alike; a
+// place past the strip gets the lettered tile.
+TEST(ToolImagesTest, EveryPictureOfAStripIsADrawingOfItsOwn) {
+    EnsureQtApplication();
+    const QRgb mask = RgbOfColorRef(kToolImageMask) & 0xFFFFFFu;
+    ASSERT_EQ(ToolStripLength(897), 16);
+    EXPECT_EQ(ToolStripLength(898), 0);
+    std::set<QByteArray> seen;
+    for (int place = 0; place < 16; ++place) {
+        SCOPED_TRACE(place);
+        const QImage image = DrawToolStripBitmap(897, place, QStringLiteral("Q"));
+        EXPECT_NE(image, DrawToolStripBitmap(1000897, place, QStringLiteral("Q"))) << "no drawing";
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) & 0xFFFFFFu) != mask;
+        EXPECT_GT(drawn, 20);
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(27, 0), QPoint(0, 23), QPoint(27, 23)})
+            EXPECT_EQ(image.pixel(corner) & 0xFFFFFFu, mask);
+        EXPECT_TRUE(seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())))
+                        .second)
+            << "same picture as an earlier place";
+    }
+    EXPECT_EQ(DrawToolStripBitmap(897, 16, QStringLiteral("Q")), DrawToolBitmap(897 + 16, QStringLiteral("Q")));
 }
 
 // A main window with a fly-out bar of three groups: {24221, 2, 3}, {4}, {5, 6}.

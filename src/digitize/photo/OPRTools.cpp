@@ -4,13 +4,17 @@
 #include "digitize/photo/PhotoStrings.h"
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
 #include "platform/Dc.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 #include "settings/ViewSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,20 +61,41 @@ int COPRTool::OnMouseMove(UINT, int x, int y) {
     return 1;
 }
 
-void COPRTool::LocateOnVertexList(const COPRVertexList& v, const CPointList&, CPoint& h, int& segmentStart,
+int COPRTool::UnitsPerMM() {
+    const CGStyle* style = GetCurrentStyle();
+    return style && style->GetUnitsPerMM() > 0 ? style->GetUnitsPerMM() : 100;
+}
+
+double COPRTool::DistanceAlongOutline(const CPointList& polyline, int closed, CPoint a, CPoint b, int scale) {
+    if (a == b) return 0.0;
+    CPointList part;
+    const int taken = closed ? ExtractClosedPartForward(scale, polyline, a.x, a.y, b.x, b.y, part)
+                             : ExtractOpenPart(scale, polyline, a.x, a.y, b.x, b.y, part);
+    if (taken) return ExactPolylineLength(part);
+    double straight = 0.0;
+    PointDistanceEx(a, b, straight);
+    return straight;
+}
+
+void COPRTool::LocateOnVertexList(const COPRVertexList& v, const CPointList& polyline, CPoint& h, int& segmentStart,
                                   int& vertex, int& segmentEnd, int closed) const {
-    // The vertex nearest the hit by straight distance: close enough to snap,
-    // else the hit lies on the segment from it towards the hit's side.
+    // The vertex nearest the hit along the line: close enough to snap, else
+    // the hit lies on the segment from it towards the hit's side. Round a
+    // closed outline the shorter way counts, so a vertex is reached from
+    // either side of it (walking forwards only, a hit just before a vertex
+    // is nearly a whole outline away from it).
     segmentStart = vertex = segmentEnd = -1;
     const int n = v.GetCount();
     if (n == 0) return;
+    const int scale = UnitsPerMM();
     std::vector<CPoint> pts;
+    pts.reserve(static_cast<size_t>(n));
     for (const COPRVertex& x : v) pts.push_back(x.Point());
     int best = 0;
     double bestD = 1e300;
     for (int k = 0; k < n; ++k) {
-        double d = 0;
-        PointDistanceEx(pts[k], h, d);
+        double d = DistanceAlongOutline(polyline, closed, pts[k], h, scale);
+        if (closed && d > 0.0) d = std::min(d, DistanceAlongOutline(polyline, 1, h, pts[k], scale));
         if (d < bestD) bestD = d, best = k;
     }
     const int next = best + 1 < n ? best + 1 : (closed ? 0 : -1);
@@ -81,22 +106,19 @@ void COPRTool::LocateOnVertexList(const COPRVertexList& v, const CPointList&, CP
         segmentEnd = next;
         return;
     }
-    // Of the two neighbours, the hit lies on the segment whose line passes
-    // nearer to it.
-    auto segDist = [&](int a, int b) {
-        if (a < 0 || b < 0) return 1e300;
-        const double dx = pts[b].x - pts[a].x, dy = pts[b].y - pts[a].y, len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? ((h.x - pts[a].x) * dx + (h.y - pts[a].y) * dy) / len2 : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(pts[a].x + t * dx - h.x, pts[a].y + t * dy - h.y);
-    };
-    if (segDist(prev, best) <= segDist(best, next)) {
-        segmentStart = prev;
-        segmentEnd = best;
-    } else {
-        segmentStart = best;
-        segmentEnd = next;
+    if (prev < 0 || next < 0) {
+        // An open line's end: its one segment.
+        segmentStart = prev < 0 ? best : prev;
+        segmentEnd = prev < 0 ? next : best;
+        return;
     }
+    // Walking on from the vertex reaches the hit sooner than coming back to
+    // it from the hit: the hit lies after the vertex. An open line is walked
+    // as if closed here, as its ends are not involved.
+    const bool before =
+        DistanceAlongOutline(polyline, 1, pts[best], h, scale) >= DistanceAlongOutline(polyline, 1, h, pts[best], scale);
+    segmentStart = before ? prev : best;
+    segmentEnd = before ? best : next;
 }
 
 void COPRTool::PickPatternDrawing(int x, int y) {

@@ -46,6 +46,12 @@ public:
     // (h snaps onto it) or -1, and the vertices before and after.
     void LocateOnVertexList(const COPRVertexList& v, const CPointList& polyline, CPoint& h, int& segmentStart,
                             int& vertex, int& segmentEnd, int closed) const;
+    // The length along the polyline from A to B (forwards round a closed
+    // one), A and B found on it within 0.05 mm at the style's scale; the
+    // straight distance when either is not on it.
+    static double DistanceAlongOutline(const CPointList& polyline, int closed, CPoint a, CPoint b, int scale);
+    // The current style's units per millimetre (100 without a style).
+    static int UnitsPerMM();
 
     CPoint ToScreen(const CPoint& p, int sx, int sy) const;
     void DrawBoxMark(CDC& dc, CPoint at, COLORREF colour, int size) const;

@@ -266,6 +266,47 @@ void COPRWnd::SetPictureFiles(const CList<std::string>& paths) {
     WakeWorker();
 }
 
+COPRWnd::CScrollBars COPRWnd::UpdateScrollBars(CSize client, CSize bar) {
+    if (!m_pWorkPicture->IsEmpty()) {
+        const auto scaled = [this](int side) {
+            const double v = std::floor(side * m_Zoom);
+            return static_cast<LONG>(std::min(v, 1e9));
+        };
+        m_ScrollExtent = CRect(8, 48, 8 + scaled(m_PictureWidth), 48 + scaled(m_PictureHeight));
+    }
+    CScrollBars bars;
+    bars.extent = CSize(m_ScrollExtent.Width(), m_ScrollExtent.Height());
+    // The whole area, as if no bar were shown.
+    LONG width = client.cx + (m_bVertBar ? bar.cx : 0);
+    LONG height = client.cy + (m_bHorzBar ? bar.cy : 0);
+    bool horz = width < bars.extent.cx, vert = height < bars.extent.cy;
+    if (vert && !horz && width - bar.cx < bars.extent.cx) horz = true;
+    if (horz && !vert && height - bar.cy < bars.extent.cy) vert = true;
+    if (vert) width -= bar.cx;
+    if (horz) height -= bar.cy;
+    bars.horz = horz;
+    bars.vert = vert;
+    bars.page = CSize(std::max<LONG>(0, width), std::max<LONG>(0, height));
+    m_bHorzBar = horz ? 1 : 0;
+    m_bVertBar = vert ? 1 : 0;
+    return bars;
+}
+
+int COPRWnd::ScrollPosition(EScrollAction action, int pos, int page, int maximum, int thumb) {
+    maximum = std::max(0, maximum);
+    long long p = pos;
+    switch (action) {
+    case OPR_SCROLL_LINE_BACK: p -= kScrollLine; break;
+    case OPR_SCROLL_LINE_ON: p += kScrollLine; break;
+    case OPR_SCROLL_PAGE_BACK: p -= std::max(1, page); break;
+    case OPR_SCROLL_PAGE_ON: p += std::max(1, page); break;
+    case OPR_SCROLL_THUMB: p = thumb; break;
+    case OPR_SCROLL_START: p = 0; break;
+    case OPR_SCROLL_END: p = maximum; break;
+    }
+    return static_cast<int>(std::clamp<long long>(p, 0, maximum));
+}
+
 void COPRWnd::SetZoom(double zoom) {
     if (!std::isfinite(zoom)) zoom = 1.0;
     m_Zoom = std::clamp(zoom, kMinZoom, kMaxZoom);

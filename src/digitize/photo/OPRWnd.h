@@ -14,6 +14,7 @@
 #include "digitize/photo/OPRImage.h"
 #include "digitize/photo/PhotoMeshes.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -180,6 +181,30 @@ public:
     // the client area and its centre comes to the client's centre; the new
     // scroll position (not below 0) in scroll. Ends the rectangle.
     void ZoomToRectangle(CPoint end, int sx, int sy, CSize client, CPoint& scroll);
+
+    // The scroll bars for a client area of the given size, bars of the given
+    // thickness and the bars shown now (m_bHorzBar, m_bVertBar): which bars
+    // are needed (one bar's thickness can make the other needed too), the
+    // client area left beside them, which is the page of each bar, and the
+    // extent each bar scrolls over (the picture at the zoom once one is
+    // loaded, m_ScrollExtent's size before). Stores the bars needed.
+    struct CScrollBars {
+        bool horz = false, vert = false;
+        CSize page;
+        CSize extent;
+        // The largest scroll position: the extent less the page, not below 0.
+        CSize Maximum() const {
+            return CSize(std::max(0, extent.cx - page.cx), std::max(0, extent.cy - page.cy));
+        }
+    };
+    CScrollBars UpdateScrollBars(CSize client, CSize barThickness);
+    // A scroll bar's action on position pos: a line is 6 pixels, a page the
+    // page, the ends 0 and maximum, a thumb its position; never outside
+    // 0..maximum.
+    enum EScrollAction { OPR_SCROLL_LINE_BACK, OPR_SCROLL_LINE_ON, OPR_SCROLL_PAGE_BACK, OPR_SCROLL_PAGE_ON,
+                         OPR_SCROLL_THUMB, OPR_SCROLL_START, OPR_SCROLL_END };
+    static constexpr int kScrollLine = 6;
+    static int ScrollPosition(EScrollAction action, int pos, int page, int maximum, int thumb = 0);
 
     COPRHost* m_pHost = nullptr;
     std::array<std::unique_ptr<COPRTool>, OPR_TOOL_COUNT> m_pTools;

@@ -11,6 +11,7 @@
 #include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "widgets/ToolImages.h"
 
 #include <QAbstractScrollArea>
 #include <QActionGroup>
@@ -22,6 +23,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -46,6 +49,11 @@ constexpr UINT kManualText = 58705;
 constexpr UINT kHidePictureText = 58707;
 constexpr UINT kUseLocatingText = 58706;
 constexpr UINT kSetLocatingText = 59450;
+constexpr UINT kLocatingDistances = 59670;
+constexpr UINT kScannerResolution = 59671;
+constexpr UINT kResolutionText = 59672;
+constexpr UINT kDistanceABText = 59673;
+constexpr UINT kDistanceBCText = 59674;
 
 // The tool bar's buttons in order; places 3 to 12 are one exclusive group.
 constexpr UINT kButtons[16] = {ID_PHOTO_OPEN_PICTURES, ID_PHOTO_SAVE,          ID_PHOTO_SETTINGS,
@@ -61,22 +69,11 @@ QString CommandText(UINT id) {
     return QString::fromStdString(s.substr(0, s.find('\n')));
 }
 
-// A 28 x 24 picture of the button drawn here: a frame and the command's
-// first character, so that every button is told apart without bitmap files.
+// The tool bar's pictures: bitmap 897, one picture per place.
+constexpr UINT kToolBarBitmap = 897;
+
 QIcon ButtonIcon(UINT id, int place) {
-    QPixmap pixmap(28, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = place >= 3 && place <= 12 ? QColor(40, 90, 160) : QColor(60, 60, 60);
-    p.setPen(QPen(colour, 1.5));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 25, 21), 4, 4);
-    QFont font = p.font();
-    font.setPixelSize(13);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 28, 24), Qt::AlignCenter, CommandText(id).left(1));
-    return QIcon(pixmap);
+    return MakeToolIcon(DrawToolStripBitmap(kToolBarBitmap, place, CommandText(id)), false);
 }
 
 }  // namespace
@@ -90,14 +87,33 @@ public:
         setMouseTracking(true);
         viewport()->setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The window decides which bars show; their actions move by its steps.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+            connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { RouteAction(bar, action); });
     }
+    // The bars as the window's rules give them for the viewport now. Showing
+    // or hiding a bar resizes the viewport, which comes back here: that
+    // nested call only repaints, as the sizes were reckoned with the bars.
     void UpdateScrollBars() {
-        const int w = static_cast<int>(m_wnd.m_PictureWidth * m_wnd.m_Zoom);
-        const int h = static_cast<int>(m_wnd.m_PictureHeight * m_wnd.m_Zoom);
-        horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
-        horizontalScrollBar()->setPageStep(viewport()->width());
-        verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
-        verticalScrollBar()->setPageStep(viewport()->height());
+        if (m_updatingBars) {
+            viewport()->update();
+            return;
+        }
+        m_updatingBars = true;
+        const CSize thickness(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+        const COPRWnd::CScrollBars bars = m_wnd.UpdateScrollBars(Client(), thickness);
+        setHorizontalScrollBarPolicy(bars.horz ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(bars.vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const CSize maximum = bars.Maximum();
+        horizontalScrollBar()->setRange(0, maximum.cx);
+        horizontalScrollBar()->setPageStep(std::max<LONG>(1, bars.page.cx));
+        horizontalScrollBar()->setSingleStep(COPRWnd::kScrollLine);
+        verticalScrollBar()->setRange(0, maximum.cy);
+        verticalScrollBar()->setPageStep(std::max<LONG>(1, bars.page.cy));
+        verticalScrollBar()->setSingleStep(COPRWnd::kScrollLine);
+        m_updatingBars = false;
         viewport()->update();
     }
     CSize Client() const { return CSize(viewport()->width(), viewport()->height()); }
@@ -227,8 +243,26 @@ public:
     }
 
 private:
+    // A bar's action lands where the window's rule puts it.
+    static void RouteAction(QScrollBar* bar, int action) {
+        COPRWnd::EScrollAction a = COPRWnd::OPR_SCROLL_THUMB;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: a = COPRWnd::OPR_SCROLL_LINE_BACK; break;
+        case QAbstractSlider::SliderSingleStepAdd: a = COPRWnd::OPR_SCROLL_LINE_ON; break;
+        case QAbstractSlider::SliderPageStepSub: a = COPRWnd::OPR_SCROLL_PAGE_BACK; break;
+        case QAbstractSlider::SliderPageStepAdd: a = COPRWnd::OPR_SCROLL_PAGE_ON; break;
+        case QAbstractSlider::SliderToMinimum: a = COPRWnd::OPR_SCROLL_START; break;
+        case QAbstractSlider::SliderToMaximum: a = COPRWnd::OPR_SCROLL_END; break;
+        case QAbstractSlider::SliderMove: a = COPRWnd::OPR_SCROLL_THUMB; break;
+        default: return;
+        }
+        bar->setSliderPosition(
+            COPRWnd::ScrollPosition(a, bar->value(), bar->pageStep(), bar->maximum(), bar->sliderPosition()));
+    }
+
     COPRWnd& m_wnd;
     bool m_space = false;
+    bool m_updatingBars = false;
 };
 
 CPhotoRecognizeDlg::CPhotoRecognizeDlg(QWidget* parent, CChooseFiles chooseFiles)
@@ -482,7 +516,11 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
     case ID_PHOTO_CONFIRM: Confirm(); return;
     default: break;
     }
+    // Going over to the ground's click shows the whole picture: the view
+    // fits it and its bars follow, scrolled to the start.
+    const bool refit = id == ID_PHOTO_AUTO_RECOGNISE && m_wnd.m_pCurrentTool != m_wnd.GetTool(OPR_TOOL_BACKGROUND);
     m_wnd.OnCommand(id);
+    if (refit) m_pView->Fit();
     m_pView->viewport()->update();
 }
 
@@ -534,26 +572,101 @@ void CPhotoRecognizeDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+std::vector<CPoint> LocatingFrameCrosses(int divisionsAB, int divisionsBC) {
+    // The frame A (175, 165), B (275, 165), C (275, 250), D (175, 250); the
+    // pixels an integer step leaves over go to the first parts, so the last
+    // cross of a side falls on its corner.
+    constexpr int kLeft = 175, kTop = 165, kWidth = 100, kHeight = 85;
+    std::vector<CPoint> crosses = {{kLeft, kTop}, {kLeft + kWidth, kTop}, {kLeft + kWidth, kTop + kHeight},
+                                   {kLeft, kTop + kHeight}};
+    if (divisionsAB > 0) {
+        const int step = kWidth / divisionsAB, rest = std::max(0, kWidth - step * divisionsAB);
+        for (int i = 1; i <= divisionsAB; ++i) {
+            const int x = kLeft + step * i + std::min(i, rest);
+            crosses.push_back({x, kTop});
+            crosses.push_back({x, kTop + kHeight});
+        }
+    }
+    if (divisionsBC > 0) {
+        const int step = kHeight / divisionsBC, rest = std::max(0, kHeight - step * divisionsBC);
+        for (int j = 1; j <= divisionsBC; ++j) {
+            const int y = kTop + step * j + std::min(j, rest);
+            crosses.push_back({kLeft, y});
+            crosses.push_back({kLeft + kWidth, y});
+        }
+    }
+    return crosses;
+}
+
+namespace {
+
+// The locating frame as photographed: a red cross at every corner and
+// division point, the corners lettered, following the division fields.
+class CLocatingFramePicture : public QWidget {
+public:
+    CLocatingFramePicture(QWidget* parent, QSpinBox* ab, QSpinBox* bc) : QWidget(parent), m_ab(ab), m_bc(bc) {
+        setObjectName("locatingFrame");
+        setFixedSize(kMargin * 2 + 100, kMargin * 2 + 85);
+        for (QSpinBox* s : {ab, bc}) connect(s, &QSpinBox::valueChanged, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPoint origin(175 - kMargin, 165 - kMargin);
+        p.setPen(QPen(QColor(255, 0, 0), 1));
+        for (const CPoint& c : LocatingFrameCrosses(m_ab->value(), m_bc->value())) {
+            const QPoint at = QPoint(c.x, c.y) - origin;
+            p.drawLine(at + QPoint(0, -5), at + QPoint(0, 5));
+            p.drawLine(at + QPoint(-5, 0), at + QPoint(5, 0));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect frame(kMargin, kMargin, 100, 85);
+        const int w = kMargin - 7;
+        p.drawText(QRect(0, frame.top() - 6, w, 12), Qt::AlignRight | Qt::AlignVCenter, "A");
+        p.drawText(QRect(frame.right() + 8, frame.top() - 6, w, 12), Qt::AlignLeft | Qt::AlignVCenter, "B");
+        p.drawText(QRect(frame.right() + 8, frame.bottom() - 6, w, 12), Qt::AlignLeft | Qt::AlignVCenter, "C");
+        p.drawText(QRect(0, frame.bottom() - 6, w, 12), Qt::AlignRight | Qt::AlignVCenter, "D");
+    }
+
+private:
+    static constexpr int kMargin = 20;
+    QSpinBox* m_ab;
+    QSpinBox* m_bc;
+};
+
+}  // namespace
+
 bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     QDialog dlg(parent);
+    dlg.setObjectName("recognitionSetup");
     dlg.setWindowTitle(LoadResQString(kSetupCaption));
-    auto* grid = new QGridLayout(&dlg);
+    auto* layout = new QVBoxLayout(&dlg);
+    // The input device and the picture type side by side.
     auto* camera = new QRadioButton(LoadResQString(58709), &dlg);
     auto* scanner = new QRadioButton(LoadResQString(58710), &dlg);
-    auto* pattern = new QRadioButton(LoadResQString(58712), &dlg);
     auto* structure = new QRadioButton(LoadResQString(58713), &dlg);
-    auto* devices = new QButtonGroup(&dlg);
-    devices->addButton(camera);
-    devices->addButton(scanner);
-    auto* types = new QButtonGroup(&dlg);
-    types->addButton(pattern);
-    types->addButton(structure);
+    auto* pattern = new QRadioButton(LoadResQString(58712), &dlg);
+    const auto radioBox = [&dlg](UINT title, QRadioButton* first, QRadioButton* second) {
+        auto* box = new QGroupBox(LoadResQString(title), &dlg);
+        auto* v = new QVBoxLayout(box);
+        v->addWidget(first);
+        v->addWidget(second);
+        auto* group = new QButtonGroup(box);
+        group->addButton(first);
+        group->addButton(second);
+        return box;
+    };
+    auto* top = new QHBoxLayout;
+    top->addWidget(radioBox(58708, camera, scanner));
+    top->addWidget(radioBox(58711, structure, pattern));
+    layout->addLayout(top);
     (PhotoUseCamera() ? camera : scanner)->setChecked(true);
     (PhotoPatternDrawing() ? pattern : structure)->setChecked(true);
     auto spinD = [&](double v) {
         auto* s = new QDoubleSpinBox(&dlg);
         s->setRange(-1e6, 1e6);
-        s->setDecimals(1);
+        s->setDecimals(2);
         s->setValue(v);
         return s;
     };
@@ -567,44 +680,57 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     QDoubleSpinBox* bc = spinD(g_PhotoValue2);
     QSpinBox* divAB = spinI(g_PhotoOption3);
     QSpinBox* divBC = spinI(g_PhotoOption4);
-    QSpinBox* dpiX = spinI(g_PhotoOption5);
-    QSpinBox* dpiY = spinI(g_PhotoOption6);
-    int row = 0;
-    grid->addWidget(new QLabel(LoadResQString(58708), &dlg), row, 0);
-    grid->addWidget(camera, row, 1);
-    grid->addWidget(scanner, row++, 2);
-    grid->addWidget(new QLabel(LoadResQString(58711), &dlg), row, 0);
-    grid->addWidget(pattern, row, 1);
-    grid->addWidget(structure, row++, 2);
-    const std::pair<UINT, QWidget*> fields[] = {{58714, ab},   {58715, bc},   {58716, divAB},
-                                                {58717, divBC}, {58718, dpiX}, {58719, dpiY}};
-    for (const auto& [text, field] : fields) {
-        grid->addWidget(new QLabel(LoadResQString(text), &dlg), row, 0);
-        grid->addWidget(field, row++, 1, 1, 2);
-    }
+    QSpinBox* dpi = spinI(g_PhotoOption5);
+    ab->setObjectName("distanceAB");
+    bc->setObjectName("distanceBC");
+    divAB->setObjectName("divisionsAB");
+    divBC->setObjectName("divisionsBC");
+    dpi->setObjectName("resolution");
+    // The camera's group and the scanner's take the same place: one shows.
+    auto* pages = new QStackedWidget(&dlg);
+    auto* cameraBox = new QGroupBox(LoadResQString(kLocatingDistances), pages);
+    cameraBox->setObjectName("cameraGroup");
+    auto* cameraGrid = new QGridLayout(cameraBox);
+    cameraGrid->addWidget(new QLabel(LoadResQString(kDistanceABText), cameraBox), 0, 0);
+    cameraGrid->addWidget(ab, 0, 1);
+    cameraGrid->addWidget(new QLabel(LoadResQString(kDistanceBCText), cameraBox), 1, 0);
+    cameraGrid->addWidget(bc, 1, 1);
+    cameraGrid->addWidget(new QLabel(LoadResQString(58716), cameraBox), 2, 0);
+    cameraGrid->addWidget(divAB, 2, 1);
+    cameraGrid->addWidget(new QLabel(LoadResQString(58717), cameraBox), 3, 0);
+    cameraGrid->addWidget(divBC, 3, 1);
     // The camera's locating points placed by hand: pressed, the photo
     // dialog starts with the locating-point tool.
-    auto* byHand = new QPushButton(LoadResQString(kSetLocatingText), &dlg);
+    auto* byHand = new QPushButton(LoadResQString(kSetLocatingText), cameraBox);
     byHand->setObjectName("setLocatingPoints");
     byHand->setCheckable(true);
     byHand->setChecked(placeByHand && *placeByHand);
-    grid->addWidget(byHand, row++, 1, 1, 2);
-    const auto showDevice = [&] {
-        const bool cam = camera->isChecked();
-        byHand->setVisible(cam);
-        for (QWidget* f : {static_cast<QWidget*>(ab), static_cast<QWidget*>(bc), static_cast<QWidget*>(divAB),
-                           static_cast<QWidget*>(divBC)})
-            f->setEnabled(cam);
-        dpiX->setEnabled(!cam);
-        dpiY->setEnabled(!cam);
-    };
+    cameraGrid->addWidget(byHand, 4, 0, 1, 2);
+    cameraGrid->addWidget(new CLocatingFramePicture(cameraBox, divAB, divBC), 0, 2, 5, 1, Qt::AlignCenter);
+    cameraGrid->setColumnStretch(2, 1);
+    auto* scannerBox = new QGroupBox(LoadResQString(kScannerResolution), pages);
+    scannerBox->setObjectName("scannerGroup");
+    auto* scannerGrid = new QGridLayout(scannerBox);
+    scannerGrid->addWidget(new QLabel(LoadResQString(kResolutionText), scannerBox), 0, 0);
+    scannerGrid->addWidget(dpi, 0, 1);
+    scannerGrid->setRowStretch(1, 1);
+    scannerGrid->setColumnStretch(2, 1);
+    pages->addWidget(cameraBox);
+    pages->addWidget(scannerBox);
+    layout->addWidget(pages, 1);
+    const auto showDevice = [&] { pages->setCurrentWidget(camera->isChecked() ? cameraBox : scannerBox); };
     QObject::connect(camera, &QRadioButton::toggled, &dlg, showDevice);
     showDevice();
-    auto* buttons = new QDialogButtonBox(&dlg);
-    QPushButton* ok = buttons->addButton(CommandText(ID_PHOTO_CONFIRM), QDialogButtonBox::AcceptRole);
-    buttons->addButton(LoadResQString(58720), QDialogButtonBox::RejectRole);
-    grid->addWidget(buttons, row, 0, 1, 3);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    // OK on the left, Cancel on the right.
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(CommandText(ID_PHOTO_CONFIRM), &dlg);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(LoadResQString(58720), &dlg);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
         // The device chosen needs its own values above 0: the locating tool
         // and the conversion divide by them. The dialog stays open otherwise.
@@ -613,7 +739,7 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
             VLMessageBox(LoadResString(kPhotoEnterDivisions), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (cam ? (ab->value() <= 0 || bc->value() <= 0) : (dpiX->value() <= 0 || dpiY->value() <= 0)) {
+        if (cam ? (ab->value() <= 0 || bc->value() <= 0) : dpi->value() <= 0) {
             VLMessageBox(LoadResString(kPhotoEnterPositive), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -626,8 +752,8 @@ bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand) {
     g_PhotoValue2 = bc->value();
     g_PhotoOption3 = divAB->value();
     g_PhotoOption4 = divBC->value();
-    g_PhotoOption5 = dpiX->value();
-    g_PhotoOption6 = dpiY->value();
+    // One resolution, both ways.
+    g_PhotoOption5 = g_PhotoOption6 = dpi->value();
     if (placeByHand) *placeByHand = camera->isChecked() && byHand->isChecked();
     return true;
 }

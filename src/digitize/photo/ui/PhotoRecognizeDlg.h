@@ -96,3 +96,7 @@ private:
 // placeByHand (when given) is the state of "设置定位点位置" in and out: the
 // camera's locating points are to be placed by hand.
 bool RunRecognitionSetupDlg(QWidget* parent, bool* placeByHand = nullptr);
+// The crosses of the settings dialog's locating frame picture, in its
+// pixels: the four corners, then each division point of AB (top, bottom)
+// and of BC (left, right).
+std::vector<CPoint> LocatingFrameCrosses(int divisionsAB, int divisionsBC);
