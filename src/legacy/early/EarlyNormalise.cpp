@@ -351,6 +351,15 @@ void InsertOutlinePointBefore(COldEarlyCurve& outline, COldCurveNode* at, int x,
     for (int i = 0; i < n; ++i) outline.NewBefore(at, x, y, i == 0 ? kindWord : kOldSizeCopy, 0);
 }
 
+// The outline point that ends the segment of the first size's cache passing
+// within 2 mm of (x, y), or null: a point put before it lies inside that segment.
+COldCurveNode* PointEndingSegmentNear(const COldEarlyClosedCurve& outline, int x, int y) {
+    COldCurveNode* seg = nullptr;
+    int hx = 0, hy = 0;
+    const COldEarlySize* first = EarlySizeAt(0);
+    return outline.HitCache(first, x, y, 2.0, &seg, &hx, &hy) && seg ? outline.CacheNodeAfter(first, seg) : nullptr;
+}
+
 // The points of a T-marked curve on the outline: an outline point there is
 // marked, else one within 2 mm of the outline becomes a marked outline point
 // inside the segment it is near: before the point that ends that segment.
@@ -366,13 +375,7 @@ void AttachSegmentPoints(const COldEarlyCurve& marks, COldEarlyClosedCurve& outl
                 q->kindWord |= kSegmentMark;
                 DemoteToCorner(q);
             } else {
-                COldCurveNode* seg = nullptr;
-                int hx = 0, hy = 0;
-                const COldEarlySize* first = EarlySizeAt(0);
-                COldCurveNode* end = outline.HitCache(first, p->x, p->y, 2.0, &seg, &hx, &hy) && seg
-                                         ? outline.CacheNodeAfter(first, seg)
-                                         : nullptr;
-                if (end) {
+                if (COldCurveNode* end = PointEndingSegmentNear(outline, p->x, p->y)) {
                     InsertOutlinePointBefore(outline, end, p->x, p->y, kSegmentMark | kOldFollowingCorner);
                     outline.RebuildCache();
                 }
@@ -399,13 +402,7 @@ void AttachDartEnd(COldEarlyClosedCurve& outline, COldCurveNode* end, const COld
         if (COldCurveNode* before = outline.PrevPoint(on)) DemoteToCorner(before);
         return;
     }
-    COldCurveNode* seg = nullptr;
-    int hx = 0, hy = 0;
-    const COldEarlySize* firstSize = EarlySizeAt(0);
-    COldCurveNode* after = outline.HitCache(firstSize, end->x, end->y, 2.0, &seg, &hx, &hy) && seg
-                               ? outline.CacheNodeAfter(firstSize, seg)
-                               : nullptr;
-    if (after) {
+    if (COldCurveNode* after = PointEndingSegmentNear(outline, end->x, end->y)) {
         for (int s = 0; s < n; ++s) {
             const COldCurveNode* at = COldEarlyCurve::RunNode(end, s);
             if (!at) at = end;
