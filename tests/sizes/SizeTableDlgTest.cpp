@@ -743,7 +743,9 @@ TEST_F(SizeTableViewTest, TheSizeVariablesGridTakesTypingOnlyInTheTitles) {
                 QApplication::sendEvent(edit, &press);
                 QApplication::processEvents();
                 int row = -1, col = -1, line = -1;
-                if (grid->GetCurrentCell(&row, &col, &line) && TypingEdit(widget)) EXPECT_EQ(row, 0) << "a value cell took typing";
+                if (grid->GetCurrentCell(&row, &col, &line) && TypingEdit(widget)) {
+                    EXPECT_EQ(row, 0) << "a value cell took typing";
+                }
             }
             QLineEdit* edit = OpenCell(widget, 0, 3, 0);
             ASSERT_NE(edit, nullptr);
