@@ -550,6 +550,8 @@ TEST_F(PlotCommand, DraftingLinesAndTheCutLineFollowThePlotSettings) {
         // "LT;" and no "LT" draw solid; "LT2,..." dashes.
         EXPECT_EQ(!found[key(cut)][0].empty(), c.dashed != 0) << found[key(cut)][0];
         EXPECT_EQ(found.count(key(net)), c.netOutline ? 1u : 0u) << out.m_bytes;
-        if (c.netOutline) EXPECT_EQ(found[key(net)][0], "") << "the net outline stays solid";
+        if (c.netOutline) {
+            EXPECT_EQ(found[key(net)][0], "") << "the net outline stays solid";
+        }
     }
 }
