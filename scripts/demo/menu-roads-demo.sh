@@ -114,8 +114,9 @@ start() {  # full|plain
     xdotool key ctrl+z; sleep 0.8
     # The undo leaves nothing selected: the box again.
     box_pieces
-    # Remember piece positions, in the first memory (the dialog's first button).
-    choose_id 24405; sleep 0.4; xdotool key Return; sleep 0.6
+    # Remember piece positions in a memory (Tab from the default Close to a
+    # memory button).
+    choose_id 24405; sleep 0.4; xdotool key Tab space; sleep 0.6
     close_windows
     xdotool mousemove $((X + 700)) $((Y + 880)); sleep 0.3
   fi
@@ -207,7 +208,8 @@ for it in "${items[@]}"; do
   road="Alt+${letter^^}, row $n"; [ "$subrow" -ge 0 ] && road="$road, submenu row $subrow"
   if ! kill -0 "$pid" 2>/dev/null || [ "$state" != full ]; then start full; fi
   tried=""
-  for prep in full plain; do
+  # Each preparation gets two tries (a submenu may open late).
+  for prep in full full plain; do
     [ "$state" = "$prep" ] || start "$prep"
     before=$(screen)
     if point_at "$letter" "$n" "$seps" "$subrow"; then tried=$prep; break; fi
