@@ -191,6 +191,8 @@ close_windows() {
     echo "  Esc kept window $active open; closed by the window manager" >>"$out/report.txt"
   done
 }
+# The pointer at rest over an empty corner of the work area.
+rest() { xdotool mousemove $((X + 1400)) $((Y + 860)); sleep 0.3; }
 # Chooses the item ID by its place (for the preparation).
 choose_id() {
   local it l n s sr id
@@ -211,6 +213,7 @@ for it in "${items[@]}"; do
   # Each preparation gets two tries (a submenu may open late).
   for prep in full full plain; do
     [ "$state" = "$prep" ] || start "$prep"
+    rest
     before=$(screen)
     if point_at "$letter" "$n" "$seps" "$subrow"; then tried=$prep; break; fi
     xdotool key Escape Escape; sleep 0.3
@@ -220,7 +223,9 @@ for it in "${items[@]}"; do
     verdict "$id" "$road" "disabled (after both preparations)"
     continue
   fi
-  xdotool click 1; sleep 1.5
+  xdotool click 1; sleep 0.3
+  # Off the bars, where a resting pointer opens a fly-out row.
+  rest; sleep 1.2
   if ! kill -0 "$pid" 2>/dev/null; then
     verdict "$id" "$road" reached
     echo "  the program ended" >>"$out/report.txt"
