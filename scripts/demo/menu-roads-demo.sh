@@ -7,8 +7,9 @@
 # file's menu (rows of one height, separators of another, both measured on
 # the open menus). Before the items the program is brought into a state in
 # which they are enabled: the file open (a recent file), two pieces boxed
-# with the piece-selection tool, copied, pasted twice and one paste undone (an
-# undo and a redo step, a clipboard) and boxed again. An item
+# with the piece-selection tool after the piece positions were remembered,
+# copied, pasted twice and one paste undone (an undo and a redo step, a
+# clipboard) and boxed again. An item
 # still disabled there is tried again on the file just opened (Safe recovery
 # wants a document without changes). An item is reached when choosing it
 # changes the screen (a window opened, the work area, the title or the status
@@ -109,15 +110,15 @@ start() {  # full|plain
   eval "$(xdotool getwindowgeometry --shell "$win")"
   focus
   if [ "$1" = full ]; then
+    # Remember piece positions in a memory first (its undo entry would drop
+    # the redo step): Tab from the dialog's default Close to a memory button.
+    choose_id 24405; sleep 0.4; xdotool key Tab space; sleep 0.6
+    close_windows
     box_pieces
     xdotool key ctrl+c; sleep 0.4; xdotool key ctrl+v; sleep 0.8; xdotool key ctrl+v; sleep 0.8
     xdotool key ctrl+z; sleep 0.8
     # The undo leaves nothing selected: the box again.
     box_pieces
-    # Remember piece positions in a memory (Tab from the default Close to a
-    # memory button).
-    choose_id 24405; sleep 0.4; xdotool key Tab space; sleep 0.6
-    close_windows
     xdotool mousemove $((X + 700)) $((Y + 880)); sleep 0.3
   fi
   ready=$(screen)
