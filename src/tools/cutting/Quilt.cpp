@@ -393,12 +393,7 @@ void CTQuilt::Finish() {
     if (dlg.DoModal() == IDOK) ReadDialog(dlg, &params);
     if (m_pPiece && m_pStart && m_pEnd && !m_Ranges.empty() && CanMakeLines(params)) {
         SaveUndo();
-        CGStyle* style = GetStyle();
-        if (CGPCurve* border = FirstBorder(m_pPiece, style ? style->GetBaseSizeIndex() : 0);
-            border && GetSeamLineFlag(border)) {
-            m_pPiece->RemoveAttachedItems(border);
-            border->SetModified(-1);
-        }
+        // Quilting lines leave the border as it is, so its seam-line copy stays.
         auto* quilt = new CGQuiltLines(m_pPiece);
         m_pPiece->AddPrimitive(quilt);
         m_pPiece->AddToSize(-1, quilt);

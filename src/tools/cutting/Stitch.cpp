@@ -356,10 +356,6 @@ int CTSeamSticth::UndoStep() {
 
 // ---------------------------------------------------------------- writing
 
-void CTSeamSticth::CleanSeamLine(CGPCurve* line) {
-    if (line && GetSeamLineFlag(line) && line->GetPattern()) line->GetPattern()->RemoveAttachedItems(line);
-}
-
 void CTSeamSticth::UpdateLine(CGPCurve* line) {
     if (line) line->SetModified(-1);
 }
@@ -400,7 +396,6 @@ void CTSeamSticth::EditPointStitch(CGPCtrlPoint* point) {
         values.m_nLength = dlg.m_nStitchLength;
         values.m_bNotExtend = dlg.m_bNotExtend;
         SaveUndo();
-        CleanSeamLine(line);
         if (NoPattern(values)) {
             if (point->m_pStitch) {
                 point->m_pStitch->m_forward.m_bEnabled = 0;
@@ -522,7 +517,6 @@ void CTSeamSticth::EditRangeStitch(CGPCtrlPoint* first, CGPCtrlPoint* second) {
     if (RunEdgesDialog(&values) == IDOK) {
         m_bDialogOpen = 0;
         SaveUndo();
-        CleanSeamLine(line);
         if (NoPattern(values)) {
             if (first->m_pStitch) {
                 first->m_pStitch->m_forward.m_bEnabled = 0;
@@ -548,7 +542,6 @@ void CTSeamSticth::SetLineStitch(CGPCtrlPoint* point, const CStitchValues& value
         Reset();
         return;
     }
-    CleanSeamLine(line);
     DeleteAllRecords(line);
     CGSeamParam* r = RecordOf(point);
     r->m_backward = Group(0, values, values.m_nEnd, 0);
@@ -563,7 +556,6 @@ void CTSeamSticth::SetRangeStitch(CGPCtrlPoint* first, CGPCtrlPoint* second, con
         return;
     }
     CGPCurve* line = LineOf(first);
-    CleanSeamLine(line);
     WriteRange(first, second, values);
     RecordOf(second)->m_backward.m_bKeepEnds = values.m_bNotExtend;
     UpdateLine(line);

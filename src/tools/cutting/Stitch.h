@@ -76,8 +76,7 @@ public:
     std::vector<CLineRef> m_Selection;
 
 private:
-    // The seam-line items that follow the line go (they are rebuilt from it).
-    static void CleanSeamLine(CGPCurve* line);
+    // Stitches leave the line's shape as it is: its seam-line copy stays.
     static void UpdateLine(CGPCurve* line);
     // The runs around a new one from first to second are cut.
     static void CutAroundRange(CGPCtrlPoint* first, CGPCtrlPoint* second);

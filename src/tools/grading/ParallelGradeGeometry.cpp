@@ -16,6 +16,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "tools/SeamLineFollow.h"
 #include "tools/TKSTool.h"
 #include "tools/grading/PointCopies.h"
 
@@ -414,13 +415,18 @@ void GradeBorder(CGPCurve* border, CParallelGradeSegments& segments) {
     }
     const std::vector<CGDPLine*> lines = PieceLines(piece);
     for (CGDPPoint* p : shared) GivePassingLinesOwnCopy(piece, p, lines, primitives);
+    // Grading moves the border's points in the other sizes: its seam-line copy
+    // follows them there rather than being dropped.
+    CSeamLineFollower seamLine;
+    seamLine.Capture(border);
     OffsetAll(segments, sizes, base, u);
     JoinAll(segments, sizes, base, u, true);
     for (std::size_t i = 0; i < segments.size(); ++i)
         if (IsChanged(segments, i, true)) UpdateSegmentPoints(segments[i]);
-    if (CTKSTool::GetSeamLineFlag(border)) piece->RemoveAttachedItems(border);
+    if (seamLine.NotifyFlag(border)) piece->RemoveAttachedItems(border);
     border->SetModified(-1);
     piece->UpdatePrimitive(border, 1);
+    seamLine.Follow();
 }
 
 void GradeCurve(CGAssistantCurve* curve, CParallelGradeSegments& segments) {

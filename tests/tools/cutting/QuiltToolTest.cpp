@@ -5,6 +5,7 @@
 #include "DraftFixture.h"
 
 #include "model/kinds/GQuiltLines.h"
+#include "model/piece/GBorder.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/cutting/LinePatternDialogs.h"
 #include "tools/cutting/Quilt.h"
@@ -84,6 +85,24 @@ TEST_F(QuiltTool, InsideThePieceTakesTheWholeBorder) {
     EXPECT_EQ(g_QuiltOption4, 2 * 10000);
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// Quilting lines leave the border's shape alone: its seam-line copy and the
+// notch on it stay, point for point, in every size.
+TEST_F(QuiltTool, TheSeamLineCopyStays) {
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
+    const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
+    Click(m_tool, {3000, 2500});
+    Click(m_tool, kCorner[0]);
+    Answer(7, 2, "2", "3");
+    Click(m_tool, kCorner[1]);
+    ASSERT_EQ(Quilts().size(), 1u);
+    auto* border = dynamic_cast<CGBorder*>(m_piece->GetPrimitiveAt(0));
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->GetSeamLinePartner(), copy);
+    EXPECT_EQ(CtrlPositions(copy), was);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
 }
 
 // Three straight ranges between control points close when the third ends

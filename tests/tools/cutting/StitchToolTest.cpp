@@ -160,6 +160,22 @@ TEST_F(StitchTool, RunsBetweenPointsCutAndRemove) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// Stitches leave the line's shape alone: its seam-line copy and the notch on
+// it stay, point for point, in every size, through a new run and its removal.
+TEST_F(StitchTool, TheSeamLineCopyStays) {
+    CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
+    const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
+    Range(kCorner[0], kCorner[3]);
+    EXPECT_EQ(Flags(), "F. .. .. .B ");
+    Range(kCorner[0], kCorner[3], NoPattern);
+    EXPECT_EQ(Flags(), ".. .. .. .. ");
+    EXPECT_EQ(dynamic_cast<CGBorder*>(Border())->GetSeamLinePartner(), copy);
+    EXPECT_EQ(CtrlPositions(copy), was);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 // Segments: a second click takes one out again, and the last one out forgets
 // the piece; the selection keeps its piece; a whole closed border becomes one
 // whole-line run at the chain's first point; two stretches one dialog, two runs.

@@ -5,6 +5,7 @@
 
 #include "model/elements/GSize.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
 #include "tooldialogs/grading/ParallelGradeDlg.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/ParallelGradeGeometry.h"
@@ -341,6 +342,35 @@ TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
     EXPECT_NE(kept, corner);
     for (int s = 0; s < 3; ++s) ExpectNearPoint(kept->GetPos(s), {4000, 0}, "passing line, size " + std::to_string(s));
     EXPECT_EQ(NodePoints(following->GetLine())[0], corner);
+    CheckModelInEverySize();
+}
+
+// The border's seam-line copy and its notch stay: the copy's points beside
+// the graded side move with its corners in the graded sizes, the base size and
+// the far side stay.
+TEST_F(ParallelGradeTest, TheSeamLineCopyFollowsTheGradedSideInEverySize) {
+    CGPattern* piece = Rect({0, 0}, 0.0);
+    CGSeamLine* copy = SeamLineCopy(piece, 1000);
+    CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
+    const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
+    Click(m_tool, PieceAt(piece, {2000, 0}));
+    m_runner.ExpectDialog<CParallelGradeDlg>(IDD_PARALLEL_GRADE, [](CParallelGradeDlg& dlg) {
+        TypeColumn(dlg, 0, {"5", "0", "-5"});
+        dlg.OnOK();
+    });
+    RightClick(m_tool, PieceAt(piece, {2000, 1000}));
+    auto* border = dynamic_cast<CGBorder*>(BorderOf(piece));
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(border->GetSeamLinePartner(), copy);
+    const std::vector<std::vector<CPoint>> now = CtrlPositions(copy);
+    ASSERT_EQ(now.size(), 4u);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "copy point " << i << ", size " << s);
+            EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch));
+            const int dy = i < 2 ? (s == 0 ? -500 : s == 2 ? 500 : 0) : 0;
+            ExpectNearPoint(now[i][s], CPoint(was[i][s].x, was[i][s].y + dy), "");
+        }
     CheckModelInEverySize();
 }
 
