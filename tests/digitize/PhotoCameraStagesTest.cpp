@@ -93,13 +93,53 @@ TEST(PhotoCameraStages, TheUsersCornersAreConfirmedWithinElevenPixels) {
         run.frameSettings.points = Pts({{100, 100}, {500, 100}, {100, 400}, {500, 400}});
         CPointList centres = Pts({{100 + c.offset, 100}, {500, 100}, {500, 400}, {100, 400}});
         EXPECT_EQ(CheckMarksAgainstPoints(run, centres), c.result) << c.offset;
-        EXPECT_EQ(run.frame.a, CPoint(100, 100));
+        // A confirmed corner lies where its mark does.
+        EXPECT_EQ(run.frame.a, c.result == 0 ? CPoint(100 + c.offset, 100) : CPoint(100, 100)) << c.offset;
         EXPECT_EQ(run.frame.c, CPoint(500, 400));
     }
     COPRRecognition run = MakeRun(1, 1);
     run.frameSettings.points = Pts({{100, 100}, {500, 100}, {100, 400}});
     CPointList centres = Pts({{100, 100}});
     EXPECT_EQ(CheckMarksAgainstPoints(run, centres), 2);
+}
+
+TEST(PhotoCameraStages, TheUsersPointsOnTheFramesSidesTakeTheirMarksCentres) {
+    // A 2 x 2 frame: nine points, the middle one inner (no mark there).
+    const CPointList placed = Pts({{100, 100}, {300, 100}, {500, 100}, {100, 250}, {300, 250}, {500, 250},
+                                   {100, 400}, {300, 400}, {500, 400}});
+    const struct {
+        const char* what;
+        std::vector<CPoint> centres;
+        std::vector<CPoint> expected;
+    } kCases[] = {
+        {"every side point 3 px off its mark",
+         {{103, 97}, {297, 103}, {503, 103}, {97, 247}, {503, 253}, {97, 397}, {303, 403}, {497, 403}},
+         {{103, 97}, {297, 103}, {503, 103}, {97, 247}, {300, 250}, {503, 253}, {97, 397}, {303, 403}, {497, 403}}},
+        {"10 px is near enough, 11 is not",
+         {{110, 100}, {300, 111}},
+         {{110, 100}, {300, 100}, {500, 100}, {100, 250}, {300, 250}, {500, 250}, {100, 400}, {300, 400}, {500, 400}}},
+        {"an inner point keeps its place beside a centre",
+         {{302, 251}},
+         {{100, 100}, {300, 100}, {500, 100}, {100, 250}, {300, 250}, {500, 250}, {100, 400}, {300, 400}, {500, 400}}},
+        {"the nearest of two centres",
+         {{104, 100}, {100, 102}},
+         {{100, 102}, {300, 100}, {500, 100}, {100, 250}, {300, 250}, {500, 250}, {100, 400}, {300, 400}, {500, 400}}},
+    };
+    for (const auto& c : kCases) {
+        COPRFrameSettings fs;
+        fs.nAB = fs.nBC = 2;
+        fs.points = placed;
+        CPointList centres;
+        for (const CPoint& p : c.centres) centres.AddTail(p);
+        SnapPointsToMarks(fs, centres);
+        EXPECT_EQ(ListToVector(fs.points), c.expected) << c.what;
+    }
+    // A list that is not the frame's is left as it is (the check refuses it).
+    COPRFrameSettings fs;
+    fs.nAB = fs.nBC = 2;
+    fs.points = Pts({{100, 100}, {300, 100}});
+    SnapPointsToMarks(fs, Pts({{101, 101}}));
+    EXPECT_EQ(ListToVector(fs.points), (std::vector<CPoint>{{100, 100}, {300, 100}}));
 }
 
 TEST(PhotoCameraStages, MarksArePaintedWithTheColourBesideTheirBox) {

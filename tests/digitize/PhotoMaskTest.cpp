@@ -1,6 +1,7 @@
 // The recognition's pixel masks on small hand-made pictures: the thresholds
 // of each stage (50 for the background mask, 60 for dark pixels, 70 either
-// side for the colour edges), the one-cell shift and margins, region borders,
+// side for the colour edges), the ground levels that follow the light, the
+// one-cell shift and margins, region borders,
 // the polygon that limits the edges, and the same mask on any number of
 // threads.
 #include "common/QtTestApp.h"
@@ -70,6 +71,69 @@ TEST(PhotoMask, BackgroundMaskNeedsEveryChannelAbove50AndThinsLines) {
     }
     EXPECT_EQ(line, 16);
     EXPECT_EQ(positions, (std::vector<int>{23, 36, 50}));
+}
+
+// A ground falling by 60 from left to right (more than the mask's 50), a
+// dark line across it and a dark square covering a whole cell.
+COPRImage FallingGround(int w, int h) {
+    COPRImage picture;
+    picture.Create(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int fall = 60 * x / (w - 1);
+            const bool dark = (x >= 150 && x < 153) || (x >= 200 && x < 270 && y >= 10 && y < 80);
+            picture.SetPixel(x, y, dark ? RGB(20, 20, 20) : RGB(230 - fall, 220 - fall, 210 - fall));
+        }
+    return picture;
+}
+
+TEST(PhotoMask, GroundLevelsFollowTheLightAndStopAtPieces) {
+    const COPRImage picture = FallingGround(320, 96);
+    const COLORREF clicked = RGB(230, 220, 210);
+    COPRGroundLevels levels;
+    levels.Estimate(picture, clicked, 1);
+    ASSERT_EQ(levels.Columns(), 10);
+    ASSERT_EQ(levels.Rows(), 3);
+    const auto groundAt = [](int x) { return 230 - 60 * x / 319; };
+    const struct {
+        int column, row;
+        int red;
+    } kCells[] = {
+        {0, 0, groundAt(16)},  {4, 2, groundAt(144)}, {9, 0, groundAt(304)},
+        // Under the square: the level of the ground beside it.
+        {7, 1, groundAt(240)},
+    };
+    for (const auto& c : kCells) {
+        const COLORREF l = levels.Level(c.column, c.row);
+        EXPECT_NEAR(GetRValue(l), c.red, 8) << c.column << "," << c.row;
+        EXPECT_EQ(GetRValue(l) - GetBValue(l), 20) << c.column << "," << c.row;
+    }
+    // Against the clicked colour the far ground differs by more than 50 and
+    // fills the mask; against the levels only the line and the square do.
+    COPRMask fixed, following;
+    BuildBackgroundMask(picture, clicked, fixed, {}, 10, 50, 1);
+    BuildBackgroundMask(picture, levels, following, {}, 10, 50, 1);
+    const auto setBeyond = [](const COPRMask& m, int x0) {
+        int n = 0;
+        for (const auto& [x, y] : SetCells(m)) n += x >= x0;
+        return n;
+    };
+    EXPECT_GT(setBeyond(fixed, 290), 0);
+    EXPECT_EQ(setBeyond(following, 290), 0);
+    for (const COPRMask* m : {&fixed, &following}) {
+        int line = 0;
+        for (int y = 0; y < 96; ++y) line += m->Get(150, y) + m->Get(151, y) + m->Get(152, y);
+        EXPECT_GE(line, 90);
+    }
+    // No cell like the clicked colour: every cell holds it, and the mask is
+    // the one-colour mask.
+    COPRGroundLevels unseeded;
+    unseeded.Estimate(picture, RGB(90, 90, 90), 1);
+    COPRMask one, levelled;
+    BuildBackgroundMask(picture, RGB(90, 90, 90), one, {}, 10, 50, 1);
+    BuildBackgroundMask(picture, unseeded, levelled, {}, 10, 50, 1);
+    EXPECT_EQ(unseeded.Level(9, 2), RGB(90, 90, 90));
+    EXPECT_EQ(SetCells(one), SetCells(levelled));
 }
 
 TEST(PhotoMask, DarkMaskIsShiftedAndKeepsItsMargin) {
@@ -169,7 +233,7 @@ TEST(PhotoMask, AnyNumberOfThreadsGivesTheOneThreadMask) {
     picture.Create(pixels.GetWidth(), pixels.GetHeight(), 24);
     for (int y = 0; y < pixels.GetHeight(); ++y)
         for (int x = 0; x < pixels.GetWidth(); ++x) picture.SetPixel(x, y, pixels.GetPixel(x, y));
-    for (int stage = 0; stage < 3; ++stage) {
+    for (int stage = 0; stage < 4; ++stage) {
         COPRMask one, many;
         const auto build = [&](COPRMask& m, int threads) {
             if (stage == 0) BuildColourEdgeMask(picture, scene.ground, nullptr, m, threads);
@@ -177,6 +241,11 @@ TEST(PhotoMask, AnyNumberOfThreadsGivesTheOneThreadMask) {
             if (stage == 2) {
                 BuildDarkMask(picture, m, threads);
                 KeepRegionBorders(m, threads);
+            }
+            if (stage == 3) {
+                COPRGroundLevels levels;
+                levels.Estimate(picture, scene.ground, threads);
+                BuildBackgroundMask(picture, levels, m, {}, 10, 50, threads);
             }
         };
         build(one, 1);

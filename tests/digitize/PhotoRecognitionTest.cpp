@@ -362,14 +362,48 @@ TEST_F(PhotoCamera, TheUsersLocatingPointsAreConfirmedAndUsed) {
     EXPECT_EQ(reporter.Last().text, LoadResString(21091));
 }
 
+TEST_F(PhotoCamera, TheUsersPointsOnTheFrameTakeTheMarksWhicheverWayTheyAreOff) {
+    // The frame's 16 side points 3 pixels off the worst ways (all one way,
+    // or outwards from the frame's middle), the 9 inner ones (no mark
+    // there) as placed: the frame is the marks' own, so the pieces come out
+    // as from the marks.
+    COPRWnd byMarks;
+    CCameraHost host;
+    RecogniseCamera(byMarks, host, C1File());
+    const std::vector<CPoint> marks = ListToVector(byMarks.m_MarkCentres);
+    ASSERT_EQ(marks.size(), 16u);
+    const synth::SheetMap m = synth::MapOf(C1());
+    const struct {
+        int dx, dy;
+        bool outwards;
+    } kOffsets[] = {{3, 3, false}, {-3, -3, false}, {3, -3, false}, {3, 3, true}};
+    for (const auto& o : kOffsets) {
+        CPointList points;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) {
+                const synth::Pt p = m({50 + 250.0 * j, 50 + 187.5 * i});
+                const bool side = i == 0 || i == 4 || j == 0 || j == 4;
+                const int sx = o.outwards ? (j < 2 ? -1 : j > 2 ? 1 : 0) : 1, sy = o.outwards ? (i < 2 ? -1 : i > 2 ? 1 : 0) : 1;
+                points.AddTail(CPoint(static_cast<int>(std::lround(p.x)) + (side ? o.dx * sx : 0),
+                                      static_cast<int>(std::lround(p.y)) + (side ? o.dy * sy : 0)));
+            }
+        g_PhotoOption7 = 1;
+        g_PhotoPoints = points;
+        COPRWnd wnd;
+        RecogniseCamera(wnd, host, C1File());
+        const std::string what = "C2 " + std::to_string(o.dx) + "," + std::to_string(o.dy) + (o.outwards ? " outwards" : "");
+        EXPECT_EQ(reporter.Count(), 0u) << what;
+        EXPECT_EQ(ListToVector(wnd.m_MarkCentres), marks) << what;
+        ExpectPiecesInMM(wnd, C1(), what);
+    }
+}
+
 TEST_F(PhotoCamera, AGreyPhotographOfDrawnPiecesAndRingMarksIsRecognisedByItsContours) {
+    // C1's light falls by a fifth across the picture: its far ground lies
+    // some 46 grey levels below the clicked one.
     synth::Scene c3 = C1();
     for (synth::Piece& p : c3.pieces) p.filled = false;
     c3.lineWidth = 1.0;
-    // The background mask takes every pixel more than 50 from the clicked
-    // ground: light falling by a fifth across a grey picture already
-    // reaches that at its far side, so this photograph falls by a tenth.
-    c3.lightFall = 0.1;
     for (synth::Mark& k : c3.marks) k.innerDiameter = 9;
     const std::vector<COLORREF> greys = synth::GreyPalette();
     const CPixelImage grey = synth::ToGrey(synth::Render(c3));
@@ -554,4 +588,3 @@ TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesTo
 }
 
 }  // namespace
-

@@ -11,6 +11,9 @@ namespace {
 
 int ExpectedMarks(const COPRFrameSettings& s) { return 2 * (s.nAB + s.nBC); }
 
+// A user's corner is confirmed by a mark centre closer than this.
+constexpr int kConfirmingDistance = 11;
+
 // The centre nearest to p, removed from the list; false for none.
 bool TakeNearest(CPointList& centres, const CPoint& p, CPoint& out, int& dist) {
     if (centres.IsEmpty()) return false;
@@ -168,19 +171,34 @@ int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres) {
     return 1;
 }
 
+void SnapPointsToMarks(COPRFrameSettings& fs, const CPointList& centres) {
+    const int cols = fs.nAB + 1, rows = fs.nBC + 1;
+    if (centres.IsEmpty() || static_cast<long long>(fs.points.GetCount()) != static_cast<long long>(cols) * rows) return;
+    int k = 0;
+    for (POSITION pos = fs.points.GetHeadPosition(); pos; ++k) {
+        CPoint& p = fs.points.GetNext(pos);
+        const int row = k / cols, col = k % cols;
+        if (row != 0 && row != rows - 1 && col != 0 && col != cols - 1) continue;
+        int dist = 0;
+        const CPoint centre = NearestPointInList(p.x, p.y, centres, dist);
+        if (dist < kConfirmingDistance) p = centre;
+    }
+}
+
 int CheckMarksAgainstPoints(COPRRecognition& run, CPointList& centres) {
-    const COPRFrameSettings& fs = run.frameSettings;
+    COPRFrameSettings& fs = run.frameSettings;
     if (static_cast<long long>(fs.points.GetCount()) != static_cast<long long>(fs.nAB + 1) * (fs.nBC + 1)) return 2;
+    SnapPointsToMarks(fs, centres);
     COPRFrame& f = run.frame;
     SetFrameFromPoints(f, fs.points, fs.nAB, fs.nBC);
     CPoint found;
     int dist = 0;
     for (const CPoint& corner : {f.a, f.b, f.c}) {
-        if (!TakeNearest(centres, corner, found, dist) || dist >= 11) return 1;
+        if (!TakeNearest(centres, corner, found, dist) || dist >= kConfirmingDistance) return 1;
     }
     if (centres.IsEmpty()) return 1;
     NearestPointInList(f.d.x, f.d.y, centres, dist);
-    if (dist >= 11) return 1;
+    if (dist >= kConfirmingDistance) return 1;
     FramePixelsPerMM(f, fs, f.pixelsPerMMX, f.pixelsPerMMY);
     return 0;
 }
@@ -239,8 +257,11 @@ int FindCornerMarks(const COPRRecognition& run, COPRMarkList& marks, CPoint& a, 
 }
 
 int CheckCornerMarks(COPRRecognition& run, COPRMarkList& marks) {
-    const COPRFrameSettings& fs = run.frameSettings;
+    COPRFrameSettings& fs = run.frameSettings;
     if (static_cast<long long>(fs.points.GetCount()) != static_cast<long long>(fs.nAB + 1) * (fs.nBC + 1)) return 2;
+    CPointList centres;
+    for (const COPRMark& m : marks) centres.AddTail(m.centre);
+    SnapPointsToMarks(fs, centres);
     COPRFrame& f = run.frame;
     SetFrameFromPoints(f, fs.points, fs.nAB, fs.nBC);
     CPoint a, b, c, d;

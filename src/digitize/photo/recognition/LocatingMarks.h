@@ -3,8 +3,10 @@
 // top to B, down the right side to C, back along the bottom to D, up the
 // left side) and, for a colour picture, painted over in the run's copy of
 // the picture so that they are not taken for pieces. With the user's own
-// locating points the marks found only confirm the four corners (within 11
-// pixels).
+// locating points the marks found confirm the four corners (within 11
+// pixels), and each point on the frame's sides that close to a mark takes
+// the mark's centre: a point clicked 3 pixels off would otherwise move
+// every piece by that much.
 //
 // A frame of nAB - 1 divisions along AB and nBC - 1 along BC below holds
 // nAB marks on the top and bottom sides and nBC on the left and right, 2 x
@@ -23,8 +25,13 @@ int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres);
 // The next mark of the walk, taken out of centres; 0 when none is left (a
 // mark missing from the frame).
 int PickMarkInBand(CPointList& centres, const CRect& band, int side, CPoint& mark, const CPointList& marksSoFar);
+// Each of the user's points on the frame's sides with a mark centre closer
+// than 11 pixels takes that centre: a click lands a few pixels off, a traced
+// mark does not. The inner points (no mark there) stay as placed.
+void SnapPointsToMarks(COPRFrameSettings& settings, const CPointList& centres);
 // 0 when the user's corners are confirmed, 1 when not, 2 when the user's
-// list does not hold the frame's points.
+// list does not hold the frame's points; the points snapped to the marks
+// first.
 int CheckMarksAgainstPoints(COPRRecognition& run, CPointList& centres);
 void PaintOutMarks(COPRRecognition& run);
 

@@ -4,6 +4,9 @@
 #include "platform/ParallelEach.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -57,26 +60,209 @@ void EachRowBand(int rows, int threads, Work work) {
 
 }  // namespace
 
-void BuildBackgroundMask(const COPRImage& picture, COLORREF ground, COPRMask& mask, const COPRProgress& progress,
-                         int from, int to, int threads) {
-    if (picture.IsEmpty()) return;
+namespace {
+
+// Every pixel tested by rows (row y fills mask row y), then thinned.
+template <class RowTest>
+void BuildDifferenceMask(const COPRImage& picture, COPRMask& mask, const COPRProgress& progress, int from, int to,
+                         int threads, RowTest test) {
     const int w = picture.GetWidth(), h = picture.GetHeight();
     const double q = (to - from) / 3.0;
     mask.Allocate(w, h);
-    const int R = GetRValue(ground), G = GetGValue(ground), B = GetBValue(ground);
-    EachRowBand(h, threads, [&](int y) {
-        COPRCell* row = mask.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = picture.GetPixel(x, y);
-            row[x] = std::abs(GetRValue(c) - R) > 50 && std::abs(GetGValue(c) - G) > 50 && std::abs(GetBValue(c) - B) > 50;
-        }
-    });
+    EachRowBand(h, threads, [&](int y) { test(y, mask.Row(y)); });
     if (progress) {
         progress(static_cast<int>(from + q));
         progress(static_cast<int>(to - q));
     }
     ThinMask(mask.Rows(), w, h);
     if (progress) progress(to);
+}
+
+}  // namespace
+
+void BuildBackgroundMask(const COPRImage& picture, COLORREF ground, COPRMask& mask, const COPRProgress& progress,
+                         int from, int to, int threads) {
+    if (picture.IsEmpty()) return;
+    const int w = picture.GetWidth();
+    const int R = GetRValue(ground), G = GetGValue(ground), B = GetBValue(ground);
+    BuildDifferenceMask(picture, mask, progress, from, to, threads, [&](int y, COPRCell* row) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = picture.GetPixel(x, y);
+            row[x] = std::abs(GetRValue(c) - R) > 50 && std::abs(GetGValue(c) - G) > 50 && std::abs(GetBValue(c) - B) > 50;
+        }
+    });
+}
+
+void BuildBackgroundMask(const COPRImage& picture, const COPRGroundLevels& ground, COPRMask& mask,
+                         const COPRProgress& progress, int from, int to, int threads) {
+    if (picture.IsEmpty()) return;
+    const int w = picture.GetWidth();
+    BuildDifferenceMask(picture, mask, progress, from, to, threads, [&](int y, COPRCell* row) {
+        std::vector<float> level;
+        ground.RowLevels(y, w, level);
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = picture.GetPixel(x, y);
+            const float* g = level.data() + 3 * static_cast<std::size_t>(x);
+            row[x] = std::abs(GetRValue(c) - g[0]) > 50 && std::abs(GetGValue(c) - g[1]) > 50 &&
+                     std::abs(GetBValue(c) - g[2]) > 50;
+        }
+    });
+}
+
+namespace {
+
+// One cell's pixels, a count per value and channel.
+struct CCellHistogram {
+    std::array<std::array<std::uint16_t, 256>, 3> counts{};
+    int pixels = 0;
+};
+
+// The cell's ground level seen from reference: per channel the median of
+// the values within kTrack of the reference's, when they are at least half
+// of the cell's pixels in every channel.
+bool TrackLevel(const CCellHistogram& cell, const float reference[3], float level[3]) {
+    if (cell.pixels <= 0) return false;
+    for (int c = 0; c < 3; ++c) {
+        const int centre = static_cast<int>(std::lround(reference[c]));
+        const int lo = std::max(0, centre - COPRGroundLevels::kTrack), hi = std::min(255, centre + COPRGroundLevels::kTrack);
+        int within = 0;
+        for (int v = lo; v <= hi; ++v) within += cell.counts[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
+        if (2 * within < cell.pixels) return false;
+        int below = 0, v = lo;
+        for (; v <= hi; ++v) {
+            below += cell.counts[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
+            if (2 * below >= within) break;
+        }
+        level[c] = static_cast<float>(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+void COPRGroundLevels::Estimate(const COPRImage& picture, COLORREF clicked, int threads) {
+    m_columns = m_rows = 0;
+    m_levels.clear();
+    if (picture.IsEmpty()) return;
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    m_columns = (w + kCell - 1) / kCell;
+    m_rows = (h + kCell - 1) / kCell;
+    const std::size_t cells = static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows);
+    const float click[3] = {static_cast<float>(GetRValue(clicked)), static_cast<float>(GetGValue(clicked)),
+                            static_cast<float>(GetBValue(clicked))};
+    m_levels.assign(3 * cells, 0.0f);
+    // A row of cells a task, each writing only its own histograms.
+    std::vector<CCellHistogram> histograms(cells);
+    ParallelEach(static_cast<std::size_t>(m_rows), MaskThreads(threads), [&](std::size_t r) {
+        CCellHistogram* row = histograms.data() + r * static_cast<std::size_t>(m_columns);
+        const int y1 = std::min(h, static_cast<int>(r + 1) * kCell);
+        for (int y = static_cast<int>(r) * kCell; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                CCellHistogram& cell = row[x / kCell];
+                const COLORREF c = picture.GetPixel(x, y);
+                ++cell.counts[0][GetRValue(c)];
+                ++cell.counts[1][GetGValue(c)];
+                ++cell.counts[2][GetBValue(c)];
+                ++cell.pixels;
+            }
+    });
+    // Seeds in cell order, then the levels passed on breadth first: one
+    // thread, so the order (and the levels) never depend on the threads.
+    std::vector<unsigned char> reached(cells, 0);
+    std::vector<std::size_t> queue;
+    queue.reserve(cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+        float level[3];
+        if (!TrackLevel(histograms[i], click, level)) continue;
+        if (std::max({std::abs(level[0] - click[0]), std::abs(level[1] - click[1]), std::abs(level[2] - click[2])}) >
+            static_cast<float>(kSeed))
+            continue;
+        std::copy(level, level + 3, m_levels.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        reached[i] = 1;
+        queue.push_back(i);
+    }
+    if (queue.empty()) {
+        for (std::size_t i = 0; i < cells; ++i) std::copy(click, click + 3, m_levels.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        return;
+    }
+    const auto neighbours = [&](std::size_t i, auto visit) {
+        const int col = static_cast<int>(i % static_cast<std::size_t>(m_columns));
+        const int row = static_cast<int>(i / static_cast<std::size_t>(m_columns));
+        if (col > 0) visit(i - 1);
+        if (col + 1 < m_columns) visit(i + 1);
+        if (row > 0) visit(i - static_cast<std::size_t>(m_columns));
+        if (row + 1 < m_rows) visit(i + static_cast<std::size_t>(m_columns));
+    };
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        const std::size_t i = queue[k];
+        neighbours(i, [&](std::size_t n) {
+            if (reached[n]) return;
+            float level[3];
+            if (!TrackLevel(histograms[n], m_levels.data() + 3 * i, level)) return;
+            std::copy(level, level + 3, m_levels.begin() + static_cast<std::ptrdiff_t>(3 * n));
+            reached[n] = 1;
+            queue.push_back(n);
+        });
+    }
+    // The cells under pieces and marks from their nearest ground cell.
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        const std::size_t i = queue[k];
+        neighbours(i, [&](std::size_t n) {
+            if (reached[n]) return;
+            std::copy(m_levels.begin() + static_cast<std::ptrdiff_t>(3 * i), m_levels.begin() + static_cast<std::ptrdiff_t>(3 * i + 3),
+                      m_levels.begin() + static_cast<std::ptrdiff_t>(3 * n));
+            reached[n] = 1;
+            queue.push_back(n);
+        });
+    }
+}
+
+COLORREF COPRGroundLevels::Level(int column, int row) const {
+    const float* l = m_levels.data() + 3 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
+                                            static_cast<std::size_t>(column));
+    return RGB(std::lround(l[0]), std::lround(l[1]), std::lround(l[2]));
+}
+
+namespace {
+
+// The two cells around a pixel coordinate and the weight of the second:
+// cell k's centre lies at k x kCell + kCell / 2.
+void CellSpan(int p, int cells, int& c0, int& c1, float& t) {
+    const float g = (static_cast<float>(p) + 0.5f) / COPRGroundLevels::kCell - 0.5f;
+    if (g <= 0) {
+        c0 = c1 = 0, t = 0;
+        return;
+    }
+    c0 = std::min(static_cast<int>(g), cells - 1);
+    c1 = std::min(c0 + 1, cells - 1);
+    t = c1 == c0 ? 0.0f : g - static_cast<float>(c0);
+}
+
+}  // namespace
+
+void COPRGroundLevels::RowLevels(int y, int width, std::vector<float>& levels) const {
+    levels.assign(3 * static_cast<std::size_t>(std::max(0, width)), 0.0f);
+    if (m_columns <= 0 || m_rows <= 0) return;
+    int r0 = 0, r1 = 0;
+    float ty = 0;
+    CellSpan(y, m_rows, r0, r1, ty);
+    // The row of cell levels at y, then along it.
+    std::vector<float> column(3 * static_cast<std::size_t>(m_columns));
+    for (int c = 0; c < m_columns; ++c)
+        for (int k = 0; k < 3; ++k) {
+            const float a = m_levels[3 * (static_cast<std::size_t>(r0) * m_columns + c) + k];
+            const float b = m_levels[3 * (static_cast<std::size_t>(r1) * m_columns + c) + k];
+            column[3 * static_cast<std::size_t>(c) + k] = a + (b - a) * ty;
+        }
+    for (int x = 0; x < width; ++x) {
+        int c0 = 0, c1 = 0;
+        float tx = 0;
+        CellSpan(x, m_columns, c0, c1, tx);
+        for (int k = 0; k < 3; ++k) {
+            const float a = column[3 * static_cast<std::size_t>(c0) + k], b = column[3 * static_cast<std::size_t>(c1) + k];
+            levels[3 * static_cast<std::size_t>(x) + k] = a + (b - a) * tx;
+        }
+    }
 }
 
 void BuildDarkMask(const COPRImage& picture, COPRMask& mask, int threads) {

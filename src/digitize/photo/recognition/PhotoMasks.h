@@ -4,7 +4,8 @@
 // | stage                 | set cells                                                   |
 // |-----------------------|-------------------------------------------------------------|
 // | BuildBackgroundMask   | pixels differing from the ground by more than 50 in every    |
-// |                       | channel, thinned to lines one pixel wide                    |
+// |                       | channel, thinned to lines one pixel wide; the ground one    |
+// |                       | colour (scans) or levels that follow the light (photos)     |
 // | BuildColourEdgeMask   | the first and last pixel of every run of at least three      |
 // |                       | pixels unlike the ground, along rows and columns            |
 // | BuildDarkMask         | pixels below 60 in every channel (the locating marks)       |
@@ -63,6 +64,42 @@ int MaskThreads(int requested);
 
 void BuildBackgroundMask(const COPRImage& picture, COLORREF ground, COPRMask& mask, const COPRProgress& progress = {},
                          int from = 10, int to = 50, int threads = 0);
+
+// The ground of a photograph as the light falls on it: the picture in
+// square cells of kCell pixels, each with the ground's level per channel,
+// taken between cell centres bilinearly. Cells whose median (per channel,
+// of the pixels within kTrack of it) lies within kSeed of the clicked
+// colour seed the levels; from them each neighbouring cell whose pixels are
+// at least half within kTrack of its neighbour's level in every channel
+// takes their median and passes it on, so the level follows a gradual fall
+// of the light and stops at pieces and marks. A cell never reached (under a
+// piece or a mark) takes the level of the nearest cell reached; without a
+// seed every cell holds the clicked colour. Any number of threads gives the
+// one-thread levels.
+class COPRGroundLevels {
+public:
+    static constexpr int kCell = 32;
+    static constexpr int kTrack = 40;
+    static constexpr int kSeed = 10;
+
+    void Estimate(const COPRImage& picture, COLORREF clicked, int threads = 0);
+    int Columns() const { return m_columns; }
+    int Rows() const { return m_rows; }
+    // The level of cell (column, row) as a colour.
+    COLORREF Level(int column, int row) const;
+    // The levels of one pixel row, three floats a pixel (levels.size() is
+    // 3 x width afterwards).
+    void RowLevels(int y, int width, std::vector<float>& levels) const;
+
+private:
+    int m_columns = 0, m_rows = 0;
+    std::vector<float> m_levels;  // three a cell, row by row
+};
+
+// The background mask against levels that follow the light; a photograph's
+// ground is one colour only where the light is even.
+void BuildBackgroundMask(const COPRImage& picture, const COPRGroundLevels& ground, COPRMask& mask,
+                         const COPRProgress& progress = {}, int from = 10, int to = 50, int threads = 0);
 void BuildDarkMask(const COPRImage& picture, COPRMask& mask, int threads = 0);
 void KeepRegionBorders(COPRMask& mask, int threads = 0);
 // Edges are kept only inside or on the polygon, when one is given.

@@ -84,7 +84,11 @@ int RecognisePhotoColour(COPRRecognition& run) {
 }
 
 int RecognisePhotoIndexed(COPRRecognition& run) {
-    BuildBackgroundMask(run.picture, run.ground, run.mask, run.progress, 10, 50, run.threads);
+    // A photograph's light is seldom even: the ground is taken where it
+    // lies, not as the one colour clicked.
+    COPRGroundLevels ground;
+    ground.Estimate(run.picture, run.ground, run.threads);
+    BuildBackgroundMask(run.picture, ground, run.mask, run.progress, 10, 50, run.threads);
     run.Progress(50);
     if (run.Stopped()) return 0;
     TraceContoursCamera(run.mask, run.contours);
