@@ -2,8 +2,9 @@
 // A4 300-dpi scans S1 (two filled pieces, PNG) and S2 (the same blurred,
 // noisy and unevenly lit, JPEG 85), and the camera photograph C1 (4000 x
 // 3000 JPEG 85 of a 1000 x 750 mm frame of 4 x 4 divisions, two pieces,
-// perspective); arg: threads (0 every core, 1 one). Counters: the stages'
-// shares of a run in milliseconds, and for C1 the process's peak memory.
+// perspective) and C3 (C1 grey, drawn pieces, ring marks); arg: threads (0
+// every core, 1 one). Counters: the stages' shares of a run in
+// milliseconds, and for C1 the process's peak memory.
 #include "digitize/SyntheticPhoto.h"
 #include "digitize/photo/OPRWnd.h"
 #include "digitize/photo/recognition/ContourSelection.h"
@@ -40,7 +41,13 @@ struct CScans {
         const synth::Scene c1 = synth::CameraFrame();
         SavePicture(dir.Path("c1.jpg"), synth::Render(c1), nullptr, PICTURE_JPEG, 85);
         cameraGround = c1.ground;
-        for (const char* f : {"s1.png", "s2.jpg", "c1.jpg"}) {
+        synth::Scene c3 = c1;
+        for (synth::Piece& p : c3.pieces) p.filled = false;
+        c3.lineWidth = 1.0;
+        for (synth::Mark& k : c3.marks) k.innerDiameter = 9;
+        const std::vector<COLORREF> greys = synth::GreyPalette();
+        SavePicture(dir.Path("c3.png"), synth::ToGrey(synth::Render(c3)), &greys, PICTURE_PNG, 0);
+        for (const char* f : {"s1.png", "s2.jpg", "c1.jpg", "c3.png"}) {
             COPRWnd wnd;
             wnd.LoadPhotoFile(dir.Path(f));
             pictures.push_back(*wnd.m_pWorkPicture);
@@ -133,6 +140,34 @@ void BM_RecogniseC1(benchmark::State& state) {
     if (pieces != 2) state.SkipWithError("not the two pieces");
 }
 BENCHMARK(BM_RecogniseC1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// C3's background mask against ground levels that follow the light, and
+// (fixed_ms) against the one clicked colour as a scan's is built.
+void BM_GroundLevelsC3(benchmark::State& state) {
+    const COPRImage& picture = Scans().pictures[3];
+    const COLORREF ground = picture.GetPixel(20, 20);
+    const int threads = static_cast<int>(state.range(0));
+    double levels = 0, mask = 0, fixed = 0;
+    for (auto _ : state) {
+        COPRGroundLevels estimate;
+        COPRMask m;
+        const auto t0 = std::chrono::steady_clock::now();
+        estimate.Estimate(picture, ground, threads);
+        const auto t1 = std::chrono::steady_clock::now();
+        BuildBackgroundMask(picture, estimate, m, {}, 10, 50, threads);
+        const auto t2 = std::chrono::steady_clock::now();
+        BuildBackgroundMask(picture, ground, m, {}, 10, 50, threads);
+        const auto t3 = std::chrono::steady_clock::now();
+        levels += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        mask += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        fixed += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["levels_ms"] = levels / n;
+    state.counters["mask_ms"] = mask / n;
+    state.counters["fixed_ms"] = fixed / n;
+}
+BENCHMARK(BM_GroundLevelsC3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RecogniseS1(benchmark::State& state) { Recognise(state, 0); }
 void BM_RecogniseS2(benchmark::State& state) { Recognise(state, 1); }
