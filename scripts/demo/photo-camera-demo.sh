@@ -43,10 +43,10 @@ shot 1-photo-dialog
 xdotool mousemove 107 48 click 1; sleep 1.5
 shot 2-settings
 # The settings dialog's fields on this screen: BC, OK and the by-hand button.
-xdotool mousemove 1037 742 click --repeat 3 1; sleep 0.2
+xdotool mousemove 925 800 click --repeat 3 1; sleep 0.2
 xdotool type --delay 20 "750"; sleep 0.3
 shot 3-bc-750
-xdotool mousemove 1045 914 click 1; sleep 1
+xdotool mousemove 814 927 click 1; sleep 1
 # Sheet millimetres to this screen through the photograph's perspective, at
 # the fit zoom of the picture view (client 1896 x 1492 from 13, 76).
 to_screen() {
@@ -97,9 +97,9 @@ xdotool key ctrl+s; sleep 3
 # Again with the locating points placed by hand.
 xdotool key alt+f; sleep 1; xdotool key l; sleep 2
 xdotool mousemove 107 48 click 1; sleep 1.5
-xdotool mousemove 1040 885 click 1; sleep 0.5
+xdotool mousemove 885 887 click 1; sleep 0.5
 shot 7-by-hand-pressed
-xdotool mousemove 1045 914 click 1; sleep 1
+xdotool mousemove 814 927 click 1; sleep 1
 open_c1
 shot 8-locating-tool
 # The 25 grid points of the frame, row by row (any order would do).
