@@ -146,9 +146,14 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
-    m_previousSeamLineListener = SetSeamLineDropListener([this](const CSeamLineDrop& drop) {
-        if (m_seamLineDrops.empty()) QTimer::singleShot(0, this, [this] { ShowSeamLineDropNotice(); });
-        m_seamLineDrops.push_back(drop);
+    // The listener reaches the frame through g_MainFrame, so a frame closed
+    // before a later one (in the tests) leaves no dangling listener behind.
+    m_previousSeamLineListener = SetSeamLineDropListener([](const CSeamLineDrop& drop) {
+        CMainFrame* frame = g_MainFrame;
+        if (!frame) return;
+        if (frame->m_seamLineDrops.empty())
+            QTimer::singleShot(0, frame, [frame] { frame->ShowSeamLineDropNotice(); });
+        frame->m_seamLineDrops.push_back(drop);
     });
 }
 
