@@ -11,7 +11,14 @@
 # copied, pasted twice and one paste undone (an undo and a redo step, a
 # clipboard) and boxed again. An item
 # still disabled there is tried again on the file just opened (Safe recovery
-# wants a document without changes). An item is reached when choosing it
+# wants a document without changes). Some items get a preparation of their
+# own: Copy pieces two pieces boxed on a program started with an empty
+# clipboard (Copy changes nothing on the screen: the Ctrl+V after it must
+# show the pieces), Show/hide and Delete shadows the boxed pieces with
+# shadows made for them (Pieces > Create shadows), Save to the picture
+# library and Copy as bitmap a craft picture chosen (the craft picture tool
+# boxes a drafting text and frames it; the copy is checked on the clipboard,
+# which must offer a picture afterwards and none before). An item is reached when choosing it
 # changes the screen (a window opened, the work area, the title or the status
 # line changed) or ends the program (Exit); each result is kept as
 # menu-<id>.png. Windows the item opened are closed with Esc and, where Esc
@@ -99,10 +106,37 @@ box_pieces() {
   xdotool mousemove $((X + 1500)) $((Y + 900)); sleep 0.2
   xdotool mouseup 1; sleep 0.6
 }
+# The craft picture tool (the design bar's last group) gathers the drafting
+# text above the first piece by a box from an empty spot and frames it: a
+# picture is chosen.
+choose_picture() {
+  xdotool mousemove $((X + piclib_x)) $((Y + piclib_y)); sleep 0.2; xdotool click 1; sleep 0.5
+  xdotool mousemove $((X + text_left)) $((Y + text_top)); sleep 0.3
+  xdotool mousedown 1; sleep 0.3
+  xdotool mousemove $((X + text_left + 40)) $((Y + text_top + 20)); sleep 0.3
+  xdotool mousemove $((X + text_left + 80)) $((Y + text_top + 40)); sleep 0.3
+  xdotool mouseup 1; sleep 0.5
+  xdotool mousemove $((X + text_left + 300)) $((Y + text_top + 10)); sleep 0.3; xdotool click 3; sleep 0.8
+}
+# Whether the clipboard offers a picture (Copy as bitmap changes nothing on
+# the screen).
+clipboard_picture() {
+  python3 - <<'PY'
+import sys, tkinter
+root = tkinter.Tk(); root.withdraw()
+try:
+    targets = root.selection_get(selection='CLIPBOARD', type='TARGETS')
+except tkinter.TclError:
+    sys.exit(1)
+sys.exit(0 if 'image/' in str(targets) else 1)
+PY
+}
 # Starts the program on a fresh copy of the file; "full" also makes the
 # selection, the undo and redo steps, the clipboard and the remembered
-# positions. Sets $ready to the screen so prepared.
-start() {  # full|plain
+# positions; "boxed" only the selection (nothing on the clipboard);
+# "shadows" the selection with shadows made for it; "picture" a craft
+# picture chosen. Sets $ready to the screen so prepared.
+start() {  # full|plain|boxed|shadows|picture
   [ -n "${pid:-}" ] && kill_program
   cp "$demo_file" "$out/demo.gtz"
   demo_open "$out/demo.gtz" "$out/program.log"
@@ -121,11 +155,17 @@ start() {  # full|plain
     box_pieces
     xdotool mousemove $((X + 700)) $((Y + 880)); sleep 0.3
   fi
+  if [ "$1" = boxed ] || [ "$1" = shadows ]; then box_pieces; fi
+  if [ "$1" = shadows ]; then choose_id 24523; box_pieces; fi
+  [ "$1" = picture ] && choose_picture
   ready=$(screen)
   [ -e "$out/prepared-$1.png" ] || cp "$out/screen.tmp.png" "$out/prepared-$1.png"
   state=$1
 }
 select_x=${SELECT_X:-63}; select_y=${SELECT_Y:-84}
+# The craft picture tool on the design bar (group 18); the box round the
+# drafting text of every-kind.gtz.
+piclib_x=${PICLIB_X:-21}; piclib_y=${PICLIB_Y:-622}; text_left=${TEXT_LEFT:-268}; text_top=${TEXT_TOP:-125}
 
 # The items: menu letter, row (items counted), separators above, the row of
 # the submenu holding it (-1 for none), the id.
@@ -209,10 +249,17 @@ for it in "${items[@]}"; do
   read -r letter n seps subrow id <<<"$it"
   [ -n "${MENU_ITEMS:-}" ] && [[ " $MENU_ITEMS " != *" $id "* ]] && continue
   road="Alt+${letter^^}, row $n"; [ "$subrow" -ge 0 ] && road="$road, submenu row $subrow"
-  if ! kill -0 "$pid" 2>/dev/null || [ "$state" != full ]; then start full; fi
+  # The items that need more than the common preparation get their own.
+  case $id in
+    24210) preps="boxed boxed";;
+    24524 | 24525) preps="shadows shadows";;
+    24456 | 24522) preps="picture picture";;
+    *) preps="full full plain";;
+  esac
+  if ! kill -0 "$pid" 2>/dev/null || [ "$state" != "${preps%% *}" ]; then start "${preps%% *}"; fi
   tried=""
   # Each preparation gets two tries (a submenu may open late).
-  for prep in full full plain; do
+  for prep in $preps; do
     [ "$state" = "$prep" ] || start "$prep"
     rest
     before=$(screen)
@@ -224,6 +271,9 @@ for it in "${items[@]}"; do
     verdict "$id" "$road" "disabled (after both preparations)"
     continue
   fi
+  # Copy as bitmap is checked on the clipboard, which holds no picture before.
+  picture_before=no
+  if [ "$id" = 24522 ] && clipboard_picture; then picture_before=yes; fi
   xdotool click 1; sleep 0.3
   # Off the bars, where a resting pointer opens a fly-out row.
   rest; sleep 1.2
@@ -235,11 +285,21 @@ for it in "${items[@]}"; do
   after=$(screen)
   shot "menu-$id"
   ok=NOT\ REACHED; [ "$after" != "$before" ] && ok=reached
+  # Copy changes nothing on the screen: a paste after it, on a program
+  # started with an empty clipboard, shows the copied pieces.
+  if [ "$id" = 24210 ] && [ "$ok" != reached ]; then
+    focus; xdotool key ctrl+v; sleep 1; rest
+    [ "$(screen)" != "$before" ] && ok=reached && road="$road, then Ctrl+V"
+    shot "menu-$id-pasted"
+  fi
+  if [ "$id" = 24522 ] && [ "$ok" != reached ] && [ "$picture_before" = no ] && clipboard_picture; then
+    ok=reached; road="$road (a picture on the clipboard)"
+  fi
   [ "$tried" = plain ] && road="$road (file just opened)"
   verdict "$id" "$road" "$ok"
   close_windows
   # A later item starts from the prepared state again.
-  if ! kill -0 "$pid" 2>/dev/null || [ "$(screen)" != "$ready" ]; then state=changed; fi
+  if ! kill -0 "$pid" 2>/dev/null || [ "$(screen)" != "$ready" ] || [ "$state" != full ]; then state=changed; fi
 done
 printf '%d reached, %d not reached, %d disabled\n' "$reached" "$missed" "$disabled" | tee -a "$out/report.txt"
 rm -f "$out"/*.tmp.png

@@ -7,7 +7,9 @@
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 
+#include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
+#include "model/piece/GPattern.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 
@@ -31,6 +33,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 #include "template/TplSettings.h"
 #include "settings/ConfigFile.h"
@@ -64,6 +67,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 CMainFrame* g_MainFrame = nullptr;
 
@@ -142,6 +146,15 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+    // The listener reaches the frame through g_MainFrame, so a frame closed
+    // before a later one (in the tests) leaves no dangling listener behind.
+    m_previousSeamLineListener = SetSeamLineDropListener([](const CSeamLineDrop& drop) {
+        CMainFrame* frame = g_MainFrame;
+        if (!frame) return;
+        if (frame->m_seamLineDrops.empty())
+            QTimer::singleShot(0, frame, [frame] { frame->ShowSeamLineDropNotice(); });
+        frame->m_seamLineDrops.push_back(drop);
+    });
 }
 
 void CMainFrame::ShowCommandPrompt(UINT id) {
@@ -162,6 +175,7 @@ void CMainFrame::ShowCommandPrompt(UINT id) {
 
 CMainFrame::~CMainFrame() {
     CToolGroupPopupBar::SetPromptHandler(nullptr);
+    SetSeamLineDropListener(std::move(m_previousSeamLineListener));
     CFrameServices& services = GetFrameServices();
     if (m_pStylePictureBar) {
         services.isPictureBarShown = nullptr;
@@ -565,7 +579,53 @@ void CMainFrame::ShowWorkProgress(const std::string& text) {
     if (m_pStatusBar) m_pStatusBar->repaint();
 }
 
+namespace {
+
+// Whether a piece of that name in the style still lacks the copy on its
+// border of that kind (a piece gone or renamed counts as lacking it).
+bool SeamLineStillDropped(const CGStyle* style, const CSeamLineDrop& drop) {
+    if (!style) return false;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style->GetNextPattern(pos);
+        if (piece->m_strName != drop.m_strPiece) continue;
+        for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
+            const CGPPrimitive* p = piece->GetPrimitiveAt(i);
+            const auto* outer = dynamic_cast<const CGBorder*>(p);
+            const auto* inner = dynamic_cast<const CGInnerBorder*>(p);
+            if (drop.m_bInner ? inner && inner->GetSeamLinePartner() : outer && outer->GetSeamLinePartner())
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CMainFrame::ShowSeamLineDropNotice() {
+    const std::vector<CSeamLineDrop> drops = std::exchange(m_seamLineDrops, {});
+    const CGStyle* style = m_pDoc->HasStyle() ? m_pDoc->GetStyle() : nullptr;
+    std::vector<std::string> names;
+    for (const CSeamLineDrop& drop : drops) {
+        const std::string name = "\"" + drop.m_strPiece + "\"";
+        if (SeamLineStillDropped(style, drop) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    if (names.empty()) return;
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    m_strSeamLineNotice = FormatResString(IDS_SEAM_LINE_DROPPED, {list});
+    m_nNoticePromptId = m_nPromptId;
+    SetStatusText(m_strSeamLineNotice);
+}
+
 void CMainFrame::ShowPrompt(UINT id) {
+    // The notice of dropped seam lines stays while the prompt it covers is
+    // asked for again (a tool repeats its prompt as the pointer moves); the
+    // next step's prompt, or any other text shown since, replaces it.
+    if (!m_strSeamLineNotice.empty()) {
+        if (id == m_nNoticePromptId && m_pStatusBar && m_pStatusBar->GetPaneText(0) == m_strSeamLineNotice) return;
+        m_strSeamLineNotice.clear();
+    }
     if (id == IDS_IDLE_PROMPT) {
         m_nPromptId = id;
         if (!m_pDoc->HasStyle()) return;

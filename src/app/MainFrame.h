@@ -12,6 +12,7 @@
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
 #include "model/edit/SizeAlignCycle.h"
+#include "model/piece/SeamLineDrop.h"
 #include "settings/CommandIds.h"
 #include "settings/ui/SettingsFrame.h"
 #include "widgets/LineSettingBoxView.h"
@@ -98,6 +99,9 @@ struct CViewSwitch {
 const std::vector<CViewSwitch>& ViewSwitches();
 const CViewSwitch* FindViewSwitch(UINT id);
 
+// %1 the pieces whose seam-line copies an edit dropped.
+constexpr UINT IDS_SEAM_LINE_DROPPED = 59300;
+
 class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame, public CDivisionCountTarget {
 public:
     // The frame keeps pointers to the document and the profile; app may be
@@ -124,6 +128,11 @@ public:
     void UpdateUnitPane() override;
     UINT GetPromptId() const { return m_nPromptId; }
     void SetStatusText(const std::string& text);
+    // An edit dropped seam-line copies: at the next turn of the event loop the
+    // prompt line names their pieces (those whose copy is still gone: a
+    // cancel may have given it back, a working copy may have been dropped);
+    // the notice stays while the prompt it covers is asked for again.
+    void ShowSeamLineDropNotice();
     // The status text shown at once, while the program is busy and does not
     // return to its event loop (the outlines built for the first frame).
     void ShowWorkProgress(const std::string& text);
@@ -456,6 +465,12 @@ private:
     QLabel* m_pStatusPicture = nullptr;
     std::multimap<UINT, QAction*> m_menuActions;
     UINT m_nPromptId = 0;
+    // The seam-line copies dropped since the last notice, the notice shown
+    // and the prompt it covers, the listener this frame replaced.
+    std::vector<CSeamLineDrop> m_seamLineDrops;
+    std::string m_strSeamLineNotice;
+    UINT m_nNoticePromptId = 0;
+    SeamLineDropListener m_previousSeamLineListener;
     // The prompt of the popup button under the pointer, and the text it hides.
     bool m_bCommandPromptShown = false;
     std::string m_strCommandPrompt, m_strPromptBeforeHover;

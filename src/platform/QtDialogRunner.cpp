@@ -60,6 +60,20 @@ public:
     void reject() override { Guarded([&] { m_dlg.OnCancel(); }); }
     void Finish(int result) { QDialog::done(result); }
 
+protected:
+    // A tool window over the main window keeps the main window's shortcuts
+    // working while it is active; its Esc still closes it, as every dialog's
+    // does, instead of running the main window's Esc command. A control that
+    // wants Esc for itself (an open list, a cell's edit) takes it first.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && !isModal() &&
+            static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return true;
+        }
+        return QDialog::event(e);
+    }
+
 private:
     CDialog& m_dlg;
 };

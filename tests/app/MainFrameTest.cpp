@@ -488,3 +488,75 @@ TEST_F(MainFrameTest, TempAssistLineSwitchIsOffWhileItsToolWorks) {
 }
 
 }  // namespace
+
+// An edit that drops a border's seam-line copy is told in the prompt line at
+// the next turn of the event loop, naming each piece once; the notice stays
+// while the covered prompt is asked for again and goes with the next one. A
+// copy given back before the turn (a cancel) and a border without a copy
+// say nothing.
+TEST_F(MainFrameTest, ADroppedSeamLineCopyIsNamedInThePromptLine) {
+    auto frame = MakeFrame(1);
+    CGStyle* style = m_doc.GetStyle();
+    const auto addPiece = [style](const char* name) {
+        auto* piece = new CGPattern(style);
+        piece->m_strName = name;
+        style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        for (int i = 0; i < 4; ++i) {
+            auto* cp = new CGPCtrlPoint(border);
+            cp->m_nType = CPT_CORNER;
+            cp->m_pPoint = new CGDPPoint(piece, 10000 * (i % 2), 10000 * (i / 2));
+            piece->AddCtrlPoint(cp->m_pPoint);
+            border->AddCtrlPointTail(cp, 0);
+        }
+        return border;
+    };
+    const auto addCopy = [](CGBorder* border) {
+        CGPattern* piece = border->GetPattern();
+        auto* copy = new CGSeamLine(piece);
+        piece->AddPrimitive(copy);
+        piece->AddToSize(-1, copy);
+        copy->SetBorder(border, 1);
+        border->SetSeamLinePartner(copy);
+        return copy;
+    };
+    CGBorder* front = addPiece("Front");
+    CGBorder* back = addPiece("Back");
+    const std::string first = LoadResString(58013), second = LoadResString(58014);
+    const std::string both = FormatResString(IDS_SEAM_LINE_DROPPED, {"\"Front\", \"Back\""});
+    ASSERT_NE(both.find("Front"), std::string::npos);
+
+    addCopy(front);
+    addCopy(back);
+    frame->ShowPrompt(58013);
+    front->GetPattern()->RemoveAttachedItems(front);
+    back->GetPattern()->RemoveAttachedItems(back);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), first);  // not yet: the edit goes on
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), both);
+    EXPECT_EQ(front->GetSeamLinePartner(), nullptr);
+    frame->ShowPrompt(58013);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), both);
+    frame->ShowPrompt(58014);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), second);
+    frame->ShowPrompt(58013);
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), first);
+
+    // Dropped twice in one edit: named once.
+    addCopy(front);
+    front->GetPattern()->RemoveAttachedItems(front);
+    addCopy(front);
+    front->GetPattern()->RemoveAttachedItems(front);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), FormatResString(IDS_SEAM_LINE_DROPPED, {"\"Front\""}));
+
+    // Given back before the turn, or no copy to drop: nothing.
+    frame->ShowPrompt(58014);
+    addCopy(front);
+    front->GetPattern()->RemoveAttachedItems(front);
+    addCopy(front);
+    back->GetPattern()->RemoveAttachedItems(back);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->StatusBar()->GetPaneText(0), second);
+}

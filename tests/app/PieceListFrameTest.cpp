@@ -19,15 +19,20 @@
 #include "data/ui/RulerView.h"
 #include "geometry/LengthUnits.h"
 #include "model/pick/PatternSelection.h"
+#include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PatternDataDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
 #include "tools/select/SelectTools.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +264,45 @@ TEST_F(PieceListFrameTest, PieceDataWindowSurvivesAStyleUndoAndApplies) {
     EXPECT_EQ(m_pFrame->PieceListBar()->GetSelectedPattern()->m_strName, "P5");
     dlg->OnCancel();
     EXPECT_TRUE(m_pFrame->View()->IsFocusOnHover());
+}
+
+// The piece data window is a tool window over the main window, whose
+// shortcuts stay live while it is active; Esc still closes it, as Esc closes
+// the other tool windows, and does not reach the main window's Esc command.
+TEST_F(PieceListFrameTest, EscClosesThePieceDataWindow) {
+    AddSixPieces();
+    RegisterToolDialogViews();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
+    m_pFrame->show();
+    m_pFrame->OnCommand(ID_PIECE_DATA);
+    CPatternDataDlg* dlg = m_pFrame->PieceDataDlg();
+    ASSERT_TRUE(dlg && dlg->IsCreated());
+    QDialog* window = CQtDialogRunner::ModelessView(*dlg);
+    ASSERT_TRUE(window && window->isVisible());
+    window->activateWindow();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != window; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    // The main window's Esc command is there to be taken.
+    bool frameHasEsc = false;
+    for (QAction* action : m_pFrame->findChildren<QAction*>())
+        frameHasEsc = frameHasEsc || action->shortcut() == QKeySequence(Qt::Key_Escape);
+    EXPECT_TRUE(frameHasEsc);
+    QWidget* target = QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : window;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg->IsCreated());
+    EXPECT_EQ(CQtDialogRunner::ModelessView(*dlg), nullptr);
+    EXPECT_TRUE(m_pFrame->View()->IsFocusOnHover());
+    // Opened again, it comes back.
+    m_pFrame->OnCommand(ID_PIECE_DATA);
+    EXPECT_TRUE(dlg->IsCreated());
+    dlg->OnCancel();
+    SetDialogRunner(previous);
 }
 
 TEST_F(PieceListFrameTest, RulersFollowTheViewAndTheirSwitch) {

@@ -19,6 +19,7 @@
 #include "geometry/ViewDraw.h"
 #include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
+#include "SeamLineDropWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -187,12 +188,14 @@ protected:
         piece->SetPlacement(1, offset, corners.begin()[0], angle);
         return piece;
     }
-    // A seam-line copy of the piece's first border as the exchange leaves it
+    // A seam-line copy of the piece's (first) border as the exchange leaves it
     // after a second exchange (flag 1: the copy holds the cut line): a point
     // of its own beside each corner, `out` further from the border's middle
     // in x and y, in every size.
     static CGSeamLine* SeamLineCopy(CGPattern* piece, int out) {
-        auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+        CGBorder* border = nullptr;
+        for (int i = 0; i < piece->GetPrimitiveCount() && !border; ++i)
+            border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(i));
         auto* copy = new CGSeamLine(piece);
         piece->AddPrimitive(copy);
         piece->AddToSize(-1, copy);

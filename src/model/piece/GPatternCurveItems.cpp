@@ -3,7 +3,9 @@
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/SeamLineDrop.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,7 +18,16 @@ const CGPPrimitive* StandsFor(const CGPPrimitive* p) {
     if (const auto* line = dynamic_cast<const CGInnerSeamLine*>(p)) return line->GetBorder();
     return p;
 }
+
+SeamLineDropListener& Listener() {
+    static SeamLineDropListener listener;
+    return listener;
+}
 }  // namespace
+
+SeamLineDropListener SetSeamLineDropListener(SeamLineDropListener listener) {
+    return std::exchange(Listener(), std::move(listener));
+}
 
 void CGPattern::RemoveAttachedItems(CGPCurve* border) {
     auto* outer = dynamic_cast<CGBorder*>(border);
@@ -52,4 +63,5 @@ void CGPattern::RemoveAttachedItems(CGPCurve* border) {
     if (inner) inner->SetSeamLinePartner(nullptr);
     // The removed primitives are compared by identity only from here on.
     for (CGPPrimitive* p : removed) ReplacePrimitiveRefs(p, nullptr);
+    if (Listener()) Listener()(CSeamLineDrop{.m_pPiece = this, .m_strPiece = m_strName, .m_bInner = inner != nullptr});
 }

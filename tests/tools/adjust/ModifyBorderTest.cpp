@@ -411,6 +411,7 @@ TEST_F(ModifyBorderTest, TheSeamLineCopyStaysAndMovesWithTheBorderInEverySize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CGPattern* piece = Square();
+        const CSeamLineDropWatch watch;
         CGSeamLine* copy = SeamLineCopy(piece, 500);
         auto* notch = new CGSeamLineNotch(piece, copy, copy->GetCtrlPointByIndex(0)->m_pPoint, 1000, 1, 0);
         piece->AddPrimitive(notch);
@@ -443,5 +444,7 @@ TEST_F(ModifyBorderTest, TheSeamLineCopyStaysAndMovesWithTheBorderInEverySize) {
         CheckModelInEverySize();
         m_modify.Reset();
         m_style->DeletePattern(piece);
+        // The copy kept: nothing to tell.
+        EXPECT_TRUE(watch.Names().empty());
     }
 }

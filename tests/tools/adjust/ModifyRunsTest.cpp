@@ -116,6 +116,7 @@ TEST_F(ModifyRunsTest, ABorderRunOnATurnedPieceIsDivided) {
 TEST_F(ModifyRunsTest, DividingABorderRunKeepsItsSeamLineCopy) {
     CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100);
     auto* border = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
     const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
@@ -129,4 +130,6 @@ TEST_F(ModifyRunsTest, DividingABorderRunKeepsItsSeamLineCopy) {
     EXPECT_EQ(Primitives<CGSeamLineNotch>(piece).size(), 1u);
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(piece->IsInSize(s, copy) && piece->IsInSize(s, notch)) << s;
     EXPECT_EQ(CtrlPositions(copy), cut);
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }

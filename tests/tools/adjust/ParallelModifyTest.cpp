@@ -199,6 +199,7 @@ TEST_F(ParallelModifyTest, ACornerOfABorderMovesItsTwoSegments) {
 // size, the rest keep their places; the one entry gives the bytes of before.
 TEST_F(ParallelModifyTest, TheSeamLineCopyStaysAndFollowsTheMovedCornersInEverySize) {
     CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, 0.0, 100);
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
     const std::vector<BYTE> before = Bytes();
@@ -227,6 +228,8 @@ TEST_F(ParallelModifyTest, TheSeamLineCopyStaysAndFollowsTheMovedCornersInEveryS
         }
     ASSERT_FALSE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_bytes.m_entries.back(), before);
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // On a closed line the run goes forward from the first end to the second,

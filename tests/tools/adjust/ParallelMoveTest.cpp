@@ -233,6 +233,7 @@ TEST_F(ParallelMoveTest, SeamAllowanceStays) {
 // seam-line notch on it: its points beside the moved edge move with the edge
 // in every size, the others keep their places; undo gives the bytes back.
 TEST_F(ParallelMoveTest, TheSeamLineCopyStaysAndMovesWithTheEdgeInEverySize) {
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<BYTE> before = Bytes();
@@ -255,6 +256,8 @@ TEST_F(ParallelMoveTest, TheSeamLineCopyStaysAndMovesWithTheEdgeInEverySize) {
         }
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     EXPECT_EQ(m_bytes.m_entries.back(), before);
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // A click toggles a part; a band chooses the parts lying in it whole and

@@ -1059,4 +1059,37 @@ TEST_F(ReplaceStretch, DragTakesTheBorderForwards) {
     EXPECT_EQ(m_tool.m_pSrcEnd, cps[3]->m_pPoint);
 }
 
+// An assistant line built into the border, or a border stretch replaced by a
+// drafting line, gives the border a new shape: its seam-line copy goes (it
+// would keep the old stretch), and the piece is named to the program, which
+// tells the user.
+TEST_F(ReplaceCurveTool, BuildingALineIntoTheBorderDropsTheSeamLineCopyAndSaysSo) {
+    m_piece->m_strName = "Front";
+    SeamLineCopy(m_piece, 1000);
+    CGAssistantCurve* curve = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
+    const CSeamLineDropWatch watch;
+    PickLine(curve);
+    RightClick(m_tool, PieceAt(m_piece, {1000, 1000}));
+    EXPECT_TRUE(Primitives<CGAssistantCurve>(m_piece).empty());
+    EXPECT_EQ(Primitives<CGBorder>(m_piece).front()->GetSeamLinePartner(), nullptr);
+    EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Front");
+}
+
+TEST_F(ReplaceStretch, ReplacingAStretchDropsTheSeamLineCopyAndSaysSo) {
+    UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {0, 0}, 0.0, 1000));
+    m_piece->m_strName = "Back";
+    SeamLineCopy(m_piece, 1000);
+    AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000}, 100), Point({35000, 0})});
+    const CSeamLineDropWatch watch;
+    Click(m_tool, {30500, 300});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, PieceAt(m_piece, {1000, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Primitives<CGBorder>(m_piece).front()->GetSeamLinePartner(), nullptr);
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Back");
+}
+
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(QuiltTool, InsideThePieceTakesTheWholeBorder) {
 // Quilting lines leave the border's shape alone: its seam-line copy and the
 // notch on it stay, point for point, in every size.
 TEST_F(QuiltTool, TheSeamLineCopyStays) {
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
@@ -103,6 +104,8 @@ TEST_F(QuiltTool, TheSeamLineCopyStays) {
     EXPECT_EQ(border->GetSeamLinePartner(), copy);
     EXPECT_EQ(CtrlPositions(copy), was);
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // Three straight ranges between control points close when the third ends

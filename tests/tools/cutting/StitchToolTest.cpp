@@ -163,6 +163,7 @@ TEST_F(StitchTool, RunsBetweenPointsCutAndRemove) {
 // Stitches leave the line's shape alone: its seam-line copy and the notch on
 // it stay, point for point, in every size, through a new run and its removal.
 TEST_F(StitchTool, TheSeamLineCopyStays) {
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
@@ -174,6 +175,8 @@ TEST_F(StitchTool, TheSeamLineCopyStays) {
     EXPECT_EQ(CtrlPositions(copy), was);
     for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
     EXPECT_TRUE(m_runner.Problems().empty());
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // Segments: a second click takes one out again, and the last one out forgets

@@ -299,4 +299,22 @@ TEST_F(CloseDartTool, ShiftSwitchesToTheSmoothingToolAndBack) {
     EXPECT_EQ(m_tool.OnShiftUp(), 0);
 }
 
+
+// Closing the dart gives the border a new shape: its seam-line copy goes (it
+// would keep the open dart), and the piece is named to the program, which
+// tells the user.
+TEST_F(CloseDartTool, ClosingDropsTheSeamLineCopyAndSaysSo) {
+    m_piece->m_strName = "Front";
+    SeamLineCopy(m_piece, 1000);
+    const CSeamLineDropWatch watch;
+    StartTurning();
+    MoveOn({6000, 3000});
+    ClickOn({8000, 0});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Darts(), 0);
+    EXPECT_EQ(m_border->GetSeamLinePartner(), nullptr);
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Front");
+}
+
 }  // namespace closedart

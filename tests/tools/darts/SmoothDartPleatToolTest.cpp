@@ -372,6 +372,7 @@ TEST_F(SmoothDartPleatTool, AFinishWithoutEditsKeepsTheBorderInOneEntry) {
 // The border's seam-line copy and the notch on it stay through a finish, the
 // copy's points where they were in every size (the border kept its shape).
 TEST_F(SmoothDartPleatTool, AFinishKeepsTheSeamLineCopy) {
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy);
@@ -391,6 +392,8 @@ TEST_F(SmoothDartPleatTool, AFinishKeepsTheSeamLineCopy) {
             EXPECT_TRUE(m_piece->IsInSize(s, copy) && m_piece->IsInSize(s, notch)) << s;
             EXPECT_LE(Dist(now[i][s], cut[i][s]), 2.0) << i << " size " << s;
         }
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // Dragging the joint of the closed dart moves both run ends and both fold

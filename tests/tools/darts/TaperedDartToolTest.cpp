@@ -541,4 +541,24 @@ TEST_F(TaperedDartTool, EveryWayOutLeavesTheStyle) {
     }
 }
 
+
+// A dart opened in the border gives it a new shape: the border's seam-line
+// copy goes (it would run straight over the opening), and the piece is named
+// to the program, which tells the user.
+TEST_F(TaperedDartTool, ADartOnTheBorderDropsTheSeamLineCopyAndSaysSo) {
+    Piece()->m_strName = "Front";
+    SeamLineCopy(Piece(), 1000);
+    const CSeamLineDropWatch watch;
+    ExpectPosition();
+    ASSERT_EQ(Down({0, 9000}), 1);
+    Answer({{TDART_W1, -1, "-20"}, {TDART_W2, -1, "10"}, {TDART_D1, -1, "40"}});
+    EXPECT_EQ(Down({8000, 9300}), 1);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Darts<CGTaperedDart>().size(), 1u);
+    EXPECT_EQ(Border()->GetSeamLinePartner(), nullptr);
+    EXPECT_TRUE(Primitives<CGSeamLine>(Piece()).empty());
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Front");
+}
+
 }  // namespace tapereddart

@@ -561,4 +561,22 @@ TEST_F(VDartOnPiece, EscInTheDirectionStep) {
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
 }
 
+
+// A V dart cut into the border gives it a new shape: the border's seam-line
+// copy goes (it would run straight over the opening), and the piece is named
+// to the program, which tells the user.
+TEST_F(VDartOnPiece, ADartCutIntoTheBorderDropsTheSeamLineCopyAndSaysSo) {
+    m_piece->m_strName = "Front";
+    SeamLineCopy(m_piece, 1000);
+    const CSeamLineDropWatch watch;
+    AnswerWidth(2000);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Darts().size(), 2u);
+    EXPECT_EQ(m_border->GetSeamLinePartner(), nullptr);
+    EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Front");
+}
+
 }  // namespace vdart

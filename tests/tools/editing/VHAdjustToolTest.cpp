@@ -258,6 +258,7 @@ TEST_F(VHAdjustTest, BorderSegmentsChosenInReverseFormOneRun) {
 // beside the moved corner moves with it in every size, the far ones stay.
 TEST_F(VHAdjustTest, TheSeamLineCopyFollowsTheCorrectedBorderInEverySize) {
     CGPattern* piece = Piece({{0, 0}, {3000, 100}, {6000, 300}, {6000, 5000}, {0, 5000}});
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
     const std::vector<BYTE> before = Bytes();
@@ -284,6 +285,8 @@ TEST_F(VHAdjustTest, TheSeamLineCopyFollowsTheCorrectedBorderInEverySize) {
         }
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 }  // namespace

@@ -350,6 +350,7 @@ TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
 // the far side stay.
 TEST_F(ParallelGradeTest, TheSeamLineCopyFollowsTheGradedSideInEverySize) {
     CGPattern* piece = Rect({0, 0}, 0.0);
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
     const std::vector<std::vector<CPoint>> was = CtrlPositions(copy);
@@ -372,6 +373,8 @@ TEST_F(ParallelGradeTest, TheSeamLineCopyFollowsTheGradedSideInEverySize) {
             ExpectNearPoint(now[i][s], CPoint(was[i][s].x, was[i][s].y + dy), "");
         }
     CheckModelInEverySize();
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // A bottom side bent down at a straight point: offset 5 mm outside, the bent

@@ -238,6 +238,7 @@ TEST_F(UnParallelTool, ReplaceMovesTheLinesOwnPoints) {
 // them.
 TEST_F(UnParallelTool, ReplacingABorderSegmentKeepsTheSeamLineCopy) {
     CGPattern* piece = EdgePiece(CPoint(0, 0), 0.0);
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(piece, copy);
     const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy), was = CtrlPositions(BorderOf(piece));
@@ -269,6 +270,8 @@ TEST_F(UnParallelTool, ReplacingABorderSegmentKeepsTheSeamLineCopy) {
             EXPECT_LE(by.y, std::max({a.y, b.y, moved(i).y}) + 2);
             EXPECT_NEAR(by.x, 0, 2);
         }
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // The dialog's distance for a picked point: the typed one, else the point's

@@ -388,4 +388,22 @@ TEST_F(DividePatternTool, TheSecondPieceIsShownAlone) {
     EXPECT_TRUE(pieces[1]->IsShown());
 }
 
+
+// Dividing gives both halves new outlines: the border's seam-line copy goes
+// (it would keep the whole piece's shape), and the piece is named to the
+// program, which tells the user.
+TEST_F(DividePatternTool, DividingDropsTheSeamLineCopyAndSaysSo) {
+    Rect(0);
+    m_piece->m_strName = "Front";
+    SeamLineCopy(m_piece, 1000);
+    AddPieceLine(m_piece, {{{4000, 0}}, {{4000, 5000}}});
+    const CSeamLineDropWatch watch;
+    CAnswerReporter no(IDNO);
+    ClickAt({4000, 2500});
+    ASSERT_EQ(Pieces().size(), 2u);
+    for (CGPattern* piece : Pieces()) EXPECT_TRUE(Primitives<CGSeamLine>(piece).empty());
+    ASSERT_FALSE(watch.Names().empty());
+    EXPECT_EQ(watch.Names().front(), "Front");
+}
+
 }  // namespace

@@ -275,4 +275,22 @@ TEST_F(FoldOutPatternTool, WaysOutLeaveNothing) {
     }
 }
 
+
+// Folding out doubles the outline: the border's seam-line copy goes (it
+// would keep the unfolded shape), and the piece is named to the program,
+// which tells the user.
+TEST_F(FoldOutPatternTool, FoldingOutDropsTheSeamLineCopyAndSaysSo) {
+    Rect();
+    m_piece->m_strName = "Back";
+    SeamLineCopy(m_piece, 1000);
+    AddPieceLine(m_piece, {{{6000, 0}}, {{6000, 5000}}});
+    const CSeamLineDropWatch watch;
+    ClickAt({10000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ClickAt({6000, 2500});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(Primitives<CGSeamLine>(PieceNow()).empty());
+    EXPECT_EQ(watch.Names(), std::vector<std::string>{"Back"});
+}
+
 }  // namespace

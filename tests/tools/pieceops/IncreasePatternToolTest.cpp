@@ -168,6 +168,7 @@ TEST_F(IncreasePatternTool, ASquareGrowsWithExtendedCornersAndShrinksWithTrimmed
 // The border's seam-line copy and the notch on it stay: its points beside
 // the corners move as the corners moved, in every size.
 TEST_F(IncreasePatternTool, TheSeamLineCopyFollowsTheGrownBorderInEverySize) {
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_a, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_a, copy);
     const std::vector<std::vector<CPoint>> cut = ToolTest::CtrlPositions(copy);
@@ -189,6 +190,8 @@ TEST_F(IncreasePatternTool, TheSeamLineCopyFollowsTheGrownBorderInEverySize) {
             EXPECT_NEAR(now[i][s].x - cut[i][s].x, grown[i][s].x - was[i][s].x, 2);
             EXPECT_NEAR(now[i][s].y - cut[i][s].y, grown[i][s].y - was[i][s].y, 2);
         }
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 TEST_F(IncreasePatternTool, InnerPointsFollowTheirNormalsAndAFarSegmentEndGetsAPoint) {

@@ -29,6 +29,7 @@
 #include "tools/pieceops/CutAlongLine.h"
 #include "tools/pieceops/SymmetryOps.h"
 #include "tools/pieceops/SymmetryPattern.h"
+#include "SeamLineDropWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -1256,6 +1257,72 @@ TEST_F(PieceSymmetryTest, CoincidentBorderPointsMergeButOpeningsNever) {
         MergeCloseBorderPoints(m_border, Line({used, At(4)->m_pPoint}));
         EXPECT_EQ(m_border->GetCtrlPointCount(), c.countAfter);
         EXPECT_NE(m_border->FindCtrlPointByPoint(used), nullptr);
+    }
+}
+
+// A seam-line copy on a border: a point of its own 10 mm beside each of the
+// border's points, in every size.
+CGSeamLine* AddSeamLineCopy(CGPattern* piece, CGBorder* border) {
+    auto* copy = new CGSeamLine(piece);
+    piece->AddPrimitive(copy);
+    piece->AddToSize(-1, copy);
+    copy->SetBorder(border, 1);
+    border->SetSeamLinePartner(copy);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* at = border->GetNextCtrlPoint(pos);
+        auto* c = new CGPCtrlPoint(copy);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < kSizes; ++s) {
+            const CPoint p = at->m_pPoint->GetPos(s);
+            c->m_pPoint->SetPos(s, p.x - 10 * kMM, p.y - 10 * kMM);
+        }
+        piece->AddCtrlPoint(c->m_pPoint);
+        copy->AddCtrlPointTail(c, 0);
+    }
+    copy->SetModified(-1);
+    return copy;
+}
+
+// Joining two pieces and cutting one along a line give outlines a new shape:
+// the borders' seam-line copies go (they would keep the old outlines), and
+// each piece that lost one is named to the program, which tells the user.
+TEST_F(PieceSymmetryTest, JoiningAndCuttingDropTheSeamLineCopiesAndSaySo) {
+    {
+        SCOPED_TRACE("join");
+        SetUp();
+        Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 50, CPT_CORNER}, {0, 50, CPT_CORNER}});
+        m_piece->m_strName = "Front";
+        auto* other = new CGPattern(m_style.get());
+        other->m_strName = "Side";
+        m_style->AddPattern(other);
+        CGBorder* otherBorder = BorderIn(other, {{300, 200, CPT_CORNER},
+                                                 {300, 260, CPT_CORNER},
+                                                 {250, 260, CPT_CORNER},
+                                                 {250, 200, CPT_CORNER}});
+        AddSeamLineCopy(m_piece, m_border);
+        AddSeamLineCopy(other, otherBorder);
+        const CSeamLineDropWatch watch;
+        ASSERT_TRUE(JoinPieces(otherBorder->GetCtrlPointByIndex(0), otherBorder->GetCtrlPointByIndex(3), At(1), At(2),
+                               CJoinOptions{}));
+        ASSERT_EQ(m_style->GetPatternCount(), 1);
+        EXPECT_EQ(m_border->GetSeamLinePartner(), nullptr);
+        std::vector<std::string> names = watch.Names();
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Front", "Side"}));
+    }
+    {
+        SCOPED_TRACE("cut along a line");
+        SetUp();
+        Border(SplitRectangle());
+        m_piece->m_strName = "Back";
+        AddSeamLineCopy(m_piece, m_border);
+        const CSeamLineDropWatch watch;
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+        EXPECT_EQ(m_border->GetSeamLinePartner(), nullptr);
+        ASSERT_FALSE(watch.Names().empty());
+        for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Back");
     }
 }
 

@@ -233,4 +233,23 @@ TEST_F(SymmetryTool, WaysOutWithoutASymmetryChangeNothing) {
     EXPECT_EQ(m_style->GetPatternCount(), 1);
 }
 
+// A symmetry, linked or mirrored out, gives the outline a new shape: the
+// border's seam-line copy goes (it would keep the half piece), and the piece
+// is named to the program, which tells the user.
+TEST_F(SymmetryTool, ASymmetryDropsTheSeamLineCopyAndSaysSo) {
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "mirrored out");
+        Again();
+        m_tool.m_bLinked = linked;
+        m_piece->m_strName = "Front";
+        SeamLineCopy(m_piece, 1000);
+        const CSeamLineDropWatch watch;
+        ClickOn({10000, 2500});
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
+        EXPECT_EQ(watch.Names(), std::vector<std::string>{"Front"});
+        m_tool.Reset();
+    }
+}
+
 }  // namespace

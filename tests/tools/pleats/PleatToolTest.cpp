@@ -1084,6 +1084,7 @@ TEST_F(ModifyPleat, SpreadWidthsPerSize) {
 TEST_F(ModifyPleat, WideningKeepsTheSeamLineCopy) {
     BuildThrough({{15000, 30000}});
     auto* border = static_cast<CGBorder*>(m_piece->GetPrimitiveAt(0));
+    const CSeamLineDropWatch watch;
     CGSeamLine* copy = SeamLineCopy(m_piece, 1000);
     CGSeamLineNotch* notch = SeamLineNotch(m_piece, copy);
     const std::vector<std::vector<CPoint>> cut = CtrlPositions(copy), was = CtrlPositions(border);
@@ -1109,6 +1110,8 @@ TEST_F(ModifyPleat, WideningKeepsTheSeamLineCopy) {
             EXPECT_NEAR(now[i][s].y - cut[i][s].y, moved[i][s].y - was[i][s].y, 2);
         }
     }
+    // The copy kept: nothing to tell.
+    EXPECT_TRUE(watch.Names().empty());
 }
 
 // A spread end closed in a size opens again at right angles to the pleat.
@@ -1298,6 +1301,23 @@ TEST_F(PleatTool, WriteDemoFile) {
         line->MarkChanged(-1);
     }
     write("pleat-arc-piece.gtz");
+}
+
+
+// A pleat opened through the piece gives the border a new shape: its
+// seam-line copy goes (it would run over the opening), and the piece is named
+// to the program, which tells the user.
+TEST_F(PleatTool, MakingAPleatDropsTheSeamLineCopyAndSaysSo) {
+    m_piece->m_strName = "Skirt";
+    SeamLineCopy(m_piece, 1000);
+    const CSeamLineDropWatch watch;
+    ClickOn({15000, 30000});
+    Answer({"10", "10", "10"}, {"10", "10", "10"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    EXPECT_TRUE(Primitives<CGSeamLine>(m_piece).empty());
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Skirt");
 }
 
 }  // namespace pleats

@@ -504,6 +504,24 @@ TEST_F(ArcSpreadPieceTest, CancelOrAChangeUnderOneMillimetreLeavesNoEntry) {
     }
 }
 
+
+// Bending the border onto the fan gives it a new shape: its seam-line copy
+// goes (it would keep the straight piece), and the piece is named to the
+// program, which tells the user.
+TEST_F(ArcSpreadPieceTest, BendingDropsTheSeamLineCopyAndSaysSo) {
+    m_piece->m_strName = "Sleeve";
+    SeamLineCopy(m_piece, 1000);
+    const CSeamLineDropWatch watch;
+    SpreadBy([&](CArcSpreadLengthDlg& dlg) {
+        TypeChange(dlg, 5000);
+        dlg.OnOK();
+    });
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(Primitives<CGBorder>(m_piece).front()->GetSeamLinePartner(), nullptr);
+    ASSERT_FALSE(watch.Names().empty());
+    for (const std::string& name : watch.Names()) EXPECT_EQ(name, "Sleeve");
+}
+
 }  // namespace
 
 namespace {
