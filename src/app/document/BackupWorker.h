@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/Types.h"
 
 class CGStyle;
 class CStyleCodec;
@@ -25,6 +28,9 @@ struct CBackupJob {
     CStyleCodec* codec = nullptr;    // the codec at the push
     // A copy taken for the backup alone (not in the undo list): the job owns it.
     std::shared_ptr<CGStyle> owned;
+    // In place of a style: its saved form, the backup file's bytes as they
+    // are (shared with the undo entry, which therefore never waits for it).
+    std::shared_ptr<const std::vector<BYTE>> savedForm;
 };
 
 class CBackupWorker {
@@ -69,6 +75,7 @@ private:
     std::condition_variable m_done;  // a job finished, for the waits
     std::optional<CBackupJob> m_waiting;
     const CGStyle* m_pWriting = nullptr;
+    bool m_bBusy = false;  // a job is being written (its style may be null)
     bool m_bStop = false;
     bool m_bFailing = false;
     std::string m_strUntold;

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CArchive;
 class CDocumentHost;
@@ -200,7 +201,10 @@ private:
     // The open style gives way to a new one: selection, undo and redo lists
     // emptied, name set, piece list and view reset.
     void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
-    int AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount);
+    int AfterUndoOrRedo(CGStyle* style, int oldPieceCount);
+    // Hands a per-step backup to the worker and asks the shell for the one
+    // after the change.
+    void SubmitStepBackup(CBackupJob job);
 
     CGStyle* m_pStyle = nullptr;
     std::atomic<int> m_nSaveBusy{0};
@@ -241,4 +245,6 @@ class CStyleCodec;
 // when written; 0 with the user's message in *failure, any old file kept.
 int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
                    const std::function<void()>& beforeWriting = {});
+// The same for a style's saved form (CStyleCodec::SavedForm), written as it is.
+int WriteSavedFormFile(const std::vector<BYTE>& savedForm, const std::string& path, std::string* failure);
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <vector>
 
 class CArchive;
 class CGStyle;
@@ -23,6 +27,12 @@ public:
     // A deep copy of the style (the source is only read); null when no copy
     // can be made.
     virtual CGStyle* CopyStyle(CGStyle* style) = 0;
+    // The style's saved form as an undo entry or a per-step backup keeps it:
+    // the bytes of a backup (WriteStyle with userSave 0), which
+    // StyleFromSavedForm (DesignFileCodec.h) brings back as the style was.
+    // Null where the codec keeps whole copies instead (CopyStyle), as a
+    // codec of its own does, or where the reader would refuse the style.
+    virtual std::shared_ptr<const std::vector<BYTE>> SavedForm(CGStyle* /*style*/) { return nullptr; }
 };
 
 // The codec the document uses: the installed one, else the design-file codec

@@ -29,8 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -183,6 +186,54 @@ TEST_F(UndoTest, UndoAfterManyPushesRestoresEverySizeExactly) {
         m_doc.WaitForBackups();
     }
     g_AutoBackup.m_nUse = 0;
+    SetStyleCodec(previous);
+}
+
+// The design codec's undo entry is the style's saved form. For every fixture
+// style the style it reads back writes the very bytes the style itself
+// writes, as a backup and as a save, and the saved form is the backup's
+// bytes. (A whole copy, the entry before, lost unused view memories and a
+// length item's positions of three of them.) An Undo leaves the program's
+// assist-line options as they are now.
+TEST_F(UndoTest, TheSavedFormComesBackAsTheStyleWasForEveryFixture) {
+    CDesignFileCodec codec;
+    const char* root = std::getenv("VL_TEST_DATA");
+    const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
+    int styles = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(file.path().filename().string());
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CReadResult read;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &read);
+        ASSERT_TRUE(style);
+        std::shared_ptr<const std::vector<BYTE>> saved = codec.SavedForm(style.get());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, WriteStyleBytes(*style, 0));
+        std::unique_ptr<CGStyle> restored = StyleFromSavedForm(*saved);
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(WriteStyleBytes(*restored, 0), *saved);
+        // A save writes the reduced records a read kept from its file as they
+        // were; the style read back has none and builds them (a fixture's
+        // older writer made some otherwise).
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) style->GetNextPattern(pos)->KeepReducedRecord(nullptr);
+        EXPECT_EQ(WriteStyleBytes(*restored, 1), WriteStyleBytes(*style, 1));
+        ++styles;
+    }
+    EXPECT_GE(styles, 10);
+
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    m_doc.New();
+    AddGradedPiece(m_doc.GetStyle(), 0);
+    g_ShowTempAssistLines = 1;
+    g_ShowAssistLines = 1;
+    m_doc.PushUndo();
+    EXPECT_GT(m_doc.GetUndoList().GetSavedBytes(), 0u);
+    g_ShowTempAssistLines = 0;
+    g_ShowAssistLines = 0;
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(g_ShowTempAssistLines, 0);
+    EXPECT_EQ(g_ShowAssistLines, 0);
     SetStyleCodec(previous);
 }
 
