@@ -1,6 +1,7 @@
-// Undo snapshots of a style of 100 pieces in 20 sizes: the push (a full copy
-// of the style, per-step backups off), the undo (the newest snapshot swapped
-// in), and the memory a full undo list of 30 snapshots holds against one copy.
+// Undo snapshots of a style of 100 pieces in 20 sizes: the push (the style's
+// saved form, per-step backups off), the undo (the newest snapshot read
+// back), and the memory a full undo list of 30 snapshots
+// holds against one copy.
 // With the default backup setting (every step) on styles of bordered pieces
 // (40 control points) at 100 x 20 and 500 x 30: the push, and the backup
 // the worker writes meanwhile (counter backup_ms: what is left of the write
@@ -92,12 +93,11 @@ BENCHMARK(BM_PushUndo)->Unit(benchmark::kMillisecond);
 void BM_Undo(benchmark::State& state) {
     SetStyleCodec(&g_codec);
     auto doc = MakeDocument();
-    doc->PushUndo();
     for (auto _ : state) {
-        doc->Undo();
         state.PauseTiming();
-        doc->Redo();
+        doc->PushUndo();  // and the redo list emptied
         state.ResumeTiming();
+        doc->Undo();
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond);
@@ -212,13 +212,13 @@ void BM_UndoSavedFormBesideMemcpy(benchmark::State& state) {
     std::unique_ptr<CGStyle> held(g_codec.CopyStyle(style));
     const std::size_t copyBytes = mallinfo2().uordblks - before;
     held.reset();
-    const std::size_t savedBytes = g_codec.SavedForm(style)->size();
+    const std::size_t savedBytes = g_codec.SavedForm(style, nullptr)->Size();
     std::vector<char> from(copyBytes, 1), to(copyBytes, 0);
     using Clock = std::chrono::steady_clock;
     double pushSeconds = 0.0, savedCopySeconds = 0.0, heapCopySeconds = 0.0, readSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        std::shared_ptr<const std::vector<BYTE>> saved = g_codec.SavedForm(style);
+        std::shared_ptr<const CSavedForm> saved = g_codec.SavedForm(style, nullptr);
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(saved.get());
         state.PauseTiming();
@@ -251,19 +251,25 @@ void BM_UndoSavedFormBesideMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoSavedFormBesideMemcpy)->Args({100, 20})->Args({500, 30})->Unit(benchmark::kMillisecond);
 
-// Heap bytes held by a full undo list (30 snapshots) over the bytes of one
-// copy: the target is about 30.
+// Heap bytes held by a full undo list (30 pushes, the style unchanged between
+// them) over the bytes of one whole copy: 30 when every entry was a copy; the
+// saved forms share every part, so the list holds about one form.
+std::size_t HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_FullUndoListMemory(benchmark::State& state) {
     SetStyleCodec(&g_codec);
     auto doc = MakeDocument();
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapBytes();
         std::unique_ptr<CGStyle> one(g_codec.CopyStyle(doc->GetStyle()));
-        const std::size_t copyBytes = mallinfo2().uordblks - before;
+        const std::size_t copyBytes = HeapBytes() - before;
         one.reset();
-        const std::size_t listBefore = mallinfo2().uordblks;
+        const std::size_t listBefore = HeapBytes();
         for (int i = 0; i < CUndoList::kPushWaitAt; ++i) doc->PushUndo();
-        const std::size_t listBytes = mallinfo2().uordblks - listBefore;
+        const std::size_t listBytes = HeapBytes() - listBefore;
         doc->ClearUndoList();
         state.counters["copy_MB"] = static_cast<double>(copyBytes) / 1e6;
         state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;

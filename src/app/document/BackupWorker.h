@@ -14,11 +14,9 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include "platform/Types.h"
 
 class CGStyle;
+class CSavedForm;
 class CStyleCodec;
 
 struct CBackupJob {
@@ -30,7 +28,7 @@ struct CBackupJob {
     std::shared_ptr<CGStyle> owned;
     // In place of a style: its saved form, the backup file's bytes as they
     // are (shared with the undo entry, which therefore never waits for it).
-    std::shared_ptr<const std::vector<BYTE>> savedForm;
+    std::shared_ptr<const CSavedForm> savedForm;
 };
 
 class CBackupWorker {

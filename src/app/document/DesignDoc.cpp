@@ -502,9 +502,9 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
                                [&](CArchive& ar) { return codec->WriteStyle(style, ar, userSave); });
 }
 
-int WriteSavedFormFile(const std::vector<BYTE>& savedForm, const std::string& path, std::string* failure) {
+int WriteSavedFormFile(const CSavedForm& savedForm, const std::string& path, std::string* failure) {
     return WriteFileAtomically(path, failure, {}, [&](CArchive& ar) {
-        ar.Write(savedForm.data(), static_cast<UINT>(savedForm.size()));
+        for (const CSavedForm::CPart& part : savedForm.Parts()) ar.Write(part.Data(), static_cast<UINT>(part.length));
         return 1;
     });
 }
@@ -729,8 +729,9 @@ void CDesignDoc::PushUndo() {
     const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
     // The style's saved form where the codec gives one (the backup writes the
     // same bytes), else a whole copy.
-    std::shared_ptr<const std::vector<BYTE>> saved = codec ? codec->SavedForm(m_pStyle) : nullptr;
+    std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr;
     if (saved) {
+        m_lastSavedForm = saved;
         if (backup) SubmitStepBackup(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, saved});
         m_UndoList.AddTail(std::make_unique<CUndoEntry>(std::move(saved)));
         ClearRedoList();
@@ -757,7 +758,8 @@ void CDesignDoc::BackupAfterChange() {
     if (!m_pStyle || !g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
     CStyleCodec* codec = GetStyleCodec();
     // Replaces the push's snapshot if that one still waits.
-    if (std::shared_ptr<const std::vector<BYTE>> saved = codec ? codec->SavedForm(m_pStyle) : nullptr) {
+    if (std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr) {
+        m_lastSavedForm = saved;
         m_backups.Submit(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, std::move(saved)});
         return;
     }
@@ -807,7 +809,10 @@ int CDesignDoc::CanUndo() const { return m_UndoList.IsEmpty() ? 0 : 1; }
 
 int CDesignDoc::CanRedo() const { return m_RedoList.empty() ? 0 : 1; }
 
-void CDesignDoc::ClearUndoList() { m_UndoList.Clear(); }
+void CDesignDoc::ClearUndoList() {
+    m_UndoList.Clear();
+    m_lastSavedForm.reset();
+}
 
 void CDesignDoc::ClearRedoList() { m_RedoList.clear(); }
 
@@ -815,6 +820,8 @@ int CDesignDoc::Undo() {
     ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
+    // The style brought back is what its form holds: the next push shares it.
+    if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
     CGStyle* restored = entry->TakeStyle();
     if (!restored) {
         // A saved form that does not read back: the step stays where it was.

@@ -4,7 +4,12 @@
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GStyle.h"
 
+#include <unordered_set>
 #include <utility>
+
+CUndoEntry::CUndoEntry(CGStyle* style) : m_pStyle(style) {}
+
+CUndoEntry::CUndoEntry(std::shared_ptr<const CSavedForm> savedForm) : m_savedForm(std::move(savedForm)) {}
 
 CUndoEntry::~CUndoEntry() { delete m_pStyle; }
 
@@ -94,8 +99,13 @@ const CGStyle* CUndoList::PeekStyle(int i) const {
 
 std::size_t CUndoList::GetSavedBytes() const {
     std::lock_guard<std::mutex> lock(m_UndoListLock);
+    std::unordered_set<const std::vector<BYTE>*> blocks;
     std::size_t bytes = 0;
-    for (const CUndoEntryPtr& entry : m_entries) bytes += entry->GetSavedBytes();
+    for (const CUndoEntryPtr& entry : m_entries) {
+        if (!entry->GetSavedForm()) continue;
+        for (const CSavedForm::CPart& part : entry->GetSavedForm()->Parts())
+            if (blocks.insert(part.block.get()).second) bytes += part.block->size();
+    }
     return bytes;
 }
 
