@@ -8,8 +8,9 @@
 // small style (one piece, one size) is opened in its place. Counters (MB):
 // open_MB after the first frame, edited_MB after the edits, peak_MB (the
 // process's peak), replaced_MB (resident after the small style's first
-// frame), heap_MB (what the allocator has handed out then, in use), and
-// undo_entries (after the edits). Arguments: the edits (30, or 0 for the
+// frame), heap_MB (what the allocator has handed out then, in use),
+// undo_entries and undo_MB (their saved forms) after the edits, and undo_ms
+// (one Undo after them, its frame drawn). Arguments: the edits (30, or 0 for the
 // style alone), the band workers (0 the view's default, 1 none: every frame
 // in the view's own context), so that the parts can be told apart. Needs an X display (xvfb-run); run alone
 // (--benchmark_filter) for the peak to be its own.
@@ -184,7 +185,17 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
         }
         doc.WaitForBackups();
         state.counters["undo_entries"] = doc.GetUndoList().GetCount();
+        state.counters["undo_MB"] = static_cast<double>(doc.GetUndoList().GetSavedBytes()) / 1048576.0;
         state.counters["edited_MB"] = ResidentMB();
+        if (state.range(0) > 0) {
+            // One Undo: the newest entry read back and its first frame drawn.
+            QElapsedTimer undo;
+            undo.start();
+            doc.Undo();
+            view.RedrawFromNothing();
+            PaintNow(view);
+            state.counters["undo_ms"] = static_cast<double>(undo.elapsed());
+        }
 
         if (doc.Open(small) <= 0) {
             state.SkipWithError("the small style did not open");

@@ -1,6 +1,7 @@
-// Undo snapshots of a style of 100 pieces in 20 sizes: the push (a full copy
-// of the style, per-step backups off), the undo (the newest snapshot swapped
-// in), and the memory a full undo list of 30 snapshots holds against one copy.
+// Undo snapshots of a style of 100 pieces in 20 sizes: the push (the style's
+// saved form, per-step backups off), the undo (the newest snapshot read
+// back), and the memory a full undo list of 30 snapshots
+// holds against one copy.
 // With the default backup setting (every step) on styles of bordered pieces
 // (40 control points) at 100 x 20 and 500 x 30: the push, and the backup
 // the worker writes meanwhile (counter backup_ms: what is left of the write
@@ -9,7 +10,9 @@
 // every snapshot, 20 pushes as the undo list fills in a session's first steps:
 // each copy then goes to memory no earlier snapshot freed (counter faults: the
 // page faults of one push). Beside the copy of a bordered style, a memcpy of
-// as many bytes as the copy holds on the heap (target: the copy within 4 x).
+// as many bytes as the copy holds on the heap; beside the saved form an undo
+// push now keeps, a memcpy of its bytes and of the heap bytes a whole copy
+// would hold (target: the undo push within 4 x).
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
@@ -90,12 +93,11 @@ BENCHMARK(BM_PushUndo)->Unit(benchmark::kMillisecond);
 void BM_Undo(benchmark::State& state) {
     SetStyleCodec(&g_codec);
     auto doc = MakeDocument();
-    doc->PushUndo();
     for (auto _ : state) {
-        doc->Undo();
         state.PauseTiming();
-        doc->Redo();
+        doc->PushUndo();  // and the redo list emptied
         state.ResumeTiming();
+        doc->Undo();
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond);
@@ -198,19 +200,76 @@ void BM_UndoCopyBesideMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoCopyBesideMemcpy)->Args({100, 20})->Args({500, 30})->Unit(benchmark::kMillisecond);
 
-// Heap bytes held by a full undo list (30 snapshots) over the bytes of one
-// copy: the target is about 30.
+// The undo entry a push keeps, the style's saved form (args: pieces, sizes),
+// timed beside a memcpy of its bytes and a memcpy of the heap bytes a whole
+// copy holds, and the read an Undo makes of it (counters: saved_MB, copy_MB,
+// memcpy_saved_ms, memcpy_copy_ms, push_in_saved_memcpys,
+// push_in_copy_memcpys, undo_read_ms).
+void BM_UndoSavedFormBesideMemcpy(benchmark::State& state) {
+    auto doc = MakeBorderDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CGStyle* style = doc->GetStyle();
+    const std::size_t before = mallinfo2().uordblks;
+    std::unique_ptr<CGStyle> held(g_codec.CopyStyle(style));
+    const std::size_t copyBytes = mallinfo2().uordblks - before;
+    held.reset();
+    const std::size_t savedBytes = g_codec.SavedForm(style, nullptr)->Size();
+    std::vector<char> from(copyBytes, 1), to(copyBytes, 0);
+    using Clock = std::chrono::steady_clock;
+    double pushSeconds = 0.0, savedCopySeconds = 0.0, heapCopySeconds = 0.0, readSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::shared_ptr<const CSavedForm> saved = g_codec.SavedForm(style, nullptr);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(saved.get());
+        state.PauseTiming();
+        const auto t2 = Clock::now();
+        std::memcpy(to.data(), from.data(), savedBytes);
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        std::memcpy(to.data(), from.data(), copyBytes);
+        benchmark::ClobberMemory();
+        const auto t4 = Clock::now();
+        std::unique_ptr<CGStyle> back = StyleFromSavedForm(*saved);
+        const auto t5 = Clock::now();
+        benchmark::DoNotOptimize(back.get());
+        back.reset();
+        saved.reset();
+        state.ResumeTiming();
+        pushSeconds += std::chrono::duration<double>(t1 - t0).count();
+        savedCopySeconds += std::chrono::duration<double>(t3 - t2).count();
+        heapCopySeconds += std::chrono::duration<double>(t4 - t3).count();
+        readSeconds += std::chrono::duration<double>(t5 - t4).count();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["saved_MB"] = static_cast<double>(savedBytes) / 1e6;
+    state.counters["copy_MB"] = static_cast<double>(copyBytes) / 1e6;
+    state.counters["memcpy_saved_ms"] = savedCopySeconds * 1e3 / n;
+    state.counters["memcpy_copy_ms"] = heapCopySeconds * 1e3 / n;
+    state.counters["push_in_saved_memcpys"] = savedCopySeconds > 0 ? pushSeconds / savedCopySeconds : 0.0;
+    state.counters["push_in_copy_memcpys"] = heapCopySeconds > 0 ? pushSeconds / heapCopySeconds : 0.0;
+    state.counters["undo_read_ms"] = readSeconds * 1e3 / n;
+}
+BENCHMARK(BM_UndoSavedFormBesideMemcpy)->Args({100, 20})->Args({500, 30})->Unit(benchmark::kMillisecond);
+
+// Heap bytes held by a full undo list (30 pushes, the style unchanged between
+// them) over the bytes of one whole copy: 30 when every entry was a copy; the
+// saved forms share every part, so the list holds about one form.
+std::size_t HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_FullUndoListMemory(benchmark::State& state) {
     SetStyleCodec(&g_codec);
     auto doc = MakeDocument();
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapBytes();
         std::unique_ptr<CGStyle> one(g_codec.CopyStyle(doc->GetStyle()));
-        const std::size_t copyBytes = mallinfo2().uordblks - before;
+        const std::size_t copyBytes = HeapBytes() - before;
         one.reset();
-        const std::size_t listBefore = mallinfo2().uordblks;
+        const std::size_t listBefore = HeapBytes();
         for (int i = 0; i < CUndoList::kPushWaitAt; ++i) doc->PushUndo();
-        const std::size_t listBytes = mallinfo2().uordblks - listBefore;
+        const std::size_t listBytes = HeapBytes() - listBefore;
         doc->ClearUndoList();
         state.counters["copy_MB"] = static_cast<double>(copyBytes) / 1e6;
         state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;

@@ -73,6 +73,9 @@ public:
     // Storing: writes the buffer to the file. Loading: puts the file back at
     // the archive's read position, so the file can be used directly.
     void Flush();
+    // Storing: where the next byte goes in the file (its position plus what
+    // the buffer holds), without a flush.
+    ULONGLONG GetStorePosition() const { return m_pFile ? m_pFile->GetPosition() + m_cur : 0; }
     // Flushes and detaches the file (the file stays open).
     void Close();
     // Detaches without writing or throwing, for clean-up after a failure.

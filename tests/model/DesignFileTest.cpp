@@ -2251,3 +2251,89 @@ TEST_F(DesignFileTest, OpenIsLinearInSizes) {
     EXPECT_LE(steps[1], 12 * steps[0] + 100) << steps[0] << " -> " << steps[1];
     EXPECT_LE(steps[2], 12 * steps[1] + 100) << steps[1] << " -> " << steps[2];
 }
+
+namespace {
+
+// Every fixture style saved (and backed up) by the writer as the program
+// writes: to memory through the default buffer, whose large records go
+// straight to the output, through a buffer of 16 bytes, which sends nearly
+// every value, point block and coordinate run across a flush, and to a file
+// through the document's 1 MB buffer: the same bytes each way. The digests
+// below pin the bytes of each save and backup, so a change to the writer's
+// paths (values inline, a point's positions and a list's coordinates as
+// blocks, records straight to memory) that alters any file shows here.
+TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) {
+    struct Digests {
+        const char* name;
+        unsigned long long save, backup;
+    };
+    const Digests before[] = {
+        {"every-kind.gtz", 0xf9f67ff7d42125c8ULL, 0xd4d35374d4cc760cULL},
+        {"free-line-end-piece.gtz", 0x6839598260ac5b44ULL, 0xc401b2d32cb37d28ULL},
+        {"graded-piece.gtz", 0xe4de7c0d818b2ddULL, 0x4f025e79365f377ULL},
+        {"length-item-on-deleted-shadow.gtz", 0x8fb22c4e8709fa15ULL, 0x1610fb24863f3b17ULL},
+        {"merge-adjust-pieces.gtz", 0xc96bce79b09f7a22ULL, 0x4a76adc0c90b871bULL},
+        {"mitre-limit-of-wide-seams.gtz", 0x512aff395ffeb55aULL, 0x2e554e2dfa794f8eULL},
+        {"pleat-arc-piece.gtz", 0x4cd107320ff90f50ULL, 0x953f8cbb43d89da3ULL},
+        {"pleat-piece.gtz", 0xeb9b31f157a030b8ULL, 0x75e4d3b74e7a74c1ULL},
+        {"seam-exchange-piece.gtz", 0x8b32c4f337d697efULL, 0x3ceea3a0f6f37022ULL},
+        {"sleeve-cap-drafting.gtz", 0xa73ae059f2eda2d3ULL, 0xa73ae059f2eda2d3ULL},
+        {"sleeve-cap-piece.gtz", 0x93ba48a29f0fdeaaULL, 0x418f83ae65fa6ab9ULL},
+        {"stitch-ring-at-int-limit.gtz", 0x6cf30a3acab3aedbULL, 0xd59320e36b8789e5ULL},
+        {"unknown-node-type-in-dart-line.gtz", 0x611646290723ee6eULL, 0x429d886d7128c62bULL},
+    };
+    CTempDir dir;
+    const char* root = std::getenv("VL_TEST_DATA");
+    const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
+    const auto digest = [](const std::vector<BYTE>& bytes) {
+        CStoredDigester d(bytes.size());
+        d.Add(bytes.data(), bytes.size());
+        return d.Finish();
+    };
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const std::string name = file.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
+        ASSERT_TRUE(style) << result.code;
+        g_ShowTempAssistLines = 1;
+        g_ShowAssistLines = 0;
+        for (const int trailing : {1, 0}) {
+            SCOPED_TRACE(trailing ? "save" : "backup");
+            const std::vector<BYTE> memory = WriteStyleBytes(*style, trailing);
+            CMemFile small;
+            {
+                CArchive ar(&small, CArchive::store, 16);
+                style->WriteCode(ar, trailing);
+                ar.Close();
+            }
+            EXPECT_TRUE(SameBytes(small.GetData(), memory));
+            const std::string path = dir.Path(name);
+            {
+                CFile out(path, CFile::modeCreate | CFile::modeWrite);
+                CArchive ar(&out, CArchive::store, CArchive::kDocumentBuffer);
+                style->WriteCode(ar, trailing);
+                ar.Close();
+            }
+            std::ifstream written(path, std::ios::binary);
+            const std::vector<BYTE> onDisk((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(SameBytes(onDisk, memory));
+            const Digests* known = nullptr;
+            for (const Digests& d : before)
+                if (name == d.name) known = &d;
+            if (!known) {
+                ADD_FAILURE() << "no digest for " << name << (trailing ? " save 0x" : " backup 0x") << std::hex
+                              << digest(memory);
+                continue;
+            }
+            EXPECT_EQ(digest(memory), trailing ? known->save : known->backup) << std::hex << digest(memory);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(std::size(before)));
+}
+
+}  // namespace

@@ -36,14 +36,14 @@ void CBackupWorker::WaitFor(const CGStyle* style) {
 
 void CBackupWorker::WaitIdle() {
     std::unique_lock<std::mutex> lock(m_lock);
-    m_done.wait(lock, [&] { return !m_pWriting && !m_waiting; });
+    m_done.wait(lock, [&] { return !m_bBusy && !m_waiting; });
 }
 
 void CBackupWorker::Stop() {
     std::thread thread;
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        m_done.wait(lock, [&] { return !m_pWriting && !m_waiting; });
+        m_done.wait(lock, [&] { return !m_bBusy && !m_waiting; });
         m_bStop = true;
         thread = std::move(m_thread);
     }
@@ -79,6 +79,7 @@ void CBackupWorker::Run() {
         CBackupJob job = std::move(*m_waiting);
         m_waiting.reset();
         m_pWriting = job.style;
+        m_bBusy = true;
         lock.unlock();
         std::string failure;
         try {
@@ -90,6 +91,7 @@ void CBackupWorker::Run() {
         }
         lock.lock();
         m_pWriting = nullptr;
+        m_bBusy = false;
         if (failure.empty()) {
             ++m_nWritten;
             m_bFailing = false;

@@ -16,6 +16,7 @@
 #include <thread>
 
 class CGStyle;
+class CSavedForm;
 class CStyleCodec;
 
 struct CBackupJob {
@@ -25,6 +26,9 @@ struct CBackupJob {
     CStyleCodec* codec = nullptr;    // the codec at the push
     // A copy taken for the backup alone (not in the undo list): the job owns it.
     std::shared_ptr<CGStyle> owned;
+    // In place of a style: its saved form, the backup file's bytes as they
+    // are (shared with the undo entry, which therefore never waits for it).
+    std::shared_ptr<const CSavedForm> savedForm;
 };
 
 class CBackupWorker {
@@ -69,6 +73,7 @@ private:
     std::condition_variable m_done;  // a job finished, for the waits
     std::optional<CBackupJob> m_waiting;
     const CGStyle* m_pWriting = nullptr;
+    bool m_bBusy = false;  // a job is being written (its style may be null)
     bool m_bStop = false;
     bool m_bFailing = false;
     std::string m_strUntold;

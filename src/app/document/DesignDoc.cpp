@@ -105,6 +105,7 @@ std::string WriteSnapshotBackup(const CBackupJob& job) {
     ::WriteStepBackup(
         job.docPathName, job.byStyleName,
         [&](const std::string& tmpPath) {
+            if (job.savedForm) return WriteSavedFormFile(*job.savedForm, tmpPath, &failure) > 0;
             if (!job.codec || !job.style) {
                 failure = LoadResString(IDS_SAVE_WRITE_ERROR);
                 return false;
@@ -452,15 +453,12 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
     return result;
 }
 
-int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
-                   const std::function<void()>& beforeWriting) {
-    // A file the reader would refuse is never written: the old file stays, and
-    // the user learns why instead of finding a file that never opens again.
-    if (StyleReadLimitPassed(*style) != 0) {
-        *failure = FormatResString(IDS_SAVE_TOO_MANY_CELLS,
-                                   {std::to_string(style->GetSizeCount()), std::to_string(kMaxReadCells)});
-        return 0;
-    }
+namespace {
+// Writes through a temporary file renamed over path when complete: write gives
+// the writer's result (1 when written); 0 with the user's message in *failure,
+// any old file kept.
+int WriteFileAtomically(const std::string& path, std::string* failure, const std::function<void()>& beforeWriting,
+                        const std::function<int(CArchive&)>& write) {
     std::unique_ptr<CAtomicSaveFile> file;
     try {
         file = std::make_unique<CAtomicSaveFile>(path);
@@ -473,7 +471,7 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
         {
             CArchive ar(file.get(), CArchive::store, CArchive::kDocumentBuffer);
             if (beforeWriting) beforeWriting();
-            result = codec->WriteStyle(style, ar, userSave);
+            result = write(ar);
             if (result <= 0) {
                 ar.Abort();
                 *failure = LoadResString(IDS_SAVE_WRITE_ERROR);
@@ -488,6 +486,27 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
         *failure = JoinedSaveError(e);
         return 0;
     }
+}
+}  // namespace
+
+int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
+                   const std::function<void()>& beforeWriting) {
+    // A file the reader would refuse is never written: the old file stays, and
+    // the user learns why instead of finding a file that never opens again.
+    if (StyleReadLimitPassed(*style) != 0) {
+        *failure = FormatResString(IDS_SAVE_TOO_MANY_CELLS,
+                                   {std::to_string(style->GetSizeCount()), std::to_string(kMaxReadCells)});
+        return 0;
+    }
+    return WriteFileAtomically(path, failure, beforeWriting,
+                               [&](CArchive& ar) { return codec->WriteStyle(style, ar, userSave); });
+}
+
+int WriteSavedFormFile(const CSavedForm& savedForm, const std::string& path, std::string* failure) {
+    return WriteFileAtomically(path, failure, {}, [&](CArchive& ar) {
+        for (const CSavedForm::CPart& part : savedForm.Parts()) ar.Write(part.Data(), static_cast<UINT>(part.length));
+        return 1;
+    });
 }
 
 int CDesignDoc::SaveDocument(int saveAs) {
@@ -708,17 +727,29 @@ void CDesignDoc::PushUndo() {
     if (!m_pStyle) return;
     CStyleCodec* codec = GetStyleCodec();
     const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
+    // The style's saved form where the codec gives one (the backup writes the
+    // same bytes), else a whole copy.
+    std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr;
+    if (saved) {
+        m_lastSavedForm = saved;
+        if (backup) SubmitStepBackup(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, saved});
+        m_UndoList.AddTail(std::make_unique<CUndoEntry>(std::move(saved)));
+        ClearRedoList();
+        return;
+    }
     CGStyle* copy = CopyForBackup(codec, backup);
     if (!copy) return;
     // Handed over before it enters the list, where the trimming worker could
     // reach it: from then on, whoever takes it out waits for the write.
-    if (backup) {
-        m_backups.Submit(CBackupJob{copy, BackupName(), g_BackupByStyleName != 0, codec, {}});
-        m_bStepBackupDue = true;
-        m_pHost->StepBackupDue();
-    }
+    if (backup) SubmitStepBackup(CBackupJob{copy, BackupName(), g_BackupByStyleName != 0, codec, {}, {}});
     m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
     ClearRedoList();
+}
+
+void CDesignDoc::SubmitStepBackup(CBackupJob job) {
+    m_backups.Submit(std::move(job));
+    m_bStepBackupDue = true;
+    m_pHost->StepBackupDue();
 }
 
 void CDesignDoc::BackupAfterChange() {
@@ -726,11 +757,16 @@ void CDesignDoc::BackupAfterChange() {
     m_bStepBackupDue = false;
     if (!m_pStyle || !g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
     CStyleCodec* codec = GetStyleCodec();
+    // Replaces the push's snapshot if that one still waits.
+    if (std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr) {
+        m_lastSavedForm = saved;
+        m_backups.Submit(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, std::move(saved)});
+        return;
+    }
     std::shared_ptr<CGStyle> copy(CopyForBackup(codec, true));
     if (!copy) return;
     CGStyle* raw = copy.get();
-    // Replaces the push's snapshot if that one still waits.
-    m_backups.Submit(CBackupJob{raw, BackupName(), g_BackupByStyleName != 0, codec, std::move(copy)});
+    m_backups.Submit(CBackupJob{raw, BackupName(), g_BackupByStyleName != 0, codec, std::move(copy), {}});
 }
 
 void CDesignDoc::MarkRecovered() {
@@ -773,7 +809,10 @@ int CDesignDoc::CanUndo() const { return m_UndoList.IsEmpty() ? 0 : 1; }
 
 int CDesignDoc::CanRedo() const { return m_RedoList.empty() ? 0 : 1; }
 
-void CDesignDoc::ClearUndoList() { m_UndoList.Clear(); }
+void CDesignDoc::ClearUndoList() {
+    m_UndoList.Clear();
+    m_lastSavedForm.reset();
+}
 
 void CDesignDoc::ClearRedoList() { m_RedoList.clear(); }
 
@@ -781,12 +820,20 @@ int CDesignDoc::Undo() {
     ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
+    // The style brought back is what its form holds: the next push shares it.
+    if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
+    CGStyle* restored = entry->TakeStyle();
+    if (!restored) {
+        // A saved form that does not read back: the step stays where it was.
+        m_UndoList.AddTail(std::move(entry));
+        return 0;
+    }
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     if (m_pStyle) {
         m_RedoList.push_back(std::make_unique<CUndoEntry>(m_pStyle));
         m_pStyle = nullptr;
     }
-    return AfterUndoOrRedo(std::move(entry), oldCount);
+    return AfterUndoOrRedo(restored, oldCount);
 }
 
 int CDesignDoc::Redo() {
@@ -801,12 +848,11 @@ int CDesignDoc::Redo() {
     }
     CUndoEntryPtr entry = std::move(m_RedoList.back());
     m_RedoList.pop_back();
-    return AfterUndoOrRedo(std::move(entry), oldCount);
+    return AfterUndoOrRedo(entry->TakeStyle(), oldCount);
 }
 
-int CDesignDoc::AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount) {
-    m_pStyle = entry->m_pStyle;
-    entry->m_pStyle = nullptr;
+int CDesignDoc::AfterUndoOrRedo(CGStyle* style, int oldPieceCount) {
+    m_pStyle = style;
     if (m_pStyle) m_pStyle->NoteChange();
     AfterStyleReplaced(oldPieceCount);
     // The selection points into the style that is about to go.

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CArchive;
 class CDocumentHost;
@@ -200,7 +201,10 @@ private:
     // The open style gives way to a new one: selection, undo and redo lists
     // emptied, name set, piece list and view reset.
     void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
-    int AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount);
+    int AfterUndoOrRedo(CGStyle* style, int oldPieceCount);
+    // Hands a per-step backup to the worker and asks the shell for the one
+    // after the change.
+    void SubmitStepBackup(CBackupJob job);
 
     CGStyle* m_pStyle = nullptr;
     std::atomic<int> m_nSaveBusy{0};
@@ -208,6 +212,9 @@ private:
     CUndoList m_UndoList;
     bool m_bRollingBack = false;  // a tool's Cancel takes back its own entry
     std::list<CUndoEntryPtr> m_RedoList;  // used on the user-interface thread only
+    // The newest saved form made of the style (a push's or a backup's): the
+    // next one shares the parts it holds alike.
+    std::shared_ptr<const CSavedForm> m_lastSavedForm;
 
     std::string m_strPathName;
     int m_bModified = 0;
@@ -236,9 +243,12 @@ std::string SaveErrorCauseText(const class CException& e);
 std::string JoinedSaveError(const class CException& e);
 
 class CStyleCodec;
+class CSavedForm;
 // Writes the style through a temporary file renamed over path when complete;
 // beforeWriting runs once the temporary file exists. The writer's result (1)
 // when written; 0 with the user's message in *failure, any old file kept.
 int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
                    const std::function<void()>& beforeWriting = {});
+// The same for a style's saved form (CStyleCodec::SavedForm), written as it is.
+int WriteSavedFormFile(const CSavedForm& savedForm, const std::string& path, std::string* failure);
 

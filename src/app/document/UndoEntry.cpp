@@ -1,9 +1,30 @@
 // Snapshots of the style, the locked undo list and its trimming worker.
 #include "app/document/UndoEntry.h"
 
+#include "app/document/DesignFileCodec.h"
 #include "model/elements/GStyle.h"
 
+#include <unordered_set>
+#include <utility>
+
+CUndoEntry::CUndoEntry(CGStyle* style) : m_pStyle(style) {}
+
+CUndoEntry::CUndoEntry(std::shared_ptr<const CSavedForm> savedForm) : m_savedForm(std::move(savedForm)) {}
+
 CUndoEntry::~CUndoEntry() { delete m_pStyle; }
+
+CGStyle* CUndoEntry::TakeStyle() {
+    if (m_pStyle) return std::exchange(m_pStyle, nullptr);
+    if (m_peeked) return m_peeked.release();
+    if (!m_savedForm) return nullptr;
+    return StyleFromSavedForm(*m_savedForm).release();
+}
+
+const CGStyle* CUndoEntry::Peek() const {
+    if (m_pStyle || !m_savedForm) return m_pStyle;
+    if (!m_peeked) m_peeked = StyleFromSavedForm(*m_savedForm);
+    return m_peeked.get();
+}
 
 CUndoList::~CUndoList() {
     StopTrimming();
@@ -21,7 +42,7 @@ void CUndoList::AddTail(CUndoEntryPtr entry) {
 }
 
 CUndoEntryPtr CUndoList::Released(CUndoEntryPtr entry) const {
-    if (entry && m_releaseWait) m_releaseWait(entry->m_pStyle);
+    if (entry && m_releaseWait && entry->GetHeldStyle()) m_releaseWait(entry->GetHeldStyle());
     return entry;
 }
 
@@ -73,7 +94,19 @@ const CGStyle* CUndoList::PeekStyle(int i) const {
     if (i < 0 || i >= static_cast<int>(m_entries.size())) return nullptr;
     auto it = m_entries.begin();
     std::advance(it, i);
-    return (*it)->m_pStyle;
+    return (*it)->Peek();
+}
+
+std::size_t CUndoList::GetSavedBytes() const {
+    std::lock_guard<std::mutex> lock(m_UndoListLock);
+    std::unordered_set<const std::vector<BYTE>*> blocks;
+    std::size_t bytes = 0;
+    for (const CUndoEntryPtr& entry : m_entries) {
+        if (!entry->GetSavedForm()) continue;
+        for (const CSavedForm::CPart& part : entry->GetSavedForm()->Parts())
+            if (blocks.insert(part.block.get()).second) bytes += part.block->size();
+    }
+    return bytes;
 }
 
 void CUndoList::WaitWhileFull() {

@@ -1,7 +1,14 @@
 // CUndoEntry, one snapshot of the style, and CUndoList, the undo list guarded
 // by one lock together with its trimming worker: a thread that deletes the
 // oldest snapshot, one per step, while too many stand, so that a burst of
-// pushes never keeps more than about 20 full copies of the style for long.
+// pushes never keeps more than about 20 snapshots for long.
+// A snapshot pushed before a change is the style's saved form (the bytes of a
+// backup file, a few bytes a point and size, in parts: a part a piece, those
+// alike shared with the form before, so a step that changed one piece holds
+// about that piece), read back into a style when an Undo takes it. A whole
+// copy held every element, list node and per-size array as its own
+// allocation: four times the bytes of the form alone and three times its
+// time. The style an Undo or Redo replaces goes to the other list as it is.
 #pragma once
 
 #include "platform/Types.h"
@@ -13,18 +20,37 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CGStyle;
+class CSavedForm;
 
-// Owns its style; set m_pStyle to null to take the style out before deleting.
+// Either a style (a whole copy, or the style an Undo or Redo replaced) or the
+// saved form of one (CStyleCodec::SavedForm). Owns its style; TakeStyle hands
+// it over.
 class CUndoEntry : public CObject {
 public:
-    explicit CUndoEntry(CGStyle* style) : m_pStyle(style) {}
+    explicit CUndoEntry(CGStyle* style);
+    explicit CUndoEntry(std::shared_ptr<const CSavedForm> savedForm);
     ~CUndoEntry() override;
     CUndoEntry(const CUndoEntry&) = delete;
     CUndoEntry& operator=(const CUndoEntry&) = delete;
 
-    CGStyle* m_pStyle;
+    // The style, read from the saved form if that is what the entry holds;
+    // the caller owns it. Null when the saved form does not read (the entry
+    // is left as it was).
+    CGStyle* TakeStyle();
+    // The style held (null for a saved form), as the backup waits for it.
+    const CGStyle* GetHeldStyle() const { return m_pStyle; }
+    // The style, read from the saved form once, for a look without taking.
+    const CGStyle* Peek() const;
+    // The saved form held (null for a style).
+    const std::shared_ptr<const CSavedForm>& GetSavedForm() const { return m_savedForm; }
+
+private:
+    CGStyle* m_pStyle = nullptr;
+    std::shared_ptr<const CSavedForm> m_savedForm;
+    mutable std::unique_ptr<CGStyle> m_peeked;
 };
 
 using CUndoEntryPtr = std::unique_ptr<CUndoEntry>;
@@ -59,8 +85,11 @@ public:
     // reading the snapshot is waited for. Set while no other thread uses the list.
     void SetReleaseWait(std::function<void(const CGStyle*)> wait) { m_releaseWait = std::move(wait); }
     // The style of the entry at index i (0 the oldest); for tests and tools
-    // that look without taking.
+    // that look without taking. A saved form is read for it and kept with the
+    // entry.
     const CGStyle* PeekStyle(int i) const;
+    // Bytes the saved forms of the list hold, each shared block once.
+    std::size_t GetSavedBytes() const;
 
     // The push's wait: sleeps one step at a time, without the lock, while at
     // least kPushWaitAt entries stand. Returns at once when none of them is

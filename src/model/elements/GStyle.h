@@ -277,6 +277,11 @@ public:
     // the notice. A failed style is for the bin. The archive must start at offset
     // 0 of its file.
     int WriteCode(CArchive& ar, int trailing);
+    // The same; a backup's write (trailing clear) also gives the archive's
+    // position after the records before the pieces and the piece count, and
+    // after each piece's record, in *partEnds (an undo entry shares the parts
+    // that an earlier one holds alike).
+    int WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* partEnds);
     int ReadCode(CArchive& ar, CReadResult* result);
     // While reading: counts design elements and piece primitives as their
     // counts are read, before any is built, and refuses the file (kReadDamaged

@@ -134,7 +134,11 @@ CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
 
 // ---- writing -------------------------------------------------------------------
 
-int CGStyle::WriteCode(CArchive& ar, int trailing) {
+int CGStyle::WriteCode(CArchive& ar, int trailing) { return WriteCode(ar, trailing, nullptr); }
+
+int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* partEnds) {
+    if (trailing) partEnds = nullptr;
+    if (partEnds) partEnds->clear();
     NumberCtrlPoints();
     for (CGPattern* piece : m_patterns) piece->NumberCtrlPoints();
 
@@ -163,10 +167,12 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         WriteRecordsBeforePieces(ar);
     }
     ar << static_cast<int>(m_patterns.GetCount());
+    if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
     std::unordered_set<const CGPattern*> kept;
     for (CGPattern* piece : m_patterns) {
         if (!trailing) {
             piece->WriteCode(ar);
+            if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
             continue;
         }
         const auto [length, digest] = writeDigested([&](CArchive& a) { piece->WriteCode(a); });
@@ -174,7 +180,7 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
         if (record && length == record->storedLength && digest == record->storedDigest) kept.insert(piece);
     }
-    if (kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
+    if (!kept.empty() && kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
         for (CGPattern* piece : m_patterns)
             if (FollowsOtherPiece(piece)) kept.erase(piece);
     }
@@ -728,7 +734,7 @@ std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadRes
     return ReadStyleFile(ar, result);
 }
 
-std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
+std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing, std::vector<std::size_t>* partEnds) {
     // A style is written again and again at much the same length (saves,
     // backups): room for the last length and an eighth lets a large file's
     // bytes go into memory once. Growing the buffer as it fills copied what
@@ -737,7 +743,7 @@ std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
     static std::atomic<std::size_t> lastLength{0};
     const std::size_t expected = lastLength.load(std::memory_order_relaxed);
     std::vector<BYTE> bytes =
-        ArchiveBytes([&](CArchive& ar) { style.WriteCode(ar, trailing); }, expected + expected / 8);
+        ArchiveBytes([&](CArchive& ar) { style.WriteCode(ar, trailing, partEnds); }, expected + expected / 8);
     lastLength.store(bytes.size(), std::memory_order_relaxed);
     // After a much larger style the room is given back.
     if (bytes.capacity() > 2 * bytes.size() + 4096) bytes.shrink_to_fit();

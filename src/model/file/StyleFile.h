@@ -88,8 +88,10 @@ public:
 // on success its code is 1.
 std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result);
 std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadResult* result);
-// The whole file as bytes, as a save (trailing 1) or a backup (0) writes it.
-std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing);
+// The whole file as bytes, as a save (trailing 1) or a backup (0) writes it;
+// for a backup, partEnds (when given) gets where its parts end
+// (CGStyle::WriteCode).
+std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing, std::vector<std::size_t>* partEnds = nullptr);
 
 // One line about a style: version, sizes, design elements, pieces.
 std::string DescribeStyle(const CGStyle& style);

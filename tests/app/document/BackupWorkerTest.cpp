@@ -1,12 +1,13 @@
 // Per-step backups off the editing thread: a newer snapshot replaces a waiting
 // one, the waits hold whoever takes a snapshot in writing, closing waits for
-// the write in progress, and a run of failures is told once while the last
+// the write in progress (a saved form's too), and a run of failures is told once while the last
 // backup on disk stays whole.
 #include "app/document/BackupWorker.h"
 #include "app/document/DesignDoc.h"
 
 #include "TestCodec.h"
 #include "app/document/Backups.h"
+#include "app/document/StyleCodec.h"
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
@@ -94,6 +95,29 @@ TEST(BackupWorkerTest, NewerSnapshotReplacesTheWaitingOneAndTakersWaitForTheWrit
     worker.WaitIdle();
     EXPECT_EQ(written, (std::vector<const CGStyle*>{&a, &c}));
     EXPECT_EQ(worker.GetWrittenCount(), 2);
+}
+
+// A saved form's job names no style: the waits for the worker to be idle
+// still hold until it is written, while a taker of any style goes on.
+TEST(BackupWorkerTest, ASavedFormInWritingHoldsTheIdleWait) {
+    CWriteGate gate;
+    int writes = 0;
+    CBackupWorker worker([&](const CBackupJob& job) {
+        gate.Pass();
+        if (job.savedForm) ++writes;
+        return std::string();
+    });
+    CBackupJob job;
+    job.savedForm = CSavedForm::Cut({1, 2, 3}, {}, nullptr);
+    worker.Submit(job);
+    gate.WaitEntered(1);
+    CGStyle other;
+    worker.WaitFor(&other);
+    auto idle = std::async(std::launch::async, [&] { worker.WaitIdle(); });
+    EXPECT_TRUE(StillRunning(idle));
+    gate.Open();
+    idle.get();
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(BackupWorkerTest, StopWritesWhatRunsAndWaits) {

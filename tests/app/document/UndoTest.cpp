@@ -14,6 +14,7 @@
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/GBorder.h"
@@ -29,8 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -183,6 +187,101 @@ TEST_F(UndoTest, UndoAfterManyPushesRestoresEverySizeExactly) {
         m_doc.WaitForBackups();
     }
     g_AutoBackup.m_nUse = 0;
+    SetStyleCodec(previous);
+}
+
+// The design codec's undo entry is the style's saved form. For every fixture
+// style the style it reads back writes the very bytes the style itself
+// writes, as a backup and as a save, and the saved form is the backup's
+// bytes. (A whole copy, the entry before, lost unused view memories and a
+// length item's positions of three of them.) An Undo leaves the program's
+// assist-line options as they are now.
+TEST_F(UndoTest, TheSavedFormComesBackAsTheStyleWasForEveryFixture) {
+    CDesignFileCodec codec;
+    const char* root = std::getenv("VL_TEST_DATA");
+    const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
+    int styles = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(file.path().filename().string());
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CReadResult read;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &read);
+        ASSERT_TRUE(style);
+        std::shared_ptr<const CSavedForm> saved = codec.SavedForm(style.get(), nullptr);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Joined(), WriteStyleBytes(*style, 0));
+        // One part for what comes before the pieces, one a piece, one after.
+        EXPECT_EQ(saved->Parts().size(), static_cast<std::size_t>(style->GetPatternListCount()) + 2);
+        std::unique_ptr<CGStyle> restored = StyleFromSavedForm(*saved);
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(WriteStyleBytes(*restored, 0), saved->Joined());
+        // A save writes the reduced records a read kept from its file as they
+        // were; the style read back has none and builds them (a fixture's
+        // older writer made some otherwise).
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) style->GetNextPattern(pos)->KeepReducedRecord(nullptr);
+        EXPECT_EQ(WriteStyleBytes(*restored, 1), WriteStyleBytes(*style, 1));
+        ++styles;
+    }
+    EXPECT_GE(styles, 10);
+
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    m_doc.New();
+    for (int s = 1; s < 4; ++s) m_doc.GetStyle()->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+    for (int k = 0; k < 20; ++k) AddGradedPiece(m_doc.GetStyle(), k);
+    g_ShowTempAssistLines = 1;
+    g_ShowAssistLines = 1;
+    const std::vector<BYTE> first = WriteStyleBytes(*m_doc.GetStyle(), 0);
+    m_doc.PushUndo();
+    const std::size_t one = m_doc.GetUndoList().GetSavedBytes();
+    EXPECT_EQ(one, first.size());
+    // A step that changed one piece of twenty holds that piece and the parts
+    // around the pieces; the others are the first entry's.
+    EditStyle(m_doc.GetStyle(), 0);
+    const std::vector<BYTE> second = WriteStyleBytes(*m_doc.GetStyle(), 0);
+    m_doc.PushUndo();
+    EXPECT_LT(m_doc.GetUndoList().GetSavedBytes(), one + one / 8);
+    EditStyle(m_doc.GetStyle(), 3);
+    g_ShowTempAssistLines = 0;
+    g_ShowAssistLines = 0;
+    // Written with the options of the pushes.
+    const auto asPushed = [&] {
+        CGStyle* style = m_doc.GetStyle();
+        style->HoldAssistLineOptions(1, 1);
+        std::vector<BYTE> bytes = WriteStyleBytes(*style, 0);
+        style->ReleaseAssistLineOptions();
+        return bytes;
+    };
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(asPushed(), second);
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(asPushed(), first);
+    EXPECT_EQ(g_ShowTempAssistLines, 0);
+    EXPECT_EQ(g_ShowAssistLines, 0);
+    SetStyleCodec(previous);
+}
+
+// A style holding a value the writer refuses (beyond the model's range) has
+// no saved form: its push keeps a whole copy, and neither throws nor loses
+// the step.
+TEST_F(UndoTest, AStyleTheWriterRefusesIsCopied) {
+    CDesignFileCodec codec;
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    m_doc.New();
+    CGStyle* style = m_doc.GetStyle();
+    auto* text = new CGDPText(style, 0, 1);
+    LOGFONT font;
+    font.lfHeight = 500;
+    text->SetTextAttributes(CPoint(-(1 << 28) - 1, 0), "far", font);
+    style->AddCtrlPoint(text);
+    style->SetStyleName("before");
+    m_doc.PushUndo();
+    EXPECT_EQ(m_doc.CanUndo(), 1);
+    EXPECT_EQ(m_doc.GetUndoList().GetSavedBytes(), 0u);
+    style->SetStyleName("after");
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "before");
+    EXPECT_EQ(m_doc.GetStyle()->GetCtrlPointCount(), 1);
     SetStyleCodec(previous);
 }
 
