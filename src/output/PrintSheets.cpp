@@ -12,6 +12,7 @@
 #include "model/elements/GMeasure.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPPoint.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
@@ -27,6 +28,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -765,8 +767,17 @@ constexpr UINT kStackedHeadings[3][2] = {{IDS_HEAD_QUANTITY_1, IDS_HEAD_QUANTITY
                                          {IDS_HEAD_NOTCHES_1, IDS_HEAD_NOTCHES_2},
                                          {IDS_HEAD_DRILLS_1, IDS_HEAD_DRILLS_2}};
 
-std::string AreaHeading() { return LoadResString(IDS_HEAD_AREA) + Unit() + "2"; }
-std::string PerimeterHeading() { return LoadResString(IDS_HEAD_PERIMETER) + Unit(); }
+// A label and what follows it, a blank between two Latin words: the
+// language files keep no blank at a text's end ("Area" and "cm" would run
+// together), and Chinese labels need none.
+std::string Spaced(const std::string& label, const std::string& next) {
+    const auto latin = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const bool blank = !label.empty() && !next.empty() && latin(label.back()) && latin(next.front());
+    return label + (blank ? " " : "") + next;
+}
+
+std::string AreaHeading() { return Spaced(LoadResString(IDS_HEAD_AREA), Unit() + "2"); }
+std::string PerimeterHeading() { return Spaced(LoadResString(IDS_HEAD_PERIMETER), Unit()); }
 
 }  // namespace
 
@@ -1054,7 +1065,9 @@ void CPrintGlobalDataView::DrawPieceRow(CDC* dc, bool draw) {
 
 std::string CPrintGlobalDataView::TotalsText() const {
     const std::string unit = Unit();
-    const std::string perimeter = LoadResString(IDS_TOTALS_PERIMETER);
+    // The perimeter's label stands apart from the area before it (the blanks
+    // it begins with in the language files are lost on reading).
+    const std::string perimeter = "  " + LoadResString(IDS_TOTALS_PERIMETER);
     return LoadResString(IDS_TOTALS_NET) + Area(m_dNetArea) + unit + "2" + perimeter +
            LengthToTextCurrent(m_nNetPerimeter) + unit + LoadResString(IDS_TOTALS_GROSS) + Area(m_dGrossArea) + unit +
            "2" + perimeter + LengthToTextCurrent(m_nGrossPerimeter) + unit + ")";
@@ -1108,16 +1121,27 @@ void DrawPieceMiniature(CDC* dc, CGPattern* piece, int size, const CRect& cell) 
     const bool turned = std::fabs(piece->GetRotation()) > 0.017453292519944444;
     if (turned) outline = placement.Turn(outline);
     if (outline.GetCount() < 2) return;
+    // The cell holds the grain line too, which may run past the outline.
+    CGPPrimitive* grain = nullptr;
+    CPointList fitted = outline;
+    if (piece->FindInSize(size, PK_GRAIN_LINE, &grain)) {
+        CGDPPoint *start = nullptr, *end = nullptr;
+        static_cast<CGGrainLine*>(grain)->GetEnds(&start, &end);
+        CPointList ends;
+        for (const CGDPPoint* e : {start, end})
+            if (e && size < e->GetPosCount()) ends.AddTail(e->GetPos(size));
+        if (turned) ends = placement.Turn(ends);
+        for (const CPoint& e : ends) fitted.AddTail(e);
+    }
     double scale = 1.0;
     CPoint offset;
-    if (!FitInto(PointListExtent(outline), cell, &scale, &offset)) return;
+    if (!FitInto(PointListExtent(fitted), cell, &scale, &offset)) return;
     const CViewTransform view(scale, offset);
     std::vector<CPoint> points;
     for (const CPoint& p : outline) points.push_back(view.ModelToScreen(p));
     points.push_back(points.front());
     dc->Polyline(points.data(), static_cast<int>(points.size()));
-    CGPPrimitive* grain = nullptr;
-    if (piece->FindInSize(size, PK_GRAIN_LINE, &grain)) {
+    if (grain) {
         const int showInfo = g_GrainLineShowInfo;
         g_GrainLineShowInfo = 0;
         const CPlacement turn = turned ? placement.WithOffset(CPoint()) : CPlacement();

@@ -72,6 +72,22 @@ std::vector<std::pair<CPoint, CPoint>> Lines(const CRecordingDC& dc) {
 
 CRecordingDC Printer() { return CRecordingDC(4960, 7016, 600, true); }
 
+// A grain line on the piece from a to b in every size of the print style.
+CGGrainLine* AddGrainLine(CGPattern* piece, CPoint a, CPoint b) {
+    auto* start = new CGDPPoint(piece, 0, 1);
+    auto* end = new CGDPPoint(piece, 0, 1);
+    for (int size = 0; size < 3; ++size) {
+        start->SetPos(size, a.x, a.y);
+        end->SetPos(size, b.x, b.y);
+    }
+    piece->AddCtrlPoint(start);
+    piece->AddCtrlPoint(end);
+    auto* grain = new CGGrainLine(piece, start, end);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    return grain;
+}
+
 // The pages the layout tests print on: A4 at 600 dpi, where every text comes
 // out whole, and a narrow A5 at 300 dpi, where a long one may end in "...".
 struct CTestPage {
@@ -431,7 +447,8 @@ TEST_F(PrintSheets, GlobalDataPageCountEstimate) {
 
 // The global data sheet's cells hold their texts on A4 and on a narrow A5
 // page with short, long Latin and long Chinese piece names, notes and
-// fabrics; every row ends above the page number, every text comes out whole
+// fabrics, a grain line far longer than its piece; every row ends above the
+// page number, no miniature reaches into a text, every text comes out whole
 // on A4 and every piece row is printed.
 TEST_F(PrintSheets, GlobalDataCellsNeverOverlapAndSpanThePrintableWidth) {
     struct Case {
@@ -453,6 +470,8 @@ TEST_F(PrintSheets, GlobalDataCellsNeverOverlapAndSpanThePrintableWidth) {
                 CGPattern* extra = s.Rect(("P" + std::to_string(i)).c_str(), 5000, 5000, 80000 + 6000 * i);
                 extra->GetFabrics().AddTail(CGPieceFabric("面布", CPrintStyle::Counts(1, 1, 1)));
             }
+            // A grain line far longer than the turned back piece: its miniature holds it.
+            AddGrainLine(s.back, CPoint(6000, -40000), CPoint(6000, 60000));
             for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
                 piece->m_strName = t.piece + (piece == s.back ? "2" : piece == s.sleeve ? "3" : "");
                 piece->m_strDescription = t.notes;
@@ -712,17 +731,9 @@ TEST_F(PrintSheets, AGrainLineAlikeInAllSizesIsPrintedOnce) {
         return static_cast<int>(dc.GetCalls().size());
     };
     const int bare = drawingCalls();
-    auto* a = new CGDPPoint(s.front, 0, 1);
-    auto* b = new CGDPPoint(s.front, 0, 1);
-    for (int size = 0; size < 3; ++size) {
-        a->SetPos(size, 5000, 2000);
-        b->SetPos(size, 5000, 18000);
-    }
-    s.front->AddCtrlPoint(a);
-    s.front->AddCtrlPoint(b);
-    auto* grain = new CGGrainLine(s.front, a, b);
-    s.front->AddPrimitive(grain);
-    s.front->AddToSize(-1, grain);
+    CGGrainLine* grain = AddGrainLine(s.front, CPoint(5000, 2000), CPoint(5000, 18000));
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grain->GetEnds(&a, &b);
     const int once = drawingCalls() - bare;
     ASSERT_GT(once, 0);
     // One end moves in size L: every size draws its own grain line.

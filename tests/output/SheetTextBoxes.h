@@ -51,6 +51,36 @@ inline bool Overlap(const CRect& a, const CRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The segments of the polylines of a recorded page (outlines, grain lines).
+inline std::vector<std::pair<CPoint, CPoint>> SheetStrokes(const CRecordingDC& dc) {
+    std::vector<std::pair<CPoint, CPoint>> strokes;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline)
+            for (std::size_t i = 1; i < c.points.size(); ++i) strokes.emplace_back(c.points[i - 1], c.points[i]);
+    return strokes;
+}
+
+// A segment of any direction through the inside of the box (its edges
+// excluded), by clipping the segment to the box shrunk by one unit.
+inline bool StrokeCrosses(const std::pair<CPoint, CPoint>& stroke, const CRect& box) {
+    double t0 = 0.0, t1 = 1.0;
+    const double x0 = stroke.first.x, y0 = stroke.first.y;
+    const double dx = stroke.second.x - x0, dy = stroke.second.y - y0;
+    const double edges[4][2] = {{-dx, x0 - (box.left + 1)}, {dx, (box.right - 1) - x0},
+                                {-dy, y0 - (box.top + 1)}, {dy, (box.bottom - 1) - y0}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0.0) {
+            if (q < 0.0) return false;
+            continue;
+        }
+        const double r = q / p;
+        if (p < 0.0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // A horizontal or vertical line through the inside of the box.
 inline bool Crosses(const std::pair<CPoint, CPoint>& line, const CRect& box) {
     const CPoint a = line.first, b = line.second;
@@ -68,8 +98,8 @@ inline std::string WithoutBlanks(std::string s) {
 }
 
 // Checks one recorded page as a reader sees it: every text inside the
-// printable area, no two texts overlapping, none crossed by a line, every
-// line inside the page, and the table's horizontal lines from tableLeft to
+// printable area, no two texts overlapping, none crossed by a line or by a
+// stroke of a drawn piece, every line and stroke inside the page, and the table's horizontal lines from tableLeft to
 // the printable width less 10 mm. The page's texts joined, in drawing order.
 inline std::string ExpectPageLaidOut(const CRecordingDC& dc, int tableLeft = 280) {
     const int dpi = dc.GetDeviceCaps(LOGPIXELSX);
@@ -78,6 +108,7 @@ inline std::string ExpectPageLaidOut(const CRecordingDC& dc, int tableLeft = 280
     std::vector<CSheetText> texts;
     std::vector<std::pair<CPoint, CPoint>> lines;
     SheetTextsAndLines(dc, &texts, &lines);
+    const std::vector<std::pair<CPoint, CPoint>> strokes = SheetStrokes(dc);
     EXPECT_FALSE(texts.empty());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_GE(texts[i].box.left, 0) << texts[i].text;
@@ -90,7 +121,17 @@ inline std::string ExpectPageLaidOut(const CRecordingDC& dc, int tableLeft = 280
             EXPECT_FALSE(Crosses(line, texts[i].box))
                 << "\"" << texts[i].text << "\" crossed by " << line.first.x << "," << line.first.y << " - "
                 << line.second.x << "," << line.second.y;
+        for (const auto& stroke : strokes)
+            EXPECT_FALSE(StrokeCrosses(stroke, texts[i].box))
+                << "\"" << texts[i].text << "\" crossed by the stroke " << stroke.first.x << "," << stroke.first.y
+                << " - " << stroke.second.x << "," << stroke.second.y;
     }
+    for (const auto& stroke : strokes)
+        for (const CPoint& p : {stroke.first, stroke.second}) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, printable);
+            EXPECT_LE(p.y, printableHeight);
+        }
     int left = printable, right = 0;
     for (const auto& line : lines) {
         EXPECT_LE(std::max(line.first.y, line.second.y), printableHeight);
