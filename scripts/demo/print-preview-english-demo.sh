@@ -5,7 +5,7 @@
 # a copy of a design file opened and, by the File menu's keys, File > Print
 # the size table > Preview, Print piece information sheets > Preview and
 # Print the global data sheet > Preview, each preview shot and closed.
-# Usage: scripts/demo/print-preview-english-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/demo/print-preview-english-demo.sh BUILD_DIR OUT_DIR [STYLE.gtz]   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/rel}
 out=${2:-/tmp/print-preview-english-demo}
@@ -16,7 +16,7 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & sleep 1; fi
 export QT_QPA_PLATFORM=xcb
 . "$here/window-lib.sh"
 shot() { python3 "$here/xgrab.py" "$out/$1.png"; }
-cp tests/fuzz/corpus/rich.gtz "$out/demo.gtz"
+cp "${3:-tests/fuzz/corpus/rich.gtz}" "$out/demo.gtz"
 "$out/language/program/vl-gtz" "$out/demo.gtz" >"$out/program.log" 2>&1 &
 pid=$!
 wait_for_window "$pid"

@@ -335,6 +335,23 @@ std::vector<int> ColumnWidths(const std::vector<int>& natural, const std::vector
     return widths;
 }
 
+// As ColumnWidths, but where the texts cannot all fit each column keeps at
+// least its minimum and the room above the minimums is shared as
+// ColumnWidths shares it; with no room even for the minimums, as
+// ColumnWidths.
+std::vector<int> ColumnWidthsAtLeast(const std::vector<int>& natural, const std::vector<int>& minimum,
+                                     const std::vector<int>& weights, int total) {
+    long long need = 0, floor = 0;
+    for (int w : natural) need += w;
+    for (int w : minimum) floor += w;
+    if (need <= total || floor > total || minimum.size() != natural.size()) return ColumnWidths(natural, weights, total);
+    std::vector<int> extra(natural.size(), 0);
+    for (std::size_t i = 0; i < natural.size(); ++i) extra[i] = std::max(0, natural[i] - minimum[i]);
+    std::vector<int> widths = ColumnWidths(extra, weights, static_cast<int>(total - floor));
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] += minimum[i];
+    return widths;
+}
+
 // Sheet units of the table's right margin within the printable area.
 constexpr int kSheetRightMargin = 100;
 constexpr int kCellPad = 10;       // text inside a cell, each side
@@ -364,9 +381,13 @@ void DrawCellLines(const CSheetPen& pen, const std::vector<std::string>& lines, 
 }
 
 // The narrowest width (padding included) in which the text wraps to no
-// more than the given lines.
+// more than the given lines without breaking a word.
 int WidthForLines(const CDC* dc, const std::string& text, int lines) {
     int low = 1, high = dc->GetTextExtent(text).cx + 1;
+    for (std::string unit : BreakUnits(text)) {
+        while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+        low = std::max(low, std::min(high, dc->GetTextExtent(unit).cx));
+    }
     while (low < high) {
         const int mid = low + (high - low) / 2;
         if (static_cast<int>(WrapToWidth(dc, text, mid, 0).size()) <= lines) high = mid;
@@ -758,7 +779,7 @@ namespace {
 enum EGlobalColumn { kMiniature, kName, kQuantity, kNotches, kDrills, kNetArea, kNetPerimeter, kGrossArea,
                      kGrossPerimeter, kNotes, kGlobalColumns };
 const std::vector<int> kGlobalWeights = {240, 240, 80, 80, 80, 160, 160, 160, 160, 220};
-constexpr int kMiniatureWidth = 240;
+constexpr int kMiniatureMinWidth = 130;
 constexpr int kPieceRowHeight = 130;
 // Sheet units from the page's printable foot to the page number's line.
 constexpr int kGlobalFoot = 340;
@@ -808,13 +829,22 @@ void CPrintGlobalDataView::Measure(CDC* dc) {
         natural[static_cast<std::size_t>(column)] =
             std::max(natural[static_cast<std::size_t>(column)], dc->GetTextExtent(text).cx + 2 * kCellPad);
     };
-    natural[kMiniature] = kMiniatureWidth;
-    natural[kName] = std::max(0, dc->GetTextExtent(LoadResString(IDS_HEAD_PIECE_NAME)).cx + 2 * kCellPad - kMiniatureWidth);
+    // Where the texts do not all fit, the miniature asks for less room than
+    // the A4 layout gives it, and the headings for two lines: the piece names
+    // and notes get the rest.
+    natural[kMiniature] = kMiniatureMinWidth;
+    auto widenTwoLines = [&](int column, const std::string& text, int less) {
+        natural[static_cast<std::size_t>(column)] =
+            std::max(natural[static_cast<std::size_t>(column)], WidthForLines(dc, text, 2) - less);
+    };
+    widenTwoLines(kName, LoadResString(IDS_HEAD_PIECE_NAME), kMiniatureMinWidth);
     for (int i = 0; i < 3; ++i)
         for (UINT id : kStackedHeadings[i]) widen(kQuantity + i, LoadResString(id));
-    for (int c : {kNetArea, kGrossArea}) widen(c, AreaHeading());
-    for (int c : {kNetPerimeter, kGrossPerimeter}) widen(c, PerimeterHeading());
-    widen(kNotes, LoadResString(IDS_HEAD_NOTES));
+    for (int c : {kNetArea, kGrossArea}) widenTwoLines(c, AreaHeading(), 0);
+    for (int c : {kNetPerimeter, kGrossPerimeter}) widenTwoLines(c, PerimeterHeading(), 0);
+    widenTwoLines(kNotes, LoadResString(IDS_HEAD_NOTES), 0);
+    // The counts and measures never wrap; a piece name and notes may.
+    std::vector<int> minimum = natural;
     // The values of every piece listed, in every size listed.
     const int fabric = m_nFabric;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
@@ -835,7 +865,8 @@ void CPrintGlobalDataView::Measure(CDC* dc) {
         }
     }
     m_nFabric = fabric;
-    m_columns = ColumnEdges(ColumnWidths(natural, kGlobalWeights, m_nWidth));
+    for (int c = kQuantity; c < kNotes; ++c) minimum[static_cast<std::size_t>(c)] = natural[static_cast<std::size_t>(c)];
+    m_columns = ColumnEdges(ColumnWidthsAtLeast(natural, minimum, kGlobalWeights, m_nWidth));
 }
 
 int CPrintGlobalDataView::BeginPrinting(CDC* dc) {
@@ -1025,12 +1056,16 @@ void CPrintGlobalDataView::DrawTableHeader(CDC* dc, bool draw) {
     m_nRowTop += h.total;
 }
 
+std::vector<std::string> CPrintGlobalDataView::PieceCellLines(CDC* dc, CGPattern* piece, int column) const {
+    const int width = m_columns[static_cast<std::size_t>(column) + 1] - m_columns[static_cast<std::size_t>(column)];
+    // A piece name and notes may take a line more than other cells.
+    const bool words = column == kName || column == kNotes;
+    return CellLines(dc, Cell(column, piece, m_nSize), width, words ? kCellMaxLines + 1 : kCellMaxLines);
+}
+
 int CPrintGlobalDataView::PieceRowHeight(CDC* dc, CGPattern* piece) const {
     std::size_t most = 1;
-    for (int c = kName; c < kGlobalColumns; ++c)
-        most = std::max(most, CellLines(dc, Cell(c, piece, m_nSize), m_columns[static_cast<std::size_t>(c) + 1] -
-                                                                       m_columns[static_cast<std::size_t>(c)])
-                                  .size());
+    for (int c = kName; c < kGlobalColumns; ++c) most = std::max(most, PieceCellLines(dc, piece, c).size());
     return CellHeight(most, m_nLineHeight, kPieceRowHeight);
 }
 
@@ -1048,7 +1083,7 @@ void CPrintGlobalDataView::DrawPieceRow(CDC* dc, bool draw) {
                            CRect(m_nOriginX + 10, m_nRowTop + 5, m_nOriginX + x[kName] - 10, m_nRowTop + height - 5));
     for (int c = kName; c < kGlobalColumns; ++c) {
         const int l = x[static_cast<std::size_t>(c)], r = x[static_cast<std::size_t>(c) + 1];
-        DrawCellLines(pen, CellLines(dc, Cell(c, piece, s), r - l), l, r, 0, height, m_nLineHeight,
+        DrawCellLines(pen, PieceCellLines(dc, piece, c), l, r, 0, height, m_nLineHeight,
                       c == kName || c == kNotes ? DT_LEFT : DT_CENTER);
     }
     const int q = FabricPieceCount(piece, m_fabrics[static_cast<std::size_t>(m_nFabric)]);

@@ -172,6 +172,8 @@ private:
     };
     SHeader TableHeader(CDC* dc) const;
     int PieceRowHeight(CDC* dc, CGPattern* piece) const;
+    // The lines of a piece row's cell in the current size.
+    std::vector<std::string> PieceCellLines(CDC* dc, CGPattern* piece, int column) const;
     int TotalsRowHeight(CDC* dc) const;
     std::string TotalsText() const;
     std::string Cell(int column, CGPattern* piece, int size) const;

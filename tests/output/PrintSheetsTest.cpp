@@ -467,7 +467,9 @@ TEST_F(PrintSheets, GlobalDataCellsNeverOverlapAndSpanThePrintableWidth) {
             CPrintStyle s;
             s.style->SetCustomer(t.customer);
             for (int i = 0; i < 8; ++i) {
-                CGPattern* extra = s.Rect(("P" + std::to_string(i)).c_str(), 5000, 5000, 80000 + 6000 * i);
+                std::string name = "P";
+                name += std::to_string(i);
+                CGPattern* extra = s.Rect(name.c_str(), 5000, 5000, 80000 + 6000 * i);
                 extra->GetFabrics().AddTail(CGPieceFabric("面布", CPrintStyle::Counts(1, 1, 1)));
             }
             // A grain line far longer than the turned back piece: its miniature holds it.
