@@ -12,6 +12,7 @@
 #include "model/elements/GMeasure.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPPoint.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
@@ -27,6 +28,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -136,20 +138,32 @@ private:
     int m_level = 0;
 };
 
-// Lines and texts relative to an origin.
+// Lines and texts relative to an origin; a pen that does not draw only lets
+// a layout be measured (the pages a sheet needs).
 struct CSheetPen {
+    CSheetPen(CDC* d, int x, int y, bool drawn = true) : dc(d), ox(x), oy(y), draw(drawn) {}
     CDC* dc;
     int ox, oy;
-    void Across(int x0, int x1, int y) const { dc->MoveTo(ox + x0, oy + y); dc->LineTo(ox + x1, oy + y); }
-    void Down(int x, int y0, int y1) const { dc->MoveTo(ox + x, oy + y0); dc->LineTo(ox + x, oy + y1); }
-    // A row of the table: its bottom line and its two sides.
-    void RowFrame(int height) const {
-        Across(0, 1580, height);
+    bool draw;
+    void Across(int x0, int x1, int y) const {
+        if (!draw) return;
+        dc->MoveTo(ox + x0, oy + y);
+        dc->LineTo(ox + x1, oy + y);
+    }
+    void Down(int x, int y0, int y1) const {
+        if (!draw) return;
+        dc->MoveTo(ox + x, oy + y0);
+        dc->LineTo(ox + x, oy + y1);
+    }
+    // A row of a table of the given width: its bottom line and its two sides.
+    void RowFrame(int width, int height) const {
+        Across(0, width, height);
         Down(0, 0, height);
-        Down(1580, 0, height);
+        Down(width, 0, height);
     }
     // One line of text: DT_LEFT, DT_CENTER or DT_RIGHT with DT_VCENTER, kBottom or neither (top).
     void Text(const std::string& text, int l, int t, int r, int b, UINT format) const {
+        if (!draw) return;
         CRect rect(ox + l, oy + t, ox + r, oy + b);
         if (format & kBottom) {
             rect.top = rect.bottom - dc->GetTextExtent(text).cy;
@@ -189,13 +203,230 @@ std::string CPrintSheetView::DateText() const {
     return PrintDateText(local);
 }
 
+// ================================================================ text in cells
+
+namespace {
+
+// Bytes of the UTF-8 character at i (a stray byte counts one).
+std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
+
+// Where a line of text may break: after a blank, and before or after any
+// character outside ASCII (Chinese text breaks between any two characters).
+std::vector<std::string> BreakUnits(const std::string& text) {
+    std::vector<std::string> units;
+    std::string word;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8Length(text, i);
+        if (c >= 0x80) {
+            if (!word.empty()) units.push_back(std::move(word));
+            units.push_back(text.substr(i, n));
+            word.clear();
+        } else {
+            word += text[i];
+            if (c == ' ') {
+                units.push_back(std::move(word));
+                word.clear();
+            }
+        }
+        i += n;
+    }
+    if (!word.empty()) units.push_back(std::move(word));
+    return units;
+}
+
+// The text cut to the width with a trailing "..." (at least the ellipsis).
+std::string CutToWidth(const CDC* dc, std::string text, int width) {
+    static const std::string kEllipsis = "...";
+    while (!text.empty() && dc->GetTextExtent(text + kEllipsis).cx > width) {
+        std::size_t last = 0;  // the start of the last character
+        for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) last = at;
+        text.resize(last);
+    }
+    return text + kEllipsis;
+}
+
+// One text broken into lines no wider than the width in the selected font;
+// a unit wider than a line is broken by characters; past maxLines the last
+// line is cut with "...".
+std::vector<std::string> WrapToWidth(const CDC* dc, const std::string& text, int width, int maxLines) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto trimmed = [](std::string t) {
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    auto fits = [&](const std::string& t) { return dc->GetTextExtent(trimmed(t)).cx <= width; };
+    auto push = [&](std::string& l) {
+        lines.push_back(trimmed(l));
+        l.clear();
+    };
+    for (const std::string& unit : BreakUnits(text)) {
+        if (fits(line + unit)) {
+            line += unit;
+            continue;
+        }
+        if (!line.empty()) push(line);
+        if (fits(unit)) {
+            line = unit;
+            continue;
+        }
+        // A unit wider than a line on its own: character by character.
+        for (std::size_t i = 0; i < unit.size();) {
+            const std::size_t n = Utf8Length(unit, i);
+            if (!line.empty() && !fits(line + unit.substr(i, n))) push(line);
+            line += unit.substr(i, n);
+            i += n;
+        }
+    }
+    if (!line.empty() || lines.empty()) push(line);
+    if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
+        lines.resize(static_cast<std::size_t>(maxLines));
+        lines.back() = CutToWidth(dc, lines.back(), width);
+    }
+    return lines;
+}
+
+// Column widths that add up to the total: where every text fits, the room
+// is shared as the weights share it, no column narrower than its text; where
+// they cannot all fit, the narrow texts keep their widths and the wide ones
+// share the rest evenly (their texts then wrap).
+std::vector<int> ColumnWidths(const std::vector<int>& natural, const std::vector<int>& weights, int total) {
+    const std::size_t n = natural.size();
+    std::vector<int> widths(n, 0);
+    std::vector<bool> fixed(n, false);
+    long long need = 0;
+    for (int w : natural) need += w;
+    if (need <= total) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            long long room = total, weight = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i]) room -= widths[i];
+                else weight += weights[i];
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i]) continue;
+                const int share = weight > 0 ? static_cast<int>(room * weights[i] / weight) : 0;
+                if (share < natural[i]) {
+                    widths[i] = natural[i];
+                    fixed[i] = true;
+                    changed = true;
+                } else {
+                    widths[i] = share;
+                }
+            }
+        }
+    } else {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&natural](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
+        long long room = total;
+        for (std::size_t k = 0; k < n; ++k) {
+            const int fair = static_cast<int>(room / static_cast<long long>(n - k));
+            widths[order[k]] = std::min(natural[order[k]], fair);
+            room -= widths[order[k]];
+        }
+    }
+    // Rounding left over goes to the last column.
+    long long sum = 0;
+    for (int w : widths) sum += w;
+    if (n > 0) widths[n - 1] += static_cast<int>(total - sum);
+    return widths;
+}
+
+// As ColumnWidths, but where the texts cannot all fit each column keeps at
+// least its minimum and the room above the minimums is shared as
+// ColumnWidths shares it; with no room even for the minimums, as
+// ColumnWidths.
+std::vector<int> ColumnWidthsAtLeast(const std::vector<int>& natural, const std::vector<int>& minimum,
+                                     const std::vector<int>& weights, int total) {
+    long long need = 0, floor = 0;
+    for (int w : natural) need += w;
+    for (int w : minimum) floor += w;
+    if (need <= total || floor > total || minimum.size() != natural.size()) return ColumnWidths(natural, weights, total);
+    std::vector<int> extra(natural.size(), 0);
+    for (std::size_t i = 0; i < natural.size(); ++i) extra[i] = std::max(0, natural[i] - minimum[i]);
+    std::vector<int> widths = ColumnWidths(extra, weights, static_cast<int>(total - floor));
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] += minimum[i];
+    return widths;
+}
+
+// Sheet units of the table's right margin within the printable area.
+constexpr int kSheetRightMargin = 100;
+constexpr int kCellPad = 10;       // text inside a cell, each side
+constexpr int kCellMaxLines = 3;   // past it a cell's text is cut with "..."
+// Sheet units from the page's printable foot to the cut piece sheet's foot line.
+constexpr int kPieceInfoFoot = 300;
+
+// A cell's text wrapped to its width less the padding on both sides.
+std::vector<std::string> CellLines(const CDC* dc, const std::string& text, int width, int maxLines = kCellMaxLines) {
+    return WrapToWidth(dc, text, std::max(1, width - 2 * kCellPad), maxLines);
+}
+
+// The height of a cell holding that many lines, at least minHeight.
+int CellHeight(std::size_t lines, int lineHeight, int minHeight) {
+    return std::max(minHeight, static_cast<int>(lines) * lineHeight + 2 * kCellPad);
+}
+
+// The lines of a cell stacked in the middle of its height, each aligned
+// DT_LEFT or DT_CENTER inside the padding.
+void DrawCellLines(const CSheetPen& pen, const std::vector<std::string>& lines, int left, int right, int top,
+                   int height, int lineHeight, UINT align) {
+    int y = top + (height - static_cast<int>(lines.size()) * lineHeight) / 2;
+    for (const std::string& l : lines) {
+        pen.Text(l, left + kCellPad, y, right - kCellPad, y + lineHeight, align);
+        y += lineHeight;
+    }
+}
+
+// The narrowest width (padding included) in which the text wraps to no
+// more than the given lines without breaking a word.
+int WidthForLines(const CDC* dc, const std::string& text, int lines) {
+    int low = 1, high = dc->GetTextExtent(text).cx + 1;
+    for (std::string unit : BreakUnits(text)) {
+        while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+        low = std::max(low, std::min(high, dc->GetTextExtent(unit).cx));
+    }
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (static_cast<int>(WrapToWidth(dc, text, mid, 0).size()) <= lines) high = mid;
+        else low = mid + 1;
+    }
+    return high + 2 * kCellPad;
+}
+
+// The printable height of the device in sheet units.
+int SheetPageHeight(const CDC* dc) {
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSY);
+    return dpi > 0 ? RoundClamp(dc->GetDeviceCaps(VERTRES) * 254.0 / dpi) : 0;
+}
+
+// The x of every column edge, from 0, for the widths.
+std::vector<int> ColumnEdges(const std::vector<int>& widths) {
+    std::vector<int> edges{0};
+    for (int w : widths) edges.push_back(edges.back() + w);
+    return edges;
+}
+
+}  // namespace
+
+int SheetTableWidth(const CDC* dc, int originX) {
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    const int printable = dpi > 0 ? RoundClamp(dc->GetDeviceCaps(HORZRES) * 254.0 / dpi) : 0;
+    // A page too narrow for a table still gets one, its texts wrapped.
+    return std::max(printable - originX - kSheetRightMargin, 600);
+}
+
 // ================================================================ size table
 
-CSizeTableLayout SizeTableLayout(int rows, int sizes) {
+CSizeTableLayout SizeTableLayout(int rows, int sizes, int firstRows, int laterRows) {
     CSizeTableLayout l;
+    l.firstRows = std::max(1, firstRows);
+    l.laterRows = std::max(1, laterRows);
     l.groupsAcross = std::max(1, (sizes + 4) / 5);
-    l.blocks = rows > 29 && sizes == 1 ? 3 : rows > 29 && sizes == 2 ? 2 : 1;
-    const int first = 29 * l.blocks, later = 37 * l.blocks;
+    l.blocks = rows > l.firstRows && sizes == 1 ? 3 : rows > l.firstRows && sizes == 2 ? 2 : 1;
+    const int first = l.firstRows * l.blocks, later = l.laterRows * l.blocks;
     l.pagesDown = rows <= first ? 1 : 1 + (rows - first + later - 1) / later;
     l.pages = l.groupsAcross * l.pagesDown;
     return l;
@@ -213,84 +444,188 @@ CSizeTablePage SizeTablePage(const CSizeTableLayout& layout, int rows, int sizes
         p.firstSize = 5 * (index % g);
         p.endSize = std::min(sizes, p.firstSize + 5);
     }
-    p.rowsPerBlock = p.pageRow == 0 ? 29 : 37;
-    p.firstRow = p.pageRow == 0 ? 0 : 29 * layout.blocks + (p.pageRow - 1) * 37 * layout.blocks;
+    p.rowsPerBlock = p.pageRow == 0 ? layout.firstRows : layout.laterRows;
+    p.firstRow = p.pageRow == 0 ? 0
+                                : layout.firstRows * layout.blocks + (p.pageRow - 1) * layout.laterRows * layout.blocks;
     p.firstRow = std::min(p.firstRow, rows);
     return p;
 }
 
-int CPrintSizeTableView::BeginPrinting(CDC*) {
+namespace {
+
+// Sheet units from the page's printable foot to the lowest table line of the
+// size table (the page line and a margin below it).
+constexpr int kSizeTableFoot = 300;
+constexpr int kNameAndValueLines = 2;  // a name or heading wraps to two lines at most
+
+std::string SizeHeading(const CGStyle* style, int s) {
+    const CGSize* size = style->GetSize(s);
+    return style->GetGroupCount() > 1 ? size->GetGroupName() + "\\" + size->GetName() : size->GetName();
+}
+
+// The body font of the size table, selected.
+void SizeTableBodyFont(CSheetPage& sheet) { sheet.CopyFont(g_TextToolFont, 40, 0); }
+
+}  // namespace
+
+int CPrintSizeTableView::BeginPrinting(CDC* dc) {
     if (!m_pStyle) return 0;
-    m_layout = SizeTableLayout(m_pStyle->GetMeasureCount(), m_pStyle->GetSizeCount());
+    Measure(dc);
     return m_layout.pages;
+}
+
+void CPrintSizeTableView::Measure(CDC* dc) {
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    SizeTableBodyFont(sheet);
+    const int rows = m_pStyle->GetMeasureCount(), sizes = m_pStyle->GetSizeCount();
+    m_nWidth = SheetTableWidth(dc, m_nOriginX);
+    m_nLineHeight = dc->GetTextExtent("Ag").cy;
+    // The title block: two columns over two rows, the description below.
+    const std::string cells[5] = {
+        LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName,
+        LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(),
+        LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription()};
+    const int left = std::max(dc->GetTextExtent(cells[0]).cx, dc->GetTextExtent(cells[2]).cx) + 2 * kCellPad;
+    const int right = std::max(dc->GetTextExtent(cells[1]).cx, dc->GetTextExtent(cells[3]).cx) + 2 * kCellPad;
+    m_nSplit = ColumnWidths({left, right}, {600, 980}, m_nWidth)[0];
+    int bottom = 380;
+    for (int r = 0; r < 2; ++r)
+        bottom += CellHeight(std::max(CellLines(dc, cells[2 * r], m_nSplit).size(),
+                                      CellLines(dc, cells[2 * r + 1], m_nWidth - m_nSplit).size()),
+                             m_nLineHeight, 65);
+    bottom += CellHeight(CellLines(dc, cells[4], m_nWidth).size(), m_nLineHeight, 65);
+    m_nTitleBottom = bottom;
+    // Six columns: a block's name column and its size columns, as often as
+    // the blocks repeat; each as wide as its widest text.
+    int nameWidth = 0, valueWidth = 0;
+    for (int r = 0; r < rows; ++r) {
+        const CGMeasure* measure = m_pStyle->GetMeasureAt(r);
+        nameWidth = std::max(nameWidth, dc->GetTextExtent(measure->GetName()).cx);
+        for (int s = 0; s < sizes && s < measure->GetValueCount(); ++s)
+            valueWidth = std::max(valueWidth, dc->GetTextExtent(LengthToTextCurrent(measure->GetValue(s))).cx);
+    }
+    // A heading may take two lines.
+    for (int s = 0; s < sizes; ++s)
+        valueWidth = std::max(valueWidth, WidthForLines(dc, SizeHeading(m_pStyle, s), kNameAndValueLines) - 2 * kCellPad);
+    const int foot = std::max(SheetPageHeight(dc) - kSizeTableFoot, m_nOriginY + m_nTitleBottom + 3 * 65);
+    // The blocks depend on the rows a page holds, the rows on their height,
+    // the height on the columns, the columns on the blocks: from rows of 65
+    // until the blocks stay.
+    auto layout = [&] {
+        m_layout = SizeTableLayout(rows, sizes, (foot - m_nOriginY - m_nTitleBottom) / m_nRowHeight - 1,
+                                   (foot - m_nOriginY) / m_nRowHeight - 1);
+    };
+    m_nRowHeight = 65;
+    int blocks = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        layout();
+        if (m_layout.blocks == blocks) break;
+        blocks = m_layout.blocks;
+        const int perBlock = blocks > 1 ? sizes : 5;
+        // A size column no page fills (fewer than five sizes) asks for no room.
+        std::vector<int> natural;
+        for (int c = 0; c < 6; ++c) {
+            const int slot = c % (1 + perBlock);
+            natural.push_back((slot == 0 ? nameWidth : slot <= sizes ? valueWidth : 0) + 2 * kCellPad);
+        }
+        m_columns = ColumnEdges(ColumnWidths(natural, std::vector<int>(6, 1), m_nWidth));
+        // Every row as high as the tallest cell wrapped in its column.
+        m_nRowHeight = 65;
+        auto tallest = [&](const std::string& text, int column) {
+            const int width =
+                m_columns[static_cast<std::size_t>(column) + 1] - m_columns[static_cast<std::size_t>(column)];
+            m_nRowHeight = std::max(m_nRowHeight,
+                                    CellHeight(CellLines(dc, text, width, kNameAndValueLines).size(), m_nLineHeight, 65));
+        };
+        for (int c = 0; c < 6; ++c) {
+            const bool nameColumn = c % (1 + perBlock) == 0;
+            for (int r = 0; nameColumn && r < rows; ++r) tallest(m_pStyle->GetMeasureAt(r)->GetName(), c);
+            for (int s = 0; !nameColumn && s < sizes; ++s) tallest(SizeHeading(m_pStyle, s), c);
+        }
+    }
+    layout();
 }
 
 void CPrintSizeTableView::DrawTitleBlock(CDC* dc) {
     const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
-    for (int y : {380, 445, 510}) pen.Across(0, 1580, y);
-    pen.Down(0, 380, 575);
-    pen.Down(1580, 380, 575);
-    pen.Down(600, 380, 510);
+    const int W = m_nWidth;
     CFont title;
     LOGFONT lf = g_TextToolFont;
     lf.lfHeight = 70;
     lf.lfWeight = 700;
     title.CreateFontIndirect(&lf);
     CFont* body = dc->SelectObject(&title);
-    pen.Centre(LoadResString(IDS_SIZE_TABLE_TITLE), 0, 70, 1580, 150);
+    for (const std::string& l : WrapToWidth(dc, LoadResString(IDS_SIZE_TABLE_TITLE), W, 1)) pen.Centre(l, 0, 70, W, 150);
     dc->SelectObject(body);
-    pen.Text(DateText() + "   " + LoadResString(IDS_SIZE_TABLE_UNIT) + ":" + Unit(), 0, 300, 1580, 370,
-             DT_RIGHT | kBottom);
-    pen.Left(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), 5, 380, 600, 445);
-    pen.Left(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 605, 380, 1580, 445);
-    pen.Left(LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), 5, 445, 600, 510);
-    pen.Left(LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(), 605, 445, 1580, 510);
-    pen.Left(LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription(), 5, 510, 1580, 575);
+    for (const std::string& l : WrapToWidth(dc, DateText() + "   " + LoadResString(IDS_SIZE_TABLE_UNIT) + ":" + Unit(), W, 1))
+        pen.Text(l, 0, 300, W, 370, DT_RIGHT | kBottom);
+    const std::string cells[5] = {
+        LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName,
+        LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(),
+        LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription()};
+    const int lh = m_nLineHeight;
+    int top = 380;
+    pen.Across(0, W, top);
+    for (int r = 0; r < 2; ++r) {
+        const std::vector<std::string> a = CellLines(dc, cells[2 * r], m_nSplit);
+        const std::vector<std::string> b = CellLines(dc, cells[2 * r + 1], W - m_nSplit);
+        const int height = CellHeight(std::max(a.size(), b.size()), lh, 65);
+        DrawCellLines(pen, a, 0, m_nSplit, top, height, lh, DT_LEFT);
+        DrawCellLines(pen, b, m_nSplit, W, top, height, lh, DT_LEFT);
+        pen.Down(m_nSplit, top, top + height);
+        top += height;
+        pen.Across(0, W, top);
+    }
+    const std::vector<std::string> d = CellLines(dc, cells[4], W);
+    const int height = CellHeight(d.size(), lh, 65);
+    DrawCellLines(pen, d, 0, W, top, height, lh, DT_LEFT);
+    top += height;
+    pen.Across(0, W, top);
+    pen.Down(0, 380, top);
+    pen.Down(W, 380, top);
 }
 
 void CPrintSizeTableView::PrintPage(CDC* dc, int page) {
     if (!m_pStyle) return;
+    if (m_columns.size() != 7) Measure(dc);
     m_nPage = page;
     CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
-    sheet.CopyFont(g_TextToolFont, 40, 0);
+    SizeTableBodyFont(sheet);
     const int rows = m_pStyle->GetMeasureCount(), sizes = m_pStyle->GetSizeCount();
     int rowTop = 0;
     if (page == 1) {
         DrawTitleBlock(dc);
-        rowTop = 575;
+        rowTop = m_nTitleBottom;
     }
+    const int W = m_nWidth, R = m_nRowHeight, lh = m_nLineHeight;
     const CSheetPen pen{dc, m_nOriginX, m_nOriginY + rowTop};
     const CSizeTablePage p = SizeTablePage(m_layout, rows, sizes, page);
-    const int lines = p.pageRow == 0 ? 29 : 37;
-    const int H = (lines + 1) * 65;
-    for (int q = 0; q <= lines; ++q) pen.Across(0, 1580, q * 65);
-    for (int q = 0; q <= 5; ++q) pen.Down(q * 263, 0, H);
-    pen.Down(1580, 0, H);
+    const int lines = p.rowsPerBlock;
+    const int H = (lines + 1) * R;
+    for (int q = 0; q <= lines; ++q) pen.Across(0, W, q * R);
+    for (int x : m_columns) pen.Down(x, 0, H);
     const int perBlock = p.endSize - p.firstSize;
-    const bool groups = m_pStyle->GetGroupCount() > 1;
+    auto cell = [&](const std::string& text, int column, int y) {
+        const int l = m_columns[static_cast<std::size_t>(column)], r = m_columns[static_cast<std::size_t>(column) + 1];
+        DrawCellLines(pen, CellLines(dc, text, r - l, kNameAndValueLines), l, r, y, R, lh, DT_CENTER);
+    };
     int row = p.firstRow;
     for (int block = 0; block < m_layout.blocks; ++block) {
-        const int x0 = block * 263 * (1 + perBlock);
-        for (int s = p.firstSize; s < p.endSize; ++s) {
-            const CGSize* size = m_pStyle->GetSize(s);
-            const std::string heading = groups ? size->GetGroupName() + "\\" + size->GetName() : size->GetName();
-            const int x = x0 + (1 + s - p.firstSize) * 263;
-            pen.Centre(heading, x, 0, x + 263, 65);
-        }
+        const int c0 = block * (1 + perBlock);
+        for (int s = p.firstSize; s < p.endSize; ++s) cell(SizeHeading(m_pStyle, s), c0 + 1 + s - p.firstSize, 0);
         for (int i = 0; i < p.rowsPerBlock && row < rows; ++i, ++row) {
             const CGMeasure* measure = m_pStyle->GetMeasureAt(row);
-            const int y = (1 + i) * 65;
-            pen.Centre(measure->GetName(), x0, y, x0 + 263, y + 65);
+            const int y = (1 + i) * R;
+            cell(measure->GetName(), c0, y);
             for (int s = p.firstSize; s < p.endSize; ++s) {
-                const int x = x0 + (1 + s - p.firstSize) * 263;
                 const int value = s < measure->GetValueCount() ? measure->GetValue(s) : 0;
-                pen.Centre(LengthToTextCurrent(value), x, y, x + 263, y + 65);
+                cell(LengthToTextCurrent(value), c0 + 1 + s - p.firstSize, y);
             }
         }
     }
-    pen.Across(0, 1580, H);
-    pen.Text(Fill(LoadResString(IDS_PAGE_OF_PAGES), {Number(m_layout.pages), Number(page)}), 0, H, 1580, H + 65,
-             DT_RIGHT | DT_VCENTER);
+    pen.Across(0, W, H);
+    pen.Text(Fill(LoadResString(IDS_PAGE_OF_PAGES), {Number(m_layout.pages), Number(page)}), 0, H, W,
+             H + std::max(65, lh + 2 * kCellPad), DT_RIGHT | DT_VCENTER);
 }
 
 // ================================================================ digitizer menu
@@ -436,11 +771,119 @@ int CPrintGlobalDataView::CountPages() const {
     return pages;
 }
 
-int CPrintGlobalDataView::BeginPrinting(CDC*) {
+namespace {
+
+// The table's columns: the miniature, the piece name, quantity, notches,
+// drill holes, net area and perimeter, gross area and perimeter, notes; their
+// widths in the A4 layout share the room.
+enum EGlobalColumn { kMiniature, kName, kQuantity, kNotches, kDrills, kNetArea, kNetPerimeter, kGrossArea,
+                     kGrossPerimeter, kNotes, kGlobalColumns };
+const std::vector<int> kGlobalWeights = {240, 240, 80, 80, 80, 160, 160, 160, 160, 220};
+constexpr int kMiniatureMinWidth = 130;
+constexpr int kPieceRowHeight = 130;
+// Sheet units from the page's printable foot to the page number's line.
+constexpr int kGlobalFoot = 340;
+// The headings written in two lines: the first over the second.
+constexpr UINT kStackedHeadings[3][2] = {{IDS_HEAD_QUANTITY_1, IDS_HEAD_QUANTITY_2},
+                                         {IDS_HEAD_NOTCHES_1, IDS_HEAD_NOTCHES_2},
+                                         {IDS_HEAD_DRILLS_1, IDS_HEAD_DRILLS_2}};
+
+// A label and what follows it, a blank between two Latin words: the
+// language files keep no blank at a text's end ("Area" and "cm" would run
+// together), and Chinese labels need none.
+std::string Spaced(const std::string& label, const std::string& next) {
+    const auto latin = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const bool blank = !label.empty() && !next.empty() && latin(label.back()) && latin(next.front());
+    return label + (blank ? " " : "") + next;
+}
+
+std::string AreaHeading() { return Spaced(LoadResString(IDS_HEAD_AREA), Unit() + "2"); }
+std::string PerimeterHeading() { return Spaced(LoadResString(IDS_HEAD_PERIMETER), Unit()); }
+
+}  // namespace
+
+std::string CPrintGlobalDataView::Cell(int column, CGPattern* piece, int size) const {
+    const std::string& fabric = m_fabrics.empty() ? std::string() : m_fabrics[static_cast<std::size_t>(m_nFabric)];
+    switch (column) {
+    case kName: return piece->m_strName;
+    case kQuantity: return Number(FabricPieceCount(piece, fabric));
+    case kNotches: return Number(piece->CountElementsOfKind(size, PK_NOTCH));
+    case kDrills: return Number(piece->CountElementsOfKind(size, PK_DRILL_HOLE));
+    case kNetArea: return Area(piece->GetArea(size, 0));
+    case kNetPerimeter: return LengthToTextCurrent(RoundClamp(piece->GetPerimeter(size, 0)));
+    case kGrossArea: return Area(piece->GetArea(size, 1));
+    case kGrossPerimeter: return LengthToTextCurrent(RoundClamp(piece->GetPerimeter(size, 1)));
+    case kNotes: return piece->m_strDescription;
+    default: return {};
+    }
+}
+
+void CPrintGlobalDataView::Measure(CDC* dc) {
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    sheet.LanguageFont(kSheetBodyFont);
+    m_nWidth = SheetTableWidth(dc, m_nOriginX);
+    m_nLineHeight = dc->GetTextExtent("Ag").cy;
+    m_nFooterTop = std::min(2530, std::max(SheetPageHeight(dc) - m_nOriginY - kGlobalFoot, 1000));
+    std::vector<int> natural(kGlobalColumns, 0);
+    auto widen = [&](int column, const std::string& text) {
+        natural[static_cast<std::size_t>(column)] =
+            std::max(natural[static_cast<std::size_t>(column)], dc->GetTextExtent(text).cx + 2 * kCellPad);
+    };
+    // Where the texts do not all fit, the miniature asks for less room than
+    // the A4 layout gives it, and the headings for two lines: the piece names
+    // and notes get the rest.
+    natural[kMiniature] = kMiniatureMinWidth;
+    auto widenTwoLines = [&](int column, const std::string& text, int less) {
+        natural[static_cast<std::size_t>(column)] =
+            std::max(natural[static_cast<std::size_t>(column)], WidthForLines(dc, text, 2) - less);
+    };
+    widenTwoLines(kName, LoadResString(IDS_HEAD_PIECE_NAME), kMiniatureMinWidth);
+    for (int i = 0; i < 3; ++i)
+        for (UINT id : kStackedHeadings[i]) widen(kQuantity + i, LoadResString(id));
+    for (int c : {kNetArea, kGrossArea}) widenTwoLines(c, AreaHeading(), 0);
+    for (int c : {kNetPerimeter, kGrossPerimeter}) widenTwoLines(c, PerimeterHeading(), 0);
+    widenTwoLines(kNotes, LoadResString(IDS_HEAD_NOTES), 0);
+    // The counts and measures never wrap; a piece name and notes may.
+    std::vector<int> minimum = natural;
+    // The values of every piece listed, in every size listed.
+    const int fabric = m_nFabric;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (piece->IsShadow()) continue;
+        bool listed = false;
+        for (std::size_t f = 0; f < m_fabrics.size(); ++f) {
+            if (!PieceHasFabric(piece, m_fabrics[f])) continue;
+            listed = true;
+            m_nFabric = static_cast<int>(f);
+            widen(kQuantity, Cell(kQuantity, piece, 0));
+        }
+        if (!listed) continue;
+        for (int s = m_bAllSizes ? 0 : m_nStartSize; s < m_pStyle->GetSizeCount(); ++s) {
+            for (int c = kName; c < kGlobalColumns; ++c)
+                if (c != kQuantity) widen(c, Cell(c, piece, s));
+            if (!m_bAllSizes) break;
+        }
+    }
+    m_nFabric = fabric;
+    for (int c = kQuantity; c < kNotes; ++c) minimum[static_cast<std::size_t>(c)] = natural[static_cast<std::size_t>(c)];
+    m_columns = ColumnEdges(ColumnWidthsAtLeast(natural, minimum, kGlobalWeights, m_nWidth));
+}
+
+int CPrintGlobalDataView::BeginPrinting(CDC* dc) {
     ResetPrintState();
     if (!m_pStyle || !m_pFirst || m_pStyle->GetSizeCount() == 0) return 0;
-    const int pages = CountPages();
-    m_pageStates.assign(static_cast<std::size_t>(pages), Current());
+    Measure(dc);
+    // The pages laid out with the device's metrics, each page's first state kept.
+    for (bool done = false; !done;) {
+        m_pageStates.push_back(Current());
+        m_bFirstPage = m_pageStates.size() == 1;
+        done = Draw(dc, false) || m_pageStates.size() >= 10000;
+    }
+    const int pages = static_cast<int>(m_pageStates.size());
+    const std::vector<SState> states = m_pageStates;
+    ResetPrintState();
+    m_pageStates = states;
+    m_nLastPage = pages;
     return pages;
 }
 
@@ -451,6 +894,7 @@ void CPrintGlobalDataView::EndPrinting() {
 
 void CPrintGlobalDataView::PrintPage(CDC* dc, int page) {
     if (!m_pStyle || !m_pFirst || page < 1) return;
+    if (m_columns.size() != kGlobalColumns + 1) Measure(dc);
     m_bFirstPage = page == 1;
     if (m_pageStates.size() < static_cast<std::size_t>(page)) m_pageStates.resize(static_cast<std::size_t>(page));
     // A page drawn before (paging back in preview, or the same page again)
@@ -459,134 +903,225 @@ void CPrintGlobalDataView::PrintPage(CDC* dc, int page) {
     else m_pageStates[static_cast<std::size_t>(page - 1)] = Current();
     m_nLastPage = std::max(m_nLastPage, page);
     m_nPageNo = page;
-    Draw(dc);
+    Draw(dc, true);
 }
 
-void CPrintGlobalDataView::Draw(CDC* dc) {
+bool CPrintGlobalDataView::Draw(CDC* dc, bool draw) {
     CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
-    const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
+    const CSheetPen pen{dc, m_nOriginX, m_nOriginY, draw};
+    const int W = m_nWidth;
     sheet.LanguageFont(kSheetTitleFont);
-    pen.Centre(LoadResString(IDS_GLOBAL_DATA_TITLE), 0, 70, 1580, 150);
+    for (const std::string& l : WrapToWidth(dc, LoadResString(IDS_GLOBAL_DATA_TITLE), W, 1)) pen.Centre(l, 0, 70, W, 150);
     sheet.LanguageFont(kSheetBodyFont);
-    pen.Text(DateText(), 0, 260, 1580, 330, DT_RIGHT | kBottom);
-    pen.Across(0, 1580, 340);
+    pen.Text(DateText(), 0, 260, W, 330, DT_RIGHT | kBottom);
+    pen.Across(0, W, 340);
     const int tableTop = m_nOriginY + 340;
     m_nRowTop = tableTop;
     if (m_bFirstPage) {
-        DrawStyleBlock(dc);
+        DrawStyleBlock(dc, draw);
         m_bFirstPage = false;
     }
+    // Rows end above the page number's line.
+    const int limit = m_nOriginY + m_nFooterTop - 110;
     const int sizes = m_pStyle->GetSizeCount();
     const int fabrics = static_cast<int>(m_fabrics.size());
-    while (m_nFabric < fabrics && m_pPiece) {
-        if (m_pPiece == m_pFirst || m_nRowTop == tableTop) {
-            if (m_nRowTop > 2195) break;
-            DrawTableHeader(dc);
+    bool done = m_nFabric >= fabrics || !m_pPiece;
+    bool drawnHere = false;  // a part of a table on this page
+    bool headerHere = false;
+    while (!done) {
+        const bool header = m_pPiece == m_pFirst || !headerHere;
+        const bool row = PieceHasFabric(m_pPiece, m_fabrics[static_cast<std::size_t>(m_nFabric)]) != 0;
+        const bool last = m_pStyle->NextPieceCyclic(m_pPiece) == m_pFirst;
+        const int need = (header ? TableHeader(dc).total : 0) + (row ? PieceRowHeight(dc, m_pPiece) : 0) +
+                         (last ? TotalsRowHeight(dc) : 0);
+        // A page takes at least one step of a table, however tall.
+        if (drawnHere && m_nRowTop + need > limit) break;
+        drawnHere = true;
+        if (header) {
+            DrawTableHeader(dc, draw);
+            headerHere = true;
         }
-        if (PieceHasFabric(m_pPiece, m_fabrics[static_cast<std::size_t>(m_nFabric)])) DrawPieceRow(dc);
+        if (row) DrawPieceRow(dc, draw);
         m_pPiece = m_pStyle->NextPieceCyclic(m_pPiece);
         if (m_pPiece == m_pFirst) {
-            DrawTotalsRow(dc);
+            DrawTotalsRow(dc, draw);
             m_dNetArea = m_dGrossArea = 0.0;
             m_nNetPerimeter = m_nGrossPerimeter = 0;
             if (m_bAllSizes) m_nSize = (m_nSize + 1) % sizes;
-            if (m_nSize == 0 || !m_bAllSizes) {
-                if (++m_nFabric >= fabrics) break;
-            }
+            if ((m_nSize == 0 || !m_bAllSizes) && ++m_nFabric >= fabrics) done = true;
         }
-        if (m_nRowTop > 2390) break;
     }
-    pen.Text(Fill(LoadResString(IDS_PAGE_NUMBER), {Number(m_nPageNo)}), 0, 2530, 1580, 2610, DT_RIGHT);
-    pen.Text(LoadResString(IDS_PRODUCT_TITLE), 550, 2540, 1580, 2630, DT_LEFT | kBottom);
+    const int footer = m_nFooterTop;
+    pen.Text(Fill(LoadResString(IDS_PAGE_NUMBER), {Number(m_nPageNo)}), 0, footer, W, footer + 80, DT_RIGHT);
+    for (const std::string& l : WrapToWidth(dc, LoadResString(IDS_PRODUCT_TITLE), W - 550, 1))
+        pen.Text(l, 550, footer + 10, W, footer + 100, DT_LEFT | kBottom);
+    return done;
 }
 
-void CPrintGlobalDataView::DrawStyleBlock(CDC* dc) {
-    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
-    for (int y : {65, 130}) pen.Across(0, 1580, y);
-    pen.RowFrame(195);
-    pen.Down(530, 0, 65);
-    pen.Down(530, 130, 195);
-    pen.Down(950, 130, 195);
-    pen.Down(1220, 130, 195);
-    pen.Left(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetPictureFile(), 10, 0, 530, 65);
-    pen.Left(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 540, 0, 1580, 65);
-    pen.Left(LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription(), 10, 65, 1580, 130);
-    pen.Left(LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), 10, 130, 530, 195);
-    pen.Left(LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(), 540, 130, 950, 195);
-    pen.Left(LoadResString(IDS_SHEET_PIECE_COUNT) + Number(m_pStyle->GetPatternCount()), 960, 130, 1220, 195);
-    pen.Left(LoadResString(IDS_SHEET_SIZE_COUNT) + Number(m_pStyle->GetSizeCount()), 1230, 130, 1580, 195);
-    m_nRowTop += 195;
+void CPrintGlobalDataView::DrawStyleBlock(CDC* dc, bool draw) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop, draw};
+    const int W = m_nWidth, lh = m_nLineHeight;
+    const std::vector<std::vector<std::string>> rows = {
+        {LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetPictureFile(), LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName},
+        {LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription()},
+        {LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(),
+         LoadResString(IDS_SHEET_PIECE_COUNT) + Number(m_pStyle->GetPatternCount()),
+         LoadResString(IDS_SHEET_SIZE_COUNT) + Number(m_pStyle->GetSizeCount())}};
+    const std::vector<std::vector<int>> weights = {{530, 1050}, {1580}, {530, 420, 270, 360}};
+    int top = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<int> natural;
+        for (const std::string& t : rows[r]) natural.push_back(dc->GetTextExtent(t).cx + 2 * kCellPad);
+        const std::vector<int> x = ColumnEdges(ColumnWidths(natural, weights[r], W));
+        std::vector<std::vector<std::string>> lines;
+        std::size_t most = 1;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            lines.push_back(CellLines(dc, rows[r][c], x[c + 1] - x[c]));
+            most = std::max(most, lines.back().size());
+        }
+        const int height = CellHeight(most, lh, 65);
+        for (std::size_t c = 0; c < lines.size(); ++c) {
+            DrawCellLines(pen, lines[c], x[c], x[c + 1], top, height, lh, DT_LEFT);
+            pen.Down(x[c], top, top + height);
+        }
+        pen.Down(W, top, top + height);
+        top += height;
+        pen.Across(0, W, top);
+    }
+    m_nRowTop += top;
 }
 
-void CPrintGlobalDataView::DrawTableHeader(CDC* dc) {
-    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
-    pen.Across(0, 1580, 65);
-    pen.Across(720, 1360, 130);
-    pen.RowFrame(195);
-    pen.Down(400, 0, 65);
-    for (int x : {480, 560, 640, 720, 1040, 1360}) pen.Down(x, 65, 195);
-    for (int x : {880, 1200}) pen.Down(x, 130, 195);
-    pen.Left(LoadResString(IDS_SHEET_FABRIC) + m_fabrics[static_cast<std::size_t>(m_nFabric)], 10, 0, 350, 65);
-    pen.Left(LoadResString(IDS_SHEET_SIZE) + m_pStyle->GetSize(m_nSize)->GetName(), 410, 0, 1580, 65);
-    pen.Centre(LoadResString(IDS_HEAD_PIECE_NAME), 0, 65, 480, 195);
-    const std::pair<UINT, UINT> stacked[] = {{IDS_HEAD_QUANTITY_1, IDS_HEAD_QUANTITY_2},
-                                             {IDS_HEAD_NOTCHES_1, IDS_HEAD_NOTCHES_2},
-                                             {IDS_HEAD_DRILLS_1, IDS_HEAD_DRILLS_2}};
+CPrintGlobalDataView::SHeader CPrintGlobalDataView::TableHeader(CDC* dc) const {
+    SHeader h;
+    const int lh = m_nLineHeight;
+    auto width = [this](int from, int to) {
+        return m_columns[static_cast<std::size_t>(to)] - m_columns[static_cast<std::size_t>(from)];
+    };
+    auto lines = [&](UINT id, int from, int to) { return CellLines(dc, LoadResString(id), width(from, to)).size(); };
+    const std::string fabric = LoadResString(IDS_SHEET_FABRIC) + m_fabrics[static_cast<std::size_t>(m_nFabric)];
+    const std::string size = LoadResString(IDS_SHEET_SIZE) + m_pStyle->GetSize(m_nSize)->GetName();
+    h.split = ColumnEdges(ColumnWidths(
+        {dc->GetTextExtent(fabric).cx + 2 * kCellPad, dc->GetTextExtent(size).cx + 2 * kCellPad}, {400, 1180}, m_nWidth));
+    h.fabric = CellLines(dc, fabric, h.split[1]);
+    h.size = CellLines(dc, size, m_nWidth - h.split[1]);
+    h.first = CellHeight(std::max(h.fabric.size(), h.size.size()), lh, 65);
+    std::size_t upper = std::max(lines(IDS_HEAD_NET, kNetArea, kGrossArea), lines(IDS_HEAD_GROSS, kGrossArea, kNotes));
+    std::size_t lower = 1;
     for (int i = 0; i < 3; ++i) {
-        const int x = 480 + 80 * i;
-        pen.Centre(LoadResString(stacked[i].first), x, 65, x + 80, 130);
-        pen.Centre(LoadResString(stacked[i].second), x, 130, x + 80, 195);
+        upper = std::max(upper, lines(kStackedHeadings[i][0], kQuantity + i, kQuantity + i + 1));
+        lower = std::max(lower, lines(kStackedHeadings[i][1], kQuantity + i, kQuantity + i + 1));
     }
-    const std::string area = LoadResString(IDS_HEAD_AREA) + Unit() + "2";
-    const std::string perimeter = LoadResString(IDS_HEAD_PERIMETER) + Unit();
-    pen.Centre(LoadResString(IDS_HEAD_NET), 720, 65, 1040, 130);
-    pen.Centre(area, 720, 130, 880, 195);
-    pen.Centre(perimeter, 880, 130, 1040, 195);
-    pen.Centre(LoadResString(IDS_HEAD_GROSS), 1040, 65, 1360, 130);
-    pen.Centre(area, 1040, 130, 1200, 195);
-    pen.Centre(perimeter, 1200, 130, 1360, 195);
-    pen.Centre(LoadResString(IDS_HEAD_NOTES), 1360, 65, 1580, 195);
-    m_nRowTop += 195;
+    for (int c : {kNetArea, kGrossArea}) lower = std::max(lower, CellLines(dc, AreaHeading(), width(c, c + 1)).size());
+    for (int c : {kNetPerimeter, kGrossPerimeter})
+        lower = std::max(lower, CellLines(dc, PerimeterHeading(), width(c, c + 1)).size());
+    // The piece name and the notes stand over both heading rows.
+    const int spanning = CellHeight(std::max(lines(IDS_HEAD_PIECE_NAME, kMiniature, kQuantity),
+                                             lines(IDS_HEAD_NOTES, kNotes, kGlobalColumns)),
+                                    lh, 130);
+    const int upperHeight = CellHeight(upper, lh, 65);
+    h.middle = h.first + upperHeight;
+    h.total = h.first + std::max(upperHeight + CellHeight(lower, lh, 65), spanning);
+    return h;
 }
 
-void CPrintGlobalDataView::DrawPieceRow(CDC* dc) {
-    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
+void CPrintGlobalDataView::DrawTableHeader(CDC* dc, bool draw) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop, draw};
+    const int lh = m_nLineHeight, W = m_nWidth;
+    auto at = [this](int c) { return m_columns[static_cast<std::size_t>(c)]; };
+    const SHeader h = TableHeader(dc);
+    pen.Across(0, W, h.first);
+    pen.Across(at(kNetArea), at(kNotes), h.middle);
+    pen.RowFrame(W, h.total);
+    pen.Down(h.split[1], 0, h.first);
+    for (int c : {kQuantity, kNotches, kDrills, kNetArea, kGrossArea, kNotes}) pen.Down(at(c), h.first, h.total);
+    // The area and perimeter columns part below the net and gross headings.
+    for (int c : {kNetPerimeter, kGrossPerimeter}) pen.Down(at(c), h.middle, h.total);
+    DrawCellLines(pen, h.fabric, 0, h.split[1], 0, h.first, lh, DT_LEFT);
+    DrawCellLines(pen, h.size, h.split[1], W, 0, h.first, lh, DT_LEFT);
+    auto cell = [&](const std::string& text, int from, int to, int top, int bottom) {
+        DrawCellLines(pen, CellLines(dc, text, at(to) - at(from)), at(from), at(to), top, bottom - top, lh, DT_CENTER);
+    };
+    cell(LoadResString(IDS_HEAD_PIECE_NAME), kMiniature, kQuantity, h.first, h.total);
+    for (int i = 0; i < 3; ++i) {
+        cell(LoadResString(kStackedHeadings[i][0]), kQuantity + i, kQuantity + i + 1, h.first, h.middle);
+        cell(LoadResString(kStackedHeadings[i][1]), kQuantity + i, kQuantity + i + 1, h.middle, h.total);
+    }
+    cell(LoadResString(IDS_HEAD_NET), kNetArea, kGrossArea, h.first, h.middle);
+    cell(AreaHeading(), kNetArea, kNetPerimeter, h.middle, h.total);
+    cell(PerimeterHeading(), kNetPerimeter, kGrossArea, h.middle, h.total);
+    cell(LoadResString(IDS_HEAD_GROSS), kGrossArea, kNotes, h.first, h.middle);
+    cell(AreaHeading(), kGrossArea, kGrossPerimeter, h.middle, h.total);
+    cell(PerimeterHeading(), kGrossPerimeter, kNotes, h.middle, h.total);
+    cell(LoadResString(IDS_HEAD_NOTES), kNotes, kGlobalColumns, h.first, h.total);
+    m_nRowTop += h.total;
+}
+
+std::vector<std::string> CPrintGlobalDataView::PieceCellLines(CDC* dc, CGPattern* piece, int column) const {
+    const int width = m_columns[static_cast<std::size_t>(column) + 1] - m_columns[static_cast<std::size_t>(column)];
+    // A piece name and notes may take a line more than other cells.
+    const bool words = column == kName || column == kNotes;
+    return CellLines(dc, Cell(column, piece, m_nSize), width, words ? kCellMaxLines + 1 : kCellMaxLines);
+}
+
+int CPrintGlobalDataView::PieceRowHeight(CDC* dc, CGPattern* piece) const {
+    std::size_t most = 1;
+    for (int c = kName; c < kGlobalColumns; ++c) most = std::max(most, PieceCellLines(dc, piece, c).size());
+    return CellHeight(most, m_nLineHeight, kPieceRowHeight);
+}
+
+void CPrintGlobalDataView::DrawPieceRow(CDC* dc, bool draw) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop, draw};
     CGPattern* piece = m_pPiece;
     const int s = m_nSize;
-    pen.Across(0, 1580, 130);
-    for (int x : {0, 480, 560, 640, 720, 880, 1040, 1200, 1360, 1580}) pen.Down(x, 0, 130);
-    DrawPieceMiniature(dc, piece, s, CRect(m_nOriginX + 10, m_nRowTop + 5, m_nOriginX + 230, m_nRowTop + 125));
-    pen.Left(piece->m_strName, 250, 0, 480, 130);
+    const int height = PieceRowHeight(dc, piece);
+    const std::vector<int>& x = m_columns;
+    pen.Across(0, m_nWidth, height);
+    for (std::size_t c = 0; c < x.size(); ++c)
+        if (c != kName) pen.Down(x[c], 0, height);
+    if (draw)
+        DrawPieceMiniature(dc, piece, s,
+                           CRect(m_nOriginX + 10, m_nRowTop + 5, m_nOriginX + x[kName] - 10, m_nRowTop + height - 5));
+    for (int c = kName; c < kGlobalColumns; ++c) {
+        const int l = x[static_cast<std::size_t>(c)], r = x[static_cast<std::size_t>(c) + 1];
+        DrawCellLines(pen, PieceCellLines(dc, piece, c), l, r, 0, height, m_nLineHeight,
+                      c == kName || c == kNotes ? DT_LEFT : DT_CENTER);
+    }
     const int q = FabricPieceCount(piece, m_fabrics[static_cast<std::size_t>(m_nFabric)]);
-    pen.Centre(Number(q), 480, 0, 560, 130);
-    pen.Centre(Number(piece->CountElementsOfKind(s, PK_NOTCH)), 560, 0, 640, 130);
-    pen.Centre(Number(piece->CountElementsOfKind(s, PK_DRILL_HOLE)), 640, 0, 720, 130);
     const double netArea = piece->GetArea(s, 0), grossArea = piece->GetArea(s, 1);
     const int netPerimeter = RoundClamp(piece->GetPerimeter(s, 0));
     const int grossPerimeter = RoundClamp(piece->GetPerimeter(s, 1));
-    pen.Centre(Area(netArea), 720, 0, 880, 130);
-    pen.Centre(LengthToTextCurrent(netPerimeter), 880, 0, 1040, 130);
-    pen.Centre(Area(grossArea), 1040, 0, 1200, 130);
-    pen.Centre(LengthToTextCurrent(grossPerimeter), 1200, 0, 1360, 130);
-    pen.Left(piece->m_strDescription, 1370, 0, 1570, 130);
     m_dNetArea += q * netArea;
     m_dGrossArea += q * grossArea;
     m_nNetPerimeter = RoundClamp(static_cast<double>(m_nNetPerimeter) + static_cast<double>(q) * netPerimeter);
     m_nGrossPerimeter =
         RoundClamp(static_cast<double>(m_nGrossPerimeter) + static_cast<double>(q) * grossPerimeter);
-    m_nRowTop += 130;
+    m_nRowTop += height;
 }
 
-void CPrintGlobalDataView::DrawTotalsRow(CDC* dc) {
-    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
-    pen.RowFrame(65);
+std::string CPrintGlobalDataView::TotalsText() const {
     const std::string unit = Unit();
-    const std::string perimeter = LoadResString(IDS_TOTALS_PERIMETER);
-    pen.Left(LoadResString(IDS_TOTALS_NET) + Area(m_dNetArea) + unit + "2" + perimeter +
-                 LengthToTextCurrent(m_nNetPerimeter) + unit + LoadResString(IDS_TOTALS_GROSS) + Area(m_dGrossArea) +
-                 unit + "2" + perimeter + LengthToTextCurrent(m_nGrossPerimeter) + unit + ")",
-             20, 0, 1580, 65);
-    m_nRowTop += 65;
+    // The perimeter's label stands apart from the area before it (the blanks
+    // it begins with in the language files are lost on reading).
+    const std::string perimeter = "  " + LoadResString(IDS_TOTALS_PERIMETER);
+    return LoadResString(IDS_TOTALS_NET) + Area(m_dNetArea) + unit + "2" + perimeter +
+           LengthToTextCurrent(m_nNetPerimeter) + unit + LoadResString(IDS_TOTALS_GROSS) + Area(m_dGrossArea) + unit +
+           "2" + perimeter + LengthToTextCurrent(m_nGrossPerimeter) + unit + ")";
+}
+
+int CPrintGlobalDataView::TotalsRowHeight(CDC* dc) const {
+    // Measured before the last row adds to the sums: where a longer sum wraps
+    // to one more line, the room above the page number's line takes it.
+    const std::vector<std::string> lines = CellLines(dc, TotalsText(), m_nWidth - 10);
+    return CellHeight(lines.size(), m_nLineHeight, 65);
+}
+
+void CPrintGlobalDataView::DrawTotalsRow(CDC* dc, bool draw) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop, draw};
+    const std::vector<std::string> lines = CellLines(dc, TotalsText(), m_nWidth - 10);
+    const int height = CellHeight(lines.size(), m_nLineHeight, 65);
+    pen.RowFrame(m_nWidth, height);
+    DrawCellLines(pen, lines, 10, m_nWidth, 0, height, m_nLineHeight, DT_LEFT);
+    m_nRowTop += height;
 }
 
 namespace {
@@ -621,16 +1156,27 @@ void DrawPieceMiniature(CDC* dc, CGPattern* piece, int size, const CRect& cell) 
     const bool turned = std::fabs(piece->GetRotation()) > 0.017453292519944444;
     if (turned) outline = placement.Turn(outline);
     if (outline.GetCount() < 2) return;
+    // The cell holds the grain line too, which may run past the outline.
+    CGPPrimitive* grain = nullptr;
+    CPointList fitted = outline;
+    if (piece->FindInSize(size, PK_GRAIN_LINE, &grain)) {
+        CGDPPoint *start = nullptr, *end = nullptr;
+        static_cast<CGGrainLine*>(grain)->GetEnds(&start, &end);
+        CPointList ends;
+        for (const CGDPPoint* e : {start, end})
+            if (e && size < e->GetPosCount()) ends.AddTail(e->GetPos(size));
+        if (turned) ends = placement.Turn(ends);
+        for (const CPoint& e : ends) fitted.AddTail(e);
+    }
     double scale = 1.0;
     CPoint offset;
-    if (!FitInto(PointListExtent(outline), cell, &scale, &offset)) return;
+    if (!FitInto(PointListExtent(fitted), cell, &scale, &offset)) return;
     const CViewTransform view(scale, offset);
     std::vector<CPoint> points;
     for (const CPoint& p : outline) points.push_back(view.ModelToScreen(p));
     points.push_back(points.front());
     dc->Polyline(points.data(), static_cast<int>(points.size()));
-    CGPPrimitive* grain = nullptr;
-    if (piece->FindInSize(size, PK_GRAIN_LINE, &grain)) {
+    if (grain) {
         const int showInfo = g_GrainLineShowInfo;
         g_GrainLineShowInfo = 0;
         const CPlacement turn = turned ? placement.WithOffset(CPoint()) : CPlacement();
@@ -720,149 +1266,6 @@ void CPrintPatternInfoView::PrintPage(CDC* dc, int page) {
     if (m_pPiece) Draw(dc);
 }
 
-namespace {
-
-// Bytes of the UTF-8 character at i (a stray byte counts one).
-std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
-
-// Where a line of text may break: after a blank, and before or after any
-// character outside ASCII (Chinese text breaks between any two characters).
-std::vector<std::string> BreakUnits(const std::string& text) {
-    std::vector<std::string> units;
-    std::string word;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = Utf8Length(text, i);
-        if (c >= 0x80) {
-            if (!word.empty()) units.push_back(std::move(word));
-            units.push_back(text.substr(i, n));
-            word.clear();
-        } else {
-            word += text[i];
-            if (c == ' ') {
-                units.push_back(std::move(word));
-                word.clear();
-            }
-        }
-        i += n;
-    }
-    if (!word.empty()) units.push_back(std::move(word));
-    return units;
-}
-
-// The text cut to the width with a trailing "..." (at least the ellipsis).
-std::string CutToWidth(const CDC* dc, std::string text, int width) {
-    static const std::string kEllipsis = "...";
-    while (!text.empty() && dc->GetTextExtent(text + kEllipsis).cx > width) {
-        std::size_t last = 0;  // the start of the last character
-        for (std::size_t at = 0; at < text.size(); at = NextCharPos(text, at)) last = at;
-        text.resize(last);
-    }
-    return text + kEllipsis;
-}
-
-// One text broken into lines no wider than the width in the selected font;
-// a unit wider than a line is broken by characters; past maxLines the last
-// line is cut with "...".
-std::vector<std::string> WrapToWidth(const CDC* dc, const std::string& text, int width, int maxLines) {
-    std::vector<std::string> lines;
-    std::string line;
-    auto trimmed = [](std::string t) {
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    };
-    auto fits = [&](const std::string& t) { return dc->GetTextExtent(trimmed(t)).cx <= width; };
-    auto push = [&](std::string& l) {
-        lines.push_back(trimmed(l));
-        l.clear();
-    };
-    for (const std::string& unit : BreakUnits(text)) {
-        if (fits(line + unit)) {
-            line += unit;
-            continue;
-        }
-        if (!line.empty()) push(line);
-        if (fits(unit)) {
-            line = unit;
-            continue;
-        }
-        // A unit wider than a line on its own: character by character.
-        for (std::size_t i = 0; i < unit.size();) {
-            const std::size_t n = Utf8Length(unit, i);
-            if (!line.empty() && !fits(line + unit.substr(i, n))) push(line);
-            line += unit.substr(i, n);
-            i += n;
-        }
-    }
-    if (!line.empty() || lines.empty()) push(line);
-    if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) {
-        lines.resize(static_cast<std::size_t>(maxLines));
-        lines.back() = CutToWidth(dc, lines.back(), width);
-    }
-    return lines;
-}
-
-// Column widths that add up to the total: where every text fits, the room
-// is shared as the weights share it, no column narrower than its text; where
-// they cannot all fit, the narrow texts keep their widths and the wide ones
-// share the rest evenly (their texts then wrap).
-std::vector<int> ColumnWidths(const std::vector<int>& natural, const std::vector<int>& weights, int total) {
-    const std::size_t n = natural.size();
-    std::vector<int> widths(n, 0);
-    std::vector<bool> fixed(n, false);
-    long long need = 0;
-    for (int w : natural) need += w;
-    if (need <= total) {
-        for (bool changed = true; changed;) {
-            changed = false;
-            long long room = total, weight = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (fixed[i]) room -= widths[i];
-                else weight += weights[i];
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                if (fixed[i]) continue;
-                const int share = weight > 0 ? static_cast<int>(room * weights[i] / weight) : 0;
-                if (share < natural[i]) {
-                    widths[i] = natural[i];
-                    fixed[i] = true;
-                    changed = true;
-                } else {
-                    widths[i] = share;
-                }
-            }
-        }
-    } else {
-        std::vector<std::size_t> order(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&natural](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
-        long long room = total;
-        for (std::size_t k = 0; k < n; ++k) {
-            const int fair = static_cast<int>(room / static_cast<long long>(n - k));
-            widths[order[k]] = std::min(natural[order[k]], fair);
-            room -= widths[order[k]];
-        }
-    }
-    // Rounding left over goes to the last column.
-    long long sum = 0;
-    for (int w : widths) sum += w;
-    if (n > 0) widths[n - 1] += static_cast<int>(total - sum);
-    return widths;
-}
-
-// Sheet units of the table's right margin within the printable area.
-constexpr int kSheetRightMargin = 100;
-constexpr int kCellPad = 10;       // text inside a cell, each side
-constexpr int kCellMaxLines = 3;   // past it a cell's text is cut with "..."
-
-}  // namespace
-
-int SheetTableWidth(const CDC* dc, int originX) {
-    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
-    const int printable = dpi > 0 ? RoundClamp(dc->GetDeviceCaps(HORZRES) * 254.0 / dpi) : 0;
-    // A page too narrow for a table still gets one, its texts wrapped.
-    return std::max(printable - originX - kSheetRightMargin, 600);
-}
 
 void CPrintPatternInfoView::Draw(CDC* dc) {
     CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
@@ -953,27 +1356,31 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
         y += height;
         across.push_back(y);
     }
-    const int grown = y - 640;  // the rows' growth beyond the fixed layout
-    for (int at : {1570, 2530}) across.push_back(at);
+    // The sheet's foot line stands where the A4 layout has it, higher on a
+    // shorter page; the remarks line parts what the rows leave above it as
+    // the A4 layout parts it, the piece filling the room between.
+    const int foot = std::min(2530, std::max(SheetPageHeight(dc) - m_nOriginY - kPieceInfoFoot, y + 400));
+    const int remarks = y + (foot - y) * (1570 - 640) / (2530 - 640);
+    for (int at : {remarks, foot}) across.push_back(at);
     for (int at : across) pen.Across(0, W, at);
-    pen.Down(0, 380, 2520);
-    pen.Down(W, 380, 2520);
+    pen.Down(0, 380, foot - 10);
+    pen.Down(W, 380, foot - 10);
     for (std::size_t i = 1; i + 1 < columnX.size(); ++i) pen.Down(columnX[i], 380, columnsBottom);
-    // The piece scaled to the width the fixed layout gives it, less the rows' growth.
+    // The piece scaled to the width the fixed layout gives it.
     const int inset = 100 * W / 1580;
     DrawPieceFitted(dc, piece, base,
-                    CRect(m_nOriginX + inset, m_nOriginY + 740 + grown, m_nOriginX + W - inset, m_nOriginY + 1470));
-    pen.Text(LoadResString(IDS_INFO_REMARKS), 10, 1580, W, 1670, DT_LEFT);
+                    CRect(m_nOriginX + inset, m_nOriginY + y + 100, m_nOriginX + W - inset, m_nOriginY + remarks - 100));
+    pen.Text(LoadResString(IDS_INFO_REMARKS), 10, remarks + 10, W, remarks + 100, DT_LEFT);
     // The file's path over up to two lines, the product title below or beside it.
     const std::string product = LoadResString(IDS_PRODUCT_TITLE);
     const std::vector<std::string> path =
         WrapToWidth(dc, LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, W - 2 * kCellPad, 2);
-    int pathY = 2540;
+    int pathY = foot + 10;
     for (const std::string& l : path) {
         pen.Text(l, kCellPad, pathY, W - kCellPad, pathY + lineHeight, DT_LEFT);
         pathY += lineHeight;
     }
-    const int productBottom = std::max(2630, pathY + lineHeight + kCellPad);
+    const int productBottom = std::max(foot + 100, pathY + lineHeight + kCellPad);
     pen.Text(product, kCellPad, productBottom - lineHeight, W - kCellPad, productBottom, DT_RIGHT | kBottom);
 }
 

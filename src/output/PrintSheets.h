@@ -6,7 +6,8 @@
 //
 // Sheet units are 0.1 mm with y growing downwards from the top-left corner of
 // the printable area (MM_LOMETRIC_DOWN); the digitizer menu uses 0.01 mm with
-// y growing upwards (MM_HIMETRIC). The layouts are fixed for A4 portrait.
+// y growing upwards (MM_HIMETRIC). The tables span the device's printable width
+// and lay their cells out from the device's font metrics.
 #pragma once
 
 #include "platform/Dc.h"
@@ -56,14 +57,17 @@ protected:
 // ---------------------------------------------------------------- size table
 
 // Pages of the size table of m rows and n sizes: sizes five to a page across,
-// one or two sizes of many rows folded into side-by-side blocks.
+// one or two sizes of many rows folded into side-by-side blocks; the first
+// page holds firstRows rows a block under its title block, later pages
+// laterRows (both as the page's height and the rows' height allow).
 struct CSizeTableLayout {
     int groupsAcross = 1;  // pages side by side for the sizes
     int blocks = 1;        // blocks of rows on one page
     int pagesDown = 1;
     int pages = 1;
+    int firstRows = 29, laterRows = 37;
 };
-CSizeTableLayout SizeTableLayout(int rows, int sizes);
+CSizeTableLayout SizeTableLayout(int rows, int sizes, int firstRows = 29, int laterRows = 37);
 // What page p shows: its sizes [firstSize, endSize) and its rows
 // [firstRow, firstRow + blocks x rowsPerBlock) cut at the last row.
 struct CSizeTablePage {
@@ -73,16 +77,28 @@ struct CSizeTablePage {
 };
 CSizeTablePage SizeTablePage(const CSizeTableLayout& layout, int rows, int sizes, int page);
 
+// The size table spans the printable width less a 10 mm margin: six columns
+// (a name column and five sizes, or the blocks of one or two sizes) as wide
+// as their texts need, the room shared evenly; every row as high as the
+// tallest cell of the table (names and headings wrap to two lines), as many
+// rows to a page as its height holds.
 class CPrintSizeTableView : public CPrintSheetView {
 public:
     int BeginPrinting(CDC* dc) override;
     void PrintPage(CDC* dc, int page) override;
 
 private:
+    void Measure(CDC* dc);
     void DrawTitleBlock(CDC* dc);
     CSizeTableLayout m_layout;
     int m_nOriginX = 280, m_nOriginY = 140;
     int m_nPage = 1;
+    int m_nWidth = 1580;        // the table's width
+    int m_nRowHeight = 65;      // every row of the grid
+    int m_nLineHeight = 40;     // one line of the body font
+    int m_nTitleBottom = 575;   // the title block's foot below the origin
+    int m_nSplit = 600;         // the title block's second column
+    std::vector<int> m_columns; // the grid's column edges, from 0 to the width
 };
 
 // ---------------------------------------------------------------- digitizer menu
@@ -116,6 +132,10 @@ struct CGlobalDataChoice {
 // order of first appearance, compared exactly.
 std::vector<std::string> StyleFabricNameList(const CGStyle& style);
 
+// The global data sheet spans the printable width less a 10 mm margin; its
+// columns are as wide as their texts need (the room shared as the A4 layout
+// shares it), every row as high as its tallest cell (piece names, notes and
+// headings wrap), and the pages are laid out with the device's metrics.
 class CPrintGlobalDataView : public CPrintSheetView {
 public:
     void SetChoice(CGlobalDataChoice choice);
@@ -136,11 +156,27 @@ private:
     void ResetPrintState();
     SState Current() const;
     void Restore(const SState& state);
-    void Draw(CDC* dc);
-    void DrawStyleBlock(CDC* dc);
-    void DrawTableHeader(CDC* dc);
-    void DrawPieceRow(CDC* dc);
-    void DrawTotalsRow(CDC* dc);
+    void Measure(CDC* dc);
+    // Draws the page from the current state (only measures it when draw is
+    // false); true when the whole sheet is done.
+    bool Draw(CDC* dc, bool draw);
+    void DrawStyleBlock(CDC* dc, bool draw);
+    void DrawTableHeader(CDC* dc, bool draw);
+    void DrawPieceRow(CDC* dc, bool draw);
+    void DrawTotalsRow(CDC* dc, bool draw);
+    // The table header's rows: the fabric and the size, then the headings in two rows.
+    struct SHeader {
+        std::vector<int> split;  // the edges of the fabric's and the size's cells
+        std::vector<std::string> fabric, size;
+        int first = 0, middle = 0, total = 0;  // the feet of the header's rows
+    };
+    SHeader TableHeader(CDC* dc) const;
+    int PieceRowHeight(CDC* dc, CGPattern* piece) const;
+    // The lines of a piece row's cell in the current size.
+    std::vector<std::string> PieceCellLines(CDC* dc, CGPattern* piece, int column) const;
+    int TotalsRowHeight(CDC* dc) const;
+    std::string TotalsText() const;
+    std::string Cell(int column, CGPattern* piece, int size) const;
 
     bool m_bAllSizes = true;
     std::vector<std::string> m_fabrics;
@@ -157,6 +193,10 @@ private:
     int m_nPageNo = 1;
     int m_nLastPage = 0;
     int m_nRowTop = 0;
+    int m_nWidth = 1580;          // the table's width
+    int m_nLineHeight = 37;       // one line of the body font
+    int m_nFooterTop = 2530;      // the page number's line below the origin
+    std::vector<int> m_columns;   // the table's column edges, from 0 to the width
 };
 
 // The outline of a piece in size s fitted into a cell, turned as it lies in

@@ -145,6 +145,33 @@ TEST_F(PrintPdf, PieceInfoCellsFitTheirTextsInThePrintedFonts) {
     }
 }
 
+// The global data sheet and the size table measured with the fonts they
+// print in: long Latin and Chinese names wrap inside their cells and the
+// tables span the A4 page.
+TEST_F(PrintPdf, GlobalDataAndSizeTableCellsFitTheirTextsInThePrintedFonts) {
+    const std::vector<std::string> latin = {"Front left panel with the pocket facing",
+                                            "Cut on the fold, keep the stripes matched", "Back waist length from the nape"};
+    const std::vector<std::string> chinese = {"前片左侧带口袋贴边的长纸样名称", "对折裁剪注意条纹对齐不要倒顺",
+                                              "后中腰长自后颈点量起至腰围线"};
+    for (const auto* texts : {&latin, &chinese}) {
+        SCOPED_TRACE((*texts)[0]);
+        CPrintStyle s;
+        for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+            piece->m_strName = (*texts)[0] + (piece == s.back ? "2" : "");
+            piece->m_strDescription = (*texts)[1];
+        }
+        for (int r = 0; r < 10; ++r) s.style->GetMeasureAt(r)->SetName((*texts)[2] + std::to_string(r + 1));
+        CPrintGlobalDataView global;
+        global.SetDocument(s.style.get(), "/data/shirt.gtz");
+        global.SetChoice({true, 0, StyleFabricNameList(*s.style), false});
+        CRecordingDC dc(4960, 7016, 600, true);
+        ExpectSheetLaidOut(global, dc, {(*texts)[0], (*texts)[0] + "2", (*texts)[1]});
+        CPrintSizeTableView table;
+        table.SetDocument(s.style.get(), "/data/shirt.gtz");
+        ExpectSheetLaidOut(table, dc, {(*texts)[2] + "1", (*texts)[2] + "10"});
+    }
+}
+
 TEST_F(PrintPdf, PiecesAtActualSizeMeasureTrue) {
     for (CGPattern* p : {m_style.front, m_style.back, m_style.sleeve}) p->SetShownInWorkArea(0);
     m_style.Rect("方", 10000, 10000, 0);
@@ -177,13 +204,16 @@ TEST_F(PrintPdf, PiecesAtActualSizeMeasureTrue) {
     EXPECT_NEAR(down[1] - down[0], 1000, 3);
 }
 
-TEST_F(PrintPdf, SizeTableGridLinesStand26Point3MmApart) {
+TEST_F(PrintPdf, SizeTableGridLinesShareThePrintableWidth) {
     const CGreyPage page = Render(Print(SHEET_SIZE_TABLE, "table.pdf"), 1);
     // A row through the header of the table: origin 14 mm down, title block 57.5 mm, half a row.
     const std::vector<double> lines = RunCentres(page, 140 + 575 + 10, 0, page.width);
     ASSERT_GE(lines.size(), 7u);
-    for (std::size_t i = 1; i < 6; ++i) EXPECT_NEAR(lines[i] - lines[i - 1], 263, 3) << i;
+    // Six columns from 28 mm to the printable width less 10 mm.
+    const double column = (page.width - 280 - 100) / 6.0;
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR(lines[i] - lines[i - 1], column, 3) << i;
     EXPECT_NEAR(lines[0], 280, 3);
+    EXPECT_NEAR(lines[6], page.width - 100, 3);
 }
 
 TEST_F(PrintPdf, RefusalsPrintNoFile) {

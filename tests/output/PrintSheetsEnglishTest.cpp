@@ -1,5 +1,6 @@
-// The cut piece sheet with the English texts, whose labels ("Warp
-// shrinkage=") are longer than the Chinese ones the fixed layout was made for.
+// The sheets with the English texts, whose labels ("Warp shrinkage=",
+// "Perimeter cm") are longer than the Chinese ones the fixed layouts were
+// made for.
 #include "PrintStyleFixture.h"
 #include "SheetTextBoxes.h"
 
@@ -20,5 +21,35 @@ TEST(PrintSheetsEnglish, PieceInfoCellsHoldTheLongerEnglishLabels) {
     CRecordingDC dc(4960, 7016, 600, true);
     ExpectPieceInfoLaidOut(s.style.get(), dc, {"Warp shrinkage=1.50%", "Weft shrinkage=-1.25%", "Max tilt=12.50 deg",
                                                "Front left panel", "FRONT-LEFT-0042-B"});
+    SetDefaultSettings();
+}
+
+TEST(PrintSheetsEnglish, GlobalDataAndSizeTableCellsHoldTheLongerEnglishLabels) {
+    SetDefaultSettings();
+    CPrintStyle s;
+    s.style->SetCustomer("Northern Garment Trading Company Limited");
+    s.style->SetOrderNo("ORDER-2026-0417-A");
+    for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+        piece->m_strName = piece == s.front ? "Front left panel" : piece == s.back ? "Back yoke" : "Long sleeve";
+        piece->m_strDescription = "Cut on the fold";
+    }
+    const std::string path = "/data/a folder with a rather long name/and a style file named at length.gtz";
+    {
+        SCOPED_TRACE("global data");
+        CPrintGlobalDataView view;
+        view.SetDocument(s.style.get(), path);
+        view.SetChoice({true, 0, StyleFabricNameList(*s.style), false});
+        CRecordingDC dc(4960, 7016, 600, true);
+        ExpectSheetLaidOut(view, dc, {"Front left panel", "Long sleeve", "Cut on the fold", "Perimeter", "Drill", path,
+                                      "Northern Garment Trading Company Limited"});
+    }
+    {
+        SCOPED_TRACE("size table");
+        for (int r = 0; r < 10; ++r) s.style->GetMeasureAt(r)->SetName("Back waist length " + std::to_string(r + 1));
+        CPrintSizeTableView view;
+        view.SetDocument(s.style.get(), path);
+        CRecordingDC dc(4960, 7016, 600, true);
+        ExpectSheetLaidOut(view, dc, {"Back waist length 10", "Size Table", path, "ORDER-2026-0417-A"});
+    }
     SetDefaultSettings();
 }

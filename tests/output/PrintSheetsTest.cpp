@@ -72,6 +72,32 @@ std::vector<std::pair<CPoint, CPoint>> Lines(const CRecordingDC& dc) {
 
 CRecordingDC Printer() { return CRecordingDC(4960, 7016, 600, true); }
 
+// A grain line on the piece from a to b in every size of the print style.
+CGGrainLine* AddGrainLine(CGPattern* piece, CPoint a, CPoint b) {
+    auto* start = new CGDPPoint(piece, 0, 1);
+    auto* end = new CGDPPoint(piece, 0, 1);
+    for (int size = 0; size < 3; ++size) {
+        start->SetPos(size, a.x, a.y);
+        end->SetPos(size, b.x, b.y);
+    }
+    piece->AddCtrlPoint(start);
+    piece->AddCtrlPoint(end);
+    auto* grain = new CGGrainLine(piece, start, end);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    return grain;
+}
+
+// The pages the layout tests print on: A4 at 600 dpi, where every text comes
+// out whole, and a narrow A5 at 300 dpi, where a long one may end in "...".
+struct CTestPage {
+    const char* name;
+    CRecordingDC (*make)();
+    bool whole;
+};
+const CTestPage kTestPages[] = {{"A4 600 dpi", [] { return CRecordingDC(4960, 7016, 600, true); }, true},
+                                {"A5 300 dpi", [] { return CRecordingDC(1748, 2480, 300, true); }, false}};
+
 }  // namespace
 
 // ---------------------------------------------------------------- size table
@@ -122,11 +148,12 @@ TEST_F(PrintSheets, SizeTableDrawsTitleGridHeadingsAndFooter) {
         EXPECT_EQ(HasText(dc, "S"), groups == 1);
         EXPECT_TRUE(HasText(dc, "R10"));
         EXPECT_TRUE(HasText(dc, "共1页  第1页"));
-        // Columns 26.3 mm apart from the origin 28 mm in.
+        // Six columns sharing the printable width less 10 mm (172 mm on A4)
+        // from the origin 28 mm in.
         std::set<int> downs;
         for (const auto& [a, b] : Lines(dc))
             if (a.x == b.x && a.y == 140 + 575) downs.insert(a.x);
-        EXPECT_EQ(downs, (std::set<int>{280, 543, 806, 1069, 1332, 1595, 1860}));
+        EXPECT_EQ(downs, (std::set<int>{280, 566, 852, 1138, 1424, 1710, 2000}));
         EXPECT_EQ(dc.GetMapMode(), MM_TEXT) << "the device context's state is put back";
     }
 }
@@ -159,6 +186,46 @@ TEST_F(PrintSheets, SizeTableFoldsOneSizeIntoThreeBlocks) {
     }
     const std::vector<std::string> texts = Texts(dc);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "S"), 3) << "the size heading over each block";
+}
+
+// The size table's cells hold their texts on A4 and on a narrow A5 page with
+// short, long Latin and long Chinese names, in one size (three blocks of
+// rows), three and seven sizes (two pages across): columns as wide as the
+// texts need, names and headings wrapping to two lines, as many rows to a
+// page as it holds; on A4 every measurement name comes out whole.
+TEST_F(PrintSheets, SizeTableCellsNeverOverlapAndSpanThePrintableWidth) {
+    const struct Names {
+        const char* name;
+        std::string measure, size, style;
+    } names[] = {
+        {"short", "R", "S", "衬衫"},
+        {"long", "Back waist length from the nape", "Extra large tall", "Shirt with a long name for the sheet"},
+        {"long Chinese", "后中腰长自后颈点量起至腰围线", "加大加长码", "长名称的衬衫款式用于规格表"},
+    };
+    for (const Names& n : names)
+        for (const CTestPage& p : kTestPages)
+            for (const int sizes : {1, 3, 7}) {
+                SCOPED_TRACE(std::string(n.name) + " on " + p.name + ", sizes " + std::to_string(sizes));
+                CPrintStyle s;
+                while (s.style->GetSizeCount() > 1) s.style->RemoveSize(s.style->GetSizeCount() - 1);
+                s.style->SetBaseSize(0);
+                for (int i = 1; i < sizes; ++i)
+                    s.style->InsertSize(i, n.size + std::to_string(i), RGB(0, 0, 0), 1, "G1", 0);
+                s.style->SetStyleName(n.style);
+                std::vector<std::string> whole;
+                for (int r = 10; r < 45; ++r) {
+                    CGMeasure* m = s.style->AddMeasure(n.measure + std::to_string(r + 1));
+                    for (int k = 0; k < sizes; ++k) m->SetValue(k, 123456 + 100 * k);
+                    whole.push_back(m->GetName());
+                }
+                CPrintSizeTableView view;
+                view.SetDocument(s.style.get(), "/data/a folder with a rather long name/and a style file named at length.gtz");
+                view.SetClock(FixedDate);
+                CRecordingDC dc = p.make();
+                const int count = ExpectSheetLaidOut(view, dc, p.whole ? whole : std::vector<std::string>{});
+                // Every row on some page: the pages hold all 45 rows.
+                EXPECT_GE(count, sizes > 5 ? 2 : 1);
+            }
 }
 
 // ---------------------------------------------------------------- digitizer menu
@@ -378,6 +445,60 @@ TEST_F(PrintSheets, GlobalDataPageCountEstimate) {
     }
 }
 
+// The global data sheet's cells hold their texts on A4 and on a narrow A5
+// page with short, long Latin and long Chinese piece names, notes and
+// fabrics, a grain line far longer than its piece; every row ends above the
+// page number, no miniature reaches into a text, every text comes out whole
+// on A4 and every piece row is printed.
+TEST_F(PrintSheets, GlobalDataCellsNeverOverlapAndSpanThePrintableWidth) {
+    struct Case {
+        const char* name;
+        std::string piece, notes, fabric, customer;
+    } cases[] = {
+        {"short", "前片", "", "面布", "客户甲"},
+        {"long", "Front left panel with the pocket facing", "Cut on the fold, keep the stripes matched",
+         "Cotton twill 240 g", "A customer with a rather long company name"},
+        {"long Chinese", "前片左侧带口袋贴边的长纸样名称", "对折裁剪注意条纹对齐不要倒顺", "全棉斜纹布二百四十克",
+         "名称很长的服装贸易有限公司"},
+    };
+    for (const Case& t : cases)
+        for (const CTestPage& p : kTestPages) {
+            SCOPED_TRACE(std::string(t.name) + " on " + p.name);
+            CPrintStyle s;
+            s.style->SetCustomer(t.customer);
+            for (int i = 0; i < 8; ++i) {
+                std::string name = "P";
+                name += std::to_string(i);
+                CGPattern* extra = s.Rect(name.c_str(), 5000, 5000, 80000 + 6000 * i);
+                extra->GetFabrics().AddTail(CGPieceFabric("面布", CPrintStyle::Counts(1, 1, 1)));
+            }
+            // A grain line far longer than the turned back piece: its miniature holds it.
+            AddGrainLine(s.back, CPoint(6000, -40000), CPoint(6000, 60000));
+            for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+                piece->m_strName = t.piece + (piece == s.back ? "2" : piece == s.sleeve ? "3" : "");
+                piece->m_strDescription = t.notes;
+                piece->GetFabrics().AddTail(CGPieceFabric(t.fabric, CPrintStyle::Counts(2, 2, 2)));
+            }
+            CPrintGlobalDataView view;
+            view.SetDocument(s.style.get(), "/data/a folder with a rather long name/and a style file named at length.gtz");
+            view.SetClock(FixedDate);
+            view.SetChoice({true, 0, StyleFabricNameList(*s.style), false});
+            CRecordingDC dc = p.make();
+            const std::vector<std::string> whole = {t.piece, t.piece + "2", t.piece + "3", t.notes, t.fabric, t.customer};
+            ExpectSheetLaidOut(view, dc, p.whole ? whole : std::vector<std::string>{});
+            // Every row of every table: 前片 in three fabrics, 后片 in two, 袖子
+            // in two, the eight small pieces in one, in three sizes.
+            int rows = 0;
+            const int count = view.BeginPrinting(&dc);
+            for (int page = 1; page <= count; ++page) {
+                dc.Clear();
+                view.PrintPage(&dc, page);
+                for (const std::string& text : Texts(dc)) rows += text.size() <= 3 && text[0] == 'P' ? 1 : 0;
+            }
+            EXPECT_EQ(rows, 3 * 8);
+        }
+}
+
 // ---------------------------------------------------------------- piece information sheets
 
 TEST_F(PrintSheets, PieceInfoSheetTexts) {
@@ -421,14 +542,8 @@ TEST_F(PrintSheets, PieceInfoCellsNeverOverlapAndSpanThePrintableWidth) {
         {"long Chinese", "前片左侧带口袋贴边的长纸样名称", "对折裁剪注意条纹对齐不要倒顺", "前左片零零四二乙",
          "全棉斜纹布二百四十克"},
     };
-    const struct Page {
-        const char* name;
-        CRecordingDC (*make)();
-        bool whole;
-    } pages[] = {{"A4 600 dpi", [] { return CRecordingDC(4960, 7016, 600, true); }, true},
-                 {"A5 300 dpi", [] { return CRecordingDC(1748, 2480, 300, true); }, false}};
     for (const Texts& t : texts)
-        for (const Page& p : pages) {
+        for (const CTestPage& p : kTestPages) {
             SCOPED_TRACE(std::string(t.name) + " on " + p.name);
             CPrintStyle s;
             for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
@@ -618,17 +733,9 @@ TEST_F(PrintSheets, AGrainLineAlikeInAllSizesIsPrintedOnce) {
         return static_cast<int>(dc.GetCalls().size());
     };
     const int bare = drawingCalls();
-    auto* a = new CGDPPoint(s.front, 0, 1);
-    auto* b = new CGDPPoint(s.front, 0, 1);
-    for (int size = 0; size < 3; ++size) {
-        a->SetPos(size, 5000, 2000);
-        b->SetPos(size, 5000, 18000);
-    }
-    s.front->AddCtrlPoint(a);
-    s.front->AddCtrlPoint(b);
-    auto* grain = new CGGrainLine(s.front, a, b);
-    s.front->AddPrimitive(grain);
-    s.front->AddToSize(-1, grain);
+    CGGrainLine* grain = AddGrainLine(s.front, CPoint(5000, 2000), CPoint(5000, 18000));
+    CGDPPoint *a = nullptr, *b = nullptr;
+    grain->GetEnds(&a, &b);
     const int once = drawingCalls() - bare;
     ASSERT_GT(once, 0);
     // One end moves in size L: every size draws its own grain line.
