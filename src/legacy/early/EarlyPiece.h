@@ -153,6 +153,23 @@ public:
     void ClearOutlineSpan(COldEarlyCurve* outline, COldCurveNode* from, COldCurveNode* to,
                           EEarlySpanWidening widening);
 
+    // ---- Inner items clipped to the base size's outline (EarlyClip.cpp);
+    // each does nothing without an outline, and a curve left empty goes.
+    // Holes (kind 2, the grain-line hole kept) and drill holes (4) outside go
+    // with their size nodes; buttonhole pairs (3) whose first point is
+    // outside; circles (10) with their radius; texts (11) outside.
+    void ClipHoles();
+    void ClipButtonholes();
+    void ClipDrillHoles();
+    void ClipCircles();
+    void ClipTexts();
+    // Assistant lines (8, 9) gain points where they cross the outline, and
+    // one with a point outside is replaced by an open line per stretch inside
+    // (or within a millimetre of the outline); free smooth curves (26) wholly
+    // outside, point markers (27) outside, measurements (28) off the
+    // outline's points and tapered darts (29) reaching outside go.
+    void ClipLines();
+
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }
 
