@@ -12,6 +12,8 @@ class COldEarlyCurve;
 class COldEarlyClosedCurve;
 class COldCurveNode;
 class COldEarlySize;
+class CDC;
+class CViewTransform;
 
 // How the earlier form of the outline-span deletion widens its stretch.
 enum EEarlySpanWidening {
@@ -169,6 +171,22 @@ public:
     // outside, point markers (27) outside, measurements (28) off the
     // outline's points and tapered darts (29) reaching outside go.
     void ClipLines();
+
+    // ---- Drawing (EarlyPieceDraw.cpp) in the shown sizes on the view.
+    // The curves, then the outline on top (then the extra drawing when its
+    // switch is on).
+    void Draw(CDC& dc, const CViewTransform& view);
+    // The curves' alternative drawings, the outline, the notches; seam-width
+    // labels along the outline (its switch and the derived lines shown) and,
+    // but when printing, a mark at every point with a mark value.
+    void DrawDetailed(CDC& dc, const CViewTransform& view);
+    // The base size's outline alone, intermediate points included, in the current pen.
+    void DrawOutline(CDC& dc, const CViewTransform& view);
+    // Every curve's base marks drawn, or wiped in white.
+    void DrawMarks(CDC& dc, double unitsPerPixel);
+    void EraseMarks(CDC& dc, double unitsPerPixel);
+    // The hook for a piece's own extra drawing: it draws nothing.
+    void DrawExtra(CDC&, const CViewTransform&) {}
 
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }
