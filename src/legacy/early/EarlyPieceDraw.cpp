@@ -11,6 +11,7 @@
 #include "legacy/early/EarlyDisplay.h"
 #include "legacy/early/EarlyDrawSupport.h"
 #include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlyMath.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
 #include "platform/Dc.h"
@@ -32,16 +33,6 @@ std::vector<COldEarlyCurve*> Chain(const COldEarlyPiece& piece) {
     COldEarlyCurve* c = piece.GetFirstCurve();
     for (int i = 0; i < piece.GetCurveCount() && c; ++i, c = c->next) out.push_back(c);
     return out;
-}
-
-// The node of size i of a point's run; none when the run is shorter.
-const COldCurveNode* SizeNodeOf(const COldCurveNode* point, int sizeIndex) {
-    const COldCurveNode* p = point;
-    for (int i = 0; i < sizeIndex && p; ++i) {
-        p = p->next;
-        if (!p || p == point || p->Code() != kOldSizeCopy) return nullptr;
-    }
-    return p;
 }
 
 int SignedLow(int v) { return static_cast<short>(static_cast<unsigned>(v) & 0xFFFF); }
@@ -100,8 +91,8 @@ void DrawSeamLabel(CDC& dc, const CViewTransform& view, const COldEarlyCurve& cu
     const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
     for (int i = 0; i < EarlySizeCount() && size; ++i, size = size->next) {
         if (!size->shown) continue;
-        const COldCurveNode* p1 = SizeNodeOf(s1, i);
-        const COldCurveNode* p2 = SizeNodeOf(s2, i);
+        const COldCurveNode* p1 = EarlySizeNode(s1, i);
+        const COldCurveNode* p2 = EarlySizeNode(s2, i);
         if (!p1 || !p2) return;
         const int mx = EarlyTrunc((static_cast<double>(p1->x) + p2->x) / 2 + ox);
         const int my = EarlyTrunc((static_cast<double>(p1->y) + p2->y) / 2 + oy);

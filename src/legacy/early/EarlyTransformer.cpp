@@ -43,16 +43,6 @@ void MapRun(COldCurveNode* point, int nodeCount, const CPositionMap& map) {
     for (int i = 1; i < n && c && c != point && c->Code() == kOldSizeCopy; ++i, c = c->next) MapNode(c, map);
 }
 
-// The node of size i of a point's run; none when the run is shorter.
-COldCurveNode* SizeNode(COldCurveNode* point, int sizeIndex) {
-    COldCurveNode* p = point;
-    for (int i = 0; i < sizeIndex && p; ++i) {
-        p = p->next;
-        if (!p || p == point || p->Code() != kOldSizeCopy) return nullptr;
-    }
-    return p;
-}
-
 void MapCurve(COldEarlyCurve& curve, const CPositionMap& map) {
     const int count = curve.GetNodeCount();
     COldCurveNode* head = curve.GetHead();
@@ -120,8 +110,8 @@ void FollowPoint(COldEarlyPiece& piece, COldCurveNode* outlinePoint, CPoint old,
             if (code < 0 ? !p->IsPoint() : p->Code() != code) continue;
             moved.insert(p);
             for (int s = 0; s < n; ++s) {
-                COldCurveNode* to = SizeNode(p, s);
-                const COldCurveNode* from = SizeNode(outlinePoint, s);
+                COldCurveNode* to = EarlySizeNode(p, s);
+                const COldCurveNode* from = EarlySizeNode(outlinePoint, s);
                 if (!to || !from) break;
                 to->x = from->x;
                 to->y = from->y;
