@@ -189,7 +189,11 @@ void Transform(COldEarlyPiece& e, const CPositionMap& map) {
     e.refX = ref.x;
     e.refY = ref.y;
     const CPoint vec = map(e.refVecX, e.refVecY);
-    const int dx = e.refVecX - vec.x, dy = e.refVecY - vec.y;
+    // An unset vector lies at the int limits: the change is held in the int range.
+    auto change = [](int from, int to) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) - to, -2147483647LL, 2147483647LL));
+    };
+    const int dx = change(e.refVecX, vec.x), dy = change(e.refVecY, vec.y);
     e.refVecX = vec.x;
     e.refVecY = vec.y;
     e.trackLeft = OldClampedAdd(e.trackLeft, dx);
