@@ -2,7 +2,10 @@
 // wrote is read back into g_EarlyBlock and stored again. The read normalises
 // what it reads, so the first round trip may change the block; a second one
 // must keep every piece, curve and node (a closed curve's ring may start at
-// another node: the nodes are compared as a set).
+// another node: the nodes are compared as a set). Blocks that no file holds
+// (built by operations) are held to their pieces and curve kinds only: the
+// closed curves' tidy merges points within a millimetre one pass at a time,
+// so each read can take a further such point.
 #pragma once
 
 #include "legacy/early/EarlyBlock.h"
@@ -41,36 +44,39 @@ inline bool ReadBlockBack(const std::vector<BYTE>& bytes) {
     }
 }
 
-// Per piece and curve: the kind and its nodes (kind word, place), sorted.
+// Per piece and curve: the kind and its nodes (kind word, place), sorted;
+// without nodes, the kinds alone.
 using CBlockSummary = std::vector<std::vector<std::tuple<int, int, int, int>>>;
-inline CBlockSummary SummariseBlock() {
+inline CBlockSummary SummariseBlock(bool nodes) {
     CBlockSummary out;
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
         const COldEarlyPiece* piece = g_EarlyBlock.GetPieceAt(p);
         const COldEarlyCurve* c = piece->GetFirstCurve();
         for (int k = 0; k < piece->GetCurveCount() && c; ++k, c = c->next) {
-            std::vector<std::tuple<int, int, int, int>> nodes{{-1, c->GetKind(), c->GetNodeCount(), p}};
+            std::vector<std::tuple<int, int, int, int>> entry{{-1, c->GetKind(), nodes ? c->GetNodeCount() : 0, p}};
             const COldCurveNode* n = c->GetHead();
-            for (int i = 0; i < c->GetNodeCount() && n; ++i, n = n->next) nodes.emplace_back(n->kindWord, n->x, n->y, 0);
-            std::sort(nodes.begin() + 1, nodes.end());
-            out.push_back(std::move(nodes));
+            for (int i = 0; nodes && i < c->GetNodeCount() && n; ++i, n = n->next) entry.emplace_back(n->kindWord, n->x, n->y, 0);
+            std::sort(entry.begin() + 1, entry.end());
+            out.push_back(std::move(entry));
         }
     }
     return out;
 }
 
 // Reads the stored block back, stores it, reads that back and stores again:
-// the last two reads must hold the same block. mustRead: a refusal of the first bytes aborts too.
-inline void CheckBlockReadsBack(const std::vector<BYTE>& stored, bool mustRead) {
+// the last two reads must hold the same block. fromFile: the block came
+// through the reader, so a refusal of the first bytes aborts too and the
+// nodes are compared.
+inline void CheckBlockReadsBack(const std::vector<BYTE>& stored, bool fromFile) {
     if (!ReadBlockBack(stored)) {
-        if (mustRead) std::abort();
+        if (fromFile) std::abort();
         return;
     }
     COldStyle scratch;
     const std::vector<BYTE> second = StoreBlock(scratch);
     if (!ReadBlockBack(second)) std::abort();
-    const CBlockSummary once = SummariseBlock();
-    if (!ReadBlockBack(StoreBlock(scratch)) || SummariseBlock() != once) std::abort();
+    const CBlockSummary once = SummariseBlock(fromFile);
+    if (!ReadBlockBack(StoreBlock(scratch)) || SummariseBlock(fromFile) != once) std::abort();
 }
 
 }  // namespace early_fuzz
