@@ -23,7 +23,7 @@ constexpr bool kPooled = true;
 struct CFreeNode {
     CFreeNode* next;
 };
-constexpr std::size_t kKept = 1 << 16;
+constexpr std::size_t kKept = 1 << 18;
 struct CNodePool {
     CFreeNode* head = nullptr;
     std::size_t count = 0;
