@@ -96,7 +96,9 @@ COldCurveNode* NewCrossingBefore(COldEarlyCurve& curve, COldCurveNode* before, C
     return p;
 }
 
-bool Near2(CPoint a, const COldCurveNode* b) { return std::abs(a.x - b->x) <= 2 && std::abs(a.y - b->y) <= 2; }
+bool Near2(CPoint a, const COldCurveNode* b) {
+    return std::abs(static_cast<long long>(a.x) - b->x) <= 2 && std::abs(static_cast<long long>(a.y) - b->y) <= 2;
+}
 
 // Points where the line's segments cross the outline's edges go into it.
 void InsertCrossings(COldEarlyCurve& line, const COutlineClip& clip) {

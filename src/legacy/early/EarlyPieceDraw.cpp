@@ -50,11 +50,14 @@ bool MiddleSegment(const COldEarlyCurve& curve, COldCurveNode* a, COldCurveNode*
         p = q;
     }
     if (pts.size() < 2 || pts.back() != b) return false;
+    auto length = [&](std::size_t i) {
+        return std::hypot(double(pts[i]->x) - pts[i - 1]->x, double(pts[i]->y) - pts[i - 1]->y);
+    };
     double total = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i) total += std::hypot(pts[i]->x - pts[i - 1]->x, pts[i]->y - pts[i - 1]->y);
+    for (std::size_t i = 1; i < pts.size(); ++i) total += length(i);
     double walked = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        walked += std::hypot(pts[i]->x - pts[i - 1]->x, pts[i]->y - pts[i - 1]->y);
+        walked += length(i);
         if (walked >= total / 2 || i + 1 == pts.size()) {
             *s1 = pts[i - 1];
             *s2 = pts[i];
@@ -77,8 +80,9 @@ void DrawSeamLabel(CDC& dc, const CViewTransform& view, const COldEarlyCurve& cu
     lf.lfEscapement = lf.lfOrientation = RoundClamp(-angle / kPi * 1800);
     lf.lfHeight = RoundClamp(h / view.Scale());
     const double distance = ((std::abs(w1) + std::abs(w2)) / 2 - h) / 2.0 + h;
-    const double len = std::hypot(s2->x - s1->x, s2->y - s1->y);
-    const double dx = len > 0 ? (s2->x - s1->x) / len : 0.0, dy = len > 0 ? (s2->y - s1->y) / len : 0.0;
+    const double ex = double(s2->x) - s1->x, ey = double(s2->y) - s1->y;
+    const double len = std::hypot(ex, ey);
+    const double dx = len > 0 ? ex / len : 0.0, dy = len > 0 ? ey / len : 0.0;
     const double ox = w1 < 0 ? 0.0 : dy * distance, oy = w1 < 0 ? 0.0 : -dx * distance;
     std::string text, second, suffix;
     OldLengthText(w1, text);

@@ -207,7 +207,9 @@ bool Crosses(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int
     return OldIntersectSegments(x1, y1, x2, y2, x3, y3, x4, y4, x, y) == 1;
 }
 
-bool Within1(CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+bool Within1(CPoint a, CPoint b) {
+    return std::abs(static_cast<long long>(a.x) - b.x) <= 1 && std::abs(static_cast<long long>(a.y) - b.y) <= 1;
+}
 
 }  // namespace
 

@@ -18,8 +18,9 @@ class COldPackRect : public CObject {
 public:
     COldPackRect() = default;
     COldPackRect(int l, int t, int r, int b, int i) : left(l), top(t), right(r), bottom(b), index(i) {}
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    // Held in the int range.
+    int Width() const { return Span(left, right); }
+    int Height() const { return Span(top, bottom); }
     // The rectangle with its top-left corner at (x, y), turned by 90 degrees about that corner when turned.
     void MoveTo(int x, int y, bool turned);
 
@@ -28,6 +29,12 @@ public:
     int right = 0;
     int bottom = 0;
     int index = 0;
+
+private:
+    static int Span(int from, int to) {
+        const long long d = static_cast<long long>(to) - from;
+        return static_cast<int>(d > 2147483647LL ? 2147483647LL : d < -2147483647LL ? -2147483647LL : d);
+    }
 };
 
 class COldEarlyPieceTransformer {
