@@ -2,7 +2,9 @@
 // seam widths on every point, a grain line, 5 holes, 3 V-darts and 10
 // notches on the outline, in 12 sizes; read, normalised, tied to the outline
 // (0x55555555), cut lines rebuilt and upgraded into the container, beside an
-// fread of the same bytes (the ratio).
+// fread of the same bytes (the ratio). Every piece shrinks by 1.5 and 2.5 per
+// cent (the upgrade scales a copy of it, cut line rebuilt); the second
+// argument 0 gives pieces without shrinkage.
 #include "../../tests/legacy/OldRecordWriter.h"
 #include "../common/FreadPeer.h"
 
@@ -21,7 +23,7 @@ namespace {
 constexpr int kSizes = 12;
 constexpr int kOutline = 100;
 
-std::vector<BYTE> BenchEarlyFile(std::uint32_t magic) {
+std::vector<BYTE> BenchEarlyFile(std::uint32_t magic, bool shrunk = true) {
     const int n = magic == 0x55555555 ? 1 : kSizes;  // nodes of a point
     COldEarlyFileRecord f;
     f.magic = magic;
@@ -39,6 +41,7 @@ std::vector<BYTE> BenchEarlyFile(std::uint32_t magic) {
     };
     COldEarlyPieceRecord p;
     p.count = 1;
+    if (!shrunk) p.shrink1 = p.shrink2 = 0.0;
     COldEarlyCurveRecord outline;
     outline.kind = 0;
     for (int i = 0; i < kOutline; ++i) {
@@ -82,7 +85,7 @@ std::vector<BYTE> BenchEarlyFile(std::uint32_t magic) {
 
 void BM_EarlyFileRead(benchmark::State& state) {
     const auto magic = static_cast<std::uint32_t>(state.range(0));
-    const std::vector<BYTE> bytes = BenchEarlyFile(magic);
+    const std::vector<BYTE> bytes = BenchEarlyFile(magic, state.range(1) != 0);
     for (auto _ : state) {
         COldStyle style("", "", "", "", "", LOGFONT{}, 162, 1, 100);
         CMemFile file(bytes.data(), bytes.size());
@@ -94,9 +97,16 @@ void BM_EarlyFileRead(benchmark::State& state) {
         benchmark::DoNotOptimize(g_EarlyBlock.Pieces().count);
         g_EarlyBlock.Reset();
     }
-    state.SetLabel(magic == 0x55555555 ? "one node a point" : "every size's node");
+    static const char* const kLabels[2][2] = {{"every size's node, no shrinkage", "every size's node, shrunk"},
+                                              {"one node a point, no shrinkage", "one node a point, shrunk"}};
+    state.SetLabel(kLabels[magic == 0x55555555 ? 1 : 0][state.range(1) ? 1 : 0]);
 }
-BENCHMARK(BM_EarlyFileRead)->Arg(0x55555555)->Arg(0xAAAAAAAA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EarlyFileRead)
+    ->Args({0x55555555, 1})
+    ->Args({0xAAAAAAAA, 1})
+    ->Args({0x55555555, 0})
+    ->Args({0xAAAAAAAA, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The peer of the read: the same bytes from a file with fread.
 void BM_EarlyFileFread(benchmark::State& state) {

@@ -3,6 +3,8 @@
 // is its own node (size 0) followed by one size copy per further size.
 #pragma once
 
+#include <cstddef>
+
 // Node codes: the low byte of the kind word.
 enum EOldNodeCode {
     kOldGradedCorner = 0,
@@ -20,6 +22,11 @@ enum EOldNodeCode {
 
 class COldCurveNode {
 public:
+    // Nodes come and go by the thousand as caches are rebuilt: freed ones are
+    // kept (up to a bound, per thread) for the next to be made.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Every field 0 or null. Nothing is freed: the list code unlinks the node first.
     COldCurveNode& Clear();
 

@@ -1,4 +1,4 @@
-// old-render [--pieces] [--labels] [--early] IN OUT.png [size]: reads an old design file into the old-format
+// old-render [--pieces] [--labels] [--early] [--detailed] IN OUT.png [size]: reads an old design file into the old-format
 // container (as File > Open does, under its guard) and draws its drafting at
 // a size (the base size by default) into a PNG through the QPainter device
 // context, fitted into 1000 x 800 pixels on white: curves and texts by their
@@ -15,7 +15,10 @@
 // early pieces of its early-piece block at that size, their cut lines rebuilt
 // as an upgrade does (outline, cut line dotted, lines and T-marks by their
 // own drawing; V-darts, notches and their cut-line marks as polylines in
-// orange; the marked cut-line points as red crosses). Every size is
+// orange; the marked cut-line points as red crosses). --detailed (with --early)
+// draws each early piece in its detailed form instead: the curves' alternative
+// drawings, seam-width labels along the outline (labels switched on, 3 mm
+// high) and the marks of marked points. Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
 // bad arguments, 2 when the file is refused (its text on stderr).
 #include "app/LanguageLibrary.h"
@@ -167,8 +170,16 @@ int DrawLabels(CDC& dc, const CViewTransform& view, COldPointBuilt& p) {
 }
 
 // The early pieces at one size (the only one shown); the count of curves drawn.
-int DrawEarlyPieces(CDC& dc, const CViewTransform& view, int size) {
+int DrawEarlyPieces(CDC& dc, const CViewTransform& view, int size, bool detailed) {
     int drawn = 0;
+    if (detailed) {
+        for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
+            COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(p);
+            piece.DrawDetailed(dc, view);
+            drawn += piece.GetCurveCount();
+        }
+        return drawn;
+    }
     CPen orange(PS_SOLID, 1, RGB(230, 120, 0));
     auto at = [size](COldCurveNode* n) {
         const COldCurveNode* q = COldEarlyCurve::RunNode(n, size);
@@ -204,17 +215,17 @@ int DrawEarlyPieces(CDC& dc, const CViewTransform& view, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool pieces = false, withLabels = false, early = false;
-    while (argc > 1 &&
-           (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels" || std::string(argv[1]) == "--early")) {
+    bool pieces = false, withLabels = false, early = false, detailed = false;
+    while (argc > 1 && (std::string(argv[1]) == "--pieces" || std::string(argv[1]) == "--labels" ||
+                        std::string(argv[1]) == "--early" || std::string(argv[1]) == "--detailed")) {
         const std::string flag = argv[1];
-        (flag == "--pieces" ? pieces : flag == "--labels" ? withLabels : early) = true;
+        (flag == "--pieces" ? pieces : flag == "--labels" ? withLabels : flag == "--early" ? early : detailed) = true;
         argv[1] = argv[0];
         ++argv;
         --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] [--early] IN OUT.png [size]\n");
+        std::fprintf(stderr, "usage: old-render [--pieces] [--labels] [--early] [--detailed] IN OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -262,6 +273,10 @@ int main(int argc, char** argv) {
     const int earlySize = std::min(size, EarlySizeCount() - 1);
     if (early) {
         SetEarlyDisplayDefaults();
+        if (detailed) {
+            g_EarlySeamLabels = 1;
+            g_EarlySeamLabelFont.lfHeight = 300;
+        }
         for (int s = 0; s < EarlySizeCount(); ++s) EarlySizeAt(s)->shown = s == earlySize ? 1 : 0;
         for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) {
             COldEarlyPiece& piece = *g_EarlyBlock.GetPieceAt(p);
@@ -305,7 +320,7 @@ int main(int argc, char** argv) {
     int items = 0;
     if (pieces)
         for (POSITION pos = style.GetFirstPiecePosition(); pos;) items += DrawPiece(dc, view, *style.GetNextPiece(pos), size);
-    const int earlyCurves = early && earlySize >= 0 ? DrawEarlyPieces(dc, view, earlySize) : 0;
+    const int earlyCurves = early && earlySize >= 0 ? DrawEarlyPieces(dc, view, earlySize, detailed) : 0;
     int labels = 0;
     if (withLabels) {
         for (POSITION pos = style.GetFirstElementPosition(); pos;)

@@ -8,6 +8,7 @@
 // every kind drawn, plotted and measured; every seam corner type at a vertex;
 // the outline attachment, the upgrade into a container and the block's stores in both forms.
 // The target aborts when a walk leaves a ring inconsistent with its count.
+#include "EarlyBlockReadBack.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCorner.h"
@@ -17,6 +18,7 @@
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
+#include "legacy/early/EarlyTransformer.h"
 #include "legacy/style/OldStyle.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
@@ -335,6 +337,60 @@ void Exercise(COldEarlyPiece& piece, CBytes& in) {
         CheckRing(*o);
     }
     piece.ComputeBounds(1);
+    // The whole piece drawn, in detail with its labels and marks, and its outline.
+    {
+        CRecordingDC dc(1024, 768, 96, in.Byte() & 1);
+        const CViewTransform view(1 + in.Byte(), CPoint(in.Coord(), in.Coord()));
+        g_EarlySeamLabels = in.Byte() & 1;
+        g_EarlyExtraDrawing = in.Byte() & 1;
+        g_EarlySeamLabelFont.lfHeight = in.Int() % 100000;
+        piece.Draw(dc, view);
+        piece.DrawDetailed(dc, view);
+        piece.DrawOutline(dc, view);
+        piece.DrawMarks(dc, 1 + in.Byte());
+        piece.EraseMarks(dc, 1 + in.Byte());
+        SetEarlyDisplayDefaults();
+    }
+    // The transformer's queries on each curve, then the piece scaled (plainly
+    // or along turned axes) and its inner items clipped to the outline.
+    COldEarlyPieceTransformer transformer;
+    {
+        COldEarlyCurve* c = piece.GetFirstCurve();
+        for (int k = 0; k < piece.GetCurveCount() && c; ++k, c = c->next) {
+            COldCurveNode *a = nullptr, *b = nullptr, *d = nullptr, *e = nullptr;
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            transformer.CountCrossings(&piece, *c, in.Coord(), in.Coord(), in.Coord(), in.Coord(), in.Coord(), in.Coord(),
+                                       &a, &b, &d, &e, &x1, &y1, &x2, &y2);
+            transformer.FindCrossedSegment(&piece, *c, in.Coord(), in.Coord(), in.Coord(), in.Coord(), &a, &b, &x1, &y1);
+            CPoint at;
+            transformer.PointAtDistance(*c, in.Coord(), in.Coord(), in.Int() / 16.0, &at);
+        }
+    }
+    const double f1 = (in.Byte() + 1) / 128.0, f2 = (in.Byte() + 1) / 128.0;
+    if (in.Byte() & 1) transformer.ScaleXY(piece, f1, f2);
+    else transformer.ScaleAlongAxis(piece, f1, f2, in.Coord(), in.Coord(), in.Int() / 1000.0);
+    piece.ClipHoles();
+    piece.ClipButtonholes();
+    piece.ClipDrillHoles();
+    piece.ClipCircles();
+    piece.ClipTexts();
+    piece.ClipLines();
+    COldEarlyCurve* left = piece.GetFirstCurve();
+    for (int k = 0; k < piece.GetCurveCount() && left; ++k, left = left->next) CheckRing(*left);
+    piece.ComputeBounds(1);
+}
+
+// Rectangles from the bytes packed into a strip: each placed once, in the
+// strip's columns from its start.
+void ExercisePacking(CBytes& in) {
+    std::vector<CRect> rects;
+    for (int i = in.Byte() % 24; i > 0; --i) {
+        const int w = in.Byte() % 2 ? in.Int() % 100000 : in.Byte(), h = in.Byte() % 2 ? in.Int() % 100000 : in.Byte();
+        rects.emplace_back(0, 0, w, h);
+    }
+    const std::size_t n = rects.size();
+    COldEarlyPieceTransformer().PackRectangles(in.Int() % 200000, in.Byte(), in.Coord(), in.Coord(), rects, in.Byte() & 1);
+    if (rects.size() != n) __builtin_trap();
 }
 
 // The cut line's loop removal on a polygon from the bytes: the indexed form
@@ -409,6 +465,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 0; p < g_EarlyBlock.Pieces().count; ++p) Exercise(*g_EarlyBlock.GetPieceAt(p), in);
     ExerciseCorners(in);
     ExerciseLoops(in);
+    ExercisePacking(in);
     g_EarlyBlock.StoreLineStyles();
     g_EarlyBlock.MoveLineStyles();
     g_EarlyBlock.AttachToOutlines(in.Byte() & 1);
@@ -422,10 +479,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
         style.UpgradeEarlyPieces();
         if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
-        CMemFile out;
-        CArchive ar(&out, CArchive::store);
-        style.StoreEarlyBlock(ar);
-        style.StoreEarlyFile(ar);
+        const std::vector<BYTE> block = early_fuzz::StoreBlock(style);
+        {
+            CMemFile out;
+            CArchive ar(&out, CArchive::store);
+            style.StoreEarlyFile(ar);
+        }
+        // The block's store read back: what the operations built may be refused.
+        early_fuzz::CheckBlockReadsBack(block, false);
     }
     {
         COldEarlyBlock copy;

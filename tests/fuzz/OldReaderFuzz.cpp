@@ -17,6 +17,7 @@
 // file's early pieces each name a piece of the container; lines split along
 // their recorded segments, points given their definitions again, carried back
 // and moved.
+#include "EarlyBlockReadBack.h"
 #include "legacy/pieces/OldPieceBorder.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
@@ -421,9 +422,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (stored[0] != stored[1]) std::abort();
         // And in the early form of the oldest programs.
-        CMemFile early;
-        CArchive ar(&early, CArchive::store);
-        if (style.StoreEarlyFile(ar) != 1) std::abort();
+        {
+            CMemFile early;
+            CArchive ar(&early, CArchive::store);
+            if (style.StoreEarlyFile(ar) != 1) std::abort();
+        }
+        // The stored block reads back (it came through the reader) and keeps its bytes.
+        early_fuzz::CheckBlockReadsBack(stored[0], true);
     }
     for (int d = 0; d < style.GetDimensionCount(); ++d) {
         COldDimension* dim = style.GetDimensionAt(d);

@@ -17,12 +17,6 @@ using XY = std::pair<int, int>;
 
 class EarlyCurveHelpersTest : public CEarlyFixture {
 protected:
-    template <class T>
-    static T* Add(COldEarlyPiece& piece, T* curve) {
-        COldEarlyCurve* c = curve;
-        piece.AddCurve(c);
-        return curve;
-    }
     // A mark node: value A in the low half of x, B in the high half.
     static COldCurveNode* Mark(COldEarlyCurve& c, int a, int b, int y) {
         const int x = static_cast<int>((static_cast<unsigned>(b) << 16) | (static_cast<unsigned>(a) & 0xFFFF));
@@ -41,10 +35,10 @@ public:
 TEST_F(EarlyCurveHelpersTest, CopiedPieceLinksItsPartnerMarkerToTheMarkedSmoothCurve) {
     MakeSizes(2);
     COldEarlyPiece piece;
-    auto* plain = Add(piece, new COldEarlyCurve26());
-    auto* marked = Add(piece, new COldEarlyCurve26());
+    auto* plain = AddTo(piece, new COldEarlyCurve26());
+    auto* marked = AddTo(piece, new COldEarlyCurve26());
     marked->wordA = 0x0105;
-    Add(piece, new COldEarlyCurve27());
+    AddTo(piece, new COldEarlyCurve27());
     std::unique_ptr<COldEarlyPiece> copy(CloneEarlyPiece(piece));
     ASSERT_EQ(copy->GetCurveCount(), 3);
     COldEarlyCurve* copied26 = copy->GetFirstCurve()->next;
@@ -59,8 +53,8 @@ TEST_F(EarlyCurveHelpersTest, CopiedPieceLinksItsPartnerMarkerToTheMarkedSmoothC
 
     // Without a marker every smooth curve's partner mark goes, its other bits stay.
     COldEarlyPiece lone;
-    auto* first = Add(lone, new COldEarlyCurve26());
-    auto* second = Add(lone, new COldEarlyCurve26());
+    auto* first = AddTo(lone, new COldEarlyCurve26());
+    auto* second = AddTo(lone, new COldEarlyCurve26());
     first->wordA = 0x0201;
     second->wordA = 0xFF00;
     LinkEarlyPartnerCurves(lone);
@@ -265,7 +259,7 @@ TEST_F(EarlyCurveHelpersTest, RaySplitsTheOutlineAtItsFirstCrossingAhead) {
 TEST_F(EarlyCurveHelpersTest, DartsSnapOntoTheOutlineOrGo) {
     MakeSizes(2);
     COldEarlyPiece piece;
-    auto* outline = Add(piece, new COldEarlyCurve0());
+    auto* outline = AddTo(piece, new COldEarlyCurve0());
     AddRuns(*outline, {{0, {{0, 0}, {-20, -20}}},
                        {0, {{400, 0}, {410, -20}}},
                        {0, {{600, 0}, {620, -20}}},
@@ -273,7 +267,7 @@ TEST_F(EarlyCurveHelpersTest, DartsSnapOntoTheOutlineOrGo) {
                        {0, {{1000, 1000}, {1020, 1020}}},
                        {0, {{0, 1000}, {-20, 1020}}}});
     const auto dart = [&](XY leg1, XY leg2) {
-        auto* d = Add(piece, new COldEarlyCurve6());
+        auto* d = AddTo(piece, new COldEarlyCurve6());
         AddRuns(*d, {{0, {leg1, leg1}}, {0, {{500, 300}}}, {0, {leg2, leg2}}});
         return d;
     };
@@ -294,7 +288,7 @@ TEST_F(EarlyCurveHelpersTest, DartsSnapOntoTheOutlineOrGo) {
 
     // No outline: darts stay as they are.
     COldEarlyPiece bare;
-    COldEarlyCurve6* far = Add(bare, new COldEarlyCurve6());
+    COldEarlyCurve6* far = AddTo(bare, new COldEarlyCurve6());
     AddRuns(*far, {{0, {{0, 0}}}, {0, {{5, 5}}}, {0, {{9000, 0}}}});
     SnapEarlyDartsToOutline(bare);
     EXPECT_EQ(bare.GetCurveCount(), 1);

@@ -42,6 +42,13 @@ protected:
         return static_cast<int>((static_cast<unsigned>(arriving & 0xFFFF) << 16) | (leaving & 0xFFFF));
     }
 
+    // Adds a new curve to the piece and gives it back as its own kind.
+    template <class T>
+    static T* AddTo(COldEarlyPiece& piece, T* curve) {
+        COldEarlyCurve* c = curve;
+        piece.AddCurve(c);
+        return curve;
+    }
     // Appends one point run (own node and N-1 copies) to a curve.
     static COldCurveNode* AddRun(COldEarlyCurve& c, const CEarlyPointSpec& p) {
         const int n = EarlySizeCount();

@@ -143,7 +143,40 @@ void COldEarlySmoothCurve::BuildCache() {
 
 void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) { FillEarlySplineRuns(CacheList(sizeIndex)); }
 
-void COldEarlySmoothCurve::RebuildCache() {
+void COldEarlySmoothCurve::RebuildCache() { RebuildCacheLike(nullptr); }
+
+void COldEarlySmoothCurve::RebuildCacheLike(const COldEarlySmoothCurve* like) {
+    MarkCoincidentCorners();
+    BuildCache();
+    for (int i = 0; i < m_nCacheSizes; ++i) {
+        COldNodeList& list = m_cache[static_cast<std::size_t>(i)];
+        const COldNodeList* other = like ? like->CacheList(i) : nullptr;
+        if (other && SameKeyNodes(list, *other)) {
+            // The same key points give the same spline points: taken over.
+            list.DeleteAll();
+            const COldCurveNode* q = other->head;
+            for (int k = 0; k < other->count && q; ++k, q = q->next) list.NewTail(q->x, q->y, q->kindWord, q->pointId);
+        } else if (list.count > 2) {
+            FillSplinePoints(i);
+        }
+    }
+}
+
+bool COldEarlySmoothCurve::SameKeyNodes(const COldNodeList& keys, const COldNodeList& filled) {
+    const COldCurveNode* k = keys.head;
+    const COldCurveNode* f = filled.head;
+    int seen = 0;
+    for (int i = 0; i < filled.count && f; ++i, f = f->next) {
+        if (f->Code() == kOldIntermediate) continue;
+        if (seen >= keys.count || !k || k->x != f->x || k->y != f->y || k->kindWord != f->kindWord) return false;
+        k = k->next;
+        ++seen;
+    }
+    // A list of up to two keys gets no spline points, so it must hold none.
+    return seen == keys.count && (keys.count > 2 || filled.count == keys.count);
+}
+
+void COldEarlySmoothCurve::MarkCoincidentCorners() {
     COldCurveNode* start = FirstPoint(*this);
     COldCurveNode* a = start;
     for (int i = 0; i < m_nodes.count && a; ++i) {
@@ -158,9 +191,6 @@ void COldEarlySmoothCurve::RebuildCache() {
         if (b == start) break;
         a = b;
     }
-    BuildCache();
-    for (int i = 0; i < m_nCacheSizes; ++i)
-        if (m_cache[static_cast<std::size_t>(i)].count > 2) FillSplinePoints(i);
 }
 
 void COldEarlySmoothCurve::RebuildCacheOfSize(int sizeIndex) {

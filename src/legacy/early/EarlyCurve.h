@@ -210,6 +210,10 @@ public:
     COldCurveNode* CacheNodeBefore(const COldEarlySize* size, COldCurveNode* cacheNode) const;
     void BuildCache();
     void RebuildCache();
+    // The same, taking over `like`'s list of a size (spline points included)
+    // where its key points are the ones this curve would fill: a copy of a
+    // curve whose cache is current then samples no spline again.
+    void RebuildCacheLike(const COldEarlySmoothCurve* like);
     int GetCacheCount(const COldEarlySize* size) const;
     COldCurveNode* GetCacheHead(const COldEarlySize* size) const;
 
@@ -235,6 +239,10 @@ public:
 
 protected:
     void FillSplinePoints(int sizeIndex);
+    // Pairs of consecutive points at one place become corners (the cache's first step).
+    void MarkCoincidentCorners();
+    // 1 when filled, its intermediate nodes passed over, is keys node for node (place and kind word).
+    static bool SameKeyNodes(const COldNodeList& keys, const COldNodeList& filled);
     // HitCache on size 0, then the curve point of the first non-intermediate cache node from the hit.
     int HitPointOf(bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hitX, int* hitY) const;
 

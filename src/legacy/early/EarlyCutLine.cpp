@@ -536,7 +536,8 @@ int COldEarlyPiece::RebuildDerivedCurves(int full) {
         b = c->NextPoint(b);
         if (a == c->GetHead()) break;
     }
-    c->RebuildCache();
+    // The outline's cache is taken over where the copy's points are still its own.
+    c->RebuildCacheLike(dynamic_cast<const COldEarlySmoothCurve*>(outline));
     DropRepeatedSeamNodes();
     CCutLineBuilder builder(*c, sign);
     if (!builder.Build()) return 0;

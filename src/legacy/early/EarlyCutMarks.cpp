@@ -10,6 +10,7 @@
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -54,9 +55,15 @@ CMarkCrossing FindMarkCrossing(const COldEarlyClosedCurve& cut, int size, CPoint
     CMarkCrossing best;
     const COldNodeList* list = cut.CacheList(size);
     if (!list || !list->head) return best;
+    // An accepted crossing lies in the segment's box and within 3w of the
+    // reference: segments whose box is farther off are passed over unmeasured.
+    const double reach = 3 * w + 1;
     COldCurveNode* p = list->head;
     for (int i = 0; i < list->count; ++i, p = p->next) {
         const COldCurveNode* q = p->next;
+        if (ref.x + reach < std::min(p->x, q->x) || ref.x - reach > std::max(p->x, q->x) ||
+            ref.y + reach < std::min(p->y, q->y) || ref.y - reach > std::max(p->y, q->y))
+            continue;
         int x = 0, y = 0;
         const int r = OldIntersectSegments(a.x, a.y, b.x, b.y, p->x, p->y, q->x, q->y, &x, &y);
         if (r != 1 && r != 2) continue;

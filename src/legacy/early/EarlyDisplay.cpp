@@ -11,6 +11,9 @@ float g_EarlyPlotDashLength[3] = {10.0f, 1.0f, 10.0f};
 int g_EarlyMarkLength = 50;
 int g_EarlyMarkWidth = 35;
 LOGFONT g_EarlyTextFont;
+int g_EarlyExtraDrawing = 0;
+int g_EarlySeamLabels = 0;
+LOGFONT g_EarlySeamLabelFont;
 
 void SetEarlyDisplayDefaults() {
     g_EarlyBackColor = 0xFFFFFF;
@@ -31,6 +34,9 @@ void SetEarlyDisplayDefaults() {
     g_EarlyTextFont.lfItalic = 1;
     g_EarlyTextFont.lfCharSet = 1;
     g_EarlyTextFont.lfQuality = 2;
+    g_EarlyExtraDrawing = 0;
+    g_EarlySeamLabels = 0;
+    g_EarlySeamLabelFont = LOGFONT();
 }
 
 namespace {

@@ -18,5 +18,11 @@ extern float g_EarlyPlotDashLength[3];
 extern int g_EarlyMarkLength;
 extern int g_EarlyMarkWidth;
 extern LOGFONT g_EarlyTextFont;
+// The pieces' extra drawing and their seam-width labels (0: off; nothing in
+// the program turns them on) and the labels' font, its height in hundredths
+// of a millimetre (zeroed).
+extern int g_EarlyExtraDrawing;
+extern int g_EarlySeamLabels;
+extern LOGFONT g_EarlySeamLabelFont;
 
 void SetEarlyDisplayDefaults();

@@ -10,6 +10,17 @@ inline bool EarlyIsRunCode(int c) { return (c >= 0 && c <= 6) || c == kOldInterm
 inline bool EarlyIsFixedCode(int c) { return c >= kOldFixedFirst && c <= kOldFixedLast; }
 inline bool EarlyNodeAt(const COldCurveNode* n, int x, int y) { return n->x == x && n->y == y; }
 
+// The node of size i of a point's run (the point itself for 0); none when
+// the run of size copies is shorter.
+inline COldCurveNode* EarlySizeNode(COldCurveNode* point, int sizeIndex) {
+    COldCurveNode* p = point;
+    for (int i = 0; i < sizeIndex && p; ++i) {
+        p = p->next;
+        if (!p || p == point || p->Code() != kOldSizeCopy) return nullptr;
+    }
+    return p;
+}
+
 #include <algorithm>
 
 inline void EarlyWiden(int x, int y, int* minX, int* maxX, int* minY, int* maxY) {

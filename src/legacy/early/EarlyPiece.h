@@ -12,6 +12,8 @@ class COldEarlyCurve;
 class COldEarlyClosedCurve;
 class COldCurveNode;
 class COldEarlySize;
+class CDC;
+class CViewTransform;
 
 // How the earlier form of the outline-span deletion widens its stretch.
 enum EEarlySpanWidening {
@@ -152,6 +154,39 @@ public:
     // darts and kind-7 runs on it go and its two-point line marks are cleared.
     void ClearOutlineSpan(COldEarlyCurve* outline, COldCurveNode* from, COldCurveNode* to,
                           EEarlySpanWidening widening);
+
+    // ---- Inner items clipped to the base size's outline (EarlyClip.cpp);
+    // each does nothing without an outline, and a curve left empty goes.
+    // Holes (kind 2, the grain-line hole kept) and drill holes (4) outside go
+    // with their size nodes; buttonhole pairs (3) whose first point is
+    // outside; circles (10) with their radius; texts (11) outside.
+    void ClipHoles();
+    void ClipButtonholes();
+    void ClipDrillHoles();
+    void ClipCircles();
+    void ClipTexts();
+    // Assistant lines (8, 9) gain points where they cross the outline, and
+    // one with a point outside is replaced by an open line per stretch inside
+    // (or within a millimetre of the outline); free smooth curves (26) wholly
+    // outside, point markers (27) outside, measurements (28) off the
+    // outline's points and tapered darts (29) reaching outside go.
+    void ClipLines();
+
+    // ---- Drawing (EarlyPieceDraw.cpp) in the shown sizes on the view.
+    // The curves, then the outline on top (then the extra drawing when its
+    // switch is on).
+    void Draw(CDC& dc, const CViewTransform& view);
+    // The curves' alternative drawings, the outline, the notches; seam-width
+    // labels along the outline (its switch and the derived lines shown) and,
+    // but when printing, a mark at every point with a mark value.
+    void DrawDetailed(CDC& dc, const CViewTransform& view);
+    // The base size's outline alone, intermediate points included, in the current pen.
+    void DrawOutline(CDC& dc, const CViewTransform& view);
+    // Every curve's base marks drawn, or wiped in white.
+    void DrawMarks(CDC& dc, double unitsPerPixel);
+    void EraseMarks(CDC& dc, double unitsPerPixel);
+    // The hook for a piece's own extra drawing: it draws nothing.
+    void DrawExtra(CDC&, const CViewTransform&) {}
 
     COldEarlyCurve* GetFirstCurve() const { return m_curves.head; }
     int GetCurveCount() const { return m_curves.count; }

@@ -4,6 +4,7 @@
 #include "geometry/PointsLines.h"
 #include "platform/NumberText.h"
 #include "platform/Rounding.h"
+#include "settings/ViewSettings.h"
 
 #include <array>
 #include <algorithm>
@@ -95,6 +96,9 @@ void OldLengthToText(int unit, int precision, int length, std::string& out) {
     default: break;
     }
 }
+
+void OldLengthText(int length, std::string& out) { OldLengthToText(g_LengthUnit, g_LengthPrecision, length, out); }
+void OldUnitSuffix(std::string& out) { OldLengthUnitName(g_LengthUnit, out); }
 
 void OldCmToText(int precision, int length, std::string& out) { out = DecimalText(length / Units() / 10.0, precision); }
 void OldMmToText(int precision, int length, std::string& out) { out = DecimalText(length / Units(), precision); }

@@ -23,6 +23,10 @@ WORD FindOldPaletteIndex(COLORREF color);
 // 1 decimal inch, 2 cm, 3 mm, 4 cun (1/30 m); decimals by precision 1-10000.
 void OldLengthUnitName(int unit, std::string& out);
 void OldLengthToText(int unit, int precision, int length, std::string& out);
+// A length in the program's length unit and precision (g_LengthUnit,
+// g_LengthPrecision), and that unit's suffix (other units leave out as it is).
+void OldLengthText(int length, std::string& out);
+void OldUnitSuffix(std::string& out);
 void OldInchToText(int unit, int precision, int length, std::string& out);
 void OldCmToText(int precision, int length, std::string& out);
 void OldMmToText(int precision, int length, std::string& out);

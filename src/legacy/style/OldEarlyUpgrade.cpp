@@ -6,13 +6,16 @@
 // new piece's id, which is how the conversion finds one from the other. The
 // early curves' own items are converted from the early model itself.
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyPiece.h"
+#include "legacy/early/EarlyTransformer.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,7 +82,14 @@ void COldStyle::UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index) {
     auto* piece = new COldPiece(this);
     COldEarlyPiece& source = early.hasPartner && early.partner ? *early.partner : early;
     source.ConvertPleatCurves();
-    UpgradeEarlyPiece(piece, source, x, index);
+    // A shrunk piece is converted from a scaled copy: the early model keeps
+    // its places, which the conversion into the style reads. Without
+    // shrinkage the copy would equal its source, so the source serves.
+    double fx = 1.0, fy = 1.0;
+    std::unique_ptr<COldEarlyPiece> scaled;
+    if (EarlyShrinkageFactors(source, &fx, &fy)) scaled.reset(CloneEarlyPiece(source, 0));
+    if (scaled) COldEarlyPieceTransformer().ScaleXY(*scaled, fx, fy);
+    UpgradeEarlyPiece(piece, scaled ? *scaled : source, x, index);
     early.identifier = piece->GetId();
     early.MarkCurvesUpgraded();
     if (early.hasPartner && early.partner) {

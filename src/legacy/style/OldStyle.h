@@ -339,6 +339,10 @@ public:
     // g_EarlyBlock in the block form of files of versions 162 and 163
     // (OldEarlyStore.cpp); curves with too few points are removed first.
     int StoreEarlyBlock(CArchive& ar);
+    // A block StoreEarlyBlock wrote, read back into g_EarlyBlock as a block of
+    // version 163 behind 0xAAAAAAAA (the form it writes): 1, or a refusal
+    // thrown with the block reset.
+    int ReadStoredEarlyBlock(CArchive& ar) { return ReadEarlyBlock(ar, 163, 0xAAAAAAAA); }
     // g_EarlyBlock in the early form from its texts on (the head before them
     // is the caller's), as the oldest programs read it: a piece once per
     // material, the curves by the cut line, the display settings at their
