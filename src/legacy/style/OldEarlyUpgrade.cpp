@@ -3,8 +3,10 @@
 // by the block's order, base size), one with content keeps its pieces that
 // early pieces name and gains the others. Each new piece is laid out to the
 // right of the one before, and the early piece (and its partner) takes the
-// new piece's id, which is how the conversion finds one from the other. The
-// early curves' own items are converted from the early model itself.
+// new piece's id, which is how the conversion finds one from the other. Each
+// early curve becomes its kind's items and the elements they stand on
+// (OldEarlyConvert.cpp); the conversion into a current style still reads the
+// early curves themselves, whose per-size positions the items do not hold.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
@@ -115,18 +117,72 @@ int COldStyle::UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x
     piece->SetAttr4(early.thirdAttribute);
     piece->SetAttr5(early.fourthAttribute);
     piece->SetAttr6(early.fifthAttribute);
-    // The early curves' caches are current: the reader built them and the
-    // pleat conversion rebuilds them when it changes the chain.
-    // The piece's left edge goes to x: its right edge raises x for the next.
-    if (early.minX <= early.maxX) {
-        const long long dx = static_cast<long long>(x) - early.minX;
-        x = static_cast<int>(std::clamp<long long>(early.maxX + dx, x, INT_MAX));
-    }
+    // The piece's left edge goes to x; every shifted point raises x.
+    const long long shift = early.minX <= early.maxX ? static_cast<long long>(x) - early.minX : x;
+    const int dx = static_cast<int>(std::clamp<long long>(shift, INT_MIN, INT_MAX));
+    COldEarlyBorderPoints border;
+    COldEarlyNotchEntries notches;
+    ConvertEarlyCurves(piece, early, x, dx, border, notches);
     if (index < 0) AddPiece(piece);
     else InsertPieceBefore(index, piece);
     early.identifier = piece->GetId();
     if (early.hasPartner && early.partner) early.partner->identifier = piece->GetId();
     early.MarkCurvesUpgraded();
+    // The notches measure along the border of the piece as it stands.
+    if (!notches.positions.empty()) BuildNotches(piece, notches, border);
     piece->SetCachedValues(piece->GetArea(0, 0), static_cast<double>(piece->GetPerimeter(0, 0)), piece->GetItemCount());
     return 1;
+}
+
+namespace {
+
+// The stored family (kinds 21-25) replaces the first one's outline, line
+// marks, darts, pleats and notches (kinds 0, 5, 6, 7, 13) when a piece has it.
+bool IsStoredFamily(int kind) { return kind >= 21 && kind <= 25; }
+bool IsReplacedByStoredFamily(int kind) { return kind == 0 || kind == 5 || kind == 6 || kind == 7 || kind == 13; }
+
+}  // namespace
+
+void COldStyle::ConvertEarlyCurves(COldPiece* piece, COldEarlyPiece& early, int& x, int dx,
+                                   COldEarlyBorderPoints& border, COldEarlyNotchEntries& notches) {
+    const int count = early.GetCurveCount();
+    COldEarlyCurve* first = early.GetFirstCurve();
+    COldEarlyCurve* storedFamily = nullptr;
+    COldEarlyCurve* c = first;
+    for (int i = 0; i < count && c && !storedFamily; ++i, c = c->next)
+        if (IsStoredFamily(c->GetKind())) storedFamily = c;
+    COldEarlyCurve* start = first;
+    COldEarlyCurve* found = nullptr;
+    if (storedFamily) start = early.FindCurve(21, &found) && found ? found : storedFamily;
+    else if (early.FindCurve(0, &found) && found) start = found;
+    const double f = 1.0;
+    c = start;
+    for (int i = 0; i < count && c; ++i, c = c->next) {
+        const int kind = c->GetKind();
+        if (storedFamily && IsReplacedByStoredFamily(kind)) continue;
+        switch (kind) {
+            case 0:
+            case 21: ConvertOutline(piece, *c, x, dx, f, border); break;
+            case 1: ConvertGrainLine(piece, *c, x, dx, f); break;
+            case 2: ConvertHoles(piece, *c, x, dx, f); break;
+            case 3: ConvertButtonholes(piece, *c, x, dx, f); break;
+            case 4: ConvertDrillHoles(piece, *c, x, dx, f); break;
+            case 5:
+            case 22: ConvertLineMarks(piece, *c, x, dx, f); break;
+            case 6:
+            case 24: ConvertDart(piece, *c, x, dx, f, border); break;
+            case 7:
+            case 25: ConvertPleatMarks(piece, *c, x, dx, f, border); break;
+            case 8:
+            case 14: ConvertClosedLines(piece, *c, x, dx, f); break;
+            case 9:
+            case 15: ConvertOpenLines(piece, *c, x, dx, f); break;
+            case 10:
+            case 16: ConvertCircles(piece, *c, x, dx, f); break;
+            case 11: ConvertText(piece, *c, x, dx, f); break;
+            case 13:
+            case 23: CollectNotches(piece, *c, x, dx, f, notches); break;
+            default: break;  // 12, 17-20, 26-29: not converted
+        }
+    }
 }
