@@ -6,6 +6,7 @@
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/entities/OldEntities.h"
 #include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceBorder.h"
@@ -441,6 +442,33 @@ TEST_F(EarlyConvertTest, EachKindMakesItsItems) {
              EXPECT_EQ(p.values.length, 500);
          },
          1},
+        {"an inner tapered dart",
+         [] {
+             COldEarlyCurve* c = NewEarlyCurve(29);
+             Pt(*c, 0, 2000, 1200, 111);  // tip
+             Pt(*c, 0, 1900, 2000, 112);  // side
+             Pt(*c, 0, 2000, 2800, 113);  // tip
+             Pt(*c, 0, 2100, 2000, 114);  // side
+             Pt(*c, 0, 2000, 2000, 115);  // guide
+             Pt(*c, 0x100, 300, 0, 0);    // marks
+             Pt(*c, 0, 0, 250, 0);
+             return c;
+         },
+         [](COldPiece& piece) {
+             auto* dart = dynamic_cast<COldPieceInnerTaperedDart*>(Items(piece, COldPieceItem::kDart).at(0));
+             ASSERT_NE(dart, nullptr);
+             COldPieceInnerTaperedDart::CParams p;
+             dart->GetParams(p);
+             ASSERT_EQ(p.points.size(), 3u);
+             EXPECT_EQ(p.points[0]->GetId(), 111);
+             EXPECT_EQ(p.points[1]->GetId(), 115);
+             EXPECT_EQ(p.points[2]->GetId(), 113);
+             EXPECT_EQ(At(p.points[1]), CPoint(1000, 2000));
+             ASSERT_EQ(p.formulas.size(), 1u);
+             EXPECT_EQ(p.formulas[0].GetConstant(), 200);
+             EXPECT_EQ(p.values, (std::vector<int>{0, 0, 0, 300, 0, 0, 0, 0, 250}));
+         },
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -534,6 +562,31 @@ TEST_F(EarlyConvertTest, EmptyShortAndOutOfRangeCurvesMakeNothing) {
     EXPECT_EQ(piece->GetItemCount(), 2);
     EXPECT_EQ(Items(*piece, COldPieceItem::kBorder).size(), 1u);
     EXPECT_EQ(Items(*piece, COldPieceItem::kAssistCurve).size(), 1u);
+}
+
+// A piece with curves of the stored family (here a kind-22 line mark only) is
+// walked from it and converts none of the first family's outline, line
+// marks, darts, pleats or notches.
+TEST_F(EarlyConvertTest, TheStoredFamilyReplacesTheFirst) {
+    COldEarlyCurve* marks = NewEarlyCurve(5);
+    Pt(*marks, 0, 1200, 1200, 0);
+    Pt(*marks, 0, 1800, 1200, 0);
+    COldEarlyCurve* stored = NewEarlyCurve(22);
+    Pt(*stored, 0, 1300, 1300, 0);
+    Pt(*stored, 0, 1700, 1300, 0);
+    COldEarlyCurve* grain = NewEarlyCurve(1);
+    Pt(*grain, 0, 1500, 2000, 0);
+    Pt(*grain, 0, 2500, 2000, 0);
+    COldEarlyPiece* early = AddPiece({Square(), marks, grain, stored});
+    COldPiece* piece = Upgrade(early);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(Items(*piece, COldPieceItem::kBorder).empty());
+    EXPECT_EQ(Items(*piece, COldPieceItem::kGrainLine).size(), 1u);
+    auto [curve, s, e] = AssistRefs(*piece);
+    ASSERT_TRUE(s && e);
+    EXPECT_EQ(piece->GetItemCount(), 2);
+    EXPECT_EQ(At(e).x - At(s).x, 400);
+    EXPECT_EQ(piece->GetCachedArea(), 0.0);
 }
 
 // Two pieces side by side: the first's left edge at 0, the second 30 mm past

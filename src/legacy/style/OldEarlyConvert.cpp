@@ -11,6 +11,7 @@
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldEntities.h"
 #include "legacy/items/OldPieceBorderVDarts.h"
+#include "legacy/items/OldPieceTaperedDarts.h"
 #include "legacy/pieces/OldPiece.h"
 #include "legacy/pieces/OldPieceAssist.h"
 #include "legacy/pieces/OldPieceBorder.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -579,4 +581,36 @@ void COldStyle::BuildNotches(COldPiece* piece, const COldEarlyNotchEntries& notc
         notch->SetId(id);
         piece->AddItem(notch);
     }
+}
+
+int COldStyle::ConvertInnerTaperedDart(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f) {
+    // Tips, sides and guide point (five points), then the two marks' points
+    // (the last two of the seven: in one size the list's last two nodes).
+    if (curve.GetPointCount() < 7) return 1;
+    COldCurveNode* node[7] = {};
+    node[0] = curve.GetHead();
+    for (int k = 1; k < 7; ++k) node[k] = curve.NextPoint(node[k - 1]);
+    for (COldCurveNode* n : node)
+        if (!n) return 1;
+    const COldCurveNode* t1 = node[5];
+    const COldCurveNode* t2 = node[6];
+    COldPoint* p[5] = {};
+    for (int k = 0; k < 5; ++k)
+        p[k] = AddEarlyPoint(ShiftedEarlyPosition(*node[k], x, dx, f, true), node[k]->pointId, false, 1);
+    COldElementList outline;
+    for (int k = 0; k < 4; ++k) outline.AddTail(p[k]);
+    MakeRunCurve(*this, false, true, 2, outline);
+    const double across = std::hypot(static_cast<double>(node[1]->x) - node[3]->x,
+                                     static_cast<double>(node[1]->y) - node[3]->y);
+    COldFormula width(this);
+    width.SetAll(this, {}, EarlyTrunc(across * f), 1.0, 1.0, 0);
+    COldPieceInnerTaperedDart::CParams params;
+    params.points = {p[0], p[4], p[2]};
+    params.formulas = {width};
+    params.values = {0, 0, 0, EarlyTrunc(f * t1->x), EarlyTrunc(f * t1->y), 0, 0, EarlyTrunc(f * t2->x),
+                     EarlyTrunc(f * t2->y)};
+    auto* dart = new COldPieceInnerTaperedDart(piece);
+    dart->SetParams(params);
+    piece->AddItem(dart);
+    return 1;
 }

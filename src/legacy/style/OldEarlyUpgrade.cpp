@@ -182,7 +182,8 @@ void COldStyle::ConvertEarlyCurves(COldPiece* piece, COldEarlyPiece& early, int&
             case 11: ConvertText(piece, *c, x, dx, f); break;
             case 13:
             case 23: CollectNotches(piece, *c, x, dx, f, notches); break;
-            default: break;  // 12, 17-20, 26-29: not converted
+            case 29: ConvertInnerTaperedDart(piece, *c, x, dx, f); break;
+            default: break;  // 12, 17-20, 26-28: not converted
         }
     }
 }

@@ -359,6 +359,7 @@ public:
     int ConvertText(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
     int CollectNotches(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f,
                        COldEarlyNotchEntries& notches);
+    int ConvertInnerTaperedDart(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
     // Once the piece stands in the style: the notches measured along its border.
     void BuildNotches(COldPiece* piece, const COldEarlyNotchEntries& notches, const COldEarlyBorderPoints& border);
     // g_EarlyBlock in the block form of files of versions 162 and 163
