@@ -235,8 +235,7 @@ int COldStyle::ConvertOutline(COldPiece* piece, COldEarlyCurve& curve, int& x, i
         marks.push_back(new COldOuterSegment(item, border.points[static_cast<std::size_t>(at)],
                                              HighHalf(e.position.x), LowHalf(e.position.x), corner, extra));
     }
-    if (marks.size() == 1) item->AddOuterRange(marks[0], marks[0]);
-    for (std::size_t i = 0; i + 1 < marks.size(); ++i) item->AddOuterRange(marks[i], marks[i + 1]);
+    item->AddOuterRanges(marks);
     return 1;
 }
 
