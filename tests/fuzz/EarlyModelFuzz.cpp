@@ -17,6 +17,7 @@
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
+#include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
@@ -422,6 +423,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
         style.UpgradeEarlyPieces();
         if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
+        // The converted items answer as a read piece's do.
+        for (POSITION pos = style.GetFirstPiecePosition(); pos;) {
+            COldPiece* piece = style.GetNextPiece(pos);
+            if (piece->GetCachedItemCount() != piece->GetItemCount()) std::abort();
+            for (int s = 0; s < style.GetSizeCount(); ++s) {
+                piece->GetBounds(s);
+                CPointList folded;
+                piece->GetFoldedBorder(s, folded);
+                piece->GetArea(s, 0);
+                piece->GetPerimeter(s, 0);
+            }
+        }
         CMemFile out;
         CArchive ar(&out, CArchive::store);
         style.StoreEarlyBlock(ar);

@@ -8,6 +8,7 @@
 // (OldEarlyConvert.cpp); the conversion into a current style still reads the
 // early curves themselves, whose per-size positions the items do not hold.
 #include "legacy/early/EarlyBlock.h"
+#include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/pieces/OldPiece.h"
