@@ -162,7 +162,8 @@ public:
     // Recomputes this item and then every other item of the piece.
     void AddOuterRange(COldOuterSegment* a, COldOuterSegment* b);
     // The same for each pair of consecutive marks in order (one mark: as
-    // both ends), recomputed once at the end.
+    // both ends); the other items are recomputed once at the end, the outline
+    // (which the marks do not change) not at all.
     void AddOuterRanges(const std::vector<COldOuterSegment*>& marks);
     // Takes s over as the mark of its point, after the mark before it.
     void SetOuterMark(COldOuterSegment* s);
@@ -222,6 +223,7 @@ private:
     // The first mark of the list at the point.
     COldOuterSegment* MarkAt(const COldPoint* point) const;
     void RecomputeWithPiece();
+    void RecomputeOtherItems();
     int BaseSize() const;
     CList<COldBorderSegment*> m_lstSegments;
     CList<COldOuterSegment*> m_lstOuter;

@@ -150,6 +150,10 @@ std::vector<COldPoint*> COldPieceBorder::MarkedOf(std::vector<COldPoint*> r,
 
 void COldPieceBorder::RecomputeWithPiece() {
     RecomputeSizes(-1);
+    RecomputeOtherItems();
+}
+
+void COldPieceBorder::RecomputeOtherItems() {
     COldPiece* piece = GetPiece();
     if (!piece) return;
     for (POSITION pos = piece->GetFirstItemPosition(); pos;) {
@@ -169,12 +173,13 @@ void COldPieceBorder::AddOuterRange(COldOuterSegment* a, COldOuterSegment* b) {
 void COldPieceBorder::AddOuterRanges(const std::vector<COldOuterSegment*>& marks) {
     if (marks.empty() || std::find(marks.begin(), marks.end(), nullptr) != marks.end()) return;
     // The marks change neither the outline nor its points: one look at them
-    // and one recompute serve the whole chain.
+    // serves the whole chain, and the outline stays as it is. The piece's
+    // other items, which may stand on the allowances, are recomputed once.
     std::vector<COldPoint*> outline;
     GetOutlinePoints(outline);
     if (marks.size() == 1) TakeOuterRange(marks[0], marks[0], outline);
     for (std::size_t i = 0; i + 1 < marks.size(); ++i) TakeOuterRange(marks[i], marks[i + 1], outline);
-    RecomputeWithPiece();
+    RecomputeOtherItems();
 }
 
 void COldPieceBorder::TakeOuterRange(COldOuterSegment* a, COldOuterSegment* b, const std::vector<COldPoint*>& outline) {
