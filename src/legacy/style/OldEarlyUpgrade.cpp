@@ -8,7 +8,6 @@
 // (OldEarlyConvert.cpp); the conversion into a current style still reads the
 // early curves themselves, whose per-size positions the items do not hold.
 #include "legacy/early/EarlyBlock.h"
-#include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyPiece.h"
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/pieces/OldPiece.h"
@@ -133,58 +132,4 @@ int COldStyle::UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x
     if (!notches.positions.empty()) BuildNotches(piece, notches, border);
     piece->SetCachedValues(piece->GetArea(0, 0), static_cast<double>(piece->GetPerimeter(0, 0)), piece->GetItemCount());
     return 1;
-}
-
-namespace {
-
-// The stored family (kinds 21-25) replaces the first one's outline, line
-// marks, darts, pleats and notches (kinds 0, 5, 6, 7, 13) when a piece has it.
-bool IsStoredFamily(int kind) { return kind >= 21 && kind <= 25; }
-bool IsReplacedByStoredFamily(int kind) { return kind == 0 || kind == 5 || kind == 6 || kind == 7 || kind == 13; }
-
-}  // namespace
-
-void COldStyle::ConvertEarlyCurves(COldPiece* piece, COldEarlyPiece& early, int& x, int dx,
-                                   COldEarlyBorderPoints& border, COldEarlyNotchEntries& notches) {
-    const int count = early.GetCurveCount();
-    COldEarlyCurve* first = early.GetFirstCurve();
-    COldEarlyCurve* storedFamily = nullptr;
-    COldEarlyCurve* c = first;
-    for (int i = 0; i < count && c && !storedFamily; ++i, c = c->next)
-        if (IsStoredFamily(c->GetKind())) storedFamily = c;
-    COldEarlyCurve* start = first;
-    COldEarlyCurve* found = nullptr;
-    if (storedFamily) start = early.FindCurve(21, &found) && found ? found : storedFamily;
-    else if (early.FindCurve(0, &found) && found) start = found;
-    const double f = 1.0;
-    c = start;
-    for (int i = 0; i < count && c; ++i, c = c->next) {
-        const int kind = c->GetKind();
-        if (storedFamily && IsReplacedByStoredFamily(kind)) continue;
-        switch (kind) {
-            case 0:
-            case 21: ConvertOutline(piece, *c, x, dx, f, border); break;
-            case 1: ConvertGrainLine(piece, *c, x, dx, f); break;
-            case 2: ConvertHoles(piece, *c, x, dx, f); break;
-            case 3: ConvertButtonholes(piece, *c, x, dx, f); break;
-            case 4: ConvertDrillHoles(piece, *c, x, dx, f); break;
-            case 5:
-            case 22: ConvertLineMarks(piece, *c, x, dx, f); break;
-            case 6:
-            case 24: ConvertDart(piece, *c, x, dx, f, border); break;
-            case 7:
-            case 25: ConvertPleatMarks(piece, *c, x, dx, f, border); break;
-            case 8:
-            case 14: ConvertClosedLines(piece, *c, x, dx, f); break;
-            case 9:
-            case 15: ConvertOpenLines(piece, *c, x, dx, f); break;
-            case 10:
-            case 16: ConvertCircles(piece, *c, x, dx, f); break;
-            case 11: ConvertText(piece, *c, x, dx, f); break;
-            case 13:
-            case 23: CollectNotches(piece, *c, x, dx, f, notches); break;
-            case 29: ConvertInnerTaperedDart(piece, *c, x, dx, f); break;
-            default: break;  // 12, 17-20, 26-28: not converted
-        }
-    }
 }
