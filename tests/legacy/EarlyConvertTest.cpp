@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kFixedNotchRef = 104;
+// A hole's centre: shape 3, bits 12-15 5, bit 16 set, bits 18-23 9.
+constexpr int kHoleWord = (3 << 8) | (5 << 12) | (1 << 16) | (9 << 18);
 
 class EarlyConvertTest : public CEarlyFixture {
 protected:
@@ -238,7 +240,6 @@ TEST_F(EarlyConvertTest, SeamNodesBecomeTheBorderMarks) {
 // values and places (shifted by dx = -1000, the same in both sizes) and the
 // ids it takes from its nodes.
 TEST_F(EarlyConvertTest, EachKindMakesItsItems) {
-    const int holeWord = (3 << 8) | (5 << 12) | (1 << 16) | (9 << 18);
     struct Row {
         const char* name;
         std::function<COldEarlyCurve*()> build;
@@ -266,9 +267,9 @@ TEST_F(EarlyConvertTest, EachKindMakesItsItems) {
          },
          1},
         {"holes and drill holes",
-         [holeWord] {
+         [] {
              COldEarlyCurve* c = NewEarlyCurve(2);
-             Pt(*c, holeWord, 2000, 2000, 31);
+             Pt(*c, kHoleWord, 2000, 2000, 31);
              c->NewTail(250, 450, kOldFixedPaired, 0);
              c->NewTail(600, 700, kOldFixedPaired, 0);
              // A second group left short: nothing.
@@ -290,9 +291,9 @@ TEST_F(EarlyConvertTest, EachKindMakesItsItems) {
          },
          1},
         {"drill holes have no angle",
-         [holeWord] {
+         [] {
              COldEarlyCurve* c = NewEarlyCurve(4);
-             Pt(*c, holeWord, 2000, 2000, 31);
+             Pt(*c, kHoleWord, 2000, 2000, 31);
              c->NewTail(250, 450, kOldFixedPaired, 0);
              c->NewTail(600, 700, kOldFixedPaired, 0);
              return c;
