@@ -17,7 +17,6 @@
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
-#include "legacy/pieces/OldPiece.h"
 #include "legacy/style/OldStyle.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
