@@ -421,7 +421,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // container (pleat lines first made assistant lines), stored.
     if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
         style.UpgradeEarlyPieces();
-        if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
         // The converted items answer as a read piece's do.
         for (POSITION pos = style.GetFirstPiecePosition(); pos;) {
             COldPiece* piece = style.GetNextPiece(pos);
@@ -434,6 +433,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 piece->GetPerimeter(s, 0);
             }
         }
+        if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
         CMemFile out;
         CArchive ar(&out, CArchive::store);
         style.StoreEarlyBlock(ar);
