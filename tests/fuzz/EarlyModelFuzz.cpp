@@ -478,6 +478,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // container (pleat lines first made assistant lines), stored.
     if (g_EarlyBlock.AttachToOutlines(in.Byte() & 1) && g_EarlyBlock.Pieces().count > 0) {
         style.UpgradeEarlyPieces();
+        // The converted items answer as a read piece's do.
+        for (POSITION pos = style.GetFirstPiecePosition(); pos;) {
+            COldPiece* piece = style.GetNextPiece(pos);
+            if (piece->GetCachedItemCount() != piece->GetItemCount()) std::abort();
+            for (int s = 0; s < style.GetSizeCount(); ++s) {
+                piece->GetBounds(s);
+                CPointList folded;
+                piece->GetFoldedBorder(s, folded);
+                piece->GetArea(s, 0);
+                piece->GetPerimeter(s, 0);
+            }
+        }
         if (style.GetPieceCount() != g_EarlyBlock.Pieces().count) std::abort();
         const std::vector<BYTE> block = early_fuzz::StoreBlock(style);
         {

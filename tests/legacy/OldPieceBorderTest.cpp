@@ -676,6 +676,33 @@ TEST(OldPieceBorderTest, AddOuterRangeTakesTheMarksOver) {
     }
 }
 
+// A chain of marks taken at once ends as the same chain taken pair by pair:
+// marks read before, marks near each other (within the scale) and a point
+// off the outline among them.
+TEST(OldPieceBorderTest, AddOuterRangesIsTheChainPairByPair) {
+    using F = CMarkFixture;
+    const std::vector<std::vector<int>> chains = {
+        {F::A}, {F::A, F::E, F::B}, {F::A, F::E, F::B, F::C, F::D, F::G}, {F::C, F::X, F::A}, {F::G, F::A, F::E}};
+    for (const auto& chain : chains) {
+        std::vector<int> got[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            CMarkFixture fx({{F::B, 1, 1, 1, 0}, {F::D, 2, 2, 1, 0}});
+            ASSERT_NE(fx.border, nullptr);
+            std::vector<COldOuterSegment*> marks;
+            for (int point : chain) marks.push_back(fx.Mark(point, 3, 4));
+            if (batched) {
+                fx.border->AddOuterRanges(marks);
+            } else {
+                if (marks.size() == 1) fx.border->AddOuterRange(marks[0], marks[0]);
+                for (std::size_t i = 0; i + 1 < marks.size(); ++i) fx.border->AddOuterRange(marks[i], marks[i + 1]);
+            }
+            got[batched] = fx.MarkPoints();
+        }
+        EXPECT_EQ(got[1], got[0]);
+        EXPECT_FALSE(got[0].empty());
+    }
+}
+
 TEST(OldPieceBorderTest, OneMarkAndTheAllowanceBetweenMarks) {
     using F = CMarkFixture;
     CMarkFixture fx({{F::B, 1, 1, 1, 0}, {F::C, 2, 2, 1, 0}, {F::D, 3, 3, 1, 0}});

@@ -161,6 +161,10 @@ public:
     // whose point is off the outline joins at the tail, nothing removed.
     // Recomputes this item and then every other item of the piece.
     void AddOuterRange(COldOuterSegment* a, COldOuterSegment* b);
+    // The same for each pair of consecutive marks in order (one mark: as
+    // both ends); the other items are recomputed once at the end, the outline
+    // (which the marks do not change) not at all.
+    void AddOuterRanges(const std::vector<COldOuterSegment*>& marks);
     // Takes s over as the mark of its point, after the mark before it.
     void SetOuterMark(COldOuterSegment* s);
     // The seam allowance at a point of the outline: its mark's, else the
@@ -212,9 +216,14 @@ private:
     // The outline points of the base size with the marked ones only (a mark
     // of the list, or one of the extra marks, stands at them).
     std::vector<COldPoint*> MarkedOutlinePoints(std::initializer_list<const COldOuterSegment*> extra);
+    std::vector<COldPoint*> MarkedOf(std::vector<COldPoint*> outline,
+                                     std::initializer_list<const COldOuterSegment*> extra) const;
+    // AddOuterRange without the recompute, on the outline points given.
+    void TakeOuterRange(COldOuterSegment* a, COldOuterSegment* b, const std::vector<COldPoint*>& outline);
     // The first mark of the list at the point.
     COldOuterSegment* MarkAt(const COldPoint* point) const;
     void RecomputeWithPiece();
+    void RecomputeOtherItems();
     int BaseSize() const;
     CList<COldBorderSegment*> m_lstSegments;
     CList<COldOuterSegment*> m_lstOuter;

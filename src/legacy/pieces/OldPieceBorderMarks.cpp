@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -124,11 +126,23 @@ COldOuterSegment* COldPieceBorder::MarkAt(const COldPoint* point) const {
 std::vector<COldPoint*> COldPieceBorder::MarkedOutlinePoints(std::initializer_list<const COldOuterSegment*> extra) {
     std::vector<COldPoint*> r;
     GetOutlinePoints(r);
+    return MarkedOf(std::move(r), extra);
+}
+
+std::vector<COldPoint*> COldPieceBorder::MarkedOf(std::vector<COldPoint*> r,
+                                                  std::initializer_list<const COldOuterSegment*> extra) const {
+    // The marked points sorted once, so a long outline with a mark at every
+    // point is not walked mark by mark.
+    std::vector<const COldPoint*> marked;
+    marked.reserve(static_cast<std::size_t>(m_lstOuter.GetCount()) + extra.size());
+    for (const COldOuterSegment* m : m_lstOuter)
+        if (m->GetPoint()) marked.push_back(m->GetPoint());
+    for (const COldOuterSegment* m : extra) marked.push_back(m->GetPoint());
+    std::sort(marked.begin(), marked.end(), std::less<const COldPoint*>());
     r.erase(std::remove_if(r.begin(), r.end(),
                            [&](const COldPoint* p) {
-                               for (const COldOuterSegment* m : extra)
-                                   if (m->GetPoint() == p) return false;
-                               return MarkAt(p) == nullptr;
+                               return !std::binary_search(marked.begin(), marked.end(), p,
+                                                          std::less<const COldPoint*>());
                            }),
             r.end());
     return r;
@@ -136,6 +150,10 @@ std::vector<COldPoint*> COldPieceBorder::MarkedOutlinePoints(std::initializer_li
 
 void COldPieceBorder::RecomputeWithPiece() {
     RecomputeSizes(-1);
+    RecomputeOtherItems();
+}
+
+void COldPieceBorder::RecomputeOtherItems() {
     COldPiece* piece = GetPiece();
     if (!piece) return;
     for (POSITION pos = piece->GetFirstItemPosition(); pos;) {
@@ -146,6 +164,25 @@ void COldPieceBorder::RecomputeWithPiece() {
 
 void COldPieceBorder::AddOuterRange(COldOuterSegment* a, COldOuterSegment* b) {
     if (!a || !b) return;
+    std::vector<COldPoint*> outline;
+    GetOutlinePoints(outline);
+    TakeOuterRange(a, b, outline);
+    RecomputeWithPiece();
+}
+
+void COldPieceBorder::AddOuterRanges(const std::vector<COldOuterSegment*>& marks) {
+    if (marks.empty() || std::find(marks.begin(), marks.end(), nullptr) != marks.end()) return;
+    // The marks change neither the outline nor its points: one look at them
+    // serves the whole chain, and the outline stays as it is. The piece's
+    // other items, which may stand on the allowances, are recomputed once.
+    std::vector<COldPoint*> outline;
+    GetOutlinePoints(outline);
+    if (marks.size() == 1) TakeOuterRange(marks[0], marks[0], outline);
+    for (std::size_t i = 0; i + 1 < marks.size(); ++i) TakeOuterRange(marks[i], marks[i + 1], outline);
+    RecomputeOtherItems();
+}
+
+void COldPieceBorder::TakeOuterRange(COldOuterSegment* a, COldOuterSegment* b, const std::vector<COldPoint*>& outline) {
     // Taken over afresh: out of the list while the rest is decided.
     std::vector<COldOuterSegment*> marks;
     for (COldOuterSegment* m : m_lstOuter)
@@ -155,7 +192,6 @@ void COldPieceBorder::AddOuterRange(COldOuterSegment* a, COldOuterSegment* b) {
     auto finish = [&] {
         for (COldOuterSegment* m : marks) m_lstOuter.AddTail(m);
         for (COldOuterSegment* m : dropped) delete m;
-        RecomputeWithPiece();
     };
     if (a == b) {
         dropped = marks;
@@ -167,7 +203,7 @@ void COldPieceBorder::AddOuterRange(COldOuterSegment* a, COldOuterSegment* b) {
     }
     // The list's marks are back in for the marking; a and b are not in it.
     for (COldOuterSegment* m : marks) m_lstOuter.AddTail(m);
-    std::vector<COldPoint*> r = MarkedOutlinePoints({a, b});
+    std::vector<COldPoint*> r = MarkedOf(outline, {a, b});
     m_lstOuter.RemoveAll();
     const int ia = IndexOf(r, a->GetPoint());
     int ib = -1;

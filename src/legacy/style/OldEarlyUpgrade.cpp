@@ -3,8 +3,10 @@
 // by the block's order, base size), one with content keeps its pieces that
 // early pieces name and gains the others. Each new piece is laid out to the
 // right of the one before, and the early piece (and its partner) takes the
-// new piece's id, which is how the conversion finds one from the other. The
-// early curves' own items are converted from the early model itself.
+// new piece's id, which is how the conversion finds one from the other. Each
+// early curve becomes its kind's items and the elements they stand on
+// (OldEarlyConvert.cpp); the conversion into a current style still reads the
+// early curves themselves, whose per-size positions the items do not hold.
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyPiece.h"
@@ -125,18 +127,19 @@ int COldStyle::UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x
     piece->SetAttr4(early.thirdAttribute);
     piece->SetAttr5(early.fourthAttribute);
     piece->SetAttr6(early.fifthAttribute);
-    // The early curves' caches are current: the reader built them and the
-    // pleat conversion rebuilds them when it changes the chain.
-    // The piece's left edge goes to x: its right edge raises x for the next.
-    if (early.minX <= early.maxX) {
-        const long long dx = static_cast<long long>(x) - early.minX;
-        x = static_cast<int>(std::clamp<long long>(early.maxX + dx, x, INT_MAX));
-    }
+    // The piece's left edge goes to x; every shifted point raises x.
+    const long long shift = early.minX <= early.maxX ? static_cast<long long>(x) - early.minX : x;
+    const int dx = static_cast<int>(std::clamp<long long>(shift, INT_MIN, INT_MAX));
+    COldEarlyBorderPoints border;
+    COldEarlyNotchEntries notches;
+    ConvertEarlyCurves(piece, early, x, dx, border, notches);
     if (index < 0) AddPiece(piece);
     else InsertPieceBefore(index, piece);
     early.identifier = piece->GetId();
     if (early.hasPartner && early.partner) early.partner->identifier = piece->GetId();
     early.MarkCurvesUpgraded();
+    // The notches measure along the border of the piece as it stands.
+    if (!notches.positions.empty()) BuildNotches(piece, notches, border);
     piece->SetCachedValues(piece->GetArea(0, 0), static_cast<double>(piece->GetPerimeter(0, 0)), piece->GetItemCount());
     return 1;
 }

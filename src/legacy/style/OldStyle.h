@@ -18,6 +18,7 @@
 #include "legacy/style/OldDimension.h"
 #include "legacy/entities/OldEntities.h"
 #include "legacy/style/OldPiece.h"
+#include "legacy/style/OldEarlyConvert.h"
 #include "legacy/style/OldSizes.h"
 
 #include "platform/Lists.h"
@@ -31,6 +32,9 @@ class CArchive;
 class COldCellCharge;
 class COldEarlyPiece;
 class COldEarlyCurve;
+class COldPieceBorder;
+class COldBorderSegment;
+class COldPoint;
 class COldCurveNode;
 
 using COldMeasureList = CList<COldMeasure*>;
@@ -336,6 +340,28 @@ public:
     // One early piece into the new piece at layout x (raised past it); index
     // -1 appends, else the piece goes before that index.
     int UpgradeEarlyPiece(COldPiece* piece, COldEarlyPiece& early, int& x, int index);
+    // The conversions of one early curve into items of the piece and the
+    // elements they stand on (OldEarlyConvert.cpp): positions shifted by dx
+    // (scaled by f first) raise x. 1, but ConvertDart 0 when it made nothing.
+    int ConvertOutline(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f,
+                       COldEarlyBorderPoints& border);
+    int ConvertGrainLine(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertHoles(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertButtonholes(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertDrillHoles(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertLineMarks(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertDart(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f, COldEarlyBorderPoints& border);
+    int ConvertPleatMarks(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f,
+                          COldEarlyBorderPoints& border);
+    int ConvertClosedLines(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertOpenLines(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertCircles(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertText(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    int CollectNotches(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f,
+                       COldEarlyNotchEntries& notches);
+    int ConvertInnerTaperedDart(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f);
+    // Once the piece stands in the style: the notches measured along its border.
+    void BuildNotches(COldPiece* piece, const COldEarlyNotchEntries& notches, const COldEarlyBorderPoints& border);
     // g_EarlyBlock in the block form of files of versions 162 and 163
     // (OldEarlyStore.cpp); curves with too few points are removed first.
     int StoreEarlyBlock(CArchive& ar);
@@ -374,6 +400,20 @@ private:
     void WriteEarlyPieceCurves(COldEarlyPiece& piece, CArchive& out, int& records);
     // The upgrade's loop body for one block piece (or its partner).
     void UpgradeBlockPiece(COldEarlyPiece& early, int& x, int index);
+    // The early piece's curves walked once from its outline (the stored
+    // family's when it has one), each by its kind's conversion.
+    void ConvertEarlyCurves(COldPiece* piece, COldEarlyPiece& early, int& x, int dx, COldEarlyBorderPoints& border,
+                            COldEarlyNotchEntries& notches);
+    // The conversions' shared steps (OldEarlyConvert.cpp).
+    static CPoint ShiftedEarlyPosition(const COldCurveNode& n, int& x, int dx, double f, bool raise);
+    COldPoint* AddEarlyPoint(CPoint at, int id, bool following, int visible);
+    int EarlyEntryId(COldCurveNode& n);
+    COldEarlyRun EarlyPointEntries(COldEarlyCurve& curve, int& x, int dx, double f);
+    int ConvertEarlyDrills(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f, bool holes);
+    int ConvertEarlyLines(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f, bool closed);
+    void EmitBorderRun(COldPiece* piece, COldPieceBorder* item, const COldEarlyRun& run, bool closed,
+                       COldEarlyBorderPoints& border, CList<COldBorderSegment*>& segments);
+    void EmitLineRun(COldPiece* piece, const COldEarlyRun& run, bool closed, int penStyle);
     // One piece record into a new piece (number counts from 1 for messages);
     // what it makes is charged to cells when given.
     int ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, int version, int number = 1,
