@@ -74,6 +74,32 @@ int CASTMReader::Import(const std::string& path) {
 }
 
 int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
+    m_bOneSlotMissed = false;
+    const int ok = ImportOnce(dxf, rules);
+    if (!m_bOneSlotMissed) return ok;
+    // A size block the one-slot merge could not take whole: read again with
+    // every block in every size, which gives what a first reading would have.
+    CASTMReader whole(m_strPath);
+    whole.m_strRulePath = m_strRulePath;
+    whole.m_bReadTexts = m_bReadTexts;
+    whole.m_strScale = m_strScale;
+    whole.m_bSeamAllowance = m_bSeamAllowance;
+    whole.m_bBaseSizeOnly = m_bBaseSizeOnly;
+    whole.m_bOneSlotBlocks = 0;
+    const int again = whole.ImportOnce(dxf, rules);
+    m_pStyle = std::move(whole.m_pStyle);
+    m_result = whole.m_result;
+    m_nRefusalLine = whole.m_nRefusalLine;
+    m_warnings = std::move(whole.m_warnings);
+    m_bGraded = whole.m_bGraded;
+    m_dFactor = whole.m_dFactor;
+    m_nUnitsPerMM = whole.m_nUnitsPerMM;
+    return again;
+}
+
+int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
+    m_SlotBlocks.clear();
+    m_pSlotStyle.reset();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_warnings.clear();
@@ -103,7 +129,18 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     m_dTolerance = m_nUnitsPerMM * 0.1;
     try {
         Parse();
+    } catch (const COneSlotMiss&) {
+        m_SlotBlocks.clear();
+        m_pSlotStyle.reset();
+        m_pStyle.reset();
+        m_pPiece = m_pBlockOwner = nullptr;
+        m_entities.reset();
+        m_src.reset();
+        m_bOneSlotMissed = true;
+        return 0;
     } catch (const CRefusal& refusal) {
+        m_SlotBlocks.clear();
+        m_pSlotStyle.reset();
         m_pStyle.reset();
         m_pPiece = nullptr;
         m_Rules.clear();
@@ -495,6 +532,7 @@ void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
+    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks;
     CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;
@@ -525,7 +563,7 @@ void CASTMReader::SecondPass() {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
                     if (piece->m_strName != name) continue;
-                    if (size == previousSize || piece->GetSizeElementCount(m_nSize) == 0) {
+                    if (size == previousSize || !SizeHoldsElements(piece, m_nSize)) {
                         m_pPiece = piece;
                         break;
                     }
@@ -542,6 +580,12 @@ void CASTMReader::SecondPass() {
         if (b < m_BlockLostCharacters.size() && m_BlockLostCharacters[b] &&
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
+        m_pBlockOwner = m_pPiece;
+        m_nSlot = m_nSize;
+        if (oneSlot && m_nSize != m_nSampleSize) {
+            m_pPiece = NewSlotBlock(m_pBlockOwner);
+            m_nSlot = 0;
+        }
         ReadBlock();
         if (m_bMergedAsRead) {
             if (!FinishBlockAsRead(&waiting)) Refuse(46252);
@@ -552,7 +596,9 @@ void CASTMReader::SecondPass() {
                 Refuse(46252);
         }
     }
-    m_pPiece = nullptr;
+    m_pPiece = m_pBlockOwner = nullptr;
+    // A one-slot block whose sample never came stays in its size.
+    if (!m_SlotBlocks.empty()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
