@@ -204,6 +204,7 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 
 void CASTMReader::PreScan() {
     m_SizeList.clear();
+    m_SizeKeys.clear();
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -291,9 +292,9 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
     } else if (key.find("SIZE") != std::string::npos) {
         m_BlockSizes.push_back(value);
         m_bBlockLabelled = true;
-        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
-                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
-        if (!known) {
+        // Known in any case of letters: the list's names are kept in capitals
+        // beside it, so that a block looks its size up once.
+        if (m_SizeKeys.insert(Upper(value)).second) {
             const CDXFGroup* g = entity.Group(1);
             m_nLine = g ? g->line : entity.line;
             if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
@@ -536,6 +537,9 @@ void CASTMReader::SecondPass() {
     CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;
+    // A size name's index: the last one of that name, as a walk of the list would find.
+    std::unordered_map<std::string, int> sizeIndex;
+    for (std::size_t i = 0; i < m_SizeList.size(); ++i) sizeIndex[m_SizeList[i]] = static_cast<int>(i);
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -557,8 +561,7 @@ void CASTMReader::SecondPass() {
                 m_nSize = m_nSampleSize;
             }
         } else {
-            for (std::size_t i = 0; i < m_SizeList.size(); ++i)
-                if (m_SizeList[i] == size) m_nSize = static_cast<int>(i);
+            if (const auto found = sizeIndex.find(size); found != sizeIndex.end()) m_nSize = found->second;
             if (m_nBlock > 0) {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);

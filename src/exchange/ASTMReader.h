@@ -352,6 +352,7 @@ private:
     std::unordered_set<std::string> m_PieceNames;
     std::unordered_map<std::string, int> m_NextNameNumber;
     std::vector<std::string> m_SizeList;
+    std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
     std::string m_strSampleSize = " ";
     std::vector<CASTMTextRecord> m_Texts;
     std::vector<CASTMDrillRecord> m_Drills;

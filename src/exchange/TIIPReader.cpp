@@ -136,6 +136,28 @@ int CTIIPReader::Import(const std::string& path) {
 }
 
 int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
+    m_bOneSlotMissed = false;
+    const int ok = ImportOnce(bytes);
+    if (!m_bOneSlotMissed) return ok;
+    // A size block the one-slot merge could not take whole: read again with
+    // every block in every size, which gives what a first reading would have.
+    CTIIPReader whole;
+    whole.m_bReadTexts = m_bReadTexts;
+    whole.m_strScale = m_strScale;
+    whole.m_bOneSlotBlocks = 0;
+    const int again = whole.ImportOnce(bytes);
+    m_pStyle = std::move(whole.m_pStyle);
+    m_result = whole.m_result;
+    m_nRefusalLine = whole.m_nRefusalLine;
+    m_warnings = std::move(whole.m_warnings);
+    m_dFactor = whole.m_dFactor;
+    m_nUnitsPerMM = whole.m_nUnitsPerMM;
+    return again;
+}
+
+int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
+    m_SlotBlocks.clear();
+    m_pSlotStyle.reset();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_LostNames.clear();
@@ -157,9 +179,19 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_pStyle->SetViewOriginValue(CPoint(0, 0));
     try {
         Parse();
-    } catch (const CRefusal& refusal) {
+    } catch (const COneSlotMiss&) {
+        m_SlotBlocks.clear();
+        m_pSlotStyle.reset();
         m_pStyle.reset();
-        m_pPiece = nullptr;
+        m_pPiece = m_pBlockOwner = nullptr;
+        ReleaseReading();
+        m_bOneSlotMissed = true;
+        return 0;
+    } catch (const CRefusal& refusal) {
+        m_SlotBlocks.clear();
+        m_pSlotStyle.reset();
+        m_pStyle.reset();
+        m_pPiece = m_pBlockOwner = nullptr;
         SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
         ReleaseReading();

@@ -90,13 +90,13 @@ void WalkMarked(const std::vector<Item*>& sample, const std::vector<Item*>& othe
 // point by point when both are as long. byCornersNeedsNoGrading: the corner
 // walk also asks the other list to hold no grading point (borders).
 template <class Item, class Grading, class Corner>
-int MergePointLists(const std::vector<Item*>& sample, const std::vector<Item*>& other, int size, Grading grading,
-                    Corner corner, bool byCornersNeedsNoGrading, void (*markGrading)(Item*)) {
+int MergePointLists(const std::vector<Item*>& sample, const std::vector<Item*>& other, int size, int fromSize,
+                    Grading grading, Corner corner, bool byCornersNeedsNoGrading, void (*markGrading)(Item*)) {
     int gs = 0, go = 0, cs = 0, co = 0;
     for (Item* p : sample) gs += grading(p), cs += corner(p);
     for (Item* p : other) go += grading(p), co += corner(p);
-    auto take = [size](Item* to, Item* from) {
-        const CPoint at = from->m_pPoint->GetPos(size);
+    auto take = [size, fromSize](Item* to, Item* from) {
+        const CPoint at = from->m_pPoint->GetPos(fromSize);
         to->m_pPoint->SetPos(size, at.x, at.y);
     };
     if (gs >= 2 && gs == go) {
@@ -191,17 +191,17 @@ void CTIIPReader::CorrectNotchAnglesIn(CGPattern* piece, int s) {
 
 // ---- the size merge ------------------------------------------------------------------------
 
-int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size) {
+int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size, int fromSize) {
     if (!bs || !bi) return 0;
     return MergePointLists(
-        CtrlPointsOf(bs), CtrlPointsOf(bi), size, [](CGPCtrlPoint* p) { return p->m_bGrading != 0; },
+        CtrlPointsOf(bs), CtrlPointsOf(bi), size, fromSize, [](CGPCtrlPoint* p) { return p->m_bGrading != 0; },
         [](CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT; }, true, &GradeCtrlPoint);
 }
 
 int CTIIPReader::MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size) {
     if (!as || !ai || !as->GetLine() || !ai->GetLine()) return 0;
     return MergePointLists(
-        NodesOf(as), NodesOf(ai), size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
+        NodesOf(as), NodesOf(ai), size, size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
         [](CGDCtrlPoint* p) { return p->m_nType == NODE_CORNER; }, false, &GradeNode);
 }
 
@@ -337,7 +337,7 @@ void CTIIPReader::MergeSizeBlock(int i) {
     // A size merged already shares the sample's border and is passed over.
     auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
     auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
-    if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
+    if (bs && bi && bs != bi && MergeBorder(bs, bi, i, i)) {
         piece->DeletePrimitive(i, bi);
         // An imported border links to no other piece's seam: marking it in
         // its own piece spares a walk of every piece for each merged size.
@@ -380,11 +380,12 @@ unsigned long long CTIIPReader::BlockCells(int elements) const {
 }
 
 bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBefore) {
-    CGPattern* piece = m_pPiece;
+    CGPattern* piece = m_pBlockOwner;
+    CGPattern* block = m_pPiece;  // the piece itself, or the block's one-slot piece
     const int size = m_nSize, base = m_nSampleSize;
     // The default grain line of this size only: the merge gives the sample's
     // grain line this size's ends, as the whole-piece grain line would have.
-    if (!m_bGrainLineRead) piece->CreateGrainline(0.0, 0.618, size);
+    if (!m_bGrainLineRead) block->CreateGrainline(0.0, 0.618, m_nSlot);
     // Another size's notches go with its border when it merges into the
     // sample's: their angles, and the outline they are taken from, would be
     // made for nothing, so they wait for the merge (MergeSizeBlock).
@@ -397,10 +398,14 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     if (size == base) {
         // The blocks that waited for the sample merge with one clean-up.
         const CElementCleanUpBatch batch(piece);
-        for (int s : waiting->Release(piece)) MergeSizeBlock(s);
+        m_pPiece = piece;
+        for (int s : waiting->Release(piece)) MergeWaitingBlock(piece, s);
     } else if (piece->GetSizeElementCount(base) != 0) {
-        MergeSizeBlock(size);
+        m_pPiece = piece;
+        if (block != piece) MergeSlotBlock(piece, size, block);
+        else MergeSizeBlock(size);
     } else {
+        if (block != piece) m_SlotBlocks[{piece, size}] = block;
         return waiting->Wait(piece, size, BlockCells(m_nElements - elementsBefore));
     }
     return true;
@@ -494,4 +499,104 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
         // computes, the first save writes.
         MarkImportedPieceChanged(piece);
     }
+}
+
+// ---- one-slot size blocks ------------------------------------------------------------------
+// A size block of a many-size file is built in a piece of a style of one size
+// and merged from there: its elements then hold one size's positions, bounds,
+// outlines and marks instead of every size's, which they would carry only
+// until the merge drops them. A block of a border and its grain line merges
+// as MergeSizeBlock merges it from the piece, step for step; any other block,
+// or a border that does not pair, throws COneSlotMiss and the file is read
+// again with every block in every size.
+
+CGPattern* CTIIPReader::NewSlotBlock(CGPattern* owner) {
+    if (!m_pSlotStyle) {
+        // Made as the import's style is, so that outlines come out the same.
+        m_pSlotStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
+        m_pSlotStyle->InsertSize(0, "M", 0, 1, "", 1);
+        m_pSlotStyle->SetBaseSize(0);
+    }
+    auto* block = new CGPattern(m_pSlotStyle.get());
+    block->m_strName = owner->m_strName;
+    m_pSlotStyle->AddPattern(block);
+    return block;
+}
+
+bool CTIIPReader::SizeHoldsElements(const CGPattern* piece, int s) const {
+    if (piece->GetSizeElementCount(s) != 0) return true;
+    const auto waiting = m_SlotBlocks.find({piece, s});
+    return waiting != m_SlotBlocks.end() && waiting->second->GetSizeElementCount(0) != 0;
+}
+
+void CTIIPReader::MergeWaitingBlock(CGPattern* piece, int s) {
+    const auto waiting = m_SlotBlocks.find({piece, s});
+    if (waiting == m_SlotBlocks.end()) {
+        MergeSizeBlock(s);
+        return;
+    }
+    CGPattern* block = waiting->second;
+    m_SlotBlocks.erase(waiting);
+    MergeSlotBlock(piece, s, block);
+}
+
+void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
+    const int base = m_nSampleSize;
+    const bool anglesPending = m_AnglesPending.erase({piece, i}) != 0;
+    const std::vector<CGPPrimitive*> other = SizeElements(block, 0);
+    if (static_cast<int>(other.size()) != block->GetPrimitiveCount() || i == base ||
+        piece->GetSizeElementCount(base) == 0)
+        throw COneSlotMiss{};
+    if (other.empty()) {
+        if (block->GetCtrlPointCount() != 0) throw COneSlotMiss{};
+        // Size i shows the sample's elements.
+        if (anglesPending) CorrectNotchAnglesIn(piece, i);
+        for (CGPPrimitive* p : SizeElements(piece, base))
+            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        m_pSlotStyle->DeletePattern(block);
+        return;
+    }
+    // A border and at most one grain line, nothing else.
+    CGPPrimitive *bi = nullptr, *gi = nullptr;
+    for (CGPPrimitive* p : other) {
+        CGPPrimitive*& slot = p->GetKind() == PK_BORDER ? bi : p->GetKind() == PK_GRAIN_LINE ? gi : bi;
+        if (slot || (p->GetKind() != PK_BORDER && p->GetKind() != PK_GRAIN_LINE)) throw COneSlotMiss{};
+        slot = p;
+    }
+    auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
+    if (!bs || !bi || !MergeBorder(bs, static_cast<CGPCurve*>(bi), i, 0)) throw COneSlotMiss{};
+    bs->SetModifiedInPiece(i);
+    if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
+    // The grain line as MergeGrainLine takes it.
+    CGPPrimitive* gs = nullptr;
+    piece->FindInSize(base, PK_GRAIN_LINE, &gs);
+    if (gi && !gs) throw COneSlotMiss{};
+    if (gs) {
+        CGDPPoint *as = nullptr, *es = nullptr, *ai = nullptr, *ei = nullptr;
+        static_cast<CGGrainLine*>(gs)->GetEnds(&as, &es);
+        if (gi) static_cast<CGGrainLine*>(gi)->GetEnds(&ai, &ei);
+        auto copy = [](CGDPPoint* to, int toSize, CGDPPoint* from, int fromSize) {
+            if (!to || !from) return;
+            const CPoint at = from->GetPos(fromSize);
+            to->SetPos(toSize, at.x, at.y);
+        };
+        if (gi) {
+            copy(as, i, ai, 0);
+            copy(es, i, ei, 0);
+            if (!piece->IsInSize(i, gs)) piece->AddToSizeHead(i, gs);
+        } else {
+            copy(as, i, as, base);
+            copy(es, i, es, base);
+            piece->AddToSizeHead(i, gs);
+        }
+        gs->SetModified(i);
+    }
+    // The sample's notches sit on the merged border (MergeNotches).
+    const std::vector<CGPPrimitive*> listedNow = SizeElements(piece, i);
+    const std::unordered_set<const CGPPrimitive*> listed(listedNow.begin(), listedNow.end());
+    for (CGPPrimitive* p : SizeElementsOfKind(piece, base, PK_NOTCH)) {
+        if (!listed.count(p)) piece->AddToSize(i, p);
+        p->SetModified(i);
+    }
+    m_pSlotStyle->DeletePattern(block);
 }
