@@ -2,6 +2,7 @@
 // the header texts, the grade-rule file, the sizes, the second pass that reads
 // every block into a piece, and the finishing order.
 #include "exchange/ASTMReader.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/WaitingSizeBlocks.h"
 #include "exchange/DXFText.h"
 
@@ -98,8 +99,7 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
 }
 
 int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
-    m_SlotBlocks.clear();
-    m_pSlotStyle.reset();
+    m_pSlotBlocks = std::make_unique<COneSlotBlocks>();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_warnings.clear();
@@ -130,8 +130,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     try {
         Parse();
     } catch (const COneSlotMiss&) {
-        m_SlotBlocks.clear();
-        m_pSlotStyle.reset();
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
         m_pPiece = m_pBlockOwner = nullptr;
         m_entities.reset();
@@ -139,8 +138,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
         m_bOneSlotMissed = true;
         return 0;
     } catch (const CRefusal& refusal) {
-        m_SlotBlocks.clear();
-        m_pSlotStyle.reset();
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
         m_pPiece = nullptr;
         m_Rules.clear();
@@ -157,6 +155,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     }
     m_entities.reset();
     m_src.reset();
+    m_pSlotBlocks.reset();
     if (RefuseOverReadCells(*m_pStyle, &m_result)) {
         m_pStyle.reset();
         m_warnings.clear();
@@ -566,7 +565,7 @@ void CASTMReader::SecondPass() {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
                     if (piece->m_strName != name) continue;
-                    if (size == previousSize || !SizeHoldsElements(piece, m_nSize)) {
+                    if (size == previousSize || !m_pSlotBlocks->SizeHoldsElements(piece, m_nSize)) {
                         m_pPiece = piece;
                         break;
                     }
@@ -586,7 +585,7 @@ void CASTMReader::SecondPass() {
         m_pBlockOwner = m_pPiece;
         m_nSlot = m_nSize;
         if (oneSlot && m_nSize != m_nSampleSize) {
-            m_pPiece = NewSlotBlock(m_pBlockOwner);
+            m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
             m_nSlot = 0;
         }
         ReadBlock();
@@ -601,7 +600,7 @@ void CASTMReader::SecondPass() {
     }
     m_pPiece = m_pBlockOwner = nullptr;
     // A one-slot block whose sample never came stays in its size.
-    if (!m_SlotBlocks.empty()) throw COneSlotMiss{};
+    if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;

@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +29,7 @@ class CGStyle;
 class CGPattern;
 class CGPPrimitive;
 class CWaitingSizeBlocks;
+class COneSlotBlocks;
 class CGPCurve;
 class CGBorder;
 class CGPCtrlPoint;
@@ -266,16 +266,10 @@ private:
     // that does not pair) ends the attempt: the file is read again without.
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules);
-    // The one-slot piece the next size block of the piece is built in.
-    CGPattern* NewSlotBlock(CGPattern* owner);
-    // Whether size s of the piece lists elements, as it would with the
-    // waiting one-slot block read into it.
-    bool SizeHoldsElements(const CGPattern* piece, int s) const;
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     void DropSlotBlock(CGPattern* block);
     void MergeWaitingBlock(CGPattern* piece, int s);
-    std::unique_ptr<CGStyle> m_pSlotStyle;
-    std::map<std::pair<const CGPattern*, int>, CGPattern*> m_SlotBlocks;
+    std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
     // The piece a block belongs to (its attributes go there) and the size
     // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
     CGPattern* m_pBlockOwner = nullptr;

@@ -2,6 +2,7 @@
 // grading points, and the last steps every imported piece goes through.
 #include "exchange/ASTMReader.h"
 #include "exchange/WaitingSizeBlocks.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/ASTMReaderLists.h"
 
 #include "geometry/Distances.h"
@@ -155,7 +156,7 @@ bool CASTMReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting) {
         if (block != piece) MergeSlotBlock(piece, size, block);
         else AssembleSizeBlock(piece, size);
     } else {
-        if (block != piece) m_SlotBlocks[{piece, size}] = block;
+        if (block != piece) m_pSlotBlocks->Wait(piece, size, block);
         return waiting->Wait(piece, size, BlockCells());
     }
     return true;

@@ -9,6 +9,7 @@
 // COneSlotMiss and the file is read again with every block in every size.
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
+#include "exchange/OneSlotBlocks.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -33,34 +34,9 @@ CGDPPoint* AnchorPoint(CGPPrimitive* hole) {
 
 }  // namespace
 
-CGPattern* CASTMReader::NewSlotBlock(CGPattern* owner) {
-    if (!m_pSlotStyle) {
-        // Made as the import's style is, so that outlines come out the same.
-        m_pSlotStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
-        m_pSlotStyle->InsertSize(0, "M", 0, 1, "", 1);
-        m_pSlotStyle->SetBaseSize(0);
-    }
-    auto* block = new CGPattern(m_pSlotStyle.get());
-    block->m_strName = owner->m_strName;
-    m_pSlotStyle->AddPattern(block);
-    return block;
-}
-
-bool CASTMReader::SizeHoldsElements(const CGPattern* piece, int s) const {
-    if (piece->GetSizeElementCount(s) != 0) return true;
-    const auto waiting = m_SlotBlocks.find({piece, s});
-    return waiting != m_SlotBlocks.end() && waiting->second->GetSizeElementCount(0) != 0;
-}
-
 void CASTMReader::MergeWaitingBlock(CGPattern* piece, int s) {
-    const auto waiting = m_SlotBlocks.find({piece, s});
-    if (waiting == m_SlotBlocks.end()) {
-        AssembleSizeBlock(piece, s);
-        return;
-    }
-    CGPattern* block = waiting->second;
-    m_SlotBlocks.erase(waiting);
-    MergeSlotBlock(piece, s, block);
+    if (CGPattern* block = m_pSlotBlocks->Take(piece, s)) MergeSlotBlock(piece, s, block);
+    else AssembleSizeBlock(piece, s);
 }
 
 void CASTMReader::MergeSlotBlock(CGPattern* piece, int s, CGPattern* block) {
@@ -149,5 +125,5 @@ void CASTMReader::DropSlotBlock(CGPattern* block) {
             m_NotchFileAngle.erase(static_cast<const CGNotch*>(p));
         }
     }
-    m_pSlotStyle->DeletePattern(block);
+    m_pSlotBlocks->Drop(block);
 }

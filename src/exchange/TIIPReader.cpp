@@ -2,6 +2,7 @@
 // over the blocks' names and sizes and the header texts, the sizes and the
 // scale; the second pass and the finishing steps live beside it.
 #include "exchange/TIIPReader.h"
+#include "exchange/OneSlotBlocks.h"
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
@@ -156,8 +157,7 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
 }
 
 int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
-    m_SlotBlocks.clear();
-    m_pSlotStyle.reset();
+    m_pSlotBlocks = std::make_unique<COneSlotBlocks>();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_LostNames.clear();
@@ -180,16 +180,14 @@ int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
     try {
         Parse();
     } catch (const COneSlotMiss&) {
-        m_SlotBlocks.clear();
-        m_pSlotStyle.reset();
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
         m_pPiece = m_pBlockOwner = nullptr;
         ReleaseReading();
         m_bOneSlotMissed = true;
         return 0;
     } catch (const CRefusal& refusal) {
-        m_SlotBlocks.clear();
-        m_pSlotStyle.reset();
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
         m_pPiece = m_pBlockOwner = nullptr;
         SetImportRefusal(&m_result, refusal.id, refusal.line);
@@ -208,6 +206,7 @@ int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
 }
 
 void CTIIPReader::ReleaseReading() {
+    m_pSlotBlocks.reset();
     m_entities.reset();
     m_src.reset();
     m_pPolylineHead.reset();

@@ -12,7 +12,6 @@
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +24,7 @@ class CDXFEntity;
 struct CDXFGroup;
 class CGStyle;
 class CGPattern;
+class COneSlotBlocks;
 class CGPCurve;
 class CGBorder;
 class CGPPrimitive;
@@ -207,12 +207,9 @@ private:
     // file is read again without.
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& bytes);
-    CGPattern* NewSlotBlock(CGPattern* owner);
-    bool SizeHoldsElements(const CGPattern* piece, int s) const;
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
-    std::unique_ptr<CGStyle> m_pSlotStyle;
-    std::map<std::pair<const CGPattern*, int>, CGPattern*> m_SlotBlocks;
+    std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
     // The piece a block belongs to (its attributes go there) and the size
     // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
     CGPattern* m_pBlockOwner = nullptr;

@@ -1,6 +1,7 @@
 // The second pass of the TIIP reader: every block becomes one size of a
 // piece, its entities the piece's elements by their group-999 comments.
 #include "exchange/TIIPReader.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/WaitingSizeBlocks.h"
 
 #include "exchange/ASTMReader.h"
@@ -110,7 +111,7 @@ void CTIIPReader::ReadBlocks() {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
                     if (piece->m_strName != name) continue;
-                    if (size == previousSize || !SizeHoldsElements(piece, m_nSize)) {
+                    if (size == previousSize || !m_pSlotBlocks->SizeHoldsElements(piece, m_nSize)) {
                         m_pPiece = piece;
                         break;
                     }
@@ -129,7 +130,7 @@ void CTIIPReader::ReadBlocks() {
         m_pBlockOwner = m_pPiece;
         m_nSlot = m_nSize;
         if (oneSlot && m_nSize != m_nSampleSize) {
-            m_pPiece = NewSlotBlock(m_pBlockOwner);
+            m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
             m_nSlot = 0;
         }
         ReadBlockEntities();
@@ -145,7 +146,7 @@ void CTIIPReader::ReadBlocks() {
     }
     m_pPiece = m_pBlockOwner = nullptr;
     // A one-slot block whose sample never came stays in its size.
-    if (!m_SlotBlocks.empty()) throw COneSlotMiss{};
+    if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;

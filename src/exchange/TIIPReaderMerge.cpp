@@ -3,6 +3,7 @@
 // point, and grading points marked where the file gave none.
 #include "exchange/TIIPReader.h"
 #include "exchange/WaitingSizeBlocks.h"
+#include "exchange/OneSlotBlocks.h"
 
 #include "exchange/ASTMReaderLists.h"
 #include "geometry/PointInPolygon.h"
@@ -405,7 +406,7 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
         if (block != piece) MergeSlotBlock(piece, size, block);
         else MergeSizeBlock(size);
     } else {
-        if (block != piece) m_SlotBlocks[{piece, size}] = block;
+        if (block != piece) m_pSlotBlocks->Wait(piece, size, block);
         return waiting->Wait(piece, size, BlockCells(m_nElements - elementsBefore));
     }
     return true;
@@ -510,34 +511,9 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
 // or a border that does not pair, throws COneSlotMiss and the file is read
 // again with every block in every size.
 
-CGPattern* CTIIPReader::NewSlotBlock(CGPattern* owner) {
-    if (!m_pSlotStyle) {
-        // Made as the import's style is, so that outlines come out the same.
-        m_pSlotStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
-        m_pSlotStyle->InsertSize(0, "M", 0, 1, "", 1);
-        m_pSlotStyle->SetBaseSize(0);
-    }
-    auto* block = new CGPattern(m_pSlotStyle.get());
-    block->m_strName = owner->m_strName;
-    m_pSlotStyle->AddPattern(block);
-    return block;
-}
-
-bool CTIIPReader::SizeHoldsElements(const CGPattern* piece, int s) const {
-    if (piece->GetSizeElementCount(s) != 0) return true;
-    const auto waiting = m_SlotBlocks.find({piece, s});
-    return waiting != m_SlotBlocks.end() && waiting->second->GetSizeElementCount(0) != 0;
-}
-
 void CTIIPReader::MergeWaitingBlock(CGPattern* piece, int s) {
-    const auto waiting = m_SlotBlocks.find({piece, s});
-    if (waiting == m_SlotBlocks.end()) {
-        MergeSizeBlock(s);
-        return;
-    }
-    CGPattern* block = waiting->second;
-    m_SlotBlocks.erase(waiting);
-    MergeSlotBlock(piece, s, block);
+    if (CGPattern* block = m_pSlotBlocks->Take(piece, s)) MergeSlotBlock(piece, s, block);
+    else MergeSizeBlock(s);
 }
 
 void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
@@ -553,7 +529,7 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (anglesPending) CorrectNotchAnglesIn(piece, i);
         for (CGPPrimitive* p : SizeElements(piece, base))
             if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
-        m_pSlotStyle->DeletePattern(block);
+        m_pSlotBlocks->Drop(block);
         return;
     }
     // A border and at most one grain line, nothing else.
@@ -598,5 +574,5 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (!listed.count(p)) piece->AddToSize(i, p);
         p->SetModified(i);
     }
-    m_pSlotStyle->DeletePattern(block);
+    m_pSlotBlocks->Drop(block);
 }
