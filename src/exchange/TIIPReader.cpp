@@ -269,9 +269,9 @@ void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
     if (key.find("SIZE") != std::string::npos) {
         if (static_cast<int>(m_BlockSizes.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         m_BlockSizes.push_back(value);
-        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
-                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
-        if (!known) {
+        // Known in any case of letters: the list's names are kept in capitals
+        // beside it, so that a block looks its size up once.
+        if (m_SizeKeys.insert(Upper(value)).second) {
             if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(IDS_TIIP_LIMITS);
             m_SizeList.push_back(value);
         }

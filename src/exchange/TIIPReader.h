@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -232,6 +233,7 @@ private:
     std::vector<std::string> m_LostNames;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_SizeList;
+    std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
     int m_nSampleSize = 0;
     int m_nQuantity = 0;
     int m_nMaterial = 0;

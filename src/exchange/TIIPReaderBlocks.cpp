@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 using namespace astm;
 
@@ -82,6 +83,9 @@ void CTIIPReader::ReadBlocks() {
     const bool asRead = n > 1 && BlocksMergeAsRead();
     const bool oneSlot = asRead && m_bOneSlotBlocks;
     CWaitingSizeBlocks waiting;
+    // A size name's index: the first one of that name, as a walk of the list would find.
+    std::unordered_map<std::string, int> sizeIndex;
+    for (std::size_t i = 0; i < n; ++i) sizeIndex.emplace(m_SizeList[i], static_cast<int>(i));
     m_AnglesPending.clear();
     m_SampleAnglesPending.clear();
     CDXFEntity entity;
@@ -102,11 +106,7 @@ void CTIIPReader::ReadBlocks() {
         } else {
             // A size that matches none is read as the sample size.
             m_nSize = m_nSampleSize;
-            for (std::size_t i = 0; i < n; ++i)
-                if (m_SizeList[i] == size) {
-                    m_nSize = static_cast<int>(i);
-                    break;
-                }
+            if (const auto found = sizeIndex.find(size); found != sizeIndex.end()) m_nSize = found->second;
             if (block > 0) {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
