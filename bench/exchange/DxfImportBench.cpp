@@ -147,7 +147,9 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // (each 0.4 % larger than the one before at 64, 0.1 % at 256), so that a
 // block holds as long an outline whatever the number of sizes; 1 makes each
 // size 0.4 % larger than the one before, so the pieces of 256 sizes grow to
-// twice the sample and their outlines are sampled in more points.
+// twice the sample and their outlines are sampled in more points. Arg 4: 1
+// builds the size blocks with one size's room (as the program does), 0 with
+// every size's, as before.
 void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
@@ -176,9 +178,10 @@ void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     const std::vector<BYTE> bytes(dxf.begin(), dxf.end());
     for (auto _ : state) {
         CASTMReader reader("/bench/sizes.dxf");
+        reader.m_bOneSlotBlocks = static_cast<int>(state.range(3));
         const int ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces || reader.ReadWholeAgain()) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
@@ -235,9 +238,11 @@ void BM_DxfImportSmallBlocks(benchmark::State& state) {
 BENCHMARK(BM_DxfPerSizeImportPeak)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Args({78, 64, 0})
-    ->Args({78, 256, 0})
-    ->Args({78, 256, 1});
+    ->Args({78, 64, 0, 1})
+    ->Args({78, 256, 0, 1})
+    ->Args({78, 256, 1, 1})
+    ->Args({78, 64, 0, 0})
+    ->Args({78, 256, 0, 0});
 BENCHMARK(BM_DxfImportSmallBlocks)
     ->Args({2000, 0})
     ->Args({20000, 0})
@@ -246,7 +251,7 @@ BENCHMARK(BM_DxfImportSmallBlocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64, 0});
+BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64, 0, 1});
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportScaling)

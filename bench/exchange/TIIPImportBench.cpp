@@ -75,7 +75,8 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // first larger than the one before at 64, 1 % at 256), so that a block holds
 // as long an outline whatever the number of sizes; 1 keeps the 4 % step, so
 // the pieces of 256 sizes grow to eleven times the first and their outlines
-// are sampled in that many more points.
+// are sampled in that many more points. Arg 4: 1 builds the size blocks
+// with one size's room (as the program does), 0 with every size's, as before.
 void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
@@ -84,9 +85,10 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
     const std::vector<BYTE> bytes(text.begin(), text.end());
     for (auto _ : state) {
         CTIIPReader reader;
+        reader.m_bOneSlotBlocks = static_cast<int>(state.range(3));
         const int ok = reader.ImportBytes(bytes);
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces || reader.ReadWholeAgain()) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
@@ -100,10 +102,12 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
 BENCHMARK(BM_TIIPPerSizeImportPeak)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Args({78, 64, 0})
-    ->Args({78, 256, 0})
-    ->Args({78, 256, 1})
-    ->Args({312, 64, 0});
+    ->Args({78, 64, 0, 1})
+    ->Args({78, 256, 0, 1})
+    ->Args({78, 256, 1, 1})
+    ->Args({312, 64, 0, 1})
+    ->Args({78, 64, 0, 0})
+    ->Args({78, 256, 0, 0});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();
