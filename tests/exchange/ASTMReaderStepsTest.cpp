@@ -671,7 +671,9 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             reader.m_bOneSlotBlocks = oneSlot;
             ASSERT_EQ(reader.ImportBytes(Bytes(dxf), [](const std::string&, std::vector<BYTE>*) { return false; }), 1)
                 << reader.Result().Message();
-            if (oneSlot) EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+            if (oneSlot) {
+                EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+            }
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             ASSERT_EQ(style->GetSizeCount(), 4);
             ASSERT_EQ(style->GetPatternCount(), 2);
@@ -680,7 +682,9 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             // took the line and no later one came): compared without them.
             // The one-slot reading leaves none.
             const int left = DropUnusedPiecePoints(*style);
-            if (oneSlot && !c.readAgain) EXPECT_EQ(left, 0);
+            if (oneSlot && !c.readAgain) {
+                EXPECT_EQ(left, 0);
+            }
             saved[oneSlot] = WriteStyleBytes(*style, 1);
             warnings[oneSlot] = reader.Warnings();
         }

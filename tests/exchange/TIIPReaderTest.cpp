@@ -438,7 +438,9 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             reader.m_bOneSlotBlocks = oneSlot;
             const std::vector<BYTE> bytes(c.file.begin(), c.file.end());
             ASSERT_EQ(reader.ImportBytes(bytes), 1) << reader.Result().Message();
-            if (oneSlot) EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+            if (oneSlot) {
+                EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+            }
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             CTIIPReader::FinishStyle(style.get());
             saved[oneSlot] = WriteStyleBytes(*style, 1);
