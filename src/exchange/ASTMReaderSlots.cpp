@@ -5,8 +5,10 @@
 // until the merge drops them: at 256 sizes that room was most of the
 // import's allocations. The merge does to the piece what the merge of the
 // block read into the piece does (AssembleSizeBlock), step for step, so the
-// style comes out the same; a block it would not take whole throws
-// COneSlotMiss and the file is read again with every block in every size.
+// style comes out the same (but that no node of a merged-away inner line is
+// left as a point of no element, as the whole-block merge's one clean-up can
+// leave it); a block it would not take whole throws COneSlotMiss and the file
+// is read again with every block in every size.
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
 #include "exchange/OneSlotBlocks.h"
