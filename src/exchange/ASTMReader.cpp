@@ -204,6 +204,7 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 void CASTMReader::PreScan() {
     m_SizeList.clear();
     m_SizeKeys.clear();
+    m_bBlockTexts = false;
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -250,6 +251,18 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
         lost = lost || entity.lostCharacters;
         if (entity.Is("TEXT")) {
             ReadBlockText(entity, &plainName);
+            // A text the block will show stays in its size: a file of such
+            // blocks is not read with one-slot size blocks (it would be read
+            // twice for nothing).
+            if (m_bReadTexts) {
+                const std::string text = entity.Text(1);
+                const std::size_t colon = text.find(':');
+                if (!text.empty() && text.find('#') == std::string::npos &&
+                    (entity.Layer() == 15 || colon == std::string::npos ||
+                     ContainsNoCase(text.substr(0, colon), "COMMENT") ||
+                     ContainsNoCase(text.substr(0, colon), "ANNOTATION")))
+                    m_bBlockTexts = true;
+            }
         } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
             // A TIIP file comments every polyline; it has a reader of its own.
             if (entity.Is("POLYLINE"))
@@ -532,7 +545,7 @@ void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
-    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks;
+    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks && !m_bBlockTexts;
     CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;

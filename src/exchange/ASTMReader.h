@@ -275,6 +275,7 @@ private:
     CGPattern* m_pBlockOwner = nullptr;
     int m_nSlot = 0;
     bool m_bOneSlotMissed = false;
+    bool m_bBlockTexts = false;  // a block holds a text it shows (the first pass found)
     void FillMissingSizes(CGPattern* piece);
     void FollowGradingPoints(CGPattern* piece);
     void FollowRun(const std::vector<CGDPPoint*>& run);

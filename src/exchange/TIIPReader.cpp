@@ -239,11 +239,13 @@ void CTIIPReader::PreScan() {
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
         bool ended = false;
+        int polylines = 0, lines = 0;
         while ((entity = FirstPassEntity())) {
             if (entity->Is("ENDBLK")) {
                 ended = true;
                 break;
             }
+            NoteBlockContent(*entity, &polylines, &lines);
             if (entity->Is("TEXT")) {
                 ReadBlockText(*entity);
             } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
@@ -253,6 +255,19 @@ void CTIIPReader::PreScan() {
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
     }
+}
+
+void CTIIPReader::NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines) {
+    // Anything but one border polyline without notches, one grain line and
+    // texts that make no element: a block the one-slot merge would not take.
+    CTIIPComment comment;
+    bool alone = true;
+    if (entity.Is("POLYLINE")) alone = ++*polylines == 1 && CommentOf(entity, &comment) && comment.a == 1;
+    else if (entity.Is("VERTEX")) alone = !(CommentOf(entity, &comment) && comment.c == 1);
+    else if (entity.Is("LINE")) alone = ++*lines == 1 && CommentOf(entity, &comment) && comment.a == 3;
+    else if (entity.Is("TEXT")) alone = !(m_bReadTexts && entity.Has(1) && entity.Find(1)->find("COMMENT") != std::string::npos);
+    else alone = entity.Is("SEQEND");
+    if (!alone) m_bBlocksBorderAlone = false;
 }
 
 void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {

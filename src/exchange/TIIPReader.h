@@ -57,10 +57,10 @@ public:
     // Options of the import file dialog.
     int m_bReadTexts = 1;
     std::string m_strScale = "1.0";
-    // Size blocks of a many-size file that hold a border alone are read with
-    // one size's room and merged into their sample from it (the default); 0
-    // reads every block with room for every size, as a file whose blocks the
-    // merge cannot take whole is read in any case. The style is the same.
+    // Size blocks of a many-size file whose blocks hold a border and grain
+    // line alone are read with one size's room and merged into their sample
+    // from it (the default); 0 reads every block with room for every size,
+    // as any other file is read. The style is the same.
     int m_bOneSlotBlocks = 1;
 
     // 1 on success, 0 after a refusal (Result says why).
@@ -200,14 +200,19 @@ private:
     CGPPrimitive* FindNextInnerLine(CGPattern* piece, int size, int twoNodes, CGPPrimitive* current) const;
     void ClassifyGradePoints();
     static void ClassifyPiecePoints(CGPattern* piece);
-    // ---- one-slot size blocks (TIIPReaderSlots.cpp): a size block is built
-    // in a piece of a style of one size, so that its elements hold one
-    // size's positions, bounds and outlines, not every size's; a block of a
-    // border (and grain line) alone merges from there, doing to the piece
-    // what MergeSizeBlock does. Any other block ends the attempt and the
-    // file is read again without.
+    // ---- one-slot size blocks (end of TIIPReaderMerge.cpp): in a file whose
+    // blocks hold a border and grain line alone, a size block is built in a
+    // piece of a style of one size, so that its elements hold one size's
+    // positions, bounds and outlines, not every size's, and merges from
+    // there, doing to the piece what MergeSizeBlock does. A border that does
+    // not pair ends the attempt and the file is read again without.
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& bytes);
+    // The first pass notes whether every block holds a border and grain line
+    // alone: only then are the size blocks read with one size's room (a file
+    // of richer blocks would be read twice for nothing).
+    void NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines);
+    bool m_bBlocksBorderAlone = true;
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;

@@ -81,7 +81,7 @@ void CTIIPReader::ReadBlocks() {
     // into the sample's: merged as read, the import holds the sample's
     // elements and the blocks still waiting for their piece's sample.
     const bool asRead = n > 1 && BlocksMergeAsRead();
-    const bool oneSlot = asRead && m_bOneSlotBlocks;
+    const bool oneSlot = asRead && m_bOneSlotBlocks && m_bBlocksBorderAlone;
     CWaitingSizeBlocks waiting;
     // A size name's index: the first one of that name, as a walk of the list would find.
     std::unordered_map<std::string, int> sizeIndex;

@@ -503,13 +503,13 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
 }
 
 // ---- one-slot size blocks ------------------------------------------------------------------
-// A size block of a many-size file is built in a piece of a style of one size
-// and merged from there: its elements then hold one size's positions, bounds,
-// outlines and marks instead of every size's, which they would carry only
-// until the merge drops them. A block of a border and its grain line merges
-// as MergeSizeBlock merges it from the piece, step for step; any other block,
-// or a border that does not pair, throws COneSlotMiss and the file is read
-// again with every block in every size.
+// A size block of a many-size file whose blocks hold a border and grain line
+// alone is built in a piece of a style of one size and merged from there: its
+// elements then hold one size's positions, bounds, outlines and marks instead
+// of every size's, which they would carry only until the merge drops them. It
+// merges as MergeSizeBlock merges it from the piece, step for step; a border
+// that does not pair, or a sample that never comes, throws COneSlotMiss and
+// the file is read again with every block in every size.
 
 void CTIIPReader::MergeWaitingBlock(CGPattern* piece, int s) {
     if (CGPattern* block = m_pSlotBlocks->Take(piece, s)) MergeSlotBlock(piece, s, block);
@@ -567,12 +567,8 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         }
         gs->SetModified(i);
     }
-    // The sample's notches sit on the merged border (MergeNotches).
-    const std::vector<CGPPrimitive*> listedNow = SizeElements(piece, i);
-    const std::unordered_set<const CGPPrimitive*> listed(listedNow.begin(), listedNow.end());
-    for (CGPPrimitive* p : SizeElementsOfKind(piece, base, PK_NOTCH)) {
-        if (!listed.count(p)) piece->AddToSize(i, p);
-        p->SetModified(i);
-    }
+    // MergeInnerLines, MergeDrills and MergeNotches have nothing to do: a file
+    // of such blocks has no inner lines, drill holes or notches, the sample's
+    // neither (NoteBlockContent).
     m_pSlotBlocks->Drop(block);
 }

@@ -607,7 +607,7 @@ int DropUnusedPiecePoints(CGStyle& style) {
 
 // Size blocks are built with one size's room and merged from it; where the
 // merge cannot take a block whole the file is read again with every block in
-// every size. Either way the style must be the one the reading with every
+// every size, and a file whose blocks show texts is read so from the start. Either way the style must be the one the reading with every
 // block in every size gives, byte for byte: pieces in several sizes with the
 // sample first, in the middle or last, inner lines, drill holes, notches,
 // grain lines and quantities, and the cases that keep part of a block.
@@ -633,6 +633,9 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         if (content & kText) b.Text(dx + 20, 20, "hello");
         return b.Block(piece, sizes[static_cast<std::size_t>(size)]);
     };
+    // How the file is read: with one-slot blocks, with whole blocks from the
+    // start, or with whole blocks again after a block the merge cannot take.
+    enum class EWay { kOneSlot, kWhole, kAgain };
     struct Case {
         const char* name;
         int sample;
@@ -640,16 +643,16 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         int oddSize;           // -1, or the size of piece B given oddContent
         unsigned oddContent;
         bool withoutSampleB;   // piece B has no sample block
-        bool readAgain;
+        EWay way;
     } cases[] = {
-        {"borders only, sample in the middle", 1, 0, -1, 0, false, false},
-        {"everything, sample first", 0, kInner | kDrill | kNotch | kGrain, -1, 0, false, false},
-        {"everything, sample last", 3, kInner | kDrill | kNotch | kGrain, -1, 0, false, false},
-        {"a grain line read in one size, the sample's made", 1, 0, 2, kGrain, false, false},
-        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, true},
-        {"a border with another turn stays", 1, 0, 2, kExtraTurn, false, true},
-        {"a drill hole the sample lacks stays", 1, kDrill, 0, kDrill | kExtraDrill, false, true},
-        {"a piece without its sample block", 1, kInner, -1, 0, true, true},
+        {"borders only, sample in the middle", 1, 0, -1, 0, false, EWay::kOneSlot},
+        {"everything, sample first", 0, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
+        {"everything, sample last", 3, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
+        {"a grain line read in one size, the sample's made", 1, 0, 2, kGrain, false, EWay::kOneSlot},
+        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, EWay::kWhole},
+        {"a border with another turn stays", 1, 0, 2, kExtraTurn, false, EWay::kAgain},
+        {"a drill hole the sample lacks stays", 1, kDrill, 0, kDrill | kExtraDrill, false, EWay::kAgain},
+        {"a piece without its sample block", 1, kInner, -1, 0, true, EWay::kAgain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -672,7 +675,7 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             ASSERT_EQ(reader.ImportBytes(Bytes(dxf), [](const std::string&, std::vector<BYTE>*) { return false; }), 1)
                 << reader.Result().Message();
             if (oneSlot) {
-                EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+                EXPECT_EQ(reader.ReadWholeAgain(), c.way == EWay::kAgain);
             }
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             ASSERT_EQ(style->GetSizeCount(), 4);
@@ -682,7 +685,7 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             // took the line and no later one came): compared without them.
             // The one-slot reading leaves none.
             const int left = DropUnusedPiecePoints(*style);
-            if (oneSlot && !c.readAgain) {
+            if (oneSlot && c.way == EWay::kOneSlot) {
                 EXPECT_EQ(left, 0);
             }
             saved[oneSlot] = WriteStyleBytes(*style, 1);

@@ -397,8 +397,8 @@ TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
 }
 
 // Size blocks of a border alone are built with one size's room and merged
-// from it; any other block has the file read again with every block in
-// every size. Either way the style is the one the reading with every block in
+// from it; a file of richer blocks is read with every block in every size
+// from the start, and one whose borders do not pair is read so again. Either way the style is the one the reading with every block in
 // every size gives, byte for byte: the sample last, in the middle or first,
 // grain lines read or made, and the blocks the merge cannot take.
 TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
@@ -415,12 +415,12 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     } cases[] = {
         {"borders alone, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, true), false},
         {"borders alone, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 6, 40, true), false},
-        {"everything, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), true},
+        {"everything, sample in the middle (not tried)", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), false},
         {"a grain line read in the size and the sample",
          File(Block("F", "S", sq + grain) + Block("F", "M", big + grain), HeaderText("SAMPLE SIZE: S")), false},
         {"a grain line read in the size before the sample",
          File(Block("F", "M", big + grain) + Block("F", "S", sq), HeaderText("SAMPLE SIZE: S")), false},
-        {"a notched sample, sizes before and after it",
+        {"a notched sample (not tried)",
          File(Block("F", "L", big) + Block("F", "S", notched) + Block("F", "M", big), HeaderText("SAMPLE SIZE: S")),
          false},
         {"borders that do not pair",
