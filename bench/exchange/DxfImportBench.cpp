@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -142,15 +143,22 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // be this import's). Target: under 400 MB; 256 sizes within 4.5 x the time
 // of 64. Beside them 312 pieces in 64 sizes: as many blocks as 78 in 256,
 // each element with a quarter of the size slots, so what 78/256 takes beyond
-// it is the slots'.
+// it is the slots'. Arg 3: 0 grades the sizes over the range 64 sizes span
+// (each 0.4 % larger than the one before at 64, 0.1 % at 256), so that a
+// block holds as long an outline whatever the number of sizes; 1 makes each
+// size 0.4 % larger than the one before, so the pieces of 256 sizes grow to
+// twice the sample and their outlines are sampled in more points. Arg 4: 1
+// builds the size blocks with one size's room (as the program does), 0 with
+// every size's, as before.
 void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
+    const double step = state.range(2) ? 0.004 : 0.004 * 64 / std::max(sizes, 64);
     std::string dxf;
     Add(dxf, {"0", "SECTION", "2", "BLOCKS"});
     for (int p = 0; p < pieces; ++p)
         for (int s = 0; s < sizes; ++s) {
-            const double k = 1.0 + 0.004 * s, cx = (p % 8) * 400.0, cy = (p / 8) * 500.0;
+            const double k = 1.0 + step * s, cx = (p % 8) * 400.0, cy = (p / 8) * 500.0;
             const std::string size = std::to_string(100 + s);
             Add(dxf, {"0", "BLOCK", "8", "1", "2", "P" + std::to_string(p) + "-" + size});
             Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
@@ -170,9 +178,10 @@ void BM_DxfPerSizeImportPeak(benchmark::State& state) {
     const std::vector<BYTE> bytes(dxf.begin(), dxf.end());
     for (auto _ : state) {
         CASTMReader reader("/bench/sizes.dxf");
+        reader.m_bOneSlotBlocks = static_cast<int>(state.range(3));
         const int ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces || reader.ReadWholeAgain()) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
@@ -226,7 +235,14 @@ void BM_DxfImportSmallBlocks(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
+BENCHMARK(BM_DxfPerSizeImportPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({78, 64, 0, 1})
+    ->Args({78, 256, 0, 1})
+    ->Args({78, 256, 1, 1})
+    ->Args({78, 64, 0, 0})
+    ->Args({78, 256, 0, 0});
 BENCHMARK(BM_DxfImportSmallBlocks)
     ->Args({2000, 0})
     ->Args({20000, 0})
@@ -235,7 +251,7 @@ BENCHMARK(BM_DxfImportSmallBlocks)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64});
+BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({312, 64, 0, 1});
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportScaling)

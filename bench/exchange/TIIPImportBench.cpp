@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,16 +71,24 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // Target: under 400 MB; 256 sizes within 4.5 x the time of 64. Beside them
 // 312 pieces in 64 sizes: as many blocks as 78 in 256, each element with a
 // quarter of the size slots, so what 78/256 takes beyond it is the slots'.
+// Arg 3: 0 grades the sizes over the range 64 sizes span (each 4 % of the
+// first larger than the one before at 64, 1 % at 256), so that a block holds
+// as long an outline whatever the number of sizes; 1 keeps the 4 % step, so
+// the pieces of 256 sizes grow to eleven times the first and their outlines
+// are sampled in that many more points. Arg 4: 1 builds the size blocks
+// with one size's room (as the program does), 0 with every size's, as before.
 void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
-    const std::string text = MakeTIIPFile(pieces, sizes, 40, true);
+    const double step = state.range(2) ? 0.04 : 0.04 * 64 / std::max(sizes, 64);
+    const std::string text = MakeTIIPFile(pieces, sizes, 40, true, step);
     const std::vector<BYTE> bytes(text.begin(), text.end());
     for (auto _ : state) {
         CTIIPReader reader;
+        reader.m_bOneSlotBlocks = static_cast<int>(state.range(3));
         const int ok = reader.ImportBytes(bytes);
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces || reader.ReadWholeAgain()) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
@@ -93,9 +102,12 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
 BENCHMARK(BM_TIIPPerSizeImportPeak)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Args({78, 64})
-    ->Args({78, 256})
-    ->Args({312, 64});
+    ->Args({78, 64, 0, 1})
+    ->Args({78, 256, 0, 1})
+    ->Args({78, 256, 1, 1})
+    ->Args({312, 64, 0, 1})
+    ->Args({78, 64, 0, 0})
+    ->Args({78, 256, 0, 0});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 // the header texts, the grade-rule file, the sizes, the second pass that reads
 // every block into a piece, and the finishing order.
 #include "exchange/ASTMReader.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/WaitingSizeBlocks.h"
 #include "exchange/DXFText.h"
 
@@ -74,6 +75,31 @@ int CASTMReader::Import(const std::string& path) {
 }
 
 int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
+    m_bOneSlotMissed = false;
+    const int ok = ImportOnce(dxf, rules);
+    if (!m_bOneSlotMissed) return ok;
+    // A size block the one-slot merge could not take whole: read again with
+    // every block in every size, which gives what a first reading would have.
+    CASTMReader whole(m_strPath);
+    whole.m_strRulePath = m_strRulePath;
+    whole.m_bReadTexts = m_bReadTexts;
+    whole.m_strScale = m_strScale;
+    whole.m_bSeamAllowance = m_bSeamAllowance;
+    whole.m_bBaseSizeOnly = m_bBaseSizeOnly;
+    whole.m_bOneSlotBlocks = 0;
+    const int again = whole.ImportOnce(dxf, rules);
+    m_pStyle = std::move(whole.m_pStyle);
+    m_result = whole.m_result;
+    m_nRefusalLine = whole.m_nRefusalLine;
+    m_warnings = std::move(whole.m_warnings);
+    m_bGraded = whole.m_bGraded;
+    m_dFactor = whole.m_dFactor;
+    m_nUnitsPerMM = whole.m_nUnitsPerMM;
+    return again;
+}
+
+int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
+    m_pSlotBlocks = std::make_unique<COneSlotBlocks>();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_warnings.clear();
@@ -103,7 +129,16 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     m_dTolerance = m_nUnitsPerMM * 0.1;
     try {
         Parse();
+    } catch (const COneSlotMiss&) {
+        m_pSlotBlocks->Clear();
+        m_pStyle.reset();
+        m_pPiece = m_pBlockOwner = nullptr;
+        m_entities.reset();
+        m_src.reset();
+        m_bOneSlotMissed = true;
+        return 0;
     } catch (const CRefusal& refusal) {
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
         m_pPiece = nullptr;
         m_Rules.clear();
@@ -120,6 +155,7 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     }
     m_entities.reset();
     m_src.reset();
+    m_pSlotBlocks.reset();
     if (RefuseOverReadCells(*m_pStyle, &m_result)) {
         m_pStyle.reset();
         m_warnings.clear();
@@ -167,6 +203,8 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 
 void CASTMReader::PreScan() {
     m_SizeList.clear();
+    m_SizeKeys.clear();
+    m_bBlockTexts = false;
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -213,6 +251,18 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
         lost = lost || entity.lostCharacters;
         if (entity.Is("TEXT")) {
             ReadBlockText(entity, &plainName);
+            // A text the block will show stays in its size: a file of such
+            // blocks is not read with one-slot size blocks (it would be read
+            // twice for nothing).
+            if (m_bReadTexts) {
+                const std::string text = entity.Text(1);
+                const std::size_t colon = text.find(':');
+                if (!text.empty() && text.find('#') == std::string::npos &&
+                    (entity.Layer() == 15 || colon == std::string::npos ||
+                     ContainsNoCase(text.substr(0, colon), "COMMENT") ||
+                     ContainsNoCase(text.substr(0, colon), "ANNOTATION")))
+                    m_bBlockTexts = true;
+            }
         } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
             // A TIIP file comments every polyline; it has a reader of its own.
             if (entity.Is("POLYLINE"))
@@ -254,9 +304,9 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
     } else if (key.find("SIZE") != std::string::npos) {
         m_BlockSizes.push_back(value);
         m_bBlockLabelled = true;
-        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
-                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
-        if (!known) {
+        // Known in any case of letters: the list's names are kept in capitals
+        // beside it, so that a block looks its size up once.
+        if (m_SizeKeys.insert(Upper(value)).second) {
             const CDXFGroup* g = entity.Group(1);
             m_nLine = g ? g->line : entity.line;
             if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
@@ -495,9 +545,13 @@ void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
+    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks && !m_bBlockTexts;
     CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;
+    // A size name's index: the last one of that name, as a walk of the list would find.
+    std::unordered_map<std::string, int> sizeIndex;
+    for (std::size_t i = 0; i < m_SizeList.size(); ++i) sizeIndex[m_SizeList[i]] = static_cast<int>(i);
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -519,13 +573,12 @@ void CASTMReader::SecondPass() {
                 m_nSize = m_nSampleSize;
             }
         } else {
-            for (std::size_t i = 0; i < m_SizeList.size(); ++i)
-                if (m_SizeList[i] == size) m_nSize = static_cast<int>(i);
+            if (const auto found = sizeIndex.find(size); found != sizeIndex.end()) m_nSize = found->second;
             if (m_nBlock > 0) {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
                     if (piece->m_strName != name) continue;
-                    if (size == previousSize || piece->GetSizeElementCount(m_nSize) == 0) {
+                    if (size == previousSize || !m_pSlotBlocks->SizeHoldsElements(piece, m_nSize)) {
                         m_pPiece = piece;
                         break;
                     }
@@ -542,6 +595,12 @@ void CASTMReader::SecondPass() {
         if (b < m_BlockLostCharacters.size() && m_BlockLostCharacters[b] &&
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
+        m_pBlockOwner = m_pPiece;
+        m_nSlot = m_nSize;
+        if (oneSlot && m_nSize != m_nSampleSize) {
+            m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
+            m_nSlot = 0;
+        }
         ReadBlock();
         if (m_bMergedAsRead) {
             if (!FinishBlockAsRead(&waiting)) Refuse(46252);
@@ -552,7 +611,9 @@ void CASTMReader::SecondPass() {
                 Refuse(46252);
         }
     }
-    m_pPiece = nullptr;
+    m_pPiece = m_pBlockOwner = nullptr;
+    // A one-slot block whose sample never came stays in its size.
+    if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;

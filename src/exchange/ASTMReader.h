@@ -29,6 +29,7 @@ class CGStyle;
 class CGPattern;
 class CGPPrimitive;
 class CWaitingSizeBlocks;
+class COneSlotBlocks;
 class CGPCurve;
 class CGBorder;
 class CGPCtrlPoint;
@@ -116,6 +117,11 @@ public:
     std::string m_strScale = "1.0";
     int m_bSeamAllowance = 0;
     int m_bBaseSizeOnly = 0;
+    // Size blocks of a many-size file without grade rules are read with one
+    // size's room each and merged into their sample from it (the default);
+    // 0 reads every block with room for every size, as a file whose blocks
+    // the merge cannot take whole is read in any case. The style is the same.
+    int m_bOneSlotBlocks = 1;
 
     // Reads the file at the path and the rule file it names, from the DXF's
     // folder. 1 on success, 0 after a refusal (Result says why).
@@ -137,6 +143,9 @@ public:
     CPoint FileToModel(double x, double y);
     // 1 when the grade rules moved pieces (visible to tests).
     int IsGraded() const { return m_bGraded; }
+    // Whether the last import gave up its one-slot size blocks and read the
+    // file again with every block in every size (visible to tests).
+    bool ReadWholeAgain() const { return m_bOneSlotMissed; }
     double Factor() const { return m_dFactor; }
 
 private:
@@ -244,8 +253,29 @@ private:
     // What the block just read holds in every size: its points and elements.
     unsigned long long BlockCells() const;
     bool m_bMergedAsRead = false;
-    int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size);
-    int MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size);
+    // The size positions of bs (or cs), read in fromSize, become b0's (c0's)
+    // in size.
+    int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size, int fromSize);
+    int MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size, int fromSize);
+    // ---- one-slot size blocks (ASTMReaderSlots.cpp). A size block waiting for
+    // its merge is built in a piece of a style of one size, so that its
+    // elements hold one size's positions, bounds and outlines, not every
+    // size's; the merge copies them into the sample's elements in the block's
+    // size, doing to the piece what the merge of a block read into the piece
+    // does. A block the merge would not take whole (an element kept, a border
+    // that does not pair) ends the attempt: the file is read again without.
+    struct COneSlotMiss {};
+    int ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules);
+    void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
+    void DropSlotBlock(CGPattern* block);
+    void MergeWaitingBlock(CGPattern* piece, int s);
+    std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
+    // The piece a block belongs to (its attributes go there) and the size
+    // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
+    CGPattern* m_pBlockOwner = nullptr;
+    int m_nSlot = 0;
+    bool m_bOneSlotMissed = false;
+    bool m_bBlockTexts = false;  // a block holds a text it shows (the first pass found)
     void FillMissingSizes(CGPattern* piece);
     void FollowGradingPoints(CGPattern* piece);
     void FollowRun(const std::vector<CGDPPoint*>& run);
@@ -317,6 +347,7 @@ private:
     std::unordered_set<std::string> m_PieceNames;
     std::unordered_map<std::string, int> m_NextNameNumber;
     std::vector<std::string> m_SizeList;
+    std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
     std::string m_strSampleSize = " ";
     std::vector<CASTMTextRecord> m_Texts;
     std::vector<CASTMDrillRecord> m_Drills;

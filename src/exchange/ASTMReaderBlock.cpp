@@ -230,7 +230,7 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
     std::string key, value;
     if (!SplitKeyValue(raw, &key, &value)) return;
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
-    CGPattern* piece = m_pPiece;
+    CGPattern* piece = m_pBlockOwner;
     const int sizes = m_pStyle->GetSizeCount();
     auto fabricAt = [&](int number) -> CGPieceFabric& {
         CGPieceFabric* record = FabricRecordAt(piece, number, sizes);
@@ -269,7 +269,7 @@ void CASTMReader::ReadGrainLine(const CDXFEntity& entity) {
     CGDPPoint* pb = NewPiecePoint(b);
     auto* grain = new CGGrainLine(m_pPiece, pa, pb);
     m_pPiece->AddPrimitive(grain);
-    m_pPiece->AddToSize(m_nSize, grain);
+    m_pPiece->AddToSize(m_nSlot, grain);
 }
 
 void CASTMReader::ReadMirrorLine(const CDXFEntity& entity) {

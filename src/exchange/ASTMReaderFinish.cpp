@@ -2,6 +2,7 @@
 // grading points, and the last steps every imported piece goes through.
 #include "exchange/ASTMReader.h"
 #include "exchange/WaitingSizeBlocks.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/ASTMReaderLists.h"
 
 #include "geometry/Distances.h"
@@ -36,22 +37,16 @@ using namespace astm;
 
 namespace {
 
-std::vector<CGPPrimitive*> OfKind(const std::vector<CGPPrimitive*>& list, int kind) {
-    std::vector<CGPPrimitive*> out;
-    for (CGPPrimitive* p : list)
-        if (p->GetKind() == kind) out.push_back(p);
-    return out;
-}
-
 // Pairs the marked items of two lists in order: each marked item of the
-// first takes the size-s position of its partner in the second.
+// first takes, in size, its partner's position in fromSize.
 template <class Item, class Marked>
-void PairMarkedInOrder(const std::vector<Item*>& to, const std::vector<Item*>& from, int size, Marked marked) {
+void PairMarkedInOrder(const std::vector<Item*>& to, const std::vector<Item*>& from, int size, int fromSize,
+                       Marked marked) {
     std::size_t i = 0, j = 0;
     while (i < to.size() && j < from.size()) {
         const bool a = marked(to[i]), b = marked(from[j]);
         if (a && b) {
-            const CPoint at = from[j]->m_pPoint->GetPos(size);
+            const CPoint at = from[j]->m_pPoint->GetPos(fromSize);
             to[i]->m_pPoint->SetPos(size, at.x, at.y);
             ++i, ++j;
         } else if (!a && !b) {
@@ -64,19 +59,19 @@ void PairMarkedInOrder(const std::vector<Item*>& to, const std::vector<Item*>& f
     }
 }
 
-// Each item of the first list takes the size-s position of the item at the
-// same place in the second (lists of the same length).
+// Each item of the first list takes, in size, the fromSize position of the
+// item at the same place in the second (lists of the same length).
 template <class Item>
-void CopyPositionsInOrder(const std::vector<Item*>& to, const std::vector<Item*>& from, int size) {
+void CopyPositionsInOrder(const std::vector<Item*>& to, const std::vector<Item*>& from, int size, int fromSize) {
     for (std::size_t i = 0; i < to.size() && i < from.size(); ++i) {
-        const CPoint at = from[i]->m_pPoint->GetPos(size);
+        const CPoint at = from[i]->m_pPoint->GetPos(fromSize);
         to[i]->m_pPoint->SetPos(size, at.x, at.y);
     }
 }
 
 }  // namespace
 
-int CASTMReader::MergeBorder(CGPCurve* bs, CGPCurve* b0, int size) {
+int CASTMReader::MergeBorder(CGPCurve* bs, CGPCurve* b0, int size, int fromSize) {
     const std::vector<CGPCtrlPoint*> l0 = CtrlPointsOf(b0), ls = CtrlPointsOf(bs);
     auto grading = [](CGPCtrlPoint* p) { return p->m_bGrading != 0; };
     auto turn = [](CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT || p->m_nType == CPT_CORNER; };
@@ -84,35 +79,35 @@ int CASTMReader::MergeBorder(CGPCurve* bs, CGPCurve* b0, int size) {
     for (CGPCtrlPoint* p : l0) g0 += grading(p), t0 += turn(p);
     for (CGPCtrlPoint* p : ls) gs += grading(p), ts += turn(p);
     if (g0 > 0 && g0 == gs) {
-        PairMarkedInOrder(l0, ls, size, grading);
+        PairMarkedInOrder(l0, ls, size, fromSize, grading);
         return 1;
     }
     if (t0 >= 2 && gs == 0 && t0 == ts) {
-        PairMarkedInOrder(l0, ls, size, turn);
+        PairMarkedInOrder(l0, ls, size, fromSize, turn);
         if (g0 == 0 && t0 < static_cast<int>(l0.size()))
             for (CGPCtrlPoint* p : l0)
                 if (turn(p)) p->m_bGrading = 1;
         return 1;
     }
     if (l0.size() == ls.size()) {
-        CopyPositionsInOrder(l0, ls, size);
+        CopyPositionsInOrder(l0, ls, size, fromSize);
         return 1;
     }
     return 0;
 }
 
-int CASTMReader::MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size) {
+int CASTMReader::MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size, int fromSize) {
     const std::vector<CGDCtrlPoint*> n0 = NodesOf(c0), ns = NodesOf(cs);
     auto grading = [](CGDCtrlPoint* p) { return p->m_nGrading != 0; };
     int g0 = 0, gs = 0;
     for (CGDCtrlPoint* p : n0) g0 += grading(p);
     for (CGDCtrlPoint* p : ns) gs += grading(p);
     if (g0 > 0 && g0 == gs) {
-        PairMarkedInOrder(n0, ns, size, grading);
+        PairMarkedInOrder(n0, ns, size, fromSize, grading);
         return 1;
     }
     if (n0.size() == ns.size()) {
-        CopyPositionsInOrder(n0, ns, size);
+        CopyPositionsInOrder(n0, ns, size, fromSize);
         return 1;
     }
     return 0;
@@ -144,21 +139,24 @@ unsigned long long CASTMReader::BlockCells() const {
 }
 
 bool CASTMReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting) {
-    CGPattern* piece = m_pPiece;
+    CGPattern* piece = m_pBlockOwner;
+    CGPattern* block = m_pPiece;  // the piece itself, or the block's one-slot piece
     const int size = m_nSize, base = m_nSampleSize;
     // The default grain line of this size only: the merge gives the sample's
     // grain line this size's ends, as the whole-piece grain line would have.
-    if (m_bDefaultGrain) piece->CreateGrainline(0.0, 0.618, size);
+    if (m_bDefaultGrain) block->CreateGrainline(0.0, 0.618, m_nSlot);
     // The block's points are classified before the merge pairs them.
-    for (CGPPrimitive* p : SizeElements(piece, size)) ClassifyPrimitivePoints(p);
+    for (CGPPrimitive* p : SizeElements(block, m_nSlot)) ClassifyPrimitivePoints(p);
     if (size == base) {
         // The blocks that waited for the sample merge with one clean-up: one
         // a deletion walked every waiting block's elements each time.
         const CElementCleanUpBatch batch(piece);
-        for (int s : waiting->Release(piece)) AssembleSizeBlock(piece, s);
+        for (int s : waiting->Release(piece)) MergeWaitingBlock(piece, s);
     } else if (piece->GetSizeElementCount(base) != 0) {
-        AssembleSizeBlock(piece, size);
+        if (block != piece) MergeSlotBlock(piece, size, block);
+        else AssembleSizeBlock(piece, size);
     } else {
+        if (block != piece) m_pSlotBlocks->Wait(piece, size, block);
         return waiting->Wait(piece, size, BlockCells());
     }
     return true;
@@ -173,7 +171,7 @@ void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     std::vector<CGPPrimitive*> other = SizeElements(piece, s);
     const auto b0 = OfKind(sample, PK_BORDER), bs = OfKind(other, PK_BORDER);
     if (b0.empty() || bs.empty() || b0[0] == bs[0]) return;
-    if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s)) return;
+    if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s, s)) return;
     // Built when first asked for: building every merged size here held the
     // outlines of all sizes of all pieces at once.
     static_cast<CGPCurve*>(b0[0])->SetModifiedInPiece(s);
@@ -210,17 +208,11 @@ void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     std::unordered_set<const CGPPrimitive*> inS(other.begin(), other.end());
     // Inner lines, two-node lines first, then the others, paired in order.
     for (int pass = 0; pass < 2; ++pass) {
-        auto ofClass = [&](const std::vector<CGPPrimitive*>& list) {
-            std::vector<CGPPrimitive*> out;
-            for (CGPPrimitive* p : OfKind(list, PK_ASSISTANT_CURVE))
-                if ((NodesOf(p).size() == 2) == (pass == 0)) out.push_back(p);
-            return out;
-        };
-        const auto c0 = ofClass(sample), cs = ofClass(SizeElements(piece, s));
+        const auto c0 = InnerLinesOfPass(sample, pass), cs = InnerLinesOfPass(SizeElements(piece, s), pass);
         for (std::size_t k = 0; k < c0.size() && k < cs.size(); ++k) {
             if (c0[k] == cs[k]) break;
             if (!inS.count(cs[k])) continue;
-            if (MergeInnerLine(static_cast<CGAssistantCurve*>(cs[k]), static_cast<CGAssistantCurve*>(c0[k]), s)) {
+            if (MergeInnerLine(static_cast<CGAssistantCurve*>(cs[k]), static_cast<CGAssistantCurve*>(c0[k]), s, s)) {
                 inS.erase(cs[k]);
                 piece->DeletePrimitive(s, cs[k]);
                 if (inS.insert(c0[k]).second) piece->AddToSizeHead(s, c0[k]);

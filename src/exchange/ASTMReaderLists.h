@@ -57,6 +57,23 @@ inline std::vector<CGPPrimitive*> SizeElements(const CGPattern* piece, int size)
     return out;
 }
 
+// The primitives of the list of one kind, in order.
+inline std::vector<CGPPrimitive*> OfKind(const std::vector<CGPPrimitive*>& list, int kind) {
+    std::vector<CGPPrimitive*> out;
+    for (CGPPrimitive* p : list)
+        if (p->GetKind() == kind) out.push_back(p);
+    return out;
+}
+
+// The inner lines of the list with two nodes (pass 0) or more (pass 1), in
+// order: the size merge pairs the two kinds apart.
+inline std::vector<CGPPrimitive*> InnerLinesOfPass(const std::vector<CGPPrimitive*>& list, int pass) {
+    std::vector<CGPPrimitive*> out;
+    for (CGPPrimitive* p : OfKind(list, PK_ASSISTANT_CURVE))
+        if ((NodesOf(p).size() == 2) == (pass == 0)) out.push_back(p);
+    return out;
+}
+
 // A piece's fabric record of a number (counted from 1), appended when the
 // piece has fewer; its count array holds one entry per size (0 each when it
 // did not). Null past the number of records an import may make.

@@ -304,12 +304,12 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
     // line and notches would be lost without a word, so the piece is left out
     // by name instead.
     if (DistinctPositions(nodes) < 3) {
-        m_FlatOutlinePieces.insert(m_pPiece->m_strName);
+        m_FlatOutlinePieces.insert(m_pBlockOwner->m_strName);
         return nullptr;
     }
     auto* border = new CGBorder(m_pPiece);
     m_pPiece->AddPrimitive(border);
-    m_pPiece->AddToSize(m_nSize, border);
+    m_pPiece->AddToSize(m_nSlot, border);
     CCtrlPointList points;
     for (const CImportNode& n : nodes) {
         auto* cp = new CGPCtrlPoint(border);
@@ -356,7 +356,7 @@ CGAssistantCurve* CASTMReader::BuildInnerLine(std::vector<CPoint> points, CBlock
     line->SetClosed(closed ? 1 : 0);
     auto* curve = new CGAssistantCurve(m_pPiece, line);
     m_pPiece->AddPrimitive(curve);
-    m_pPiece->AddToSize(m_nSize, curve);
+    m_pPiece->AddToSize(m_nSlot, curve);
     curve->SetModified(-1);
     return curve;
 }
@@ -371,14 +371,14 @@ void CASTMReader::BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lis
     attributes.m_nMatchNumber = rule;
     auto* hole = new CGDrillHole(m_pPiece, NewPiecePoint(at), attributes);
     m_pPiece->AddPrimitive(hole);
-    m_pPiece->AddToSize(m_nSize, hole);
+    m_pPiece->AddToSize(m_nSlot, hole);
 }
 
 void CASTMReader::BuildText(const CASTMTextRecord& text) {
     CGDPPoint* anchor = NewPiecePoint(CPoint(text.x, text.y));
     CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, text.font, text.text);
     m_pPiece->AddPrimitive(made);
-    m_pPiece->AddToSize(m_nSize, made);
+    m_pPiece->AddToSize(m_nSlot, made);
 }
 
 void CASTMReader::DropDuplicateNotches() {
@@ -407,10 +407,10 @@ void CASTMReader::DropDuplicateNotches() {
 void CASTMReader::BuildNotches(CGPCurve* border) {
     // The border is rebuilt once for all the block's notches: a notch placed
     // on it changes none of its geometry.
-    border->SetModified(m_nSize);
-    border->EnsureRebuilt(m_nSize);
+    border->SetModified(m_nSlot);
+    border->EnsureRebuilt(m_nSlot);
     CPointList poly;
-    border->GetPolyline(m_nSize, &poly);
+    border->GetPolyline(m_nSlot, &poly);
     for (const CASTMNotchRecord& record : m_Notches) BuildNotch(border, poly, record);
 }
 
@@ -418,7 +418,7 @@ void CASTMReader::BuildNotch(CGPCurve* border, const CPointList& poly, const CAS
     CPoint hit;
     double distance = 0.0;
     CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
-    if (!border->PickSegmentEx(m_nSize, m_dTolerance, record.x, record.y, &hit, &distance, &start, &atEnd, &end))
+    if (!border->PickSegmentEx(m_nSlot, m_dTolerance, record.x, record.y, &hit, &distance, &start, &atEnd, &end))
         return;
     if (!atEnd && (!start || !end)) return;
     auto* notch = new CGNotch(m_pPiece);
@@ -433,7 +433,7 @@ void CASTMReader::BuildNotch(CGPCurve* border, const CPointList& poly, const CAS
     if (atEnd) {
         notch->SetByUniformDistance(border, atEnd->m_pPoint, 0, 1, 0, 0);
     } else {
-        const CPoint a = start->m_pPoint->GetPos(m_nSize), b = end->m_pPoint->GetPos(m_nSize);
+        const CPoint a = start->m_pPoint->GetPos(m_nSlot), b = end->m_pPoint->GetPos(m_nSlot);
         auto along = [&](CPoint from, CPoint to) {
             CPointList part;
             if (ExtractClosedPartCCW(m_nUnitsPerMM, poly, from.x, from.y, to.x, to.y, part)) return PolylineLength(part);
@@ -443,7 +443,7 @@ void CASTMReader::BuildNotch(CGPCurve* border, const CPointList& poly, const CAS
         const double ratio = d2 > 0 ? static_cast<double>(d1) / d2 : 0.0;
         notch->SetByUniformPosition(border, start->m_pPoint, end->m_pPoint, ratio, 1, 0, 0);
     }
-    m_pPiece->AddToSize(m_nSize, notch);
+    m_pPiece->AddToSize(m_nSlot, notch);
 }
 
 void CASTMReader::SetMirrorAxis(CGPCurve* border) {
@@ -455,13 +455,13 @@ void CASTMReader::SetMirrorAxis(CGPCurve* border) {
         CPoint hit;
         double distance = 0.0;
         CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
-        if (!border->PickSegmentEx(m_nSize, m_nUnitsPerMM * 0.05, m[i].x, m[i].y, &hit, &distance, &start, &atEnd,
+        if (!border->PickSegmentEx(m_nSlot, m_nUnitsPerMM * 0.05, m[i].x, m[i].y, &hit, &distance, &start, &atEnd,
                                    &end))
             return;
         if (atEnd) ends[i] = atEnd;
         else if (start && end)
-            ends[i] = SquaredDistance(start->m_pPoint->GetPos(m_nSize), hit) <
-                              SquaredDistance(end->m_pPoint->GetPos(m_nSize), hit)
+            ends[i] = SquaredDistance(start->m_pPoint->GetPos(m_nSlot), hit) <
+                              SquaredDistance(end->m_pPoint->GetPos(m_nSlot), hit)
                           ? start
                           : end;
         if (!ends[i]) return;

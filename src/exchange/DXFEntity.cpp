@@ -162,7 +162,8 @@ void CDXFEntityReader::Rewind() {
 void CDXFEntityReader::StopKeeping() {
     m_bKeeping = false;
     m_kept = std::vector<CKept>();
-    m_keptGroups = std::vector<CDXFGroup>();
+    m_keptGroups = std::vector<CKeptGroup>();
+    m_keptText = std::string();
 }
 
 const CDXFEntity* CDXFEntityReader::NextKept() {
@@ -175,6 +176,7 @@ const CDXFEntity* CDXFEntityReader::NextKept() {
         const std::size_t bytes = m_src.ByteCount();
         m_keptGroups.reserve(std::min(m_nMaxKeptGroups, bytes / 8));
         m_kept.reserve(std::min(m_nMaxKeptGroups, bytes / 32));
+        m_keptText.reserve(bytes / 2);
     }
     // Read into the one entity that keeps its room; the groups kept go to one
     // list for all entities, so keeping costs no allocation an entity.
@@ -191,7 +193,13 @@ const CDXFEntity* CDXFEntityReader::NextKept() {
         StopKeeping();
         return &m_unkept;
     }
-    m_keptGroups.insert(m_keptGroups.end(), m_unkept.groups.begin(), m_unkept.groups.end());
+    // The values go to one text, so that a group kept costs its bytes and
+    // no string of its own.
+    for (const CDXFGroup& g : m_unkept.groups) {
+        m_keptGroups.push_back({g.code, g.line, static_cast<std::uint32_t>(m_keptText.size()),
+                                static_cast<std::uint32_t>(g.value.size())});
+        m_keptText += g.value;
+    }
     m_kept.push_back({m_unkept.type, m_unkept.line, m_unkept.lostCharacters, m_nLine, m_keptGroups.size()});
     return &m_unkept;
 }
@@ -201,7 +209,8 @@ bool CDXFEntityReader::NextReplayed(CDXFEntity* entity) {
         // Where a second reading would stand at the end; the kept ones go.
         m_nLine = m_nKeptEndLine;
         m_kept = std::vector<CKept>();
-        m_keptGroups = std::vector<CDXFGroup>();
+        m_keptGroups = std::vector<CKeptGroup>();
+        m_keptText = std::string();
         return false;
     }
     const std::size_t begin = m_nReplay > 0 ? m_kept[m_nReplay - 1].groupsEnd : 0;
@@ -210,10 +219,16 @@ bool CDXFEntityReader::NextReplayed(CDXFEntity* entity) {
     entity->type = std::move(kept.type);
     entity->line = kept.line;
     entity->lostCharacters = kept.lostCharacters;
-    // Into the entity's own list, which keeps its room from one to the next.
-    entity->groups.clear();
-    entity->groups.insert(entity->groups.end(), std::make_move_iterator(m_keptGroups.begin() + begin),
-                          std::make_move_iterator(m_keptGroups.begin() + kept.groupsEnd));
+    // Into the entity's own list, whose groups keep their room from one
+    // entity to the next.
+    entity->groups.resize(kept.groupsEnd - begin);
+    for (std::size_t k = begin; k < kept.groupsEnd; ++k) {
+        const CKeptGroup& from = m_keptGroups[k];
+        CDXFGroup& to = entity->groups[k - begin];
+        to.code = from.code;
+        to.line = from.line;
+        to.value.assign(m_keptText, from.offset, from.length);
+    }
     return true;
 }
 

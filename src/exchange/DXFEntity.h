@@ -12,6 +12,7 @@
 #include "exchange/DXFLineSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,10 @@ public:
     // Groups one entity may hold: a polyline of every point the readers take
     // fits many times over; past it the entity is refused as too large.
     static constexpr std::size_t kMaxGroups = 4'000'000;
-    // Groups kept for a replay (below) at most, about 50 bytes each: past
-    // them the pass goes on without keeping and Rewind reads the file again.
-    static constexpr std::size_t kMaxKeptGroups = 2'000'000;
+    // Groups kept for a replay (below) at most, about 25 bytes each (16 and
+    // the value's bytes): past them the pass goes on without keeping and
+    // Rewind reads the file again.
+    static constexpr std::size_t kMaxKeptGroups = 4'000'000;
 
     explicit CDXFEntityReader(CDXFLineSource& src, std::size_t maxKeptGroups = kMaxKeptGroups)
         : m_src(src), m_nMaxKeptGroups(maxKeptGroups) {}
@@ -104,6 +106,13 @@ private:
     bool NextReplayed(CDXFEntity* entity);
     void StopKeeping();
 
+    // A group kept: its value is length bytes at offset in m_keptText.
+    struct CKeptGroup {
+        int code;
+        int line;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
     // An entity kept: its groups end at groupsEnd in m_keptGroups (they
     // start where the one before ends); lineAfter is the line number after it.
     struct CKept {
@@ -133,7 +142,8 @@ private:
     bool m_bEncodingLate = false;
     std::size_t m_nMaxKeptGroups;
     std::vector<CKept> m_kept;
-    std::vector<CDXFGroup> m_keptGroups;
+    std::vector<CKeptGroup> m_keptGroups;
+    std::string m_keptText;
     CDXFEntity m_unkept;
     int m_nKeptEndLine = 0;
     // Replaying: the next kept entity to hand out.

@@ -2,6 +2,7 @@
 // over the blocks' names and sizes and the header texts, the sizes and the
 // scale; the second pass and the finishing steps live beside it.
 #include "exchange/TIIPReader.h"
+#include "exchange/OneSlotBlocks.h"
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
@@ -136,6 +137,27 @@ int CTIIPReader::Import(const std::string& path) {
 }
 
 int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
+    m_bOneSlotMissed = false;
+    const int ok = ImportOnce(bytes);
+    if (!m_bOneSlotMissed) return ok;
+    // A size block the one-slot merge could not take whole: read again with
+    // every block in every size, which gives what a first reading would have.
+    CTIIPReader whole;
+    whole.m_bReadTexts = m_bReadTexts;
+    whole.m_strScale = m_strScale;
+    whole.m_bOneSlotBlocks = 0;
+    const int again = whole.ImportOnce(bytes);
+    m_pStyle = std::move(whole.m_pStyle);
+    m_result = whole.m_result;
+    m_nRefusalLine = whole.m_nRefusalLine;
+    m_warnings = std::move(whole.m_warnings);
+    m_dFactor = whole.m_dFactor;
+    m_nUnitsPerMM = whole.m_nUnitsPerMM;
+    return again;
+}
+
+int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
+    m_pSlotBlocks = std::make_unique<COneSlotBlocks>();
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_LostNames.clear();
@@ -157,9 +179,17 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_pStyle->SetViewOriginValue(CPoint(0, 0));
     try {
         Parse();
-    } catch (const CRefusal& refusal) {
+    } catch (const COneSlotMiss&) {
+        m_pSlotBlocks->Clear();
         m_pStyle.reset();
-        m_pPiece = nullptr;
+        m_pPiece = m_pBlockOwner = nullptr;
+        ReleaseReading();
+        m_bOneSlotMissed = true;
+        return 0;
+    } catch (const CRefusal& refusal) {
+        m_pSlotBlocks->Clear();
+        m_pStyle.reset();
+        m_pPiece = m_pBlockOwner = nullptr;
         SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
         ReleaseReading();
@@ -176,6 +206,7 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
 }
 
 void CTIIPReader::ReleaseReading() {
+    m_pSlotBlocks.reset();
     m_entities.reset();
     m_src.reset();
     m_pPolylineHead.reset();
@@ -208,11 +239,13 @@ void CTIIPReader::PreScan() {
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
         bool ended = false;
+        int polylines = 0, lines = 0;
         while ((entity = FirstPassEntity())) {
             if (entity->Is("ENDBLK")) {
                 ended = true;
                 break;
             }
+            NoteBlockContent(*entity, &polylines, &lines);
             if (entity->Is("TEXT")) {
                 ReadBlockText(*entity);
             } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
@@ -222,6 +255,19 @@ void CTIIPReader::PreScan() {
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
     }
+}
+
+void CTIIPReader::NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines) {
+    // Anything but one border polyline without notches, one grain line and
+    // texts that make no element: a block the one-slot merge would not take.
+    CTIIPComment comment;
+    bool alone = true;
+    if (entity.Is("POLYLINE")) alone = ++*polylines == 1 && CommentOf(entity, &comment) && comment.a == 1;
+    else if (entity.Is("VERTEX")) alone = !(CommentOf(entity, &comment) && comment.c == 1);
+    else if (entity.Is("LINE")) alone = ++*lines == 1 && CommentOf(entity, &comment) && comment.a == 3;
+    else if (entity.Is("TEXT")) alone = !(m_bReadTexts && entity.Has(1) && entity.Find(1)->find("COMMENT") != std::string::npos);
+    else alone = entity.Is("SEQEND");
+    if (!alone) m_bBlocksBorderAlone = false;
 }
 
 void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
@@ -238,9 +284,9 @@ void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
     if (key.find("SIZE") != std::string::npos) {
         if (static_cast<int>(m_BlockSizes.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         m_BlockSizes.push_back(value);
-        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
-                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
-        if (!known) {
+        // Known in any case of letters: the list's names are kept in capitals
+        // beside it, so that a block looks its size up once.
+        if (m_SizeKeys.insert(Upper(value)).second) {
             if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(IDS_TIIP_LIMITS);
             m_SizeList.push_back(value);
         }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CDXFEntity;
 struct CDXFGroup;
 class CGStyle;
 class CGPattern;
+class COneSlotBlocks;
 class CGPCurve;
 class CGBorder;
 class CGPPrimitive;
@@ -55,6 +57,11 @@ public:
     // Options of the import file dialog.
     int m_bReadTexts = 1;
     std::string m_strScale = "1.0";
+    // Size blocks of a many-size file whose blocks hold a border and grain
+    // line alone are read with one size's room and merged into their sample
+    // from it (the default); 0 reads every block with room for every size,
+    // as any other file is read. The style is the same.
+    int m_bOneSlotBlocks = 1;
 
     // 1 on success, 0 after a refusal (Result says why).
     int Import(const std::string& path);
@@ -67,6 +74,9 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
     // The file line the refusal points at; 0 when it concerns no line.
     int RefusalLine() const { return m_nRefusalLine; }
+    // Whether the last import gave up its one-slot size blocks and read the
+    // file again with every block in every size (visible to tests).
+    bool ReadWholeAgain() const { return m_bOneSlotMissed; }
 
     // What the import command does to the style before the document takes
     // it: UpdateTIIPElements and every piece marked changed in all sizes.
@@ -180,7 +190,8 @@ private:
     bool FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBefore);
     // What the block just read holds in every size: its points and elements.
     unsigned long long BlockCells(int elements) const;
-    int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size);
+    // bi's positions in fromSize become bs's in size.
+    int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size, int fromSize);
     int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size);
     void MergeGrainLine(int size);
     void MergeInnerLines(int size, int twoNodes);
@@ -189,6 +200,27 @@ private:
     CGPPrimitive* FindNextInnerLine(CGPattern* piece, int size, int twoNodes, CGPPrimitive* current) const;
     void ClassifyGradePoints();
     static void ClassifyPiecePoints(CGPattern* piece);
+    // ---- one-slot size blocks (end of TIIPReaderMerge.cpp): in a file whose
+    // blocks hold a border and grain line alone, a size block is built in a
+    // piece of a style of one size, so that its elements hold one size's
+    // positions, bounds and outlines, not every size's, and merges from
+    // there, doing to the piece what MergeSizeBlock does. A border that does
+    // not pair ends the attempt and the file is read again without.
+    struct COneSlotMiss {};
+    int ImportOnce(const std::vector<BYTE>& bytes);
+    // The first pass notes whether every block holds a border and grain line
+    // alone: only then are the size blocks read with one size's room (a file
+    // of richer blocks would be read twice for nothing).
+    void NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines);
+    bool m_bBlocksBorderAlone = true;
+    void MergeWaitingBlock(CGPattern* piece, int s);
+    void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
+    std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
+    // The piece a block belongs to (its attributes go there) and the size
+    // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
+    CGPattern* m_pBlockOwner = nullptr;
+    int m_nSlot = 0;
+    bool m_bOneSlotMissed = false;
 
     std::unique_ptr<CDXFLineSource> m_src;
     std::unique_ptr<CDXFEntityReader> m_entities;
@@ -206,6 +238,7 @@ private:
     std::vector<std::string> m_LostNames;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_SizeList;
+    std::unordered_set<std::string> m_SizeKeys;  // m_SizeList's names in capitals, while it is read
     int m_nSampleSize = 0;
     int m_nQuantity = 0;
     int m_nMaterial = 0;

@@ -1,6 +1,7 @@
 // The second pass of the TIIP reader: every block becomes one size of a
 // piece, its entities the piece's elements by their group-999 comments.
 #include "exchange/TIIPReader.h"
+#include "exchange/OneSlotBlocks.h"
 #include "exchange/WaitingSizeBlocks.h"
 
 #include "exchange/ASTMReader.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 using namespace astm;
 
@@ -79,7 +81,11 @@ void CTIIPReader::ReadBlocks() {
     // into the sample's: merged as read, the import holds the sample's
     // elements and the blocks still waiting for their piece's sample.
     const bool asRead = n > 1 && BlocksMergeAsRead();
+    const bool oneSlot = asRead && m_bOneSlotBlocks && m_bBlocksBorderAlone;
     CWaitingSizeBlocks waiting;
+    // A size name's index: the first one of that name, as a walk of the list would find.
+    std::unordered_map<std::string, int> sizeIndex;
+    for (std::size_t i = 0; i < n; ++i) sizeIndex.emplace(m_SizeList[i], static_cast<int>(i));
     m_AnglesPending.clear();
     m_SampleAnglesPending.clear();
     CDXFEntity entity;
@@ -100,16 +106,12 @@ void CTIIPReader::ReadBlocks() {
         } else {
             // A size that matches none is read as the sample size.
             m_nSize = m_nSampleSize;
-            for (std::size_t i = 0; i < n; ++i)
-                if (m_SizeList[i] == size) {
-                    m_nSize = static_cast<int>(i);
-                    break;
-                }
+            if (const auto found = sizeIndex.find(size); found != sizeIndex.end()) m_nSize = found->second;
             if (block > 0) {
                 for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
                     CGPattern* piece = m_pStyle->GetNextPattern(pos);
                     if (piece->m_strName != name) continue;
-                    if (size == previousSize || piece->GetSizeElementCount(m_nSize) == 0) {
+                    if (size == previousSize || !m_pSlotBlocks->SizeHoldsElements(piece, m_nSize)) {
                         m_pPiece = piece;
                         break;
                     }
@@ -125,6 +127,12 @@ void CTIIPReader::ReadBlocks() {
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
         const int elementsBefore = m_nElements;
+        m_pBlockOwner = m_pPiece;
+        m_nSlot = m_nSize;
+        if (oneSlot && m_nSize != m_nSampleSize) {
+            m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
+            m_nSlot = 0;
+        }
         ReadBlockEntities();
         if (asRead) {
             if (!FinishBlockAsRead(&waiting, elementsBefore)) Refuse(IDS_TIIP_TOO_MANY);
@@ -136,7 +144,9 @@ void CTIIPReader::ReadBlocks() {
                 Refuse(IDS_TIIP_TOO_MANY);
         }
     }
-    m_pPiece = nullptr;
+    m_pPiece = m_pBlockOwner = nullptr;
+    // A one-slot block whose sample never came stays in its size.
+    if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
@@ -259,7 +269,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
     // turns the same way, and building it here would cost more than the
     // rest of the block.
     CPointList ring;
-    for (CGPCtrlPoint* p : nodes) ring.AddTail(p->m_pPoint->GetPos(m_nSize));
+    for (CGPCtrlPoint* p : nodes) ring.AddTail(p->m_pPoint->GetPos(m_nSlot));
     if (IsClockwise(ring)) std::reverse(nodes.begin() + 1, nodes.end());
     CCtrlPointList list;
     for (CGPCtrlPoint* p : nodes) list.AddTail(p);
@@ -267,7 +277,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
     CGBorder* made = border.release();
     pending.owned = false;
     m_pPiece->AddPrimitive(made);
-    m_pPiece->AddToSize(m_nSize, made);
+    m_pPiece->AddToSize(m_nSlot, made);
     made->SetCtrlPoints(list, 0);
     made->SetModified(-1);
     // A notch on the repeated closing vertex sits on the first node.
@@ -286,7 +296,7 @@ void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchReq
     attributes.angle = request.angle;
     auto* notch = new CGNotch(m_pPiece, border, point, 0, 1, 0);
     m_pPiece->AddPrimitive(notch);
-    m_pPiece->AddToSize(m_nSize, notch);
+    m_pPiece->AddToSize(m_nSlot, notch);
     notch->SetNotchAttributes(attributes);
 }
 
@@ -320,7 +330,7 @@ void CTIIPReader::BuildInnerPolyline(const CDXFEntity& head, const std::vector<C
     designLine->SetLineType(lineType);
     auto* curve = new CGAssistantCurve(m_pPiece, designLine);
     m_pPiece->AddPrimitive(curve);
-    m_pPiece->AddToSize(m_nSize, curve);
+    m_pPiece->AddToSize(m_nSlot, curve);
 }
 
 // ---- lines --------------------------------------------------------------------------------
@@ -362,7 +372,7 @@ void CTIIPReader::BuildInnerLine(const CDXFEntity& entity, int grading) {
     designLine->SetLineType(lineType);
     auto* curve = new CGAssistantCurve(m_pPiece, designLine);
     m_pPiece->AddPrimitive(curve);
-    m_pPiece->AddToSize(m_nSize, curve);
+    m_pPiece->AddToSize(m_nSlot, curve);
 }
 
 void CTIIPReader::ReadGrainLine(const CDXFEntity& entity) {
@@ -374,7 +384,7 @@ void CTIIPReader::ReadGrainLine(const CDXFEntity& entity) {
     CountElement();
     auto* grain = new CGGrainLine(m_pPiece, NewPiecePoint(a), NewPiecePoint(b));
     m_pPiece->AddPrimitive(grain);
-    m_pPiece->AddToSize(m_nSize, grain);
+    m_pPiece->AddToSize(m_nSlot, grain);
     m_bGrainLineRead = 1;
 }
 
@@ -383,21 +393,21 @@ void CTIIPReader::ReadMirrorLine(const CDXFEntity& entity) {
     CPoint ends[2];
     ReadLineEnds(entity, &ends[0], &ends[1]);
     CGPPrimitive* found = nullptr;
-    if (m_nSize != m_nSampleSize || !m_pPiece->FindInSize(m_nSize, PK_BORDER, &found) || !found) return;
+    if (m_nSize != m_nSampleSize || !m_pPiece->FindInSize(m_nSlot, PK_BORDER, &found) || !found) return;
     auto* border = static_cast<CGPCurve*>(found);
     CGDPPoint* axis[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
         CPoint hit;
         double distance = 0.0;
         CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
-        if (!border->PickSegmentEx(m_nSize, m_nUnitsPerMM * 0.05, ends[i].x, ends[i].y, &hit, &distance, &start,
+        if (!border->PickSegmentEx(m_nSlot, m_nUnitsPerMM * 0.05, ends[i].x, ends[i].y, &hit, &distance, &start,
                                    &atEnd, &end))
             return;
         if (atEnd) {
             axis[i] = atEnd->m_pPoint;
         } else if (start && end) {
-            const double ds = PointDistance(start->m_pPoint->GetPos(m_nSize), hit);
-            const double de = PointDistance(end->m_pPoint->GetPos(m_nSize), hit);
+            const double ds = PointDistance(start->m_pPoint->GetPos(m_nSlot), hit);
+            const double de = PointDistance(end->m_pPoint->GetPos(m_nSlot), hit);
             axis[i] = ds < de ? start->m_pPoint : end->m_pPoint;
         }
         if (!axis[i]) return;
@@ -419,7 +429,7 @@ void CTIIPReader::ReadPointEntity(const CDXFEntity& entity) {
     CountElement();
     auto* hole = new CGDrillHole(m_pPiece, NewPiecePoint(at), attributes);
     m_pPiece->AddPrimitive(hole);
-    m_pPiece->AddToSize(m_nSize, hole);
+    m_pPiece->AddToSize(m_nSlot, hole);
 }
 
 void CTIIPReader::ReadText(const CDXFEntity& entity) {
@@ -446,7 +456,7 @@ void CTIIPReader::ReadText(const CDXFEntity& entity) {
         CGDPPoint* anchor = NewPiecePoint(FileToModel(x, y));
         CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, font, shown);
         m_pPiece->AddPrimitive(made);
-        m_pPiece->AddToSize(m_nSize, made);
+        m_pPiece->AddToSize(m_nSlot, made);
     }
     ApplyPieceAttribute(text);
 }
@@ -456,10 +466,10 @@ void CTIIPReader::ApplyPieceAttribute(const std::string& raw) {
     if (!SplitKeyValue(raw, &key, &value)) return;
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
     if (has("QUANTITY")) {
-        if (!SetFabricQuantity(m_pPiece, ++m_nQuantity, m_pStyle->GetSizeCount(), value)) Refuse(IDS_TIIP_TOO_MANY);
+        if (!SetFabricQuantity(m_pBlockOwner, ++m_nQuantity, m_pStyle->GetSizeCount(), value)) Refuse(IDS_TIIP_TOO_MANY);
     }
     if (has("FABRIC") || has("CATEGORY")) {
-        CGPieceFabric* record = FabricRecordAt(m_pPiece, ++m_nMaterial, m_pStyle->GetSizeCount());
+        CGPieceFabric* record = FabricRecordAt(m_pBlockOwner, ++m_nMaterial, m_pStyle->GetSizeCount());
         if (!record) Refuse(IDS_TIIP_TOO_MANY);
         record->m_strName = value;
     }

@@ -3,6 +3,7 @@
 // point, and grading points marked where the file gave none.
 #include "exchange/TIIPReader.h"
 #include "exchange/WaitingSizeBlocks.h"
+#include "exchange/OneSlotBlocks.h"
 
 #include "exchange/ASTMReaderLists.h"
 #include "geometry/PointInPolygon.h"
@@ -90,13 +91,13 @@ void WalkMarked(const std::vector<Item*>& sample, const std::vector<Item*>& othe
 // point by point when both are as long. byCornersNeedsNoGrading: the corner
 // walk also asks the other list to hold no grading point (borders).
 template <class Item, class Grading, class Corner>
-int MergePointLists(const std::vector<Item*>& sample, const std::vector<Item*>& other, int size, Grading grading,
-                    Corner corner, bool byCornersNeedsNoGrading, void (*markGrading)(Item*)) {
+int MergePointLists(const std::vector<Item*>& sample, const std::vector<Item*>& other, int size, int fromSize,
+                    Grading grading, Corner corner, bool byCornersNeedsNoGrading, void (*markGrading)(Item*)) {
     int gs = 0, go = 0, cs = 0, co = 0;
     for (Item* p : sample) gs += grading(p), cs += corner(p);
     for (Item* p : other) go += grading(p), co += corner(p);
-    auto take = [size](Item* to, Item* from) {
-        const CPoint at = from->m_pPoint->GetPos(size);
+    auto take = [size, fromSize](Item* to, Item* from) {
+        const CPoint at = from->m_pPoint->GetPos(fromSize);
         to->m_pPoint->SetPos(size, at.x, at.y);
     };
     if (gs >= 2 && gs == go) {
@@ -191,17 +192,17 @@ void CTIIPReader::CorrectNotchAnglesIn(CGPattern* piece, int s) {
 
 // ---- the size merge ------------------------------------------------------------------------
 
-int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size) {
+int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size, int fromSize) {
     if (!bs || !bi) return 0;
     return MergePointLists(
-        CtrlPointsOf(bs), CtrlPointsOf(bi), size, [](CGPCtrlPoint* p) { return p->m_bGrading != 0; },
+        CtrlPointsOf(bs), CtrlPointsOf(bi), size, fromSize, [](CGPCtrlPoint* p) { return p->m_bGrading != 0; },
         [](CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT; }, true, &GradeCtrlPoint);
 }
 
 int CTIIPReader::MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size) {
     if (!as || !ai || !as->GetLine() || !ai->GetLine()) return 0;
     return MergePointLists(
-        NodesOf(as), NodesOf(ai), size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
+        NodesOf(as), NodesOf(ai), size, size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
         [](CGDCtrlPoint* p) { return p->m_nType == NODE_CORNER; }, false, &GradeNode);
 }
 
@@ -337,7 +338,7 @@ void CTIIPReader::MergeSizeBlock(int i) {
     // A size merged already shares the sample's border and is passed over.
     auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
     auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
-    if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
+    if (bs && bi && bs != bi && MergeBorder(bs, bi, i, i)) {
         piece->DeletePrimitive(i, bi);
         // An imported border links to no other piece's seam: marking it in
         // its own piece spares a walk of every piece for each merged size.
@@ -380,11 +381,12 @@ unsigned long long CTIIPReader::BlockCells(int elements) const {
 }
 
 bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBefore) {
-    CGPattern* piece = m_pPiece;
+    CGPattern* piece = m_pBlockOwner;
+    CGPattern* block = m_pPiece;  // the piece itself, or the block's one-slot piece
     const int size = m_nSize, base = m_nSampleSize;
     // The default grain line of this size only: the merge gives the sample's
     // grain line this size's ends, as the whole-piece grain line would have.
-    if (!m_bGrainLineRead) piece->CreateGrainline(0.0, 0.618, size);
+    if (!m_bGrainLineRead) block->CreateGrainline(0.0, 0.618, m_nSlot);
     // Another size's notches go with its border when it merges into the
     // sample's: their angles, and the outline they are taken from, would be
     // made for nothing, so they wait for the merge (MergeSizeBlock).
@@ -397,10 +399,14 @@ bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBef
     if (size == base) {
         // The blocks that waited for the sample merge with one clean-up.
         const CElementCleanUpBatch batch(piece);
-        for (int s : waiting->Release(piece)) MergeSizeBlock(s);
+        m_pPiece = piece;
+        for (int s : waiting->Release(piece)) MergeWaitingBlock(piece, s);
     } else if (piece->GetSizeElementCount(base) != 0) {
-        MergeSizeBlock(size);
+        m_pPiece = piece;
+        if (block != piece) MergeSlotBlock(piece, size, block);
+        else MergeSizeBlock(size);
     } else {
+        if (block != piece) m_pSlotBlocks->Wait(piece, size, block);
         return waiting->Wait(piece, size, BlockCells(m_nElements - elementsBefore));
     }
     return true;
@@ -494,4 +500,75 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
         // computes, the first save writes.
         MarkImportedPieceChanged(piece);
     }
+}
+
+// ---- one-slot size blocks ------------------------------------------------------------------
+// A size block of a many-size file whose blocks hold a border and grain line
+// alone is built in a piece of a style of one size and merged from there: its
+// elements then hold one size's positions, bounds, outlines and marks instead
+// of every size's, which they would carry only until the merge drops them. It
+// merges as MergeSizeBlock merges it from the piece, step for step; a border
+// that does not pair, or a sample that never comes, throws COneSlotMiss and
+// the file is read again with every block in every size.
+
+void CTIIPReader::MergeWaitingBlock(CGPattern* piece, int s) {
+    if (CGPattern* block = m_pSlotBlocks->Take(piece, s)) MergeSlotBlock(piece, s, block);
+    else MergeSizeBlock(s);
+}
+
+void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
+    const int base = m_nSampleSize;
+    const bool anglesPending = m_AnglesPending.erase({piece, i}) != 0;
+    const std::vector<CGPPrimitive*> other = SizeElements(block, 0);
+    if (static_cast<int>(other.size()) != block->GetPrimitiveCount() || i == base ||
+        piece->GetSizeElementCount(base) == 0)
+        throw COneSlotMiss{};
+    if (other.empty()) {
+        if (block->GetCtrlPointCount() != 0) throw COneSlotMiss{};
+        // Size i shows the sample's elements.
+        if (anglesPending) CorrectNotchAnglesIn(piece, i);
+        for (CGPPrimitive* p : SizeElements(piece, base))
+            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        m_pSlotBlocks->Drop(block);
+        return;
+    }
+    // A border and at most one grain line, nothing else.
+    CGPPrimitive *bi = nullptr, *gi = nullptr;
+    for (CGPPrimitive* p : other) {
+        CGPPrimitive*& slot = p->GetKind() == PK_BORDER ? bi : p->GetKind() == PK_GRAIN_LINE ? gi : bi;
+        if (slot || (p->GetKind() != PK_BORDER && p->GetKind() != PK_GRAIN_LINE)) throw COneSlotMiss{};
+        slot = p;
+    }
+    auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
+    if (!bs || !bi || !MergeBorder(bs, static_cast<CGPCurve*>(bi), i, 0)) throw COneSlotMiss{};
+    bs->SetModifiedInPiece(i);
+    if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
+    // The grain line as MergeGrainLine takes it.
+    CGPPrimitive* gs = nullptr;
+    piece->FindInSize(base, PK_GRAIN_LINE, &gs);
+    if (gi && !gs) throw COneSlotMiss{};
+    if (gs) {
+        CGDPPoint *as = nullptr, *es = nullptr, *ai = nullptr, *ei = nullptr;
+        static_cast<CGGrainLine*>(gs)->GetEnds(&as, &es);
+        if (gi) static_cast<CGGrainLine*>(gi)->GetEnds(&ai, &ei);
+        auto copy = [](CGDPPoint* to, int toSize, CGDPPoint* from, int fromSize) {
+            if (!to || !from) return;
+            const CPoint at = from->GetPos(fromSize);
+            to->SetPos(toSize, at.x, at.y);
+        };
+        if (gi) {
+            copy(as, i, ai, 0);
+            copy(es, i, ei, 0);
+            if (!piece->IsInSize(i, gs)) piece->AddToSizeHead(i, gs);
+        } else {
+            copy(as, i, as, base);
+            copy(es, i, es, base);
+            piece->AddToSizeHead(i, gs);
+        }
+        gs->SetModified(i);
+    }
+    // MergeInnerLines, MergeDrills and MergeNotches have nothing to do: a file
+    // of such blocks has no inner lines, drill holes or notches, the sample's
+    // neither (NoteBlockContent).
+    m_pSlotBlocks->Drop(block);
 }

@@ -28,14 +28,15 @@ inline std::string Fixed(double v) {
 
 // borderOnly: each block holds its border alone, as a file with as many
 // blocks as the import's limits allow must. The sample size is the middle
-// one, so the sizes before it wait for it.
+// one, so the sizes before it wait for it. Each size is step larger than the
+// one before (a share of the first size's).
 inline std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes, int points = kTIIPPoints,
-                         bool borderOnly = false) {
+                         bool borderOnly = false, double step = 0.04) {
     std::string f;
     AddLines(f, {"0", "SECTION", "2", "BLOCKS"});
     for (int p = 0; p < pieces; ++p)
         for (int s = 0; s < sizes; ++s) {
-            const double k = 1.0 + 0.04 * s;
+            const double k = 1.0 + step * s;
             const double cx = (p % 8) * 400.0, cy = (p / 8) * 500.0, rx = 150.0 * k, ry = 200.0 * k;
             const std::string size = std::to_string(36 + 2 * s);
             AddLines(f, {"0", "BLOCK", "8", "0", "2", "P" + std::to_string(p) + "-" + size});

@@ -578,6 +578,124 @@ std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& 
 
 }  // namespace
 
+namespace {
+// Deletes the piece points no element or primitive uses, until none is left;
+// how many went.
+int DropUnusedPiecePoints(CGStyle& style) {
+    int dropped = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style.GetNextPattern(pos);
+        for (bool again = true; again;) {
+            again = false;
+            CGDPPrimitiveList elements;
+            piece->GetCtrlPoints(&elements);
+            for (CGDPPrimitive* e : elements) {
+                if (piece->IsCtrlPointUsed(e)) continue;
+                const int before = piece->GetCtrlPointCount();
+                piece->DeleteCtrlPointIfUnused(nullptr, e);
+                if (piece->GetCtrlPointCount() < before) {
+                    dropped += before - piece->GetCtrlPointCount();
+                    again = true;
+                    break;
+                }
+            }
+        }
+    }
+    return dropped;
+}
+}  // namespace
+
+// Size blocks are built with one size's room and merged from it; where the
+// merge cannot take a block whole the file is read again with every block in
+// every size, and a file whose blocks show texts is read so from the start. Either way the style must be the one the reading with every
+// block in every size gives, byte for byte: pieces in several sizes with the
+// sample first, in the middle or last, inner lines, drill holes, notches,
+// grain lines and quantities, and the cases that keep part of a block.
+TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
+    const std::vector<std::string> sizes = {"S", "M", "L", "XL"};
+    // What a block holds beyond its border: bits of the flags below.
+    enum : unsigned { kInner = 1, kDrill = 2, kNotch = 4, kGrain = 8, kText = 16, kExtraTurn = 32, kExtraDrill = 64 };
+    auto block = [&](const std::string& piece, int size, unsigned content) {
+        const double k = 1.0 + 0.05 * size, dx = piece == "A" ? 0.0 : 300.0;
+        auto at = [&](double x, double y) { return std::pair<double, double>{dx + x * k, y * k}; };
+        std::vector<std::pair<double, double>> border = {at(0, 0),   at(60, 0),  at(80, 20), at(80, 70),
+                                                         at(40, 90), at(0, 70),  at(-10, 40)};
+        if (content & kExtraTurn) border.insert(border.begin() + 1, at(30, -5));
+        CDxfBlock b;
+        b.Poly(1, border).Text(dx + 10, 10, "QUANTITY: " + std::to_string(size + 1));
+        if (content & kInner) b.Line(8, at(10, 10), at(50, 10)).Poly(8, {at(20, 30), at(40, 40), at(60, 30)}, false);
+        if (content & kDrill) b.Lines({"0", "POINT", "8", "13", "10", std::to_string(at(30, 60).first), "20",
+                                       std::to_string(at(30, 60).second)});
+        if (content & kExtraDrill) b.Lines({"0", "POINT", "8", "13", "10", std::to_string(at(50, 50).first), "20",
+                                            std::to_string(at(50, 50).second)});
+        if (content & kNotch) b.Notch(at(30, 0).first, at(30, 0).second);
+        if (content & kGrain) b.Line(7, at(40, 20), at(40, 70));
+        if (content & kText) b.Text(dx + 20, 20, "hello");
+        return b.Block(piece, sizes[static_cast<std::size_t>(size)]);
+    };
+    // How the file is read: with one-slot blocks, with whole blocks from the
+    // start, or with whole blocks again after a block the merge cannot take.
+    enum class EWay { kOneSlot, kWhole, kAgain };
+    struct Case {
+        const char* name;
+        int sample;
+        unsigned content;      // every block
+        int oddSize;           // -1, or the size of piece B given oddContent
+        unsigned oddContent;
+        bool withoutSampleB;   // piece B has no sample block
+        EWay way;
+    } cases[] = {
+        {"borders only, sample in the middle", 1, 0, -1, 0, false, EWay::kOneSlot},
+        {"everything, sample first", 0, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
+        {"everything, sample last", 3, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
+        {"a grain line read in one size, the sample's made", 1, 0, 2, kGrain, false, EWay::kOneSlot},
+        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, EWay::kWhole},
+        {"a border with another turn stays", 1, 0, 2, kExtraTurn, false, EWay::kAgain},
+        {"a drill hole the sample lacks stays", 1, kDrill, 0, kDrill | kExtraDrill, false, EWay::kAgain},
+        {"a piece without its sample block", 1, kInner, -1, 0, true, EWay::kAgain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> blocks;
+        for (const char* piece : {"A", "B"})
+            for (int s = 0; s < static_cast<int>(sizes.size()); ++s) {
+                const bool b = std::string(piece) == "B";
+                if (b && c.withoutSampleB && s == c.sample) continue;
+                unsigned content = c.content;
+                if (b && s == c.oddSize) content = c.oddContent;
+                blocks.push_back(block(piece, s, content));
+            }
+        const std::string dxf =
+            CDxfBlock::Dxf(blocks, {"SAMPLE SIZE: " + sizes[static_cast<std::size_t>(c.sample)]});
+        std::vector<BYTE> saved[2];
+        std::vector<std::string> warnings[2];
+        for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
+            CASTMReader reader("/in/sizes.dxf");
+            reader.m_bOneSlotBlocks = oneSlot;
+            ASSERT_EQ(reader.ImportBytes(Bytes(dxf), [](const std::string&, std::vector<BYTE>*) { return false; }), 1)
+                << reader.Result().Message();
+            if (oneSlot) {
+                EXPECT_EQ(reader.ReadWholeAgain(), c.way == EWay::kAgain);
+            }
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            ASSERT_EQ(style->GetSizeCount(), 4);
+            ASSERT_EQ(style->GetPatternCount(), 2);
+            // The reading of whole blocks can leave the nodes of an inner line
+            // it merged away as points of no element (when a single clean-up
+            // took the line and no later one came): compared without them.
+            // The one-slot reading leaves none.
+            const int left = DropUnusedPiecePoints(*style);
+            if (oneSlot && c.way == EWay::kOneSlot) {
+                EXPECT_EQ(left, 0);
+            }
+            saved[oneSlot] = WriteStyleBytes(*style, 1);
+            warnings[oneSlot] = reader.Warnings();
+        }
+        EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
+        EXPECT_EQ(warnings[0], warnings[1]);
+    }
+}
+
 // An outline digitised with a vertex every few hundredths of a millimetre,
 // closer than the merge tolerance, keeps its shape, its notch and its grain
 // line: merging never walks along a chain of close points.

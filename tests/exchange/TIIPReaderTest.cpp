@@ -396,6 +396,59 @@ TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
     EXPECT_EQ(CountKind(g, 1, PK_GRAIN_LINE), 1);
 }
 
+// Size blocks of a border alone are built with one size's room and merged
+// from it; a file of richer blocks is read with every block in every size
+// from the start, and one whose borders do not pair is read so again. Either way the style is the one the reading with every block in
+// every size gives, byte for byte: the sample last, in the middle or first,
+// grain lines read or made, and the blocks the merge cannot take.
+TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    const std::string big = Border({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "0,1,0");
+    const std::string grain = "0\nLINE\n999\n3\n10\n2\n20\n2\n11\n2\n21\n8\n";
+    const std::string notched = "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(0, 0, "0,1,0") +
+                                Vertex(5, 0, "0,2,1", "39\n0.5\n50\n90\n") + Vertex(10, 0, "0,1,0") +
+                                Vertex(10, 10, "0,1,0") + Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
+    struct {
+        const char* what;
+        std::string file;
+        bool readAgain;
+    } cases[] = {
+        {"borders alone, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, true), false},
+        {"borders alone, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 6, 40, true), false},
+        {"everything, sample in the middle (not tried)", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), false},
+        {"a grain line read in the size and the sample",
+         File(Block("F", "S", sq + grain) + Block("F", "M", big + grain), HeaderText("SAMPLE SIZE: S")), false},
+        {"a grain line read in the size before the sample",
+         File(Block("F", "M", big + grain) + Block("F", "S", sq), HeaderText("SAMPLE SIZE: S")), false},
+        {"a notched sample (not tried)",
+         File(Block("F", "L", big) + Block("F", "S", notched) + Block("F", "M", big), HeaderText("SAMPLE SIZE: S")),
+         false},
+        {"borders that do not pair",
+         File(Block("F", "S", Border({{0, 0}, {10, 0}, {10, 10}}, "0,2,0")) + Block("F", "M", big),
+              HeaderText("SAMPLE SIZE: S")),
+         true},
+        {"a piece without its sample block",
+         File(Block("F", "S", sq) + Block("F", "M", big) + Block("G", "M", big), HeaderText("SAMPLE SIZE: S")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> saved[2];
+        for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
+            CTIIPReader reader;
+            reader.m_bOneSlotBlocks = oneSlot;
+            const std::vector<BYTE> bytes(c.file.begin(), c.file.end());
+            ASSERT_EQ(reader.ImportBytes(bytes), 1) << reader.Result().Message();
+            if (oneSlot) {
+                EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+            }
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            CTIIPReader::FinishStyle(style.get());
+            saved[oneSlot] = WriteStyleBytes(*style, 1);
+        }
+        EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
+    }
+}
+
 // Blocks are merged into the sample's as they are read; a size's own grain
 // line read before the sample's block stays where the file put it, whichever
 // block comes first.
