@@ -333,4 +333,33 @@ TEST_F(PieceOutlineTest, RemovalTakesSeamLineCopies) {
     }
 }
 
+// An edit that reshapes the border drops the copy from the middle of its
+// step, before the points it has just made are on the border: those stay,
+// only the copy's own points go (a pleat's second opening point was freed
+// here and then used).
+TEST_F(PieceOutlineTest, DroppingTheCopyMidStepKeepsThePointsJustMade) {
+    CGBorder* border = Border();
+    auto* line = AddRectCurve<CGSeamLine>(m_piece, CRect(-100, -100, 1100, 1100), 0, 0, 1);
+    line->SetBorder(border, 1);
+    border->SetSeamLinePartner(line);
+    const int points = m_piece->GetCtrlPointCount();
+    auto* first = new CGDPPoint(m_piece, 500, 0);
+    auto* second = new CGDPPoint(m_piece, 600, 0);
+    m_piece->AddCtrlPoint(first);
+    m_piece->AddCtrlPoint(second);
+    auto* at = new CGPCtrlPoint(border);
+    at->m_nType = CPT_CORNER;
+    at->m_pPoint = first;
+    border->InsertCtrlPointAfter(border->GetFirstCtrlPointPosition(), at, 1);
+    EXPECT_EQ(border->GetSeamLinePartner(), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(line), nullptr);
+    EXPECT_EQ(m_piece->GetCtrlPointCount(), points + 2 - 4);
+    auto* next = new CGPCtrlPoint(border);
+    next->m_nType = CPT_CORNER;
+    next->m_pPoint = second;
+    border->InsertCtrlPointAfter(border->FindCtrlPoint(at), next, 1);
+    border->Rebuild(0);
+    EXPECT_EQ(border->GetCtrlPointCount(), 6);
+}
+
 }  // namespace

@@ -487,12 +487,22 @@ void CGPattern::ReleaseElementCleanUp() {
 }
 
 // Elements nothing marks as used any more go, except the two reference points.
-void CGPattern::CleanUpElements() {
+void CGPattern::CleanUpElements() { SweepUnusedElements(nullptr); }
+
+// The clean-up for a few elements that may have lost their last user: the
+// others stay even when nothing uses them yet.
+void CGPattern::CleanUpElementsAmong(const std::vector<CGDPPrimitive*>& candidates) {
+    if (candidates.empty()) return;
+    const std::unordered_set<CGDPPrimitive*> among(candidates.begin(), candidates.end());
+    SweepUnusedElements(&among);
+}
+
+void CGPattern::SweepUnusedElements(const std::unordered_set<CGDPPrimitive*>* among) {
     if (m_nCleanUpHolds > 0) {
         m_bCleanUpOwed = true;
         return;
     }
-    m_bCleanUpOwed = false;
+    if (!among) m_bCleanUpOwed = false;
     CGElementList::CountSearchSteps(m_elements.GetCount());
     for (CGDPPrimitive* e : m_elements) e->SetUsed(0);
     for (CGDPPrimitive* e : m_elements) e->MarkElementsUsed();
@@ -505,6 +515,7 @@ void CGPattern::CleanUpElements() {
         POSITION here = pos;
         CGDPPrimitive* e = m_elements.GetNext(pos);
         if (e->IsUsed() || e == m_pRef1 || e == m_pRef2) continue;
+        if (among && !among->count(e)) continue;
         for (CGDPPoint** field : {&m_pAlignA, &m_pAlignB, &m_pAxisA, &m_pAxisB})
             if (*field == e) *field = nullptr;
         m_elements.DeleteAt(here);

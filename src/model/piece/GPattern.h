@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -382,6 +383,8 @@ private:
     bool IsReferenceField(const CGDPPrimitive* element, const CGDPPrimitive* ignored) const;
     void DeleteElementAndReferred(CGDPPrimitive* element);
     void CleanUpElements();
+    void CleanUpElementsAmong(const std::vector<CGDPPrimitive*>& candidates);
+    void SweepUnusedElements(const std::unordered_set<CGDPPrimitive*>* among);
     void DeleteKindUsing(int kind, const CGDPPrimitive* point);
     void DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnly);
     // Every change of m_primitives and of the size lists goes through these,

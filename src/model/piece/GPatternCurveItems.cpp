@@ -48,6 +48,7 @@ void CGPattern::RemoveAttachedItems(CGPCurve* border) {
         for (CGPPrimitive* e : drop) RemoveFromSize(s, e);
     }
     std::vector<CGPPrimitive*> removed;
+    std::vector<POSITION> removedAt;
     for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CGPPrimitive* p = m_primitives.GetNext(pos);
@@ -56,9 +57,18 @@ void CGPattern::RemoveAttachedItems(CGPCurve* border) {
         for (int s = 0; s < GetSizeListCount() && !used; ++s) used = IsInSize(s, p) != 0;
         if (used) continue;
         removed.push_back(p);
-        DeletePrimitiveAt(here);
+        removedAt.push_back(here);
     }
-    CleanUpElements();
+    // Only what the removed copies stood on may go with them: an edit calls
+    // this from the middle of its step, when the points it has just made are
+    // not on the border yet and nothing marks them used.
+    for (CGDPPrimitive* e : m_elements) e->SetUsed(0);
+    for (CGPPrimitive* p : removed) p->MarkElementsUsed();
+    std::vector<CGDPPrimitive*> standing;
+    for (CGDPPrimitive* e : m_elements)
+        if (e->IsUsed()) standing.push_back(e);
+    for (POSITION here : removedAt) DeletePrimitiveAt(here);
+    CleanUpElementsAmong(standing);
     if (outer) outer->SetSeamLinePartner(nullptr);
     if (inner) inner->SetSeamLinePartner(nullptr);
     // The removed primitives are compared by identity only from here on.
