@@ -325,8 +325,105 @@ TEST_F(StyleDrawingTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInOneContext) {
         std::vector<unsigned char> again;
         ASSERT_TRUE(tiled.Draw(record, kWidth, kHeight, clear, again));
         EXPECT_TRUE(again == rgba);
+        // Drawn while it is recorded, as the view draws its whole frames: into
+        // a new record (its lists grow from nothing under the workers), then
+        // into the same one again (its room kept from the frame before).
+        CGLFrameRecord streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> whileRecorded;
+            {
+                const CGLRecording recording(streamed);
+                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, whileRecorded, [&] {
+                    DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
+                                    CRect(0, 0, kWidth - 1, kHeight - 1), &lists);
+                }));
+            }
+            EXPECT_TRUE(whileRecorded == rgba) << "pass " << pass;
+            CGLFrameRecord::STile damage;
+            EXPECT_FALSE(CGLFrameRecord::Damage(record, streamed, kWidth, kHeight, &damage)) << "pass " << pass;
+        }
     }
     g_ViewClientRect = client;
+}
+
+// A long frame drawn by the workers while it is recorded: thousands of
+// primitives of changing state (colours, widths, smoothing, dashed arrays,
+// dots, fills) published a few hundred at a time while the record's lists
+// grow and move, in 1 to 8 bands, give the bands the same frame drawn from
+// the finished record gives, and leave the same record.
+TEST_F(StyleDrawingTest, AFrameDrawnWhileItIsRecordedEqualsItDrawnAfter) {
+    auto draw = [] {
+        for (int i = 0; i < 6000; ++i) {
+            const double x = (i * 37) % kWidth, y = (i * 53) % kHeight;
+            gldraw::Colour(static_cast<GLubyte>(i * 7), static_cast<GLubyte>(255 - i % 200), 40);
+            gldraw::LineWidth(i % 5 == 0 ? 2.0f : 1.0f);
+            if (i % 3 == 0) gldraw::Enable(GL_LINE_SMOOTH);
+            else gldraw::Disable(GL_LINE_SMOOTH);
+            switch (i % 4) {
+                case 0: {
+                    const GLdouble xy[] = {x, y, x + 9.5, y + 3.0, x + 4.0, y + 11.0};
+                    gldraw::LineStipple(1, 0x0F0F);
+                    gldraw::Enable(GL_LINE_STIPPLE);
+                    gldraw::LineStripArray(xy, 3);
+                    gldraw::Disable(GL_LINE_STIPPLE);
+                    break;
+                }
+                case 1:
+                    gldraw::Begin(GL_LINE_STRIP);
+                    for (int k = 0; k < 12; ++k) gldraw::Vertex(x + k, y + (k % 3));
+                    gldraw::End();
+                    break;
+                case 2:
+                    gldraw::PointSize(i % 2 ? 3.0f : 1.0f);
+                    gldraw::Begin(GL_POINTS);
+                    gldraw::Vertex(x + 0.5, y + 0.5);
+                    gldraw::End();
+                    break;
+                default:
+                    gldraw::Begin(GL_TRIANGLES);
+                    gldraw::Vertex(x, y);
+                    gldraw::Vertex(x + 6, y);
+                    gldraw::Vertex(x + 3, y + 5);
+                    gldraw::End();
+            }
+        }
+    };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CGLFrameRecord after;
+    {
+        const CGLRecording recording(after);
+        draw();
+    }
+    ASSERT_GT(after.Primitives(), 5000u);
+    const std::array<float, 4> clear = {1, 1, 1, 1};
+    for (const int tiles : {2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(tiles) + " tiles");
+        CTiledGlFrame tiled(tiles);
+        std::vector<unsigned char> expected;
+        ASSERT_TRUE(tiled.Draw(after, kWidth, kHeight, clear, expected));
+        // From an empty record, then into the same one, its room kept.
+        CGLFrameRecord streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> rgba;
+            std::size_t recorded = 0;
+            {
+                const CGLRecording recording(streamed);
+                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, rgba, [&] {
+                    draw();
+                    recorded = streamed.Primitives();
+                }));
+            }
+            EXPECT_EQ(recorded, after.Primitives());
+            EXPECT_TRUE(rgba == expected) << "pass " << pass;
+            CGLFrameRecord::STile damage;
+            EXPECT_FALSE(CGLFrameRecord::Damage(after, streamed, kWidth, kHeight, &damage));
+            std::size_t drawn = 0;
+            for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
+            EXPECT_GE(drawn, after.Primitives());
+        }
+    }
+    glDisable(GL_BLEND);
 }
 
 // Workers that cannot reach a display draw nothing and say so, once and for

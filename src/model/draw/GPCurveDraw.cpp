@@ -129,20 +129,10 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         const std::size_t count = static_cast<std::size_t>(m_CtrlPoints.GetCount());
         if (!kept.marksFound || kept.onOutline.size() != count) {
             // Only points on the drawn outline get a mark. Found once with the
-            // size's screen forms (the outline sorted for the look-up); a list
-            // of another length than the points' is found again.
-            std::vector<CPoint> outline;
+            // size's screen forms; a list of another length than the points'
+            // is found again.
             const CPointList& polyline = BuiltAt(s).polyline;
-            outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
-            for (const CPoint& q : polyline) outline.push_back(q);
-            std::sort(outline.begin(), outline.end(), PointLess);
-            kept.onOutline.assign(count, 0);
-            std::size_t i = 0;
-            for (const CGPCtrlPoint* p : m_CtrlPoints) {
-                const bool on = p->m_pPoint && std::binary_search(outline.begin(), outline.end(),
-                                                                  p->m_pPoint->GetPos(size), PointLess);
-                kept.onOutline[i++] = on ? 1 : 0;
-            }
+            FindPointsOnOutline(polyline, size, kept.onOutline);
             kept.marksFound = true;
         }
         std::size_t i = 0;
@@ -164,6 +154,44 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         const CPoint viewOrigin = style ? style->GetViewOrigin() : CPoint();
         const CPoint origin = view.Origin();
         CalcPlacedRect(size, placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y)));
+    }
+}
+
+void CGPCurve::FindPointsOnOutline(const CPointList& polyline, int size, std::vector<char>& on) const {
+    std::vector<CPoint> outline;
+    outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
+    for (const CPoint& q : polyline) outline.push_back(q);
+    on.assign(static_cast<std::size_t>(m_CtrlPoints.GetCount()), 0);
+    // The control points lie on the outline in its order, mostly: each is
+    // looked for from where the one before was found, around the outline at
+    // most once. Past a budget of steps (points off the outline, or out of
+    // order) the rest are looked up in the outline sorted, as all were before.
+    const std::size_t n = outline.size();
+    std::size_t budget = 8 * n + 64, cursor = 0;
+    std::vector<CPoint> sorted;
+    std::size_t i = 0;
+    for (const CGPCtrlPoint* p : m_CtrlPoints) {
+        char& found = on[i++];
+        if (!p->m_pPoint || n == 0) continue;
+        const CPoint q = p->m_pPoint->GetPos(size);
+        if (budget >= n) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t at = cursor + k < n ? cursor + k : cursor + k - n;
+                if (outline[at] == q) {
+                    found = 1;
+                    cursor = at;
+                    budget -= k;
+                    break;
+                }
+            }
+            if (!found) budget -= n;
+            continue;
+        }
+        if (sorted.empty()) {
+            sorted = outline;
+            std::sort(sorted.begin(), sorted.end(), PointLess);
+        }
+        found = std::binary_search(sorted.begin(), sorted.end(), q, PointLess) ? 1 : 0;
     }
 }
 

@@ -336,6 +336,9 @@ private:
     // small texts at their size, the screen raises them to a readable one.
     void LayOutSeamValueTexts(int size, double scale, bool plotting, std::vector<CSeamValueText>& out) const;
     void DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view);
+    // By control point, in list order: whether its position in the size is a
+    // vertex of the polyline.
+    void FindPointsOnOutline(const CPointList& polyline, int size, std::vector<char>& on) const;
     void PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
                        const CViewTransform& view, const CPointList& poly);
 };
