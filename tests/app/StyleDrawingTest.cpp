@@ -13,6 +13,7 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
@@ -455,6 +456,51 @@ TEST_F(StyleDrawingTest, TilesWithoutADisplayFallBack) {
     EXPECT_FALSE(ready);
     EXPECT_FALSE(warmed.IsUsable());
     EXPECT_FALSE(warmed.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba));
+}
+
+// A curve's placed bound follows its outline and its placement, not the
+// scale: after zooms (which keep it), a corner moved in every size and the
+// piece turned, every size's bound is the one computed afresh.
+TEST_F(StyleDrawingTest, PlacedBoundsAfterZoomsAreTheBoundsComputedAfresh) {
+    m_style.ShowSizes(true, true, true);
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    auto drawAndCheck = [&](double scale, const char* what) {
+        SCOPED_TRACE(what);
+        m_gl.Clear(g_ViewBackColor);
+        DrawStyleInView(style, nullptr, CViewTransform(scale, CPoint(0, 0)), CRect(0, 0, kWidth - 1, kHeight - 1));
+        int curves = 0;
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
+                auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i));
+                if (!curve) continue;
+                ++curves;
+                // Each frame at a new scale leaves every drawn size's bound made.
+                EXPECT_FALSE(curve->IsPlacedStale(s)) << "size " << s;
+                const CRect drawn = curve->GetPlacedRect(s);
+                curve->InvalidatePlacedRect(s);
+                EXPECT_EQ(drawn, curve->GetPlacedRect(s)) << "size " << s;
+            }
+        EXPECT_EQ(curves, 6);
+    };
+    drawAndCheck(kScale, "first frame");
+    drawAndCheck(kScale * 1.5, "zoomed in");
+    drawAndCheck(kScale * 0.8, "zoomed out");
+    // Drawn once more at a scale of its own, then a corner of the border moves.
+    m_gl.Clear(g_ViewBackColor);
+    DrawStyleInView(style, nullptr, CViewTransform(kScale * 0.9, CPoint(0, 0)), CRect(0, 0, kWidth - 1, kHeight - 1));
+    CGBorder* border = nullptr;
+    for (int i = 0; i < piece->GetPrimitiveCount(); ++i)
+        if (auto* b = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(i)); b && b->GetKind() == PK_BORDER) border = b;
+    ASSERT_NE(border, nullptr);
+    CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+    for (int s = 0; s < 3; ++s) corner->SetPos(s, corner->GetPos(s).x + 900, corner->GetPos(s).y + 700);
+    piece->UpdateCtrlPoint(corner);
+    border->SetModified(-1);
+    drawAndCheck(kScale * 1.2, "a corner moved, zoomed");
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(4000, 4000), 0.3);
+    drawAndCheck(kScale * 1.1, "the piece turned, zoomed");
+    drawAndCheck(kScale, "zoomed back");
 }
 
 // Every size of a curve follows a new view, not only the first one drawn in

@@ -73,7 +73,10 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         }
         m_ScreenValid[s] = 1;
         if (s < m_DrawnSeamValueTexts.size()) m_DrawnSeamValueTexts[s].valid = false;
-        m_ScreenKept[s] = CScreenKept();
+        // Made again with the forms; the strips keep their room for them.
+        CScreenKept& forget = m_ScreenKept[s];
+        for (CKeptStrip& strip : forget.strips) strip.Forget();
+        forget.marksFound = false;
         // Made through the view the other sizes' forms were made for.
         const CViewTransform& made = m_screenView;
         const CCurveOutlines& built = BuiltAt(s);
@@ -153,7 +156,22 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         const CGStyle* style = GetStyle();
         const CPoint viewOrigin = style ? style->GetViewOrigin() : CPoint();
         const CPoint origin = view.Origin();
-        CalcPlacedRect(size, placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y)));
+        const CPlacement placed = placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y));
+        // It follows the outlines and the placement, not the scale: after a
+        // zoom the bound computed for the same placement stands while no
+        // change has made it stale and nothing else has put another there.
+        // Grade labels shown take part in it through their own rectangles.
+        bool labels = false;
+        if (g_ShowGradeNotes)
+            for (const CGPCtrlPoint* p : m_CtrlPoints) labels = labels || p->m_pGradeLabel;
+        const bool stands = kept.placedMade && !labels && !IsPlacedStale(size) && kept.placedFor == placed &&
+                            kept.placedSeams == (g_ShowSeamLines != 0) && GetPlacedRect(size) == kept.placed;
+        if (!stands) {
+            kept.placed = CalcPlacedRect(size, placed);
+            kept.placedFor = placed;
+            kept.placedSeams = g_ShowSeamLines != 0;
+            kept.placedMade = !labels;
+        }
     }
 }
 

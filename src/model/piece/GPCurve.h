@@ -299,6 +299,12 @@ protected:
         std::vector<CKeptStrip> strips;
         std::vector<char> onOutline;  // by control point, in list order
         bool marksFound = false;
+        // The placed bound the last forms computed, and what it was computed
+        // for: a zoom leaves it as it was, so the next forms keep it.
+        bool placedMade = false;
+        bool placedSeams = false;
+        CPlacement placedFor;
+        CRect placed;
     };
     std::vector<CScreenKept> m_ScreenKept;
     // The seam width texts of a size as last drawn (model positions before the
