@@ -158,15 +158,21 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         const CPoint origin = view.Origin();
         const CPlacement placed = placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y));
         // It follows the outlines and the placement, not the scale: after a
-        // zoom the bound computed for the same placement stands while no
-        // change has made it stale and nothing else has put another there.
+        // zoom the bound a frame computed for the same placement stands while
+        // the outlines have not changed (which forgets it) and nothing else
+        // has put another there. A zoom about another point moves the pieces
+        // with the view, which leaves the bound marked stale though its
+        // placement in work-area terms is the same: it is put back as it was.
         // Grade labels shown take part in it through their own rectangles.
         bool labels = false;
         if (g_ShowGradeNotes)
             for (const CGPCtrlPoint* p : m_CtrlPoints) labels = labels || p->m_pGradeLabel;
-        const bool stands = kept.placedMade && !labels && !IsPlacedStale(size) && kept.placedFor == placed &&
-                            kept.placedSeams == (g_ShowSeamLines != 0) && GetPlacedRect(size) == kept.placed;
-        if (!stands) {
+        const bool stands = kept.placedMade && !labels && kept.placedFor == placed &&
+                            kept.placedSeams == (g_ShowSeamLines != 0) &&
+                            (IsPlacedStale(size) || GetPlacedRect(size) == kept.placed);
+        if (stands) {
+            SetPlacedCache(size, kept.placed);
+        } else {
             kept.placed = CalcPlacedRect(size, placed);
             kept.placedFor = placed;
             kept.placedSeams = g_ShowSeamLines != 0;

@@ -345,6 +345,8 @@ private:
     // By control point, in list order: whether its position in the size is a
     // vertex of the polyline.
     void FindPointsOnOutline(const CPointList& polyline, int size, std::vector<char>& on) const;
+    // After a change of the outlines: no placed bound computed by a frame stands.
+    void ForgetDrawnPlacedBounds();
     void PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
                        const CViewTransform& view, const CPointList& poly);
 };
