@@ -503,6 +503,80 @@ TEST_F(StyleDrawingTest, PlacedBoundsAfterZoomsAreTheBoundsComputedAfresh) {
     drawAndCheck(kScale, "zoomed back");
 }
 
+// A frame of many pieces has their curves' screen forms made on threads
+// before it is drawn. Zoomed in and out, about other points (the pieces
+// moving with the view), panned and with a corner moved, it draws what the
+// same style draws with the forms made by the drawing itself, pixel for
+// pixel, and leaves every curve the same placed bounds.
+TEST_F(StyleDrawingTest, ScreenFormsMadeOnThreadsDrawWhatTheDrawingMakes) {
+    struct SMany {
+        CTestStyle t;
+        std::vector<CGPCurve*> curves;
+        SMany() {
+            CGPattern* first = t.piece;
+            for (int k = 1; k < 12; ++k) {
+                t.piece = new CGPattern(t.style.get());
+                t.style->AddPattern(t.piece);
+                const int x = (k % 4) * 7000, y = (k / 4) * 7000;
+                t.AddSquare(new CGBorder(t.piece), 2000 + x, 6000 + x, 300 * (k % 3));
+                t.AddSquare(new CGInnerBorder(t.piece), 3500 + x, 4500 + x, 0);
+                t.piece->SetPlacement(1, CPoint(0, y), CPoint(4000 + x, 4000), k % 3 == 0 ? 0.2 * k : 0.0);
+            }
+            t.piece = first;
+            t.ShowSizes(true, true, true);
+            for (POSITION pos = t.style->GetFirstPatternPosition(); pos;) {
+                CGPattern* piece = t.style->GetNextPattern(pos);
+                for (int i = 0; i < piece->GetPrimitiveCount(); ++i)
+                    if (auto* c = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i))) curves.push_back(c);
+            }
+        }
+    };
+    SMany threaded, plain;
+    ASSERT_EQ(threaded.curves.size(), 24u);
+    const auto frame = [&](SMany& m, unsigned threads, const CViewTransform& view) {
+        SetScreenFormThreads(threads);
+        m.t.style->SetViewport(view);
+        m_gl.Clear(g_ViewBackColor);
+        DrawStyleInView(m.t.style.get(), nullptr, view, CRect(0, 0, kWidth - 1, kHeight - 1));
+        SetScreenFormThreads(0);
+        return m_gl.ReadPixels();
+    };
+    const auto step = [&](const CViewTransform& view, const char* what) {
+        SCOPED_TRACE(what);
+        const QImage a = frame(threaded, 4, view), b = frame(plain, 1, view);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        for (std::size_t i = 0; i < threaded.curves.size(); ++i)
+            for (int s = 0; s < 3; ++s)
+                EXPECT_EQ(threaded.curves[i]->GetPlacedRect(s), plain.curves[i]->GetPlacedRect(s))
+                    << "curve " << i << " size " << s;
+    };
+    // Zooms about other points: the view's origin moves, the pieces with it.
+    const auto zoomTo = [&](double scale, CPoint origin) {
+        for (SMany* m : {&threaded, &plain}) {
+            const CPoint was = m->t.style->GetViewport().Origin();
+            m->t.style->ShiftPiecePlacements(origin.x - was.x, origin.y - was.y);
+        }
+        return CViewTransform(scale, origin);
+    };
+    step(zoomTo(250.0, CPoint(0, 0)), "first frame");
+    step(zoomTo(180.0, CPoint(-900, -700)), "zoomed in about a point");
+    step(zoomTo(320.0, CPoint(1500, 400)), "zoomed out about another");
+    step(zoomTo(320.0, CPoint(1820, 400)), "panned");
+    for (SMany* m : {&threaded, &plain}) {
+        CGPattern* piece = m->t.style->GetPatternAt(5);
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        ASSERT_NE(border, nullptr);
+        CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+        for (int s = 0; s < 3; ++s) corner->SetPos(s, corner->GetPos(s).x + 800, corner->GetPos(s).y - 600);
+        piece->UpdateCtrlPoint(corner);
+        border->SetModified(-1);
+    }
+    step(zoomTo(260.0, CPoint(300, -200)), "a corner moved, zoomed");
+}
+
 // Every size of a curve follows a new view, not only the first one drawn in
 // it: the sizes drawn after it must not keep screen forms of the old view.
 TEST_F(StyleDrawingTest, EveryShownSizeFollowsANewView) {
