@@ -694,12 +694,15 @@ BENCHMARK(BM_ChangedViewFrame)
 
 // Zoom steps of the shown view (in by a tenth about the window's centre and
 // out again, as the keypad zooms), every one a whole frame at a new scale.
-// Arguments: the tiles, the margin. Reports the mean and median step and
+// Arguments: the tiles, the margin, the threads that make the pieces' screen
+// forms before the frame (1: the drawing makes them, as before). Reports the
+// mean and median step and
 // `differing`: pixels where a zoomed picture differs from the view's frame
 // from nothing there, summed over the steps before the timed ones.
 void BM_ZoomedViewFrame(benchmark::State& state) {
     SBenchView v = MakeBenchView(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!v.view) return;
+    SetScreenFormThreads(static_cast<unsigned>(state.range(2)));
     CDesignView& view = *v.view;
     CGStyle& style = SharedStyle();
     const CViewTransform home = style.GetViewport();
@@ -717,9 +720,10 @@ void BM_ZoomedViewFrame(benchmark::State& state) {
         differing += DifferingFromNothing(view);
     }
     TimedMoves(state, view, zoom, differing, home);
+    SetScreenFormThreads(0);
 }
 BENCHMARK(BM_ZoomedViewFrame)
-    ->ArgsProduct({{1, 4}, {0, CFrameAnchor::kMargin}})
+    ->ArgsProduct({{1, 4}, {0, CFrameAnchor::kMargin}, {4, 1}})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
