@@ -197,9 +197,10 @@ BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseReal
 
 // The frame drawn as screen tiles on the workers' contexts (arguments: the
 // workers, the bands a worker), as the view draws a full frame: recorded on
-// this thread, drawn as bands, joined into the kept frame, which is drawn, then
-// the band. Reports the mean time a frame of each stage (record_ms, tiles_ms,
-// join_ms), of each worker (tileN_ms, and its own thread's time tileN_cpu), the
+// this thread while the workers draw their bands from it as it comes, joined
+// into the kept frame, which is drawn, then the band. Reports the mean time a
+// frame of each stage (record_ms: until the recording ends; tiles_ms: from
+// there until the last band is drawn; join_ms), of each worker (tileN_ms, and its own thread's time tileN_cpu), the
 // time of every thread of the process (process_cpu_ms), and the pixels where
 // the joined frame differs from the frame drawn in this context (`differing`,
 // taken before the timed frames).
@@ -220,12 +221,17 @@ bool DrawTiled(CGStyle& style, CTiledGlFrame& tiled, CGLFrameRecord& record, CKe
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const auto t0 = Clock::now();
+    auto t1 = t0;
+    bool drawn = false;
     {
+        // As the view draws it: the bands drawn while the frame is recorded.
         const CGLRecording recording(record);
-        DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
+        drawn = tiled.DrawWhileRecorded(record, kWidth, kHeight, ClearColour(), rgba, [&] {
+            DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
+            t1 = Clock::now();
+        });
     }
-    const auto t1 = Clock::now();
-    if (!tiled.Draw(record, kWidth, kHeight, ClearColour(), rgba)) return false;
+    if (!drawn) return false;
     const auto t2 = Clock::now();
     kept.CaptureImage(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), kWidth, kHeight,
                       rgba.data());
@@ -398,6 +404,22 @@ void BM_ZoomedViewFrameOpenGL(benchmark::State& state) {
     style.SetViewport(home);
 }
 BENCHMARK(BM_ZoomedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same zoom steps drawn as bands on worker threads (arguments: the
+// workers, the bands each), as the view draws them: record_ms is the
+// recording on this thread (the screen forms made again), tiles_ms the bands.
+void BM_ZoomedViewFrameTiledOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    const CViewTransform home = style.GetViewport();
+    TiledFrame(state, [&](int step) {
+        style.SetViewport(CViewTransform(home.Scale() * ((step + 1) % 2 ? 1.1 : 1.0), home.Origin()));
+    });
+    style.SetViewport(home);
+}
+BENCHMARK(BM_ZoomedViewFrameTiledOpenGL)
+    ->ArgsProduct({{1, 4, 8}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first frame after opening the style, saved with every size shown (or
 // the base size alone): the read leaves every outline to build, and the frame
@@ -604,6 +626,19 @@ void TimedRepaint(CDesignView& view, Move move, SFrameTimes& times) {
     (view.GetFullFrameCount() != before ? times.drawn : times.kept).push_back(ms);
 }
 
+// The timed repaints after `move`, reported with the process's time on all
+// threads and `differing`; the view back at `home` afterwards.
+template <class Move>
+void TimedMoves(benchmark::State& state, CDesignView& view, Move move, long differing, const CViewTransform& home) {
+    SFrameTimes times;
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) TimedRepaint(view, move, times);
+    times.Report(state);
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["differing"] = static_cast<double>(differing);
+    view.SetScaleAndOrigin(home.Scale(), home.Origin().x, home.Origin().y, FALSE);
+}
+
 // The view panned by one pixel a frame, on in one direction as a scroll bar's
 // arrow moves it (through SetScaleAndOrigin, the pieces with it), so that
 // frames crossing the anchored frame's margin are among them. Arguments: the
@@ -630,13 +665,7 @@ void BM_PannedViewFrame(benchmark::State& state) {
         PaintNow(view);
         if (i % 37 == 0 || i == state.range(1) / 2 + 1) differing += DifferingFromNothing(view);
     }
-    SFrameTimes times;
-    const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) TimedRepaint(view, pan, times);
-    times.Report(state);
-    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
-    state.counters["differing"] = static_cast<double>(differing);
-    view.SetScaleAndOrigin(home.Scale(), home.Origin().x, home.Origin().y, FALSE);
+    TimedMoves(state, view, pan, differing, home);
 }
 BENCHMARK(BM_PannedViewFrame)
     ->ArgsProduct({{1, 4}, {64, 128, 256}})
@@ -659,6 +688,42 @@ void BM_ChangedViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangedViewFrame)
     ->ArgsProduct({{1, 4}, {0, 64, 128, 256}})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Zoom steps of the shown view (in by a tenth about the window's centre and
+// out again, as the keypad zooms), every one a whole frame at a new scale.
+// Arguments: the tiles, the margin, the threads that make the pieces' screen
+// forms before the frame (1: the drawing makes them, as before). Reports the
+// mean and median step and
+// `differing`: pixels where a zoomed picture differs from the view's frame
+// from nothing there, summed over the steps before the timed ones.
+void BM_ZoomedViewFrame(benchmark::State& state) {
+    SBenchView v = MakeBenchView(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!v.view) return;
+    SetScreenFormThreads(static_cast<unsigned>(state.range(2)));
+    CDesignView& view = *v.view;
+    CGStyle& style = SharedStyle();
+    const CViewTransform home = style.GetViewport();
+    int step = 0;
+    auto zoom = [&] {
+        const double scale = home.Scale() * (++step % 2 ? 1.1 : 1.0);
+        const CPoint centre(kWidth / 2, kHeight / 2);
+        const CPoint m = home.ScreenToModel(centre);
+        view.SetScaleAndOrigin(scale, m.x - RoundClamp(centre.x * scale), m.y - RoundClamp(centre.y * scale), FALSE);
+    };
+    long differing = 0;
+    for (int i = 0; i < 4; ++i) {
+        zoom();
+        PaintNow(view);
+        differing += DifferingFromNothing(view);
+    }
+    TimedMoves(state, view, zoom, differing, home);
+    SetScreenFormThreads(0);
+}
+BENCHMARK(BM_ZoomedViewFrame)
+    ->ArgsProduct({{1, 4}, {0, CFrameAnchor::kMargin}, {4, 1}})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

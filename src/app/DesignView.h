@@ -415,6 +415,9 @@ private:
     bool DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place);
     // The frame's record, drawn as tiles of a w x h frame.
     bool DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h);
+    // The kept part recorded into the frame's record (a recording alive) while
+    // the workers draw its tiles from it as it comes.
+    bool DrawRecordAsTilesWhileRecorded(CTiledGlFrame& tiles, int w, int h);
     // The workers while they may draw the frame, else null.
     CTiledGlFrame* UsableTiles();
     bool IsSoftwareRendered();

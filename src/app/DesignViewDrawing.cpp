@@ -207,6 +207,11 @@ bool CDesignView::DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h) {
     return tiles.Draw(m_frameRecord, w, h, ViewClearColour(), m_tiledPixels);
 }
 
+bool CDesignView::DrawRecordAsTilesWhileRecorded(CTiledGlFrame& tiles, int w, int h) {
+    return tiles.DrawWhileRecorded(m_frameRecord, w, h, ViewClearColour(), m_tiledPixels,
+                                   [this] { DrawKeptPart(nullptr); });
+}
+
 bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     m_bLastFrameTiled = false;
     m_nLastFramePart = kDrewWhole;
@@ -217,10 +222,15 @@ bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     const bool sameFrame = m_bKeptRecord && m_keptGl.HoldsPicture(w, h) &&
                            SameFrameButContent(m_keptRecordKey, KeptFrameKey(place.anchored));
     m_bKeptRecord = false;
+    // A frame that is not the kept one with other content is drawn whole: in
+    // tiles where there are workers, which draw their bands as it is recorded.
+    CTiledGlFrame* streamTo = sameFrame ? nullptr : UsableTiles();
+    bool tiled = false, into = false;
     {
         const CAnchoredStyleView moved(m_pDoc->GetStyle(), place.anchored, w, h);
         const CGLRecording recording(m_frameRecord);
-        DrawKeptPart(nullptr);
+        if (streamTo) tiled = DrawRecordAsTilesWhileRecorded(*streamTo, w, h);
+        else DrawKeptPart(nullptr);
     }
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
     const CKeptFrameKey key = KeptFrameKey(place.anchored);
@@ -230,8 +240,7 @@ bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     // A change over most of the frame draws it whole (in tiles where there are workers).
     const bool part = sameFrame && 2 * damaged <= static_cast<long long>(w) * h;
     m_lastDamage = damage;
-    bool tiled = false, into = false;
-    if (!part)
+    if (!part && !streamTo)
         if (CTiledGlFrame* tiles = UsableTiles()) tiled = DrawRecordAsTiles(*tiles, w, h);
     if (tiled) {
         m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());
@@ -282,11 +291,11 @@ bool CDesignView::DrawKeptPartAsTiles() {
     if (!tiles) return false;
     const int w = width(), h = height();
     const CViewTransform view = m_pDoc->GetViewport();
+    bool tiled = false;
     {
         const CGLRecording recording(m_frameRecord);
-        DrawKeptPart(nullptr);
+        tiled = DrawRecordAsTilesWhileRecorded(*tiles, w, h);
     }
-    const bool tiled = DrawRecordAsTiles(*tiles, w, h);
     // Keyed as the style stands after the drawing, whose lazy builds count as no change.
     const CKeptFrameKey key = KeptFrameKey(view);
     if (tiled) m_keptGl.CaptureImage(key, w, h, m_tiledPixels.data());

@@ -14,7 +14,14 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,8 +124,10 @@ void DrawShownSizes(CGStyle* style, CGPattern* piece, CDC* dc, double scale, int
     if (style->GetSize(base)->IsShown()) piece->DrawSizeElements(dc, base, view);
 }
 
-void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
-    const int showSeamAmount = g_ShowSeamAmount;
+// The pieces drawn in the visible part, in the drawing's order: each placed
+// piece's shown shadow before it (shadow true), then the piece.
+template <class F>
+void ForEachDrawnPiece(CGStyle* style, const CRect& visible, F f) {
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = style->GetNextPattern(pos);
         if (!IsPlacedPiece(piece)) continue;
@@ -127,16 +136,89 @@ void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
         piece->GetShadowLink(&linkFlag, &shadow);
         if (shadow && shadow != piece && shadow->IsShadow() && piece->IsShadowShown() &&
             MeetsInAnySize(style, shadow, visible))
-            DrawShownSizes(style, shadow, dc, scale, showSeamAmount);
-        if (!MeetsInAnySize(style, piece, visible)) continue;
-        g_LabelSize = GrainLineDrawSize(style, piece);
-        DrawShownSizes(style, piece, dc, scale, showSeamAmount);
+            f(shadow, true);
+        if (MeetsInAnySize(style, piece, visible)) f(piece, false);
     }
+}
+
+void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
+    const int showSeamAmount = g_ShowSeamAmount;
+    ForEachDrawnPiece(style, visible, [&](CGPattern* piece, bool shadow) {
+        if (!shadow) g_LabelSize = GrainLineDrawSize(style, piece);
+        DrawShownSizes(style, piece, dc, scale, showSeamAmount);
+    });
     g_LabelSize = -1;
     g_ShowSeamAmount = showSeamAmount;
 }
 
+// Pieces drawn before their curves' screen forms are made on threads, and
+// the threads that make them at most.
+constexpr std::size_t kMinPreparedPieces = 8;
+constexpr unsigned kDefaultPrepareThreads = 4;
+std::atomic<unsigned> g_PrepareThreads{kDefaultPrepareThreads};
+
+// Before an OpenGL frame: the screen forms the pieces' curves would make
+// while they are drawn (after a zoom every one is made again), made on a few
+// threads, a piece at a time, so that the drawing finds them made. The pieces
+// and sizes are those DrawPieces draws, through the same views and
+// placements; a curve that more than one drawn piece holds is left to the
+// drawing, so no two threads touch one curve.
+void PrepareScreenForms(CGStyle* style, double scale, const CRect& visible) {
+    std::vector<CGPattern*> pieces;
+    ForEachDrawnPiece(style, visible, [&pieces](CGPattern* piece, bool) { pieces.push_back(piece); });
+    const unsigned threads = std::min<unsigned>(std::thread::hardware_concurrency(), g_PrepareThreads.load());
+    if (pieces.size() < kMinPreparedPieces || threads < 2) return;
+    std::vector<int> sizes;
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (style->GetSize(s)->IsShown()) sizes.push_back(s);
+    // Every curve with the drawn piece that holds it; those held by two are shared.
+    std::vector<std::pair<const CGPCurve*, std::size_t>> held;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (const int s : sizes)
+            for (POSITION pos = pieces[i]->GetFirstInSize(s); pos;)
+                if (const auto* curve = dynamic_cast<const CGPCurve*>(pieces[i]->GetNextInSize(s, pos)))
+                    held.emplace_back(curve, i);
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    std::vector<const CGPCurve*> shared;
+    for (std::size_t k = 1; k < held.size(); ++k)
+        if (held[k].first == held[k - 1].first) shared.push_back(held[k].first);
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        try {
+            for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+                CGPattern* piece = pieces[i];
+                const CViewTransform view = piece->GetPlacedView(scale);
+                const CPlacement placement = piece->GetPlacement();
+                for (const int s : sizes)
+                    for (POSITION pos = piece->GetFirstInSize(s); pos;) {
+                        auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, pos));
+                        if (curve && !std::binary_search(shared.begin(), shared.end(), curve))
+                            curve->PrepareScreenForms(placement, s, view);
+                    }
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next.store(pieces.size());
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: this one and those made do it all.
+    }
+    work();
+    for (std::thread& t : workers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
+
+void SetScreenFormThreads(unsigned threads) { g_PrepareThreads = threads == 0 ? kDefaultPrepareThreads : threads; }
 
 CRect VisibleModelRect(const CViewTransform& view, const CRect& client) {
     const CPoint topLeft = view.ScreenToModel(CPoint(-1, -1));
@@ -176,5 +258,8 @@ void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const 
             if (e->GetKind() != DP_REFLINE && Meets(e->GetBounds(base), visible))
                 e->Draw(base, dc, view);
         }
-    if (g_ShowPieces) DrawPieces(style, dc, scale, visible);
+    if (g_ShowPieces) {
+        if (!dc) PrepareScreenForms(style, scale, visible);
+        DrawPieces(style, dc, scale, visible);
+    }
 }

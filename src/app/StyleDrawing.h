@@ -33,6 +33,12 @@ CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
 // DrawStyleInView calls it first, so a caller only needs it for the progress.
 void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress = {});
 
+// Before an OpenGL frame that draws many pieces, the screen forms of their
+// curves (a zoom makes every one again) are made on up to this many threads
+// (4 by default, at most the cores), so that the drawing finds them made; 1
+// leaves them to the drawing, as a frame of few pieces does.
+void SetScreenFormThreads(unsigned threads);
+
 // Draws the style in the view's order within the client rectangle (pixels):
 // fills, reference lines, drafting (the shown length records first), pieces.
 // Settings read at every call: g_FillPieces, g_ShowPieces, g_ShowDrafting,

@@ -231,21 +231,51 @@ bool CTiledGlFrame::WaitUntilReady() {
     return !m_bFailed;
 }
 
-bool CTiledGlFrame::Draw(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
+void CTiledGlFrame::Hand(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
                          std::vector<unsigned char>& rgba) {
-    if (w <= 0 || h <= 0 || !Start()) return false;
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::unique_lock lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_job = {&record, w, h, clear, rgba.data()};
     m_nDone = 0;
     m_nextBand = 0;
     m_bJobFailed = false;
     ++m_nGeneration;
     m_wake.notify_all();
+}
+
+bool CTiledGlFrame::WaitForBands() {
+    std::unique_lock lock(m_mutex);
     m_finished.wait(lock, [this] { return m_nDone == m_nTiles; });
     m_job = SJob();
     if (m_bJobFailed) m_bFailed = true;
     return !m_bJobFailed;
+}
+
+bool CTiledGlFrame::Draw(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
+                         std::vector<unsigned char>& rgba) {
+    if (w <= 0 || h <= 0 || !Start()) return false;
+    Hand(record, w, h, clear, rgba);
+    return WaitForBands();
+}
+
+bool CTiledGlFrame::DrawWhileRecorded(CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
+                                      std::vector<unsigned char>& rgba, const std::function<void()>& recordFrame) {
+    if (w <= 0 || h <= 0 || !Start()) {
+        recordFrame();
+        return false;
+    }
+    record.OpenStream();
+    Hand(record, w, h, clear, rgba);
+    try {
+        recordFrame();
+    } catch (...) {
+        // The workers finish what was recorded before the record goes.
+        record.CloseStream();
+        WaitForBands();
+        throw;
+    }
+    record.CloseStream();
+    return WaitForBands();
 }
 
 void CTiledGlFrame::Run(int index) {
@@ -306,7 +336,7 @@ void CTiledGlFrame::Run(int index) {
             glClear(GL_COLOR_BUFFER_BIT);
             job.record->StartState().Apply();
             const CGLFrameRecord::STile tile{0, top, job.w - 1, bottom};
-            drawn += job.record->Draw(&tile);
+            drawn += job.record->DrawStream(&tile);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, glY, job.w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                          job.rgba + static_cast<std::size_t>(glY) * static_cast<std::size_t>(job.w) * 4);

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -74,6 +75,13 @@ public:
     // when the frame could not be drawn so (the caller draws it itself).
     bool Draw(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
               std::vector<unsigned char>& rgba);
+    // The same while the record is made: `recordFrame` records the frame into
+    // `record` (started, a CGLRecording alive) on the calling thread, and the
+    // workers draw their bands from it as it comes (GLRecord.h's stream), so
+    // the frame takes about as long as the longer of the two instead of their
+    // sum. The record is complete on return, also when false is returned.
+    bool DrawWhileRecorded(CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
+                           std::vector<unsigned char>& rgba, const std::function<void()>& recordFrame);
     // Primitives each tile drew in the last frame.
     const std::vector<std::size_t>& DrawnPerTile() const { return m_drawn; }
     // Milliseconds each tile took in the last frame, its read-back included.
@@ -88,6 +96,10 @@ private:
         unsigned char* rgba = nullptr;
     };
     bool Start();
+    // Hands the workers a frame, and waits until they have drawn it.
+    void Hand(const CGLFrameRecord& record, int w, int h, const std::array<float, 4>& clear,
+              std::vector<unsigned char>& rgba);
+    bool WaitForBands();
     void Run(int index);
 
     int m_nTiles;

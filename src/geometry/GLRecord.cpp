@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -100,7 +102,96 @@ void SGLDrawState::ApplyOver(const SGLDrawState& was) const {
 
 // ---- The record -----------------------------------------------------------------------
 
+// An open or closed stream: what the drawing threads may read, and who reads.
+struct CGLFrameRecord::SStream {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // The primitives published and where the lists stood then.
+    std::size_t published = 0;
+    const SPrimitive* primitives = nullptr;
+    const SGLDrawState* states = nullptr;
+    const GLfloat* xy = nullptr;
+    bool closed = false;
+    // A list is about to move: no drawing starts until it has.
+    bool growing = false;
+    // Threads drawing from the lists now, and threads waiting for more.
+    int drawing = 0;
+    int waiting = 0;
+};
+
+namespace {
+// Published this many primitives at a time: the drawing threads wake a few
+// hundred times a frame, and start on the first primitives at once.
+constexpr std::size_t kPublishEvery = 256;
+}  // namespace
+
+CGLFrameRecord::CGLFrameRecord() = default;
+CGLFrameRecord::~CGLFrameRecord() { CloseStream(); }
+
+void CGLFrameRecord::OpenStream() {
+    m_stream = std::make_unique<SStream>();
+    Publish();
+}
+
+void CGLFrameRecord::Publish() {
+    if (!m_stream) return;
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_stream->mutex);
+        m_stream->published = m_primitives.size();
+        m_stream->primitives = m_primitives.data();
+        m_stream->states = m_states.data();
+        m_stream->xy = m_xy.data();
+        wake = m_stream->waiting > 0;
+    }
+    // A wake-up is a system call: only for threads that wait.
+    if (wake) m_stream->changed.notify_all();
+}
+
+void CGLFrameRecord::CloseStream() {
+    if (!m_stream) return;
+    {
+        const std::lock_guard lock(m_stream->mutex);
+        if (m_stream->closed) return;
+    }
+    Publish();
+    {
+        const std::lock_guard lock(m_stream->mutex);
+        m_stream->closed = true;
+    }
+    m_stream->changed.notify_all();
+}
+
+template <class T>
+void CGLFrameRecord::GrowGuarded(std::vector<T>& list, const T& value) {
+    if (!m_stream || list.size() < list.capacity()) {
+        list.push_back(value);
+        return;
+    }
+    // The list moves: wait until no thread draws from the lists, then tell
+    // the drawing threads where they stand now.
+    std::unique_lock lock(m_stream->mutex);
+    m_stream->growing = true;
+    m_stream->changed.wait(lock, [this] { return m_stream->drawing == 0; });
+    try {
+        list.push_back(value);
+    } catch (...) {
+        m_stream->growing = false;
+        lock.unlock();
+        m_stream->changed.notify_all();
+        throw;
+    }
+    m_stream->primitives = m_primitives.data();
+    m_stream->states = m_states.data();
+    m_stream->xy = m_xy.data();
+    m_stream->growing = false;
+    lock.unlock();
+    m_stream->changed.notify_all();
+}
+
 void CGLFrameRecord::Clear() {
+    // No thread may draw from a stream any more: its lists are emptied.
+    m_stream.reset();
     m_states.clear();
     m_primitives.clear();
     m_xy.clear();
@@ -128,8 +219,8 @@ void CGLFrameRecord::Begin(GLenum mode) {
 void CGLFrameRecord::Vertex(double x, double y) {
     if (!m_inPrimitive) return;
     // The renderer takes a vertex as floats whichever way it is given.
-    m_xy.push_back(ToFloat(x));
-    m_xy.push_back(ToFloat(y));
+    GrowGuarded(m_xy, ToFloat(x));
+    GrowGuarded(m_xy, ToFloat(y));
 }
 
 void CGLFrameRecord::End(bool asArray) {
@@ -139,7 +230,7 @@ void CGLFrameRecord::End(bool asArray) {
     if (count == 0) return;
     // A colour given between glBegin and the first vertex holds for the whole
     // primitive, as the drawing gives one colour a primitive.
-    if (m_states.empty() || !(m_states.back() == m_now)) m_states.push_back(m_now);
+    if (m_states.empty() || !(m_states.back() == m_now)) GrowGuarded(m_states, m_now);
     SPrimitive p;
     p.mode = m_mode;
     p.asArray = asArray;
@@ -165,39 +256,88 @@ void CGLFrameRecord::End(bool asArray) {
     p.right = bound(r + grow);
     p.top = bound(t - grow);
     p.bottom = bound(b + grow);
-    m_primitives.push_back(p);
+    GrowGuarded(m_primitives, p);
+    if (m_stream && m_primitives.size() - m_stream->published >= kPublishEvery) Publish();
 }
 
-std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
+                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now) {
     // One call a primitive, the state set only where it changes: the
     // renderer joins the vertices of consecutive glBegin/glEnd primitives
     // under one state into one draw of its own, which measured faster than
     // handing it runs of them as client arrays in one multiple draw.
-    SGLDrawState now = m_start;
     std::size_t drawn = 0;
-    for (const SPrimitive& p : m_primitives) {
+    for (std::size_t k = from; k < to; ++k) {
+        const SPrimitive& p = primitives[k];
         if (tile && (p.right < tile->left - 0.5f || p.left > tile->right + 0.5f || p.bottom < tile->top - 0.5f ||
                      p.top > tile->bottom + 0.5f))
             continue;
-        const SGLDrawState& s = m_states[p.state];
+        const SGLDrawState& s = states[p.state];
         if (!(s == now)) {
             s.ApplyOver(now);
             now = s;
         }
-        const GLfloat* xy = m_xy.data() + 2 * p.first;
+        const GLfloat* v = xy + 2 * p.first;
         if (p.asArray) {
             glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(2, GL_FLOAT, 0, xy);
+            glVertexPointer(2, GL_FLOAT, 0, v);
             glDrawArrays(p.mode, 0, static_cast<GLsizei>(p.count));
             glDisableClientState(GL_VERTEX_ARRAY);
         } else {
             glBegin(p.mode);
-            for (std::size_t i = 0; i < p.count; ++i) glVertex2f(xy[2 * i], xy[2 * i + 1]);
+            for (std::size_t i = 0; i < p.count; ++i) glVertex2f(v[2 * i], v[2 * i + 1]);
             glEnd();
         }
         ++drawn;
     }
+    return drawn;
+}
+
+std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    SGLDrawState now = m_start;
+    const std::size_t drawn =
+        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now);
     // The context is left as the drawing in one context leaves it.
+    if (!(m_now == now)) m_now.ApplyOver(now);
+    return drawn;
+}
+
+std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
+    if (!m_stream) return Draw(tile);
+    SStream& stream = *m_stream;
+    SGLDrawState now = m_start;
+    std::size_t next = 0, drawn = 0;
+    for (;;) {
+        const SPrimitive* primitives = nullptr;
+        const SGLDrawState* states = nullptr;
+        const GLfloat* xy = nullptr;
+        std::size_t to = 0;
+        {
+            std::unique_lock lock(stream.mutex);
+            const auto ready = [&] { return !stream.growing && (stream.published > next || stream.closed); };
+            if (!ready()) {
+                ++stream.waiting;
+                stream.changed.wait(lock, ready);
+                --stream.waiting;
+            }
+            if (stream.published == next) break;  // closed, and all of it drawn
+            ++stream.drawing;
+            primitives = stream.primitives;
+            states = stream.states;
+            xy = stream.xy;
+            to = stream.published;
+        }
+        drawn += DrawRange(primitives, states, xy, next, to, tile, now);
+        next = to;
+        bool wake = false;
+        {
+            const std::lock_guard lock(stream.mutex);
+            --stream.drawing;
+            wake = stream.growing && stream.drawing == 0;
+        }
+        if (wake) stream.changed.notify_all();
+    }
+    // Closed: the state the recording ended in is final (seen under the lock).
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
 }
@@ -283,6 +423,7 @@ bool CGLFrameRecord::Damage(const CGLFrameRecord& was, const CGLFrameRecord& now
 }
 
 void CGLFrameRecord::Swap(CGLFrameRecord& other) noexcept {
+    std::swap(m_stream, other.m_stream);
     std::swap(m_start, other.m_start);
     std::swap(m_now, other.m_now);
     m_states.swap(other.m_states);

@@ -9,12 +9,17 @@
 // bounds in pixels. Each primitive is drawn whole and in the frame's order, with
 // the state it was recorded under, so every pixel gets what a frame drawn in one
 // context gives it. The vertices are kept as the floats the renderer takes.
+// A record can also be drawn while it is being made (a stream): the recording
+// thread publishes what it has recorded every few hundred primitives, and the
+// tile threads draw it as it comes, so that the bands are drawn alongside the
+// recording instead of after it.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The view's projection in the current context over a w x h viewport: one
@@ -80,6 +85,19 @@ public:
     // the caller sets the scissor. Returns how many primitives were drawn.
     std::size_t Draw(const STile* tile = nullptr) const;
 
+    // The stream: opened on the recording thread after Start (the record
+    // empty, its state taken), closed when the recording is complete. While
+    // it is open the recording thread publishes what it has recorded as it
+    // goes, and grows the lists only while no other thread draws from them.
+    // DrawStream (any thread, a context of its own) draws as Draw does, the
+    // published primitives as they come, and returns when the stream is
+    // closed and all of it is drawn; on a record with no stream open it is
+    // Draw. Closing is idempotent; the destructor closes an open stream.
+    void OpenStream();
+    void CloseStream();
+    std::size_t DrawStream(const STile* tile = nullptr) const;
+    bool IsStreaming() const { return m_stream != nullptr; }
+
     // Where two records of a frame differ: the primitives of each that the
     // other has not in the same order (the same mode, state and vertices), as
     // the tile of pixels their bounds cover, clipped to the w x h frame (empty
@@ -95,9 +113,24 @@ public:
     void End(bool asArray);
     SGLDrawState& State() { return m_now; }
 
+    CGLFrameRecord();
+    ~CGLFrameRecord();
+    CGLFrameRecord(const CGLFrameRecord&) = delete;
+    CGLFrameRecord& operator=(const CGLFrameRecord&) = delete;
+
 private:
     struct SPrimitive;
+    struct SStream;
     bool SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const;
+    // Draws primitives [from, to) of the lists given, `now` the context's
+    // state before and after.
+    static std::size_t DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
+                                 std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now);
+    // Before a list grows past its capacity while a stream is open: waits
+    // until no thread draws from the lists (which may move).
+    template <class T>
+    void GrowGuarded(std::vector<T>& list, const T& value);
+    void Publish();
     struct SPrimitive {
         GLenum mode = GL_POINTS;
         bool asArray = false;
@@ -112,6 +145,7 @@ private:
     GLenum m_mode = GL_POINTS;
     std::size_t m_first = 0;
     bool m_inPrimitive = false;
+    std::unique_ptr<SStream> m_stream;
 };
 
 // While it lives, the drawing of ViewDraw.h and MarkerText.h on the calling

@@ -13,6 +13,7 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
@@ -325,8 +326,105 @@ TEST_F(StyleDrawingTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInOneContext) {
         std::vector<unsigned char> again;
         ASSERT_TRUE(tiled.Draw(record, kWidth, kHeight, clear, again));
         EXPECT_TRUE(again == rgba);
+        // Drawn while it is recorded, as the view draws its whole frames: into
+        // a new record (its lists grow from nothing under the workers), then
+        // into the same one again (its room kept from the frame before).
+        CGLFrameRecord streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> whileRecorded;
+            {
+                const CGLRecording recording(streamed);
+                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, whileRecorded, [&] {
+                    DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
+                                    CRect(0, 0, kWidth - 1, kHeight - 1), &lists);
+                }));
+            }
+            EXPECT_TRUE(whileRecorded == rgba) << "pass " << pass;
+            CGLFrameRecord::STile damage;
+            EXPECT_FALSE(CGLFrameRecord::Damage(record, streamed, kWidth, kHeight, &damage)) << "pass " << pass;
+        }
     }
     g_ViewClientRect = client;
+}
+
+// A long frame drawn by the workers while it is recorded: thousands of
+// primitives of changing state (colours, widths, smoothing, dashed arrays,
+// dots, fills) published a few hundred at a time while the record's lists
+// grow and move, in 1 to 8 bands, give the bands the same frame drawn from
+// the finished record gives, and leave the same record.
+TEST_F(StyleDrawingTest, AFrameDrawnWhileItIsRecordedEqualsItDrawnAfter) {
+    auto draw = [] {
+        for (int i = 0; i < 6000; ++i) {
+            const double x = (i * 37) % kWidth, y = (i * 53) % kHeight;
+            gldraw::Colour(static_cast<GLubyte>(i * 7), static_cast<GLubyte>(255 - i % 200), 40);
+            gldraw::LineWidth(i % 5 == 0 ? 2.0f : 1.0f);
+            if (i % 3 == 0) gldraw::Enable(GL_LINE_SMOOTH);
+            else gldraw::Disable(GL_LINE_SMOOTH);
+            switch (i % 4) {
+                case 0: {
+                    const GLdouble xy[] = {x, y, x + 9.5, y + 3.0, x + 4.0, y + 11.0};
+                    gldraw::LineStipple(1, 0x0F0F);
+                    gldraw::Enable(GL_LINE_STIPPLE);
+                    gldraw::LineStripArray(xy, 3);
+                    gldraw::Disable(GL_LINE_STIPPLE);
+                    break;
+                }
+                case 1:
+                    gldraw::Begin(GL_LINE_STRIP);
+                    for (int k = 0; k < 12; ++k) gldraw::Vertex(x + k, y + (k % 3));
+                    gldraw::End();
+                    break;
+                case 2:
+                    gldraw::PointSize(i % 2 ? 3.0f : 1.0f);
+                    gldraw::Begin(GL_POINTS);
+                    gldraw::Vertex(x + 0.5, y + 0.5);
+                    gldraw::End();
+                    break;
+                default:
+                    gldraw::Begin(GL_TRIANGLES);
+                    gldraw::Vertex(x, y);
+                    gldraw::Vertex(x + 6, y);
+                    gldraw::Vertex(x + 3, y + 5);
+                    gldraw::End();
+            }
+        }
+    };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CGLFrameRecord after;
+    {
+        const CGLRecording recording(after);
+        draw();
+    }
+    ASSERT_GT(after.Primitives(), 5000u);
+    const std::array<float, 4> clear = {1, 1, 1, 1};
+    for (const int tiles : {2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(tiles) + " tiles");
+        CTiledGlFrame tiled(tiles);
+        std::vector<unsigned char> expected;
+        ASSERT_TRUE(tiled.Draw(after, kWidth, kHeight, clear, expected));
+        // From an empty record, then into the same one, its room kept.
+        CGLFrameRecord streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> rgba;
+            std::size_t recorded = 0;
+            {
+                const CGLRecording recording(streamed);
+                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, rgba, [&] {
+                    draw();
+                    recorded = streamed.Primitives();
+                }));
+            }
+            EXPECT_EQ(recorded, after.Primitives());
+            EXPECT_TRUE(rgba == expected) << "pass " << pass;
+            CGLFrameRecord::STile damage;
+            EXPECT_FALSE(CGLFrameRecord::Damage(after, streamed, kWidth, kHeight, &damage));
+            std::size_t drawn = 0;
+            for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
+            EXPECT_GE(drawn, after.Primitives());
+        }
+    }
+    glDisable(GL_BLEND);
 }
 
 // Workers that cannot reach a display draw nothing and say so, once and for
@@ -358,6 +456,125 @@ TEST_F(StyleDrawingTest, TilesWithoutADisplayFallBack) {
     EXPECT_FALSE(ready);
     EXPECT_FALSE(warmed.IsUsable());
     EXPECT_FALSE(warmed.Draw(record, kWidth, kHeight, {1, 1, 1, 1}, rgba));
+}
+
+// A curve's placed bound follows its outline and its placement, not the
+// scale: after zooms (which keep it), a corner moved in every size and the
+// piece turned, every size's bound is the one computed afresh.
+TEST_F(StyleDrawingTest, PlacedBoundsAfterZoomsAreTheBoundsComputedAfresh) {
+    m_style.ShowSizes(true, true, true);
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    auto drawAndCheck = [&](double scale, const char* what) {
+        SCOPED_TRACE(what);
+        m_gl.Clear(g_ViewBackColor);
+        DrawStyleInView(style, nullptr, CViewTransform(scale, CPoint(0, 0)), CRect(0, 0, kWidth - 1, kHeight - 1));
+        int curves = 0;
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
+                auto* curve = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i));
+                if (!curve) continue;
+                ++curves;
+                // Each frame at a new scale leaves every drawn size's bound made.
+                EXPECT_FALSE(curve->IsPlacedStale(s)) << "size " << s;
+                const CRect drawn = curve->GetPlacedRect(s);
+                curve->InvalidatePlacedRect(s);
+                EXPECT_EQ(drawn, curve->GetPlacedRect(s)) << "size " << s;
+            }
+        EXPECT_EQ(curves, 6);
+    };
+    drawAndCheck(kScale, "first frame");
+    drawAndCheck(kScale * 1.5, "zoomed in");
+    drawAndCheck(kScale * 0.8, "zoomed out");
+    // Drawn once more at a scale of its own, then a corner of the border moves.
+    m_gl.Clear(g_ViewBackColor);
+    DrawStyleInView(style, nullptr, CViewTransform(kScale * 0.9, CPoint(0, 0)), CRect(0, 0, kWidth - 1, kHeight - 1));
+    CGBorder* border = nullptr;
+    for (int i = 0; i < piece->GetPrimitiveCount(); ++i)
+        if (auto* b = dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(i)); b && b->GetKind() == PK_BORDER) border = b;
+    ASSERT_NE(border, nullptr);
+    CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+    for (int s = 0; s < 3; ++s) corner->SetPos(s, corner->GetPos(s).x + 900, corner->GetPos(s).y + 700);
+    piece->UpdateCtrlPoint(corner);
+    border->SetModified(-1);
+    drawAndCheck(kScale * 1.2, "a corner moved, zoomed");
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(4000, 4000), 0.3);
+    drawAndCheck(kScale * 1.1, "the piece turned, zoomed");
+    drawAndCheck(kScale, "zoomed back");
+}
+
+// A frame of many pieces has their curves' screen forms made on threads
+// before it is drawn. Zoomed in and out, about other points (the pieces
+// moving with the view), panned and with a corner moved, it draws what the
+// same style draws with the forms made by the drawing itself, pixel for
+// pixel, and leaves every curve the same placed bounds.
+TEST_F(StyleDrawingTest, ScreenFormsMadeOnThreadsDrawWhatTheDrawingMakes) {
+    struct SMany {
+        CTestStyle t;
+        std::vector<CGPCurve*> curves;
+        SMany() {
+            CGPattern* first = t.piece;
+            for (int k = 1; k < 12; ++k) {
+                t.piece = new CGPattern(t.style.get());
+                t.style->AddPattern(t.piece);
+                const int x = (k % 4) * 7000, y = (k / 4) * 7000;
+                t.AddSquare(new CGBorder(t.piece), 2000 + x, 6000 + x, 300 * (k % 3));
+                t.AddSquare(new CGInnerBorder(t.piece), 3500 + x, 4500 + x, 0);
+                t.piece->SetPlacement(1, CPoint(0, y), CPoint(4000 + x, 4000), k % 3 == 0 ? 0.2 * k : 0.0);
+            }
+            t.piece = first;
+            t.ShowSizes(true, true, true);
+            for (POSITION pos = t.style->GetFirstPatternPosition(); pos;) {
+                CGPattern* piece = t.style->GetNextPattern(pos);
+                for (int i = 0; i < piece->GetPrimitiveCount(); ++i)
+                    if (auto* c = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(i))) curves.push_back(c);
+            }
+        }
+    };
+    SMany threaded, plain;
+    ASSERT_EQ(threaded.curves.size(), 24u);
+    const auto frame = [&](SMany& m, unsigned threads, const CViewTransform& view) {
+        SetScreenFormThreads(threads);
+        m.t.style->SetViewport(view);
+        m_gl.Clear(g_ViewBackColor);
+        DrawStyleInView(m.t.style.get(), nullptr, view, CRect(0, 0, kWidth - 1, kHeight - 1));
+        SetScreenFormThreads(0);
+        return m_gl.ReadPixels();
+    };
+    const auto step = [&](const CViewTransform& view, const char* what) {
+        SCOPED_TRACE(what);
+        const QImage a = frame(threaded, 4, view), b = frame(plain, 1, view);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        for (std::size_t i = 0; i < threaded.curves.size(); ++i)
+            for (int s = 0; s < 3; ++s)
+                EXPECT_EQ(threaded.curves[i]->GetPlacedRect(s), plain.curves[i]->GetPlacedRect(s))
+                    << "curve " << i << " size " << s;
+    };
+    // Zooms about other points: the view's origin moves, the pieces with it.
+    const auto zoomTo = [&](double scale, CPoint origin) {
+        for (SMany* m : {&threaded, &plain}) {
+            const CPoint was = m->t.style->GetViewport().Origin();
+            m->t.style->ShiftPiecePlacements(origin.x - was.x, origin.y - was.y);
+        }
+        return CViewTransform(scale, origin);
+    };
+    step(zoomTo(250.0, CPoint(0, 0)), "first frame");
+    step(zoomTo(180.0, CPoint(-900, -700)), "zoomed in about a point");
+    step(zoomTo(320.0, CPoint(1500, 400)), "zoomed out about another");
+    step(zoomTo(320.0, CPoint(1820, 400)), "panned");
+    for (SMany* m : {&threaded, &plain}) {
+        CGPattern* piece = m->t.style->GetPatternAt(5);
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        ASSERT_NE(border, nullptr);
+        CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+        for (int s = 0; s < 3; ++s) corner->SetPos(s, corner->GetPos(s).x + 800, corner->GetPos(s).y - 600);
+        piece->UpdateCtrlPoint(corner);
+        border->SetModified(-1);
+    }
+    step(zoomTo(260.0, CPoint(300, -200)), "a corner moved, zoomed");
 }
 
 // Every size of a curve follows a new view, not only the first one drawn in

@@ -47,11 +47,7 @@ void PlotRotated(CPlotJob* job, const CPointList& list, const CPlacement& placem
 }
 }  // namespace
 
-void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
-                             const CViewTransform& view) {
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    const std::size_t s = static_cast<std::size_t>(size);
+bool CGPCurve::MakeScreenForms(bool gl, const CPlacement& placement, std::size_t s, const CViewTransform& view) {
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();
     // A repaint with the same view converts nothing.
@@ -62,30 +58,109 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
     // In OpenGL the forms made for another origin at the same scale serve,
     // moved by the origins' difference: a pan or a moved piece converts nothing.
     const bool anyMade = std::find(m_ScreenValid.begin(), m_ScreenValid.end(), 1) != m_ScreenValid.end();
-    const bool keep = anyMade && (sameView || (!dc && sameTurn && m_screenView.Scale() == view.Scale()));
-    const bool reuse = m_ScreenValid[s] && keep;
-    if (!reuse) {
-        if (!keep) {
-            // One view serves every size: sizes converted for another are stale now.
-            std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
-            m_screenView = view;
-            m_screenTurn = turn;
-        }
-        m_ScreenValid[s] = 1;
-        if (s < m_DrawnSeamValueTexts.size()) m_DrawnSeamValueTexts[s].valid = false;
-        m_ScreenKept[s] = CScreenKept();
-        // Made through the view the other sizes' forms were made for.
-        const CViewTransform& made = m_screenView;
-        const CCurveOutlines& built = BuiltAt(s);
-        m_ScreenPolylines[s] = made.ModelToScreenD(built.polyline, placement);
-        m_ScreenSeamPolylines[s] = made.ModelToScreenD(built.seamPolyline, placement);
-        PartsToScreen(built.stitchParts, made, placement, &m_ScreenStitchParts[s]);
-        if (axis) {
-            m_ScreenUnfoldedPolylines[s] = made.ModelToScreenD(built.unfoldedPolyline, placement);
-            m_ScreenUnfoldedSeamPolylines[s] = made.ModelToScreenD(built.unfoldedSeamPolyline, placement);
-            PartsToScreen(built.unfoldedStitchParts, made, placement, &m_ScreenUnfoldedStitchParts[s]);
-        }
+    const bool keep = anyMade && (sameView || (gl && sameTurn && m_screenView.Scale() == view.Scale()));
+    if (m_ScreenValid[s] && keep) return true;
+    if (!keep) {
+        // One view serves every size: sizes converted for another are stale now.
+        std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+        m_screenView = view;
+        m_screenTurn = turn;
     }
+    m_ScreenValid[s] = 1;
+    if (s < m_DrawnSeamValueTexts.size()) m_DrawnSeamValueTexts[s].valid = false;
+    // Made again with the forms; the strips keep their room for them.
+    CScreenKept& forget = m_ScreenKept[s];
+    for (CKeptStrip& strip : forget.strips) strip.Forget();
+    forget.marksFound = false;
+    // Made through the view the other sizes' forms were made for.
+    const CViewTransform& made = m_screenView;
+    const CCurveOutlines& built = BuiltAt(s);
+    m_ScreenPolylines[s] = made.ModelToScreenD(built.polyline, placement);
+    m_ScreenSeamPolylines[s] = made.ModelToScreenD(built.seamPolyline, placement);
+    PartsToScreen(built.stitchParts, made, placement, &m_ScreenStitchParts[s]);
+    if (axis) {
+        m_ScreenUnfoldedPolylines[s] = made.ModelToScreenD(built.unfoldedPolyline, placement);
+        m_ScreenUnfoldedSeamPolylines[s] = made.ModelToScreenD(built.unfoldedSeamPolyline, placement);
+        PartsToScreen(built.unfoldedStitchParts, made, placement, &m_ScreenUnfoldedStitchParts[s]);
+    }
+    return false;
+}
+
+bool CGPCurve::ShowsGradeLabels() const {
+    if (!g_ShowGradeNotes) return false;
+    for (const CGPCtrlPoint* p : m_CtrlPoints)
+        if (p->m_pGradeLabel) return true;
+    return false;
+}
+
+void CGPCurve::KeepPlacedBound(const CPlacement& placement, int size, const CViewTransform& view) {
+    const std::size_t s = static_cast<std::size_t>(size);
+    CScreenKept& kept = m_ScreenKept[s];
+    // The placed bound is kept in work-area terms: the offset from the style's view origin.
+    const CGStyle* style = GetStyle();
+    const CPoint viewOrigin = style ? style->GetViewOrigin() : CPoint();
+    const CPoint origin = view.Origin();
+    const CPlacement placed = placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y));
+    // It follows the outlines and the placement, not the scale: after a
+    // zoom the bound a frame computed for the same placement stands while
+    // the outlines have not changed (which forgets it) and nothing else
+    // has put another there. A zoom about another point moves the pieces
+    // with the view, which leaves the bound marked stale though its
+    // placement in work-area terms is the same: it is put back as it was.
+    // Grade labels shown take part in it through their own rectangles.
+    const bool labels = ShowsGradeLabels();
+    const bool stands = kept.placedMade && !labels && kept.placedFor == placed &&
+                        kept.placedSeams == (g_ShowSeamLines != 0) &&
+                        (IsPlacedStale(size) || GetPlacedRect(size) == kept.placed);
+    if (stands) {
+        SetPlacedCache(size, kept.placed);
+        return;
+    }
+    kept.placed = CalcPlacedRect(size, placed);
+    kept.placedFor = placed;
+    kept.placedSeams = g_ShowSeamLines != 0;
+    kept.placedMade = !labels;
+}
+
+bool CGPCurve::PrepareScreenForms(const CPlacement& placement, int size, const CViewTransform& view) {
+    if (!ValidSize(size) || IsChanged(size) || ShowsGradeLabels()) return false;
+    const std::size_t s = static_cast<std::size_t>(size);
+    if (MakeScreenForms(true, placement, s, view)) return true;
+    // The strips the OpenGL drawing below takes, in its places.
+    CScreenKept& kept = m_ScreenKept[s];
+    auto make = [&kept](std::size_t k, const CDPointList& screen, bool closed) {
+        if (kept.strips.size() <= k) kept.strips.resize(k + 1);
+        if (!screen.IsEmpty()) kept.strips[k].For(screen, closed);
+    };
+    const CGPattern* piece = GetPattern();
+    const bool axis = piece && piece->HasSymmetryAxis();
+    std::size_t k = 4;
+    for (const CGPolyPartD& part : m_ScreenStitchParts[s]) make(k++, part.m_points, false);
+    if (axis)
+        for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s]) make(k++, part.m_points, false);
+    make(0, m_ScreenPolylines[s], true);
+    make(1, m_ScreenSeamPolylines[s], true);
+    if (axis) {
+        make(2, m_ScreenUnfoldedPolylines[s], true);
+        make(3, m_ScreenUnfoldedSeamPolylines[s], true);
+    }
+    const int kind = GetKind();
+    if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        FindPointsOnOutline(BuiltAt(s).polyline, size, kept.onOutline);
+        kept.marksFound = true;
+    }
+    KeepPlacedBound(placement, size, view);
+    return true;
+}
+
+void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                             const CViewTransform& view) {
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    const CGPattern* piece = GetPattern();
+    const bool axis = piece && piece->HasSymmetryAxis();
+    const bool reuse = MakeScreenForms(!dc, placement, s, view);
     std::optional<CGLStripShift> moved;
     if (!(m_screenView == view)) moved.emplace(ScreenShift(m_screenView, view));
     CScreenKept& kept = m_ScreenKept[s];
@@ -129,20 +204,10 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         const std::size_t count = static_cast<std::size_t>(m_CtrlPoints.GetCount());
         if (!kept.marksFound || kept.onOutline.size() != count) {
             // Only points on the drawn outline get a mark. Found once with the
-            // size's screen forms (the outline sorted for the look-up); a list
-            // of another length than the points' is found again.
-            std::vector<CPoint> outline;
+            // size's screen forms; a list of another length than the points'
+            // is found again.
             const CPointList& polyline = BuiltAt(s).polyline;
-            outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
-            for (const CPoint& q : polyline) outline.push_back(q);
-            std::sort(outline.begin(), outline.end(), PointLess);
-            kept.onOutline.assign(count, 0);
-            std::size_t i = 0;
-            for (const CGPCtrlPoint* p : m_CtrlPoints) {
-                const bool on = p->m_pPoint && std::binary_search(outline.begin(), outline.end(),
-                                                                  p->m_pPoint->GetPos(size), PointLess);
-                kept.onOutline[i++] = on ? 1 : 0;
-            }
+            FindPointsOnOutline(polyline, size, kept.onOutline);
             kept.marksFound = true;
         }
         std::size_t i = 0;
@@ -158,12 +223,44 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         g_ShowGradePoints && shownStyle &&
         (size == shownStyle->GetBaseSizeIndex() || ShownSizeCount(shownStyle) == 1))
         DrawSegmentLengths(dc, placement, size, view);
-    if (!reuse) {
-        // The placed bound is kept in work-area terms: the offset from the style's view origin.
-        const CGStyle* style = GetStyle();
-        const CPoint viewOrigin = style ? style->GetViewOrigin() : CPoint();
-        const CPoint origin = view.Origin();
-        CalcPlacedRect(size, placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y)));
+    if (!reuse) KeepPlacedBound(placement, size, view);
+}
+
+void CGPCurve::FindPointsOnOutline(const CPointList& polyline, int size, std::vector<char>& on) const {
+    std::vector<CPoint> outline;
+    outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
+    for (const CPoint& q : polyline) outline.push_back(q);
+    on.assign(static_cast<std::size_t>(m_CtrlPoints.GetCount()), 0);
+    // The control points lie on the outline in its order, mostly: each is
+    // looked for from where the one before was found, around the outline at
+    // most once. Past a budget of steps (points off the outline, or out of
+    // order) the rest are looked up in the outline sorted, as all were before.
+    const std::size_t n = outline.size();
+    std::size_t budget = 8 * n + 64, cursor = 0;
+    std::vector<CPoint> sorted;
+    std::size_t i = 0;
+    for (const CGPCtrlPoint* p : m_CtrlPoints) {
+        char& found = on[i++];
+        if (!p->m_pPoint || n == 0) continue;
+        const CPoint q = p->m_pPoint->GetPos(size);
+        if (budget >= n) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t at = cursor + k < n ? cursor + k : cursor + k - n;
+                if (outline[at] == q) {
+                    found = 1;
+                    cursor = at;
+                    budget -= k;
+                    break;
+                }
+            }
+            if (!found) budget -= n;
+            continue;
+        }
+        if (sorted.empty()) {
+            sorted = outline;
+            std::sort(sorted.begin(), sorted.end(), PointLess);
+        }
+        found = std::binary_search(sorted.begin(), sorted.end(), q, PointLess) ? 1 : 0;
     }
 }
 

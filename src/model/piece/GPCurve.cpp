@@ -213,6 +213,7 @@ void CGPCurve::CopyBuiltOutlines(const CGPCurve& source) {
         const std::size_t s = static_cast<std::size_t>(size);
         m_Outlines[s] = source.m_Outlines[s];
         CopySizeCacheFrom(source, size);
+        m_ScreenKept[s].placedMade = false;
     }
     m_bHasSeamAllowance = source.m_bHasSeamAllowance;
     m_bSeamOutward = source.m_bSeamOutward;
@@ -223,6 +224,7 @@ void CGPCurve::ForgetBuiltOutlines() {
     // Every curve of the copy forgets its own: no linked curve needs telling.
     CGPPrimitive::SetModified(-1);
     std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    ForgetDrawnPlacedBounds();
 }
 
 template <class List>
@@ -295,7 +297,12 @@ bool CGPCurve::SetModifiedInPiece(int size) {
     if (allSet) return false;
     CGPPrimitive::SetModified(size);
     std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    ForgetDrawnPlacedBounds();
     return true;
+}
+
+void CGPCurve::ForgetDrawnPlacedBounds() {
+    for (CScreenKept& kept : m_ScreenKept) kept.placedMade = false;
 }
 
 namespace {
@@ -373,6 +380,7 @@ void CGPCurve::InsertSize(int index) {
     ForEachSizeArray(insert);
     if (!m_DrawnSeamValueTexts.empty()) insert(m_DrawnSeamValueTexts);
     m_ScreenValid[static_cast<std::size_t>(index)] = 0;
+    m_ScreenKept[static_cast<std::size_t>(index)].placedMade = false;
 }
 
 void CGPCurve::RemoveSize(int index) {

@@ -255,6 +255,12 @@ public:
     void ResolveRefs() override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
+    // Before an OpenGL frame, on any thread (one thread a curve, none drawing
+    // it): the screen forms, strips, marks and placed bound of the size that
+    // the frame's drawing through `view` and `placement` would make, so that
+    // it finds them made. False, nothing done, where that takes more than the
+    // curve's own state: a size to rebuild, grade labels shown.
+    bool PrepareScreenForms(const CPlacement& placement, int size, const CViewTransform& view);
     // InvalidateRect (a pan, a moved piece) leaves the screen forms: they check
     // the view and turn they were made for when drawn, and a rebuilt outline
     // forgets its own.
@@ -299,6 +305,12 @@ protected:
         std::vector<CKeptStrip> strips;
         std::vector<char> onOutline;  // by control point, in list order
         bool marksFound = false;
+        // The placed bound the last forms computed, and what it was computed
+        // for: a zoom leaves it as it was, so the next forms keep it.
+        bool placedMade = false;
+        bool placedSeams = false;
+        CPlacement placedFor;
+        CRect placed;
     };
     std::vector<CScreenKept> m_ScreenKept;
     // The seam width texts of a size as last drawn (model positions before the
@@ -336,6 +348,18 @@ private:
     // small texts at their size, the screen raises them to a readable one.
     void LayOutSeamValueTexts(int size, double scale, bool plotting, std::vector<CSeamValueText>& out) const;
     void DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view);
+    // By control point, in list order: whether its position in the size is a
+    // vertex of the polyline.
+    void FindPointsOnOutline(const CPointList& polyline, int size, std::vector<char>& on) const;
+    // After a change of the outlines: no placed bound computed by a frame stands.
+    void ForgetDrawnPlacedBounds();
+    // The size's screen forms for the view and turn, made again unless those
+    // made serve (in OpenGL, gl, those of another origin at the same scale);
+    // true when they served.
+    bool MakeScreenForms(bool gl, const CPlacement& placement, std::size_t s, const CViewTransform& view);
+    // After new screen forms: the size's placed bound, kept where it stands.
+    void KeepPlacedBound(const CPlacement& placement, int size, const CViewTransform& view);
+    bool ShowsGradeLabels() const;
     void PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
                        const CViewTransform& view, const CPointList& poly);
 };
