@@ -250,7 +250,9 @@ TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
                         self(self, e.m_children);
                         const std::string text = e.m_strText.substr(0, e.m_strText.find('\t'));
                         const size_t open = text.find("(&");
-                        if (open != std::string::npos) EXPECT_EQ(text.find(')', open), open + 3) << text;
+                        if (open != std::string::npos) {
+                            EXPECT_EQ(text.find(')', open), open + 3) << text;
+                        }
                     }
                 };
                 closed(closed, menu);

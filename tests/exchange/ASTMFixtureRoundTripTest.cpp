@@ -157,7 +157,9 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
                     // widths are not recognised keeps its cut line so).
                     const CGPCurve* copy = SeamLineCopyIn(piece, s);
                     const CGPCurve* cameCopy = SeamLineCopyIn(came, s);
-                    if (!seamsLost.count(key) && !copy) EXPECT_EQ(cameCopy, nullptr);
+                    if (!seamsLost.count(key) && !copy) {
+                        EXPECT_EQ(cameCopy, nullptr);
+                    }
                     if (!copy) continue;
                     if (!cameCopy) {
                         CGPCurve* cameBorder = BorderIn(came, s);
