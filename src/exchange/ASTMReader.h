@@ -309,6 +309,11 @@ private:
                       const CSeamSection& s2);
     void ClearFoldSeam(CGPattern* piece, CGPCurve* border);
     int SeamMatchesTarget(CGPCurve* border, const CPointList& target, int b);
+    // Whether the seam widths give back the cut line; where they do not, the
+    // cut line stays beside the border as its seam-line copy (holding the cut
+    // line), as a seam-line exchange keeps it.
+    bool CutLineReproduced(CGPCurve* border, CGAssistantCurve* target, const CPointList& targetLine, int b);
+    void KeepCutLineAsSeamLine(CGPCurve* border, CGAssistantCurve* target);
     CPoint BisectorPoint(CPoint p, const CPointList& ring) const;
     CSeamSection SectionAt(CPoint at, const CPointList& ring) const;
     std::unordered_set<const CGDPPoint*> NotchedPoints(int size, const CGPattern* piece) const;

@@ -12,6 +12,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -28,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+// How far (mm) the seam widths may miss a straight cut line before it is kept
+// as the border's seam-line copy.
+constexpr double kExactCutLineMM = 0.1;
 
 void CloseRing(CPointList& list) {
     if (!list.IsEmpty() && list.GetTail() != list.GetHead()) list.AddTail(list.GetHead());
@@ -639,6 +644,54 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
         m_warnings.push_back(FormatResString(46256, {piece->m_strName}));
         return;
     }
+    if (!CutLineReproduced(border, target, targetLine, b)) KeepCutLineAsSeamLine(border, target);
     piece->DeletePrimitive(-1, target);
     if (m_pShadowCopy) RebuildPiece(m_pShadowCopy);
+}
+
+bool CASTMReader::CutLineReproduced(CGPCurve* border, CGAssistantCurve* target, const CPointList& targetLine,
+                                    int b) {
+    if (border->GetKind() != PK_BORDER || border->GetPairedCurve()) return true;
+    // Straight lines only: the widths give the cut line exactly, so a miss
+    // beyond 0.1 mm is the file's own cut line. A curve's polyline is laid out
+    // afresh on either side, so there only a miss the recognition itself
+    // would not take (2 mm) counts.
+    bool straight = true;
+    for (const CGPCtrlPoint* c : astm::CtrlPointsOf(border)) straight = straight && !(c->m_nType & CPT_MASK_CURVED);
+    if (const CGDPLine* line = target->GetLine())
+        for (POSITION pos = line->GetFirstNodePosition(); pos && straight;)
+            straight = !(line->GetNextNode(pos)->m_nType & NODE_NON_CORNER);
+    if (!straight) return SeamMatchesTarget(border, targetLine, b) != 0;
+    const CPointList seam = ClosedSeamOutline(border, b);
+    if (seam.IsEmpty() || targetLine.IsEmpty()) return true;
+    if (!SeamWork(4LL * (seam.GetCount() + targetLine.GetCount()) * 8)) return true;
+    return astm::RunTogether(ListToVector(seam), ListToVector(targetLine), kExactCutLineMM * m_nUnitsPerMM + 1e-6);
+}
+
+void CASTMReader::KeepCutLineAsSeamLine(CGPCurve* border, CGAssistantCurve* target) {
+    CGDPLine* line = target->GetLine();
+    if (!line || line->GetNodeCount() < 3) return;
+    CGPattern* piece = border->GetPattern();
+    auto* copy = new CGSeamLine(piece);
+    CCtrlPointList points;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+        const CGDCtrlPoint* node = line->GetNextNode(pos);
+        if (!node->m_pPoint) continue;
+        auto* cp = new CGPCtrlPoint(copy);
+        cp->m_nType = node->m_nType & NODE_NON_CORNER ? CPT_CURVE : CPT_STRAIGHT;
+        cp->m_bGrading = node->m_nGrading;
+        cp->m_pPoint = node->m_pPoint;
+        points.AddTail(cp);
+    }
+    copy->SetCtrlPoints(points, 0);
+    copy->SetBorder(static_cast<CGBorder*>(border), 1);
+    static_cast<CGBorder*>(border)->SetSeamLinePartner(copy);
+    piece->AddPrimitive(copy);
+    // In the sizes the border is in (a piece may lack an outline in some).
+    for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
+        CGPPrimitive* found = nullptr;
+        if (piece->FindInSize(s, PK_BORDER, &found) && found == border) piece->AddToSize(s, copy);
+    }
+    copy->SetModifiedInPiece(-1);
+    border->SetModifiedInPiece(-1);
 }

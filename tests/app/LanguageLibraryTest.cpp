@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -190,6 +192,72 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
     }
     EXPECT_EQ(chs.LoadString(21008), "未命名.gtz");
     EXPECT_EQ(chs.LoadString(21104), "总纸样数=");
+}
+
+// In every menu of both files each item's key (the letter after "&") is its
+// own: with two items on one letter Alt+letter lands on the first only, or
+// on neither until Enter. The Chinese edit and piece menus give two of their
+// items one key, as the Chinese menu always has: those two pairs are listed.
+TEST(LanguageLibrary, NoShippedMenuGivesTwoItemsOneKey) {
+    const std::set<std::pair<UINT, UINT>> knownChinese = {{24456, 24522}, {24502, 24470}};
+    for (const char* name : {"GTZ_En.LAN", "GTZ_Chs.LAN"}) {
+        SCOPED_TRACE(name);
+        CLanguageLibrary library;
+        std::string error;
+        ASSERT_TRUE(library.LoadFile(SourceFile(name), &error)) << error;
+        const bool chinese = std::string(name) == "GTZ_Chs.LAN";
+        int keys = 0;
+        std::set<std::pair<UINT, UINT>> clashes;
+        auto key = [](const std::string& text) -> int {
+            for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
+                if (text[i] != '&') continue;
+                if (text[i + 1] == '&') {
+                    ++i;
+                    continue;
+                }
+                return std::tolower(static_cast<unsigned char>(text[i + 1]));
+            }
+            return 0;
+        };
+        auto walk = [&](auto&& self, const std::vector<CMenuEntry>& entries) -> void {
+            std::map<int, const CMenuEntry*> taken;
+            for (const CMenuEntry& e : entries) {
+                self(self, e.m_children);
+                const int k = key(e.m_strText);
+                if (!k) continue;
+                ++keys;
+                const auto [at, fresh] = taken.emplace(k, &e);
+                if (fresh) continue;
+                if (chinese && knownChinese.count({at->second->m_nId, e.m_nId})) {
+                    clashes.insert({at->second->m_nId, e.m_nId});
+                    continue;
+                }
+                ADD_FAILURE() << "\"" << at->second->m_strText << "\" and \"" << e.m_strText << "\" share one key";
+            }
+        };
+        for (const auto& [id, menu] : library.Menus()) {
+            SCOPED_TRACE(id);
+            walk(walk, menu);
+        }
+        EXPECT_GT(keys, 40);
+        // The listed Chinese pairs still clash (else the list is out of date).
+        EXPECT_EQ(clashes, chinese ? knownChinese : decltype(clashes){});
+        // Every "(&X" of a Chinese item is closed.
+        if (chinese)
+            for (const auto& [id, menu] : library.Menus()) {
+                auto closed = [&](auto&& self, const std::vector<CMenuEntry>& entries) -> void {
+                    for (const CMenuEntry& e : entries) {
+                        self(self, e.m_children);
+                        const std::string text = e.m_strText.substr(0, e.m_strText.find('\t'));
+                        const size_t open = text.find("(&");
+                        if (open != std::string::npos) {
+                            EXPECT_EQ(text.find(')', open), open + 3) << text;
+                        }
+                    }
+                };
+                closed(closed, menu);
+            }
+    }
 }
 
 // Menu 904, the length pop-ups: the same captions in both files, each the

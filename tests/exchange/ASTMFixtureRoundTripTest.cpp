@@ -2,10 +2,12 @@
 // pieces come back by their own names (not the running number the file adds),
 // in the same sizes, with every corner of the source's border a corner point
 // of the imported border (its seam allowance recognised) within 0.1 mm in
-// every size, and the seam widths on both sides of each corner as set.
+// every size, and the seam widths on both sides of each corner as set; a
+// seam-line copy holding the cut line comes back as the border's copy.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMImportFixtures.h"
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/file/StyleFile.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -38,18 +41,27 @@ int NamedPieces(CGStyle* style) {
     return n;
 }
 
-// The points of a piece's border in a size where it turns a corner (straight
-// and corner points, dart and pleat openings: no curve point).
-std::vector<CPoint> Corners(CGPattern* piece, int size) {
+// The points of a curve in a size where it turns a corner (straight and
+// corner points, dart and pleat openings: no curve point).
+std::vector<CPoint> CornersOf(const CGPCurve* curve, int size) {
     std::vector<CPoint> out;
-    CGPCurve* border = BorderIn(piece, size);
-    if (!border) return out;
+    if (!curve) return out;
     CCtrlPointList list;
-    border->CopyCtrlPoints(&list);
+    curve->CopyCtrlPoints(&list);
     for (CGPCtrlPoint* c : list)
         if (!(c->m_nType & CPT_MASK_CURVED) && c->m_pPoint && size < c->m_pPoint->GetPosCount())
             out.push_back(c->m_pPoint->GetPos(size));
     return out;
+}
+
+std::vector<CPoint> Corners(CGPattern* piece, int size) { return CornersOf(BorderIn(piece, size), size); }
+
+// The seam-line copy of a piece's border that holds its cut line; none
+// without one.
+const CGPCurve* SeamLineCopyIn(CGPattern* piece, int size) {
+    CGPCurve* border = BorderIn(piece, size);
+    const CGPCurve* copy = border ? border->GetPairedCurve() : nullptr;
+    return copy && copy->GetPairFlag() ? copy : nullptr;
 }
 
 bool Near(const std::vector<CPoint>& points, const CPoint& at) {
@@ -69,23 +81,23 @@ std::pair<int, int> SeamWidthsAt(CGPattern* piece, int size, const CPoint& at) {
 }  // namespace
 
 TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
-    // Not read back whole yet: corners come back moved where a piece's
-    // corners differ in number between the sizes and its seam changes side
-    // (a dart line's odd node) and at the coordinate limit.
-    // The Front pieces of these two files and of the mitre file carry a
-    // seam-line copy holding the cut line (a box 10 mm round a triangle, the
-    // border's own records giving an inward seam); the export writes the copy
-    // as the cut line, and the import can give the triangle only an even
-    // allowance (10.5 mm), not the box.
-    const std::set<std::string> cornersMoved = {"unknown-node-type-in-dart-line.gtz", "stitch-ring-at-int-limit.gtz"};
-    // Not read back yet: seams of 105 to 260 mm cut at their mitre limit
-    // build a cut line with a vertex inside the 100 x 200 mm piece (it
-    // crosses the sew line), from which the import recognises no width.
-    const std::set<std::string> seamsLost = {"mitre-limit-of-wide-seams.gtz Back"};
+    // The pieces not read back whole, each with why: hostile constructions
+    // whose outline the file cannot carry as it is.
+    const std::map<std::string, const char*> cornersMoved = {
+        {"unknown-node-type-in-dart-line.gtz Back",
+         "the border is itself the cut line (an inward allowance); the file's layers do not say which line was "
+         "the border, and the import makes the sew line the border"},
+        {"stitch-ring-at-int-limit.gtz Front", "an arc control point loops the outline out to -1e9 in size 1"},
+        {"stitch-ring-at-int-limit.gtz Back", "its points are not placed in sizes 0 and 1"},
+    };
+    const std::map<std::string, const char*> seamsLost = {
+        {"mitre-limit-of-wide-seams.gtz Back",
+         "an inward allowance of 105 to 260 mm on a piece 90 mm across: its cut line runs out of the piece and "
+         "crosses the sew line, and no width is recognised from it"},
+    };
     int styles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(GtzFixtureFolder())) {
         if (entry.path().extension() != ".gtz") continue;
-        const bool corners = !cornersMoved.count(entry.path().filename().string());
         std::unique_ptr<CGStyle> style = ReadFixture(entry.path().string());
         if (!style) continue;  // the fixtures of refused design files
         // Seam outlines exist only once built: before, every border said it
@@ -116,13 +128,15 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
                 SCOPED_TRACE(piece->m_strName);
                 CGPattern* came = PieceNamed(back, piece->m_strName);
                 ASSERT_NE(came, nullptr);
+                const std::string key = entry.path().filename().string() + " " + piece->m_strName;
+                const bool corners = !cornersMoved.count(key);
                 // The seam widths as set, where the cut line lies outside the
                 // border (the widths of one inside it are not compared yet:
                 // it comes back outside).
                 const int base = style->GetBaseSizeIndex();
                 CGPCurve* border = BorderIn(piece, base);
                 const bool outwardSeam = border && border->HasSeamAllowance() &&
-                                         !seamsLost.count(entry.path().filename().string() + " " + piece->m_strName) &&
+                                         !seamsLost.count(key) &&
                                          std::fabs(PolygonSignedArea(border->SeamPolylineRef(base))) >
                                              std::fabs(PolygonSignedArea(border->PolylineRef(base)));
                 for (int s = 0; corners && s < style->GetSizeCount(); ++s) {
@@ -136,9 +150,46 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
                         EXPECT_NEAR(cameWidths.first, widths.first, 10) << corner.x << "," << corner.y;
                         EXPECT_NEAR(cameWidths.second, widths.second, 10) << corner.x << "," << corner.y;
                     }
+                    // A seam-line copy holding the cut line comes back as the
+                    // border's copy, its corners where they went, or, where the
+                    // seam widths give it within 2 mm, as the cut line of the
+                    // widths. A piece without one comes back without (one whose
+                    // widths are not recognised keeps its cut line so).
+                    const CGPCurve* copy = SeamLineCopyIn(piece, s);
+                    const CGPCurve* cameCopy = SeamLineCopyIn(came, s);
+                    if (!seamsLost.count(key) && !copy) {
+                        EXPECT_EQ(cameCopy, nullptr);
+                    }
+                    if (!copy) continue;
+                    if (!cameCopy) {
+                        CGPCurve* cameBorder = BorderIn(came, s);
+                        ASSERT_NE(cameBorder, nullptr);
+                        CPointList cut = cameBorder->SeamPolylineRef(s);
+                        if (!cut.IsEmpty()) cut.AddTail(cut.GetHead());
+                        for (const CPoint& corner : CornersOf(copy, s))
+                            EXPECT_LE(DistanceToPolyline(corner.x, corner.y, cut), 200.0)
+                                << "seam line " << corner.x << "," << corner.y;
+                        continue;
+                    }
+                    // The kept copy saves and opens again with its border.
+                    if (s == 0) {
+                        CReadResult read;
+                        std::unique_ptr<CGStyle> reopened = ReadStyleBytes(WriteStyleBytes(*run.style, 1), &read);
+                        ASSERT_TRUE(reopened);
+                        CGPattern* again = PieceNamed(reopened.get(), piece->m_strName);
+                        ASSERT_NE(again, nullptr);
+                        reopened->EnsureOutlinesBuilt();
+                        const CGPCurve* againCopy = SeamLineCopyIn(again, s);
+                        ASSERT_NE(againCopy, nullptr);
+                        EXPECT_EQ(CornersOf(againCopy, s), CornersOf(cameCopy, s));
+                    }
+                    const std::vector<CPoint> cameCorners = CornersOf(cameCopy, s);
+                    for (const CPoint& corner : CornersOf(copy, s))
+                        EXPECT_TRUE(Near(cameCorners, corner)) << "seam line " << corner.x << "," << corner.y;
                 }
             }
         }
     }
     EXPECT_GE(styles, 10);
 }
+
