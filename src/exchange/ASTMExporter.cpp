@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -186,8 +187,23 @@ int CASTMExporter::CheckGradedContent(CGStyle* style, std::string* countList, st
 // ---- the run --------------------------------------------------------------
 
 void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& path) {
-    Convert(style, path);
-    Write(now);
+    Begin(style, path);
+    // Pieces that touch nothing in common convert as they are written, each
+    // just before its blocks: the copy holds the outlines of the pieces in
+    // hand only. Else every piece is converted before the first is written.
+    const bool baseInRange = m_nBaseSize >= 0 && m_nBaseSize < style->GetSizeCount();
+    m_bConvertAsWritten = baseInRange && PiecesConvertApart();
+    if (!m_bConvertAsWritten) {
+        style->EnsureOutlinesBuilt();
+        ConvertPieces();
+    }
+    try {
+        Write(now);
+    } catch (...) {
+        m_bConvertAsWritten = false;
+        throw;
+    }
+    m_bConvertAsWritten = false;
 }
 
 void CASTMExporter::Write(std::time_t now) {
@@ -201,11 +217,15 @@ void CASTMExporter::SetStyle(CGStyle* style) {
     m_dSnapTolerance = m_nUnitsPerMM * 0.1;
 }
 
-void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
+void CASTMExporter::Begin(CGStyle* style, const std::string& path) {
     SetStyle(style);
     m_strPath = path;
     m_Units = CASTMUnits(m_nUnitsPerMM, m_bInch != 0);
     m_Writer = CASTMWriter(&m_Dxf, m_bEnglishText != 0);
+}
+
+void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
+    Begin(style, path);
     // The conversion reads every outline of every size: built first on all
     // cores rather than one curve at a time as it asks.
     style->EnsureOutlinesBuilt();
@@ -552,6 +572,7 @@ void CASTMExporter::WriteBlocks() {
         if (!piece || piece->IsShadow()) continue;
         ++m_nPieceCount;
         CPieceBlocks& blocks = pieces.emplace_back();
+        blocks.piece = piece;
         const int first = m_nMode == ASTM_MODE_ALL_SIZES ? 0 : m_nBaseSize;
         const int last = m_nMode == ASTM_MODE_ALL_SIZES ? m_pStyle->GetSizeCount() - 1 : m_nBaseSize;
         for (int s = first; s <= last; ++s) {
@@ -568,25 +589,59 @@ void CASTMExporter::WriteBlocks() {
             const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, s));
             head.name = m_Names.Make(
                 FileText(piece->m_strName + "_" + sizeName + std::to_string(head.number), m_bEnglishText != 0));
-            head.bounds = piece->GetSizeBounds(s);
             m_BlockNames.push_back(head.name);
-            m_BlockWidths.push_back(static_cast<double>(head.bounds.Width()));
             blocks.heads.push_back(std::move(head));
         }
     }
     // Each piece's bytes are joined (and go to the file) as soon as the pieces
-    // before it are: a few pieces' bytes are held at a time, not the file's.
+    // before it are: a few pieces' bytes (and, converting as they are
+    // written, a few pieces' outlines) are held at a time, not the file's.
+    // The conversion on several threads keeps its marks in each piece, as
+    // ConvertPieces does.
     const int threads = PieceThreads(pieces.size());
-    ParallelEachInOrder(
-        pieces.size(), threads, 2 * static_cast<std::size_t>(threads),
-        [&](std::size_t i) {
-            const CPieceLocalCurveMarks workerMarks;
-            WritePieceBlocks(&pieces[i]);
-        },
-        [&](std::size_t i) { JoinPieceBlocks(&pieces[i]); });
+    const bool onThreads = m_bConvertAsWritten && threads > 1;
+    std::optional<CPieceLocalCurveMarks> localMarks;
+    if (onThreads) localMarks.emplace();
+    m_bPiecesOnThreads = onThreads;
+    try {
+        ParallelEachInOrder(
+            pieces.size(), threads, 2 * static_cast<std::size_t>(threads),
+            [&](std::size_t i) {
+                const CPieceLocalCurveMarks workerMarks;
+                MakePieceBlocks(&pieces[i]);
+            },
+            [&](std::size_t i) { JoinPieceBlocks(&pieces[i]); });
+    } catch (...) {
+        m_bPiecesOnThreads = false;
+        throw;
+    }
+    m_bPiecesOnThreads = false;
+}
+
+void CASTMExporter::MakePieceBlocks(CPieceBlocks* blocks) {
+    if (m_bConvertAsWritten) {
+        BuildPieceOutlines(blocks->piece);
+        ConvertPiece(blocks->piece);
+    }
+    for (CBlockHead& head : blocks->heads) head.bounds = blocks->piece->GetSizeBounds(head.size);
+    WritePieceBlocks(blocks);
+    if (m_bConvertAsWritten) DropPieceOutlines(blocks->piece);
+}
+
+void CASTMExporter::BuildPieceOutlines(CGPattern* piece) const {
+    const int sizes = m_pStyle->GetSizeCount();
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (CGPCurve* curve = OutlineCurve(piece->GetNextPrimitive(pos)))
+            for (int s = 0; s < sizes; ++s) curve->EnsureRebuilt(s);
+}
+
+void CASTMExporter::DropPieceOutlines(CGPattern* piece) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) curve->ForgetBuiltOutlines();
 }
 
 void CASTMExporter::JoinPieceBlocks(CPieceBlocks* blocks) {
+    for (const CBlockHead& head : blocks->heads) m_BlockWidths.push_back(static_cast<double>(head.bounds.Width()));
     std::size_t from = 0;
     for (const COpenRule& rule : blocks->rules) {
         m_Dxf.append(blocks->bytes, from, rule.at - from);

@@ -97,7 +97,9 @@ public:
 
     // The two files as bytes, without touching the disk (Export writes them):
     // Prepare converts the style and writes the bytes; Convert and Write are
-    // its two halves.
+    // its two halves, which give the same bytes. Prepare converts each piece
+    // just before its blocks are written and drops its outlines after, when
+    // the pieces convert apart; Convert converts every piece first.
     void Prepare(CGStyle* style, std::time_t now, const std::string& path);
     void Convert(CGStyle* style, const std::string& path);
     void Write(std::time_t now);
@@ -250,6 +252,8 @@ public:
     void DropClosePoints(CPointList* points) const;
 
 private:
+    // The style, its units and the writer set for a run.
+    void Begin(CGStyle* style, const std::string& path);
     // Conversion of the copy before writing.
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
@@ -334,7 +338,8 @@ private:
     void WriteFiles(std::time_t now);
     // One block to write: its piece, size, running number, name and the
     // piece's bounds in the size. The names are made in writing order before
-    // any block is written.
+    // any block is written (and any piece converted as it is written); the
+    // bounds just before its piece's blocks are written.
     struct CBlockHead {
         CGPattern* piece = nullptr;
         int size = 0;
@@ -351,12 +356,21 @@ private:
     // The blocks of one piece, written on their own (on any thread): the
     // bytes with their rule numbers open, joined in piece order.
     struct CPieceBlocks {
+        CGPattern* piece = nullptr;
         std::vector<CBlockHead> heads;
         std::string bytes;
         std::vector<COpenRule> rules;
     };
     void WriteBlocks();
+    // One piece's work on its thread: converted first when the copy is
+    // converted as it is written, its bytes, then its outlines dropped.
+    void MakePieceBlocks(CPieceBlocks* blocks);
     void WritePieceBlocks(CPieceBlocks* blocks) const;
+    // Every outline of the piece in every size, each curve's sizes in order
+    // (as the style's outline build makes them); and dropped again once its
+    // blocks are written, so that only the pieces in hand hold theirs.
+    void BuildPieceOutlines(CGPattern* piece) const;
+    static void DropPieceOutlines(CGPattern* piece);
     // The piece's bytes joined to the output with their rule numbers, then
     // freed; the output goes on to the file (when there is one) at once.
     void JoinPieceBlocks(CPieceBlocks* blocks);
@@ -408,6 +422,10 @@ private:
     std::map<const CGPCurve*, CGAssistantCurve*> m_CutLines;
     mutable std::mutex m_CutLinesLock;
     bool m_bPiecesOnThreads = false;
+    // Prepare and Export of a copy whose pieces convert apart: each piece is
+    // converted, written and its outlines dropped in one pass (WriteBlocks),
+    // so that the copy never holds every outline of every size at once.
+    bool m_bConvertAsWritten = false;
 
     std::vector<CGDPPoint*> m_GradePoints;
     std::map<const CGDPPoint*, int> m_Rules;

@@ -5,6 +5,7 @@
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMGolden.h"
 #include "model/kinds/GQuiltLines.h"
+#include "model/piece/GPCurve.h"
 #include "common/CommaLocale.h"
 #include "platform/RecordingReporter.h"
 
@@ -396,16 +397,36 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
     AddLine(style.get(), {AddStylePoint(style.get(), 0, -5000, 100), AddStylePoint(style.get(), 9000, -5000, 50)},
             NODE_CORNER, 0);
     // The bytes made in memory, or (with a folder) those Export writes to
-    // its files, which it hands on piece by piece as they are joined.
-    const auto run = [&](int mode, int threads, const std::string& folder = std::string()) {
+    // its files, which it hands on piece by piece as they are joined. Prepare
+    // and Export convert each piece as it is written and drop its outlines
+    // afterwards: the copy keeps none built. Convert then Write (whole)
+    // converts every piece before the first is written.
+    const auto builtOutlines = [](CGStyle* copy) {
+        int built = 0;
+        for (POSITION pos = copy->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = copy->GetNextPattern(pos);
+            for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
+                if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(p)))
+                    for (int s = 0; s < copy->GetSizeCount(); ++s) built += curve->NeedsBuild(s) ? 0 : 1;
+        }
+        return built;
+    };
+    const auto run = [&](int mode, int threads, const std::string& folder = std::string(), bool whole = false) {
         std::unique_ptr<CGStyle> copy(new CGStyle());
         copy->CopyFrom(style.get());
         CASTMExporter exporter;
         exporter.m_nMode = mode;
         exporter.m_bOutputText = 1;
         exporter.m_nThreads = threads;
+        if (whole) {
+            exporter.Convert(copy.get(), "/tmp/out/threads.dxf");
+            EXPECT_GT(builtOutlines(copy.get()), 0);
+            exporter.Write(kASTMTestClock);
+            return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+        }
         if (folder.empty()) {
             exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/threads.dxf");
+            EXPECT_EQ(builtOutlines(copy.get()), 0) << threads;
             return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
         }
         CRecordingReporter reporter;
@@ -430,6 +451,12 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
             const CASTMOutput several = run(mode, threads);
             EXPECT_EQ(several.dxf, one.dxf) << threads;
             EXPECT_EQ(several.rul, one.rul) << threads;
+        }
+        // Converting as written gives the bytes of the copy converted whole.
+        for (const int threads : {1, 8}) {
+            const CASTMOutput whole = run(mode, threads, std::string(), true);
+            EXPECT_EQ(whole.dxf, one.dxf) << threads;
+            EXPECT_EQ(whole.rul, one.rul) << threads;
         }
         // The files hold the same bytes as the output made whole in memory.
         for (const int threads : {1, 8}) {
