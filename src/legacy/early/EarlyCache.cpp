@@ -34,9 +34,16 @@ struct CHit {
 // from the last node back to the head. `nearest` is the tolerance-free form.
 void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& hit) {
     const int segments = closed ? list.count : list.count - 1;
+    // A segment whose box lies farther off than the best distance so far (and
+    // a margin for the rounding of the foot) cannot take the hit: not measured.
+    auto reachOf = [](double best) { return EarlySq(std::sqrt(best) + 2); };
+    double reach = reachOf(hit.best);
     COldCurveNode* a = list.head;
     for (int i = 0; i < segments && a; ++i, a = a->next) {
         COldCurveNode* b = a->next;
+        const double ox = std::max({0.0, double(std::min(a->x, b->x)) - px, double(px) - std::max(a->x, b->x)});
+        const double oy = std::max({0.0, double(std::min(a->y, b->y)) - py, double(py) - std::max(a->y, b->y)});
+        if (ox * ox + oy * oy > reach) continue;
         double d = 0;
         int cx = a->x, cy = a->y;
         if (a->x == b->x && a->y == b->y) {
@@ -67,6 +74,7 @@ void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& h
         }
         if (d <= hit.best) {
             hit.best = d;
+            reach = reachOf(d);
             hit.node = EarlyNodeAt(b, px, py) ? b : a;
             hit.x = cx;
             hit.y = cy;
