@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -146,7 +147,28 @@ void COldEarlySmoothCurve::BuildCache() {
     if (n < 1) return;
     m_cache = std::make_unique<COldNodeList[]>(static_cast<std::size_t>(n));
     m_nCacheSizes = n;
-    for (int i = 0; i < n; ++i) BuildCacheOfSize(i);
+    // Every size's positions in one walk over the points (as BuildCacheOfSize
+    // walks them for one size), then each list made whole in turn, so that a
+    // list's nodes lie together.
+    thread_local std::vector<const COldCurveNode*> runs;
+    runs.clear();
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    for (int k = 0; k < m_nodes.count && p; ++k) {
+        const COldCurveNode* q = p;
+        for (int i = 0; i < n; ++i, q = q ? q->next : nullptr) runs.push_back(q);
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+    const std::size_t points = runs.size() / static_cast<std::size_t>(n);
+    for (int i = 0; i < n; ++i) {
+        COldNodeList& list = m_cache[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < points; ++k) {
+            const COldCurveNode* head = runs[k * static_cast<std::size_t>(n)];
+            const COldCurveNode* q = runs[k * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
+            if (q) list.NewTail(q->x, q->y, head->kindWord, 0);
+        }
+    }
 }
 
 void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) { FillEarlySplineRuns(CacheList(sizeIndex)); }
