@@ -8,6 +8,7 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
+#include "legacy/early/EarlySegmentIndex.h"
 #include "legacy/entities/OldHelpers.h"
 
 #include <algorithm>
@@ -48,93 +49,23 @@ struct CMarkCrossing {
     COldCurveNode* segEnd = nullptr;
 };
 
-// The segments of one size's cut-line polyline in list order, with a coarse
-// grid over their boxes, so that a mark looks only at the segments near its
-// reference point. Valid while the cut line's cache is unchanged.
-class CCutSegments {
-public:
-    struct CSegment {
-        int minX, maxX, minY, maxY;
-        COldCurveNode* p;
-    };
-
-    explicit CCutSegments(const COldNodeList* list) {
-        if (!list || !list->head) return;
-        COldCurveNode* p = list->head;
-        m_segs.reserve(static_cast<std::size_t>(std::max(list->count, 0)));
-        for (int i = 0; i < list->count; ++i, p = p->next) {
-            const COldCurveNode* q = p->next;
-            m_segs.push_back({std::min(p->x, q->x), std::max(p->x, q->x), std::min(p->y, q->y), std::max(p->y, q->y), p});
-        }
-        if (m_segs.empty()) return;
-        double x0 = m_segs[0].minX, x1 = m_segs[0].maxX, y0 = m_segs[0].minY, y1 = m_segs[0].maxY;
-        for (const CSegment& g : m_segs) {
-            x0 = std::min(x0, double(g.minX));
-            x1 = std::max(x1, double(g.maxX));
-            y0 = std::min(y0, double(g.minY));
-            y1 = std::max(y1, double(g.maxY));
-        }
-        m_n = std::clamp(static_cast<int>(std::sqrt(double(m_segs.size()))), 1, 128);
-        m_x0 = x0;
-        m_y0 = y0;
-        m_cw = std::max((x1 - x0) / m_n, 1.0);
-        m_ch = std::max((y1 - y0) / m_n, 1.0);
-        m_cells.resize(static_cast<std::size_t>(m_n) * static_cast<std::size_t>(m_n));
-        for (std::size_t k = 0; k < m_segs.size(); ++k) {
-            const CSegment& g = m_segs[k];
-            const int cx0 = CellX(g.minX), cx1 = CellX(g.maxX), cy0 = CellY(g.minY), cy1 = CellY(g.maxY);
-            for (int cy = cy0; cy <= cy1; ++cy)
-                for (int cx = cx0; cx <= cx1; ++cx) m_cells[Cell(cx, cy)].push_back(static_cast<int>(k));
-        }
-    }
-
-    bool Empty() const { return m_segs.empty(); }
-    const CSegment& At(int k) const { return m_segs[static_cast<std::size_t>(k)]; }
-
-    // The segments whose box may meet [x0, x1] x [y0, y1], in list order.
-    void Near(double x0, double x1, double y0, double y1, std::vector<int>& out) const {
-        out.clear();
-        if (m_segs.empty()) return;
-        const int cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const std::vector<int>& c = m_cells[Cell(cx, cy)];
-                out.insert(out.end(), c.begin(), c.end());
-            }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-
-private:
-    int CellOf(double v, double origin, double width) const {
-        const double c = std::floor((v - origin) / width);
-        return c <= 0 ? 0 : c >= m_n - 1 ? m_n - 1 : static_cast<int>(c);
-    }
-    int CellX(double v) const { return CellOf(v, m_x0, m_cw); }
-    int CellY(double v) const { return CellOf(v, m_y0, m_ch); }
-    std::size_t Cell(int cx, int cy) const { return static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_n) + static_cast<std::size_t>(cx); }
-
-    std::vector<CSegment> m_segs;
-    std::vector<std::vector<int>> m_cells;
-    int m_n = 1;
-    double m_x0 = 0, m_y0 = 0, m_cw = 1, m_ch = 1;
-};
-
 // The nearest accepted crossing of A-B with the cut line's polyline of one
 // size (the first of equally near ones), within 3w of the reference point.
 // With an index of that size's segments only the ones near the reference are
 // measured; the answer is the same.
 CMarkCrossing FindMarkCrossing(const COldEarlyClosedCurve& cut, int size, CPoint a, CPoint b, CPoint ref, double w,
-                               int s, EMarkRule rule, const CCutSegments* index = nullptr) {
+                               int s, EMarkRule rule, const COldEarlySegmentIndex* index = nullptr) {
     CMarkCrossing best;
     const COldNodeList* list = cut.CacheList(size);
     if (!list || !list->head) return best;
     // An accepted crossing lies in the segment's box and within 3w of the
     // reference: segments whose box is farther off are passed over unmeasured.
     const double reach = 3 * w + 1;
-    auto measure = [&](int minX, int maxX, int minY, int maxY, COldCurveNode* p) {
-        if (ref.x + reach < minX || ref.x - reach > maxX || ref.y + reach < minY || ref.y - reach > maxY) return;
+    auto measure = [&](COldCurveNode* p) {
         const COldCurveNode* q = p->next;
+        if (ref.x + reach < std::min(p->x, q->x) || ref.x - reach > std::max(p->x, q->x) ||
+            ref.y + reach < std::min(p->y, q->y) || ref.y - reach > std::max(p->y, q->y))
+            return;
         int x = 0, y = 0;
         const int r = OldIntersectSegments(a.x, a.y, b.x, b.y, p->x, p->y, q->x, q->y, &x, &y);
         if (r != 1 && r != 2) return;
@@ -147,17 +78,11 @@ CMarkCrossing FindMarkCrossing(const COldEarlyClosedCurve& cut, int size, CPoint
     if (index && !index->Empty()) {
         thread_local std::vector<int> near;
         index->Near(ref.x - reach, ref.x + reach, ref.y - reach, ref.y + reach, near);
-        for (int k : near) {
-            const CCutSegments::CSegment& g = index->At(k);
-            measure(g.minX, g.maxX, g.minY, g.maxY, g.p);
-        }
+        for (int k : near) measure(index->Start(k));
         return best;
     }
     COldCurveNode* p = list->head;
-    for (int i = 0; i < list->count; ++i, p = p->next) {
-        const COldCurveNode* q = p->next;
-        measure(std::min(p->x, q->x), std::max(p->x, q->x), std::min(p->y, q->y), std::max(p->y, q->y), p);
-    }
+    for (int i = 0; i < list->count; ++i, p = p->next) measure(p);
     return best;
 }
 
@@ -351,9 +276,10 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
     if (start->Code() != kOldGradedCorner) return;
     const COldNodeList* firstCache = cut->CacheList(0);
     // The cut line stays as it is while the notches are carried out to it.
-    std::vector<CCutSegments> segments;
+    std::vector<COldEarlySegmentIndex> segments;
     segments.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) segments.emplace_back(cut->CacheList(i));
+    const COldEarlyPointHits outlineHits(*outline);
     auto r = std::make_unique<COldEarlyCurve18>();
     COldCurveNode* a = start;
     for (int guard = 0; guard < count; ++guard) {
@@ -366,7 +292,7 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
         COldCurveNode* hit = nullptr;
         int hx = 0, hy = 0;
         const double u = EarlyUnits();
-        const double w = u > 0 && outline->HitPoint(a->x, a->y, 5.0 / u, &hit, &hx, &hy) && hit
+        const double w = u > 0 && outlineHits.HitPoint(a->x, a->y, 5.0 / u, &hit, &hx, &hy) && hit
                              ? MarkWidthBackFrom(*outline, outline->NextPoint(hit))
                              : 0;
         COldCurveNode *c1 = nullptr, *c2 = nullptr, *segEnd = nullptr;
