@@ -5,8 +5,11 @@
 
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
+#include "legacy/early/EarlySegmentIndex.h"
 #include "legacy/style/OldStyle.h"
 
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -334,6 +337,77 @@ TEST_F(EarlyModelTest, HitCacheEndsTiesAndOpenCurves) {
 
 
 // Two crossings closer than 2 units in both axes count once; apart, twice.
+// The short cuts answer as the plain walks: repeated hit points found through
+// the segment index, and cache rebuilds that take unchanged spline runs from
+// the memo, on a wobbly loop with corners, smooth runs and a repeated point.
+TEST_F(EarlyModelTest, RepeatedHitsAndRememberedSplineRunsAnswerAsThePlainWalks) {
+    MakeSizes(2);
+    g_EarlyBlock.SetUnitsPerMM(10);
+    COldEarlyClosedCurve loop(0);
+    std::vector<CEarlyPointSpec> points;
+    for (int i = 0; i < 40; ++i) {
+        const double a = 2 * M_PI * i / 40, r = 3000 + 400 * std::sin(5 * a);
+        const int x = static_cast<int>(r * std::cos(a)), y = static_cast<int>(r * std::sin(a));
+        points.push_back({i % 7 == 0 ? 0 : 1, {{x, y}, {x + x / 20, y + y / 20}}});
+        if (i == 20) points.push_back(points.back());
+    }
+    AddRuns(loop, points);
+    loop.RebuildCache();
+    auto lists = [&] {
+        std::vector<std::vector<std::array<int, 3>>> out;
+        for (int s = 0; s < 2; ++s) {
+            out.emplace_back();
+            COldCurveNode* p = loop.GetCacheHead(EarlySizeAt(s));
+            for (int i = 0; i < loop.GetCacheCount(EarlySizeAt(s)); ++i, p = p->next)
+                out.back().push_back({p->kindWord, p->x, p->y});
+        }
+        return out;
+    };
+    const COldEarlyPointHits hits(loop);
+    int found = 0;
+    for (int y = -3600; y <= 3600; y += 97)
+        for (int x = -3600; x <= 3600; x += 89)
+            for (double tolerance : {0.5, 3.0, 40.0}) {
+                COldCurveNode *a = nullptr, *b = nullptr;
+                int ax = 0, ay = 0, bx = 0, by = 0;
+                const int ra = loop.HitPoint(x, y, tolerance, &a, &ax, &ay);
+                ASSERT_EQ(hits.HitPoint(x, y, tolerance, &b, &bx, &by), ra) << x << "," << y << " " << tolerance;
+                if (!ra) continue;
+                ++found;
+                EXPECT_EQ(a, b) << x << "," << y << " " << tolerance;
+                EXPECT_EQ(XY(ax, ay), XY(bx, by)) << x << "," << y << " " << tolerance;
+            }
+    EXPECT_GT(found, 500);
+    // On the cache's own nodes (ties between a segment's end and the next one's start).
+    COldCurveNode* c = loop.GetCacheHead(EarlySizeAt(0));
+    for (int i = 0; i < loop.GetCacheCount(EarlySizeAt(0)); ++i, c = c->next) {
+        COldCurveNode *a = nullptr, *b = nullptr;
+        int ax = 0, ay = 0, bx = 0, by = 0;
+        ASSERT_EQ(loop.HitPoint(c->x, c->y, 0.5, &a, &ax, &ay), 1);
+        ASSERT_EQ(hits.HitPoint(c->x, c->y, 0.5, &b, &bx, &by), 1);
+        EXPECT_EQ(a, b) << i;
+        EXPECT_EQ(XY(ax, ay), XY(bx, by)) << i;
+    }
+    // Rebuilt with a memo: the same lists, first sampling, then taking over;
+    // a corner put into one run samples that run and gives the plain result.
+    const auto plain = lists();
+    {
+        CEarlySplineMemo memo;
+        loop.RebuildCache();
+        EXPECT_EQ(lists(), plain);
+        loop.RebuildCache();
+        EXPECT_EQ(lists(), plain);
+        COldCurveNode* at = loop.NextPoint(loop.NextPoint(loop.GetHead()));
+        loop.NewBefore(at, 2900, 900, 2, 0);
+        loop.NewBefore(at, 3050, 950, kOldSizeCopy, 0);
+        loop.RebuildCache();
+    }
+    const auto remembered = lists();
+    EXPECT_NE(remembered, plain);
+    loop.RebuildCache();
+    EXPECT_EQ(lists(), remembered);
+}
+
 TEST_F(EarlyModelTest, FindCrossingsWithinOneUnitIsOne) {
     MakeSizes(1);
     COldEarlyCurve first(9);

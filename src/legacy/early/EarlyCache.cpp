@@ -3,6 +3,7 @@
 #include "legacy/early/EarlyCurve.h"
 #include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyMath.h"
+#include "legacy/early/EarlySegmentIndex.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "legacy/entities/OldHelpers.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,8 @@ COldCurveNode* FirstPoint(const COldEarlyCurve& c) {
     return p && p->IsPoint() ? p : nullptr;
 }
 
+double ReachOf(double best) { return EarlySq(std::sqrt(best) + 2); }
+
 struct CHit {
     COldCurveNode* node = nullptr;
     int x = 0;
@@ -32,46 +36,67 @@ struct CHit {
 
 // The walk of the hit tests over one cache list: closed lists add the segment
 // from the last node back to the head. `nearest` is the tolerance-free form.
-void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& hit) {
-    const int segments = closed ? list.count : list.count - 1;
-    COldCurveNode* a = list.head;
-    for (int i = 0; i < segments && a; ++i, a = a->next) {
-        COldCurveNode* b = a->next;
-        double d = 0;
-        int cx = a->x, cy = a->y;
-        if (a->x == b->x && a->y == b->y) {
-            d = EarlyDist2(px, py, a->x, a->y);
+// One segment A-B of a hit test's walk; `reach` is the squared box distance
+// beyond which a segment cannot take the hit (kept with the best distance).
+void VisitSegment(COldCurveNode* a, COldCurveNode* b, int px, int py, CHit& hit, double& reach) {
+    // A segment whose box lies farther off than the best distance so far (and
+    // a margin for the rounding of the foot) cannot take the hit: not measured.
+    const double ox = std::max({0.0, double(std::min(a->x, b->x)) - px, double(px) - std::max(a->x, b->x)});
+    const double oy = std::max({0.0, double(std::min(a->y, b->y)) - py, double(py) - std::max(a->y, b->y)});
+    if (ox * ox + oy * oy > reach) return;
+    double d = 0;
+    int cx = a->x, cy = a->y;
+    if (a->x == b->x && a->y == b->y) {
+        d = EarlyDist2(px, py, a->x, a->y);
+    } else {
+        const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
+        const double t = ((px - static_cast<double>(a->x)) * dx + (py - static_cast<double>(a->y)) * dy) /
+                         (dx * dx + dy * dy);
+        const double fx = a->x + t * dx, fy = a->y + t * dy;
+        const int footX = a->x == b->x ? a->x : RoundClamp(fx);
+        const int footY = a->y == b->y ? a->y : RoundClamp(fy);
+        const bool inX = footX >= std::min(a->x, b->x) && footX <= std::max(a->x, b->x);
+        const bool inY = footY >= std::min(a->y, b->y) && footY <= std::max(a->y, b->y);
+        if (inX && inY) {
+            d = EarlyDist2(px, py, fx, fy);
+            cx = footX;
+            cy = footY;
         } else {
-            const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
-            const double t = ((px - static_cast<double>(a->x)) * dx + (py - static_cast<double>(a->y)) * dy) /
-                             (dx * dx + dy * dy);
-            const double fx = a->x + t * dx, fy = a->y + t * dy;
-            const int footX = a->x == b->x ? a->x : RoundClamp(fx);
-            const int footY = a->y == b->y ? a->y : RoundClamp(fy);
-            const bool inX = footX >= std::min(a->x, b->x) && footX <= std::max(a->x, b->x);
-            const bool inY = footY >= std::min(a->y, b->y) && footY <= std::max(a->y, b->y);
-            if (inX && inY) {
-                d = EarlyDist2(px, py, fx, fy);
-                cx = footX;
-                cy = footY;
+            const double da = EarlyDist2(px, py, a->x, a->y), db = EarlyDist2(px, py, b->x, b->y);
+            if (da <= db) {
+                d = da;
             } else {
-                const double da = EarlyDist2(px, py, a->x, a->y), db = EarlyDist2(px, py, b->x, b->y);
-                if (da <= db) {
-                    d = da;
-                } else {
-                    d = db;
-                    cx = b->x;
-                    cy = b->y;
-                }
+                d = db;
+                cx = b->x;
+                cy = b->y;
             }
         }
-        if (d <= hit.best) {
-            hit.best = d;
-            hit.node = EarlyNodeAt(b, px, py) ? b : a;
-            hit.x = cx;
-            hit.y = cy;
-        }
     }
+    if (d <= hit.best) {
+        hit.best = d;
+        reach = ReachOf(d);
+        hit.node = EarlyNodeAt(b, px, py) ? b : a;
+        hit.x = cx;
+        hit.y = cy;
+    }
+}
+
+// The walk of the hit tests over one cache list: closed lists add the segment
+// from the last node back to the head. `nearest` is the tolerance-free form.
+void WalkSegments(const COldNodeList& list, bool closed, int px, int py, CHit& hit) {
+    const int segments = closed ? list.count : list.count - 1;
+    double reach = ReachOf(hit.best);
+    COldCurveNode* a = list.head;
+    for (int i = 0; i < segments && a; ++i, a = a->next) VisitSegment(a, a->next, px, py, hit, reach);
+}
+
+// A hit within the tolerance: its node, place and answer 1.
+int TakeHit(const CHit& hit, double u, double tolerance, COldCurveNode** out, int* hx, int* hy) {
+    if (!hit.node || !(std::sqrt(hit.best) / u < tolerance)) return 0;
+    if (out) *out = hit.node;
+    if (hx) *hx = hit.x;
+    if (hy) *hy = hit.y;
+    return 1;
 }
 
 int HitList(const COldNodeList* list, bool closed, int x, int y, double tolerance, COldCurveNode** out, int* hx,
@@ -81,11 +106,7 @@ int HitList(const COldNodeList* list, bool closed, int x, int y, double toleranc
     CHit hit;
     hit.best = EarlySq(u * (tolerance + 1));
     WalkSegments(*list, closed, x, y, hit);
-    if (!hit.node || !(std::sqrt(hit.best) / u < tolerance)) return 0;
-    if (out) *out = hit.node;
-    if (hx) *hx = hit.x;
-    if (hy) *hy = hit.y;
-    return 1;
+    return TakeHit(hit, u, tolerance, out, hx, hy);
 }
 
 COldCurveNode* NearestInList(const COldNodeList* list, bool closed, int x, int y, COldCurveNode** out) {
@@ -138,7 +159,28 @@ void COldEarlySmoothCurve::BuildCache() {
     if (n < 1) return;
     m_cache = std::make_unique<COldNodeList[]>(static_cast<std::size_t>(n));
     m_nCacheSizes = n;
-    for (int i = 0; i < n; ++i) BuildCacheOfSize(i);
+    // Every size's positions in one walk over the points (as BuildCacheOfSize
+    // walks them for one size), then each list made whole in turn, so that a
+    // list's nodes lie together.
+    thread_local std::vector<const COldCurveNode*> runs;
+    runs.clear();
+    COldCurveNode* start = FirstPoint(*this);
+    COldCurveNode* p = start;
+    for (int k = 0; k < m_nodes.count && p; ++k) {
+        const COldCurveNode* q = p;
+        for (int i = 0; i < n; ++i, q = q ? q->next : nullptr) runs.push_back(q);
+        p = NextPoint(p);
+        if (p == start) break;
+    }
+    const std::size_t points = runs.size() / static_cast<std::size_t>(n);
+    for (int i = 0; i < n; ++i) {
+        COldNodeList& list = m_cache[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < points; ++k) {
+            const COldCurveNode* head = runs[k * static_cast<std::size_t>(n)];
+            const COldCurveNode* q = runs[k * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)];
+            if (q) list.NewTail(q->x, q->y, head->kindWord, 0);
+        }
+    }
 }
 
 void COldEarlySmoothCurve::FillSplinePoints(int sizeIndex) { FillEarlySplineRuns(CacheList(sizeIndex)); }
@@ -365,6 +407,55 @@ int COldEarlyClosedCurve::HitCache(const COldEarlySize* size, int x, int y, doub
 }
 int COldEarlyClosedCurve::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
     return HitPointOf(true, x, y, tolerance, out, hx, hy);
+}
+
+COldEarlyPointHits::COldEarlyPointHits(const COldEarlyClosedCurve& curve)
+    : m_curve(curve), m_index(curve.CacheList(0)) {
+    // The curve point of each size-0 cache node as PointOfCacheNode's walk first meets it.
+    const COldEarlySize* size = g_EarlyBlock.GetFirstSize();
+    const int si = EarlySizeIndex(size);
+    const COldNodeList* list = curve.CacheList(si);
+    if (!list) return;
+    COldCurveNode* start = FirstPoint(curve);
+    COldCurveNode* p = start;
+    COldCurveNode* c = list->head;
+    while (c && c->Code() == kOldIntermediate && c != list->Tail()) c = c->next;
+    for (int i = 0; i < curve.GetNodeCount() && p && c; ++i) {
+        m_points.try_emplace(c, COldEarlyCurve::RunNode(p, si));
+        p = curve.NextPoint(p);
+        if (p == start) break;
+        int steps = 0;
+        do {
+            c = c->next;
+        } while (c->Code() == kOldIntermediate && ++steps < list->count);
+    }
+}
+
+int COldEarlyPointHits::HitPoint(int x, int y, double tolerance, COldCurveNode** out, int* hx, int* hy) const {
+    const COldNodeList* list = m_curve.CacheList(0);
+    if (!list) return 0;
+    const double u = EarlyUnits();
+    CHit hit;
+    hit.best = EarlySq(u * (tolerance + 1));
+    double reach = ReachOf(hit.best);
+    // Only segments whose box lies within the first reach can take the hit.
+    const double r = std::sqrt(hit.best) + 2;
+    thread_local std::vector<int> near;
+    m_index.Near(x - r, x + r, y - r, y + r, near);
+    for (int k : near) {
+        COldCurveNode* a = m_index.Start(k);
+        VisitSegment(a, a->next, x, y, hit, reach);
+    }
+    COldCurveNode* node = nullptr;
+    if (!TakeHit(hit, u, tolerance, &node, hx, hy)) return 0;
+    for (int i = 0; i < list->count && node->Code() == kOldIntermediate; ++i) node = node->next;
+    if (out) {
+        const auto at = m_points.find(node);
+        *out = at != m_points.end() && at->second && EarlyNodeAt(at->second, node->x, node->y)
+                   ? at->second
+                   : m_curve.PointOfCacheNode(g_EarlyBlock.GetFirstSize(), node);
+    }
+    return 1;
 }
 
 COldCurveNode* COldEarlyOpenCurve::PrevPointClamped(COldCurveNode* node) const {

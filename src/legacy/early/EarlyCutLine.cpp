@@ -8,6 +8,7 @@
 #include "legacy/early/EarlyClone.h"
 #include "legacy/early/EarlyCorner.h"
 #include "legacy/early/EarlyCutLine.h"
+#include "legacy/early/EarlyGrading.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyMath.h"
 #include "legacy/early/EarlyPiece.h"
@@ -548,6 +549,9 @@ int COldEarlyPiece::RebuildDerivedCurves(int full) {
     }
     AddCurve(cut);
     cut->RemoveCutLineSpikes(sign);
+    // Each mark's crossing rebuilds the cut line's cache; only the run it
+    // splits is sampled again.
+    CEarlySplineMemo memo;
     static_cast<COldEarlyCurve12*>(cut)->RebuildCache();
     if (full) {
         BuildDartCutMarks(sign);

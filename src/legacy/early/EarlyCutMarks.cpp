@@ -8,6 +8,7 @@
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyKinds.h"
 #include "legacy/early/EarlyPiece.h"
+#include "legacy/early/EarlySegmentIndex.h"
 #include "legacy/entities/OldHelpers.h"
 
 #include <algorithm>
@@ -50,29 +51,38 @@ struct CMarkCrossing {
 
 // The nearest accepted crossing of A-B with the cut line's polyline of one
 // size (the first of equally near ones), within 3w of the reference point.
+// With an index of that size's segments only the ones near the reference are
+// measured; the answer is the same.
 CMarkCrossing FindMarkCrossing(const COldEarlyClosedCurve& cut, int size, CPoint a, CPoint b, CPoint ref, double w,
-                               int s, EMarkRule rule) {
+                               int s, EMarkRule rule, const COldEarlySegmentIndex* index = nullptr) {
     CMarkCrossing best;
     const COldNodeList* list = cut.CacheList(size);
     if (!list || !list->head) return best;
     // An accepted crossing lies in the segment's box and within 3w of the
     // reference: segments whose box is farther off are passed over unmeasured.
     const double reach = 3 * w + 1;
-    COldCurveNode* p = list->head;
-    for (int i = 0; i < list->count; ++i, p = p->next) {
+    auto measure = [&](COldCurveNode* p) {
         const COldCurveNode* q = p->next;
         if (ref.x + reach < std::min(p->x, q->x) || ref.x - reach > std::max(p->x, q->x) ||
             ref.y + reach < std::min(p->y, q->y) || ref.y - reach > std::max(p->y, q->y))
-            continue;
+            return;
         int x = 0, y = 0;
         const int r = OldIntersectSegments(a.x, a.y, b.x, b.y, p->x, p->y, q->x, q->y, &x, &y);
-        if (r != 1 && r != 2) continue;
+        if (r != 1 && r != 2) return;
         const CPoint X(x, y);
-        if (!MarkAccepts(rule, s, a, b, X) || !MarkBetween(X, CutMarkAt(p), CutMarkAt(q))) continue;
+        if (!MarkAccepts(rule, s, a, b, X) || !MarkBetween(X, CutMarkAt(p), CutMarkAt(q))) return;
         const double dist = std::hypot(double(ref.x) - x, double(ref.y) - y);
-        if (3 * w < dist) continue;
+        if (3 * w < dist) return;
         if (!best.found || dist < best.dist) best = {true, X, dist, p, p->next};
+    };
+    if (index && !index->Empty()) {
+        thread_local std::vector<int> near;
+        index->Near(ref.x - reach, ref.x + reach, ref.y - reach, ref.y + reach, near);
+        for (int k : near) measure(index->Start(k));
+        return best;
     }
+    COldCurveNode* p = list->head;
+    for (int i = 0; i < list->count; ++i, p = p->next) measure(p);
     return best;
 }
 
@@ -265,6 +275,11 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
     for (int i = 0; i < count && start->Code() != kOldGradedCorner; ++i) start = start->next;
     if (start->Code() != kOldGradedCorner) return;
     const COldNodeList* firstCache = cut->CacheList(0);
+    // The cut line stays as it is while the notches are carried out to it.
+    std::vector<COldEarlySegmentIndex> segments;
+    segments.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) segments.emplace_back(cut->CacheList(i));
+    const COldEarlyPointHits outlineHits(*outline);
     auto r = std::make_unique<COldEarlyCurve18>();
     COldCurveNode* a = start;
     for (int guard = 0; guard < count; ++guard) {
@@ -277,7 +292,7 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
         COldCurveNode* hit = nullptr;
         int hx = 0, hy = 0;
         const double u = EarlyUnits();
-        const double w = u > 0 && outline->HitPoint(a->x, a->y, 5.0 / u, &hit, &hx, &hy) && hit
+        const double w = u > 0 && outlineHits.HitPoint(a->x, a->y, 5.0 / u, &hit, &hx, &hy) && hit
                              ? MarkWidthBackFrom(*outline, outline->NextPoint(hit))
                              : 0;
         COldCurveNode *c1 = nullptr, *c2 = nullptr, *segEnd = nullptr;
@@ -286,7 +301,8 @@ void COldEarlyPiece::BuildNotchCutMarks(int s) {
         for (int i = 0; i < n; ++i) {
             const COldCurveNode* ai = COldEarlyCurve::RunNode(a, i);
             const COldCurveNode* bi = COldEarlyCurve::RunNode(b, i);
-            const CMarkCrossing x = FindMarkCrossing(*cut, i, CutMarkAt(ai), CutMarkAt(bi), CutMarkAt(ai), w, s, EMarkRule::kLine);
+            const CMarkCrossing x = FindMarkCrossing(*cut, i, CutMarkAt(ai), CutMarkAt(bi), CutMarkAt(ai), w, s, EMarkRule::kLine,
+                                                     &segments[static_cast<std::size_t>(i)]);
             if (!x.found) continue;
             last = x.x;
             const double dx = double(x.x.x) - ai->x, dy = double(x.x.y) - ai->y;

@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <memory>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -430,6 +433,28 @@ COldCurveNode* NewKeyNode(int kindWord, int x, int y) {
 
 }  // namespace
 
+namespace {
+thread_local CEarlySplineMemo* t_splineMemo = nullptr;
+
+struct CRunKeyHash {
+    std::size_t operator()(const std::vector<int>& v) const noexcept {
+        std::size_t h = 1469598103934665603ull;
+        for (int x : v) h = (h ^ static_cast<std::uint32_t>(x)) * 1099511628211ull;
+        return h;
+    }
+};
+}  // namespace
+
+struct CEarlySplineMemo::CRuns {
+    // Key: closed, the tolerance's bits, then kind word, x, y of each key point.
+    std::unordered_map<std::vector<int>, std::vector<CEarlyKeyPoint>, CRunKeyHash> made;
+};
+
+CEarlySplineMemo::CEarlySplineMemo() : m_outer(t_splineMemo), m_runs(std::make_unique<CRuns>()) {
+    t_splineMemo = this;
+}
+CEarlySplineMemo::~CEarlySplineMemo() { t_splineMemo = m_outer; }
+
 void FillEarlySplineRuns(COldNodeList* list) {
     if (!list || list->count <= 2) return;
     COldCurveNode* s = nullptr;
@@ -451,9 +476,45 @@ void FillEarlySplineRuns(COldNodeList* list) {
             p = p->next;
         }
         const int closed = s == e && (s->Code() == 1 || s->Code() == 3) ? 1 : 0;
-        int made = 0;
-        COldCurveNode* chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, closed, &made);
         COldCurveNode* cursor = s;
+        std::vector<CEarlyKeyPoint>* kept = nullptr;
+        if (t_splineMemo) {
+            const double units = GetEarlyUnitsPerMM();
+            int bits[2] = {0, 0};
+            static_assert(sizeof(bits) == sizeof(units));
+            std::memcpy(bits, &units, sizeof(units));
+            std::vector<int> key;
+            key.reserve(3 * keys.size() + 3);
+            key.insert(key.end(), {closed, bits[0], bits[1]});
+            for (const CEarlyKeyPoint& k : keys) key.insert(key.end(), {k.kindWord, k.x, k.y});
+            auto [at, fresh] = t_splineMemo->m_runs->made.try_emplace(std::move(key));
+            if (!fresh) {
+                // The same run as before: its nodes again, as the spline gave them.
+                for (const CEarlyKeyPoint& n : at->second) {
+                    if (n.kindWord != kOldIntermediate) {
+                        cursor = cursor->next;
+                    } else {
+                        auto* node = new COldCurveNode();
+                        node->kindWord = n.kindWord;
+                        node->x = n.x;
+                        node->y = n.y;
+                        list->InsertBefore(cursor, node);
+                    }
+                }
+            } else {
+                kept = &at->second;
+            }
+        }
+        int made = 0;
+        COldCurveNode* chain = nullptr;
+        if (!t_splineMemo || kept) {
+            chain = BuildEarlySplineNodes(keys.data(), static_cast<int>(keys.size()), 0, closed, &made);
+            if (kept) {
+                kept->reserve(static_cast<std::size_t>(made));
+                for (const COldCurveNode* n = chain; n && kept->size() < static_cast<std::size_t>(made); n = n->next)
+                    kept->push_back({n->kindWord, n->x, n->y});
+            }
+        }
         for (int k = 0; k < made && chain; ++k) {
             COldCurveNode* n = chain;
             chain = chain->next;

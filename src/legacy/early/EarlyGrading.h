@@ -6,6 +6,7 @@
 
 #include "legacy/early/EarlyCurve.h"
 
+#include <memory>
 #include <vector>
 
 struct CEarlyOffset {
@@ -60,3 +61,23 @@ COldCurveNode* BuildEarlySplineNodes(const CEarlyKeyPoint* points, int count, in
 // inserted before the key point it precedes. Lists of fewer than three nodes
 // stay as they are.
 void FillEarlySplineRuns(COldNodeList* list);
+
+// While one is alive on a thread, FillEarlySplineRuns keeps each run's spline
+// nodes by the run's key points and gives them again for the same keys (and
+// units) without sampling: a cut line rebuilt after a mark's crossing went in
+// samples only the run the crossing split.
+class CEarlySplineMemo {
+public:
+    CEarlySplineMemo();
+    ~CEarlySplineMemo();
+    CEarlySplineMemo(const CEarlySplineMemo&) = delete;
+    CEarlySplineMemo& operator=(const CEarlySplineMemo&) = delete;
+
+    struct CRuns;
+
+private:
+    CEarlySplineMemo* m_outer;
+    std::unique_ptr<CRuns> m_runs;
+
+    friend void FillEarlySplineRuns(COldNodeList* list);
+};
