@@ -729,9 +729,8 @@ void CDesignDoc::PushUndo() {
     const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
     // The style's saved form where the codec gives one (the backup writes the
     // same bytes), else a whole copy.
-    std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr;
+    std::shared_ptr<const CSavedForm> saved = NextSavedForm(codec);
     if (saved) {
-        m_lastSavedForm = saved;
         if (backup) SubmitStepBackup(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, saved});
         m_UndoList.AddTail(std::make_unique<CUndoEntry>(std::move(saved)));
         ClearRedoList();
@@ -746,6 +745,12 @@ void CDesignDoc::PushUndo() {
     ClearRedoList();
 }
 
+std::shared_ptr<const CSavedForm> CDesignDoc::NextSavedForm(CStyleCodec* codec) {
+    std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr;
+    if (saved) m_lastSavedForm = saved;
+    return saved;
+}
+
 void CDesignDoc::SubmitStepBackup(CBackupJob job) {
     m_backups.Submit(std::move(job));
     m_bStepBackupDue = true;
@@ -758,8 +763,7 @@ void CDesignDoc::BackupAfterChange() {
     if (!m_pStyle || !g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
     CStyleCodec* codec = GetStyleCodec();
     // Replaces the push's snapshot if that one still waits.
-    if (std::shared_ptr<const CSavedForm> saved = codec ? codec->SavedForm(m_pStyle, m_lastSavedForm.get()) : nullptr) {
-        m_lastSavedForm = saved;
+    if (std::shared_ptr<const CSavedForm> saved = NextSavedForm(codec)) {
         m_backups.Submit(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, std::move(saved)});
         return;
     }

@@ -205,6 +205,9 @@ private:
     // Hands a per-step backup to the worker and asks the shell for the one
     // after the change.
     void SubmitStepBackup(CBackupJob job);
+    // The style's saved form, sharing the newest form's unchanged parts, kept
+    // as the newest; null where the codec gives none.
+    std::shared_ptr<const CSavedForm> NextSavedForm(CStyleCodec* codec);
 
     CGStyle* m_pStyle = nullptr;
     std::atomic<int> m_nSaveBusy{0};
