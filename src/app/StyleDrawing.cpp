@@ -11,14 +11,12 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/StylePick.h"
+#include "platform/ParallelEach.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -183,37 +181,17 @@ void PrepareScreenForms(CGStyle* style, double scale, const CRect& visible) {
     std::vector<const CGPCurve*> shared;
     for (std::size_t k = 1; k < held.size(); ++k)
         if (held[k].first == held[k - 1].first) shared.push_back(held[k].first);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        try {
-            for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
-                CGPattern* piece = pieces[i];
-                const CViewTransform view = piece->GetPlacedView(scale);
-                const CPlacement placement = piece->GetPlacement();
-                for (const int s : sizes)
-                    for (POSITION pos = piece->GetFirstInSize(s); pos;) {
-                        auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, pos));
-                        if (curve && !std::binary_search(shared.begin(), shared.end(), curve))
-                            curve->PrepareScreenForms(placement, s, view);
-                    }
+    ParallelEach(pieces.size(), static_cast<int>(threads), [&](std::size_t i) {
+        CGPattern* piece = pieces[i];
+        const CViewTransform view = piece->GetPlacedView(scale);
+        const CPlacement placement = piece->GetPlacement();
+        for (const int s : sizes)
+            for (POSITION pos = piece->GetFirstInSize(s); pos;) {
+                auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, pos));
+                if (curve && !std::binary_search(shared.begin(), shared.end(), curve))
+                    curve->PrepareScreenForms(placement, s, view);
             }
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            next.store(pieces.size());
-        }
-    };
-    std::vector<std::thread> workers;
-    try {
-        for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads: this one and those made do it all.
-    }
-    work();
-    for (std::thread& t : workers) t.join();
-    if (failure) std::rethrow_exception(failure);
+    });
 }
 
 }  // namespace
