@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -473,6 +474,76 @@ void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, const C
 void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
                       const CViewTransform& view, int size) {
     SquareMarker(dc, mx, my, colour, &placement, view, size);
+}
+
+CMarkRun::~CMarkRun() {
+    try {
+        Flush();
+    } catch (const std::bad_alloc&) {
+        // The marks left are not drawn, as a drawing without memory draws nothing.
+    }
+}
+
+void CMarkRun::DotRotated(int mx, int my, const CPlacement& placement, const CViewTransform& view, int radius) {
+    if (m_dc || radius > 3) {
+        DrawDotRotated(m_dc, mx, my, m_colour, placement, view, radius);
+        return;
+    }
+    if (!m_dots.empty() && m_dotRadius != radius) Flush();
+    m_dotRadius = radius;
+    m_dots.push_back(view.ModelToScreen(placement.Turn(CPoint(mx, my))));
+}
+
+void CMarkRun::Square(int mx, int my, const CPlacement& placement, const CViewTransform& view, int size) {
+    if (m_dc) {
+        DrawSquareMarker(m_dc, mx, my, m_colour, placement, view, size);
+        return;
+    }
+    const int half = SquareHalf(size);
+    if (!m_squares.empty() && m_squareHalf != half) Flush();
+    m_squareHalf = half;
+    m_squares.push_back(view.ModelToScreenD(CPoint(mx, my), placement));
+}
+
+void CMarkRun::Flush() {
+    if (m_dots.empty() && m_squares.empty()) return;
+    const CGLSmoothingOff off;
+    GLColour(m_colour);
+    if (!m_dots.empty()) {
+        gldraw::PointSize(1.0f);
+        if (m_dotRadius <= 1) {
+            // The plus of five points, as GLSmallDot draws it.
+            gldraw::Begin(GL_POINTS);
+            const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const CPoint& d : m_dots)
+                for (const auto& o : offsets) gldraw::Vertex(d.x + o[0], d.y + o[1]);
+        } else {
+            // The octagon's pixels as r rectangles: rows of half width r - k
+            // for the 2k + 1 rows about the centre (k = 0 .. r - 1), which
+            // together are the rows of half widths 1 .. r .. 1 GLSmallDot lights.
+            gldraw::Begin(GL_QUADS);
+            for (const CPoint& d : m_dots)
+                for (int k = 0; k < m_dotRadius; ++k) {
+                    const double hx = m_dotRadius - k + 0.5, hy = k + 1.5;
+                    const double x = d.x, y = d.y;
+                    gldraw::Vertex(x - hx, y - hy);
+                    gldraw::Vertex(x + hx, y - hy);
+                    gldraw::Vertex(x + hx, y + hy);
+                    gldraw::Vertex(x - hx, y + hy);
+                }
+        }
+        gldraw::End();
+        m_dots.clear();
+    }
+    if (!m_squares.empty()) {
+        gldraw::PointSize(static_cast<GLfloat>(2.0 * m_squareHalf + 1));
+        gldraw::Begin(GL_POINTS);
+        for (const CDPoint& s : m_squares) gldraw::Vertex(s.x, s.y);
+        gldraw::End();
+        gldraw::PointSize(1.0f);
+        gldraw::LineWidth(1.0f);
+        m_squares.clear();
+    }
 }
 
 void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour,

@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 class CDC;
 
@@ -29,6 +30,35 @@ void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& 
 void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int radius, int arm);
 void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
                              const CViewTransform& view, int radius, int arm);
+// The marks of one colour drawn as a run (a curve's control points): in
+// OpenGL the dots of up to radius 3 and the squares are gathered and drawn as
+// one primitive each when the run is flushed, not as a primitive, a state
+// change and a smoothing switch a mark. The pixels are those of the marks
+// drawn one by one: each small dot lights the same pixels as DrawDot's (as
+// axis-aligned rectangles whose edges lie half a pixel off every pixel
+// centre), and marks of one colour without smoothing light them in any order.
+// Larger dots, and every mark on a device context, are drawn as they come.
+// The destructor flushes what is left.
+class CMarkRun {
+public:
+    CMarkRun(CDC* dc, COLORREF colour) : m_dc(dc), m_colour(colour) {}
+    ~CMarkRun();
+    CMarkRun(const CMarkRun&) = delete;
+    CMarkRun& operator=(const CMarkRun&) = delete;
+    // DrawDotRotated's and DrawSquareMarker's marks, added to the run.
+    void DotRotated(int mx, int my, const CPlacement& placement, const CViewTransform& view, int radius);
+    void Square(int mx, int my, const CPlacement& placement, const CViewTransform& view, int size);
+    // Draws what was gathered (smoothing held off while it does).
+    void Flush();
+
+private:
+    CDC* m_dc;
+    COLORREF m_colour;
+    int m_dotRadius = 0, m_squareHalf = 0;
+    std::vector<CPoint> m_dots;       // screen pixels of the dots' centres
+    std::vector<CDPoint> m_squares;   // screen centres of the squares
+};
+
 // Filled square of edge size pixels (half edge (size - 1) / 2 rounded, at least 1).
 void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int size);
 // The same at the turned point; on GDI the square turns with the rotation.

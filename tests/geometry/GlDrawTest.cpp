@@ -2,6 +2,7 @@
 // context with the design view's state (one unit per pixel, y down, smoothing
 // and blending on). Needs the X display of test.sh.
 #include "common/GlFixture.h"
+#include "geometry/GLRecord.h"
 #include "geometry/MarkerText.h"
 #include "geometry/ViewDraw.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -191,6 +193,85 @@ TEST_F(GlDrawTest, LargerSmallDotsLightExactlyTheirRows) {
                         << "dx " << dx << " dy " << dy;
                 }
         }
+}
+
+// A run of marks draws a primitive for its dots and one for its squares, and
+// lights exactly the pixels its marks drawn one by one light: dots of every
+// small radius (and a larger one, drawn as it comes), squares of several
+// sizes, marks that overlap, marks cut by the frame's edge, a turned
+// placement and a scale that puts the squares' centres between pixels. With
+// smoothing on before it, it is on again after it; drawn into a record the
+// same pixels come out of the record.
+TEST_F(GlDrawTest, ARunOfMarksLightsThePixelsOfItsMarksDrawnOneByOne) {
+    struct Mark {
+        bool square;
+        int x, y, size;  // model position; the dot's radius or the square's edge
+    };
+    struct Case {
+        const char* name;
+        std::vector<Mark> marks;
+        std::size_t primitives;  // in the record of the run (0: not counted)
+    };
+    const std::vector<Case> cases = {
+        {"dots of radius 2", {{false, 100, 100, 2}, {false, 130, 104, 2}, {false, 133, 106, 2}, {false, -5, 60, 2}}, 1},
+        {"dots of radius 3 and 1", {{false, 100, 100, 3}, {false, 210, 150, 3}, {false, 214, 150, 3},
+                                    {false, 300, 200, 1}, {false, 305, 200, 1}}, 2},
+        {"squares and dots mixed",
+         {{true, 100, 100, 5}, {false, 110, 110, 2}, {true, 150, 90, 5}, {false, 152, 92, 2}, {true, 400, 300, 5},
+          {false, 420, 10, 2}}, 2},
+        {"squares of two sizes", {{true, 100, 100, 1}, {true, 200, 120, 7}, {true, 204, 121, 7}, {true, 90, 330, 1}}, 3},
+        {"a large dot among small ones", {{false, 100, 100, 2}, {false, 200, 200, 6}, {false, 206, 200, 2}}, 0},
+    };
+    const CViewTransform view(2.7, {-13, 5});
+    const double a = 30.0 / 180.0 * 3.14159265358979;
+    const CPlacement placement({7, -4}, {200, 150}, std::sin(a), std::cos(a));
+    auto oneByOne = [&](const Case& c) {
+        for (const Mark& m : c.marks) {
+            if (m.square) DrawSquareMarker(nullptr, m.x, m.y, kFill, placement, view, m.size);
+            else DrawDotRotated(nullptr, m.x, m.y, kFill, placement, view, m.size);
+        }
+    };
+    auto asRun = [&](const Case& c) {
+        CMarkRun run(nullptr, kFill);
+        for (const Mark& m : c.marks) {
+            if (m.square) run.Square(m.x, m.y, placement, view, m.size);
+            else run.DotRotated(m.x, m.y, placement, view, m.size);
+        }
+        run.Flush();
+    };
+    auto frame = [&](auto draw) {
+        m_gl.Clear(kBlack);
+        draw();
+        glFinish();
+        return m_gl.ReadPixels();
+    };
+    auto differing = [](const QImage& x, const QImage& y) {
+        int n = 0;
+        for (int j = 0; j < x.height(); ++j)
+            for (int i = 0; i < x.width(); ++i) n += x.pixel(i, j) != y.pixel(i, j) ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = frame([&] { oneByOne(c); });
+        const QImage run = frame([&] { asRun(c); });
+        EXPECT_EQ(differing(expected, run), 0);
+        EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+        EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+        GLfloat pointSize = 0;
+        glGetFloatv(GL_POINT_SIZE, &pointSize);
+        EXPECT_EQ(pointSize, 1.0f);
+        CGLFrameRecord record;
+        {
+            const CGLRecording recording(record);
+            asRun(c);
+        }
+        // A large dot goes as its own fill and outline, not in the run.
+        if (c.primitives) EXPECT_EQ(record.Primitives(), c.primitives);
+        const QImage recorded = frame([&] { record.Draw(); });
+        EXPECT_EQ(differing(expected, recorded), 0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // A run of marks holds smoothing off once; afterwards it is what it was before,

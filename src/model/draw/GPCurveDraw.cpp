@@ -4,6 +4,7 @@
 #include "model/piece/GPCurve.h"
 
 #include "geometry/PointInPolygon.h"
+#include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
@@ -210,13 +211,22 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
             FindPointsOnOutline(polyline, size, kept.onOutline);
             kept.marksFound = true;
         }
+        // The marks go as a run, a primitive for all the dots and one for all
+        // the squares; a mark with a label ends the run before it.
+        CMarkRun run(dc, colour);
         std::size_t i = 0;
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
             if (!kept.onOutline[i++] || !p->m_pPoint || !(p->m_bGrading ? g_ShowGradePoints : g_ShowNonGradePoints))
                 continue;
-            if (off && p->DrawsLabel(size)) off.reset();
+            if (!p->DrawsLabel(size)) {
+                p->AddMark(run, size, placement, view);
+                continue;
+            }
+            run.Flush();
+            off.reset();
             p->Draw(dc, size, placement, colour, view);
         }
+        run.Flush();
     }
     const CGStyle* shownStyle = GetStyle();
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER) && g_ShowSegmentLengths && piece && !piece->IsShadow() &&

@@ -217,12 +217,19 @@ void CGPCtrlPoint::ResolveRefs() {
 void CGPCtrlPoint::Draw(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
                         const CViewTransform& view) const {
     if (!m_pPoint || size < 0 || size >= m_pPoint->GetPosCount()) return;
+    CMarkRun run(dc, colour);
+    AddMark(run, size, placement, view);
+    run.Flush();
+    DrawLabel(dc, size, placement, colour, view);
+}
+
+void CGPCtrlPoint::AddMark(CMarkRun& run, int size, const CPlacement& placement, const CViewTransform& view) const {
+    if (!m_pPoint || size < 0 || size >= m_pPoint->GetPosCount()) return;
     const CPoint p = m_pPoint->GetPos(size);
     if (m_bGrading)
-        DrawSquareMarker(dc, p.x, p.y, colour, placement, view, g_PointMarkSize3);
+        run.Square(p.x, p.y, placement, view, g_PointMarkSize3);
     else
-        DrawDotRotated(dc, p.x, p.y, colour, placement, view, g_PointDotSize);
-    DrawLabel(dc, size, placement, colour, view);
+        run.DotRotated(p.x, p.y, placement, view, g_PointDotSize);
 }
 
 void CGPCtrlPoint::DrawHighlight(CDC* dc, int size, const CPlacement& placement, COLORREF colour,

@@ -7,6 +7,8 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+class CMarkRun;
+
 class CArchive;
 class CDC;
 class CPlacement;
@@ -62,6 +64,8 @@ public:
               const CViewTransform& view) const;
     void DrawHighlight(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
                        const CViewTransform& view) const;
+    // Draw's mark without the label, added to a run of marks of its colour.
+    void AddMark(CMarkRun& run, int size, const CPlacement& placement, const CViewTransform& view) const;
     // Whether Draw in this size also draws the grade label (base size only).
     bool DrawsLabel(int size) const;
 
