@@ -289,6 +289,10 @@ void CMainFrame::LoadLanguageLibrary() {
     }
     // The bars' texts and pictures follow a switch of language.
     RetranslateCommandActions();
+    if (m_pStatusBar && previous) {
+        m_pStatusBar->RetranslatePanes(*previous);
+        UpdateUnitPane();
+    }
     m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
     SetDefaultMessageCaption(m_strTitle);
     ShowPrompt(IDS_IDLE_PROMPT);

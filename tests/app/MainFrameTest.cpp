@@ -7,6 +7,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/QtTranslations.h"
+#include "geometry/LengthUnits.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
@@ -190,6 +191,36 @@ TEST_F(MainFrameTest, QtDialogsAndDefaultNamesSpeakTheInterfaceLanguage) {
     EXPECT_EQ(g_CustomBarNames[0], "自定义工具栏1");
     EXPECT_EQ(g_CustomBarNames[1], "Mine");
     EXPECT_EQ(buttons().first(), "取消");
+    InstallQtTranslations("en");  // the next tests meet Qt in English
+}
+
+// The status bar's indicator panes speak the language switched to, there
+// and back, and the unit pane keeps the unit.
+TEST_F(MainFrameTest, TheStatusBarPanesFollowASwitchOfLanguage) {
+    auto frame = MakeFrame(0);
+    const auto texts = [&frame] {
+        std::vector<std::string> panes;
+        for (UINT id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_UNIT})
+            panes.push_back(frame->StatusBar()->GetPaneText(frame->StatusBar()->CommandToIndex(id)));
+        return panes;
+    };
+    const std::string unit = UnitSuffixText(g_LengthUnit);
+    struct Step {
+        int language;
+        std::vector<std::string> panes;
+    } steps[] = {
+        {0, {"大写", "数字", unit}},
+        {kEnglishLanguageIndex, {"CAP", "NUM", unit}},
+        {0, {"大写", "数字", unit}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language);
+        if (g_LanguageIndex != step.language) {
+            g_LanguageIndex = step.language;
+            frame->LoadLanguageLibrary();
+        }
+        EXPECT_EQ(texts(), step.panes);
+    }
     InstallQtTranslations("en");  // the next tests meet Qt in English
 }
 
