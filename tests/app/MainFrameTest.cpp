@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QToolBar>
+#include <QStatusTipEvent>
 #include <QToolTip>
 #include <QToolButton>
 #include <QDialogButtonBox>
@@ -222,6 +223,39 @@ TEST_F(MainFrameTest, TheStatusBarPanesFollowASwitchOfLanguage) {
         EXPECT_EQ(texts(), step.panes);
     }
     InstallQtTranslations("en");  // the next tests meet Qt in English
+}
+
+// The pointer on a tool bar button or a menu item: its status tip shows in
+// the prompt pane, the indicator panes stay (Qt's own status message hid
+// them while it showed), and the tip's end brings the prompt back.
+TEST_F(MainFrameTest, AButtonsStatusTipShowsInThePromptPaneBesideTheIndicators) {
+    auto frame = MakeFrame(kEnglishLanguageIndex);
+    frame->show();
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (!button && b->defaultAction() && !b->defaultAction()->statusTip().isEmpty()) button = b;
+    ASSERT_NE(button, nullptr);
+    const QString tip = button->defaultAction()->statusTip();
+    CCtrlStatusBar* bar = frame->StatusBar();
+    const std::string before = bar->GetPaneText(0);
+    ASSERT_NE(before, tip.toStdString());
+    const int caps = bar->CommandToIndex(ID_INDICATOR_CAPS);
+    struct Step {
+        const char* what;
+        QString tip;
+        std::string prompt;
+    } steps[] = {{"on the button", tip, tip.toStdString()}, {"off it", QString(), before}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QStatusTipEvent event(step.tip);
+        QCoreApplication::sendEvent(button, &event);
+        EXPECT_EQ(bar->GetPaneText(0), step.prompt);
+        EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+        EXPECT_EQ(bar->GetPaneText(caps), "CAP");
+        EXPECT_GT(bar->GetItemRect(caps).Width(), 0);
+    }
+    InstallQtTranslations("en");
 }
 
 TEST_F(MainFrameTest, MissingLanguageFallsBackWithANoticeAndKeepsTheIndex) {
