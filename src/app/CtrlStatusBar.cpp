@@ -44,6 +44,21 @@ bool CCtrlStatusBar::SetIndicators(const UINT* ids, int count) {
     return true;
 }
 
+void CCtrlStatusBar::RetranslatePanes(const CStringSource& previous) {
+    QFontMetrics metrics(font());
+    for (CPane& pane : m_panes) {
+        if (pane.info.nID == ID_SEPARATOR) continue;
+        const std::string* old = previous.FindString(pane.info.nID);
+        if (!old || *old != pane.info.strText) continue;
+        const std::string text = LoadResString(pane.info.nID);
+        if (text == pane.info.strText) continue;
+        pane.info.strText = text;
+        pane.info.cxText = metrics.horizontalAdvance(QString::fromStdString(text));
+        ApplyPane(pane);
+    }
+    RepositionControls();
+}
+
 void CCtrlStatusBar::RebuildLabels() {
     for (CPane& pane : m_panes) {
         if (!pane.label) pane.label = new QLabel(m_pHost);
@@ -52,6 +67,10 @@ void CCtrlStatusBar::RebuildLabels() {
     for (CPane& pane : m_panes) {
         ApplyPane(pane);
         m_pLayout->addWidget(pane.label, (pane.info.nStyle & SBPS_STRETCH) ? 1 : 0);
+        // Shown now, not when the layout's queued show runs: the controls
+        // placed next take the panes' places from the layout, which leaves
+        // a hidden label out.
+        pane.label->show();
     }
 }
 

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QHBoxLayout;
+class CStringSource;
 
 // Pane styles.
 constexpr UINT SBPS_NORMAL = 0x0000;
@@ -53,6 +54,11 @@ public:
     void GetPaneInfo(int index, UINT* id, UINT* style, int* width) const;
     std::string GetPaneText(int index) const;
     bool SetPaneText(int index, const std::string& text);
+    // After a switch of language: every pane still showing its id's text in
+    // the previous texts shows its text in the current ones, its width
+    // measured anew; texts the program put in a pane (the prompt, the unit)
+    // stay as they are.
+    void RetranslatePanes(const CStringSource& previous);
     // The pane's rectangle in the bar's coordinates.
     CRect GetItemRect(int index) const;
 

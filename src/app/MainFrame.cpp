@@ -64,6 +64,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -158,8 +159,13 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
 }
 
 void CMainFrame::ShowCommandPrompt(UINT id) {
+    const std::string text = id ? LoadResString(id) : std::string();
+    ShowHoverPrompt(text.substr(0, text.find('\n')));
+}
+
+void CMainFrame::ShowHoverPrompt(const std::string& text) {
     const std::string shown = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
-    if (id == 0) {
+    if (text.empty()) {
         // Back to the text before the hover, unless something (the command
         // of the button, a tool) has put its own there since.
         if (m_bCommandPromptShown && shown == m_strCommandPrompt) SetStatusText(m_strPromptBeforeHover);
@@ -167,10 +173,17 @@ void CMainFrame::ShowCommandPrompt(UINT id) {
         return;
     }
     if (!m_bCommandPromptShown || shown != m_strCommandPrompt) m_strPromptBeforeHover = shown;
-    const std::string text = LoadResString(id);
-    m_strCommandPrompt = text.substr(0, text.find('\n'));
+    m_strCommandPrompt = text;
     m_bCommandPromptShown = true;
     SetStatusText(m_strCommandPrompt);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip && m_pStatusBar) {
+        ShowHoverPrompt(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 CMainFrame::~CMainFrame() {
@@ -289,6 +302,10 @@ void CMainFrame::LoadLanguageLibrary() {
     }
     // The bars' texts and pictures follow a switch of language.
     RetranslateCommandActions();
+    if (m_pStatusBar && previous) {
+        m_pStatusBar->RetranslatePanes(*previous);
+        UpdateUnitPane();
+    }
     m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
     SetDefaultMessageCaption(m_strTitle);
     ShowPrompt(IDS_IDLE_PROMPT);

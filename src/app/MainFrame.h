@@ -123,6 +123,9 @@ public:
     // its text before the tip); 0: the text shown before it, unless another
     // has replaced the button's prompt meanwhile.
     void ShowCommandPrompt(UINT id);
+    // The same for a prompt text (a tool button's or menu item's status
+    // tip); empty: the text shown before it, as for id 0.
+    void ShowHoverPrompt(const std::string& text);
     // The unit pane shows the symbol of g_LengthUnit; called whenever the
     // unit setting changes.
     void UpdateUnitPane() override;
@@ -323,6 +326,9 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
 
 protected:
+    // A button's or menu item's status tip goes to the prompt pane: Qt's own
+    // status message would hide the indicator panes while it shows.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -211,14 +211,20 @@ namespace {
 std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
 
 // Where a line of text may break: after a blank, and before or after any
-// character outside ASCII (Chinese text breaks between any two characters).
+// character outside ASCII (Chinese text breaks between any two characters),
+// but never before a colon, comma or the like: a label's "纸样:" stays
+// whole, and the text after it may start the next line.
 std::vector<std::string> BreakUnits(const std::string& text) {
     std::vector<std::string> units;
     std::string word;
+    static const std::string kClosing = ":;,.!?%)]}=";
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const std::size_t n = Utf8Length(text, i);
-        if (c >= 0x80) {
+        if (word.empty() && !units.empty() && static_cast<unsigned char>(units.back()[0]) >= 0x80 &&
+            kClosing.find(text[i]) != std::string::npos) {
+            units.back() += text[i];
+        } else if (c >= 0x80) {
             if (!word.empty()) units.push_back(std::move(word));
             units.push_back(text.substr(i, n));
             word.clear();
@@ -246,9 +252,27 @@ std::string CutToWidth(const CDC* dc, std::string text, int width) {
     return text + kEllipsis;
 }
 
-// One text broken into lines no wider than the width in the selected font;
-// a unit wider than a line is broken by characters; past maxLines the last
-// line is cut with "...".
+// A word cut after each hyphen, slash and underscore: where a word wider
+// than a line breaks before it breaks inside a part ("FRONT-", "LEFT-",
+// "0042-", "B").
+std::vector<std::string> WordParts(const std::string& word) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : word) {
+        part += c;
+        if (c == '-' || c == '/' || c == '_') {
+            parts.push_back(std::move(part));
+            part.clear();
+        }
+    }
+    if (!part.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+// One text broken into lines no wider than the width in the selected font,
+// between words (Chinese between any two characters); a word wider than a
+// line breaks after a hyphen, slash or underscore, and a part still wider
+// by characters; past maxLines the last line is cut with "...".
 std::vector<std::string> WrapToWidth(const CDC* dc, const std::string& text, int width, int maxLines) {
     std::vector<std::string> lines;
     std::string line;
@@ -261,22 +285,30 @@ std::vector<std::string> WrapToWidth(const CDC* dc, const std::string& text, int
         lines.push_back(trimmed(l));
         l.clear();
     };
-    for (const std::string& unit : BreakUnits(text)) {
-        if (fits(line + unit)) {
-            line += unit;
-            continue;
+    // The piece on the line, else on a line of its own; false when it is
+    // wider than a line (the line before it then ended).
+    auto place = [&](const std::string& piece) {
+        if (fits(line + piece)) {
+            line += piece;
+            return true;
         }
         if (!line.empty()) push(line);
-        if (fits(unit)) {
-            line = unit;
-            continue;
-        }
-        // A unit wider than a line on its own: character by character.
-        for (std::size_t i = 0; i < unit.size();) {
-            const std::size_t n = Utf8Length(unit, i);
-            if (!line.empty() && !fits(line + unit.substr(i, n))) push(line);
-            line += unit.substr(i, n);
-            i += n;
+        if (!fits(piece)) return false;
+        line = piece;
+        return true;
+    };
+    for (const std::string& unit : BreakUnits(text)) {
+        if (place(unit)) continue;
+        // A word wider than a line on its own: part by part, and a part
+        // still wider character by character.
+        for (const std::string& part : WordParts(unit)) {
+            if (place(part)) continue;
+            for (std::size_t i = 0; i < part.size();) {
+                const std::size_t n = Utf8Length(part, i);
+                if (!line.empty() && !fits(line + part.substr(i, n))) push(line);
+                line += part.substr(i, n);
+                i += n;
+            }
         }
     }
     if (!line.empty() || lines.empty()) push(line);
@@ -380,14 +412,21 @@ void DrawCellLines(const CSheetPen& pen, const std::vector<std::string>& lines, 
     }
 }
 
+// The width of the text's widest word (its blank after it left out).
+int WidestWord(const CDC* dc, const std::string& text) {
+    int widest = 0;
+    for (std::string unit : BreakUnits(text)) {
+        while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+        widest = std::max(widest, dc->GetTextExtent(unit).cx);
+    }
+    return widest;
+}
+
 // The narrowest width (padding included) in which the text wraps to no
 // more than the given lines without breaking a word.
 int WidthForLines(const CDC* dc, const std::string& text, int lines) {
-    int low = 1, high = dc->GetTextExtent(text).cx + 1;
-    for (std::string unit : BreakUnits(text)) {
-        while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-        low = std::max(low, std::min(high, dc->GetTextExtent(unit).cx));
-    }
+    int high = dc->GetTextExtent(text).cx + 1;
+    int low = std::max(1, std::min(high, WidestWord(dc, text)));
     while (low < high) {
         const int mid = low + (high - low) / 2;
         if (static_cast<int>(WrapToWidth(dc, text, mid, 0).size()) <= lines) high = mid;
@@ -1312,11 +1351,16 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
          Fill(LoadResString(IDS_INFO_TILT), {tilt})},
     };
     // Columns as wide as their longest text, the room shared as the fixed
-    // layout shares its 158 mm.
-    std::vector<int> natural(5, 0);
+    // layout shares its 158 mm; where the texts cannot all fit, each column
+    // at least as wide as its widest word, so texts wrap between words
+    // wherever the page is wide enough for that.
+    std::vector<int> natural(5, 0), words(5, 0);
     for (const auto& row : rows)
-        for (std::size_t i = 0; i < 5; ++i) natural[i] = std::max(natural[i], dc->GetTextExtent(row[i]).cx + 2 * kCellPad);
-    const std::vector<int> widths = ColumnWidths(natural, {330, 330, 290, 315, 315}, W);
+        for (std::size_t i = 0; i < 5; ++i) {
+            natural[i] = std::max(natural[i], dc->GetTextExtent(row[i]).cx + 2 * kCellPad);
+            words[i] = std::max(words[i], WidestWord(dc, row[i]) + 2 * kCellPad);
+        }
+    const std::vector<int> widths = ColumnWidthsAtLeast(natural, words, {330, 330, 290, 315, 315}, W);
     std::vector<int> columnX{0};
     for (int w : widths) columnX.push_back(columnX.back() + w);
     // Each row as high as its tallest cell, at least the fixed layout's 65.

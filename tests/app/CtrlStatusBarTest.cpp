@@ -6,6 +6,7 @@
 #include "app/LanguageLibrary.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -108,6 +109,59 @@ TEST_F(CtrlStatusBarTest, RemovingAPaneRemovesOnlyItsFirstControl) {
     ASSERT_EQ(m_bar.Controls().size(), 1u);
     EXPECT_EQ(m_bar.Controls().front().hWnd, second.data());
     EXPECT_EQ(second->geometry(), before);
+}
+
+// A switch of language: the panes that show their id's text show it in the
+// new texts, their widths measured anew (also a pane inserted later, its
+// neighbours' controls following); a text the program put in a pane and a
+// pane whose text is the same in both stay as they were.
+TEST_F(CtrlStatusBarTest, ASwitchOfLanguageRetranslatesThePanesShowingTheirTexts) {
+    ASSERT_TRUE(m_bar.AddPane(105, 1));
+    auto* picture = new QLabel("P");
+    ASSERT_TRUE(m_bar.AddPaneControl(picture, 104, true));
+    m_bar.SetPaneText(0, "prompt");
+    m_bar.SetPaneText(m_bar.CommandToIndex(103), "set by the program");
+    const std::vector<CStatusPaneInfo> before = Panes();
+    auto lib = std::make_unique<CLanguageLibrary>();
+    std::string error;
+    ASSERT_TRUE(lib->LoadText("VLLAN 1\n[Strings]\n101 = un\n102 = deux deux deux deux\n103 = trois\n"
+                              "104 = four\n105 = N\n",
+                              &error))
+        << error;
+    const std::unique_ptr<CLanguageLibrary> previous = SetResourceLibrary(std::move(lib));
+    ASSERT_NE(previous, nullptr);
+    m_bar.RetranslatePanes(*previous);
+    QApplication::processEvents();
+    struct Case {
+        UINT id;
+        std::string text;
+        bool widthChanges;
+    } cases[] = {
+        {ID_SEPARATOR, "prompt", false},
+        {105, "N", true},
+        {102, "deux deux deux deux", true},
+        {103, "set by the program", false},
+        {104, "four", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int i = m_bar.CommandToIndex(c.id);
+        ASSERT_GE(i, 0);
+        CStatusPaneInfo now;
+        ASSERT_TRUE(m_bar.GetPaneInfoEx(i, &now));
+        EXPECT_EQ(now.strText, c.text);
+        const CStatusPaneInfo& was = before[std::size_t(i)];
+        EXPECT_EQ(now.nStyle, was.nStyle);
+        if (c.widthChanges) {
+            EXPECT_EQ(now.cxText, QFontMetrics(m_bar.font()).horizontalAdvance(QString::fromStdString(c.text)));
+            EXPECT_NE(now.cxText, was.cxText);
+        } else {
+            EXPECT_EQ(now.cxText, was.cxText);
+        }
+    }
+    // The control of the pane after the widened one still sits in its pane.
+    const CRect pane = m_bar.GetItemRect(m_bar.CommandToIndex(104));
+    EXPECT_EQ(picture->geometry().left(), pane.left + 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/QtTranslations.h"
+#include "geometry/LengthUnits.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QToolBar>
+#include <QStatusTipEvent>
 #include <QToolTip>
 #include <QToolButton>
 #include <QDialogButtonBox>
@@ -191,6 +193,69 @@ TEST_F(MainFrameTest, QtDialogsAndDefaultNamesSpeakTheInterfaceLanguage) {
     EXPECT_EQ(g_CustomBarNames[1], "Mine");
     EXPECT_EQ(buttons().first(), "取消");
     InstallQtTranslations("en");  // the next tests meet Qt in English
+}
+
+// The status bar's indicator panes speak the language switched to, there
+// and back, and the unit pane keeps the unit.
+TEST_F(MainFrameTest, TheStatusBarPanesFollowASwitchOfLanguage) {
+    auto frame = MakeFrame(0);
+    const auto texts = [&frame] {
+        std::vector<std::string> panes;
+        for (UINT id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_UNIT})
+            panes.push_back(frame->StatusBar()->GetPaneText(frame->StatusBar()->CommandToIndex(id)));
+        return panes;
+    };
+    const std::string unit = UnitSuffixText(g_LengthUnit);
+    struct Step {
+        int language;
+        std::vector<std::string> panes;
+    } steps[] = {
+        {0, {"大写", "数字", unit}},
+        {kEnglishLanguageIndex, {"CAP", "NUM", unit}},
+        {0, {"大写", "数字", unit}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language);
+        if (g_LanguageIndex != step.language) {
+            g_LanguageIndex = step.language;
+            frame->LoadLanguageLibrary();
+        }
+        EXPECT_EQ(texts(), step.panes);
+    }
+    InstallQtTranslations("en");  // the next tests meet Qt in English
+}
+
+// The pointer on a tool bar button or a menu item: its status tip shows in
+// the prompt pane, the indicator panes stay (Qt's own status message hid
+// them while it showed), and the tip's end brings the prompt back.
+TEST_F(MainFrameTest, AButtonsStatusTipShowsInThePromptPaneBesideTheIndicators) {
+    auto frame = MakeFrame(kEnglishLanguageIndex);
+    frame->show();
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (!button && b->defaultAction() && !b->defaultAction()->statusTip().isEmpty()) button = b;
+    ASSERT_NE(button, nullptr);
+    const QString tip = button->defaultAction()->statusTip();
+    CCtrlStatusBar* bar = frame->StatusBar();
+    const std::string before = bar->GetPaneText(0);
+    ASSERT_NE(before, tip.toStdString());
+    const int caps = bar->CommandToIndex(ID_INDICATOR_CAPS);
+    struct Step {
+        const char* what;
+        QString tip;
+        std::string prompt;
+    } steps[] = {{"on the button", tip, tip.toStdString()}, {"off it", QString(), before}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QStatusTipEvent event(step.tip);
+        QCoreApplication::sendEvent(button, &event);
+        EXPECT_EQ(bar->GetPaneText(0), step.prompt);
+        EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+        EXPECT_EQ(bar->GetPaneText(caps), "CAP");
+        EXPECT_GT(bar->GetItemRect(caps).Width(), 0);
+    }
+    InstallQtTranslations("en");
 }
 
 TEST_F(MainFrameTest, MissingLanguageFallsBackWithANoticeAndKeepsTheIndex) {

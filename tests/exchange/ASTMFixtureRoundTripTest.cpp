@@ -87,8 +87,12 @@ TEST_F(ASTMImportTest, EveryFixtureStyleComesBackWithItsNamesSizesAndCorners) {
         {"unknown-node-type-in-dart-line.gtz Back",
          "the border is itself the cut line (an inward allowance); the file's layers do not say which line was "
          "the border, and the import makes the sew line the border"},
-        {"stitch-ring-at-int-limit.gtz Front", "an arc control point loops the outline out to -1e9 in size 1"},
-        {"stitch-ring-at-int-limit.gtz Back", "its points are not placed in sizes 0 and 1"},
+        {"stitch-ring-at-int-limit.gtz Front",
+         "an arc control point loops the outline out to -1e9 in size 1, the base size the file's block holds, so the "
+         "import takes the piece's other closed outline (its 53 x 96 mm ring) for the border"},
+        {"stitch-ring-at-int-limit.gtz Back",
+         "its points are not placed in sizes 0 and 1: the base size's border is two points there and back, with no "
+         "seam outline to write"},
     };
     const std::map<std::string, const char*> seamsLost = {
         {"mitre-limit-of-wide-seams.gtz Back",

@@ -560,6 +560,55 @@ TEST_F(PrintSheets, PieceInfoCellsNeverOverlapAndSpanThePrintableWidth) {
         }
 }
 
+// The cut piece sheet's cells wrap between words: its columns are at least
+// as wide as their widest word where the page has the room, so a code such
+// as "FRONT-LEFT-0042-B" stands on one line on A4 and A5; a word wider than
+// any cell the page allows breaks after a hyphen, slash or underscore, and
+// inside a part only when the part alone is wider than its cell; a label's
+// colon stays with the label.
+TEST_F(PrintSheets, PieceInfoCellsWrapBetweenWordsAndBreakLongWordsAtSeparators) {
+    struct Case {
+        const char* name;
+        const CTestPage& page;
+        std::string piece, notes, code, fabric;
+        std::vector<std::string> words;
+        bool whole;  // every word on one line
+    } cases[] = {
+        {"long on A4", kTestPages[0], "Front left panel with the pocket facing", "Cut on the fold, keep the stripes matched",
+         "FRONT-LEFT-0042-B", "Cotton twill 240 g", {"FRONT-LEFT-0042-B", "pocket", "facing", "stripes", "twill"}, true},
+        {"long on A5", kTestPages[1], "Front left panel with the pocket facing", "Cut on the fold, keep the stripes matched",
+         "FRONT-LEFT-0042-B", "Cotton twill 240 g", {"FRONT-LEFT-0042-B", "pocket", "facing", "fold"}, true},
+        {"one long code on A5", kTestPages[1], "Front", "Fold", "FRONT-LEFT-0042-B", "Twill", {"FRONT-LEFT-0042-B"},
+         true},
+        {"words wider than a cell on A4", kTestPages[0], "FRONT_LEFT_PANEL_WITH_THE_POCKET_FACING",
+         "cut/on/the/fold/keep/the/stripes/matched", "FRONT-LEFT-PANEL-WITH-POCKET-FACING-0042-B",
+         "COTTON_TWILL_240G_BRUSHED_NAVY", {"FRONT_LEFT_PANEL_WITH_THE_POCKET_FACING", "cut/on/the/fold/keep/the/stripes/matched",
+         "FRONT-LEFT-PANEL-WITH-POCKET-FACING-0042-B", "COTTON_TWILL_240G_BRUSHED_NAVY"}, false},
+        {"words wider than a cell on A5", kTestPages[1], "FRONT_LEFT_PANEL", "cut/on/the/fold", "FRONT-LEFT-0042-B-7",
+         "COTTON_TWILL_240G", {"FRONT_LEFT_PANEL", "cut/on/the/fold", "FRONT-LEFT-0042-B-7", "COTTON_TWILL_240G"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintStyle s;
+        for (CGPattern* piece : {s.front, s.back, s.sleeve}) {
+            piece->m_strName = c.piece;
+            piece->m_strDescription = c.notes;
+            piece->m_strCode = c.code;
+            piece->GetFabrics().AddTail(CGPieceFabric(c.fabric, CPrintStyle::Counts(2, 2, 2)));
+        }
+        CRecordingDC dc = c.page.make();
+        ExpectPieceInfoLaidOut(s.style.get(), dc, {});
+        CPrintPatternInfoView view;
+        view.SetDocument(s.style.get(), "/data/shirt.gtz");
+        ASSERT_EQ(view.BeginPrinting(&dc), 3);
+        dc.Clear();
+        view.PrintPage(&dc, 1);
+        ExpectWordsWholeOrBrokenAtSeparators(Texts(dc), c.words, c.whole);
+        // A label keeps its colon: no line starts with one.
+        for (const std::string& text : Texts(dc)) EXPECT_NE(text.front(), ':') << text;
+    }
+}
+
 TEST_F(PrintSheets, PieceInfoPagesFollowTheChoice) {
     CPrintStyle s;
     s.back->SetShownInWorkArea(0);

@@ -147,6 +147,59 @@ inline std::string ExpectPageLaidOut(const CRecordingDC& dc, int tableLeft = 280
     return all;
 }
 
+// How a word came out over the drawn texts of a page (in drawing order):
+// the break points inside it, as the offsets where a drawn line ends
+// within the word; empty when the word stands whole on one line. A word
+// cut with "..." (its cell's last line) counts up to the cut, *cut then
+// true. False when the word is not drawn at all, not even over
+// consecutive lines.
+inline bool WordBreaks(const std::vector<std::string>& texts, const std::string& word, std::vector<std::size_t>* breaks,
+                       bool* cut) {
+    // The whole word first, then ever shorter starts of it followed by "...".
+    for (std::size_t length = word.size(); length > 0; --length) {
+        const std::string sought = length == word.size() ? word : word.substr(0, length) + "...";
+        for (std::size_t first = 0; first < texts.size(); ++first) {
+            std::string joined;
+            std::vector<std::size_t> ends;
+            for (std::size_t last = first; last < texts.size() && last < first + 8; ++last) {
+                joined += texts[last];
+                ends.push_back(joined.size());
+                const std::size_t at = joined.find(sought);
+                if (at == std::string::npos) continue;
+                breaks->clear();
+                for (std::size_t e : ends)
+                    if (e > at && e < at + length) breaks->push_back(e - at);
+                *cut = length < word.size();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every word of the texts drawn on a page whole on one line, or where it is
+// wider than its cell broken only after a hyphen, slash or underscore
+// (inside a part only where the part alone is wider than the cell), and
+// perhaps cut with "..." where its cell has no more lines.
+inline void ExpectWordsWholeOrBrokenAtSeparators(const std::vector<std::string>& texts,
+                                                 const std::vector<std::string>& words, bool whole) {
+    for (const std::string& word : words) {
+        std::vector<std::size_t> breaks;
+        bool cut = false;
+        ASSERT_TRUE(WordBreaks(texts, word, &breaks, &cut)) << word;
+        if (whole) {
+            EXPECT_TRUE(breaks.empty() && !cut) << word << (cut ? " cut" : " broken at ")
+                                                << (breaks.empty() ? 0 : breaks[0]);
+            continue;
+        }
+        for (std::size_t b : breaks) {
+            const char before = word[b - 1];
+            EXPECT_TRUE(before == '-' || before == '/' || before == '_')
+                << word << " broken after \"" << word.substr(0, b) << "\"";
+        }
+    }
+}
+
 // Prints every page of the sheet on dc and checks each page's layout; the
 // texts of `whole` must come out entire somewhere in the print (their lines
 // joined). The page count.
