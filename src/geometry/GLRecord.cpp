@@ -1,5 +1,8 @@
 #include "geometry/GLRecord.h"
 
+#include <GL/glext.h>
+#include <GL/glx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -260,8 +263,55 @@ void CGLFrameRecord::End(bool asArray) {
     if (m_stream && m_primitives.size() - m_stream->published >= kPublishEvery) Publish();
 }
 
+namespace {
+// The fence calls (OpenGL 3.2), looked up once: the same in every context.
+struct SFenceCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+    SFenceCalls() {
+        fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(Proc("glFenceSync"));
+        clientWaitSync = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(Proc("glClientWaitSync"));
+        deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(Proc("glDeleteSync"));
+        if (!fenceSync || !clientWaitSync || !deleteSync) fenceSync = nullptr;
+    }
+    static void (*Proc(const char* name))() { return glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)); }
+};
+const SFenceCalls& FenceCalls() {
+    static const SFenceCalls calls;
+    return calls;
+}
+}  // namespace
+
+struct CGLFrameRecord::SPace {
+    std::size_t handed = 0;
+    GLsync mark = nullptr;  // the end of the run before
+    SPace() = default;
+    SPace(const SPace&) = delete;
+    SPace& operator=(const SPace&) = delete;
+    ~SPace() {
+        if (mark) FenceCalls().deleteSync(mark);
+    }
+    void Handed(std::size_t vertices) {
+        handed += vertices;
+        if (handed < kFinishEvery) return;
+        handed = 0;
+        const SFenceCalls& calls = FenceCalls();
+        GLsync next = calls.fenceSync ? calls.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+        glFlush();
+        if (mark) {
+            calls.clientWaitSync(mark, 0, GL_TIMEOUT_IGNORED);
+            calls.deleteSync(mark);
+        } else if (!next) {
+            glFinish();
+        }
+        mark = next;
+    }
+};
+
 std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
-                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now) {
+                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
+                                      SPace& pace) {
     // One call a primitive, the state set only where it changes: the
     // renderer joins the vertices of consecutive glBegin/glEnd primitives
     // under one state into one draw of its own, which measured faster than
@@ -289,14 +339,16 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             glEnd();
         }
         ++drawn;
+        pace.Handed(p.count);
     }
     return drawn;
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
     SGLDrawState now = m_start;
+    SPace pace;
     const std::size_t drawn =
-        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now);
+        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now, pace);
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
@@ -306,6 +358,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
     if (!m_stream) return Draw(tile);
     SStream& stream = *m_stream;
     SGLDrawState now = m_start;
+    SPace pace;
     std::size_t next = 0, drawn = 0;
     for (;;) {
         const SPrimitive* primitives = nullptr;
@@ -327,7 +380,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
             xy = stream.xy;
             to = stream.published;
         }
-        drawn += DrawRange(primitives, states, xy, next, to, tile, now);
+        drawn += DrawRange(primitives, states, xy, next, to, tile, now, pace);
         next = to;
         bool wake = false;
         {
