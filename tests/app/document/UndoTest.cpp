@@ -310,6 +310,9 @@ TEST_F(UndoTest, TheStyleAnUndoOrRedoReplacesComesBackFromItsSavedForm) {
         for (const Walk& walk : walks) {
             SCOPED_TRACE(std::string(walk.name) + (backup ? ", backups on" : ", backups off"));
             m_doc.New();
+            // The frame's host empties the lists after a new style; this one does not.
+            m_doc.ClearUndoList();
+            m_doc.ClearRedoList();
             for (int s = 1; s < 3; ++s) m_doc.GetStyle()->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
             for (int k = 0; k < 4; ++k) AddGradedPiece(m_doc.GetStyle(), k);
             // states[i] the bytes before push i; the last the style as edited.
@@ -344,6 +347,8 @@ TEST_F(UndoTest, TheStyleAnUndoOrRedoReplacesComesBackFromItsSavedForm) {
                     EXPECT_EQ(m_doc.CanRedo(), 0);
                 }
                 EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), states[at]);
+                EXPECT_EQ(m_doc.CanUndo(), at > 0 ? 1 : 0);
+                EXPECT_EQ(m_doc.CanRedo(), at + 1 < states.size() ? 1 : 0);
             }
             m_doc.WaitForBackups();
         }
