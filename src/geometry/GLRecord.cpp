@@ -231,15 +231,23 @@ void CGLFrameRecord::End(bool asArray) {
     m_inPrimitive = false;
     const std::size_t count = (m_xy.size() - m_first) / 2;
     if (count == 0) return;
+    // A primitive's vertices are counted in 32 bits: past four billion
+    // vertices (32 GB of them) a frame records no more.
+    constexpr std::size_t kMostVertices = std::numeric_limits<std::uint32_t>::max();
+    if (m_first / 2 + count > kMostVertices) {
+        m_xy.resize(m_first);
+        return;
+    }
     // A colour given between glBegin and the first vertex holds for the whole
     // primitive, as the drawing gives one colour a primitive.
     if (m_states.empty() || !(m_states.back() == m_now)) GrowGuarded(m_states, m_now);
+    static_assert(sizeof(SPrimitive) == 32);
     SPrimitive p;
-    p.mode = m_mode;
+    p.mode = static_cast<std::uint16_t>(m_mode);
     p.asArray = asArray;
     p.state = static_cast<std::uint32_t>(m_states.size() - 1);
-    p.first = m_first / 2;
-    p.count = count;
+    p.first = static_cast<std::uint32_t>(m_first / 2);
+    p.count = static_cast<std::uint32_t>(count);
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
     for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
         const double x = m_xy[i], y = m_xy[i + 1];
@@ -327,7 +335,7 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             s.ApplyOver(now);
             now = s;
         }
-        const GLfloat* v = xy + 2 * p.first;
+        const GLfloat* v = xy + 2 * static_cast<std::size_t>(p.first);
         if (p.asArray) {
             glEnableClientState(GL_VERTEX_ARRAY);
             glVertexPointer(2, GL_FLOAT, 0, v);
@@ -398,7 +406,9 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
     if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
     if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLfloat)) ==
+    return std::memcmp(m_xy.data() + 2 * static_cast<std::size_t>(p.first),
+                       other.m_xy.data() + 2 * static_cast<std::size_t>(q.first),
+                       2 * static_cast<std::size_t>(p.count) * sizeof(GLfloat)) ==
            0;
 }
 

@@ -145,11 +145,13 @@ private:
     template <class T>
     void GrowGuarded(std::vector<T>& list, const T& value);
     void Publish();
+    // 32 bytes: a large style's frame holds half a million of them, twice
+    // (the frame and the kept one).
     struct SPrimitive {
-        GLenum mode = GL_POINTS;
+        std::uint16_t mode = GL_POINTS;
         bool asArray = false;
         std::uint32_t state = 0;
-        std::size_t first = 0, count = 0;  // vertices in m_xy (pairs)
+        std::uint32_t first = 0, count = 0;  // vertices in m_xy (pairs)
         float left = 0, top = 0, right = 0, bottom = 0;
     };
     SGLDrawState m_start, m_now;
