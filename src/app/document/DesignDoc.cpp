@@ -826,7 +826,7 @@ int CDesignDoc::Undo() {
     ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
-    CGStyle* restored = entry->TakeStyle();
+    std::unique_ptr<CGStyle> restored(entry->TakeStyle());
     if (!restored) {
         // A saved form that does not read back: the step stays where it was.
         m_UndoList.AddTail(std::move(entry));
@@ -837,7 +837,7 @@ int CDesignDoc::Undo() {
     if (m_pStyle) m_RedoList.push_back(EntryForReplaced(replaced));
     // The style brought back is what its form holds: the next push shares it.
     if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
-    const int result = AfterUndoOrRedo(restored, oldCount);
+    const int result = AfterUndoOrRedo(restored.release(), oldCount);
     DeleteReplaced(std::move(replaced));
     return result;
 }
@@ -846,7 +846,7 @@ int CDesignDoc::Redo() {
     ReportBackupFailure();
     if (m_RedoList.empty()) return 0;
     // A saved form that does not read back leaves the step where it was.
-    CGStyle* restored = m_RedoList.back()->TakeStyle();
+    std::unique_ptr<CGStyle> restored(m_RedoList.back()->TakeStyle());
     if (!restored) return 0;
     CUndoEntryPtr entry = std::move(m_RedoList.back());
     m_RedoList.pop_back();
@@ -856,7 +856,7 @@ int CDesignDoc::Redo() {
     std::unique_ptr<CGStyle> replaced;
     if (m_pStyle) m_UndoList.AddTail(EntryForReplaced(replaced));
     if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
-    const int result = AfterUndoOrRedo(restored, oldCount);
+    const int result = AfterUndoOrRedo(restored.release(), oldCount);
     DeleteReplaced(std::move(replaced));
     return result;
 }
