@@ -7,7 +7,9 @@
 // the frame drawn, the step's backup written), filling the undo list; then a
 // small style (one piece, one size) is opened in its place. Counters (MB):
 // open_MB after the first frame, edited_MB after the edits, peak_MB (the
-// process's peak), replaced_MB (resident after the small style's first
+// process's peak; open_peak_MB, edited_peak_MB and undone_peak_MB the peak
+// so far after the first frame, the edits and the Undo's frame, so that the
+// stage that sets it shows), replaced_MB (resident after the small style's first
 // frame), heap_MB (what the allocator has handed out then, in use),
 // undo_entries and undo_MB (their saved forms) after the edits, and undo_ms
 // (one Undo after them, its frame drawn). Arguments: the edits (30, or 0 for the
@@ -161,6 +163,7 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
         view.RedrawFromNothing();
         PaintNow(view);
         state.counters["open_MB"] = ResidentMB();
+        state.counters["open_peak_MB"] = peak.PeakMB();
 
         for (int e = 0; e < state.range(0); ++e) {
             doc.PushUndo();
@@ -187,6 +190,7 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
         state.counters["undo_entries"] = doc.GetUndoList().GetCount();
         state.counters["undo_MB"] = static_cast<double>(doc.GetUndoList().GetSavedBytes()) / 1048576.0;
         state.counters["edited_MB"] = ResidentMB();
+        state.counters["edited_peak_MB"] = peak.PeakMB();
         if (state.range(0) > 0) {
             // One Undo: the newest entry read back and its first frame drawn.
             QElapsedTimer undo;
@@ -195,6 +199,7 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
             view.RedrawFromNothing();
             PaintNow(view);
             state.counters["undo_ms"] = static_cast<double>(undo.elapsed());
+            state.counters["undone_peak_MB"] = peak.PeakMB();
         }
 
         if (doc.Open(small) <= 0) {

@@ -60,17 +60,12 @@ void CDesignView::ReleaseReplacedStyleFrames() {
     m_frameRecord.Release();
     m_keptRecord.Release();
     std::vector<unsigned char>().swap(m_tiledPixels);
-    // The band workers' contexts keep what the renderer allocated for the
-    // frames they drew (hundreds of megabytes for a large style): they are
-    // made anew, warmed as at the start, for the next style's first frame.
-    // Workers a driver refused stay refused.
-    if (!m_pTiles || !m_pTiles->IsUsable()) return;
-    m_pTiles.reset();
-    if (!isValid()) return;
-    if (CTiledGlFrame* tiles = UsableTiles()) {
-        const int margin = DrawsAnchored() ? m_anchor.Margin() : 0;
-        tiles->Warm(width() + margin, height() + margin);
-    }
+    // The band workers stay as they are: a record's drawing lets their
+    // renderers catch up every few thousand vertices (CGLFrameRecord::
+    // kFinishEvery), so a context holds no large frame's scenes once it is
+    // drawn. Made anew and warmed, as they were before, they held more on
+    // the style memory bench (the small style after the large one 430-456 MB
+    // against 381-390 kept).
 }
 
 // ---------------------------------------------------------------- drawing

@@ -36,7 +36,8 @@ public:
     static constexpr int kBandsPerTile = 1;
     // The most tiles the view cuts a frame into by itself. Each worker's
     // renderer has rasterizer threads of its own (as many as the cores) and
-    // keeps about 130 MB of scenes and buffers; on eight cores four workers
+    // kept about 130 MB of scenes and buffers (before a record's drawing let
+    // it finish every few thousand vertices); on eight cores four workers
     // drew a frame as fast as eight or faster, with less time on all threads
     // and half the memory (measured on the view's bench).
     static constexpr int kDefaultTiles = 4;

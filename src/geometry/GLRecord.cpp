@@ -1,5 +1,8 @@
 #include "geometry/GLRecord.h"
 
+#include <GL/glext.h>
+#include <GL/glx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -228,15 +231,23 @@ void CGLFrameRecord::End(bool asArray) {
     m_inPrimitive = false;
     const std::size_t count = (m_xy.size() - m_first) / 2;
     if (count == 0) return;
+    // A primitive's vertices are counted in 32 bits: past four billion
+    // vertices (32 GB of them) a frame records no more.
+    constexpr std::size_t kMostVertices = std::numeric_limits<std::uint32_t>::max();
+    if (m_first / 2 + count > kMostVertices) {
+        m_xy.resize(m_first);
+        return;
+    }
     // A colour given between glBegin and the first vertex holds for the whole
     // primitive, as the drawing gives one colour a primitive.
     if (m_states.empty() || !(m_states.back() == m_now)) GrowGuarded(m_states, m_now);
+    static_assert(sizeof(SPrimitive) == 32);
     SPrimitive p;
-    p.mode = m_mode;
+    p.mode = static_cast<std::uint16_t>(m_mode);
     p.asArray = asArray;
     p.state = static_cast<std::uint32_t>(m_states.size() - 1);
-    p.first = m_first / 2;
-    p.count = count;
+    p.first = static_cast<std::uint32_t>(m_first / 2);
+    p.count = static_cast<std::uint32_t>(count);
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
     for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
         const double x = m_xy[i], y = m_xy[i + 1];
@@ -260,8 +271,55 @@ void CGLFrameRecord::End(bool asArray) {
     if (m_stream && m_primitives.size() - m_stream->published >= kPublishEvery) Publish();
 }
 
+namespace {
+// The fence calls (OpenGL 3.2), looked up once: the same in every context.
+struct SFenceCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+    SFenceCalls() {
+        fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(Proc("glFenceSync"));
+        clientWaitSync = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(Proc("glClientWaitSync"));
+        deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(Proc("glDeleteSync"));
+        if (!fenceSync || !clientWaitSync || !deleteSync) fenceSync = nullptr;
+    }
+    static void (*Proc(const char* name))() { return glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)); }
+};
+const SFenceCalls& FenceCalls() {
+    static const SFenceCalls calls;
+    return calls;
+}
+}  // namespace
+
+struct CGLFrameRecord::SPace {
+    std::size_t handed = 0;
+    GLsync mark = nullptr;  // the end of the run before
+    SPace() = default;
+    SPace(const SPace&) = delete;
+    SPace& operator=(const SPace&) = delete;
+    ~SPace() {
+        if (mark) FenceCalls().deleteSync(mark);
+    }
+    void Handed(std::size_t vertices) {
+        handed += vertices;
+        if (handed < kFinishEvery) return;
+        handed = 0;
+        const SFenceCalls& calls = FenceCalls();
+        GLsync next = calls.fenceSync ? calls.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+        glFlush();
+        if (mark) {
+            calls.clientWaitSync(mark, 0, GL_TIMEOUT_IGNORED);
+            calls.deleteSync(mark);
+        } else if (!next) {
+            glFinish();
+        }
+        mark = next;
+    }
+};
+
 std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
-                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now) {
+                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
+                                      SPace& pace) {
     // One call a primitive, the state set only where it changes: the
     // renderer joins the vertices of consecutive glBegin/glEnd primitives
     // under one state into one draw of its own, which measured faster than
@@ -277,7 +335,7 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             s.ApplyOver(now);
             now = s;
         }
-        const GLfloat* v = xy + 2 * p.first;
+        const GLfloat* v = xy + 2 * static_cast<std::size_t>(p.first);
         if (p.asArray) {
             glEnableClientState(GL_VERTEX_ARRAY);
             glVertexPointer(2, GL_FLOAT, 0, v);
@@ -289,14 +347,16 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             glEnd();
         }
         ++drawn;
+        pace.Handed(p.count);
     }
     return drawn;
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
     SGLDrawState now = m_start;
+    SPace pace;
     const std::size_t drawn =
-        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now);
+        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now, pace);
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
@@ -306,6 +366,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
     if (!m_stream) return Draw(tile);
     SStream& stream = *m_stream;
     SGLDrawState now = m_start;
+    SPace pace;
     std::size_t next = 0, drawn = 0;
     for (;;) {
         const SPrimitive* primitives = nullptr;
@@ -327,7 +388,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
             xy = stream.xy;
             to = stream.published;
         }
-        drawn += DrawRange(primitives, states, xy, next, to, tile, now);
+        drawn += DrawRange(primitives, states, xy, next, to, tile, now, pace);
         next = to;
         bool wake = false;
         {
@@ -345,7 +406,9 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
     if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
     if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(m_xy.data() + 2 * p.first, other.m_xy.data() + 2 * q.first, 2 * p.count * sizeof(GLfloat)) ==
+    return std::memcmp(m_xy.data() + 2 * static_cast<std::size_t>(p.first),
+                       other.m_xy.data() + 2 * static_cast<std::size_t>(q.first),
+                       2 * static_cast<std::size_t>(p.count) * sizeof(GLfloat)) ==
            0;
 }
 

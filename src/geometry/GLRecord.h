@@ -79,6 +79,17 @@ public:
     const SGLDrawState& StartState() const { return m_start; }
     const SGLDrawState& EndState() const { return m_now; }
 
+    // A software renderer keeps what it is handed (several hundred bytes a
+    // line segment, its scenes of binned primitives) until it has drawn it,
+    // and takes it in faster than its own threads draw it: a band of a large
+    // style's frame (a million vertices) held 70-85 MB a context at its
+    // height. Draw and DrawStream mark the end of every this many vertices
+    // handed (a fence) and, at each mark, wait until the renderer has drawn
+    // up to the mark before, so that it holds about two such runs (a few
+    // megabytes) while it still draws one run as the next is handed; a
+    // context without fences finishes at each mark.
+    static constexpr std::size_t kFinishEvery = 16384;
+
     // Draws the primitives into the current context: every one (tile null) or
     // those whose bounds, grown by their line width or point size and the
     // smoothing's reach, meet the tile. The context starts in StartState();
@@ -122,20 +133,25 @@ private:
     struct SPrimitive;
     struct SStream;
     bool SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const;
+    // What a drawing has handed the renderer since it let it catch up (kFinishEvery).
+    struct SPace;
     // Draws primitives [from, to) of the lists given, `now` the context's
     // state before and after.
     static std::size_t DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
-                                 std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now);
+                                 std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
+                                 SPace& pace);
     // Before a list grows past its capacity while a stream is open: waits
     // until no thread draws from the lists (which may move).
     template <class T>
     void GrowGuarded(std::vector<T>& list, const T& value);
     void Publish();
+    // 32 bytes: a large style's frame holds half a million of them, twice
+    // (the frame and the kept one).
     struct SPrimitive {
-        GLenum mode = GL_POINTS;
+        std::uint16_t mode = GL_POINTS;
         bool asArray = false;
         std::uint32_t state = 0;
-        std::size_t first = 0, count = 0;  // vertices in m_xy (pairs)
+        std::uint32_t first = 0, count = 0;  // vertices in m_xy (pairs)
         float left = 0, top = 0, right = 0, bottom = 0;
     };
     SGLDrawState m_start, m_now;

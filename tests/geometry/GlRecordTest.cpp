@@ -227,6 +227,38 @@ TEST_F(GlRecordTest, RunsOfOneStateDrawWhatTheDrawingItselfDraws) {
 }
 
 
+// A record of several times kFinishEvery vertices, whose drawing lets the
+// renderer catch up at each run's end (fences, or a finish): smoothed and
+// wide strips of two colours crossing each other over and over, so that any
+// primitive lost, doubled or drawn out of order at a run's end shows, give
+// the drawing's own pixels, whole and in bands.
+TEST_F(GlRecordTest, ALargeRecordDrawnInRunsDrawsWhatTheDrawingItselfDraws) {
+    constexpr int kStrips = 160;
+    constexpr int kPoints = 700;
+    static_assert(static_cast<std::size_t>(kStrips) * kPoints > 4 * CGLFrameRecord::kFinishEvery);
+    auto large = [] {
+        for (int i = 0; i < kStrips; ++i) {
+            CDPointList strip;
+            for (int k = 0; k < kPoints; ++k)
+                strip.AddTail(CDPoint(2.0 + (k * 151 + i * 7) % 156 + 0.37 * (k % 3), 3.0 + (k * 13 + i * 29) % 114));
+            DrawPolyline(nullptr, strip, 0, i % 3 == 0 ? 2.0f : 1.0f, i % 2 ? RGB(20, 20, 160) : RGB(190, 40, 0));
+        }
+    };
+    m_gl.ApplyViewState();
+    const QImage direct = Direct(large);
+    m_gl.ApplyViewState();
+    CGLFrameRecord record;
+    Record(record, large);
+    ASSERT_GT(record.Vertices(), 3 * CGLFrameRecord::kFinishEvery);
+    for (const int bands : {1, 3}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        m_gl.ApplyViewState();
+        std::size_t drawn = 0;
+        EXPECT_EQ(Differing(InBands(record, bands, drawn), direct), 0);
+    }
+}
+
+
 // Where a record differs from an earlier one of the frame: its part of the
 // old picture cleared and drawn again from the new record, under a scissor
 // and culled to it, gives the new picture; the part stays small for a local

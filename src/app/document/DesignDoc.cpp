@@ -32,11 +32,13 @@
 #include "legacy/convert/StyleConverter.h"
 #include "template/TplStyle.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 CDesignDoc* g_DesignDoc = nullptr;
@@ -824,35 +826,59 @@ int CDesignDoc::Undo() {
     ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
-    // The style brought back is what its form holds: the next push shares it.
-    if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
-    CGStyle* restored = entry->TakeStyle();
+    std::unique_ptr<CGStyle> restored(entry->TakeStyle());
     if (!restored) {
         // A saved form that does not read back: the step stays where it was.
         m_UndoList.AddTail(std::move(entry));
         return 0;
     }
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
-    if (m_pStyle) {
-        m_RedoList.push_back(std::make_unique<CUndoEntry>(m_pStyle));
-        m_pStyle = nullptr;
-    }
-    return AfterUndoOrRedo(restored, oldCount);
+    std::unique_ptr<CGStyle> replaced;
+    if (m_pStyle) m_RedoList.push_back(EntryForReplaced(replaced));
+    // The style brought back is what its form holds: the next push shares it.
+    if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
+    const int result = AfterUndoOrRedo(restored.release(), oldCount);
+    DeleteReplaced(std::move(replaced));
+    return result;
 }
 
 int CDesignDoc::Redo() {
     ReportBackupFailure();
     if (m_RedoList.empty()) return 0;
+    // A saved form that does not read back leaves the step where it was.
+    std::unique_ptr<CGStyle> restored(m_RedoList.back()->TakeStyle());
+    if (!restored) return 0;
+    CUndoEntryPtr entry = std::move(m_RedoList.back());
+    m_RedoList.pop_back();
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     // Deleted outside the list's lock when it goes out of scope.
     CUndoEntryPtr oldest = m_UndoList.RemoveHeadIfExactly(CUndoList::kTrimAt);
-    if (m_pStyle) {
-        m_UndoList.AddTail(std::make_unique<CUndoEntry>(m_pStyle));
-        m_pStyle = nullptr;
-    }
-    CUndoEntryPtr entry = std::move(m_RedoList.back());
-    m_RedoList.pop_back();
-    return AfterUndoOrRedo(entry->TakeStyle(), oldCount);
+    std::unique_ptr<CGStyle> replaced;
+    if (m_pStyle) m_UndoList.AddTail(EntryForReplaced(replaced));
+    if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
+    const int result = AfterUndoOrRedo(restored.release(), oldCount);
+    DeleteReplaced(std::move(replaced));
+    return result;
+}
+
+void CDesignDoc::DeleteReplaced(std::unique_ptr<CGStyle> replaced) {
+    if (!replaced) return;
+    replaced.reset();
+    // The replaced style's outlines and screen forms were made on several
+    // threads, in the allocator's arenas of those threads; the restored
+    // style's first frame makes its own in whichever arena each thread takes
+    // then, where the freed pages of another serve nothing: they go back
+    // (a large style's frame otherwise held both, about 90 MB more).
+    malloc_trim(0);
+}
+
+CUndoEntryPtr CDesignDoc::EntryForReplaced(std::unique_ptr<CGStyle>& replaced) {
+    // A tool's Cancel drops the entry at once: the style goes as it is.
+    std::shared_ptr<const CSavedForm> saved = m_bRollingBack ? nullptr : NextSavedForm(GetStyleCodec());
+    CGStyle* style = std::exchange(m_pStyle, nullptr);
+    if (!saved) return std::make_unique<CUndoEntry>(style);
+    replaced.reset(style);
+    return std::make_unique<CUndoEntry>(std::move(saved));
 }
 
 int CDesignDoc::AfterUndoOrRedo(CGStyle* style, int oldPieceCount) {

@@ -202,6 +202,14 @@ private:
     // emptied, name set, piece list and view reset.
     void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
     int AfterUndoOrRedo(CGStyle* style, int oldPieceCount);
+    // The entry of the other list for the style an Undo or Redo replaces
+    // (m_pStyle, which it takes): the style's saved form where the codec gives
+    // one, the style then handed to `replaced`, whose owner deletes it once
+    // the restored style has taken its place (before that one's first frame
+    // builds its outlines beside the old one's); else the style itself.
+    CUndoEntryPtr EntryForReplaced(std::unique_ptr<CGStyle>& replaced);
+    // Deletes it and hands its pages back to the system.
+    static void DeleteReplaced(std::unique_ptr<CGStyle> replaced);
     // Hands a per-step backup to the worker and asks the shell for the one
     // after the change.
     void SubmitStepBackup(CBackupJob job);

@@ -8,7 +8,10 @@
 // about that piece), read back into a style when an Undo takes it. A whole
 // copy held every element, list node and per-size array as its own
 // allocation: four times the bytes of the form alone and three times its
-// time. The style an Undo or Redo replaces goes to the other list as it is.
+// time. The style an Undo or Redo replaces goes to the other list as its saved
+// form too (the style itself deleted once the restored one has taken its
+// place), or as it is where the codec gives no form or a tool's Cancel drops
+// the entry at once.
 #pragma once
 
 #include "platform/Types.h"
@@ -25,7 +28,8 @@
 class CGStyle;
 class CSavedForm;
 
-// Either a style (a whole copy, or the style an Undo or Redo replaced) or the
+// Either a style (a whole copy, or a style an Undo or Redo replaced that has no
+// saved form) or the
 // saved form of one (CStyleCodec::SavedForm). Owns its style; TakeStyle hands
 // it over.
 class CUndoEntry : public CObject {

@@ -285,6 +285,97 @@ TEST_F(UndoTest, AStyleTheWriterRefusesIsCopied) {
     SetStyleCodec(previous);
 }
 
+// The style an Undo or Redo replaces goes to the other list as its saved
+// form (the style itself is deleted before the restored one's first frame
+// builds its outlines beside it): every walk back and forth through the steps
+// brings back each state's very bytes, with per-step backups on and off; a
+// style the writer refuses goes as it is and comes back whole.
+TEST_F(UndoTest, TheStyleAnUndoOrRedoReplacesComesBackFromItsSavedForm) {
+    CDesignFileCodec codec;
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    g_AutoBackup.m_nEveryStep = 1;
+    struct Walk {
+        const char* name;
+        const char* moves;  // u an Undo, r a Redo, p a push and an edit
+    } walks[] = {
+        {"undo, redo", "ur"},
+        {"two back, two forward", "uurr"},
+        {"back, forward, back again", "urur"},
+        {"to the first step and back to the last", "uuuurrrr"},
+        {"a push after two undos drops the redo steps", "uurpu"},
+        {"forward past the end does nothing", "urrr"},
+    };
+    for (const int backup : {0, 1}) {
+        g_AutoBackup.m_nUse = backup;
+        for (const Walk& walk : walks) {
+            SCOPED_TRACE(std::string(walk.name) + (backup ? ", backups on" : ", backups off"));
+            m_doc.New();
+            // The frame's host empties the lists after a new style; this one does not.
+            m_doc.ClearUndoList();
+            m_doc.ClearRedoList();
+            for (int s = 1; s < 3; ++s) m_doc.GetStyle()->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+            for (int k = 0; k < 4; ++k) AddGradedPiece(m_doc.GetStyle(), k);
+            // states[i] the bytes before push i; the last the style as edited.
+            std::vector<std::vector<BYTE>> states;
+            for (int step = 0; step < 4; ++step) {
+                states.push_back(WriteStyleBytes(*m_doc.GetStyle(), 1));
+                m_doc.PushUndo();
+                EditStyle(m_doc.GetStyle(), step);
+            }
+            states.push_back(WriteStyleBytes(*m_doc.GetStyle(), 1));
+            std::size_t at = states.size() - 1;
+            for (const char* move = walk.moves; *move; ++move) {
+                SCOPED_TRACE(std::string("move ") + std::to_string(move - walk.moves) + " " + *move);
+                if (*move == 'u') {
+                    ASSERT_EQ(m_doc.Undo(), 1);
+                    --at;
+                } else if (*move == 'r') {
+                    const CGStyle* before = m_doc.GetStyle();
+                    const bool can = at + 1 < states.size();
+                    EXPECT_EQ(m_doc.Redo(), can ? 1 : 0);
+                    if (can) {
+                        ++at;
+                        // Read back from the form: another object than the one it replaced.
+                        EXPECT_NE(m_doc.GetStyle(), before);
+                    }
+                } else {
+                    m_doc.PushUndo();
+                    EditStyle(m_doc.GetStyle(), 9);
+                    states.resize(at + 1);
+                    states.push_back(WriteStyleBytes(*m_doc.GetStyle(), 1));
+                    ++at;
+                    EXPECT_EQ(m_doc.CanRedo(), 0);
+                }
+                EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), states[at]);
+                EXPECT_EQ(m_doc.CanUndo(), at > 0 ? 1 : 0);
+                EXPECT_EQ(m_doc.CanRedo(), at + 1 < states.size() ? 1 : 0);
+            }
+            m_doc.WaitForBackups();
+        }
+    }
+    g_AutoBackup.m_nUse = 0;
+
+    // A value the writer refuses: no saved form, the style itself goes to the
+    // redo list and comes back as it was.
+    m_doc.New();
+    auto* text = new CGDPText(m_doc.GetStyle(), 0, 1);
+    LOGFONT font;
+    font.lfHeight = 500;
+    text->SetTextAttributes(CPoint(-(1 << 28) - 1, 0), "far", font);
+    m_doc.GetStyle()->AddCtrlPoint(text);
+    m_doc.GetStyle()->SetStyleName("before");
+    m_doc.PushUndo();
+    m_doc.GetStyle()->SetStyleName("after");
+    CGStyle* after = m_doc.GetStyle();
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "before");
+    ASSERT_EQ(m_doc.Redo(), 1);
+    EXPECT_EQ(m_doc.GetStyle(), after);
+    EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "after");
+    EXPECT_EQ(m_doc.GetStyle()->GetCtrlPointCount(), 1);
+    SetStyleCodec(previous);
+}
+
 TEST_F(UndoTest, WorkerTrimsABurstOfPushesToNineteen) {
     PushSteps(0, 25);
     EXPECT_EQ(m_doc.GetUndoList().GetCount(), 25);
