@@ -64,7 +64,8 @@ void LogFileFailure(const CException& e) {
 }
 
 CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)
-    : m_pFile(file), m_loading((mode & load) != 0), m_buffer(std::max<UINT>(bufferSize, 16)) {}
+    : m_pFile(file), m_loading((mode & load) != 0), m_bufferSize(std::max<UINT>(bufferSize, 16)),
+      m_buffer(std::make_unique_for_overwrite<BYTE[]>(m_bufferSize)) {}
 
 CArchive::~CArchive() {
     if (m_pFile && IsStoring()) {
@@ -84,7 +85,7 @@ void CArchive::FlushBuffer() {
     if (m_cur > 0) {
         std::size_t n = m_cur;
         m_cur = 0;
-        m_pFile->Write(m_buffer.data(), static_cast<UINT>(n));
+        m_pFile->Write(m_buffer.get(), static_cast<UINT>(n));
     }
 }
 
@@ -125,17 +126,17 @@ UINT CArchive::Read(void* buffer, UINT count) {
         if (m_cur == m_end) {
             UINT want = count - done;
             // Large blocks go straight from the file.
-            if (want >= m_buffer.size()) {
+            if (want >= m_bufferSize) {
                 UINT n = ReadFromFile(out + done, want);
                 done += n;
                 break;
             }
             m_cur = 0;
-            m_end = ReadFromFile(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+            m_end = ReadFromFile(m_buffer.get(), static_cast<UINT>(m_bufferSize));
             if (m_end == 0) break;
         }
         std::size_t n = std::min<std::size_t>(count - done, m_end - m_cur);
-        std::memcpy(out + done, m_buffer.data() + m_cur, n);
+        std::memcpy(out + done, m_buffer.get() + m_cur, n);
         m_cur += n;
         done += static_cast<UINT>(n);
     }
@@ -146,18 +147,18 @@ void CArchive::ReadFully(void* buffer, UINT count) {
     if (Read(buffer, count) != count) Throw(CArchiveException::endOfFile);
 }
 
-void CArchive::Write(const void* buffer, UINT count) {
+void CArchive::WriteThroughFile(const void* buffer, UINT count) {
     if (!m_pFile) Throw(CArchiveException::genericException);
     if (IsLoading()) Throw(CArchiveException::readOnly);
     const auto* in = static_cast<const BYTE*>(buffer);
-    if (m_cur + count > m_buffer.size()) {
+    if (m_cur + count > m_bufferSize) {
         FlushBuffer();
-        if (count >= m_buffer.size()) {
+        if (count >= m_bufferSize) {
             m_pFile->Write(in, count);
             return;
         }
     }
-    std::memcpy(m_buffer.data() + m_cur, in, count);
+    std::memcpy(m_buffer.get() + m_cur, in, count);
     m_cur += count;
 }
 
@@ -186,9 +187,9 @@ void CArchive::WritePointCoords(const CPointList& points) {
     if (IsLoading()) Throw(CArchiveException::readOnly);
     constexpr std::size_t kPair = 2 * sizeof(std::int32_t);
     for (const CPoint& p : points) {
-        if (m_cur + kPair > m_buffer.size()) FlushBuffer();
-        ToLittleEndian(static_cast<std::int32_t>(p.x), m_buffer.data() + m_cur);
-        ToLittleEndian(static_cast<std::int32_t>(p.y), m_buffer.data() + m_cur + sizeof(std::int32_t));
+        if (m_cur + kPair > m_bufferSize) FlushBuffer();
+        ToLittleEndian(static_cast<std::int32_t>(p.x), m_buffer.get() + m_cur);
+        ToLittleEndian(static_cast<std::int32_t>(p.y), m_buffer.get() + m_cur + sizeof(std::int32_t));
         m_cur += kPair;
     }
 }
@@ -198,12 +199,18 @@ void CArchive::WritePoints(const CPoint* points, std::size_t count) {
     if (IsLoading()) Throw(CArchiveException::readOnly);
     constexpr std::size_t kPair = 2 * sizeof(std::int32_t);
     while (count > 0) {
-        if (m_cur + kPair > m_buffer.size()) FlushBuffer();
-        const std::size_t run = std::min(count, (m_buffer.size() - m_cur) / kPair);
-        BYTE* out = m_buffer.data() + m_cur;
-        for (std::size_t i = 0; i < run; ++i, out += kPair) {
-            ToLittleEndian(static_cast<std::int32_t>(points[i].x), out);
-            ToLittleEndian(static_cast<std::int32_t>(points[i].y), out + sizeof(std::int32_t));
+        if (m_cur + kPair > m_bufferSize) FlushBuffer();
+        const std::size_t run = std::min(count, (m_bufferSize - m_cur) / kPair);
+        BYTE* out = m_buffer.get() + m_cur;
+        if constexpr (std::endian::native == std::endian::little && sizeof(CPoint) == kPair &&
+                      sizeof(LONG) == sizeof(std::int32_t)) {
+            // A point is its two coordinates in stored order already.
+            std::memcpy(out, points, run * kPair);
+        } else {
+            for (std::size_t i = 0; i < run; ++i, out += kPair) {
+                ToLittleEndian(static_cast<std::int32_t>(points[i].x), out);
+                ToLittleEndian(static_cast<std::int32_t>(points[i].y), out + sizeof(std::int32_t));
+            }
         }
         m_cur += run * kPair;
         points += run;
@@ -215,7 +222,7 @@ template <class T>
 CArchive& CArchive::ReadValue(T& v) {
     BYTE bytes[sizeof(T)];
     if (m_pFile && IsLoading() && m_end - m_cur >= sizeof bytes) {
-        std::memcpy(bytes, m_buffer.data() + m_cur, sizeof bytes);
+        std::memcpy(bytes, m_buffer.get() + m_cur, sizeof bytes);
         m_cur += sizeof bytes;
     } else {
         ReadFully(bytes, sizeof bytes);

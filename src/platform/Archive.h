@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,28 @@ public:
     // Raw bytes. Read returns fewer at the end of the file; ReadFully throws.
     UINT Read(void* buffer, UINT count);
     void ReadFully(void* buffer, UINT count);
-    void Write(const void* buffer, UINT count);
+    // Inline while the bytes fit in the room left; a full buffer takes the call.
+    void Write(const void* buffer, UINT count) {
+        if (m_pFile && !m_loading && m_cur + count <= m_bufferSize) {
+            std::memcpy(m_buffer.get() + m_cur, buffer, count);
+            m_cur += count;
+            return;
+        }
+        WriteThroughFile(buffer, count);
+    }
+    // Fixed 32-bit fields in order as one block: the same bytes as writing
+    // each with <<, one check of the room for all of them.
+    void WriteInt32s(const std::int32_t* values, std::size_t count) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::size_t bytes = count * sizeof(std::int32_t);
+            if (m_pFile && !m_loading && m_cur + bytes <= m_bufferSize) {
+                std::memcpy(m_buffer.get() + m_cur, values, bytes);
+                m_cur += bytes;
+                return;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) WriteValue(values[i]);
+    }
     // Each point as two 32-bit ints (x, then y), straight into the buffer: the
     // same bytes as writing every coordinate with <<, without a call for each.
     void WritePointCoords(const CPointList& points);
@@ -148,8 +170,8 @@ private:
     // left in the buffer; only a full buffer takes the call to Write.
     template <class T>
     CArchive& WriteValue(T v) {
-        if (m_pFile && !m_loading && m_cur + sizeof(T) <= m_buffer.size()) {
-            StoreLittleEndian(v, m_buffer.data() + m_cur);
+        if (m_pFile && !m_loading && m_cur + sizeof(T) <= m_bufferSize) {
+            StoreLittleEndian(v, m_buffer.get() + m_cur);
             m_cur += sizeof(T);
             return *this;
         }
@@ -162,11 +184,15 @@ private:
     CArchive& ReadValue(T& v);
     [[noreturn]] void Throw(int cause) const;
     void FlushBuffer();
+    void WriteThroughFile(const void* buffer, UINT count);
     UINT ReadFromFile(void* buffer, UINT count);
 
     CFile* m_pFile;
     bool m_loading;
-    std::vector<BYTE> m_buffer;
+    // Not zero-filled: a save makes an archive for every record it digests,
+    // and only the bytes before m_cur (storing) or m_end (loading) are read.
+    std::size_t m_bufferSize;
+    std::unique_ptr<BYTE[]> m_buffer;
     std::size_t m_cur = 0;  // next byte to read or write in m_buffer
     std::size_t m_end = 0;  // loading: end of the bytes read into m_buffer
     // Loading: bytes of the file after what the buffer holds, asked of the

@@ -1364,11 +1364,12 @@ TEST_F(DesignFileTest, KeptRecordsAreFoundWhereverTheirHeadsLie) {
 // however the bytes are cut, it is the digest of the whole, and any changed
 // byte or length gives another.
 TEST(StoredDigestTest, BytesInPiecesOfAnyLengthDigestAsTheWhole) {
-    std::vector<BYTE> bytes(61);
+    std::vector<BYTE> bytes(161);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 37 + 11);
-    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 61u}) {
+    // Lengths about a word and about the eight words taken at once.
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 31u, 32u, 33u, 61u, 63u, 64u, 65u, 127u, 128u, 129u, 161u}) {
         const unsigned long long whole = StoredDigest(bytes.data(), length);
-        for (std::size_t piece = 1; piece <= 17; ++piece) {
+        for (std::size_t piece = 1; piece <= 40; ++piece) {
             SCOPED_TRACE(std::to_string(length) + " bytes in pieces of " + std::to_string(piece));
             CStoredDigester digest(length);
             for (std::size_t at = 0; at < length; at += piece) digest.Add(bytes.data() + at, std::min(piece, length - at));
@@ -1379,6 +1380,30 @@ TEST(StoredDigestTest, BytesInPiecesOfAnyLengthDigestAsTheWhole) {
     changed[60] ^= 1;
     EXPECT_NE(StoredDigest(changed.data(), 61), StoredDigest(bytes.data(), 61));
     EXPECT_NE(StoredDigest(bytes.data(), 60), StoredDigest(bytes.data(), 61));
+    // Any one bit of any byte, in a word of any lane or in the bytes left
+    // after the last eight words; words swapped between lanes or moved by a
+    // stripe; zeros added at the end of the bytes given (the length given is
+    // the same).
+    const unsigned long long whole = StoredDigest(bytes.data(), bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        for (const int bit : {0, 7}) {
+            changed = bytes;
+            changed[at] ^= static_cast<BYTE>(1 << bit);
+            EXPECT_NE(StoredDigest(changed.data(), changed.size()), whole) << at << " bit " << bit;
+        }
+    const auto digestOf = [](const std::vector<BYTE>& b) { return StoredDigest(b.data(), b.size()); };
+    changed = bytes;
+    std::swap_ranges(changed.begin(), changed.begin() + 8, changed.begin() + 8);
+    EXPECT_NE(digestOf(changed), whole);
+    changed = bytes;
+    std::swap_ranges(changed.begin(), changed.begin() + 8, changed.begin() + 64);
+    EXPECT_NE(digestOf(changed), whole);
+    const std::vector<BYTE> zeros(64, 0);
+    CStoredDigester longer(64);
+    longer.Add(zeros.data(), 64);
+    CStoredDigester shorter(64);
+    shorter.Add(zeros.data(), 56);
+    EXPECT_NE(longer.Finish(), shorter.Finish());
 }
 
 // Moves the first design point of a piece or of the drafting area in every size.
@@ -2285,10 +2310,19 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
     CTempDir dir;
     const char* root = std::getenv("VL_TEST_DATA");
     const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
+    // The pins' own digest (FNV-1a over eight-byte words, then the bytes
+    // left), fixed here: the writer's digest may change, these pins may not.
     const auto digest = [](const std::vector<BYTE>& bytes) {
-        CStoredDigester d(bytes.size());
-        d.Add(bytes.data(), bytes.size());
-        return d.Finish();
+        constexpr unsigned long long kPrime = 1099511628211ULL;
+        unsigned long long h = 14695981039346656037ULL ^ bytes.size();
+        std::size_t at = 0;
+        for (; at + 8 <= bytes.size(); at += 8) {
+            unsigned long long word = 0;
+            std::memcpy(&word, bytes.data() + at, 8);
+            h = (h ^ word) * kPrime;
+        }
+        for (; at < bytes.size(); ++at) h = (h ^ bytes[at]) * kPrime;
+        return h;
     };
     int checked = 0;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {

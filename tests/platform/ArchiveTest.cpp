@@ -90,6 +90,51 @@ TEST(ArchiveTest, PointCoordinatesInBulkEqualOneValueAtATime) {
     EXPECT_THROW(ar.WritePoints(array.data(), array.size()), CArchiveException);
 }
 
+// Fixed fields written as one block, and raw bytes written inline while they
+// fit: through buffers of several sizes, at every offset from a flush (1 to
+// 8 bytes written before), the same bytes as every value written with <<,
+// whether the block fits the room left, ends exactly at it or crosses it.
+TEST(ArchiveTest, FieldBlocksAndRawBytesEqualOneValueAtATime) {
+    std::vector<std::int32_t> fields;
+    for (int i = 0; i < 11; ++i) fields.push_back(i * -0x01030507 + 3);
+    const Bytes raw = B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+    for (const UINT buffer : {16u, 17u, 20u, 4096u}) {
+        for (std::size_t lead = 1; lead <= 8; ++lead) {
+            for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4},
+                                            std::size_t{8}, std::size_t{11}}) {
+                SCOPED_TRACE(std::to_string(buffer) + " " + std::to_string(lead) + " " + std::to_string(count));
+                auto store = [&](bool blocks) {
+                    CMemFile file;
+                    CArchive ar(&file, CArchive::store, buffer);
+                    for (std::size_t i = 0; i < lead; ++i) ar << static_cast<BYTE>(0xA0 + i);
+                    for (int round = 0; round < 3; ++round) {
+                        if (blocks) {
+                            ar.WriteInt32s(fields.data(), count);
+                            ar.Write(raw.data(), static_cast<UINT>(count + lead));
+                        } else {
+                            for (std::size_t i = 0; i < count; ++i) ar << static_cast<int>(fields[i]);
+                            for (std::size_t i = 0; i < count + lead; ++i) ar << raw[i];
+                        }
+                    }
+                    ar.Close();
+                    return file.GetData();
+                };
+                const Bytes blocks = store(true);
+                EXPECT_EQ(blocks, store(false));
+                EXPECT_EQ(blocks.size(), lead + 3 * (4 * count + count + lead));
+            }
+        }
+    }
+    CMemFile file(B({1, 2, 3}));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(ar.WriteInt32s(fields.data(), 2), CArchiveException);
+    EXPECT_THROW(ar.Write(raw.data(), 2), CArchiveException);
+    CMemFile out;
+    CArchive detached(&out, CArchive::store);
+    detached.Abort();
+    EXPECT_THROW(detached.Write(raw.data(), 2), CArchiveException);
+}
+
 TEST(ArchiveTest, StringPrefixAtEachLengthBoundary) {
     struct Case { const char* name; std::string text; std::size_t encoded; Bytes prefix; };
     std::string chinese127, chinese128;

@@ -415,17 +415,28 @@ int CGDPLine::Load(CArchive& ar) {
 
 int CGDPLine::Store(CArchive& ar) {
     CGDPPrimitive::Store(ar);
-    for (int v : {m_bClosed, m_nLineType, m_nLineWidth, m_nDecoStyle, m_nDecoVariant, m_nDecoHeight,
-                  m_nDecoStep, GetNodeCount()})
-        ar << v;
+    // The fixed fields, and each node's, as one block each.
+    const std::int32_t fields[] = {m_bClosed,    m_nLineType,   m_nLineWidth, m_nDecoStyle,
+                                   m_nDecoVariant, m_nDecoHeight, m_nDecoStep,  GetNodeCount()};
+    ar.WriteInt32s(fields, std::size(fields));
+    const auto number = [](const CGDPPoint* p) { return p ? p->GetNumber() : -1; };
     for (const CGDCtrlPoint* node : m_nodes) {
-        ar << node->m_nType;
-        for (const CGDPPoint* p : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
-            ar << (p ? p->GetNumber() : -1);
-        ar << node->m_nGrading << node->m_nSectionMode;
         const CGGradeDataLabel* label = node->GetGradeLabel();
-        ar << (label ? 1 : 0);
+        const std::int32_t stored[] = {node->m_nType,       number(node->m_pPoint), number(node->m_pStartTangent),
+                                       number(node->m_pEndTangent), node->m_nGrading, node->m_nSectionMode,
+                                       label ? 1 : 0};
+        ar.WriteInt32s(stored, std::size(stored));
         if (label) label->Store(ar);
     }
     return 1;
+}
+
+void CGDPLine::PrefetchStored(int stage) const {
+    POSITION at = m_nodes.GetHeadPosition();
+    if (stage == 1) {
+        // The list's nodes lie in blocks: the first few share the head's.
+        if (at) __builtin_prefetch(at);
+        return;
+    }
+    for (; at; at = CGDCtrlPointList::NextPosition(at)) __builtin_prefetch(m_nodes.GetAt(at));
 }

@@ -154,6 +154,7 @@ public:
                              const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
+    void PrefetchStored(int stage) const override;
     void CopyFrom(const CGDPPrimitive* other) override;
     CGDPPrimitive* Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) override;
     void ResolveRefs() override;

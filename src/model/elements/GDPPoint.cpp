@@ -154,6 +154,13 @@ int CGDPPoint::Store(CArchive& ar) {
     return 1;
 }
 
+void CGDPPoint::PrefetchStored(int stage) const {
+    if (stage != 1) return;
+    const char* at = reinterpret_cast<const char*>(m_positions.data());
+    const std::size_t bytes = m_positions.size() * sizeof(CPoint);
+    for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(at + line);
+}
+
 void CGDPPoint::CopyFrom(const CGDPPrimitive* other) {
     const auto* source = dynamic_cast<const CGDPPoint*>(other);
     if (!source) return;

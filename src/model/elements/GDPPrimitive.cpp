@@ -54,10 +54,46 @@ int CGDPPrimitive::Load(CArchive& ar) {
 }
 
 int CGDPPrimitive::Store(CArchive& ar) {
-    ar << static_cast<int>(m_nKind);
-    ar << static_cast<DWORD>(m_crColor);
-    ar << static_cast<int>(m_bVisible);
+    const std::int32_t fields[] = {m_nKind, static_cast<std::int32_t>(m_crColor), m_bVisible};
+    ar.WriteInt32s(fields, std::size(fields));
     return 1;
+}
+
+void CGDPPrimitive::PrefetchStored(int) const {}
+
+void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements) {
+    // Three walks ahead of the store: the object (its common fields lie in
+    // its first line, a kind's own after the base's, about 200 bytes in),
+    // what it points to once the object is there, and what that points to.
+    constexpr int kAhead[] = {16, 8, 4};
+    const auto askObject = [](const CGDPPrimitive* element) {
+        const char* at = reinterpret_cast<const char*>(element);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 192);
+        __builtin_prefetch(at + 256);
+    };
+    POSITION ahead[3] = {};
+    for (int stage = 0; stage < 3; ++stage) {
+        POSITION at = elements.GetHeadPosition();
+        for (int i = 0; i < kAhead[stage] && at; ++i) {
+            const CGDPPrimitive* element = elements.GetAt(at);
+            if (stage == 0) askObject(element);
+            else element->PrefetchStored(stage);
+            at = CGDPPrimitiveList::NextPosition(at);
+        }
+        ahead[stage] = at;
+    }
+    for (CGDPPrimitive* element : elements) {
+        for (int stage = 0; stage < 3; ++stage) {
+            POSITION& at = ahead[stage];
+            if (!at) continue;
+            const CGDPPrimitive* next = elements.GetAt(at);
+            if (stage == 0) askObject(next);
+            else next->PrefetchStored(stage);
+            at = CGDPPrimitiveList::NextPosition(at);
+        }
+        element->Store(ar);
+    }
 }
 
 void CGDPPrimitive::CopyFrom(const CGDPPrimitive*) {}

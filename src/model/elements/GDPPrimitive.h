@@ -27,6 +27,12 @@ using CGDPPrimitiveList = CList<CGDPPrimitive*>;
 using CGLengthRecordList = CList<CGLengthRecord*>;
 using CGPPrimitiveList = CList<CGPPrimitive*>;
 
+// Stores each element of the list in order (the count is the caller's). The
+// elements lie apart in memory: each is asked for some elements before its
+// turn, and what its Store reads beyond it a few elements later, so that a
+// large list's walk does not wait on memory for every element.
+void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements);
+
 // Invariant: the changed marks hold one entry per size of GetStyle(); the owner
 // keeps it through InsertSize/RemoveSize. The three lists never own their
 // members and are rebuilt by the owner's RebuildLinks, never patched piecemeal.
@@ -61,6 +67,11 @@ public:
                                      const CViewTransform& view);
     virtual int Load(CArchive& ar);
     virtual int Store(CArchive& ar);
+    // Asks for the memory Store reads beyond the element's own fields (a
+    // point's positions, a line's nodes and their control points), some
+    // elements before its turn: stage 1 what the object points to, stage 2
+    // (later, once that is there) what that points to.
+    virtual void PrefetchStored(int stage) const;
     virtual void CopyFrom(const CGDPPrimitive* other);
     virtual CGDPPrimitive* Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag);
     virtual void ResolveRefs();

@@ -5,8 +5,22 @@
 #include <atomic>
 
 void CGElementList::Number() {
+    // The elements lie apart in memory: each is asked for some elements
+    // before its turn (its first two lines hold the number), so that a large
+    // list's walk does not wait on memory for every element.
+    constexpr int kAhead = 16;
+    POSITION ahead = GetHeadPosition();
+    for (int k = 0; k < kAhead && ahead; ++k) ahead = NextPosition(ahead);
     int i = 0;
-    for (CGDPPrimitive* element : *this) element->SetNumber(i++);
+    for (CGDPPrimitive* element : *this) {
+        if (ahead) {
+            const char* at = reinterpret_cast<const char*>(GetAt(ahead));
+            __builtin_prefetch(at, 1);
+            __builtin_prefetch(at + 64, 1);
+            ahead = NextPosition(ahead);
+        }
+        element->SetNumber(i++);
+    }
     m_bNumbered = 1;
 }
 

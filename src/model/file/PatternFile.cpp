@@ -90,7 +90,7 @@ void CGPattern::WriteHead(CArchive& ar) const {
 int CGPattern::WriteCode(CArchive& ar) {
     WriteHead(ar);
     ar << static_cast<int>(m_elements.GetCount());
-    for (CGDPPrimitive* element : m_elements) element->Store(ar);
+    StoreElements(ar, m_elements);
     ar << static_cast<int>(m_primitives.GetCount());
     // The primitives lie apart in memory: each is asked for a few steps ahead
     // of its turn, so that a large piece's walk waits on memory less.

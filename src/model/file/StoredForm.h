@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -60,41 +61,81 @@ std::vector<BYTE> ArchiveBytes(Write write, std::size_t expectedBytes = 0) {
     return file.Detach();
 }
 
-// A digest of stored bytes (FNV-1a, 64 bits): whether a record written now is
-// the one read, without keeping the record. Eight bytes a step, so that a
-// large file's records cost little; bytes may come in pieces of any length
-// (the words are taken from the start of the whole), and the digest counts
-// the length it was begun with.
+// A digest of stored bytes (64 bits): whether a record written now is the one
+// read, without keeping the record. Eight lanes of eight-byte words, so that
+// the multiplications of one word do not wait on those of the one before and
+// a large file's records cost little; bytes may come in pieces of any length
+// (the words and their lanes are taken from the start of the whole), and the
+// digest counts the length it was begun with and the bytes it was given. It
+// is never stored: only digests taken in one run of the program are compared.
 class CStoredDigester {
 public:
-    explicit CStoredDigester(unsigned long long length) : m_hash(14695981039346656037ULL ^ length) {}
+    explicit CStoredDigester(unsigned long long length)
+        : m_lanes{kSeed ^ length} {
+        for (std::size_t k = 1; k < kLanes; ++k) m_lanes[k] = m_lanes[k - 1] + kPrime;
+    }
     void Add(const BYTE* bytes, std::size_t count) {
-        while (count && m_pending) {
-            m_word[m_pending++] = *bytes++;
-            --count;
-            if (m_pending == 8) {
-                TakeWord(m_word);
-                m_pending = 0;
-            }
+        m_total += count;
+        if (m_pending) {
+            const std::size_t take = std::min(count, kStripe - m_pending);
+            std::memcpy(m_stripe + m_pending, bytes, take);
+            m_pending += take;
+            bytes += take;
+            count -= take;
+            if (m_pending < kStripe) return;
+            TakeStripe(m_stripe);
+            m_pending = 0;
         }
-        for (; count >= 8; bytes += 8, count -= 8) TakeWord(bytes);
-        for (; count; --count) m_word[m_pending++] = *bytes++;
+        // The lanes in locals: kept in the object, each would be stored and
+        // loaded again at every stripe, since the bytes may alias it.
+        unsigned long long l0 = m_lanes[0], l1 = m_lanes[1], l2 = m_lanes[2], l3 = m_lanes[3];
+        unsigned long long l4 = m_lanes[4], l5 = m_lanes[5], l6 = m_lanes[6], l7 = m_lanes[7];
+        for (; count >= kStripe; bytes += kStripe, count -= kStripe) {
+            l0 = Step(l0, bytes);
+            l1 = Step(l1, bytes + 8);
+            l2 = Step(l2, bytes + 16);
+            l3 = Step(l3, bytes + 24);
+            l4 = Step(l4, bytes + 32);
+            l5 = Step(l5, bytes + 40);
+            l6 = Step(l6, bytes + 48);
+            l7 = Step(l7, bytes + 56);
+        }
+        m_lanes[0] = l0, m_lanes[1] = l1, m_lanes[2] = l2, m_lanes[3] = l3;
+        m_lanes[4] = l4, m_lanes[5] = l5, m_lanes[6] = l6, m_lanes[7] = l7;
+        if (count) std::memcpy(m_stripe, bytes, count);
+        m_pending = count;
     }
     unsigned long long Finish() const {
-        unsigned long long h = m_hash;
-        for (std::size_t i = 0; i < m_pending; ++i) h = (h ^ m_word[i]) * kPrime;
-        return h;
+        unsigned long long h = m_total * kPrime;
+        for (const unsigned long long lane : m_lanes) h = Mix(h ^ Mix(lane));
+        for (std::size_t i = 0; i < m_pending; ++i) h = std::rotl((h ^ m_stripe[i]) * kPrime, 29);
+        return Mix(h);
     }
 
 private:
-    static constexpr unsigned long long kPrime = 1099511628211ULL;
-    void TakeWord(const BYTE* bytes) {
-        unsigned long long word = 0;
-        std::memcpy(&word, bytes, 8);
-        m_hash = (m_hash ^ word) * kPrime;
+    static constexpr std::size_t kLanes = 8;
+    static constexpr std::size_t kStripe = 8 * kLanes;
+    static constexpr unsigned long long kSeed = 14695981039346656037ULL;
+    static constexpr unsigned long long kPrime = 0x9E3779B97F4A7C15ULL;
+    // Each step is one to one: two inputs that differ in one word never meet.
+    static unsigned long long Step(unsigned long long lane, const BYTE* word) {
+        unsigned long long w = 0;
+        std::memcpy(&w, word, 8);
+        return std::rotl((lane ^ w) * kPrime, 29);
     }
-    unsigned long long m_hash;
-    BYTE m_word[8] = {};
+    static unsigned long long Mix(unsigned long long h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        return h ^ (h >> 33);
+    }
+    void TakeStripe(const BYTE* bytes) {
+        for (std::size_t k = 0; k < kLanes; ++k) m_lanes[k] = Step(m_lanes[k], bytes + 8 * k);
+    }
+    unsigned long long m_lanes[kLanes];
+    unsigned long long m_total = 0;
+    BYTE m_stripe[kStripe] = {};
     std::size_t m_pending = 0;
 };
 

@@ -316,7 +316,7 @@ void CGStyle::WriteRecordsBeforePieces(CArchive& ar) {
     ar << m_font;
     ar << kMarkerAfterFont;
     ar << static_cast<int>(m_elements.GetCount());
-    for (CGDPPrimitive* element : m_elements) element->Store(ar);
+    StoreElements(ar, m_elements);
     ar << kMarkerAfterElements;
 }
 
