@@ -267,7 +267,7 @@ TEST_F(GlDrawTest, ARunOfMarksLightsThePixelsOfItsMarksDrawnOneByOne) {
             asRun(c);
         }
         // A large dot goes as its own fill and outline, not in the run.
-        if (c.primitives) EXPECT_EQ(record.Primitives(), c.primitives);
+        if (c.primitives) { EXPECT_EQ(record.Primitives(), c.primitives); }
         const QImage recorded = frame([&] { record.Draw(); });
         EXPECT_EQ(differing(expected, recorded), 0);
     }
