@@ -456,6 +456,8 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
     }
     bool drawn = true;
     std::unique_ptr<CTiledGlFrame> tiled;
+    STiledStages stages;
+    double build = 0, vertices = 0;
     TimeAfterEachRead(
         state,
         [&] {
@@ -471,10 +473,22 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
             CGLFrameRecord record;
             CKeptGlFrame kept;
             std::vector<unsigned char> rgba;
-            STiledStages stages;
+            // As the view does: the outlines built before the frame.
+            const auto t0 = std::chrono::steady_clock::now();
+            BuildDrawnOutlines(&opened);
+            build += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             drawn = DrawTiled(opened, *tiled, record, kept, rgba, stages) && drawn;
+            vertices = static_cast<double>(record.Vertices());
             kept.Release();
         });
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["vertices"] = vertices;
+    for (std::size_t i = 0; i < stages.perTile.size(); ++i)
+        state.counters["tile" + std::to_string(i) + "_ms"] = stages.perTile[i] / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["record_ms"] = stages.record / n;
+    state.counters["tiles_ms"] = stages.tiles / n;
+    state.counters["join_ms"] = stages.join / n;
     tiled.reset();
     if (!drawn) state.SkipWithError("no tile contexts");
 }
