@@ -444,8 +444,11 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly 
 // the workers start within the frame (their displays, contexts and
 // framebuffers); warm true: they were started when the view was made, as the
 // view starts them (ready, their first frame drawn, before the open; target
-// 200 ms). Argument: the workers.
-void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
+// 200 ms). Argument: the workers. buildFirst: the outlines built whole
+// before the frame (as the view did), not while it is recorded. drawnBefore:
+// the workers drew a frame of the style before the open (their renderer's
+// memory grown to a frame of this size; not so in the view).
+void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm, bool buildFirst = false, bool drawnBefore = false) {
     CGStyle& source = SharedStyle();
     for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(true);
     const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
@@ -465,6 +468,14 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
             if (warm) {
                 tiled->Warm(kWidth, kHeight);
                 drawn = tiled->WaitUntilReady() && drawn;
+                if (drawnBefore) {
+                    CGLFrameRecord r;
+                    CKeptGlFrame k;
+                    std::vector<unsigned char> px;
+                    STiledStages st;
+                    DrawTiled(source, *tiled, r, k, px, st);
+                    k.Release();
+                }
             }
             CReadResult result;
             return ReadStyleBytes(saved, &result);
@@ -473,9 +484,8 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
             CGLFrameRecord record;
             CKeptGlFrame kept;
             std::vector<unsigned char> rgba;
-            // As the view does: the outlines built before the frame.
             const auto t0 = std::chrono::steady_clock::now();
-            BuildDrawnOutlines(&opened);
+            if (buildFirst) BuildDrawnOutlines(&opened);
             build += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             drawn = DrawTiled(opened, *tiled, record, kept, rgba, stages) && drawn;
             vertices = static_cast<double>(record.Vertices());
@@ -496,6 +506,26 @@ void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) { FirstT
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesTiledOpenGL)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL(benchmark::State& state) { FirstTiledFrameAfterOpen(state, true); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstFrameAfterOpenAllSizesWarmTiledBuiltFirstOpenGL(benchmark::State& state) {
+    FirstTiledFrameAfterOpen(state, true, true);
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledBuiltFirstOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstFrameAfterOpenAllSizesWarmDrawnTiledOpenGL(benchmark::State& state) {
+    FirstTiledFrameAfterOpen(state, true, false, true);
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmDrawnTiledOpenGL)
     ->Arg(2)
     ->Arg(4)
     ->Iterations(3)
