@@ -460,7 +460,7 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm, bool buildFirs
     bool drawn = true;
     std::unique_ptr<CTiledGlFrame> tiled;
     STiledStages stages;
-    double build = 0, vertices = 0;
+    double build = 0, vertices = 0, read = 0;
     TimeAfterEachRead(
         state,
         [&] {
@@ -478,7 +478,10 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm, bool buildFirs
                 }
             }
             CReadResult result;
-            return ReadStyleBytes(saved, &result);
+            const auto r0 = std::chrono::steady_clock::now();
+            std::unique_ptr<CGStyle> opened = ReadStyleBytes(saved, &result);
+            read += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count();
+            return opened;
         },
         [&](CGStyle& opened) {
             CGLFrameRecord record;
@@ -496,6 +499,8 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm, bool buildFirs
     for (std::size_t i = 0; i < stages.perTile.size(); ++i)
         state.counters["tile" + std::to_string(i) + "_ms"] = stages.perTile[i] / n;
     state.counters["build_ms"] = build / n;
+    // The read before the frame, not timed.
+    state.counters["read_ms"] = read / n;
     state.counters["record_ms"] = stages.record / n;
     state.counters["tiles_ms"] = stages.tiles / n;
     state.counters["join_ms"] = stages.join / n;

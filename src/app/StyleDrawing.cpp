@@ -227,7 +227,7 @@ void PrepareScreenForms(CGStyle* style, double scale, const CRect& visible) {
 // style's order; the drawing waits for each piece it comes to. Null where
 // everything was built here instead (see COutlineBuildAhead).
 std::unique_ptr<COutlineBuildAhead> StartBuildAhead(CGStyle* style, const COutlineBuildScope& scope, bool fills,
-                                                    double scale, const CRect& visible) {
+                                                    double scale) {
     if (scope.sizes.empty() || CountUnbuiltOutlines(*style, scope) == 0) return nullptr;
     std::vector<CGPattern*> drawn;
     ForEachPlacedPiece(style, [&drawn](CGPattern* piece, bool) { drawn.push_back(piece); });
@@ -235,9 +235,10 @@ std::unique_ptr<COutlineBuildAhead> StartBuildAhead(CGStyle* style, const COutli
     auto shared = std::make_shared<const std::vector<const CGPCurve*>>(SharedCurves(drawn, *sizes));
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-    auto prepare = [style, scale, visible, sizes, shared, drawn = std::move(drawn)](CGPattern* piece) {
-        if (std::binary_search(drawn.begin(), drawn.end(), piece) && MeetsInAnySize(style, piece, visible))
-            PreparePieceScreenForms(piece, scale, *sizes, *shared);
+    // Every piece the drawing may draw, seen or not: its bounds take in
+    // texts, whose measures are the interface thread's to ask.
+    auto prepare = [scale, sizes, shared, drawn = std::move(drawn)](CGPattern* piece) {
+        if (std::binary_search(drawn.begin(), drawn.end(), piece)) PreparePieceScreenForms(piece, scale, *sizes, *shared);
     };
     std::vector<int> first;
     if (fills) first.push_back(style->GetBaseSizeIndex());
@@ -282,7 +283,7 @@ void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const 
     // Through OpenGL the outlines left to build are built while the frame is
     // recorded (its bands drawn meanwhile); the drawing is the same.
     std::unique_ptr<COutlineBuildAhead> ahead;
-    if (!dc) ahead = StartBuildAhead(style, DrawnOutlineScope(style), fills, scale, visible);
+    if (!dc) ahead = StartBuildAhead(style, DrawnOutlineScope(style), fills, scale);
     else BuildDrawnOutlines(style);
     if (fills) FillPass(style, dc, scale, visible, lists, ahead.get());
     if (ahead) ahead->ReleaseRest();

@@ -229,7 +229,7 @@ COutlineBuildAhead::COutlineBuildAhead(CGStyle& style, const COutlineBuildScope&
         // Nothing wanted first: the whole build starts at once.
         std::fill(m_shared->done.begin(), m_shared->done.begin() + static_cast<std::ptrdiff_t>(n), 1);
         m_shared->next = n;
-        m_shared->limit = n;
+        m_shared->limit = 2 * n;
     } else {
         m_shared->limit = n;
     }
