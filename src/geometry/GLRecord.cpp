@@ -179,14 +179,14 @@ void CGLFrameRecord::GrowGuarded(std::vector<T>& list, const T& value) {
     larger.reserve(std::max<std::size_t>(2 * list.capacity(), 1024));
     larger.assign(list.begin(), list.end());
     larger.push_back(value);
-    std::vector<std::shared_ptr<void>> free;
+    std::vector<std::shared_ptr<void>> released;
     {
         const std::lock_guard lock(m_stream->mutex);
         list.swap(larger);
         m_stream->primitives = m_primitives.data();
         m_stream->states = m_states.data();
         m_stream->xy = m_xy.data();
-        if (m_stream->drawing == 0) free.swap(m_stream->retired);
+        if (m_stream->drawing == 0) released.swap(m_stream->retired);
         else m_stream->retired.push_back(std::make_shared<std::vector<T>>(std::move(larger)));
     }
     // Freed outside the lock: the old list (now in `larger`, where no thread
