@@ -47,15 +47,15 @@ void BuildOutlines(CGStyle& style, const COutlineBuildScope& scope, const COutli
 // order, first in the sizes `first` only (what the caller needs first, the
 // filled base size), then, once the caller has called ReleaseRest, in every
 // scope size, each piece followed by `after` on the thread that built it.
-// The caller touches a piece only after WaitFirst or Wait for it has
-// returned; between ReleaseRest and Wait it touches none. While the rest is
-// built no two threads touch one piece, and until ReleaseRest no worker
-// touches a piece the caller may. A caller that waits builds meanwhile. Where that cannot hold (a piece whose seam
-// follows another piece, a curve two pieces hold) or the build is small,
-// nothing is done ahead: the constructor builds the scope whole as
-// BuildOutlines does, and `after` is never called (IsAhead false). A failure
-// on a worker stops the others and is thrown by the next wait. The
-// destructor waits for the workers, building what is left.
+// Before ReleaseRest the caller touches a piece only after WaitFirst for it;
+// after it, only after Wait for it. While the rest is built no two threads
+// touch one piece, and until ReleaseRest no worker touches a piece the
+// caller may. A caller that waits builds meanwhile. Where that cannot hold
+// (a piece whose seam follows another piece, a curve two pieces hold) or the
+// build is small, nothing is done ahead: the constructor builds the scope
+// whole as BuildOutlines does, and `after` is never called (IsAhead false).
+// A failure on a worker stops the others and is thrown by the next wait.
+// The destructor waits for the workers, building what is left.
 class COutlineBuildAhead {
 public:
     using CAfter = std::function<void(CGPattern*)>;
@@ -66,10 +66,9 @@ public:
     COutlineBuildAhead& operator=(const COutlineBuildAhead&) = delete;
 
     bool IsAhead() const { return m_bAhead; }
-    // The piece built in the first sizes (every scope size once released).
+    // The piece built in the first sizes.
     void WaitFirst(const CGPattern* piece);
-    // Waits until every piece is built in the first sizes, then lets the
-    // workers build the rest.
+    // Lets the workers build the rest (each piece after its first sizes).
     void ReleaseRest();
     // The piece built in every scope size and `after` run for it (releases
     // the rest first if the caller has not).
