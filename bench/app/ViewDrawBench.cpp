@@ -444,8 +444,11 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly 
 // the workers start within the frame (their displays, contexts and
 // framebuffers); warm true: they were started when the view was made, as the
 // view starts them (ready, their first frame drawn, before the open; target
-// 200 ms). Argument: the workers.
-void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
+// 200 ms). Argument: the workers. buildFirst: the outlines built whole
+// before the frame (as the view did), not while it is recorded. drawnBefore:
+// the workers drew a frame of the style before the open (their renderer's
+// memory grown to a frame of this size; not so in the view).
+void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm, bool buildFirst = false, bool drawnBefore = false) {
     CGStyle& source = SharedStyle();
     for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(true);
     const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
@@ -456,6 +459,8 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
     }
     bool drawn = true;
     std::unique_ptr<CTiledGlFrame> tiled;
+    STiledStages stages;
+    double build = 0, vertices = 0, read = 0;
     TimeAfterEachRead(
         state,
         [&] {
@@ -463,18 +468,42 @@ void FirstTiledFrameAfterOpen(benchmark::State& state, bool warm) {
             if (warm) {
                 tiled->Warm(kWidth, kHeight);
                 drawn = tiled->WaitUntilReady() && drawn;
+                if (drawnBefore) {
+                    CGLFrameRecord r;
+                    CKeptGlFrame k;
+                    std::vector<unsigned char> px;
+                    STiledStages st;
+                    DrawTiled(source, *tiled, r, k, px, st);
+                    k.Release();
+                }
             }
             CReadResult result;
-            return ReadStyleBytes(saved, &result);
+            const auto r0 = std::chrono::steady_clock::now();
+            std::unique_ptr<CGStyle> opened = ReadStyleBytes(saved, &result);
+            read += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count();
+            return opened;
         },
         [&](CGStyle& opened) {
             CGLFrameRecord record;
             CKeptGlFrame kept;
             std::vector<unsigned char> rgba;
-            STiledStages stages;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (buildFirst) BuildDrawnOutlines(&opened);
+            build += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             drawn = DrawTiled(opened, *tiled, record, kept, rgba, stages) && drawn;
+            vertices = static_cast<double>(record.Vertices());
             kept.Release();
         });
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["vertices"] = vertices;
+    for (std::size_t i = 0; i < stages.perTile.size(); ++i)
+        state.counters["tile" + std::to_string(i) + "_ms"] = stages.perTile[i] / n;
+    state.counters["build_ms"] = build / n;
+    // The read before the frame, not timed.
+    state.counters["read_ms"] = read / n;
+    state.counters["record_ms"] = stages.record / n;
+    state.counters["tiles_ms"] = stages.tiles / n;
+    state.counters["join_ms"] = stages.join / n;
     tiled.reset();
     if (!drawn) state.SkipWithError("no tile contexts");
 }
@@ -482,6 +511,26 @@ void BM_FirstFrameAfterOpenAllSizesTiledOpenGL(benchmark::State& state) { FirstT
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesTiledOpenGL)->Arg(2)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL(benchmark::State& state) { FirstTiledFrameAfterOpen(state, true); }
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstFrameAfterOpenAllSizesWarmTiledBuiltFirstOpenGL(benchmark::State& state) {
+    FirstTiledFrameAfterOpen(state, true, true);
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmTiledBuiltFirstOpenGL)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstFrameAfterOpenAllSizesWarmDrawnTiledOpenGL(benchmark::State& state) {
+    FirstTiledFrameAfterOpen(state, true, false, true);
+}
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesWarmDrawnTiledOpenGL)
     ->Arg(2)
     ->Arg(4)
     ->Iterations(3)

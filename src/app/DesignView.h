@@ -390,6 +390,9 @@ private:
     void BuildOutlinesShowingProgress();
     static constexpr qint64 kBuildQuietMs = 500;
     static constexpr qint64 kBuildTellMs = 100;  // between two progress texts
+    // Curve sizes to build that an OpenGL frame builds itself, a core: about
+    // 300 ms of building, so well before a progress would show.
+    static constexpr int kBuildInFrameEachCore = 3000;
     void DrawToolGraphics(CDC* pDC);
     void DrawFloatingObject(CDC* pDC);
     // The middle of the floating object's bounds, in its own units, and the

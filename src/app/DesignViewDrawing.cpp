@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 // ---------------------------------------------------------------- repaints
 
@@ -396,6 +397,14 @@ void CDesignView::BuildOutlinesShowingProgress() {
     // and tells the user when that takes a while. Before anything is drawn:
     // the status line's repaint may take the window's OpenGL context.
     if (!m_pDoc->HasStyle()) return;
+    // Through OpenGL a build that takes well under the quiet time is left to
+    // the frame, which builds while it records (StyleDrawing.h).
+    if (g_UseSmoothCurves) {
+        const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const COutlineBuildScope scope = DrawnOutlineScope(m_pDoc->GetStyle());
+        if (scope.sizes.empty() || CountUnbuiltOutlines(*m_pDoc->GetStyle(), scope) <= kBuildInFrameEachCore * cores)
+            return;
+    }
     QElapsedTimer clock;
     clock.start();
     bool told = false;
@@ -420,9 +429,10 @@ void CDesignView::DrawKeptPart(CDC* pDC) {
     // in the view's order (StyleDrawing.h), then the view's paper guides.
     const CPieceFillLists lists = SelectionFillLists();
     // The scissors tool's filled contour lies over the piece fills, under every line.
-    auto contourFill = [this](CDC* dc) {
-        if (auto* scissors = dynamic_cast<CTScissors_R*>(m_pCurTool)) scissors->DrawContourFill(dc);
-    };
+    // Given only with that tool: a frame building its outlines waits for all of them before it.
+    auto* scissors = dynamic_cast<CTScissors_R*>(m_pCurTool);
+    std::function<void(CDC*)> contourFill;
+    if (scissors) contourFill = [scissors](CDC* dc) { scissors->DrawContourFill(dc); };
     DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists, contourFill);
     if (g_ShowPaperRange && g_ShowPieces && m_pDoc->GetStyle()) {
         CGStyle* style = m_pDoc->GetStyle();

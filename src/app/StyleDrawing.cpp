@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -88,10 +89,13 @@ bool InAnyList(const CPieceFillLists* lists, const CGPattern* piece) {
 
 bool BelongsToStyle(CGStyle* style, const CGPattern* piece) { return style->FindPattern(piece) != nullptr; }
 
-void FillPass(CGStyle* style, CDC* dc, double scale, const CRect& visible, const CPieceFillLists* lists) {
+// ahead: the outlines being built meanwhile, each piece's base size waited for.
+void FillPass(CGStyle* style, CDC* dc, double scale, const CRect& visible, const CPieceFillLists* lists,
+              COutlineBuildAhead* ahead) {
     const int base = style->GetBaseSizeIndex();
     const COLORREF pen = style->GetSize(base)->GetColor();
     auto fillIfVisible = [&](CGPattern* piece, COLORREF fill) {
+        if (ahead) ahead->WaitFirst(piece);
         if (Meets(piece->GetPlacedBounds(base), visible)) FillPiece(piece, dc, base, pen, fill, scale);
     };
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
@@ -122,29 +126,37 @@ void DrawShownSizes(CGStyle* style, CGPattern* piece, CDC* dc, double scale, int
     if (style->GetSize(base)->IsShown()) piece->DrawSizeElements(dc, base, view);
 }
 
-// The pieces drawn in the visible part, in the drawing's order: each placed
-// piece's shown shadow before it (shadow true), then the piece.
+// The pieces the drawing may draw, in its order, before their bounds are
+// known: each placed piece's shown shadow before it (shadow true), then the piece.
 template <class F>
-void ForEachDrawnPiece(CGStyle* style, const CRect& visible, F f) {
+void ForEachPlacedPiece(CGStyle* style, F f) {
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = style->GetNextPattern(pos);
         if (!IsPlacedPiece(piece)) continue;
         int linkFlag = 0;
         CGPattern* shadow = nullptr;
         piece->GetShadowLink(&linkFlag, &shadow);
-        if (shadow && shadow != piece && shadow->IsShadow() && piece->IsShadowShown() &&
-            MeetsInAnySize(style, shadow, visible))
-            f(shadow, true);
-        if (MeetsInAnySize(style, piece, visible)) f(piece, false);
+        if (shadow && shadow != piece && shadow->IsShadow() && piece->IsShadowShown()) f(shadow, true);
+        f(piece, false);
     }
 }
 
-void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
+// Those drawn in the visible part. ahead: the outlines being built
+// meanwhile, each piece waited for before its bounds are asked.
+template <class F>
+void ForEachDrawnPiece(CGStyle* style, const CRect& visible, F f, COutlineBuildAhead* ahead = nullptr) {
+    ForEachPlacedPiece(style, [&](CGPattern* piece, bool shadow) {
+        if (ahead) ahead->Wait(piece);
+        if (MeetsInAnySize(style, piece, visible)) f(piece, shadow);
+    });
+}
+
+void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible, COutlineBuildAhead* ahead) {
     const int showSeamAmount = g_ShowSeamAmount;
     ForEachDrawnPiece(style, visible, [&](CGPattern* piece, bool shadow) {
         if (!shadow) g_LabelSize = GrainLineDrawSize(style, piece);
         DrawShownSizes(style, piece, dc, scale, showSeamAmount);
-    });
+    }, ahead);
     g_LabelSize = -1;
     g_ShowSeamAmount = showSeamAmount;
 }
@@ -154,6 +166,43 @@ void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
 constexpr std::size_t kMinPreparedPieces = 8;
 constexpr unsigned kDefaultPrepareThreads = 4;
 std::atomic<unsigned> g_PrepareThreads{kDefaultPrepareThreads};
+
+std::vector<int> ShownSizes(CGStyle* style) {
+    std::vector<int> sizes;
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (style->GetSize(s)->IsShown()) sizes.push_back(s);
+    return sizes;
+}
+
+// The curves that more than one of the pieces holds in the sizes, sorted.
+std::vector<const CGPCurve*> SharedCurves(const std::vector<CGPattern*>& pieces, const std::vector<int>& sizes) {
+    std::vector<std::pair<const CGPCurve*, std::size_t>> held;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (const int s : sizes)
+            for (POSITION pos = pieces[i]->GetFirstInSize(s); pos;)
+                if (const auto* curve = dynamic_cast<const CGPCurve*>(pieces[i]->GetNextInSize(s, pos)))
+                    held.emplace_back(curve, i);
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    std::vector<const CGPCurve*> shared;
+    for (std::size_t k = 1; k < held.size(); ++k)
+        if (held[k].first == held[k - 1].first) shared.push_back(held[k].first);
+    return shared;
+}
+
+// The screen forms a piece's curves would make while it is drawn, made
+// beforehand, except those of the curves shared with another drawn piece.
+void PreparePieceScreenForms(CGPattern* piece, double scale, const std::vector<int>& sizes,
+                             const std::vector<const CGPCurve*>& shared) {
+    const CViewTransform view = piece->GetPlacedView(scale);
+    const CPlacement placement = piece->GetPlacement();
+    for (const int s : sizes)
+        for (POSITION pos = piece->GetFirstInSize(s); pos;) {
+            auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, pos));
+            if (curve && !std::binary_search(shared.begin(), shared.end(), curve))
+                curve->PrepareScreenForms(placement, s, view);
+        }
+}
 
 // Before an OpenGL frame: the screen forms the pieces' curves would make
 // while they are drawn (after a zoom every one is made again), made on a few
@@ -166,32 +215,36 @@ void PrepareScreenForms(CGStyle* style, double scale, const CRect& visible) {
     ForEachDrawnPiece(style, visible, [&pieces](CGPattern* piece, bool) { pieces.push_back(piece); });
     const unsigned threads = std::min<unsigned>(std::thread::hardware_concurrency(), g_PrepareThreads.load());
     if (pieces.size() < kMinPreparedPieces || threads < 2) return;
-    std::vector<int> sizes;
-    for (int s = 0; s < style->GetSizeCount(); ++s)
-        if (style->GetSize(s)->IsShown()) sizes.push_back(s);
-    // Every curve with the drawn piece that holds it; those held by two are shared.
-    std::vector<std::pair<const CGPCurve*, std::size_t>> held;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        for (const int s : sizes)
-            for (POSITION pos = pieces[i]->GetFirstInSize(s); pos;)
-                if (const auto* curve = dynamic_cast<const CGPCurve*>(pieces[i]->GetNextInSize(s, pos)))
-                    held.emplace_back(curve, i);
-    std::sort(held.begin(), held.end());
-    held.erase(std::unique(held.begin(), held.end()), held.end());
-    std::vector<const CGPCurve*> shared;
-    for (std::size_t k = 1; k < held.size(); ++k)
-        if (held[k].first == held[k - 1].first) shared.push_back(held[k].first);
-    ParallelEach(pieces.size(), static_cast<int>(threads), [&](std::size_t i) {
-        CGPattern* piece = pieces[i];
-        const CViewTransform view = piece->GetPlacedView(scale);
-        const CPlacement placement = piece->GetPlacement();
-        for (const int s : sizes)
-            for (POSITION pos = piece->GetFirstInSize(s); pos;) {
-                auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, pos));
-                if (curve && !std::binary_search(shared.begin(), shared.end(), curve))
-                    curve->PrepareScreenForms(placement, s, view);
-            }
-    });
+    const std::vector<int> sizes = ShownSizes(style);
+    const std::vector<const CGPCurve*> shared = SharedCurves(pieces, sizes);
+    ParallelEach(pieces.size(), static_cast<int>(threads),
+                 [&](std::size_t i) { PreparePieceScreenForms(pieces[i], scale, sizes, shared); });
+}
+
+// Where an OpenGL frame finds outlines to build (after an open): they are
+// built on threads while the frame is recorded, the base size of every piece
+// first for the fills, then each piece whole with its screen forms, in the
+// style's order; the drawing waits for each piece it comes to. Null where
+// everything was built here instead (see COutlineBuildAhead).
+std::unique_ptr<COutlineBuildAhead> StartBuildAhead(CGStyle* style, const COutlineBuildScope& scope, bool fills,
+                                                    double scale) {
+    if (scope.sizes.empty() || CountUnbuiltOutlines(*style, scope) == 0) return nullptr;
+    std::vector<CGPattern*> drawn;
+    ForEachPlacedPiece(style, [&drawn](CGPattern* piece, bool) { drawn.push_back(piece); });
+    auto sizes = std::make_shared<const std::vector<int>>(ShownSizes(style));
+    auto shared = std::make_shared<const std::vector<const CGPCurve*>>(SharedCurves(drawn, *sizes));
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    // Every piece the drawing may draw, seen or not: its bounds take in
+    // texts, whose measures are the interface thread's to ask.
+    auto prepare = [scale, sizes, shared, drawn = std::move(drawn)](CGPattern* piece) {
+        if (std::binary_search(drawn.begin(), drawn.end(), piece)) PreparePieceScreenForms(piece, scale, *sizes, *shared);
+    };
+    std::vector<int> first;
+    if (fills) first.push_back(style->GetBaseSizeIndex());
+    auto ahead = std::make_unique<COutlineBuildAhead>(*style, scope, std::move(first), std::move(prepare));
+    if (!ahead->IsAhead()) return nullptr;
+    return ahead;
 }
 
 }  // namespace
@@ -204,14 +257,19 @@ CRect VisibleModelRect(const CViewTransform& view, const CRect& client) {
     return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress) {
-    if (!style || !g_ShowPieces) return;
+COutlineBuildScope DrawnOutlineScope(CGStyle* style) {
     COutlineBuildScope scope;
+    if (!style || !g_ShowPieces) return scope;
     const int base = style->GetBaseSizeIndex();
     for (int s = 0; s < style->GetSizeCount(); ++s)
         if (style->GetSize(s)->IsShown() || (s == base && g_FillPieces)) scope.sizes.push_back(s);
-    if (scope.sizes.empty()) return;
     scope.wanted = [](const CGPattern* piece) { return IsPlacedPiece(piece) || piece->IsShadow(); };
+    return scope;
+}
+
+void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress) {
+    const COutlineBuildScope scope = DrawnOutlineScope(style);
+    if (scope.sizes.empty()) return;
     BuildOutlines(*style, scope, progress);
 }
 
@@ -219,17 +277,31 @@ void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const 
                      const CPieceFillLists* lists, const std::function<void(CDC*)>& afterFills) {
     const double scale = view.Scale();
     if (!style || style->GetSizeCount() == 0 || !(scale > 0.0)) return;
-    BuildDrawnOutlines(style);
     const int base = style->GetBaseSizeIndex();
     const CRect visible = VisibleModelRect(view, client);
-    if (style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces) FillPass(style, dc, scale, visible, lists);
-    if (afterFills) afterFills(dc);
+    const bool fills = style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces;
+    // Through OpenGL the outlines left to build are built while the frame is
+    // recorded (its bands drawn meanwhile); the drawing is the same.
+    std::unique_ptr<COutlineBuildAhead> ahead;
+    if (!dc) ahead = StartBuildAhead(style, DrawnOutlineScope(style), fills, scale);
+    else BuildDrawnOutlines(style);
+    if (fills) FillPass(style, dc, scale, visible, lists, ahead.get());
+    if (ahead) ahead->ReleaseRest();
+    if (afterFills) {
+        // What a tool draws here may read any piece.
+        if (ahead) ahead->WaitAll();
+        afterFills(dc);
+    }
     if (g_ShowReferenceLines)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
             if (e->GetKind() == DP_REFLINE) e->Draw(base, dc, view);
         }
-    if (g_ShowDrafting && g_ShowVariableNotes) DrawLengthRecords(style, dc, view);
+    if (g_ShowDrafting && g_ShowVariableNotes && style->GetLengthRecordCount() > 0) {
+        // A length record may measure a piece's curve.
+        if (ahead) ahead->WaitAll();
+        DrawLengthRecords(style, dc, view);
+    }
     if (g_ShowDrafting)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
@@ -237,7 +309,8 @@ void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const 
                 e->Draw(base, dc, view);
         }
     if (g_ShowPieces) {
-        if (!dc) PrepareScreenForms(style, scale, visible);
-        DrawPieces(style, dc, scale, visible);
+        // Built ahead, the screen forms were made with the outlines.
+        if (!dc && !ahead) PrepareScreenForms(style, scale, visible);
+        DrawPieces(style, dc, scale, visible, ahead.get());
     }
 }

@@ -27,10 +27,14 @@ struct CPieceFillLists {
 // on each side.
 CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
 
-// Builds what a frame of the view draws and a read left unbuilt: the curves of
-// the placed pieces and shadows in the shown sizes (and the base size when the
-// pieces are filled), on every core; progress as BuildOutlines reports it.
-// DrawStyleInView calls it first, so a caller only needs it for the progress.
+// What a frame of the view draws and a read leaves unbuilt: the curves of the
+// placed pieces and shadows in the shown sizes (and the base size when the
+// pieces are filled); no sizes where no piece is drawn.
+COutlineBuildScope DrawnOutlineScope(CGStyle* style);
+
+// Builds that scope on every core; progress as BuildOutlines reports it.
+// DrawStyleInView builds it first (through OpenGL while the frame is
+// recorded), so a caller only needs it for the progress.
 void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress = {});
 
 // Before an OpenGL frame that draws many pieces, the screen forms of their
@@ -46,6 +50,9 @@ void SetScreenFormThreads(unsigned threads);
 // g_ViewBackColor and g_LineThickness. g_LabelSize and
 // g_ShowSeamAmount hold temporary values only while the pieces are drawn.
 // afterFills, when given, draws right after the fills (the scissors tool's
-// filled contour lies under the lines).
+// filled contour lies under the lines). Through OpenGL (dc null) the outlines
+// left to build are built on threads as the frame is drawn: the base size of
+// every piece before the fills, each piece whole, with its curves' screen
+// forms, before it is drawn (COutlineBuildAhead); the frame is the same.
 void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
                      const CPieceFillLists* lists = nullptr, const std::function<void(CDC*)>& afterFills = {});

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -115,11 +116,12 @@ struct CGLFrameRecord::SStream {
     const SGLDrawState* states = nullptr;
     const GLfloat* xy = nullptr;
     bool closed = false;
-    // A list is about to move: no drawing starts until it has.
-    bool growing = false;
     // Threads drawing from the lists now, and threads waiting for more.
     int drawing = 0;
     int waiting = 0;
+    // Lists that grew while a thread drew from them: the drawing threads may
+    // still read them, so they go only once no thread draws.
+    std::vector<std::shared_ptr<void>> retired;
 };
 
 namespace {
@@ -171,25 +173,27 @@ void CGLFrameRecord::GrowGuarded(std::vector<T>& list, const T& value) {
         list.push_back(value);
         return;
     }
-    // The list moves: wait until no thread draws from the lists, then tell
-    // the drawing threads where they stand now.
-    std::unique_lock lock(m_stream->mutex);
-    m_stream->growing = true;
-    m_stream->changed.wait(lock, [this] { return m_stream->drawing == 0; });
-    try {
-        list.push_back(value);
-    } catch (...) {
-        m_stream->growing = false;
-        lock.unlock();
-        m_stream->changed.notify_all();
-        throw;
+    // The list moves to a larger one, copied while the drawing threads go on
+    // reading the old one (nothing recorded changes once written), which is
+    // kept until no thread draws from it. Waiting for the drawing threads
+    // instead held the recording up at every growth, while a thread drew all
+    // it had been given: most of a large first frame.
+    std::vector<T> larger;
+    larger.reserve(std::max<std::size_t>(2 * list.capacity(), 1024));
+    larger.assign(list.begin(), list.end());
+    larger.push_back(value);
+    std::vector<std::shared_ptr<void>> released;
+    {
+        const std::lock_guard lock(m_stream->mutex);
+        list.swap(larger);
+        m_stream->primitives = m_primitives.data();
+        m_stream->states = m_states.data();
+        m_stream->xy = m_xy.data();
+        if (m_stream->drawing == 0) released.swap(m_stream->retired);
+        else m_stream->retired.push_back(std::make_shared<std::vector<T>>(std::move(larger)));
     }
-    m_stream->primitives = m_primitives.data();
-    m_stream->states = m_states.data();
-    m_stream->xy = m_xy.data();
-    m_stream->growing = false;
-    lock.unlock();
-    m_stream->changed.notify_all();
+    // Freed outside the lock: the old list (now in `larger`, where no thread
+    // drew) and those retired before, which no thread draws from any more.
 }
 
 void CGLFrameRecord::Clear() {
@@ -375,7 +379,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
         std::size_t to = 0;
         {
             std::unique_lock lock(stream.mutex);
-            const auto ready = [&] { return !stream.growing && (stream.published > next || stream.closed); };
+            const auto ready = [&] { return stream.published > next || stream.closed; };
             if (!ready()) {
                 ++stream.waiting;
                 stream.changed.wait(lock, ready);
@@ -390,13 +394,8 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
         }
         drawn += DrawRange(primitives, states, xy, next, to, tile, now, pace);
         next = to;
-        bool wake = false;
-        {
-            const std::lock_guard lock(stream.mutex);
-            --stream.drawing;
-            wake = stream.growing && stream.drawing == 0;
-        }
-        if (wake) stream.changed.notify_all();
+        const std::lock_guard lock(stream.mutex);
+        --stream.drawing;
     }
     // Closed: the state the recording ended in is final (seen under the lock).
     if (!(m_now == now)) m_now.ApplyOver(now);

@@ -99,7 +99,8 @@ public:
     // The stream: opened on the recording thread after Start (the record
     // empty, its state taken), closed when the recording is complete. While
     // it is open the recording thread publishes what it has recorded as it
-    // goes, and grows the lists only while no other thread draws from them.
+    // goes; a list that grows moves to a larger one, the old one kept until
+    // no thread draws from it, so the recording never waits for a drawing.
     // DrawStream (any thread, a context of its own) draws as Draw does, the
     // published primitives as they come, and returns when the stream is
     // closed and all of it is drawn; on a record with no stream open it is
@@ -140,8 +141,8 @@ private:
     static std::size_t DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
                                  std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
                                  SPace& pace);
-    // Before a list grows past its capacity while a stream is open: waits
-    // until no thread draws from the lists (which may move).
+    // A value added to a list; past its capacity while a stream is open the
+    // list moves, the old one retired while a thread may still read it.
     template <class T>
     void GrowGuarded(std::vector<T>& list, const T& value);
     void Publish();

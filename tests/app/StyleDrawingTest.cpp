@@ -17,6 +17,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "platform/QtPainterDC.h"
 #include "platform/RecordingDC.h"
 #include "geometry/GLRecord.h"
@@ -596,6 +597,90 @@ TEST_F(StyleDrawingTest, EveryShownSizeFollowsANewView) {
     copy.CopyFrom(style);
     EXPECT_FALSE(zoomed == first);
     EXPECT_TRUE(zoomed == draw(&copy, kScale * 1.5));
+}
+
+// The first frame after an open builds its outlines while it is recorded
+// (the base size of every piece for the fills first, then each piece whole
+// with its screen forms before it is drawn): in one context and in four
+// bands drawn as it is recorded, with fills and a selection or without, in
+// every size or some, it draws what the same file read and built before the
+// frame draws, pixel for pixel, and the style saves the bytes it was read from.
+TEST_F(StyleDrawingTest, AFrameBuildingItsOutlinesDrawsWhatABuiltStyleDraws) {
+    CTestStyle t;
+    for (int k = 1; k < 40; ++k) {
+        t.piece = new CGPattern(t.style.get());
+        t.style->AddPattern(t.piece);
+        const int x = (k % 8) * 2000, y = (k / 8) * 2300;
+        t.AddSquare(new CGBorder(t.piece), 300, 1700, 60 * (k % 3));
+        t.AddSquare(new CGInnerBorder(t.piece), 800, 1200, 0);
+        t.piece->SetPlacement(1, CPoint(0, 0), CPoint(x, y), k % 3 == 0 ? 0.3 : 0.0);
+    }
+    const std::array<float, 4> clear = {GetRValue(g_ViewBackColor) / 255.0f, GetGValue(g_ViewBackColor) / 255.0f,
+                                        GetBValue(g_ViewBackColor) / 255.0f, 1.0f};
+    const CViewTransform view(kScale, CPoint(0, 0));
+    const CRect client(0, 0, kWidth - 1, kHeight - 1);
+    // One context, or the bands of four workers drawn while it is recorded.
+    const auto frame = [&](CGStyle* style, const CPieceFillLists* lists, CTiledGlFrame* tiled) {
+        if (!tiled) {
+            m_gl.Clear(g_ViewBackColor);
+            DrawStyleInView(style, nullptr, view, client, lists);
+            return m_gl.ReadPixels();
+        }
+        CGLFrameRecord record;
+        std::vector<unsigned char> rgba;
+        {
+            const CGLRecording recording(record);
+            EXPECT_TRUE(tiled->DrawWhileRecorded(record, kWidth, kHeight, clear, rgba,
+                                                 [&] { DrawStyleInView(style, nullptr, view, client, lists); }));
+        }
+        QImage joined(kWidth, kHeight, QImage::Format_RGBA8888);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(joined.scanLine(y), rgba.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth * 4,
+                        static_cast<std::size_t>(kWidth) * 4);
+        return joined;
+    };
+    struct Case {
+        bool fills, selection, s0, s1, s2;
+        int tiles;
+    };
+    for (const Case& c : {Case{true, true, true, true, true, 0}, Case{true, true, true, true, true, 4},
+                          Case{true, false, false, true, false, 0}, Case{true, true, false, true, false, 4},
+                          Case{false, false, true, true, true, 4}, Case{true, false, true, false, true, 0},
+                          Case{false, false, true, false, true, 4}}) {
+        SCOPED_TRACE(std::string(c.fills ? "fills" : "no fills") + (c.selection ? ", selection" : "") + ", sizes " +
+                     std::to_string(c.s0) + std::to_string(c.s1) + std::to_string(c.s2) + ", tiles " +
+                     std::to_string(c.tiles));
+        g_FillPieces = c.fills ? 1 : 0;
+        t.ShowSizes(c.s0, c.s1, c.s2);
+        const std::vector<BYTE> saved = WriteStyleBytes(*t.style, 1);
+        CReadResult result;
+        std::unique_ptr<CGStyle> ahead = ReadStyleBytes(saved, &result), built = ReadStyleBytes(saved, &result);
+        ASSERT_TRUE(ahead && built);
+        const auto listsOf = [&](CGStyle* style) {
+            CPieceFillLists lists;
+            if (c.selection) lists.m_lists[0] = {style->GetPatternAt(0), style->GetPatternAt(13)};
+            return lists;
+        };
+        const CPieceFillLists aheadLists = listsOf(ahead.get()), builtLists = listsOf(built.get());
+        ASSERT_GE(CountUnbuiltOutlines(*ahead, DrawnOutlineScope(ahead.get())), 64);
+        BuildDrawnOutlines(built.get());
+        std::unique_ptr<CTiledGlFrame> tiled;
+        if (c.tiles > 0) tiled = std::make_unique<CTiledGlFrame>(c.tiles);
+        const QImage want = frame(built.get(), &builtLists, tiled.get());
+        const QImage got = frame(ahead.get(), &aheadLists, tiled.get());
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                differing += got.pixel(x, y) != want.pixel(x, y);
+                drawn += want.pixel(x, y) != want.pixel(0, 0);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawn, 1000) << "the frame shows the pieces";
+        EXPECT_EQ(CountUnbuiltOutlines(*ahead, DrawnOutlineScope(ahead.get())), 0);
+        EXPECT_TRUE(WriteStyleBytes(*ahead, 1) == saved);
+        // The next frame, everything built, draws the same again.
+        EXPECT_TRUE(frame(ahead.get(), &aheadLists, tiled.get()) == want);
+    }
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 // Sizes graded unevenly, pieces of star-shaped random borders with seam
 // records of every corner type, some of whose linked corners follow a square
-// corner of another piece, and every third piece folded about an axis.
-std::unique_ptr<CGStyle> MakeRandomBuildStyle(unsigned seed) {
+// corner of another piece (links), and every third piece folded about an axis.
+std::unique_ptr<CGStyle> MakeRandomBuildStyle(unsigned seed, int minPieces = 3, int maxPieces = 7, bool links = true) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto style = std::make_unique<CGStyle>("", "random", "", "", "", CGStyle::kCurrentVersion, 100);
@@ -31,7 +34,7 @@ std::unique_ptr<CGStyle> MakeRandomBuildStyle(unsigned seed) {
     const int u = style->GetUnitsPerMM();
     std::vector<CGSeamAllowance*> squares;
     std::vector<CGSeamAllowance*> linked;
-    const int pieces = pick(3, 7);
+    const int pieces = pick(minPieces, maxPieces);
     for (int k = 0; k < pieces; ++k) {
         auto* piece = new CGPattern(style.get());
         style->AddPattern(piece);
@@ -75,7 +78,7 @@ std::unique_ptr<CGStyle> MakeRandomBuildStyle(unsigned seed) {
         border->SetModified(-1);
     }
     for (CGSeamAllowance* seam : linked)
-        if (!squares.empty() && pick(0, 1) == 0) seam->m_pLink = squares[static_cast<std::size_t>(pick(0, static_cast<int>(squares.size()) - 1))];
+        if (links && !squares.empty() && pick(0, 1) == 0) seam->m_pLink = squares[static_cast<std::size_t>(pick(0, static_cast<int>(squares.size()) - 1))];
     return style;
 }
 
@@ -237,6 +240,88 @@ TEST_F(OutlineBuildTest, AScopeBuildsItsSizesAndPiecesOnly) {
     told.clear();
     BuildOutlines(*style, scope, [&](int done, int total) { told.emplace_back(done, total); });
     EXPECT_TRUE(told.empty());
+}
+
+// Built ahead of a caller: the base size of every piece first, nothing more
+// until the caller lets the rest go, then every piece whole with `after` run
+// once for it; the outlines those of a plain walk, the save the bytes of the
+// save read. A piece following another, or a build too small, is built whole
+// at once instead, and `after` never runs.
+TEST_F(OutlineBuildTest, BuiltAheadGivesTheFirstSizesFirstThenTheWholeBuild) {
+    struct Case {
+        unsigned seed;
+        bool links, first, ahead;
+        int pieces;
+    };
+    for (const Case& c : {Case{21, false, true, true, 40}, Case{22, false, false, true, 40}, Case{23, false, true, true, 60},
+                          Case{24, true, true, false, 40}, Case{25, false, true, false, 3}}) {
+        SCOPED_TRACE(c.seed);
+        std::unique_ptr<CGStyle> source = MakeRandomBuildStyle(c.seed, c.pieces, c.pieces, c.links);
+        BuildByPlainWalk(*source);
+        const CBuiltOutlines whole = ReadBuiltOutlines(*source);
+        const std::vector<BYTE> saved = WriteStyleBytes(*source, 1);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
+        ASSERT_TRUE(style);
+        bool follows = false;
+        for (POSITION at = style->GetFirstPatternPosition(); at;) follows = FollowsOtherPiece(style->GetNextPattern(at)) || follows;
+        // A link drawn at random: the case needs one piece following another.
+        ASSERT_EQ(follows, c.links);
+        const int base = style->GetBaseSizeIndex();
+        std::mutex lock;
+        std::multiset<const CGPattern*> after;
+        {
+            COutlineBuildAhead ahead(*style, {}, c.first ? std::vector<int>{base} : std::vector<int>{},
+                                     [&](CGPattern* piece) {
+                                         const std::lock_guard guard(lock);
+                                         after.insert(piece);
+                                     });
+            ASSERT_EQ(ahead.IsAhead(), c.ahead);
+            if (c.ahead && c.first) {
+                for (POSITION at = style->GetFirstPatternPosition(); at;) ahead.WaitFirst(style->GetNextPattern(at));
+                // Every piece in the base size, no piece in another.
+                ForEachBuildCurve(*style, [&](CGPCurve* curve) {
+                    for (int s = 0; s < style->GetSizeCount(); ++s) EXPECT_EQ(curve->NeedsBuild(s), s != base) << s;
+                });
+                const std::lock_guard guard(lock);
+                EXPECT_TRUE(after.empty());
+            }
+            const CGPattern* last = style->GetPatternAt(style->GetPatternCount() - 1);
+            ahead.Wait(last);
+            for (POSITION pos = last->GetFirstPrimitivePosition(); pos;)
+                if (auto* curve = dynamic_cast<CGPCurve*>(last->GetNextPrimitive(pos)))
+                    for (int s = 0; s < style->GetSizeCount(); ++s) EXPECT_FALSE(curve->NeedsBuild(s)) << s;
+            ahead.WaitAll();
+        }
+        const CBuiltOutlines built = ReadBuiltOutlines(*style);
+        EXPECT_EQ(built.unbuilt, 0);
+        EXPECT_EQ(built.outlines, whole.outlines);
+        EXPECT_EQ(built.extensions, whole.extensions);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), saved));
+        if (c.ahead) {
+            EXPECT_EQ(after.size(), static_cast<std::size_t>(style->GetPatternCount()));
+            for (POSITION at = style->GetFirstPatternPosition(); at;) EXPECT_EQ(after.count(style->GetNextPattern(at)), 1u);
+        } else {
+            EXPECT_TRUE(after.empty());
+        }
+    }
+}
+
+// A failure on a worker reaches the caller at its next wait, once the piece
+// it waits for cannot come; the workers stop and the build ends.
+TEST_F(OutlineBuildTest, AFailureAheadIsThrownByTheWait) {
+    std::unique_ptr<CGStyle> source = MakeRandomBuildStyle(31, 40, 40, false);
+    CReadResult result;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(WriteStyleBytes(*source, 1), &result);
+    ASSERT_TRUE(style);
+    const CGPattern* failing = style->GetPatternAt(7);
+    COutlineBuildAhead ahead(*style, {}, {style->GetBaseSizeIndex()}, [failing](CGPattern* piece) {
+        if (piece == failing) throw std::runtime_error("no room");
+    });
+    ASSERT_TRUE(ahead.IsAhead());
+    EXPECT_NO_THROW(ahead.WaitFirst(style->GetPatternAt(39)));
+    EXPECT_THROW(ahead.WaitAll(), std::runtime_error);
+    EXPECT_THROW(ahead.Wait(style->GetPatternAt(39)), std::runtime_error);
 }
 
 }  // namespace
