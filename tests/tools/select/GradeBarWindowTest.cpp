@@ -150,4 +150,57 @@ TEST_F(GradeBarWindowTest, EveryKeyKeepsTheTypedDigitUntilEnterWritesIt) {
     }
 }
 
+// The keys after a digit typed into S0's dX with one, two and three sizes:
+// the window stays and a cell stays current; Enter writes the digit and
+// moves down only where a line below takes input (two sizes: S0 is the only
+// line, the edit ends there). With the base size alone no cell takes input
+// and no key writes anything.
+class GradeBarWindowSizes : public GradeBarWindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(GradeBarWindowSizes, KeysAfterADigitInTheFirstCell) {
+    const int sizes = GetParam();
+    if (sizes < 3) m_style->RemoveSize(2);
+    if (sizes < 2) {
+        m_style->RemoveSize(0);
+        m_style->SetBaseSize(0);
+    }
+    ASSERT_EQ(m_style->GetSizeCount(), sizes);
+    m_bar.RefreshFromSelection(1);
+    QApplication::processEvents();
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    const CPoint s0 = p3->GetPos(0);
+    const auto isEnter = [](Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; };
+    int pushes = 0;
+    std::vector<std::pair<Qt::Key, const char*>> keys(std::begin(kGridKeys), std::end(kGridKeys));
+    keys.emplace_back(Qt::Key_Escape, "Escape");
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+        if (sizes == 1) {
+            EXPECT_EQ(edit, nullptr);
+            Keys(Widget(), {{Qt::Key_7, QStringLiteral("7")}, {key, QString()}});
+            EXPECT_TRUE(m_window->isVisible());
+            EXPECT_EQ(m_doc.m_nPushes, 0);
+            continue;
+        }
+        ASSERT_NE(edit, nullptr);
+        Keys(edit, {{Qt::Key_unknown, QStringLiteral("7")}, {key, isEnter(key) ? QStringLiteral("\r") : QString()}});
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_GE(Current().row, 1);
+        if (isEnter(key)) {
+            EXPECT_EQ(Offset(p3, 0).x, 700);
+            EXPECT_EQ(m_doc.m_nPushes, ++pushes);
+            EXPECT_EQ(Current(), (CGridCellAddr{1, 2, sizes == 3 ? 2 : 0}));
+            EXPECT_EQ(m_bar.GetGrid()->IsEditing() != 0, sizes == 3);
+        } else {
+            EXPECT_EQ(m_doc.m_nPushes, pushes);
+        }
+        p3->SetPos(0, s0.x, s0.y);
+        m_bar.RefreshFromSelection(0);
+        QApplication::processEvents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTwoThree, GradeBarWindowSizes, testing::Values(1, 2, 3));
+
 }  // namespace
