@@ -359,6 +359,36 @@ void CGradeBar::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) {
     Changed();
 }
 
+void CGradeBar::OnGridTextEditing(CGridWnd* grid) {
+    int row = -1, col = -1, line = -1;
+    if (grid != m_pGrid || !m_pGrid->GetCurrentCell(&row, &col, &line)) return;
+    if (IsEditableCell(row, col, line, GradeBarMode())) m_nTypedComponents |= col == 2 ? 8 : 16;
+}
+
+int CGradeBar::OnGridEnter(const std::function<void(UINT)>& run) {
+    int row = -1, col = -1, line = -1;
+    if (!m_pGrid->GetCurrentCell(&row, &col, &line) || !IsEditableCell(row, col, line, GradeBarMode())) return 0;
+    m_pGrid->OnEditEnd();
+    if (const int typed = m_nTypedComponents) {
+        const UINT id = typed == 8 ? ID_GRADE_TYPED_X : typed == 16 ? ID_GRADE_TYPED_Y : ID_GRADE_TYPED_XY;
+        if (run) run(id);
+        else OnCommand(id);
+    }
+    // The refresh after the edit may have moved the current cell away.
+    m_pGrid->SetCurrentCellFields({row, col, line});
+    auto* grid = dynamic_cast<CGradeBarGrid*>(m_pGrid);
+    if (!IsEditableCell(row, col, line, GradeBarMode()) || !grid || !grid->MoveDownNoWrap()) m_pGrid->HideInPlace();
+    Changed();
+    return 1;
+}
+
+int CGradeBar::OnGridEscape() {
+    if (!m_pGrid->IsEditing() || !m_bShowing) return 0;
+    m_pGrid->HideInPlace();
+    RefreshFromSelection(0);
+    return 1;
+}
+
 std::vector<CGDPPoint*> CGradeBar::GradePoints() const {
     std::vector<CGDPPoint*> points;
     CTSelect* select = SelectTool();
@@ -378,6 +408,8 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
     if (!style) return;
     if (rebuild || NeedsRebuild()) BuildGrid();
     SetSizeLabels();
+    // The grid shows the points' own values again: nothing typed is pending.
+    m_nTypedComponents = 0;
     m_strAngle = "0";
     m_dLastAngle = 0;
     m_pGrid->HideInPlace();

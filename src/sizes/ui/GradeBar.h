@@ -203,6 +203,19 @@ public:
     void OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORREF colour) override;
     // Typed range input: cells that take no input go back to "0".
     void OnGridRangeInput(CGridWnd* grid, int row, int col, int line) override;
+    // Typing in a value cell's edit marks its column as typed.
+    void OnGridTextEditing(CGridWnd* grid) override;
+
+    // Enter in a value cell's edit: the values typed since the grid was last
+    // filled are applied through `run` (the typed X, Y or XY command, as its
+    // button applies them; null: OnCommand), so a typed value never waits
+    // unseen for a button; then the edit moves down to the next line that
+    // takes input, or ends on the last one (no wrap-around). 0 when the
+    // current cell takes no input.
+    int OnGridEnter(const std::function<void(UINT)>& run);
+    // Escape in a value cell's edit: the edit ends and the grid shows the
+    // points' values again, so no typed text is left looking applied.
+    int OnGridEscape();
 
 private:
     std::vector<CGDPPoint*> GradePoints() const;
@@ -250,6 +263,8 @@ private:
     int m_bSameValues = 1;
     int m_bGroupBasesOnly = 0;
     std::string m_strAngle = "0";
+    // The columns typed since the grid was last filled: 8 dX, 16 dY.
+    int m_nTypedComponents = 0;
     // The angle the shown values were computed for.
     double m_dLastAngle = 0;
     // Per copied point its values in absolute mode, and its axis angle.

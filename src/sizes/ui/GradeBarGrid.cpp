@@ -66,6 +66,16 @@ int CGradeBarGrid::MoveAlong(int step) {
     return 1;
 }
 
+bool CGradeBarGrid::MoveDownNoWrap() {
+    std::vector<CGradeCellRef> cells;
+    int at = -1, col = -1;
+    if (!CurrentValueCell(&cells, &at, &col)) return false;
+    const int next = NearestEditable(cells, at, 1);
+    if (next < 0) return false;
+    const CGradeCellRef& to = cells[static_cast<std::size_t>(next)];
+    return SetCurrentCell(to.row, col, to.line) != 0;
+}
+
 int CGradeBarGrid::MoveAcross(int step) {
     std::vector<CGradeCellRef> cells;
     int at = -1, col = -1;

@@ -43,6 +43,9 @@ public:
     int MoveRight() override;
     int MoveLeft() override;
     int OnTab() override { return MoveRight(); }
+    // Enter's move: down the current column to the next line that takes
+    // input; false on the last such line, where nothing moves.
+    bool MoveDownNoWrap();
     int OnLButtonDown(int x, int y) override;
     int OnCellClick(int x, int y, CPoint screen) override;
     // The value cells' colours, then the grid's own picture.

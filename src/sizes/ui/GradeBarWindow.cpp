@@ -110,6 +110,8 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     m_pGrid->setObjectName(QStringLiteral("c%1").arg(kGradeGridId));
     m_pGrid->setMinimumHeight(kGradeGridMinHeight);
     layout->addWidget(m_pGrid, 1);
+    // Filters run newest first: this one sees Enter before the grid's own.
+    m_pGrid->GetEdit()->installEventFilter(this);
     bar->m_fnChanged = [this] {
         m_pGrid->SyncWithModel();
         ShowAngleControls(m_pBar->m_bAngleGrading != 0);
@@ -137,6 +139,26 @@ void CGradeBarWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     CSizableBar::keyPressEvent(event);
+}
+
+bool CGradeBarWindow::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* edit = m_pGrid->GetEdit();
+    if (watched != edit || event->type() != QEvent::KeyPress) return CSizableBar::eventFilter(watched, event);
+    const auto* press = static_cast<QKeyEvent*>(event);
+    // The first key in a cell just opened: a character replaces the cell's
+    // text, as in the other grids, even where the window's activation took
+    // the selection away from the freshly opened edit.
+    const int serial = m_pGrid->GetGrid()->GetInPlaceSerial();
+    if (serial != m_nKeySerial) {
+        m_nKeySerial = serial;
+        const QString text = press->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(press->modifiers() & Qt::ControlModifier)) edit->selectAll();
+    }
+    const int key = press->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+    if (!(key == Qt::Key_Escape ? m_pBar->OnGridEscape() : m_pBar->OnGridEnter(m_fnCommand))) return false;
+    m_pGrid->SyncWithModel();
+    return true;
 }
 
 CGradeBarWindow::~CGradeBarWindow() {

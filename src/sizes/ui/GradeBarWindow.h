@@ -28,6 +28,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
     // X and Y paste the copied X or Y values.
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter in a value cell's edit applies what was typed (CGradeBar::OnGridEnter),
+    // Escape drops it (OnGridEscape), before the grid's own handling sees the key.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CGradeBar* m_pBar;
@@ -39,5 +42,7 @@ private:
     QToolButton* m_pSpinDown = nullptr;
     QToolButton* m_pAxisButton = nullptr;
     std::function<void(UINT)> m_fnCommand;
+    // The grid's edit serial at the last key: a new one marks a fresh cell.
+    int m_nKeySerial = -1;
     void ShowAngleControls(bool shown);
 };

@@ -1,0 +1,206 @@
+// The point-grading bar's window driven from the keyboard as a user does: a
+// click on a value cell, digits typed, then Enter. The typed value is written
+// into the point on Enter (one undo entry), the click's edit replaces the
+// cell's text, and Enter moves down to the next line that takes input but
+// never wraps round from the last one; Escape drops what was typed.
+#include "GradeBarFixture.h"
+
+#include "common/GridKeyDrive.h"
+#include "common/QtTestApp.h"
+#include "sizes/ui/GradeBarWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GradeBarWindowTest : public GradeBarTest {
+protected:
+    void SetUp() override {
+        GradeBarTest::SetUp();
+        EnsureQtApplication();
+        // The typed signs as they stand.
+        g_AutoGradeSign = 0;
+        m_window = std::make_unique<CGradeBarWindow>(&m_bar, [this](UINT id) { m_bar.OnCommand(id); }, nullptr);
+        m_window->show();
+        m_tool.AddItem(ItemOf(m_piece, 3));
+        m_bar.RefreshFromSelection(1);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        m_window.reset();
+        GradeBarTest::TearDown();
+    }
+    CGridWidget* Widget() const { return m_window->GetGridWidget(); }
+    // Keys as the keyboard sends them: the edit's text as the click left it.
+    static void Keys(QWidget* to, const std::vector<std::pair<Qt::Key, QString>>& keys) {
+        for (const auto& [key, text] : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(to, &press);
+            QApplication::processEvents();
+        }
+    }
+    CGridCellAddr Current() const {
+        CGridCellAddr at;
+        m_bar.GetGrid()->GetCurrentCell(&at.row, &at.col, &at.line);
+        return at;
+    }
+
+    std::unique_ptr<CGradeBarWindow> m_window;
+};
+
+// S0 (line 0) and S2 (line 2) take input; the base size S1 (line 1) does not.
+TEST_F(GradeBarWindowTest, EnterWritesTheTypedValueAndMovesDownWithoutWrapping) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    struct Case {
+        int col, line;
+        const char* typed;
+        Qt::Key key;
+        CPoint s0, s2;        // the point's offsets after the key
+        int pushes;           // undo entries so far
+        CGridCellAddr then;   // the current cell after the key
+        bool editing;         // an edit is open there
+    };
+    const std::vector<Case> cases = {
+        // dX of S0: written on Enter, the edit goes on in S2's dX.
+        {2, 0, "4", Qt::Key_Return, {400, -200}, {100, 200}, 1, {1, 2, 2}, true},
+        // dX of S2, the last line: written, the edit ends there (no wrap to S0).
+        {2, 2, "35", Qt::Key_Enter, {400, -200}, {3500, 200}, 2, {1, 2, 2}, false},
+        // dY of S0 (shown Y points down): written in Y only.
+        {3, 0, "5", Qt::Key_Return, {400, -500}, {3500, 200}, 3, {1, 3, 2}, true},
+        // Escape drops what was typed: nothing written.
+        {3, 2, "9", Qt::Key_Escape, {400, -500}, {3500, 200}, 3, {1, 3, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "/" << c.line << " " << c.typed);
+        QLineEdit* edit = OpenCell(Widget(), 1, c.col, c.line);
+        ASSERT_NE(edit, nullptr);
+        // Typing replaces the cell's text, also where the window's
+        // activation left the caret at the end of the text unselected.
+        edit->deselect();
+        edit->end(false);
+        for (const char ch : std::string(c.typed)) Keys(edit, {{Qt::Key_unknown, QString(QChar(ch))}});
+        EXPECT_EQ(m_bar.GetCellText(1, c.col, c.line), c.typed);
+        Keys(edit, {{c.key, c.key == Qt::Key_Escape ? QString() : QStringLiteral("\r")}});
+        EXPECT_EQ(Offset(p3, 0), c.s0);
+        EXPECT_EQ(Offset(p3, 2), c.s2);
+        EXPECT_EQ(m_doc.m_nPushes, c.pushes);
+        if (c.key == Qt::Key_Escape) continue;
+        EXPECT_EQ(Current(), c.then);
+        EXPECT_EQ(m_bar.GetGrid()->IsEditing() != 0, c.editing);
+    }
+}
+
+// Enter with nothing typed moves on and writes nothing.
+TEST_F(GradeBarWindowTest, EnterWithNothingTypedWritesNothing) {
+    QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+    ASSERT_NE(edit, nullptr);
+    Keys(edit, {{Qt::Key_Return, QStringLiteral("\r")}});
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+    EXPECT_EQ(Current(), (CGridCellAddr{1, 2, 2}));
+    Keys(edit, {{Qt::Key_Return, QStringLiteral("\r")}});
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+    EXPECT_EQ(Current(), (CGridCellAddr{1, 2, 2}));
+    EXPECT_FALSE(m_bar.GetGrid()->IsEditing());
+}
+
+// Each key after a digit typed into S0's dX: the window stays, a cell stays
+// current, and the digit is written into the point by Enter at once or, after
+// a move, by Enter in the cell moved to; Escape alone drops it.
+TEST_F(GradeBarWindowTest, EveryKeyKeepsTheTypedDigitUntilEnterWritesIt) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    const CPoint s0 = p3->GetPos(0);
+    struct Case {
+        Qt::Key key;
+        QString text;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Return, QStringLiteral("\r"), true}, {Qt::Key_Enter, QStringLiteral("\r"), true},
+        {Qt::Key_Tab, QStringLiteral("\t"), true},    {Qt::Key_Down, QString(), true},
+        {Qt::Key_Up, QString(), true},                 {Qt::Key_Right, QString(), true},
+        {Qt::Key_Left, QString(), true},               {Qt::Key_Escape, QString(), false},
+    };
+    int pushes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        p3->SetPos(0, s0.x, s0.y);
+        m_bar.RefreshFromSelection(0);
+        QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+        ASSERT_NE(edit, nullptr);
+        Keys(edit, {{Qt::Key_unknown, QStringLiteral("7")}, {c.key, c.text}});
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_GE(Current().row, 1);
+        if (!c.written) {
+            // The edit ends and the cell shows the point's value again.
+            EXPECT_FALSE(m_bar.GetGrid()->IsEditing());
+            EXPECT_EQ(m_bar.GetCellText(1, 2, 0), "-1");
+        }
+        if (m_bar.GetGrid()->IsEditing()) Keys(edit, {{Qt::Key_Return, QStringLiteral("\r")}});
+        if (c.written) ++pushes;
+        EXPECT_EQ(Offset(p3, 0).x, c.written ? 700 : -100);
+        EXPECT_EQ(m_doc.m_nPushes, pushes);
+    }
+}
+
+// The keys after a digit typed into S0's dX with one, two and three sizes:
+// the window stays and a cell stays current; Enter writes the digit and
+// moves down only where a line below takes input (two sizes: S0 is the only
+// line, the edit ends there). With the base size alone no cell takes input
+// and no key writes anything.
+class GradeBarWindowSizes : public GradeBarWindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(GradeBarWindowSizes, KeysAfterADigitInTheFirstCell) {
+    const int sizes = GetParam();
+    if (sizes < 3) m_style->RemoveSize(2);
+    if (sizes < 2) {
+        m_style->RemoveSize(0);
+        m_style->SetBaseSize(0);
+    }
+    ASSERT_EQ(m_style->GetSizeCount(), sizes);
+    m_bar.RefreshFromSelection(1);
+    QApplication::processEvents();
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    const CPoint s0 = p3->GetPos(0);
+    const auto isEnter = [](Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; };
+    int pushes = 0;
+    std::vector<std::pair<Qt::Key, const char*>> keys(std::begin(kGridKeys), std::end(kGridKeys));
+    keys.emplace_back(Qt::Key_Escape, "Escape");
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = OpenCell(Widget(), 1, 2, 0);
+        if (sizes == 1) {
+            EXPECT_EQ(edit, nullptr);
+            Keys(Widget(), {{Qt::Key_7, QStringLiteral("7")}, {key, QString()}});
+            EXPECT_TRUE(m_window->isVisible());
+            EXPECT_EQ(m_doc.m_nPushes, 0);
+            continue;
+        }
+        ASSERT_NE(edit, nullptr);
+        Keys(edit, {{Qt::Key_unknown, QStringLiteral("7")}, {key, isEnter(key) ? QStringLiteral("\r") : QString()}});
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_GE(Current().row, 1);
+        if (isEnter(key)) {
+            EXPECT_EQ(Offset(p3, 0).x, 700);
+            EXPECT_EQ(m_doc.m_nPushes, ++pushes);
+            EXPECT_EQ(Current(), (CGridCellAddr{1, 2, sizes == 3 ? 2 : 0}));
+            EXPECT_EQ(m_bar.GetGrid()->IsEditing() != 0, sizes == 3);
+        } else {
+            EXPECT_EQ(m_doc.m_nPushes, pushes);
+        }
+        p3->SetPos(0, s0.x, s0.y);
+        m_bar.RefreshFromSelection(0);
+        QApplication::processEvents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTwoThree, GradeBarWindowSizes, testing::Values(1, 2, 3));
+
+}  // namespace
