@@ -317,6 +317,7 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
         cp->m_pPoint = NewPiecePoint(n.at);
         cp->m_bGrading = n.graded ? 1 : 0;
         if (n.graded) m_RuleOf[cp] = n.rule;
+        if (n.graded && n.rule != 0) m_bRuleNumbersRead = true;
         points.AddTail(cp);
     }
     border->SetCtrlPoints(points, 0);
@@ -349,7 +350,7 @@ CGAssistantCurve* CASTMReader::BuildInnerLine(std::vector<CPoint> points, CBlock
         node->m_nType = n.curve ? NODE_CURVE : NODE_CORNER;
         node->m_pPoint = NewPiecePoint(n.at);
         node->m_nGrading = n.graded ? 1 : 0;
-        if (n.rule != 0) m_RuleOf[node] = n.rule;
+        if (n.rule != 0) m_RuleOf[node] = n.rule, m_bRuleNumbersRead = true;
         list.AddTail(node);
     }
     line->SetNodes(list);
