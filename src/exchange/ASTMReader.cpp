@@ -207,7 +207,6 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 void CASTMReader::PreScan() {
     m_SizeList.clear();
     m_SizeKeys.clear();
-    m_BlockShowsText.clear();
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -244,7 +243,7 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
     std::string plainName;
     bool lost = block.lostCharacters;
     int borders = 0, astmBorders = 0;
-    bool ended = false, shows = false;
+    bool ended = false;
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("ENDBLK")) {
@@ -254,17 +253,6 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
         lost = lost || entity.lostCharacters;
         if (entity.Is("TEXT")) {
             ReadBlockText(entity, &plainName);
-            // A text the block will show stays in its size: the block is
-            // not read with one size's room.
-            if (m_bReadTexts) {
-                const std::string text = entity.Text(1);
-                const std::size_t colon = text.find(':');
-                if (!text.empty() && text.find('#') == std::string::npos &&
-                    (entity.Layer() == 15 || colon == std::string::npos ||
-                     ContainsNoCase(text.substr(0, colon), "COMMENT") ||
-                     ContainsNoCase(text.substr(0, colon), "ANNOTATION")))
-                    shows = true;
-            }
         } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
             // A TIIP file comments every polyline; it has a reader of its own.
             if (entity.Is("POLYLINE"))
@@ -279,7 +267,6 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
     m_BlockBorderCount.push_back(borders);
     m_BlockASTMCount.push_back(astmBorders);
     m_BlockLostCharacters.push_back(lost);
-    m_BlockShowsText.push_back(shows);
     // Without a "Piece Name:" text the piece is named by its first plain
     // text, else by the block's name, else by its number.
     std::string fallback = plainName;
@@ -600,7 +587,7 @@ void CASTMReader::SecondPass() {
             lostIn.push_back(m_pPiece->m_strName);
         m_pBlockOwner = m_pPiece;
         m_nSlot = m_nSize;
-        if (oneSlot && m_nSize != m_nSampleSize && !(b < m_BlockShowsText.size() && m_BlockShowsText[b])) {
+        if (oneSlot && m_nSize != m_nSampleSize) {
             m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
             m_nSlot = 0;
         }

@@ -288,10 +288,6 @@ private:
     int m_nSlot = 0;
     bool m_bOneSlotMissed = false;
     int m_nSlotBlocksMerged = 0;
-    // Which blocks hold a text they show (the first pass found): a text stays
-    // in its size, so such a block is read into its piece with every size's
-    // room and merged from there.
-    std::vector<bool> m_BlockShowsText;
     void FillMissingSizes(CGPattern* piece);
     void FollowGradingPoints(CGPattern* piece);
     void FollowRun(const std::vector<CGDPPoint*>& run);

@@ -260,13 +260,11 @@ void CTIIPReader::PreScan() {
     }
 }
 
-bool CTIIPReader::SlotTakes(const CDXFEntity& entity, int* borders) const {
+bool CTIIPReader::SlotTakes(const CDXFEntity& entity, int* borders) {
     CTIIPComment comment;
     // A second border would stay in its size.
     if (entity.Is("POLYLINE")) return !(CommentOf(entity, &comment) && comment.a == 1) || ++*borders == 1;
-    // A shown text stays in its size.
-    if (entity.Is("TEXT")) return !(m_bReadTexts && entity.Has(1) && entity.Find(1)->find("COMMENT") != std::string::npos);
-    return entity.Is("VERTEX") || entity.Is("SEQEND") || entity.Is("LINE") || entity.Is("POINT");
+    return entity.Is("VERTEX") || entity.Is("SEQEND") || entity.Is("LINE") || entity.Is("POINT") || entity.Is("TEXT");
 }
 
 void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {

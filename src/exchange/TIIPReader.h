@@ -58,9 +58,9 @@ public:
     int m_bReadTexts = 1;
     std::string m_strScale = "1.0";
     // Size blocks of a many-size file are read with one size's room and
-    // merged into their sample from it (the default; a block showing a text
-    // is read with every size's room); 0 reads every block with room for
-    // every size, as any other file is read. The style is the same.
+    // merged into their sample from it (the default); 0 reads every block
+    // with room for every size, as any other file is read. The style is the
+    // same.
     int m_bOneSlotBlocks = 1;
 
     // 1 on success, 0 after a refusal (Result says why).
@@ -213,10 +213,10 @@ private:
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& bytes);
     // The first pass notes which blocks the one-slot merge takes whole (one
-    // border with its notches, grain, inner lines, drill holes, texts that
-    // make no element): the others, a shown text say, are read into their
-    // piece with every size's room and merged from there.
-    bool SlotTakes(const CDXFEntity& entity, int* borders) const;
+    // border with its notches, grain lines, inner lines, drill holes; shown
+    // texts are made in the piece itself): the others, of two borders say,
+    // are read into their piece with every size's room and merged from there.
+    static bool SlotTakes(const CDXFEntity& entity, int* borders);
     std::vector<bool> m_BlockInOneSlot;
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);

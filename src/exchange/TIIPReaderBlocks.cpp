@@ -453,10 +453,20 @@ void CTIIPReader::ReadText(const CDXFEntity& entity) {
         const std::size_t colon = text.find(':');
         const std::string shown = colon == std::string::npos ? text : text.substr(colon + 1);
         CountElement();
+        // A shown text stays in its size, merged with nothing: it is made in
+        // the block's piece in the block's size also while the block is built
+        // in a one-slot piece, where and when the reading of whole blocks
+        // makes it.
+        CGPattern* const block = m_pPiece;
+        const int slot = m_nSlot;
+        m_pPiece = m_pBlockOwner;
+        m_nSlot = m_nSize;
         CGDPPoint* anchor = NewPiecePoint(FileToModel(x, y));
         CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, font, shown);
         m_pPiece->AddPrimitive(made);
         m_pPiece->AddToSize(m_nSlot, made);
+        m_pPiece = block;
+        m_nSlot = slot;
     }
     ApplyPieceAttribute(text);
 }

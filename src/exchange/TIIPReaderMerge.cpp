@@ -532,10 +532,16 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         throw COneSlotMiss{};
     if (other.empty()) {
         if (block->GetCtrlPointCount() != 0) throw COneSlotMiss{};
-        // Size i shows the sample's elements.
         if (anglesPending) CorrectNotchAnglesIn(piece, i);
-        for (CGPPrimitive* p : SizeElements(piece, base))
-            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        if (piece->GetSizeElementCount(i) == 0) {
+            // Size i shows the sample's elements.
+            for (CGPPrimitive* p : SizeElements(piece, base))
+                if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        } else if (auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base))) {
+            // Texts alone: size i takes the sample's border beside them.
+            piece->AddToSizeHead(i, bs);
+            bs->SetModifiedInPiece(i);
+        }
         m_pSlotBlocks->Drop(block);
         ++m_nSlotBlocksMerged;
         return;

@@ -581,9 +581,9 @@ std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& 
 
 // Size blocks are built with one size's room and merged from it; where the
 // merge cannot take a block whole the file is read again with every block in
-// every size, and a block that shows a text is read so from the start. Either
-// way the style must be the one the reading with every block in every size
-// gives, byte for byte, with no point of a merged-away element left: pieces
+// every size (a text a block shows is made in its piece and size at once).
+// Either way the style must be the one the reading with every block in every
+// size gives, byte for byte, with no point of a merged-away element left: pieces
 // in several sizes with the sample first, in the middle or last, inner lines,
 // drill holes, notches, grain lines and quantities, and the cases that keep
 // part of a block.
@@ -609,8 +609,8 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         if (content & kText) b.Text(dx + 20, 20, "hello");
         return b.Block(piece, sizes[static_cast<std::size_t>(size)]);
     };
-    // How the file is read: with one-slot blocks (a block showing a text read
-    // whole), or with whole blocks again after a block the merge cannot take.
+    // How the file is read: with one-slot blocks, or with whole blocks again
+    // after a block the merge cannot take.
     enum class EWay { kOneSlot, kAgain };
     struct Case {
         const char* name;
@@ -625,7 +625,7 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         {"everything, sample first", 0, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
         {"everything, sample last", 3, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
         {"a grain line read in one size, the sample's made", 1, 0, 2, kGrain, false, EWay::kOneSlot},
-        {"a text stays in its size, its block read whole", 2, kInner, 3, kInner | kText, false, EWay::kOneSlot},
+        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, EWay::kOneSlot},
         {"a text in a block waiting for the sample", 3, kInner | kDrill | kNotch, 0,
          kInner | kDrill | kNotch | kText, false, EWay::kOneSlot},
         {"a border with another turn stays", 1, 0, 2, kExtraTurn, false, EWay::kAgain},
@@ -663,10 +663,8 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             // clean-up took the line and no later one came).
             EXPECT_EQ(DropUnusedPiecePoints(*style), 0);
             if (oneSlot) {
-                // Every block but the samples' and those showing a text is
-                // taken from one size's room.
-                const int showing = (c.oddContent & kText) ? 1 : 0;
-                EXPECT_EQ(reader.SlotBlocksMerged(), c.way == EWay::kOneSlot ? 6 - showing : 0);
+                // Every block but the samples' is taken from one size's room.
+                EXPECT_EQ(reader.SlotBlocksMerged(), c.way == EWay::kOneSlot ? 6 : 0);
             }
             saved[oneSlot] = WriteStyleBytes(*style, 1);
             warnings[oneSlot] = reader.Warnings();

@@ -396,9 +396,9 @@ TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
     EXPECT_EQ(CountKind(g, 1, PK_GRAIN_LINE), 1);
 }
 
-// Size blocks are built with one size's room and merged from it; a block
-// showing a text is read with every size's room from the start, and a file
-// whose borders, lines or drill holes do not pair is read so again. Either
+// Size blocks are built with one size's room and merged from it (a text a
+// block shows made in its piece and size at once); a file whose borders,
+// lines or drill holes do not pair is read with every size's room again. Either
 // way the style is the one the reading with every block in every size gives,
 // byte for byte, with no point of a merged-away line left: the sample last,
 // in the middle or first, grain lines read or made, notches, inner lines,
@@ -440,7 +440,7 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     } cases[] = {
         {"borders alone, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, true), 1, false, 3},
         {"borders alone, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 6, 40, true), 1, false, 15},
-        {"everything, shown texts read whole", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), 1, false, 0},
+        {"everything, shown texts", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), 1, false, 6},
         {"everything, texts not read", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), 0, false, 6},
         {"everything, texts not read, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, false), 0, false, 3},
         {"a grain line read in the size and the sample", File(Block("F", "S", sq + grain) + Block("F", "M", big + grain), sample),
@@ -453,9 +453,14 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
          File(Block("F", "L", rich(20)) + Block("F", "S", rich(10)) + Block("F", "M", rich(15)), sample), 1, false, 2},
         {"notches, lines and drill holes, sample first",
          File(Block("F", "S", rich(10)) + Block("F", "M", rich(15)) + Block("F", "L", rich(20)), sample), 1, false, 2},
-        {"a shown text in one size, the others one-slot",
+        {"a shown text in one size",
          File(Block("F", "L", rich(20)) + Block("F", "S", rich(10)) + Block("F", "M", rich(15) + shown), sample), 1,
-         false, 1},
+         false, 2},
+        {"a shown text in a size before the sample",
+         File(Block("F", "L", shown + rich(20)) + Block("F", "S", rich(10) + shown) + Block("F", "M", rich(15)), sample),
+         1, false, 2},
+        {"sizes of a shown text alone (their made grain lines stay)",
+         File(Block("F", "L", shown) + Block("F", "S", rich(10)) + Block("F", "M", shown), sample), 1, true, 0},
         {"a size without the sample's lines",
          File(Block("F", "S", rich(10)) + Block("F", "M", notched(15) + grain), sample), 1, false, 1},
         {"borders that do not pair",
