@@ -616,11 +616,14 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         ds[k]->SetModified(i);
     }
     // The sample's notches as MergeNotches adds them.
-    std::unordered_set<const CGPPrimitive*> listed;
-    for (CGPPrimitive* p : SizeElements(piece, i)) listed.insert(p);
-    for (CGPPrimitive* p : OfKind(sample, PK_NOTCH)) {
-        if (!listed.count(p)) piece->AddToSize(i, p);
-        p->SetModified(i);
+    const std::vector<CGPPrimitive*> notches = OfKind(sample, PK_NOTCH);
+    if (!notches.empty()) {
+        std::unordered_set<const CGPPrimitive*> listed;
+        for (CGPPrimitive* p : SizeElements(piece, i)) listed.insert(p);
+        for (CGPPrimitive* p : notches) {
+            if (!listed.count(p)) piece->AddToSize(i, p);
+            p->SetModified(i);
+        }
     }
     m_pSlotBlocks->Drop(block);
     ++m_nSlotBlocksMerged;
