@@ -149,8 +149,11 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // size 0.4 % larger than the one before, so the pieces of 256 sizes grow to
 // twice the sample and their outlines are sampled in more points. Arg 4: 1
 // builds the size blocks with one size's room (as the program does), 0 with
-// every size's, as before.
-void BM_DxfPerSizeImportPeak(benchmark::State& state) {
+// every size's, as before. The rich form (arg 4) gives every block more than
+// its border: 1 two inner lines, a drill hole, a notch and a grain line, 2
+// those and a text it shows (such a block is read with every size's room);
+// 12 pieces, as the file's element limit allows at 256 sizes.
+void RunDxfPerSizeImport(benchmark::State& state, int content) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
     const double step = state.range(2) ? 0.004 : 0.004 * 64 / std::max(sizes, 64);
@@ -170,7 +173,24 @@ void BM_DxfPerSizeImportPeak(benchmark::State& state) {
                           Num(cy + 200.0 * k * std::sin(a))});
                 if (i % 5 != 0) Add(dxf, {"70", "0"});
             }
-            Add(dxf, {"0", "SEQEND", "0", "ENDBLK"});
+            Add(dxf, {"0", "SEQEND"});
+            if (content > 0) {
+                auto at = [&](double x, double y) { return std::pair{Num(cx + x * k), Num(cy + y * k)}; };
+                const auto a = at(-60, 20), b = at(60, 20), g0 = at(0, -150), g1 = at(0, 150), d = at(30, -60),
+                           n = at(150, 0);
+                Add(dxf, {"0", "LINE", "8", "8", "10", a.first, "20", a.second, "11", b.first, "21", b.second});
+                Add(dxf, {"0", "POLYLINE", "8", "8", "66", "1", "70", "0"});
+                for (int i = 0; i < 5; ++i) {
+                    const auto v = at(-50 + 25 * i, 60 + 10 * (i % 2));
+                    Add(dxf, {"0", "VERTEX", "8", "8", "10", v.first, "20", v.second});
+                }
+                Add(dxf, {"0", "SEQEND"});
+                Add(dxf, {"0", "POINT", "8", "13", "10", d.first, "20", d.second});
+                Add(dxf, {"0", "POINT", "8", "4", "10", n.first, "20", n.second});
+                Add(dxf, {"0", "LINE", "8", "7", "10", g0.first, "20", g0.second, "11", g1.first, "21", g1.second});
+            }
+            if (content > 1) Add(dxf, {"0", "TEXT", "8", "1", "10", Num(cx), "20", Num(cy), "1", "shown"});
+            Add(dxf, {"0", "ENDBLK"});
         }
     Add(dxf, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
     Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: " + std::to_string(100 + sizes / 2)});
@@ -185,9 +205,15 @@ void BM_DxfPerSizeImportPeak(benchmark::State& state) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
+        state.counters["slot_blocks"] = reader.SlotBlocksMerged();
         benchmark::DoNotOptimize(style.get());
     }
     ReportPeakMemory(state, static_cast<double>(dxf.size()));
+}
+
+void BM_DxfPerSizeImportPeak(benchmark::State& state) { RunDxfPerSizeImport(state, 0); }
+void BM_DxfPerSizeRichImportPeak(benchmark::State& state) {
+    RunDxfPerSizeImport(state, static_cast<int>(state.range(4)));
 }
 
 // Many small blocks (a square piece each, one size): the finishing steps
@@ -243,6 +269,15 @@ BENCHMARK(BM_DxfPerSizeImportPeak)
     ->Args({78, 256, 1, 1})
     ->Args({78, 64, 0, 0})
     ->Args({78, 256, 0, 0});
+BENCHMARK(BM_DxfPerSizeRichImportPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({12, 64, 0, 1, 1})
+    ->Args({12, 256, 0, 1, 1})
+    ->Args({12, 64, 0, 0, 1})
+    ->Args({12, 256, 0, 0, 1})
+    ->Args({12, 64, 0, 1, 2})
+    ->Args({12, 256, 0, 1, 2});
 BENCHMARK(BM_DxfImportSmallBlocks)
     ->Args({2000, 0})
     ->Args({20000, 0})

@@ -77,14 +77,20 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // the pieces of 256 sizes grow to eleven times the first and their outlines
 // are sampled in that many more points. Arg 4: 1 builds the size blocks
 // with one size's room (as the program does), 0 with every size's, as before.
-void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
+// The rich form (arg 4) gives every block a notch, inner lines, a drill hole,
+// a grain line and a shown text: 1 reads the texts as the import command does
+// (such a block is read with every size's room), 0 leaves them; 8 pieces of
+// 30 points, as the file's element limit and the room the blocks waiting for
+// their sample may take allow at 256 sizes.
+void RunTIIPPerSizeImport(benchmark::State& state, bool rich, int readTexts) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
     const double step = state.range(2) ? 0.04 : 0.04 * 64 / std::max(sizes, 64);
-    const std::string text = MakeTIIPFile(pieces, sizes, 40, true, step);
+    const std::string text = MakeTIIPFile(pieces, sizes, rich ? 30 : 40, !rich, step);
     const std::vector<BYTE> bytes(text.begin(), text.end());
     for (auto _ : state) {
         CTIIPReader reader;
+        reader.m_bReadTexts = readTexts;
         reader.m_bOneSlotBlocks = static_cast<int>(state.range(3));
         const int ok = reader.ImportBytes(bytes);
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
@@ -92,9 +98,15 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
             state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
             break;
         }
+        state.counters["slot_blocks"] = reader.SlotBlocksMerged();
         benchmark::DoNotOptimize(style.get());
     }
     ReportPeakMemory(state, static_cast<double>(text.size()));
+}
+
+void BM_TIIPPerSizeImportPeak(benchmark::State& state) { RunTIIPPerSizeImport(state, false, 1); }
+void BM_TIIPPerSizeRichImportPeak(benchmark::State& state) {
+    RunTIIPPerSizeImport(state, true, static_cast<int>(state.range(4)));
 }
 
 }  // namespace
@@ -108,6 +120,15 @@ BENCHMARK(BM_TIIPPerSizeImportPeak)
     ->Args({312, 64, 0, 1})
     ->Args({78, 64, 0, 0})
     ->Args({78, 256, 0, 0});
+BENCHMARK(BM_TIIPPerSizeRichImportPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({8, 64, 0, 1, 0})
+    ->Args({8, 256, 0, 1, 0})
+    ->Args({8, 64, 0, 0, 0})
+    ->Args({8, 256, 0, 0, 0})
+    ->Args({8, 64, 0, 1, 1})
+    ->Args({8, 256, 0, 1, 1});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -76,8 +76,10 @@ int CASTMReader::Import(const std::string& path) {
 
 int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
     m_bOneSlotMissed = false;
+    m_nSlotBlocksMerged = 0;
     const int ok = ImportOnce(dxf, rules);
     if (!m_bOneSlotMissed) return ok;
+    m_nSlotBlocksMerged = 0;
     // A size block the one-slot merge could not take whole: read again with
     // every block in every size, which gives what a first reading would have.
     CASTMReader whole(m_strPath);
@@ -109,6 +111,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_nLastWholeRule = -1;
     m_bLastRuleCut = false;
     m_nPointsWithoutRule = 0;
+    m_bRuleNumbersRead = false;
     if (dxf.size() > CASTMLimits::kMaxFileBytes) {
         m_result.messageId = 46254;
         return 0;
@@ -204,7 +207,6 @@ void CASTMReader::SkipBlock(CDXFEntity* entity) {
 void CASTMReader::PreScan() {
     m_SizeList.clear();
     m_SizeKeys.clear();
-    m_bBlockTexts = false;
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_BlockFallbackNames.clear();
@@ -251,18 +253,6 @@ void CASTMReader::PreScanBlock(const CDXFEntity& block) {
         lost = lost || entity.lostCharacters;
         if (entity.Is("TEXT")) {
             ReadBlockText(entity, &plainName);
-            // A text the block will show stays in its size: a file of such
-            // blocks is not read with one-slot size blocks (it would be read
-            // twice for nothing).
-            if (m_bReadTexts) {
-                const std::string text = entity.Text(1);
-                const std::size_t colon = text.find(':');
-                if (!text.empty() && text.find('#') == std::string::npos &&
-                    (entity.Layer() == 15 || colon == std::string::npos ||
-                     ContainsNoCase(text.substr(0, colon), "COMMENT") ||
-                     ContainsNoCase(text.substr(0, colon), "ANNOTATION")))
-                    m_bBlockTexts = true;
-            }
         } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
             // A TIIP file comments every polyline; it has a reader of its own.
             if (entity.Is("POLYLINE"))
@@ -545,7 +535,7 @@ void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
-    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks && !m_bBlockTexts;
+    const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks;
     CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;

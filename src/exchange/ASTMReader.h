@@ -146,6 +146,8 @@ public:
     // Whether the last import gave up its one-slot size blocks and read the
     // file again with every block in every size (visible to tests).
     bool ReadWholeAgain() const { return m_bOneSlotMissed; }
+    // How many size blocks the style took from one-slot pieces (visible to tests).
+    int SlotBlocksMerged() const { return m_nSlotBlocksMerged; }
     double Factor() const { return m_dFactor; }
 
 private:
@@ -268,6 +270,16 @@ private:
     int ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource& rules);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     void DropSlotBlock(CGPattern* block);
+    // An element's import marks, taken while it stands, dropped once it is
+    // gone: no element made later at the same address finds them.
+    struct CImportMarkKeys {
+        const CGPPrimitive* primitive = nullptr;
+        std::vector<const void*> rules;
+        const CGNotch* notch = nullptr;
+        const CGAssistantCurve* line = nullptr;
+    };
+    static CImportMarkKeys MarkKeysOf(CGPPrimitive* p);
+    void ForgetMarks(const CImportMarkKeys& keys);
     void MergeWaitingBlock(CGPattern* piece, int s);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
     // The piece a block belongs to (its attributes go there) and the size
@@ -275,7 +287,7 @@ private:
     CGPattern* m_pBlockOwner = nullptr;
     int m_nSlot = 0;
     bool m_bOneSlotMissed = false;
-    bool m_bBlockTexts = false;  // a block holds a text it shows (the first pass found)
+    int m_nSlotBlocksMerged = 0;
     void FillMissingSizes(CGPattern* piece);
     void FollowGradingPoints(CGPattern* piece);
     void FollowRun(const std::vector<CGDPPoint*>& run);
@@ -384,6 +396,9 @@ private:
     // nodes, and which notches had their angle in the file. They live until
     // the finishing steps clear them.
     std::unordered_map<const void*, int> m_RuleOf;
+    // Whether a point read carried a rule number, which the marks of the
+    // elements a size merge drops no longer show.
+    bool m_bRuleNumbersRead = false;
     std::unordered_map<const CGNotch*, int> m_NotchAngleGiven;
     std::unordered_map<const CGNotch*, double> m_NotchFileAngle;
     std::unordered_set<const CGAssistantCurve*> m_SeamTargets;

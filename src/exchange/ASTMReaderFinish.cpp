@@ -172,6 +172,10 @@ void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     const auto b0 = OfKind(sample, PK_BORDER), bs = OfKind(other, PK_BORDER);
     if (b0.empty() || bs.empty() || b0[0] == bs[0]) return;
     if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s, s)) return;
+    // What the merge may take with it: the elements of size s alone.
+    std::vector<CImportMarkKeys> going;
+    for (CGPPrimitive* p : other)
+        if (piece->CountSizeListings(p) == 1) going.push_back(MarkKeysOf(p));
     // Built when first asked for: building every merged size here held the
     // outlines of all sizes of all pieces at once.
     static_cast<CGPCurve*>(b0[0])->SetModifiedInPiece(s);
@@ -241,6 +245,17 @@ void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     const std::unordered_set<const CGPPrimitive*> inSNow(sNow.begin(), sNow.end());
     for (CGPPrimitive* p : OfKind(baseNow, PK_NOTCH))
         if (!inSNow.count(p)) piece->AddToSize(s, p);
+    // The marks of what went go with it; a line that went leaves no point
+    // of its own behind (one clean-up takes the line but keeps its nodes).
+    std::unordered_set<const CGPPrimitive*> standing;
+    for (CGPPrimitive* p : PrimitivesOf(piece)) standing.insert(p);
+    bool lineWent = false;
+    for (const CImportMarkKeys& keys : going) {
+        if (standing.count(keys.primitive)) continue;
+        ForgetMarks(keys);
+        lineWent = lineWent || keys.line;
+    }
+    if (lineWent) piece->CleanUpElementsUntilSettled();
 }
 
 void CASTMReader::FillMissingSizes(CGPattern* piece) {
@@ -453,9 +468,7 @@ void CASTMReader::WarnOfRuleFile() {
     case ERuleFile::kMissing: {
         // A file that names no rule table and whose points carry no rule
         // number is simply ungraded.
-        const bool rulesUsed =
-            std::any_of(m_RuleOf.begin(), m_RuleOf.end(), [](const auto& entry) { return entry.second != 0; });
-        if (m_bRuleFileNamed || rulesUsed) m_warnings.push_back(FormatResString(IDS_ASTM_RULES_MISSING, {name}));
+        if (m_bRuleFileNamed || m_bRuleNumbersRead) m_warnings.push_back(FormatResString(IDS_ASTM_RULES_MISSING, {name}));
         return;
     }
     case ERuleFile::kEmpty:

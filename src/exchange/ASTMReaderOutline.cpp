@@ -317,6 +317,7 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
         cp->m_pPoint = NewPiecePoint(n.at);
         cp->m_bGrading = n.graded ? 1 : 0;
         if (n.graded) m_RuleOf[cp] = n.rule;
+        if (n.graded && n.rule != 0) m_bRuleNumbersRead = true;
         points.AddTail(cp);
     }
     border->SetCtrlPoints(points, 0);
@@ -349,7 +350,7 @@ CGAssistantCurve* CASTMReader::BuildInnerLine(std::vector<CPoint> points, CBlock
         node->m_nType = n.curve ? NODE_CURVE : NODE_CORNER;
         node->m_pPoint = NewPiecePoint(n.at);
         node->m_nGrading = n.graded ? 1 : 0;
-        if (n.rule != 0) m_RuleOf[node] = n.rule;
+        if (n.rule != 0) m_RuleOf[node] = n.rule, m_bRuleNumbersRead = true;
         list.AddTail(node);
     }
     line->SetNodes(list);
@@ -375,10 +376,19 @@ void CASTMReader::BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lis
 }
 
 void CASTMReader::BuildText(const CASTMTextRecord& text) {
+    // A shown text stays in its size, merged with nothing: it is made in the
+    // block's piece in the block's size also while the block is built in a
+    // one-slot piece, where and when the reading of whole blocks makes it.
+    CGPattern* const block = m_pPiece;
+    const int slot = m_nSlot;
+    m_pPiece = m_pBlockOwner;
+    m_nSlot = m_nSize;
     CGDPPoint* anchor = NewPiecePoint(CPoint(text.x, text.y));
     CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, text.font, text.text);
     m_pPiece->AddPrimitive(made);
     m_pPiece->AddToSize(m_nSlot, made);
+    m_pPiece = block;
+    m_nSlot = slot;
 }
 
 void CASTMReader::DropDuplicateNotches() {

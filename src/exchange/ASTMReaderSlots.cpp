@@ -50,6 +50,7 @@ void CASTMReader::MergeSlotBlock(CGPattern* piece, int s, CGPattern* block) {
         // Nothing to merge: size s stays empty, as the block left it.
         if (block->GetCtrlPointCount() != 0) throw COneSlotMiss{};
         DropSlotBlock(block);
+        ++m_nSlotBlocksMerged;
         return;
     }
     if (s == base) throw COneSlotMiss{};
@@ -111,21 +112,35 @@ void CASTMReader::MergeSlotBlock(CGPattern* piece, int s, CGPattern* block) {
     // Texts and anything else would stay in size s.
     if (taken != other.size()) throw COneSlotMiss{};
     DropSlotBlock(block);
+    ++m_nSlotBlocksMerged;
+}
+
+CASTMReader::CImportMarkKeys CASTMReader::MarkKeysOf(CGPPrimitive* p) {
+    CImportMarkKeys keys;
+    keys.primitive = p;
+    if (p->GetKind() & PK_MASK_BORDERS) {
+        for (CGPCtrlPoint* cp : CtrlPointsOf(static_cast<CGPCurve*>(p))) keys.rules.push_back(cp);
+    } else if (p->GetKind() == PK_ASSISTANT_CURVE) {
+        for (CGDCtrlPoint* node : NodesOf(p)) keys.rules.push_back(node);
+        keys.line = static_cast<const CGAssistantCurve*>(p);
+    } else if (p->GetKind() == PK_NOTCH) {
+        keys.notch = static_cast<const CGNotch*>(p);
+    }
+    return keys;
+}
+
+void CASTMReader::ForgetMarks(const CImportMarkKeys& keys) {
+    for (const void* key : keys.rules) m_RuleOf.erase(key);
+    if (keys.line) m_SeamTargets.erase(keys.line);
+    if (keys.notch) {
+        m_NotchAngleGiven.erase(keys.notch);
+        m_NotchFileAngle.erase(keys.notch);
+    }
 }
 
 void CASTMReader::DropSlotBlock(CGPattern* block) {
     // The import marks of what goes, so that none is found again by an
     // element made later at the same address.
-    for (CGPPrimitive* p : PrimitivesOf(block)) {
-        if (p->GetKind() & PK_MASK_BORDERS) {
-            for (CGPCtrlPoint* cp : CtrlPointsOf(static_cast<CGPCurve*>(p))) m_RuleOf.erase(cp);
-        } else if (p->GetKind() == PK_ASSISTANT_CURVE) {
-            for (CGDCtrlPoint* node : NodesOf(p)) m_RuleOf.erase(node);
-            m_SeamTargets.erase(static_cast<const CGAssistantCurve*>(p));
-        } else if (p->GetKind() == PK_NOTCH) {
-            m_NotchAngleGiven.erase(static_cast<const CGNotch*>(p));
-            m_NotchFileAngle.erase(static_cast<const CGNotch*>(p));
-        }
-    }
+    for (CGPPrimitive* p : PrimitivesOf(block)) ForgetMarks(MarkKeysOf(p));
     m_pSlotBlocks->Drop(block);
 }

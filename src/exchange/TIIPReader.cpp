@@ -138,8 +138,10 @@ int CTIIPReader::Import(const std::string& path) {
 
 int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_bOneSlotMissed = false;
+    m_nSlotBlocksMerged = 0;
     const int ok = ImportOnce(bytes);
     if (!m_bOneSlotMissed) return ok;
+    m_nSlotBlocksMerged = 0;
     // A size block the one-slot merge could not take whole: read again with
     // every block in every size, which gives what a first reading would have.
     CTIIPReader whole;
@@ -238,14 +240,14 @@ void CTIIPReader::PreScan() {
         if (!entity->Is("BLOCK")) continue;
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
-        bool ended = false;
-        int polylines = 0, lines = 0;
+        bool ended = false, oneSlot = true;
+        int borders = 0;
         while ((entity = FirstPassEntity())) {
             if (entity->Is("ENDBLK")) {
                 ended = true;
                 break;
             }
-            NoteBlockContent(*entity, &polylines, &lines);
+            oneSlot = SlotTakes(*entity, &borders) && oneSlot;
             if (entity->Is("TEXT")) {
                 ReadBlockText(*entity);
             } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
@@ -254,20 +256,15 @@ void CTIIPReader::PreScan() {
             }
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
+        m_BlockInOneSlot.push_back(oneSlot);
     }
 }
 
-void CTIIPReader::NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines) {
-    // Anything but one border polyline without notches, one grain line and
-    // texts that make no element: a block the one-slot merge would not take.
+bool CTIIPReader::SlotTakes(const CDXFEntity& entity, int* borders) {
     CTIIPComment comment;
-    bool alone = true;
-    if (entity.Is("POLYLINE")) alone = ++*polylines == 1 && CommentOf(entity, &comment) && comment.a == 1;
-    else if (entity.Is("VERTEX")) alone = !(CommentOf(entity, &comment) && comment.c == 1);
-    else if (entity.Is("LINE")) alone = ++*lines == 1 && CommentOf(entity, &comment) && comment.a == 3;
-    else if (entity.Is("TEXT")) alone = !(m_bReadTexts && entity.Has(1) && entity.Find(1)->find("COMMENT") != std::string::npos);
-    else alone = entity.Is("SEQEND");
-    if (!alone) m_bBlocksBorderAlone = false;
+    // A second border would stay in its size.
+    if (entity.Is("POLYLINE")) return !(CommentOf(entity, &comment) && comment.a == 1) || ++*borders == 1;
+    return entity.Is("VERTEX") || entity.Is("SEQEND") || entity.Is("LINE") || entity.Is("POINT") || entity.Is("TEXT");
 }
 
 void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {

@@ -57,10 +57,10 @@ public:
     // Options of the import file dialog.
     int m_bReadTexts = 1;
     std::string m_strScale = "1.0";
-    // Size blocks of a many-size file whose blocks hold a border and grain
-    // line alone are read with one size's room and merged into their sample
-    // from it (the default); 0 reads every block with room for every size,
-    // as any other file is read. The style is the same.
+    // Size blocks of a many-size file are read with one size's room and
+    // merged into their sample from it (the default); 0 reads every block
+    // with room for every size, as any other file is read. The style is the
+    // same.
     int m_bOneSlotBlocks = 1;
 
     // 1 on success, 0 after a refusal (Result says why).
@@ -77,6 +77,8 @@ public:
     // Whether the last import gave up its one-slot size blocks and read the
     // file again with every block in every size (visible to tests).
     bool ReadWholeAgain() const { return m_bOneSlotMissed; }
+    // How many size blocks the style took from one-slot pieces (visible to tests).
+    int SlotBlocksMerged() const { return m_nSlotBlocksMerged; }
 
     // What the import command does to the style before the document takes
     // it: UpdateTIIPElements and every piece marked changed in all sizes.
@@ -192,27 +194,30 @@ private:
     unsigned long long BlockCells(int elements) const;
     // bi's positions in fromSize become bs's in size.
     int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size, int fromSize);
-    int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size);
+    // ai's positions, read in fromSize, become as's in size.
+    int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size, int fromSize);
     void MergeGrainLine(int size);
-    void MergeInnerLines(int size, int twoNodes);
+    // Whether a line of the size went.
+    bool MergeInnerLines(int size, int twoNodes);
     void MergeDrills(int size);
     void MergeNotches(int size);
     CGPPrimitive* FindNextInnerLine(CGPattern* piece, int size, int twoNodes, CGPPrimitive* current) const;
     void ClassifyGradePoints();
     static void ClassifyPiecePoints(CGPattern* piece);
-    // ---- one-slot size blocks (end of TIIPReaderMerge.cpp): in a file whose
-    // blocks hold a border and grain line alone, a size block is built in a
-    // piece of a style of one size, so that its elements hold one size's
-    // positions, bounds and outlines, not every size's, and merges from
-    // there, doing to the piece what MergeSizeBlock does. A border that does
-    // not pair ends the attempt and the file is read again without.
+    // ---- one-slot size blocks (end of TIIPReaderMerge.cpp): a size block of
+    // a many-size file is built in a piece of a style of one size, so that
+    // its elements hold one size's positions, bounds and outlines, not every
+    // size's, and merges from there, doing to the piece what MergeSizeBlock
+    // does. A border or line that does not pair ends the attempt and the
+    // file is read again without.
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& bytes);
-    // The first pass notes whether every block holds a border and grain line
-    // alone: only then are the size blocks read with one size's room (a file
-    // of richer blocks would be read twice for nothing).
-    void NoteBlockContent(const CDXFEntity& entity, int* polylines, int* lines);
-    bool m_bBlocksBorderAlone = true;
+    // The first pass notes which blocks the one-slot merge takes whole (one
+    // border with its notches, grain lines, inner lines, drill holes; shown
+    // texts are made in the piece itself): the others, of two borders say,
+    // are read into their piece with every size's room and merged from there.
+    static bool SlotTakes(const CDXFEntity& entity, int* borders);
+    std::vector<bool> m_BlockInOneSlot;
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
@@ -221,6 +226,7 @@ private:
     CGPattern* m_pBlockOwner = nullptr;
     int m_nSlot = 0;
     bool m_bOneSlotMissed = false;
+    int m_nSlotBlocksMerged = 0;
 
     std::unique_ptr<CDXFLineSource> m_src;
     std::unique_ptr<CDXFEntityReader> m_entities;

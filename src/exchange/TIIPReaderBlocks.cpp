@@ -81,7 +81,7 @@ void CTIIPReader::ReadBlocks() {
     // into the sample's: merged as read, the import holds the sample's
     // elements and the blocks still waiting for their piece's sample.
     const bool asRead = n > 1 && BlocksMergeAsRead();
-    const bool oneSlot = asRead && m_bOneSlotBlocks && m_bBlocksBorderAlone;
+    const bool oneSlot = asRead && m_bOneSlotBlocks;
     CWaitingSizeBlocks waiting;
     // A size name's index: the first one of that name, as a walk of the list would find.
     std::unordered_map<std::string, int> sizeIndex;
@@ -129,7 +129,7 @@ void CTIIPReader::ReadBlocks() {
         const int elementsBefore = m_nElements;
         m_pBlockOwner = m_pPiece;
         m_nSlot = m_nSize;
-        if (oneSlot && m_nSize != m_nSampleSize) {
+        if (oneSlot && m_nSize != m_nSampleSize && b < m_BlockInOneSlot.size() && m_BlockInOneSlot[b]) {
             m_pPiece = m_pSlotBlocks->NewBlock(m_pBlockOwner);
             m_nSlot = 0;
         }
@@ -453,10 +453,20 @@ void CTIIPReader::ReadText(const CDXFEntity& entity) {
         const std::size_t colon = text.find(':');
         const std::string shown = colon == std::string::npos ? text : text.substr(colon + 1);
         CountElement();
+        // A shown text stays in its size, merged with nothing: it is made in
+        // the block's piece in the block's size also while the block is built
+        // in a one-slot piece, where and when the reading of whole blocks
+        // makes it.
+        CGPattern* const block = m_pPiece;
+        const int slot = m_nSlot;
+        m_pPiece = m_pBlockOwner;
+        m_nSlot = m_nSize;
         CGDPPoint* anchor = NewPiecePoint(FileToModel(x, y));
         CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, font, shown);
         m_pPiece->AddPrimitive(made);
         m_pPiece->AddToSize(m_nSlot, made);
+        m_pPiece = block;
+        m_nSlot = slot;
     }
     ApplyPieceAttribute(text);
 }

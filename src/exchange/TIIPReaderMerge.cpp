@@ -199,10 +199,10 @@ int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size, int fromSize)
         [](CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT; }, true, &GradeCtrlPoint);
 }
 
-int CTIIPReader::MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size) {
+int CTIIPReader::MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size, int fromSize) {
     if (!as || !ai || !as->GetLine() || !ai->GetLine()) return 0;
     return MergePointLists(
-        NodesOf(as), NodesOf(ai), size, size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
+        NodesOf(as), NodesOf(ai), size, fromSize, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
         [](CGDCtrlPoint* p) { return p->m_nType == NODE_CORNER; }, false, &GradeNode);
 }
 
@@ -257,14 +257,16 @@ void CTIIPReader::MergeGrainLine(int size) {
     }
 }
 
-void CTIIPReader::MergeInnerLines(int size, int twoNodes) {
+bool CTIIPReader::MergeInnerLines(int size, int twoNodes) {
     const int base = m_nSampleSize;
+    bool went = false;
     CGPPrimitive* as = FindNextInnerLine(m_pPiece, base, twoNodes, nullptr);
     CGPPrimitive* ai = FindNextInnerLine(m_pPiece, size, twoNodes, nullptr);
     while (as && ai && as != ai) {
-        if (MergeInnerLine(static_cast<CGAssistantCurve*>(as), static_cast<CGAssistantCurve*>(ai), size)) {
+        if (MergeInnerLine(static_cast<CGAssistantCurve*>(as), static_cast<CGAssistantCurve*>(ai), size, size)) {
             CGPPrimitive* next = FindNextInnerLine(m_pPiece, size, twoNodes, ai);
             m_pPiece->DeletePrimitive(size, ai);
+            went = true;
             if (!m_pPiece->IsInSize(size, as)) m_pPiece->AddToSizeHead(size, as);
             as->SetModified(size);
             // Whatever went with the old curve is not walked on.
@@ -274,6 +276,7 @@ void CTIIPReader::MergeInnerLines(int size, int twoNodes) {
         }
         as = FindNextInnerLine(m_pPiece, base, twoNodes, as);
     }
+    return went;
 }
 
 void CTIIPReader::MergeDrills(int size) {
@@ -353,10 +356,13 @@ void CTIIPReader::MergeSizeBlock(int i) {
         return;
     }
     MergeGrainLine(i);
-    MergeInnerLines(i, 1);
-    MergeInnerLines(i, 0);
+    const bool twoNodeLineWent = MergeInnerLines(i, 1);
+    const bool lineWent = MergeInnerLines(i, 0) || twoNodeLineWent;
     MergeDrills(i);
     MergeNotches(i);
+    // A line that went leaves no point of its own behind (one clean-up
+    // takes the line but keeps its nodes).
+    if (lineWent) piece->CleanUpElementsUntilSettled();
 }
 
 bool CTIIPReader::BlocksMergeAsRead() const {
@@ -503,13 +509,14 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
 }
 
 // ---- one-slot size blocks ------------------------------------------------------------------
-// A size block of a many-size file whose blocks hold a border and grain line
-// alone is built in a piece of a style of one size and merged from there: its
-// elements then hold one size's positions, bounds, outlines and marks instead
-// of every size's, which they would carry only until the merge drops them. It
-// merges as MergeSizeBlock merges it from the piece, step for step; a border
-// that does not pair, or a sample that never comes, throws COneSlotMiss and
-// the file is read again with every block in every size.
+// A size block of a many-size file that holds a border with its notches,
+// grain lines, inner lines and drill holes is built in a piece of a style of
+// one size and merged from there: its elements then hold one size's
+// positions, bounds, outlines and marks instead of every size's, which they
+// would carry only until the merge drops them. It merges as MergeSizeBlock
+// merges it from the piece, step for step; a border or line that does not
+// pair, a drill hole the sample lacks, or a sample that never comes, throws
+// COneSlotMiss and the file is read again with every block in every size.
 
 void CTIIPReader::MergeWaitingBlock(CGPattern* piece, int s) {
     if (CGPattern* block = m_pSlotBlocks->Take(piece, s)) MergeSlotBlock(piece, s, block);
@@ -525,20 +532,34 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         throw COneSlotMiss{};
     if (other.empty()) {
         if (block->GetCtrlPointCount() != 0) throw COneSlotMiss{};
-        // Size i shows the sample's elements.
         if (anglesPending) CorrectNotchAnglesIn(piece, i);
-        for (CGPPrimitive* p : SizeElements(piece, base))
-            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        if (piece->GetSizeElementCount(i) == 0) {
+            // Size i shows the sample's elements.
+            for (CGPPrimitive* p : SizeElements(piece, base))
+                if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        } else if (auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base))) {
+            // Texts alone: size i takes the sample's border beside them.
+            piece->AddToSizeHead(i, bs);
+            bs->SetModifiedInPiece(i);
+        }
         m_pSlotBlocks->Drop(block);
+        ++m_nSlotBlocksMerged;
         return;
     }
-    // A border and at most one grain line, nothing else.
+    // A border, at most one grain line, inner lines, drill holes and notches:
+    // anything else would stay in size i.
     CGPPrimitive *bi = nullptr, *gi = nullptr;
     for (CGPPrimitive* p : other) {
-        CGPPrimitive*& slot = p->GetKind() == PK_BORDER ? bi : p->GetKind() == PK_GRAIN_LINE ? gi : bi;
-        if (slot || (p->GetKind() != PK_BORDER && p->GetKind() != PK_GRAIN_LINE)) throw COneSlotMiss{};
-        slot = p;
+        const int kind = p->GetKind();
+        if (kind == PK_BORDER || kind == PK_GRAIN_LINE) {
+            CGPPrimitive*& slot = kind == PK_BORDER ? bi : gi;
+            if (slot) throw COneSlotMiss{};
+            slot = p;
+        } else if (kind != PK_ASSISTANT_CURVE && kind != PK_DRILL_HOLE && kind != PK_NOTCH) {
+            throw COneSlotMiss{};
+        }
     }
+    // The border, as MergeSizeBlock takes it; the block's notches go with it.
     auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
     if (!bs || !bi || !MergeBorder(bs, static_cast<CGPCurve*>(bi), i, 0)) throw COneSlotMiss{};
     bs->SetModifiedInPiece(i);
@@ -567,8 +588,43 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         }
         gs->SetModified(i);
     }
-    // MergeInnerLines, MergeDrills and MergeNotches have nothing to do: a file
-    // of such blocks has no inner lines, drill holes or notches, the sample's
-    // neither (NoteBlockContent).
+    const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
+    // Inner lines as MergeInnerLines pairs them, two-node lines first: each
+    // sample line in turn takes the block's next; one it cannot take, or one
+    // left over, would stay.
+    for (const int pass : {0, 1}) {
+        const std::vector<CGPPrimitive*> c0 = InnerLinesOfPass(sample, pass), cs = InnerLinesOfPass(other, pass);
+        if (cs.size() > c0.size()) throw COneSlotMiss{};
+        for (std::size_t k = 0; k < cs.size(); ++k) {
+            if (!MergeInnerLine(static_cast<CGAssistantCurve*>(c0[k]), static_cast<CGAssistantCurve*>(cs[k]), i, 0))
+                throw COneSlotMiss{};
+            if (!piece->IsInSize(i, c0[k])) piece->AddToSizeHead(i, c0[k]);
+            c0[k]->SetModified(i);
+        }
+    }
+    // Drill holes as MergeDrills pairs them, in order.
+    const std::vector<CGPPrimitive*> ds = OfKind(sample, PK_DRILL_HOLE), di = OfKind(other, PK_DRILL_HOLE);
+    if (di.size() > ds.size()) throw COneSlotMiss{};
+    for (std::size_t k = 0; k < di.size(); ++k) {
+        auto* anchor = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(ds[k])->GetAnchor());
+        auto* from = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(di[k])->GetAnchor());
+        if (anchor && from) {
+            const CPoint at = from->GetPos(0);
+            anchor->SetPos(i, at.x, at.y);
+        }
+        if (!piece->IsInSize(i, ds[k])) piece->AddToSizeHead(i, ds[k]);
+        ds[k]->SetModified(i);
+    }
+    // The sample's notches as MergeNotches adds them.
+    const std::vector<CGPPrimitive*> notches = OfKind(sample, PK_NOTCH);
+    if (!notches.empty()) {
+        std::unordered_set<const CGPPrimitive*> listed;
+        for (CGPPrimitive* p : SizeElements(piece, i)) listed.insert(p);
+        for (CGPPrimitive* p : notches) {
+            if (!listed.count(p)) piece->AddToSize(i, p);
+            p->SetModified(i);
+        }
+    }
     m_pSlotBlocks->Drop(block);
+    ++m_nSlotBlocksMerged;
 }

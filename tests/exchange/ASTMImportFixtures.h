@@ -112,6 +112,31 @@ inline void ExpectSavesByteForByte(CGStyle& style) {
     EXPECT_EQ(WriteStyleBytes(*again, 1), once);
 }
 
+// Deletes the piece points no element or primitive uses, until none is left;
+// how many went.
+inline int DropUnusedPiecePoints(CGStyle& style) {
+    int dropped = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style.GetNextPattern(pos);
+        for (bool again = true; again;) {
+            again = false;
+            CGDPPrimitiveList elements;
+            piece->GetCtrlPoints(&elements);
+            for (CGDPPrimitive* e : elements) {
+                if (piece->IsCtrlPointUsed(e)) continue;
+                const int before = piece->GetCtrlPointCount();
+                piece->DeleteCtrlPointIfUnused(nullptr, e);
+                if (piece->GetCtrlPointCount() < before) {
+                    dropped += before - piece->GetCtrlPointCount();
+                    again = true;
+                    break;
+                }
+            }
+        }
+    }
+    return dropped;
+}
+
 class ASTMImportTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDefaultSettings(); }

@@ -578,39 +578,15 @@ std::vector<std::pair<double, double>> InMillimetres(const std::vector<CPoint>& 
 
 }  // namespace
 
-namespace {
-// Deletes the piece points no element or primitive uses, until none is left;
-// how many went.
-int DropUnusedPiecePoints(CGStyle& style) {
-    int dropped = 0;
-    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style.GetNextPattern(pos);
-        for (bool again = true; again;) {
-            again = false;
-            CGDPPrimitiveList elements;
-            piece->GetCtrlPoints(&elements);
-            for (CGDPPrimitive* e : elements) {
-                if (piece->IsCtrlPointUsed(e)) continue;
-                const int before = piece->GetCtrlPointCount();
-                piece->DeleteCtrlPointIfUnused(nullptr, e);
-                if (piece->GetCtrlPointCount() < before) {
-                    dropped += before - piece->GetCtrlPointCount();
-                    again = true;
-                    break;
-                }
-            }
-        }
-    }
-    return dropped;
-}
-}  // namespace
 
 // Size blocks are built with one size's room and merged from it; where the
 // merge cannot take a block whole the file is read again with every block in
-// every size, and a file whose blocks show texts is read so from the start. Either way the style must be the one the reading with every
-// block in every size gives, byte for byte: pieces in several sizes with the
-// sample first, in the middle or last, inner lines, drill holes, notches,
-// grain lines and quantities, and the cases that keep part of a block.
+// every size (a text a block shows is made in its piece and size at once).
+// Either way the style must be the one the reading with every block in every
+// size gives, byte for byte, with no point of a merged-away element left: pieces
+// in several sizes with the sample first, in the middle or last, inner lines,
+// drill holes, notches, grain lines and quantities, and the cases that keep
+// part of a block.
 TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     const std::vector<std::string> sizes = {"S", "M", "L", "XL"};
     // What a block holds beyond its border: bits of the flags below.
@@ -633,9 +609,9 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         if (content & kText) b.Text(dx + 20, 20, "hello");
         return b.Block(piece, sizes[static_cast<std::size_t>(size)]);
     };
-    // How the file is read: with one-slot blocks, with whole blocks from the
-    // start, or with whole blocks again after a block the merge cannot take.
-    enum class EWay { kOneSlot, kWhole, kAgain };
+    // How the file is read: with one-slot blocks, or with whole blocks again
+    // after a block the merge cannot take.
+    enum class EWay { kOneSlot, kAgain };
     struct Case {
         const char* name;
         int sample;
@@ -649,7 +625,9 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         {"everything, sample first", 0, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
         {"everything, sample last", 3, kInner | kDrill | kNotch | kGrain, -1, 0, false, EWay::kOneSlot},
         {"a grain line read in one size, the sample's made", 1, 0, 2, kGrain, false, EWay::kOneSlot},
-        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, EWay::kWhole},
+        {"a text stays in its size", 2, kInner, 3, kInner | kText, false, EWay::kOneSlot},
+        {"a text in a block waiting for the sample", 3, kInner | kDrill | kNotch, 0,
+         kInner | kDrill | kNotch | kText, false, EWay::kOneSlot},
         {"a border with another turn stays", 1, 0, 2, kExtraTurn, false, EWay::kAgain},
         {"a drill hole the sample lacks stays", 1, kDrill, 0, kDrill | kExtraDrill, false, EWay::kAgain},
         {"a piece without its sample block", 1, kInner, -1, 0, true, EWay::kAgain},
@@ -680,13 +658,13 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             ASSERT_EQ(style->GetSizeCount(), 4);
             ASSERT_EQ(style->GetPatternCount(), 2);
-            // The reading of whole blocks can leave the nodes of an inner line
-            // it merged away as points of no element (when a single clean-up
-            // took the line and no later one came): compared without them.
-            // The one-slot reading leaves none.
-            const int left = DropUnusedPiecePoints(*style);
-            if (oneSlot && c.way == EWay::kOneSlot) {
-                EXPECT_EQ(left, 0);
+            // Neither reading leaves a point of an element it merged away
+            // (the nodes of an inner line once stayed where a single
+            // clean-up took the line and no later one came).
+            EXPECT_EQ(DropUnusedPiecePoints(*style), 0);
+            if (oneSlot) {
+                // Every block but the samples' is taken from one size's room.
+                EXPECT_EQ(reader.SlotBlocksMerged(), c.way == EWay::kOneSlot ? 6 : 0);
             }
             saved[oneSlot] = WriteStyleBytes(*style, 1);
             warnings[oneSlot] = reader.Warnings();

@@ -396,39 +396,81 @@ TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
     EXPECT_EQ(CountKind(g, 1, PK_GRAIN_LINE), 1);
 }
 
-// Size blocks of a border alone are built with one size's room and merged
-// from it; a file of richer blocks is read with every block in every size
-// from the start, and one whose borders do not pair is read so again. Either way the style is the one the reading with every block in
-// every size gives, byte for byte: the sample last, in the middle or first,
-// grain lines read or made, and the blocks the merge cannot take.
+// Size blocks are built with one size's room and merged from it (a text a
+// block shows made in its piece and size at once); a file whose borders,
+// lines or drill holes do not pair is read with every size's room again. Either
+// way the style is the one the reading with every block in every size gives,
+// byte for byte, with no point of a merged-away line left: the sample last,
+// in the middle or first, grain lines read or made, notches, inner lines,
+// drill holes, and the blocks the merge cannot take.
 TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
     const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
     const std::string big = Border({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "0,1,0");
     const std::string grain = "0\nLINE\n999\n3\n10\n2\n20\n2\n11\n2\n21\n8\n";
-    const std::string notched = "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(0, 0, "0,1,0") +
-                                Vertex(5, 0, "0,2,1", "39\n0.5\n50\n90\n") + Vertex(10, 0, "0,1,0") +
-                                Vertex(10, 10, "0,1,0") + Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
+    // A border of side k with a notch half-way along its first side.
+    auto notched = [](double k) {
+        return "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(0, 0, "0,1,0") +
+               Vertex(k / 2, 0, "0,2,1", "39\n0.5\n50\n90\n") + Vertex(k, 0, "0,1,0") + Vertex(k, k, "0,1,0") +
+               Vertex(0, k, "0,1,0") + "0\nSEQEND\n";
+    };
+    auto line = [](double x0, double y0, double x1, double y1) {
+        return "0\nLINE\n999\n5\n8\n1\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" +
+               std::to_string(x1) + "\n21\n" + std::to_string(y1) + "\n";
+    };
+    auto drill = [](double x, double y) {
+        return "0\nPOINT\n999\n8\n8\n1\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n";
+    };
+    auto inner = [](double k) {
+        std::string out = "0\nPOLYLINE\n999\n2\n8\n1\n66\n1\n70\n0\n";
+        for (int i = 0; i < 5; ++i) out += Vertex(1 + 2 * i * k / 10, 3 + (i % 2) * k / 10, i % 2 ? "0,2,0" : "0,1,0");
+        return out + "0\nSEQEND\n";
+    };
+    // A block of side k with everything the merge takes.
+    auto rich = [&](double k) {
+        return notched(k) + grain + inner(k) + line(1, k / 2, k - 1, k / 2) + drill(k / 3, k / 3);
+    };
+    const std::string shown = "0\nTEXT\n8\n1\n10\n3\n20\n3\n1\nCOMMENT: here\n";
+    const std::string sample = HeaderText("SAMPLE SIZE: S");
     struct {
         const char* what;
         std::string file;
+        int readTexts;
         bool readAgain;
+        int slotBlocks;  // taken from one size's room when not read again
     } cases[] = {
-        {"borders alone, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, true), false},
-        {"borders alone, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 6, 40, true), false},
-        {"everything, sample in the middle (not tried)", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), false},
-        {"a grain line read in the size and the sample",
-         File(Block("F", "S", sq + grain) + Block("F", "M", big + grain), HeaderText("SAMPLE SIZE: S")), false},
+        {"borders alone, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, true), 1, false, 3},
+        {"borders alone, sample in the middle", synthetic_tiip::MakeTIIPFile(3, 6, 40, true), 1, false, 15},
+        {"everything, shown texts", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), 1, false, 6},
+        {"everything, texts not read", synthetic_tiip::MakeTIIPFile(3, 3, 40, false), 0, false, 6},
+        {"everything, texts not read, sample last", synthetic_tiip::MakeTIIPFile(3, 2, 40, false), 0, false, 3},
+        {"a grain line read in the size and the sample", File(Block("F", "S", sq + grain) + Block("F", "M", big + grain), sample),
+         1, false, 1},
         {"a grain line read in the size before the sample",
-         File(Block("F", "M", big + grain) + Block("F", "S", sq), HeaderText("SAMPLE SIZE: S")), false},
-        {"a notched sample (not tried)",
-         File(Block("F", "L", big) + Block("F", "S", notched) + Block("F", "M", big), HeaderText("SAMPLE SIZE: S")),
-         false},
+         File(Block("F", "M", big + grain) + Block("F", "S", sq), sample), 1, false, 1},
+        {"a notched sample, sizes without notches",
+         File(Block("F", "L", big) + Block("F", "S", notched(10)) + Block("F", "M", big), sample), 1, false, 2},
+        {"notches, lines and drill holes, sample in the middle",
+         File(Block("F", "L", rich(20)) + Block("F", "S", rich(10)) + Block("F", "M", rich(15)), sample), 1, false, 2},
+        {"notches, lines and drill holes, sample first",
+         File(Block("F", "S", rich(10)) + Block("F", "M", rich(15)) + Block("F", "L", rich(20)), sample), 1, false, 2},
+        {"a shown text in one size",
+         File(Block("F", "L", rich(20)) + Block("F", "S", rich(10)) + Block("F", "M", rich(15) + shown), sample), 1,
+         false, 2},
+        {"a shown text in a size before the sample",
+         File(Block("F", "L", shown + rich(20)) + Block("F", "S", rich(10) + shown) + Block("F", "M", rich(15)), sample),
+         1, false, 2},
+        {"sizes of a shown text alone (their made grain lines stay)",
+         File(Block("F", "L", shown) + Block("F", "S", rich(10)) + Block("F", "M", shown), sample), 1, true, 0},
+        {"a size without the sample's lines",
+         File(Block("F", "S", rich(10)) + Block("F", "M", notched(15) + grain), sample), 1, false, 1},
         {"borders that do not pair",
-         File(Block("F", "S", Border({{0, 0}, {10, 0}, {10, 10}}, "0,2,0")) + Block("F", "M", big),
-              HeaderText("SAMPLE SIZE: S")),
-         true},
+         File(Block("F", "S", Border({{0, 0}, {10, 0}, {10, 10}}, "0,2,0")) + Block("F", "M", big), sample), 1, true, 0},
+        {"a line the sample lacks",
+         File(Block("F", "S", rich(10)) + Block("F", "M", rich(15) + line(2, 2, 8, 2)), sample), 1, true, 0},
+        {"a drill hole the sample lacks",
+         File(Block("F", "M", rich(15) + drill(5, 5)) + Block("F", "S", rich(10)), sample), 1, true, 0},
         {"a piece without its sample block",
-         File(Block("F", "S", sq) + Block("F", "M", big) + Block("G", "M", big), HeaderText("SAMPLE SIZE: S")), true},
+         File(Block("F", "S", sq) + Block("F", "M", big) + Block("G", "M", big), sample), 1, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -436,13 +478,16 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
             CTIIPReader reader;
             reader.m_bOneSlotBlocks = oneSlot;
+            reader.m_bReadTexts = c.readTexts;
             const std::vector<BYTE> bytes(c.file.begin(), c.file.end());
             ASSERT_EQ(reader.ImportBytes(bytes), 1) << reader.Result().Message();
             if (oneSlot) {
                 EXPECT_EQ(reader.ReadWholeAgain(), c.readAgain);
+                EXPECT_EQ(reader.SlotBlocksMerged(), c.readAgain ? 0 : c.slotBlocks);
             }
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             CTIIPReader::FinishStyle(style.get());
+            EXPECT_EQ(DropUnusedPiecePoints(*style), 0);
             saved[oneSlot] = WriteStyleBytes(*style, 1);
         }
         EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();

@@ -483,7 +483,24 @@ void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
 }
 
 void CGPattern::ReleaseElementCleanUp() {
-    if (m_nCleanUpHolds > 0 && --m_nCleanUpHolds == 0 && m_bCleanUpOwed) CleanUpElements();
+    if (m_nCleanUpHolds > 0 && --m_nCleanUpHolds == 0 && m_bCleanUpOwed) {
+        if (m_bSettleOwed) CleanUpElementsUntilSettled();
+        else CleanUpElements();
+    }
+}
+
+void CGPattern::CleanUpElementsUntilSettled() {
+    if (m_nCleanUpHolds > 0) {
+        m_bCleanUpOwed = m_bSettleOwed = true;
+        return;
+    }
+    m_bSettleOwed = false;
+    for (int before = m_elements.GetCount();;) {
+        CleanUpElements();
+        const int after = m_elements.GetCount();
+        if (after == before) return;
+        before = after;
+    }
 }
 
 // Elements nothing marks as used any more go, except the two reference points.

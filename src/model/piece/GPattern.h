@@ -356,6 +356,12 @@ public:
     // keeps one clean-up a deletion).
     void HoldElementCleanUp() { ++m_nCleanUpHolds; }
     void ReleaseElementCleanUp();
+    // The clean-up run again until nothing more goes: one run takes a design
+    // line no item uses but keeps its nodes' points, which the line still
+    // marked used. For the callers that drop whole lines and mean their
+    // points to go too (the size merge of an import); under a hold it is owed
+    // as the single clean-up is and runs at the release.
+    void CleanUpElementsUntilSettled();
     // The size's primitives turned by the placement, then mapped by the view.
     void DrawSizeElements(CDC* dc, int size, const CViewTransform& view);
     // Plotting needs the seam sides: the caller runs RefreshSeamSides once
@@ -448,6 +454,7 @@ private:
     int m_loadedKinds = ~0;
     int m_nCleanUpHolds = 0;
     bool m_bCleanUpOwed = false;
+    bool m_bSettleOwed = false;
 };
 
 // Holds the piece's element clean-up for a scope (CGPattern::HoldElementCleanUp).
