@@ -288,9 +288,11 @@ TEST_F(OutlineBuildTest, BuiltAheadGivesTheFirstSizesFirstThenTheWholeBuild) {
             }
             const CGPattern* last = style->GetPatternAt(style->GetPatternCount() - 1);
             ahead.Wait(last);
-            for (POSITION pos = last->GetFirstPrimitivePosition(); pos;)
-                if (auto* curve = dynamic_cast<CGPCurve*>(last->GetNextPrimitive(pos)))
+            for (POSITION pos = last->GetFirstPrimitivePosition(); pos;) {
+                if (auto* curve = dynamic_cast<CGPCurve*>(last->GetNextPrimitive(pos))) {
                     for (int s = 0; s < style->GetSizeCount(); ++s) EXPECT_FALSE(curve->NeedsBuild(s)) << s;
+                }
+            }
             ahead.WaitAll();
         }
         const CBuiltOutlines built = ReadBuiltOutlines(*style);
