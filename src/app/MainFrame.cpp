@@ -750,6 +750,13 @@ std::string CMainFrame::StartingPath() const {
     return m_strProgramFolder + "*.gtz";
 }
 
+std::string CMainFrame::ImportStartPath() const {
+    // The folder of the last file used (at first the work folder, the data
+    // root), never the file itself: the dialog lists the folder's DXF files.
+    const std::string start = g_LastFilePath.empty() ? GetDataRoot() : g_LastFilePath;
+    return start.substr(0, start.find_last_of('/') + 1) + "*.dxf";
+}
+
 bool CMainFrame::IsUnnamed(const std::string& path) {
     std::string folder, name, ext;
     SplitPath(path, &folder, &name, &ext);
@@ -806,8 +813,7 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnImportASTM() {
-    std::string start = StartingPath();
-    if (!start.empty() && start.back() == '/') start += "*.dxf";
+    const std::string start = ImportStartPath();
     // The open work is saved first (or the user said No); a failed save stops here.
     if (!SaveChangesFirst()) return;
     CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));

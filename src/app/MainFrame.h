@@ -446,6 +446,8 @@ private:
     void UpdateMenu(QMenu* menu);
     void FillRecentFiles(QMenu* menu, QAction* placeholder);
     std::string StartingPath() const;
+    // Where the DXF imports' dialogs start: the starting path's folder with "*.dxf".
+    std::string ImportStartPath() const;
     // The copy into the copy folder before a save, when that setting is on.
     void SaveCopy(const std::string& path);
     // The document's path names the unnamed file ("未命名.gtz").
