@@ -48,7 +48,7 @@ void CMainFrame::OnExportASTM() {
     if (exporter.Export(copy.get(), path, std::time(nullptr), GetMessageReporter()) != EASTMExportResult::Written)
         return;
     // Where the files went, in the status line as the plot says it.
-    SetStatusText(exporter.m_nMode == ASTM_MODE_RULE_FILE
-                      ? FormatResString(IDS_ASTM_WRITTEN_WITH_RULES, {path, CASTMExporter::RulePath(path)})
-                      : FormatResString(IDS_ASTM_WRITTEN, {path}));
+    ShowNotice(exporter.m_nMode == ASTM_MODE_RULE_FILE
+                   ? FormatResString(IDS_ASTM_WRITTEN_WITH_RULES, {path, CASTMExporter::RulePath(path)})
+                   : FormatResString(IDS_ASTM_WRITTEN, {path}));
 }

@@ -124,10 +124,11 @@ TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
 }
 
 // The status line names the files each content mode wrote (the rule file
-// beside the DXF file in the grade-rule mode); a write that fails or a
-// Cancel leaves the line as it was.
+// beside the DXF file in the grade-rule mode) until the tool's next step; a
+// write that fails or a Cancel leaves the line as it was.
 TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
     AddPiece();
+    constexpr UINT kToolPrompt = 58000;  // the scissors' first step, the seam tool's next
     const std::string before = "before the export";
     const struct {
         const char* name;
@@ -144,6 +145,7 @@ TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
         const std::string name = "coat" + std::to_string(++run) + ".dxf";
         const std::string path = m_dir.Path(c.writable ? name : "missing/" + name);
         m_chooser.m_answer = path;
+        m_frame->ShowPrompt(kToolPrompt);
         m_frame->SetStatusText(before);
         m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [&c](CASTMExportDlg& dlg) {
             if (c.cancel) return dlg.OnCancel();
@@ -165,6 +167,12 @@ TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
         EXPECT_EQ(shown.find(rules) != std::string::npos, c.content == 1) << shown;
         EXPECT_EQ(shown, c.content == 1 ? FormatResString(IDS_ASTM_WRITTEN_WITH_RULES, {path, rules})
                                         : FormatResString(IDS_ASTM_WRITTEN, {path}));
+        // The tool repeating its prompt as the pointer comes back over the
+        // view leaves the notice; its next step's prompt replaces it.
+        m_frame->ShowPrompt(kToolPrompt);
+        EXPECT_EQ(m_frame->StatusBar()->GetPaneText(0), shown);
+        m_frame->ShowPrompt(kToolPrompt + 1);
+        EXPECT_EQ(m_frame->StatusBar()->GetPaneText(0), LoadResString(kToolPrompt + 1));
     }
     // The failed write was told in a box; nothing else was.
     EXPECT_EQ(m_reporter.Count(), 1u);
