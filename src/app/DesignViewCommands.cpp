@@ -490,7 +490,7 @@ void CDesignView::OnPlot() {
     if (result.plotted) {
         // Where the plot went, in the status bar and once in a box.
         const std::string text = PlotWrittenText(result);
-        if (g_MainFrame) g_MainFrame->SetStatusText(text);
+        if (g_MainFrame) g_MainFrame->ShowNotice(text);
         VLMessageBox(text, MB_OK | MB_ICONINFORMATION);
     }
 }

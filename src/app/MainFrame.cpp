@@ -630,18 +630,23 @@ void CMainFrame::ShowSeamLineDropNotice() {
     if (names.empty()) return;
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    m_strSeamLineNotice = FormatResString(IDS_SEAM_LINE_DROPPED, {list});
+    ShowNotice(FormatResString(IDS_SEAM_LINE_DROPPED, {list}));
+}
+
+void CMainFrame::ShowNotice(const std::string& text) {
+    m_strNotice = text;
     m_nNoticePromptId = m_nPromptId;
-    SetStatusText(m_strSeamLineNotice);
+    SetStatusText(m_strNotice);
 }
 
 void CMainFrame::ShowPrompt(UINT id) {
-    // The notice of dropped seam lines stays while the prompt it covers is
-    // asked for again (a tool repeats its prompt as the pointer moves); the
-    // next step's prompt, or any other text shown since, replaces it.
-    if (!m_strSeamLineNotice.empty()) {
-        if (id == m_nNoticePromptId && m_pStatusBar && m_pStatusBar->GetPaneText(0) == m_strSeamLineNotice) return;
-        m_strSeamLineNotice.clear();
+    // A notice (dropped seam lines, where an export or a plot went) stays
+    // while the prompt it covers is asked for again (a tool repeats its prompt
+    // as the pointer moves); the next step's prompt, or any other text shown
+    // since, replaces it.
+    if (!m_strNotice.empty()) {
+        if (id == m_nNoticePromptId && m_pStatusBar && m_pStatusBar->GetPaneText(0) == m_strNotice) return;
+        m_strNotice.clear();
     }
     if (id == IDS_IDLE_PROMPT) {
         m_nPromptId = id;
@@ -750,6 +755,13 @@ std::string CMainFrame::StartingPath() const {
     return m_strProgramFolder + "*.gtz";
 }
 
+std::string CMainFrame::ImportStartPath() const {
+    // The folder of the last file used (at first the work folder, the data
+    // root), never the file itself: the dialog lists the folder's DXF files.
+    const std::string start = g_LastFilePath.empty() ? GetDataRoot() : g_LastFilePath;
+    return start.substr(0, start.find_last_of('/') + 1) + "*.dxf";
+}
+
 bool CMainFrame::IsUnnamed(const std::string& path) {
     std::string folder, name, ext;
     SplitPath(path, &folder, &name, &ext);
@@ -806,8 +818,7 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnImportASTM() {
-    std::string start = StartingPath();
-    if (!start.empty() && start.back() == '/') start += "*.dxf";
+    const std::string start = ImportStartPath();
     // The open work is saved first (or the user said No); a failed save stops here.
     if (!SaveChangesFirst()) return;
     CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));

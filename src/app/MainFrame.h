@@ -136,6 +136,10 @@ public:
     // cancel may have given it back, a working copy may have been dropped);
     // the notice stays while the prompt it covers is asked for again.
     void ShowSeamLineDropNotice();
+    // A notice in the prompt line (where an export or a plot went): it stays
+    // while a tool asks for the prompt it covers again (as the pointer moves
+    // back over the view); the next step's prompt or another text replaces it.
+    void ShowNotice(const std::string& text);
     // The status text shown at once, while the program is busy and does not
     // return to its event loop (the outlines built for the first frame).
     void ShowWorkProgress(const std::string& text);
@@ -446,6 +450,8 @@ private:
     void UpdateMenu(QMenu* menu);
     void FillRecentFiles(QMenu* menu, QAction* placeholder);
     std::string StartingPath() const;
+    // Where the DXF imports' dialogs start: the starting path's folder with "*.dxf".
+    std::string ImportStartPath() const;
     // The copy into the copy folder before a save, when that setting is on.
     void SaveCopy(const std::string& path);
     // The document's path names the unnamed file ("未命名.gtz").
@@ -472,9 +478,10 @@ private:
     std::multimap<UINT, QAction*> m_menuActions;
     UINT m_nPromptId = 0;
     // The seam-line copies dropped since the last notice, the notice shown
-    // and the prompt it covers, the listener this frame replaced.
+    // (theirs or another's) and the prompt it covers, the listener this frame
+    // replaced.
     std::vector<CSeamLineDrop> m_seamLineDrops;
-    std::string m_strSeamLineNotice;
+    std::string m_strNotice;
     UINT m_nNoticePromptId = 0;
     SeamLineDropListener m_previousSeamLineListener;
     // The prompt of the popup button under the pointer, and the text it hides.

@@ -1,6 +1,6 @@
 // The frame's AAMA/ASTM export command: refuses a style without pieces, asks
 // for the file and the options, and writes a copy of the style, so that the
-// document's style never changes.
+// document's style never changes; the status line then names the files written.
 #include "data/ui/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
@@ -45,5 +45,10 @@ void CMainFrame::OnExportASTM() {
     exporter.m_bInch = g_LengthUnit < 2;  // the two inch units
     std::unique_ptr<CGStyle> copy(new CGStyle());
     copy->CopyFrom(style);
-    exporter.Export(copy.get(), path, std::time(nullptr), GetMessageReporter());
+    if (exporter.Export(copy.get(), path, std::time(nullptr), GetMessageReporter()) != EASTMExportResult::Written)
+        return;
+    // Where the files went, in the status line as the plot says it.
+    ShowNotice(exporter.m_nMode == ASTM_MODE_RULE_FILE
+                   ? FormatResString(IDS_ASTM_WRITTEN_WITH_RULES, {path, CASTMExporter::RulePath(path)})
+                   : FormatResString(IDS_ASTM_WRITTEN, {path}));
 }

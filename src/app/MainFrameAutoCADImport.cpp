@@ -11,8 +11,7 @@
 #include <memory>
 
 void CMainFrame::OnImportAutoCADDXF() {
-    std::string start = StartingPath();
-    if (!start.empty() && start.back() == '/') start += "*.dxf";
+    const std::string start = ImportStartPath();
     if (!SaveChangesFirst()) return;
     CAutoCADDXFFileDlg dialog(start, LoadResString(IDS_ACAD_IMPORT_FILTER));
     const int answer = CAutoCADDXFFileDlg::HasView() ? dialog.DoModal() : RunQtAutoCADDXFFileDlg(this, dialog);

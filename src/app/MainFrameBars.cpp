@@ -358,12 +358,13 @@ void CMainFrame::CreateStylePictureBar() {
         if (show && !m_pStylePictureBar->isVisible()) m_pStylePictureBar->move(mapToGlobal(QPoint(0, 0)));
         m_pStylePictureBar->setVisible(show);
     };
-    // Safe recovery lists the backups of the recovery index.
+    // Safe recovery lists the backups of the recovery index, each with the
+    // date and time it was written.
     services.chooseBackup = [] {
         CRestoreIndex index;
         index.Read(GetRestoreIndexPath());
         std::vector<std::pair<std::string, std::string>> backups;
-        for (const CRestoreEntry& entry : index.m_entries) backups.emplace_back(entry.m_strDate, entry.m_strPath);
+        for (const CRestoreEntry& entry : index.m_entries) backups.emplace_back(RecoveryPointTime(entry), entry.m_strPath);
         CSafeRecoveryDlg dlg(std::move(backups));
         return dlg.DoModal() == IDOK ? dlg.m_strPath : std::string();
     };

@@ -11,8 +11,7 @@
 #include <memory>
 
 void CMainFrame::OnImportTIIP() {
-    std::string start = StartingPath();
-    if (!start.empty() && start.back() == '/') start += "*.dxf";
+    const std::string start = ImportStartPath();
     if (!SaveChangesFirst()) return;
     CReadDXFFileDlg dialog(0, start, LoadResString(IDS_TIIP_IMPORT_FILTER));
     const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);

@@ -7,6 +7,10 @@
 #include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "exchange/ASTMExportDlg.h"
+#include "exchange/ASTMExporter.h"
+#include "exchange/ASTMStrings.h"
+#include "app/CtrlStatusBar.h"
+#include "platform/ResourceStrings.h"
 #include "model/DesignFileFixtures.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
@@ -117,6 +121,61 @@ TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
         dlg.OnCancel();
     });
     m_frame->OnCommand(ID_EXPORT_ASTM);
+}
+
+// The status line names the files each content mode wrote (the rule file
+// beside the DXF file in the grade-rule mode) until the tool's next step; a
+// write that fails or a Cancel leaves the line as it was.
+TEST_F(ASTMExportCommandTest, TheStatusLineSaysWhereTheFilesWent) {
+    AddPiece();
+    constexpr UINT kToolPrompt = 58000;  // the scissors' first step, the seam tool's next
+    const std::string before = "before the export";
+    const struct {
+        const char* name;
+        int content;
+        bool writable;
+        bool cancel;
+    } cases[] = {
+        {"base size", 0, true, false},  {"with rule file", 1, true, false}, {"all sizes", 2, true, false},
+        {"unwritable folder", 1, false, false}, {"cancelled", 0, true, true},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "coat" + std::to_string(++run) + ".dxf";
+        const std::string path = m_dir.Path(c.writable ? name : "missing/" + name);
+        m_chooser.m_answer = path;
+        m_frame->ShowPrompt(kToolPrompt);
+        m_frame->SetStatusText(before);
+        m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [&c](CASTMExportDlg& dlg) {
+            if (c.cancel) return dlg.OnCancel();
+            dlg.m_nContent = c.content;
+            dlg.OnOK();
+        });
+        m_frame->OnCommand(ID_EXPORT_ASTM);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        const std::string shown = m_frame->StatusBar()->GetPaneText(0);
+        if (!c.writable || c.cancel) {
+            EXPECT_EQ(shown, before);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const std::string rules = CASTMExporter::RulePath(path);
+        EXPECT_EQ(std::filesystem::exists(rules), c.content == 1);
+        EXPECT_NE(shown.find(path), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(rules) != std::string::npos, c.content == 1) << shown;
+        EXPECT_EQ(shown, c.content == 1 ? FormatResString(IDS_ASTM_WRITTEN_WITH_RULES, {path, rules})
+                                        : FormatResString(IDS_ASTM_WRITTEN, {path}));
+        // The tool repeating its prompt as the pointer comes back over the
+        // view leaves the notice; its next step's prompt replaces it.
+        m_frame->ShowPrompt(kToolPrompt);
+        EXPECT_EQ(m_frame->StatusBar()->GetPaneText(0), shown);
+        m_frame->ShowPrompt(kToolPrompt + 1);
+        EXPECT_EQ(m_frame->StatusBar()->GetPaneText(0), LoadResString(kToolPrompt + 1));
+    }
+    // The failed write was told in a box; nothing else was.
+    EXPECT_EQ(m_reporter.Count(), 1u);
 }
 
 }  // namespace

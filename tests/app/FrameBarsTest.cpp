@@ -67,6 +67,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "model/pick/StylePick.h"
@@ -606,6 +607,54 @@ TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
     m_pFrame->OnCommand(ID_ACTUAL_SIZE_AT_POINT);
     const CPoint after = View().ModelToScreen(model);
     EXPECT_LE(std::abs(after.x - cursor.x) + std::abs(after.y - cursor.y), 1);
+}
+
+// Undo and Redo replace the style (read back from its saved form); the Edit
+// menu's entries and the bars' buttons, one action each, follow every move,
+// whether the command came from the key, the menu or a bar, and the menu shows
+// the same when it opens.
+TEST_F(ViewCommandsTest, TheEditMenuFollowsUndoAndRedo) {
+    CDesignDoc* doc = m_app->Document();
+    doc->ClearUndoList();
+    doc->ClearRedoList();
+    for (const char* name : {"ONE", "TWO"}) {
+        doc->PushUndo();
+        doc->GetStyle()->SetStyleName(name);
+    }
+    QAction* undo = m_pFrame->FindMenuAction(ID_EDIT_UNDO);
+    QAction* redo = m_pFrame->FindMenuAction(ID_EDIT_REDO);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo, m_pFrame->CommandAction(ID_EDIT_UNDO));
+    QMenu* edit = nullptr;
+    for (QAction* top : m_pFrame->menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(undo)) edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    m_pFrame->UpdateCommandStates();
+    const struct {
+        const char* name;
+        UINT command;
+        bool undoAfter, redoAfter;
+    } steps[] = {
+        {"undo", ID_EDIT_UNDO, true, true},  {"undo to the start", ID_EDIT_UNDO, false, true},
+        {"redo", ID_EDIT_REDO, true, true},  {"redo to the end", ID_EDIT_REDO, true, false},
+        {"undo again", ID_EDIT_UNDO, true, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        // As the key or the menu entry runs it: the action is triggered.
+        QAction* action = s.command == ID_EDIT_UNDO ? undo : redo;
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(undo->isEnabled(), s.undoAfter);
+        EXPECT_EQ(redo->isEnabled(), s.redoAfter);
+        EXPECT_EQ(bool(doc->CanUndo()), s.undoAfter);
+        EXPECT_EQ(bool(doc->CanRedo()), s.redoAfter);
+        emit edit->aboutToShow();
+        EXPECT_EQ(undo->isEnabled(), s.undoAfter);
+        EXPECT_EQ(redo->isEnabled(), s.redoAfter);
+    }
 }
 
 TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {

@@ -11,6 +11,9 @@
 #include "app/FrameServices.h"
 #include "app/HelpWindow.h"
 #include "app/MainFrame.h"
+#include "app/document/Backups.h"
+#include "data/ui/SafeRecoveryDlg.h"
+#include "platform/AppFolders.h"
 #include "common/GradedAssistantCurve.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
@@ -36,9 +39,14 @@
 
 #include <QTextBrowser>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <tuple>
 #include <vector>
@@ -393,6 +401,44 @@ TEST_F(FrameCommandsTest, ProvidedCommandsStayDisabledUntilTheirProviderIsInstal
         EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
     for (UINT id : {ID_PRINT_SIZE_TABLE, ID_PRINT_PIECE_INFO, ID_PRINT_GLOBAL_DATA, ID_PRINT_PIECES})
         EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
+}
+
+// The recovery list the frame shows tells two points of one day apart: each
+// shows the date and time its backup was written; a point whose file is gone
+// shows the date the index holds.
+TEST_F(FrameCommandsTest, TheRecoveryListShowsEachPointsTime) {
+    const std::string earlier = DataFilePath("Backup", "0.bak"), later = DataFilePath("Backup", "1.bak");
+    std::filesystem::create_directories(std::filesystem::path(earlier).parent_path());
+    CRestoreIndex index;
+    index.AddNewest("2025-1-2", DataFilePath("Backup", "gone.bak"));
+    const std::time_t now = std::time(nullptr);
+    for (const auto& [path, back] : {std::pair{earlier, 3600}, std::pair{later, 60}}) {
+        std::ofstream(path) << "style";
+        const struct timespec times[2] = {{now - back, 0}, {now - back, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        index.AddNewest(TodayDateText(), path);
+    }
+    ASSERT_TRUE(index.Write(GetRestoreIndexPath()));
+    std::vector<std::string> shown;
+    m_runner.ExpectDialog<CSafeRecoveryDlg>(IDD_SAFE_RECOVERY, [&](CSafeRecoveryDlg& dlg) {
+        for (int i = 0; i < 3; ++i) {
+            dlg.m_nSelected = i;
+            dlg.UpdateData(FALSE);
+            dlg.OnSelChange();
+            shown.push_back(dlg.m_strDate);
+        }
+        dlg.OnCancel();
+    });
+    m_doc.SetModifiedFlag(0);
+    m_frame->OnCommand(ID_SAFE_RECOVERY);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], RecoveryPointTime(CRestoreEntry{"", later}));
+    EXPECT_EQ(shown[1], RecoveryPointTime(CRestoreEntry{"", earlier}));
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[0].find(':'), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[2], "2025-1-2");
+    EXPECT_TRUE(m_doc.m_openedPaths.empty());
 }
 
 TEST_F(FrameCommandsTest, SeamExchangeAndCraftPicturesGoToTheirTools) {

@@ -175,6 +175,35 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// The imports' dialogs start in a folder, never at a file (Qt's dialog given a
+// file shows an empty "Look in"): at first the work folder, then the folder of
+// the last file used, a design file or an import alike.
+TEST_F(ImportCommandTest, TheImportDialogsStartInTheLastFolderUsed) {
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    app.Document()->SetModifiedFlag(0);
+    m_dialog.m_strPath = m_dir.Path("missing.dxf");  // refused: nothing else changes
+    const struct {
+        const char* name;
+        std::string last;
+        std::string shown;
+    } cases[] = {
+        {"first use", "", GetDataRoot()},
+        {"after a design file", m_dir.Path("work.gtz"), m_dir.Path("")},
+        {"after an import", m_dir.Path("coat.dxf"), m_dir.Path("")},
+    };
+    for (UINT command : {ID_IMPORT_ASTM, ID_IMPORT_TIIP})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(command == ID_IMPORT_ASTM ? "AAMA/ASTM" : "TIIP");
+            g_LastFilePath = c.last;
+            m_dialog.m_strShownAt.clear();
+            app.MainFrame()->OnCommand(command);
+            ASSERT_FALSE(m_dialog.m_strShownAt.empty());
+            EXPECT_EQ(FileDialogStart(m_dialog.m_strShownAt), c.shown + "*.dxf");
+        }
+}
+
 TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
     m_dir.WriteFile("blocked.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n999\nx\n0\nENDBLK\n");
     m_dir.WriteFile("cut.dxf", ImportFixtureText("aama-shirt.dxf").substr(0, 700));
@@ -193,8 +222,8 @@ TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
          {"nan.dxf", "数值无效"},
          {"empty.dxf", "没有纸样"}},
         {1, 0});
-    // The last dialog opened beside the file refused before it.
-    EXPECT_EQ(m_dialog.m_strShownAt, m_dir.Path("nan.dxf"));
+    // The last dialog opened in the folder of the file refused before it.
+    EXPECT_EQ(m_dialog.m_strShownAt, m_dir.Path("*.dxf"));
     // Cancel in the dialog does nothing at all.
     m_dialog.m_strPath.clear();
     const std::size_t shown = m_reporter.Count();

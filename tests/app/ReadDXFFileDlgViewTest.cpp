@@ -72,6 +72,31 @@ TEST(ReadDXFFileDlgViewTest, TheRowShowsAndReturnsTheChoices) {
     EXPECT_TRUE(cancelled.m_strPath.empty());
 }
 
+// The dialog lists the folder it is started at, whether it is given as a
+// pattern, the folder itself or the last file used there; a file once made
+// Qt's dialog show an empty "Look in".
+TEST(ReadDXFFileDlgViewTest, TheDialogStartsInTheFolderOfItsStart) {
+    CTempDir dir;
+    dir.WriteFile("coat.dxf", "0\nEOF\n");
+    const QString folder = QString::fromStdString(dir.Root().string());
+    for (const std::string& start : {dir.Path("*.dxf"), dir.Path("coat.dxf"), dir.Path(""), dir.Root().string()}) {
+        SCOPED_TRACE(start);
+        CReadDXFFileDlg dialog(1, start, "DXF (*.dxf)|*.dxf|");
+        QString shown, lookIn;
+        WhenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (files) {
+                shown = files->directory().absolutePath();
+                if (auto* combo = files->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) lookIn = combo->currentText();
+            }
+            modal->close();
+        });
+        EXPECT_EQ(RunQtReadDXFFileDlg(nullptr, dialog), IDCANCEL);
+        EXPECT_EQ(shown, folder);
+        EXPECT_EQ(lookIn, folder);
+    }
+}
+
 TEST(ReadDXFFileDlgViewTest, TheAutoCADRowStartsFromTheSettingsAndNeverStoresTheChoice) {
     SetDefaultSettings();
     CTempDir dir;

@@ -140,13 +140,29 @@ CRunMarker::~CRunMarker() {
 
 std::string GetBackupSlotBase(int slot) { return DataFilePath("Backup", std::to_string(slot)); }
 
-std::string TodayDateText() {
-    std::time_t now = std::time(nullptr);
+namespace {
+
+// The local date of the moment as the index writes it, and with the time when asked.
+std::string LocalDateText(std::time_t moment, bool withTime) {
     std::tm local{};
-    localtime_r(&now, &local);
-    char text[40];
-    std::snprintf(text, sizeof text, "%i-%i-%i", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    localtime_r(&moment, &local);
+    char text[64];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%i-%i-%i %02i:%02i:%02i", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    else
+        std::snprintf(text, sizeof text, "%i-%i-%i", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
+}
+
+}  // namespace
+
+std::string TodayDateText() { return LocalDateText(std::time(nullptr), false); }
+
+std::string RecoveryPointTime(const CRestoreEntry& entry) {
+    struct stat file {};
+    if (::stat(entry.m_strPath.c_str(), &file) != 0) return entry.m_strDate;
+    return LocalDateText(file.st_mtime, true);
 }
 
 std::string StripExtension(const std::string& path) {

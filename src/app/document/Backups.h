@@ -78,6 +78,11 @@ std::string GetRunMarkerPath();        // "Running.lock" beside them
 std::string GetBackupSlotBase(int slot);  // "Backup/<slot>", without extension
 // Today's local date as the index writes it.
 std::string TodayDateText();
+// When a recovery point was written, as the recovery list shows it: the local
+// date and time its backup file was last written ("2026-12-29 22:10:05"), so
+// that several points of one day are told apart; the index's date alone when
+// the file cannot be read (the index keeps only the date).
+std::string RecoveryPointTime(const CRestoreEntry& entry);
 // The path without the extension of its file name.
 std::string StripExtension(const std::string& path);
 

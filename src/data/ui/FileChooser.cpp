@@ -25,6 +25,9 @@
 #include <QRadioButton>
 #include <QStringList>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // A "text|patterns|text|patterns|...|" filter as a Qt filter.
@@ -43,10 +46,14 @@ QString QtFilterOf(const std::string& filter) {
 QString StartOf(const std::string& initial) { return QString::fromStdString(FileDialogStart(initial)); }
 
 // The folder an open dialog starts in: a pattern as the file name ("/a/*.gtz")
-// stands for its folder.
+// or a file ("/a/shirt.gtz", the last file used) stands for its folder; Qt's
+// dialog given a file as its folder shows an empty "Look in".
 std::string OpenStartOf(const std::string& initial) {
     std::string start = FileDialogStart(initial);
-    if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
+    std::error_code error;
+    if (start.find('*') != std::string::npos ||
+        (!start.empty() && start.back() != '/' && !std::filesystem::is_directory(start, error)))
+        start = start.substr(0, start.find_last_of('/') + 1);
     return start;
 }
 

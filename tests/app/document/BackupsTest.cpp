@@ -14,10 +14,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -117,6 +119,41 @@ TEST(RestoreIndexTest, NextSlotFromTheNewestEntry) {
     CRestoreIndex few;
     few.m_entries.assign(3, CRestoreEntry{"d", "/x/Backup/17.bak"});
     EXPECT_EQ(few.NextSlot(), 3);
+}
+
+// The recovery list tells the points of one day apart by the time their
+// files were written; a point whose file is gone shows the index's date.
+TEST(RestoreIndexTest, ARecoveryPointShowsTheDateAndTimeItsFileWasWritten) {
+    CTempDir dir;
+    const struct {
+        const char* file;  // empty: no file
+        int hour, minute, second;
+        const char* shown;
+    } cases[] = {
+        {"morning.bak", 9, 5, 7, "2026-3-4 09:05:07"},
+        {"evening.bak", 17, 40, 30, "2026-3-4 17:40:30"},
+        {"", 0, 0, 0, "2025-1-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CRestoreEntry entry{"2025-1-2", dir.Path("gone.bak")};
+        if (*c.file) {
+            dir.WriteFile(c.file, "style");
+            entry.m_strPath = dir.Path(c.file);
+            std::tm local{};
+            local.tm_year = 2026 - 1900;
+            local.tm_mon = 2;
+            local.tm_mday = 4;
+            local.tm_hour = c.hour;
+            local.tm_min = c.minute;
+            local.tm_sec = c.second;
+            local.tm_isdst = -1;
+            const std::time_t moment = std::mktime(&local);
+            const struct timespec times[2] = {{moment, 0}, {moment, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.m_strPath.c_str(), times, 0), 0);
+        }
+        EXPECT_EQ(RecoveryPointTime(entry), c.shown);
+    }
 }
 
 TEST(RestoreIndexTest, RoundTripAndDamagedFiles) {
