@@ -411,7 +411,8 @@ TEST_F(DocumentCommandsTest, UndoAndRedoThroughTheDocumentResetTheTool) {
         log.clear();
         EXPECT_TRUE(view.OnUpdateRedo());
         view.OnRedo();
-        EXPECT_EQ(doc->GetStyle(), first);
+        // The redone state is read back from its saved form: the same point,
+        // in a style object of its own (the replaced one deleted).
         EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 1);
         EXPECT_EQ(log, (std::vector<std::string>{"Deactivate", "Activate"}));
         EXPECT_FALSE(view.OnUpdateRedo());
