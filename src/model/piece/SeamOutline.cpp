@@ -98,13 +98,17 @@ struct CJoint {
     CLine L1, L2, inEdge, outEdge;
 };
 
-CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN) {
+// edges false: inEdge and outEdge left unset (the mitre, built at nearly every
+// vertex, reads only the offsets and their lines).
+CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN, bool edges = true) {
     CJoint j{P, C, N, wP, wCin, wCout, wN, {}, {}, {}, {}, {}, {}, {}, {}};
     CSeamOutline::ComputeOffsetSegments(P, wP, C, wCin, wCout, N, wN, &j.a1, &j.a2, &j.b1, &j.b2);
     j.L1 = LineThrough(j.a1, j.a2);
     j.L2 = LineThrough(j.b1, j.b2);
-    j.inEdge = LineThrough(P, C);
-    j.outEdge = LineThrough(C, N);
+    if (edges) {
+        j.inEdge = LineThrough(P, C);
+        j.outEdge = LineThrough(C, N);
+    }
     return j;
 }
 
@@ -208,7 +212,7 @@ void CSeamOutline::MitreCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
 void CSeamOutline::MitreCornerNoting(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                      const CPointList& reference, CPointList& out, bool* readsReference) const {
     if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
+    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN, false);
     const bool constant = wP == wCin && wCout == wN;
     CPoint X;
     if (Cross(j.L1, j.L2, &X) != 1) {
