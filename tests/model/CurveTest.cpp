@@ -3,6 +3,7 @@
 #include "ModelFixtures.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -165,6 +167,80 @@ TEST(SeamOutlineTest, HemAtReflexCornerIsMitred) {
         builder.BuildSeamOutline(ring, out);
         EXPECT_NE(Points(out), mitred);
     }
+}
+
+// The second pass keeps the first pass's mitres where they did not look at the
+// reference outline; the outline must come out as when every corner is built
+// again. Rings of curve-like points (outer and inner corners, inside and
+// outside allowances, allowances ending at a point, every corner type, repeated
+// points), with and without the curve's own polyline.
+TEST(SeamOutlineTest, KeptMitresGiveTheOutlineOfCornersBuiltAgain) {
+    std::uint32_t seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    struct SCase {
+        const char* name;
+        int points, lobes, every, widthLo, widthHi;
+        bool own, repeats;
+    };
+    const SCase cases[] = {
+        {"outside, wavy", 160, 7, 20, 20, 150, false, false},
+        {"inside, wavy", 160, 7, 20, -150, -20, false, false},
+        {"both signs", 200, 9, 10, -150, 150, false, false},
+        {"both signs, own polyline", 200, 9, 10, -150, 150, true, false},
+        {"ending at points, own polyline", 120, 5, 6, -120, 0, true, false},
+        {"repeated points", 150, 6, 8, -100, 100, true, true},
+        {"deep lobes, sparse", 60, 11, 15, -200, 200, true, false},
+        {"star, inside, every point", 24, 6, 1, -400, -50, false, false},
+        {"star, both signs, every point", 30, 5, 1, -300, 300, true, false},
+        {"star, inside, every other point", 40, 10, 2, -500, -100, true, false},
+        {"inside wider than the bends", 400, 20, 25, -4000, -1500, false, false},
+        {"both signs wider than the bends", 400, 20, 25, -4000, 4000, true, false},
+    };
+    int differing = 0, built = 0;
+    for (const SCase& c : cases) {
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(testing::Message() << c.name << " round " << round);
+            CSeamVertexList ring;
+            CPointList own;
+            const double depth = 0.15 + 0.1 * round;
+            for (int i = 0; i < c.points; ++i) {
+                const double a = 2.0 * kPi * i / c.points;
+                // Few points a lobe make a star of sharp inner and outer corners.
+                const double r = 20000.0 * (1.0 + depth * std::sin(c.lobes * a)) + next(-40, 40) +
+                                 (c.points < 4 * c.lobes + 8 && i % 2 ? -6000.0 : 0.0);
+                CSeamVertex v{static_cast<int>(std::lround(r * std::cos(a))), static_cast<int>(std::lround(r * std::sin(a))),
+                              SEAM_CORNER_NONE, 0, 0, 0};
+                if (i % c.every == 0) {
+                    v.cornerType = i == 0 ? SEAM_CORNER_MITRE : next(SEAM_CORNER_MITRE, SEAM_CORNER_REFLECTED_CUT);
+                    v.widthBefore = next(c.widthLo, c.widthHi);
+                    v.widthAfter = next(0, 3) == 0 ? 0 : next(c.widthLo, c.widthHi);
+                    v.extension = next(0, 300);
+                }
+                ring.push_back(v);
+                own.AddTail(v.Point());
+                if (c.repeats && next(0, 9) == 0) {
+                    CSeamVertex again = v;
+                    again.cornerType = SEAM_CORNER_NONE;
+                    ring.push_back(again);
+                }
+            }
+            const CSeamOutline builder(kU, c.own ? &own : nullptr);
+            CPointList kept, plain, mitred;
+            builder.BuildSeamOutline(ring, kept);
+            builder.BuildSeamOutlinePlain(ring, plain);
+            builder.BuildMitredOutline(ring, mitred);
+            EXPECT_EQ(Points(kept), Points(plain));
+            EXPECT_FALSE(plain.IsEmpty());
+            ++built;
+            if (Points(plain) != Points(mitred)) ++differing;
+        }
+    }
+    // The corner shapes and the reference they clip against change most of
+    // these outlines: the comparison is not between two plain mitre walks.
+    EXPECT_GT(differing, built / 2);
 }
 
 // ---- curves in a piece -------------------------------------------------------------

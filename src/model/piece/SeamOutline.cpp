@@ -98,13 +98,17 @@ struct CJoint {
     CLine L1, L2, inEdge, outEdge;
 };
 
-CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN) {
+// edges false: inEdge and outEdge left unset (the mitre, built at nearly every
+// vertex, reads only the offsets and their lines).
+CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN, bool edges = true) {
     CJoint j{P, C, N, wP, wCin, wCout, wN, {}, {}, {}, {}, {}, {}, {}, {}};
     CSeamOutline::ComputeOffsetSegments(P, wP, C, wCin, wCout, N, wN, &j.a1, &j.a2, &j.b1, &j.b2);
     j.L1 = LineThrough(j.a1, j.a2);
     j.L2 = LineThrough(j.b1, j.b2);
-    j.inEdge = LineThrough(P, C);
-    j.outEdge = LineThrough(C, N);
+    if (edges) {
+        j.inEdge = LineThrough(P, C);
+        j.outEdge = LineThrough(C, N);
+    }
     return j;
 }
 
@@ -201,8 +205,14 @@ CLine MirrorLineOf(CPoint p, CPoint q, const CLine& about) {
 
 void CSeamOutline::MitreCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                const CPointList& reference, CPointList& out) const {
+    bool readsReference = false;
+    MitreCornerNoting(P, wP, C, wCin, wCout, N, wN, reference, out, &readsReference);
+}
+
+void CSeamOutline::MitreCornerNoting(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                                     const CPointList& reference, CPointList& out, bool* readsReference) const {
     if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
+    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN, false);
     const bool constant = wP == wCin && wCout == wN;
     CPoint X;
     if (Cross(j.L1, j.L2, &X) != 1) {
@@ -261,6 +271,7 @@ void CSeamOutline::MitreCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
     } else {
         // Crossings of an inside offset line with the reference outline beyond the
         // end of its segment, when they lie within the other width.
+        *readsReference = true;
         auto beyond = [&](CPoint from, CPoint end, int otherWidth) {
             if (reference.GetCount() < 2) return;
             CPointList hits, kept;
@@ -592,11 +603,16 @@ int SpreadWidths(const CSeamVertexList& vertices, CSeamVertexList& v) {
 }
 }  // namespace
 
-void CSeamOutline::AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const {
+void CSeamOutline::AppendMitres(const CSeamVertexList& v, int first, CPointList& out,
+                                std::vector<int>* kept) const {
     const CPointList none;
     ForEachCorner(v, first, [&](const CSeamVertex& p, const CSeamVertex& c, const CSeamVertex& q) {
-        MitreCorner(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, q.Point(), q.widthBefore, none,
-                    out);
+        const int before = out.GetCount();
+        bool readsReference = false;
+        MitreCornerNoting(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, q.Point(), q.widthBefore,
+                          none, out, &readsReference);
+        const int added = out.GetCount() - before;
+        if (kept) kept->push_back(readsReference ? -added - 1 : added);
     });
 }
 
@@ -620,6 +636,14 @@ void CSeamOutline::CleanRing(CPointList& ring) const {
 }
 
 void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out) const {
+    BuildSeamOutline(vertices, out, true);
+}
+
+void CSeamOutline::BuildSeamOutlinePlain(const CSeamVertexList& vertices, CPointList& out) const {
+    BuildSeamOutline(vertices, out, false);
+}
+
+void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out, bool keepMitres) const {
     out.RemoveAll();
     CSeamVertexList v;
     const int first = SpreadWidths(vertices, v);
@@ -627,12 +651,26 @@ void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList&
     // First pass: plain mitres give the reference outline the corner shapes clip
     // against (where the outgoing allowance runs, where an edge line leaves it).
     CPointList reference;
-    AppendMitres(v, first, reference);
+    // A mitre that did not look at the reference (every one but an inside
+    // allowance's inner corner) comes out the same in the second pass: its
+    // points are kept from the first, where kept[k] counts corner k's points
+    // (-n - 1 for n points that are built again).
+    std::vector<int> kept;
+    kept.reserve(v.size());
+    AppendMitres(v, first, reference, &kept);
+    std::vector<CPoint> mitres = PointListToVector(reference);
     CleanRing(reference);
     if (!reference.IsEmpty()) reference.AddTail(reference.GetHead());
+    std::size_t corner = 0, at = 0;
     ForEachCorner(v, first, [&](const CSeamVertex& p, const CSeamVertex& c, const CSeamVertex& q) {
-        BuildCorner(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, c.cornerType, c.extension,
-                    q.Point(), q.widthBefore, reference, out);
+        const int count = kept[corner++];
+        if (keepMitres && c.cornerType == SEAM_CORNER_MITRE && count >= 0) {
+            for (int i = 0; i < count; ++i) out.AddTail(mitres[at + static_cast<std::size_t>(i)]);
+        } else {
+            BuildCorner(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, c.cornerType, c.extension,
+                        q.Point(), q.widthBefore, reference, out);
+        }
+        at += static_cast<std::size_t>(count < 0 ? -count - 1 : count);
     });
     CleanRing(out);
 }

@@ -35,6 +35,9 @@ public:
     // The cut line with every corner type; empty for fewer than three vertices.
     // Callers pass at least one vertex with a corner type.
     void BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out) const;
+    // The same with every corner of the second pass built again (none of the
+    // first pass's mitres kept): the reference BuildSeamOutline must equal.
+    void BuildSeamOutlinePlain(const CSeamVertexList& vertices, CPointList& out) const;
     // The same widths with a mitre at every vertex.
     void BuildMitredOutline(const CSeamVertexList& vertices, CPointList& out) const;
 
@@ -93,12 +96,18 @@ public:
     void SmoothOutlineAt(CPointList& ring, CPoint X, int limit) const;
 
 private:
+    void BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out, bool keepMitres) const;
     // The clean-ups on a ring kept in an array.
     static void RemoveLoops(std::vector<CPoint>& ring);
     void RemoveSpikes(std::vector<CPoint>& ring) const;
     // First pass, clean-up and closing of the reference outline.
     void CleanRing(CPointList& ring) const;
-    void AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const;
+    // kept (when given) gets, corner by corner, the number of points the mitre
+    // added, or -n - 1 for n points that depended on the (here empty) reference.
+    void AppendMitres(const CSeamVertexList& v, int first, CPointList& out, std::vector<int>* kept = nullptr) const;
+    // MitreCorner, setting *readsReference when its points depend on reference.
+    void MitreCornerNoting(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                           const CPointList& reference, CPointList& out, bool* readsReference) const;
 
     int m_nUnitsPerMM;
     const CPointList* m_pOwnPolyline;
