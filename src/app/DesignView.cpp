@@ -21,11 +21,36 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 CDesignView* g_DesignView = nullptr;
 
 namespace {
 
 constexpr int kCursorEveryTool = 617;
+
+// The allocator's thresholds fixed, once for the process. Left to itself it
+// raises the trim threshold to twice the largest block it had mapped on its
+// own and then freed (a band worker's framebuffer, a large style's frame
+// record: megabytes each), so every thread's arena kept 10-30 MB of free
+// memory at its top that it never handed back (malloc_trim leaves the top of
+// an arena other than the first alone): 110-130 MB resident after a small
+// style replaced a large one (style memory bench). A free top past 4 MB now
+// goes back (past 1 MB gave back no more; past 16 MB most of the gain was
+// lost). Blocks under 32 MB (where the allocator's own raising ended up) come
+// from the arenas: mapping each from 1 MB up cost a large style's changed
+// frame about 13 % in fresh pages.
+constexpr int kMapFrom = 32 << 20;
+constexpr int kTrimPast = 4 << 20;
+
+void FixAllocatorThresholds() {
+    static const bool fixed = [] {
+        mallopt(M_MMAP_THRESHOLD, kMapFrom);
+        mallopt(M_TRIM_THRESHOLD, kTrimPast);
+        return true;
+    }();
+    (void)fixed;
+}
 
 }  // namespace
 
@@ -40,6 +65,7 @@ void SetDesignViewSurfaceFormat() {
 }
 
 CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(parent), m_pDoc(doc) {
+    FixAllocatorThresholds();
     // Tools read the view through these while they are built.
     g_DesignView = this;
     g_ToolHost = this;
