@@ -216,9 +216,14 @@ COutlineBuildAhead::COutlineBuildAhead(CGStyle& style, const COutlineBuildScope&
         return;
     }
     m_bAhead = true;
+    // The base size too: the frame draws the drafting in it meanwhile, and a
+    // line built there writes its changed marks beside those the workers read.
     std::vector<int> lines = m_sizes;
     for (int s : m_first)
         if (std::find(lines.begin(), lines.end(), s) == lines.end()) lines.push_back(s);
+    if (const int base = style.GetBaseSizeIndex();
+        base >= 0 && std::find(lines.begin(), lines.end(), base) == lines.end())
+        lines.push_back(base);
     std::sort(lines.begin(), lines.end());
     BuildStyleLines(style, lines);
     m_shared = std::make_unique<SShared>();
