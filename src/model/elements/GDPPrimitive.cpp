@@ -72,26 +72,21 @@ void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements) {
         __builtin_prefetch(at + 192);
         __builtin_prefetch(at + 256);
     };
+    // One step of a walk: the element there asked for, the walk moved on.
+    const auto askAndMove = [&](int stage, POSITION& at) {
+        const CGDPPrimitive* element = elements.GetAt(at);
+        if (stage == 0) askObject(element);
+        else element->PrefetchStored(stage);
+        at = CGDPPrimitiveList::NextPosition(at);
+    };
     POSITION ahead[3] = {};
     for (int stage = 0; stage < 3; ++stage) {
-        POSITION at = elements.GetHeadPosition();
-        for (int i = 0; i < kAhead[stage] && at; ++i) {
-            const CGDPPrimitive* element = elements.GetAt(at);
-            if (stage == 0) askObject(element);
-            else element->PrefetchStored(stage);
-            at = CGDPPrimitiveList::NextPosition(at);
-        }
-        ahead[stage] = at;
+        ahead[stage] = elements.GetHeadPosition();
+        for (int i = 0; i < kAhead[stage] && ahead[stage]; ++i) askAndMove(stage, ahead[stage]);
     }
     for (CGDPPrimitive* element : elements) {
-        for (int stage = 0; stage < 3; ++stage) {
-            POSITION& at = ahead[stage];
-            if (!at) continue;
-            const CGDPPrimitive* next = elements.GetAt(at);
-            if (stage == 0) askObject(next);
-            else next->PrefetchStored(stage);
-            at = CGDPPrimitiveList::NextPosition(at);
-        }
+        for (int stage = 0; stage < 3; ++stage)
+            if (ahead[stage]) askAndMove(stage, ahead[stage]);
         element->Store(ar);
     }
 }
