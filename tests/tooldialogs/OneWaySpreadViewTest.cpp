@@ -73,7 +73,7 @@ TEST_F(OneWaySpreadView, ATypedTotalIsSharedOverTheCutLines) {
             auto edit = [&](int id) { return DialogControl<QLineEdit>(view, id); };
             seen.countEnabled = edit(IDC_SPREAD_COUNT)->isEnabled();
             seen.splitEnabled = DialogControl<QRadioButton>(view, IDC_SPREAD_SPLIT)->isEnabled();
-            seen.totalFocused = QApplication::focusWidget() == edit(IDC_SPREAD_TOTAL);
+            seen.totalFocused = view->window()->focusWidget() == edit(IDC_SPREAD_TOTAL);
             const int modeIds[] = {IDC_SPREAD_SPLIT, IDC_SPREAD_SMOOTH, IDC_SPREAD_SHAPE};
             seen.modeChecked = DialogControl<QRadioButton>(view, modeIds[c.mode])->isChecked();
             TypeInto(edit(IDC_SPREAD_TOTAL), QStringLiteral("10"));
