@@ -433,6 +433,8 @@ private:
     // The frame and every bar in g_ToolBarColor (made or changed since).
     void ApplyToolBarColor();
     void ApplyCommandTexts(UINT id, QAction* action);
+    // A menu entry's status tip: its command's prompt, else its menu text.
+    void ApplyMenuEntryPrompt(QAction* action);
     void CreateGradeBar();
     void CreatePieceListBar();
     // The bar shown by g_ShowPieceList, its rows counted again.
