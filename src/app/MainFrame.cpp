@@ -148,6 +148,11 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+    // A demonstration press whose video does not start says so; the handler
+    // reaches the frame through g_MainFrame as the listener below does.
+    m_previousMissingVideoHandler = SetMissingVideoHandler([](UINT command, const std::string& path) {
+        if (CMainFrame* frame = g_MainFrame) frame->ShowMissingVideoNotice(command, path);
+    });
     // The listener reaches the frame through g_MainFrame, so a frame closed
     // before a later one (in the tests) leaves no dangling listener behind.
     m_previousSeamLineListener = SetSeamLineDropListener([](const CSeamLineDrop& drop) {
@@ -190,6 +195,7 @@ bool CMainFrame::event(QEvent* event) {
 CMainFrame::~CMainFrame() {
     CToolGroupPopupBar::SetPromptHandler(nullptr);
     SetSeamLineDropListener(std::move(m_previousSeamLineListener));
+    SetMissingVideoHandler(std::move(m_previousMissingVideoHandler));
     CFrameServices& services = GetFrameServices();
     if (m_pStylePictureBar) {
         services.isPictureBarShown = nullptr;
