@@ -89,12 +89,11 @@ click $((X + 369)) $((Y + 3)); xdotool type --delay 80 L; key Return
 shot 07-sizes
 click $((X + 1043)) $((Y + 422))
 # Grading: the point-grading table (quick bar), the top right corner, -1 and
-# 1 cm in X typed for S and L, taken by "XY≠" (typed values per size).
+# 1 cm in X typed for S and L, each written by its Enter.
 click 533 38
 click 741 361
 click 204 268; xdotool type --delay 80 -- -1; key Return
 xdotool type --delay 80 1; key Return
-click 354 181
 xdotool mousemove 1200 800; sleep 0.5
 shot 08-graded
 focus; key ctrl+s

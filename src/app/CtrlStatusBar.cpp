@@ -5,7 +5,57 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+// A pane's label; a stretching pane's (the prompt) ends a text too long for
+// it in "…", shows the whole text as its tip, and asks for no more width than
+// the pane was given. The fixed panes are as wide as their texts.
+class CPaneLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void SetElides(bool elides) { m_bElides = elides; }
+    QString ShownText() const {
+        if (!m_bElides) return text();
+        return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    }
+    bool IsElided() const { return m_bElides && ShownText() != text(); }
+    QSize minimumSizeHint() const override {
+        return m_bElides ? QSize(minimumWidth(), QLabel::minimumSizeHint().height()) : QLabel::minimumSizeHint();
+    }
+    QSize sizeHint() const override {
+        return m_bElides ? QSize(minimumWidth(), QLabel::sizeHint().height()) : QLabel::sizeHint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!IsElided()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), ShownText());
+    }
+    bool event(QEvent* event) override {
+        if (m_bElides && event->type() == QEvent::ToolTip) {
+            if (IsElided()) QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            else QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    bool m_bElides = false;
+};
+
+}  // namespace
 
 CCtrlStatusBar::CCtrlStatusBar(QWidget* parent) : QStatusBar(parent) {
     m_pHost = new QWidget(this);
@@ -61,7 +111,7 @@ void CCtrlStatusBar::RetranslatePanes(const CStringSource& previous) {
 
 void CCtrlStatusBar::RebuildLabels() {
     for (CPane& pane : m_panes) {
-        if (!pane.label) pane.label = new QLabel(m_pHost);
+        if (!pane.label) pane.label = new CPaneLabel(m_pHost);
         m_pLayout->removeWidget(pane.label);
     }
     for (CPane& pane : m_panes) {
@@ -80,6 +130,7 @@ void CCtrlStatusBar::ApplyPane(CPane& pane) {
     label->setFrameStyle((pane.info.nStyle & SBPS_NOBORDERS) ? QFrame::NoFrame : (QFrame::Panel | QFrame::Sunken));
     label->setEnabled(!(pane.info.nStyle & SBPS_DISABLED));
     int width = pane.info.cxText + 2 * kEdge + 2 * label->frameWidth();
+    static_cast<CPaneLabel*>(label)->SetElides((pane.info.nStyle & SBPS_STRETCH) != 0);
     if (pane.info.nStyle & SBPS_STRETCH) {
         label->setMinimumWidth(width);
         label->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -126,6 +177,11 @@ bool CCtrlStatusBar::SetPaneText(int index, const std::string& text) {
     pane.info.strText = text;
     pane.label->setText(QString::fromStdString(text));
     return true;
+}
+
+QString CCtrlStatusBar::ShownPaneText(int index) const {
+    if (index < 0 || index >= GetCount()) return QString();
+    return static_cast<const CPaneLabel*>(m_panes[std::size_t(index)].label)->ShownText();
 }
 
 CRect CCtrlStatusBar::GetItemRect(int index) const {

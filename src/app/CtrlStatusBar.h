@@ -61,6 +61,11 @@ public:
     void RetranslatePanes(const CStringSource& previous);
     // The pane's rectangle in the bar's coordinates.
     CRect GetItemRect(int index) const;
+    // The text the pane shows at its present width: its whole text, or, when
+    // that does not fit, its start ending in "…" (the whole text is then the
+    // pane's tip). A long prompt never widens the bar nor runs under the
+    // indicators.
+    QString ShownPaneText(int index) const;
 
     BOOL AddPane(UINT id, int index);
     BOOL RemovePane(UINT id);

@@ -82,8 +82,8 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     if (!m_bOpenedFileAtStart) m_pFrame->OnCommand(ID_FILE_NEW);
     m_pFrame->setAcceptDrops(true);
     // After a crash the work of the last run is offered at once, once the
-    // window shows.
-    if (m_pRunMarker->LastRunEndedUnclean() && !m_bOpenedFileAtStart)
+    // window shows, when it left a backup to offer.
+    if (m_pRunMarker->LastRunEndedUnclean() && !m_bOpenedFileAtStart && HasRecoveryPoint())
         QMetaObject::invokeMethod(m_pFrame.get(), [frame = m_pFrame.get()] { frame->OfferRecovery(); }, Qt::QueuedConnection);
     return true;
 }

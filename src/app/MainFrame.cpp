@@ -16,6 +16,7 @@
 #include "exchange/ASTMReader.h"
 #include "exchange/ReadDXFFileDlg.h"
 
+#include "app/CommandRoads.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "data/ui/FileChooser.h"
@@ -147,6 +148,11 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     // A fly-out button under the pointer shows its command's prompt; leaving
     // it brings the tool's prompt back.
     CToolGroupPopupBar::SetPromptHandler([this](UINT id) { ShowCommandPrompt(id); });
+    // A demonstration press whose video does not start says so; the handler
+    // reaches the frame through g_MainFrame as the listener below does.
+    m_previousMissingVideoHandler = SetMissingVideoHandler([](UINT command, const std::string& path) {
+        if (CMainFrame* frame = g_MainFrame) frame->ShowMissingVideoNotice(command, path);
+    });
     // The listener reaches the frame through g_MainFrame, so a frame closed
     // before a later one (in the tests) leaves no dangling listener behind.
     m_previousSeamLineListener = SetSeamLineDropListener([](const CSeamLineDrop& drop) {
@@ -189,6 +195,7 @@ bool CMainFrame::event(QEvent* event) {
 CMainFrame::~CMainFrame() {
     CToolGroupPopupBar::SetPromptHandler(nullptr);
     SetSeamLineDropListener(std::move(m_previousSeamLineListener));
+    SetMissingVideoHandler(std::move(m_previousMissingVideoHandler));
     CFrameServices& services = GetFrameServices();
     if (m_pStylePictureBar) {
         services.isPictureBarShown = nullptr;
@@ -336,8 +343,10 @@ void CMainFrame::RenameCustomBarMenuItems() {
         if (!popup || !popup->property("customBars").toBool()) continue;
         for (int i = 0; i < kCustomBarCount; ++i)
             for (QAction* action : popup->actions())
-                if (action->data().toUInt() == kCustomBarCommands[i])
+                if (action->data().toUInt() == kCustomBarCommands[i]) {
                     action->setText(QString::fromStdString(g_CustomBarNames[i]));
+                    ApplyMenuEntryPrompt(action);
+                }
     }
 }
 
@@ -346,13 +355,16 @@ void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entr
         if (entry.m_kind == CMenuEntry::Separator) {
             menu->addSeparator();
         } else if (entry.m_kind == CMenuEntry::Popup) {
-            AddMenuEntries(menu->addMenu(QString::fromStdString(entry.m_strText)), entry.m_children);
+            QMenu* sub = menu->addMenu(QString::fromStdString(entry.m_strText));
+            sub->menuAction()->setStatusTip(QString::fromStdString(ShownMenuText(entry.m_strText)));
+            AddMenuEntries(sub, entry.m_children);
         } else {
             // The text after '\t' shows as the key; the accelerator table binds it.
             QAction* action = CommandAction(entry.m_nId);
             action->setText(QString::fromStdString(entry.m_strText));
             action->setProperty("menuText", true);
             action->setIconVisibleInMenu(false);
+            ApplyMenuEntryPrompt(action);
             menu->addAction(action);
             m_menuActions.emplace(entry.m_nId, action);
         }
@@ -387,6 +399,7 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* placeholder) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), menu);
         action->setProperty("mru", true);
+        action->setStatusTip(QString::fromStdString(files[i]));
         UINT id = ID_FILE_MRU_FIRST + UINT(i);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         menu->insertAction(before, action);

@@ -101,6 +101,11 @@ const CViewSwitch* FindViewSwitch(UINT id);
 
 // %1 the pieces whose seam-line copies an edit dropped.
 constexpr UINT IDS_SEAM_LINE_DROPPED = 59300;
+// The demonstration mode turned on, with videos and without (%1 the folder
+// missing); a press whose video is missing (%1 the command, %2 the path).
+constexpr UINT IDS_DEMO_MODE_ON = 59200;
+constexpr UINT IDS_DEMO_MODE_NO_VIDEOS = 59201;
+constexpr UINT IDS_DEMO_VIDEO_MISSING = 59202;
 
 class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame, public CDivisionCountTarget {
 public:
@@ -140,6 +145,11 @@ public:
     // while a tool asks for the prompt it covers again (as the pointer moves
     // back over the view); the next step's prompt or another text replaces it.
     void ShowNotice(const std::string& text);
+    // The prompt line after the demonstration mode is turned on (what a click
+    // does, or that no videos are installed), and after a press in it whose
+    // video is missing (the mode is off, the next click uses the tool).
+    void ShowDemoModeNotice();
+    void ShowMissingVideoNotice(UINT command, const std::string& path);
     // The status text shown at once, while the program is busy and does not
     // return to its event loop (the outlines built for the first frame).
     void ShowWorkProgress(const std::string& text);
@@ -433,6 +443,8 @@ private:
     // The frame and every bar in g_ToolBarColor (made or changed since).
     void ApplyToolBarColor();
     void ApplyCommandTexts(UINT id, QAction* action);
+    // A menu entry's status tip: its command's prompt, else its menu text.
+    void ApplyMenuEntryPrompt(QAction* action);
     void CreateGradeBar();
     void CreatePieceListBar();
     // The bar shown by g_ShowPieceList, its rows counted again.
@@ -484,6 +496,7 @@ private:
     std::string m_strNotice;
     UINT m_nNoticePromptId = 0;
     SeamLineDropListener m_previousSeamLineListener;
+    std::function<void(UINT, const std::string&)> m_previousMissingVideoHandler;
     // The prompt of the popup button under the pointer, and the text it hides.
     bool m_bCommandPromptShown = false;
     std::string m_strCommandPrompt, m_strPromptBeforeHover;

@@ -4,6 +4,7 @@
 // groups, the five custom toolbars and the right-button tool panel.
 #include "app/MainFrame.h"
 
+#include "app/CommandRoads.h"
 #include "app/DesignView.h"
 #include "app/FrameServices.h"
 #include "app/document/Backups.h"
@@ -85,6 +86,17 @@ void CMainFrame::ApplyCommandTexts(UINT id, QAction* action) {
     action->setStatusTip(br < 0 ? text : text.left(br));
     if (!action->property("menuText").toBool()) action->setText(tip);
     action->setIcon(CommandIcon(id, false));
+    ApplyMenuEntryPrompt(action);
+}
+
+void CMainFrame::ApplyMenuEntryPrompt(QAction* action) {
+    // A menu entry whose command has no prompt of its own shows its menu
+    // text in the prompt pane while it is highlighted, by key or pointer,
+    // instead of leaving the prompt before it there as if nothing were chosen.
+    if (!action->property("menuText").toBool()) return;
+    const QString prompt = LoadResQString(action->data().toUInt());
+    if (prompt.section(QLatin1Char('\n'), 0, 0).isEmpty())
+        action->setStatusTip(QString::fromStdString(ShownMenuText(action->text().toStdString())));
 }
 
 QIcon CMainFrame::CommandIcon(UINT id, bool marked) {

@@ -6,6 +6,7 @@
 
 #include "app/DesignView.h"
 #include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -88,7 +89,23 @@ bool CMainFrame::RunSwitchCommand(UINT id) {
     case CViewSwitch::kBars: RedrawBars(); break;
     case CViewSwitch::kNothing: break;
     }
+    if (id == ID_PLAY_DEMONSTRATION && g_DemoMode) ShowDemoModeNotice();
     return true;
+}
+
+void CMainFrame::ShowDemoModeNotice() {
+    ShowNotice(HelpVideosInstalled() ? LoadResString(IDS_DEMO_MODE_ON)
+                                     : FormatResString(IDS_DEMO_MODE_NO_VIDEOS, {HelpVideoFolder()}));
+}
+
+void CMainFrame::ShowMissingVideoNotice(UINT command, const std::string& path) {
+    // The command by the name its button's tip gives.
+    const std::string text = LoadResString(command);
+    const std::size_t br = text.find('\n');
+    const std::string name = br == std::string::npos ? text : text.substr(br + 1);
+    ShowNotice(FormatResString(IDS_DEMO_VIDEO_MISSING, {name.empty() ? std::to_string(command) : name, path}));
+    // The mode has ended: its button shows it at once.
+    RequestCommandUpdate();
 }
 
 int CMainFrame::SwitchState(UINT id, bool checked) const {

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,47 @@ TEST_F(CtrlStatusBarTest, InsertingAPaneKeepsTheOthers) {
     EXPECT_FALSE(m_bar.AddPane(106, 6));
     EXPECT_FALSE(m_bar.AddPane(106, -1));
     EXPECT_TRUE(m_bar.AddPane(106, 5));
+}
+
+// A prompt longer than its pane ends in "…" inside the pane, whole in the
+// pane's tip; the bar asks for no more width and the indicator panes keep
+// their places and texts; a prompt that fits shows whole with no tip.
+TEST_F(CtrlStatusBarTest, APromptLongerThanItsPaneEndsInAnEllipsisAndShowsWholeAsItsTip) {
+    const QSize before = m_bar.minimumSizeHint();
+    const CRect indicator = m_bar.GetItemRect(1);
+    const std::string long_ = std::string(120, 'w') + " the end of a long prompt";
+    const struct {
+        const char* what;
+        std::string text;
+        bool elided;
+    } cases[] = {{"long", long_, true}, {"short", "Ready", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_bar.SetPaneText(0, c.text));
+        QApplication::processEvents();
+        EXPECT_EQ(m_bar.GetPaneText(0), c.text);
+        const QString shown = m_bar.ShownPaneText(0);
+        const CRect pane = m_bar.GetItemRect(0);
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.elided) << shown.toStdString();
+        EXPECT_EQ(shown == QString::fromStdString(c.text), !c.elided);
+        EXPECT_LE(m_bar.fontMetrics().horizontalAdvance(shown), pane.Width());
+        EXPECT_LE(pane.right, indicator.left);
+        EXPECT_EQ(m_bar.GetItemRect(1), indicator);
+        EXPECT_EQ(m_bar.ShownPaneText(1), "two two");
+        EXPECT_EQ(m_bar.minimumSizeHint().width(), before.width());
+        // The tip of the case before goes first (Qt hides a tip on a timer).
+        QToolTip::hideText();
+        while (QToolTip::isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QWidget* label = m_bar.childAt(QPoint(pane.left + 2, pane.top + pane.Height() / 2));
+        ASSERT_NE(label, nullptr);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &help);
+        EXPECT_EQ(QToolTip::isVisible(), c.elided);
+        if (c.elided) {
+            EXPECT_EQ(QToolTip::text().toStdString(), c.text);
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(CtrlStatusBarTest, RemovingRefusesTheOnlyPaneAndUnknownIds) {

@@ -8,13 +8,18 @@
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "app/document/Backups.h"
 #include "app/document/DesignDoc.h"
+#include "data/ui/SafeRecoveryDlg.h"
 #include "model/ModelDocument.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 
 #include <QApplication>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,54 @@ TEST_F(DesignAppTest, AFileThatCannotBeOpenedIsReportedAndANewStyleFollows) {
     EXPECT_TRUE(app.Document()->HasStyle());
     EXPECT_EQ(app.Document()->GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
     EXPECT_TRUE(app.RecentFiles().empty());
+}
+
+// A start after a run that did not end cleanly (its mark left behind, as a
+// kill leaves it) offers the recovery points at once, but only when there is
+// one to offer: no empty recovery list after a kill before the first backup.
+TEST_F(DesignAppTest, AStartAfterAnUncleanEndOffersRecoveryOnlyWithABackupToOffer) {
+    const std::string backup = m_folders.DataRoot() + "Backup/1.bak";
+    const struct {
+        const char* what;
+        bool listed, there, offered;
+    } cases[] = {
+        {"no recovery index", false, false, false},
+        {"a listed backup that is gone", true, false, false},
+        {"a listed backup", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GetRestoreIndexPath());
+        std::filesystem::remove(backup);
+        if (c.listed) {
+            CRestoreIndex index;
+            index.AddNewest(TodayDateText(), backup);
+            ASSERT_TRUE(index.Write(GetRestoreIndexPath()));
+        }
+        if (c.there) {
+            std::filesystem::create_directories(m_folders.DataRoot() + "Backup");
+            std::ofstream(backup) << "backup";
+        }
+        std::ofstream(GetRunMarkerPath()).flush();
+        CScriptDialogRunner runner;
+        int offered = 0;
+        if (c.offered)
+            runner.ExpectDialog<CSafeRecoveryDlg>(IDD_SAFE_RECOVERY, [&offered](CSafeRecoveryDlg& dlg) {
+                ++offered;
+                dlg.OnCancel();
+            });
+        {
+            CDesignApp app(m_folders.ProgramFolder());
+            ASSERT_TRUE(app.InitInstance({}));
+            QApplication::processEvents();
+            QApplication::processEvents();
+            app.MainFrame()->close();
+            app.ExitInstance();
+        }
+        EXPECT_EQ(offered, c.offered ? 1 : 0);
+        EXPECT_TRUE(runner.Problems().empty()) << runner.Problems().front();
+        EXPECT_FALSE(std::filesystem::exists(GetRunMarkerPath())) << "the clean end leaves no mark";
+    }
 }
 
 TEST_F(DesignAppTest, AMaximizedPlacementComesBackMaximized) {

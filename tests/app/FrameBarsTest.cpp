@@ -39,6 +39,7 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/PlotSettings.h"
 #include "platform/ResourceStrings.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "settings/CustomBar.h"
 #include "settings/FixedToolBars.h"
 #include "template/TplStyle.h"
@@ -69,6 +70,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
 
 #include "model/pick/StylePick.h"
 
@@ -425,6 +428,79 @@ TEST_F(FrameBarsTest, EverySwitchFlipsItsValueShowsItAndRedraws) {
         }
         m_pFrame->OnCommand(row.id);
         EXPECT_EQ(*row.value, start);
+    }
+}
+
+// "Play demonstration", then a click on Plot, as a newcomer tries them: the
+// click plays the Plot video, which is not installed. The prompt line said
+// what the mode does when it was turned on, and now says the video is missing
+// and the mode is off (also after the pointer leaves the button); the mode's
+// button shows it off, and the next click on Plot opens the plot dialog.
+TEST_F(FrameBarsTest, AClickInTheDemonstrationModeWithoutItsVideoSaysSoAndTheNextOneWorks) {
+    m_pFrame->show();
+    QApplication::processEvents();
+    CScriptDialogRunner runner;
+    CFlyoutToolBar* quick = m_pFrame->QuickBar();
+    QToolButton* demo = quick->ButtonForCommand(ID_PLAY_DEMONSTRATION);
+    QToolButton* plot = quick->ButtonForCommand(ID_PLOT);
+    ASSERT_NE(demo, nullptr);
+    ASSERT_NE(plot, nullptr);
+    const auto mouse = [](QWidget* button, QEvent::Type type) {
+        const QPointF at(button->width() / 2, button->height() / 2);
+        QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    };
+    const auto click = [&](QWidget* button) {
+        mouse(button, QEvent::MouseButtonPress);
+        mouse(button, QEvent::MouseButtonRelease);
+        QApplication::processEvents();
+    };
+    // The status tip Qt sends as the pointer enters and leaves a button.
+    const auto hover = [](QWidget* button, const QString& tip) {
+        QStatusTipEvent event(tip);
+        QApplication::sendEvent(button, &event);
+    };
+    const std::string video = HelpVideoPath(ID_PLOT);
+    const std::string text = LoadResString(ID_PLOT);
+    const std::string plotName = text.substr(text.find('\n') + 1);
+    ASSERT_FALSE(plotName.empty());
+    const struct {
+        const char* what;
+        bool folder;  // a "Video" folder with another command's video only
+        std::string turnedOn;
+    } cases[] = {
+        {"no videos", false, FormatResString(IDS_DEMO_MODE_NO_VIDEOS, {HelpVideoFolder()})},
+        {"videos, not Plot's", true, LoadResString(IDS_DEMO_MODE_ON)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder) {
+            std::filesystem::create_directories(HelpVideoFolder());
+            std::ofstream(HelpVideoFolder() + "24221.exe") << "#!/bin/sh\n";
+        }
+        ASSERT_EQ(HelpVideosInstalled(), c.folder);
+        ASSERT_EQ(g_DemoMode, 0);
+        hover(demo, demo->defaultAction()->statusTip());
+        click(demo);
+        hover(demo, QString());
+        EXPECT_EQ(g_DemoMode, 1);
+        EXPECT_TRUE(m_pFrame->CommandAction(ID_PLAY_DEMONSTRATION)->isChecked());
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), c.turnedOn);
+        // The click on Plot: no dialog, but a word.
+        hover(plot, plot->defaultAction()->statusTip());
+        click(plot);
+        hover(plot, QString());
+        EXPECT_EQ(g_DemoMode, 0);
+        const std::string notice = m_pFrame->StatusBar()->GetPaneText(0);
+        EXPECT_NE(notice.find(plotName), std::string::npos) << notice;
+        EXPECT_NE(notice.find(video), std::string::npos) << notice;
+        Settle(50);
+        EXPECT_FALSE(m_pFrame->CommandAction(ID_PLAY_DEMONSTRATION)->isChecked());
+        // The next click plots.
+        runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) { d.OnCancel(); });
+        click(plot);
+        EXPECT_EQ(runner.PendingScripts(), 0u);
     }
 }
 

@@ -25,9 +25,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolBar>
 #include <QStatusTipEvent>
 #include <QToolTip>
@@ -41,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -254,6 +257,71 @@ TEST_F(MainFrameTest, AButtonsStatusTipShowsInThePromptPaneBesideTheIndicators) 
         EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
         EXPECT_EQ(bar->GetPaneText(caps), "CAP");
         EXPECT_GT(bar->GetItemRect(caps).Width(), 0);
+    }
+    InstallQtTranslations("en");
+}
+
+// The menus walked by keyboard: Alt lets the menu bar take the keys, Down
+// opens the first menu, each further Down highlights the next entry; every
+// highlighted entry shows a prompt in the prompt pane as under the pointer
+// (its command's prompt, else its menu text without the mnemonic and key, as
+// for "Save As", which has no prompt text of its own), and the prompt shown
+// before comes back when the menu closes.
+TEST_F(MainFrameTest, EveryMenuEntryHighlightedByKeyShowsAPromptAndClosingRestoresTheOneBefore) {
+    const auto key = [](QWidget* to, int code, Qt::KeyboardModifiers held) {
+        ASSERT_NE(to, nullptr);
+        QKeyEvent press(QEvent::KeyPress, code, held);
+        QCoreApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &release);
+    };
+    struct Case {
+        int language;
+        QString newPrompt, saveAsPrompt, submenuPrompt;
+    } cases[] = {
+        {kEnglishLanguageIndex, "Create a new document", "Save As...", "Print the size table"},
+        {0, "建立新文档", "另存为...", "打印号型规格表"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        auto frame = MakeFrame(c.language);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        frame->View()->setFocus();
+        CCtrlStatusBar* bar = frame->StatusBar();
+        frame->SetStatusText("the tool's prompt");
+        key(frame->View(), Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_TRUE(frame->menuBar()->hasFocus());
+        key(frame->menuBar(), Qt::Key_Down, Qt::NoModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu, frame->menuBar()->actions().front()->menu());
+        // Down through the menu until it wraps to its first entry.
+        std::map<QString, QString> shown;  // entry text -> the prompt pane
+        QAction* first = menu->activeAction();
+        ASSERT_NE(first, nullptr);
+        for (int step = 0; step < 40; ++step) {
+            QAction* at = menu->activeAction();
+            ASSERT_NE(at, nullptr);
+            if (step > 0 && at == first) break;
+            const QString pane = QString::fromStdString(bar->GetPaneText(0));
+            shown[at->text()] = pane;
+            EXPECT_EQ(pane, at->statusTip()) << at->text().toStdString();
+            EXPECT_FALSE(pane.isEmpty() || pane == "the tool's prompt" || pane.contains('&') || pane.contains('\t'))
+                << at->text().toStdString() << " shows " << pane.toStdString();
+            key(menu, Qt::Key_Down, Qt::NoModifier);
+        }
+        EXPECT_GE(shown.size(), 15u);
+        EXPECT_EQ(shown[frame->FindMenuAction(ID_FILE_NEW)->text()], c.newPrompt);
+        EXPECT_EQ(shown[frame->FindMenuAction(ID_FILE_SAVE_AS)->text()], c.saveAsPrompt);
+        QString submenu;
+        for (const auto& [text, pane] : shown)
+            if (pane == c.submenuPrompt) submenu = text;
+        EXPECT_FALSE(submenu.isEmpty()) << "no entry showed " << c.submenuPrompt.toStdString();
+        key(menu, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_FALSE(menu->isVisible());
+        key(frame->menuBar(), Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(bar->GetPaneText(0), "the tool's prompt");
     }
     InstallQtTranslations("en");
 }

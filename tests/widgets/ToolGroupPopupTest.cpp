@@ -325,6 +325,9 @@ TEST_F(DemoModeTest, APressStartsTheVideoFromABarAPopupAndADisabledButton) {
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &event);
     };
+    // Only a video that does not start is handed on.
+    std::vector<std::pair<UINT, std::string>> missing;
+    auto previous = SetMissingVideoHandler([&missing](UINT id, const std::string& path) { missing.emplace_back(id, path); });
     // From the bar: the mode ends, the command does not run.
     g_DemoMode = 1;
     press(m_pBar->ButtonAt(0));
@@ -346,11 +349,17 @@ TEST_F(DemoModeTest, APressStartsTheVideoFromABarAPopupAndADisabledButton) {
     EXPECT_EQ(g_DemoMode, 0);
     EXPECT_EQ(Plays(3).size(), 3);
     EXPECT_TRUE(m_triggered.empty());
-    // A command without a video: the mode ends, nothing starts.
+    EXPECT_TRUE(missing.empty());
+    // A command without a video: the mode ends, nothing starts, the handler
+    // hears which video is missing.
     g_DemoMode = 1;
     press(m_pBar->ButtonAt(2));
     EXPECT_EQ(g_DemoMode, 0);
     EXPECT_TRUE(m_triggered.empty());
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].first, m_pBar->GetGroup(2).front());
+    EXPECT_EQ(missing[0].second, m_dir.path().toStdString() + "/Video/" + std::to_string(missing[0].first) + ".exe");
+    SetMissingVideoHandler(std::move(previous));
 }
 
 }  // namespace

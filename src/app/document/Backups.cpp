@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -163,6 +164,15 @@ std::string RecoveryPointTime(const CRestoreEntry& entry) {
     struct stat file {};
     if (::stat(entry.m_strPath.c_str(), &file) != 0) return entry.m_strDate;
     return LocalDateText(file.st_mtime, true);
+}
+
+bool HasRecoveryPoint() {
+    CRestoreIndex index;
+    index.Read(GetRestoreIndexPath());
+    std::error_code error;
+    for (const CRestoreEntry& entry : index.m_entries)
+        if (std::filesystem::is_regular_file(entry.m_strPath, error)) return true;
+    return false;
 }
 
 std::string StripExtension(const std::string& path) {

@@ -83,6 +83,9 @@ std::string TodayDateText();
 // that several points of one day are told apart; the index's date alone when
 // the file cannot be read (the index keeps only the date).
 std::string RecoveryPointTime(const CRestoreEntry& entry);
+// Whether the recovery index lists a backup whose file is there: what a start
+// after a crash has to offer (with none, no empty recovery list is shown).
+bool HasRecoveryPoint();
 // The path without the extension of its file name.
 std::string StripExtension(const std::string& path);
 

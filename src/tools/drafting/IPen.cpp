@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kStretchToolClass = "CTStretchCurve";
 
 constexpr int kCursorPen = 625;
+// What the pen's gestures do, while it waits for one.
+constexpr UINT kPromptPen = 59203;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
 
@@ -468,7 +470,13 @@ void CTIPen::Finish() {
 int CTIPen::HoverPick(UINT flags, CPoint pt) {
     SetCursorId(kCursorPen);
     CGStyle* style = GetStyle();
+    // The prompt shown stays through the picks: the pen's own once after
+    // each reset (the start, a handed-over tool done), a "not available" until
+    // the next one.
+    const int prompt = m_PickState.m_nPromptId;
     m_PickState.Reset();
+    m_PickState.m_nPromptId = prompt;
+    if (!prompt && !m_bLeftPressed && !m_bRightPressed) SetPrompt(kPromptPen);
     if (style) m_PickState.m_nSizeFilter = style->GetBaseSizeIndex();
     int result = 0;
     if (HasSelection()) {
