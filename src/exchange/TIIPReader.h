@@ -8,6 +8,7 @@
 // half-built style.
 #pragma once
 
+#include "exchange/SizeBlockTexts.h"
 #include "platform/Lists.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
@@ -221,6 +222,8 @@ private:
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
+    // The shown texts of the size blocks, graded across the blocks of a piece.
+    CSizeBlockTexts m_SizeTexts;
     // The piece a block belongs to (its attributes go there) and the size
     // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
     CGPattern* m_pBlockOwner = nullptr;

@@ -88,6 +88,7 @@ void CTIIPReader::ReadBlocks() {
     for (std::size_t i = 0; i < n; ++i) sizeIndex.emplace(m_SizeList[i], static_cast<int>(i));
     m_AnglesPending.clear();
     m_SampleAnglesPending.clear();
+    m_SizeTexts.Clear();
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -145,6 +146,7 @@ void CTIIPReader::ReadBlocks() {
         }
     }
     m_pPiece = m_pBlockOwner = nullptr;
+    m_SizeTexts.Clear();
     // A one-slot block whose sample never came stays in its size.
     if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
@@ -453,20 +455,20 @@ void CTIIPReader::ReadText(const CDXFEntity& entity) {
         const std::size_t colon = text.find(':');
         const std::string shown = colon == std::string::npos ? text : text.substr(colon + 1);
         CountElement();
-        // A shown text stays in its size, merged with nothing: it is made in
-        // the block's piece in the block's size also while the block is built
-        // in a one-slot piece, where and when the reading of whole blocks
-        // makes it.
+        // A shown text is placed in the block's piece in the block's size,
+        // also while the block is built in a one-slot piece, where and when
+        // the reading of whole blocks places it: the same text of another
+        // size's block of the piece is graded with it (CSizeBlockTexts). Its
+        // point is counted either way, so the limits stand as they were.
         CGPattern* const block = m_pPiece;
-        const int slot = m_nSlot;
         m_pPiece = m_pBlockOwner;
-        m_nSlot = m_nSize;
-        CGDPPoint* anchor = NewPiecePoint(FileToModel(x, y));
-        CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, font, shown);
-        m_pPiece->AddPrimitive(made);
-        m_pPiece->AddToSize(m_nSlot, made);
+        bool made = false;
+        m_SizeTexts.Place(m_pPiece, m_nSize, FileToModel(x, y), font, shown, [&](CPoint at) {
+            made = true;
+            return NewPiecePoint(at);
+        });
+        if (!made) CountPoint();
         m_pPiece = block;
-        m_nSlot = slot;
     }
     ApplyPieceAttribute(text);
 }

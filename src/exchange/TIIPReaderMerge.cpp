@@ -335,7 +335,7 @@ void CTIIPReader::MergeSizeBlock(int i) {
         if (anglesPending) CorrectNotchAnglesIn(piece, i);
         // The size shows the sample's elements.
         for (CGPPrimitive* p : SizeElements(piece, base))
-            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+            if (!piece->IsInSize(i, p)) CSizeBlockTexts::TakeListing(piece, i, base, p);
         return;
     }
     // A size merged already shares the sample's border and is passed over.
@@ -536,7 +536,7 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (piece->GetSizeElementCount(i) == 0) {
             // Size i shows the sample's elements.
             for (CGPPrimitive* p : SizeElements(piece, base))
-                if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+                if (!piece->IsInSize(i, p)) CSizeBlockTexts::TakeListing(piece, i, base, p);
         } else if (auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base))) {
             // Texts alone: size i takes the sample's border beside them.
             piece->AddToSizeHead(i, bs);

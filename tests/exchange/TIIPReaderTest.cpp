@@ -24,6 +24,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -488,6 +489,72 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             CTIIPReader::FinishStyle(style.get());
             EXPECT_EQ(DropUnusedPiecePoints(*style), 0);
+            saved[oneSlot] = WriteStyleBytes(*style, 1);
+        }
+        EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
+    }
+}
+
+// A text each size block of a piece shows (the same wording and font) is one
+// text graded over those sizes, whichever way the blocks are read: each
+// size lists it with its anchor where that size's block put it, the k-th of
+// one wording in a block being the k-th text; another height is a text of
+// its own; a size without a block of the piece shows the sample's text
+// where the sample's block put it.
+TEST_F(ASTMImportTest, TIIPSizeBlockTextsAreGraded) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    auto text = [](double x, double y, const std::string& height = "") {
+        return "0\nTEXT\n8\n1\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n" +
+               (height.empty() ? "" : "40\n" + height + "\n") + "1\nCOMMENT: here\n";
+    };
+    auto at = [](double x, double y) { return CPoint(static_cast<int>(x * 100), static_cast<int>(-y * 100)); };
+    const std::string sample = HeaderText("SAMPLE SIZE: S");
+    using CShown = std::map<std::string, std::vector<CPoint>>;  // by size name, the anchors its texts show
+    struct {
+        const char* what;
+        std::string file;
+        std::size_t texts;  // the piece's text elements
+        CShown shown;
+    } cases[] = {
+        {"one text in every size, the sample in the middle",
+         File(Block("F", "L", sq + text(6, 6)) + Block("F", "S", sq + text(3, 3)) + Block("F", "M", sq + text(4, 4)),
+              sample),
+         1, {{"L", {at(6, 6)}}, {"S", {at(3, 3)}}, {"M", {at(4, 4)}}}},
+        {"two of one wording in each block",
+         File(Block("F", "S", sq + text(3, 3) + text(1, 8)) + Block("F", "M", sq + text(4, 4) + text(1, 9)), sample), 2,
+         {{"S", {at(3, 3), at(1, 8)}}, {"M", {at(4, 4), at(1, 9)}}}},
+        {"another height is another text",
+         File(Block("F", "S", sq + text(3, 3)) + Block("F", "M", sq + text(4, 4, "2")) + Block("F", "L", sq + text(6, 6)),
+              sample),
+         2, {{"S", {at(3, 3)}}, {"M", {at(4, 4)}}, {"L", {at(6, 6)}}}},
+        {"a size without the piece's block",
+         File(Block("F", "L", sq + text(6, 6)) + Block("F", "S", sq + text(3, 3)) + Block("G", "M", sq), sample), 1,
+         {{"L", {at(6, 6)}}, {"S", {at(3, 3)}}, {"M", {at(3, 3)}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> saved[2];
+        for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
+            SCOPED_TRACE(oneSlot ? "one size's room" : "every size's room");
+            CTIIPReader reader;
+            reader.m_bOneSlotBlocks = oneSlot;
+            ASSERT_EQ(reader.ImportBytes(Bytes(c.file)), 1) << reader.Result().Message();
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            CTIIPReader::FinishStyle(style.get());
+            CGPattern* piece = PieceNamed(style.get(), "F");
+            ASSERT_NE(piece, nullptr);
+            std::size_t texts = 0;
+            for (CGPPrimitive* p : astm::PrimitivesOf(piece)) texts += p->GetKind() == PK_TEXT;
+            EXPECT_EQ(texts, c.texts);
+            for (int i = 0; i < style->GetSizeCount(); ++i) {
+                const std::string name = style->GetSize(i)->GetName();
+                std::vector<CPoint> anchors;
+                for (CGPPrimitive* p : OfKindIn(piece, i, PK_TEXT))
+                    anchors.push_back(static_cast<CGPatternText*>(p)->GetAnchor()->GetPos(i));
+                const auto want = c.shown.find(name);
+                ASSERT_NE(want, c.shown.end()) << name;
+                EXPECT_EQ(anchors, want->second) << name;
+            }
             saved[oneSlot] = WriteStyleBytes(*style, 1);
         }
         EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
