@@ -94,6 +94,7 @@ void CTIIPReader::ReadBlocks() {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
         if (!entity.Is("BLOCK")) continue;
         m_bGrainLineRead = m_nQuantity = m_nMaterial = 0;
+        m_bSlotBorderBuilt = false;
         m_nPointsInBlock = 0;
         ++block;
         const std::size_t b = static_cast<std::size_t>(block);
@@ -245,6 +246,22 @@ bool CTIIPReader::ReadVertices(CDXFEntity* entity, std::vector<CVertex>* vertice
 }
 
 void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
+    // A border after the one-slot block's first stays in its size, beside
+    // the sample's border, with its notches until the merge takes them: it
+    // is made in the block's piece and size, where and when the reading of
+    // whole blocks makes it.
+    CGPattern* const block = m_pPiece;
+    const int slot = m_nSlot;
+    if (m_pPiece != m_pBlockOwner && m_bSlotBorderBuilt) {
+        m_pPiece = m_pBlockOwner;
+        m_nSlot = m_nSize;
+    }
+    if (BuildBorderHere(vertices) && m_pPiece == block) m_bSlotBorderBuilt = true;
+    m_pPiece = block;
+    m_nSlot = slot;
+}
+
+bool CTIIPReader::BuildBorderHere(const std::vector<CVertex>& vertices) {
     std::unique_ptr<CGBorder> border(new CGBorder(m_pPiece));
     std::vector<CGPCtrlPoint*> nodes;
     std::vector<CNotchRequest> notches;
@@ -263,7 +280,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
         }
     }
     // An outline needs two distinct points; fewer build no border.
-    if (nodes.size() < 2) return;
+    if (nodes.size() < 2) return false;
     CountElement();
     const std::vector<CGPCtrlPoint*> readOrder = nodes;
     // A clockwise outline runs the other way with its first node kept in
@@ -284,6 +301,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
     made->SetModified(-1);
     // A notch on the repeated closing vertex sits on the first node.
     for (const CNotchRequest& request : notches) BuildNotch(made, readOrder[request.node]->m_pPoint, request);
+    return true;
 }
 
 void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchRequest& request) {

@@ -615,16 +615,9 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (!piece->IsInSize(i, ds[k])) piece->AddToSizeHead(i, ds[k]);
         ds[k]->SetModified(i);
     }
-    // The sample's notches as MergeNotches adds them.
-    const std::vector<CGPPrimitive*> notches = OfKind(sample, PK_NOTCH);
-    if (!notches.empty()) {
-        std::unordered_set<const CGPPrimitive*> listed;
-        for (CGPPrimitive* p : SizeElements(piece, i)) listed.insert(p);
-        for (CGPPrimitive* p : notches) {
-            if (!listed.count(p)) piece->AddToSize(i, p);
-            p->SetModified(i);
-        }
-    }
+    // The notches as MergeNotches takes them: those of a border that stays
+    // in size i go, the sample's sit on the merged border.
+    MergeNotches(i);
     m_pSlotBlocks->Drop(block);
     ++m_nSlotBlocksMerged;
 }

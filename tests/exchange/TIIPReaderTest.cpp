@@ -431,6 +431,16 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         return notched(k) + grain + inner(k) + line(1, k / 2, k - 1, k / 2) + drill(k / 3, k / 3);
     };
     const std::string shown = "0\nTEXT\n8\n1\n10\n3\n20\n3\n1\nCOMMENT: here\n";
+    // A second border of side k beside the first, notched half-way along its
+    // first side: it stays in its size, its notch goes with the merge.
+    auto second = [](double k) {
+        const double x = 30;
+        return "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(x, 0, "0,1,0") +
+               Vertex(x + k / 2, 0, "0,2,1", "39\n0.5\n50\n90\n") + Vertex(x + k, 0, "0,1,0") +
+               Vertex(x + k, k, "0,1,0") + Vertex(x, k, "0,1,0") + "0\nSEQEND\n";
+    };
+    // A polyline of one point, which builds no border.
+    const std::string dot = "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(50, 50, "0,1,0") + "0\nSEQEND\n";
     const std::string sample = HeaderText("SAMPLE SIZE: S");
     struct {
         const char* what;
@@ -462,6 +472,19 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
          1, false, 2},
         {"sizes of a shown text alone (their made grain lines stay)",
          File(Block("F", "L", shown) + Block("F", "S", rich(10)) + Block("F", "M", shown), sample), 1, true, 0},
+        {"a second border in a size, the sample first",
+         File(Block("F", "S", rich(10)) + Block("F", "M", rich(15) + second(15)) + Block("F", "L", rich(20)), sample),
+         1, false, 2},
+        {"a second border in a size before the sample, a text between",
+         File(Block("F", "L", notched(20) + shown + second(20) + grain) + Block("F", "S", rich(10)) +
+                  Block("F", "M", rich(15)), sample),
+         1, false, 2},
+        {"second borders in the sample and the sizes",
+         File(Block("F", "M", rich(15) + second(15)) + Block("F", "S", rich(10) + second(10)) +
+                  Block("F", "L", second(20) + rich(20)), sample),
+         1, false, 2},
+        {"a polyline that builds no border before the first",
+         File(Block("F", "S", rich(10)) + Block("F", "M", dot + rich(15) + second(15)), sample), 1, false, 1},
         {"a size without the sample's lines",
          File(Block("F", "S", rich(10)) + Block("F", "M", notched(15) + grain), sample), 1, false, 1},
         {"borders that do not pair",
