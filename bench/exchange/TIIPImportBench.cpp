@@ -79,7 +79,8 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // with one size's room (as the program does), 0 with every size's, as before.
 // The rich form (arg 4) gives every block a notch, inner lines, a drill hole,
 // a grain line and a shown text: 1 reads the texts as the import command does
-// (such a block is read with every size's room), 0 leaves them; 8 pieces of
+// (the same text in every block of a piece: one text graded over the sizes),
+// 0 leaves them; 8 pieces of
 // 30 points, as the file's element limit and the room the blocks waiting for
 // their sample may take allow at 256 sizes.
 void RunTIIPPerSizeImport(benchmark::State& state, bool rich, int readTexts) {

@@ -5,12 +5,16 @@
 #include "model/kinds/GPatternText.h"
 #include "model/piece/GPattern.h"
 
+#include <algorithm>
+
 CGPatternText* CSizeBlockTexts::Place(CGPattern* piece, int s, CPoint at, const LOGFONT& font, const std::string& text,
                                       const std::function<CGDPPoint*(CPoint)>& newPoint) {
     std::vector<CMade>& made = m_made[{piece, text}];
+    const std::size_t slot = static_cast<std::size_t>(s);
     for (CMade& m : made) {
-        if (!(m.font == font) || m.shownIn[static_cast<std::size_t>(s)]) continue;
-        m.shownIn[static_cast<std::size_t>(s)] = true;
+        if (m.shownIn.size() <= slot) m.shownIn.resize(slot + 1, false);
+        if (!(m.font == font) || m.shownIn[slot]) continue;
+        m.shownIn[slot] = true;
         m.text->GetAnchor()->SetPos(s, at.x, at.y);
         if (!piece->IsInSize(s, m.text)) piece->AddToSize(s, m.text);
         m.text->SetModified(s);
@@ -20,8 +24,8 @@ CGPatternText* CSizeBlockTexts::Place(CGPattern* piece, int s, CPoint at, const 
     CGPatternText* fresh = CGPatternText::CGPatternTextFromParams(piece, anchor, font, text);
     piece->AddPrimitive(fresh);
     piece->AddToSize(s, fresh);
-    std::vector<bool> shownIn(static_cast<std::size_t>(piece->GetStyle()->GetSizeCount()), false);
-    shownIn[static_cast<std::size_t>(s)] = true;
+    std::vector<bool> shownIn(std::max(static_cast<std::size_t>(piece->GetStyle()->GetSizeCount()), slot + 1), false);
+    shownIn[slot] = true;
     made.push_back({font, fresh, std::move(shownIn)});
     return fresh;
 }
