@@ -14,6 +14,7 @@
 #include "exchange/ASTMExporter.h"
 #include "model/ModelSettings.h"
 #include "model/file/StoredForm.h"
+#include "model/elements/GLengthRecord.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GGrainLine.h"
@@ -219,6 +220,52 @@ void BM_ASTMExportPeak(benchmark::State& state) {
     std::filesystem::remove(path);
     std::filesystem::remove(CASTMExporter::RulePath(path));
 }
+// The same export of the style with a length record over two pieces'
+// borders, which keeps the pieces from converting on several threads: arg 4
+// 1 converts each piece as it is written, one after another (as the program
+// does), 0 the whole copy first (as before). Wall time and peak resident
+// size; run each alone for the peak.
+void BM_ASTMExportRecordsPeak(benchmark::State& state) {
+    auto style = MakeExportStyle(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    {
+        auto* record = new CGLengthRecord(style.get());
+        CGLengthItemList items;
+        for (int k = 0; k < 2; ++k) {
+            CGPPrimitive* border = nullptr;
+            style->GetPatternByIndex(k)->FindInSize(style->GetBaseSizeIndex(), PK_BORDER, &border);
+            auto* curve = static_cast<CGPCurve*>(border);
+            items.AddTail(new CGLengthItem(record, 1, curve->GetCtrlPointByIndex(0)->m_pPoint,
+                                           curve->GetCtrlPointByIndex(1)->m_pPoint));
+        }
+        record->SetItems(items);
+        style->AddLengthRecord(record);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "vl-astm-records-bench.dxf").string();
+    double peak = 0, before = 0;
+    for (auto _ : state) {
+        const CScopedPeakMemory memory;
+        {
+            auto copy = CopyOf(style.get());
+            CASTMExporter exporter;
+            exporter.m_nMode = static_cast<int>(state.range(0));
+            exporter.m_bConvertInOrder = static_cast<int>(state.range(3));
+            exporter.Export(copy.get(), path, 0, GetMessageReporter());
+        }
+        peak = std::max(peak, memory.PeakMB());
+        before = memory.BeforeMB();
+    }
+    state.counters["peak_rss_MB"] = peak;
+    state.counters["before_MB"] = before;
+    std::filesystem::remove(path);
+    std::filesystem::remove(CASTMExporter::RulePath(path));
+}
+BENCHMARK(BM_ASTMExportRecordsPeak)
+    ->Args({2, 40, 12, 0})
+    ->Args({2, 40, 12, 1})
+    ->Args({2, 160, 48, 0})
+    ->Args({2, 160, 48, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ASTMExportPeak)
     ->Args({2, 40, 12, 0})
     ->Args({2, 40, 12, 1})

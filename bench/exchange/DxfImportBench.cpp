@@ -151,8 +151,9 @@ void BM_DxfImportScaling(benchmark::State& state) {
 // builds the size blocks with one size's room (as the program does), 0 with
 // every size's, as before. The rich form (arg 4) gives every block more than
 // its border: 1 two inner lines, a drill hole, a notch and a grain line, 2
-// those and a text it shows (such a block is read with every size's room);
-// 12 pieces, as the file's element limit allows at 256 sizes.
+// those and a text it shows, the same in every block of the piece (one text
+// graded over the sizes); 12 pieces, as the file's element limit allows at
+// 256 sizes.
 void RunDxfPerSizeImport(benchmark::State& state, int content) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));

@@ -79,14 +79,15 @@ void BM_TIIPImportAndOutlines(benchmark::State& state) { RunTIIPImport(state, CF
 // with one size's room (as the program does), 0 with every size's, as before.
 // The rich form (arg 4) gives every block a notch, inner lines, a drill hole,
 // a grain line and a shown text: 1 reads the texts as the import command does
-// (such a block is read with every size's room), 0 leaves them; 8 pieces of
+// (the same text in every block of a piece: one text graded over the sizes),
+// 0 leaves them; 8 pieces of
 // 30 points, as the file's element limit and the room the blocks waiting for
 // their sample may take allow at 256 sizes.
-void RunTIIPPerSizeImport(benchmark::State& state, bool rich, int readTexts) {
+void RunTIIPPerSizeImport(benchmark::State& state, bool rich, int readTexts, bool secondBorder = false) {
     SetDefaultSettings();
     const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
     const double step = state.range(2) ? 0.04 : 0.04 * 64 / std::max(sizes, 64);
-    const std::string text = MakeTIIPFile(pieces, sizes, rich ? 30 : 40, !rich, step);
+    const std::string text = MakeTIIPFile(pieces, sizes, rich ? 30 : 40, !rich, step, secondBorder);
     const std::vector<BYTE> bytes(text.begin(), text.end());
     for (auto _ : state) {
         CTIIPReader reader;
@@ -108,6 +109,13 @@ void BM_TIIPPerSizeImportPeak(benchmark::State& state) { RunTIIPPerSizeImport(st
 void BM_TIIPPerSizeRichImportPeak(benchmark::State& state) {
     RunTIIPPerSizeImport(state, true, static_cast<int>(state.range(4)));
 }
+// The rich blocks with the texts read and a second border in every block,
+// which stays in its size (so the style holds sizes x sizes of its points,
+// the output's own size); its notch goes with the merge. 4 pieces in up to
+// 128 sizes: at 256 the second borders alone pass what a style may hold.
+// Arg 4 = 0 reads every block with every size's room, as such blocks were
+// read before they were merged from one size's room.
+void BM_TIIPPerSizeTwoBorderImportPeak(benchmark::State& state) { RunTIIPPerSizeImport(state, true, 1, true); }
 
 }  // namespace
 
@@ -129,6 +137,14 @@ BENCHMARK(BM_TIIPPerSizeRichImportPeak)
     ->Args({8, 256, 0, 0, 0})
     ->Args({8, 64, 0, 1, 1})
     ->Args({8, 256, 0, 1, 1});
+BENCHMARK(BM_TIIPPerSizeTwoBorderImportPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({4, 32, 0, 1})
+    ->Args({4, 64, 0, 1})
+    ->Args({4, 128, 0, 1})
+    ->Args({4, 64, 0, 0})
+    ->Args({4, 128, 0, 0});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportAndOutlines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -33,6 +33,7 @@
 #include "settings/ToolSettings.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -189,10 +190,12 @@ int CASTMExporter::CheckGradedContent(CGStyle* style, std::string* countList, st
 void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& path) {
     Begin(style, path);
     // Pieces that touch nothing in common convert as they are written, each
-    // just before its blocks: the copy holds the outlines of the pieces in
-    // hand only. Else every piece is converted before the first is written.
+    // just before its blocks (on every core); so do pieces that share only
+    // length records or shadows, one after another: the copy holds the
+    // outlines of the pieces in hand only. Else every piece is converted
+    // before the first is written.
     const bool baseInRange = m_nBaseSize >= 0 && m_nBaseSize < style->GetSizeCount();
-    m_bConvertAsWritten = baseInRange && PiecesConvertApart();
+    m_bConvertAsWritten = baseInRange && (PiecesConvertApart() || (m_bConvertInOrder && PiecesConvertInOrder()));
     if (!m_bConvertAsWritten) {
         style->EnsureOutlinesBuilt();
         ConvertPieces();
@@ -296,15 +299,23 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
 
 // ---- preparing the copy ---------------------------------------------------
 
-bool CASTMExporter::PiecesConvertApart() const {
-    // Length records reach across pieces (a deleted border drops its records);
-    // a shadow piece reads its original's elements; a seam that follows
-    // another piece's curve is rebuilt from that piece.
-    if (!m_pStyle || m_pStyle->GetLengthRecordCount() != 0) return false;
+bool CASTMExporter::PiecesConvertApart() const { return PiecesConvertWithout(false); }
+
+bool CASTMExporter::PiecesConvertInOrder() const { return PiecesConvertWithout(true); }
+
+bool CASTMExporter::PiecesConvertWithout(bool recordsAndShadows) const {
+    // Length records reach across pieces (a deleted border drops its records,
+    // every piece's links register them); a shadow piece reads its original's
+    // elements; a seam that follows another piece's curve is rebuilt from
+    // that piece. Records and shadows are never written: converted one piece
+    // after another, no piece's blocks read what they change.
+    if (!m_pStyle || (!recordsAndShadows && m_pStyle->GetLengthRecordCount() != 0)) return false;
     std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (!piece || piece->IsShadow() || FollowsOtherPiece(piece)) return false;
+        if (!piece) return false;
+        if (piece->IsShadow() && !recordsAndShadows) return false;
+        if (!piece->IsShadow() && FollowsOtherPiece(piece)) return false;
         pieces.push_back(piece);
     }
     // A point or line of the style itself that a piece uses may be shared by
@@ -599,6 +610,10 @@ void CASTMExporter::WriteBlocks() {
     // The conversion on several threads keeps its marks in each piece, as
     // ConvertPieces does.
     const int threads = PieceThreads(pieces.size());
+    if (m_bConvertAsWritten && threads <= 1 && !PiecesConvertApart()) {
+        WriteBlocksInOrder(&pieces);
+        return;
+    }
     const bool onThreads = m_bConvertAsWritten && threads > 1;
     std::optional<CPieceLocalCurveMarks> localMarks;
     if (onThreads) localMarks.emplace();
@@ -616,6 +631,26 @@ void CASTMExporter::WriteBlocks() {
         throw;
     }
     m_bPiecesOnThreads = false;
+}
+
+void CASTMExporter::WriteBlocksInOrder(std::vector<CPieceBlocks>* pieces) {
+    // Pieces that convert in order only, on this thread one after another.
+    // Their outlines are built a batch of pieces ahead on every core, as the
+    // conversion of the whole copy builds them all first (nothing else runs
+    // meanwhile), so that only a batch's outlines are held at a time.
+    constexpr std::size_t kBatch = 16;
+    for (std::size_t first = 0; first < pieces->size(); first += kBatch) {
+        const std::size_t end = std::min(pieces->size(), first + kBatch);
+        std::unordered_set<const CGPattern*> batch;
+        for (std::size_t i = first; i < end; ++i) batch.insert((*pieces)[i].piece);
+        COutlineBuildScope scope;
+        scope.wanted = [&batch](const CGPattern* piece) { return batch.count(piece) != 0; };
+        BuildOutlines(*m_pStyle, scope, {}, m_nThreads);
+        for (std::size_t i = first; i < end; ++i) {
+            MakePieceBlocks(&(*pieces)[i]);
+            JoinPieceBlocks(&(*pieces)[i]);
+        }
+    }
 }
 
 void CASTMExporter::MakePieceBlocks(CPieceBlocks* blocks) {

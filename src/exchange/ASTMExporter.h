@@ -81,6 +81,10 @@ public:
     // Threads the pieces are converted and written on: 0 lets the machine
     // choose, 1 takes them one after another on the calling thread.
     int m_nThreads = 0;
+    // 1: a style whose pieces convert in order but not apart (length records,
+    // shadow pieces) is converted piece by piece as written, on the calling
+    // thread; 0 converts it whole first, as Convert does (benches compare).
+    int m_bConvertInOrder = 1;
 
     // Prepares the style (a copy: it is changed) and writes the DXF file and,
     // in the grade-rule mode, the rule file. Both are written to temporary
@@ -153,6 +157,13 @@ public:
     // shadow piece, no seam following another piece's curve and no piece
     // using a point or line of the style itself. Needs SetStyle.
     bool PiecesConvertApart() const;
+    // True when each piece's conversion changes nothing another piece's
+    // blocks read, so that each may be converted just before its blocks are
+    // written, one piece after another: as PiecesConvertApart, but a length
+    // record (never written; the conversion drops or recalculates it) or a
+    // shadow piece (never converted or written; its original's conversion
+    // updates it) leaves the pieces in order. Needs SetStyle.
+    bool PiecesConvertInOrder() const;
 
     // The style worked on, with its scale, base size and tolerances; enough
     // for the conversion helpers on their own (Convert sets it).
@@ -364,6 +375,7 @@ private:
     void WriteBlocks();
     // One piece's work on its thread: converted first when the copy is
     // converted as it is written, its bytes, then its outlines dropped.
+    void WriteBlocksInOrder(std::vector<CPieceBlocks>* pieces);
     void MakePieceBlocks(CPieceBlocks* blocks);
     void WritePieceBlocks(CPieceBlocks* blocks) const;
     // Every outline of the piece in every size, each curve's sizes in order
@@ -422,10 +434,14 @@ private:
     std::map<const CGPCurve*, CGAssistantCurve*> m_CutLines;
     mutable std::mutex m_CutLinesLock;
     bool m_bPiecesOnThreads = false;
-    // Prepare and Export of a copy whose pieces convert apart: each piece is
-    // converted, written and its outlines dropped in one pass (WriteBlocks),
-    // so that the copy never holds every outline of every size at once.
+    // Prepare and Export of a copy whose pieces convert apart or in order:
+    // each piece is converted, written and its outlines dropped in one pass
+    // (WriteBlocks), so that the copy never holds every outline of every
+    // size at once.
     bool m_bConvertAsWritten = false;
+    // Whether the pieces convert apart (or only in order), with the
+    // length records and shadow pieces counted or not.
+    bool PiecesConvertWithout(bool recordsAndShadows) const;
 
     std::vector<CGDPPoint*> m_GradePoints;
     std::map<const CGDPPoint*, int> m_Rules;

@@ -533,6 +533,7 @@ CGPattern* CASTMReader::NewPiece(const std::string& name) {
 
 void CASTMReader::SecondPass() {
     m_entities->Rewind();
+    m_SizeTexts.Clear();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
     const bool oneSlot = m_bMergedAsRead && m_bOneSlotBlocks;
@@ -602,6 +603,7 @@ void CASTMReader::SecondPass() {
         }
     }
     m_pPiece = m_pBlockOwner = nullptr;
+    m_SizeTexts.Clear();
     // A one-slot block whose sample never came stays in its size.
     if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "exchange/ASTMWriter.h"
+#include "exchange/SizeBlockTexts.h"
 #include "platform/Lists.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
@@ -282,6 +283,8 @@ private:
     void ForgetMarks(const CImportMarkKeys& keys);
     void MergeWaitingBlock(CGPattern* piece, int s);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
+    // The shown texts of the size blocks, graded across the blocks of a piece.
+    CSizeBlockTexts m_SizeTexts;
     // The piece a block belongs to (its attributes go there) and the size
     // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
     CGPattern* m_pBlockOwner = nullptr;

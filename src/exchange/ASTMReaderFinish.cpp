@@ -269,14 +269,14 @@ void CASTMReader::FillMissingSizes(CGPattern* piece) {
         return nullptr;
     };
     if (piece->GetSizeElementCount(base) == 0) {
-        for (CGPPrimitive* p : SizeElements(piece, neighbour)) piece->AddToSize(base, p);
+        for (CGPPrimitive* p : SizeElements(piece, neighbour)) CSizeBlockTexts::TakeListing(piece, base, neighbour, p);
     } else if (!firstBorder(base)) {
         if (CGPPrimitive* b = firstBorder(neighbour)) piece->AddToSize(base, b);
     }
     for (int i = 0; i < n; ++i) {
         if (i == base) continue;
         if (piece->GetSizeElementCount(i) == 0) {
-            for (CGPPrimitive* p : SizeElements(piece, base)) piece->AddToSize(i, p);
+            for (CGPPrimitive* p : SizeElements(piece, base)) CSizeBlockTexts::TakeListing(piece, i, base, p);
         } else if (!firstBorder(i)) {
             if (CGPPrimitive* b = firstBorder(base)) piece->AddToSize(i, b);
         }

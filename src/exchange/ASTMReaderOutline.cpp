@@ -376,19 +376,15 @@ void CASTMReader::BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lis
 }
 
 void CASTMReader::BuildText(const CASTMTextRecord& text) {
-    // A shown text stays in its size, merged with nothing: it is made in the
-    // block's piece in the block's size also while the block is built in a
-    // one-slot piece, where and when the reading of whole blocks makes it.
+    // A shown text is placed in the block's piece in the block's size, also
+    // while the block is built in a one-slot piece, where and when the
+    // reading of whole blocks places it: the same text of another size's
+    // block of the piece is graded with it (CSizeBlockTexts).
     CGPattern* const block = m_pPiece;
-    const int slot = m_nSlot;
     m_pPiece = m_pBlockOwner;
-    m_nSlot = m_nSize;
-    CGDPPoint* anchor = NewPiecePoint(CPoint(text.x, text.y));
-    CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, text.font, text.text);
-    m_pPiece->AddPrimitive(made);
-    m_pPiece->AddToSize(m_nSlot, made);
+    m_SizeTexts.Place(m_pPiece, m_nSize, CPoint(text.x, text.y), text.font, text.text,
+                      [this](CPoint at) { return NewPiecePoint(at); });
     m_pPiece = block;
-    m_nSlot = slot;
 }
 
 void CASTMReader::DropDuplicateNotches() {

@@ -241,13 +241,12 @@ void CTIIPReader::PreScan() {
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
         bool ended = false, oneSlot = true;
-        int borders = 0;
         while ((entity = FirstPassEntity())) {
             if (entity->Is("ENDBLK")) {
                 ended = true;
                 break;
             }
-            oneSlot = SlotTakes(*entity, &borders) && oneSlot;
+            oneSlot = SlotTakes(*entity) && oneSlot;
             if (entity->Is("TEXT")) {
                 ReadBlockText(*entity);
             } else if (entity->Is("POLYLINE") && !entity->Has(999)) {
@@ -260,11 +259,9 @@ void CTIIPReader::PreScan() {
     }
 }
 
-bool CTIIPReader::SlotTakes(const CDXFEntity& entity, int* borders) {
-    CTIIPComment comment;
-    // A second border would stay in its size.
-    if (entity.Is("POLYLINE")) return !(CommentOf(entity, &comment) && comment.a == 1) || ++*borders == 1;
-    return entity.Is("VERTEX") || entity.Is("SEQEND") || entity.Is("LINE") || entity.Is("POINT") || entity.Is("TEXT");
+bool CTIIPReader::SlotTakes(const CDXFEntity& entity) {
+    return entity.Is("POLYLINE") || entity.Is("VERTEX") || entity.Is("SEQEND") || entity.Is("LINE") ||
+           entity.Is("POINT") || entity.Is("TEXT");
 }
 
 void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {

@@ -8,6 +8,7 @@
 // half-built style.
 #pragma once
 
+#include "exchange/SizeBlockTexts.h"
 #include "platform/Lists.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
@@ -162,6 +163,7 @@ private:
     };
     bool ReadVertices(CDXFEntity* entity, std::vector<CVertex>* vertices);
     void BuildBorder(const std::vector<CVertex>& vertices);
+    bool BuildBorderHere(const std::vector<CVertex>& vertices);
     void BuildInnerPolyline(const CDXFEntity& head, const std::vector<CVertex>& vertices);
     void ReadLineEntity(const CDXFEntity& entity);
     void ReadLineEnds(const CDXFEntity& entity, CPoint* a, CPoint* b);
@@ -212,15 +214,20 @@ private:
     // file is read again without.
     struct COneSlotMiss {};
     int ImportOnce(const std::vector<BYTE>& bytes);
-    // The first pass notes which blocks the one-slot merge takes whole (one
+    // The first pass notes which blocks the one-slot merge takes whole (a
     // border with its notches, grain lines, inner lines, drill holes; shown
-    // texts are made in the piece itself): the others, of two borders say,
-    // are read into their piece with every size's room and merged from there.
-    static bool SlotTakes(const CDXFEntity& entity, int* borders);
+    // texts and the borders after the first, which stay in their size, are
+    // made in the piece itself): the others are read into their piece with
+    // every size's room and merged from there.
+    static bool SlotTakes(const CDXFEntity& entity);
+    // Whether the one-slot piece of the block being read holds its border.
+    bool m_bSlotBorderBuilt = false;
     std::vector<bool> m_BlockInOneSlot;
     void MergeWaitingBlock(CGPattern* piece, int s);
     void MergeSlotBlock(CGPattern* piece, int s, CGPattern* block);
     std::unique_ptr<COneSlotBlocks> m_pSlotBlocks;
+    // The shown texts of the size blocks, graded across the blocks of a piece.
+    CSizeBlockTexts m_SizeTexts;
     // The piece a block belongs to (its attributes go there) and the size
     // list its elements join: m_pPiece and m_nSize, or the one-slot piece and 0.
     CGPattern* m_pBlockOwner = nullptr;

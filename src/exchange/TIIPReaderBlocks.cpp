@@ -88,11 +88,13 @@ void CTIIPReader::ReadBlocks() {
     for (std::size_t i = 0; i < n; ++i) sizeIndex.emplace(m_SizeList[i], static_cast<int>(i));
     m_AnglesPending.clear();
     m_SampleAnglesPending.clear();
+    m_SizeTexts.Clear();
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
         if (!entity.Is("BLOCK")) continue;
         m_bGrainLineRead = m_nQuantity = m_nMaterial = 0;
+        m_bSlotBorderBuilt = false;
         m_nPointsInBlock = 0;
         ++block;
         const std::size_t b = static_cast<std::size_t>(block);
@@ -145,6 +147,7 @@ void CTIIPReader::ReadBlocks() {
         }
     }
     m_pPiece = m_pBlockOwner = nullptr;
+    m_SizeTexts.Clear();
     // A one-slot block whose sample never came stays in its size.
     if (m_pSlotBlocks->AnyWaiting()) throw COneSlotMiss{};
     if (!lostIn.empty()) {
@@ -243,6 +246,22 @@ bool CTIIPReader::ReadVertices(CDXFEntity* entity, std::vector<CVertex>* vertice
 }
 
 void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
+    // A border after the one-slot block's first stays in its size, beside
+    // the sample's border, with its notches until the merge takes them: it
+    // is made in the block's piece and size, where and when the reading of
+    // whole blocks makes it.
+    CGPattern* const block = m_pPiece;
+    const int slot = m_nSlot;
+    if (m_pPiece != m_pBlockOwner && m_bSlotBorderBuilt) {
+        m_pPiece = m_pBlockOwner;
+        m_nSlot = m_nSize;
+    }
+    if (BuildBorderHere(vertices) && m_pPiece == block) m_bSlotBorderBuilt = true;
+    m_pPiece = block;
+    m_nSlot = slot;
+}
+
+bool CTIIPReader::BuildBorderHere(const std::vector<CVertex>& vertices) {
     std::unique_ptr<CGBorder> border(new CGBorder(m_pPiece));
     std::vector<CGPCtrlPoint*> nodes;
     std::vector<CNotchRequest> notches;
@@ -261,7 +280,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
         }
     }
     // An outline needs two distinct points; fewer build no border.
-    if (nodes.size() < 2) return;
+    if (nodes.size() < 2) return false;
     CountElement();
     const std::vector<CGPCtrlPoint*> readOrder = nodes;
     // A clockwise outline runs the other way with its first node kept in
@@ -282,6 +301,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
     made->SetModified(-1);
     // A notch on the repeated closing vertex sits on the first node.
     for (const CNotchRequest& request : notches) BuildNotch(made, readOrder[request.node]->m_pPoint, request);
+    return true;
 }
 
 void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchRequest& request) {
@@ -453,20 +473,20 @@ void CTIIPReader::ReadText(const CDXFEntity& entity) {
         const std::size_t colon = text.find(':');
         const std::string shown = colon == std::string::npos ? text : text.substr(colon + 1);
         CountElement();
-        // A shown text stays in its size, merged with nothing: it is made in
-        // the block's piece in the block's size also while the block is built
-        // in a one-slot piece, where and when the reading of whole blocks
-        // makes it.
+        // A shown text is placed in the block's piece in the block's size,
+        // also while the block is built in a one-slot piece, where and when
+        // the reading of whole blocks places it: the same text of another
+        // size's block of the piece is graded with it (CSizeBlockTexts). Its
+        // point is counted either way, so the limits stand as they were.
         CGPattern* const block = m_pPiece;
-        const int slot = m_nSlot;
         m_pPiece = m_pBlockOwner;
-        m_nSlot = m_nSize;
-        CGDPPoint* anchor = NewPiecePoint(FileToModel(x, y));
-        CGPatternText* made = CGPatternText::CGPatternTextFromParams(m_pPiece, anchor, font, shown);
-        m_pPiece->AddPrimitive(made);
-        m_pPiece->AddToSize(m_nSlot, made);
+        bool made = false;
+        m_SizeTexts.Place(m_pPiece, m_nSize, FileToModel(x, y), font, shown, [&](CPoint at) {
+            made = true;
+            return NewPiecePoint(at);
+        });
+        if (!made) CountPoint();
         m_pPiece = block;
-        m_nSlot = slot;
     }
     ApplyPieceAttribute(text);
 }

@@ -335,7 +335,7 @@ void CTIIPReader::MergeSizeBlock(int i) {
         if (anglesPending) CorrectNotchAnglesIn(piece, i);
         // The size shows the sample's elements.
         for (CGPPrimitive* p : SizeElements(piece, base))
-            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+            if (!piece->IsInSize(i, p)) CSizeBlockTexts::TakeListing(piece, i, base, p);
         return;
     }
     // A size merged already shares the sample's border and is passed over.
@@ -536,7 +536,7 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (piece->GetSizeElementCount(i) == 0) {
             // Size i shows the sample's elements.
             for (CGPPrimitive* p : SizeElements(piece, base))
-                if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+                if (!piece->IsInSize(i, p)) CSizeBlockTexts::TakeListing(piece, i, base, p);
         } else if (auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base))) {
             // Texts alone: size i takes the sample's border beside them.
             piece->AddToSizeHead(i, bs);
@@ -615,16 +615,9 @@ void CTIIPReader::MergeSlotBlock(CGPattern* piece, int i, CGPattern* block) {
         if (!piece->IsInSize(i, ds[k])) piece->AddToSizeHead(i, ds[k]);
         ds[k]->SetModified(i);
     }
-    // The sample's notches as MergeNotches adds them.
-    const std::vector<CGPPrimitive*> notches = OfKind(sample, PK_NOTCH);
-    if (!notches.empty()) {
-        std::unordered_set<const CGPPrimitive*> listed;
-        for (CGPPrimitive* p : SizeElements(piece, i)) listed.insert(p);
-        for (CGPPrimitive* p : notches) {
-            if (!listed.count(p)) piece->AddToSize(i, p);
-            p->SetModified(i);
-        }
-    }
+    // The notches as MergeNotches takes them: those of a border that stays
+    // in size i go, the sample's sit on the merged border.
+    MergeNotches(i);
     m_pSlotBlocks->Drop(block);
     ++m_nSlotBlocksMerged;
 }

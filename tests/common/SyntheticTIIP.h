@@ -29,9 +29,10 @@ inline std::string Fixed(double v) {
 // borderOnly: each block holds its border alone, as a file with as many
 // blocks as the import's limits allow must. The sample size is the middle
 // one, so the sizes before it wait for it. Each size is step larger than the
-// one before (a share of the first size's).
+// one before (a share of the first size's). secondBorder gives each block a
+// second border of eight points with a notch, beside the first.
 inline std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes, int points = kTIIPPoints,
-                         bool borderOnly = false, double step = 0.04) {
+                         bool borderOnly = false, double step = 0.04, bool secondBorder = false) {
     std::string f;
     AddLines(f, {"0", "SECTION", "2", "BLOCKS"});
     for (int p = 0; p < pieces; ++p)
@@ -51,6 +52,16 @@ inline std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes
                 if (notch) AddLines(f, {"39", "0.5", "50", "90"});
             }
             AddLines(f, {"0", "SEQEND"});
+            if (secondBorder) {
+                AddLines(f, {"0", "POLYLINE", "999", "1", "8", "1", "66", "1", "70", "1"});
+                for (int i = 0; i < 8; ++i) {
+                    const double a = 2.0 * 3.14159265358979 * i / 8;
+                    AddLines(f, {"0", "VERTEX", "999", i == 3 ? "0,2,1" : "0,1,0", "10", Fixed(cx + 250 * k + 20 * k * std::cos(a)),
+                                 "20", Fixed(cy + 20 * k * std::sin(a))});
+                    if (i == 3) AddLines(f, {"39", "0.5", "50", "90"});
+                }
+                AddLines(f, {"0", "SEQEND"});
+            }
             if (borderOnly) {
                 AddLines(f, {"0", "ENDBLK"});
                 continue;

@@ -469,6 +469,127 @@ TEST(ASTMExportThreadsTest, PiecesOnSeveralThreadsWriteAsOneAfterAnother) {
     }
 }
 
+// A style whose pieces share only length records (never written) or have a
+// shadow (never converted or written) converts each piece just before its
+// blocks, one after another, their outlines built a batch ahead: the copy
+// keeps no outline built, and the bytes are those of the copy converted
+// whole first, in every mode, with the records reaching across pieces, a
+// shadow copy of a piece, both, and records over more pieces than a batch. A
+// shared point of the style or a seam that follows another piece still
+// converts the whole copy first.
+TEST(ASTMExportThreadsTest, PiecesSharingRecordsOrShadowsConvertAsWritten) {
+    const auto makeStyle = [](bool records, bool shadow, int count = 4) {
+        std::unique_ptr<CGStyle> style(new CGStyle("", "InOrder", "", "", "", CGStyle::kCurrentVersion, 100));
+        for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+        style->SetBaseSize(1);
+        std::vector<CGPattern*> pieces;
+        for (int k = 0; k < count; ++k) {
+            const int offset = 40000 * k;
+            CGPattern* piece = AddRichPiece(style.get(), "P" + std::to_string(k), offset, k % 4 == 1);
+            if (k % 2 == 0) AddRichNotchesAndAssistantCurves(piece, offset);
+            if (k % 4 == 2) AddRichDartsAndPleats(piece, offset);
+            if (k % 4 == 3) AddRichHolesAndPictures(piece, offset);
+            pieces.push_back(piece);
+        }
+        if (records) {
+            // One record over two pieces' borders, one over a piece's own.
+            for (const auto& [a, b] : {std::pair{0, 2}, std::pair{3, 3}}) {
+                auto* record = new CGLengthRecord(style.get());
+                CGLengthItemList items;
+                items.AddTail(new CGLengthItem(record, 1, RichBorder(pieces[a])->GetCtrlPointByIndex(0)->m_pPoint,
+                                               RichBorder(pieces[a])->GetCtrlPointByIndex(1)->m_pPoint));
+                items.AddTail(new CGLengthItem(record, 1, RichBorder(pieces[b])->GetCtrlPointByIndex(1)->m_pPoint,
+                                               RichBorder(pieces[b])->GetCtrlPointByIndex(2)->m_pPoint));
+                record->SetItems(items);
+                style->AddLengthRecord(record);
+            }
+        }
+        if (shadow) {
+            // A shadow copy of the piece with darts and pleats, after the pieces.
+            CGPattern* original = pieces[2];
+            auto* copy = new CGPattern(style.get(), CGPattern::CopyTarget{});
+            original->NumberCtrlPoints();
+            copy->CopyFrom(original);
+            original->ClearCtrlPointNumbers();
+            for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
+            style->AddPattern(copy);
+            copy->SetShadowLink(1, original);
+            original->SetShadowLink(0, copy);
+            original->SetShadowShown(1);
+        }
+        return style;
+    };
+    const auto builtOutlines = [](CGStyle* copy) {
+        int built = 0;
+        for (POSITION pos = copy->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = copy->GetNextPattern(pos);
+            if (piece->IsShadow()) continue;
+            for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
+                if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(p)))
+                    for (int s = 0; s < copy->GetSizeCount(); ++s) built += curve->NeedsBuild(s) ? 0 : 1;
+        }
+        return built;
+    };
+    // how: 0 converted whole by Convert then Write; 1 Prepare converting in
+    // order as written; 2 Prepare converting whole first.
+    const auto run = [&](CGStyle* style, int mode, int how) {
+        std::unique_ptr<CGStyle> copy(new CGStyle());
+        copy->CopyFrom(style);
+        CASTMExporter exporter;
+        exporter.m_nMode = mode;
+        exporter.m_bOutputText = 1;
+        exporter.m_bConvertInOrder = how == 1 ? 1 : 0;
+        if (how == 0) {
+            exporter.Convert(copy.get(), "/tmp/out/in-order.dxf");
+            exporter.Write(kASTMTestClock);
+        } else {
+            exporter.Prepare(copy.get(), kASTMTestClock, "/tmp/out/in-order.dxf");
+            if (how == 1) {
+                EXPECT_EQ(builtOutlines(copy.get()), 0);
+            } else {
+                EXPECT_GT(builtOutlines(copy.get()), 0);
+            }
+        }
+        return CASTMOutput{exporter.DxfBytes(), exporter.RuleBytes()};
+    };
+    const struct {
+        bool records, shadow;
+        int pieces;
+    } cases[] = {{true, false, 4}, {false, true, 4}, {true, true, 4}, {true, false, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.records ? "records " : "") + (c.shadow ? "shadow " : "") + std::to_string(c.pieces));
+        const std::unique_ptr<CGStyle> style = makeStyle(c.records, c.shadow, c.pieces);
+        const std::size_t blocks = static_cast<std::size_t>(c.pieces);
+        {
+            CASTMExporter exporter;
+            exporter.SetStyle(style.get());
+            EXPECT_FALSE(exporter.PiecesConvertApart());
+            EXPECT_TRUE(exporter.PiecesConvertInOrder());
+        }
+        for (const int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+            SCOPED_TRACE(mode);
+            const CASTMOutput whole = run(style.get(), mode, 0);
+            EXPECT_EQ(Count(ValuesAfter(whole.dxf, "  0"), "BLOCK"), mode == ASTM_MODE_ALL_SIZES ? 3 * blocks : blocks);
+            for (const int how : {1, 2}) {
+                const CASTMOutput prepared = run(style.get(), mode, how);
+                EXPECT_EQ(prepared.dxf, whole.dxf) << how;
+                EXPECT_EQ(prepared.rul, whole.rul) << how;
+            }
+        }
+    }
+    // What reaches another piece's blocks keeps the whole conversion first.
+    const std::unique_ptr<CGStyle> shared = makeStyle(true, false);
+    AddCurveCorner(RichBorder(shared->GetPatternByIndex(1)), AddStylePoint(shared.get(), 40000, 30000, 10));
+    const std::unique_ptr<CGStyle> followed = makeStyle(false, true);
+    RichBorder(followed->GetPatternByIndex(1))->GetCtrlPointByIndex(0)->m_pSeam->m_pLink =
+        RichBorder(followed->GetPatternByIndex(0))->GetCtrlPointByIndex(0)->m_pSeam;
+    for (CGStyle* style : {shared.get(), followed.get()}) {
+        CASTMExporter exporter;
+        exporter.SetStyle(style);
+        EXPECT_FALSE(exporter.PiecesConvertInOrder());
+    }
+}
+
 // Whether the pieces may convert and write on several threads: not when a
 // piece uses a point of the style itself, reads another piece's seam or is a
 // shadow, or the style has length records; a point of the style that no

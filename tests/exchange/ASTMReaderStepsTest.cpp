@@ -4,8 +4,10 @@
 // recognition, header keys and size colours.
 #include "ASTMImportFixtures.h"
 
+#include "exchange/ASTMReaderLists.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/file/StyleFile.h"
 #include "model/file/ReadMessages.h"
@@ -671,6 +673,81 @@ TEST_F(ASTMImportTest, OneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         }
         EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
         EXPECT_EQ(warnings[0], warnings[1]);
+    }
+}
+
+// A text the size blocks of a piece show (one wording, one font) is one text
+// graded over the sizes whichever way the blocks are read: each size lists
+// it with its anchor where its block put it, the k-th of one wording in a
+// block being the k-th text; a size without the piece's block shows the
+// sample's text where the sample's block put it; a wording of one size alone
+// stays in that size.
+TEST_F(ASTMImportTest, SizeBlockTextsAreGraded) {
+    const std::vector<std::string> sizes = {"S", "M", "L"};
+    auto block = [&](const std::string& piece, int size, const std::vector<std::pair<double, std::string>>& texts) {
+        const double k = 1.0 + 0.1 * size;
+        CDxfBlock b;
+        b.Poly(1, {{0, 0}, {60 * k, 0}, {60 * k, 80 * k}, {0, 80 * k}});
+        for (const auto& [y, text] : texts) b.Text(20 * k, y * k, text);
+        return b.Block(piece, sizes[static_cast<std::size_t>(size)]);
+    };
+    // The anchor of a text at height y in size s, in model units (y turned).
+    auto at = [](int size, double y) {
+        const double k = 1.0 + 0.1 * size;
+        return CPoint(static_cast<int>(std::lround(2000 * k)), static_cast<int>(-std::lround(y * k * 100)));
+    };
+    const std::vector<std::pair<double, std::string>> one = {{10, "hello"}}, two = {{10, "hello"}, {50, "hello"}};
+    struct {
+        const char* what;
+        std::vector<std::string> blocks;
+        std::size_t texts;                      // piece A's text elements
+        std::vector<std::vector<CPoint>> shown;  // by size, the anchors of A's texts listed there
+    } cases[] = {
+        {"one text in every size, the sample in the middle",
+         {block("A", 2, one), block("A", 0, one), block("A", 1, one)}, 1,
+         {{at(0, 10)}, {at(1, 10)}, {at(2, 10)}}},
+        {"two of one wording in each block", {block("A", 0, two), block("A", 1, two), block("A", 2, two)}, 2,
+         {{at(0, 10), at(0, 50)}, {at(1, 10), at(1, 50)}, {at(2, 10), at(2, 50)}}},
+        {"a size without the piece's block",
+         {block("A", 2, one), block("A", 1, one), block("B", 0, {}), block("B", 1, {}), block("B", 2, {})}, 1,
+         {{at(1, 10)}, {at(1, 10)}, {at(2, 10)}}},
+        {"a wording of one size alone", {block("A", 0, one), block("A", 1, {{10, "other"}}), block("A", 2, one)}, 2,
+         {{at(0, 10)}, {at(1, 10)}, {at(2, 10)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dxf = CDxfBlock::Dxf(c.blocks, {"SAMPLE SIZE: M"});
+        std::vector<BYTE> saved[2];
+        for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
+            SCOPED_TRACE(oneSlot ? "one size's room" : "every size's room");
+            CASTMReader reader("/in/sizes.dxf");
+            reader.m_bOneSlotBlocks = oneSlot;
+            ASSERT_EQ(reader.ImportBytes(Bytes(dxf), [](const std::string&, std::vector<BYTE>*) { return false; }), 1)
+                << reader.Result().Message();
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            ASSERT_EQ(style->GetSizeCount(), 3);
+            CGPattern* piece = nullptr;
+            for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+                CGPattern* p = style->GetNextPattern(pos);
+                if (p->m_strName == "A") piece = p;
+            }
+            ASSERT_NE(piece, nullptr);
+            std::size_t texts = 0;
+            for (CGPPrimitive* p : astm::PrimitivesOf(piece)) texts += p->GetKind() == PK_TEXT;
+            EXPECT_EQ(texts, c.texts);
+            for (int i = 0; i < 3; ++i) {
+                int s = -1;
+                for (int j = 0; j < 3; ++j)
+                    if (style->GetSize(j)->GetName() == sizes[static_cast<std::size_t>(i)]) s = j;
+                ASSERT_GE(s, 0);
+                std::vector<CPoint> anchors;
+                for (CGPPrimitive* p : astm::SizeElements(piece, s))
+                    if (p->GetKind() == PK_TEXT) anchors.push_back(static_cast<CGPatternText*>(p)->GetAnchor()->GetPos(s));
+                EXPECT_EQ(anchors, c.shown[static_cast<std::size_t>(i)]) << sizes[static_cast<std::size_t>(i)];
+            }
+            saved[oneSlot] = WriteStyleBytes(*style, 1);
+        }
+        EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
     }
 }
 

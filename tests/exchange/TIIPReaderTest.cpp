@@ -24,6 +24,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -430,6 +431,16 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
         return notched(k) + grain + inner(k) + line(1, k / 2, k - 1, k / 2) + drill(k / 3, k / 3);
     };
     const std::string shown = "0\nTEXT\n8\n1\n10\n3\n20\n3\n1\nCOMMENT: here\n";
+    // A second border of side k beside the first, notched half-way along its
+    // first side: it stays in its size, its notch goes with the merge.
+    auto second = [](double k) {
+        const double x = 30;
+        return "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(x, 0, "0,1,0") +
+               Vertex(x + k / 2, 0, "0,2,1", "39\n0.5\n50\n90\n") + Vertex(x + k, 0, "0,1,0") +
+               Vertex(x + k, k, "0,1,0") + Vertex(x, k, "0,1,0") + "0\nSEQEND\n";
+    };
+    // A polyline of one point, which builds no border.
+    const std::string dot = "0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n" + Vertex(50, 50, "0,1,0") + "0\nSEQEND\n";
     const std::string sample = HeaderText("SAMPLE SIZE: S");
     struct {
         const char* what;
@@ -461,6 +472,19 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
          1, false, 2},
         {"sizes of a shown text alone (their made grain lines stay)",
          File(Block("F", "L", shown) + Block("F", "S", rich(10)) + Block("F", "M", shown), sample), 1, true, 0},
+        {"a second border in a size, the sample first",
+         File(Block("F", "S", rich(10)) + Block("F", "M", rich(15) + second(15)) + Block("F", "L", rich(20)), sample),
+         1, false, 2},
+        {"a second border in a size before the sample, a text between",
+         File(Block("F", "L", notched(20) + shown + second(20) + grain) + Block("F", "S", rich(10)) +
+                  Block("F", "M", rich(15)), sample),
+         1, false, 2},
+        {"second borders in the sample and the sizes",
+         File(Block("F", "M", rich(15) + second(15)) + Block("F", "S", rich(10) + second(10)) +
+                  Block("F", "L", second(20) + rich(20)), sample),
+         1, false, 2},
+        {"a polyline that builds no border before the first",
+         File(Block("F", "S", rich(10)) + Block("F", "M", dot + rich(15) + second(15)), sample), 1, false, 1},
         {"a size without the sample's lines",
          File(Block("F", "S", rich(10)) + Block("F", "M", notched(15) + grain), sample), 1, false, 1},
         {"borders that do not pair",
@@ -488,6 +512,72 @@ TEST_F(ASTMImportTest, TIIPOneSlotSizeBlocksGiveTheStyleOfWholeBlocks) {
             std::unique_ptr<CGStyle> style = reader.TakeStyle();
             CTIIPReader::FinishStyle(style.get());
             EXPECT_EQ(DropUnusedPiecePoints(*style), 0);
+            saved[oneSlot] = WriteStyleBytes(*style, 1);
+        }
+        EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
+    }
+}
+
+// A text each size block of a piece shows (the same wording and font) is one
+// text graded over those sizes, whichever way the blocks are read: each
+// size lists it with its anchor where that size's block put it, the k-th of
+// one wording in a block being the k-th text; another height is a text of
+// its own; a size without a block of the piece shows the sample's text
+// where the sample's block put it.
+TEST_F(ASTMImportTest, TIIPSizeBlockTextsAreGraded) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    auto text = [](double x, double y, const std::string& height = "") {
+        return "0\nTEXT\n8\n1\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n" +
+               (height.empty() ? "" : "40\n" + height + "\n") + "1\nCOMMENT: here\n";
+    };
+    auto at = [](double x, double y) { return CPoint(static_cast<int>(x * 100), static_cast<int>(-y * 100)); };
+    const std::string sample = HeaderText("SAMPLE SIZE: S");
+    using CShown = std::map<std::string, std::vector<CPoint>>;  // by size name, the anchors its texts show
+    struct {
+        const char* what;
+        std::string file;
+        std::size_t texts;  // the piece's text elements
+        CShown shown;
+    } cases[] = {
+        {"one text in every size, the sample in the middle",
+         File(Block("F", "L", sq + text(6, 6)) + Block("F", "S", sq + text(3, 3)) + Block("F", "M", sq + text(4, 4)),
+              sample),
+         1, {{"L", {at(6, 6)}}, {"S", {at(3, 3)}}, {"M", {at(4, 4)}}}},
+        {"two of one wording in each block",
+         File(Block("F", "S", sq + text(3, 3) + text(1, 8)) + Block("F", "M", sq + text(4, 4) + text(1, 9)), sample), 2,
+         {{"S", {at(3, 3), at(1, 8)}}, {"M", {at(4, 4), at(1, 9)}}}},
+        {"another height is another text",
+         File(Block("F", "S", sq + text(3, 3)) + Block("F", "M", sq + text(4, 4, "2")) + Block("F", "L", sq + text(6, 6)),
+              sample),
+         2, {{"S", {at(3, 3)}}, {"M", {at(4, 4)}}, {"L", {at(6, 6)}}}},
+        {"a size without the piece's block",
+         File(Block("F", "L", sq + text(6, 6)) + Block("F", "S", sq + text(3, 3)) + Block("G", "M", sq), sample), 1,
+         {{"L", {at(6, 6)}}, {"S", {at(3, 3)}}, {"M", {at(3, 3)}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> saved[2];
+        for (int oneSlot = 0; oneSlot < 2; ++oneSlot) {
+            SCOPED_TRACE(oneSlot ? "one size's room" : "every size's room");
+            CTIIPReader reader;
+            reader.m_bOneSlotBlocks = oneSlot;
+            ASSERT_EQ(reader.ImportBytes(Bytes(c.file)), 1) << reader.Result().Message();
+            std::unique_ptr<CGStyle> style = reader.TakeStyle();
+            CTIIPReader::FinishStyle(style.get());
+            CGPattern* piece = PieceNamed(style.get(), "F");
+            ASSERT_NE(piece, nullptr);
+            std::size_t texts = 0;
+            for (CGPPrimitive* p : astm::PrimitivesOf(piece)) texts += p->GetKind() == PK_TEXT;
+            EXPECT_EQ(texts, c.texts);
+            for (int i = 0; i < style->GetSizeCount(); ++i) {
+                const std::string name = style->GetSize(i)->GetName();
+                std::vector<CPoint> anchors;
+                for (CGPPrimitive* p : OfKindIn(piece, i, PK_TEXT))
+                    anchors.push_back(static_cast<CGPatternText*>(p)->GetAnchor()->GetPos(i));
+                const auto want = c.shown.find(name);
+                ASSERT_NE(want, c.shown.end()) << name;
+                EXPECT_EQ(anchors, want->second) << name;
+            }
             saved[oneSlot] = WriteStyleBytes(*style, 1);
         }
         EXPECT_TRUE(saved[0] == saved[1]) << saved[0].size() << " bytes against " << saved[1].size();
