@@ -31,6 +31,16 @@ void DrawArray(GLenum mode, const GLdouble* xy, std::size_t n) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// A 64-bit finaliser: every bit of the result depends on every bit of v.
+std::uint64_t Mix(std::uint64_t v) {
+    v ^= v >> 30;
+    v *= 0xBF58476D1CE4E5B9u;
+    v ^= v >> 27;
+    v *= 0x94D049BB133111EBu;
+    v ^= v >> 31;
+    return v;
+}
+
 // A coordinate as the renderer's own conversion gives it, infinite past
 // the float range.
 GLfloat ToFloat(double v) {
@@ -214,6 +224,7 @@ void CGLFrameRecord::Clear() {
     m_end = m_runEnd = m_first = m_vertices = 0;
     m_inPrimitive = false;
     m_full = false;
+    m_gaveVertices = false;
 }
 
 void CGLFrameRecord::Release() {
@@ -222,6 +233,19 @@ void CGLFrameRecord::Release() {
     std::vector<SPrimitive>().swap(m_primitives);
     std::vector<SRun>().swap(m_spare);
     std::vector<GLfloat*>().swap(m_blocks);
+}
+
+void CGLFrameRecord::GiveVerticesTo(CGLFrameRecord& other) {
+    if (&other == this) return;
+    // A stream is closed and drawn by now: no thread reads the vertices.
+    m_stream.reset();
+    for (std::vector<SRun>* runs : {&m_runs, &m_spare}) {
+        for (SRun& run : *runs) other.m_spare.push_back(std::move(run));
+        runs->clear();
+    }
+    std::vector<GLfloat*>().swap(m_blocks);
+    m_write = nullptr;
+    m_gaveVertices = true;
 }
 
 std::size_t CGLFrameRecord::HeldBytes() const {
@@ -328,7 +352,7 @@ void CGLFrameRecord::End(bool asArray) {
     // A colour given between glBegin and the first vertex holds for the whole
     // primitive, as the drawing gives one colour a primitive.
     if (m_states.empty() || !(m_states.back() == m_now)) GrowGuarded(m_states, m_now);
-    static_assert(sizeof(SPrimitive) == 32);
+    static_assert(sizeof(SPrimitive) == 40);
     SPrimitive p;
     p.mode = static_cast<std::uint16_t>(m_mode);
     p.asArray = asArray;
@@ -337,13 +361,23 @@ void CGLFrameRecord::End(bool asArray) {
     p.count = static_cast<std::uint32_t>(count);
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
     const GLfloat* xy = VertexAt(m_first);
+    // The digest: four lanes a vertex each in turn, each step a bijection of
+    // the lane for a given vertex, mixed at the end.
+    std::uint64_t lanes[4] = {0x243F6A8885A308D3u, 0x13198A2E03707344u, 0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
     for (std::size_t i = 0; i < 2 * count; i += 2) {
         const double x = xy[i], y = xy[i + 1];
         l = std::min(l, x);
         r = std::max(r, x);
         t = std::min(t, y);
         b = std::max(b, y);
+        std::uint32_t bits[2];
+        std::memcpy(bits, xy + i, sizeof bits);
+        std::uint64_t& lane = lanes[(i / 2) & 3];
+        lane = (lane ^ (static_cast<std::uint64_t>(bits[1]) << 32 | bits[0])) * 0x9E3779B97F4A7C15u;
+        lane ^= lane >> 29;
     }
+    p.digest = Mix(Mix(Mix(Mix(count) ^ lanes[0]) ^ lanes[1]) ^ lanes[2]) ^ lanes[3];
+    p.digest = Mix(p.digest);
     const bool lines = m_mode == GL_LINES || m_mode == GL_LINE_STRIP || m_mode == GL_LINE_LOOP;
     const bool points = m_mode == GL_POINTS;
     const double grow = (lines ? m_now.lineWidth / 2.0 : points ? m_now.pointSize / 2.0 : 0.0) + kReach;
@@ -442,6 +476,7 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    if (m_gaveVertices) return 0;
     SGLDrawState now = m_start;
     SPace pace;
     const std::size_t drawn =
@@ -488,10 +523,9 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
 }
 
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
-    if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
-    if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(VertexAt(p.first), other.VertexAt(q.first),
-                       2 * static_cast<std::size_t>(p.count) * sizeof(GLfloat)) == 0;
+    if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count || p.digest != q.digest) return false;
+    if (p.left != q.left || p.top != q.top || p.right != q.right || p.bottom != q.bottom) return false;
+    return m_states[p.state] == other.m_states[q.state];
 }
 
 bool CGLFrameRecord::Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage) {
@@ -584,6 +618,7 @@ void CGLFrameRecord::Swap(CGLFrameRecord& other) noexcept {
     std::swap(m_first, other.m_first);
     std::swap(m_inPrimitive, other.m_inPrimitive);
     std::swap(m_full, other.m_full);
+    std::swap(m_gaveVertices, other.m_gaveVertices);
 }
 
 CGLRecording::CGLRecording(CGLFrameRecord& record) : m_previous(g_Recording) {

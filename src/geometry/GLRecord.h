@@ -114,8 +114,19 @@ public:
     // the tile of pixels their bounds cover, clipped to the w x h frame (empty
     // where only primitives outside it differ; the whole frame once they
     // cover more than half of it). False when the records draw the same.
+    // Vertices are told apart by a 64-bit digest of each primitive's (its
+    // vertices' bits, taken as it is recorded) with its count and bounds, so
+    // that a record kept only to be compared need not hold its vertices.
     static bool Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage);
     void Swap(CGLFrameRecord& other) noexcept;
+    // The record keeps what Damage compares (its primitives, their states
+    // and digests) and hands the room of its vertices to `other`, whose next
+    // recording takes it instead of new memory: a frame kept only to be
+    // compared with the next one then holds a few bytes a primitive instead
+    // of eight a vertex. Drawn afterwards, the record draws nothing. Like
+    // Clear, only once no thread draws from the record's stream.
+    void GiveVerticesTo(CGLFrameRecord& other);
+    bool HoldsVertices() const { return !m_gaveVertices; }
 
     // Recording (GLRecording below).
     void Start(const SGLDrawState& state);
@@ -145,13 +156,14 @@ private:
     template <class T>
     void GrowGuarded(std::vector<T>& list, const T& value);
     void Publish();
-    // 32 bytes: a large style's frame holds tens of thousands of them.
+    // 40 bytes: a large style's frame holds tens of thousands of them.
     struct SPrimitive {
         std::uint16_t mode = GL_POINTS;
         bool asArray = false;
         std::uint32_t state = 0;
         std::uint32_t first = 0, count = 0;  // vertices (x, y pairs) from index `first`
         float left = 0, top = 0, right = 0, bottom = 0;
+        std::uint64_t digest = 0;  // of the vertices' bits
     };
 
     // The vertices are kept in blocks of kBlockVertices that never move once
@@ -195,6 +207,7 @@ private:
     std::size_t m_first = 0;  // the open primitive's first vertex
     bool m_inPrimitive = false;
     bool m_full = false;  // no room for more vertices
+    bool m_gaveVertices = false;
     std::unique_ptr<SStream> m_stream;
 };
 
