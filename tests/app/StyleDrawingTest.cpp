@@ -428,6 +428,60 @@ TEST_F(StyleDrawingTest, AFrameDrawnWhileItIsRecordedEqualsItDrawnAfter) {
     glDisable(GL_BLEND);
 }
 
+// Strips longer than a block of the record's vertices among short ones,
+// drawn by the workers while they are recorded: a strip that outgrows its
+// block moves to a larger run, unseen, while the bands draw the primitives
+// before it; the bands give the frame drawn from the finished record, from
+// an empty record and again in the room it kept.
+TEST_F(StyleDrawingTest, StripsLongerThanABlockDrawnWhileRecordedEqualTheFrameDrawnAfter) {
+    auto draw = [] {
+        std::vector<GLdouble> xy;
+        for (int i = 0; i < 300; ++i) {
+            // Two strips longer than two blocks (65,536 vertices each).
+            const std::size_t points = i % 150 == 7 ? 140000 : 40 + static_cast<std::size_t>(i % 13) * 23;
+            xy.clear();
+            // Short segments: the renderer's work stays small.
+            const std::size_t x0 = static_cast<std::size_t>(i) * 11 % (kWidth - 20);
+            const std::size_t y0 = static_cast<std::size_t>(i) * 5 % (kHeight - 20);
+            for (std::size_t k = 0; k < points; ++k) {
+                xy.push_back(static_cast<double>(x0 + (k * 7 + k / 16) % 17) + 0.5);
+                xy.push_back(static_cast<double>(y0 + (k * 5 + k / 32) % 19));
+            }
+            gldraw::Colour(static_cast<GLubyte>(i * 7), static_cast<GLubyte>(255 - i % 200), 40);
+            gldraw::LineWidth(i % 5 == 0 ? 2.0f : 1.0f);
+            gldraw::LineStripArray(xy.data(), points);
+        }
+    };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CGLFrameRecord after;
+    {
+        const CGLRecording recording(after);
+        draw();
+    }
+    ASSERT_GT(after.Vertices(), 4u * 65536u);
+    const std::array<float, 4> clear = {1, 1, 1, 1};
+    for (const int tiles : {2, 4}) {
+        SCOPED_TRACE(std::to_string(tiles) + " tiles");
+        CTiledGlFrame tiled(tiles);
+        std::vector<unsigned char> expected;
+        ASSERT_TRUE(tiled.Draw(after, kWidth, kHeight, clear, expected));
+        CGLFrameRecord streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> rgba;
+            {
+                const CGLRecording recording(streamed);
+                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, rgba, draw));
+            }
+            EXPECT_TRUE(rgba == expected) << "pass " << pass;
+            EXPECT_EQ(streamed.Vertices(), after.Vertices());
+            CGLFrameRecord::STile damage;
+            EXPECT_FALSE(CGLFrameRecord::Damage(after, streamed, kWidth, kHeight, &damage));
+        }
+    }
+    glDisable(GL_BLEND);
+}
+
 // Workers that cannot reach a display draw nothing and say so, once and for
 // good: the view then draws its frames in its own context.
 TEST_F(StyleDrawingTest, TilesWithoutADisplayFallBack) {
