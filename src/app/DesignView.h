@@ -489,7 +489,8 @@ private:
     CFrameAnchor m_anchor;
     bool m_bAnchoring = true;
     // The record of the kept anchored frame and its key, while the kept
-    // picture is what it draws.
+    // picture is what it draws: what the next frame's record is compared
+    // with, its vertices' room handed to m_frameRecord (GiveVerticesTo).
     CGLFrameRecord m_keptRecord;
     CKeptFrameKey m_keptRecordKey;
     bool m_bKeptRecord = false;

@@ -264,6 +264,10 @@ bool CDesignView::DrawAnchoredKeptPart(const CFrameAnchor::SPlace& place) {
     }
     m_keptRecord.Swap(m_frameRecord);
     m_frameRecord.Clear();
+    // The kept record is only compared with the next frame's: its vertices'
+    // room goes to the record the next frame is made in (a large style's
+    // frame holds 28 MB of vertices).
+    m_keptRecord.GiveVerticesTo(m_frameRecord);
     if (!m_keptGl.IsValidFor(key)) {
         // No framebuffer to draw into: every frame is drawn at the view from now on.
         m_bAnchoring = false;

@@ -31,6 +31,16 @@ void DrawArray(GLenum mode, const GLdouble* xy, std::size_t n) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// A 64-bit finaliser: every bit of the result depends on every bit of v.
+std::uint64_t Mix(std::uint64_t v) {
+    v ^= v >> 30;
+    v *= 0xBF58476D1CE4E5B9u;
+    v ^= v >> 27;
+    v *= 0x94D049BB133111EBu;
+    v ^= v >> 31;
+    return v;
+}
+
 // A coordinate as the renderer's own conversion gives it, infinite past
 // the float range.
 GLfloat ToFloat(double v) {
@@ -114,13 +124,14 @@ struct CGLFrameRecord::SStream {
     std::size_t published = 0;
     const SPrimitive* primitives = nullptr;
     const SGLDrawState* states = nullptr;
-    const GLfloat* xy = nullptr;
+    GLfloat* const* blocks = nullptr;
     bool closed = false;
     // Threads drawing from the lists now, and threads waiting for more.
     int drawing = 0;
     int waiting = 0;
-    // Lists that grew while a thread drew from them: the drawing threads may
-    // still read them, so they go only once no thread draws.
+    // Lists that grew while a thread drew from them (primitives, states, the
+    // blocks' places): the drawing threads may still read them, so they go
+    // only once no thread draws.
     std::vector<std::shared_ptr<void>> retired;
 };
 
@@ -146,7 +157,7 @@ void CGLFrameRecord::Publish() {
         m_stream->published = m_primitives.size();
         m_stream->primitives = m_primitives.data();
         m_stream->states = m_states.data();
-        m_stream->xy = m_xy.data();
+        m_stream->blocks = m_blocks.data();
         wake = m_stream->waiting > 0;
     }
     // A wake-up is a system call: only for threads that wait.
@@ -188,7 +199,7 @@ void CGLFrameRecord::GrowGuarded(std::vector<T>& list, const T& value) {
         list.swap(larger);
         m_stream->primitives = m_primitives.data();
         m_stream->states = m_states.data();
-        m_stream->xy = m_xy.data();
+        m_stream->blocks = m_blocks.data();
         if (m_stream->drawing == 0) released.swap(m_stream->retired);
         else m_stream->retired.push_back(std::make_shared<std::vector<T>>(std::move(larger)));
     }
@@ -201,15 +212,108 @@ void CGLFrameRecord::Clear() {
     m_stream.reset();
     m_states.clear();
     m_primitives.clear();
-    m_xy.clear();
+    // The runs become the room of the next recording; those of the frame
+    // before that this one did not take go.
+    if (!m_runs.empty()) {
+        m_spare.clear();
+        for (SRun& run : m_runs) m_spare.push_back(std::move(run));
+        m_runs.clear();
+    }
+    m_blocks.clear();
+    m_write = nullptr;
+    m_end = m_runEnd = m_first = m_vertices = 0;
     m_inPrimitive = false;
+    m_full = false;
+    m_gaveVertices = false;
 }
 
 void CGLFrameRecord::Release() {
     Clear();
     std::vector<SGLDrawState>().swap(m_states);
     std::vector<SPrimitive>().swap(m_primitives);
-    std::vector<GLfloat>().swap(m_xy);
+    std::vector<SRun>().swap(m_spare);
+    std::vector<GLfloat*>().swap(m_blocks);
+}
+
+void CGLFrameRecord::GiveVerticesTo(CGLFrameRecord& other) {
+    if (&other == this) return;
+    // A stream is closed and drawn by now: no thread reads the vertices.
+    m_stream.reset();
+    for (std::vector<SRun>* runs : {&m_runs, &m_spare}) {
+        for (SRun& run : *runs) other.m_spare.push_back(std::move(run));
+        runs->clear();
+    }
+    std::vector<GLfloat*>().swap(m_blocks);
+    m_write = nullptr;
+    m_gaveVertices = true;
+}
+
+std::size_t CGLFrameRecord::HeldBytes() const {
+    std::size_t blocks = 0;
+    for (const std::vector<SRun>* runs : {&m_runs, &m_spare})
+        for (const SRun& run : *runs) blocks += run.blocks;
+    return m_states.capacity() * sizeof(SGLDrawState) + m_primitives.capacity() * sizeof(SPrimitive) +
+           m_blocks.capacity() * sizeof(GLfloat*) + blocks * kBlockVertices * 2 * sizeof(GLfloat);
+}
+
+CGLFrameRecord::SRun CGLFrameRecord::TakeRun(std::size_t blocks) {
+    // The smallest run of the frame before that is large enough.
+    auto best = m_spare.end();
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it)
+        if (it->blocks >= blocks && (best == m_spare.end() || it->blocks < best->blocks)) best = it;
+    if (best != m_spare.end()) {
+        SRun run = std::move(*best);
+        m_spare.erase(best);
+        return run;
+    }
+    // Not value-initialised: a page is touched only once a vertex is written in it.
+    SRun run;
+    run.xy.reset(new GLfloat[blocks * kBlockVertices * 2]);
+    run.blocks = blocks;
+    return run;
+}
+
+bool CGLFrameRecord::MakeRoom() {
+    // A primitive's vertices are counted in 32 bits: past four billion
+    // vertices (32 GB of them) a record takes no more.
+    constexpr std::size_t kMostBlocks = (std::size_t{1} << 32) >> kBlockShift;
+    const std::size_t n = m_end - m_first;  // the open primitive's vertices so far
+    const std::size_t want = std::max<std::size_t>(1, (2 * n + kBlockVertices - 1) / kBlockVertices);
+    // A primitive that began its run and fills it: the run held only it,
+    // which no thread has seen, and a larger one takes its place.
+    const std::size_t lastRun = m_runs.empty() ? 0 : m_runEnd - m_runs.back().blocks * kBlockVertices;
+    const bool alone = n > 0 && !m_runs.empty() && m_first == lastRun;
+    const std::size_t firstBlock = alone ? lastRun >> kBlockShift : m_blocks.size();
+    if (m_full || firstBlock + want > kMostBlocks) {
+        m_full = true;
+        return false;
+    }
+    SRun run = TakeRun(want);
+    if (firstBlock + run.blocks > kMostBlocks) {
+        m_spare.push_back(std::move(run));
+        m_full = true;
+        return false;
+    }
+    if (n > 0) std::memcpy(run.xy.get(), VertexAt(m_first), 2 * n * sizeof(GLfloat));
+    GLfloat* const xy = run.xy.get();
+    const std::size_t blocks = run.blocks;
+    std::size_t placed = 0;
+    if (alone) {
+        // Its blocks' places change in the list: no thread reads them, as
+        // none holds a primitive in them.
+        placed = m_runs.back().blocks;
+        for (std::size_t b = 0; b < placed; ++b) m_blocks[firstBlock + b] = xy + 2 * b * kBlockVertices;
+        m_spare.push_back(std::move(m_runs.back()));
+        m_runs.back() = std::move(run);
+    } else {
+        m_runs.push_back(std::move(run));
+    }
+    for (std::size_t b = placed; b < blocks; ++b) GrowGuarded(m_blocks, xy + 2 * b * kBlockVertices);
+    m_first = firstBlock << kBlockShift;
+    m_end = m_first + n;
+    m_runEnd = m_first + blocks * kBlockVertices;
+    m_write = xy + 2 * n;
+    return true;
 }
 
 void CGLFrameRecord::Start(const SGLDrawState& state) {
@@ -219,47 +323,61 @@ void CGLFrameRecord::Start(const SGLDrawState& state) {
 
 void CGLFrameRecord::Begin(GLenum mode) {
     m_mode = mode;
-    m_first = m_xy.size();
+    m_first = m_end;
     m_inPrimitive = true;
 }
 
 void CGLFrameRecord::Vertex(double x, double y) {
     if (!m_inPrimitive) return;
+    if (m_end == m_runEnd && !MakeRoom()) return;
     // The renderer takes a vertex as floats whichever way it is given.
-    GrowGuarded(m_xy, ToFloat(x));
-    GrowGuarded(m_xy, ToFloat(y));
+    m_write[0] = ToFloat(x);
+    m_write[1] = ToFloat(y);
+    m_write += 2;
+    ++m_end;
 }
 
 void CGLFrameRecord::End(bool asArray) {
     if (!m_inPrimitive) return;
     m_inPrimitive = false;
-    const std::size_t count = (m_xy.size() - m_first) / 2;
+    const std::size_t count = m_end - m_first;
     if (count == 0) return;
-    // A primitive's vertices are counted in 32 bits: past four billion
-    // vertices (32 GB of them) a frame records no more.
+    // A primitive that did not find room for all its vertices is not drawn.
     constexpr std::size_t kMostVertices = std::numeric_limits<std::uint32_t>::max();
-    if (m_first / 2 + count > kMostVertices) {
-        m_xy.resize(m_first);
+    if (m_full || m_first + count > kMostVertices) {
+        m_end = m_first;
+        m_write -= 2 * count;
         return;
     }
     // A colour given between glBegin and the first vertex holds for the whole
     // primitive, as the drawing gives one colour a primitive.
     if (m_states.empty() || !(m_states.back() == m_now)) GrowGuarded(m_states, m_now);
-    static_assert(sizeof(SPrimitive) == 32);
+    static_assert(sizeof(SPrimitive) == 40);
     SPrimitive p;
     p.mode = static_cast<std::uint16_t>(m_mode);
     p.asArray = asArray;
     p.state = static_cast<std::uint32_t>(m_states.size() - 1);
-    p.first = static_cast<std::uint32_t>(m_first / 2);
+    p.first = static_cast<std::uint32_t>(m_first);
     p.count = static_cast<std::uint32_t>(count);
     double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
-    for (std::size_t i = m_first; i < m_xy.size(); i += 2) {
-        const double x = m_xy[i], y = m_xy[i + 1];
+    const GLfloat* xy = VertexAt(m_first);
+    // The digest: four lanes a vertex each in turn, each step a bijection of
+    // the lane for a given vertex, mixed at the end.
+    std::uint64_t lanes[4] = {0x243F6A8885A308D3u, 0x13198A2E03707344u, 0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
+    for (std::size_t i = 0; i < 2 * count; i += 2) {
+        const double x = xy[i], y = xy[i + 1];
         l = std::min(l, x);
         r = std::max(r, x);
         t = std::min(t, y);
         b = std::max(b, y);
+        std::uint32_t bits[2];
+        std::memcpy(bits, xy + i, sizeof bits);
+        std::uint64_t& lane = lanes[(i / 2) & 3];
+        lane = (lane ^ (static_cast<std::uint64_t>(bits[1]) << 32 | bits[0])) * 0x9E3779B97F4A7C15u;
+        lane ^= lane >> 29;
     }
+    p.digest = Mix(Mix(Mix(Mix(count) ^ lanes[0]) ^ lanes[1]) ^ lanes[2]) ^ lanes[3];
+    p.digest = Mix(p.digest);
     const bool lines = m_mode == GL_LINES || m_mode == GL_LINE_STRIP || m_mode == GL_LINE_LOOP;
     const bool points = m_mode == GL_POINTS;
     const double grow = (lines ? m_now.lineWidth / 2.0 : points ? m_now.pointSize / 2.0 : 0.0) + kReach;
@@ -272,6 +390,7 @@ void CGLFrameRecord::End(bool asArray) {
     p.top = bound(t - grow);
     p.bottom = bound(b + grow);
     GrowGuarded(m_primitives, p);
+    m_vertices += count;
     if (m_stream && m_primitives.size() - m_stream->published >= kPublishEvery) Publish();
 }
 
@@ -321,9 +440,9 @@ struct CGLFrameRecord::SPace {
     }
 };
 
-std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
-                                      std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
-                                      SPace& pace) {
+std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDrawState* states,
+                                      GLfloat* const* blocks, std::size_t from, std::size_t to, const STile* tile,
+                                      SGLDrawState& now, SPace& pace) {
     // One call a primitive, the state set only where it changes: the
     // renderer joins the vertices of consecutive glBegin/glEnd primitives
     // under one state into one draw of its own, which measured faster than
@@ -339,7 +458,7 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             s.ApplyOver(now);
             now = s;
         }
-        const GLfloat* v = xy + 2 * static_cast<std::size_t>(p.first);
+        const GLfloat* v = blocks[p.first >> kBlockShift] + 2 * (p.first & (kBlockVertices - 1));
         if (p.asArray) {
             glEnableClientState(GL_VERTEX_ARRAY);
             glVertexPointer(2, GL_FLOAT, 0, v);
@@ -357,10 +476,11 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
 }
 
 std::size_t CGLFrameRecord::Draw(const STile* tile) const {
+    if (m_gaveVertices) return 0;
     SGLDrawState now = m_start;
     SPace pace;
     const std::size_t drawn =
-        DrawRange(m_primitives.data(), m_states.data(), m_xy.data(), 0, m_primitives.size(), tile, now, pace);
+        DrawRange(m_primitives.data(), m_states.data(), m_blocks.data(), 0, m_primitives.size(), tile, now, pace);
     // The context is left as the drawing in one context leaves it.
     if (!(m_now == now)) m_now.ApplyOver(now);
     return drawn;
@@ -375,7 +495,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
     for (;;) {
         const SPrimitive* primitives = nullptr;
         const SGLDrawState* states = nullptr;
-        const GLfloat* xy = nullptr;
+        GLfloat* const* blocks = nullptr;
         std::size_t to = 0;
         {
             std::unique_lock lock(stream.mutex);
@@ -389,10 +509,10 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
             ++stream.drawing;
             primitives = stream.primitives;
             states = stream.states;
-            xy = stream.xy;
+            blocks = stream.blocks;
             to = stream.published;
         }
-        drawn += DrawRange(primitives, states, xy, next, to, tile, now, pace);
+        drawn += DrawRange(primitives, states, blocks, next, to, tile, now, pace);
         next = to;
         const std::lock_guard lock(stream.mutex);
         --stream.drawing;
@@ -403,12 +523,9 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
 }
 
 bool CGLFrameRecord::SameAs(const SPrimitive& p, const CGLFrameRecord& other, const SPrimitive& q) const {
-    if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count) return false;
-    if (!(m_states[p.state] == other.m_states[q.state])) return false;
-    return std::memcmp(m_xy.data() + 2 * static_cast<std::size_t>(p.first),
-                       other.m_xy.data() + 2 * static_cast<std::size_t>(q.first),
-                       2 * static_cast<std::size_t>(p.count) * sizeof(GLfloat)) ==
-           0;
+    if (p.mode != q.mode || p.asArray != q.asArray || p.count != q.count || p.digest != q.digest) return false;
+    if (p.left != q.left || p.top != q.top || p.right != q.right || p.bottom != q.bottom) return false;
+    return m_states[p.state] == other.m_states[q.state];
 }
 
 bool CGLFrameRecord::Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage) {
@@ -490,10 +607,18 @@ void CGLFrameRecord::Swap(CGLFrameRecord& other) noexcept {
     std::swap(m_now, other.m_now);
     m_states.swap(other.m_states);
     m_primitives.swap(other.m_primitives);
-    m_xy.swap(other.m_xy);
+    m_runs.swap(other.m_runs);
+    m_spare.swap(other.m_spare);
+    m_blocks.swap(other.m_blocks);
+    std::swap(m_write, other.m_write);
+    std::swap(m_end, other.m_end);
+    std::swap(m_runEnd, other.m_runEnd);
+    std::swap(m_vertices, other.m_vertices);
     std::swap(m_mode, other.m_mode);
     std::swap(m_first, other.m_first);
     std::swap(m_inPrimitive, other.m_inPrimitive);
+    std::swap(m_full, other.m_full);
+    std::swap(m_gaveVertices, other.m_gaveVertices);
 }
 
 CGLRecording::CGLRecording(CGLFrameRecord& record) : m_previous(g_Recording) {

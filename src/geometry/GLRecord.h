@@ -67,13 +67,10 @@ public:
     // frame, which for a large style's frames is tens of megabytes.
     void Release();
     // The bytes its lists hold, in use or kept for the next frame.
-    std::size_t HeldBytes() const {
-        return m_states.capacity() * sizeof(SGLDrawState) + m_primitives.capacity() * sizeof(SPrimitive) +
-               m_xy.capacity() * sizeof(GLfloat);
-    }
+    std::size_t HeldBytes() const;
     bool IsEmpty() const { return m_primitives.empty(); }
     std::size_t Primitives() const { return m_primitives.size(); }
-    std::size_t Vertices() const { return m_xy.size() / 2; }
+    std::size_t Vertices() const { return m_vertices; }
     // The state in force when the record started, and when it ended (as the
     // drawing in one context would have left it).
     const SGLDrawState& StartState() const { return m_start; }
@@ -99,8 +96,10 @@ public:
     // The stream: opened on the recording thread after Start (the record
     // empty, its state taken), closed when the recording is complete. While
     // it is open the recording thread publishes what it has recorded as it
-    // goes; a list that grows moves to a larger one, the old one kept until
-    // no thread draws from it, so the recording never waits for a drawing.
+    // goes; the vertices stay where they were written (blocks, below), and a
+    // list of primitives or states that grows moves to a larger one, the old
+    // one kept until no thread draws from it, so the recording never waits
+    // for a drawing.
     // DrawStream (any thread, a context of its own) draws as Draw does, the
     // published primitives as they come, and returns when the stream is
     // closed and all of it is drawn; on a record with no stream open it is
@@ -115,8 +114,19 @@ public:
     // the tile of pixels their bounds cover, clipped to the w x h frame (empty
     // where only primitives outside it differ; the whole frame once they
     // cover more than half of it). False when the records draw the same.
+    // Vertices are told apart by a 64-bit digest of each primitive's (its
+    // vertices' bits, taken as it is recorded) with its count and bounds, so
+    // that a record kept only to be compared need not hold its vertices.
     static bool Damage(const CGLFrameRecord& was, const CGLFrameRecord& now, int w, int h, STile* damage);
     void Swap(CGLFrameRecord& other) noexcept;
+    // The record keeps what Damage compares (its primitives, their states
+    // and digests) and hands the room of its vertices to `other`, whose next
+    // recording takes it instead of new memory: a frame kept only to be
+    // compared with the next one then holds a few bytes a primitive instead
+    // of eight a vertex. Drawn afterwards, the record draws nothing. Like
+    // Clear, only once no thread draws from the record's stream.
+    void GiveVerticesTo(CGLFrameRecord& other);
+    bool HoldsVertices() const { return !m_gaveVertices; }
 
     // Recording (GLRecording below).
     void Start(const SGLDrawState& state);
@@ -138,30 +148,66 @@ private:
     struct SPace;
     // Draws primitives [from, to) of the lists given, `now` the context's
     // state before and after.
-    static std::size_t DrawRange(const SPrimitive* primitives, const SGLDrawState* states, const GLfloat* xy,
-                                 std::size_t from, std::size_t to, const STile* tile, SGLDrawState& now,
-                                 SPace& pace);
+    static std::size_t DrawRange(const SPrimitive* primitives, const SGLDrawState* states,
+                                 GLfloat* const* blocks, std::size_t from, std::size_t to, const STile* tile,
+                                 SGLDrawState& now, SPace& pace);
     // A value added to a list; past its capacity while a stream is open the
     // list moves, the old one retired while a thread may still read it.
     template <class T>
     void GrowGuarded(std::vector<T>& list, const T& value);
     void Publish();
-    // 32 bytes: a large style's frame holds half a million of them, twice
-    // (the frame and the kept one).
+    // 40 bytes: a large style's frame holds tens of thousands of them.
     struct SPrimitive {
         std::uint16_t mode = GL_POINTS;
         bool asArray = false;
         std::uint32_t state = 0;
-        std::uint32_t first = 0, count = 0;  // vertices in m_xy (pairs)
+        std::uint32_t first = 0, count = 0;  // vertices (x, y pairs) from index `first`
         float left = 0, top = 0, right = 0, bottom = 0;
+        std::uint64_t digest = 0;  // of the vertices' bits
     };
+
+    // The vertices are kept in blocks of kBlockVertices that never move once
+    // written, so that the stream's threads read them while the record grows
+    // and the record holds what it recorded and less than a block more. (A
+    // list that doubled as it grew held up to three times its vertices while
+    // a frame was drawn as it was recorded: the larger list, the one it was
+    // copied from and those before, kept until no thread drew from them.) A
+    // vertex's index names its block (index >> kBlockShift) and its place in
+    // it. A run is one allocation of one or more consecutive blocks; a
+    // primitive's vertices lie in one run, as the renderer takes them from
+    // one array: one that reaches the end of its run moves, before any thread
+    // sees it, to the start of a fresh run, of blocks enough for twice its
+    // vertices so far.
+    static constexpr unsigned kBlockShift = 16;
+    static constexpr std::size_t kBlockVertices = std::size_t{1} << kBlockShift;
+    struct SRun {
+        std::unique_ptr<GLfloat[]> xy;
+        std::size_t blocks = 0;
+    };
+    const GLfloat* VertexAt(std::size_t index) const {
+        return m_blocks[index >> kBlockShift] + 2 * (index & (kBlockVertices - 1));
+    }
+    // Room for the vertex at m_end: a run taken on; false past the most
+    // vertices a record holds.
+    bool MakeRoom();
+    SRun TakeRun(std::size_t blocks);
+
     SGLDrawState m_start, m_now;
     std::vector<SGLDrawState> m_states;
     std::vector<SPrimitive> m_primitives;
-    std::vector<GLfloat> m_xy;
+    // The runs of this record in order, and those of the frame before not
+    // taken again yet (its room, kept by Clear).
+    std::vector<SRun> m_runs, m_spare;
+    // Each block's first vertex, a block a run's part.
+    std::vector<GLfloat*> m_blocks;
+    GLfloat* m_write = nullptr;  // where the vertex of index m_end goes
+    std::size_t m_end = 0, m_runEnd = 0;
+    std::size_t m_vertices = 0;  // in primitives recorded
     GLenum m_mode = GL_POINTS;
-    std::size_t m_first = 0;
+    std::size_t m_first = 0;  // the open primitive's first vertex
     bool m_inPrimitive = false;
+    bool m_full = false;  // no room for more vertices
+    bool m_gaveVertices = false;
     std::unique_ptr<SStream> m_stream;
 };
 

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -352,9 +353,12 @@ TEST_F(StyleDrawingTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInOneContext) {
 // primitives of changing state (colours, widths, smoothing, dashed arrays,
 // dots, fills) published a few hundred at a time while the record's lists
 // grow and move, in 1 to 8 bands, give the bands the same frame drawn from
-// the finished record gives, and leave the same record.
+// the finished record gives, and leave the same record. So do strips longer
+// than a block of the record's vertices among short ones: a strip that
+// outgrows its block moves to a larger run, unseen, while the bands draw the
+// primitives before it.
 TEST_F(StyleDrawingTest, AFrameDrawnWhileItIsRecordedEqualsItDrawnAfter) {
-    auto draw = [] {
+    auto states = [] {
         for (int i = 0; i < 6000; ++i) {
             const double x = (i * 37) % kWidth, y = (i * 53) % kHeight;
             gldraw::Colour(static_cast<GLubyte>(i * 7), static_cast<GLubyte>(255 - i % 200), 40);
@@ -390,39 +394,68 @@ TEST_F(StyleDrawingTest, AFrameDrawnWhileItIsRecordedEqualsItDrawnAfter) {
             }
         }
     };
+    auto strips = [] {
+        std::vector<GLdouble> xy;
+        for (int i = 0; i < 300; ++i) {
+            // Two strips longer than two blocks (65,536 vertices each).
+            const std::size_t points = i % 150 == 7 ? 140000 : 40 + static_cast<std::size_t>(i % 13) * 23;
+            xy.clear();
+            // Short segments: the renderer's work stays small.
+            const std::size_t x0 = static_cast<std::size_t>(i) * 11 % (kWidth - 20);
+            const std::size_t y0 = static_cast<std::size_t>(i) * 5 % (kHeight - 20);
+            for (std::size_t k = 0; k < points; ++k) {
+                xy.push_back(static_cast<double>(x0 + (k * 7 + k / 16) % 17) + 0.5);
+                xy.push_back(static_cast<double>(y0 + (k * 5 + k / 32) % 19));
+            }
+            gldraw::Colour(static_cast<GLubyte>(i * 7), static_cast<GLubyte>(255 - i % 200), 40);
+            gldraw::LineWidth(i % 5 == 0 ? 2.0f : 1.0f);
+            gldraw::LineStripArray(xy.data(), points);
+        }
+    };
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    CGLFrameRecord after;
-    {
-        const CGLRecording recording(after);
-        draw();
-    }
-    ASSERT_GT(after.Primitives(), 5000u);
-    const std::array<float, 4> clear = {1, 1, 1, 1};
-    for (const int tiles : {2, 4, 8}) {
-        SCOPED_TRACE(std::to_string(tiles) + " tiles");
-        CTiledGlFrame tiled(tiles);
-        std::vector<unsigned char> expected;
-        ASSERT_TRUE(tiled.Draw(after, kWidth, kHeight, clear, expected));
-        // From an empty record, then into the same one, its room kept.
-        CGLFrameRecord streamed;
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<unsigned char> rgba;
-            std::size_t recorded = 0;
-            {
-                const CGLRecording recording(streamed);
-                ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, rgba, [&] {
-                    draw();
-                    recorded = streamed.Primitives();
-                }));
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::size_t primitives, vertices;  // more than these
+    };
+    for (const Case& c :
+         {Case{"states", states, 5000, 0}, Case{"strips longer than a block", strips, 0, 4 * 65536}}) {
+        SCOPED_TRACE(c.name);
+        CGLFrameRecord after;
+        {
+            const CGLRecording recording(after);
+            c.draw();
+        }
+        ASSERT_GT(after.Primitives(), c.primitives);
+        ASSERT_GT(after.Vertices(), c.vertices);
+        const std::array<float, 4> clear = {1, 1, 1, 1};
+        for (const int tiles : {2, 4, 8}) {
+            SCOPED_TRACE(std::to_string(tiles) + " tiles");
+            CTiledGlFrame tiled(tiles);
+            std::vector<unsigned char> expected;
+            ASSERT_TRUE(tiled.Draw(after, kWidth, kHeight, clear, expected));
+            // From an empty record, then into the same one, its room kept.
+            CGLFrameRecord streamed;
+            for (int pass = 0; pass < 2; ++pass) {
+                std::vector<unsigned char> rgba;
+                std::size_t recorded = 0;
+                {
+                    const CGLRecording recording(streamed);
+                    ASSERT_TRUE(tiled.DrawWhileRecorded(streamed, kWidth, kHeight, clear, rgba, [&] {
+                        c.draw();
+                        recorded = streamed.Primitives();
+                    }));
+                }
+                EXPECT_EQ(recorded, after.Primitives());
+                EXPECT_EQ(streamed.Vertices(), after.Vertices());
+                EXPECT_TRUE(rgba == expected) << "pass " << pass;
+                CGLFrameRecord::STile damage;
+                EXPECT_FALSE(CGLFrameRecord::Damage(after, streamed, kWidth, kHeight, &damage));
+                std::size_t drawn = 0;
+                for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
+                EXPECT_GE(drawn, after.Primitives());
             }
-            EXPECT_EQ(recorded, after.Primitives());
-            EXPECT_TRUE(rgba == expected) << "pass " << pass;
-            CGLFrameRecord::STile damage;
-            EXPECT_FALSE(CGLFrameRecord::Damage(after, streamed, kWidth, kHeight, &damage));
-            std::size_t drawn = 0;
-            for (std::size_t d : tiled.DrawnPerTile()) drawn += d;
-            EXPECT_GE(drawn, after.Primitives());
         }
     }
     glDisable(GL_BLEND);

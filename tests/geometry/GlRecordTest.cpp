@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -322,6 +323,18 @@ TEST_F(GlRecordTest, APartWhereTwoRecordsDifferDrawnOverTheOldPictureGivesTheNew
         CGLFrameRecord::STile damage;
         const bool differs = CGLFrameRecord::Damage(wasRecord, nowRecord, kWidth, kHeight, &damage);
         EXPECT_EQ(differs, c.part != kNone);
+        // The old record kept only to be compared (its vertices' room given
+        // away, as the view keeps it) tells the same part.
+        {
+            CGLFrameRecord room;
+            wasRecord.GiveVerticesTo(room);
+            CGLFrameRecord::STile kept;
+            EXPECT_EQ(CGLFrameRecord::Damage(wasRecord, nowRecord, kWidth, kHeight, &kept), differs);
+            if (differs) {
+                EXPECT_TRUE(kept.left == damage.left && kept.top == damage.top && kept.right == damage.right &&
+                            kept.bottom == damage.bottom);
+            }
+        }
         if (!differs) continue;
         const long long area = std::max(0, damage.right - damage.left + 1) * 1LL *
                                std::max(0, damage.bottom - damage.top + 1);
@@ -345,6 +358,150 @@ TEST_F(GlRecordTest, APartWhereTwoRecordsDifferDrawnOverTheOldPictureGivesTheNew
             glDisable(GL_SCISSOR_TEST);
         }
         EXPECT_TRUE(m_gl.ReadPixels() == expected);
+    }
+}
+
+// Strips longer than a block of the record's vertices, and strips across
+// the blocks' ends: drawn whole and in bands they give the drawing's pixels;
+// recorded again into the same record they take no more room, and a record
+// given another's room takes no room of its own for the same frame, while the
+// one that gave it holds a small part of what it held.
+TEST_F(GlRecordTest, StripsLongerThanABlockAndAcrossItsEndsDrawTheDrawingsPixels) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    // Drawn as arrays, every vertex kept (a polyline's drawing leaves out
+    // those closer than a pixel to the one before).
+    auto strip = [](std::size_t points, int seed, float width, COLORREF colour) {
+        std::vector<GLdouble> xy;
+        for (std::size_t k = 0; k < points; ++k) {
+            xy.push_back(2.0 + static_cast<double>((k * 151 + seed * 7) % 156) + 0.25 * static_cast<double>(k % 4));
+            xy.push_back(3.0 + static_cast<double>((k * 13 + seed * 29) % 114));
+        }
+        gldraw::Colour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        gldraw::LineWidth(width);
+        gldraw::LineStripArray(xy.data(), points);
+    };
+    auto picture = [&] {
+        // A short strip first, so that the long one starts inside a block.
+        strip(5, 0, 1.0f, RGB(0, 0, 0));
+        strip(3 * kBlock + 5, 1, 1.0f, RGB(190, 40, 0));
+        // Then strips of a size that ends blocks in their middle, and one
+        // that starts a block and outgrows it.
+        for (int i = 0; i < 40; ++i)
+            strip(3001, 2 + i, i % 3 == 0 ? 2.0f : 1.0f, i % 2 ? RGB(20, 20, 160) : RGB(0, 130, 60));
+        strip(kBlock + 1, 50, 1.0f, RGB(120, 0, 120));
+        DrawDot(nullptr, 80, 58, RGB(0, 90, 160), CViewTransform(1.0, CPoint(0, 0)), 5);
+    };
+    m_gl.ApplyViewState();
+    const QImage direct = Direct(picture);
+    m_gl.ApplyViewState();
+    CGLFrameRecord record;
+    Record(record, picture);
+    const std::size_t vertices = 5 + (3 * kBlock + 5) + 40 * 3001 + (kBlock + 1);
+    ASSERT_GE(record.Vertices(), vertices);
+    ASSERT_GE(record.Primitives(), 43u);
+    for (const int bands : {1, 3}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        m_gl.ApplyViewState();
+        std::size_t drawn = 0;
+        EXPECT_EQ(Differing(InBands(record, bands, drawn), direct), 0);
+    }
+    const std::size_t held = record.HeldBytes();
+    CGLFrameRecord again;
+    Record(again, picture);
+    CGLFrameRecord::STile damage;
+    EXPECT_FALSE(CGLFrameRecord::Damage(record, again, kWidth, kHeight, &damage));
+    Record(record, picture);
+    EXPECT_LE(record.HeldBytes(), held) << "the same frame again in the room kept";
+    EXPECT_FALSE(CGLFrameRecord::Damage(again, record, kWidth, kHeight, &damage));
+    CGLFrameRecord taker;
+    record.GiveVerticesTo(taker);
+    EXPECT_FALSE(record.HoldsVertices());
+    EXPECT_LT(record.HeldBytes(), held / 10);
+    EXPECT_EQ(record.Draw(), 0u);
+    // The lists of primitives and states stay with the record that gave the
+    // room: a few kilobytes here, less than a block of vertices.
+    const std::size_t given = taker.HeldBytes();
+    EXPECT_GT(given, held / 2);
+    Record(taker, picture);
+    EXPECT_LT(taker.HeldBytes(), given + kBlock) << "the frame in the room given";
+    EXPECT_FALSE(CGLFrameRecord::Damage(record, taker, kWidth, kHeight, &damage));
+    m_gl.ApplyViewState();
+    std::size_t drawn = 0;
+    EXPECT_EQ(Differing(InBands(taker, 1, drawn), direct), 0);
+}
+
+// The digest a kept record is compared by tells apart strips that differ in
+// one vertex by the least a float can, in two vertices swapped, in their
+// direction, by a vertex more, or in one vertex of a strip longer than a
+// block; strips that are the same compare the same wherever their vertices
+// lie in the records' blocks.
+TEST_F(GlRecordTest, AKeptRecordTellsApartStripsThatDifferInOneVertex) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    auto points = [](std::size_t n) {
+        std::vector<CDPoint> v;
+        for (std::size_t k = 0; k < n; ++k)
+            v.emplace_back(5.0 + static_cast<double>(k % 150) + 0.125 * static_cast<double>(k % 8),
+                           10.0 + static_cast<double>((k * 7) % 100));
+        return v;
+    };
+    auto offFrame = [](std::size_t n) {
+        std::vector<CDPoint> v;
+        for (std::size_t k = 0; k < n; ++k) v.emplace_back(1000.0 + static_cast<double>(k % 90), 500.0);
+        return v;
+    };
+    // As one array, the vertices as they are (a polyline's drawing leaves out
+    // those closer than a pixel to the one before).
+    auto strip = [](const std::vector<CDPoint>& v) {
+        std::vector<GLdouble> xy;
+        for (const CDPoint& p : v) {
+            xy.push_back(p.x);
+            xy.push_back(p.y);
+        }
+        gldraw::LineStripArray(xy.data(), v.size());
+    };
+    struct Case {
+        const char* name;
+        std::size_t points;
+        std::function<void(std::vector<CDPoint>&)> edit;
+        bool differs;
+    };
+    const Case cases[] = {
+        {"the same", 40, [](std::vector<CDPoint>&) {}, false},
+        {"a vertex by the least step", 40,
+         [](std::vector<CDPoint>& v) { v[17].x = std::nextafter(static_cast<float>(v[17].x), 1e9f); }, true},
+        {"two vertices swapped", 40, [](std::vector<CDPoint>& v) { std::swap(v[3], v[4]); }, true},
+        {"its direction", 40, [](std::vector<CDPoint>& v) { std::reverse(v.begin(), v.end()); }, true},
+        {"a vertex more", 40, [](std::vector<CDPoint>& v) { v.push_back(v.back()); }, true},
+        {"a long strip the same", kBlock + 300, [](std::vector<CDPoint>&) {}, false},
+        {"a long strip's vertex past a block", kBlock + 300,
+         [](std::vector<CDPoint>& v) { v[kBlock + 7].y += 1.0 / 64; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CDPoint> was = points(c.points);
+        std::vector<CDPoint> now = was;
+        c.edit(now);
+        CGLFrameRecord wasRecord, nowRecord, room;
+        Record(wasRecord, [&] { strip(was); });
+        wasRecord.GiveVerticesTo(room);
+        Record(nowRecord, [&] { strip(now); });
+        CGLFrameRecord::STile damage;
+        EXPECT_EQ(CGLFrameRecord::Damage(wasRecord, nowRecord, kWidth, kHeight, &damage), c.differs);
+        // After strips off the frame of other lengths, so that the old one
+        // lies past a block's end and the new one at a block's start: only
+        // the strips off the frame differ besides, which touch no pixel.
+        CGLFrameRecord shiftedWas, shiftedNow;
+        Record(shiftedWas, [&] {
+            strip(offFrame(kBlock - 20));
+            strip(was);
+        });
+        shiftedWas.GiveVerticesTo(room);
+        Record(shiftedNow, [&] {
+            strip(offFrame(7));
+            strip(now);
+        });
+        ASSERT_TRUE(CGLFrameRecord::Damage(shiftedWas, shiftedNow, kWidth, kHeight, &damage));
+        EXPECT_EQ(damage.Pixels() > 0, c.differs) << "placed elsewhere in the blocks";
     }
 }
 

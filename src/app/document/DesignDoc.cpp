@@ -826,6 +826,7 @@ int CDesignDoc::Undo() {
     ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
+    std::shared_ptr<const CSavedForm> saved = FormOfReplaced();
     std::unique_ptr<CGStyle> restored(entry->TakeStyle());
     if (!restored) {
         // A saved form that does not read back: the step stays where it was.
@@ -834,7 +835,7 @@ int CDesignDoc::Undo() {
     }
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     std::unique_ptr<CGStyle> replaced;
-    if (m_pStyle) m_RedoList.push_back(EntryForReplaced(replaced));
+    if (m_pStyle) m_RedoList.push_back(EntryForReplaced(replaced, std::move(saved)));
     // The style brought back is what its form holds: the next push shares it.
     if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
     const int result = AfterUndoOrRedo(restored.release(), oldCount);
@@ -845,6 +846,7 @@ int CDesignDoc::Undo() {
 int CDesignDoc::Redo() {
     ReportBackupFailure();
     if (m_RedoList.empty()) return 0;
+    std::shared_ptr<const CSavedForm> saved = FormOfReplaced();
     // A saved form that does not read back leaves the step where it was.
     std::unique_ptr<CGStyle> restored(m_RedoList.back()->TakeStyle());
     if (!restored) return 0;
@@ -854,7 +856,7 @@ int CDesignDoc::Redo() {
     // Deleted outside the list's lock when it goes out of scope.
     CUndoEntryPtr oldest = m_UndoList.RemoveHeadIfExactly(CUndoList::kTrimAt);
     std::unique_ptr<CGStyle> replaced;
-    if (m_pStyle) m_UndoList.AddTail(EntryForReplaced(replaced));
+    if (m_pStyle) m_UndoList.AddTail(EntryForReplaced(replaced, std::move(saved)));
     if (entry->GetSavedForm()) m_lastSavedForm = entry->GetSavedForm();
     const int result = AfterUndoOrRedo(restored.release(), oldCount);
     DeleteReplaced(std::move(replaced));
@@ -872,9 +874,21 @@ void CDesignDoc::DeleteReplaced(std::unique_ptr<CGStyle> replaced) {
     malloc_trim(0);
 }
 
-CUndoEntryPtr CDesignDoc::EntryForReplaced(std::unique_ptr<CGStyle>& replaced) {
+std::shared_ptr<const CSavedForm> CDesignDoc::FormOfReplaced() {
     // A tool's Cancel drops the entry at once: the style goes as it is.
-    std::shared_ptr<const CSavedForm> saved = m_bRollingBack ? nullptr : NextSavedForm(GetStyleCodec());
+    if (!m_pStyle || m_bRollingBack) return nullptr;
+    std::shared_ptr<const CSavedForm> saved = NextSavedForm(GetStyleCodec());
+    // Its form made, the style that an Undo or Redo replaces needs its
+    // outlines no more, unless the step's style does not read back (it then
+    // builds them again when it is next drawn): they go before the step's
+    // style is read, which a large style's Undo otherwise held beside them
+    // (about 35 MB for 120 pieces of 300 points in 10 sizes).
+    if (saved) m_pStyle->ForgetBuiltOutlines();
+    return saved;
+}
+
+CUndoEntryPtr CDesignDoc::EntryForReplaced(std::unique_ptr<CGStyle>& replaced,
+                                           std::shared_ptr<const CSavedForm> saved) {
     CGStyle* style = std::exchange(m_pStyle, nullptr);
     if (!saved) return std::make_unique<CUndoEntry>(style);
     replaced.reset(style);

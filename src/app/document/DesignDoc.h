@@ -202,12 +202,16 @@ private:
     // emptied, name set, piece list and view reset.
     void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
     int AfterUndoOrRedo(CGStyle* style, int oldPieceCount);
+    // The saved form of the style an Undo or Redo is about to replace (none
+    // for a tool's Cancel or where the codec gives none), made before the
+    // step's style is read; the style's outlines then go.
+    std::shared_ptr<const CSavedForm> FormOfReplaced();
     // The entry of the other list for the style an Undo or Redo replaces
-    // (m_pStyle, which it takes): the style's saved form where the codec gives
-    // one, the style then handed to `replaced`, whose owner deletes it once
+    // (m_pStyle, which it takes): its saved form `saved` where there is one,
+    // the style then handed to `replaced`, whose owner deletes it once
     // the restored style has taken its place (before that one's first frame
     // builds its outlines beside the old one's); else the style itself.
-    CUndoEntryPtr EntryForReplaced(std::unique_ptr<CGStyle>& replaced);
+    CUndoEntryPtr EntryForReplaced(std::unique_ptr<CGStyle>& replaced, std::shared_ptr<const CSavedForm> saved);
     // Deletes it and hands its pages back to the system.
     static void DeleteReplaced(std::unique_ptr<CGStyle> replaced);
     // Hands a per-step backup to the worker and asks the shell for the one

@@ -20,6 +20,7 @@
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/AppFolders.h"
@@ -373,6 +374,46 @@ TEST_F(UndoTest, TheStyleAnUndoOrRedoReplacesComesBackFromItsSavedForm) {
     EXPECT_EQ(m_doc.GetStyle(), after);
     EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "after");
     EXPECT_EQ(m_doc.GetStyle()->GetCtrlPointCount(), 1);
+    SetStyleCodec(previous);
+}
+
+// A codec whose saved forms do not read back (a damaged step).
+class CUnreadableFormCodec : public CDesignFileCodec {
+public:
+    std::shared_ptr<const CSavedForm> SavedForm(CGStyle*, const CSavedForm*) override {
+        return CSavedForm::Cut(std::vector<BYTE>(64, 0xEE), {}, nullptr);
+    }
+};
+
+// The style an Undo or Redo would replace lets its outlines go before the
+// step's style is read; a step that does not read back then leaves the style
+// as it was, and its outlines, built again when asked for, are the ones it had.
+TEST_F(UndoTest, AStepThatDoesNotReadBackLeavesTheStyleAndItsOutlines) {
+    CUnreadableFormCodec codec;
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    for (int s = 1; s < 3; ++s) m_doc.GetStyle()->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+    for (int k = 0; k < 2; ++k) AddGradedPiece(m_doc.GetStyle(), k);
+    auto* border = dynamic_cast<CGPCurve*>(m_doc.GetStyle()->GetPatternAt(1)->GetPrimitiveAt(0));
+    ASSERT_NE(border, nullptr);
+    std::vector<CPointList> outlines;
+    for (int s = 0; s < 3; ++s) outlines.push_back(border->PolylineRef(s));
+    ASSERT_GT(outlines[2].GetCount(), 3);
+    m_doc.PushUndo();
+    const std::vector<BYTE> bytes = WriteStyleBytes(*m_doc.GetStyle(), 1);
+    const CGStyle* style = m_doc.GetStyle();
+    EXPECT_EQ(m_doc.Undo(), 0);
+    EXPECT_EQ(m_doc.GetStyle(), style);
+    EXPECT_EQ(m_doc.CanUndo(), 1) << "the step stays where it was";
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+    EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), bytes);
+    for (int s = 0; s < 3; ++s) {
+        const CPointList& now = border->PolylineRef(s);
+        ASSERT_EQ(now.GetCount(), outlines[static_cast<std::size_t>(s)].GetCount()) << "size " << s;
+        POSITION a = now.GetHeadPosition();
+        for (POSITION b = outlines[static_cast<std::size_t>(s)].GetHeadPosition(); a && b;) {
+            EXPECT_EQ(now.GetNext(a), outlines[static_cast<std::size_t>(s)].GetNext(b)) << "size " << s;
+        }
+    }
     SetStyleCodec(previous);
 }
 
