@@ -1233,15 +1233,18 @@ TEST_F(CurveTest, BackwardStitchLineRunsItsLengthBackToThePoint) {
 }
 
 // A seam width label on the screen stands in its allowance band clear of the
-// corners: no part of its box within a corner's mark or past the cut line (a
-// seam width from the outline), nor inside the piece. A 24 x 42 cm block
-// turned to each angle, its seam set at one corner only (the stretch runs
-// round the whole outline and its middle is the opposite corner) or at every
-// corner.
+// corners: no part of its box near a corner (its mark, the neighbouring cut
+// line), past the cut line (a seam width from the outline) or inside the
+// piece. A 24 x 42 cm block turned to each angle, its seam set at one corner
+// only (the stretch runs round the whole outline and its middle is the
+// opposite corner) or at every corner.
 TEST_F(CurveTest, SeamValueLabelsStandClearOfCornersAndTheCutLine) {
     const double scale = 40.0;  // 0.4 mm a pixel: the block fills a view
     const CViewTransform view(scale, CPoint(-300 * U(), -300 * U()));
-    const double markPx = g_PointMarkSize3 * 1.5;
+    // Along its edge a label keeps a seam width and a mark's size from each
+    // corner: where the neighbouring cut line meets its own, and the corner
+    // mark.
+    const double markPx = g_PointMarkSize3;
     for (const int degrees : {0, 30, 90, 135, 180, 200, 270, 315}) {
         for (const int widthMM : {5, 10, 20}) {
             for (const bool everyCorner : {false, true}) {
@@ -1267,7 +1270,7 @@ TEST_F(CurveTest, SeamValueLabelsStandClearOfCornersAndTheCutLine) {
                 border->SetModified(-1);
                 CRecordingDC dc;
                 border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), view);
-                const double bandPx = widthMM * U() / scale;
+                const double bandPx = widthMM * U() / scale, clearPx = bandPx + markPx;
                 auto inside = [&](double x, double y) {
                     bool in = false;
                     for (std::size_t i = 0, j = net.size() - 1; i < net.size(); j = i++) {
@@ -1310,8 +1313,8 @@ TEST_F(CurveTest, SeamValueLabelsStandClearOfCornersAndTheCutLine) {
                             EXPECT_FALSE(inside(x, y)) << call.ToString() << " covers the piece at " << x << "," << y;
                             EXPECT_LT(fromOutline(x, y), bandPx) << call.ToString() << " crosses the cut line at " << x << "," << y;
                             for (const CDPoint& c : net) {
-                                EXPECT_GT(std::hypot(x - c.x, y - c.y), markPx)
-                                    << call.ToString() << " touches the corner mark at " << c.x << "," << c.y;
+                                EXPECT_GT(std::hypot(x - c.x, y - c.y), clearPx)
+                                    << call.ToString() << " comes near the corner at " << c.x << "," << c.y;
                             }
                         }
                     }
