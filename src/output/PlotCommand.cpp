@@ -124,6 +124,7 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     if (job.GetError() != EPlotJobError::None) {
         result.error = job.GetErrorText();
         result.unknownDriver = job.GetError() == EPlotJobError::UnknownDriver;
+        result.noPlotterChosen = result.unknownDriver && !in.settings.m_bDriverChosen;
         return result;
     }
     const double f = u / job.GetUnitsPerMM() / s;
@@ -195,6 +196,7 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
 }
 
 std::string PlotChoosePlotterText(const CPlotCommandResult& result) {
+    if (result.noPlotterChosen) return LoadResString(IDS_PLOT_CHOOSE_PLOTTER);
     return result.error + "\n\n" + LoadResString(IDS_PLOT_CHOOSE_PLOTTER);
 }
 

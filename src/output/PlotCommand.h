@@ -42,6 +42,8 @@ struct CPlotCommandResult {
     // The settings name no driver this program has (a fresh profile's
     // default among them): the caller can offer the plotter setup.
     bool unknownDriver = false;
+    // ... because no plotter was ever chosen (no settings file yet).
+    bool noPlotterChosen = false;
 };
 
 CPlotCommandResult RunPlotCommand(const CPlotCommandInput& input);
@@ -54,7 +56,8 @@ std::string PlotWrittenText(const CPlotCommandResult& result);
 constexpr UINT IDS_PLOT_CHOOSE_PLOTTER = 58020;
 
 // What the user is told of a plot refused for its driver: the refusal, then
-// the question whether to open the plotter setup now.
+// the question whether to open the plotter setup now. When no plotter was
+// ever chosen there is nothing to refuse: the question alone.
 std::string PlotChoosePlotterText(const CPlotCommandResult& result);
 
 // The one size whose grain line a piece plots when the sizes lie over each

@@ -99,6 +99,7 @@ CPlotSettings PlotSettingsFromLines(const std::vector<std::string>& lines) {
         return s;
     }
     s.m_strDriverName = lines[2];
+    s.m_bDriverChosen = true;
     s.m_nPaperWidth = LeadingInt(lines[3]);
     s.m_nPaperLength = LeadingInt(lines[4]);
     s.m_nTopMargin = LeadingInt(lines[5]);

@@ -25,6 +25,9 @@ inline constexpr const char* kCustomPaperLabel = "自定义";  // ui-literal-ok:
 // missing file, whose driver name matches no driver.
 struct CPlotSettings {
     std::string m_strDriverName = "HPGL_VL_MF";
+    // The file gave a driver line: a plotter was chosen once (its driver may
+    // still be one this program lacks).
+    bool m_bDriverChosen = false;
     int m_nPaperWidth = 1600;    // mm across the paper
     int m_nPaperLength = -1;     // mm along the paper; -1 roll paper
     int m_nTopMargin = 0;        // mm, across

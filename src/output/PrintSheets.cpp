@@ -210,10 +210,16 @@ namespace {
 // Bytes of the UTF-8 character at i (a stray byte counts one).
 std::size_t Utf8Length(const std::string& text, std::size_t i) { return NextCharPos(text, i) - i; }
 
+// The check box a form's choices start with ("□yes"): it stands with the
+// choice after it, Latin word or Chinese character.
+constexpr std::string_view kCheckBox = "\u25A1";
+bool IsCheckBoxAt(const std::string& text, std::size_t i) { return std::string_view(text).substr(i).starts_with(kCheckBox); }
+
 // Where a line of text may break: after a blank, and before or after any
 // character outside ASCII (Chinese text breaks between any two characters),
 // but never before a colon, comma or the like: a label's "纸样:" stays
-// whole, and the text after it may start the next line.
+// whole, and the text after it may start the next line; never after a check
+// box.
 std::vector<std::string> BreakUnits(const std::string& text) {
     std::vector<std::string> units;
     std::string word;
@@ -224,9 +230,20 @@ std::vector<std::string> BreakUnits(const std::string& text) {
         if (word.empty() && !units.empty() && static_cast<unsigned char>(units.back()[0]) >= 0x80 &&
             kClosing.find(text[i]) != std::string::npos) {
             units.back() += text[i];
+        } else if (IsCheckBoxAt(text, i)) {
+            // A box after a word starts a unit of its own.
+            if (!word.empty() && !word.ends_with(kCheckBox)) {
+                units.push_back(std::move(word));
+                word.clear();
+            }
+            word += kCheckBox;
         } else if (c >= 0x80) {
-            if (!word.empty()) units.push_back(std::move(word));
-            units.push_back(text.substr(i, n));
+            if (word.ends_with(kCheckBox)) {
+                units.push_back(word + text.substr(i, n));
+            } else {
+                if (!word.empty()) units.push_back(std::move(word));
+                units.push_back(text.substr(i, n));
+            }
             word.clear();
         } else {
             word += text[i];
@@ -433,6 +450,32 @@ int WidthForLines(const CDC* dc, const std::string& text, int lines) {
         else low = mid + 1;
     }
     return high + 2 * kCellPad;
+}
+
+// A form line whose runs of blanks only space its groups ("□no      Washing:")
+// with the longest runs shortened, one blank at a time, until it fits the
+// width or no run is longer than two: where the page has the room it stays
+// one line instead of wrapping its last choice.
+std::string SqueezedToWidth(const CDC* dc, std::string text, int width) {
+    while (dc->GetTextExtent(text).cx > width) {
+        std::size_t longest = 0, at = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] != ' ') {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < text.size() && text[j] == ' ') ++j;
+            if (j - i > longest) {
+                longest = j - i;
+                at = i;
+            }
+            i = j;
+        }
+        if (longest <= 2) break;
+        text.erase(at, 1);
+    }
+    return text;
 }
 
 // The printable height of the device in sheet units.
@@ -1395,7 +1438,7 @@ void CPrintPatternInfoView::Draw(CDC* dc) {
     }
     const int columnsBottom = y;
     for (UINT fixedText : {IDS_SEWING_LINE, IDS_TICK_LINE}) {
-        const auto [lines, height] = rowOf({LoadResString(fixedText)}, {0}, {W});
+        const auto [lines, height] = rowOf({SqueezedToWidth(dc, LoadResString(fixedText), W - 2 * kCellPad)}, {0}, {W});
         drawRow(lines, {0}, {W}, y, height);
         y += height;
         across.push_back(y);

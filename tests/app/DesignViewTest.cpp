@@ -599,7 +599,8 @@ TEST_F(DesignViewTest, APlotWithNoPlotterChosenOffersThePlotterSetup) {
         View().OnPlot();
         ASSERT_GE(m_reporter.Count(), 1u);
         const CRecordingReporter::CMessage offer = m_reporter.Messages().front();
-        EXPECT_NE(offer.text.find("HPGL_VL_MF"), std::string::npos) << offer.text;
+        // Only the question: no driver was chosen, so none is named missing.
+        EXPECT_EQ(offer.text.find("HPGL_VL_MF"), std::string::npos) << offer.text;
         EXPECT_NE(offer.text.find("plotter setup"), std::string::npos) << offer.text;
         EXPECT_EQ(offer.flags & 0xF, MB_YESNO);
         EXPECT_EQ(std::filesystem::exists(plotFile), c.plotted);

@@ -15,6 +15,7 @@
 #include "model/piece/PieceLocalMarks.h"
 #include "model/piece/SeamOutline.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
@@ -1229,6 +1230,99 @@ TEST_F(CurveTest, BackwardStitchLineRunsItsLengthBackToThePoint) {
     EXPECT_EQ(line.GetHead(), CPoint(150 * U(), 5 * U()));
     EXPECT_EQ(line.GetTail(), CPoint(200 * U(), 5 * U()));
     EXPECT_EQ(lines.GetHead().m_pElement2, nullptr);  // over a length: no end point
+}
+
+// A seam width label on the screen stands in its allowance band clear of the
+// corners: no part of its box near a corner (its mark, the neighbouring cut
+// line), past the cut line (a seam width from the outline) or inside the
+// piece. A 24 x 42 cm block turned to each angle, its seam set at one corner
+// only (the stretch runs round the whole outline and its middle is the
+// opposite corner) or at every corner.
+TEST_F(CurveTest, SeamValueLabelsStandClearOfCornersAndTheCutLine) {
+    const double scale = 40.0;  // 0.4 mm a pixel: the block fills a view
+    const CViewTransform view(scale, CPoint(-300 * U(), -300 * U()));
+    // Along its edge a label keeps a seam width and a mark's size from each
+    // corner: where the neighbouring cut line meets its own, and the corner
+    // mark.
+    const double markPx = g_PointMarkSize3;
+    for (const int degrees : {0, 30, 90, 135, 180, 200, 270, 315}) {
+        for (const int widthMM : {5, 10, 20}) {
+            for (const bool everyCorner : {false, true}) {
+                SCOPED_TRACE(testing::Message() << degrees << " degrees, " << widthMM << " mm, "
+                                                << (everyCorner ? "every corner" : "one corner"));
+                SetUp();
+                g_ShowSeamAmount = 1;
+                g_LengthUnit = 2;  // cm: "1cm"
+                const double a = degrees * kPi / 180.0;
+                auto* border = new CGBorder(m_piece);
+                m_piece->AddPrimitive(border);
+                m_piece->AddToSize(-1, border);
+                std::vector<CDPoint> net;  // on the screen
+                for (const CPoint c : {CPoint(0, 0), CPoint(240 * U(), 0), CPoint(240 * U(), 420 * U()), CPoint(0, 420 * U())}) {
+                    const CPoint turned(RoundClamp(c.x * std::cos(a) - c.y * std::sin(a)),
+                                        RoundClamp(c.x * std::sin(a) + c.y * std::cos(a)));
+                    CGPCtrlPoint* p = Add(border, turned.x, turned.y, 16);
+                    if (everyCorner || net.empty()) {
+                        p->m_pSeam = new CGSeamAllowance(p, widthMM * U(), widthMM * U(), 1, 0, nullptr);
+                    }
+                    net.push_back(view.ModelToScreenD(turned));
+                }
+                border->SetModified(-1);
+                CRecordingDC dc;
+                border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), view);
+                const double bandPx = widthMM * U() / scale, clearPx = bandPx + markPx;
+                auto inside = [&](double x, double y) {
+                    bool in = false;
+                    for (std::size_t i = 0, j = net.size() - 1; i < net.size(); j = i++) {
+                        if ((net[i].y > y) != (net[j].y > y) &&
+                            x < (net[j].x - net[i].x) * (y - net[i].y) / (net[j].y - net[i].y) + net[i].x) {
+                            in = !in;
+                        }
+                    }
+                    return in;
+                };
+                auto fromOutline = [&](double x, double y) {
+                    double nearest = 1e300;
+                    for (std::size_t i = 0; i < net.size(); ++i) {
+                        const CDPoint p = net[i], q = net[(i + 1) % net.size()];
+                        const double dx = q.x - p.x, dy = q.y - p.y;
+                        const double t = std::clamp(((x - p.x) * dx + (y - p.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                        nearest = std::min(nearest, std::hypot(x - p.x - t * dx, y - p.y - t * dy));
+                    }
+                    return nearest;
+                };
+                int labels = 0;
+                LOGFONT selected;
+                for (const SDCCall& call : dc.GetCalls()) {
+                    if (call.kind == SDCCall::EKind::SelectFont) selected = call.font;
+                    if (call.kind != SDCCall::EKind::TextOut) continue;
+                    ++labels;
+                    EXPECT_EQ(call.text, std::to_string(widthMM / 10) + (widthMM % 10 ? "." + std::to_string(widthMM % 10) : "") + "cm");
+                    CRecordingDC measure;
+                    CFont font;
+                    font.CreateFontIndirect(&selected);
+                    measure.SelectObject(&font);
+                    const CSize extent = measure.GetTextExtent(call.text);
+                    const double e = selected.lfEscapement / 1800.0 * kPi;
+                    const CDPoint along(std::cos(e), -std::sin(e)), down(std::sin(e), std::cos(e));
+                    const CPoint at = call.points.at(0);
+                    for (int i = 0; i <= 8; ++i) {
+                        for (int k = 0; k <= 4; ++k) {
+                            const double u = extent.cx * i / 8.0, v = extent.cy * k / 4.0;
+                            const double x = at.x + along.x * u + down.x * v, y = at.y + along.y * u + down.y * v;
+                            EXPECT_FALSE(inside(x, y)) << call.ToString() << " covers the piece at " << x << "," << y;
+                            EXPECT_LT(fromOutline(x, y), bandPx) << call.ToString() << " crosses the cut line at " << x << "," << y;
+                            for (const CDPoint& c : net) {
+                                EXPECT_GT(std::hypot(x - c.x, y - c.y), clearPx)
+                                    << call.ToString() << " comes near the corner at " << c.x << "," << c.y;
+                            }
+                        }
+                    }
+                }
+                EXPECT_EQ(labels, everyCorner ? 4 : 1);
+            }
+        }
+    }
 }
 
 // The seam width texts read upright at every angle of the piece: each side of

@@ -2,6 +2,7 @@
 // width over three sizes.
 #include "output/PlotCommand.h"
 #include "output/PlotPaper.h"
+#include "output/PlotSettingsFile.h"
 
 #include "../../bench/common/BenchStyleParts.h"
 #include "Hp2xxRun.h"
@@ -17,6 +18,7 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/draw/PlotJob.h"
+#include "platform/ResourceStrings.h"
 #include "platform/TempDir.h"
 #include "settings/PlotSettings.h"
 #include "settings/Settings.h"
@@ -151,6 +153,49 @@ TEST_F(PlotCommand, GrainLineSizeWhenSizesOverlap) {
     EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 2);
     s.style->GetSize(2)->SetShown(0);
     EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 0);
+}
+
+TEST_F(PlotCommand, RefusedDriverAsksForAPlotterAndNamesOnlyAChosenOne) {
+    // A fresh profile has no settings file: no plotter was chosen, so the
+    // user is asked the plain question without a driver name never picked. A
+    // file that names a driver this program lacks still says which.
+    CRectangleStyle s;
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    std::vector<std::string> lines(kPlotSettingsLines, "0");
+    lines[2] = "HPGL_GONE";
+    const std::string question = LoadResString(IDS_PLOT_CHOOSE_PLOTTER);
+    ASSERT_FALSE(question.empty());
+    struct Case {
+        const char* name;
+        CPlotSettings settings;
+        bool noPlotterChosen;
+        const char* driverShown;  // in the message, or null
+    } cases[] = {
+        {"no settings file", PlotSettingsFromLines({}), true, nullptr},
+        {"a short settings file", PlotSettingsFromLines({"a", "b"}), true, nullptr},
+        {"a chosen driver that is missing", PlotSettingsFromLines(lines), false, "HPGL_GONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(s.style.get(), "");
+        in.settings = c.settings;
+        in.settings.m_strOutputFolder = "/nonexistent/";
+        in.output = &out;
+        const CPlotCommandResult r = RunPlotCommand(in);
+        EXPECT_FALSE(r.plotted);
+        EXPECT_TRUE(r.unknownDriver);
+        EXPECT_EQ(r.noPlotterChosen, c.noPlotterChosen);
+        const std::string text = PlotChoosePlotterText(r);
+        if (c.driverShown) {
+            EXPECT_NE(text.find(c.driverShown), std::string::npos) << text;
+            EXPECT_NE(text.find(r.error), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with(question)) << text;
+        } else {
+            EXPECT_EQ(text, question);
+        }
+    }
 }
 
 TEST_F(PlotCommand, KnifePlotterCutsOnlyWhenSizesLieApart) {

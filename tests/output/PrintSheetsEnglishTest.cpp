@@ -53,3 +53,54 @@ TEST(PrintSheetsEnglish, GlobalDataAndSizeTableCellsHoldTheLongerEnglishLabels) 
     }
     SetDefaultSettings();
 }
+
+// The form line of choices ("Print: □yes  □no      Embroidery: ...") on the
+// cut piece sheet: where the page has the room it stays one line, its
+// spacing blanks shortened before any choice wraps; where it must wrap, a
+// check box never stands apart from its word.
+TEST(PrintSheetsEnglish, CheckBoxesStayWithTheirWordsAndTheChoicesOnOneLine) {
+    SetDefaultSettings();
+    const std::string box = "\u25A1";
+    const struct Case {
+        const char* name;
+        int width, height, dpi;
+        bool oneLine;
+    } cases[] = {
+        {"A4 600 dpi", 4960, 7016, 600, true},
+        {"A5 300 dpi", 1748, 2480, 300, false},
+        {"A6 300 dpi", 1240, 1748, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintStyle s;
+        CRecordingDC dc(c.width, c.height, c.dpi, true);
+        CPrintPatternInfoView view;
+        view.SetDocument(s.style.get(), "/data/shirt.gtz");
+        ASSERT_GE(view.BeginPrinting(&dc), 1);
+        dc.Clear();
+        view.PrintPage(&dc, 1);
+        std::vector<std::string> lines;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::TextOut && call.text.find(box) != std::string::npos) {
+                lines.push_back(call.text);
+            }
+        std::string joined;
+        for (const std::string& line : lines) {
+            joined += line + "|";
+            // Every box is followed on its line by the first letter of its word.
+            for (std::size_t at = line.find(box); at != std::string::npos; at = line.find(box, at + 1)) {
+                const std::size_t next = at + box.size();
+                EXPECT_TRUE(next < line.size() && std::isalpha(static_cast<unsigned char>(line[next]))) << line;
+            }
+        }
+        for (const char* choice : {"yes", "no", "gross", "net"}) {
+            EXPECT_NE(joined.find(box + choice), std::string::npos) << choice << " in " << joined;
+        }
+        if (c.oneLine) {
+            EXPECT_EQ(lines.size(), 1u) << joined;
+        } else {
+            EXPECT_GT(lines.size(), 1u) << joined;
+        }
+    }
+    SetDefaultSettings();
+}

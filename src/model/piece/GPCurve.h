@@ -373,3 +373,15 @@ inline CGPCurve* OutlineCurve(CGPPrimitive* p) {
 inline const CGPCurve* OutlineCurve(const CGPPrimitive* p) {
     return p && (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS) ? dynamic_cast<const CGPCurve*>(p) : nullptr;
 }
+
+// Where a seam width label `length` long stands along its stretch of outline
+// (the stretch's points in order): on a straight run of it, between two
+// corners (the stretch's ends and the vertices where it turns by more than a
+// few degrees, where marks, notches and the neighbouring allowance's cut line
+// meet), `clearance` or more from either end. The run holding the stretch's
+// middle when it has that room, else the run with the room nearest the
+// middle, else the longest run (the label then in its middle); on that run,
+// the label's middle as near the stretch's middle as the room allows. Gives
+// the label's middle on the outline and the unit direction of the run there;
+// false for a stretch of no length.
+bool PlaceSeamLabel(const CPointList& stretch, double length, double clearance, CPoint* middle, CDPoint* direction);
