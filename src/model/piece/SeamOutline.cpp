@@ -846,6 +846,19 @@ void CSeamOutline::RemoveSpikes(std::vector<CPoint>& r) const {
         const std::size_t n = r.size();
         const std::size_t ip = (i + n - 1) % n, in = (i + 1) % n;
         const CPoint P = r[ip], V = r[i], N = r[in];
+        // A tip needs an angle below 3 degrees: where the exact dot product of
+        // V→P and V→N is not positive the angle is at least 90 degrees, and the
+        // law of cosines below would not give a cosine anywhere near cos3 (its
+        // rounding error stays under 1e-5 for any two sides of the int range),
+        // so the vertex stays without a root taken. Almost every vertex of a
+        // smooth outline turns this little.
+        const __int128 dot =
+            static_cast<__int128>(static_cast<std::int64_t>(P.x) - V.x) * (static_cast<std::int64_t>(N.x) - V.x) +
+            static_cast<__int128>(static_cast<std::int64_t>(P.y) - V.y) * (static_cast<std::int64_t>(N.y) - V.y);
+        if (dot <= 0) {
+            ++i;
+            continue;
+        }
         const double a = ExactDistance(P, V), b = ExactDistance(N, V);
         if (RoundClamp(a) == 0 || RoundClamp(b) == 0) {
             ++i;
