@@ -154,18 +154,29 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
         const int s = seams[k];
         const int e = seams[(k + 1) % seams.size()];
         const int steps = e > s ? e - s : e + n - s;  // a single seam vertex: the whole ring
+        const int wS = at(s).widthAfter, wE = at(e).widthBefore;
+        // The vertex t steps on from s; s + t < 2n.
+        auto stepOn = [&](int t) { return s + t < n ? s + t : s + t - n; };
+        if (wE == wS) {
+            // One width along the stretch: no lengths needed.
+            for (int t = 1; t < steps; ++t) {
+                CSeamVertex& mid = at(stepOn(t));
+                mid.cornerType = SEAM_CORNER_MITRE;
+                mid.widthBefore = mid.widthAfter = wS;
+            }
+            continue;
+        }
         std::vector<double> along(static_cast<std::size_t>(steps) + 1, 0.0);
         for (int t = 1; t <= steps; ++t)
             along[static_cast<std::size_t>(t)] =
-                along[static_cast<std::size_t>(t) - 1] + ExactDistance(at((s + t - 1) % n).Point(), at((s + t) % n).Point());
+                along[static_cast<std::size_t>(t) - 1] + ExactDistance(at(stepOn(t - 1)).Point(), at(stepOn(t)).Point());
         const double total = along.back();
-        const int wS = at(s).widthAfter, wE = at(e).widthBefore;
         for (int t = 1; t < steps; ++t) {
-            CSeamVertex& mid = at((s + t) % n);
+            CSeamVertex& mid = at(stepOn(t));
             int w = wS;
             // A stretch of zero length (all its points on one spot) keeps the start's
             // width instead of dividing by its length.
-            if (wE != wS && total > 0.0) w = RoundClamp(wS + (wE - wS) * along[static_cast<std::size_t>(t)] / total);
+            if (total > 0.0) w = RoundClamp(wS + (wE - wS) * along[static_cast<std::size_t>(t)] / total);
             mid.cornerType = SEAM_CORNER_MITRE;
             mid.widthBefore = mid.widthAfter = w;
         }
@@ -844,7 +855,8 @@ void CSeamOutline::RemoveSpikes(std::vector<CPoint>& r) const {
     std::size_t i = 0;
     while (i < r.size() && r.size() > 3) {
         const std::size_t n = r.size();
-        const std::size_t ip = (i + n - 1) % n, in = (i + 1) % n;
+        // i < n: the neighbours without a division each.
+        const std::size_t ip = i == 0 ? n - 1 : i - 1, in = i + 1 == n ? 0 : i + 1;
         const CPoint P = r[ip], V = r[i], N = r[in];
         // A tip needs an angle below 3 degrees: where the exact dot product of
         // V→P and V→N is not positive the angle is at least 90 degrees, and the
