@@ -76,9 +76,13 @@ std::vector<CChainShape> ChainShapes(std::mt19937& rng) {
 TEST(SegmentChainTest, QueriesEqualBruteForceAlongSweepsAndAfterCuts) {
     std::mt19937 rng(5150);
     for (const CChainShape& shape : ChainShapes(rng)) {
+        // The reach of the near box changes how often the tree is asked, never
+        // the answer.
+        for (const std::int64_t reach : {CSegmentChain::kDefaultNearReach, std::int64_t{3}, std::int64_t{0}})
         for (const bool ring : {false, true}) {
-            SCOPED_TRACE(shape.name + (ring ? " ring" : " open"));
-            CSegmentChain c(shape.points, ring, kChainTestWiden);
+            SCOPED_TRACE(shape.name + (ring ? " ring" : " open") + " reach " + std::to_string(reach));
+            CSegmentChain c;
+            c.Reset(shape.points, ring, kChainTestWiden, reach);
             std::vector<int> hits;
             auto check = [&](int n, int keyLo, int keyHi, bool ascending) {
                 const int end = c.SegmentEnd(n);
