@@ -801,32 +801,36 @@ int FitClosedCurveKeyPoints(int s, const CVertexList& in, double tol, CVertexLis
     return 1;
 }
 
-int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
-                         std::vector<char>& knot, std::size_t maxPerSpan) {
+namespace {
+// The natural spline's samples through p by one of the two samplers (a
+// function of h, mx, my giving the samples in order) into out and knot.
+template <class Sampler>
+int SamplesThroughBy(const std::vector<CPoint>& p, int closed, std::vector<CDPoint>& out, std::vector<char>& knot,
+                     const Sampler& sample) {
     out.clear();
     knot.clear();
     std::vector<double> h, mx, my;
     if (!Derivatives(p, closed, false, CPoint(0, 0), false, CPoint(0, 0), true, h, mx, my)) return 0;
-    std::vector<CSample> samples;
-    SampleSpans(p, h, mx, my, tol, samples, maxPerSpan);
-    out.reserve(samples.size());
-    knot.reserve(samples.size());
-    for (const CSample& s : samples) {
+    for (const CSample& s : sample(h, mx, my)) {
         out.push_back(CDPoint(s.x, s.y));
         knot.push_back(s.knot ? 1 : 0);
     }
     return 1;
 }
+}  // namespace
+
+int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                         std::vector<char>& knot, std::size_t maxPerSpan) {
+    return SamplesThroughBy(p, closed, out, knot, [&](const auto& h, const auto& mx, const auto& my) {
+        std::vector<CSample> samples;
+        SampleSpans(p, h, mx, my, tol, samples, maxPerSpan);
+        return samples;
+    });
+}
 
 int SplineSamplesThroughPlain(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
                               std::vector<char>& knot, std::size_t maxPerSpan) {
-    out.clear();
-    knot.clear();
-    std::vector<double> h, mx, my;
-    if (!Derivatives(p, closed, false, CPoint(0, 0), false, CPoint(0, 0), true, h, mx, my)) return 0;
-    for (const CSample& s : SampleSpansPlain(p, h, mx, my, tol, maxPerSpan)) {
-        out.push_back(CDPoint(s.x, s.y));
-        knot.push_back(s.knot ? 1 : 0);
-    }
-    return 1;
+    return SamplesThroughBy(p, closed, out, knot, [&](const auto& h, const auto& mx, const auto& my) {
+        return SampleSpansPlain(p, h, mx, my, tol, maxPerSpan);
+    });
 }
