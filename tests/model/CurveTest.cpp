@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,6 +53,50 @@ TEST(SeamOutlineTest, SquareWithTenMillimetresGetsMitredCorners) {
     builder.BuildSeamOutline(Ring({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 100), out);
     // Counter-clockwise, so the allowance lies outside; each mitre is 14.1 mm out.
     EXPECT_EQ(Points(out), (std::vector<CPoint>{{-100, -100}, {1100, -100}, {1100, 1100}, {-100, 1100}}));
+}
+
+// A joint takes its incoming offset from the corner before it when that
+// corner went out along the same segment with the same widths. An outline must
+// not depend on what was built before it: each ring built after rings that
+// share its segments with other widths (and after its own reversal) equals
+// the ring built first on a thread of its own.
+TEST(SeamOutlineTest, OutlineDoesNotDependOnTheOutlinesBuiltBeforeIt) {
+    const CSeamOutline builder(kU, nullptr);
+    std::mt19937 rng(77);
+    std::vector<CSeamVertexList> rings;
+    for (int round = 0; round < 30; ++round) {
+        std::vector<CPoint> pts;
+        const int n = 4 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.2832 * k / n, r = 2000.0 + static_cast<double>(rng() % 1500);
+            pts.push_back(CPoint(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a))));
+        }
+        CSeamVertexList v = Ring(pts, 50 + static_cast<int>(rng() % 100));
+        // Some seam vertices with widths of their own: stretches of varying width.
+        for (CSeamVertex& x : v)
+            if (rng() % 3 == 0) x.widthBefore = x.widthAfter = static_cast<int>(rng() % 200) - 60;
+        rings.push_back(v);
+        for (CSeamVertex& x : v) x.widthBefore = x.widthAfter = x.widthAfter + 1;  // same segments, other widths
+        rings.push_back(v);
+        std::reverse(v.begin(), v.end());
+        rings.push_back(v);
+    }
+    std::vector<std::vector<CPoint>> alone(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        std::thread([&, i] {
+            CPointList out;
+            builder.BuildSeamOutline(rings[i], out);
+            alone[i] = Points(out);
+        }).join();
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            const std::size_t i = pass == 0 ? k : rings.size() - 1 - k;
+            CPointList out;
+            builder.BuildSeamOutline(rings[i], out);
+            ASSERT_EQ(Points(out), alone[i]) << "ring " << i << " pass " << pass;
+        }
+    }
 }
 
 TEST(SeamOutlineTest, WidthChangesLinearlyWithTheLength) {

@@ -71,6 +71,14 @@ int AddSat(int c, int d) {
     return static_cast<int>(std::clamp<long long>(sum, -2147483647LL, 2147483646LL));
 }
 
+// The segment from→to moved by its left normal, wFrom at from and wTo at to.
+void OffsetSegment(CPoint from, int wFrom, CPoint to, int wTo, CPoint* a, CPoint* b) {
+    const double l = Len(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+    const double nx = (static_cast<double>(to.y) - from.y) / l, ny = (static_cast<double>(from.x) - to.x) / l;
+    *a = CPoint(AddSat(from.x, RoundClamp(wFrom * nx)), AddSat(from.y, RoundClamp(wFrom * ny)));
+    *b = CPoint(AddSat(to.x, RoundClamp(wTo * nx)), AddSat(to.y, RoundClamp(wTo * ny)));
+}
+
 // C + RoundClamp(d · unit(to - from)), per coordinate; C when from = to.
 CPoint AlongUnit(CPoint c, CPoint from, CPoint to, double d) {
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
@@ -100,11 +108,31 @@ struct CJoint {
 
 // edges false: inEdge and outEdge left unset (the mitre, built at nearly every
 // vertex, reads only the offsets and their lines).
+// The outgoing offset of the last joint a thread made: the corners go round
+// the ring in order, and a corner's incoming offset is the one its
+// predecessor went out along (the same segment, widths and arithmetic).
+struct CLastOffset {
+    bool valid = false;
+    CPoint from, to;
+    int wFrom = 0, wTo = 0;
+    CPoint a, b;
+    CLine line;
+};
+
 CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN, bool edges = true) {
     CJoint j{P, C, N, wP, wCin, wCout, wN, {}, {}, {}, {}, {}, {}, {}, {}};
-    CSeamOutline::ComputeOffsetSegments(P, wP, C, wCin, wCout, N, wN, &j.a1, &j.a2, &j.b1, &j.b2);
-    j.L1 = LineThrough(j.a1, j.a2);
+    thread_local CLastOffset last;
+    if (last.valid && last.from == P && last.to == C && last.wFrom == wP && last.wTo == wCin) {
+        j.a1 = last.a;
+        j.a2 = last.b;
+        j.L1 = last.line;
+    } else {
+        OffsetSegment(P, wP, C, wCin, &j.a1, &j.a2);
+        j.L1 = LineThrough(j.a1, j.a2);
+    }
+    OffsetSegment(C, wCout, N, wN, &j.b1, &j.b2);
     j.L2 = LineThrough(j.b1, j.b2);
+    last = CLastOffset{true, C, N, wCout, wN, j.b1, j.b2, j.L2};
     if (edges) {
         j.inEdge = LineThrough(P, C);
         j.outEdge = LineThrough(C, N);
@@ -188,14 +216,8 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
 
 void CSeamOutline::ComputeOffsetSegments(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                          CPoint* a1, CPoint* a2, CPoint* b1, CPoint* b2) {
-    const double li = Len(static_cast<double>(C.x) - P.x, static_cast<double>(C.y) - P.y);
-    const double lo = Len(static_cast<double>(N.x) - C.x, static_cast<double>(N.y) - C.y);
-    const double inX = (static_cast<double>(C.y) - P.y) / li, inY = (static_cast<double>(P.x) - C.x) / li;
-    const double outX = (static_cast<double>(N.y) - C.y) / lo, outY = (static_cast<double>(C.x) - N.x) / lo;
-    *a1 = CPoint(AddSat(P.x, RoundClamp(wP * inX)), AddSat(P.y, RoundClamp(wP * inY)));
-    *a2 = CPoint(AddSat(C.x, RoundClamp(wCin * inX)), AddSat(C.y, RoundClamp(wCin * inY)));
-    *b1 = CPoint(AddSat(C.x, RoundClamp(wCout * outX)), AddSat(C.y, RoundClamp(wCout * outY)));
-    *b2 = CPoint(AddSat(N.x, RoundClamp(wN * outX)), AddSat(N.y, RoundClamp(wN * outY)));
+    OffsetSegment(P, wP, C, wCin, a1, a2);
+    OffsetSegment(C, wCout, N, wN, b1, b2);
 }
 
 void CSeamOutline::MirrorLine(CPoint p, CPoint q, const double line[3], double out[3]) {
