@@ -134,31 +134,15 @@ void CSegmentChain::QueryTree(const CSegBox& box, int keyLo, int keyHi, bool asc
         crowded = m_near.size() > kNearMaxAnswer;
         m_nearPauseAfter = crowded ? std::min(2 * m_nearPauseAfter + 16, kNearMaxPause) : 0;
         m_nearPause = m_nearPauseAfter;
-        // A list kept for the next queries keeps its boxes beside it.
-        m_nearBoxes.clear();
-        if (!crowded)
-            for (int n : m_near) m_nearBoxes.push_back(m_tree.SegmentBox(n));
     }
     // Every segment meeting box meets the larger box, so it is in the near
     // list when its key is in range; the tree's own saturated boxes decide.
-    // The list ascends, so the key range is a run of it, and its boxes sit
-    // beside it in the same order.
     const CSegBox32 q = CSegBox32::Of(box);
-    const auto first = std::lower_bound(m_near.begin(), m_near.end(), keyLo);
-    const auto last = std::upper_bound(first, m_near.end(), keyHi);
-    const std::size_t lo = static_cast<std::size_t>(first - m_near.begin());
-    const std::size_t hi = static_cast<std::size_t>(last - m_near.begin());
-    const CSegBox32* boxes = crowded ? nullptr : m_nearBoxes.data();
-    auto meets = [&](std::size_t k) {
-        return (boxes ? boxes[k] : m_tree.SegmentBox(m_near[k])).Meets(q);
+    auto take = [&](int s) {
+        if (s >= keyLo && s <= keyHi && m_tree.SegmentBox(s).Meets(q)) m_hits.push_back(s);
     };
-    if (ascending) {
-        for (std::size_t k = lo; k < hi; ++k)
-            if (meets(k)) m_hits.push_back(m_near[k]);
-    } else {
-        for (std::size_t k = hi; k-- > lo;)
-            if (meets(k)) m_hits.push_back(m_near[k]);
-    }
+    if (ascending) std::for_each(m_near.begin(), m_near.end(), take);
+    else std::for_each(m_near.rbegin(), m_near.rend(), take);
     if (crowded) {
         m_nearHi = -1;
         m_near.clear();

@@ -119,7 +119,6 @@ private:
     CSegBox m_nearBox;
     int m_nearLo = 0, m_nearHi = -1;
     std::vector<int> m_near;
-    std::vector<CSegBox32> m_nearBoxes;  // the tree's boxes of m_near, in its order
     // Queries still to send to the tree directly after a crowded answer, and
     // how many the last crowded answer paused.
     int m_nearPause = 0, m_nearPauseAfter = 0;
