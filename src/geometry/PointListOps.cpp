@@ -33,12 +33,6 @@ CPointList VectorToPointList(const std::vector<CPoint>& points) {
     return list;
 }
 
-double SquaredDistance(const CPoint& a, const CPoint& b) {
-    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
-
-double ExactDistance(const CPoint& a, const CPoint& b) { return std::sqrt(SquaredDistance(a, b)); }
 
 namespace {
 // Free point k follows the similarity that carries source[j] to target[j]

@@ -5,6 +5,7 @@
 
 #include "platform/Lists.h"
 
+#include <cmath>
 #include <vector>
 
 // Index (from 0) of the first element of points[0 .. count - 1] equal to (x, y),
@@ -21,8 +22,12 @@ std::vector<CPoint> PointListToVector(const CPointList& list);
 CPointList VectorToPointList(const std::vector<CPoint>& points);
 
 // Exact distance and squared distance of two points, in doubles.
-double ExactDistance(const CPoint& a, const CPoint& b);
-double SquaredDistance(const CPoint& a, const CPoint& b);
+// Inline: the outline clean-ups take one or more a vertex.
+inline double SquaredDistance(const CPoint& a, const CPoint& b) {
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+inline double ExactDistance(const CPoint& a, const CPoint& b) { return std::sqrt(SquaredDistance(a, b)); }
 
 // Places the free points of a point sequence in one size from the points whose
 // position there is known. fixed[k] == 0 marks a fixed point, whose target

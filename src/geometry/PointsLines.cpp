@@ -649,6 +649,22 @@ int IsSameDirection(CPoint p0, CPoint p1, CPoint q0, CPoint q1, double cosMin) {
     const double vv = vx * vx + vy * vy;
     const double ww = wx * wx + wy * wy;
     if (vv == 0.0 || ww == 0.0) return 1;
+    // Away from the threshold the answer needs no root: the cosine the law of
+    // cosines below computes lies within 4e-10 of the true one when the two
+    // lengths are within a factor 1e6 of each other (its rounding error is at
+    // most 3.5e(r + 1/r) + 5e, r the ratio of the lengths, e = 2^-53), and the
+    // squared dot product below compares within 16e of the true one; so a true
+    // cosine 1e-6 or more above or below cosMin gives the same answer both ways. Only the narrow band
+    // between, and far unequal lengths, take the roots.
+    constexpr double kBand = 1e-6, kRatio2 = 1e12;
+    if (cosMin > kBand && cosMin < 1.0 - kBand && vv <= kRatio2 * ww && ww <= kRatio2 * vv) {
+        const double dot = vx * wx + vy * wy;
+        if (dot <= 0.0) return 0;
+        const double d2 = dot * dot, vw = vv * ww;
+        const double hi = cosMin + kBand, lo = cosMin - kBand;
+        if (d2 >= hi * hi * vw) return 1;
+        if (d2 <= lo * lo * vw) return 0;
+    }
     const double ex = wx - vx, ey = wy - vy;
     // Law of cosines.
     const double cosA = (vv + ww - (ex * ex + ey * ey)) / 2 / std::sqrt(vv) / std::sqrt(ww);

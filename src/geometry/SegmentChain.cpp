@@ -4,11 +4,8 @@
 #include <algorithm>
 
 namespace {
-// The box asked of the tree reaches this many times a query's own extent
-// beyond it on every side: about as many of the following segments along the
-// chain fall inside it and are answered without the tree.
-constexpr std::int64_t kNearReach = 8;
-// A smooth outline leaves a few dozen segments in such a box. More than this,
+// A smooth outline leaves a few dozen segments in the near box (the reach of
+// Reset). More than this,
 // and reading the answer again for each query costs more than the tree.
 constexpr std::size_t kNearMaxAnswer = 64;
 // The most queries that go to the tree directly after a crowded answer.
@@ -29,9 +26,10 @@ CSegmentChain::CSegmentChain(const std::vector<CPoint>& pts, bool ring, std::int
 
 CSegmentChain::CSegmentChain() : m_ring(false), m_widen(0), m_tree(nullptr, 0, 0) {}
 
-void CSegmentChain::Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen) {
+void CSegmentChain::Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen, std::int64_t nearReach) {
     m_ring = ring;
     m_widen = widen;
+    m_nearReach = nearReach;
     Build(pts);
 }
 
@@ -120,7 +118,7 @@ void CSegmentChain::QueryTree(const CSegBox& box, int keyLo, int keyHi, bool asc
     if (!inside) {
         // Sides stay within the int range plus the widening, so the reach
         // cannot overflow.
-        const std::int64_t reach = kNearReach * std::max(box.maxX - box.minX, box.maxY - box.minY);
+        const std::int64_t reach = m_nearReach * std::max(box.maxX - box.minX, box.maxY - box.minY);
         m_nearBox = box;
         m_nearBox.minX -= reach;
         m_nearBox.minY -= reach;

@@ -40,13 +40,20 @@ constexpr std::size_t kKeptChainPoints = std::size_t{1} << 16;
 
 class CSegmentChain {
 public:
+    static constexpr std::int64_t kDefaultNearReach = 8;
     // ring: the last point joins the first (a segment of its own). The boxes of
     // two segments that a query reports meet once each is widened by widen.
     CSegmentChain(const std::vector<CPoint>& pts, bool ring, std::int64_t widen);
     // An empty chain, to be given its points by Reset.
     CSegmentChain();
     // Starts over on other points, keeping the arrays (and their room) it has.
-    void Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen);
+    // nearReach: the box asked of the tree reaches this many times a query's
+    // own extent beyond it on every side, and about as many of the following
+    // segments along the chain fall inside it and are answered without the
+    // tree. The answers are the same for any reach; the best one depends on
+    // how the segments lie (a seam outline's short smooth offsets: 3, a
+    // general offset: 8).
+    void Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen, std::int64_t nearReach = kDefaultNearReach);
 
     int Head() const { return m_head; }
     int Tail() const { return m_tail; }
@@ -96,6 +103,7 @@ private:
 
     bool m_ring;
     std::int64_t m_widen;
+    std::int64_t m_nearReach = kDefaultNearReach;
     int m_base = 0;  // nodes below this number are the tree's points
     int m_head = -1, m_tail = -1, m_count = 0;
     __int128 m_area = 0;

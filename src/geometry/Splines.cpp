@@ -43,50 +43,87 @@ struct CSample {
     bool knot = false;
 };
 
-// Samples one segment between the records already at a and last, inserting where
-// the curve leaves the chord by at least tol.
-void SampleSegment(std::list<CSample>& samples, std::list<CSample>::iterator a, const CCubic& cx,
-                   const CCubic& cy, double tol, std::size_t maxInserts) {
+// The step of the sampler on the chord a→b: the parameters where the curve's
+// tangent runs parallel to the chord (the higher first), each inserted after a
+// when it lies inside (a, b) and at least tol from the line through a and b.
+// insert(p) puts p after a; the lower root is tried against the same chord and
+// goes in after a too, so the records stay in parameter order. Whether any went in.
+template <class Insert>
+bool RefineChord(const CSample& a, const CSample& b, const CCubic& cx, const CCubic& cy, double tol,
+                 const Insert& insert) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double chord = std::sqrt(dx * dx + dy * dy);
+    auto tryInsert = [&](double t, double lo, double hi) -> bool {
+        if (!(lo < t && t < hi)) return false;
+        const CSample p{cx.At(t), cy.At(t), t};
+        const double dist = IsNegligible(chord) ? 0.0 : std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / chord;
+        if (dist < tol || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y)) return false;
+        return insert(p);
+    };
+    // The tangent runs parallel to the chord where A·t² + B·t + C = 0.
+    const double qa = 3.0 * (cx.c3 * dy - cy.c3 * dx);
+    const double qb = 2.0 * (cx.c2 * dy - cy.c2 * dx);
+    const double qc = cx.m * dy - cy.m * dx;
+    bool any = false;
+    if (IsNegligible(qa) && IsNegligible(qb) && IsNegligible(qc)) {
+        any = false;
+    } else if (IsNegligible(qa)) {
+        if (!IsNegligible(qb)) any = tryInsert(-qc / qb, a.t, b.t);
+    } else {
+        const double disc = qb * qb - 4.0 * qa * qc;
+        if (!(disc + 1.0 < 1.0)) {
+            const double s = std::sqrt(disc < 0.0 ? 0.0 : disc);
+            double tHi = (-qb + s) / (2.0 * qa), tLo = (-qb - s) / (2.0 * qa);
+            if (tHi < tLo) std::swap(tHi, tLo);
+            const double lo = a.t, hi = b.t;
+            any = tryInsert(tHi, lo, hi);
+            if (tLo != tHi && tryInsert(tLo, lo, hi)) any = true;
+        }
+    }
+    return any;
+}
+
+// Samples one segment from samples.back() to end, inserting where the curve
+// leaves the chord by at least tol; end goes on the samples last. The records
+// still ahead of the current one wait on a stack, the next one on top: an
+// insertion after the current record is a push, a step on a pop, so the
+// samples come out in the order a linked list refined in place holds them,
+// without a node a sample.
+void SampleSegment(std::vector<CSample>& samples, std::vector<CSample>& ahead, const CSample& end,
+                   const CCubic& cx, const CCubic& cy, double tol, std::size_t maxInserts) {
+    ahead.clear();
+    ahead.push_back(end);
+    std::size_t inserted = 0;
+    auto insert = [&](const CSample& p) {
+        ahead.push_back(p);
+        ++inserted;
+        return true;
+    };
+    while (!ahead.empty() && inserted < maxInserts) {
+        // Copies: the stack may move while the chord is refined.
+        const CSample a = samples.back(), b = ahead.back();
+        if (!RefineChord(a, b, cx, cy, tol, insert)) {
+            samples.push_back(b);
+            ahead.pop_back();
+        }
+    }
+    samples.insert(samples.end(), ahead.rbegin(), ahead.rend());
+}
+
+// The sampler as first built, refining a linked list in place: the reference
+// the stack above is held to (SplineSamplesThroughPlain).
+void SampleSegmentPlain(std::list<CSample>& samples, std::list<CSample>::iterator a, const CCubic& cx,
+                        const CCubic& cy, double tol, std::size_t maxInserts) {
     const auto last = std::prev(samples.end());
     std::size_t inserted = 0;
     while (a != last && inserted < maxInserts) {
         const auto b = std::next(a);
-        const double dx = b->x - a->x, dy = b->y - a->y;
-        const double chord = std::sqrt(dx * dx + dy * dy);
-        // Try one parameter: insert the curve's point there after a when it lies
-        // inside (a, b) and at least tol from the line through a and b.
-        auto tryInsert = [&](double t, double lo, double hi) -> bool {
-            if (!(lo < t && t < hi)) return false;
-            const CSample p{cx.At(t), cy.At(t), t};
-            const double dist = IsNegligible(chord) ? 0.0 : std::fabs(dy * (p.x - a->x) - dx * (p.y - a->y)) / chord;
-            if (dist < tol || (p.x == a->x && p.y == a->y) || (p.x == b->x && p.y == b->y)) return false;
+        auto insert = [&](const CSample& p) {
             samples.insert(std::next(a), p);
             ++inserted;
             return true;
         };
-        // The tangent runs parallel to the chord where A·t² + B·t + C = 0.
-        const double qa = 3.0 * (cx.c3 * dy - cy.c3 * dx);
-        const double qb = 2.0 * (cx.c2 * dy - cy.c2 * dx);
-        const double qc = cx.m * dy - cy.m * dx;
-        bool any = false;
-        if (IsNegligible(qa) && IsNegligible(qb) && IsNegligible(qc)) {
-            any = false;
-        } else if (IsNegligible(qa)) {
-            if (!IsNegligible(qb)) any = tryInsert(-qc / qb, a->t, b->t);
-        } else {
-            const double disc = qb * qb - 4.0 * qa * qc;
-            if (!(disc + 1.0 < 1.0)) {
-                const double s = std::sqrt(disc < 0.0 ? 0.0 : disc);
-                double tHi = (-qb + s) / (2.0 * qa), tLo = (-qb - s) / (2.0 * qa);
-                if (tHi < tLo) std::swap(tHi, tLo);
-                const double lo = a->t, hi = b->t;
-                any = tryInsert(tHi, lo, hi);
-                // The lower root is tried against the same chord and goes in after a,
-                // so the records stay in parameter order.
-                if (tLo != tHi && tryInsert(tLo, lo, hi)) any = true;
-            }
-        }
-        if (!any) a = std::next(a);
+        if (!RefineChord(*a, *b, cx, cy, tol, insert)) a = std::next(a);
     }
 }
 
@@ -241,9 +278,30 @@ bool ClosedDerivatives(const std::vector<CPoint>& p, const std::vector<double>& 
 
 // The samples of every span through the knots p with derivatives mx, my, each
 // span refined within tol (raised to half a unit); the knots are marked.
-std::list<CSample> SampleSpans(const std::vector<CPoint>& p, const std::vector<double>& h, const std::vector<double>& mx,
-                               const std::vector<double>& my, double tol,
-                               std::size_t maxPerSpan = kMaxSamplesPerSegment) {
+void SampleSpans(const std::vector<CPoint>& p, const std::vector<double>& h, const std::vector<double>& mx,
+                 const std::vector<double>& my, double tol, std::vector<CSample>& samples,
+                 std::size_t maxPerSpan = kMaxSamplesPerSegment) {
+    const int n = static_cast<int>(p.size());
+    const double sampleTol = tol < kMinSplineTolerance ? kMinSplineTolerance : tol;
+    // The stack stays with the thread: a sampled curve makes no allocation
+    // for it once the first curves have grown it.
+    thread_local std::vector<CSample> ahead;
+    samples.clear();
+    samples.reserve(static_cast<std::size_t>(4 * n));
+    samples.push_back({static_cast<double>(p[0].x), static_cast<double>(p[0].y), 0.0, true});
+    for (int i = 0; i + 1 < n; ++i) {
+        samples.back().t = 0.0;
+        const CSample end{static_cast<double>(p[i + 1].x), static_cast<double>(p[i + 1].y), h[i], true};
+        const CCubic cx(p[i].x, p[i + 1].x, mx[i], mx[i + 1], h[i]);
+        const CCubic cy(p[i].y, p[i + 1].y, my[i], my[i + 1], h[i]);
+        SampleSegment(samples, ahead, end, cx, cy, sampleTol, maxPerSpan);
+    }
+}
+
+// SampleSpans refining a linked list, as first built.
+std::list<CSample> SampleSpansPlain(const std::vector<CPoint>& p, const std::vector<double>& h,
+                                    const std::vector<double>& mx, const std::vector<double>& my, double tol,
+                                    std::size_t maxPerSpan) {
     const int n = static_cast<int>(p.size());
     const double sampleTol = tol < kMinSplineTolerance ? kMinSplineTolerance : tol;
     std::list<CSample> samples;
@@ -254,11 +312,10 @@ std::list<CSample> SampleSpans(const std::vector<CPoint>& p, const std::vector<d
         samples.push_back({static_cast<double>(p[i + 1].x), static_cast<double>(p[i + 1].y), h[i], true});
         const CCubic cx(p[i].x, p[i + 1].x, mx[i], mx[i + 1], h[i]);
         const CCubic cy(p[i].y, p[i + 1].y, my[i], my[i + 1], h[i]);
-        SampleSegment(samples, start, cx, cy, sampleTol, maxPerSpan);
+        SampleSegmentPlain(samples, start, cx, cy, sampleTol, maxPerSpan);
     }
     return samples;
 }
-
 
 // The chords and the derivatives of the spline through p; false when there
 // are too few points, a chord without length or no solution.
@@ -288,7 +345,8 @@ int SplineThroughPointsEx(const CPointList& in, int closed, double tol, CPointLi
         out.Swap(copy);
         return 0;
     }
-    const std::list<CSample> samples = SampleSpans(p, h, mx, my, tol);
+    thread_local std::vector<CSample> samples;
+    SampleSpans(p, h, mx, my, tol, samples);
     CPointList result;
     for (const CSample& s : samples) result.AddTail(CPoint(RoundClamp(s.x), RoundClamp(s.y)));
     RemoveDuplicatePointsOpen(result);
@@ -743,15 +801,36 @@ int FitClosedCurveKeyPoints(int s, const CVertexList& in, double tol, CVertexLis
     return 1;
 }
 
-int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
-                         std::vector<char>& knot, std::size_t maxPerSpan) {
+namespace {
+// The natural spline's samples through p by one of the two samplers (a
+// function of h, mx, my giving the samples in order) into out and knot.
+template <class Sampler>
+int SamplesThroughBy(const std::vector<CPoint>& p, int closed, std::vector<CDPoint>& out, std::vector<char>& knot,
+                     const Sampler& sample) {
     out.clear();
     knot.clear();
     std::vector<double> h, mx, my;
     if (!Derivatives(p, closed, false, CPoint(0, 0), false, CPoint(0, 0), true, h, mx, my)) return 0;
-    for (const CSample& s : SampleSpans(p, h, mx, my, tol, maxPerSpan)) {
+    for (const CSample& s : sample(h, mx, my)) {
         out.push_back(CDPoint(s.x, s.y));
         knot.push_back(s.knot ? 1 : 0);
     }
     return 1;
+}
+}  // namespace
+
+int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                         std::vector<char>& knot, std::size_t maxPerSpan) {
+    return SamplesThroughBy(p, closed, out, knot, [&](const auto& h, const auto& mx, const auto& my) {
+        std::vector<CSample> samples;
+        SampleSpans(p, h, mx, my, tol, samples, maxPerSpan);
+        return samples;
+    });
+}
+
+int SplineSamplesThroughPlain(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                              std::vector<char>& knot, std::size_t maxPerSpan) {
+    return SamplesThroughBy(p, closed, out, knot, [&](const auto& h, const auto& mx, const auto& my) {
+        return SampleSpansPlain(p, h, mx, my, tol, maxPerSpan);
+    });
 }

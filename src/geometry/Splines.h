@@ -30,6 +30,10 @@ int MakeSplineThroughPointsEx(const CPointList& in, int closed, double tol, CPoi
 // closed, or a singular system).
 int SplineSamplesThrough(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
                          std::vector<char>& knot, std::size_t maxPerSpan);
+// The same from the sampler as first built, which refined a linked list in
+// place; the reference SplineSamplesThrough is held to, sample for sample.
+int SplineSamplesThroughPlain(const std::vector<CPoint>& p, int closed, double tol, std::vector<CDPoint>& out,
+                              std::vector<char>& knot, std::size_t maxPerSpan);
 
 // ---- Solvers. A row of the tridiagonal system: the diagonal d, the coefficient u
 // of x(i+1) in equation i and the coefficient l of x(i) in equation i+1.

@@ -2,11 +2,17 @@
 // and angles: the integer results other code and stored files compare against.
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
+#include "platform/Rounding.h"
 #include "GeometryTestPrint.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <cstdint>
+#include <climits>
+#include <algorithm>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -370,6 +376,64 @@ TEST(AngleTest, LineAnglesAndBetween) {
     EXPECT_EQ(IsSameDirection(CPoint(0, 0), CPoint(1000, 0), CPoint(5, 5), CPoint(2005, 30), kCosOneDegree), 1);
     EXPECT_EQ(IsSameDirection(CPoint(0, 0), CPoint(1000, 0), CPoint(5, 5), CPoint(2005, 40), kCosOneDegree), 0);
     EXPECT_EQ(IsSameDirection(CPoint(0, 0), CPoint(0, 0), CPoint(5, 5), CPoint(-5, 40), kCosOneDegree), 1);
+}
+
+namespace {
+// The direction test as first built, two roots every call: the reference the
+// root-free answers away from the threshold are held to.
+int IsSameDirectionPlain(CPoint p0, CPoint p1, CPoint q0, CPoint q1, double cosMin) {
+    const double vx = static_cast<double>(p1.x) - p0.x, vy = static_cast<double>(p1.y) - p0.y;
+    const double wx = static_cast<double>(q1.x) - q0.x, wy = static_cast<double>(q1.y) - q0.y;
+    const double vv = vx * vx + vy * vy;
+    const double ww = wx * wx + wy * wy;
+    if (vv == 0.0 || ww == 0.0) return 1;
+    const double ex = wx - vx, ey = wy - vy;
+    const double cosA = (vv + ww - (ex * ex + ey * ey)) / 2 / std::sqrt(vv) / std::sqrt(ww);
+    return cosA >= cosMin ? 1 : 0;
+}
+}  // namespace
+
+// Random directions at every scale up to the int range, unequal lengths up to
+// a factor of 2^31, and directions placed at the threshold angle itself
+// (rounded to the grid, so on both sides of it by a hair): the answer is the
+// plain formula's every time.
+TEST(PointsLinesTest, SameDirectionEqualsThePlainFormula) {
+    std::mt19937_64 rng(31337);
+    const double thresholds[] = {0.99, kCosOneDegree, 0.9998476951563913, 0.5, 1e-7, 1.0 - 1e-7, 0.0, 1.0};
+    auto coord = [&](int bits) {
+        const std::int64_t span = std::int64_t{1} << bits;
+        return static_cast<int>(static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(2 * span)) - span);
+    };
+    int agreedNearThreshold = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const double cosMin = thresholds[round % std::size(thresholds)];
+        const int bitsV = 1 + static_cast<int>(rng() % 30), bitsW = 1 + static_cast<int>(rng() % 30);
+        const CPoint p0(coord(30), coord(30));
+        const CPoint p1(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{p0.x} + coord(bitsV), INT_MIN, INT_MAX)),
+                        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{p0.y} + coord(bitsV), INT_MIN, INT_MAX)));
+        CPoint q0(coord(30), coord(30)), q1;
+        if (round % 2 == 0) {
+            // At the threshold: v turned by acos(cosMin) and scaled.
+            const double vx = static_cast<double>(p1.x) - p0.x, vy = static_cast<double>(p1.y) - p0.y;
+            const double turn = std::acos(std::clamp(cosMin, -1.0, 1.0)) * (rng() % 2 ? 1 : -1);
+            const double scale = std::ldexp(1.0, static_cast<int>(rng() % 20) - 10) * (1.0 + (rng() % 1000) / 1000.0);
+            const double wx = scale * (vx * std::cos(turn) - vy * std::sin(turn));
+            const double wy = scale * (vx * std::sin(turn) + vy * std::cos(turn));
+            q0 = CPoint(q0.x / 4, q0.y / 4);
+            q1 = CPoint(RoundClamp(std::clamp(q0.x + wx, -2.1e9, 2.1e9)), RoundClamp(std::clamp(q0.y + wy, -2.1e9, 2.1e9)));
+        } else {
+            q1 = CPoint(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{q0.x} + coord(bitsW), INT_MIN, INT_MAX)),
+                        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{q0.y} + coord(bitsW), INT_MIN, INT_MAX)));
+        }
+        const int plain = IsSameDirectionPlain(p0, p1, q0, q1, cosMin);
+        ASSERT_EQ(IsSameDirection(p0, p1, q0, q1, cosMin), plain)
+            << "round " << round << " cosMin " << cosMin << " (" << p0.x << "," << p0.y << ") (" << p1.x << ","
+            << p1.y << ") (" << q0.x << "," << q0.y << ") (" << q1.x << "," << q1.y << ")";
+        if (round % 2 == 0 && plain == 1) ++agreedNearThreshold;
+    }
+    // The threshold cases fall on both sides, or the band was never tried.
+    EXPECT_GT(agreedNearThreshold, 1000);
+    EXPECT_LT(agreedNearThreshold, 99000);
 }
 
 TEST(GcdTest, Values) {

@@ -76,61 +76,65 @@ std::vector<CChainShape> ChainShapes(std::mt19937& rng) {
 TEST(SegmentChainTest, QueriesEqualBruteForceAlongSweepsAndAfterCuts) {
     std::mt19937 rng(5150);
     for (const CChainShape& shape : ChainShapes(rng)) {
-        for (const bool ring : {false, true}) {
-            SCOPED_TRACE(shape.name + (ring ? " ring" : " open"));
-            CSegmentChain c(shape.points, ring, kChainTestWiden);
-            std::vector<int> hits;
-            auto check = [&](int n, int keyLo, int keyHi, bool ascending) {
-                const int end = c.SegmentEnd(n);
-                if (end < 0) return;
-                c.Query(c.At(n), c.At(end), keyLo, keyHi, ascending, hits);
-                ASSERT_EQ(hits, BruteForceChainHits(c, c.At(n), c.At(end), keyLo, keyHi, ascending))
-                    << "node " << n << " keys " << keyLo << ".." << keyHi << (ascending ? " up" : " down");
-            };
-            auto randomNode = [&]() {
-                int n = c.Head();
-                for (int steps = static_cast<int>(rng() % static_cast<unsigned>(c.Count())); steps > 0 && c.Next(n) >= 0;
-                     --steps)
-                    n = c.Next(n);
-                return n;
-            };
-            for (int pass = 0; pass < 3 && c.Count() > 8; ++pass) {
-                SCOPED_TRACE("pass " + std::to_string(pass));
-                // A sweep: each segment against the ones after it, as the loop
-                // removals ask, with a random query now and then.
-                for (int n = c.Head(); n >= 0; n = c.Next(n)) {
-                    const int after = c.Next(n) >= 0 ? c.Next(c.Next(n)) : -1;
-                    if (after >= 0) check(n, c.Key(after), c.Key(c.Tail()), pass % 2 == 0);
-                    if (rng() % 16 == 0) {
-                        const int lo = c.Key(randomNode()), hi = c.Key(randomNode());
-                        check(randomNode(), std::min(lo, hi), std::max(lo, hi), rng() % 2 == 0);
+        // The reach of the near box changes how often the tree is asked, never
+        // the answer.
+        for (const std::int64_t reach : {CSegmentChain::kDefaultNearReach, std::int64_t{3}, std::int64_t{0}}) {
+            for (const bool ring : {false, true}) {
+                SCOPED_TRACE(shape.name + (ring ? " ring" : " open") + " reach " + std::to_string(reach));
+                CSegmentChain c;
+                c.Reset(shape.points, ring, kChainTestWiden, reach);
+                std::vector<int> hits;
+                auto check = [&](int n, int keyLo, int keyHi, bool ascending) {
+                    const int end = c.SegmentEnd(n);
+                    if (end < 0) return;
+                    c.Query(c.At(n), c.At(end), keyLo, keyHi, ascending, hits);
+                    ASSERT_EQ(hits, BruteForceChainHits(c, c.At(n), c.At(end), keyLo, keyHi, ascending))
+                        << "node " << n << " keys " << keyLo << ".." << keyHi << (ascending ? " up" : " down");
+                };
+                auto randomNode = [&]() {
+                    int n = c.Head();
+                    const int count = static_cast<int>(rng() % static_cast<unsigned>(c.Count()));
+                    for (int steps = count; steps > 0 && c.Next(n) >= 0; --steps) n = c.Next(n);
+                    return n;
+                };
+                for (int pass = 0; pass < 3 && c.Count() > 8; ++pass) {
+                    SCOPED_TRACE("pass " + std::to_string(pass));
+                    // A sweep: each segment against the ones after it, as the loop
+                    // removals ask, with a random query now and then.
+                    for (int n = c.Head(); n >= 0; n = c.Next(n)) {
+                        const int after = c.Next(n) >= 0 ? c.Next(c.Next(n)) : -1;
+                        if (after >= 0) check(n, c.Key(after), c.Key(c.Tail()), pass % 2 == 0);
+                        if (rng() % 16 == 0) {
+                            const int lo = c.Key(randomNode()), hi = c.Key(randomNode());
+                            check(randomNode(), std::min(lo, hi), std::max(lo, hi), rng() % 2 == 0);
+                        }
+                        if (HasFatalFailure()) return;
                     }
-                    if (HasFatalFailure()) return;
-                }
-                // Cuts after a node m a quarter along: a stretch of nodes
-                // replaced by one point, or one node dropped. Then m is asked
-                // about just before and after the tree is built anew over the
-                // chain, which renumbers the nodes behind it but not m itself.
-                int m = c.Head();
-                for (int steps = c.Count() / 4; steps > 0; --steps) m = c.Next(m);
-                for (int cut = 0; cut < 40 && c.Count() > 8; ++cut) {
-                    int a = m;
-                    for (int steps = 1 + static_cast<int>(rng() % 40); steps > 0 && c.Next(a) >= 0; --steps)
-                        a = c.Next(a);
-                    int b = a;
-                    for (int steps = 2 + static_cast<int>(rng() % 6); steps > 0 && b >= 0; --steps) b = c.Next(b);
-                    if (b < 0) {
-                        if (a != m) c.Remove(a);
-                        continue;
+                    // Cuts after a node m a quarter along: a stretch of nodes
+                    // replaced by one point, or one node dropped. Then m is asked
+                    // about just before and after the tree is built anew over the
+                    // chain, which renumbers the nodes behind it but not m itself.
+                    int m = c.Head();
+                    for (int steps = c.Count() / 4; steps > 0; --steps) m = c.Next(m);
+                    for (int cut = 0; cut < 40 && c.Count() > 8; ++cut) {
+                        int a = m;
+                        for (int steps = 1 + static_cast<int>(rng() % 40); steps > 0 && c.Next(a) >= 0; --steps)
+                            a = c.Next(a);
+                        int b = a;
+                        for (int steps = 2 + static_cast<int>(rng() % 6); steps > 0 && b >= 0; --steps) b = c.Next(b);
+                        if (b < 0) {
+                            if (a != m) c.Remove(a);
+                            continue;
+                        }
+                        const CPoint pa = c.At(a), pb = c.At(b);
+                        c.ReplaceBetween(a, b, CPoint(pa.x / 2 + pb.x / 2, pa.y / 2 + pb.y / 2), rng() % 4 != 0);
                     }
-                    const CPoint pa = c.At(a), pb = c.At(b);
-                    c.ReplaceBetween(a, b, CPoint(pa.x / 2 + pb.x / 2, pa.y / 2 + pb.y / 2), rng() % 4 != 0);
-                }
-                for (int round = 0; round < 2; ++round) {
-                    const int after = c.Next(m) >= 0 ? c.Next(c.Next(m)) : -1;
-                    if (after >= 0) check(m, c.Key(after), c.Key(c.Tail()), false);
-                    if (HasFatalFailure()) return;
-                    m = c.CompactIfNeeded(m);
+                    for (int round = 0; round < 2; ++round) {
+                        const int after = c.Next(m) >= 0 ? c.Next(c.Next(m)) : -1;
+                        if (after >= 0) check(m, c.Key(after), c.Key(c.Tail()), false);
+                        if (HasFatalFailure()) return;
+                        m = c.CompactIfNeeded(m);
+                    }
                 }
             }
         }

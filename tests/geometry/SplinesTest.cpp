@@ -316,3 +316,49 @@ TEST(SplinesTest, MaxNormalDeviation) {
     MaxNormalDeviation(100, CPointList(), L({{0, 0}}), dev);
     EXPECT_EQ(dev, 0.0);
 }
+
+// The sampler keeps the records still ahead of it on a stack; the plain one
+// refines a linked list in place. Both must give the same samples bit for bit,
+// in the same order, with the same knot marks, on smooth curves, curves that
+// double back and spikes, with and without a cap on a span's samples (the cap
+// leaves the stack's unvisited records in the output as the list held them).
+TEST(SplinesTest, StackedSamplerMatchesTheListSamplerSampleForSample) {
+    std::mt19937 rng(4711);
+    struct Case {
+        double tol;
+        std::size_t maxPerSpan;
+    };
+    const Case cases[] = {{0.1, std::size_t{1} << 20}, {0.5, std::size_t{1} << 20}, {3.0, std::size_t{1} << 20},
+                          {40.0, std::size_t{1} << 20}, {0.5, 1},  {0.5, 2}, {0.5, 5}, {2.0, 16}};
+    bool capBound = false;
+    for (int round = 0; round < 60; ++round) {
+        const int closed = round % 3 == 0;
+        const int count = 3 + static_cast<int>(rng() % 12);
+        std::vector<CPoint> p;
+        const int spread = round % 4 == 1 ? 40 : 20000;  // small: sharp turns and repeats nearby
+        for (int i = 0; i < count; ++i)
+            p.push_back(CPoint(static_cast<int>(rng() % spread) - spread / 2, static_cast<int>(rng() % spread) - spread / 2));
+        if (closed) p.push_back(p.front());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " tol " << c.tol << " cap " << c.maxPerSpan);
+            std::vector<CDPoint> fast, plain;
+            std::vector<char> fastKnot, plainKnot;
+            const int builtFast = SplineSamplesThrough(p, closed, c.tol, fast, fastKnot, c.maxPerSpan);
+            const int builtPlain = SplineSamplesThroughPlain(p, closed, c.tol, plain, plainKnot, c.maxPerSpan);
+            ASSERT_EQ(builtFast, builtPlain);
+            ASSERT_EQ(fast.size(), plain.size());
+            for (std::size_t i = 0; i < fast.size(); ++i) {
+                ASSERT_EQ(fast[i].x, plain[i].x) << i;
+                ASSERT_EQ(fast[i].y, plain[i].y) << i;
+            }
+            EXPECT_EQ(fastKnot, plainKnot);
+            if (c.maxPerSpan < 8 && builtFast) {
+                std::vector<CDPoint> uncapped;
+                std::vector<char> uncappedKnot;
+                SplineSamplesThrough(p, closed, c.tol, uncapped, uncappedKnot, std::size_t{1} << 20);
+                if (uncapped.size() > fast.size()) capBound = true;
+            }
+        }
+    }
+    EXPECT_TRUE(capBound) << "no case had its samples capped";
+}

@@ -4,6 +4,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GVDart.h"
@@ -27,6 +28,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +54,50 @@ TEST(SeamOutlineTest, SquareWithTenMillimetresGetsMitredCorners) {
     builder.BuildSeamOutline(Ring({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 100), out);
     // Counter-clockwise, so the allowance lies outside; each mitre is 14.1 mm out.
     EXPECT_EQ(Points(out), (std::vector<CPoint>{{-100, -100}, {1100, -100}, {1100, 1100}, {-100, 1100}}));
+}
+
+// A joint takes its incoming offset from the corner before it when that
+// corner went out along the same segment with the same widths. An outline must
+// not depend on what was built before it: each ring built after rings that
+// share its segments with other widths (and after its own reversal) equals
+// the ring built first on a thread of its own.
+TEST(SeamOutlineTest, OutlineDoesNotDependOnTheOutlinesBuiltBeforeIt) {
+    const CSeamOutline builder(kU, nullptr);
+    std::mt19937 rng(77);
+    std::vector<CSeamVertexList> rings;
+    for (int round = 0; round < 30; ++round) {
+        std::vector<CPoint> pts;
+        const int n = 4 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.2832 * k / n, r = 2000.0 + static_cast<double>(rng() % 1500);
+            pts.push_back(CPoint(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a))));
+        }
+        CSeamVertexList v = Ring(pts, 50 + static_cast<int>(rng() % 100));
+        // Some seam vertices with widths of their own: stretches of varying width.
+        for (CSeamVertex& x : v)
+            if (rng() % 3 == 0) x.widthBefore = x.widthAfter = static_cast<int>(rng() % 200) - 60;
+        rings.push_back(v);
+        for (CSeamVertex& x : v) x.widthBefore = x.widthAfter = x.widthAfter + 1;  // same segments, other widths
+        rings.push_back(v);
+        std::reverse(v.begin(), v.end());
+        rings.push_back(v);
+    }
+    std::vector<std::vector<CPoint>> alone(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        std::thread([&, i] {
+            CPointList out;
+            builder.BuildSeamOutline(rings[i], out);
+            alone[i] = Points(out);
+        }).join();
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            const std::size_t i = pass == 0 ? k : rings.size() - 1 - k;
+            CPointList out;
+            builder.BuildSeamOutline(rings[i], out);
+            ASSERT_EQ(Points(out), alone[i]) << "ring " << i << " pass " << pass;
+        }
+    }
 }
 
 TEST(SeamOutlineTest, WidthChangesLinearlyWithTheLength) {
@@ -979,6 +1026,126 @@ TEST(SeamOutlineCleanUpTest, SpikesNecksAndSlivers) {
     CPointList square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     builder.SmoothOutlineAt(square, CPoint(5, 5), 80);
     EXPECT_EQ(square.GetCount(), 4);
+}
+
+namespace {
+// The tip removal as first built, a root taken at every vertex: the reference
+// the outline's clean-up is held to.
+int AddSatPlain(int c, int d) {
+    const long long sum = static_cast<long long>(c) + d;
+    return static_cast<int>(std::clamp<long long>(sum, -2147483647LL, 2147483646LL));
+}
+
+void RemoveSpikesPlain(std::vector<CPoint>& r, int unitsPerMM) {
+    if (r.size() < 4) return;
+    // Below 3 degrees and a gap under 1 mm, a tip is a leftover of the offsets,
+    // not a shape the pattern maker drew.
+    const double cos3 = std::cos(0.05235987755983333);
+    const double m2 = static_cast<double>(unitsPerMM) * unitsPerMM;
+    std::size_t i = 0;
+    while (i < r.size() && r.size() > 3) {
+        const std::size_t n = r.size();
+        const std::size_t ip = (i + n - 1) % n, in = (i + 1) % n;
+        const CPoint P = r[ip], V = r[i], N = r[in];
+        const double a = ExactDistance(P, V), b = ExactDistance(N, V);
+        if (RoundClamp(a) == 0 || RoundClamp(b) == 0) {
+            ++i;
+            continue;
+        }
+        const double pn = ExactDistance(P, N);
+        const double cosV = (a * a + b * b - pn * pn) / (2.0 * a * b);
+        const double k2 = std::min(a * a, b * b);
+        const double h = 2.0 * k2 * (1.0 - cosV);
+        if (!(cosV > cos3 && h < m2)) {
+            ++i;
+            continue;
+        }
+        auto eraseAt = [&](std::size_t at) {
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(at));
+            if (at < i) --i;
+        };
+        auto indexOfP = [&]() { return (i + r.size() - 1) % r.size(); };
+        if (b < a) {
+            const CPoint W(AddSatPlain(V.x, RoundClamp((static_cast<double>(P.x) - V.x) * b / a)),
+                           AddSatPlain(V.y, RoundClamp((static_cast<double>(P.y) - V.y) * b / a)));
+            eraseAt(in);
+            if (W == P) {
+                const std::size_t pIndex = indexOfP();
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+                i = pIndex < i ? pIndex : pIndex - 1;
+            } else {
+                r[i] = W;
+            }
+        } else {
+            const bool wasFirst = i == 0;
+            const bool dropN = N == P;
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+            if (dropN && r.size() > 0) {
+                const std::size_t nIndex = i % r.size();
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(nIndex));
+                if (nIndex < i) --i;
+            }
+            if (r.empty()) break;
+            if (wasFirst) {
+                std::rotate(r.begin(), r.end() - 1, r.end());
+                i = 0;
+            } else {
+                i = i - 1;
+            }
+        }
+    }
+}
+}  // namespace
+
+// The clean-up passes over vertices whose arms do not close to an acute angle
+// without taking a root; every ring must come out point for point as the plain
+// loop leaves it: rings of tips at 0-5 degrees with arms of half a unit to the
+// int range, arms doubling back on themselves, right angles (a dot product of
+// exactly 0), repeated points and smooth outlines.
+TEST(SeamOutlineCleanUpTest, TipRemovalEqualsThePlainLoopPointForPoint) {
+    const CSeamOutline builder(kU, nullptr);
+    std::mt19937 rng(2718);
+    auto rnd = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    int changed = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int kind = round % 5;
+        const int scale = kind == 4 ? 1000000000 : kind == 3 ? 3 : 20000;
+        std::vector<CPoint> ring;
+        CPoint at(rnd(-scale / 2, scale / 2), rnd(-scale / 2, scale / 2));
+        const int n = rnd(4, 40);
+        for (int k = 0; k < n; ++k) {
+            ring.push_back(at);
+            const int step = rnd(0, 5);
+            if (step == 0 && !ring.empty()) {
+                // A tip: out and back at a small angle, arms of their own lengths.
+                const double dir = rnd(0, 6283) / 1000.0, turn = rnd(0, 90) / 1000.0 * (rnd(0, 1) ? 1 : -1);
+                const double out = rnd(1, std::max(2, scale / 20)), back = rnd(1, std::max(2, scale / 20));
+                const CPoint tip(AddSatPlain(at.x, RoundClamp(out * std::cos(dir))),
+                                 AddSatPlain(at.y, RoundClamp(out * std::sin(dir))));
+                ring.push_back(tip);
+                at = CPoint(AddSatPlain(tip.x, RoundClamp(back * std::cos(dir + 3.14159265358979 + turn))),
+                            AddSatPlain(tip.y, RoundClamp(back * std::sin(dir + 3.14159265358979 + turn))));
+            } else if (step == 1) {
+                at = CPoint(AddSatPlain(at.x, rnd(-1, 1) * rnd(0, scale / 10 + 1)), at.y);  // axis steps: right angles
+            } else if (step == 2) {
+                // stays: a repeated point
+            } else {
+                at = CPoint(AddSatPlain(at.x, rnd(-scale / 10 - 1, scale / 10 + 1)),
+                            AddSatPlain(at.y, rnd(-scale / 10 - 1, scale / 10 + 1)));
+            }
+        }
+        CPointList list;
+        for (const CPoint& p : ring) list.AddTail(p);
+        std::vector<CPoint> plain = ring;
+        RemoveSpikesPlain(plain, kU);
+        builder.RemoveOutlineSpikes(list);
+        std::vector<CPoint> fast;
+        for (const CPoint& p : list) fast.push_back(p);
+        ASSERT_EQ(fast, plain) << "round " << round;
+        if (plain != ring) ++changed;
+    }
+    // The rings must have tips the clean-up takes off, or the comparison says little.
+    EXPECT_GT(changed, 40);
 }
 
 TEST_F(CurveTest, DartsOnTheBorderAreFoldedInAndMarkItChanged) {

@@ -71,6 +71,14 @@ int AddSat(int c, int d) {
     return static_cast<int>(std::clamp<long long>(sum, -2147483647LL, 2147483646LL));
 }
 
+// The segment from→to moved by its left normal, wFrom at from and wTo at to.
+void OffsetSegment(CPoint from, int wFrom, CPoint to, int wTo, CPoint* a, CPoint* b) {
+    const double l = Len(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+    const double nx = (static_cast<double>(to.y) - from.y) / l, ny = (static_cast<double>(from.x) - to.x) / l;
+    *a = CPoint(AddSat(from.x, RoundClamp(wFrom * nx)), AddSat(from.y, RoundClamp(wFrom * ny)));
+    *b = CPoint(AddSat(to.x, RoundClamp(wTo * nx)), AddSat(to.y, RoundClamp(wTo * ny)));
+}
+
 // C + RoundClamp(d · unit(to - from)), per coordinate; C when from = to.
 CPoint AlongUnit(CPoint c, CPoint from, CPoint to, double d) {
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
@@ -100,11 +108,31 @@ struct CJoint {
 
 // edges false: inEdge and outEdge left unset (the mitre, built at nearly every
 // vertex, reads only the offsets and their lines).
+// The outgoing offset of the last joint a thread made: the corners go round
+// the ring in order, and a corner's incoming offset is the one its
+// predecessor went out along (the same segment, widths and arithmetic).
+struct CLastOffset {
+    bool valid = false;
+    CPoint from, to;
+    int wFrom = 0, wTo = 0;
+    CPoint a, b;
+    CLine line;
+};
+
 CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN, bool edges = true) {
     CJoint j{P, C, N, wP, wCin, wCout, wN, {}, {}, {}, {}, {}, {}, {}, {}};
-    CSeamOutline::ComputeOffsetSegments(P, wP, C, wCin, wCout, N, wN, &j.a1, &j.a2, &j.b1, &j.b2);
-    j.L1 = LineThrough(j.a1, j.a2);
+    thread_local CLastOffset last;
+    if (last.valid && last.from == P && last.to == C && last.wFrom == wP && last.wTo == wCin) {
+        j.a1 = last.a;
+        j.a2 = last.b;
+        j.L1 = last.line;
+    } else {
+        OffsetSegment(P, wP, C, wCin, &j.a1, &j.a2);
+        j.L1 = LineThrough(j.a1, j.a2);
+    }
+    OffsetSegment(C, wCout, N, wN, &j.b1, &j.b2);
     j.L2 = LineThrough(j.b1, j.b2);
+    last = CLastOffset{true, C, N, wCout, wN, j.b1, j.b2, j.L2};
     if (edges) {
         j.inEdge = LineThrough(P, C);
         j.outEdge = LineThrough(C, N);
@@ -154,18 +182,29 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
         const int s = seams[k];
         const int e = seams[(k + 1) % seams.size()];
         const int steps = e > s ? e - s : e + n - s;  // a single seam vertex: the whole ring
+        const int wS = at(s).widthAfter, wE = at(e).widthBefore;
+        // The vertex t steps on from s; s + t < 2n.
+        auto stepOn = [&](int t) { return s + t < n ? s + t : s + t - n; };
+        if (wE == wS) {
+            // One width along the stretch: no lengths needed.
+            for (int t = 1; t < steps; ++t) {
+                CSeamVertex& mid = at(stepOn(t));
+                mid.cornerType = SEAM_CORNER_MITRE;
+                mid.widthBefore = mid.widthAfter = wS;
+            }
+            continue;
+        }
         std::vector<double> along(static_cast<std::size_t>(steps) + 1, 0.0);
         for (int t = 1; t <= steps; ++t)
             along[static_cast<std::size_t>(t)] =
-                along[static_cast<std::size_t>(t) - 1] + ExactDistance(at((s + t - 1) % n).Point(), at((s + t) % n).Point());
+                along[static_cast<std::size_t>(t) - 1] + ExactDistance(at(stepOn(t - 1)).Point(), at(stepOn(t)).Point());
         const double total = along.back();
-        const int wS = at(s).widthAfter, wE = at(e).widthBefore;
         for (int t = 1; t < steps; ++t) {
-            CSeamVertex& mid = at((s + t) % n);
+            CSeamVertex& mid = at(stepOn(t));
             int w = wS;
             // A stretch of zero length (all its points on one spot) keeps the start's
             // width instead of dividing by its length.
-            if (wE != wS && total > 0.0) w = RoundClamp(wS + (wE - wS) * along[static_cast<std::size_t>(t)] / total);
+            if (total > 0.0) w = RoundClamp(wS + (wE - wS) * along[static_cast<std::size_t>(t)] / total);
             mid.cornerType = SEAM_CORNER_MITRE;
             mid.widthBefore = mid.widthAfter = w;
         }
@@ -177,14 +216,8 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
 
 void CSeamOutline::ComputeOffsetSegments(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                          CPoint* a1, CPoint* a2, CPoint* b1, CPoint* b2) {
-    const double li = Len(static_cast<double>(C.x) - P.x, static_cast<double>(C.y) - P.y);
-    const double lo = Len(static_cast<double>(N.x) - C.x, static_cast<double>(N.y) - C.y);
-    const double inX = (static_cast<double>(C.y) - P.y) / li, inY = (static_cast<double>(P.x) - C.x) / li;
-    const double outX = (static_cast<double>(N.y) - C.y) / lo, outY = (static_cast<double>(C.x) - N.x) / lo;
-    *a1 = CPoint(AddSat(P.x, RoundClamp(wP * inX)), AddSat(P.y, RoundClamp(wP * inY)));
-    *a2 = CPoint(AddSat(C.x, RoundClamp(wCin * inX)), AddSat(C.y, RoundClamp(wCin * inY)));
-    *b1 = CPoint(AddSat(C.x, RoundClamp(wCout * outX)), AddSat(C.y, RoundClamp(wCout * outY)));
-    *b2 = CPoint(AddSat(N.x, RoundClamp(wN * outX)), AddSat(N.y, RoundClamp(wN * outY)));
+    OffsetSegment(P, wP, C, wCin, a1, a2);
+    OffsetSegment(C, wCout, N, wN, b1, b2);
 }
 
 void CSeamOutline::MirrorLine(CPoint p, CPoint q, const double line[3], double out[3]) {
@@ -690,6 +723,9 @@ namespace {
 // Segments whose boxes lie apart by more than the crossing test's one-unit
 // slack cannot meet (each box widened by one unit then still misses the other).
 constexpr std::int64_t kSeamBoxWiden = 1;
+// The near box of the sweep's tree queries (CSegmentChain::Reset): the outlines
+// of a style's first frame build fastest with 3-4 (7 % less than with 8).
+constexpr std::int64_t kSeamNearReach = 3;
 
 // The crossing of A→B with C→D that cuts a loop, taken at D when the two only
 // touch there or overlap.
@@ -719,7 +755,7 @@ bool SweepOutlineLoops(std::vector<CPoint>& r) {
     thread_local std::vector<int> hits;
     CSegmentChain own;
     CSegmentChain& c = r.size() <= kKeptChainPoints ? kept : own;
-    c.Reset(r, true, kSeamBoxWiden);
+    c.Reset(r, true, kSeamBoxWiden, kSeamNearReach);
     int i = c.Head();
     while (c.Count() > 3 && i != c.Tail()) {
         i = c.CompactIfNeeded(i);
@@ -844,8 +880,22 @@ void CSeamOutline::RemoveSpikes(std::vector<CPoint>& r) const {
     std::size_t i = 0;
     while (i < r.size() && r.size() > 3) {
         const std::size_t n = r.size();
-        const std::size_t ip = (i + n - 1) % n, in = (i + 1) % n;
+        // i < n: the neighbours without a division each.
+        const std::size_t ip = i == 0 ? n - 1 : i - 1, in = i + 1 == n ? 0 : i + 1;
         const CPoint P = r[ip], V = r[i], N = r[in];
+        // A tip needs an angle below 3 degrees: where the exact dot product of
+        // V→P and V→N is not positive the angle is at least 90 degrees, and the
+        // law of cosines below would not give a cosine anywhere near cos3 (its
+        // rounding error stays under 1e-5 for any two sides of the int range),
+        // so the vertex stays without a root taken. Almost every vertex of a
+        // smooth outline turns this little.
+        const __int128 dot =
+            static_cast<__int128>(static_cast<std::int64_t>(P.x) - V.x) * (static_cast<std::int64_t>(N.x) - V.x) +
+            static_cast<__int128>(static_cast<std::int64_t>(P.y) - V.y) * (static_cast<std::int64_t>(N.y) - V.y);
+        if (dot <= 0) {
+            ++i;
+            continue;
+        }
         const double a = ExactDistance(P, V), b = ExactDistance(N, V);
         if (RoundClamp(a) == 0 || RoundClamp(b) == 0) {
             ++i;
