@@ -2371,3 +2371,134 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
 }
 
 }  // namespace
+
+namespace {
+
+// Every style written on several threads while it lives, however small.
+class CWrittenOnSeveralThreads {
+public:
+    CWrittenOnSeveralThreads() { SetParallelWriteLeast(1); }
+    ~CWrittenOnSeveralThreads() { SetParallelWriteLeast(0); }
+    CWrittenOnSeveralThreads(const CWrittenOnSeveralThreads&) = delete;
+    CWrittenOnSeveralThreads& operator=(const CWrittenOnSeveralThreads&) = delete;
+};
+
+// A save (trailing 1) or a backup (0) as bytes, with the backup's part ends.
+struct CWritten {
+    std::vector<BYTE> bytes;
+    std::vector<std::size_t> ends;
+};
+CWritten WriteWithEnds(CGStyle& style, int trailing) {
+    CWritten out;
+    out.bytes = WriteStyleBytes(style, trailing, trailing ? nullptr : &out.ends);
+    return out;
+}
+
+TEST_F(DesignFileTest, EveryFixtureWrittenOnSeveralThreadsGivesTheBytesOfOne) {
+    const char* root = std::getenv("VL_TEST_DATA");
+    const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
+    CTempDir dir;
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const std::string name = file.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, nullptr);
+        ASSERT_TRUE(style);
+        g_ShowTempAssistLines = 1;
+        g_ShowAssistLines = 0;
+        for (const int trailing : {1, 0}) {
+            SCOPED_TRACE(trailing ? "save" : "backup");
+            const CWritten one = WriteWithEnds(*style, trailing);
+            CWrittenOnSeveralThreads several;
+            const CWritten many = WriteWithEnds(*style, trailing);
+            EXPECT_TRUE(SameBytes(many.bytes, one.bytes));
+            EXPECT_EQ(many.ends, one.ends);
+            // Through an archive of 16 bytes and a file of the document's buffer.
+            CMemFile small;
+            {
+                CArchive ar(&small, CArchive::store, 16);
+                style->WriteCode(ar, trailing);
+                ar.Close();
+            }
+            EXPECT_TRUE(SameBytes(small.GetData(), one.bytes));
+            const std::string path = dir.Path(name);
+            {
+                CFile out(path, CFile::modeCreate | CFile::modeWrite);
+                CArchive ar(&out, CArchive::store, CArchive::kDocumentBuffer);
+                style->WriteCode(ar, trailing);
+                ar.Close();
+            }
+            std::ifstream written(path, std::ios::binary);
+            const std::vector<BYTE> onDisk((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(SameBytes(onDisk, one.bytes));
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 13);
+}
+
+// The records a save on several threads takes the digests of are those one
+// thread takes: a style read from a save keeps every piece's reduced record,
+// in memory and then in the file the save went to, and writes the same bytes;
+// an edited piece's is built again.
+TEST_F(DesignFileTest, ASaveOnSeveralThreadsKeepsTheRecordsOneThreadKeeps) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    CWrittenOnSeveralThreads several;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(KeptPieces(*read), 2);
+    const std::vector<BYTE> saved = WriteStyleBytes(*read, 1);
+    ASSERT_TRUE(SameBytes(saved, good));
+    CTempDir dir;
+    const std::string path = dir.Path("saved.gtz");
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        file.Write(saved.data(), static_cast<UINT>(saved.size()));
+    }
+    read->HoldSavedRecords(path);
+    for (int i = 0; i < 2; ++i) {
+        const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(i)->GetKeptReducedRecord();
+        ASSERT_TRUE(record && record->file) << i;
+    }
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), good));
+    EXPECT_EQ(KeptPieces(*read), 2);
+    MoveFirstPoint(read->GetPatternAt(0));
+    const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
+}
+
+// A value the reader would refuse stops a save on several threads as it
+// stops one on one thread, wherever it lies; the next save, the value put
+// right, writes the whole file.
+TEST_F(DesignFileTest, AValueBeyondTheRangeStopsASaveOnSeveralThreads) {
+    CWrittenOnSeveralThreads several;
+    for (const bool inPiece : {false, true}) {
+        SCOPED_TRACE(inPiece ? "piece point" : "design point");
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        const std::vector<BYTE> good = WriteStyleBytes(*style, 1);
+        CGDPPoint* far = nullptr;
+        for (POSITION pos = inPiece ? style->GetPatternAt(1)->GetFirstCtrlPointPosition()
+                                    : style->GetFirstCtrlPointPosition();
+             pos && !far;) {
+            CGDPPrimitive* e = inPiece ? style->GetPatternAt(1)->GetNextCtrlPoint(pos) : style->GetNextCtrlPoint(pos);
+            far = dynamic_cast<CGDPPoint*>(e);
+        }
+        ASSERT_NE(far, nullptr);
+        const CPoint was = far->GetPos(0);
+        far->SetPos(0, (1 << 28) + 1, 0);
+        for (const int trailing : {1, 0}) {
+            try {
+                WriteStyleBytes(*style, trailing);
+                ADD_FAILURE() << "written";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::outOfRange);
+            }
+        }
+        far->SetPos(0, was.x, was.y);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), good));
+    }
+}
+
+}  // namespace
