@@ -95,7 +95,7 @@ void KeptEachInOrder(std::size_t count, int threads, std::size_t window, const s
     }
     window = std::max(window, used);
     constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    std::atomic<std::size_t> next{0};          // the next index to work on
+    std::atomic<std::size_t> next{0};           // the next index to work on
     std::atomic<std::size_t> released{window};  // indices below it may start
     std::atomic<bool> stop{false};
     const std::unique_ptr<std::atomic<unsigned char>[]> state(new std::atomic<unsigned char>[count]);
@@ -128,7 +128,8 @@ void KeptEachInOrder(std::size_t count, int threads, std::size_t window, const s
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) return;
-            for (std::size_t r = released.load(std::memory_order_acquire); i >= r; r = released.load(std::memory_order_acquire))
+            for (std::size_t r = released.load(std::memory_order_acquire); i >= r;
+                 r = released.load(std::memory_order_acquire))
                 released.wait(r);
             runOne(i);
         }

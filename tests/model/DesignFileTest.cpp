@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -1585,13 +1586,26 @@ TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecame
     }
 }
 
+// Every style written on several threads while it lives, however small.
+class CWrittenOnSeveralThreads {
+public:
+    CWrittenOnSeveralThreads() { SetParallelWriteLeast(1); }
+    ~CWrittenOnSeveralThreads() { SetParallelWriteLeast(0); }
+    CWrittenOnSeveralThreads(const CWrittenOnSeveralThreads&) = delete;
+    CWrittenOnSeveralThreads& operator=(const CWrittenOnSeveralThreads&) = delete;
+};
+
 // A save to memory takes the digest of every record it writes, a kept one
 // held in memory too, which it writes a slice at a time: once those bytes lie
 // in a file the pieces hold, the next save copies every record from there.
-// So it is for a record of one slice and for one of more than three.
+// So it is for a record of one slice and for one of more than three, written
+// on one thread and on several.
 TEST_F(DesignFileTest, RecordsWrittenToMemoryAreHeldByTheirDigests) {
-    for (const int grains : {0, 6000}) {
-        SCOPED_TRACE(grains);
+    for (const auto& [grains, several] : {std::pair{0, false}, std::pair{6000, false}, std::pair{0, true},
+                                          std::pair{6000, true}}) {
+        SCOPED_TRACE(std::to_string(grains) + (several ? " on several threads" : " on one"));
+        std::optional<CWrittenOnSeveralThreads> threads;
+        if (several) threads.emplace();
         std::unique_ptr<CGStyle> style = MakeRichStyle();
         CGPattern* front = style->GetPatternAt(0);
         CGDPPoint* a = AddPiecePoint(front, 0, 0);
@@ -2374,15 +2388,6 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
 
 namespace {
 
-// Every style written on several threads while it lives, however small.
-class CWrittenOnSeveralThreads {
-public:
-    CWrittenOnSeveralThreads() { SetParallelWriteLeast(1); }
-    ~CWrittenOnSeveralThreads() { SetParallelWriteLeast(0); }
-    CWrittenOnSeveralThreads(const CWrittenOnSeveralThreads&) = delete;
-    CWrittenOnSeveralThreads& operator=(const CWrittenOnSeveralThreads&) = delete;
-};
-
 // A save (trailing 1) or a backup (0) as bytes, with the backup's part ends.
 struct CWritten {
     std::vector<BYTE> bytes;
@@ -2437,36 +2442,6 @@ TEST_F(DesignFileTest, EveryFixtureWrittenOnSeveralThreadsGivesTheBytesOfOne) {
         ++checked;
     }
     EXPECT_GE(checked, 13);
-}
-
-// The records a save on several threads takes the digests of are those one
-// thread takes: a style read from a save keeps every piece's reduced record,
-// in memory and then in the file the save went to, and writes the same bytes;
-// an edited piece's is built again.
-TEST_F(DesignFileTest, ASaveOnSeveralThreadsKeepsTheRecordsOneThreadKeeps) {
-    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
-    CWrittenOnSeveralThreads several;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(good, nullptr);
-    ASSERT_TRUE(read);
-    ASSERT_EQ(KeptPieces(*read), 2);
-    const std::vector<BYTE> saved = WriteStyleBytes(*read, 1);
-    ASSERT_TRUE(SameBytes(saved, good));
-    CTempDir dir;
-    const std::string path = dir.Path("saved.gtz");
-    {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        file.Write(saved.data(), static_cast<UINT>(saved.size()));
-    }
-    read->HoldSavedRecords(path);
-    for (int i = 0; i < 2; ++i) {
-        const CGPattern::CKeptReducedRecord* record = read->GetPatternAt(i)->GetKeptReducedRecord();
-        ASSERT_TRUE(record && record->file) << i;
-    }
-    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), good));
-    EXPECT_EQ(KeptPieces(*read), 2);
-    MoveFirstPoint(read->GetPatternAt(0));
-    const std::vector<BYTE> rebuilt = RebuiltSave(read.get());
-    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), rebuilt));
 }
 
 // A value the reader would refuse stops a save on several threads as it
