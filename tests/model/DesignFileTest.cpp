@@ -2297,10 +2297,12 @@ namespace {
 // writes: to memory through the default buffer, whose large records go
 // straight to the output, through a buffer of 16 bytes, which sends nearly
 // every value, point block and coordinate run across a flush, and to a file
-// through the document's 1 MB buffer: the same bytes each way. The digests
-// below pin the bytes of each save and backup, so a change to the writer's
-// paths (values inline, a point's positions and a list's coordinates as
-// blocks, records straight to memory) that alters any file shows here.
+// through the document's 1 MB buffer: the same bytes each way, written on one
+// thread and on several (a backup's part ends too). The digests below pin the
+// bytes of each save and backup, so a change to the writer's paths (values
+// inline, a point's positions and a list's coordinates as blocks, records
+// straight to memory, records in chunks on several threads) that alters any
+// file shows here.
 TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) {
     struct Digests {
         const char* name;
@@ -2349,9 +2351,18 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
         ASSERT_TRUE(style) << result.code;
         g_ShowTempAssistLines = 1;
         g_ShowAssistLines = 0;
-        for (const int trailing : {1, 0}) {
-            SCOPED_TRACE(trailing ? "save" : "backup");
-            const std::vector<BYTE> memory = WriteStyleBytes(*style, trailing);
+        std::vector<std::size_t> endsOnOne;
+        for (const auto& [trailing, several] : {std::pair{1, false}, std::pair{0, false}, std::pair{1, true},
+                                                std::pair{0, true}}) {
+            SCOPED_TRACE(std::string(trailing ? "save" : "backup") + (several ? " on several threads" : " on one"));
+            std::optional<CWrittenOnSeveralThreads> threads;
+            if (several) threads.emplace();
+            std::vector<std::size_t> ends;
+            const std::vector<BYTE> memory = WriteStyleBytes(*style, trailing, trailing ? nullptr : &ends);
+            if (!trailing && !several) endsOnOne = ends;
+            if (!trailing && several) {
+                EXPECT_EQ(ends, endsOnOne);
+            }
             CMemFile small;
             {
                 CArchive ar(&small, CArchive::store, 16);
@@ -2387,62 +2398,6 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
 }  // namespace
 
 namespace {
-
-// A save (trailing 1) or a backup (0) as bytes, with the backup's part ends.
-struct CWritten {
-    std::vector<BYTE> bytes;
-    std::vector<std::size_t> ends;
-};
-CWritten WriteWithEnds(CGStyle& style, int trailing) {
-    CWritten out;
-    out.bytes = WriteStyleBytes(style, trailing, trailing ? nullptr : &out.ends);
-    return out;
-}
-
-TEST_F(DesignFileTest, EveryFixtureWrittenOnSeveralThreadsGivesTheBytesOfOne) {
-    const char* root = std::getenv("VL_TEST_DATA");
-    const std::string folder = std::string(root ? root : "tests/fixtures") + "/gtz/";
-    CTempDir dir;
-    int checked = 0;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        const std::string name = file.path().filename().string();
-        SCOPED_TRACE(name);
-        std::ifstream in(file.path(), std::ios::binary);
-        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, nullptr);
-        ASSERT_TRUE(style);
-        g_ShowTempAssistLines = 1;
-        g_ShowAssistLines = 0;
-        for (const int trailing : {1, 0}) {
-            SCOPED_TRACE(trailing ? "save" : "backup");
-            const CWritten one = WriteWithEnds(*style, trailing);
-            CWrittenOnSeveralThreads several;
-            const CWritten many = WriteWithEnds(*style, trailing);
-            EXPECT_TRUE(SameBytes(many.bytes, one.bytes));
-            EXPECT_EQ(many.ends, one.ends);
-            // Through an archive of 16 bytes and a file of the document's buffer.
-            CMemFile small;
-            {
-                CArchive ar(&small, CArchive::store, 16);
-                style->WriteCode(ar, trailing);
-                ar.Close();
-            }
-            EXPECT_TRUE(SameBytes(small.GetData(), one.bytes));
-            const std::string path = dir.Path(name);
-            {
-                CFile out(path, CFile::modeCreate | CFile::modeWrite);
-                CArchive ar(&out, CArchive::store, CArchive::kDocumentBuffer);
-                style->WriteCode(ar, trailing);
-                ar.Close();
-            }
-            std::ifstream written(path, std::ios::binary);
-            const std::vector<BYTE> onDisk((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-            EXPECT_TRUE(SameBytes(onDisk, one.bytes));
-        }
-        ++checked;
-    }
-    EXPECT_GE(checked, 13);
-}
 
 // A value the reader would refuse stops a save on several threads as it
 // stops one on one thread, wherever it lies; the next save, the value put
