@@ -2400,12 +2400,15 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
 namespace {
 
 // A value the reader would refuse stops a save on several threads as it
-// stops one on one thread, wherever it lies; the next save, the value put
-// right, writes the whole file.
+// stops one on one thread, wherever it lies, and leaves the elements
+// unnumbered as a finished save does; the next save, the value put right,
+// writes the whole file.
 TEST_F(DesignFileTest, AValueBeyondTheRangeStopsASaveOnSeveralThreads) {
-    CWrittenOnSeveralThreads several;
-    for (const bool inPiece : {false, true}) {
-        SCOPED_TRACE(inPiece ? "piece point" : "design point");
+    for (const auto& [inPiece, several] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true},
+                                           std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(inPiece ? "piece point" : "design point") + (several ? " on several threads" : ""));
+        std::optional<CWrittenOnSeveralThreads> threads;
+        if (several) threads.emplace();
         std::unique_ptr<CGStyle> style = MakeRichStyle();
         const std::vector<BYTE> good = WriteStyleBytes(*style, 1);
         CGDPPoint* far = nullptr;
@@ -2426,6 +2429,16 @@ TEST_F(DesignFileTest, AValueBeyondTheRangeStopsASaveOnSeveralThreads) {
                 EXPECT_EQ(e.m_cause, CArchiveException::outOfRange);
             }
         }
+        // The refused save leaves no numbers behind: an element added at the
+        // head is found at its place, the others one on.
+        CGDPPrimitive* first = style->GetCtrlPointAt(0);
+        auto* added = new CGDPPoint(style.get(), 0xFFFFFF, 1);
+        style->AddCtrlPointHead(added);
+        EXPECT_EQ(style->GetCtrlPointIndex(added), 0);
+        EXPECT_EQ(style->GetCtrlPointIndex(first), 1);
+        POSITION head = style->GetFirstCtrlPointPosition();
+        style->RemoveCtrlPointAt(head);
+        delete added;
         far->SetPos(0, was.x, was.y);
         EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), good));
     }

@@ -185,6 +185,15 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) { return WriteCode(ar, traili
 int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* partEnds) {
     if (trailing) partEnds = nullptr;
     if (partEnds) partEnds->clear();
+    // The numbers go on every way out: left after a refused save, they would
+    // answer for positions that later edits move.
+    struct CNumbersCleared {
+        CGStyle& style;
+        ~CNumbersCleared() {
+            for (CGPattern* piece : style.m_patterns) piece->ClearCtrlPointNumbers();
+            style.ClearCtrlPointNumbers();
+        }
+    } numbersCleared{*this};
 
     std::vector<CRecordPart> parts;
     parts.push_back({});
@@ -568,8 +577,6 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
     }
     ar << static_cast<int>(trailingStart) << kMarkerEnd;
 
-    for (CGPattern* piece : m_patterns) piece->ClearCtrlPointNumbers();
-    ClearCtrlPointNumbers();
     return 1;
 }
 
