@@ -153,8 +153,7 @@ constexpr std::size_t kParallelWriteLeast = 2048;
 std::atomic<std::size_t> s_parallelWriteLeast{0};  // 0: kParallelWriteLeast
 // Four threads: on a machine whose cores are busy with other work, a thread
 // that is made to wait in the middle of its chunk holds up the join, and more
-// threads make that likelier (at a load of 20 on 15 cores, 100 x 20 pieces:
-// 0.40-0.68 ms on 4, 0.60-0.97 ms on 8, 0.96-0.98 ms on one).
+// threads make that likelier (bench/README.md, model_bench BM_WriteStyle).
 constexpr int kParallelWriteMost = 4;
 // Chunks a thread gets on average: uneven parts even out, and the join of
 // the first chunks overlaps the writing of the later ones.
