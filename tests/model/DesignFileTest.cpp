@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -1585,13 +1586,26 @@ TEST_F(DesignFileTest, RecordsKeptInTheOpenedFileSaveAsRebuiltOnesWhateverBecame
     }
 }
 
+// Every style written on several threads while it lives, however small.
+class CWrittenOnSeveralThreads {
+public:
+    CWrittenOnSeveralThreads() { SetParallelWriteLeast(1); }
+    ~CWrittenOnSeveralThreads() { SetParallelWriteLeast(0); }
+    CWrittenOnSeveralThreads(const CWrittenOnSeveralThreads&) = delete;
+    CWrittenOnSeveralThreads& operator=(const CWrittenOnSeveralThreads&) = delete;
+};
+
 // A save to memory takes the digest of every record it writes, a kept one
 // held in memory too, which it writes a slice at a time: once those bytes lie
 // in a file the pieces hold, the next save copies every record from there.
-// So it is for a record of one slice and for one of more than three.
+// So it is for a record of one slice and for one of more than three, written
+// on one thread and on several.
 TEST_F(DesignFileTest, RecordsWrittenToMemoryAreHeldByTheirDigests) {
-    for (const int grains : {0, 6000}) {
-        SCOPED_TRACE(grains);
+    for (const auto& [grains, several] : {std::pair{0, false}, std::pair{6000, false}, std::pair{0, true},
+                                          std::pair{6000, true}}) {
+        SCOPED_TRACE(std::to_string(grains) + (several ? " on several threads" : " on one"));
+        std::optional<CWrittenOnSeveralThreads> threads;
+        if (several) threads.emplace();
         std::unique_ptr<CGStyle> style = MakeRichStyle();
         CGPattern* front = style->GetPatternAt(0);
         CGDPPoint* a = AddPiecePoint(front, 0, 0);
@@ -2283,10 +2297,12 @@ namespace {
 // writes: to memory through the default buffer, whose large records go
 // straight to the output, through a buffer of 16 bytes, which sends nearly
 // every value, point block and coordinate run across a flush, and to a file
-// through the document's 1 MB buffer: the same bytes each way. The digests
-// below pin the bytes of each save and backup, so a change to the writer's
-// paths (values inline, a point's positions and a list's coordinates as
-// blocks, records straight to memory) that alters any file shows here.
+// through the document's 1 MB buffer: the same bytes each way, written on one
+// thread and on several (a backup's part ends too). The digests below pin the
+// bytes of each save and backup, so a change to the writer's paths (values
+// inline, a point's positions and a list's coordinates as blocks, records
+// straight to memory, records in chunks on several threads) that alters any
+// file shows here.
 TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) {
     struct Digests {
         const char* name;
@@ -2335,9 +2351,18 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
         ASSERT_TRUE(style) << result.code;
         g_ShowTempAssistLines = 1;
         g_ShowAssistLines = 0;
-        for (const int trailing : {1, 0}) {
-            SCOPED_TRACE(trailing ? "save" : "backup");
-            const std::vector<BYTE> memory = WriteStyleBytes(*style, trailing);
+        std::vector<std::size_t> endsOnOne;
+        for (const auto& [trailing, several] : {std::pair{1, false}, std::pair{0, false}, std::pair{1, true},
+                                                std::pair{0, true}}) {
+            SCOPED_TRACE(std::string(trailing ? "save" : "backup") + (several ? " on several threads" : " on one"));
+            std::optional<CWrittenOnSeveralThreads> threads;
+            if (several) threads.emplace();
+            std::vector<std::size_t> ends;
+            const std::vector<BYTE> memory = WriteStyleBytes(*style, trailing, trailing ? nullptr : &ends);
+            if (!trailing && !several) endsOnOne = ends;
+            if (!trailing && several) {
+                EXPECT_EQ(ends, endsOnOne);
+            }
             CMemFile small;
             {
                 CArchive ar(&small, CArchive::store, 16);
@@ -2368,6 +2393,55 @@ TEST_F(DesignFileTest, EveryFixtureSavesTheSameBytesThroughEveryBufferAsBefore) 
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(std::size(before)));
+}
+
+}  // namespace
+
+namespace {
+
+// A value the reader would refuse stops a save on several threads as it
+// stops one on one thread, wherever it lies, and leaves the elements
+// unnumbered as a finished save does; the next save, the value put right,
+// writes the whole file.
+TEST_F(DesignFileTest, AValueBeyondTheRangeStopsASaveOnSeveralThreads) {
+    for (const auto& [inPiece, several] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true},
+                                           std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(inPiece ? "piece point" : "design point") + (several ? " on several threads" : ""));
+        std::optional<CWrittenOnSeveralThreads> threads;
+        if (several) threads.emplace();
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        const std::vector<BYTE> good = WriteStyleBytes(*style, 1);
+        CGDPPoint* far = nullptr;
+        for (POSITION pos = inPiece ? style->GetPatternAt(1)->GetFirstCtrlPointPosition()
+                                    : style->GetFirstCtrlPointPosition();
+             pos && !far;) {
+            CGDPPrimitive* e = inPiece ? style->GetPatternAt(1)->GetNextCtrlPoint(pos) : style->GetNextCtrlPoint(pos);
+            far = dynamic_cast<CGDPPoint*>(e);
+        }
+        ASSERT_NE(far, nullptr);
+        const CPoint was = far->GetPos(0);
+        far->SetPos(0, (1 << 28) + 1, 0);
+        for (const int trailing : {1, 0}) {
+            try {
+                WriteStyleBytes(*style, trailing);
+                ADD_FAILURE() << "written";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::outOfRange);
+            }
+        }
+        // The refused save leaves no numbers behind: an element added at the
+        // head is found at its place, the others one on.
+        CGDPPrimitive* first = style->GetCtrlPointAt(0);
+        auto* added = new CGDPPoint(style.get(), 0xFFFFFF, 1);
+        style->AddCtrlPointHead(added);
+        EXPECT_EQ(style->GetCtrlPointIndex(added), 0);
+        EXPECT_EQ(style->GetCtrlPointIndex(first), 1);
+        POSITION head = style->GetFirstCtrlPointPosition();
+        style->RemoveCtrlPointAt(head);
+        delete added;
+        far->SetPos(0, was.x, was.y);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 1), good));
+    }
 }
 
 }  // namespace

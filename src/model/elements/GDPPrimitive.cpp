@@ -62,9 +62,14 @@ int CGDPPrimitive::Store(CArchive& ar) {
 void CGDPPrimitive::PrefetchStored(int) const {}
 
 void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements) {
+    StoreElements(ar, elements, elements.GetHeadPosition(), elements.GetCount());
+}
+
+void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements, POSITION first, int count) {
     // Three walks ahead of the store: the object (its common fields lie in
     // its first line, a kind's own after the base's, about 200 bytes in),
     // what it points to once the object is there, and what that points to.
+    // None goes past the range: another thread may be storing what follows.
     constexpr int kAhead[] = {16, 8, 4};
     const auto askObject = [](const CGDPPrimitive* element) {
         const char* at = reinterpret_cast<const char*>(element);
@@ -72,22 +77,26 @@ void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements) {
         __builtin_prefetch(at + 192);
         __builtin_prefetch(at + 256);
     };
+    POSITION ahead[3] = {};
+    int asked[3] = {};
     // One step of a walk: the element there asked for, the walk moved on.
-    const auto askAndMove = [&](int stage, POSITION& at) {
-        const CGDPPrimitive* element = elements.GetAt(at);
+    const auto askAndMove = [&](int stage) {
+        if (!ahead[stage] || asked[stage] >= count) return;
+        const CGDPPrimitive* element = elements.GetAt(ahead[stage]);
         if (stage == 0) askObject(element);
         else element->PrefetchStored(stage);
-        at = CGDPPrimitiveList::NextPosition(at);
+        ahead[stage] = CGDPPrimitiveList::NextPosition(ahead[stage]);
+        ++asked[stage];
     };
-    POSITION ahead[3] = {};
     for (int stage = 0; stage < 3; ++stage) {
-        ahead[stage] = elements.GetHeadPosition();
-        for (int i = 0; i < kAhead[stage] && ahead[stage]; ++i) askAndMove(stage, ahead[stage]);
+        ahead[stage] = first;
+        for (int i = 0; i < kAhead[stage]; ++i) askAndMove(stage);
     }
-    for (CGDPPrimitive* element : elements) {
-        for (int stage = 0; stage < 3; ++stage)
-            if (ahead[stage]) askAndMove(stage, ahead[stage]);
-        element->Store(ar);
+    POSITION at = first;
+    for (int i = 0; i < count && at; ++i) {
+        for (int stage = 0; stage < 3; ++stage) askAndMove(stage);
+        elements.GetAt(at)->Store(ar);
+        at = CGDPPrimitiveList::NextPosition(at);
     }
 }
 

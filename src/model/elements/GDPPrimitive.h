@@ -32,6 +32,8 @@ using CGPPrimitiveList = CList<CGPPrimitive*>;
 // turn, and what its Store reads beyond it a few elements later, so that a
 // large list's walk does not wait on memory for every element.
 void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements);
+// The same for count elements of the list from first on.
+void StoreElements(CArchive& ar, const CGDPPrimitiveList& elements, POSITION first, int count);
 
 // Invariant: the changed marks hold one entry per size of GetStyle(); the owner
 // keeps it through InsertSize/RemoveSize. The three lists never own their

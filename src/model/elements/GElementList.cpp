@@ -5,23 +5,41 @@
 #include <atomic>
 
 void CGElementList::Number() {
+    NumberRange(GetHeadPosition(), 0, GetCount());
+    MarkNumbered();
+}
+
+std::vector<POSITION> CGElementList::RangeStarts(int every) const {
+    // The list's nodes lie in a few blocks of their own: this walk reads
+    // them, not the elements.
+    std::vector<POSITION> starts;
+    if (every <= 0) return starts;
+    starts.reserve(static_cast<std::size_t>(GetCount() / every + 1));
+    int i = 0;
+    for (POSITION at = GetHeadPosition(); at; at = NextPosition(at), ++i)
+        if (i % every == 0) starts.push_back(at);
+    return starts;
+}
+
+void CGElementList::NumberRange(POSITION first, int start, int count) const {
     // The elements lie apart in memory: each is asked for some elements
     // before its turn (its first two lines hold the number), so that a large
     // list's walk does not wait on memory for every element.
     constexpr int kAhead = 16;
-    POSITION ahead = GetHeadPosition();
-    for (int k = 0; k < kAhead && ahead; ++k) ahead = NextPosition(ahead);
-    int i = 0;
-    for (CGDPPrimitive* element : *this) {
-        if (ahead) {
-            const char* at = reinterpret_cast<const char*>(GetAt(ahead));
-            __builtin_prefetch(at, 1);
-            __builtin_prefetch(at + 64, 1);
+    POSITION ahead = first;
+    int asked = 0;
+    for (; asked < kAhead && asked < count && ahead; ++asked) ahead = NextPosition(ahead);
+    POSITION at = first;
+    for (int i = 0; i < count && at; ++i, at = NextPosition(at)) {
+        if (ahead && asked < count) {
+            const char* next = reinterpret_cast<const char*>(GetAt(ahead));
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + 64, 1);
             ahead = NextPosition(ahead);
+            ++asked;
         }
-        element->SetNumber(i++);
+        GetAt(at)->SetNumber(start + i);
     }
-    m_bNumbered = 1;
 }
 
 int CGElementList::IndexOf(const CGDPPrimitive* element) const {

@@ -41,6 +41,12 @@ class CGElementList : public COwnedList<CGDPPrimitive> {
 public:
     // Every element's number becomes its list position.
     void Number();
+    // The same in ranges, on as many threads as there are ranges: where every
+    // `every`-th element lies (the head first), NumberRange for each range
+    // (numbers from start on, count elements from first), then MarkNumbered.
+    std::vector<POSITION> RangeStarts(int every) const;
+    void NumberRange(POSITION first, int start, int count) const;
+    void MarkNumbered() { m_bNumbered = 1; }
     void ClearNumbers() { m_bNumbered = 0; }
     // Numbered: the element's number; otherwise its position; -1 for none.
     int IndexOf(const CGDPPrimitive* element) const;

@@ -319,8 +319,9 @@ public:
 private:
     void InitDefaults();
     void ReadBody(CArchive& ar, CReadResult* result);
-    // The records before the pieces, up to the marker after the elements.
-    void WriteRecordsBeforePieces(CArchive& ar);
+    // The records before the pieces, up to the element count; the elements
+    // and the marker after them follow (WriteCode).
+    void WriteRecordsBeforeElements(CArchive& ar);
     // Where a record lay in the file being read: [begin, end).
     struct CStoredSpan {
         unsigned long long begin = 0, end = 0;

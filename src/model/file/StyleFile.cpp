@@ -16,6 +16,8 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/OutlineBuild.h"
 #include "platform/Archive.h"
+#include "platform/KeptWorkers.h"
+#include "platform/ParallelEach.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -119,6 +123,45 @@ private:
     ULONGLONG m_length = 0;
 };
 
+// The records before the trailing block are written in parts: the style's
+// head, its elements a range at a time, each piece's record. With several
+// threads, runs of parts (chunks) are written each into bytes of its own by
+// whichever thread is free, and joined to the output in order: the bytes are
+// those of one thread writing the parts in turn.
+struct CRecordPart {
+    enum Kind { head, elements, pieceRecord };
+    Kind kind = head;
+    POSITION first = nullptr;  // elements: the range's first element and count
+    int count = 0;
+    CGPattern* piece = nullptr;
+    std::size_t weight = 1;  // elements and primitives it stores
+    // Written in a chunk: where its bytes lie in the chunk's, and a piece's
+    // digest where the save takes digests.
+    std::size_t begin = 0, end = 0;
+    unsigned long long digest = 0;
+};
+struct CRecordChunk {
+    std::size_t firstPart = 0, endPart = 0;
+    std::vector<BYTE> bytes;
+};
+// Elements in one part: enough that a part's start costs little beside its
+// work, few enough that the chunks can be cut about evenly.
+constexpr int kElementsPerPart = 256;
+// A style of fewer elements and primitives is written on the calling thread
+// straight into the output: handing parts over would cost it more.
+constexpr std::size_t kParallelWriteLeast = 2048;
+std::atomic<std::size_t> s_parallelWriteLeast{0};  // 0: kParallelWriteLeast
+// Four threads: on a machine whose cores are busy with other work, a thread
+// that is made to wait in the middle of its chunk holds up the join, and more
+// threads make that likelier (bench/README.md, model_bench BM_WriteStyle).
+constexpr int kParallelWriteMost = 4;
+// Chunks a thread gets on average: uneven parts even out, and the join of
+// the first chunks overlaps the writing of the later ones.
+constexpr std::size_t kChunksPerThread = 4;
+// Chunks written ahead of the one being joined, for each thread: the bytes
+// held at once stay a part of a large file.
+constexpr std::size_t kChunksAheadPerThread = 2;
+
 // A design element of the drafting area for a stored kind; NULL for a kind
 // that cannot be read.
 CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
@@ -134,13 +177,60 @@ CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
 
 // ---- writing -------------------------------------------------------------------
 
+void SetParallelWriteLeast(std::size_t least) { s_parallelWriteLeast.store(least, std::memory_order_relaxed); }
+
 int CGStyle::WriteCode(CArchive& ar, int trailing) { return WriteCode(ar, trailing, nullptr); }
 
 int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* partEnds) {
     if (trailing) partEnds = nullptr;
     if (partEnds) partEnds->clear();
-    NumberCtrlPoints();
-    for (CGPattern* piece : m_patterns) piece->NumberCtrlPoints();
+    // The numbers go on every way out: left after a refused save, they would
+    // answer for positions that later edits move.
+    struct CNumbersCleared {
+        CGStyle& style;
+        ~CNumbersCleared() {
+            for (CGPattern* piece : style.m_patterns) piece->ClearCtrlPointNumbers();
+            style.ClearCtrlPointNumbers();
+        }
+    } numbersCleared{*this};
+
+    std::vector<CRecordPart> parts;
+    parts.push_back({});
+    std::size_t work = 1;
+    const std::vector<POSITION> ranges = m_elements.RangeStarts(kElementsPerPart);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        CRecordPart part;
+        part.kind = CRecordPart::elements;
+        part.first = ranges[r];
+        part.count = std::min(kElementsPerPart, m_elements.GetCount() - static_cast<int>(r) * kElementsPerPart);
+        part.weight = static_cast<std::size_t>(part.count);
+        work += part.weight;
+        parts.push_back(std::move(part));
+    }
+    const std::size_t firstPiece = parts.size();
+    for (CGPattern* piece : m_patterns) {
+        CRecordPart part;
+        part.kind = CRecordPart::pieceRecord;
+        part.piece = piece;
+        part.weight = 1 + static_cast<std::size_t>(piece->GetCtrlPointCount()) +
+                      static_cast<std::size_t>(piece->GetPrimitiveCount());
+        work += part.weight;
+        parts.push_back(std::move(part));
+    }
+    const std::size_t least = s_parallelWriteLeast.load(std::memory_order_relaxed);
+    const int threads = ParallelThreadsFor(work, least ? least : kParallelWriteLeast, kParallelWriteMost);
+
+    // Every element is numbered before any record is written: a record
+    // names the elements it refers to by their numbers.
+    const std::size_t numberings = ranges.size() + static_cast<std::size_t>(m_patterns.GetCount());
+    const auto number = [&](std::size_t i) {
+        if (i < ranges.size()) {
+            const CRecordPart& part = parts[1 + i];
+            m_elements.NumberRange(part.first, static_cast<int>(i) * kElementsPerPart, part.count);
+        } else {
+            parts[firstPiece + i - ranges.size()].piece->NumberCtrlPoints();
+        }
+    };
 
     // A piece's kept reduced record is written back while the records it
     // derives from are written as they were read: the style's records before
@@ -158,27 +248,161 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
         }
         return std::pair{sink.GetLength(), sink.Digest()};
     };
-    bool keeping = false;
-    if (trailing) {
-        const auto [length, digest] = writeDigested([&](CArchive& a) { WriteRecordsBeforePieces(a); });
-        keeping = m_keptBeforePieces.kept && length == m_keptBeforePieces.length && digest == m_keptBeforePieces.digest;
-        m_saved.before = {true, length, digest};
-    } else {
-        WriteRecordsBeforePieces(ar);
-    }
-    ar << static_cast<int>(m_patterns.GetCount());
-    if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
-    std::unordered_set<const CGPattern*> kept;
-    for (CGPattern* piece : m_patterns) {
-        if (!trailing) {
-            piece->WriteCode(ar);
-            if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
-            continue;
+    const auto writePart = [&](const CRecordPart& part, CArchive& out) {
+        switch (part.kind) {
+        case CRecordPart::head: WriteRecordsBeforeElements(out); break;
+        case CRecordPart::elements: StoreElements(out, m_elements, part.first, part.count); break;
+        case CRecordPart::pieceRecord: part.piece->WriteCode(out); break;
         }
-        const auto [length, digest] = writeDigested([&](CArchive& a) { piece->WriteCode(a); });
-        m_saved.pieces.push_back({length, digest});
-        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
-        if (record && length == record->storedLength && digest == record->storedDigest) kept.insert(piece);
+    };
+    const auto afterBefore = [&] {
+        ar << static_cast<int>(m_patterns.GetCount());
+        if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
+    };
+    const auto afterPiece = [&](ULONGLONG length, unsigned long long digest) {
+        if (trailing) m_saved.pieces.push_back({length, digest});
+        if (partEnds) partEnds->push_back(static_cast<std::size_t>(ar.GetStorePosition()));
+    };
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < numberings; ++i) number(i);
+        m_elements.MarkNumbered();
+        // The records before the pieces are one record to digest: with
+        // reduced records they go through one digesting writer.
+        if (trailing) {
+            m_saved.before.kept = true;
+            std::tie(m_saved.before.length, m_saved.before.digest) = writeDigested([&](CArchive& a) {
+                for (std::size_t i = 0; i < firstPiece; ++i) writePart(parts[i], a);
+                a << kMarkerAfterElements;
+            });
+        } else {
+            for (std::size_t i = 0; i < firstPiece; ++i) writePart(parts[i], ar);
+            ar << kMarkerAfterElements;
+        }
+        afterBefore();
+        for (std::size_t i = firstPiece; i < parts.size(); ++i) {
+            if (!trailing) {
+                parts[i].piece->WriteCode(ar);
+                afterPiece(0, 0);
+                continue;
+            }
+            const auto [length, digest] = writeDigested([&](CArchive& a) { parts[i].piece->WriteCode(a); });
+            afterPiece(length, digest);
+        }
+    } else {
+        // One batch: the numbering first, then chunks of about even work, cut
+        // between parts and where the pieces begin; a chunk starts once every
+        // element is numbered (the numbering is taken first, so under way).
+        std::vector<CRecordChunk> chunks;
+        const std::size_t share = std::max<std::size_t>(1, work / (kChunksPerThread * static_cast<std::size_t>(threads)));
+        std::size_t load = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (chunks.empty() || load >= share || i == firstPiece) {
+                chunks.push_back({i, i, {}});
+                load = 0;
+            }
+            chunks.back().endPart = i + 1;
+            load += parts[i].weight;
+        }
+        std::size_t beforeChunks = 0;
+        while (beforeChunks < chunks.size() && chunks[beforeChunks].firstPart < firstPiece) ++beforeChunks;
+        std::atomic<std::size_t> numbered{0};
+        // The digest of the records before the pieces goes through their
+        // chunks in order on whichever thread finishes one that continues
+        // it, beside the join: a chunk's bytes go once both are done with it.
+        const std::unique_ptr<std::atomic<int>[]> users(new std::atomic<int>[chunks.size()]);
+        const std::unique_ptr<std::atomic<bool>[]> written(new std::atomic<bool>[chunks.size()]);
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            users[c].store(trailing && c < beforeChunks ? 2 : 1);
+            written[c].store(false);
+        }
+        const auto release = [&](std::size_t c) {
+            if (users[c].fetch_sub(1) == 1) std::vector<BYTE>().swap(chunks[c].bytes);
+        };
+        CStoredDigester beforeDigest(0);
+        ULONGLONG beforeLength = 0;
+        std::mutex digestLock;
+        std::atomic<std::size_t> digested{0};  // before chunks digested
+        const auto digestReady = [&] {
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> lock(digestLock, std::try_to_lock);
+                    if (!lock.owns_lock()) return;  // its holder looks again once done
+                    std::size_t c = digested.load();
+                    for (; c < beforeChunks && written[c].load(); ++c) {
+                        beforeDigest.Add(chunks[c].bytes.data(), chunks[c].bytes.size());
+                        beforeLength += chunks[c].bytes.size();
+                        release(c);
+                    }
+                    digested.store(c);
+                }
+                const std::size_t c = digested.load();
+                if (c >= beforeChunks || !written[c].load()) return;
+            }
+        };
+        const std::size_t sizes = static_cast<std::size_t>(std::max(1, GetSizeCount()));
+        KeptEachInOrder(
+            numberings + chunks.size(), threads, kChunksAheadPerThread * static_cast<std::size_t>(threads),
+            [&](std::size_t item) {
+                if (item < numberings) {
+                    number(item);
+                    numbered.fetch_add(1);
+                    numbered.notify_all();
+                    return;
+                }
+                for (std::size_t n = numbered.load(); n < numberings; n = numbered.load()) numbered.wait(n);
+                const std::size_t c = item - numberings;
+                CRecordChunk& chunk = chunks[c];
+                std::size_t expected = 0;
+                for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) expected += parts[i].weight;
+                CMemFile file;
+                // About what an element or primitive of every size takes.
+                file.Reserve(expected * (32 + 8 * sizes) + 4096);
+                {
+                    CArchive out(&file, CArchive::store);
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
+                        parts[i].begin = static_cast<std::size_t>(out.GetStorePosition());
+                        writePart(parts[i], out);
+                        parts[i].end = static_cast<std::size_t>(out.GetStorePosition());
+                    }
+                    if (c + 1 == beforeChunks) out << kMarkerAfterElements;
+                    out.Close();
+                }
+                chunk.bytes = file.Detach();
+                if (trailing)
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
+                        if (parts[i].kind != CRecordPart::pieceRecord) continue;
+                        CStoredDigester digest(0);
+                        digest.Add(chunk.bytes.data() + parts[i].begin, parts[i].end - parts[i].begin);
+                        parts[i].digest = digest.Finish();
+                    }
+                written[c].store(true);
+                if (trailing && c < beforeChunks) digestReady();
+            },
+            [&](std::size_t item) {
+                if (item < numberings) return;
+                const std::size_t c = item - numberings;
+                CRecordChunk& chunk = chunks[c];
+                if (!chunk.bytes.empty()) ar.Write(chunk.bytes.data(), static_cast<UINT>(chunk.bytes.size()));
+                if (c >= beforeChunks)
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i)
+                        afterPiece(parts[i].end - parts[i].begin, parts[i].digest);
+                if (c + 1 == beforeChunks) afterBefore();
+                release(c);
+            });
+        m_elements.MarkNumbered();
+        if (trailing) m_saved.before = {true, beforeLength, beforeDigest.Finish()};
+    }
+    bool keeping = trailing && m_keptBeforePieces.kept && m_saved.before.length == m_keptBeforePieces.length &&
+                   m_saved.before.digest == m_keptBeforePieces.digest;
+    std::unordered_set<const CGPattern*> kept;
+    if (keeping) {
+        std::size_t k = 0;
+        for (CGPattern* piece : m_patterns) {
+            const CSavedRecord& saved = m_saved.pieces[k++];
+            const CGPattern::CKeptReducedRecord* record = piece->GetKeptReducedRecord();
+            if (record && saved.storedLength == record->storedLength && saved.storedDigest == record->storedDigest)
+                kept.insert(piece);
+        }
     }
     if (!kept.empty() && kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
         for (CGPattern* piece : m_patterns)
@@ -245,9 +469,15 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
             out->Seek(static_cast<LONGLONG>(start), CFile::begin);
             return false;
         };
-        std::size_t i = 0;
-        for (CGPattern* piece : m_patterns) {
-            CSavedRecord& saved = m_saved.pieces[i++];
+        std::vector<CGPattern*> pieces;
+        pieces.reserve(static_cast<std::size_t>(m_patterns.GetCount()));
+        for (CGPattern* piece : m_patterns) pieces.push_back(piece);
+        // A piece's reduced record: its kept one, or built (written: its
+        // bytes, length and digest are there already).
+        const auto trailPiece = [&](std::size_t i, bool written, const BYTE* bytes, std::size_t length,
+                                    unsigned long long builtDigest) {
+            CGPattern* piece = pieces[i];
+            CSavedRecord& saved = m_saved.pieces[i];
             saved.reducedAt = at;
             const CGPattern::CKeptReducedRecord* record = kept.count(piece) ? piece->GetKeptReducedRecord() : nullptr;
             if (record && !record->file) {
@@ -262,6 +492,10 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
             } else if (record && streams(*record)) {
                 saved.reducedLength = record->reducedLength;
                 saved.reducedDigest = record->reducedDigest;
+            } else if (written) {
+                if (length) ar.Write(bytes, static_cast<UINT>(length));
+                saved.reducedLength = length;
+                saved.reducedDigest = builtDigest;
             } else {
                 // A kept record that does not read back as it was read (the
                 // file changed or cut short since, a read error) is built
@@ -271,6 +505,69 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
                     writeDigested([&](CArchive& a) { piece->WriteCompatCode(a); });
             }
             at += saved.reducedLength;
+        };
+        // With several threads the records to build are built in runs of
+        // pieces, each into bytes of its own, and joined in order; not where
+        // a piece's seams follow another piece, whose items it reads.
+        bool together = threads > 1;
+        for (std::size_t i = 0; together && i < pieces.size(); ++i)
+            if (FollowsOtherPiece(pieces[i])) together = false;
+        if (!together) {
+            for (std::size_t i = 0; i < pieces.size(); ++i) trailPiece(i, false, nullptr, 0, 0);
+        } else {
+            const auto builds = [&](std::size_t i) { return !kept.count(pieces[i]); };
+            std::vector<std::size_t> weight(pieces.size(), 1);
+            std::size_t total = 0;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                if (builds(i)) weight[i] += static_cast<std::size_t>(pieces[i]->GetPrimitiveCount());
+                total += weight[i];
+            }
+            struct CBuilt {
+                std::size_t begin = 0, end = 0;
+                unsigned long long digest = 0;
+            };
+            std::vector<CBuilt> built(pieces.size());
+            std::vector<CRecordChunk> chunks;
+            const std::size_t share = std::max<std::size_t>(1, total / (kChunksPerThread * static_cast<std::size_t>(threads)));
+            std::size_t load = 0;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                if (chunks.empty() || load >= share) {
+                    chunks.push_back({i, i, {}});
+                    load = 0;
+                }
+                chunks.back().endPart = i + 1;
+                load += weight[i];
+            }
+            KeptEachInOrder(
+                chunks.size(), threads, kChunksAheadPerThread * static_cast<std::size_t>(threads),
+                [&](std::size_t c) {
+                    CRecordChunk& chunk = chunks[c];
+                    CMemFile file;
+                    {
+                        CArchive out(&file, CArchive::store);
+                        for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
+                            if (!builds(i)) continue;
+                            built[i].begin = static_cast<std::size_t>(out.GetStorePosition());
+                            pieces[i]->WriteCompatCode(out);
+                            built[i].end = static_cast<std::size_t>(out.GetStorePosition());
+                        }
+                        out.Close();
+                    }
+                    chunk.bytes = file.Detach();
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
+                        if (!builds(i)) continue;
+                        CStoredDigester digest(0);
+                        digest.Add(chunk.bytes.data() + built[i].begin, built[i].end - built[i].begin);
+                        built[i].digest = digest.Finish();
+                    }
+                },
+                [&](std::size_t c) {
+                    CRecordChunk& chunk = chunks[c];
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i)
+                        trailPiece(i, builds(i), chunk.bytes.data() + built[i].begin, built[i].end - built[i].begin,
+                                   built[i].digest);
+                    chunk.bytes = {};
+                });
         }
         m_saved.fileLength = at + 8;
         m_saved.complete = true;
@@ -279,12 +576,10 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
     }
     ar << static_cast<int>(trailingStart) << kMarkerEnd;
 
-    for (CGPattern* piece : m_patterns) piece->ClearCtrlPointNumbers();
-    ClearCtrlPointNumbers();
     return 1;
 }
 
-void CGStyle::WriteRecordsBeforePieces(CArchive& ar) {
+void CGStyle::WriteRecordsBeforeElements(CArchive& ar) {
     ar << kStyleFileMagic << static_cast<int>(m_nVersion) << 0 << static_cast<int>(m_nUnitsPerMM);
     for (const std::string* text : {&m_strOrderNo, &m_strStyleName, &m_strCustomer, &m_strDescription,
                                     &m_strPictureFile})
@@ -316,8 +611,6 @@ void CGStyle::WriteRecordsBeforePieces(CArchive& ar) {
     ar << m_font;
     ar << kMarkerAfterFont;
     ar << static_cast<int>(m_elements.GetCount());
-    StoreElements(ar, m_elements);
-    ar << kMarkerAfterElements;
 }
 
 // ---- reading -------------------------------------------------------------------

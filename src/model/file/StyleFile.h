@@ -92,6 +92,11 @@ std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadRes
 // for a backup, partEnds (when given) gets where its parts end
 // (CGStyle::WriteCode).
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing, std::vector<std::size_t>* partEnds = nullptr);
+// A style of at least this many design elements and piece primitives is
+// written on several threads (CGStyle::WriteCode), the same bytes as on one;
+// a smaller one on the calling thread. Tests set it low to write their small
+// styles that way too; 0 puts back the default.
+void SetParallelWriteLeast(std::size_t least);
 
 // One line about a style: version, sizes, design elements, pieces.
 std::string DescribeStyle(const CGStyle& style);
