@@ -204,6 +204,17 @@ bool CDesignView::DrawRecordAsTiles(CTiledGlFrame& tiles, int w, int h) {
 }
 
 bool CDesignView::DrawRecordAsTilesWhileRecorded(CTiledGlFrame& tiles, int w, int h) {
+    // A style's frame draws about ten vertices a point in each shown size
+    // (outlines, seams, marks): the estimate paces the first frame after an
+    // open, whose own count comes only as it is recorded.
+    if (const CGStyle* style = m_pDoc->GetStyle()) {
+        std::size_t shown = 0;
+        for (int s = 0; s < style->GetSizeCount(); ++s) shown += style->GetSize(s)->IsShown() ? 1 : 0;
+        std::size_t points = static_cast<std::size_t>(std::max(0, style->GetCtrlPointCount()));
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;)
+            points += static_cast<std::size_t>(std::max(0, style->GetNextPattern(pos)->GetCtrlPointCount()));
+        m_frameRecord.ExpectVertices(10 * shown * points);
+    }
     return tiles.DrawWhileRecorded(m_frameRecord, w, h, ViewClearColour(), m_tiledPixels,
                                    [this] { DrawKeptPart(nullptr); });
 }

@@ -122,6 +122,7 @@ struct CGLFrameRecord::SStream {
     std::condition_variable changed;
     // The primitives published and where the lists stood then.
     std::size_t published = 0;
+    std::size_t vertices = 0;  // the frame's vertices recorded by then
     const SPrimitive* primitives = nullptr;
     const SGLDrawState* states = nullptr;
     GLfloat* const* blocks = nullptr;
@@ -155,6 +156,7 @@ void CGLFrameRecord::Publish() {
     {
         const std::lock_guard lock(m_stream->mutex);
         m_stream->published = m_primitives.size();
+        m_stream->vertices = ExpectedVertices();
         m_stream->primitives = m_primitives.data();
         m_stream->states = m_states.data();
         m_stream->blocks = m_blocks.data();
@@ -221,6 +223,8 @@ void CGLFrameRecord::Clear() {
     }
     m_blocks.clear();
     m_write = nullptr;
+    // A record cleared again (Start clears) keeps what the frame before held.
+    if (m_vertices) m_before = m_vertices;
     m_end = m_runEnd = m_first = m_vertices = 0;
     m_inPrimitive = false;
     m_full = false;
@@ -233,6 +237,7 @@ void CGLFrameRecord::Release() {
     std::vector<SPrimitive>().swap(m_primitives);
     std::vector<SRun>().swap(m_spare);
     std::vector<GLfloat*>().swap(m_blocks);
+    m_before = 0;
 }
 
 void CGLFrameRecord::GiveVerticesTo(CGLFrameRecord& other) {
@@ -246,6 +251,7 @@ void CGLFrameRecord::GiveVerticesTo(CGLFrameRecord& other) {
     std::vector<GLfloat*>().swap(m_blocks);
     m_write = nullptr;
     m_gaveVertices = true;
+    other.m_before = m_vertices;
 }
 
 std::size_t CGLFrameRecord::HeldBytes() const {
@@ -416,8 +422,13 @@ const SFenceCalls& FenceCalls() {
 
 struct CGLFrameRecord::SPace {
     std::size_t handed = 0;
+    std::size_t every = kFinishEvery;
     GLsync mark = nullptr;  // the end of the run before
     SPace() = default;
+    // The frame's vertices as far as the drawing knows them (a stream's grow).
+    void FrameHas(std::size_t vertices) {
+        if (vertices > kFinishFinerPast) every = kFinishEveryLarge;
+    }
     SPace(const SPace&) = delete;
     SPace& operator=(const SPace&) = delete;
     ~SPace() {
@@ -425,7 +436,7 @@ struct CGLFrameRecord::SPace {
     }
     void Handed(std::size_t vertices) {
         handed += vertices;
-        if (handed < kFinishEvery) return;
+        if (handed < every) return;
         handed = 0;
         const SFenceCalls& calls = FenceCalls();
         GLsync next = calls.fenceSync ? calls.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
@@ -479,6 +490,7 @@ std::size_t CGLFrameRecord::Draw(const STile* tile) const {
     if (m_gaveVertices) return 0;
     SGLDrawState now = m_start;
     SPace pace;
+    pace.FrameHas(ExpectedVertices());
     const std::size_t drawn =
         DrawRange(m_primitives.data(), m_states.data(), m_blocks.data(), 0, m_primitives.size(), tile, now, pace);
     // The context is left as the drawing in one context leaves it.
@@ -496,7 +508,7 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
         const SPrimitive* primitives = nullptr;
         const SGLDrawState* states = nullptr;
         GLfloat* const* blocks = nullptr;
-        std::size_t to = 0;
+        std::size_t to = 0, vertices = 0;
         {
             std::unique_lock lock(stream.mutex);
             const auto ready = [&] { return stream.published > next || stream.closed; };
@@ -511,7 +523,9 @@ std::size_t CGLFrameRecord::DrawStream(const STile* tile) const {
             states = stream.states;
             blocks = stream.blocks;
             to = stream.published;
+            vertices = stream.vertices;
         }
+        pace.FrameHas(vertices);
         drawn += DrawRange(primitives, states, blocks, next, to, tile, now, pace);
         next = to;
         const std::lock_guard lock(stream.mutex);
@@ -614,6 +628,7 @@ void CGLFrameRecord::Swap(CGLFrameRecord& other) noexcept {
     std::swap(m_end, other.m_end);
     std::swap(m_runEnd, other.m_runEnd);
     std::swap(m_vertices, other.m_vertices);
+    std::swap(m_before, other.m_before);
     std::swap(m_mode, other.m_mode);
     std::swap(m_first, other.m_first);
     std::swap(m_inPrimitive, other.m_inPrimitive);

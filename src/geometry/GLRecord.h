@@ -17,6 +17,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,8 +85,15 @@ public:
     // handed (a fence) and, at each mark, wait until the renderer has drawn
     // up to the mark before, so that it holds about two such runs (a few
     // megabytes) while it still draws one run as the next is handed; a
-    // context without fences finishes at each mark.
+    // context without fences finishes at each mark. In a frame past
+    // kFinishFinerPast vertices (a stream: recorded so far, or in the frame
+    // recorded before in the record's room, or ExpectVertices) the runs are kFinishEveryLarge:
+    // with four band workers each holding two runs' scenes, a large style's
+    // frame kept tens of megabytes in them; smaller frames keep the longer
+    // runs, whose waits cost them nothing.
     static constexpr std::size_t kFinishEvery = 16384;
+    static constexpr std::size_t kFinishEveryLarge = 4096;
+    static constexpr std::size_t kFinishFinerPast = 2u << 20;
 
     // Draws the primitives into the current context: every one (tile null) or
     // those whose bounds, grown by their line width or point size and the
@@ -105,6 +113,10 @@ public:
     // closed and all of it is drawn; on a record with no stream open it is
     // Draw. Closing is idempotent; the destructor closes an open stream.
     void OpenStream();
+    // The caller's estimate of the frame's vertices, for the stream's pacing
+    // (kFinishEvery) before the recording reaches them.
+    void ExpectVertices(std::size_t vertices) { m_before = std::max(m_before, vertices); }
+    std::size_t ExpectedVertices() const { return std::max(m_vertices, m_before); }
     void CloseStream();
     std::size_t DrawStream(const STile* tile = nullptr) const;
     bool IsStreaming() const { return m_stream != nullptr; }
@@ -203,6 +215,10 @@ private:
     GLfloat* m_write = nullptr;  // where the vertex of index m_end goes
     std::size_t m_end = 0, m_runEnd = 0;
     std::size_t m_vertices = 0;  // in primitives recorded
+    // The vertices of the frame recorded before in this record's room (a
+    // Clear, GiveVerticesTo): a stream's drawing paces itself by it before
+    // the frame's own count is known.
+    std::size_t m_before = 0;
     GLenum m_mode = GL_POINTS;
     std::size_t m_first = 0;  // the open primitive's first vertex
     bool m_inPrimitive = false;

@@ -251,12 +251,45 @@ TEST_F(GlRecordTest, ALargeRecordDrawnInRunsDrawsWhatTheDrawingItselfDraws) {
     CGLFrameRecord record;
     Record(record, large);
     ASSERT_GT(record.Vertices(), 3 * CGLFrameRecord::kFinishEvery);
-    for (const int bands : {1, 3}) {
-        SCOPED_TRACE(std::to_string(bands) + " bands");
-        m_gl.ApplyViewState();
-        std::size_t drawn = 0;
-        EXPECT_EQ(Differing(InBands(record, bands, drawn), direct), 0);
+    // Then as a frame of a large style, in the shorter runs.
+    for (const std::size_t expected : {std::size_t{0}, CGLFrameRecord::kFinishFinerPast + 1}) {
+        record.ExpectVertices(expected);
+        for (const int bands : {1, 3}) {
+            SCOPED_TRACE(std::to_string(bands) + " bands, expecting " + std::to_string(expected));
+            m_gl.ApplyViewState();
+            std::size_t drawn = 0;
+            EXPECT_EQ(Differing(InBands(record, bands, drawn), direct), 0);
+        }
     }
+}
+
+// The frame's size that paces the drawing of the next one in the same room
+// (a stream knows its own only as it is recorded): kept when the record is
+// started again, handed on with the vertices' room, raised by an estimate,
+// forgotten on Release.
+TEST_F(GlRecordTest, TheVerticesExpectedOfAFrameComeFromTheFrameBefore) {
+    auto strip = [] {
+        CDPointList points;
+        for (int k = 0; k < 500; ++k) points.AddTail(CDPoint(k % 150, k % 110));
+        DrawPolyline(nullptr, points, 0, 1.0f, RGB(0, 0, 0));
+    };
+    CGLFrameRecord record, next;
+    Record(record, strip);
+    const std::size_t vertices = record.Vertices();
+    ASSERT_GT(vertices, 0u);
+    record.Clear();
+    Record(record, [] {});
+    EXPECT_EQ(record.ExpectedVertices(), vertices) << "cleared, then started again";
+    Record(record, strip);
+    record.GiveVerticesTo(next);
+    Record(next, [] {});
+    EXPECT_EQ(next.ExpectedVertices(), vertices) << "handed on";
+    next.ExpectVertices(10 * vertices);
+    EXPECT_EQ(next.ExpectedVertices(), 10 * vertices) << "estimate";
+    next.ExpectVertices(1);
+    EXPECT_EQ(next.ExpectedVertices(), 10 * vertices) << "a lower estimate";
+    next.Release();
+    EXPECT_EQ(next.ExpectedVertices(), 0u) << "released";
 }
 
 
