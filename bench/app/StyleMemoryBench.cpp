@@ -11,8 +11,10 @@
 // so far after the first frame, the edits and the Undo's frame, so that the
 // stage that sets it shows), replaced_MB (resident after the small style's first
 // frame), heap_MB (what the allocator has handed out then, in use),
-// undo_entries and undo_MB (their saved forms) after the edits, and undo_ms
-// (one Undo after them, its frame drawn). Arguments: the edits (30, or 0 for the
+// undo_entries and undo_MB (their saved forms) after the edits, and times in
+// ms: open_ms (the open and its first frame, outlines built), edit_ms (an
+// edit's mean: its undo push, move, frame and backup started), undo_ms (one
+// Undo after them, its frame drawn). Arguments: the edits (30, or 0 for the
 // style alone), the band workers (0 the view's default, 1 none: every frame
 // in the view's own context), so that the parts can be told apart. Needs an X display (xvfb-run); run alone
 // (--benchmark_filter) for the peak to be its own.
@@ -154,6 +156,8 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
         if (state.range(1) > 0) view.SetFrameTiles(static_cast<int>(state.range(1)));
         PaintNow(view);
         state.counters["start_MB"] = ResidentMB();
+        QElapsedTimer opened;
+        opened.start();
         if (doc.Open(large) <= 0) {
             state.SkipWithError("the large style did not open");
             break;
@@ -162,9 +166,12 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
         for (int s = 0; s < style->GetSizeCount(); ++s) style->GetSize(s)->SetShown(1);
         view.RedrawFromNothing();
         PaintNow(view);
+        state.counters["open_ms"] = static_cast<double>(opened.elapsed());
         state.counters["open_MB"] = ResidentMB();
         state.counters["open_peak_MB"] = peak.PeakMB();
 
+        QElapsedTimer edits;
+        edits.start();
         for (int e = 0; e < state.range(0); ++e) {
             doc.PushUndo();
             // The undo entry replaced nothing: the style is still the same object.
@@ -186,6 +193,8 @@ void BM_LargeStyleThenSmall(benchmark::State& state) {
             PaintNow(view);
             doc.BackupAfterChange();
         }
+        if (state.range(0) > 0)
+            state.counters["edit_ms"] = static_cast<double>(edits.elapsed()) / static_cast<double>(state.range(0));
         doc.WaitForBackups();
         state.counters["undo_entries"] = doc.GetUndoList().GetCount();
         state.counters["undo_MB"] = static_cast<double>(doc.GetUndoList().GetSavedBytes()) / 1048576.0;
