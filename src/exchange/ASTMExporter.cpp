@@ -195,7 +195,9 @@ void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& 
     // outlines of the pieces in hand only. Else every piece is converted
     // before the first is written.
     const bool baseInRange = m_nBaseSize >= 0 && m_nBaseSize < style->GetSizeCount();
-    m_bConvertAsWritten = baseInRange && (PiecesConvertApart() || (m_bConvertInOrder && PiecesConvertInOrder()));
+    const bool apart = baseInRange && PiecesConvertApart();
+    m_bConvertInOrderOnly = baseInRange && !apart && m_bConvertInOrder && PiecesConvertInOrder();
+    m_bConvertAsWritten = apart || m_bConvertInOrderOnly;
     if (!m_bConvertAsWritten) {
         style->EnsureOutlinesBuilt();
         ConvertPieces();
@@ -203,10 +205,10 @@ void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& 
     try {
         Write(now);
     } catch (...) {
-        m_bConvertAsWritten = false;
+        m_bConvertAsWritten = m_bConvertInOrderOnly = false;
         throw;
     }
-    m_bConvertAsWritten = false;
+    m_bConvertAsWritten = m_bConvertInOrderOnly = false;
 }
 
 void CASTMExporter::Write(std::time_t now) {
@@ -609,11 +611,11 @@ void CASTMExporter::WriteBlocks() {
     // written, a few pieces' outlines) are held at a time, not the file's.
     // The conversion on several threads keeps its marks in each piece, as
     // ConvertPieces does.
-    const int threads = PieceThreads(pieces.size());
-    if (m_bConvertAsWritten && threads <= 1 && !PiecesConvertApart()) {
+    if (m_bConvertInOrderOnly) {
         WriteBlocksInOrder(&pieces);
         return;
     }
+    const int threads = PieceThreads(pieces.size());
     const bool onThreads = m_bConvertAsWritten && threads > 1;
     std::optional<CPieceLocalCurveMarks> localMarks;
     if (onThreads) localMarks.emplace();

@@ -439,6 +439,9 @@ private:
     // (WriteBlocks), so that the copy never holds every outline of every
     // size at once.
     bool m_bConvertAsWritten = false;
+    // Of those, a copy whose pieces convert in order only (WriteBlocksInOrder):
+    // decided once, before any piece is converted.
+    bool m_bConvertInOrderOnly = false;
     // Whether the pieces convert apart (or only in order), with the
     // length records and shadow pieces counted or not.
     bool PiecesConvertWithout(bool recordsAndShadows) const;
