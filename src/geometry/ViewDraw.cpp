@@ -81,13 +81,8 @@ void ThinScreenPolyline(const CDPointList& screen, bool closed, std::vector<CDPo
 // The offset of the innermost CGLStripShift alive on this thread.
 thread_local CDPoint g_StripShift;
 
-// The line strip of an open or closed outline in OpenGL, from its kept strip
-// when it has one.
-void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CKeptStrip* kept) {
-    static thread_local std::vector<CDPoint> thinned;
-    const std::vector<CDPoint>* strip = &thinned;
-    if (kept) strip = &kept->For(screen, closed);
-    else ThinScreenPolyline(screen, closed, thinned);
+// A thinned strip in OpenGL, moved by the innermost shift alive.
+void GLStrip(const std::vector<CDPoint>* strip, int style, float width, COLORREF colour) {
     SetGLLineStipple(style);
     gldraw::LineWidth(width);
     GLColour(colour);
@@ -112,6 +107,16 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
     }
     gldraw::LineStripArray(moved.data(), strip->size());
     gldraw::Disable(GL_LINE_STIPPLE);
+}
+
+// The line strip of an open or closed outline in OpenGL, from its kept strip
+// when it has one.
+void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CKeptStrip* kept) {
+    static thread_local std::vector<CDPoint> thinned;
+    const std::vector<CDPoint>* strip = &thinned;
+    if (kept) strip = &kept->For(screen, closed);
+    else ThinScreenPolyline(screen, closed, thinned);
+    GLStrip(strip, style, width, colour);
 }
 
 // The pixels of a GDI polyline through the screen points. An open polyline
@@ -408,6 +413,11 @@ void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, CO
 void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
                         CKeptStrip* kept) {
     DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, true, kept); });
+}
+
+void DrawKeptStrip(const CKeptStrip& kept, int style, float width, COLORREF colour) {
+    if (!kept.IsMade()) return;
+    DrawOrNothing([&] { GLStrip(&kept.Vertices(), style, width, colour); });
 }
 
 const std::vector<CDPoint>& CKeptStrip::For(const CDPointList& screen, bool closed) {

@@ -42,6 +42,8 @@ public:
         m_verticesFor = m_pixelsFor = CMadeFor();
     }
     bool IsMade() const { return m_verticesFor.made; }
+    // The strip as made (empty until then).
+    const std::vector<CDPoint>& Vertices() const { return m_vertices; }
     bool ArePixelsMade() const { return m_pixelsFor.made; }
     // The strip of the points (closed: back to the first), made when it is not
     // yet, or was made for another count of points or the other closure.
@@ -91,6 +93,9 @@ void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, CO
                   CKeptStrip* kept = nullptr);
 void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
                         CKeptStrip* kept = nullptr);
+// OpenGL only: a kept strip drawn as its polyline drew it, without the
+// polyline (its owner let the points go once the strip was made).
+void DrawKeptStrip(const CKeptStrip& kept, int style, float width, COLORREF colour);
 // Fill and outline. In OpenGL self-crossing outlines fill by the odd rule.
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill);
 // GDI fills each outline on its own; OpenGL fills all as one polygon by the

@@ -541,7 +541,9 @@ TEST_F(StyleDrawingTest, PlacedBoundsAfterZoomsAreTheBoundsComputedAfresh) {
 // before it is drawn. Zoomed in and out, about other points (the pieces
 // moving with the view), panned and with a corner moved, it draws what the
 // same style draws with the forms made by the drawing itself, pixel for
-// pixel, and leaves every curve the same placed bounds.
+// pixel, and leaves every curve the same placed bounds. The forms made on
+// threads keep only their strips; a device context drawing the same view in
+// between draws what the kept polylines draw.
 TEST_F(StyleDrawingTest, ScreenFormsMadeOnThreadsDrawWhatTheDrawingMakes) {
     struct SMany {
         CTestStyle t;
@@ -598,6 +600,26 @@ TEST_F(StyleDrawingTest, ScreenFormsMadeOnThreadsDrawWhatTheDrawingMakes) {
     step(zoomTo(250.0, CPoint(0, 0)), "first frame");
     step(zoomTo(180.0, CPoint(-900, -700)), "zoomed in about a point");
     step(zoomTo(320.0, CPoint(1500, 400)), "zoomed out about another");
+    // The forms made on threads let their polylines go (the strips stand for
+    // them); a device context drawing the same view makes them again, and
+    // the next OpenGL frames draw as before.
+    for (const CGPCurve* curve : threaded.curves)
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(curve->ScreenListPoints(s), 0u);
+    const auto painted = [&](SMany& m) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CQtPainterDC dc(&image);
+        DrawStyleInView(m.t.style.get(), &dc, m.t.style->GetViewport(), CRect(0, 0, kWidth - 1, kHeight - 1));
+        dc.End();
+        return image;
+    };
+    const QImage fromDropped = painted(threaded), fromKept = painted(plain);
+    EXPECT_TRUE(fromDropped == fromKept);
+    int inked = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) inked += fromKept.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 1000);
+    step(zoomTo(320.0, CPoint(1500, 400)), "drawn through a device context between");
     step(zoomTo(320.0, CPoint(1820, 400)), "panned");
     for (SMany* m : {&threaded, &plain}) {
         CGPattern* piece = m->t.style->GetPatternAt(5);

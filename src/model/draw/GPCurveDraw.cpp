@@ -58,6 +58,8 @@ bool CGPCurve::MakeScreenForms(bool gl, const CPlacement& placement, std::size_t
     const bool sameView = m_screenView == view && sameTurn;
     // In OpenGL the forms made for another origin at the same scale serve,
     // moved by the origins' difference: a pan or a moved piece converts nothing.
+    // A device context draws from the polylines: let go, they are made again.
+    if (!gl && m_ScreenKept[s].listsDropped) m_ScreenValid[s] = 0;
     const bool anyMade = std::find(m_ScreenValid.begin(), m_ScreenValid.end(), 1) != m_ScreenValid.end();
     const bool keep = anyMade && (sameView || (gl && sameTurn && m_screenView.Scale() == view.Scale()));
     if (m_ScreenValid[s] && keep) return true;
@@ -73,6 +75,7 @@ bool CGPCurve::MakeScreenForms(bool gl, const CPlacement& placement, std::size_t
     CScreenKept& forget = m_ScreenKept[s];
     for (CKeptStrip& strip : forget.strips) strip.Forget();
     forget.marksFound = false;
+    forget.listsDropped = false;
     // Made through the view the other sizes' forms were made for.
     const CViewTransform& made = m_screenView;
     const CCurveOutlines& built = BuiltAt(s);
@@ -151,7 +154,28 @@ bool CGPCurve::PrepareScreenForms(const CPlacement& placement, int size, const C
         kept.marksFound = true;
     }
     KeepPlacedBound(placement, size, view);
+    // The strips stand for the polylines now. The stitch parts keep their
+    // line types, the strips' order.
+    m_ScreenPolylines[s].RemoveAll();
+    m_ScreenSeamPolylines[s].RemoveAll();
+    m_ScreenUnfoldedPolylines[s].RemoveAll();
+    m_ScreenUnfoldedSeamPolylines[s].RemoveAll();
+    for (CGPolyPartD& part : m_ScreenStitchParts[s]) part.m_points.RemoveAll();
+    for (CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s]) part.m_points.RemoveAll();
+    kept.listsDropped = true;
     return true;
+}
+
+std::size_t CGPCurve::ScreenListPoints(int size) const {
+    if (!ValidSize(size)) return 0;
+    const std::size_t s = static_cast<std::size_t>(size);
+    std::size_t n = 0;
+    for (const auto* lists : {&m_ScreenPolylines, &m_ScreenSeamPolylines, &m_ScreenUnfoldedPolylines,
+                              &m_ScreenUnfoldedSeamPolylines})
+        n += static_cast<std::size_t>((*lists)[s].GetCount());
+    for (const auto* parts : {&m_ScreenStitchParts, &m_ScreenUnfoldedStitchParts})
+        for (const CGPolyPartD& part : (*parts)[s]) n += static_cast<std::size_t>(part.m_points.GetCount());
+    return n;
 }
 
 void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
@@ -172,27 +196,35 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
     };
     const int flags = GetDrawFlags();
     const float width = g_LineThickness + 1.0f;
+    // Polylines let go (OpenGL only: a device context made them again above)
+    // are drawn by their strips.
+    const bool stripsAlone = reuse && kept.listsDropped;
+    auto draw = [&](const CDPointList& screen, int style, bool closed, std::size_t k) {
+        if (stripsAlone) {
+            if (strip(k)->IsMade()) DrawKeptStrip(*strip(k), style, width, colour);
+        } else if (closed) {
+            DrawClosedPolyline(dc, screen, style, width, colour, strip(k));
+        } else {
+            DrawPolyline(dc, screen, style, width, colour, strip(k));
+        }
+    };
     if (flags & CURVE_DRAW_STITCH_LINES) {
         std::size_t k = 4;
-        for (const CGPolyPartD& part : m_ScreenStitchParts[s])
-            DrawPolyline(dc, part.m_points, part.m_nType, width, colour, strip(k++));
+        for (const CGPolyPartD& part : m_ScreenStitchParts[s]) draw(part.m_points, part.m_nType, false, k++);
         if (axis)
-            for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s])
-                DrawPolyline(dc, part.m_points, part.m_nType, width, colour, strip(k++));
+            for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s]) draw(part.m_points, part.m_nType, false, k++);
     }
     const int kind = GetKind();
     const int polyStyle = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE ? 2 : 0;
     const bool line = flags & CURVE_DRAW_POLYLINE;
     const bool inner = kind == PK_INNER_BORDER || kind == PK_INNER_SEAM_LINE;
     if (!axis || inner) {
-        if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour, strip(0));
-        if (flags & CURVE_DRAW_SEAM_OUTLINE)
-            DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour, strip(1));
+        if (line) draw(m_ScreenPolylines[s], polyStyle, true, 0);
+        if (flags & CURVE_DRAW_SEAM_OUTLINE) draw(m_ScreenSeamPolylines[s], 2, true, 1);
     }
     if (axis) {
-        if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour, strip(2));
-        if (flags & CURVE_DRAW_SEAM_OUTLINE)
-            DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour, strip(3));
+        if (line) draw(m_ScreenUnfoldedPolylines[s], polyStyle, true, 2);
+        if (flags & CURVE_DRAW_SEAM_OUTLINE) draw(m_ScreenUnfoldedSeamPolylines[s], 2, true, 3);
     }
     // The texts and marks below are drawn through the view itself.
     moved.reset();

@@ -260,7 +260,13 @@ public:
     // the frame's drawing through `view` and `placement` would make, so that
     // it finds them made. False, nothing done, where that takes more than the
     // curve's own state: a size to rebuild, grade labels shown.
+    // Once its strips are made there, a size's screen polylines are let go
+    // (an OpenGL frame draws the strips alone; a large style's lists of
+    // doubles weighed eight times its strips): a device-context drawing of
+    // the size makes them again.
     bool PrepareScreenForms(const CPlacement& placement, int size, const CViewTransform& view);
+    // The points a size's screen polylines hold now (none once let go).
+    std::size_t ScreenListPoints(int size) const;
     // InvalidateRect (a pan, a moved piece) leaves the screen forms: they check
     // the view and turn they were made for when drawn, and a rebuilt outline
     // forgets its own.
@@ -305,6 +311,9 @@ protected:
         std::vector<CKeptStrip> strips;
         std::vector<char> onOutline;  // by control point, in list order
         bool marksFound = false;
+        // The screen polylines were let go once the strips were made: the
+        // strips stand for them in OpenGL (an empty polyline has none made).
+        bool listsDropped = false;
         // The placed bound the last forms computed, and what it was computed
         // for: a zoom leaves it as it was, so the next forms keep it.
         bool placedMade = false;
