@@ -28,6 +28,7 @@
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/AppFolders.h"
+#include "platform/HeapSettings.h"
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
 
@@ -52,6 +53,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 900;
 
 CDesignFileCodec g_codec;
+// As the program sets its heap, before any thread starts.
+[[maybe_unused]] const bool g_heapSet = (SetHeapForLargeDocuments(), true);
 
 // The large style: pieces in a 12 x 10 grid, 30 cm apart, all placed in the
 // work area, every size shown.
