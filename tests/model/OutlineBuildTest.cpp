@@ -101,7 +101,9 @@ void BuildByPlainWalk(const CGStyle& style) {
 
 template <class List>
 void AppendList(std::vector<long long>& out, const List& list) {
-    out.push_back(list.GetCount());
+    long long count = 0;
+    for ([[maybe_unused]] const auto& p : list) ++count;
+    out.push_back(count);
     for (const auto& p : list) {
         if constexpr (requires { p.m_points; }) {
             out.push_back(p.m_nType);

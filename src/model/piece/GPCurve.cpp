@@ -237,7 +237,9 @@ const List& CGPCurve::CacheAt(List CCurveOutlines::*list, int size) {
 
 const CPointList& CGPCurve::PolylineRef(int size) { return CacheAt(&CCurveOutlines::polyline, size); }
 const CPointList& CGPCurve::SeamPolylineRef(int size) { return CacheAt(&CCurveOutlines::seamPolyline, size); }
-const CKindPointList& CGPCurve::TypedPointsRef(int size) { return CacheAt(&CCurveOutlines::kindPoints, size); }
+const std::vector<CKindPoint>& CGPCurve::TypedPointsRef(int size) {
+    return CacheAt(&CCurveOutlines::kindPoints, size);
+}
 const CPointList& CGPCurve::UnfoldedPolylineRef(int size) { return CacheAt(&CCurveOutlines::unfoldedPolyline, size); }
 const CPointList& CGPCurve::UnfoldedSeamPolylineRef(int size) {
     return CacheAt(&CCurveOutlines::unfoldedSeamPolyline, size);
@@ -249,7 +251,11 @@ const CGPolyPartList& CGPCurve::MirroredStitchLinesRef(int size) {
 
 void CGPCurve::GetPolyline(int size, CPointList* out) { *out = PolylineRef(size); }
 void CGPCurve::GetSeamPolyline(int size, CPointList* out) { *out = SeamPolylineRef(size); }
-void CGPCurve::GetTypedPoints(int size, CKindPointList* out) { *out = TypedPointsRef(size); }
+void CGPCurve::GetTypedPoints(int size, CKindPointList* out) {
+    const std::vector<CKindPoint>& typed = TypedPointsRef(size);
+    out->RemoveAll();
+    for (const CKindPoint& k : typed) out->AddTail(k);
+}
 void CGPCurve::GetUnfoldedPolyline(int size, CPointList* out) { *out = UnfoldedPolylineRef(size); }
 void CGPCurve::GetUnfoldedSeamPolyline(int size, CPointList* out) { *out = UnfoldedSeamPolylineRef(size); }
 

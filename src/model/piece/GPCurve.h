@@ -39,7 +39,9 @@ using CCtrlPointList = CList<CGPCtrlPoint*>;
 struct CCurveOutlines {
     CPointList polyline;
     CPointList seamPolyline;
-    CKindPointList kindPoints;
+    // As a vector: twelve bytes a point where a list took 32 (a large style
+    // holds about a million typed points).
+    std::vector<CKindPoint> kindPoints;
     CGPolyPartList stitchParts;
     CPointList unfoldedPolyline;
     CPointList unfoldedSeamPolyline;
@@ -121,7 +123,7 @@ public:
     // caches, not the virtual GetPolyline.
     const CPointList& PolylineRef(int size);
     const CPointList& SeamPolylineRef(int size);
-    const CKindPointList& TypedPointsRef(int size);
+    const std::vector<CKindPoint>& TypedPointsRef(int size);
     const CPointList& UnfoldedPolylineRef(int size);
     const CPointList& UnfoldedSeamPolylineRef(int size);
     const CGPolyPartList& StitchLinesRef(int size);

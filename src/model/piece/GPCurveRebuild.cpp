@@ -125,12 +125,17 @@ void CGPCurve::Rebuild(int size) {
     CCurveOutlines& built = BuiltForRebuild(s);
     built.polyline.RemoveAll();
     built.seamPolyline.RemoveAll();
-    built.kindPoints.RemoveAll();
+    built.kindPoints.clear();
     // Fewer than three points make no outline; the size stays changed.
     if (m_CtrlPoints.GetCount() < 3) return;
-    BuildTypedPoints(size, &built.kindPoints);
     CPointList drafted;
-    for (const CKindPoint& k : built.kindPoints) drafted.AddTail(CPoint(k.x, k.y));
+    {
+        CKindPointList typed;
+        BuildTypedPoints(size, &typed);
+        built.kindPoints.reserve(static_cast<std::size_t>(typed.GetCount()));
+        for (const CKindPoint& k : typed) built.kindPoints.push_back(k);
+        for (const CKindPoint& k : typed) drafted.AddTail(CPoint(k.x, k.y));
+    }
     CGPattern* piece = GetPattern();
     if (piece && size < piece->GetSizeListCount()) {
         POSITION pos = piece->GetFirstInSize(size);

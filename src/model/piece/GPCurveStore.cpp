@@ -152,7 +152,7 @@ int CGPCurve::HitTest(int size, int x, int y, double tol, CPoint* nearest, doubl
 int CGPCurve::HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) {
     if (!ValidSize(size)) return 0;
     RebuildIfChanged(size);
-    if (BuiltAt(static_cast<std::size_t>(size)).kindPoints.GetCount() < 2) return 0;
+    if (BuiltAt(static_cast<std::size_t>(size)).kindPoints.size() < 2) return 0;
     // Strictly closer than the tolerance.
     double best = tol;
     CGDPPoint* found = nullptr;
