@@ -18,6 +18,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/ModelSettings.h"
 #include "model/file/StyleFile.h"
+#include "platform/HeapSettings.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -41,6 +42,8 @@
 #include <sys/resource.h>
 
 namespace {
+// As the program sets its heap, before any thread starts.
+[[maybe_unused]] const bool g_heapSet = (SetHeapForLargeDocuments(), true);
 constexpr int kSizes = 20;
 constexpr int kPieces = 100;
 constexpr int kLines = 500;

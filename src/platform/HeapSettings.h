@@ -13,7 +13,7 @@
 // write threads each kept free room in arenas of their own: the start stood
 // about 10 MB higher and a large style's first frame 15-20 MB, varying more
 // from run to run. Two arenas held that frame no lower and made the first
-// frame after an open wait on them (30 % slower); four cost it about 10 %
+// frame after an open wait on them (30 % slower); four cost it about 5 %
 // (style memory and view draw benches). The library fixes its arena limit
 // when a ninth arena is first asked for: call this first thing in main,
 // before any thread starts.
