@@ -9,6 +9,7 @@
 #include "app/StyleDrawing.h"
 #include "app/TiledFrame.h"
 #include "geometry/GLRecord.h"
+#include "geometry/ViewDraw.h"
 #include "output/PlotPaper.h"
 #include "platform/WheelSteps.h"
 
@@ -253,10 +254,11 @@ public:
     // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }
     // What the view holds for its style's frames beyond the kept picture (the
-    // frames' records and the tiled pixels), in bytes; none once an open has
-    // replaced the style, until the next frame.
+    // frames' records, the tiled pixels and the fills kept on the view's
+    // thread), in bytes; none once an open has replaced the style, until the
+    // next frame.
     std::size_t HeldFrameBytes() const {
-        return m_frameRecord.HeldBytes() + m_keptRecord.HeldBytes() + m_tiledPixels.capacity();
+        return m_frameRecord.HeldBytes() + m_keptRecord.HeldBytes() + m_tiledPixels.capacity() + KeptFillBytes();
     }
     // How many screen tiles (threads) an OpenGL full frame is drawn as; one
     // draws it in the view's own context. Set before the first frame: a new

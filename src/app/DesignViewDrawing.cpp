@@ -61,6 +61,8 @@ void CDesignView::ReleaseReplacedStyleFrames() {
     m_frameRecord.Release();
     m_keptRecord.Release();
     std::vector<unsigned char>().swap(m_tiledPixels);
+    // The frames are recorded on this thread, which keeps their fills.
+    ForgetKeptFills();
     // The band workers stay as they are: a record's drawing lets their
     // renderers catch up every few thousand vertices (CGLFrameRecord::
     // kFinishEvery), so a context holds no large frame's scenes once it is

@@ -229,15 +229,22 @@ private:
     bool m_failed = false;
 };
 
-// Fills the contours by the odd rule. A repaint fills the same pieces again
-// and tessellating costs far more than drawing the triangles, so fills are
-// kept by their exact contours (the store is emptied when it would pass a
-// thousand fills or 32 MB, so a long session cannot make it grow without bound).
+// A repaint fills the same pieces again and tessellating costs far more than
+// drawing the triangles, so each thread keeps its fills by their exact
+// contours (emptied when it would pass a thousand fills or 32 MB, so a long
+// session cannot make it grow without bound; ForgetKeptFills empties it).
+struct SKeptFills {
+    std::unordered_map<std::string, CTessFill> fills;
+    std::size_t bytes = 0;
+};
+thread_local SKeptFills g_KeptFills;
+
+// Fills the contours by the odd rule.
 void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
     constexpr std::size_t kKept = 1024;
     constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
-    thread_local std::unordered_map<std::string, CTessFill> kept;
-    thread_local std::size_t keptBytes = 0;
+    auto& kept = g_KeptFills.fills;
+    std::size_t& keptBytes = g_KeptFills.bytes;
     std::string key;
     for (const CDPointList* contour : contours) {
         const std::size_t n = static_cast<std::size_t>(contour->GetCount());
@@ -273,6 +280,14 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
 }  // namespace
 
 // ---- Drawing ------------------------------------------------------------------
+
+std::size_t KeptFillBytes() { return g_KeptFills.bytes; }
+
+void ForgetKeptFills() {
+    // Swapped out, not cleared: a cleared map keeps its buckets.
+    std::unordered_map<std::string, CTessFill>().swap(g_KeptFills.fills);
+    g_KeptFills.bytes = 0;
+}
 
 CGLStripShift::CGLStripShift(CDPoint offset) : m_previous(g_StripShift) { g_StripShift = offset; }
 

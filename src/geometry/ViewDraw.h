@@ -97,6 +97,11 @@ void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float wid
 // polyline (its owner let the points go once the strip was made).
 void DrawKeptStrip(const CKeptStrip& kept, int style, float width, COLORREF colour);
 // Fill and outline. In OpenGL self-crossing outlines fill by the odd rule.
+// OpenGL fills are kept, per thread, by their contours for the repaints that
+// fill them again: KeptFillBytes is what the calling thread keeps, and
+// ForgetKeptFills lets them go (a style that goes takes its fills with it).
+std::size_t KeptFillBytes();
+void ForgetKeptFills();
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill);
 // GDI fills each outline on its own; OpenGL fills all as one polygon by the
 // odd rule, so an outline inside another leaves a hole.

@@ -332,8 +332,8 @@ TEST_F(DesignViewKeptFrameTest, AFrameDrawnAsTilesEqualsTheFrameDrawnInTheViewsC
 }
 
 // An open lets go of what the replaced style's frames held (records of every
-// primitive, in tiles or not), and the band workers draw the next frame as
-// before.
+// primitive, in tiles or not, and the pieces' fills kept for the repaints),
+// and the band workers draw the next frame as before.
 TEST_F(DesignViewKeptFrameTest, AnOpenReleasesTheReplacedStylesFrames) {
     ASSERT_TRUE(View().isValid());
     g_UseSmoothCurves = 1;
