@@ -162,6 +162,32 @@ constexpr std::size_t kChunksPerThread = 4;
 // held at once stay a part of a large file.
 constexpr std::size_t kChunksAheadPerThread = 2;
 
+// Parts of these weights cut into runs (chunks) of about even weight,
+// kChunksPerThread a thread; a chunk also starts at part `startAt`.
+std::vector<CRecordChunk> CutIntoChunks(const std::vector<std::size_t>& weights, std::size_t total, int threads,
+                                        std::size_t startAt = SIZE_MAX) {
+    std::vector<CRecordChunk> chunks;
+    const std::size_t share = std::max<std::size_t>(1, total / (kChunksPerThread * static_cast<std::size_t>(threads)));
+    std::size_t load = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (chunks.empty() || load >= share || i == startAt) {
+            chunks.push_back({i, i, {}});
+            load = 0;
+        }
+        chunks.back().endPart = i + 1;
+        load += weights[i];
+    }
+    return chunks;
+}
+
+// The digest of a record written into a chunk at [begin, end): what the
+// digesting writer takes of it written alone.
+unsigned long long DigestOfRecord(const std::vector<BYTE>& bytes, std::size_t begin, std::size_t end) {
+    CStoredDigester digest(0);
+    digest.Add(bytes.data() + begin, end - begin);
+    return digest.Finish();
+}
+
 // A design element of the drafting area for a stored kind; NULL for a kind
 // that cannot be read.
 CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
@@ -292,17 +318,10 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
         // One batch: the numbering first, then chunks of about even work, cut
         // between parts and where the pieces begin; a chunk starts once every
         // element is numbered (the numbering is taken first, so under way).
-        std::vector<CRecordChunk> chunks;
-        const std::size_t share = std::max<std::size_t>(1, work / (kChunksPerThread * static_cast<std::size_t>(threads)));
-        std::size_t load = 0;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (chunks.empty() || load >= share || i == firstPiece) {
-                chunks.push_back({i, i, {}});
-                load = 0;
-            }
-            chunks.back().endPart = i + 1;
-            load += parts[i].weight;
-        }
+        std::vector<std::size_t> weights;
+        weights.reserve(parts.size());
+        for (const CRecordPart& part : parts) weights.push_back(part.weight);
+        std::vector<CRecordChunk> chunks = CutIntoChunks(weights, work, threads, firstPiece);
         std::size_t beforeChunks = 0;
         while (beforeChunks < chunks.size() && chunks[beforeChunks].firstPart < firstPiece) ++beforeChunks;
         std::atomic<std::size_t> numbered{0};
@@ -369,12 +388,9 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
                 }
                 chunk.bytes = file.Detach();
                 if (trailing)
-                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
-                        if (parts[i].kind != CRecordPart::pieceRecord) continue;
-                        CStoredDigester digest(0);
-                        digest.Add(chunk.bytes.data() + parts[i].begin, parts[i].end - parts[i].begin);
-                        parts[i].digest = digest.Finish();
-                    }
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i)
+                        if (parts[i].kind == CRecordPart::pieceRecord)
+                            parts[i].digest = DigestOfRecord(chunk.bytes, parts[i].begin, parts[i].end);
                 written[c].store(true);
                 if (trailing && c < beforeChunks) digestReady();
             },
@@ -527,17 +543,7 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
                 unsigned long long digest = 0;
             };
             std::vector<CBuilt> built(pieces.size());
-            std::vector<CRecordChunk> chunks;
-            const std::size_t share = std::max<std::size_t>(1, total / (kChunksPerThread * static_cast<std::size_t>(threads)));
-            std::size_t load = 0;
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                if (chunks.empty() || load >= share) {
-                    chunks.push_back({i, i, {}});
-                    load = 0;
-                }
-                chunks.back().endPart = i + 1;
-                load += weight[i];
-            }
+            std::vector<CRecordChunk> chunks = CutIntoChunks(weight, total, threads);
             KeptEachInOrder(
                 chunks.size(), threads, kChunksAheadPerThread * static_cast<std::size_t>(threads),
                 [&](std::size_t c) {
@@ -554,12 +560,8 @@ int CGStyle::WriteCode(CArchive& ar, int trailing, std::vector<std::size_t>* par
                         out.Close();
                     }
                     chunk.bytes = file.Detach();
-                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i) {
-                        if (!builds(i)) continue;
-                        CStoredDigester digest(0);
-                        digest.Add(chunk.bytes.data() + built[i].begin, built[i].end - built[i].begin);
-                        built[i].digest = digest.Finish();
-                    }
+                    for (std::size_t i = chunk.firstPart; i < chunk.endPart; ++i)
+                        if (builds(i)) built[i].digest = DigestOfRecord(chunk.bytes, built[i].begin, built[i].end);
                 },
                 [&](std::size_t c) {
                     CRecordChunk& chunk = chunks[c];
