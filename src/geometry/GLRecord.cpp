@@ -469,7 +469,7 @@ std::size_t CGLFrameRecord::DrawRange(const SPrimitive* primitives, const SGLDra
             s.ApplyOver(now);
             now = s;
         }
-        const GLfloat* v = blocks[p.first >> kBlockShift] + 2 * (p.first & (kBlockVertices - 1));
+        const GLfloat* v = VertexIn(blocks, p.first);
         if (p.asArray) {
             glEnableClientState(GL_VERTEX_ARRAY);
             glVertexPointer(2, GL_FLOAT, 0, v);

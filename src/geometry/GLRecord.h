@@ -196,9 +196,10 @@ private:
         std::unique_ptr<GLfloat[]> xy;
         std::size_t blocks = 0;
     };
-    const GLfloat* VertexAt(std::size_t index) const {
-        return m_blocks[index >> kBlockShift] + 2 * (index & (kBlockVertices - 1));
+    static const GLfloat* VertexIn(GLfloat* const* blocks, std::size_t index) {
+        return blocks[index >> kBlockShift] + 2 * (index & (kBlockVertices - 1));
     }
+    const GLfloat* VertexAt(std::size_t index) const { return VertexIn(m_blocks.data(), index); }
     // Room for the vertex at m_end: a run taken on; false past the most
     // vertices a record holds.
     bool MakeRoom();
