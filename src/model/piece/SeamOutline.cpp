@@ -106,8 +106,6 @@ struct CJoint {
     CLine L1, L2, inEdge, outEdge;
 };
 
-// edges false: inEdge and outEdge left unset (the mitre, built at nearly every
-// vertex, reads only the offsets and their lines).
 // The outgoing offset of the last joint a thread made: the corners go round
 // the ring in order, and a corner's incoming offset is the one its
 // predecessor went out along (the same segment, widths and arithmetic).
@@ -119,6 +117,8 @@ struct CLastOffset {
     CLine line;
 };
 
+// edges false: inEdge and outEdge left unset (the mitre, built at nearly every
+// vertex, reads only the offsets and their lines).
 CJoint MakeJoint(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN, bool edges = true) {
     CJoint j{P, C, N, wP, wCin, wCout, wN, {}, {}, {}, {}, {}, {}, {}, {}};
     thread_local CLastOffset last;
