@@ -168,7 +168,3 @@ void KeptEachInOrder(std::size_t count, int threads, std::size_t window, const s
     workers.Wait();
     if (failure) std::rethrow_exception(failure);
 }
-
-void KeptEach(std::size_t count, int threads, const std::function<void(std::size_t)>& work) {
-    KeptEachInOrder(count, threads, count, work, [](std::size_t) {});
-}

@@ -21,7 +21,3 @@
 // thread once every helper has stopped.
 void KeptEachInOrder(std::size_t count, int threads, std::size_t window, const std::function<void(std::size_t)>& work,
                      const std::function<void(std::size_t)>& consume);
-
-// work(i) for every i below count, on up to `threads` kept threads; returns
-// once all are done. The rest as KeptEachInOrder.
-void KeptEach(std::size_t count, int threads, const std::function<void(std::size_t)>& work);

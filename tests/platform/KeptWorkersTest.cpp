@@ -29,7 +29,7 @@ TEST(KeptEachInOrderTest, OneThreadRunsOnTheCaller) {
         [&](std::size_t i) { steps.push_back("c" + std::to_string(i)); });
     EXPECT_EQ(steps, (std::vector<std::string>{"w0", "c0", "w1", "c1", "w2", "c2"}));
     std::atomic<std::size_t> sum{0};
-    KeptEach(100, 4, [&](std::size_t i) { sum += i; });
+    KeptEachInOrder(100, 4, 100, [&](std::size_t i) { sum += i; }, [](std::size_t) {});
     EXPECT_EQ(sum.load(), 4950u);
 }
 
