@@ -172,11 +172,12 @@ void BuildLineAdjustView(QDialog& view, CDialog& dialog) {
                       [&dlg, pictures](CGridWidget* widget) {
                           dlg.m_fnGridChanged = [widget, pictures] {
                               widget->SyncWithModel();
+                              // Every column shows whole, with room for the
+                              // vertical bar beside them.
+                              widget->parentWidget()->setMinimumWidth(widget->GetGrid()->GetColumnsWidth() + 4 +
+                                                                      widget->GetVerticalBar()->sizeHint().width());
                               pictures();
                           };
-                          // Every column shows whole at the window's first size.
-                          widget->parentWidget()->setMinimumWidth(widget->GetGrid()->GetColumnsWidth() +
-                                                                  2 * widget->GetVerticalBar()->sizeHint().width());
                       });
     place->setMinimumHeight(160);
     top->addWidget(place, 1);
