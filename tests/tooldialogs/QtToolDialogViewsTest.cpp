@@ -1465,17 +1465,20 @@ TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
     SetModelDocument(&doc);
     CLineAdjustDlg dlg(&owner);
     std::vector<int> hidden;
+    std::vector<bool> narrow;
     WhenModal([&](QWidget* view) {
         for (int mode = 0; mode < 3; ++mode) {
             view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_ADJUST_MODE_LENGTH + mode))->click();
             QApplication::processEvents();
             auto* grid = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
             hidden.push_back(grid->GetHorizontalBar()->isVisible() ? grid->GetHorizontalBar()->maximum() + 1 : 0);
+            narrow.push_back(grid->width() < grid->GetGrid()->GetColumnsWidth());
         }
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(hidden, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(narrow, (std::vector<bool>{false, false, false})) << "a column cut off at the grid's edge";
     SetModelDocument(nullptr);
 }
 
