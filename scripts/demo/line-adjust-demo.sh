@@ -26,13 +26,14 @@ click $((left + 195)) $((top + 84)) 1
 click $((cx + 60)) $((cy - 100)) 1
 sleep 1.5
 shot dialog
-# The length cell of the base size takes a length 1 cm longer; OK.
-xdotool mousemove $((cx - 327)) $((cy - 36)); sleep 0.2
-xdotool click --repeat 2 1; sleep 0.5
+# The length cell of the base size in the dialog's size grid takes a length
+# 1 cm longer; OK.
+xdotool mousemove $((cx - 285)) $((cy - 36)); sleep 0.2
+xdotool click 1; sleep 0.5
 xdotool key ctrl+a; xdotool type --delay 100 "1.8"; sleep 0.3
 xdotool key Tab; sleep 0.5
 shot typed
-click $((cx - 98)) $((cy + 197)) 1
+click $((cx - 54)) $((cy + 251)) 1
 sleep 1
 shot after
 demo_finish

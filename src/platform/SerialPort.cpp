@@ -62,11 +62,19 @@ bool SerialLineToTermios(const CSerialLine& line, termios* out, std::string* why
 #endif
         default: *why = "parity " + std::to_string(line.m_nParity); return false;
     }
+    // A UART's second stop bit lasts half a bit with 5-bit characters: CSTOPB gives
+    // 1.5 stop bits there, and 2 with 6 to 8 bits.
     switch (line.m_nStopBits) {
         case 0: break;
+        case 1:
+            if (line.m_nDataBits != 5) {
+                *why = "1.5 stop bits";
+                return false;
+            }
+            tio.c_cflag |= CSTOPB;
+            break;
         case 2: tio.c_cflag |= CSTOPB; break;
-        default: *why = line.m_nStopBits == 1 ? std::string("1.5 stop bits") : "stop bits " + std::to_string(line.m_nStopBits);
-            return false;
+        default: *why = "stop bits " + std::to_string(line.m_nStopBits); return false;
     }
     tio.c_cflag |= CREAD | CLOCAL;
     if (line.m_bXonXoff)

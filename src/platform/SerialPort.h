@@ -13,7 +13,7 @@ struct CSerialLine {
     int m_nBaud = 9600;
     int m_nDataBits = 8;   // 5 to 8
     int m_nParity = 2;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    int m_nStopBits = 0;   // 0 one, 1 one and a half, 2 two
+    int m_nStopBits = 0;   // 0 one, 1 one and a half (5 data bits only), 2 two
     bool m_bXonXoff = true;
     unsigned char m_cXon = 0xBE;
     unsigned char m_cXoff = 0xBF;
@@ -22,6 +22,7 @@ struct CSerialLine {
 // The raw termios of a line (speed, size, parity with mark and space, stop
 // bits, XON/XOFF with the line's own characters, reads that never wait); false
 // with the setting named ("4 data bits", "1.5 stop bits") when termios has none.
+// 1.5 stop bits are the two-stop-bit flag at 5 data bits, where a UART makes them.
 bool SerialLineToTermios(const CSerialLine& line, termios* tio, std::string* why);
 
 enum class ESerialOpen {

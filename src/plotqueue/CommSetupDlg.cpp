@@ -1,6 +1,7 @@
 // Initialisation and OK of the communication setup dialog.
 #include "plotqueue/CommSetupDlg.h"
 
+#include "plotqueue/PlotPort.h"
 #include "plotqueue/PlotterIni.h"
 #include "plotqueue/SpindrelStrings.h"
 #include "plotqueue/SpindrelUi.h"
@@ -99,8 +100,8 @@ bool CCommSetupDlg::OnOK(CSpindrelUi& ui) {
     serial.m_bDtrDsr = m_bDtrDsr ? 1 : 0;
     serial.m_bRtsCts = m_bRtsCts ? 1 : 0;
     serial.m_bXonXoff = m_bXonXoff ? 1 : 0;
-    // The serial driver has no 4-bit characters and no 1.5 stop bits.
-    if (m_nPortIndex >= kFirstComIndex && (serial.m_nDataBits == 4 || serial.m_nStopBits == 1)) {
+    // The serial driver has no 4-bit characters, and 1.5 stop bits at 5 data bits only.
+    if (m_nPortIndex >= kFirstComIndex && SerialSettingsProblem(serial)) {
         ui.MessageBox(LoadSpindrelString(IDS_SERIAL_UNSUPPORTED), CSpindrelUi::IconError,
                       CSpindrelUi::ButtonsOk);
         return false;

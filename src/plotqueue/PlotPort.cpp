@@ -152,8 +152,8 @@ std::optional<std::string> SerialSettingsProblem(const CSerialSettings& serial) 
     if (serial.m_nDataBits < 5 || serial.m_nDataBits > 8)
         return std::to_string(serial.m_nDataBits) + " data bits are not supported";
     if (serial.m_nParity < 0 || serial.m_nParity > 4) return "unknown parity";
-    if (serial.m_nStopBits != 0 && serial.m_nStopBits != 2)
-        return "only 1 or 2 stop bits are supported";
+    if (serial.m_nStopBits < 0 || serial.m_nStopBits > 2) return "unknown stop bits";
+    if (serial.m_nStopBits == 1 && serial.m_nDataBits != 5) return "1.5 stop bits are supported with 5 data bits only";
     return std::nullopt;
 }
 
@@ -186,7 +186,9 @@ bool ApplySerialSettings(termios* tio, const CSerialSettings& serial) {
     default: break;
     }
     if (serial.m_nParity != 0) tio->c_iflag |= INPCK;
-    if (serial.m_nStopBits == 2) tio->c_cflag |= CSTOPB;
+    // A UART's second stop bit lasts half a bit with 5-bit characters: CSTOPB gives
+    // 1.5 stop bits there, and 2 with 6 to 8 bits.
+    if (serial.m_nStopBits != 0) tio->c_cflag |= CSTOPB;
     if (serial.m_bRtsCts) tio->c_cflag |= CRTSCTS;
     if (serial.m_bXonXoff) tio->c_iflag |= IXON | IXOFF;
     tio->c_cc[VSTART] = 17;

@@ -31,7 +31,11 @@ CSizeGridDialog::CSizeGridDialog(UINT id) : CDialog(id) {}
 
 CSizeGridDialog::~CSizeGridDialog() { CloseGrid(); }
 
-void CSizeGridDialog::AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner) {
+CSizeGridHost::CSizeGridHost() = default;
+
+CSizeGridHost::~CSizeGridHost() { CloseGrid(); }
+
+void CSizeGridHost::AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner) {
     grid->SetOwner(owner);
     grid->SetClientSize(kHeadlessGridSize);
     if (m_fnHostGrid) {
@@ -43,17 +47,17 @@ void CSizeGridDialog::AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owne
     }
 }
 
-void CSizeGridDialog::CloseGrid() {
+void CSizeGridHost::CloseGrid() {
     if (std::shared_ptr<CGridWnd> hosted = m_hostedGrid.lock()) hosted->SetOwner(nullptr);
     m_hostedGrid.reset();
     m_ownedGrid.reset();
 }
 
-void CSizeGridDialog::GridChanged() const {
+void CSizeGridHost::GridChanged() const {
     if (m_fnGridChanged) m_fnGridChanged();
 }
 
-void CSizeGridDialog::ChoicesChanged() const {
+void CSizeGridHost::ChoicesChanged() const {
     if (m_fnChoicesChanged) m_fnChoicesChanged();
 }
 

@@ -17,10 +17,14 @@ class CGridWnd;
 class CGStyle;
 class IGridOwner;
 
-class CSizeGridDialog : public CDialog {
+// The grid of a dialog and its hand-over to the dialog's window; a dialog
+// with another base than CDialog takes it beside that base.
+class CSizeGridHost {
 public:
-    explicit CSizeGridDialog(UINT id);
-    ~CSizeGridDialog() override;
+    CSizeGridHost();
+    CSizeGridHost(const CSizeGridHost&) = delete;
+    CSizeGridHost& operator=(const CSizeGridHost&) = delete;
+    virtual ~CSizeGridHost();
 
     // Set by the view before OnInitDialog: it takes the grid into its
     // placeholder window.
@@ -55,6 +59,12 @@ private:
     // (a view deleted once the modal loop ended): the close lets go of it
     // only while it lives.
     std::weak_ptr<CGridWnd> m_hostedGrid;
+};
+
+class CSizeGridDialog : public CDialog, public CSizeGridHost {
+public:
+    explicit CSizeGridDialog(UINT id);
+    ~CSizeGridDialog() override;
 };
 
 // The grid set up for the table: one row per group (grouped: grid style 100,

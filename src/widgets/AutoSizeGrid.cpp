@@ -59,11 +59,7 @@ void CAutoSizeGridWnd::DeleteColumn(int index) {
 
 void CAutoSizeGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
     DrawCellGround(dc, rect, row == 0 || col == 0, col == m_nMarkedColumn && col > 0);
-    LOGFONT lf{};
-    lf.lfHeight = -13;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.SetFaceName(g_TextToolFont.lfFaceName);
+    const LOGFONT lf = CellFont();
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = dc->SelectObject(&font);

@@ -1,6 +1,8 @@
 #include "widgets/HeaderGrid.h"
 
 #include "platform/Dc.h"
+#include "platform/SysColors.h"
+#include "settings/ViewSettings.h"
 #include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
@@ -17,6 +19,10 @@ constexpr COLORREF kHeaderGroundColor = RGB(192, 192, 192);
 // A border is hit this far left of it and this far right.
 constexpr int kHeaderBorderLeft = 3;
 constexpr int kHeaderBorderRight = 1;
+
+void AddHeaderChoice(std::vector<std::string>* list, const std::string& text, bool inOrder) {
+    list->insert(inOrder ? list->end() : std::upper_bound(list->begin(), list->end(), text), text);
+}
 
 void HeaderLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2) {
     CPen pen(PS_SOLID, 1, colour);
@@ -430,10 +436,68 @@ void CHeaderGridWnd::DrawCellGround(CDC* dc, const CRect& rect, bool header, boo
     HeaderLine(dc, kHeaderLineColor, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
 }
 
+void CHeaderGridWnd::ClearRowHeaderChoices() {
+    m_rowHeaderChoices.clear();
+    ++m_nChoiceSerial;
+    Repaint();
+}
+
+void CHeaderGridWnd::AddRowHeaderChoice(const std::string& text, bool inOrder) {
+    AddHeaderChoice(&m_rowHeaderChoices, text, inOrder);
+    ++m_nChoiceSerial;
+    Repaint();
+}
+
+void CHeaderGridWnd::ClearColumnHeaderChoices() {
+    m_columnHeaderChoices.clear();
+    ++m_nChoiceSerial;
+    Repaint();
+}
+
+void CHeaderGridWnd::AddColumnHeaderChoice(const std::string& text, bool inOrder) {
+    AddHeaderChoice(&m_columnHeaderChoices, text, inOrder);
+    ++m_nChoiceSerial;
+    Repaint();
+}
+
+LOGFONT CHeaderGridWnd::CellFont() {
+    LOGFONT font{};
+    font.lfHeight = -13;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.SetFaceName(g_TextToolFont.lfFaceName);
+    return font;
+}
+
+void CHeaderGridWnd::DrawChoice(CDC* dc, const CRect& rect, const std::string& text, bool selected, bool focus) {
+    const COLORREF ground = GetSysColor(selected ? COLOR_ACTIVECAPTION : COLOR_WINDOW);
+    dc->FillSolidRect(rect, ground);
+    LOGFONT face = CellFont();
+    face.lfHeight = -10;
+    CFont font;
+    font.CreateFontIndirect(&face);
+    CFont* old = dc->SelectObject(&font);
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(ground);
+    dc->SetTextColor(GetSysColor(selected ? COLOR_WINDOW : COLOR_WINDOWTEXT));
+    dc->DrawText(text, CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1),
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectObject(old);
+    if (focus) {
+        dc->SetBkColor(RGB(255, 255, 255));
+        dc->DrawFocusRect(rect);
+    }
+}
+
 void CHeaderGridWnd::DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT) {
     DrawCellGround(dc, rect, row == 0 || col == 0, false);
+    const LOGFONT face = CellFont();
+    CFont font;
+    font.CreateFontIndirect(&face);
+    CFont* old = dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kHeaderLineColor);
     dc->DrawText(text, CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1),
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectObject(old);
 }

@@ -3,8 +3,9 @@
 // user resizes by dragging their borders in the headers, and three in-place
 // controls: an edit for body cells and one drop-down list each for the header
 // row and the header column. Every cell holds a text and a 32-bit value; rows
-// and columns have an editable flag. This is the model; CHeaderGridWidget is
-// its window (it shares the grid's in-place controls).
+// and columns have an editable flag. The two drop-downs offer choices the
+// owner gives, and their lists are drawn by the grid. This is the model;
+// CHeaderGridWidget is its window (it shares the grid's in-place controls).
 #pragma once
 
 #include "platform/Types.h"
@@ -31,6 +32,8 @@ public:
 constexpr int kHeaderRowHeight = 22;
 constexpr int kHeaderColumnWidth = 70;
 constexpr int kHeaderMinSize = 10;
+// The height of an item in a header drop-down's list.
+constexpr int kHeaderChoiceHeight = 18;
 // Cursor resources over a column border and over a row border.
 constexpr UINT IDC_HEADER_COLUMN_RESIZE = 579;
 constexpr UINT IDC_HEADER_ROW_RESIZE = 580;
@@ -114,6 +117,28 @@ public:
     int OnTab(bool back);
     int OnInPlaceText(const std::string& text);
 
+    // The choices of the header column's drop-down (the rows' headers) and of
+    // the header row's (the columns' headers). A sorted drop-down keeps them
+    // sorted: a text goes before the first greater one (UTF-8 bytes); with
+    // inOrder it goes to the end (lists kept in the order they are filled).
+    void ClearRowHeaderChoices();
+    void AddRowHeaderChoice(const std::string& text, bool inOrder = false);
+    void ClearColumnHeaderChoices();
+    void AddColumnHeaderChoice(const std::string& text, bool inOrder = false);
+    const std::vector<std::string>& GetRowHeaderChoices() const { return m_rowHeaderChoices; }
+    const std::vector<std::string>& GetColumnHeaderChoices() const { return m_columnHeaderChoices; }
+    // Grows with every change of either list.
+    int GetChoiceSerial() const { return m_nChoiceSerial; }
+
+    // The cells' font: 13 pixels high, normal weight, the face of the
+    // program's text font.
+    static LOGFONT CellFont();
+    // One item of a header drop-down's list: the chosen one on the caption
+    // colour in the window colour, the others on the window colour in the
+    // text colour, the text in a 10-pixel face of the cells' font, vertically
+    // centred; with focus a focus frame.
+    static void DrawChoice(CDC* dc, const CRect& rect, const std::string& text, bool selected, bool focus);
+
     SScrollBar GetScrollBar(bool vertical) const;
     int OnScroll(bool vertical, int code, int thumb);
 
@@ -172,6 +197,9 @@ private:
     UINT m_nCursor = 0;
     SInPlace m_inPlace;
     int m_nInPlaceSerial = 0;
+    std::vector<std::string> m_rowHeaderChoices;
+    std::vector<std::string> m_columnHeaderChoices;
+    int m_nChoiceSerial = 0;
     CSize m_szClient{1 << 20, 1 << 20};
     IHeaderGridOwner* m_pOwner = nullptr;  // not owned
     std::function<void()> m_fnRepaint;

@@ -2,6 +2,7 @@
 
 #include "platform/QtPainterDC.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +26,27 @@ Qt::CursorShape HeaderCursorShape(UINT id) {
     return Qt::ArrowCursor;
 }
 
+// A header drop-down's list items, drawn by the grid through a device context.
+class CHeaderChoiceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!index.isValid()) return;
+        const QRect r = option.rect;
+        QImage image(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+        {
+            CQtPainterDC dc(&image);
+            CHeaderGridWnd::DrawChoice(&dc, CRect(0, 0, r.width(), r.height()), index.data().toString().toStdString(),
+                                       (option.state & QStyle::State_Selected) != 0,
+                                       (option.state & QStyle::State_HasFocus) != 0);
+        }
+        painter->drawImage(r.topLeft(), image);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kHeaderChoiceHeight};
+    }
+};
+
 }  // namespace
 
 CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidget* parent)
@@ -36,7 +59,11 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
 }
 
 void CHeaderGridWidget::Attach() {
-    m_grid->SetRepaintHook([this] { update(); });
+    // A repaint also follows a change of the header choices.
+    m_grid->SetRepaintHook([this] {
+        SyncChoices();
+        update();
+    });
     m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
     m_grid->SetScreenMapper([this](CPoint p) {
         const QPoint g = mapToGlobal(QPoint(p.x, p.y));
@@ -54,6 +81,8 @@ CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : Q
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
+    for (QComboBox* combo : {GetHeaderRowList(), GetHeaderColumnList()})
+        combo->setItemDelegate(new CHeaderChoiceDelegate(combo));
     if (m_grid) Attach();
 }
 
@@ -63,17 +92,38 @@ CHeaderGridWidget::~CHeaderGridWidget() {
     m_grid->SetScreenMapper(nullptr);
 }
 
-void CHeaderGridWidget::ResetHeaderRowList() { CInPlaceControls::Reset(GetHeaderRowList()); }
-void CHeaderGridWidget::ResetHeaderColumnList() { CInPlaceControls::Reset(GetHeaderColumnList()); }
+void CHeaderGridWidget::ResetHeaderRowList() {
+    m_grid->ClearColumnHeaderChoices();
+    SyncChoices();
+}
+
+void CHeaderGridWidget::ResetHeaderColumnList() {
+    m_grid->ClearRowHeaderChoices();
+    SyncChoices();
+}
 
 void CHeaderGridWidget::AddHeaderRowListString(const std::string& text) {
-    const QSignalBlocker quiet(GetHeaderRowList());
-    GetHeaderRowList()->addItem(QString::fromStdString(text));
+    m_grid->AddColumnHeaderChoice(text, true);
+    SyncChoices();
 }
 
 void CHeaderGridWidget::AddHeaderColumnListString(const std::string& text) {
-    const QSignalBlocker quiet(GetHeaderColumnList());
-    GetHeaderColumnList()->addItem(QString::fromStdString(text));
+    m_grid->AddRowHeaderChoice(text, true);
+    SyncChoices();
+}
+
+void CHeaderGridWidget::SyncChoices() {
+    if (m_nChoiceSerial == m_grid->GetChoiceSerial()) return;
+    m_nChoiceSerial = m_grid->GetChoiceSerial();
+    const auto fill = [](QComboBox* combo, const std::vector<std::string>& choices) {
+        const QSignalBlocker quiet(combo);
+        const QString typed = combo->currentText();
+        combo->clear();
+        for (const std::string& text : choices) combo->addItem(QString::fromStdString(text));
+        combo->setEditText(typed);
+    };
+    fill(GetHeaderRowList(), m_grid->GetColumnHeaderChoices());
+    fill(GetHeaderColumnList(), m_grid->GetRowHeaderChoices());
 }
 
 void CHeaderGridWidget::UpdateScrollBars() {
@@ -87,6 +137,7 @@ void CHeaderGridWidget::UpdateScrollBars() {
 
 void CHeaderGridWidget::SyncWithModel() {
     UpdateScrollBars();
+    SyncChoices();
     const CHeaderGridWnd::SInPlace& open = m_grid->GetInPlace();
     const CInPlaceControls::EControl which = open.region == CHeaderGridWnd::REGION_BODY         ? CInPlaceControls::EDIT
                                              : open.region == CHeaderGridWnd::REGION_HEADER_ROW ? CInPlaceControls::COMBO

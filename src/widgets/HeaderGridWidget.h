@@ -1,7 +1,8 @@
 // CHeaderGridWidget: the window of a header grid (CHeaderGridWnd): one image
 // per paint, two scroll bars for the body, border drags with the mouse held,
 // the resize cursors, and the grid's in-place controls (the edit for body
-// cells, the drop-downs for the header row and the header column).
+// cells, the drop-downs for the header row and the header column, which offer
+// the grid's header choices and whose lists the grid draws).
 #pragma once
 
 #include "widgets/GridWidget.h"
@@ -25,7 +26,7 @@ public:
     QComboBox* GetHeaderRowList() const { return m_controls->Combo(CInPlaceControls::COMBO); }
     QComboBox* GetHeaderColumnList() const { return m_controls->Combo(CInPlaceControls::LIST); }
     QScrollBar* GetVerticalBar() const { return m_bars->v; }
-    // The lists keep the order the texts were added in.
+    // The grid's header choices, kept in the order the texts were added in.
     void ResetHeaderRowList();
     void AddHeaderRowListString(const std::string& text);
     void ResetHeaderColumnList();
@@ -42,6 +43,8 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // The drop-downs' items from the grid's choices, when they changed.
+    void SyncChoices();
     // The grid's repaint hooks and screen mapper go to this view.
     void Attach();
 
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;
+    int m_nChoiceSerial = -1;
     // The grid acted on the last right press on a control: its menu stays shut.
     bool m_bRightHandled = false;
 };

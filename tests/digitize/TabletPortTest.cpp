@@ -84,6 +84,7 @@ TEST_F(TabletPort, LineSettingsByModelAndByTheUsersSettings) {
         {"settings 38400 7 mark 2", 22, 1, 5, 3, 3, 2, 1, B38400, CS7, mark, true, true},
         {"settings 1200 5 space 1", 0, 1, 0, 1, 4, 0, 0, B1200, CS5, space, false, false},
         {"settings odd, baud past the list", 23, 1, 9, 4, 1, 0, 0, B9600, CS8, odd, false, false},
+        {"settings 5 data bits 1.5 stop", 23, 1, 3, 1, 0, 1, 0, B9600, CS5, 0, true, false},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +122,8 @@ TEST_F(TabletPort, SettingsNoLineTakesAreRefusedByName) {
     struct {
         int dataBits, stopBits;
         const char* named;
-    } const cases[] = {{0, 0, "4 data bits"}, {4, 1, "1.5 stop bits"}, {-7, 0, "-3 data bits"}};
+    } const cases[] = {
+        {0, 0, "4 data bits"}, {4, 1, "1.5 stop bits"}, {2, 1, "1.5 stop bits"}, {-7, 0, "-3 data bits"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         CDigitizerSettings s = Settings(23);

@@ -3,11 +3,13 @@
 // XOFF) at the other end, and socat's end can vanish like an unplugged adapter.
 #include "TestSupport.h"
 
+#include "plotqueue/CommSetupDlg.h"
 #include "plotqueue/SpindrelStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -151,6 +153,8 @@ TEST(SerialSettings, TermiosBlockForEachFrame) {
         {"mark", {115200, 7, 3, 0, 0, 0, 0}, PARENB | CMSPAR | PARODD, 0, INPCK, B115200},
         {"space", {57600, 6, 4, 0, 0, 0, 0}, CS6 | PARENB | CMSPAR, PARODD, INPCK, B57600},
         {"rts/cts and xon/xoff", {4800, 5, 0, 0, 1, 0, 1}, CS5 | CRTSCTS, PARENB, IXON | IXOFF, B4800},
+        // The UART's second stop bit is half a bit long with 5-bit characters.
+        {"5 bits 1.5 stop", {9600, 5, 0, 1, 0, 0, 0}, CSTOPB, CSIZE | PARENB, 0, B9600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,9 +168,10 @@ TEST(SerialSettings, TermiosBlockForEachFrame) {
         EXPECT_EQ(tio.c_cc[VSTOP], 19);
         EXPECT_EQ(tio.c_oflag & OPOST, 0u) << "plot data must pass unchanged";
     }
-    const CSerialSettings refused[] = {
-        {9600, 4, 0, 0, 0, 0, 0}, {9600, 8, 0, 1, 0, 0, 0}, {14400, 8, 0, 0, 0, 0, 0},
-        {9600, 9, 0, 0, 0, 0, 0}, {9600, 8, 5, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}};
+    const CSerialSettings refused[] = {{9600, 4, 0, 0, 0, 0, 0}, {9600, 8, 0, 1, 0, 0, 0}, {14400, 8, 0, 0, 0, 0, 0},
+                                       {9600, 9, 0, 0, 0, 0, 0}, {9600, 8, 5, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+                                       {9600, 6, 0, 1, 0, 0, 0}, {9600, 7, 0, 1, 0, 0, 0}, {9600, 5, 0, 3, 0, 0, 0},
+                                       {9600, 5, 0, -1, 0, 0, 0}};
     for (const CSerialSettings& serial : refused) {
         termios tio {};
         EXPECT_TRUE(SerialSettingsProblem(serial));
@@ -227,6 +232,63 @@ TEST_F(SerialPortTest, OpenAppliesSettingsAndHoldsThePortAlone) {
     opened.m_pPort.reset();
     CPortOpenResult again = OpenDevicePort(m_pSocat->A(), true, serial, {});
     EXPECT_EQ(again.m_eStatus, CPortOpenResult::Opened) << again.m_strError;
+}
+
+// Every data bits and stop bits pair of the setup dialog, through the command: what
+// OK refuses leaves "Plotter.ini" alone; what it takes is stored by its code and is
+// the frame the queue opens the port with when the next file comes.
+TEST_F(SerialPortTest, SetupTakesTheFramesTheLineCanSendAndTheQueueOpensThem) {
+    m_root.Make("SpindrelPorts.ini", "COM1=" + m_pSocat->A() + "\n");
+    const std::string before = "COM1\n9600,8,0,0\n0,0,0\n" + m_root.Path() + "Plot/\n";
+    CPeer peer;
+    ASSERT_TRUE(peer.Open(m_pSocat->B()));
+    for (int bitsIndex = 0; bitsIndex < 5; ++bitsIndex) {
+        for (int stop = 0; stop < 3; ++stop) {
+            const int bits = bitsIndex + 4;
+            SCOPED_TRACE(std::to_string(bits) + " data bits, stop code " + std::to_string(stop));
+            const bool takes = bits != 4 && (stop != 1 || bits == 5);
+            m_root.Make("Plotter.ini", before);
+            CScriptUi ui;
+            CSpindrelDlg dlg(m_root.Paths(), ui, QuickTimings());
+            std::optional<CSerialSettings> openedWith;
+            tcflag_t cflag = 0;
+            dlg.SetPortOpener([&](const std::string&, const CSerialSettings& serial) {
+                CPortOpenResult result = OpenDevicePort(m_pSocat->A(), true, serial, {});
+                termios tio{};
+                if (result.m_pPort && tcgetattr(result.m_pPort->DeviceFd(), &tio) == 0) cflag = tio.c_cflag;
+                openedWith = serial;
+                return result;
+            });
+            bool accepted = false;
+            ui.m_fnCommSetup = [&](CCommSetupDlg& setup) {
+                setup.OnInitDialog();
+                setup.m_nDataBitsIndex = bitsIndex;
+                setup.m_nStopBitsIndex = stop;
+                return accepted = setup.OnOK(ui);
+            };
+            dlg.OnCommSetup();
+            EXPECT_EQ(accepted, takes);
+            if (!takes) {
+                ASSERT_EQ(ui.m_messages.size(), 1u);
+                EXPECT_EQ(ui.m_messages[0].m_strText, LoadSpindrelString(IDS_SERIAL_UNSUPPORTED));
+                EXPECT_EQ(ReadWholeFile(m_root.Path() + "Plotter.ini"), before);
+                continue;
+            }
+            EXPECT_TRUE(ui.m_messages.empty());
+            EXPECT_EQ(ReadWholeFile(m_root.Path() + "Plotter.ini"), "COM1\n9600," + std::to_string(bits) + ",0," +
+                                                                        std::to_string(stop) + "\n0,0,0\n" +
+                                                                        m_root.Path() + "Plot/\n");
+            const std::string data = Pattern(64, static_cast<unsigned>(bits * 3 + stop));
+            const std::string path = m_root.Make("Plot/frame.plt", data);
+            dlg.OnInitDialog();
+            ASSERT_TRUE(RunUntil(dlg, [&] { return !FileExists(path) && !dlg.IsSending(); }));
+            ASSERT_TRUE(openedWith);
+            EXPECT_EQ(openedWith->m_nDataBits, bits);
+            EXPECT_EQ(openedWith->m_nStopBits, stop);
+            // 1.5 stop bits at 5 data bits are the two-stop-bit flag of the line.
+            EXPECT_EQ((cflag & CSTOPB) != 0, stop != 0);
+        }
+    }
 }
 
 TEST_F(SerialPortTest, PlotFileArrivesByteForByte) {

@@ -1435,18 +1435,28 @@ TEST_F(QtToolDialogViews, SlashAttrDialogFollowsItsCheck) {
     EXPECT_EQ(dlg.m_bUse, 1);
 }
 
+// The line adjust tool behind the dialog's views: the run's piece (none: a
+// drafting line), what the run measures in each size, and what OK hands over.
+struct CViewAdjustOwner : CLineAdjustOwner {
+    CGPattern* GetPiece() const override { return m_pPiece; }
+    int GetAdjustDirection() const override { return 0; }
+    void SetAdjustDirection(int) override {}
+    int GetAdjustKind() const override { return 0; }
+    void SetAdjustKind(int) override {}
+    int MeasureRunLength(int size) override { return m_fnLength(size); }
+    void ApplyAdjust(const std::vector<int>&, const std::vector<int>& target, const std::vector<int>& change) override {
+        m_target = target;
+        m_change = change;
+    }
+    CGPattern* m_pPiece = nullptr;
+    std::function<int(int)> m_fnLength = [](int) { return 123456; };
+    std::vector<int> m_target, m_change;
+};
+
 // The line adjust dialog's grid shows every column without scrolling, in
 // each of the three modes, at the window's first size.
 TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
-    struct COwner : CLineAdjustOwner {
-        CGPattern* GetPiece() const override { return nullptr; }
-        int GetAdjustDirection() const override { return 0; }
-        void SetAdjustDirection(int) override {}
-        int GetAdjustKind() const override { return 0; }
-        void SetAdjustKind(int) override {}
-        int MeasureRunLength(int) override { return 123456; }
-        void ApplyAdjust(const std::vector<int>&, const std::vector<int>&, const std::vector<int>&) override {}
-    } owner;
+    CViewAdjustOwner owner;
     CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
     for (int i = 0; i < 3; ++i) style.InsertSize(i, "Size " + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
     style.SetBaseSize(1);
@@ -1455,17 +1465,79 @@ TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
     SetModelDocument(&doc);
     CLineAdjustDlg dlg(&owner);
     std::vector<int> hidden;
+    std::vector<bool> narrow;
     WhenModal([&](QWidget* view) {
         for (int mode = 0; mode < 3; ++mode) {
             view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_ADJUST_MODE_LENGTH + mode))->click();
             QApplication::processEvents();
-            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ADJUST_GRID_PLACE));
-            hidden.push_back(table->horizontalScrollBar()->maximum());
+            auto* grid = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+            hidden.push_back(grid->GetHorizontalBar()->isVisible() ? grid->GetHorizontalBar()->maximum() + 1 : 0);
+            narrow.push_back(grid->width() < grid->GetGrid()->GetColumnsWidth());
         }
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(hidden, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(narrow, (std::vector<bool>{false, false, false})) << "a column cut off at the grid's edge";
+    SetModelDocument(nullptr);
+}
+
+// A range typed over the line adjust dialog's per-size grid, as a user types
+// into a selection: over the lengths each size's target becomes the typed
+// length and its change the target minus what the size measures; with grade
+// steps shown, steps typed over two sizes rebuild their lengths from the base
+// size's. OK hands the targets and changes to the tool.
+TEST_F(QtToolDialogViews, LineAdjustRangeInputSetsEverySize) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 5; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+    style.SetBaseSize(2);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CViewAdjustOwner owner;
+    owner.m_pPiece = piece;
+    owner.m_fnLength = [](int size) { return 10000 + 200 * size; };  // 100 mm and 2 mm more a size
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CLineAdjustDlg dlg(&owner);
+    std::vector<std::string> lengths, changes, rebuilt, steps;
+    WhenModal([&](QWidget* view) {
+        CGridWidget* widget = DialogControl<CGridWidget>(view, IDC_ADJUST_GRID);
+        CGridWnd* grid = widget->GetGrid();
+        const auto type = [&](const QString& text) {
+            widget->setFocus();
+            for (QChar c : text) {
+                QKeyEvent key(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown,
+                              Qt::NoModifier, QString(c));
+                QApplication::sendEvent(widget, &key);
+            }
+            QApplication::processEvents();
+        };
+        const auto column = [&](int col) {
+            std::vector<std::string> out;
+            for (int line = 0; line < 5; ++line) out.push_back(grid->GetCellText(1, col, line));
+            return out;
+        };
+        // The five lengths, as a drag down their column selects them.
+        ASSERT_EQ(grid->SetSelection({{1, 2, 0}, {1, 2, 4}}), 1);
+        type(QStringLiteral("120"));
+        lengths = column(2);
+        changes = column(3);
+        DialogControl<QCheckBox>(view, IDC_ADJUST_GRADE_STEPS)->click();
+        QApplication::processEvents();
+        ASSERT_EQ(grid->SetSelection({{1, 3, 3}, {1, 3, 4}}), 1);
+        type(QStringLiteral("5"));
+        rebuilt = column(2);
+        steps = column(3);
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(lengths, (std::vector<std::string>{"120", "120", "120", "120", "120"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"20", "18", "16", "14", "12"}));
+    EXPECT_EQ(rebuilt, (std::vector<std::string>{"120", "120", "120", "125", "130"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"0", "0", "0", "5", "5"}));
+    EXPECT_EQ(owner.m_target, (std::vector<int>{12000, 12000, 12000, 12500, 13000}));
+    EXPECT_EQ(owner.m_change, (std::vector<int>{2000, 1800, 1600, 1900, 2200}));
     SetModelDocument(nullptr);
 }
 
@@ -2369,6 +2441,16 @@ TEST_F(QtToolDialogViews, GridDialogsTakeEnterTabEscAndArrowsWithOneTwoAndThreeS
              owner.radii.assign(static_cast<std::size_t>(n), 1000);
              CArcLengthDlg dlg(&owner);
              dlg.m_values.assign(static_cast<std::size_t>(n), 1571);
+             return modalWithKeys(dlg, run);
+         }},
+        {"line adjust",
+         [&](CGStyle& style, CStyleDocument& doc, int n, SGridKeyRun* run) {
+             sizes(style, doc, n);
+             auto* piece = new CGPattern(&style);
+             style.AddPattern(piece);
+             CViewAdjustOwner owner;
+             owner.m_pPiece = piece;
+             CLineAdjustDlg dlg(&owner);
              return modalWithKeys(dlg, run);
          }},
         {"pleat lengths",

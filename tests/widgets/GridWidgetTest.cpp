@@ -8,9 +8,12 @@
 #include "widgets/grid/GridOwner.h"
 #include "widgets/GridWidget.h"
 #include "widgets/HeaderGridWidget.h"
+#include "platform/SysColors.h"
+#include "settings/ViewSettings.h"
 
 #include "common/QtTestApp.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -18,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -305,6 +310,112 @@ TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) 
     if (const char* folder = std::getenv("VL_GRID_PICTURES")) image.save(QString::fromUtf8(folder) + "/header.png");
     EXPECT_EQ(image.pixelColor(230, 80), QColor(255, 255, 255));  // body cell (3, 3)
     EXPECT_EQ(image.pixelColor(300, 5), QColor(192, 192, 192));    // right of the last column
+}
+
+// The owner of a size table as the automatic pattern making dialog is: the
+// text of the cell being left is stored back into it.
+class CStoringOwner : public IHeaderGridOwner {
+public:
+    void OnHeaderCellLeaving(CHeaderGridWnd* grid) override {
+        int row = -1, col = -1;
+        if (grid->GetCurrentCell(&row, &col)) grid->SetCell(row, col, grid->GetEditText(), 0);
+    }
+    void OnHeaderTextChanged(CHeaderGridWnd*) override { ++texts; }
+    int texts = 0;
+};
+
+// Choices the owner gives the grid, also while the window is open, show in
+// the header drop-downs sorted; a chosen one goes into the cell; the lists'
+// items are drawn by the grid, the chosen one on the caption colour.
+TEST(HeaderGridWidgetTest, HeaderDropDownsOfferTheGridsChoicesAndDrawTheirItems) {
+    EnsureQtApplication();
+    CHeaderGridWidget widget;
+    CHeaderGridWnd* grid = widget.GetGrid();
+    CStoringOwner owner;
+    grid->SetOwner(&owner);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) grid->SetCell(row, col, row && col ? "10" : "", 0);
+    for (int i = 0; i < 3; ++i) grid->SetRowFormat(i, 22, 1);
+    for (int i = 0; i < 4; ++i) grid->SetColumnFormat(i, 70, 1);
+    widget.resize(320, 120);
+    widget.show();
+    QApplication::processEvents();
+    for (const char* size : {"M", "XL", "L", "S"}) grid->AddColumnHeaderChoice(size);
+    for (const char* measure : {"臀围", "胸围", "腰围"}) grid->AddRowHeaderChoice(measure);
+    QComboBox* sizes = widget.GetHeaderRowList();
+    QComboBox* measures = widget.GetHeaderColumnList();
+    const auto items = [](QComboBox* combo) {
+        std::vector<std::string> out;
+        for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
+        return out;
+    };
+    EXPECT_EQ(items(sizes), (std::vector<std::string>{"L", "M", "S", "XL"}));
+    EXPECT_EQ(items(measures), (std::vector<std::string>{"胸围", "腰围", "臀围"}));
+
+    Click(&widget, CPoint(175, 10));  // header row, column 2
+    ASSERT_TRUE(sizes->isVisible());
+    sizes->setCurrentIndex(2);  // the user picks "S"
+    EXPECT_EQ(grid->GetEditText(), "S");
+    EXPECT_GT(owner.texts, 0);
+    Click(&widget, CPoint(20, 55));  // header column, row 2: the size is stored
+    std::string text;
+    UINT value = 0;
+    grid->GetCell(0, 2, &text, &value);
+    EXPECT_EQ(text, "S");
+    ASSERT_TRUE(measures->isVisible());
+    measures->setCurrentIndex(0);
+    Click(&widget, CPoint(100, 55));
+    grid->GetCell(2, 0, &text, &value);
+    EXPECT_EQ(text, "胸围");
+
+    // The items as the list draws them, 18 pixels high.
+    QAbstractItemDelegate* delegate = sizes->itemDelegate();
+    const QModelIndex index = sizes->model()->index(1, 0);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 60, 18);
+    EXPECT_EQ(delegate->sizeHint(option, index).height(), kHeaderChoiceHeight);
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+        QImage image(60, 18, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        option.state = chosen ? QStyle::State_Selected : QStyle::State_None;
+        {
+            QPainter painter(&image);
+            delegate->paint(&painter, option, index);
+        }
+        const COLORREF ground = GetSysColor(chosen ? COLOR_ACTIVECAPTION : COLOR_WINDOW);
+        const COLORREF ink = GetSysColor(chosen ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+        EXPECT_EQ(image.pixelColor(58, 1), QColor(GetRValue(ground), GetGValue(ground), GetBValue(ground)));
+        int inked = 0;
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (image.pixelColor(x, y) == QColor(GetRValue(ink), GetGValue(ink), GetBValue(ink))) ++inked;
+        EXPECT_GT(inked, 5) << "the text \"M\" in the item's ink";
+    }
+
+    grid->ClearColumnHeaderChoices();
+    EXPECT_EQ(sizes->count(), 0);
+    EXPECT_EQ(measures->count(), 3);
+}
+
+// The cells' text takes the face of the program's text font (a serif face
+// for Times New Roman, a sans face for Arial).
+TEST(HeaderGridWidgetTest, CellTextsFollowTheProgramsTextFace) {
+    EnsureQtApplication();
+    const LOGFONT saved = g_TextToolFont;
+    CHeaderGridWidget widget;
+    widget.GetGrid()->SetCell(1, 1, "Wg", 0);
+    widget.resize(200, 80);
+    widget.show();
+    QApplication::processEvents();
+    std::vector<QImage> shots;
+    for (const char* face : {"Arial", "Times New Roman", "Arial"}) {
+        g_TextToolFont.SetFaceName(face);
+        shots.push_back(widget.grab().toImage().copy(QRect(71, 23, 68, 20)));
+    }
+    g_TextToolFont = saved;
+    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_EQ(shots[0], shots[2]);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The header grid's model: growing on SetCell, border drags with their
 // minimum, scrolling that keeps the headers, moves that wrap over editable
-// columns, and the current cell going with its row.
+// columns, the current cell going with its row, the header choices and the
+// cells' font.
 
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
+#include "widgets/AutoSizeGrid.h"
 #include "widgets/HeaderGrid.h"
 #include "widgets/grid/GridWnd.h"
 
@@ -185,6 +189,64 @@ TEST(HeaderGridTest, DeletingRowsAndColumnsMovesTheCurrentCell) {
     int rows;
     grid.GetSize(&rows, nullptr);
     EXPECT_EQ(rows, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Each drop-down keeps its own list: sorted by UTF-8 bytes, a repeated text
+// after its equal, or in the order given; clearing one leaves the other.
+TEST(HeaderGridTest, HeaderChoicesKeepTheirOrderPerDropDown) {
+    CHeaderGridWnd grid;
+    int repaints = 0;
+    grid.SetRepaintHook([&] { ++repaints; });
+    for (const char* size : {"M", "XL", "L", "S", "M"}) grid.AddColumnHeaderChoice(size);
+    for (const char* measure : {"臀围", "胸围", "腰围"}) grid.AddRowHeaderChoice(measure);
+    EXPECT_EQ(grid.GetColumnHeaderChoices(), (std::vector<std::string>{"L", "M", "M", "S", "XL"}));
+    EXPECT_EQ(grid.GetRowHeaderChoices(), (std::vector<std::string>{"胸围", "腰围", "臀围"}));
+    EXPECT_EQ(repaints, 8) << "the window hears of every change";
+    const int serial = grid.GetChoiceSerial();
+    grid.ClearColumnHeaderChoices();
+    EXPECT_TRUE(grid.GetColumnHeaderChoices().empty());
+    EXPECT_EQ(grid.GetRowHeaderChoices().size(), 3u);
+    EXPECT_GT(grid.GetChoiceSerial(), serial);
+    grid.ClearRowHeaderChoices();
+    for (const char* fabric : {"面料", "衬", "里料"}) grid.AddRowHeaderChoice(fabric, true);
+    EXPECT_EQ(grid.GetRowHeaderChoices(), (std::vector<std::string>{"面料", "衬", "里料"}));
+}
+
+// Every cell's text, of the plain grid and of the size table, is drawn in
+// the cells' font: 13 pixels, normal weight, the program's text face.
+TEST(HeaderGridTest, CellsDrawInTheCellFont) {
+    const LOGFONT saved = g_TextToolFont;
+    g_TextToolFont.SetFaceName("DejaVu Serif");
+    CHeaderGridWnd plain;
+    FillFabrics(&plain);
+    CAutoSizeGridWnd sizes;
+    FillFabrics(&sizes);
+    for (CHeaderGridWnd* grid : {&plain, static_cast<CHeaderGridWnd*>(&sizes)}) {
+        CRecordingDC dc;
+        grid->SetClientSize(CSize(400, 200));
+        grid->Paint(&dc);
+        int texts = 0;
+        LOGFONT font{};
+        bool fontSet = false;
+        for (const SDCCall& call : dc.GetCalls()) {
+            if (call.kind == SDCCall::EKind::SelectFont) {
+                font = call.font;
+                fontSet = true;
+            }
+            if (call.kind != SDCCall::EKind::TextOut) continue;
+            ++texts;
+            ASSERT_TRUE(fontSet) << call.text;
+            EXPECT_EQ(font.lfHeight, -13) << call.text;
+            EXPECT_EQ(font.lfWeight, FW_NORMAL) << call.text;
+            EXPECT_STREQ(font.lfFaceName, "DejaVu Serif") << call.text;
+        }
+        EXPECT_EQ(texts, 20);
+    }
+    g_TextToolFont = saved;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "sizes/GradeSteps.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/RadioGroup.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +29,12 @@ constexpr UINT IDS_PASTE_STEPS = 20301;
 constexpr UINT IDS_PASTE_LENGTH = 20302;
 constexpr UINT IDS_PASTE_DISTANCE = 20303;
 constexpr UINT IDS_PASTE_DXDY = 20304;
+constexpr UINT IDS_ADJUST_SIZE_TITLE = 20148;
+// The grid of a drafting line: one group's style, the line values' title
+// option, the size line's colour.
+constexpr int kAdjustOneGroupStyle = 107;
+constexpr int kAdjustLineValueOption = 109;
+constexpr COLORREF kAdjustLineValue = 65280;
 
 constexpr std::array<int, 3> kModeIds = {IDC_ADJUST_MODE_LENGTH, IDC_ADJUST_MODE_STRAIGHT, IDC_ADJUST_MODE_OFFSET};
 constexpr std::array<int, 4> kDirectionIds = {IDC_ADJUST_DIRECTION0, IDC_ADJUST_DIRECTION0 + 1,
@@ -147,9 +155,117 @@ void CLineAdjustDlg::BuildRows() {
     for (auto* v : {&m_Measured, &m_Target, &m_Increment, &m_ColA, &m_ColB}) v->assign(n, 0);
 }
 
+CLineAdjustDlg::~CLineAdjustDlg() {
+    m_pGrid = nullptr;
+    CloseGrid();
+}
+
+void CLineAdjustDlg::BuildGrid() {
+    m_pGrid = AdoptNewGrid<CSizeValueGrid>(this);
+    m_pGrid->DeleteAllRows();
+    CGStyle* style = Style();
+    if (!style || style->GetSizeCount() <= 0) return;
+    const bool piece = OnPiece() && style->GetGroupCount() > 0;
+    if (piece) {
+        SetUpSizeValueColumnsGrid(m_pGrid, *style, {ColumnTitle(2), ColumnTitle(3)});
+    } else {
+        // A drafting line: one row, the base size, whose values every size takes.
+        const CGSize* base = style->GetSize(BaseSize());
+        m_pGrid->Setup(2, 4, 1, CELL_EDIT, kAdjustOneGroupStyle, kAdjustLineValueOption, 1, 0, kAdjustLineValue,
+                       nullptr);
+        m_pGrid->ConfigureRow(1, 1, 0, {base->GetColor()});
+        m_pGrid->BuildRows();
+        m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
+        m_pGrid->EnableRangeSelect(1);
+        m_pGrid->SetRowCurrentLinesEditable(1);
+        m_pGrid->SetCurrentRowLineEditable(1);
+        m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_ADJUST_SIZE_TITLE));
+        m_pGrid->SetCellText(1, 0, 0, base->GetGroupName());
+        m_pGrid->SetCellText(1, 1, 0, base->GetName());
+    }
+    // A range stays in the column it starts in: lengths and changes apart.
+    m_pGrid->SetSingleColumnSelect(1);
+    const int width = piece && style->GetGroupCount() > 1 ? 45 : 60;
+    for (int col = 0; col < 4; ++col) m_pGrid->SetColumnWidth(col, width);
+    m_pGrid->RecalcLayout();
+    m_pGrid->HideInPlace();
+}
+
+int CLineAdjustDlg::SizeOfGridLine(int row, int line) const {
+    const CGStyle* style = Style();
+    if (!m_pGrid || !style || row < 1) return -1;
+    if (!(OnPiece() && style->GetGroupCount() > 0)) return row == 1 && line == 0 ? BaseSize() : -1;
+    return SizeOfGroupLine(style, row, line);
+}
+
+void CLineAdjustDlg::ShowGrid() {
+    CGStyle* style = Style();
+    if (!m_pGrid || !style) return;
+    m_pGrid->SetCellText(0, 2, 0, ColumnTitle(2));
+    m_pGrid->SetCellText(0, 3, 0, ColumnTitle(3));
+    m_pGrid->SetColumnCellKind(2, IsColumnReadOnly(2) ? CELL_READ_ONLY : CELL_EDIT);
+    m_pGrid->SetColumnCellKind(3, CELL_EDIT);
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+        for (int line = 0; line < m_pGrid->GetRowLines(row); ++line) {
+            const int size = SizeOfGridLine(row, line);
+            if (size < 0) continue;
+            for (int col : {2, 3}) m_pGrid->SetCellText(row, col, line, CellText(size, col));
+        }
+    ShowBaseSizeLine(m_pGrid, *style, m_bGradeSteps != 0);
+    GridChanged();
+}
+
+// A range input stores its text in every cell of the range at once and then
+// notifies cell by cell, and each edit rewrites the columns: so every value
+// cell whose text differs from what the dialog shows for it is taken, in size
+// order, at the first notice; the later ones find nothing new. A refused text
+// goes back to the stored value.
+void CLineAdjustDlg::TakeGridEdits() {
+    if (!m_pGrid) return;
+    struct CTyped {
+        int size, column;
+        std::string text;
+    };
+    std::vector<CTyped> typed;
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+        for (int line = 0; line < m_pGrid->GetRowLines(row); ++line) {
+            const int size = SizeOfGridLine(row, line);
+            if (size < 0) continue;
+            for (int col : {2, 3})
+                if (std::string text = m_pGrid->GetCellText(row, col, line); text != CellText(size, col))
+                    typed.push_back({size, col, std::move(text)});
+        }
+    std::stable_sort(typed.begin(), typed.end(), [](const CTyped& a, const CTyped& b) { return a.size < b.size; });
+    bool refused = false;
+    for (const CTyped& t : typed) refused = !OnCellEdited(t.size, t.column, t.text) || refused;
+    if (refused || typed.empty()) ShowGrid();
+}
+
+void CLineAdjustDlg::OnGridTextChanged(CGridWnd* grid) {
+    if (grid == m_pGrid) TakeGridEdits();
+}
+
+void CLineAdjustDlg::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) {
+    if (grid != m_pGrid) return;
+    m_pGrid->SetCurrentCell(row, col, line);
+    TakeGridEdits();
+    m_pGrid->HideInPlace();
+    GridChanged();
+}
+
+void CLineAdjustDlg::OnGridCellChosen(CGridWnd* grid) {
+    int row = -1, col = -1, line = -1;
+    if (grid != m_pGrid || !m_pGrid->GetCurrentCell(&row, &col, &line)) return;
+    const int size = SizeOfGridLine(row, line);
+    if (size < 0 || (col != 2 && col != 3)) return;
+    m_nCurSize = size;
+    m_nCurColumn = col;
+}
+
 BOOL CLineAdjustDlg::OnInitDialog() {
     CCalcCursorDlg::OnInitDialog();
     BuildRows();
+    BuildGrid();
     if (m_nCurSize < 0) m_nCurSize = BaseSize();
     if (!m_EndPoints.empty() && m_pOwner) {
         m_nDirection = m_pOwner->GetAdjustDirection();
@@ -240,7 +356,7 @@ void CLineAdjustDlg::ShowControls() {
         ShowDlgItem(IDC_ADJUST_PICTURE0 + i, lengths);
     }
     SetDlgItemText(IDC_ADJUST_PASTE, PasteCaption());
-    if (m_fnGridChanged) m_fnGridChanged();
+    ShowGrid();
 }
 
 std::string CLineAdjustDlg::ColumnTitle(int column) const {
@@ -276,7 +392,7 @@ void CLineAdjustDlg::FillGrid(const std::vector<int>& a, const std::vector<int>&
     m_ColB = b;
     m_ColA.resize(static_cast<std::size_t>(SizeCount()), 0);
     m_ColB.resize(static_cast<std::size_t>(SizeCount()), 0);
-    if (m_fnGridChanged) m_fnGridChanged();
+    ShowGrid();
 }
 
 std::vector<int> CLineAdjustDlg::Steps(const std::vector<int>& values) const {

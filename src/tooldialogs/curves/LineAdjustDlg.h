@@ -7,11 +7,14 @@
 // arrays to the tool that opened it (CLineAdjustOwner).
 //
 // The core keeps the grid's two value columns as arrays of one value per
-// size; its view shows them in a size grid (one row per size group, or the
-// base size alone for a drafting line) and reports edits to OnCellEdited.
+// size and shows them in its per-size value grid (one row per size group, or
+// the base size alone for a drafting line); a text stored in a cell, typed
+// or by range input over several cells, goes to OnCellEdited.
 #pragma once
 
 #include "tooldialogs/CursorDlg.h"
+#include "tooldialogs/SizeGridDialog.h"
+#include "widgets/grid/GridOwner.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +24,7 @@
 class CGDPPoint;
 class CGPattern;
 class CGStyle;
+class CSizeValueGrid;
 
 constexpr UINT IDD_LINE_ADJUST = 787;
 constexpr int IDC_ADJUST_MODE_LENGTH = 2699;
@@ -35,6 +39,7 @@ constexpr int IDC_ADJUST_EVEN = 2129;
 constexpr int IDC_ADJUST_GRADE_STEPS = 2710;
 constexpr int IDC_ADJUST_ALL_GROUPS = 2098;
 constexpr int IDC_ADJUST_GRID_PLACE = 2698;
+constexpr int IDC_ADJUST_GRID = 201;
 constexpr int IDC_ADJUST_DIRECTION_BOX = 2717;
 
 // The clipboard block's type, and its smallest size in bytes.
@@ -80,9 +85,10 @@ public:
     virtual void RepaintView() {}
 };
 
-class CLineAdjustDlg : public CCalcCursorDlg {
+class CLineAdjustDlg : public CCalcCursorDlg, public CSizeGridHost, public IGridOwner {
 public:
     explicit CLineAdjustDlg(CLineAdjustOwner* owner) : CCalcCursorDlg(IDD_LINE_ADJUST), m_pOwner(owner) {}
+    ~CLineAdjustDlg() override;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -98,6 +104,12 @@ public:
     // A text stored in a value cell (column 2 or 3) of a size; 0 refuses it
     // (the cell goes back to its value).
     int OnCellEdited(int size, int column, const std::string& text);
+    // The grid's notices: a text stored in the current cell, one per cell a
+    // range input changed, a cell chosen.
+    void OnGridTextChanged(CGridWnd* grid) override;
+    void OnGridRangeInput(CGridWnd* grid, int row, int col, int line) override;
+    void OnGridCellChosen(CGridWnd* grid) override;
+    CSizeValueGrid* GetGrid() const { return m_pGrid; }
 
     // ---- what the view shows.
     struct CRow {
@@ -128,8 +140,6 @@ public:
     // The current cell (the even-grade and equal-size buttons act on it).
     int m_nCurSize = -1;
     int m_nCurColumn = 2;
-    // The view refills the grid and its titles after the dialog changed them.
-    std::function<void()> m_fnGridChanged;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -145,6 +155,12 @@ private:
     // Reading gives one value per size (the drafting row's for every size).
     void ReadGrid(std::vector<int>* a, std::vector<int>* b) const;
     void FillGrid(const std::vector<int>& a, const std::vector<int>& b);
+    void BuildGrid();
+    // The grid shows the columns, titles, read-only column and base line.
+    void ShowGrid();
+    // The size of a grid line; -1 outside the value rows.
+    int SizeOfGridLine(int row, int line) const;
+    void TakeGridEdits();
     void ShowControls();
     void GradeAction(bool even);
     std::vector<int> Steps(const std::vector<int>& values) const;
@@ -152,4 +168,5 @@ private:
 
     CLineAdjustOwner* m_pOwner;
     std::vector<CRow> m_Rows;
+    CSizeValueGrid* m_pGrid = nullptr;  // owned by the grid host
 };

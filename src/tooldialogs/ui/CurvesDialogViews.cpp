@@ -161,12 +161,26 @@ void BuildLineAdjustView(QDialog& view, CDialog& dialog) {
     view.setWindowTitle(LoadResQString(IDS_LINE_ADJUST));
     view.setSizeGripEnabled(true);
     auto* top = new QHBoxLayout(&view);
-    auto* table = new QTableWidget(&view);
-    table->setObjectName(Name(IDC_ADJUST_GRID_PLACE));
-    table->setColumnCount(4);
-    table->verticalHeader()->hide();
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    top->addWidget(table, 1);
+    // The pictures follow the mode whenever the dialog changed the grid.
+    auto pictures = [&view, &dlg] {
+        for (int d = 0; d < 4; ++d)
+            if (auto* picture = view.findChild<QLabel*>(Name(IDC_ADJUST_PICTURE0 + d)))
+                picture->setPixmap(LineAdjustPicture(d, dlg.m_nMode));
+    };
+    QWidget* place =
+        MakeGridPlace(&view, Name(IDC_ADJUST_GRID_PLACE), Name(IDC_ADJUST_GRID), &dlg.m_fnHostGrid,
+                      [&dlg, pictures](CGridWidget* widget) {
+                          dlg.m_fnGridChanged = [widget, pictures] {
+                              widget->SyncWithModel();
+                              // Every column shows whole, with room for the
+                              // vertical bar beside them.
+                              widget->parentWidget()->setMinimumWidth(widget->GetGrid()->GetColumnsWidth() + 4 +
+                                                                      widget->GetVerticalBar()->sizeHint().width());
+                              pictures();
+                          };
+                      });
+    place->setMinimumHeight(160);
+    top->addWidget(place, 1);
     auto* right = new QVBoxLayout;
     top->addLayout(right);
     for (int m = 0; m < 3; ++m) {
@@ -226,66 +240,10 @@ void BuildLineAdjustView(QDialog& view, CDialog& dialog) {
     right->addLayout(column);
     AddButtons(column, view, dlg);
 
-    // The table follows the dialog: rows, titles, texts, the read-only cells.
-    auto refill = [&dlg, &view, table] {
-        const QSignalBlocker block(table);
-        int lines = 0;
-        for (const CLineAdjustDlg::CRow& row : dlg.Rows()) lines += static_cast<int>(row.m_Sizes.size());
-        table->setRowCount(lines);
-        table->setHorizontalHeaderLabels({QString(), LoadResQString(IDS_ADJUST_SIZE),
-                                          QString::fromStdString(dlg.ColumnTitle(2)),
-                                          QString::fromStdString(dlg.ColumnTitle(3))});
-        CGStyle* style = GetCurrentStyle();
-        int at = 0;
-        for (const CLineAdjustDlg::CRow& row : dlg.Rows()) {
-            for (std::size_t line = 0; line < row.m_Sizes.size(); ++line, ++at) {
-                const int size = row.m_Sizes[line];
-                const CGSize* entry = style && size < style->GetSizeCount() ? style->GetSize(size) : nullptr;
-                auto* group = new QTableWidgetItem(line == 0 && entry ? QString::fromStdString(entry->GetGroupName()) : QString());
-                auto* name = new QTableWidgetItem(entry ? QString::fromStdString(entry->GetName()) : QString());
-                for (auto* item : {group, name}) item->setFlags(Qt::ItemIsEnabled);
-                if (entry) name->setBackground(QColor(GetRValue(entry->GetColor()), GetGValue(entry->GetColor()),
-                                                      GetBValue(entry->GetColor())));
-                table->setItem(at, 0, group);
-                table->setItem(at, 1, name);
-                const bool baseLine = style && size == style->GetBaseSizeIndex();
-                for (int col : {2, 3}) {
-                    auto* item = new QTableWidgetItem(QString::fromStdString(dlg.CellText(size, col)));
-                    item->setData(Qt::UserRole, size);
-                    const bool locked = dlg.IsColumnReadOnly(col) || (baseLine && !dlg.IsBaseLineEditable());
-                    item->setFlags(locked ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-                    if (baseLine && !dlg.IsBaseLineEditable()) item->setBackground(QColor(0xC0, 0xC0, 0xC0));
-                    table->setItem(at, col, item);
-                }
-            }
-        }
-        for (int d = 0; d < 4; ++d)
-            if (auto* picture = view.findChild<QLabel*>(Name(IDC_ADJUST_PICTURE0 + d)))
-                picture->setPixmap(LineAdjustPicture(d, dlg.m_nMode));
-        // Every column shows whole: the table is at least as wide as they are,
-        // and the window at least as wide as its content then.
-        table->resizeColumnsToContents();
-        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-        for (int col = 0; col < table->columnCount(); ++col) width += table->columnWidth(col);
-        table->setMinimumWidth(width);
-        const int least = view.minimumSizeHint().width();
-        if (view.minimumWidth() < least) view.setMinimumWidth(least);
-        if (view.width() < least) view.resize(least, view.height());
-    };
-    dlg.m_fnGridChanged = refill;
-    QObject::connect(table, &QTableWidget::itemChanged, &view, [&dlg, refill](QTableWidgetItem* item) {
-        dlg.OnCellEdited(item->data(Qt::UserRole).toInt(), item->column(), item->text().toStdString());
-        QTimer::singleShot(0, refill);
-    });
-    QObject::connect(table, &QTableWidget::currentCellChanged, &view, [&dlg, table](int row, int col, int, int) {
-        if (QTableWidgetItem* item = table->item(row, col); item && (col == 2 || col == 3)) {
-            dlg.m_nCurSize = item->data(Qt::UserRole).toInt();
-            dlg.m_nCurColumn = col;
-        }
-    });
     QObject::connect(&view, &QDialog::finished, &view, [&dlg] { dlg.m_fnGridChanged = nullptr; });
-    view.setMinimumSize(QSize(460, 300));
-    view.resize(QSize(460, 300));
+    const QSize first = top->minimumSize().expandedTo(QSize(460, 300));
+    view.setMinimumSize(first);
+    view.resize(first);
     PlaceBesideCursor(view, dlg);
 }
 

@@ -2,7 +2,10 @@
 // offset dialog, the preview.
 #include "tools/transform/MovePaste.h"
 
+#include "geometry/GeomConst.h"
+#include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
+#include "geometry/TextMeasure.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -20,6 +23,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -302,13 +306,19 @@ void CTMovePaste::TakeSelection(const std::vector<CGDPPrimitive*>& elements,
     if (HasSelection()) OnRButtonDown(flags, pt);
 }
 
-void CTMovePaste::Flip(CPoint* p, CGPattern* frame) const {
+void CTMovePaste::FlipAxes(CGPattern* frame, CPoint* up, CPoint* right) const {
     const int mm100 = 100 * StyleUnitsPerMM();
-    CPoint up(0, -mm100), right(mm100, 0);
+    *up = CPoint(0, -mm100);
+    *right = CPoint(mm100, 0);
     if (frame) {
-        up = frame->UnrotatePoint(up.x, up.y);
-        right = frame->UnrotatePoint(right.x, right.y);
+        *up = frame->UnrotatePoint(up->x, up->y);
+        *right = frame->UnrotatePoint(right->x, right->y);
     }
+}
+
+void CTMovePaste::Flip(CPoint* p, CGPattern* frame) const {
+    CPoint up, right;
+    FlipAxes(frame, &up, &right);
     double a = 0, b = 0, c = 0;
     if (m_flipH) {
         GetLineCoefficients(m_startPoint, CPoint(m_startPoint.x + up.x, m_startPoint.y + up.y), a, b, c);
@@ -318,6 +328,20 @@ void CTMovePaste::Flip(CPoint* p, CGPattern* frame) const {
         GetLineCoefficients(m_startPoint, CPoint(m_startPoint.x + right.x, m_startPoint.y + right.y), a, b, c);
         MirrorPointPt(*p, a, b, c, *p);
     }
+}
+
+// A buttonhole's shape points along the angle g = -A of the frame (its
+// shape is turned by -A, y down), and is symmetric about that direction: a
+// mirror about an axis at angle phi sends g to 2 phi - g, so A to -2 phi - A.
+double CTMovePaste::FlipAngle(double degrees, CGPattern* frame) const {
+    CPoint up, right;
+    FlipAxes(frame, &up, &right);
+    const auto mirrored = [](double angle, CPoint axis) {
+        return -2.0 * std::atan2(static_cast<double>(axis.y), static_cast<double>(axis.x)) * 180.0 / kPi - angle;
+    };
+    if (m_flipH) degrees = mirrored(degrees, up);
+    if (m_flipV) degrees = mirrored(degrees, right);
+    return AngleInFirstTurn(degrees, 360.0);
 }
 
 void CTMovePaste::FlipList(CPointList* points, CGPattern* frame) const {
@@ -333,26 +357,29 @@ void CTMovePaste::BuildPreview() {
     if (!style) return;
     CGPattern* source = SourcePiece();
     const int base = style->GetBaseSizeIndex();
-    auto add = [&](CPointList points, int lineType, bool dot) {
+    auto add = [&](CPointList points, int lineType) {
         FlipList(&points, source);
-        m_preview.push_back({points, lineType, dot});
+        CPreviewItem item;
+        item.m_Points = points;
+        item.m_nLineType = lineType;
+        m_preview.push_back(item);
     };
-    auto dot = [&](CPoint p) {
-        CPointList one;
-        one.AddTail(p);
-        add(one, 0, true);
+    auto dot = [&](CPoint p) { AddPreviewAt(CPreviewItem::kDot, p, source); };
+    auto text = [&](CPoint p, const std::string& words, const LOGFONT& font) {
+        AddPreviewAt(CPreviewItem::kText, p, source).m_Text = {words, font};
     };
     for (CGDPPrimitive* e : m_selElements) {
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) dot(p->GetPos(base));
         else if (auto* l = dynamic_cast<CGDPLine*>(e)) {
             CPointList poly;
             l->BuildSizePolyline(base, &poly);
-            add(poly, l->GetLineType(), false);
+            add(poly, l->GetLineType());
         } else if (auto* t = dynamic_cast<CGDPText*>(e)) {
-            CPointList corners;
-            t->GetBoxCorners(&corners);
-            if (!corners.IsEmpty()) corners.AddTail(corners.GetHead());
-            add(corners, 0, false);
+            CPoint position;
+            std::string words;
+            LOGFONT font;
+            t->GetTextAttributes(&position, &words, &font);
+            text(position, words, font);
         }
     }
     for (std::size_t i = 0; i < m_selPrimitives.size(); ++i) {
@@ -361,22 +388,88 @@ void CTMovePaste::BuildPreview() {
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) {
             CPointList poly;
             curve->GetPolyline(size, &poly);
-            add(poly, curve->GetLine() ? curve->GetLine()->GetLineType() : 0, false);
+            add(poly, curve->GetLine() ? curve->GetLine()->GetLineType() : 0);
         } else if (auto* mark = dynamic_cast<CGPointMark*>(p)) {
             if (mark->GetPoint()) dot(mark->GetPoint()->GetPos(size));
-        } else if (auto* text = dynamic_cast<CGPatternText*>(p)) {
-            CPointList outline;
-            text->GetTextOutline(size, &outline);
-            add(outline, 0, false);
+        } else if (auto* pieceText = dynamic_cast<CGPatternText*>(p)) {
+            CGDPPoint* anchor = nullptr;
+            std::vector<std::string> texts;
+            LOGFONT font;
+            pieceText->GetTextAttributes(&anchor, &texts, &font);
+            if (!anchor || size < 0 || size >= static_cast<int>(texts.size())) continue;
+            // Drawn as the piece draws its texts: the escapement turned with the piece.
+            font.lfEscapement = EscapementOnPlacedPiece(font.lfEscapement, source ? source->GetRotation() : 0.0);
+            text(anchor->GetPos(size), texts[static_cast<std::size_t>(size)], font);
         } else {
-            // Holes: their anchor points.
-            CGDPPrimitiveList used;
-            p->GetElements(&used);
-            for (CGDPPrimitive* e : used)
-                if (auto* point = dynamic_cast<CGDPPoint*>(e)) dot(point->GetPos(size));
+            AddHolePreview(p, size, source);
         }
     }
-    for (const CLineRef& part : m_selBorderParts) add(part.m_Polyline, 0, false);
+    for (const CLineRef& part : m_selBorderParts) add(part.m_Polyline, 0);
+}
+
+CTMovePaste::CPreviewItem& CTMovePaste::AddPreviewAt(CPreviewItem::EKind kind, CPoint p, CGPattern* source) {
+    Flip(&p, source);
+    CPreviewItem item;
+    item.m_eKind = kind;
+    item.m_Points.AddTail(p);
+    m_preview.push_back(item);
+    return m_preview.back();
+}
+
+// Every hole of the size at its place, with the record its symbol is drawn from.
+void CTMovePaste::AddHolePreview(CGPPrimitive* hole, int size, CGPattern* source) {
+    if (auto* drill = dynamic_cast<CGDrillHole*>(hole)) {
+        CPoint position;
+        CGDrillAttr attributes;
+        for (int i = 0; drill->GetHole(size, i, &position, &attributes); ++i)
+            AddPreviewAt(CPreviewItem::kDrill, position, source).m_Drill = attributes;
+    } else if (auto* buttonHole = dynamic_cast<CGButtonHole*>(hole)) {
+        CGButtonHoleAttrList placed;
+        buttonHole->GetHoles(size, &placed);
+        for (const CGButtonHoleAttr& one : placed) {
+            CGButtonHoleAttr& shape = AddPreviewAt(CPreviewItem::kButtonHole, one.GetPosition(), source).m_ButtonHole;
+            shape = one;
+            shape.m_dAngle = FlipAngle(one.m_dAngle, source);
+        }
+    }
+}
+
+// Texts and hole symbols by the drawing their own elements use, in the frame's
+// view; on screen laid on the background colour first, as the highlights are.
+void CTMovePaste::DrawPreviewItem(CDC* dc, const CPreviewItem& item, CGPattern* source, CSize move) const {
+    CGStyle* style = GetStyle();
+    CPointList moved;
+    OffsetPointList(item.m_Points, move.cx, move.cy, moved);
+    if (item.m_eKind == CPreviewItem::kOutline) {
+        DrawPointList(source, dc, moved, item.m_nLineType == 1 ? 1 : 0, g_LineThickness + 2.0f, g_MarkColor1);
+        return;
+    }
+    if (moved.IsEmpty()) return;
+    const CPoint p = moved.GetHead();
+    if (item.m_eKind == CPreviewItem::kDot) {
+        DrawDotMark(source, dc, p.x, p.y, g_MarkColor1, g_PointDotSize);
+        return;
+    }
+    const CPlacement placement = source ? source->GetPlacement() : CPlacement();
+    const CViewTransform view = source ? source->GetPlacedView(style->GetViewScale()) : style->GetViewport();
+    CGButtonHoleAttr shape = item.m_ButtonHole;
+    if (item.m_eKind == CPreviewItem::kButtonHole) shape.ComputeShape(p.x, p.y);
+    const auto draw = [&](COLORREF colour) {
+        switch (item.m_eKind) {
+        case CPreviewItem::kText: {
+            const CPoint q = placement.Turn(p);
+            DrawMultilineText(dc, q.x, q.y, item.m_Text.m_Font, item.m_Text.m_strText, colour, view);
+            break;
+        }
+        case CPreviewItem::kDrill:
+            CGDrillHole::DrawSymbolAt(dc, placement, colour, p, item.m_Drill, view, StyleUnitsPerMM());
+            break;
+        case CPreviewItem::kButtonHole: shape.DrawSymbol(dc, colour, placement, view, 0, 0.0, 0.0, 0.0); break;
+        default: break;
+        }
+    };
+    if (!dc) draw(g_ViewBackColor);
+    draw(g_MarkColor1);
 }
 
 void CTMovePaste::Draw(CDC* dc) {
@@ -391,15 +484,8 @@ void CTMovePaste::Draw(CDC* dc) {
                           g_MarkColor1);
     } else if (style) {
         CGPattern* source = SourcePiece();
-        const int dx = m_currentPoint.x - m_startPoint.x, dy = m_currentPoint.y - m_startPoint.y;
-        for (const CPreviewItem& item : m_preview) {
-            CPointList moved;
-            OffsetPointList(item.m_Points, dx, dy, moved);
-            if (item.m_bDot && !moved.IsEmpty())
-                DrawDotMark(source, dc, moved.GetHead().x, moved.GetHead().y, g_MarkColor1, g_PointDotSize);
-            else
-                DrawPointList(source, dc, moved, item.m_nLineType == 1 ? 1 : 0, width, g_MarkColor1);
-        }
+        const CSize move(m_currentPoint.x - m_startPoint.x, m_currentPoint.y - m_startPoint.y);
+        for (const CPreviewItem& item : m_preview) DrawPreviewItem(dc, item, source, move);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, 1.0f, g_MarkColor1);
     CTKSTool::Draw(dc);

@@ -4,14 +4,18 @@
 // start point to an end point in the drafting area or any shown piece,
 // flipped on the way when asked. Drafting lines become assistant lines in a
 // piece and piece contents become drafting elements outside. Copy is the mode
-// at first; Shift switches to move and back, and the mode lasts.
+// at first; Shift switches to move and back, and the mode lasts. The preview
+// shows holes by their symbols and texts in their fonts where they will land.
 #pragma once
 
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "settings/CommandIds.h"
 #include "tools/SelectionTaker.h"
 #include "tools/TKSTool.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class CGPattern;
@@ -74,19 +78,38 @@ public:
     void TransferPieceToPiece(CGPattern* source, CGPattern* target, CPoint end);
     void TransferPieceToDraft(CGPattern* source, CPoint end);
 
-private:
-    struct CPreviewItem {
-        CPointList m_Points;  // source frame, flips applied
-        int m_nLineType = 0;
-        bool m_bDot = false;
+    // A text of the preview with the font it is drawn in.
+    struct CTextFont {
+        std::string m_strText;
+        LOGFONT m_Font{};
     };
+    // One item of the preview, in the source frame with the flips applied.
+    struct CPreviewItem {
+        enum EKind { kOutline, kDot, kText, kDrill, kButtonHole };
+        EKind m_eKind = kOutline;
+        CPointList m_Points;  // the outline, or the one position of the others
+        int m_nLineType = 0;
+        CTextFont m_Text;               // kText
+        CGDrillAttr m_Drill;            // kDrill
+        CGButtonHoleAttr m_ButtonHole;  // kButtonHole: its angle flipped
+    };
+
+private:
     void SetPickFilter();
     void Toggle(CGDPPrimitive* element);
     void Toggle(CGPPrimitive* primitive, int size);
     void ToggleBorderPart(const CLineRef& part, int size);
     void EndSelection(UINT flags, CPoint pt);
     void BuildPreview();
+    // The two flip axes through the start point: their directions in the frame.
+    void FlipAxes(CGPattern* frame, CPoint* up, CPoint* right) const;
     void Flip(CPoint* p, CGPattern* frame) const;
+    // A buttonhole's angle (degrees) turned as the flips mirror its shape.
+    double FlipAngle(double degrees, CGPattern* frame) const;
+    // A one-point item at p, flipped.
+    CPreviewItem& AddPreviewAt(CPreviewItem::EKind kind, CPoint p, CGPattern* source);
+    void AddHolePreview(CGPPrimitive* hole, int size, CGPattern* source);
+    void DrawPreviewItem(CDC* dc, const CPreviewItem& item, CGPattern* source, CSize move) const;
     void FlipList(CPointList* points, CGPattern* frame) const;
     // The pick's point in the source frame.
     CPoint PickInSourceFrame(const CPickInfo& pick) const;

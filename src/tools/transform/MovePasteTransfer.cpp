@@ -267,12 +267,17 @@ void CTMovePaste::TransferPieceToPiece(CGPattern* source, CGPattern* target, CPo
                 copy->SetParams(params);
                 AddEverywhere(target, copy);
             } else if (auto* hole = dynamic_cast<CGButtonHole*>(row)) {
-                // Turned as a reflection turns it.
+                // Turned as a reflection turns it, about the flip axes as the preview
+                // shows them; an angle that follows the line is taken from the line,
+                // which the flip mirrors, so each flip mirrors it about the line.
                 CGButtonHoleAttr attr = hole->GetAttributes();
                 const bool lineTurn = dynamic_cast<CGDPLine*>(oldAnchor) && hole->GetExtraValue();
-                if (m_flipH) attr.m_dAngle = lineTurn ? -attr.m_dAngle : 180.0 - attr.m_dAngle;
-                if (m_flipV) attr.m_dAngle = -attr.m_dAngle;
-                attr.m_dAngle = AngleInFirstTurn(attr.m_dAngle, 360.0);
+                if (lineTurn) {
+                    if (m_flipH != m_flipV) attr.m_dAngle = -attr.m_dAngle;
+                    attr.m_dAngle = AngleInFirstTurn(attr.m_dAngle, 360.0);
+                } else {
+                    attr.m_dAngle = FlipAngle(attr.m_dAngle, source);
+                }
                 auto* copy = new CGButtonHole(target);
                 copy->SetAttributes(attr);
                 copy->SetParams(params);

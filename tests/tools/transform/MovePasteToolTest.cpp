@@ -258,6 +258,17 @@ class MovePasteTransfer : public MovePasteTest {
 protected:
     // A work-area position of a point of a piece (or the drafting area).
     static CPoint Work(const CGPattern* piece, CPoint p) { return PatternToWorkPoint(piece, p.x, p.y); }
+    // A copy of a piece's primitive, flipped about the start point and laid
+    // back on it.
+    void CopyFlippedInPlace(CGPPrimitive* primitive, int h, int v, CPoint start) {
+        m_tool.Reset();
+        m_tool.m_flipH = h;
+        m_tool.m_flipV = v;
+        m_tool.m_selPrimitives = {primitive};
+        m_tool.m_selPrimitiveSizes = {1};
+        m_tool.m_startPoint = start;
+        m_tool.TransferPieceToPiece(primitive->GetPattern(), primitive->GetPattern(), start);
+    }
     static void ExpectNear(CPoint got, CPoint want, const char* what) {
         EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": " << got.x << " vs " << want.x;
         EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": " << got.y << " vs " << want.y;
@@ -419,6 +430,33 @@ TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) 
     m_tool.m_startPoint = CPoint(15000, 5000);
     m_tool.TransferPieceToPiece(piece, piece, CPoint(8000, 8000));
     EXPECT_DOUBLE_EQ(Primitives<CGButtonHole>(piece).back()->GetAttributes().m_dAngle, 80.0);
+}
+
+// The flip axes are the screen's: in a piece turned a quarter turn the
+// horizontal flip mirrors about the piece's own x axis, so a buttonhole at 30
+// degrees comes out at 330, at the place its mirrored anchor gives.
+TEST_F(MovePasteTransfer, AButtonholeInATurnedPieceFlipsAboutTheScreenAxes) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}}, {0, 0}, M_PI / 2);
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    piece->AddCtrlPoint(anchor);
+    anchor->SetPos(-1, 15000, 5000);
+    auto* hole = new CGButtonHole(piece, anchor, CGButtonHoleAttr(0, 30.0, 1500, 300, 0, 0, 0));
+    piece->AddPrimitive(hole);
+    piece->AddToSize(-1, hole);
+    struct Case {
+        int h, v;
+        double expected;
+    } cases[] = {{1, 0, 330}, {0, 1, 150}, {1, 1, 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flips " << c.h << c.v);
+        CopyFlippedInPlace(hole, c.h, c.v, CPoint(10000, 10000));
+        auto holes = Primitives<CGButtonHole>(piece);
+        EXPECT_NEAR(holes.back()->GetAttributes().m_dAngle, c.expected, 1e-9);
+        // The anchor mirrored about the same axes through the start: the
+        // screen's vertical is the piece's x axis.
+        const CPoint want(c.v ? 5000 : 15000, c.h ? 15000 : 5000);
+        ExpectNear(dynamic_cast<CGDPPoint*>(holes.back()->GetAnchor())->GetPos(1), want, "anchor");
+    }
 }
 
 // Every transfer, copy and move, through the flip cycle: the copy is the
