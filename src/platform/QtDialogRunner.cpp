@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -340,6 +342,38 @@ void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id
 
 bool CQtDialogRunner::HasView(UINT id) { return Registry().count(id) != 0; }
 
+std::vector<UINT> CQtDialogRunner::RegisteredViews() {
+    std::vector<UINT> ids;
+    for (const auto& entry : Registry()) ids.push_back(entry.first);
+    return ids;
+}
+
+bool CQtDialogRunner::BuildView(QDialog& view, CDialog& dlg) {
+    auto it = Registry().find(dlg.GetDialogId());
+    if (it == Registry().end()) return false;
+    it->second(view, dlg);
+    AttachLabelBuddies(view);
+    KeepWindowTitleWhole(view);
+    return true;
+}
+
+int WindowTitleWidth(const QWidget& window, const QString& title) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    // Icon, close, maximise and minimise buttons with the frame's padding:
+    // about five title-bar heights beside the text.
+    const int bar = QFontMetrics(bold).height() + 8;
+    return QFontMetrics(bold).horizontalAdvance(title) + 5 * bar;
+}
+
+void KeepWindowTitleWhole(QWidget& window) {
+    if (window.windowTitle().isEmpty()) return;
+    const int needed = WindowTitleWidth(window, window.windowTitle());
+    if (window.minimumWidth() >= needed) return;
+    // The layout's own minimum stays the least the window may take.
+    window.setMinimumWidth(std::max(needed, window.minimumSizeHint().width()));
+}
+
 void AttachLabelBuddies(QWidget& view) {
     for (QLabel* label : view.findChildren<QLabel*>()) {
         if (label->buddy() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
@@ -369,9 +403,13 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     CQtDialogView view(owner, dlg);
     // A sheet's view is its own tab bar and stack; a dialog's comes from its factory.
     std::unique_ptr<CQtSheetPages> pages;
-    if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
-    else it->second(view, dlg);
-    AttachLabelBuddies(view);
+    if (sheet) {
+        pages = std::make_unique<CQtSheetPages>(view, *sheet);
+        AttachLabelBuddies(view);
+        KeepWindowTitleWhole(view);
+    } else {
+        BuildView(view, dlg);
+    }
     WireOkCancel(view);
     if (auto* clickAway = dynamic_cast<CClickAwayDlg*>(&dlg)) AttachClickAway(view, *clickAway);
 
@@ -401,8 +439,7 @@ int CQtDialogRunner::OpenModeless(CDialog& dlg) {
         parent = static_cast<QWidget*>(owner->GetSite()->NativeWindow());
     window.view = new CQtDialogView(parent, dlg);
     window.view->setModal(false);
-    it->second(*window.view, dlg);
-    AttachLabelBuddies(*window.view);
+    BuildView(*window.view, dlg);
     WireOkCancel(*window.view);
     window.site = std::make_unique<CQtDialogSite>(*window.view);
     CQtDialogView* view = window.view;

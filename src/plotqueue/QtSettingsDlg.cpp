@@ -8,12 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,19 @@ QDialogButtonBox* MakeButtons(QDialog* dialog) {
 }
 
 }  // namespace
+
+int SpindrelTitleWidth(const QWidget& window, const QString& title) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // Icon, close, maximise and minimise buttons and the frame's padding.
+    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
+}
+
+void KeepSpindrelTitleWhole(QWidget& window) {
+    const int needed = SpindrelTitleWidth(window, window.windowTitle());
+    if (window.minimumWidth() < needed) window.setMinimumWidth(std::max(needed, window.minimumSizeHint().width()));
+}
 
 CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     : QDialog(parent), m_dlg(dlg), m_ui(ui) {
@@ -88,6 +104,7 @@ CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* p
     layout->addLayout(grid);
     layout->addWidget(MakeButtons(this));
 
+    KeepSpindrelTitleWhole(*this);
     m_serialControls = {m_pBaud,    m_pDataBits,  m_pParity,   m_pStopBits, baudLabel, bitsLabel,
                         parityLabel, stopLabel,   flowLabel,   m_pDtrDsr,   m_pRtsCts, m_pXonXoff};
     TransferToControls();
@@ -145,6 +162,7 @@ CQtDataDirDlg::CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);
     layout->addWidget(MakeButtons(this));
+    KeepSpindrelTitleWhole(*this);
 }
 
 void CQtDataDirDlg::accept() {

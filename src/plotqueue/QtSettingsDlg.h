@@ -13,6 +13,13 @@ class CSpindrelUi;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QString;
+
+// The width a window's title bar needs for the whole title (the text in bold,
+// the icon and the buttons), and a window made at least that wide: a window
+// manager elides the title of a narrower one.
+int SpindrelTitleWidth(const QWidget& window, const QString& title);
+void KeepSpindrelTitleWhole(QWidget& window);
 
 class CQtCommSetupDlg : public QDialog {
 public:

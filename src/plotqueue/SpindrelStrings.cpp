@@ -40,7 +40,8 @@ const char* ChineseText(int id) {
         {IDS_SERIAL_UNSUPPORTED, "串口不支持4位数据位或1.5位停止位!"},
         {IDS_PORT_DEVICE_REASON, "设备 %s: %s"},
         {IDS_PORT_MAPPED_LINE, "端口 %s 由 %s 第 %d 行映射到该设备。"},
-        {IDS_PORT_MAPPED_DEFAULT, "%2$s 中没有端口 %1$s 的映射, 按默认规则 (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) 使用该设备。"},
+        {IDS_PORT_MAPPED_DEFAULT,
+         "%2$s 中没有端口 %1$s 的映射, 按默认规则 (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) 使用该设备。"},
         {IDS_FILE_CHANGED, "绘图文件在传送时被改动, 本次传送作废, 已重新排队"},
         {IDS_PORT_NO_DEVICE, "端口 %s 没有对应的设备, 请在 %s 中映射它 (例如 COM1=/dev/ttyUSB0)。"},
         {IDS_BUTTON_OK, "确定(&O)"},
@@ -53,6 +54,16 @@ const char* ChineseText(int id) {
         {IDS_LABEL_STOP_BITS, "停止位(&S)"},
         {IDS_LABEL_FLOW, "流控制(&L)"},
         {IDS_LABEL_PORT, "端    口(&P)"},
+        {IDS_MENU_FILE, "File(&P)"},
+        {IDS_MENU_OPEN, "Open(&O)...\tCtrl+O"},
+        {IDS_MENU_DELETE, "Delete(&D)"},
+        {IDS_MENU_SEND_AGAIN, "Send Again(&S)"},
+        {IDS_MENU_EXIT, "Exit(&X)"},
+        {IDS_MENU_OPTION, "Option(&O)"},
+        {IDS_MENU_COMM_SETUP, "Communication Setup(&C)"},
+        {IDS_MENU_DATA_DIR, "Data Dir(&D)"},
+        {IDS_MENU_HELP, "Help(&H)"},
+        {IDS_MENU_ABOUT, "About Spindrel(&A)..."},
     };
     return FindText(s_table, id);
 }
@@ -94,6 +105,16 @@ const char* EnglishText(int id) {
         {IDS_LABEL_STOP_BITS, "Stop bits(&S)"},
         {IDS_LABEL_FLOW, "Flow control(&L)"},
         {IDS_LABEL_PORT, "Port(&P)"},
+        {IDS_MENU_FILE, "&File"},
+        {IDS_MENU_OPEN, "&Open...\tCtrl+O"},
+        {IDS_MENU_DELETE, "&Delete"},
+        {IDS_MENU_SEND_AGAIN, "&Send Again"},
+        {IDS_MENU_EXIT, "E&xit"},
+        {IDS_MENU_OPTION, "&Option"},
+        {IDS_MENU_COMM_SETUP, "&Communication Setup"},
+        {IDS_MENU_DATA_DIR, "&Data Dir"},
+        {IDS_MENU_HELP, "&Help"},
+        {IDS_MENU_ABOUT, "&About Spindrel..."},
     };
     return FindText(s_table, id);
 }
