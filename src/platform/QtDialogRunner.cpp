@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QLayout>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -366,12 +368,48 @@ int WindowTitleWidth(const QWidget& window, const QString& title) {
     return QFontMetrics(bold).horizontalAdvance(title) + 5 * bar;
 }
 
+namespace {
+
+// Keeps a window's least width at the larger of what its title and what its
+// layout need. The layout's need changes as texts change and once the style
+// has polished the controls, so it is taken again at each layout request; a
+// fixed minimum taken once would let the window shrink below its controls.
+class CTitleWidthKeeper : public QObject {
+public:
+    explicit CTitleWidthKeeper(QWidget& window)
+        : QObject(&window), m_window(window), m_nOwnMinimum(window.minimumWidth()) {
+        setObjectName(kName);
+    }
+    static constexpr const char* kName = "TitleWidthKeeper";
+
+    void Apply() {
+        const QString title = m_window.windowTitle();
+        const int layout = m_window.layout() ? m_window.layout()->totalMinimumSize().width() : 0;
+        const int wanted = std::max({m_nOwnMinimum, layout, title.isEmpty() ? 0 : WindowTitleWidth(m_window, title)});
+        if (m_window.minimumWidth() != wanted) m_window.setMinimumWidth(wanted);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+                                     event->type() == QEvent::WindowTitleChange))
+            Apply();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    int m_nOwnMinimum;  // what the view asked for itself
+};
+
+}  // namespace
+
 void KeepWindowTitleWhole(QWidget& window) {
-    if (window.windowTitle().isEmpty()) return;
-    const int needed = WindowTitleWidth(window, window.windowTitle());
-    if (window.minimumWidth() >= needed) return;
-    // The layout's own minimum stays the least the window may take.
-    window.setMinimumWidth(std::max(needed, window.minimumSizeHint().width()));
+    // The keeper has no meta-object of its own: found by its name.
+    if (window.findChild<QObject*>(QString::fromLatin1(CTitleWidthKeeper::kName), Qt::FindDirectChildrenOnly)) return;
+    auto* keeper = new CTitleWidthKeeper(window);
+    window.installEventFilter(keeper);
+    keeper->Apply();
 }
 
 void AttachLabelBuddies(QWidget& view) {

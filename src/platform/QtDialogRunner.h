@@ -55,5 +55,6 @@ void AttachLabelBuddies(QWidget& view);
 // the bold title font, the window's icon and its buttons.
 int WindowTitleWidth(const QWidget& window, const QString& title);
 // A window never narrower than its title bar needs (a window manager elides
-// the title of a narrower one).
+// the title of a narrower one) nor than its layout needs, whatever its title
+// and controls become later.
 void KeepWindowTitleWhole(QWidget& window);

@@ -58,8 +58,9 @@ int SpindrelTitleWidth(const QWidget& window, const QString& title) {
 }
 
 void KeepSpindrelTitleWhole(QWidget& window) {
-    const int needed = SpindrelTitleWidth(window, window.windowTitle());
-    if (window.minimumWidth() < needed) window.setMinimumWidth(std::max(needed, window.minimumSizeHint().width()));
+    const int layout = window.layout() ? window.layout()->totalMinimumSize().width() : 0;
+    const int needed = std::max(layout, SpindrelTitleWidth(window, window.windowTitle()));
+    if (window.minimumWidth() < needed) window.setMinimumWidth(needed);
 }
 
 CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* parent)
@@ -104,7 +105,6 @@ CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* p
     layout->addLayout(grid);
     layout->addWidget(MakeButtons(this));
 
-    KeepSpindrelTitleWhole(*this);
     m_serialControls = {m_pBaud,    m_pDataBits,  m_pParity,   m_pStopBits, baudLabel, bitsLabel,
                         parityLabel, stopLabel,   flowLabel,   m_pDtrDsr,   m_pRtsCts, m_pXonXoff};
     TransferToControls();
@@ -113,6 +113,11 @@ CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* p
         m_dlg.OnSelChangePort();
         EnableSerialControls();
     });
+}
+
+void CQtCommSetupDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepSpindrelTitleWhole(*this);
 }
 
 void CQtCommSetupDlg::TransferToControls() {
@@ -162,6 +167,10 @@ CQtDataDirDlg::CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);
     layout->addWidget(MakeButtons(this));
+}
+
+void CQtDataDirDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
     KeepSpindrelTitleWhole(*this);
 }
 

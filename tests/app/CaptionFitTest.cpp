@@ -408,6 +408,9 @@ TEST_P(CaptionFitTest, EveryViewShowsEveryCaptionWhole) {
             ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << id;
             view.show();
             QApplication::processEvents();
+            // As narrow and low as the user can make it.
+            view.resize(view.minimumSize());
+            QApplication::processEvents();
             for (const std::string& one : CutCaptions(view, WindowTitleWidth))
                 cut.push_back("view " + std::to_string(id) + ": " + one);
             view.hide();
@@ -479,6 +482,8 @@ TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
     for (const auto& dlg : dialogs) {
         SCOPED_TRACE(dlg->GetDialogId());
         CShownDialog shown(*dlg);
+        shown.View().resize(shown.View().minimumSize());
+        QApplication::processEvents();
         for (const std::string& one : CutCaptions(shown.View(), WindowTitleWidth)) ADD_FAILURE() << one;
         for (const std::string& one : CutGridTitles(shown.View())) ADD_FAILURE() << one;
     }

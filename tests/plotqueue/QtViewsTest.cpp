@@ -161,8 +161,8 @@ TEST(QtViews, MainWindowMenuAndKeys) {
 }
 
 // In both languages every caption of the main window and the two settings
-// dialogs is whole, the English menus underline a letter of their words and the
-// Chinese window keeps its keys in brackets.
+// dialogs is whole, the English menus, labels and buttons underline a letter of
+// their words and the Chinese window keeps its keys in brackets.
 TEST(QtViews, CaptionsWholeAndMenuKeysInBothLanguages) {
     CTempRoot root;
     for (const bool chinese : {false, true}) {
@@ -181,7 +181,23 @@ TEST(QtViews, CaptionsWholeAndMenuKeysInBothLanguages) {
         for (QDialog* window : std::initializer_list<QDialog*>{&view, &commView, &dirView}) {
             window->show();
             QApplication::processEvents();
+            // A dialog as narrow as the user can make it; the main window as
+            // it opens (its list takes any width).
+            if (window != &view) window->resize(window->minimumSize());
+            QApplication::processEvents();
             for (const std::string& cut : CutCaptions(*window, SpindrelTitleWidth)) ADD_FAILURE() << cut;
+            // The dialogs' labels and buttons follow the menus' convention.
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+                if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(EndsInBracketedKey(text), chinese && text != QStringLiteral("DTR/DSR") &&
+                                                            text != QStringLiteral("RTS/CTS") &&
+                                                            text != QStringLiteral("XON/XOFF"))
+                        << text.toStdString();
+                }
+            }
             window->hide();
         }
         std::vector<QString> texts;
