@@ -1,11 +1,8 @@
 // The design program: the Qt application, the platform's message boxes and
 // dialog runner, the system defaults, then the application object's start-up.
-#include "app/AboutDlg.h"
-#include "app/AutoArrangeDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
-#include "data/ui/DataDialogViews.h"
-#include "exchange/ui/ASTMExportDlgView.h"
+#include "app/DialogViews.h"
 #include "output/ui/PlotDialogViews.h"
 #include "app/FramePrinting.h"
 #include "app/ToolFamilies.h"
@@ -13,8 +10,6 @@
 #include "platform/HeapSettings.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
-#include "platform/QtFolderBrowser.h"
-#include "platform/QtFontDialog.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
@@ -22,17 +17,9 @@
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
-#include "digitize/tablet/ui/DigitizerViews.h"
-#include "settings/ui/SettingsViews.h"
-#include "sizes/ui/DictionaryDlgs.h"
-#include "sizes/ui/SizeDialogViews.h"
-#include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/details/PicLib.h"
-#include "tools/grading/ui/CompareLengthDlg.h"
-#include "tools/grading/ui/MeasureDlg.h"
 #include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
-#include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,23 +50,8 @@ int main(int argc, char** argv) {
     SetColorChooser(&popups);
     CQtDialogRunner runner;
     SetDialogRunner(&runner);
-    RegisterAboutView();
-    RegisterAutoArrangeView();
-    RegisterToolDialogViews();
-    RegisterSizeDialogViews();
-    RegisterDataDialogViews();
-    RegisterStyleInfoViews();
-    RegisterFileFinderViews();
-    RegisterSafeRecoveryView();
-    RegisterSizeChartView();
-    RegisterAutoPatternView();
-    RegisterDictionaryEditing();
-    RegisterSettingsViews();
-    RegisterDigitizerViews();
-    RegisterFolderBrowserView();
-    RegisterFontDialogView();
+    RegisterDialogViews();
     SetQuickBarControlFactory(MakeLineSettingControl);
-    RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
     RegisterToolFamilies();
     // The craft picture tool's bitmap copy: drawn on an image over the view's
@@ -93,11 +65,6 @@ int main(int argc, char** argv) {
         }
         QGuiApplication::clipboard()->setImage(image);
     });
-    RegisterMeasureWindow();
-    RegisterCompareLengthWindow();
-    RegisterPlotDialogViews();
-    RegisterPrintDialogViews();
-    RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);
 
     CSystemDefaults system;

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -29,6 +32,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -340,6 +344,74 @@ void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id
 
 bool CQtDialogRunner::HasView(UINT id) { return Registry().count(id) != 0; }
 
+std::vector<UINT> CQtDialogRunner::RegisteredViews() {
+    std::vector<UINT> ids;
+    for (const auto& entry : Registry()) ids.push_back(entry.first);
+    return ids;
+}
+
+bool CQtDialogRunner::BuildView(QDialog& view, CDialog& dlg) {
+    auto it = Registry().find(dlg.GetDialogId());
+    if (it == Registry().end()) return false;
+    it->second(view, dlg);
+    AttachLabelBuddies(view);
+    KeepWindowTitleWhole(view);
+    return true;
+}
+
+int WindowTitleWidth(const QWidget& window, const QString& title) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    // Icon, close, maximise and minimise buttons with the frame's padding:
+    // about five title-bar heights beside the text.
+    const int bar = QFontMetrics(bold).height() + 8;
+    return QFontMetrics(bold).horizontalAdvance(title) + 5 * bar;
+}
+
+namespace {
+
+// Keeps a window's least width at the larger of what its title and what its
+// layout need. The layout's need changes as texts change and once the style
+// has polished the controls, so it is taken again at each layout request; a
+// fixed minimum taken once would let the window shrink below its controls.
+class CTitleWidthKeeper : public QObject {
+public:
+    explicit CTitleWidthKeeper(QWidget& window)
+        : QObject(&window), m_window(window), m_nOwnMinimum(window.minimumWidth()) {
+        setObjectName(kName);
+    }
+    static constexpr const char* kName = "TitleWidthKeeper";
+
+    void Apply() {
+        const QString title = m_window.windowTitle();
+        const int layout = m_window.layout() ? m_window.layout()->totalMinimumSize().width() : 0;
+        const int wanted = std::max({m_nOwnMinimum, layout, title.isEmpty() ? 0 : WindowTitleWidth(m_window, title)});
+        if (m_window.minimumWidth() != wanted) m_window.setMinimumWidth(wanted);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+                                     event->type() == QEvent::WindowTitleChange))
+            Apply();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    int m_nOwnMinimum;  // what the view asked for itself
+};
+
+}  // namespace
+
+void KeepWindowTitleWhole(QWidget& window) {
+    // The keeper has no meta-object of its own: found by its name.
+    if (window.findChild<QObject*>(QString::fromLatin1(CTitleWidthKeeper::kName), Qt::FindDirectChildrenOnly)) return;
+    auto* keeper = new CTitleWidthKeeper(window);
+    window.installEventFilter(keeper);
+    keeper->Apply();
+}
+
 void AttachLabelBuddies(QWidget& view) {
     for (QLabel* label : view.findChildren<QLabel*>()) {
         if (label->buddy() || label->textFormat() == Qt::RichText || QKeySequence::mnemonic(label->text()).isEmpty())
@@ -369,9 +441,13 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     CQtDialogView view(owner, dlg);
     // A sheet's view is its own tab bar and stack; a dialog's comes from its factory.
     std::unique_ptr<CQtSheetPages> pages;
-    if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
-    else it->second(view, dlg);
-    AttachLabelBuddies(view);
+    if (sheet) {
+        pages = std::make_unique<CQtSheetPages>(view, *sheet);
+        AttachLabelBuddies(view);
+        KeepWindowTitleWhole(view);
+    } else {
+        BuildView(view, dlg);
+    }
     WireOkCancel(view);
     if (auto* clickAway = dynamic_cast<CClickAwayDlg*>(&dlg)) AttachClickAway(view, *clickAway);
 
@@ -401,8 +477,7 @@ int CQtDialogRunner::OpenModeless(CDialog& dlg) {
         parent = static_cast<QWidget*>(owner->GetSite()->NativeWindow());
     window.view = new CQtDialogView(parent, dlg);
     window.view->setModal(false);
-    it->second(*window.view, dlg);
-    AttachLabelBuddies(*window.view);
+    BuildView(*window.view, dlg);
     WireOkCancel(*window.view);
     window.site = std::make_unique<CQtDialogSite>(*window.view);
     CQtDialogView* view = window.view;

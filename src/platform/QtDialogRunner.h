@@ -7,6 +7,7 @@
 #include "platform/Dialog.h"
 
 #include <functional>
+#include <vector>
 
 class QDialog;
 class QHBoxLayout;
@@ -21,6 +22,12 @@ public:
 
     static void RegisterView(UINT id, ViewFactory factory);
     static bool HasView(UINT id);
+    // The ids with a registered view, in ascending order.
+    static std::vector<UINT> RegisteredViews();
+    // Fills the view as every run does before the dialog initialises: the
+    // factory, the labels' buddies and a width that shows the whole title.
+    // False when no view is registered for the dialog's id.
+    static bool BuildView(QDialog& view, CDialog& dlg);
 
     // Without a view for the id: an error on standard error and -1.
     int RunModal(CDialog& dlg) override;
@@ -43,3 +50,11 @@ void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cance
 // mnemonic and none takes the next control after it that takes the focus.
 // The runner does this for every view it builds.
 void AttachLabelBuddies(QWidget& view);
+
+// The width a window's title bar needs to show the title whole: the text in
+// the bold title font, the window's icon and its buttons.
+int WindowTitleWidth(const QWidget& window, const QString& title);
+// A window never narrower than its title bar needs (a window manager elides
+// the title of a narrower one) nor than its layout needs, whatever its title
+// and controls become later.
+void KeepWindowTitleWhole(QWidget& window);

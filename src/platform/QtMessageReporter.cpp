@@ -1,8 +1,10 @@
 // Message boxes on QMessageBox: the MB_ buttons, icon and default button
 // mapped to Qt's, the pressed button mapped back to its ID answer.
 #include "platform/QtMessageReporter.h"
+#include "platform/QtDialogRunner.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QThread>
 
@@ -51,6 +53,11 @@ int ShowBox(const std::string& text, const std::string& caption, UINT flags) {
         // box with OK alone; Yes/No boxes must be answered.
         if (b.id == IDCANCEL || (buttons.size() == 1 && b.id == IDOK)) box.setEscapeButton(b.qt);
     }
+    // The box sizes itself to its text and buttons: a short message under a
+    // long caption would have the caption cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(WindowTitleWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const CButton& b : buttons)

@@ -8,12 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,20 @@ QDialogButtonBox* MakeButtons(QDialog* dialog) {
 }
 
 }  // namespace
+
+int SpindrelTitleWidth(const QWidget& window, const QString& title) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // Icon, close, maximise and minimise buttons and the frame's padding.
+    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
+}
+
+void KeepSpindrelTitleWhole(QWidget& window) {
+    const int layout = window.layout() ? window.layout()->totalMinimumSize().width() : 0;
+    const int needed = std::max(layout, SpindrelTitleWidth(window, window.windowTitle()));
+    if (window.minimumWidth() < needed) window.setMinimumWidth(needed);
+}
 
 CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     : QDialog(parent), m_dlg(dlg), m_ui(ui) {
@@ -98,6 +115,11 @@ CQtCommSetupDlg::CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* p
     });
 }
 
+void CQtCommSetupDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepSpindrelTitleWhole(*this);
+}
+
 void CQtCommSetupDlg::TransferToControls() {
     m_pPort->setCurrentIndex(m_dlg.m_nPortIndex);
     m_pBaud->setCurrentIndex(m_dlg.m_nBaudIndex);
@@ -145,6 +167,11 @@ CQtDataDirDlg::CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);
     layout->addWidget(MakeButtons(this));
+}
+
+void CQtDataDirDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepSpindrelTitleWhole(*this);
 }
 
 void CQtDataDirDlg::accept() {

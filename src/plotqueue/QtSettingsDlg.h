@@ -13,11 +13,22 @@ class CSpindrelUi;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QString;
+
+// The width a window's title bar needs for the whole title (the text in bold,
+// the icon and the buttons), and a window made at least that wide (a window
+// manager elides the title of a narrower one) and as wide as its layout needs.
+int SpindrelTitleWidth(const QWidget& window, const QString& title);
+void KeepSpindrelTitleWhole(QWidget& window);
 
 class CQtCommSetupDlg : public QDialog {
 public:
     CQtCommSetupDlg(CCommSetupDlg& dlg, CSpindrelUi& ui, QWidget* parent);
     void accept() override;
+
+protected:
+    // The least width is taken once the controls are polished.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void TransferToControls();
@@ -35,6 +46,10 @@ class CQtDataDirDlg : public QDialog {
 public:
     CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent);
     void accept() override;
+
+protected:
+    // The least width is taken once the controls are polished.
+    void showEvent(QShowEvent* event) override;
 
 private:
     CDataDirDlg& m_dlg;

@@ -49,8 +49,9 @@ CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidg
     // Menu 129. The shortcut text of Open is shown but not bound: the window
     // translates no accelerator keys.
     auto* menuBar = new QMenuBar(this);
-    const auto add = [this](QMenu* menu, int id, const char* text, std::function<void()> handler) {
-        QAction* action = menu->addAction(QString::fromUtf8(text));
+    const auto text = [](int id) { return QString::fromStdString(LoadSpindrelString(id)); };
+    const auto add = [this, text](QMenu* menu, int id, int textId, std::function<void()> handler) {
+        QAction* action = menu->addAction(text(textId));
         action->setObjectName(QStringLiteral("c%1").arg(id));
         connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
             SyncSelection();
@@ -58,17 +59,17 @@ CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidg
         });
         m_commands.emplace_back(id, action);
     };
-    QMenu* file = menuBar->addMenu(QStringLiteral("File(&P)"));
-    add(file, ID_FILE_OPEN, "Open(&O)...\tCtrl+O", [this] { m_dlg.OnOpen(); });
-    add(file, ID_FILE_DELETE, "Delete(&D)", [this] { m_dlg.OnDelete(); });
-    add(file, ID_SEND_AGAIN, "Send Again(&S)", [this] { m_dlg.OnSendAgain(); });
+    QMenu* file = menuBar->addMenu(text(IDS_MENU_FILE));
+    add(file, ID_FILE_OPEN, IDS_MENU_OPEN, [this] { m_dlg.OnOpen(); });
+    add(file, ID_FILE_DELETE, IDS_MENU_DELETE, [this] { m_dlg.OnDelete(); });
+    add(file, ID_SEND_AGAIN, IDS_MENU_SEND_AGAIN, [this] { m_dlg.OnSendAgain(); });
     file->addSeparator();
-    add(file, ID_APP_EXIT, "Exit(&X)", [this] { m_dlg.OnExit(); });
-    QMenu* option = menuBar->addMenu(QStringLiteral("Option(&O)"));
-    add(option, ID_COMM_SETUP, "Communication Setup(&C)", [this] { m_dlg.OnCommSetup(); });
-    add(option, ID_DATA_DIR, "Date Dir(&D)", [this] { m_dlg.OnDataDir(); });
-    QMenu* help = menuBar->addMenu(QStringLiteral("Help(&H)"));
-    add(help, ID_APP_ABOUT, "About Spindrel(&A)...", [this] { m_dlg.OnAbout(); });
+    add(file, ID_APP_EXIT, IDS_MENU_EXIT, [this] { m_dlg.OnExit(); });
+    QMenu* option = menuBar->addMenu(text(IDS_MENU_OPTION));
+    add(option, ID_COMM_SETUP, IDS_MENU_COMM_SETUP, [this] { m_dlg.OnCommSetup(); });
+    add(option, ID_DATA_DIR, IDS_MENU_DATA_DIR, [this] { m_dlg.OnDataDir(); });
+    QMenu* help = menuBar->addMenu(text(IDS_MENU_HELP));
+    add(help, ID_APP_ABOUT, IDS_MENU_ABOUT, [this] { m_dlg.OnAbout(); });
     for (QMenu* menu : {file, option}) connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
 
     m_pList = new CQueueListCtrl(this);

@@ -48,6 +48,18 @@ enum : int {
     IDS_LABEL_STOP_BITS = 58247,
     IDS_LABEL_FLOW = 58248,
     IDS_LABEL_PORT = 58249,
+    // The main window's menus: English ones underline a letter of their
+    // words, the Chinese window keeps the keys in brackets.
+    IDS_MENU_FILE = 62800,
+    IDS_MENU_OPEN = 62801,
+    IDS_MENU_DELETE = 62802,
+    IDS_MENU_SEND_AGAIN = 62803,
+    IDS_MENU_EXIT = 62804,
+    IDS_MENU_OPTION = 62805,
+    IDS_MENU_COMM_SETUP = 62806,
+    IDS_MENU_DATA_DIR = 62807,
+    IDS_MENU_HELP = 62808,
+    IDS_MENU_ABOUT = 62809,
 };
 
 // The text of a string in the current language; empty for an unknown number.

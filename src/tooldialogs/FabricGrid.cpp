@@ -1,5 +1,6 @@
 #include "tooldialogs/FabricGrid.h"
 
+#include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/GridCell.h"
 
 #include <cstdlib>
@@ -34,7 +35,8 @@ void CFabricGrid::ShowLines(const std::vector<CFabricLine>& lines, const std::st
     SetCellText(kNameRow, 1, 0, nameTitle);
     SetRowLineWidth(kNameRow, kNameWidth);
     SetCellText(kCopiesRow, 1, 0, copiesTitle);
-    SetRowLineWidth(kCopiesRow, kCopiesWidth);
+    // The copies are short numbers, but their title shows whole.
+    SetRowLineWidth(kCopiesRow, CellFitWidth(this, kCopiesRow, 1, 0, kCopiesWidth));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int col = kFirstLineColumn + static_cast<int>(i);
         SetCellText(kNameRow, col, 0, lines[i].m_strName);

@@ -122,15 +122,17 @@ void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style) {
     }
 }
 
-int TitleFitWidth(const CGridWnd* grid, int column, int minimum) {
+int CellFitWidth(const CGridWnd* grid, int row, int col, int line, int minimum) {
     // Room either side of the text so that it does not touch the cell's border.
     constexpr int kTitleMargin = 6;
-    const CGridRow* titles = grid ? grid->GetRow(0) : nullptr;
-    const CGridCell* cell = titles ? titles->GetCell(column + 1, 1) : nullptr;
+    const CGridRow* cells = grid ? grid->GetRow(row) : nullptr;
+    const CGridCell* cell = cells ? cells->GetCell(col + 1, line + 1) : nullptr;
     if (!cell || !cell->GetFont() || cell->GetText().empty()) return minimum;
     const LONG text = GetScreenTextMetrics().GetTextExtent(*cell->GetFont(), cell->GetText()).cx;
     return std::max(minimum, static_cast<int>(text) + 2 * kTitleMargin);
 }
+
+int TitleFitWidth(const CGridWnd* grid, int column, int minimum) { return CellFitWidth(grid, 0, column, 0, minimum); }
 
 void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps) {
     if (!grid || grid->GetRowCount() < 2) return;

@@ -91,6 +91,8 @@ void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeStep
 // The width a column needs for its title (the title cell's text in its font,
 // with a margin either side), never less than `minimum`.
 int TitleFitWidth(const CGridWnd* grid, int column, int minimum);
+// The same for the text of any cell (row, column, line as CGridWnd counts them).
+int CellFitWidth(const CGridWnd* grid, int row, int col, int line, int minimum);
 
 // One value per size in a column of the size group rows (row g + 1, line p for
 // the p-th size of group g): shown as lengths in the current unit, and read

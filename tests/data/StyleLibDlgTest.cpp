@@ -1,7 +1,7 @@
 // The template library chooser without its window, over a library made for
 // the test below the program folder: the start folder from the last choice,
 // the templates listed by name with the pictures their heads name, the path
-// OK gives, and OK with nothing chosen.
+// OK gives, OK with nothing chosen, and the names whole under their pictures.
 #include "data/ui/StyleLibDlg.h"
 
 #include "data/ui/DataDialogViews.h"
@@ -11,6 +11,7 @@
 
 #include "../template/TksWriter.h"
 #include "platform/AppFolders.h"
+#include "platform/Dc.h"
 #include "platform/Picture.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/FileSettings.h"
@@ -146,6 +147,37 @@ TEST_F(StyleLibDlgTest, TheWindowListsTheFolderAndOkGivesTheChosenRow) {
     EXPECT_EQ(rows, 3);
     EXPECT_TRUE(tree);
     EXPECT_EQ(dlg.m_strResultPath, m_root + "men/coat");
+}
+
+// Each name shows whole under its picture: the list's columns widen to the
+// longest name of the folder, and keep their width for short names.
+TEST_F(StyleLibDlgTest, ALongTemplateNameShowsWholeUnderItsPicture) {
+    EnsureQtApplication();
+    RegisterFileFinderViews();
+    const std::string name = "Double-breasted winter overcoat with a shawl collar";
+    std::filesystem::create_directories(m_root + "women");
+    Write(m_root + "women/" + name + ".tks", CTksFile().Bytes());
+    CQtDialogRunner qt;
+    CDialogRunner* scripted = SetDialogRunner(&qt);
+    for (const auto& [folder, widest] : {std::pair<std::string, std::string>{"women", name}, {"men", "readme"}}) {
+        SCOPED_TRACE(folder);
+        g_LastStylePath = m_root + folder + "/x";
+        CStyleLibDlg dlg;
+        int column = 0;
+        WhenModal([&](QWidget* view) {
+            auto* list = view->findChild<QListWidget*>(DialogControlName(CStyleLibDlg::IDC_LIST));
+            if (list) column = list->gridSize().width();
+            view->findChild<QPushButton*>(DialogControlName(IDCANCEL))->click();
+        });
+        dlg.DoModal();
+        // The caption under a picture keeps 2 pixels either side.
+        const int text = int(CScreenDC().GetTextExtent(widest).cx);
+        EXPECT_GE(column - 4, text);
+        if (text < 100) {
+            EXPECT_EQ(column, 104);
+        }
+    }
+    SetDialogRunner(scripted);
 }
 
 }  // namespace

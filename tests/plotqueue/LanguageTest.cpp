@@ -44,7 +44,7 @@ TEST(SpindrelLanguageTest, TheQueueFollowsWhatTheDesignProgramWrote) {
     LoadSpindrelLanguage(paths.LanguagePath());
     EXPECT_FALSE(IsSpindrelChinese());
     EXPECT_EQ(LoadSpindrelString(IDS_PORT_OPEN_FAILED), "The port cannot be opened!");
-    EXPECT_EQ(LoadSpindrelString(IDS_LABEL_BAUD), "Baud rate(&B)");
+    EXPECT_EQ(LoadSpindrelString(IDS_LABEL_BAUD), "&Baud rate");
 
     ASSERT_TRUE(WritePlotQueueLanguage(paths.m_strDataRoot, 1, &error)) << error;
     LoadSpindrelLanguage(paths.LanguagePath());

@@ -3,6 +3,8 @@
 // keys: Escape does not close, Enter ends at once, Delete asks.
 #include "TestSupport.h"
 
+#include "common/CaptionFit.h"
+
 #include "plotqueue/CommSetupDlg.h"
 #include "plotqueue/DataDirDlg.h"
 #include "plotqueue/QtSettingsDlg.h"
@@ -128,7 +130,7 @@ TEST(QtViews, MainWindowMenuAndKeys) {
 
     EXPECT_EQ(view.Command(ID_FILE_OPEN)->text(), QStringLiteral("Open(&O)...\tCtrl+O"));
     EXPECT_TRUE(view.Command(ID_FILE_OPEN)->shortcut().isEmpty());
-    EXPECT_EQ(view.Command(ID_DATA_DIR)->text(), QStringLiteral("Date Dir(&D)"));
+    EXPECT_EQ(view.Command(ID_DATA_DIR)->text(), QStringLiteral("Data Dir(&D)"));
     EXPECT_EQ(view.List()->headerItem()->text(0), QStringLiteral("File name"));
     EXPECT_EQ(view.List()->headerItem()->text(1), QStringLiteral("State"));
 
@@ -156,6 +158,62 @@ TEST(QtViews, MainWindowMenuAndKeys) {
                   return m.m_strText == LoadSpindrelString(IDS_EXIT_QUESTION);
               }), 0);
     dlg.OnDestroy();
+}
+
+// In both languages every caption of the main window and the two settings
+// dialogs is whole, the English menus, labels and buttons underline a letter of
+// their words and the Chinese window keeps its keys in brackets.
+TEST(QtViews, CaptionsWholeAndMenuKeysInBothLanguages) {
+    CTempRoot root;
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        SetSpindrelChinese(chinese);
+        CViewUi ui;
+        CSpindrelDlg dlg(root.Paths(), ui, QuickTimings());
+        ui.m_pDlg = &dlg;
+        CQtSpindrelDlg view(dlg, nullptr);
+        ui.m_pView = &view;
+        CScriptUi settingsUi;
+        CCommSetupDlg comm(root.Paths());
+        CQtCommSetupDlg commView(comm, settingsUi, nullptr);
+        CDataDirDlg dir(root.Paths(), root.Path());
+        CQtDataDirDlg dirView(dir, settingsUi, nullptr);
+        for (QDialog* window : std::initializer_list<QDialog*>{&view, &commView, &dirView}) {
+            window->show();
+            QApplication::processEvents();
+            // A dialog as narrow as the user can make it; the main window as
+            // it opens (its list takes any width).
+            if (window != &view) window->resize(window->minimumSize());
+            QApplication::processEvents();
+            for (const std::string& cut : CutCaptions(*window, SpindrelTitleWidth)) ADD_FAILURE() << cut;
+            // The dialogs' labels and buttons follow the menus' convention.
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+                if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(EndsInBracketedKey(text), chinese && text != QStringLiteral("DTR/DSR") &&
+                                                            text != QStringLiteral("RTS/CTS") &&
+                                                            text != QStringLiteral("XON/XOFF"))
+                        << text.toStdString();
+                }
+            }
+            window->hide();
+        }
+        std::vector<QString> texts;
+        for (QMenu* menu : view.findChildren<QMenu*>()) {
+            texts.push_back(menu->title());
+            CollectMenuTexts(*menu, &texts);
+        }
+        ASSERT_GE(texts.size(), 10u);
+        for (const QString& text : texts) {
+            if (!text.isEmpty()) {
+                EXPECT_EQ(EndsInBracketedKey(text), chinese) << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(view.Command(ID_DATA_DIR)->text().contains(QStringLiteral("Data Dir")));
+    }
+    SetSpindrelChinese(true);
 }
 
 TEST(QtViews, MainWindowSendsThroughItsEventLoop) {

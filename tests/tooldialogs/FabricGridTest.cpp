@@ -4,10 +4,13 @@
 // and a mouse that ignores mere moves and presses on the copies header.
 #include "tooldialogs/FabricGrid.h"
 
+#include "platform/TextMetrics.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,13 +45,24 @@ TEST_F(FabricGridTest, NamesAndCopiesStandSideBySideOneGridColumnPerLine) {
     // The names to the left of the copies, each line one screen row lower.
     const CRect name = CellRect(m_grid, 0, 2, 0), copies = CellRect(m_grid, 1, 2, 0);
     EXPECT_EQ(name.Width(), 135);
-    EXPECT_EQ(copies.Width(), 35);
+    // The copies as wide as their title needs, with a margin either side;
+    // never narrower than 35 (a short title).
+    const CGridCell* copiesTitle = m_grid.GetRow(1)->GetCell(2, 1);
+    ASSERT_TRUE(copiesTitle && copiesTitle->GetFont());
+    const int titleWidth = int(GetScreenTextMetrics().GetTextExtent(*copiesTitle->GetFont(), "Copies").cx);
+    EXPECT_EQ(copies.Width(), std::max(35, titleWidth + 12));
+    EXPECT_GT(copies.Width(), titleWidth);
     EXPECT_LE(name.right, copies.left);
     EXPECT_EQ(name.top, copies.top);
     EXPECT_EQ(CellRect(m_grid, 0, 3, 0).top, name.bottom);
     // A name is chosen from the offered ones or typed; copies are typed.
     EXPECT_EQ(m_grid.GetRow(0)->GetCell(3, 1)->GetKind(), CELL_DROP_LIST);
     EXPECT_EQ(m_grid.GetRow(1)->GetCell(3, 1)->GetKind(), CELL_EDIT);
+
+    CFabricGrid shortTitle;
+    shortTitle.SetClientSize(CSize(400, 300));
+    shortTitle.ShowLines({{"Shell", "2"}}, "Fabric name", "#");
+    EXPECT_EQ(CellRect(shortTitle, 1, 2, 0).Width(), 35);
 
     // Shown again for another piece: nothing of the earlier lines is left.
     m_grid.ShowLines({}, "Fabric name", "Copies");

@@ -4,6 +4,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
+#include "platform/Dc.h"
 #include "platform/File.h"
 #include "platform/FolderList.h"
 #include "settings/FileSettings.h"
@@ -12,6 +13,10 @@
 #include <cctype>
 
 namespace {
+
+// A picture's column, and the room beside its name (the caption's inset).
+constexpr int kColumnWidth = 104;
+constexpr int kNameMargin = 8;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -63,7 +68,7 @@ BOOL CStyleLibDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list.Attach(this, IDC_LIST);
     m_list.SetItemHeight(0, 144);
-    m_list.SetColumnWidth(104);
+    m_list.SetColumnWidth(kColumnWidth);
     const std::string root = LibraryRoot();
     // The last choice's folder when it lies in the library, else the library.
     std::string start = root;
@@ -107,6 +112,12 @@ void CStyleLibDlg::ListFolder() {
     }
     std::sort(m_Items.begin(), m_Items.end(), [](const CStyleLibItem& a, const CStyleLibItem& b) { return a.name < b.name; });
     m_list.ResetContent();
+    // Each column as wide as the longest name under its picture needs.
+    int width = kColumnWidth;
+    CScreenDC dc;
+    for (const CStyleLibItem& item : m_Items)
+        width = std::max(width, static_cast<int>(dc.GetTextExtent(item.name).cx) + kNameMargin);
+    m_list.SetColumnWidth(width);
     for (const CStyleLibItem& item : m_Items) m_list.AddItem(&item.entry);
     m_nListIndex = -1;
 }

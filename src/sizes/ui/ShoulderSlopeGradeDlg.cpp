@@ -68,7 +68,9 @@ void CShoulderSlopeGradeDlg::BuildGrid() {
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_GRADE_SIZE_TITLE));
     m_pGrid->SetCellText(0, 2, 0, LoadResString(IDS_SLOPE_DISTANCE_TITLE));
     ShowSizeGroupNames(m_pGrid, *m_pStyle);
-    for (int col = 0; col < 3; ++col) m_pGrid->SetColumnWidth(col, m_widths[static_cast<std::size_t>(col)]);
+    // The kept widths, never narrower than the titles.
+    for (int col = 0; col < 3; ++col)
+        m_pGrid->SetColumnWidth(col, TitleFitWidth(m_pGrid, col, m_widths[static_cast<std::size_t>(col)]));
     m_pGrid->RecalcLayout();
     m_pGrid->HideInPlace();
     m_pGrid->EnableRangeSelect(1);

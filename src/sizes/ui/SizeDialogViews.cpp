@@ -37,9 +37,12 @@ QPushButton* AddSizeButton(QBoxLayout* layout, QDialog& view, int id, const QStr
     return button;
 }
 
-// A dictionary button: its picture, and the pressed one while held down.
+// A dictionary button: its picture, and the pressed one while held down,
+// beside the kind's name (the button sizes itself to the whole name).
 QPushButton* AddDictionaryButton(QBoxLayout* layout, QDialog& view, int id, UINT normal, UINT pressed) {
-    auto* button = AddSizeButton(layout, view, id, QString());
+    const bool sizes = normal == 237 || normal == 238;
+    auto* button =
+        AddSizeButton(layout, view, id, LoadResQString(sizes ? IDS_SIZE_DICT_PICTURE : IDS_MEASURE_DICT_PICTURE));
     const QPixmap up = SizeDictionaryBitmap(normal), down = SizeDictionaryBitmap(pressed);
     button->setIcon(up);
     button->setIconSize(up.size());
@@ -309,20 +312,16 @@ void BuildSizeLibraryView(QDialog& view, CDialog& dialog) {
 QPixmap SizeDictionaryBitmap(UINT id) {
     const bool sizes = id == 237 || id == 238;
     const bool pressed = id == 237 || id == 240;
-    QPixmap picture(56, 28);
+    QPixmap picture(28, 22);
     picture.fill(pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
     QPainter painter(&picture);
-    // A book: two pages bound in the middle, the kind's word over it.
+    // A book in the kind's colour: two pages bound in the middle.
     const int shift = pressed ? 1 : 0;
     painter.setPen(pressed ? Qt::white : Qt::black);
-    painter.drawRect(QRect(3 + shift, 3 + shift, 49, 21));
-    painter.setPen(sizes ? QColor(0, 0, 160) : QColor(0, 110, 0));
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(4 + shift, 4 + shift, 48, 20), Qt::AlignCenter,
-                     LoadResQString(sizes ? IDS_SIZE_DICT_PICTURE : IDS_MEASURE_DICT_PICTURE));
+    painter.setBrush(sizes ? QColor(0, 0, 160) : QColor(0, 110, 0));
+    painter.drawRect(QRect(3 + shift, 3 + shift, 21, 15));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(14 + shift, 4 + shift, 14 + shift, 17 + shift);
     return picture;
 }
 

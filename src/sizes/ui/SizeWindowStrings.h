@@ -27,8 +27,8 @@ constexpr UINT IDS_SIZE_SAVE_FILTER = 46273;
 constexpr UINT IDS_SML_FILTER = 46274;
 constexpr UINT IDS_SIZE_STEP_LABEL = 46275;
 constexpr UINT IDS_SIZE_VARIABLES_CAPTION = 46276;
-constexpr UINT IDS_SIZE_DICT_PICTURE = 46277;     // "SIZE D"
-constexpr UINT IDS_MEASURE_DICT_PICTURE = 46278;  // "BODY D"
+constexpr UINT IDS_SIZE_DICT_PICTURE = 46277;     // "Size names"
+constexpr UINT IDS_MEASURE_DICT_PICTURE = 46278;  // "Body measurements"
 constexpr UINT IDS_DICT_CAPTION = 46279;
 // The dictionary dialogs' other texts (with the dialogs' ids of 46200-46299
 // used up, beside the unit dialog's).

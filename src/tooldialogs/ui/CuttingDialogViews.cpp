@@ -453,6 +453,8 @@ constexpr UINT IDS_SEAM_START_WIDTH = 46656;
 constexpr UINT IDS_SEAM_EXTENSION = 46657;
 constexpr UINT IDS_SEAM_DIFFERENT_END = 46658;
 constexpr UINT IDS_CORNER_SEAM_CAPTION = 46659;
+// The names of the corner types 1 to 13 ("Mitre", "Hem at end", ...).
+constexpr UINT IDS_CORNER_TYPE_FIRST = 62810;
 
 constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
 
@@ -479,6 +481,15 @@ QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QStri
     list->setObjectName(Name(id));
     list->setFixedSize(5 * kCell + 4, 3 * kCell + 4);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pictures say no word: each row, as the dialog adds it, names its
+    // corner type in its tip.
+    QObject::connect(
+        list->model(), &QAbstractItemModel::rowsInserted, list, [list, kind](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last && row < seamcorner::kCount; ++row) {
+                const int type = kind == CornerListKind::Start ? seamcorner::StartCode(row) : seamcorner::EndCode(row);
+                list->item(row)->setToolTip(LoadResQString(IDS_CORNER_TYPE_FIRST + UINT(type - 1)));
+            }
+        });
     form->addRow(label, list);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [changed] { changed(); });
     return list;

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -128,6 +129,12 @@ void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
     }
     table->setVerticalHeaderLabels(groupLabels);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns share the width evenly, never below what the widest title needs.
+    int widestTitle = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        widestTitle = std::max(widestTitle, table->horizontalHeader()->sectionSizeHint(c));
+    table->setMinimumWidth(2 * table->frameWidth() + table->verticalHeader()->sizeHint().width() +
+                           table->columnCount() * widestTitle);
     layout->addWidget(table);
     AddOkButton(layout, view, false);
 }

@@ -1,0 +1,578 @@
+// Every caption whole, in English and in Chinese: each registered dialog view
+// is built and shown on the offscreen platform with the texts of a shipped
+// language file, and no label, button, group title, tab, header or window
+// title may be wider than the place its layout gives it; no English menu text
+// may carry its access key in brackets, the Chinese convention.
+#include "common/CaptionFit.h"
+#include "common/LanguageFileTexts.h"
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+
+#include "app/DialogViews.h"
+#include "app/AboutDlg.h"
+#include "app/AutoArrangeDlg.h"
+#include "data/ui/DataDialogViews.h"
+#include "digitize/tablet/ui/DigitizerViews.h"
+#include "exchange/ui/ASTMExportDlgView.h"
+#include "model/DesignFileFixtures.h"
+#include "model/ModelDocument.h"
+#include "output/ui/PlotDialogViews.h"
+#include "output/ui/SheetPrinter.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/QtFolderBrowser.h"
+#include "platform/QtFontDialog.h"
+#include "platform/QtMessageReporter.h"
+#include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
+#include "platform/TextMetrics.h"
+#include "widgets/GridWidget.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
+#include "widgets/grid/GridWnd.h"
+#include "settings/Settings.h"
+#include "settings/ui/SettingsViews.h"
+#include "sizes/ui/SizeDialogViews.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/CustomToolbarView.h"
+#include "app/DialogViews.h"
+#include "app/AboutDlg.h"
+#include "app/AutoArrangeDlg.h"
+#include "data/ui/AutoPatternDlg.h"
+#include "data/ui/FindFileSheet.h"
+#include "data/ui/GlobalDataDlg.h"
+#include "data/ui/PatternsByFabricDlg.h"
+#include "data/ui/PositionMemoryDlgs.h"
+#include "data/ui/RegularPatternDlg.h"
+#include "data/ui/SafeRecoveryDlg.h"
+#include "data/ui/SizeChartDlg.h"
+#include "data/ui/StyleInfoDlg.h"
+#include "data/ui/StyleLibDlg.h"
+#include "digitize/tablet/DigitizerReadDlg.h"
+#include "exchange/ASTMExportDlg.h"
+#include "output/dialogs/PlotDialogs.h"
+#include "output/dialogs/PrintDialogs.h"
+#include "output/ui/PlotFolderDlg.h"
+#include "platform/FolderBrowser.h"
+#include "platform/FontDialog.h"
+#include "settings/CustomToolbarDlg.h"
+#include "settings/SettingsPassword.h"
+#include "settings/ui/ColorPages.h"
+#include "settings/ui/DigitizerDialogs.h"
+#include "settings/ui/SelectFontDlg.h"
+#include "settings/ui/SetupPageAutosave.h"
+#include "settings/ui/SetupPageDefault.h"
+#include "settings/ui/SetupPageGrainline.h"
+#include "settings/ui/SetupPageInterface.h"
+#include "settings/ui/SetupPagePrintPlot.h"
+#include "settings/ui/SetupPageUnit.h"
+#include "settings/ui/UnitDlg.h"
+#include "sizes/ui/DictionaryDlgs.h"
+#include "sizes/ui/ShoulderSlopeGradeDlg.h"
+#include "sizes/ui/SizeLibraryDlg.h"
+#include "sizes/ui/SizeTableDlg.h"
+#include "sizes/ui/SizeVariablesDlg.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/CalculatorDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
+#include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/NotchAttrDlg.h"
+#include "tooldialogs/NotchDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
+#include "tooldialogs/PatternDataDlg.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
+#include "tooldialogs/PieceInfoDlg.h"
+#include "tooldialogs/PleatDlg.h"
+#include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/PointAttrDlg.h"
+#include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/RotateGrainDlg.h"
+#include "tooldialogs/ScaleDlg.h"
+#include "tooldialogs/SelectPatternDlg.h"
+#include "tooldialogs/StretchCurveDlg.h"
+#include "tooldialogs/TaperedDartDlg.h"
+#include "tooldialogs/VDartDlg.h"
+#include "tooldialogs/adjust/NotchTypeDlg.h"
+#include "tooldialogs/curves/AngleLineDlg.h"
+#include "tooldialogs/curves/ArcCutDlg.h"
+#include "tooldialogs/curves/ArcLengthDlg.h"
+#include "tooldialogs/curves/CompassDlg.h"
+#include "tooldialogs/curves/LineAdjustDlg.h"
+#include "tooldialogs/curves/SmoothCornerDlg.h"
+#include "tooldialogs/cutting/ErrorInfoDlg.h"
+#include "tooldialogs/cutting/LinePatternDialogs.h"
+#include "tooldialogs/cutting/SeamDialogs.h"
+#include "tooldialogs/darts/InsertDartDlg.h"
+#include "tooldialogs/darts/MergeDartsDlg.h"
+#include "tooldialogs/darts/RotateDartDlg.h"
+#include "tooldialogs/darts/TransferDartDlg.h"
+#include "tooldialogs/details/CornerNotchDlg.h"
+#include "tooldialogs/details/CraftPictureLibDlg.h"
+#include "tooldialogs/details/EqualNotchDlg.h"
+#include "tooldialogs/details/InterliningDlgs.h"
+#include "tooldialogs/details/LaserTemplateDlg.h"
+#include "tooldialogs/details/NotchPositionDlg.h"
+#include "tooldialogs/details/RatioNotchDlg.h"
+#include "tooldialogs/details/SleeveNotchDlg.h"
+#include "tooldialogs/drafting/AngleMeasureDlg.h"
+#include "tooldialogs/drafting/EllipseDlg.h"
+#include "tooldialogs/drafting/ParallelLineDlg.h"
+#include "tooldialogs/drafting/RefLineDlg.h"
+#include "tooldialogs/drafting/ReverseDivisionDlg.h"
+#include "tooldialogs/editing/HVCorrectDlg.h"
+#include "tooldialogs/editing/TextDialogs.h"
+#include "tooldialogs/grading/ArcGradeDlg.h"
+#include "tooldialogs/grading/AssistPointGradeDlg.h"
+#include "tooldialogs/grading/CopyGradeValueDlg.h"
+#include "tooldialogs/grading/DistanceDlg.h"
+#include "tooldialogs/grading/ParallelGradeDlg.h"
+#include "tooldialogs/grading/UnParallelDlg.h"
+#include "tooldialogs/matching/AssemblingModifyDlg.h"
+#include "tooldialogs/matching/SewUpDlg.h"
+#include "tooldialogs/pleats/FlounceLengthDlg.h"
+#include "tooldialogs/pleats/PleatSpreadDlg.h"
+#include "tooldialogs/pleats/SpiralFlounceDlg.h"
+#include "tooldialogs/spread/ArcSpreadDlgs.h"
+#include "tooldialogs/spread/OneWaySpreadDlg.h"
+#include "tooldialogs/transform/LocalShrinkDlg.h"
+#include "tooldialogs/transform/RotateDlg.h"
+#include "tooldialogs/transform/ScaleRulerDlg.h"
+#include "tooldialogs/transform/ShrinkageDlg.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
+#include "tools/grading/ui/MeasureDlg.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QListWidget>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using CDialogMaker = std::unique_ptr<CDialog> (*)(CGStyle* style);
+
+// A dialog made with fixed arguments (owners left out: building a view asks
+// nothing of them), or with the style.
+template <class D, auto... Args>
+std::unique_ptr<CDialog> Make(CGStyle*) {
+    return std::make_unique<D>(Args...);
+}
+template <class D>
+std::unique_ptr<CDialog> WithStyle(CGStyle* style) {
+    return std::make_unique<D>(style);
+}
+template <class D>
+std::unique_ptr<CDialog> WithStyleAndNull(CGStyle* style) {
+    return std::make_unique<D>(style, nullptr);
+}
+template <class D>
+std::unique_ptr<CDialog> WithStyleAndUndo(CGStyle* style) {
+    return std::make_unique<D>(style, [] {});
+}
+template <class D>
+std::unique_ptr<CDialog> WithFont(CGStyle*) {
+    return std::make_unique<D>(LOGFONT{});
+}
+using CBackupList = std::vector<std::pair<std::string, std::string>>;
+// A view that reads nothing of its dialog is built over the plain base.
+template <UINT Id>
+std::unique_ptr<CDialog> Plain(CGStyle*) {
+    return std::make_unique<CDialog>(Id);
+}
+
+// The scope dialog under the longest caption a piece command gives it.
+std::unique_ptr<CDialog> ScopeDialog(CGStyle* style) {
+    auto dlg = std::make_unique<CSelectPatternDlg>();
+    dlg->Prepare(21077, style, false);
+    return dlg;
+}
+
+// One dialog of each registered view, made as its opener makes it.
+const std::vector<std::pair<UINT, CDialogMaker>>& ViewSamples() {
+    static const std::vector<std::pair<UINT, CDialogMaker>> samples = {
+        {CASTMExportDlg::IDD, Make<CASTMExportDlg>},
+        {CFolderBrowser::IDD, Make<CFolderBrowser>},
+        {CFontDialog::IDD, WithFont<CFontDialog>},
+        {CPasswordDlg::IDD, Plain<CPasswordDlg::IDD>},
+        {CSettingsPasswordDlg::IDD, Plain<CSettingsPasswordDlg::IDD>},
+        {IDD_ABOUTBOX, Plain<IDD_ABOUTBOX>},
+        {IDD_ANGLE_LINE, Make<CAngleLineDlg, nullptr>},
+        {IDD_ANGLE_MEASURE, Make<CAngleMeasureDlg>},
+        {IDD_ARC_BAND, Make<CArcSpreadDlg, nullptr>},
+        {IDD_ARC_CUT, Make<CArcCutDlg>},
+        {IDD_ARC_LENGTH, Make<CArcLengthDlg, nullptr>},
+        {IDD_ARC_SPREAD_LENGTH, Make<CArcSpreadLengthDlg, nullptr>},
+        {IDD_ASSEMBLING_MODIFY, Make<CAssemblingModifyDlg>},
+        {IDD_ASSIST_POINT_GRADE, Make<CAssistPointGradeDlg>},
+        {IDD_AUTO_ARRANGE, WithStyle<CAutoArrangeDlg>},
+        {IDD_AUTO_PATTERN,
+         [](CGStyle* style) -> std::unique_ptr<CDialog> { return std::make_unique<CAutoPatternDlg>(nullptr, style); }},
+        {IDD_BROWSE_FILE_PAGE, Make<CBrowseFilePage>},
+        {IDD_BUTTONHOLE_ATTR, Make<CButtonHoleAttrDlg>},
+        {IDD_BUTTONHOLE_LINE, Make<CHoleLineDlg, IDD_BUTTONHOLE_LINE>},
+        {IDD_BUTTONHOLE_POINT, Make<CHolePointDlg, IDD_BUTTONHOLE_POINT>},
+        {IDD_CALCULATOR, Make<CCalculatorDlg>},
+        {IDD_CIRCLE_GRADE, Make<CArcGradeDlg>},
+        {IDD_COLOR_PAGE_PIECE_LIST, Make<CColorItemsPage, IDD_COLOR_PAGE_PIECE_LIST, 0>},
+        {IDD_COLOR_PAGE_SIZES, Make<CColorItemsPage, IDD_COLOR_PAGE_SIZES, 0>},
+        {IDD_COLOR_PAGE_VIEW, Make<CColorItemsPage, IDD_COLOR_PAGE_VIEW, 0>},
+        {IDD_COMPARE_LENGTH, Make<CCompareLengthDlg>},
+        {IDD_COMPASS_LENGTH, Make<CCompassLengthDlg, nullptr>},
+        {IDD_COPY_GRADE_VALUE, Make<CCopyGradeValueDlg>},
+        {IDD_CORNER_NOTCH, Make<CCornerNotchDlg>},
+        {IDD_CORNER_SEAM_TYPE, Make<CCornerSeamTypeDlg>},
+        {IDD_CRAFT_PICTURE_LIB, Make<CCraftPictureLibDlg>},
+        {IDD_CUSTOM_TOOLBAR, Make<CCustomToolbarDlg>},
+        {IDD_DART_AMOUNTS, Make<CDartAmountsDlg>},
+        {IDD_DART_DRILL, Plain<IDD_DART_DRILL>},
+        {IDD_DART_WIDTH_PREVIEW,
+         [](CGStyle*) -> std::unique_ptr<CDialog> { return std::make_unique<CDartWidthPreviewDlg>([] {}); }},
+        {IDD_DICT_NAME, Plain<IDD_DICT_NAME>},
+        {IDD_DICT_TEXT, Plain<IDD_DICT_TEXT>},
+        {IDD_DIGITIZER_CALIBRATE, Plain<IDD_DIGITIZER_CALIBRATE>},
+        {IDD_DIGITIZER_COMM, Plain<IDD_DIGITIZER_COMM>},
+        {IDD_DIGITIZER_READ, WithStyleAndNull<CDigitizerReadDlg>},
+        {IDD_DIGITIZER_SETUP, Make<CDigitizerSetupDlg>},
+        {IDD_DISTANCE, Make<CDistanceDlg>},
+        {IDD_DOUBLE_COMPASS, Make<CDoubleCompassDlg, nullptr>},
+        {IDD_DRILL_ATTR, Make<CDrillHoleAttrDlg>},
+        {IDD_DRILL_LINE, Make<CHoleLineDlg, IDD_DRILL_LINE>},
+        {IDD_DRILL_POINT, Make<CHolePointDlg, IDD_DRILL_POINT>},
+        {IDD_EDIT_DICT, Make<CEditDictDlg>},
+        {IDD_ELLIPSE, Make<CEllipseDlg, nullptr, nullptr>},
+        {IDD_EQUAL_NOTCH, Make<CEqualNotchDlg>},
+        {IDD_ERROR_INFO, Plain<IDD_ERROR_INFO>},
+        {IDD_FABRIC_CHOICE, Make<CFabricChoiceDlg>},
+        {IDD_FILE_NAME, Plain<IDD_FILE_NAME>},
+        {IDD_FLOUNCE_LENGTH, Make<CFlounceLengthDlg>},
+        {IDD_FREE_EDIT_AREA, Make<CFreeEditAreaDlg>},
+        {IDD_GLOBAL_DATA, WithStyle<CGlobalDataDlg>},
+        {IDD_GRAINLINE_INFO, Make<CGrainlineInfoDlg>},
+        {IDD_HV_CORRECT, Make<CHVCorrectDlg>},
+        {IDD_HV_LINE_SIZE, Make<CRectSizeDlg, nullptr, IDD_HV_LINE_SIZE>},
+        {IDD_INSERT_DART_LINES, Make<CInsertDartLineDlg>},
+        {IDD_INSERT_DART_SEGMENT, Make<CInsertDartSegmentDlg>},
+        {IDD_INTERLINING, Make<CInterliningDlg>},
+        {IDD_LASER_TEMPLATE, Make<CLaserTemplateDlg>},
+        {IDD_LENGTH, Make<CLengthValueDlg, IDD_LENGTH>},
+        {IDD_LENGTH_ANGLE, Make<CMoveAmountDlg, nullptr, IDD_LENGTH_ANGLE>},
+        {IDD_LINE_ADJUST, Make<CLineAdjustDlg, nullptr>},
+        {IDD_LOCAL_SHRINK, Make<CLocalShrinkDlg>},
+        {IDD_MEASURE, Make<CMeasureDlg, nullptr>},
+        {IDD_MERGE_DARTS, Make<CMergeDartsDlg, nullptr>},
+        {IDD_MOVE_AMOUNT, Make<CMoveAmountDlg, nullptr>},
+        {IDD_MOVE_AMOUNT_EX, Make<CMoveAmountDlg, nullptr, IDD_MOVE_AMOUNT_EX>},
+        {IDD_NOTCH, Plain<IDD_NOTCH>},
+        {IDD_NOTCH_ATTR, Make<CNotchAttrDlg>},
+        {IDD_NOTCH_POSITION, Make<CNotchPositionDlg>},
+        {IDD_NOTCH_TYPE, Make<CNotchTypeDlg>},
+        {IDD_OFFSET, Make<CMoveAmountDlg, nullptr, IDD_OFFSET>},
+        {IDD_OFFSET_POINT, Make<CMoveAmountDlg, nullptr, IDD_OFFSET_POINT>},
+        {IDD_ONE_WAY_SPREAD, Make<COneWaySpreadDlg>},
+        {IDD_PAGE_SIZE, Plain<IDD_PAGE_SIZE>},
+        {IDD_PARALLEL_ADJUST, Make<CParallelAdjustDlg, nullptr>},
+        {IDD_PARALLEL_GRADE, Make<CParallelGradeDlg>},
+        {IDD_PARALLEL_LINE, Make<CParallelLineDlg, nullptr>},
+        {IDD_PARALLEL_MOVE, Make<CParallelMoveDlg, nullptr>},
+        {IDD_PATTERNS_BY_FABRIC, Plain<IDD_PATTERNS_BY_FABRIC>},
+        {IDD_PER_SIZE_VALUES, Make<CPerSizeValuesDlg>},
+        {IDD_PIECE_DATA, Make<CPatternDataDlg, nullptr>},
+        {IDD_PIECE_INFO, Make<CPatternInfoDlg, nullptr>},
+        {IDD_PIECE_SEAM, Make<CPieceSeamDlg>},
+        {IDD_PLEAT, Make<CPleatDlg>},
+        {IDD_PLEAT_LENGTHS, Make<CPleatLengthsDlg>},
+        {IDD_PLEAT_SPREAD, Make<CPleatSpreadDlg>},
+        {IDD_PLOT, WithStyle<CPlotDlg>},
+        {IDD_PLOTTER_SETUP, Make<CPlotterSetupDlg>},
+        {IDD_PLOT_CORRECTION, Plain<IDD_PLOT_CORRECTION>},
+        {IDD_PLOT_FOLDER, Make<CPlotFolderDlg>},
+        {IDD_POINT_ATTR, Make<CPointAttrDlg>},
+        {IDD_POINT_KIND, Plain<IDD_POINT_KIND>},
+        {IDD_POINT_POSITION, Make<CPointPositionDlg, nullptr>},
+        {IDD_PRINT_CUT_LIST, WithStyle<CPrintCutListDlg>},
+        {IDD_PRINT_GLOBAL_DATA, WithStyle<CPrintGlobalDataDlg>},
+        {IDD_PRINT_PATTERN, WithStyle<CPrintPatternDlg>},
+        {IDD_QUILT, Make<CQuiltDlg>},
+        {IDD_RATIO_NOTCH, Make<CRatioNotchDlg>},
+        {IDD_RECT_SIZE, Make<CRectSizeDlg, nullptr>},
+        {IDD_REF_LINE, Make<CRefLineDlg>},
+        {IDD_REGULAR_PATTERN, Make<CRegularPatternDlg>},
+        {IDD_REPLACE_NOTCH_TYPE, Make<CReplaceNotchTypeDlg>},
+        {IDD_RESTORE_POSITION, WithStyleAndUndo<CRestorePositionDlg>},
+        {IDD_REVERSE_DIVISION, Make<CReverseDivisionDlg, nullptr>},
+        {IDD_ROTATE, Make<CRotateDlg>},
+        {IDD_ROTATE_DART, Make<CRotateDartDlg>},
+        {IDD_ROTATE_GRAIN, Plain<IDD_ROTATE_GRAIN>},
+        {IDD_ROTATE_PIECE, Plain<IDD_ROTATE_PIECE>},
+        {IDD_SAFE_RECOVERY,
+         [](CGStyle*) -> std::unique_ptr<CDialog> { return std::make_unique<CSafeRecoveryDlg>(CBackupList{}); }},
+        {IDD_SAVE_POSITION, WithStyleAndUndo<CSavePositionDlg>},
+        {IDD_SCALE, Make<CScaleDlg>},
+        {IDD_SCALE_RULER, Make<CScaleRulerDlg>},
+        {IDD_SCALE_RULER_SCOPE, Make<CScaleRulerDlg, IDD_SCALE_RULER_SCOPE>},
+        {IDD_SEAM_ALLOWANCE, Make<CSeamAllowanceDlg>},
+        {IDD_SEARCH_FILE_PAGE, Make<CSearchFilePage>},
+        {IDD_SELECT_FONT, Make<CSelectFontDlg>},
+        {IDD_SELECT_PATTERN, ScopeDialog},
+        {IDD_SETUP_AUTOSAVE, Make<CSetupPageAutosave, nullptr>},
+        {IDD_SETUP_DEFAULT, Make<CSetupPageDefault>},
+        {IDD_SETUP_GRAINLINE, Make<CSetupPageGrainline, nullptr>},
+        {IDD_SETUP_INTERFACE, Make<CSetupPageInterface, nullptr>},
+        {IDD_SETUP_PRINT_PLOT, Make<CSetupPagePrintPlot>},
+        {IDD_SETUP_SWITCHES, Plain<IDD_SETUP_SWITCHES>},
+        {IDD_SETUP_UNIT, Make<CSetupPageUnit, nullptr>},
+        {IDD_SEW_UP, Make<CSewUpDlg>},
+        {IDD_SHOULDER_SLOPE_GRADE, WithStyle<CShoulderSlopeGradeDlg>},
+        {IDD_SHRINKAGE, Make<CShrinkageDlg>},
+        {IDD_SIZE_CHART, Make<CSizeChartDlg>},
+        {IDD_SIZE_LIBRARY,
+         [](CGStyle*) -> std::unique_ptr<CDialog> {
+             return std::make_unique<CSizeLibraryDlg>(std::string(), CSizeReadContext{});
+         }},
+        {IDD_SIZE_TABLE, WithStyleAndNull<CSizeTableDlg>},
+        {IDD_SIZE_TEXT, Make<CSizeTextDlg>},
+        {IDD_SIZE_VARIABLES, WithStyle<CSizeVariablesDlg>},
+        {IDD_SLASH_ATTR, Make<CSlashAttrDlg>},
+        {IDD_SLASH_LINE, Plain<IDD_SLASH_LINE>},
+        {IDD_SLEEVE_NOTCH, Make<CSleeveNotchDlg>},
+        {IDD_SMOOTH_CORNER, Make<CSmoothCornerDlg, nullptr>},
+        {IDD_SPIRAL_FLOUNCE, Make<CSpiralFlounceDlg>},
+        {IDD_STITCH, Make<CStitchDlg>},
+        {IDD_STITCH_EDGES, Make<CStitchEdgesDlg>},
+        {IDD_STRETCH_CURVE, Make<CStretchCurveDlg, nullptr>},
+        {IDD_STRING, Make<CStringDlg>},
+        {IDD_STRING_FONT, WithFont<CStringFontDialog>},
+        {IDD_STYLE_INFO, WithStyle<CStyleInfoDlg>},
+        {IDD_STYLE_LIB, Make<CStyleLibDlg>},
+        {IDD_TAPERED_DART, Make<CTaperedDartDlg>},
+        {IDD_TEXT_EDIT, Make<CTextEditDlg>},
+        {IDD_THEME_NAME, Plain<IDD_THEME_NAME>},
+        {IDD_TRANSFER_DART, Make<CTransferDartDlg, nullptr, 100>},
+        {IDD_UNIT, Make<CUnitDlg>},
+        {IDD_UNPARALLEL, Make<CUnParallelDlg>},
+        {IDD_VDART, Make<CVDartDlg>},
+    };
+    return samples;
+}
+
+class CStyleDocument : public CModelDocument {
+public:
+    explicit CStyleDocument(CGStyle* style) : m_pStyle(style) {}
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle;
+};
+
+class CaptionFitTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        SetDefaultSettings();
+        RegisterDialogViews();
+        SetModelDocument(&m_document);
+    }
+    void TearDown() override { SetModelDocument(nullptr); }
+
+    std::unique_ptr<CGStyle> m_pStyle = MakeRichStyle();
+    CStyleDocument m_document{m_pStyle.get()};
+};
+
+TEST(CaptionFitViews, EveryRegisteredViewHasASample) {
+    EnsureQtApplication();
+    RegisterDialogViews();
+    std::set<UINT> sampled;
+    for (const auto& sample : ViewSamples()) sampled.insert(sample.first);
+    for (UINT id : CQtDialogRunner::RegisteredViews())
+        EXPECT_TRUE(sampled.count(id)) << "view " << id << " is not walked";
+    EXPECT_EQ(sampled.size(), ViewSamples().size()) << "a view is sampled twice";
+}
+
+TEST_P(CaptionFitTest, EveryViewShowsEveryCaptionWhole) {
+    CLanguageFileTexts texts(GetParam());
+    std::vector<std::string> cut;
+    for (const auto& [id, make] : ViewSamples()) {
+        std::unique_ptr<CDialog> dlg = make(m_pStyle.get());
+        ASSERT_EQ(dlg->GetDialogId(), id);
+        {
+            QDialog view;
+            ASSERT_TRUE(CQtDialogRunner::BuildView(view, *dlg)) << id;
+            view.show();
+            QApplication::processEvents();
+            // As narrow and low as the user can make it.
+            view.resize(view.minimumSize());
+            QApplication::processEvents();
+            for (const std::string& one : CutCaptions(view, WindowTitleWidth))
+                cut.push_back("view " + std::to_string(id) + ": " + one);
+            view.hide();
+        }
+    }
+    std::string all;
+    for (const std::string& one : cut) all += one + "\n";
+    EXPECT_TRUE(cut.empty()) << cut.size() << " cut captions:\n" << all;
+}
+
+// The grids draw their own cells: each title (the title row's cells, and the
+// head cell of every row of a grid whose rows run across) whose text, in the
+// cell's font, is wider than the cell.
+std::vector<std::string> CutGridTitles(QWidget& window) {
+    std::vector<std::string> cut;
+    // The grid widget has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CGridWidget*>(child);
+        if (!widget) continue;
+        const CGridWnd* grid = widget->GetGrid();
+        for (int row = 0; grid && row < grid->GetRowCount(); ++row) {
+            const CGridRow* cells = grid->GetRow(row);
+            for (int band = 1; cells && band <= cells->GetBandCount(); ++band) {
+                if (row > 0 && !(grid->GetRowsAcross() && band == 2)) continue;
+                for (int k = 1; k <= cells->GetCellCount(band); ++k) {
+                    const CGridCell* cell = cells->GetCell(band, k);
+                    if (!cell || !cell->GetFont() || cell->GetText().empty()) continue;
+                    const int needed =
+                        int(GetScreenTextMetrics().GetTextExtent(*cell->GetFont(), cell->GetText()).cx) + 2;
+                    if (needed > cell->GetWidth())
+                        cut.push_back("grid title \"" + cell->GetText() + "\": needs " + std::to_string(needed) +
+                                      " px, has " + std::to_string(cell->GetWidth()));
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+// A dialog opened as its opener opens it, through the program's runner (the
+// view built, the dialog initialised and shown), and closed at the end.
+class CShownDialog {
+public:
+    explicit CShownDialog(CDialog& dlg) : m_dlg(dlg) {
+        m_pPrevious = SetDialogRunner(&m_runner);
+        EXPECT_EQ(dlg.CreateModeless(), 1);
+        QApplication::processEvents();
+    }
+    ~CShownDialog() {
+        m_dlg.DestroyWindow();
+        QApplication::processEvents();
+        SetDialogRunner(m_pPrevious);
+    }
+    QDialog& View() const { return *CQtDialogRunner::ModelessView(m_dlg); }
+
+private:
+    CDialog& m_dlg;
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_pPrevious = nullptr;
+};
+
+// The dialogs whose grids their initialisation fills, on the rich style: the
+// piece information's fabric lines and the shoulder slope's value columns.
+TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
+    CLanguageFileTexts texts(GetParam());
+    std::vector<std::unique_ptr<CDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CPatternInfoDlg>(m_pStyle->GetPatternAt(0)));
+    dialogs.push_back(std::make_unique<CShoulderSlopeGradeDlg>(m_pStyle.get()));
+    for (const auto& dlg : dialogs) {
+        SCOPED_TRACE(dlg->GetDialogId());
+        CShownDialog shown(*dlg);
+        shown.View().resize(shown.View().minimumSize());
+        QApplication::processEvents();
+        for (const std::string& one : CutCaptions(shown.View(), WindowTitleWidth)) ADD_FAILURE() << one;
+        for (const std::string& one : CutGridTitles(shown.View())) ADD_FAILURE() << one;
+    }
+}
+
+// The seam dialogs' corner lists are pictures only: each picture names its
+// corner type in its tip, thirteen names apart, in the list's own order.
+TEST_P(CaptionFitTest, SeamCornerPicturesNameTheirTypesInTheirTips) {
+    CLanguageFileTexts texts(GetParam());
+    CSeamAllowanceDlg range;
+    range.m_nStartCorner = range.m_nEndCorner = 1;
+    CCornerSeamTypeDlg corner;
+    corner.m_nCornerType = 1;
+    for (auto [dlg, lists] : {std::pair<CDialog*, std::vector<int>>{&range, {IDC_SEAM_START_LIST, IDC_SEAM_END_LIST}},
+                              std::pair<CDialog*, std::vector<int>>{&corner, {IDC_CORNER_LIST}}}) {
+        CShownDialog shown(*dlg);
+        for (int id : lists) {
+            SCOPED_TRACE(id);
+            auto* list = DialogControl<QListWidget>(&shown.View(), id);
+            ASSERT_TRUE(list);
+            ASSERT_EQ(list->count(), seamcorner::kCount);
+            std::set<QString> tips;
+            for (int row = 0; row < list->count(); ++row) {
+                EXPECT_FALSE(list->item(row)->toolTip().isEmpty()) << row;
+                tips.insert(list->item(row)->toolTip());
+            }
+            EXPECT_EQ(tips.size(), std::size_t(seamcorner::kCount));
+        }
+    }
+    // The start list's first picture is the mitre, its second the hem at start.
+    CShownDialog shown(corner);
+    auto* list = DialogControl<QListWidget>(&shown.View(), IDC_CORNER_LIST);
+    EXPECT_EQ(list->item(0)->toolTip(), LoadResQString(62810));
+    EXPECT_EQ(list->item(1)->toolTip(), LoadResQString(62812));
+}
+
+// A message box with a short text under the program's long name is wide
+// enough for the whole caption.
+TEST_P(CaptionFitTest, MessageBoxesShowTheirWholeCaption) {
+    CLanguageFileTexts texts(GetParam());
+    CQtMessageReporter reporter;
+    int width = 0, needed = 0;
+    WhenModal([&](QWidget* box) {
+        width = box->width();
+        needed = WindowTitleWidth(*box, box->windowTitle());
+        static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    reporter.MessageBox("OK?", LoadResString(0xE000), MB_OK);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
+}
+
+void CollectEntryTexts(const std::vector<CMenuEntry>& entries, std::vector<std::string>* texts) {
+    for (const CMenuEntry& entry : entries) {
+        if (entry.m_kind == CMenuEntry::Separator) continue;
+        texts->push_back(entry.m_strText);
+        CollectEntryTexts(entry.m_children, texts);
+    }
+}
+
+TEST(CaptionFitMenus, EnglishMenusUnderlineTheirKeysAndChineseMenusKeepBrackets) {
+    struct CCase {
+        const char* file;
+        bool english;
+    };
+    for (const CCase& c : {CCase{"GTZ_En.LAN", true}, CCase{"GTZ_Chs.LAN", false}}) {
+        SCOPED_TRACE(c.file);
+        CLanguageFileTexts texts(c.file);
+        std::vector<std::string> menuTexts;
+        for (const auto& [id, entries] : texts.Library().Menus()) CollectEntryTexts(entries, &menuTexts);
+        ASSERT_GT(menuTexts.size(), 100u);
+        int bracketed = 0;
+        for (const std::string& text : menuTexts) {
+            const bool hasBrackets = EndsInBracketedKey(QString::fromStdString(text));
+            bracketed += hasBrackets;
+            if (c.english) {
+                EXPECT_FALSE(hasBrackets) << text;
+            }
+        }
+        // The Chinese menus name their keys in brackets after the words.
+        if (!c.english) {
+            EXPECT_GT(bracketed, 20);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionFitTest, ::testing::Values("GTZ_En.LAN", "GTZ_Chs.LAN"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(4, 3) == "En." ? "English" : "Chinese";
+                         });
+
+}  // namespace
