@@ -104,6 +104,9 @@ bool DecodePng(const std::vector<BYTE>& data, CPixelImage* out) {
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
+    // 16-bit levels without a gAMA or sRGB chunk are read as sRGB, as other
+    // viewers read them; taken as linear light, a grey 40 would become 110.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&image);

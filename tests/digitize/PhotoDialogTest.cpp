@@ -3,11 +3,13 @@
 // "确定" making one piece of the current style under one undo entry.
 #include "common/QtTestApp.h"
 #include "digitize/photo/OPRTools.h"
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
 #include "digitize/photo/ui/PhotoRecognizeDlg.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "platform/Picture.h"
 #include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/CommandIds.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +74,16 @@ protected:
     void TearDown() override {
         SetDefaultSettings();
         g_PhotoLocatingByHand = 0;
+    }
+    // The dialog shown at 900 x 700 with the picture brought up: its view,
+    // null when the picture did not come up.
+    QAbstractScrollArea* ShowPicture(CPhotoRecognizeDlg& dlg, const std::string& file) {
+        dlg.resize(900, 700);
+        dlg.show();
+        QCoreApplication::processEvents();
+        dlg.OpenPictureFiles({dir.Path(file)});
+        if (!WaitForPictures(dlg, 1)) return nullptr;
+        return dlg.findChild<QAbstractScrollArea*>();
     }
     CTempDir dir;
     CRecordingReporter reporter;
@@ -211,22 +225,17 @@ TEST_F(PhotoDialog, TheViewsBarsScrollThePictureAtTheZoom) {
     ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
     CPhotoRecognizeDlg dlg(nullptr, nullptr);
     dlg.SetManualRecognition(true);
-    dlg.resize(900, 700);
-    dlg.show();
-    QCoreApplication::processEvents();
-    dlg.OpenPictureFiles({dir.Path("big.png")});
-    ASSERT_TRUE(WaitForPictures(dlg, 1));
-    auto* view = dlg.findChild<QAbstractScrollArea*>();
+    QAbstractScrollArea* view = ShowPicture(dlg, "big.png");
     ASSERT_NE(view, nullptr);
     COPRWnd& wnd = dlg.Window();
     // Fitted: no bar.
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const double fitted = wnd.m_Zoom;
-    // Twelve wheel steps in about the view's middle.
+    // Twelve wheel steps backwards (zooming in) in about the view's middle.
     const QPoint centre(view->viewport()->width() / 2, view->viewport()->height() / 2);
     for (int i = 0; i < 12; ++i) {
-        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &wheel);
     }
@@ -317,4 +326,169 @@ TEST_F(PhotoDialog, TheSettingsDialogShowsOneDevicesGroupAndStoresItsValues) {
     EXPECT_EQ(g_PhotoOption3, 3);  // stored though the scanner hides it
     EXPECT_EQ(g_PhotoOption5, 600);
     EXPECT_EQ(g_PhotoOption6, 600);
+}
+
+namespace {
+
+void Wheel(QAbstractScrollArea* view, QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The wheel zooms as the design view's does: a turn forward zooms out (by
+// 0.95 a step, whatever the turn's size), backward in, about the picture
+// point under the cursor. Zooming by the wheel, the ground's tool keeps the
+// picture as it is; without that setting the wheel scrolls and Space zooms.
+TEST_F(PhotoDialog, AWheelTurnForwardZoomsOutAsTheDesignViewDoes) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    g_WheelZoom = 1;
+    ASSERT_TRUE(SavePicture(dir.Path("big.png"), CPixelImage(2000, 1500, RGB(240, 235, 225)), nullptr, PICTURE_PNG, 0));
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);  // the border tool
+    QAbstractScrollArea* view = ShowPicture(dlg, "big.png");
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BORDER));
+    const QPoint at(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    for (int i = 0; i < 16; ++i) Wheel(view, at, -120);
+    const double z = wnd.m_Zoom;
+    const auto pictureAt = [&] {
+        return wnd.ToPicture(CPoint(at.x(), at.y()), view->horizontalScrollBar()->value(),
+                             view->verticalScrollBar()->value());
+    };
+    const CPoint under = pictureAt();
+    Wheel(view, at, 120);
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95);
+    // The point under the cursor stays there, up to the truncations of the
+    // scroll position and of the picture position.
+    const CPoint now = pictureAt();
+    EXPECT_LE(std::abs(now.x - under.x), 2);
+    EXPECT_LE(std::abs(now.y - under.y), 2);
+    Wheel(view, at, 360);  // one step, however far the wheel turned
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95 * 0.95);
+    Wheel(view, at, -120);
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95);
+    // The ground's tool with the wheel zooming: neither zoom nor scroll.
+    dlg.RunCommand(ID_PHOTO_AUTO_RECOGNISE);
+    ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+    for (int i = 0; i < 8; ++i) Wheel(view, at, -120);
+    const double fitted = wnd.m_Zoom;
+    const int scrolled = view->verticalScrollBar()->value();
+    Wheel(view, at, -120);
+    EXPECT_EQ(wnd.m_Zoom, fitted);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    // Without the setting the border tool's wheel scrolls.
+    g_WheelZoom = 0;
+    dlg.RunCommand(ID_PHOTO_BORDER);
+    const double kept = wnd.m_Zoom;
+    Wheel(view, at, -120);
+    EXPECT_EQ(wnd.m_Zoom, kept);
+    dlg.done(QDialog::Rejected);
+}
+
+namespace {
+
+void Mouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+    QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &e);
+}
+
+void ClickView(QAbstractScrollArea* view, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(view->viewport(), QEvent::MouseMove, at, Qt::NoButton);
+    Mouse(view->viewport(), QEvent::MouseButtonPress, at, button);
+    Mouse(view->viewport(), QEvent::MouseButtonRelease, at, button);
+    QCoreApplication::processEvents();
+}
+
+void PressKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Setting the locating points by hand through the dialog as a user does:
+// the status line counts the points, a stray point goes again with Delete
+// (away from every point) and with Undo, the right button hands the points
+// over, and closing the dialog ends the mode: the next dialog starts at the
+// ground's click.
+TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEndsOnClose) {
+    g_PhotoOption1 = 1;
+    g_PhotoOption2 = 1;
+    g_PhotoOption3 = 2;
+    g_PhotoOption4 = 1;
+    g_PhotoLocatingByHand = 1;
+    {
+        CPhotoRecognizeDlg dlg(nullptr, nullptr);
+        QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+        ASSERT_NE(view, nullptr);
+        COPRWnd& wnd = dlg.Window();
+        auto* tool = static_cast<COPRLocatingPointTool*>(wnd.GetTool(OPR_TOOL_LOCATING_POINT));
+        ASSERT_EQ(wnd.m_pCurrentTool, tool);
+        EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62306, {"0", "6"}));
+        const double z = wnd.m_Zoom;
+        const auto at = [z](int x, int y) {
+            return QPoint(static_cast<int>(std::ceil(x * z)), static_cast<int>(std::ceil(y * z)));
+        };
+        const CPoint grid[6] = {{50, 40}, {300, 45}, {550, 50}, {55, 360}, {300, 355}, {545, 350}};
+        for (int k = 0; k < 5; ++k) ClickView(view, at(grid[k].x, grid[k].y));
+        EXPECT_EQ(tool->m_Points.GetCount(), 5);
+        EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62306, {"5", "6"}));
+        // A stray point, then Delete away from every point takes it back.
+        ClickView(view, at(200, 200));
+        ASSERT_EQ(tool->m_Points.GetCount(), 6);
+        EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62307, {"6"}));
+        Mouse(view->viewport(), QEvent::MouseMove, at(420, 250), Qt::NoButton);
+        PressKey(view, Qt::Key_Delete);
+        EXPECT_EQ(tool->m_Points.GetCount(), 5);
+        EXPECT_EQ(tool->m_Points.GetTail(), grid[4]);
+        // Another, taken back with Undo (enabled while points are placed).
+        ClickView(view, at(200, 200));
+        ASSERT_EQ(tool->m_Points.GetCount(), 6);
+        EXPECT_TRUE(dlg.IsButtonEnabled(ID_PHOTO_UNDO));
+        dlg.RunCommand(ID_PHOTO_UNDO);
+        EXPECT_EQ(tool->m_Points.GetCount(), 5);
+        EXPECT_EQ(dlg.StatusText().toStdString(), FormatResString(62306, {"5", "6"}));
+        // Too few: the right button hands nothing over and says so.
+        ClickView(view, at(420, 250), Qt::RightButton);
+        EXPECT_EQ(g_PhotoOption7, 0);
+        EXPECT_EQ(wnd.m_pCurrentTool, tool);
+        ClickView(view, at(grid[5].x, grid[5].y));
+        ClickView(view, at(420, 250), Qt::RightButton);
+        EXPECT_EQ(g_PhotoOption7, 1);
+        ASSERT_EQ(g_PhotoPoints.GetCount(), 6);
+        for (const CPoint& p : ListToVector(g_PhotoPoints)) {
+            bool placed = false;
+            for (const CPoint& g : grid) placed = placed || (std::abs(p.x - g.x) <= 2 && std::abs(p.y - g.y) <= 2);
+            EXPECT_TRUE(placed) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
+        EXPECT_EQ(dlg.StatusText().toStdString(), LoadResString(62303));
+        dlg.done(QDialog::Rejected);
+    }
+    // Asked again, then the dialog closed without handing anything over.
+    g_PhotoLocatingByHand = 1;
+    {
+        CPhotoRecognizeDlg dlg(nullptr, nullptr);
+        dlg.OpenPictureFiles({dir.Path("scan.png")});
+        ASSERT_TRUE(WaitForPictures(dlg, 1));
+        ASSERT_EQ(dlg.Window().m_pCurrentTool, dlg.Window().GetTool(OPR_TOOL_LOCATING_POINT));
+        dlg.done(QDialog::Rejected);
+    }
+    EXPECT_EQ(g_PhotoLocatingByHand, 0);
+    CPhotoRecognizeDlg next(nullptr, nullptr);
+    next.OpenPictureFiles({dir.Path("scan.png")});
+    ASSERT_TRUE(WaitForPictures(next, 1));
+    EXPECT_EQ(next.Window().m_pCurrentTool, next.Window().GetTool(OPR_TOOL_BACKGROUND));
+    EXPECT_EQ(next.StatusText().toStdString(), LoadResString(62303));
+    next.done(QDialog::Rejected);
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -289,13 +291,13 @@ protected:
         }
     }
     // The picture loaded, the ground clicked and recognised.
-    void RecogniseCamera(COPRWnd& wnd, CCameraHost& host, const std::string& path) {
+    void RecogniseCamera(COPRWnd& wnd, CCameraHost& host, const std::string& path, CPoint ground = CPoint(20, 20)) {
         wnd.SetHost(&host);
         wnd.LoadPhotoFile(path);
         ASSERT_GT(wnd.m_PictureWidth, 0) << path;
         wnd.m_bPictureOpen = 1;
         wnd.SelectTool(OPR_TOOL_BACKGROUND);
-        wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, 20, 20);
+        wnd.GetTool(OPR_TOOL_BACKGROUND)->OnLButtonDown(0, ground.x, ground.y);
         ASSERT_EQ(wnd.m_bRecogniseRequest, 1);
         wnd.RecognisePhoto();
     }
@@ -354,12 +356,12 @@ TEST_F(PhotoCamera, TheUsersLocatingPointsAreConfirmedAndUsed) {
     RecogniseCamera(wnd, host, C1File());
     EXPECT_EQ(reporter.Count(), 0u);
     ExpectPiecesInMM(wnd, C1(), "C2");
-    // A list of another size than the frame's fails.
+    // A list of another size than the frame's fails: no frame is found.
     g_PhotoPoints.RemoveTail();
     COPRWnd short_;
     RecogniseCamera(short_, host, C1File());
     ASSERT_EQ(reporter.Count(), 1u);
-    EXPECT_EQ(reporter.Last().text, LoadResString(21091));
+    EXPECT_EQ(reporter.Last().text, LoadResString(62300));
 }
 
 TEST_F(PhotoCamera, TheUsersPointsOnTheFrameTakeTheMarksWhicheverWayTheyAreOff) {
@@ -570,21 +572,181 @@ TEST_F(PhotoCamera, AMissingMarkOrTooFewContoursFailAndAFrameWithoutPiecesGoesTo
         RecogniseCamera(wnd, host, dir.Path(file));
         EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty()) << file;
         ASSERT_EQ(reporter.Count(), 1u) << file;
-        EXPECT_EQ(reporter.Last().text, LoadResString(21091)) << file;
+        // The message says the frame's marks were not found.
+        EXPECT_EQ(reporter.Last().text, LoadResString(62300)) << file;
         EXPECT_FALSE(host.enabled[ID_PHOTO_MODIFY_LINE]) << file;
         g_PhotoOption3 = g_PhotoOption4 = 4;
     }
-    // C6: the frame alone succeeds and the user draws the border.
+    // C6: the frame alone is found and the user draws the border, told
+    // that the marks were found but no piece against the ground.
     const synth::Scene c6 = synth::CameraFrame(4, 4, false);
     ASSERT_TRUE(SavePicture(dir.Path("c6.jpg"), synth::Render(c6), nullptr, PICTURE_JPEG, 85));
     reporter.Clear();
     COPRWnd wnd;
     CCameraHost host;
     RecogniseCamera(wnd, host, dir.Path("c6.jpg"));
-    EXPECT_EQ(reporter.Count(), 0u);
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(reporter.Last().text, LoadResString(62301));
     EXPECT_TRUE(wnd.m_OutlineVertices.IsEmpty());
     EXPECT_EQ(host.tool, ID_PHOTO_BORDER);
     ExpectMarks(wnd, c6, "C6");
 }
+
+// ---------------------------------------------------------------------------
+// The pictures a new user made: a dark piece (grey 55) of 2000 x 1500 pixels
+// with one corner cut off by 300 pixels, on a light ground of levels 195 to
+// 218 at random, inside a frame of twelve dark discs of radius 22 pixels (AB
+// 1000 mm in 4 divisions, BC 700 mm in 2, at 2.5 pixels a millimetre), in a
+// picture of 2900 x 2150. Written pixel by pixel, as grey JPEG, grey PNG and
+// RGB PNG; each is recognised in camera and in scanner mode.
+
+namespace newuser {
+
+constexpr int kWidth = 2900, kHeight = 2150;
+constexpr double kPxPerMM = 2.5;
+constexpr double kAx = 200, kAy = 200;  // corner A in pixels
+
+// The piece in pixels, clockwise from its upper left corner.
+synth::Poly PiecePixels() {
+    const double x0 = 450, y0 = 325, x1 = x0 + 2000, y1 = y0 + 1500;
+    return {{x0, y0}, {x1 - 300, y0}, {x1, y0 + 300}, {x1, y1}, {x0, y1}};
+}
+
+// The disc centres in frame order: A to B, B to C, C to D, D to A.
+synth::Poly DiscCentres() {
+    const double ab = 1000 * kPxPerMM, bc = 700 * kPxPerMM;
+    synth::Poly c;
+    for (int j = 0; j < 4; ++j) c.push_back({kAx + ab * j / 4, kAy});
+    for (int i = 0; i < 2; ++i) c.push_back({kAx + ab, kAy + bc * i / 2});
+    for (int j = 4; j > 0; --j) c.push_back({kAx + ab * j / 4, kAy + bc});
+    for (int i = 2; i > 0; --i) c.push_back({kAx, kAy + bc * i / 2});
+    return c;
+}
+
+bool InPolygon(const synth::Poly& p, double x, double y) {
+    bool in = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
+    return in;
+}
+
+CPixelImage Picture() {
+    CPixelImage out(kWidth, kHeight);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> ground(195, 218);
+    COLORREF* bits = out.Bits();
+    auto put = [bits](int x, int y, int v) { bits[static_cast<std::size_t>(y) * kWidth + x] = RGB(v, v, v); };
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) put(x, y, ground(rng));
+    const synth::Poly piece = PiecePixels();
+    for (int y = 300; y < 1850; ++y)
+        for (int x = 400; x < 2500; ++x)
+            if (InPolygon(piece, x + 0.5, y + 0.5)) put(x, y, 55);
+    for (const synth::Pt& d : DiscCentres())
+        for (int y = static_cast<int>(d.y) - 23; y <= static_cast<int>(d.y) + 23; ++y)
+            for (int x = static_cast<int>(d.x) - 23; x <= static_cast<int>(d.x) + 23; ++x)
+                if (std::hypot(x + 0.5 - d.x, y + 0.5 - d.y) <= 22) put(x, y, 40);
+    return out;
+}
+
+// The files, written once: grey JPEG, grey PNG, RGB PNG, and two more
+// grey forms written by Qt itself: a 16-bit grey PNG and a palette PNG
+// whose grey entries are not in level order.
+const std::vector<std::string>& Files() {
+    static std::vector<std::string> files;
+    if (files.empty()) {
+        static CTempDir keep;
+        const CPixelImage p = Picture();
+        const std::vector<COLORREF> greys = synth::GreyPalette();
+        files = {keep.Path("grey.jpg"), keep.Path("grey.png"), keep.Path("rgb.png"), keep.Path("grey16.png"),
+                 keep.Path("palette.png")};
+        EXPECT_TRUE(SavePicture(files[0], p, &greys, PICTURE_JPEG, 90));
+        EXPECT_TRUE(SavePicture(files[1], p, &greys, PICTURE_PNG, 0));
+        EXPECT_TRUE(SavePicture(files[2], p, nullptr, PICTURE_PNG, 0));
+        QImage deep(kWidth, kHeight, QImage::Format_Grayscale16);
+        QImage indexed(kWidth, kHeight, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int k = 0; k < 256; ++k) table.append(qRgb(255 - k, 255 - k, 255 - k));
+        indexed.setColorTable(table);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* line = reinterpret_cast<quint16*>(deep.scanLine(y));
+            uchar* index = indexed.scanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                const int v = GetRValue(p.Pixels()[static_cast<std::size_t>(y) * kWidth + x]);
+                line[x] = static_cast<quint16>(v * 257);
+                index[x] = static_cast<uchar>(255 - v);
+            }
+        }
+        EXPECT_TRUE(deep.save(QString::fromStdString(files[3]), "PNG"));
+        EXPECT_TRUE(indexed.save(QString::fromStdString(files[4]), "PNG"));
+    }
+    return files;
+}
+
+}  // namespace newuser
+
+class PhotoNewUser : public PhotoCamera {
+protected:
+    void SetUp() override {
+        PhotoCamera::SetUp();
+        g_PhotoValue1 = 1000;
+        g_PhotoValue2 = 700;
+        g_PhotoOption3 = 4;
+        g_PhotoOption4 = 2;
+        g_PhotoOption5 = g_PhotoOption6 = 64;
+    }
+    // The window's outline nearest the known piece, in millimetres from A
+    // (camera: through the locating correction) or in pixels over 2.5
+    // (scanner); the Hausdorff distance to it in millimetres.
+    double PieceError(const COPRWnd& wnd, bool camera) const {
+        synth::Poly known;
+        for (const synth::Pt& p : newuser::PiecePixels())
+            known.push_back({(p.x - newuser::kAx) / newuser::kPxPerMM, (p.y - newuser::kAy) / newuser::kPxPerMM});
+        double best = 1e300;
+        for (int i = 0; i < wnd.m_Outlines.GetSize(); ++i) {
+            synth::Poly got;
+            if (camera) {
+                for (const synth::Pt& p : OutlineInMM(wnd, i)) got.push_back({p.x - 50, p.y - 50});
+            } else {
+                for (const CPoint& p : wnd.m_Outlines[i])
+                    got.push_back({(p.x + 0.5 - newuser::kAx) / newuser::kPxPerMM,
+                                   (p.y + 0.5 - newuser::kAy) / newuser::kPxPerMM});
+            }
+            best = std::min(best, synth::Hausdorff(got, known));
+        }
+        return best;
+    }
+    // Each picture in camera and in scanner mode: the piece within a millimetre
+    // and the modify-line tool ready, without a message.
+    void ExpectThePiece(bool camera) {
+        const char* kNames[] = {"grey JPEG", "grey PNG", "RGB PNG", "16-bit grey PNG", "grey palette PNG"};
+        g_PhotoOption1 = camera ? 1 : 0;
+        for (std::size_t f = 0; f < newuser::Files().size(); ++f) {
+            const std::string what = kNames[f];
+            reporter.Clear();
+            COPRWnd wnd;
+            CCameraHost host;
+            RecogniseCamera(wnd, host, newuser::Files()[f]);
+            EXPECT_EQ(reporter.Count(), 0u) << what << ": " << (reporter.Count() ? reporter.Last().text : "");
+            EXPECT_FALSE(wnd.m_Outlines.IsEmpty()) << what;
+            EXPECT_LE(PieceError(wnd, camera), 1.0) << what;
+            EXPECT_EQ(host.tool, ID_PHOTO_MODIFY_LINE) << what;
+        }
+    }
+};
+
+TEST_F(PhotoNewUser, AGreyOrColourPhotographOfADarkPieceInItsFrameGivesThePieceWithinAMillimetre) {
+    ExpectThePiece(true);
+    // A click that lands on the piece itself: the piece still stands out
+    // against the ground measured inside the frame.
+    reporter.Clear();
+    COPRWnd wnd;
+    CCameraHost host;
+    RecogniseCamera(wnd, host, newuser::Files()[1], CPoint(1400, 1000));
+    EXPECT_EQ(reporter.Count(), 0u);
+    EXPECT_LE(PieceError(wnd, true), 1.0);
+}
+
+TEST_F(PhotoNewUser, AGreyOrColourScanOfADarkPieceGivesThePieceWithinAMillimetre) { ExpectThePiece(false); }
 
 }  // namespace

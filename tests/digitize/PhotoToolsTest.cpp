@@ -5,6 +5,10 @@
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/OPRWnd.h"
 #include "digitize/photo/tools/PhotoLocatingPointTool.h"
+#include "digitize/photo/tools/PhotoMarkTools.h"
+#include "common/QtTestApp.h"
+#include "geometry/Distances.h"
+#include "platform/QtPainterDC.h"
 #include "platform/RecordingReporter.h"
 #include "settings/CommandIds.h"
 #include "settings/Settings.h"
@@ -12,6 +16,8 @@
 #include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 namespace {
 
@@ -272,12 +278,14 @@ TEST_F(PhotoTools, NotchesAreAddedOnTheOutlineTurnedAndDeleted) {
     EXPECT_EQ(ListToVector(wnd.m_NotchPositions[0]), (std::vector<CPoint>{{200, 100}}));
     ASSERT_EQ(wnd.m_NotchMarks[0].GetSize(), 1);
     EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
-    // With a pick radius below 5, a click on the outline 4 pixels from a
-    // notch adds no second one; 40 away it does.
-    g_PickRadius = 3;
-    Click(204, 100);
+    // No second notch within 5 screen pixels of one: zoomed out to 0.2, a
+    // click on the outline 20 pixels from a notch (beside its mark) adds
+    // none; 40 pixels off at zoom 1 it does.
+    wnd.m_pCurrentTool->m_Zoom = 0.2;
+    Click(220, 100);
     EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
-    g_PickRadius = 10;
+    EXPECT_EQ(wnd.m_UndoList.GetCount(), 1u);
+    wnd.m_pCurrentTool->m_Zoom = 1.0;
     Click(240, 100);
     EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
     // Turned: a click on it, then one towards the new direction.
@@ -303,6 +311,114 @@ TEST_F(PhotoTools, NotchesAreAddedOnTheOutlineTurnedAndDeleted) {
     wnd.OnUndo();
     EXPECT_EQ(wnd.m_NotchPositions[0].GetCount(), 2u);
     EXPECT_EQ(wnd.m_NotchMarks[0].GetSize(), 2);
+}
+
+// Of two point marks within the pick radius the nearer is picked, of two as
+// near the earlier; the tool then acts on that one (Delete here), in a
+// piece and on a structure drawing.
+TEST_F(PhotoTools, TheNearestPointMarkWithinTheRadiusIsPickedTheEarlierOnATie) {
+    const struct {
+        std::vector<CPoint> marks;
+        std::vector<CPoint> left;  // after Delete at (455, 150)
+    } kCases[] = {
+        {{{450, 150}, {458, 150}}, {{450, 150}}},                          // 5 and 3 away: the nearer
+        {{{450, 150}, {460, 150}}, {{460, 150}}},                          // 5 and 5: the earlier
+        {{{430, 150}, {450, 150}, {462, 150}}, {{430, 150}, {462, 150}}},  // 25, 5 and 7
+    };
+    for (int pattern = 1; pattern >= 0; --pattern)
+        for (const auto& c : kCases) {
+            g_PhotoOption2 = pattern;
+            COPRWnd w;
+            if (pattern) TwoPieces(w);
+            w.m_PointMarks.SetSize(pattern ? 2 : 1);
+            CPointList& list = w.m_PointMarks[pattern ? 1 : 0];
+            for (const CPoint& p : c.marks) list.AddTail(p);
+            w.OnCommand(ID_PHOTO_POINT);
+            w.m_pCurrentTool->OnMouseMove(0, 455, 150);
+            ASSERT_EQ(w.m_pCurrentTool->m_Pick.kind, OPR_PICK_POINT) << pattern;
+            EXPECT_EQ(w.m_pCurrentTool->OnDelete(), 1);
+            EXPECT_EQ(ListToVector(list), c.left) << pattern << ", " << c.marks.size() << " marks";
+        }
+    // Beyond the radius nothing, and the helper alone: an empty list, the
+    // index of the one found.
+    CPoint p;
+    int k = -1;
+    CPointList list{CPoint(0, 0), CPoint(20, 0), CPoint(10, 0)};
+    EXPECT_EQ(COPRTool::NearestPointWithin(list, 10.0, 40, 0, p, k), 0);
+    EXPECT_EQ(COPRTool::NearestPointWithin(CPointList(), 10.0, 0, 0, p, k), 0);
+    EXPECT_EQ(COPRTool::NearestPointWithin(list, 10.0, 12, 1, p, k), 1);
+    EXPECT_EQ(p, CPoint(10, 0));
+    EXPECT_EQ(k, 2);
+    EXPECT_EQ(COPRTool::NearestPointWithin(list, 10.0, 15, 0, p, k), 1);  // a tie of 20 and 10: the earlier
+    EXPECT_EQ(k, 1);
+}
+
+TEST_F(PhotoTools, AVertexIsFoundAtExactlyItsPointTheFirstOfEqualOnes) {
+    COPRVertexList v;
+    for (const CPoint& p : {CPoint(10, 10), CPoint(20, 10), CPoint(10, 10), CPoint(30, 5)}) {
+        COPRVertex x;
+        x.x = p.x;
+        x.y = p.y;
+        v.AddTail(x);
+    }
+    EXPECT_EQ(COPRTool::VertexIndexOfPoint(v, CPoint(10, 10)), 0);
+    EXPECT_EQ(COPRTool::VertexIndexOfPoint(v, CPoint(30, 5)), 3);
+    EXPECT_EQ(COPRTool::VertexIndexOfPoint(v, CPoint(30, 6)), -1);
+    EXPECT_EQ(COPRTool::VertexIndexOfPoint(COPRVertexList(), CPoint(0, 0)), -1);
+}
+
+// Only the notch tool picks a notch (within its mark's box grown by 2
+// pixels); for the other tools the click there is on the outline.
+TEST_F(PhotoTools, OnlyTheNotchToolPicksNotches) {
+    TwoPieces(wnd);
+    wnd.OnCommand(ID_PHOTO_NOTCH);
+    Click(200, 100);
+    ASSERT_EQ(wnd.m_NotchPositions[0].GetCount(), 1u);
+    const CRect box = BoundingRectOfPoints(wnd.m_NotchMarks[0][0]);
+    const struct {
+        UINT tool;
+        CPoint at;
+        int kind;
+    } kCases[] = {
+        {ID_PHOTO_NOTCH, {204, 100}, OPR_PICK_NOTCH},
+        {ID_PHOTO_NOTCH, {static_cast<int>(box.right) + 2, 100}, OPR_PICK_NOTCH},
+        {ID_PHOTO_NOTCH, {static_cast<int>(box.right) + 6, 100}, OPR_PICK_OUTLINE},
+        {ID_PHOTO_MODIFY_LINE, {204, 100}, OPR_PICK_OUTLINE},
+        {ID_PHOTO_POINT, {200, 100}, OPR_PICK_OUTLINE},
+        {ID_PHOTO_DELETE, {200, 101}, OPR_PICK_OUTLINE},
+    };
+    for (const auto& c : kCases) {
+        wnd.OnCommand(c.tool);
+        wnd.m_pCurrentTool->COPRTool::OnMouseMove(0, c.at.x, c.at.y);
+        EXPECT_EQ(wnd.m_pCurrentTool->m_Pick.kind, c.kind) << c.tool << " at " << c.at.x;
+    }
+    // The notch tool turns the notch picked 4 pixels off; the point tool's
+    // click there adds no point mark on the outline's notch.
+    wnd.OnCommand(ID_PHOTO_NOTCH);
+    Click(204, 100);
+    EXPECT_EQ(static_cast<COPRNotchTool*>(wnd.m_pCurrentTool)->m_bMoving, 1);
+}
+
+// The marks grow with the line width above a zoom of 10 only.
+TEST_F(PhotoTools, FilledMarksGrowWithTheLineWidthAboveAZoomOfTen) {
+    EnsureQtApplication();
+    COPRTool* tool = wnd.GetTool(OPR_TOOL_POINT);
+    for (double zoom : {10.0, 10.5}) {
+        wnd.m_Zoom = zoom;
+        for (int circle = 0; circle < 2; ++circle) {
+            QImage image(60, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                CQtPainterDC dc(&image);
+                if (circle) tool->DrawFilledCircle(dc, CPoint(30, 30), RGB(255, 0, 0), 3);
+                else tool->DrawFilledSquare(dc, CPoint(30, 30), RGB(255, 0, 0), 3);
+            }
+            const bool red = image.pixelColor(30, 30) == QColor(255, 0, 0);
+            EXPECT_TRUE(red) << zoom << " " << circle;
+            // 5 pixels out: beyond 3 (and its pen), within 6.
+            EXPECT_EQ(image.pixelColor(35, 30) == QColor(255, 0, 0), zoom > 10.0) << zoom << " " << circle;
+        }
+    }
 }
 
 TEST_F(PhotoTools, TheDeleteToolTakesAClickedItemOrEverythingADragTouches) {

@@ -1,11 +1,11 @@
 // libFuzzer target over the recognition: the bytes give a picture of up to
-// 96 x 96 pixels (1, 4, 8 or 24 bits, its palette and pixels, missing bytes
-// 0), the ground colour, the picture type, the threads, and for a camera
-// picture the frame's divisions (1-4 each way) and now and then the user's
-// locating points (one too few at times); the chain of its depth and device
-// runs on it. No crash, no hang; every vertex found lies in the
-// picture, every outline has its polyline, and any thread count gives the
-// one-thread result and the same progress positions, rising.
+// 96 x 96 pixels (1, 4, 8 or 24 bits, its palette, now and then of greys,
+// and pixels, missing bytes 0), the ground colour, the picture type, the
+// threads, and for a camera picture the frame's divisions (1-4 each way)
+// and now and then the user's locating points (one too few at times); the
+// chain of its depth and device runs on it. No crash, no hang; every vertex
+// found lies in the picture, every outline has its polyline, and any thread
+// count gives the one-thread result and the same progress positions, rising.
 #include "digitize/photo/recognition/Recognition.h"
 
 #include <cstdint>
@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             q.blue = in.Next();
             q.green = in.Next();
             q.red = in.Next();
+            // Now and then a table of greys: such a picture of filled
+            // regions goes through its colour form.
+            if (bits == 8 && (flags & 0x80)) q.green = q.red = q.blue;
         }
         picture.SetColorTable(0, colours, table.data());
     }

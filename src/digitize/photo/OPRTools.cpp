@@ -77,6 +77,27 @@ double COPRTool::DistanceAlongOutline(const CPointList& polyline, int closed, CP
     return straight;
 }
 
+int COPRTool::VertexIndexOfPoint(const COPRVertexList& v, const CPoint& p) {
+    int k = 0;
+    for (const COPRVertex& x : v) {
+        if (x.Point() == p) return k;
+        ++k;
+    }
+    return -1;
+}
+
+int COPRTool::NearestPointWithin(const CPointList& points, double tol, int x, int y, CPoint& point, int& position) {
+    int best = -1, bestD = 0, k = 0;
+    for (const CPoint& p : points) {
+        const int d = PointDistance(p, CPoint(x, y));
+        if (best < 0 || d < bestD) best = k, bestD = d, point = p;
+        ++k;
+    }
+    if (best < 0 || !(bestD < tol)) return 0;
+    position = best;
+    return 1;
+}
+
 void COPRTool::LocateOnVertexList(const COPRVertexList& v, const CPointList& polyline, CPoint& h, int& segmentStart,
                                   int& vertex, int& segmentEnd, int closed) const {
     // The vertex nearest the hit along the line: close enough to snap, else
@@ -150,18 +171,23 @@ void COPRTool::PickPatternDrawing(int x, int y) {
         }
     }
     if (!m_Pick.inside) return;
-    // A notch of the piece, which lies on its outline, before the outline.
-    if (m_Pick.piece < w.m_NotchPositions.GetSize()) {
-        int k = 0;
-        for (const CPoint& p : w.m_NotchPositions[m_Pick.piece]) {
-            if (PointDistance(p, CPoint(x, y)) < tol) {
-                m_Pick.kind = OPR_PICK_NOTCH;
-                m_Pick.point = p;
-                m_Pick.vertex = k;
-                m_Pick.segmentStart = m_Pick.segmentEnd = -1;
-                return;
-            }
-            ++k;
+    // Only the notch tool picks notches (for the others a click there is on
+    // the outline): the first of the piece whose mark's box, grown by 2
+    // pixels, holds the cursor.
+    const int piece = m_Pick.piece;
+    if (w.m_pCurrentTool == w.GetTool(OPR_TOOL_NOTCH) && piece < w.m_NotchMarks.GetSize() &&
+        piece < w.m_NotchPositions.GetSize()) {
+        const std::vector<CPoint> positions = ListToVector(w.m_NotchPositions[piece]);
+        for (int k = 0; k < w.m_NotchMarks[piece].GetSize() && k < static_cast<int>(positions.size()); ++k) {
+            if (w.m_NotchMarks[piece][k].IsEmpty()) continue;
+            CRect box = BoundingRectOfPoints(w.m_NotchMarks[piece][k]);
+            box.InflateRect(2, 2);
+            if (x < box.left || x > box.right || y < box.top || y > box.bottom) continue;
+            m_Pick.kind = OPR_PICK_NOTCH;
+            m_Pick.point = positions[static_cast<std::size_t>(k)];
+            m_Pick.vertex = k;
+            m_Pick.segmentStart = m_Pick.segmentEnd = -1;
+            return;
         }
     }
     if (m_Pick.kind != OPR_PICK_NOTHING) return;
@@ -193,18 +219,7 @@ void COPRTool::PickPatternDrawing(int x, int y) {
             m_Pick.item = k;
             return;
         }
-    if (i < w.m_PointMarks.GetSize()) {
-        int k = 0;
-        for (const CPoint& p : w.m_PointMarks[i]) {
-            if (PointDistance(p, CPoint(x, y)) < tol) {
-                m_Pick.point = p;
-                m_Pick.kind = OPR_PICK_POINT;
-                m_Pick.vertex = k;
-                return;
-            }
-            ++k;
-        }
-    }
+    if (i < w.m_PointMarks.GetSize()) PickPointMark(w.m_PointMarks[i], x, y, tol);
 }
 
 void COPRTool::PickStructureDrawing(int x, int y) {
@@ -229,17 +244,24 @@ void COPRTool::PickStructureDrawing(int x, int y) {
         m_Pick.item = i;
         return;
     }
-    if (!w.m_PointMarks.IsEmpty()) {
-        int k = 0;
-        for (const CPoint& p : w.m_PointMarks[0]) {
-            if (PointDistance(p, CPoint(x, y)) < tol) {
-                m_Pick.point = p;
-                m_Pick.kind = OPR_PICK_POINT;
-                m_Pick.vertex = k;
-                return;
-            }
-            ++k;
-        }
+    if (!w.m_PointMarks.IsEmpty()) PickPointMark(w.m_PointMarks[0], x, y, tol);
+}
+
+void COPRTool::PickPointMark(const CPointList& marks, int x, int y, double tol) {
+    CPoint p;
+    int k = -1;
+    if (NearestPointWithin(marks, tol, x, y, p, k)) {
+        m_Pick.point = p;
+        m_Pick.kind = OPR_PICK_POINT;
+        m_Pick.vertex = k;
+        return;
+    }
+    // A lone mark counts by its exact distance (the nearest's is rounded).
+    double exact = 0;
+    if (marks.GetCount() == 1 && (PointDistanceEx(marks.GetHead(), CPoint(x, y), exact), exact < tol)) {
+        m_Pick.point = marks.GetHead();
+        m_Pick.kind = OPR_PICK_POINT;
+        m_Pick.vertex = 0;
     }
 }
 
@@ -248,10 +270,13 @@ CPoint COPRTool::ToScreen(const CPoint& p, int sx, int sy) const {
     return CPoint(static_cast<LONG>(p.x * z - sx), static_cast<LONG>(p.y * z - sy));
 }
 
+int COPRTool::PenWidth() const { return m_pWnd ? m_pWnd->m_LineWidth : 2; }
+
+int COPRTool::MarkSize(int size) const { return (m_pWnd ? m_pWnd->m_Zoom : m_Zoom) > 10.0 ? size * PenWidth() : size; }
+
 void COPRTool::DrawBoxMark(CDC& dc, CPoint at, COLORREF colour, int size) const {
-    const int width = m_pWnd ? m_pWnd->m_LineWidth : 2;
-    if ((m_pWnd ? m_pWnd->m_Zoom : m_Zoom) > 10.0) size *= width;
-    CPen pen(PS_SOLID, width, colour);
+    size = MarkSize(size);
+    CPen pen(PS_SOLID, PenWidth(), colour);
     CPen* old = dc.SelectObject(&pen);
     const CPoint box[5] = {{at.x - size, at.y - size}, {at.x + size, at.y - size}, {at.x + size, at.y + size},
                            {at.x - size, at.y + size}, {at.x - size, at.y - size}};
@@ -260,15 +285,41 @@ void COPRTool::DrawBoxMark(CDC& dc, CPoint at, COLORREF colour, int size) const 
 }
 
 void COPRTool::DrawCrossMark(CDC& dc, CPoint at, COLORREF colour, int size) const {
-    const int width = m_pWnd ? m_pWnd->m_LineWidth : 2;
-    if ((m_pWnd ? m_pWnd->m_Zoom : m_Zoom) > 10.0) size *= width;
-    CPen pen(PS_SOLID, width, colour);
+    size = MarkSize(size);
+    CPen pen(PS_SOLID, PenWidth(), colour);
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(at.x - size, at.y);
     dc.LineTo(at.x + size, at.y);
     dc.MoveTo(at.x, at.y - size);
     dc.LineTo(at.x, at.y + size);
     dc.SelectObject(old);
+}
+
+void COPRTool::DrawFilledSquare(CDC& dc, CPoint at, COLORREF colour, int size) const {
+    DrawFilledMark(dc, at, colour, size, false);
+}
+
+void COPRTool::DrawFilledCircle(CDC& dc, CPoint at, COLORREF colour, int size) const {
+    DrawFilledMark(dc, at, colour, size, true);
+}
+
+void COPRTool::DrawFilledMark(CDC& dc, CPoint at, COLORREF colour, int size, bool circle) const {
+    size = MarkSize(size);
+    CPen pen(PS_SOLID, PenWidth(), colour);
+    CBrush brush(colour);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    if (circle) {
+        dc.Ellipse(at.x - size, at.y - size, at.x + size, at.y + size);
+    } else {
+        const CPoint square[4] = {{at.x - size, at.y - size},
+                                  {at.x + size, at.y - size},
+                                  {at.x + size, at.y + size},
+                                  {at.x - size, at.y + size}};
+        dc.Polygon(square, 4);
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
 }
 
 void COPRTool::DrawPicturePolyline(CDC& dc, const CPointList& points, COLORREF colour, int sx, int sy) const {

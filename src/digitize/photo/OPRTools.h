@@ -52,10 +52,20 @@ public:
     static double DistanceAlongOutline(const CPointList& polyline, int closed, CPoint a, CPoint b, int scale);
     // The current style's units per millimetre (100 without a style).
     static int UnitsPerMM();
+    // The index of the first vertex at exactly p; -1 when none is.
+    static int VertexIndexOfPoint(const COPRVertexList& v, const CPoint& p);
+    // The point of the list nearest (x, y), the earlier of equally near
+    // ones: 1 with it and its index when it lies nearer than tol, else 0.
+    static int NearestPointWithin(const CPointList& points, double tol, int x, int y, CPoint& point, int& position);
 
     CPoint ToScreen(const CPoint& p, int sx, int sy) const;
     void DrawBoxMark(CDC& dc, CPoint at, COLORREF colour, int size) const;
     void DrawCrossMark(CDC& dc, CPoint at, COLORREF colour, int size) const;
+    // The square and the circle of half-size `size` about the screen point,
+    // filled in the colour (the size grows with the line width above a zoom
+    // of 10, as the other marks do).
+    void DrawFilledSquare(CDC& dc, CPoint at, COLORREF colour, int size) const;
+    void DrawFilledCircle(CDC& dc, CPoint at, COLORREF colour, int size) const;
     void DrawPicturePolyline(CDC& dc, const CPointList& points, COLORREF colour, int sx, int sy) const;
 
     COPRWnd* m_pWnd;
@@ -66,6 +76,14 @@ public:
 
 protected:
     double Tolerance() const;
+
+private:
+    // The point mark of the list the cursor picks (kind 4), if any.
+    void PickPointMark(const CPointList& marks, int x, int y, double tol);
+    void DrawFilledMark(CDC& dc, CPoint at, COLORREF colour, int size, bool circle) const;
+    // A mark's half-size at the window's zoom, and its pen's width.
+    int MarkSize(int size) const;
+    int PenWidth() const;
 };
 
 class COPRBackgroundTool : public COPRTool {

@@ -402,15 +402,14 @@ int COPRWnd::ApplyOprContents(const COprContents& c) {
 
 void COPRWnd::OnUndo() {
     COPRTool* tool = m_pCurrentTool;
-    if (tool == GetTool(OPR_TOOL_BORDER) || tool == GetTool(OPR_TOOL_ASSIST_LINE)) {
-        if (tool->HasUndoSteps()) {
-            tool->UndoStep();
-            if (!tool->HasUndoSteps()) UpdateUndoButtons();
-            return;
-        }
-    } else if (tool) {
-        tool->Reset();
+    // A tool's own unfinished steps (a border's clicks, the locating points
+    // placed) go one by one before the window's snapshots.
+    if (tool && tool->HasUndoSteps()) {
+        tool->UndoStep();
+        if (!tool->HasUndoSteps()) UpdateUndoButtons();
+        return;
     }
+    if (tool && tool != GetTool(OPR_TOOL_BORDER) && tool != GetTool(OPR_TOOL_ASSIST_LINE)) tool->Reset();
     std::lock_guard<std::recursive_mutex> lock(m_DataLock);
     UndoSnapshot();
     UpdateUndoButtons();

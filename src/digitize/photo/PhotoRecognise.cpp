@@ -88,7 +88,14 @@ void COPRWnd::RecognisePhoto() {
         }
     }
     const bool scanner = !run.camera;
-    if (outcome == EOutcome::kFailed) Say(LoadResString(kPhotoRecognitionFailed), MB_OK);
+    // A camera picture says which step found nothing: the frame's marks, or
+    // the pieces against the ground inside it.
+    if (outcome == EOutcome::kFailed)
+        Say(LoadResString(scanner          ? kPhotoRecognitionFailed
+                          : run.marksFound ? kPhotoNoPieceOnGround
+                                           : kPhotoNoLocatingMarks),
+            MB_OK);
+    if (outcome == EOutcome::kNoPiece && !scanner) Say(LoadResString(kPhotoNoPieceOnGround), MB_OK);
     if (!host) return;
     host->ShowProgress(-1);
     switch (outcome) {
@@ -99,6 +106,7 @@ void COPRWnd::RecognisePhoto() {
                         ID_PHOTO_POINT, ID_PHOTO_CUT_JOIN_LINE, ID_PHOTO_DELETE})
             host->EnableButton(id, false);
         if (scanner) host->EnableManualCheck(true);
+        host->ShowStatus(LoadResString(kPromptClickGround));
         return;
     case EOutcome::kNoPiece:
         host->EnableButton(ID_PHOTO_BORDER, true);

@@ -232,9 +232,21 @@ int AssignLocatingMarks(COPRRecognition& run) {
     return ok;
 }
 
+void DropContoursLargerThanMarks(COPRRecognition& run) {
+    const COPRFrameSettings& fs = run.frameSettings;
+    const long long limit =
+        std::min(run.picture.GetWidth() / std::max(1, fs.nAB + 1), run.picture.GetHeight() / std::max(1, fs.nBC + 1)) /
+        2;
+    for (int i = run.contours.GetSize() - 1; i >= 0; --i) {
+        const CRect box = BoundingRectOfPoints(run.contours[i]);
+        if (box.Width() > limit || box.Height() > limit) run.contours.RemoveAt(i);
+    }
+}
+
 int FindLocatingMarks(COPRRecognition& run) {
     KeepRegionBorders(run.mask, run.threads);
     TraceContoursCamera(run.mask, run.contours);
+    DropContoursLargerThanMarks(run);
     const int need = run.frameSettings.useLocatingPoints ? 4 : ExpectedMarks(run.frameSettings);
     if (run.contours.GetSize() < need) return 0;
     return AssignLocatingMarks(run);

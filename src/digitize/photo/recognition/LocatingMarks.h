@@ -19,6 +19,10 @@
 // After the dark mask: its region borders traced, the marks assigned and
 // painted out. 1 when the frame was found.
 int FindLocatingMarks(COPRRecognition& run);
+// A mark is far smaller than the spacing of the frame's marks: a contour
+// wider or taller than half a cell of the picture's (divisions + 1) cells
+// is a dark piece, not a mark, and would take a mark's place in the walk.
+void DropContoursLargerThanMarks(COPRRecognition& run);
 int AssignLocatingMarks(COPRRecognition& run);
 // Walks the frame from the top-left band; consumes centres.
 int AssignMarksAlongFrame(COPRRecognition& run, CPointList& centres);

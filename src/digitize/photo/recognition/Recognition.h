@@ -31,6 +31,9 @@ struct COPRRecognition {
     CPointListArray outlines;
     COPRVertexListArray lineVertices;
     CPointListArray lines;
+    // A camera run found its locating frame (or confirmed the user's
+    // points): a failure after this is one of finding the pieces.
+    bool marksFound = false;
 
     bool Stopped() const { return stop && stop->load() != 0; }
     void Progress(int position) const {
@@ -50,5 +53,19 @@ int RecogniseScanIndexed(COPRRecognition& run);
 int RecognisePhotoColour(COPRRecognition& run);
 int RecognisePhotoIndexed(COPRRecognition& run);
 int LocateGridColour(COPRRecognition& run, int from, int to);
+// An 8-bit picture whose table holds grey levels only.
+bool IsGreyPicture(const COPRImage& picture);
+// The cells differing from the ground (by more than 50 in every channel)
+// lie mostly inside their regions, not on a region's border as the cells
+// of a drawn line do: regions at least 16 pixels thick on average.
+bool HoldsFilledRegions(const COPRImage& picture, COLORREF ground);
+// The pixels as a 24-bit picture.
+COPRImage TrueColourCopy(const COPRImage& picture);
+// The ground as it lies inside the frame: per channel the median of samples
+// along the frame's sides, an eighth of the marks' shortest spacing inside
+// them. The clicked colour stays when it lies within 35 of that in every
+// channel (it was clicked on that ground) or the frame gives too few
+// samples; a click on another ground outside the frame gives way to it.
+COLORREF GroundInsideFrame(const COPRImage& picture, const CPointList& marks, COLORREF clicked);
 // The chain of the picture's depth and device; 1 on success.
 int RunRecognitionChain(COPRRecognition& run);

@@ -13,6 +13,7 @@
 #include "settings/ViewSettings.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 bool ArrangeLocatingPoints(const CPointList& points, int g, int h, CPointList& out) {
@@ -93,20 +94,52 @@ int COPRLocatingPointTool::OnLButtonDown(UINT, int x, int y) {
         m_bDragging = 1;
         m_nDragged = m_nHover;
     }
+    Prompt();
     return 1;
 }
 
 int COPRLocatingPointTool::OnDelete() {
-    if (!m_bDragging && m_nHover != -1) {
+    if (m_bDragging) return 1;
+    if (m_nHover != -1) {
         if (POSITION pos = m_Points.FindIndex(m_nHover)) m_Points.RemoveAt(pos);
         m_nHover = -1;
+    } else if (!m_Points.IsEmpty()) {
+        // Away from every point: the last one placed, as Undo takes it.
+        m_Points.RemoveTail();
     }
+    Prompt();
     return 1;
+}
+
+int COPRLocatingPointTool::UndoStep() {
+    if (m_Points.IsEmpty()) return 0;
+    if (m_bDragging) {
+        m_bDragging = 0;
+        m_nDragged = -1;
+    }
+    m_Points.RemoveTail();
+    m_nHover = -1;
+    Prompt();
+    return 1;
+}
+
+void COPRLocatingPointTool::Prompt() const {
+    COPRHost* host = m_pWnd->GetHost();
+    if (!host) return;
+    const long long wanted = static_cast<long long>(PhotoDivisionsAB() + 1) * (PhotoDivisionsBC() + 1);
+    const long long placed = m_Points.GetCount();
+    host->ShowStatus(placed == wanted
+                         ? FormatResString(kPromptLocatingPointsPlaced, {std::to_string(wanted)})
+                         : FormatResString(kPromptLocatingPoints, {std::to_string(placed), std::to_string(wanted)}));
+    host->EnableButton(ID_PHOTO_UNDO, placed > 0 || !m_pWnd->m_UndoList.IsEmpty());
 }
 
 int COPRLocatingPointTool::OnRButtonDown(UINT, int, int) {
     CPointList arranged;
-    if (m_bDragging || !ArrangeLocatingPoints(m_Points, PhotoDivisionsAB(), PhotoDivisionsBC(), arranged)) return 1;
+    if (m_bDragging || !ArrangeLocatingPoints(m_Points, PhotoDivisionsAB(), PhotoDivisionsBC(), arranged)) {
+        Prompt();
+        return 1;
+    }
     COPRWnd& w = *m_pWnd;
     g_PhotoOption7 = 1;
     g_PhotoPoints = std::move(arranged);
@@ -119,21 +152,13 @@ int COPRLocatingPointTool::OnRButtonDown(UINT, int, int) {
         host->EnableButton(ID_PHOTO_AUTO_RECOGNISE, true);
         host->CheckButton(ID_PHOTO_AUTO_RECOGNISE, true);
         host->SetLocatingCheck(true, true);
+        host->ShowStatus(LoadResString(kPromptClickGround));
     }
     return 1;
 }
 
 void COPRLocatingPointTool::Draw(CDC& dc, int sx, int sy) {
-    CPen pen(PS_SOLID, 1, g_MarkColor4);
-    CBrush brush(g_MarkColor4);
-    CPen* oldPen = dc.SelectObject(&pen);
-    CBrush* oldBrush = dc.SelectObject(&brush);
-    for (const CPoint& p : m_Points) {
-        const CPoint at = ToScreen(p, sx, sy);
-        dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
-    }
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
+    for (const CPoint& p : m_Points) DrawFilledCircle(dc, ToScreen(p, sx, sy), g_MarkColor4, 3);
     if (m_nHover != -1) {
         if (POSITION pos = m_Points.FindIndex(m_nHover))
             DrawBoxMark(dc, ToScreen(m_Points.GetAt(pos), sx, sy), g_MarkColor1, g_PointMarkSize3);
@@ -144,11 +169,5 @@ void COPRLocatingPointTool::Draw(CDC& dc, int sx, int sy) {
         DrawCrossMark(dc, at, g_MarkColor1, g_PointMarkSize2);
         return;
     }
-    CPen dragPen(PS_SOLID, 1, g_MarkColor1);
-    CBrush dragBrush(g_MarkColor1);
-    oldPen = dc.SelectObject(&dragPen);
-    oldBrush = dc.SelectObject(&dragBrush);
-    dc.Ellipse(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
+    DrawFilledCircle(dc, at, g_MarkColor1, 3);
 }

@@ -89,13 +89,7 @@ int COPRPointTool::OnDelete() {
 
 void COPRPointTool::Draw(CDC& dc, int sx, int sy) {
     if (m_bMoving) {
-        const CPoint at = ToScreen(m_MovePick.point, sx, sy);
-        CPen pen(PS_SOLID, m_pWnd->m_LineWidth, g_MarkColor1);
-        CPen* old = dc.SelectObject(&pen);
-        CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
-        dc.Ellipse(at.x - 4, at.y - 4, at.x + 5, at.y + 5);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(old);
+        DrawFilledCircle(dc, ToScreen(m_MovePick.point, sx, sy), g_MarkColor1, 4);
         return;
     }
     if (m_Pick.kind == OPR_PICK_POINT) DrawBoxMark(dc, ToScreen(m_Pick.point, sx, sy), g_MarkColor1, 4);

@@ -1,5 +1,7 @@
 #include "digitize/photo/ui/PhotoRecognizeDlg.h"
 
+#include "digitize/photo/tools/PhotoLocatingPointTool.h"
+
 #include "digitize/photo/OPRTools.h"
 #include "digitize/photo/PhotoConvert.h"
 #include "digitize/photo/PhotoStrings.h"
@@ -197,6 +199,9 @@ protected:
     void wheelEvent(QWheelEvent* e) override {
         const bool background = m_wnd.m_pCurrentTool == m_wnd.GetTool(OPR_TOOL_BACKGROUND);
         const bool zoom = g_WheelZoom ? (!m_space && !background) : (m_space && !background);
+        // Zooming by the wheel, the ground's tool keeps the picture fitted
+        // as its click wants it: the wheel does nothing there.
+        if (g_WheelZoom && !m_space && background) return;
         const int d = e->angleDelta().y();
         if (!zoom) {
             if (e->modifiers() & Qt::ShiftModifier)
@@ -208,7 +213,8 @@ protected:
         // The picture point under the cursor stays under it.
         const QPoint c = e->position().toPoint();
         const CPoint m = PictureAt(c);
-        m_wnd.SetZoom(d > 0 ? m_wnd.m_Zoom / 0.95 : m_wnd.m_Zoom * 0.95);
+        // Forward zooms out, as the design view's wheel does.
+        m_wnd.SetZoom(d > 0 ? m_wnd.m_Zoom * 0.95 : m_wnd.m_Zoom / 0.95);
         UpdateScrollBars();
         horizontalScrollBar()->setValue(static_cast<int>(m.x * m_wnd.m_Zoom) - c.x());
         verticalScrollBar()->setValue(static_cast<int>(m.y * m_wnd.m_Zoom) - c.y());
@@ -362,6 +368,7 @@ void CPhotoRecognizeDlg::PictureLoaded() {
 
 void CPhotoRecognizeDlg::ShowProgress(int position) {
     OnUiThread([this, position] {
+        if (position >= 0 && !m_pProgress->isVisible()) m_pStatus->setText(LoadResQString(kPromptRecognising));
         m_pProgress->setVisible(position >= 0);
         if (position >= 0) m_pProgress->setValue(position);
     });
@@ -386,6 +393,9 @@ void CPhotoRecognizeDlg::done(int result) {
         VLMessageBox(LoadResString(kPhotoCloseWhileRecognising), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_wnd.FinishPicture();
+    // Placing the locating points by hand was asked for this dialog only.
+    g_PhotoLocatingByHand = 0;
+    if (m_wnd.m_pCurrentTool) m_wnd.m_pCurrentTool->Reset();
     if (m_wnd.WorkerRunning()) {
         // The recognition under way ends first; its progress and messages
         // keep arriving meanwhile.
@@ -426,7 +436,10 @@ void CPhotoRecognizeDlg::SetupTools() {
     m_pManual->setVisible(!camera);
     m_pUseLocating->setVisible(camera);
     m_pUseLocating->setEnabled(camera && LocatingPointsFit());
-    if (!picture) return;
+    if (!picture) {
+        m_pStatus->setText(LoadResQString(kPromptOpenPictures));
+        return;
+    }
     if (camera && g_PhotoLocatingByHand) {
         // The frame's points are placed by hand before any recognition.
         g_PhotoOption7 = 0;
@@ -448,7 +461,23 @@ void CPhotoRecognizeDlg::SetupTools() {
         m_wnd.SelectTool(OPR_TOOL_BACKGROUND);
     }
     m_wnd.UpdateUndoButtons();
+    PromptStep();
 }
+
+void CPhotoRecognizeDlg::PromptStep() {
+    const COPRTool* tool = m_wnd.m_pCurrentTool;
+    if (tool == m_wnd.GetTool(OPR_TOOL_LOCATING_POINT)) {
+        static_cast<const COPRLocatingPointTool*>(tool)->Prompt();
+        return;
+    }
+    UINT prompt = kPromptCorrectAndConfirm;
+    if (m_wnd.m_pWorkPicture->IsEmpty()) prompt = kPromptOpenPictures;
+    else if (tool == m_wnd.GetTool(OPR_TOOL_BACKGROUND)) prompt = kPromptClickGround;
+    else if (tool == m_wnd.GetTool(OPR_TOOL_BORDER)) prompt = kPromptDrawBorder;
+    m_pStatus->setText(LoadResQString(prompt));
+}
+
+QString CPhotoRecognizeDlg::StatusText() const { return m_pStatus->text(); }
 
 void CPhotoRecognizeDlg::SetManualRecognition(bool on) {
     g_PhotoOption8 = on ? 1 : 0;
@@ -482,7 +511,10 @@ void CPhotoRecognizeDlg::EnableManualCheck(bool on) {
 }
 
 void CPhotoRecognizeDlg::RunToolCommand(UINT id) {
-    OnUiThread([this, id] { m_wnd.OnCommand(id); });
+    OnUiThread([this, id] {
+        m_wnd.OnCommand(id);
+        PromptStep();
+    });
 }
 
 CSize CPhotoRecognizeDlg::ClientSize() const { return CSize(m_clientWidth.load(), m_clientHeight.load()); }
@@ -521,6 +553,7 @@ void CPhotoRecognizeDlg::RunCommand(UINT id) {
     const bool refit = id == ID_PHOTO_AUTO_RECOGNISE && m_wnd.m_pCurrentTool != m_wnd.GetTool(OPR_TOOL_BACKGROUND);
     m_wnd.OnCommand(id);
     if (refit) m_pView->Fit();
+    PromptStep();
     m_pView->viewport()->update();
 }
 

@@ -55,6 +55,8 @@ public:
     void SetManualRecognition(bool on);
     // Pictures the worker has brought up so far.
     int PicturesShown() const { return m_picturesShown; }
+    // The status line's text now.
+    QString StatusText() const;
 
     // Ends the dialog: asks before dropping a recognition under way, finishes
     // the picture and stops the worker, handling events while it ends.
@@ -67,6 +69,8 @@ protected:
 
 private:
     void SetupTools();
+    // The status line prompts the step the current tool waits for.
+    void PromptStep();
     // The settings' locating points fill the frame's grid.
     static bool LocatingPointsFit();
     // Runs f on the interface thread: at once there, queued from the worker.
