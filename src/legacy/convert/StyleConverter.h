@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/Lists.h"
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
 
 #include <array>
@@ -324,6 +325,23 @@ public:
     int IsOutOfRange() const { return m_bOutOfRange; }
     CGStyle* GetStyle() const { return m_pStyle; }
 
+    // What a conversion could not place and left out, counted piece by piece
+    // for the warning after an open: a dart with a leg farther than the
+    // tolerance off the border, a dart whose reference point is missing, a
+    // notch that could not be placed.
+    enum ELeftOut { kLeftDartOffBorder, kLeftDartWithoutReference, kLeftNotchUnplaced, kLeftKinds };
+    struct CLeftOutPiece {
+        const CGPattern* piece = nullptr;
+        std::string name;  // as it was when the first item was left out
+        int number = 0;    // its place in the style, from 1
+        int counts[kLeftKinds] = {};
+    };
+    void NoteLeftOut(const CGPattern* piece, ELeftOut what);
+    const std::vector<CLeftOutPiece>& GetLeftOut() const { return m_leftOut; }
+    // The warning an open shows for what was left out: false (and *result
+    // untouched) when nothing was.
+    bool LeftOutWarning(CReadResult* result) const;
+
     // The old model's size that serves the style's size `size`.
     int OldSize(const COldStyle* old, int size) const;
     void ConvertOldSizes(COldStyle* old);
@@ -391,4 +409,5 @@ private:
     // Which rule Place follows: the template's (0) or the oldest format's (1).
     int m_bOldRule = 0;
     int m_bOutOfRange = 0;
+    std::vector<CLeftOutPiece> m_leftOut;
 };
