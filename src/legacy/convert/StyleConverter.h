@@ -21,6 +21,7 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -194,23 +195,35 @@ public:
     // record), widths and extension scaled, the corner type mapped.
     void AddSeamValue(CGPCurve* border, CGDPPoint* at, int startWidth, int endWidth, int corner, int extension,
                       double scale);
-    // The control points of one border segment, in its own order.
+    class CBorderJoin;
+    // The control points of one border segment, in its own order; a design
+    // point the outline joined so far already holds keeps its control point
+    // (`joined` may be null: nothing joined).
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
-                        const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);
+                        const CBorderJoin* joined, std::vector<CGPCtrlPoint*>& segment);
     // The outline's control points from its segments' lists, joined where
-    // they meet (or at the nearest ends), each control point once.
+    // they meet (or at the nearest ends), each control point once. The
+    // control points joined are found by their design point through an
+    // index, and segments go on at either end in their own length: a border
+    // of many points joins in a time that grows with their number.
     class CBorderJoin {
     public:
         explicit CBorderJoin(int baseSize) : m_nBase(baseSize) {}
         void Add(std::vector<CGPCtrlPoint*> segment);
         std::vector<CGPCtrlPoint*> Finish();
-        const std::vector<CGPCtrlPoint*>& List() const { return m_list; }
+        // The control point joined so far on the design point (the first
+        // one joined); null for none.
+        CGPCtrlPoint* Find(const CGDPPoint* point) const {
+            const auto found = m_byPoint.find(point);
+            return found == m_byPoint.end() ? nullptr : found->second;
+        }
 
     private:
         int m_nBase;
         int m_nState = 0;  // 0 empty, 1 one segment, 2 more
         bool m_bGrowHead = false;
-        std::vector<CGPCtrlPoint*> m_list;
+        std::deque<CGPCtrlPoint*> m_list;
+        std::unordered_map<const CGDPPoint*, CGPCtrlPoint*> m_byPoint;
     };
 
     // Shared point and node helpers.
@@ -218,9 +231,8 @@ public:
                               int offsetY);
     CGDPPoint* FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* point, double scale, CGDPPointVector& points,
                                       int offsetX, int offsetY);
-    static CGPCtrlPoint* FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,
-                                            CGDPPoint* point, CGDPPoint* tangent1, CGDPPoint* tangent2, int grading,
-                                            int further);
+    static CGPCtrlPoint* FindOrAddCtrlPoint(const CBorderJoin* joined, CGPCurve* owner, int type, CGDPPoint* point,
+                                            CGDPPoint* tangent1, CGDPPoint* tangent2, int grading, int further);
     static CGDCtrlPoint* MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent, CGDPPoint* endTangent,
                                       int shown, int further);
 
