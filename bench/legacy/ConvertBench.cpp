@@ -8,7 +8,8 @@
 // of the design file the converted style saves (the ratio). And one piece
 // whose border runs through 2,000 points, converted in 12 sizes: every
 // border point found or added among the piece's design points (target
-// < 20 ms).
+// < 20 ms). Borders of 4,000 and 40,000 points beside their reopen: at most
+// 12x the time for 10x the points (40,000 < 0.5 s).
 #include "../../tests/template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 #include "../common/ChainTemplate.h"
@@ -112,12 +113,13 @@ std::vector<BYTE> BenchTemplate() {
     return f.Bytes();
 }
 
-// One piece whose border is a ring of 2,000 points.
-std::vector<BYTE> BigPieceTemplate() {
+// One piece whose border is a ring of n points (radius 10 units a point).
+std::vector<BYTE> BigPieceTemplate(int n = 2000) {
     CTksFile f = TwelveSizes();
-    const int first = Ring(f, 0, 0, 2000, 20000);
+    const int first = Ring(f, 0, 0, n, 10 * n);
     std::vector<CTksFile::CSegmentRec> segments;
-    for (int k = 0; k < 2000; ++k) segments.push_back({f.Line(first + k, first + (k + 1) % 2000), first + k, first + (k + 1) % 2000});
+    for (int k = 0; k < n; ++k)
+        segments.push_back({f.Line(first + k, first + (k + 1) % n), first + k, first + (k + 1) % n});
     f.Piece({}, 1);
     f.BorderItem(segments, {});
     return f.Bytes();
@@ -135,19 +137,26 @@ void Setup() {
     SetTemplateDefaults();
 }
 
+// The template read and worked out (not timed) into `tpl`, then converted
+// (timed); null, with the run marked, when refused.
+std::unique_ptr<CGStyle> TimedConversion(benchmark::State& state, const std::vector<BYTE>& bytes,
+                                         std::unique_ptr<CTplStyle>& tpl) {
+    state.PauseTiming();
+    tpl = ReadBenchTemplate(bytes);
+    WorkOutEveryPosition(*tpl);
+    state.ResumeTiming();
+    auto style = Convert(*tpl);
+    if (!style) state.SkipWithError("refused");
+    return style;
+}
+
 void BM_ConvertTemplateWorkedOut(benchmark::State& state) {
     Setup();
     const std::vector<BYTE> bytes = BenchTemplate();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto tpl = ReadBenchTemplate(bytes);
-        WorkOutEveryPosition(*tpl);
-        state.ResumeTiming();
-        auto style = Convert(*tpl);
-        if (!style) {
-            state.SkipWithError("refused");
-            break;
-        }
+        std::unique_ptr<CTplStyle> tpl;
+        auto style = TimedConversion(state, bytes, tpl);
+        if (!style) break;
         state.PauseTiming();
         // What the pieces received, so that a kind refused shows.
         int notches = 0, darts = 0, pleats = 0;
@@ -204,6 +213,39 @@ void BM_ConvertAPieceOf2000BorderPoints(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertAPieceOf2000BorderPoints)->Unit(benchmark::kMillisecond);
+
+// A border of 4,000 and 40,000 points converted (the template read and worked
+// out beforehand): control points are found through the join's index, so ten
+// times the points take at most twelve times as long (40,000 < 0.5 s); beside
+// it the reopen of the design file the converted style saves.
+void BM_ConvertABorderOfPoints(benchmark::State& state) {
+    Setup();
+    const std::vector<BYTE> bytes = BigPieceTemplate(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<CTplStyle> tpl;
+        auto style = TimedConversion(state, bytes, tpl);
+        if (!style) break;
+        // The two styles' teardown is not the conversion's.
+        state.PauseTiming();
+        style.reset();
+        tpl.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConvertABorderOfPoints)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_ReopenTheSavedBorderOfPoints(benchmark::State& state) {
+    Setup();
+    auto tpl = ReadBenchTemplate(BigPieceTemplate(static_cast<int>(state.range(0))));
+    WorkOutEveryPosition(*tpl);
+    auto style = Convert(*tpl);
+    const std::vector<BYTE> saved = WriteStyleBytes(*style, 0);
+    for (auto _ : state) {
+        CReadResult result;
+        benchmark::DoNotOptimize(ReadStyleBytes(saved, &result));
+    }
+}
+BENCHMARK(BM_ReopenTheSavedBorderOfPoints)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

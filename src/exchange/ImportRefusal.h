@@ -25,14 +25,20 @@ inline bool ReadImportFile(const std::string& path, UINT cannotOpen, std::vector
     return false;
 }
 
+// The import's file holds more than a style can hold: its sizes times its
+// elements against the limit.
+constexpr UINT IDS_IMPORT_TOO_MANY_CELLS = 62607;
+
 // A style the design file reader would refuse (its sizes times its elements
 // past the reader's cell limit) is never handed on: a save of it would never
-// open again. True with *result holding the reader's own text.
+// open again. True with *result saying so: the file is sound, only larger
+// than a style holds (the reader's own text would call it damaged).
 inline bool RefuseOverReadCells(const CGStyle& style, CReadResult* result) {
     if (StyleReadLimitPassed(style) == 0) return false;
     *result = CReadResult{};
-    result->messageId = IDS_READ_TOO_MANY_CELLS;
-    result->args = {std::to_string(style.GetSizeCount()), std::to_string(kMaxReadCells)};
+    result->messageId = IDS_IMPORT_TOO_MANY_CELLS;
+    result->args = {std::to_string(style.GetSizeCount()), std::to_string(StyleReadCells(style)),
+                    std::to_string(kMaxReadCells)};
     return true;
 }
 

@@ -110,6 +110,13 @@ CTplElement* CTplStyle::RemoveElementAt(int position) {
     return e;
 }
 
+void CTplStyle::PutPointsFirst() {
+    const auto firstOther = std::stable_partition(m_lstElements.begin(), m_lstElements.end(), [](const CTplElement* e) {
+        return e && e->GetKind() == CTplElement::kPoint;
+    });
+    if (firstOther != m_lstElements.end()) ++m_nElementListChanges;
+}
+
 int CTplStyle::GetElementIndex(const CTplElement* e) const {
     if (!e) return -1;
     if (m_bIndexed) return e->GetLoadIndex();

@@ -94,6 +94,9 @@ public:
     int FindElement(const CTplElement* e) const;
     // Unlinks the element at the position; the caller takes it.
     CTplElement* RemoveElementAt(int position);
+    // Moves the points ahead of every other element, each group in its own
+    // order, in one pass over the list.
+    void PutPointsFirst();
     int GetElementIndex(const CTplElement* e) const;
     CTplElement* GetElementAt(int index) const;
     // The element at the index when it is of the kind, else none.

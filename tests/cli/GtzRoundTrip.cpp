@@ -1,6 +1,9 @@
-// gtz-roundtrip IN OUT: reads a design file with the design-file reader,
-// prints the reader's result code and a one-line summary, writes the style to
-// OUT with the writer, and exits non-zero when the read failed. It also prints
+// gtz-roundtrip IN OUT: reads a file as File > Open does (by its first word:
+// a design file, a drafting template or an oldest design file, the two older
+// formats converted into a new style), prints the reader's result code and a
+// one-line summary, writes the style to OUT with the writer, and exits
+// non-zero when the read failed. A notice the program shows after a read (what
+// a conversion left out) goes to stderr in the program's words. It also prints
 // its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
 // own memory image, which a fresh exec starts anew) for the reader's memory test,
 // and once more after the save ("saved peak N KB"). It opens and saves through
@@ -188,24 +191,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", OpenFailureText(openError, argv[1]).c_str());
         return 2;
     }
+    // Read as File > Open reads: the reader the first word names, an older
+    // format converted into a new style.
     CReadResult read;
-    std::unique_ptr<CGStyle> style;
+    auto style = std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
     try {
         CArchive ar(&in, CArchive::load, CArchive::kDocumentBuffer);
-        style = ReadStyleFile(ar, &read);
+        read = ReadStyleByFirstWord(ar, style.get(), nullptr);
         ar.Abort();
     } catch (const CException& e) {
         const std::string cause = SaveErrorCauseText(e);
         std::fprintf(stderr, "%s\n", (LoadResString(IDS_UNKNOWN_FILE) + (cause.empty() ? "" : "\n" + cause)).c_str());
         return 2;
     }
-    const int code = style ? 1 : read.code;
+    const int code = read.Succeeded() ? 1 : read.code;
     std::printf("result %d\n", code);
     std::printf("peak %ld KB\n", PeakKB());
     if (code != 1) {
         std::fprintf(stderr, "%s\n", RefusalText(read).c_str());
         return 1;
     }
+    // The notice the program shows after the read (a damaged file's mends,
+    // what a conversion left out), in its words.
+    if (read.HasMessage()) std::fprintf(stderr, "%s\n", read.Message().c_str());
     std::printf("%s, %d design lines, %s, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
                 PieceRecordCounts(*style).c_str(), DetailCounts(*style).c_str());
     PrintTextsAndLines(*style);

@@ -20,7 +20,9 @@
 // drawings, seam-width labels along the outline (labels switched on, 3 mm
 // high) and the marks of marked points. Every size is
 // fitted alike, so two pictures of one file compare. Exit 0 when drawn, 1 on
-// bad arguments, 2 when the file is refused (its text on stderr).
+// bad arguments, 2 when the file is refused (its text on stderr, in the words
+// File › Open would show: the reader's own, else the program's general one).
+#include "CommandLineTexts.h"
 #include "app/LanguageLibrary.h"
 #include "legacy/early/EarlyBlock.h"
 #include "legacy/early/EarlyDisplay.h"
@@ -248,11 +250,12 @@ int main(int argc, char** argv) {
         CArchive ar(&file, CArchive::load);
         COldStyleGuard guard(&style);
         if (style.Read(ar, kind, &result) != 1) {
-            std::fprintf(stderr, "%s: %s\n", argv[1], result.Message().c_str());
+            // The reader's own text, else the one File › Open shows.
+            std::fprintf(stderr, "%s: %s\n", argv[1], RefusalText(result).c_str());
             return 2;
         }
-    } catch (const CException&) {
-        std::fprintf(stderr, "%s: cannot open\n", argv[1]);
+    } catch (const CException& e) {
+        std::fprintf(stderr, "%s\n", OpenFailureText(e, argv[1]).c_str());
         return 2;
     }
     const int size = argc == 4 ? std::atoi(argv[3]) : style.GetBaseSizeIndex();

@@ -351,6 +351,48 @@ TEST_F(PhotoPieces, APointPastTheDesignFileRangeConvertsNothing) {
     }
 }
 
+// A traced outline whose curved border runs far past its corners (a damaged
+// data file's one flipped bit gave it): its sides lie within the range, but
+// a notch would lie 289 million units along the border, which no save could
+// write. That notch is left out and named with its piece, the rest of the
+// piece is made, and every save of the style succeeds and reads back.
+TEST_F(PhotoPieces, ANotchPastTheRangeAlongItsBorderIsLeftOutByName) {
+    wnd.m_OutlineVertices.Add(COPRVertexList{V(100, 1668, 1, 1), V(500, 100, 1, 1), V(-1, -1, 1, 1),
+                                             V(-1, 15728639, 1, 0), V(0, 896, 1, 1), V(3, 700), V(8, 16),
+                                             V(100, 700, 0, 1), V(-1, 29, 1, 1), V(-1, -1, 1, 1), V(-1, -1, 1, 1),
+                                             V(-1, 0, 1, 0), V(112, 99, 1, 0), V(119, 62)});
+    wnd.m_GrainLines.Add(CPointList());
+    wnd.m_NotchPositions.Add(CPointList{CPoint(144, 44), CPoint(119, 2053), CPoint(-1, 29), CPoint(0, 0)});
+    wnd.m_NotchAngles.Add(COPRDoubleList{0.0, 0.0, 0.0, 0.0});
+    wnd.m_bPictureOpen = 1;
+    std::vector<CGPattern*> made;
+    ASSERT_EQ(ConvertPhotoResult(wnd, *style, &made), 1);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(reporter.Last().flags & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(
+        reporter.Last().text,
+        "Piece 1: 1 notch(es) would lie farther along the outline than a design file can hold, and were left out.");
+    const std::vector<CGNotch*> notches = PrimitivesOf<CGNotch>(made[0], PK_NOTCH);
+    EXPECT_LE(notches.size(), 3u);
+    for (CGNotch* n : notches) {
+        CNotchPlacement placement;
+        n->GetPlacement(&placement);
+        for (int d : placement.distances) EXPECT_LE(std::abs(d), kModelValueLimit);
+    }
+    // Every save: the user's, a backup's, and what reads back saves again.
+    for (int trailing : {0, 1}) {
+        SCOPED_TRACE(trailing);
+        std::vector<BYTE> bytes;
+        ASSERT_NO_THROW(bytes = WriteStyleBytes(*style, trailing));
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(bytes, &read);
+        ASSERT_TRUE(back) << read.Message();
+        EXPECT_EQ(PrimitivesOf<CGNotch>(back->GetFirstPattern(), PK_NOTCH).size(), notches.size());
+        EXPECT_NO_THROW(WriteStyleBytes(*back, trailing));
+    }
+}
+
 TEST_F(PhotoPieces, StructureLinesLandRightOfTheDrafting) {
     g_PhotoOption2 = 0;
     CPhotoConversion c;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/ASTMReader.h"
+#include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "model/elements/GDPPoint.h"
@@ -135,6 +136,22 @@ inline int DropUnusedPiecePoints(CGStyle& style) {
         }
     }
     return dropped;
+}
+
+// A sound file larger than a style holds is refused as such, its sizes and
+// the limit named, not as damaged.
+inline void ExpectRefusedAsLargerThanAStyle(const CReadResult& result, int sizes) {
+    EXPECT_EQ(result.messageId, IDS_IMPORT_TOO_MANY_CELLS);
+    const std::string told = result.Message();
+    EXPECT_EQ(told.find("damaged"), std::string::npos) << told;
+    EXPECT_EQ(
+        told.rfind("This file holds more than a style can hold: its " + std::to_string(sizes) + " sizes times its ", 0),
+        0u)
+        << told;
+    EXPECT_NE(
+        told.find(" elements pass the limit of " + std::to_string(kMaxReadCells) + ", and it cannot be imported."),
+        std::string::npos)
+        << told;
 }
 
 class ASTMImportTest : public ::testing::Test {

@@ -962,7 +962,5 @@ TEST_F(ASTMImportTest, ImportsStopAtTheDesignFileCellLimit) {
     CImportRun past = import(most + 1);
     EXPECT_EQ(past.result, 0);
     EXPECT_FALSE(past.style);
-    EXPECT_EQ(past.reader->Result().messageId, IDS_READ_TOO_MANY_CELLS);
-    EXPECT_EQ(past.reader->Result().Message(),
-              FormatResString(IDS_READ_TOO_MANY_CELLS, {std::to_string(sizes), std::to_string(kMaxReadCells)}));
+    ExpectRefusedAsLargerThanAStyle(past.reader->Result(), sizes);
 }

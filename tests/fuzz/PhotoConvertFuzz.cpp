@@ -3,7 +3,8 @@
 // a data file read and applied as the window applies it, and outlines with
 // their grain lines, notches, point marks and inner lines, every coordinate
 // as any 32-bit value. The conversion either refuses, says why and leaves the
-// style as it was, or makes pieces and drafting that save and read back.
+// style as it was, or makes pieces and drafting that save and read back (with
+// a warning for notches it left out past the design file's range).
 #include "digitize/photo/OPRWnd.h"
 #include "digitize/photo/OprFile.h"
 #include "digitize/photo/PhotoConvert.h"
@@ -127,11 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<CGPattern*> made;
     const int result = ConvertPhotoResult(wnd, *style, &made);
     if (result < 0 || made.size() > static_cast<std::size_t>(result)) Fail("the count converted is wrong");
-    if (reporter.Count() > 0) {
+    if (reporter.Count() > 0 && (reporter.Last().flags & MB_ICONMASK) == MB_ICONERROR) {
         // Refused, and said why: nothing was converted.
         if (WriteStyleBytes(*style, 0) != before) Fail(("a refusal changed the style: " + reporter.Last().text).c_str());
         return 0;
     }
+    // Otherwise at most a warning of notches left out: what was made saves.
     // What was made saves, and the saved file opens again.
     std::vector<BYTE> saved;
     try {

@@ -140,6 +140,34 @@ TEST_F(EarlyFileTest, ReadsEveryVersionOfBothMagicsAndUpgradesThePiece) {
     }
 }
 
+// Pieces read in one file, whatever ids they arrive with, are each linked to
+// a container piece of their own: the early pieces' ids differ, and each
+// names the piece made from it (in both first words).
+TEST_F(EarlyFileTest, EveryPieceOfAFileIsLinkedToItsOwnPiece) {
+    for (std::uint32_t magic : {kOne, kExtra}) {
+        SCOPED_TRACE(testing::Message() << std::hex << magic);
+        std::vector<COldEarlyPieceRecord> pieces;
+        for (int i = 0; i < 5; ++i) {
+            pieces.push_back(Piece(magic, 121));
+            pieces.back().texts[0] = "P" + std::to_string(i);
+        }
+        const COldRead r = Read(File(magic, 121, pieces));
+        ASSERT_EQ(r.result, 1) << r.read.Message();
+        ASSERT_EQ(r.style->GetPieceCount(), 5);
+        std::set<int> ids;
+        const COldEarlyPiece* early = g_EarlyBlock.Pieces().head;
+        for (int i = 0; i < 5 && early; ++i, early = early->next) {
+            ids.insert(early->identifier);
+            COldPiece* found = nullptr;
+            ASSERT_TRUE(r.style->FindPieceById(early->identifier, found)) << i;
+            EXPECT_EQ(found->GetText1(), "P" + std::to_string(i));
+            EXPECT_EQ(found->GetId(), early->identifier);
+        }
+        EXPECT_EQ(ids.size(), 5u);
+        g_EarlyBlock.Reset();
+    }
+}
+
 TEST_F(EarlyFileTest, VersionGatesOfTheCurveRecords) {
     struct Case {
         const char* what;

@@ -216,7 +216,8 @@ int CDesignDoc::New() {
     return 1;
 }
 
-CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
+CReadResult ReadStyleByFirstWord(CArchive& ar, CGStyle* style, CConvertHost* host, int* converted) {
+    if (converted) *converted = 0;
     CFile* file = ar.GetFile();
     BYTE bytes[4] = {};
     try {
@@ -253,25 +254,37 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
             if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
             return result;
         }
-        return ReadTemplateFormat(tpl, style);
+        CStyleConverter converter(style, host);
+        if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
+        if (converted) *converted = 1;
+        CReadResult done;
+        done.code = 1;
+        // What the conversion could not place, the user is told once.
+        converter.LeftOutWarning(&done);
+        return done;
     }
     case kOldFileMagic1:
     case kOldFileMagic2:
-    case kOldFileMagic3: return ReadOldFormat(ar, style);
+    case kOldFileMagic3: {
+        // Read into a container of its own and converted into the new style:
+        // a refusal leaves the open style as it was.
+        CReadResult result = ReadOldDesignFile(ar, style, host);
+        if (!result.Succeeded()) {
+            if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
+            return result;
+        }
+        if (converted) *converted = 1;
+        return result;
+    }
     default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }
 }
 
-CReadResult CDesignDoc::ReadOldFormat(CArchive& ar, CGStyle* style) {
-    // Read into a container of its own and converted into the new style: a
-    // refusal leaves the open style as it was.
-    CReadResult result = ReadOldDesignFile(ar, style, m_pHost);
-    if (!result.Succeeded()) {
-        if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
-        return result;
-    }
+CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
+    int converted = 0;
+    CReadResult result = ReadStyleByFirstWord(ar, style, m_pHost, &converted);
     // A converted file lives only in memory: Save asks for a name.
-    m_bLastReadConverted = 1;
+    if (converted) m_bLastReadConverted = 1;
     return result;
 }
 
@@ -285,15 +298,6 @@ int CDesignDoc::ConvertTemplate(CTplStyle* tpl, int dx, int dy, int listFlag) {
     if (!m_pStyle || !tpl) return 0;
     CStyleConverter converter(m_pStyle, m_pHost);
     return converter.ConvertTemplate(tpl, dx, dy, listFlag);
-}
-
-CReadResult CDesignDoc::ReadTemplateFormat(CTplStyle& tpl, CGStyle* style) {
-    CStyleConverter converter(style, m_pHost);
-    if (!converter.ConvertTemplateIntoNewStyle(&tpl)) return DocumentReadFailure(IDS_CONVERT_OUT_OF_RANGE);
-    m_bLastReadConverted = 1;
-    CReadResult result;
-    result.code = 1;
-    return result;
 }
 
 int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {

@@ -43,6 +43,16 @@ constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
 constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
 constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
 
+class CConvertHost;
+// File > Open's read: the reader the file's first word names (design files,
+// drafting templates, the oldest design files) into `style`, a new empty
+// one; the two older formats are converted through `host`, and *converted
+// (may be null) is set to 1 for them. Shows nothing: the result holds the
+// refusal or, after a read, the notice the user is told of (a damaged file's
+// mends, what a conversion left out). The command-line round trip reads
+// through it too.
+CReadResult ReadStyleByFirstWord(CArchive& ar, CGStyle* style, CConvertHost* host, int* converted = nullptr);
+
 class CDesignDoc : public CShellDocument, public CModelDocument, public CToolDocument {
 public:
     CDesignDoc();
@@ -181,12 +191,8 @@ private:
     // Reads the file at path into style by its first word and tells the user
     // why when it fails; returns the reader's code.
     int ReadPath(const std::string& path, CGStyle* style);
-    // The reader the first word names; shows nothing.
+    // The reader the first word names (ReadStyleByFirstWord); shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
-    // The oldest design files (0x55555555, 0xAAAAAAAA, 0xB5686E9D).
-    CReadResult ReadOldFormat(CArchive& ar, CGStyle* style);
-    // A template that read converted into `style`.
-    CReadResult ReadTemplateFormat(CTplStyle& tpl, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
     // A copy of the style for the undo list; for a backup it carries the
     // built outlines and the view options of now.

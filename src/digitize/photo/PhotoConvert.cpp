@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 void BuildCellEquations(const int p[16], double m[9][9]) {
     for (int k = 0; k < 4; ++k) {
@@ -185,13 +186,16 @@ void AddToPiece(CGPattern* piece, CGPPrimitive* primitive) {
     piece->AddToSize(-1, primitive);
 }
 
-void AddNotch(CPhotoConversion& c, CGPattern* piece, CGBorder* border, const CPoint& pixel, double angle) {
+// False when the notch is left out because its distance along the border
+// would pass the design file's range: a curved border can be longer than the
+// traced outline's sides that were checked, and no save could write it.
+bool AddNotch(CPhotoConversion& c, CGPattern* piece, CGBorder* border, const CPoint& pixel, double angle) {
     const int base = c.style->GetBaseSizeIndex();
     const double tol = 1.0 * c.style->GetUnitsPerMM();
     CPoint p(RoundClamp(pixel.x * c.sx) + c.offset.x, RoundClamp(pixel.y * c.sy) + c.offset.y);
     CPointList outline;
     border->GetPolyline(base, &outline);
-    if (outline.GetCount() < 3) return;
+    if (outline.GetCount() < 3) return true;
     {
         CPoint snapped = p;
         double distance = 0;
@@ -203,7 +207,8 @@ void AddNotch(CPhotoConversion& c, CGPattern* piece, CGBorder* border, const CPo
     CPoint hit;
     double distance = 0;
     CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
-    if (!border->PickSegmentEx(base, tol, p.x, p.y, &hit, &distance, &start, &atEnd, &end) || !start || !end) return;
+    if (!border->PickSegmentEx(base, tol, p.x, p.y, &hit, &distance, &start, &atEnd, &end) || !start || !end)
+        return true;
     CGPCtrlPoint* anchor = atEnd;
     int along = 0;
     if (!anchor) {
@@ -221,6 +226,7 @@ void AddNotch(CPhotoConversion& c, CGPattern* piece, CGBorder* border, const CPo
             along = l < tol ? 0 : l;
         }
     }
+    if (along > kModelValueLimit || along < -kModelValueLimit) return false;
     auto* notch = new CGNotch(piece, border, anchor->m_pPoint, along, 1, 0);
     AddToPiece(piece, notch);
     CNotchAttributes a;
@@ -230,11 +236,12 @@ void AddNotch(CPhotoConversion& c, CGPattern* piece, CGBorder* border, const CPo
     a.angle = angle;
     a.output = g_NotchCommand;
     notch->SetNotchAttributes(a);
+    return true;
 }
 
 }  // namespace
 
-CGPattern* MakePieceFromOutline(COPRWnd& wnd, CGStyle& style, double sx, double sy, int i) {
+CGPattern* MakePieceFromOutline(COPRWnd& wnd, CGStyle& style, double sx, double sy, int i, int* notchesLeftOut) {
     CPhotoConversion c;
     c.style = &style;
     c.sx = sx;
@@ -261,7 +268,7 @@ CGPattern* MakePieceFromOutline(COPRWnd& wnd, CGStyle& style, double sx, double 
         POSITION a = i < wnd.m_NotchAngles.GetSize() ? wnd.m_NotchAngles[i].GetHeadPosition() : nullptr;
         for (const CPoint& p : wnd.m_NotchPositions[i]) {
             const double angle = a ? wnd.m_NotchAngles[i].GetNext(a) : 0.0;
-            AddNotch(c, piece, border, p, angle);
+            if (!AddNotch(c, piece, border, p, angle) && notchesLeftOut) ++*notchesLeftOut;
         }
     }
     if (i < wnd.m_GrainLines.GetSize() && wnd.m_GrainLines[i].GetCount() == 2) {
@@ -397,13 +404,22 @@ int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* ma
         }
         const bool fits = FitsDesignFile(wnd, sx, sy, CPoint(0, 0), true);
         if (!fits) VLMessageBox(LoadResString(kPhotoBeyondDesignFile), MB_OK | MB_ICONERROR);
+        // Notches left out for the range, named by piece (the pieces are
+        // numbered as the picture's outlines).
+        std::string leftOut;
         for (int i = 0; fits && i < wnd.m_OutlineVertices.GetSize(); ++i) {
             wnd.m_WorkVertices = wnd.m_OutlineVertices[i];
             if (wnd.m_WorkVertices.GetCount() <= 3) continue;
-            CGPattern* piece = MakePieceFromOutline(wnd, style, sx, sy, i);
+            int notches = 0;
+            CGPattern* piece = MakePieceFromOutline(wnd, style, sx, sy, i, &notches);
             if (madePieces) madePieces->push_back(piece);
             ++converted;
+            if (notches > 0)
+                leftOut +=
+                    (leftOut.empty() ? "" : "\r\n") +
+                    FormatResString(kPhotoNotchBeyondDesignFile, {std::to_string(i + 1), std::to_string(notches)});
         }
+        if (!leftOut.empty()) VLMessageBox(leftOut, MB_OK | MB_ICONWARNING);
     }
     wnd.ClearRecognition();
     wnd.FinishPicture();

@@ -40,12 +40,17 @@ struct CPhotoConversion {
 
 CGDPPoint* FindOrCreateDesignPoint(CPhotoConversion& c, double X, double Y, CGPattern* owner);
 CGDPLine* MakeDesignLineFromVertices(CPhotoConversion& c, COPRVertexList vertices, CGPattern* owner);
-// Piece i of the window from its outline (4 vertices or more).
-CGPattern* MakePieceFromOutline(COPRWnd& wnd, CGStyle& style, double sx, double sy, int i);
+// Piece i of the window from its outline (4 vertices or more). A notch whose
+// distance along the border would pass the design file's range is left out
+// and counted in *notchesLeftOut (may be null).
+CGPattern* MakePieceFromOutline(COPRWnd& wnd, CGStyle& style, double sx, double sy, int i,
+                                int* notchesLeftOut = nullptr);
 void MakeDraftingFromLines(COPRWnd& wnd, CGStyle& style, double sx, double sy);
 
 // The confirm command's conversion: correction, scale, pieces or drafting.
 // The caller pushes the document's undo entry first. Returns the number of
 // outlines or lines converted; a scale that is not finite or not above 0
-// converts nothing and says so. The window's items are cleared either way.
+// converts nothing and says so, as does a point past the design file's range;
+// notches whose distance along a border would pass it are left out and named
+// by piece in one warning. The window's items are cleared either way.
 int ConvertPhotoResult(COPRWnd& wnd, CGStyle& style, std::vector<CGPattern*>* madePieces);

@@ -21,5 +21,7 @@ constexpr unsigned kPhotoEnterDivisions = 46962;   // no divisions given
 constexpr unsigned kPhotoEnterPositive = 46963;    // a distance or resolution not above 0
 constexpr unsigned kPhotoScaleInvalid = 46964;     // no usable pixels per millimetre
 constexpr unsigned kPhotoBeyondDesignFile = 46965;  // a converted point would lie past a design file's range
+constexpr unsigned kPhotoNotchBeyondDesignFile =
+    62608;                                       // piece %1: %2 notches past the range along the border, left out
 constexpr unsigned kOutsidePicture = 20305;      // the click is not on the picture
 constexpr unsigned kPromptToolNotBuilt = 46620;    // "Not available yet"

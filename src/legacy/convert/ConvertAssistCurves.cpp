@@ -69,7 +69,7 @@ CGPPrimitive* CStyleConverter::AddAssistCurve(CGPattern* piece, CSegmentInput& i
     // belong to a curve of their own that never joins the piece.
     CGBorder scratch(piece);
     std::vector<CGPCtrlPoint*> ctrl;
-    ConvertSegment(&scratch, scale, in, points, {}, ctrl);
+    ConvertSegment(&scratch, scale, in, points, nullptr, ctrl);
     std::vector<std::unique_ptr<CGPCtrlPoint>> owned;
     for (CGPCtrlPoint* c : ctrl) owned.emplace_back(c);
     if (ctrl.size() < 2) return nullptr;

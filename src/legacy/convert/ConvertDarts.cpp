@@ -8,7 +8,9 @@
 // Everything a dart needs is checked before anything is made: a reference
 // the reader linked to nothing, a shape the source cannot give or a leg
 // that lies on no segment of the border makes nothing and leaves no point,
-// line or control point behind.
+// line or control point behind. A missing reference and a leg off the border
+// are noted for the open's warning: the pattern maker must learn of a dart
+// that did not come across.
 #include "legacy/convert/StyleConverter.h"
 
 #include "model/elements/GDPLine.h"
@@ -235,7 +237,10 @@ CGPPrimitive* CStyleConverter::BuildDart(CGPattern* piece, CGPCurve* border, con
     if (!plan->made.empty() && static_cast<int>(in.shapes.size()) != n) return nullptr;
     const int b = std::clamp(m_pStyle->GetBaseSizeIndex(), 0, n - 1);
     for (int e : plan->taken)
-        if (!in.has(e)) return nullptr;
+        if (!in.has(e)) {
+            NoteLeftOut(piece, kLeftDartWithoutReference);
+            return nullptr;
+        }
     const auto& shapes = in.shapes;
 
     // A role's base-size place, for the border searches.
@@ -246,8 +251,10 @@ CGPPrimitive* CStyleConverter::BuildDart(CGPattern* piece, CGPCurve* border, con
     };
     const double tolerance = m_pStyle->GetUnitsPerMM();
     if (plan->onBorder && (!LiesOnBorder(border, basePlace(plan->roles[0]), b, tolerance) ||
-                           !LiesOnBorder(border, basePlace(plan->roles[1]), b, tolerance)))
+                           !LiesOnBorder(border, basePlace(plan->roles[1]), b, tolerance))) {
+        NoteLeftOut(piece, kLeftDartOffBorder);
         return nullptr;
+    }
 
     // Made and taken points.
     std::vector<CGDPPoint*> made;
@@ -435,7 +442,10 @@ CGPPrimitive* CStyleConverter::ConvertOldDart(CGPattern* piece, CGPCurve* border
     }
     // A missing reference leaves the old shape as it was: nothing to take.
     for (COldPoint* r : refs)
-        if (!r) return nullptr;
+        if (!r) {
+            NoteLeftOut(piece, kLeftDartWithoutReference);
+            return nullptr;
+        }
     if (DartReadsShapes(in.subKind)) {
         in.shapes.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)

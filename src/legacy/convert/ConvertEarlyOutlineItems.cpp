@@ -197,7 +197,13 @@ void CStyleConverter::ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const 
     for (std::size_t i = 0; i + 3 < e.size(); i += 4) {
         const int w = EarlyAtBase(*this, e[i]).kind;
         COldCurveNode* found = EarlyPointAt(onCurve, Early(EarlyAtBase(*this, e[i + 3])));
-        if (!found) continue;
+        // A notch without its outline node, or in a placement mode of none of
+        // the six (bit 11 set among them), has nothing to be measured from:
+        // it is left out, and the open says so.
+        if (!found) {
+            NoteLeftOut(piece, kLeftNotchUnplaced);
+            continue;
+        }
         // The reference nodes and the placement: 0 proportional, 1 the
         // distance from A, 2 the distance to B.
         COldCurveNode* a = nullptr;
@@ -224,7 +230,10 @@ void CStyleConverter::ConvertEarlyNotches(CGPattern* piece, CGPCurve* on, const 
         case 0x500: bNode = found, placement = 2; break;
         default: break;
         }
-        if (placement < 0 || (placement <= 1 && !a) || (placement != 1 && !bNode)) continue;
+        if (placement < 0 || (placement <= 1 && !a) || (placement != 1 && !bNode)) {
+            NoteLeftOut(piece, kLeftNotchUnplaced);
+            continue;
+        }
         std::vector<double> ratios(static_cast<std::size_t>(n), 0.0);
         std::vector<int> distances(static_cast<std::size_t>(n), 0);
         for (int t = 0; t < measured; ++t) {

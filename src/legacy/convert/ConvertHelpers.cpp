@@ -82,11 +82,10 @@ CGDPPoint* CStyleConverter::FindOrAddOldPoint(CGPattern* piece, COldPoint* point
     return FindOrAddPlaced(piece, placed, point->GetColor(), point->IsVisible(), points);
 }
 
-CGPCtrlPoint* CStyleConverter::FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,
+CGPCtrlPoint* CStyleConverter::FindOrAddCtrlPoint(const CBorderJoin* joined, CGPCurve* owner, int type,
                                                   CGDPPoint* point, CGDPPoint* tangent1, CGDPPoint* tangent2,
                                                   int grading, int further) {
-    for (CGPCtrlPoint* c : list) {
-        if (c->m_pPoint != point) continue;
+    if (CGPCtrlPoint* c = joined ? joined->Find(point) : nullptr) {
         if (!c->m_pStartTangent && tangent1) c->m_pStartTangent = tangent1;
         if (!c->m_pEndTangent && tangent2) c->m_pEndTangent = tangent2;
         return c;

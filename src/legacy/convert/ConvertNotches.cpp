@@ -46,7 +46,10 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
     item->GetParams(in);
     const int mode = in.placementMode;
     const bool needsB = mode == 1 || mode == 2 || mode == 4;
-    if (!border || mode < 0 || mode > 4 || !in.pointA || (needsB && !in.pointB)) return nullptr;
+    if (!border || mode < 0 || mode > 4 || !in.pointA || (needsB && !in.pointB)) {
+        NoteLeftOut(piece, kLeftNotchUnplaced);
+        return nullptr;
+    }
     CTplStyle* tpl = item->GetStyle();
     const int n = m_pStyle->GetSizeCount();
     if (!tpl || n == 0) return nullptr;
@@ -70,6 +73,7 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
         CGDPPoint* refB = onB ? dB : PickReference(border, b, tolerance, dB, true);
         if (!refA || (dB && !refB)) {
             delete notch;
+            NoteLeftOut(piece, kLeftNotchUnplaced);
             return nullptr;
         }
         std::vector<int> distances(static_cast<std::size_t>(n));
@@ -110,6 +114,7 @@ CGNotch* CStyleConverter::ConvertTemplateNotch(CGPattern* piece, CGPCurve* borde
             }
             if (!ok) {
                 delete notch;
+                NoteLeftOut(piece, kLeftNotchUnplaced);
                 return nullptr;
             }
         }
@@ -157,8 +162,10 @@ CGNotch* CStyleConverter::ConvertOldNotch(CGPattern* piece, CGPCurve* border, CO
     item->GetParams(in);
     const int mode = in.mode;
     const bool needsB = mode == 1 || mode == 2 || mode == 4;
-    if (!border || mode < 0 || mode > 4 || !in.first || (needsB && !in.second) || m_pStyle->GetSizeCount() == 0)
+    if (!border || mode < 0 || mode > 4 || !in.first || (needsB && !in.second) || m_pStyle->GetSizeCount() == 0) {
+        NoteLeftOut(piece, kLeftNotchUnplaced);
         return nullptr;
+    }
     CGDPPoint* dA = FindOrAddOldPoint(piece, in.first, scale, points);
     CGDPPoint* dB = in.second ? FindOrAddOldPoint(piece, in.second, scale, points) : nullptr;
     // Always one value for every size; a negative position is measured from

@@ -52,6 +52,7 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
     m_ptOldOffset = CPoint(x, y);
     m_bOldRule = 1;
     m_bOutOfRange = 0;
+    m_leftOut.clear();
     m_pStyle->SetOrderNo(old->GetText1());
     m_pStyle->SetStyleName(old->GetText2());
     m_pStyle->SetCustomer(old->GetText3());

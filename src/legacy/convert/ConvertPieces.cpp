@@ -24,6 +24,7 @@
 #include "template/points/TplPoint.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -53,8 +54,9 @@ double BaseDistance(const CGPCtrlPoint* a, const CGPCtrlPoint* b, int size) {
 
 void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
     if (!seg.empty()) {
+        for (CGPCtrlPoint* c : seg) m_byPoint.emplace(c->m_pPoint, c);
         if (m_nState == 0) {
-            m_list = std::move(seg);
+            m_list.assign(seg.begin(), seg.end());
             m_nState = 1;
         } else {
             CGPCtrlPoint* H = m_list.front();
@@ -121,6 +123,7 @@ void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
     if (m_list.size() == 1) {
         delete m_list.back();
         m_list.clear();
+        m_byPoint.clear();
         m_nState = 0;
     } else if (!m_list.empty() && m_list.front() == m_list.back()) {
         m_list.pop_back();
@@ -129,10 +132,12 @@ void CStyleConverter::CBorderJoin::Add(std::vector<CGPCtrlPoint*> seg) {
 
 std::vector<CGPCtrlPoint*> CStyleConverter::CBorderJoin::Finish() {
     std::vector<CGPCtrlPoint*> once;
+    std::unordered_set<const CGPCtrlPoint*> seen;
     for (CGPCtrlPoint* c : m_list)
-        if (std::find(once.begin(), once.end(), c) == once.end()) once.push_back(c);
+        if (seen.insert(c).second) once.push_back(c);
     if (once.size() > 1 && once.front() == once.back()) once.pop_back();
     m_list.clear();
+    m_byPoint.clear();
     return once;
 }
 
@@ -208,7 +213,7 @@ CGPCurve* CStyleConverter::JoinBorder(CGPattern* piece, double scale, CGDPPointV
         const int got = next(in);
         if (got == 0) break;
         segment.clear();
-        if (got > 0) ConvertSegment(border, scale, in, points, join.List(), segment);
+        if (got > 0) ConvertSegment(border, scale, in, points, &join, segment);
         join.Add(segment);
     }
     const std::vector<CGPCtrlPoint*> outline = join.Finish();

@@ -67,9 +67,8 @@ CPoint AtDistance(const CPointList& list, double distance) {
 
 }  // namespace
 
-void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in,
-                                     CGDPPointVector& points, const std::vector<CGPCtrlPoint*>& ctrl,
-                                     std::vector<CGPCtrlPoint*>& segment) {
+void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
+                                     const CBorderJoin* joined, std::vector<CGPCtrlPoint*>& segment) {
     segment.clear();
     CGPattern* piece = border->GetPattern();
     const int n = m_pStyle->GetSizeCount();
@@ -80,7 +79,7 @@ void CStyleConverter::ConvertSegment(CGPCurve* border, double scale, const CSegm
 
     auto add = [&](int type, int grading, CGDPPoint* d) {
         if (!d) return;
-        segment.push_back(FindOrAddCtrlPoint(ctrl, border, type, d, nullptr, nullptr, grading, 0));
+        segment.push_back(FindOrAddCtrlPoint(joined, border, type, d, nullptr, nullptr, grading, 0));
     };
     auto convert = [&](const CSegmentPoint& p) -> CGDPPoint* { return p.id ? in.convert(p) : nullptr; };
     auto headFix = [&]() {

@@ -54,5 +54,7 @@ CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host) 
     style->CleanUpAfterLoad();
     CReadResult done;
     done.code = 1;
+    // What the conversion could not place, the user is told once.
+    converter.LeftOutWarning(&done);
     return done;
 }

@@ -13,7 +13,8 @@ class CGStyle;
 // it for the read and the conversion, nothing afterwards), converts it into
 // `style` with the drafting's base-size top-left at the origin and tidies the
 // style as a design file's read does; g_EarlyBlock holds no early piece
-// afterwards, however the open ended. 1 when done; else 0 with the reader's
+// afterwards, however the open ended. 1 when done, with the warning of what
+// the conversion left out when it left out anything; else 0 with the reader's
 // refusal (no message: the caller's general text) or 46990 for a value beyond
 // the design file's range, and `style` is to be thrown away.
 CReadResult ReadOldDesignFile(CArchive& ar, CGStyle* style, CConvertHost* host);

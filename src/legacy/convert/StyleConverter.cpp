@@ -3,6 +3,7 @@
 #include "legacy/convert/StyleConverter.h"
 
 #include "legacy/convert/ConvertHost.h"
+#include "legacy/convert/ConvertMessages.h"
 #include "legacy/convert/TplConvertSource.h"
 
 #include "geometry/Palette.h"
@@ -10,6 +11,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
 #include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
@@ -33,6 +35,43 @@ double CStyleConverter::ConversionScale(int sourceScale) const {
 int CStyleConverter::Scaled(double v) {
     if (!(v <= kModelValueLimit && v >= -kModelValueLimit)) m_bOutOfRange = 1;
     return RoundClamp(v);
+}
+
+void CStyleConverter::NoteLeftOut(const CGPattern* piece, ELeftOut what) {
+    // A piece's items are converted together, so its row is the last one.
+    if (m_leftOut.empty() || m_leftOut.back().piece != piece) {
+        CLeftOutPiece row;
+        row.piece = piece;
+        // Taken now: the piece is the style's newest, its texts set first.
+        row.name = piece ? piece->m_strName : std::string();
+        row.number = m_pStyle->GetPatternCount();
+        m_leftOut.push_back(row);
+    }
+    ++m_leftOut.back().counts[what];
+}
+
+bool CStyleConverter::LeftOutWarning(CReadResult* result) const {
+    if (m_leftOut.empty()) return false;
+    static const UINT kTexts[kLeftKinds] = {IDS_CONVERT_LEFT_DART_OFF_BORDER, IDS_CONVERT_LEFT_DART_NO_REFERENCE,
+                                            IDS_CONVERT_LEFT_NOTCH};
+    std::string lines;
+    for (const CLeftOutPiece& row : m_leftOut) {
+        std::string counts;
+        for (int k = 0; k < kLeftKinds; ++k)
+            if (row.counts[k] > 0) {
+                const std::string count = FormatResString(kTexts[k], {std::to_string(row.counts[k])});
+                counts = counts.empty() ? count : FormatResString(IDS_CONVERT_LEFT_OUT_AND, {counts, count});
+            }
+        // A piece without a name goes by its place in the piece list.
+        const std::string line =
+            row.name.empty() ? FormatResString(IDS_CONVERT_LEFT_OUT_NUMBER, {std::to_string(row.number), counts})
+                             : FormatResString(IDS_CONVERT_LEFT_OUT_PIECE, {row.name, counts});
+        lines += (lines.empty() ? "" : "\r\n") + line;
+    }
+    result->messageId = IDS_CONVERT_LEFT_OUT;
+    result->args.clear();
+    result->detail = lines;
+    return true;
 }
 
 CPoint CStyleConverter::PlaceTemplate(CPoint p, double scale, int offsetX, int offsetY) {
@@ -91,6 +130,7 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     m_ptTemplateOffset = CPoint(x, y);
     m_bOldRule = 0;
     m_bOutOfRange = 0;
+    m_leftOut.clear();
     CTplConvertSource source(tpl);
     source.BuildCurvePolylines(m_pStyle->GetSizeCount());
     const double scale = ConversionScale(tpl->GetScale());

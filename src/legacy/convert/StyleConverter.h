@@ -17,9 +17,11 @@
 #pragma once
 
 #include "platform/Lists.h"
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -193,23 +195,35 @@ public:
     // record), widths and extension scaled, the corner type mapped.
     void AddSeamValue(CGPCurve* border, CGDPPoint* at, int startWidth, int endWidth, int corner, int extension,
                       double scale);
-    // The control points of one border segment, in its own order.
+    class CBorderJoin;
+    // The control points of one border segment, in its own order; a design
+    // point the outline joined so far already holds keeps its control point
+    // (`joined` may be null: nothing joined).
     void ConvertSegment(CGPCurve* border, double scale, const CSegmentInput& in, CGDPPointVector& points,
-                        const std::vector<CGPCtrlPoint*>& ctrl, std::vector<CGPCtrlPoint*>& segment);
+                        const CBorderJoin* joined, std::vector<CGPCtrlPoint*>& segment);
     // The outline's control points from its segments' lists, joined where
-    // they meet (or at the nearest ends), each control point once.
+    // they meet (or at the nearest ends), each control point once. The
+    // control points joined are found by their design point through an
+    // index, and segments go on at either end in their own length: a border
+    // of many points joins in a time that grows with their number.
     class CBorderJoin {
     public:
         explicit CBorderJoin(int baseSize) : m_nBase(baseSize) {}
         void Add(std::vector<CGPCtrlPoint*> segment);
         std::vector<CGPCtrlPoint*> Finish();
-        const std::vector<CGPCtrlPoint*>& List() const { return m_list; }
+        // The control point joined so far on the design point (the first
+        // one joined); null for none.
+        CGPCtrlPoint* Find(const CGDPPoint* point) const {
+            const auto found = m_byPoint.find(point);
+            return found == m_byPoint.end() ? nullptr : found->second;
+        }
 
     private:
         int m_nBase;
         int m_nState = 0;  // 0 empty, 1 one segment, 2 more
         bool m_bGrowHead = false;
-        std::vector<CGPCtrlPoint*> m_list;
+        std::deque<CGPCtrlPoint*> m_list;
+        std::unordered_map<const CGDPPoint*, CGPCtrlPoint*> m_byPoint;
     };
 
     // Shared point and node helpers.
@@ -217,9 +231,8 @@ public:
                               int offsetY);
     CGDPPoint* FindOrAddTemplatePoint(CGPattern* piece, CTplPoint* point, double scale, CGDPPointVector& points,
                                       int offsetX, int offsetY);
-    static CGPCtrlPoint* FindOrAddCtrlPoint(const std::vector<CGPCtrlPoint*>& list, CGPCurve* owner, int type,
-                                            CGDPPoint* point, CGDPPoint* tangent1, CGDPPoint* tangent2, int grading,
-                                            int further);
+    static CGPCtrlPoint* FindOrAddCtrlPoint(const CBorderJoin* joined, CGPCurve* owner, int type, CGDPPoint* point,
+                                            CGDPPoint* tangent1, CGDPPoint* tangent2, int grading, int further);
     static CGDCtrlPoint* MakeLineNode(int type, CGDPPoint* point, CGDPPoint* startTangent, CGDPPoint* endTangent,
                                       int shown, int further);
 
@@ -324,6 +337,23 @@ public:
     int IsOutOfRange() const { return m_bOutOfRange; }
     CGStyle* GetStyle() const { return m_pStyle; }
 
+    // What a conversion could not place and left out, counted piece by piece
+    // for the warning after an open: a dart with a leg farther than the
+    // tolerance off the border, a dart whose reference point is missing, a
+    // notch that could not be placed.
+    enum ELeftOut { kLeftDartOffBorder, kLeftDartWithoutReference, kLeftNotchUnplaced, kLeftKinds };
+    struct CLeftOutPiece {
+        const CGPattern* piece = nullptr;
+        std::string name;  // as it was when the first item was left out
+        int number = 0;    // its place in the style, from 1
+        int counts[kLeftKinds] = {};
+    };
+    void NoteLeftOut(const CGPattern* piece, ELeftOut what);
+    const std::vector<CLeftOutPiece>& GetLeftOut() const { return m_leftOut; }
+    // The warning an open shows for what was left out: false (and *result
+    // untouched) when nothing was.
+    bool LeftOutWarning(CReadResult* result) const;
+
     // The old model's size that serves the style's size `size`.
     int OldSize(const COldStyle* old, int size) const;
     void ConvertOldSizes(COldStyle* old);
@@ -391,4 +421,5 @@ private:
     // Which rule Place follows: the template's (0) or the oldest format's (1).
     int m_bOldRule = 0;
     int m_bOutOfRange = 0;
+    std::vector<CLeftOutPiece> m_leftOut;
 };

@@ -32,16 +32,7 @@ void CTplConvertSource::BuildCurvePolylines(int n) {
 }
 
 void CTplConvertSource::PutPointsFirst() {
-    const int count = m_pTpl->GetElementCount();
-    int at = 0;
-    for (int walked = 0; walked < count; ++walked) {
-        CTplElement* e = m_pTpl->GetElementAt(at);
-        if (e && e->GetKind() == CTplElement::kPoint) {
-            ++at;
-            continue;
-        }
-        m_pTpl->AddElement(m_pTpl->RemoveElementAt(at));
-    }
+    m_pTpl->PutPointsFirst();
     m_positions.clear();
     const auto& elements = m_pTpl->Elements();
     for (std::size_t i = 0; i < elements.size(); ++i) m_positions.emplace(elements[i], static_cast<int>(i));

@@ -47,14 +47,26 @@ void COldEarlyBlock::ApplyUnitsRule() {
     if (g_OldStyle && g_OldStyle->GetPieceCount() == 0) g_OldStyle->SetScale(m_nUnitsPerMM);
 }
 
+COldEarlyBlock::CLinkingIds::CLinkingIds(COldEarlyBlock& block) : m_block(block) {
+    COldEarlyPiece* p = block.m_pieces.head;
+    for (int i = 0; i < block.m_pieces.count && p; ++i, p = p->next) m_ids.insert(p->identifier);
+    block.m_pLinkingIds = &m_ids;
+}
+
 void COldEarlyBlock::LinkPiece(COldEarlyPiece* piece, COldEarlyPiece* position, bool before, bool makeHead) {
     if (piece->identifier == 0) piece->identifier = NewId();
-    COldEarlyPiece* p = m_pieces.head;
-    for (int i = 0; i < m_pieces.count && p; ++i, p = p->next)
-        if (p->identifier == piece->identifier) {
-            piece->identifier = NewId();
-            break;
-        }
+    // An id taken already is replaced once, not tested again.
+    if (m_pLinkingIds) {
+        if (m_pLinkingIds->count(piece->identifier)) piece->identifier = NewId();
+        m_pLinkingIds->insert(piece->identifier);
+    } else {
+        COldEarlyPiece* p = m_pieces.head;
+        for (int i = 0; i < m_pieces.count && p; ++i, p = p->next)
+            if (p->identifier == piece->identifier) {
+                piece->identifier = NewId();
+                break;
+            }
+    }
     if (before)
         m_pieces.LinkBefore(position, piece);
     else

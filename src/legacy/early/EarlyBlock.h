@@ -9,6 +9,7 @@
 #include "legacy/early/EarlyRing.h"
 
 #include <string>
+#include <unordered_set>
 
 class COldEarlyPiece;
 class COldEarlyCurve;
@@ -101,6 +102,23 @@ public:
     // without outline goes. 1 when a piece and a size are left.
     int AttachToOutlines(int allPieces);
 
+    // While a read appends its pieces: the ids of the pieces linked, so that
+    // each new piece's id is made unique through the set rather than by a
+    // walk of the ring (a file of many pieces would take a time growing with
+    // their square). Only the read's appends run meanwhile, and nothing
+    // changes a linked piece's id.
+    class CLinkingIds {
+    public:
+        explicit CLinkingIds(COldEarlyBlock& block);
+        ~CLinkingIds() { m_block.m_pLinkingIds = nullptr; }
+        CLinkingIds(const CLinkingIds&) = delete;
+        CLinkingIds& operator=(const CLinkingIds&) = delete;
+
+    private:
+        COldEarlyBlock& m_block;
+        std::unordered_set<int> m_ids;
+    };
+
     const TEarlyRing<COldEarlyPiece>& Pieces() const { return m_pieces; }
     const TEarlyRing<COldEarlyPiece>& Partners() const { return m_partners; }
     const TEarlyRing<COldEarlySize>& Sizes() const { return m_sizes; }
@@ -119,6 +137,7 @@ private:
     void DeletePartners();
 
     int m_nUnitsPerMM = 100;
+    std::unordered_set<int>* m_pLinkingIds = nullptr;  // CLinkingIds
     TEarlyRing<COldEarlyPiece> m_pieces;
     TEarlyRing<COldEarlyPiece> m_partners;
     TEarlyRing<COldEarlySize> m_sizes;

@@ -113,6 +113,7 @@ int COldStyle::ReadEarlyBlock(CArchive& ar, int version, DWORD magic) {
             // Fields 1-23 take 88 bytes at least in every version of the block.
             ar.CheckCount(pieces, 88);
             COldCellCharge cells(sizes, blockBytes);
+            COldEarlyBlock::CLinkingIds linking(g_EarlyBlock);
             for (int p = 0; p < pieces; ++p) {
                 auto piece = std::make_unique<COldEarlyPiece>();
                 ReadEarlyPiece(ar, *piece, magic, version, p + 1, &cells);
@@ -172,6 +173,7 @@ int COldStyle::ReadEarlyFile(CArchive& ar, DWORD magic, int version) {
             // Fields 11-24 of a piece take 68 bytes at least before version 150.
             ar.CheckCount(pieces, 68);
             COldCellCharge cells(sizes, fileBytes);
+            COldEarlyBlock::CLinkingIds linking(g_EarlyBlock);
             for (int p = 0; p < pieces; ++p) {
                 auto piece = std::make_unique<COldEarlyPiece>();
                 piece->stateWord = 1;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -62,20 +63,28 @@ int COldStyle::BuildFromEarlyBlock() {
     }
     m_nBaseSize = base;
     int x = 0;
+    CLinkingIds linking(*this);
     for (COldEarlyPiece* p : BlockPieces()) UpgradeBlockPiece(*p, x, -1);
     return 1;
 }
 
 int COldStyle::MergeEarlyPieces() {
     int x = LayoutStep();
-    for (COldEarlyPiece* p : BlockPieces()) {
-        COldPiece* found = nullptr;
-        if (p->upgradedFlag == 0 || !FindPieceById(p->identifier, found)) UpgradeBlockPiece(*p, x, -1);
+    const std::vector<COldEarlyPiece*> pieces = BlockPieces();
+    {
+        CLinkingIds linking(*this);
+        for (COldEarlyPiece* p : pieces) {
+            COldPiece* found = nullptr;
+            if (p->upgradedFlag == 0 || !FindPieceById(p->identifier, found)) UpgradeBlockPiece(*p, x, -1);
+        }
     }
+    // A piece no early piece names goes; the early pieces' ids are looked up
+    // in a set, not by a walk of the block per piece.
+    std::unordered_set<int> named;
+    for (const COldEarlyPiece* p : pieces) named.insert(p->identifier);
     for (POSITION pos = GetFirstPiecePosition(); pos;) {
         COldPiece* piece = GetNextPiece(pos);
-        COldEarlyPiece* early = nullptr;
-        if (piece && !g_EarlyBlock.FindPieceById(piece->GetId(), &early)) RemovePiece(piece);
+        if (piece && !named.count(piece->GetId())) RemovePiece(piece);
     }
     return 1;
 }

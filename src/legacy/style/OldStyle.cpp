@@ -535,6 +535,12 @@ int COldStyle::IndexOfPiece(const COldPiece* p) const { return IndexIn(m_lstPiec
 
 int COldStyle::FindPieceById(int id, COldPiece*& out) const {
     if (m_lstPieces.IsEmpty()) return 0;
+    if (m_pLinkingIds) {
+        const auto found = m_pLinkingIds->find(id);
+        if (found == m_pLinkingIds->end()) return 0;
+        out = found->second;
+        return 1;
+    }
     for (COldPiece* p : m_lstPieces) {
         if (p->GetId() == id) {
             out = p;
@@ -547,12 +553,22 @@ int COldStyle::FindPieceById(int id, COldPiece*& out) const {
 void COldStyle::UniquePieceId(COldPiece* p) {
     if (p->GetId() == 0) p->SetId(NewElementId());
     // Replaced once, not tested again.
+    if (m_pLinkingIds) {
+        if (m_pLinkingIds->count(p->GetId())) p->SetId(NewElementId());
+        m_pLinkingIds->emplace(p->GetId(), p);
+        return;
+    }
     for (const COldPiece* q : m_lstPieces) {
         if (q->GetId() == p->GetId()) {
             p->SetId(NewElementId());
             break;
         }
     }
+}
+
+COldStyle::CLinkingIds::CLinkingIds(COldStyle& style) : m_style(style) {
+    for (COldPiece* p : style.m_lstPieces) m_ids.emplace(p->GetId(), p);
+    style.m_pLinkingIds = &m_ids;
 }
 
 void COldStyle::AddPiece(COldPiece* p) {

@@ -26,6 +26,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
@@ -382,6 +383,22 @@ public:
 
 private:
     void UniquePieceId(COldPiece* p);
+    // While the early pieces are linked: the listed pieces by id (the first
+    // of an id in list order), so that a new piece's id is made unique and a
+    // stored one found without a walk of the list per piece (a file of many
+    // pieces would take a time growing with their square). Only pieces are
+    // added meanwhile, at the end of the list.
+    class CLinkingIds {
+    public:
+        explicit CLinkingIds(COldStyle& style);
+        ~CLinkingIds() { m_style.m_pLinkingIds = nullptr; }
+        CLinkingIds(const CLinkingIds&) = delete;
+        CLinkingIds& operator=(const CLinkingIds&) = delete;
+
+    private:
+        COldStyle& m_style;
+        std::unordered_map<int, COldPiece*> m_ids;
+    };
     template <class OnElement, class OnPiece>
     void ChangeOf(int removing, int notify, OnElement&& onElement, OnPiece&& onPiece);
     void ReadBody(CArchive& ar, unsigned long long fileBytes);
@@ -453,6 +470,7 @@ private:
     COldDimensionList m_lstDimensions;
     COldElementList m_lstElements;
     COldPieceList m_lstPieces;
+    std::unordered_map<int, COldPiece*>* m_pLinkingIds = nullptr;  // CLinkingIds
     COldPieceList m_lstArranged;
     std::vector<COldElement*> m_aLoadIndex;
     int m_bLoadIndex = 0;

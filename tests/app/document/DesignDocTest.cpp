@@ -6,7 +6,9 @@
 #include "legacy/entities/OldHelpers.h"
 #include "legacy/style/OldStyle.h"
 #include "template/TksWriter.h"
+#include "legacy/OldDartRecords.h"
 #include "legacy/OldRecordWriter.h"
+#include "legacy/convert/ConvertPieceFixtures.h"
 
 #include "TestCodec.h"
 #include "geometry/GeometryTestPrint.h"
@@ -359,6 +361,63 @@ TEST_F(DesignDocTest, ATemplateOpensAsAConvertedStyle) {
     // Opening a design file after it is not converted.
     ASSERT_EQ(m_doc.Open(m_dir.Path("shirt.gtz")), 1);
     EXPECT_EQ(m_doc.IsConverted(), 0);
+}
+
+// A template's or an oldest file's open tells the user once, after the open,
+// what its conversion left out, piece by piece with counts (darts with a leg
+// off the outline, darts whose reference names no point), and opens the rest;
+// a file that lost nothing opens without a word.
+TEST_F(DesignDocTest, AConvertedOpenNamesWhatItLeftOutPieceByPiece) {
+    // Square points: 0-3 the corners, 11 inside, 15 10 mm off the border, 99 none.
+    auto tks = [](const std::vector<std::vector<int>>& darts) {
+        CTksFile f = SquareWithDartPoints();
+        f.Piece({}, 1 + static_cast<int>(darts.size()));
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        for (const std::vector<int>& refs : darts) DartItem(f, 16, refs, {}, kBorderValues);
+        const std::vector<BYTE> bytes = f.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    auto old = [](const std::vector<std::pair<std::string, std::vector<std::vector<int>>>>& pieces) {
+        const std::vector<BYTE> bytes = LeftOutFile(pieces);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string head = "已打开，但转换时有无法放置的部件被略去；请检查以下纸样：\r\n";
+    struct Row {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::size_t darts;  // made
+        std::string warning;
+    } rows[] = {
+        {"template, every dart made", "a.tks", tks({{0, 1, 11}}), 1, ""},
+        {"template, a leg off and a reference naming nothing", "b.tks", tks({{15, 1, 11}, {0, 1, 11}, {0, 1, 99}}), 1,
+         head + "纸样“Front”：1 个省的边偏离轮廓线超过 1 毫米，1 个省缺少参考点"},
+        {"oldest file, every dart made", "c.old", old({{"Front", {{0, 1, 8}}}}), 1, ""},
+        {"oldest file, piece by piece", "d.old",
+         old({{"Front", {{0, 9, 8}, {0, 1, 8}}}, {"Back", {{0, 1, 8}}}, {"", {{0, 4, 8}, {0, 4, 8}}}}), 2,
+         head + "纸样“Front”：1 个省的边偏离轮廓线超过 1 毫米\r\n第 3 个纸样：2 个省缺少参考点"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_dir.WriteFile(r.file, r.bytes);
+        m_reporter.Clear();
+        ASSERT_EQ(m_doc.Open(m_dir.Path(r.file)), 1);
+        if (r.warning.empty()) {
+            EXPECT_EQ(m_reporter.Count(), 0u);
+        } else {
+            ASSERT_EQ(m_reporter.Count(), 1u);
+            EXPECT_EQ(m_reporter.Last().text, r.warning);
+        }
+        // The rest opened as it does without the warning.
+        std::size_t darts = 0;
+        for (POSITION pos = m_doc.GetStyle()->GetFirstPatternPosition(); pos;) {
+            const CGPattern* piece = m_doc.GetStyle()->GetNextPattern(pos);
+            for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
+                darts += piece->GetNextPrimitive(p)->GetKind() == PK_DART;
+        }
+        EXPECT_EQ(darts, r.darts);
+        EXPECT_EQ(m_doc.IsConverted(), 1);
+    }
 }
 
 // An oldest design file opens as a style: its sizes in one group with the old

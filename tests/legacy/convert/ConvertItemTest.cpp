@@ -265,35 +265,6 @@ TEST(ConvertTemplatePiece, APieceTextWhoseWidthNoDesignFileHoldsRefusesTheConver
     }
 }
 
-// The square with dart points after its sides: 8 and 9 on the graded top
-// edge at x = 4500 and 5500, 10 its middle, 11 (5000, 3000), 12 (5000,
-// 2500), 13 (2000, 6000), 14 (3000, 7000) and 15 (4500, 1000), 10 mm off
-// the border.
-CTksFile SquareWithDartPoints() {
-    CTksFile f = Square();
-    f.version = 123;
-    for (int x : {4500, 5500, 5000}) f.FreePoint(x, 0, 0, 5, OnGradedTop(x));
-    for (auto [x, y] : {std::pair{5000, 3000}, {5000, 2500}, {2000, 6000}, {3000, 7000}, {4500, 1000}})
-        f.FreePoint(x, y, 0, 5, FixedInThreeSizes(x, y));
-    return f;
-}
-
-// A dart record: its sub-kind, references, formulas (a constant each) and values.
-void DartItem(CTksFile& f, int subKind, const std::vector<int>& refs, const std::vector<int>& widths,
-              const std::vector<int>& values) {
-    f.pieces.I32(32).I32(subKind);
-    for (int r : refs) f.pieces.I32(r);
-    for (int w : widths) {
-        CTksFormula formula;
-        formula.constant = w;
-        CTksFile::FormulaInto(f.pieces, formula);
-    }
-    for (int v : values) f.pieces.I32(v);
-}
-
-const std::vector<int> kBorderValues = {1, 0, 3, 0, 501, 41, 1, 0, 2, 301, 101};
-const std::vector<int> kInnerValues = {0, 5, 0, 301, 41, 2, 0, 101, 31};
-
 std::vector<CGDart*> DartsOf(const CGPattern* piece) { return PrimitivesOf<CGDart>(piece); }
 
 int DesignPointCount(const CGPattern* piece) {
@@ -314,6 +285,7 @@ TEST(ConvertTemplateDart, EachSubKindOpensTakesAndMakesItsPoints) {
         int expectDarts;
         int newBorderPoints;  // control points the border gains
         int newDesignPoints;  // beside the square's corners
+        int leftOut = -1;     // what the open's warning counts for the piece (-1 nothing)
     };
     const Case cases[] = {
         {"V-dart about a mouth centre", 1, {10, 11}, {1000}, true, 1, 2, 3},
@@ -326,9 +298,18 @@ TEST(ConvertTemplateDart, EachSubKindOpensTakesAndMakesItsPoints) {
         {"inner tapered dart", 128, {13, 12, 14}, {400}, false, 1, 0, 3},
         {"tapered dart", 256, {10, 12, 11}, {1000, 600}, true, 1, 2, 4},
         {"diamond dart", 512, {13, 12, 14}, {600, 1000}, false, 1, 0, 4},
-        {"a leg 10 mm off the border", 16, {15, 1, 11}, {}, true, 0, 0, 0},
-        {"a second leg off the border", 4, {8, 15}, {3000}, true, 0, 0, 0},
-        {"an apex the reader linked to nothing", 16, {0, 1, 99}, {}, true, 0, 0, 0},
+        {"a leg 10 mm off the border", 16, {15, 1, 11}, {}, true, 0, 0, 0, CStyleConverter::kLeftDartOffBorder},
+        {"a second leg off the border", 4, {8, 15}, {3000}, true, 0, 0, 0, CStyleConverter::kLeftDartOffBorder},
+        {"an apex the reader linked to nothing",
+         16,
+         {0, 1, 99},
+         {},
+         true,
+         0,
+         0,
+         0,
+         CStyleConverter::kLeftDartWithoutReference},
+        {"a made leg 10 mm off the border", 1, {15, 15}, {1000}, true, 0, 0, 0, CStyleConverter::kLeftDartOffBorder},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -349,6 +330,16 @@ TEST(ConvertTemplateDart, EachSubKindOpensTakesAndMakesItsPoints) {
         const CGPattern* piece = c.pieces[0];
         const std::vector<CGDart*> darts = DartsOf(piece);
         ASSERT_EQ(static_cast<int>(darts.size()), k.expectDarts);
+        // A dart left out is counted once, for its piece by name; one made is not.
+        if (k.leftOut < 0) {
+            EXPECT_TRUE(c.leftOut.empty());
+        } else {
+            ASSERT_EQ(c.leftOut.size(), 1u);
+            EXPECT_EQ(c.leftOut[0].piece, piece);
+            EXPECT_EQ(c.leftOut[0].name, "Front");
+            for (int kind = 0; kind < CStyleConverter::kLeftKinds; ++kind)
+                EXPECT_EQ(c.leftOut[0].counts[kind], kind == k.leftOut ? 1 : 0) << kind;
+        }
         const std::vector<CGPCtrlPoint*> ring = CtrlPoints(BorderOf(piece));
         EXPECT_EQ(static_cast<int>(ring.size()), 4 + k.newBorderPoints);
         // Beside the plain square's elements: the dart's new points and its

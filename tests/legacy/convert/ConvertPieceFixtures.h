@@ -26,6 +26,8 @@ struct CConvertedPieces {
     std::unique_ptr<CGStyle> style;
     int result = 0;
     std::vector<CGPattern*> pieces;
+    // What the conversion left out, piece by piece.
+    std::vector<CStyleConverter::CLeftOutPiece> leftOut;
 };
 
 // `settings` runs after the defaults are set, before the conversion.
@@ -43,6 +45,7 @@ inline CConvertedPieces ConvertPieces(const CTksFile& f, CPoint offset = {0, 0},
     c.style->SetBaseSize(1);
     CStyleConverter converter(c.style.get(), nullptr);
     c.result = converter.ConvertTemplate(c.tpl.get(), offset.x, offset.y, 0);
+    c.leftOut = converter.GetLeftOut();
     for (POSITION pos = c.style->GetFirstPatternPosition(); pos;) c.pieces.push_back(c.style->GetNextPattern(pos));
     return c;
 }
@@ -108,5 +111,34 @@ std::vector<T*> PrimitivesOf(const CGPattern* piece) {
         if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) out.push_back(p);
     return out;
 }
+
+// The square with dart points after its sides: 8 and 9 on the graded top
+// edge at x = 4500 and 5500, 10 its middle, 11 (5000, 3000), 12 (5000,
+// 2500), 13 (2000, 6000), 14 (3000, 7000) and 15 (4500, 1000), 10 mm off
+// the border.
+inline CTksFile SquareWithDartPoints() {
+    CTksFile f = Square();
+    f.version = 123;
+    for (int x : {4500, 5500, 5000}) f.FreePoint(x, 0, 0, 5, OnGradedTop(x));
+    for (auto [x, y] : {std::pair{5000, 3000}, {5000, 2500}, {2000, 6000}, {3000, 7000}, {4500, 1000}})
+        f.FreePoint(x, y, 0, 5, FixedInThreeSizes(x, y));
+    return f;
+}
+
+// A dart record: its sub-kind, references, formulas (a constant each) and values.
+inline void DartItem(CTksFile& f, int subKind, const std::vector<int>& refs, const std::vector<int>& widths,
+                     const std::vector<int>& values) {
+    f.pieces.I32(32).I32(subKind);
+    for (int r : refs) f.pieces.I32(r);
+    for (int w : widths) {
+        CTksFormula formula;
+        formula.constant = w;
+        CTksFile::FormulaInto(f.pieces, formula);
+    }
+    for (int v : values) f.pieces.I32(v);
+}
+
+inline const std::vector<int> kBorderValues = {1, 0, 3, 0, 501, 41, 1, 0, 2, 301, 101};
+inline const std::vector<int> kInnerValues = {0, 5, 0, 301, 41, 2, 0, 101, 31};
 
 }  // namespace

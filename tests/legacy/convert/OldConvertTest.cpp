@@ -2,6 +2,7 @@
 // pieces' values and items, the drafting's nodes, whole files of every first
 // word and content kind (written field by field), and the early pieces'
 // outlines, seam lines and kind-point tables (built node by node).
+#include "legacy/convert/ConvertMessages.h"
 #include "legacy/convert/OldStyleOpen.h"
 #include "legacy/convert/StyleConverter.h"
 
@@ -977,19 +978,7 @@ TEST(OldConvertTest, OutlineDartLegsOnCornersOrOffTheOutline) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        COldFile f = PieceFile(130);
-        f.scale = 10;
-        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
-            f.elements.push_back(FreePoint(130, 1, p.x, p.y));
-        for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
-        f.elements.push_back(FreePoint(130, 1, 500, 500));
-        f.elements.push_back(FreePoint(130, 1, 400, 300));
-        COldBorderBody body;
-        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-        COldPieceRecord p;
-        p.items = {Item(1, body.Write(130), 3), DartItem(16, BorderBody(r.points, {}, 0).Write(), 7)};
-        SetOldPieces(f, {p});
-        COpened o = OpenOld(f.Write());
+        COpened o = OpenOld(LeftOutFile({{"Front", {r.points}}}));
         ASSERT_EQ(o.result.code, 1) << o.result.messageId;
         CGPattern* piece = Pieces(*o.style)[0];
         CGPCurve* border = BorderOf(*piece);
@@ -1008,6 +997,55 @@ TEST(OldConvertTest, OutlineDartLegsOnCornersOrOffTheOutline) {
         } else {
             for (CGPCtrlPoint* c : ctrl) EXPECT_EQ(c->m_nType, CPT_STRAIGHT);
         }
+    }
+}
+
+// The open tells what the conversion left out, piece by piece with counts,
+// by name or by the piece's number: darts with a leg off the outline or a
+// reference naming no point; a piece whose darts all came across is not
+// named, and a file that lost nothing opens without a word.
+TEST(OldConvertTest, TheOpenNamesWhatTheConversionLeftOutPieceByPiece) {
+    SetDefaultSettings();
+    // Legs and apex: 0-3 the corners, 4 a line, 8 (500, 500), 9 (400, 300).
+    const std::vector<int> onCorners = {0, 1, 8}, legInside = {0, 9, 8}, legOnALine = {0, 4, 8};
+    const std::string head = "Opened, but the conversion left out what it could not place; check these pieces:\r\n";
+    struct Row {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<std::vector<int>>>> pieces;
+        std::size_t darts;  // made, in all pieces
+        std::string warning;
+    } rows[] = {
+        {"every dart made", {{"Front", {onCorners}}}, 1, ""},
+        {"a leg inside the piece",
+         {{"Front", {legInside}}},
+         0,
+         head + "Piece \"Front\": 1 dart(s) with a leg more than 1 mm off the outline"},
+        {"a leg naming a line",
+         {{"Front", {onCorners, legOnALine}}},
+         1,
+         head + "Piece \"Front\": 1 dart(s) whose reference point is missing"},
+        {"piece by piece, the unnamed by its number",
+         {{"Front", {legInside, onCorners, legOnALine, legInside}}, {"Back", {onCorners}}, {"", {legOnALine}}},
+         2,
+         head + "Piece \"Front\": 2 dart(s) with a leg more than 1 mm off the outline, 1 dart(s) whose reference point "
+                "is missing\r\nPiece number 3: 1 dart(s) whose reference point is missing"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::vector<BYTE> bytes = LeftOutFile(r.pieces);
+        if (r.pieces.size() == 3) {
+            EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-130-left-out", bytes) == bytes);
+        }
+        COpened o = OpenOld(bytes);
+        // The rest opens as it did: a warning, not a refusal.
+        ASSERT_EQ(o.result.code, 1) << o.result.Message();
+        EXPECT_EQ(o.result.Message(), r.warning);
+        EXPECT_EQ(o.result.messageId, r.warning.empty() ? 0u : IDS_CONVERT_LEFT_OUT);
+        std::size_t darts = 0;
+        for (CGPattern* piece : Pieces(*o.style)) darts += Primitives(*piece, PK_DART).size();
+        EXPECT_EQ(darts, r.darts);
+        ASSERT_EQ(Pieces(*o.style).size(), r.pieces.size());
+        ExpectSameBytesOnResave(*o.style);
     }
 }
 
@@ -1616,6 +1654,13 @@ TEST_F(EarlyOutlineDetailsTest, NotchesByPlacementMode) {
             e.AddCurve(c);
         });
         const auto notches = Primitives(*p, PK_NOTCH);
+        // A notch left out is counted for the open's warning, once.
+        const auto& left = m_converter.GetLeftOut();
+        const bool counted = !left.empty() && left.back().piece == p;
+        EXPECT_EQ(counted, r.placement < 0);
+        if (counted) {
+            EXPECT_EQ(left.back().counts[CStyleConverter::kLeftNotchUnplaced], 1);
+        }
         if (r.placement < 0) {
             EXPECT_TRUE(notches.empty());
             continue;
@@ -1830,6 +1875,15 @@ std::vector<COldEarlyNodeRecord> EarlyRun(int word, int x, int y, int gx = 0, in
 // outline, written record by record: the reader's early pieces convert with
 // them (the open refuses nothing), and what opened saves, reopens and saves
 // to the same bytes.
+// An early file of version 164 holding the one piece.
+std::vector<BYTE> EarlyFileOf(const COldEarlyPieceRecord& piece) {
+    COldFile f;
+    f.magic = 0x55555555;
+    f.version = 164;
+    SetEarlyPieces(f, {piece});
+    return f.Write();
+}
+
 TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
     SetDefaultSettings();
     auto single = [](int word, int x, int y) { return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, 0}}; };
@@ -1845,11 +1899,7 @@ TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
         EarlyCurveOf(9, {EarlyRun(0, 1000, 8000), EarlyRun(0, 4000, 8000)}),
     };
     piece.curves.back().extraWord = 1;
-    COldFile f;
-    f.magic = 0x55555555;
-    f.version = 164;
-    SetEarlyPieces(f, {piece});
-    const std::vector<BYTE> bytes = f.Write();
+    const std::vector<BYTE> bytes = EarlyFileOf(piece);
     EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-164-early-details", bytes) == bytes);
     COpened o = OpenOld(bytes);
     ASSERT_EQ(o.result.code, 1) << o.result.messageId;
@@ -1867,6 +1917,30 @@ TEST(OldConvertTest, EarlyDetailsFromAFileOpenAndSaveTwice) {
     ExpectSameBytesOnResave(*o.style);
 }
 
+// An early file whose notch has bit 11 in its placement mode: that notch is
+// left out and the open says so for its piece; the other notch is made.
+TEST(OldConvertTest, AnEarlyNotchItCannotPlaceIsNamedAfterTheOpen) {
+    SetDefaultSettings();
+    auto single = [](int word, int x, int y) { return std::vector<COldEarlyNodeRecord>{{word, x, y, 0, 0}}; };
+    COldEarlyPieceRecord piece;
+    piece.curves = {
+        EarlyCurveOf(0, {EarlyRun(0, 0, 0), EarlyRun(0, 10000, 0, 100), EarlyRun(0, 10000, 10000, 100, 100),
+                         EarlyRun(0, 0, 10000, 0, 100)}),
+        EarlyCurveOf(
+            13, {EarlyRun(0x100, 5000, 0, 50), EarlyRun(0, 5000, 600, 50), single(102, 400, 150), single(105, 0, 0),
+                 EarlyRun(0x900, 3000, 0, 30), EarlyRun(0, 3000, 600, 30), single(102, 400, 150), single(105, 0, 0)}),
+    };
+    const std::vector<BYTE> bytes = EarlyFileOf(piece);
+    EXPECT_TRUE(StoredOldSeed(VL_FUZZ_SEEDS, "convert-164-early-notch-left-out", bytes) == bytes);
+    COpened o = OpenOld(bytes);
+    ASSERT_EQ(o.result.code, 1) << o.result.Message();
+    EXPECT_EQ(o.result.Message(),
+              "Opened, but the conversion left out what it could not place; check these pieces:"
+              "\r\nPiece \"Front\": 1 notch(es) that could not be placed");
+    ASSERT_EQ(o.style->GetPatternCount(), 1);
+    EXPECT_EQ(Primitives(*Pieces(*o.style)[0], PK_NOTCH).size(), 1u);
+    ExpectSameBytesOnResave(*o.style);
+}
 
 // In a file holding both an old piece and the early block, an early pleat
 // whose first link word is the id of a pleat item of the old piece with the
