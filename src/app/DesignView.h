@@ -297,6 +297,8 @@ public:
     // drawn at its own scale. Building it into the style is still to come: a
     // click drops it with "Not available yet" and leaves the style as it was.
     void BeginPlaceTemplate(CTplStyle* tpl);
+    // The prompt the floating template covered, shown again once it lands or goes.
+    void EndTemplatePrompt();
     void PlaceFloatingObject(int x, int y);
     bool IsObjectFloating() const { return m_pMergeStyle != nullptr || m_pTemplateUnderlay != nullptr; }
     bool IsTemplateFloating() const { return m_pTemplateUnderlay != nullptr; }
@@ -452,6 +454,7 @@ private:
     CTKSTool* m_pZoom = nullptr;
     int m_nCursorId = 0;
     int m_nSavedCursorId = 0;
+    UINT m_nPromptBeforeTemplate = 0;  // the prompt a floating template's own prompt covers
     bool m_bZoomEngaged = false;
     bool m_bSpaceHeld = false;
     bool m_bSwallowClick = false;

@@ -42,6 +42,8 @@
 
 namespace {
 constexpr int kFloatingCursor = 743;
+// While a template follows the mouse: what the click does.
+constexpr UINT IDS_PLACE_TEMPLATE_PROMPT = 62701;
 constexpr int kMaxEqualParts = 1000;
 constexpr int kArrangeGapMM = 5;
 constexpr int kArrangeBesideDraftingMM = 20;
@@ -159,6 +161,16 @@ void CDesignView::BeginPlaceTemplate(CTplStyle* tpl) {
     m_pTemplateUnderlay.reset(tpl);
     m_rcUnderlay = tpl->GetBounds(tpl->GetBaseSizeIndex());
     StartFloating();
+    if (g_MainFrame) {
+        m_nPromptBeforeTemplate = g_MainFrame->GetPromptId();
+        g_MainFrame->ShowPrompt(IDS_PLACE_TEMPLATE_PROMPT);
+    }
+}
+
+void CDesignView::EndTemplatePrompt() {
+    if (!m_nPromptBeforeTemplate) return;
+    if (g_MainFrame) g_MainFrame->ShowPrompt(m_nPromptBeforeTemplate);
+    m_nPromptBeforeTemplate = 0;
 }
 
 void CDesignView::StartFloating() {
@@ -190,6 +202,7 @@ void CDesignView::PlaceFloatingObject(int x, int y) {
             VLMessageBox(LoadResString(IDS_CONVERT_OUT_OF_RANGE), MB_OK | MB_ICONERROR);
         }
         m_pTemplateUnderlay.reset();
+        EndTemplatePrompt();
     } else if (m_pMergeStyle) {
         PushCommandUndo();
         m_pDoc->MergeStyle(m_pMergeStyle.get(), x, y);
@@ -204,6 +217,7 @@ void CDesignView::DropFloatingObject() {
     if (!IsObjectFloating()) return;
     m_pMergeStyle.reset();
     m_pTemplateUnderlay.reset();
+    EndTemplatePrompt();
     SetToolCursor(m_nSavedCursorId);
     InvalidateToolGraphics();
 }

@@ -5,9 +5,11 @@
 #include "app/MainFrame.h"
 
 #include "app/DesignView.h"
+#include "platform/MessageReporter.h"
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CommandIds.h"
+#include "settings/ConfigFile.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "model/elements/GSize.h"
@@ -82,6 +84,12 @@ bool CMainFrame::RunSwitchCommand(UINT id) {
     case CViewSwitch::kLayout:
         if (m_pViewArea) m_pViewArea->ShowRulers(g_ShowRulers != 0);
         RefreshPieceListBar();
+        // The rulers' setting goes to the settings file at once: the next
+        // start shows them as left, however this run ends.
+        if (id == ID_VIEW_RULERS) {
+            std::string error;
+            if (!WriteConfig(&error)) VLMessageBox(error, MB_OK | MB_ICONWARNING);
+        }
         break;
     case CViewSwitch::kRepaint:
         if (CDesignView* view = View()) view->RedrawAll();

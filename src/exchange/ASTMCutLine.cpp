@@ -88,6 +88,25 @@ private:
     std::vector<CPoint> m_lo, m_hi;
 };
 
+// True when the border runs straight from control point A to control point B
+// (forward, A to A itself one corner's own shape): no curve point on the way,
+// so whatever vertices the cut line has there are turns of corner shapes, not
+// points of a curve.
+bool CutRunIsStraight(const CCtrlPointList& points, const CGPCtrlPoint* a, const CGPCtrlPoint* b) {
+    if (!a || !b) return false;
+    if (a == b) return !IsCutCurveSource(a);
+    std::vector<const CGPCtrlPoint*> ring;
+    for (const CGPCtrlPoint* point : points) ring.push_back(point);
+    const auto at = std::find(ring.begin(), ring.end(), a);
+    if (at == ring.end() || std::find(ring.begin(), ring.end(), b) == ring.end()) return false;
+    for (std::size_t k = static_cast<std::size_t>(at - ring.begin()), step = 0; step <= ring.size();
+         k = (k + 1) % ring.size(), ++step) {
+        if (IsCutCurveSource(ring[k])) return false;
+        if (ring[k] == b) return true;
+    }
+    return false;
+}
+
 double CutRingArea(const CExportVertexArray& vertices) {
     std::vector<CPoint> ring;
     for (const CExportVertex& v : vertices) ring.push_back(v.pos);
@@ -586,6 +605,15 @@ void CASTMExporter::RefineCutLine(const CCutLineBuild& build, int size, CGPCurve
     if (ring.GetCount() < 2) return;
     ring = ClosedRing(ring);
 
+    // The control point each node came from, by vertex order.
+    const CExportVertexArray& sources = build.vertices[static_cast<std::size_t>(size)];
+    CCtrlPointList borderPoints;
+    border->CopyCtrlPoints(&borderPoints);
+    const auto straightRun = [&](std::size_t from, std::size_t to) {
+        return from < sources.size() && to < sources.size() &&
+               CutRunIsStraight(borderPoints, sources[from].source, sources[to].source);
+    };
+
     // New nodes where the fit needs them between neighbouring nodes.
     CGDCtrlPointList result;
     for (CGDCtrlPoint* node : nodes) result.AddTail(node);
@@ -607,6 +635,10 @@ void CASTMExporter::RefineCutLine(const CCutLineBuild& build, int size, CGPCurve
             if (!keys.IsEmpty()) keys.RemoveTail();
         }
         POSITION after = result.Find(prevNode);
+        // Between corners of straight edges the outline's vertices are the
+        // corner shapes' turns (a step, a mitre's cut): turn points, never
+        // curve points another reader would bend the cut line through.
+        const bool straight = straightRun(k - 1, closing ? 0 : k);
         for (const CPoint& key : keys) {
             auto* point = new CGDPPoint(curve->GetPattern(), 0xFFFFFF, 1);
             point->SetPos(-1, key.x, key.y);
@@ -614,7 +646,7 @@ void CASTMExporter::RefineCutLine(const CCutLineBuild& build, int size, CGPCurve
             line->GradePointAlong(size, point);
             auto* node = new CGDCtrlPoint();
             node->m_pPoint = point;
-            node->m_nType = closing && plain ? NODE_CORNER : NODE_CURVE;
+            node->m_nType = straight || (closing && plain) ? NODE_CORNER : NODE_CURVE;
             node->m_nGrading = 0;
             after = result.InsertAfter(after, node);
         }

@@ -736,10 +736,17 @@ void CASTMExporter::WriteBlockHeader(const CBlockHead& head) {
     const CRect& bounds = head.bounds;
 
     std::vector<std::string> lines;
-    if (m_bEnglishText)
+    // The piece's own name, as another system shows it; the block name keeps
+    // the running number that tells blocks apart. With English characters a
+    // name that has other characters is the piece by its number, as is a piece
+    // without a name.
+    const std::string& pieceName = piece->m_strName;
+    const bool plainName = !pieceName.empty() && std::all_of(pieceName.begin(), pieceName.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 128;
+    });
+    if (!plainName && (m_bEnglishText || pieceName.empty()))
         lines.push_back(FileText("Piece Name: Piece" + number, true));
-    else
-        lines.push_back(FileText("Piece Name: " + piece->m_strName + number, false));
+    else lines.push_back(FileText("Piece Name: " + pieceName, m_bEnglishText != 0));
     lines.push_back(FileText((base ? "SAMPLE SIZE: " : "SIZE: ") + sizeName, m_bEnglishText != 0));
     if (base) {
         if (m_bOutputText)

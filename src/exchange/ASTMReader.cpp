@@ -17,6 +17,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <map>
 #include <cmath>
@@ -388,25 +389,43 @@ void CASTMReader::NameUnlabelledBlocks() {
 }
 
 void CASTMReader::DropOwnRunningNumbers() {
-    // The export numbers the pieces in order and writes a piece's blocks one
-    // after another, so the number goes up where the written name changes.
+    // The export numbers the pieces in order and names each block
+    // "<name>_<size><number>". Its "Piece Name:" text is the piece's name (in
+    // files of earlier versions the name and the number); where the block's
+    // name gives no number, the number goes up where the written name changes.
     const std::size_t count = m_BlockNames.size();
     std::vector<std::string> own(count);
+    std::vector<int> numbers(count, 0);
     std::map<std::string, std::set<int>> numbersOf;
     int number = 0;
     for (std::size_t b = 0; b < count; ++b) {
         const std::string& written = m_BlockNames[b];
         if (b == 0 || written != m_BlockNames[b - 1]) ++number;
-        const std::string suffix = std::to_string(number);
+        const std::string& entity = b < m_BlockEntityNames.size() ? m_BlockEntityNames[b] : std::string();
+        const std::string sizeTail = "_" + (b < m_BlockSizes.size() ? Trim(m_BlockSizes[b]) : std::string());
+        // The digits that end the block's name after its size.
+        std::size_t digits = entity.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(entity[digits - 1]))) --digits;
+        const std::string fileTail = BlockNameCharacters(sizeTail);
+        const bool numbered = digits < entity.size() && entity.size() - digits <= 9 && digits >= fileTail.size() &&
+                              entity.compare(digits - fileTail.size(), fileTail.size(), fileTail) == 0;
+        if (numbered) number = std::stoi(entity.substr(digits));
+        numbers[b] = number;
         std::string name;
-        if (written.size() > suffix.size() && written.compare(written.size() - suffix.size(), suffix.size(), suffix) == 0)
-            name = written.substr(0, written.size() - suffix.size());
-        if (name == "Piece" && b < m_BlockEntityNames.size() && b < m_BlockSizes.size()) {
-            // English texts: the block's name is "<name>_<size><number>".
-            const std::string tail = "_" + Trim(m_BlockSizes[b]) + suffix;
-            const std::string& entity = m_BlockEntityNames[b];
-            if (entity.size() > tail.size() && entity.compare(entity.size() - tail.size(), tail.size(), tail) == 0)
-                name = entity.substr(0, entity.size() - tail.size());
+        if (numbered && entity.compare(0, digits, BlockNameCharacters(written + sizeTail)) == 0 &&
+            digits == written.size() + sizeTail.size()) {
+            name = written;  // the piece's name as it stands
+        } else {
+            const std::string suffix = std::to_string(number);
+            if (written.size() > suffix.size() &&
+                written.compare(written.size() - suffix.size(), suffix.size(), suffix) == 0)
+                name = written.substr(0, written.size() - suffix.size());
+            if (name == "Piece" && b < m_BlockEntityNames.size() && b < m_BlockSizes.size()) {
+                // English texts: the block's name is "<name>_<size><number>".
+                const std::string tail = sizeTail + suffix;
+                if (entity.size() > tail.size() && entity.compare(entity.size() - tail.size(), tail.size(), tail) == 0)
+                    name = entity.substr(0, entity.size() - tail.size());
+            }
         }
         if (Trim(name).empty()) continue;
         own[b] = name;
@@ -415,8 +434,8 @@ void CASTMReader::DropOwnRunningNumbers() {
     // Two pieces of one name keep their numbers: the blocks of a name are
     // taken for the sizes of one piece.
     for (std::size_t b = 0; b < count; ++b)
-        if (!own[b].empty() && numbersOf[own[b]].size() == 1)
-            m_BlockNames[b] = own[b];
+        if (!own[b].empty())
+            m_BlockNames[b] = numbersOf[own[b]].size() == 1 ? own[b] : own[b] + std::to_string(numbers[b]);
 }
 
 void CASTMReader::ReadGradeRules() {

@@ -157,11 +157,16 @@ void CASTMWriter::Insert(std::string_view blockName, CFilePoint p) {
     Real(kY, p.y);
 }
 
-std::string CASTMBlockNames::Make(std::string_view fileBytes) {
-    std::string name(fileBytes);
+std::string BlockNameCharacters(std::string_view text) {
+    std::string name(text);
     constexpr std::string_view kRefused = "<>/\\\":;?*|,=`";
     for (char& c : name)
         if (kRefused.find(c) != std::string_view::npos) c = '_';
+    return name;
+}
+
+std::string CASTMBlockNames::Make(std::string_view fileBytes) {
+    std::string name = BlockNameCharacters(fileBytes);
     if (name.empty()) name = "_";
     auto upper = [](std::string s) {
         for (char& c : s)

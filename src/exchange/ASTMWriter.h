@@ -114,6 +114,9 @@ private:
 // Block names: the file's bytes of the name with the characters that DXF
 // readers refuse in a name (< > / \ " : ; ? * | , = `) turned into "_", and
 // unique within the file without regard to case (a repeat gets "_2", "_3" ...).
+// The text with the characters a block name refuses as "_".
+std::string BlockNameCharacters(std::string_view text);
+
 class CASTMBlockNames {
 public:
     std::string Make(std::string_view fileBytes);

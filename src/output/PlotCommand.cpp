@@ -20,6 +20,7 @@
 
 namespace {
 constexpr int kGrainLineKind = 4;
+constexpr UINT IDS_PLOT_NOTHING = 62700;
 
 // Puts back every value the plot changes, whichever way the command ends.
 class CPlotSwitchGuard {
@@ -104,6 +105,11 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
         if (!in.overlap && shownCount > 1) X.right += Q.Width() * (shownCount - 1);
     }
     const int u = style->GetUnitsPerMM();
+    // Nothing drafted or shown in the work area: not a plot too small.
+    if (X.IsRectNull()) {
+        result.error = LoadResString(IDS_PLOT_NOTHING);
+        return result;
+    }
     if (X.Width() < u || X.Height() < u) {
         result.error = PlotJobErrorText(EPlotJobError::TooSmall);
         return result;

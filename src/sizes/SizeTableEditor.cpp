@@ -219,11 +219,10 @@ CTableCell CSizeTableEditor::KeepOneBlankLine(const CTableCell& cell) {
     if (!row || cell.m_nColumn != 1 || cell.m_nLine < 0 || cell.m_nLine >= static_cast<int>(row->m_lines.size()))
         return cell;
     CTableCell at = cell;
-    if (cell.m_nLine == 0) {
-        InsertBlankLine(cell.m_nRow - 1, 0);
-        at.m_nLine = 1;
-        return at;
-    }
+    // The blank first line stays the one clicked: a blank goes before it only
+    // once a name is typed there (KeepBlankEndLines), so that a second click
+    // on it adds no second blank line.
+    if (cell.m_nLine == 0) return at;
     int blanks = 0;
     while (blanks < cell.m_nLine && IsLineBlank(row->m_lines[static_cast<std::size_t>(blanks)])) ++blanks;
     for (int i = 1; i < blanks; ++i) {
@@ -231,6 +230,17 @@ CTableCell CSizeTableEditor::KeepOneBlankLine(const CTableCell& cell) {
         --at.m_nLine;
     }
     return at;
+}
+
+void CSizeTableEditor::KeepBlankEndLines(int row, CTableCell* current) {
+    CSizeTableRow* r = RowAt(row);
+    if (!r || r->m_lines.empty()) return;
+    const bool sameRow = current && current->m_nRow == row;
+    if (!IsLineBlank(r->m_lines.front())) {
+        InsertBlankLine(row - 1, 0);
+        if (sameRow) ++current->m_nLine;
+    }
+    if (!IsLineBlank(r->m_lines.back())) InsertBlankLine(row - 1, static_cast<int>(r->m_lines.size()));
 }
 
 CTableCell CSizeTableEditor::KeepOneBlankRow(const CTableCell& cell) {

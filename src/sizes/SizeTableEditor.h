@@ -74,9 +74,13 @@ public:
 
     // The blank input slots: PrepareInputCells after filling; the other two
     // after a click on a size name or group name, returning the cell that
-    // becomes current.
+    // becomes current. A click on a group's blank first line keeps it where it
+    // is: the name typed there takes its place, and KeepBlankEndLines, after
+    // a name was typed in the row of `row` (a grid row), puts a blank line
+    // before it and after the last size again (`current` follows its line).
     void PrepareInputCells();
     CTableCell KeepOneBlankLine(const CTableCell& cell);
+    void KeepBlankEndLines(int row, CTableCell* current);
     CTableCell KeepOneBlankRow(const CTableCell& cell);
     void ClearEmptyRowsAndColumns();
 

@@ -517,7 +517,8 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) { d.OnCancel(); });
     View().OnPlot();
     EXPECT_EQ(m_reporter.Count(), 0u);
-    // An empty work area: told, no file, and the size shown as before.
+    // An empty work area: told there is nothing to plot, no file, and the
+    // size shown as before.
     runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) {
         EXPECT_EQ(d.m_sizeSelected, std::vector<int>{0});
         d.m_sizeSelected = {1};
@@ -526,7 +527,7 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     View().OnPlot();
     ASSERT_EQ(m_reporter.Count(), 1u);
     // In the language in use: here the built-in English texts.
-    EXPECT_EQ(m_reporter.Last().text, "The plot area is too small!");
+    EXPECT_EQ(m_reporter.Last().text, "There is nothing to plot: the work area shows no drafting and no pieces.");
     EXPECT_EQ(style->GetSize(0)->IsShown(), 0);
     EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Untitled.plt"));
     // A piece in the work area and a plotter set up: the plot file is

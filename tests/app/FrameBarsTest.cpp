@@ -912,11 +912,14 @@ TEST_F(ViewCommandsTest, AutomaticPatternMakingDraftsTheTemplateInTheTableSizes)
     EXPECT_EQ(sizes, (std::vector<std::string>{"S", "M", "L", "XL"}));
     EXPECT_EQ(doc->GetStyle()->GetBaseSizeIndex(), 1);
     ASSERT_TRUE(View().IsTemplateFloating());
+    // While it follows the mouse, the prompt says what the click does.
+    EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), LoadResString(62701));
     std::set<const CGDPPrimitive*> old;
     for (POSITION pos = doc->GetStyle()->GetFirstCtrlPointPosition(); pos;)
         old.insert(doc->GetStyle()->GetNextCtrlPoint(pos));
     View().OnLButtonDown(0, CPoint(200, 150));
     EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_NE(m_pFrame->StatusBar()->GetPaneText(0), LoadResString(62701));
     // The square's four corners and four sides, and the measured point.
     EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), points + 9);
     std::vector<const CGDPPoint*> made;
@@ -941,7 +944,66 @@ TEST_F(ViewCommandsTest, AutomaticPatternMakingDraftsTheTemplateInTheTableSizes)
     EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 4);
     ASSERT_EQ(doc->Undo(), 1);
     EXPECT_TRUE(WriteStyleBytes(*doc->GetStyle(), 0) == before);
-    std::filesystem::remove_all(m_folders.ProgramFolder() + "Autodesign");
+    std::filesystem::remove_all(folder);
+}
+
+// The skirt block the build ships, placed from the table (the open style's
+// sizes, its hip row typed 880, 960 and 1040 mm): the block's width in each
+// size is a quarter of that size's hip, and in S and M, sizes of the
+// template, its length the template's skirt length for the size.
+TEST_F(ViewCommandsTest, TheShippedSkirtBlockIsGradedByTheTablesMeasures) {
+    CShellDocument* doc = m_app->Document();
+    CGStyle* style = doc->GetStyle();
+    ASSERT_GE(style->GetSizeCount(), 3);
+    doc->ClearUndoList();
+    const int points = style->GetCtrlPointCount();
+    g_LengthUnit = 3;
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    runner.ExpectDialog<CStyleLibDlg>(IDD_STYLE_LIB, [&](CStyleLibDlg& d, CScriptDialogSite&) {
+        d.m_strResultPath = CStyleLibDlg::LibraryRoot() + "Blocks/skirt";
+        d.EndDialog(IDOK);
+    });
+    std::vector<std::string> columns;
+    runner.ExpectDialog<CAutoPatternDlg>(IDD_AUTO_PATTERN, [&](CAutoPatternDlg& d, CScriptDialogSite&) {
+        ASSERT_NE(d.GetTemplate(), nullptr);
+        for (int c = 1; c <= 3; ++c) {
+            d.m_grid.SetCurrentCell(1, c);
+            d.m_grid.OnInPlaceText(std::to_string(800 + 80 * c));
+            std::string text;
+            d.m_grid.GetCell(0, c, &text, nullptr);
+            columns.push_back(text);
+        }
+        d.m_grid.SetCurrentCell(2, 1);
+        d.OnOK();
+    });
+    m_pFrame->OnCommand(ID_AUTO_PATTERN_MAKING);
+    SetDialogRunner(previous);
+    EXPECT_TRUE(runner.Problems().empty());
+    ASSERT_TRUE(View().IsTemplateFloating());
+    View().OnLButtonDown(0, CPoint(200, 150));
+    ASSERT_FALSE(View().IsObjectFloating());
+    std::vector<const CGDPPoint*> made;
+    int index = 0;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos; ++index) {
+        const CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (index < points) continue;
+        if (const auto* point = dynamic_cast<const CGDPPoint*>(e)) made.push_back(point);
+    }
+    ASSERT_EQ(made.size(), 4u);  // the corners A, B, D, C
+    const int perMM = style->GetUnitsPerMM();
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(columns[static_cast<std::size_t>(c)]);
+        int s = -1;
+        for (int k = 0; k < style->GetSizeCount(); ++k)
+            if (style->GetSize(k)->GetName() == columns[static_cast<std::size_t>(c)]) s = k;
+        ASSERT_GE(s, 0);
+        EXPECT_NEAR(made[1]->GetPos(s).x - made[0]->GetPos(s).x, (880.0 + 80.0 * c) / 4.0 * perMM, 1.0);
+        const double length = columns[static_cast<std::size_t>(c)] == "S" ? 560.0 : 580.0;
+        if (columns[static_cast<std::size_t>(c)] == "S" || columns[static_cast<std::size_t>(c)] == "M") {
+            EXPECT_NEAR(std::abs(made[2]->GetPos(s).y - made[0]->GetPos(s).y), length * perMM, 1.0);
+        }
+    }
 }
 
 // A template whose point would lie beyond a design file's range is taken back

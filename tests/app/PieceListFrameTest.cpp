@@ -22,6 +22,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/ConfigFile.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -326,7 +327,15 @@ TEST_F(PieceListFrameTest, RulersFollowTheViewAndTheirSwitch) {
     EXPECT_EQ(g_ShowRulers, shown ? 0 : 1);
     EXPECT_EQ(horizontal->isVisibleTo(m_pFrame), g_ShowRulers != 0);
     EXPECT_EQ(vertical->isVisibleTo(m_pFrame), g_ShowRulers != 0);
+    // The switch is in the settings file at once: a start that reads it
+    // shows the rulers as they were left, even when this run never closes.
+    g_ShowRulers = shown;
+    ReadConfig();
+    EXPECT_EQ(g_ShowRulers, shown ? 0 : 1);
     m_pFrame->OnCommand(24185);
+    EXPECT_EQ(g_ShowRulers, shown);
+    g_ShowRulers = shown ? 0 : 1;
+    ReadConfig();
     EXPECT_EQ(g_ShowRulers, shown);
 }
 

@@ -39,9 +39,10 @@ protected:
     void SetUp() override {
         SetDefaultSettings();
         m_previous = SetDialogRunner(&m_runner);
-        // The library lives below the program folder: made for the test, gone after it.
+        // The library lives below the program folder, beside the shipped
+        // one: the test's folder made for the test, gone after it.
         m_root = CStyleLibDlg::LibraryRoot();
-        ASSERT_FALSE(std::filesystem::exists(m_root)) << m_root;
+        ASSERT_FALSE(std::filesystem::exists(m_root + "men")) << m_root;
         std::filesystem::create_directories(m_root + "men");
         CTksFile coat;
         coat.texts[4] = "pictures/coat.JPG";
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override {
         SetDialogRunner(m_previous);
-        std::filesystem::remove_all(m_root);
+        std::filesystem::remove_all(m_root + "men");
         g_LastStylePath.clear();
     }
     static void Write(const std::string& path, const std::vector<BYTE>& bytes) {
@@ -123,6 +124,30 @@ TEST_F(StyleLibDlgTest, PreviewNamesFromTheHead) {
 
 // The window: the templates in the list, the folders in the tree; a row
 // chosen and OK give its path. With VL_SHOT_DIR set the window is saved there.
+// A fresh build's library: the block templates the template writer made,
+// each with its preview in the picture folder, and their rule library below
+// the program folder, where automatic pattern making looks for them.
+TEST_F(StyleLibDlgTest, AFreshBuildListsTheShippedBlocksWithTheirPreviews) {
+    g_LastStylePath = m_root + "Blocks/skirt";
+    CStyleLibDlg dlg;
+    std::vector<std::string> names, pictures;
+    Run(dlg, [&](CStyleLibDlg& d) {
+        EXPECT_EQ(d.m_strCurrentFolder, m_root + "Blocks/");
+        for (const CStyleLibItem& item : d.m_Items) {
+            names.push_back(item.name);
+            pictures.push_back(item.entry.substr(item.entry.find('\n') + 1));
+        }
+        d.OnCancel();
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"bodice", "skirt"}));
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << picture;
+        EXPECT_EQ(PictureTypeFromName(picture), PICTURE_BMP) << picture;
+    }
+    const std::string rules = WithSlashOf(GetProgramFolder()) + "RuleLib/blocks.srl";
+    EXPECT_TRUE(std::filesystem::is_regular_file(rules)) << rules;
+}
+
 TEST_F(StyleLibDlgTest, TheWindowListsTheFolderAndOkGivesTheChosenRow) {
     EnsureQtApplication();
     RegisterFileFinderViews();

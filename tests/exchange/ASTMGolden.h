@@ -46,7 +46,7 @@ inline const char* const kSquareGoldenMM = R"(
  20|-50.0000
  40|3.0000
  50|0.0000
-  1|Piece Name: Front1
+  1|Piece Name: Front
   7|STANDARD
   0|TEXT
   8|1

@@ -5,8 +5,10 @@
 // outline in file units (the outline that encloses the most of the border's
 // net line, its seam allowance's cut line and its seam-line partner), and the
 // piece's name and size name in UTF-8, with its running number and whether
-// the size is the base size.
+// the size is the base size. DIR/back.gtz is a new pattern maker's back block
+// (tests/exchange/BackBlockPiece.h), whose export is read for its corners.
 #include "exchange/ASTMWriter.h"
+#include "exchange/BackBlockPiece.h"
 #include "geometry/Distances.h"
 #include "model/DesignFileFixtures.h"
 
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> bytes = WriteStyleBytes(*style, 1);
     std::ofstream(dir + "/rich.gtz", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                             static_cast<std::streamsize>(bytes.size()));
+    const CBackBlockStyle back;
+    const std::vector<BYTE> backBytes = WriteStyleBytes(*back.style, 1);
+    std::ofstream(dir + "/back.gtz", std::ios::binary)
+        .write(reinterpret_cast<const char*>(backBytes.data()), static_cast<std::streamsize>(backBytes.size()));
     for (int mode = 0; mode <= 2; ++mode) {
         for (int inch = 0; inch <= 1; ++inch) {
             const CASTMUnits units(style->GetUnitsPerMM(), inch != 0);

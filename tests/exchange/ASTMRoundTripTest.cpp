@@ -1,7 +1,7 @@
 // The export's files read back by the import: styles with Chinese piece,
 // style and size names and every kind of piece element, in the grade-rule and
-// the every-size mode. The import gives back the names the export wrote (a
-// piece's without the running number the file adds to it), the same sizes,
+// the every-size mode. The import gives back the names the export wrote (the
+// pieces' own, as the blocks' texts hold them), the same sizes,
 // and per block a border of as many points as the export's cut line has.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMImportFixtures.h"
@@ -119,21 +119,13 @@ TEST_F(ASTMImportTest, ExportsReadBackWithTheirNamesSizesAndOutlines) {
             EXPECT_EQ(back->GetBaseSizeIndex(), style->GetBaseSizeIndex());
             const std::vector<CWrittenBlock> blocks = WrittenBlocks(out.dxf);
             ASSERT_FALSE(blocks.empty());
-            // Every style's first piece is 前片 (or 前片/Front:1), numbered 1.
+            // Every style's first piece is 前片 (or 前片/Front:1). The file's
+            // texts name each piece as it is named; the blocks' names carry
+            // the running number. The import gives the piece its name back.
             EXPECT_EQ(blocks.front().piece.rfind("前片", 0), 0u);
-            EXPECT_EQ(blocks.front().piece.back(), '1');
-            // The file's names carry the piece's running number; the import
-            // gives the piece its own name back.
-            int number = 0;
-            std::string previous;
             for (const CWrittenBlock& block : blocks) {
                 SCOPED_TRACE(block.piece + " " + block.size);
-                if (block.piece != previous) ++number;
-                previous = block.piece;
-                const std::string suffix = std::to_string(number);
-                ASSERT_GT(block.piece.size(), suffix.size());
-                ASSERT_EQ(block.piece.substr(block.piece.size() - suffix.size()), suffix);
-                CGPattern* piece = PieceNamed(back, block.piece.substr(0, block.piece.size() - suffix.size()));
+                CGPattern* piece = PieceNamed(back, block.piece);
                 ASSERT_NE(piece, nullptr);
                 const int size = SizeIndex(back, block.size);
                 ASSERT_GE(size, 0);

@@ -117,11 +117,13 @@ def check_file(path, rows, english, mode):
         # ezdxf decodes the texts by the header's code page.
         decoded = [e.dxf.text for e in block if e.dxftype() == "TEXT" and e.dxf.layer == "1"]
         if not english:
-            check(decoded[:1] == [f"Piece Name: {piece}{number}"], f"{where}: ezdxf read {decoded[:1]}")
+            check(decoded[:1] == [f"Piece Name: {piece}"], f"{where}: ezdxf read {decoded[:1]}")
         if english:
-            check(header[:1] == [f"Piece Name: Piece{number}"], f"{where}: {header[:1]}")
+            # A name of other characters than English ones goes by the number.
+            expected = f"Piece Name: {piece}" if piece.isascii() else f"Piece Name: Piece{number}"
+            check(header[:1] == [expected], f"{where}: {header[:1]}")
         else:
-            check(header[:1] == [f"Piece Name: {piece}{number}"], f"{where}: {header[:1]}")
+            check(header[:1] == [f"Piece Name: {piece}"], f"{where}: {header[:1]}")
             size_text = ("SAMPLE SIZE: " if base else "SIZE: ") + size.replace(" ", "_")
             check(header[1] == size_text, f"{where}: {header[1]} against {size_text}")
     everything = [value for _, value in pairs(path)]
@@ -137,6 +139,36 @@ def check_file(path, rows, english, mode):
             rule_lines = f.read().split(b"\r\n")
         check(rule_lines[-2:] == [b"END", b""], f"{rul}: no END")
         check(b"SIZE LIST:  S/M L:XL \xb4\xf3_\xc2\xeb" in rule_lines, f"{rul}: size list")
+
+
+def check_back(dxf_export, work):
+    """The back block's cut line as ezdxf reads it: every vertex a turn point
+    (layer 2), no curve point (layer 3), 260.0 x 442.5 mm, named Back."""
+    path = os.path.join(work, "back-1-mm-gb.dxf")
+    run = subprocess.run([dxf_export, os.path.join(work, "back.gtz"), path, "--mode", "1"],
+                         capture_output=True, text=True)
+    check(run.returncode == 0, f"{path}: dxf-export exit {run.returncode}: {run.stderr}")
+    if run.returncode != 0:
+        return
+    doc, _ = recover.readfile(path)
+    blocks = [b for b in doc.blocks if not b.name.startswith("*")]
+    check(len(blocks) == 1, f"{path}: {len(blocks)} blocks")
+    for block in blocks:
+        cut = [e for e in block if e.dxftype() == "POLYLINE" and e.dxf.layer == "1"]
+        turns = [(p.dxf.location.x, p.dxf.location.y) for p in block if p.dxftype() == "POINT" and p.dxf.layer == "2"]
+        curves = [p for p in block if p.dxftype() == "POINT" and p.dxf.layer == "3"]
+        check(len(cut) == 1, f"{path}: {len(cut)} cut lines")
+        check(not curves, f"{path}: {len(curves)} curve points on a piece of straight edges")
+        if cut:
+            vertices = [(v.dxf.location.x, v.dxf.location.y) for v in cut[0].vertices]
+            for x, y in vertices:
+                check(any(abs(x - a) < 0.006 and abs(y - b) < 0.006 for a, b in turns),
+                      f"{path}: no turn point at the cut line's vertex {x} {y}")
+            xs, ys = [v[0] for v in vertices], [v[1] for v in vertices]
+            check(abs(max(xs) - min(xs) - 260.0) <= 0.05, f"{path}: cut line {max(xs) - min(xs)} mm wide")
+            check(abs(max(ys) - min(ys) - 442.5) <= 0.05, f"{path}: cut line {max(ys) - min(ys)} mm long")
+        names = [e.dxf.text for e in block if e.dxftype() == "TEXT" and e.dxf.text.startswith("Piece Name: ")]
+        check(names == ["Piece Name: Back"], f"{path}: {names}")
 
 
 def main():
@@ -160,6 +192,8 @@ def main():
                 if run.returncode == 0:
                     check_file(path, rows, english, mode)
                     written.append(path)
+
+    check_back(dxf_export, work)
 
     # LibreCAD prints one file to PDF; pdftoppm renders its page.
     if shutil.which("librecad") and shutil.which("pdftoppm"):

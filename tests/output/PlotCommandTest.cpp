@@ -119,6 +119,8 @@ TEST_F(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
         {"unknown driver", "HPGL_VL_MF", CRect(0, 0, 14000, 5000), false, "Unknown plotter driver: \"HPGL_VL_MF\""},
         {"under a millimetre: no job", "HPGL_VL", CRect(0, 0, 40, 5000), false,  // 2 x 0.4 mm
          "The plot area is too small!"},
+        {"nothing drafted or shown: no job", "HPGL_VL", CRect(), false,
+         "There is nothing to plot: the work area shows no drafting and no pieces."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -346,15 +346,20 @@ TEST_F(SizeTableDlgTest, ClicksKeepOneBlankFirstLineAndGroupRow) {
         CSizeTableGrid* grid = dlg.GetGrid();
         auto [row, line] = FindSizeLine(*grid, "S");
         ASSERT_EQ(line, 1);
-        // The blank first line: another blank goes before it.
+        // The blank first line stays the one clicked, however often: the
+        // name typed there takes its place.
         CPoint at = CellCentre(*grid, row, 1, 0);
-        grid->OnLButtonDown(at.x, at.y);
-        grid->OnLButtonUp(at.x, at.y);
-        EXPECT_EQ(FindSizeLine(*grid, "S").second, 2);
+        for (int click = 0; click < 2; ++click) {
+            grid->OnLButtonDown(at.x, at.y);
+            grid->OnLButtonUp(at.x, at.y);
+        }
+        EXPECT_EQ(FindSizeLine(*grid, "S").second, 1);
         int r = -1, c = -1, l = -1;
         grid->GetCurrentCell(&r, &c, &l);
-        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, 1}));
+        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, 0}));
         // A filled line after two blanks: one blank stays.
+        dlg.OnCommand(IDC_SIZE_INSERT);
+        EXPECT_EQ(FindSizeLine(*grid, "S").second, 2);
         at = CellCentre(*grid, row, 1, 2);
         grid->OnLButtonDown(at.x, at.y);
         grid->OnLButtonUp(at.x, at.y);
@@ -758,4 +763,54 @@ TEST_F(SizeTableViewTest, TheSizeVariablesGridTakesTypingOnlyInTheTitles) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     SetDialogRunner(previous);
+}
+
+// A new pattern maker's table: one size, M. The left blank size column is
+// opened as a user opens a cell (a click, then another: the first only makes
+// it current) and S typed there with Enter: S stands where it was typed, left
+// of M, with one blank column before it and one after M, and OK gives S, M.
+TEST_F(SizeTableViewTest, ASizeTypedIntoTheLeftBlankColumnTakesItsPlace) {
+    for (const int clicks : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(clicks) + " click(s) before typing");
+        CQtDialogRunner runner;
+        CDialogRunner* previous = SetDialogRunner(&runner);
+        std::unique_ptr<CGStyle> style = KeysStyle(1);
+        style->GetSize(0)->SetName("M");
+        CRecordingSizeHost host;
+        CSizeTableDlg dlg(style.get(), &host);
+        std::vector<std::string> names;
+        WhenModal([&](QWidget* view) {
+            auto* widget = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+            if (widget) {
+                CGridWnd* grid = widget->GetGrid();
+                EXPECT_EQ(grid->GetRowLineCount(1), 3);
+                EXPECT_EQ(grid->GetCellText(1, 1, 0), "");
+                for (int i = 0; i < clicks; ++i) {
+                    ClickCell(widget, 1, 1, 0);
+                    QApplication::processEvents();
+                }
+                // The keys go where the keyboard is, as a user's do.
+                for (const auto& [key, text] :
+                     {std::pair{Qt::Key_S, QStringLiteral("S")}, std::pair{Qt::Key_Return, QString()}}) {
+                    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+                    if (QLineEdit* edit = TypingEdit(widget)) target = edit;
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                    QApplication::sendEvent(target, &press);
+                    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                    QApplication::sendEvent(target, &release);
+                    QApplication::processEvents();
+                }
+                for (int line = 0; line < grid->GetRowLineCount(1); ++line)
+                    names.push_back(grid->GetCellText(1, 1, line));
+            }
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        SetDialogRunner(previous);
+        EXPECT_EQ(names, (std::vector<std::string>{"", "S", "M", ""}));
+        ASSERT_EQ(style->GetSizeCount(), 2);
+        EXPECT_EQ(style->GetSize(0)->GetName(), "S");
+        EXPECT_EQ(style->GetSize(1)->GetName(), "M");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

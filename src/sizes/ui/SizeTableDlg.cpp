@@ -381,6 +381,24 @@ void CSizeTableDlg::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+void CSizeTableDlg::OnGridTextChanged(CGridWnd* grid) {
+    const CTableCell cell = CurrentCell();
+    if (grid != m_pGrid || cell.m_nRow <= 0 || cell.m_nColumn != 1) return;
+    // A name typed into a blank end line: a blank line goes before the first
+    // size or after the last again, once the grid is done with the edit.
+    const int row = cell.m_nRow;
+    m_pGrid->Post([this, row] {
+        if (!m_pGrid) return;
+        ReadGrid();
+        CTableCell at = CurrentCell();
+        const CSizeTableData before = m_editor.GetTable();
+        m_editor.KeepBlankEndLines(row, &at);
+        if (m_editor.GetTable() == before) return;
+        ShowTable();
+        SetCurrent(at);
+    });
+}
+
 void CSizeTableDlg::OnGridTextEditing(CGridWnd* grid) {
     const CTableCell cell = CurrentCell();
     if (grid != m_pGrid || cell.m_nRow <= 0 || cell.m_nColumn != 1) return;

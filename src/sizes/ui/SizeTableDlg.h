@@ -84,6 +84,7 @@ public:
     void ReadGrid();
 
     // IGridOwner
+    void OnGridTextChanged(CGridWnd* grid) override;
     void OnGridTextEditing(CGridWnd* grid) override;
     void OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) override;
     void OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORREF colour) override;

@@ -2099,3 +2099,41 @@ TEST(OldConvertTest, EarlyFilesOpenAsStyles) {
         EXPECT_EQ(o.style->GetPatternCount(), 0);
     }
 }
+
+// Oldest files whose sizes all have the palette's first colour (black), an
+// early file and a full file: every size of the opened style has a colour of
+// its own; sizes of their own colours keep them.
+TEST(OldConvertTest, SizesOfOneColourEachGetTheirOwn) {
+    SetDefaultSettings();
+    COldEarlyFileRecord early;
+    early.magic = 0x55555555;
+    early.version = 121;
+    for (COldEarlySizeRecord& size : early.sizes) size.color = 0;
+    COldEarlyPieceRecord piece;
+    const auto node = [](int x, int y) { return std::vector<COldEarlyNodeRecord>{{0, x, y, 0, 0}}; };
+    piece.curves = {EarlyCurveOf(0, {node(0, 0), node(1000, 0), node(1000, 1000), node(0, 1000)})};
+    early.pieces = {piece};
+    for (const bool oneColour : {true, false}) {
+        SCOPED_TRACE(oneColour ? "every size black" : "sizes of their own colours");
+        COldEarlyFileRecord file = early;
+        if (!oneColour) {
+            file = COldEarlyFileRecord{};
+            file.magic = early.magic;
+            file.version = early.version;
+            file.pieces = early.pieces;
+        }
+        COpened o = OpenOld(file.Write());
+        ASSERT_EQ(o.result.code, 1) << o.result.Message();
+        CGStyle& style = *o.style;
+        ASSERT_EQ(style.GetSizeCount(), 3);
+        std::vector<COLORREF> colours;
+        for (int s = 0; s < 3; ++s) colours.push_back(style.GetSize(s)->GetColor());
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) EXPECT_NE(colours[a], colours[b]) << a << " " << b;
+        if (oneColour) {
+            EXPECT_EQ(colours[0], RGB(0, 0, 0)) << "the first keeps the file's colour";
+        } else {
+            EXPECT_EQ(colours, (std::vector<COLORREF>{0x0000FF, 0x00FF00, 0xFF0000}));
+        }
+    }
+}
