@@ -257,12 +257,24 @@ TEST_F(SizeTableEditorTest, BlankSlotsStayOnePerGroupAndOneRowFirst) {
     EXPECT_EQ(t.m_rows[1].m_nBaseLine, 2) << "still M";
     EXPECT_EQ(t.m_titles, (std::vector<std::string>{"Chest", ""}));
 
-    // A click on the blank first line puts another blank line before it.
-    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 1}));
-    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 1}));
-    ASSERT_EQ(t.m_rows[1].m_lines.size(), 6u);
-    // A click on a filled line leaves exactly one blank line first.
-    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 3}), (CTableCell{2, 1, 1}));
+    // A click on the blank first line keeps it the line clicked, however
+    // often: the name typed there must not land between two blanks.
+    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 0}));
+    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 0}), (CTableCell{2, 1, 0}));
+    ASSERT_EQ(t.m_rows[1].m_lines.size(), 4u);
+    // A name typed there takes the line's place; a blank goes before it again
+    // and the current cell follows the name.
+    LineAt({2, 1, 0}).m_strName = "XS";
+    CTableCell current{2, 1, 0};
+    m_editor.KeepBlankEndLines(2, &current);
+    EXPECT_EQ(current, (CTableCell{2, 1, 1}));
+    ASSERT_EQ(t.m_rows[1].m_lines.size(), 5u);
+    EXPECT_EQ(t.m_rows[1].m_lines[1].m_strName, "XS");
+    EXPECT_EQ(t.m_rows[1].m_lines[2].m_strName, "S");
+    // The name wiped again leaves two blanks first: a click on a filled line
+    // leaves exactly one.
+    LineAt({2, 1, 1}).m_strName.clear();
+    EXPECT_EQ(m_editor.KeepOneBlankLine({2, 1, 2}), (CTableCell{2, 1, 1}));
     EXPECT_EQ(t.m_rows[1].m_lines.size(), 4u);
     EXPECT_EQ(t.m_rows[1].m_lines[1].m_strName, "S");
     EXPECT_EQ(t.m_rows[1].m_nBaseLine, 2);
