@@ -10,40 +10,18 @@ set -euo pipefail
 from=${1:-build/test}
 out=${2:-/tmp/backup-recovery-demo}
 here=$(dirname "$0")
-rm -rf "$out"; mkdir -p "$out/home"
+rm -rf "$out"; mkdir -p "$out/program/bin" "$out/home"
+# A copy of the program: its folder is the data root, where the backups, the
+# recovery index and the run mark go.
+for f in vl-gtz gtz-roundtrip GTZ_Chs.LAN GTZ_En.LAN Splash.png plotter.lst HZ_BIG5.fnt HZ_GB.fnt english.fnt thai.fnt; do
+  [ -e "$from/bin/$f" ] && cp "$from/bin/$f" "$out/program/bin/"
+done
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 export QT_QPA_PLATFORM=xcb HOME="$out/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME
 . "$here/window-lib.sh"
-build=$from
-shot() { python3 "$here/xgrab.py" "$out/$1.png"; sleep 0.2; }
-key() { xdotool key "$@"; sleep 0.6; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click "${3:-1}"; sleep 0.6; }
-drag() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.2
-         xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
-         xdotool mousemove "$3" "$4"; sleep 0.2; xdotool mouseup 1; sleep 1; }
-focus() { xdotool windowactivate "$win" 2>/dev/null || true; sleep 0.4; }
-# Waits for the program's window named $1 to show.
-dialog_at() {
-  local w
-  for _ in $(seq 1 30); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      if [ "$(xdotool getwindowname "$w")" = "$1" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        return 0
-      fi
-    done
-    sleep 0.3
-  done
-  echo "no window named $1"; return 1
-}
-start() {
-  "$build/bin/vl-gtz" "$@" >>"$out/program.log" 2>&1 &
-  pid=$!
-  wait_for_window "$pid"
-  xdotool windowsize "$win" 1600 970; xdotool windowmove "$win" 0 0; sleep 1.5
-}
+program="$out/program/bin/vl-gtz"
+. "$here/session-lib.sh"
 start
 # A box drag with the pen opens the rectangle's size dialog: 24 x 42 cm.
 drag 500 360 900 600
@@ -77,5 +55,7 @@ shot 06-saved
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-"$build/bin/gtz-roundtrip" "$out/home/recovered.gtz" "$out/again.gtz" | grep -v '^peak'
+"$out/program/bin/gtz-roundtrip" "$out/home/recovered.gtz" "$out/again.gtz" | grep -v '^peak'
+# The copy is large (a test build's program): only the pictures and files stay.
+rm -rf "$out/program"
 ls "$out"/*.png
