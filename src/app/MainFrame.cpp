@@ -703,8 +703,8 @@ bool CMainFrame::AskSaveModified() {
 
 bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
-    // The question names the document: with several windows and a recovered
-    // style open one after another, "the document" alone left it unclear.
+    // The question names the document it is about (an untitled one by the
+    // new file's name).
     std::string folder, name, ext;
     SplitPath(m_pDoc->GetPathName(), &folder, &name, &ext);
     const std::string shown = IsUnnamed(m_pDoc->GetPathName()) ? LoadResString(IDS_UNNAMED_FILE) : name + ext;
