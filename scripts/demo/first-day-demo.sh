@@ -24,34 +24,8 @@ done
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & sleep 1; fi
 export QT_QPA_PLATFORM=xcb HOME="$out/home"
 . "$here/window-lib.sh"
-shot() { python3 "$here/xgrab.py" "$out/$1.png"; sleep 0.2; }
-key() { xdotool key "$@"; sleep 0.6; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click "${3:-1}"; sleep 0.6; }
-drag() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.2
-         xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
-         xdotool mousemove "$3" "$4"; sleep 0.2; xdotool mouseup 1; sleep 1; }
-focus() { xdotool windowactivate "$win" 2>/dev/null || true; sleep 0.4; }
-# The reported place of the program's window named $1 (X and Y, as xdotool
-# gives them), waiting for it to show.
-dialog_at() {
-  local w
-  for _ in $(seq 1 30); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      if [ "$(xdotool getwindowname "$w")" = "$1" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        return 0
-      fi
-    done
-    sleep 0.3
-  done
-  echo "no window named $1"; return 1
-}
-start() {
-  "$out/program/bin/vl-gtz" "$@" >>"$out/program.log" 2>&1 &
-  pid=$!
-  wait_for_window "$pid"
-  xdotool windowsize "$win" 1600 970; xdotool windowmove "$win" 0 0; sleep 1.5
-}
+program="$out/program/bin/vl-gtz"
+. "$here/session-lib.sh"
 start
 shot 01-start
 # Drafting: a box drag with the pen opens the rectangle's size dialog.

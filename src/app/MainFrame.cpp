@@ -54,6 +54,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -467,8 +468,10 @@ const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(UINT id) {
         {ID_IMPORT_ASTM, RunOnFrame<&F::OnImportASTM>, always},
         {ID_IMPORT_TIIP, RunOnFrame<&F::OnImportTIIP>, always},
         {ID_IMPORT_AUTOCAD_DXF, RunOnFrame<&F::OnImportAutoCADDXF>, always},
+        // A converted style (a template, an oldest file, an import) has no
+        // file yet: Save asks for its name even before any change.
         {ID_FILE_SAVE, RunOnFrame<&F::OnFileSave>,
-         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && f.m_pDoc->IsModified(); }},
+         [](const F& f, UINT) { return f.m_pDoc->HasStyle() && (f.m_pDoc->IsModified() || f.m_pDoc->IsConverted()); }},
         {ID_FILE_SAVE_AS, RunOnFrame<&F::OnFileSaveAs>, withStyle},
         {ID_EXPORT_ASTM, RunOnFrame<&F::OnExportASTM>, always},
         {ID_EDIT_SIZES, RunOnFrame<&F::OnEditSizes>, always},
@@ -700,7 +703,13 @@ bool CMainFrame::AskSaveModified() {
 
 bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
-    int answer = VLMessageBox(LoadResString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
+    // The question names the document it is about (an untitled one by the
+    // new file's name).
+    std::string folder, name, ext;
+    SplitPath(m_pDoc->GetPathName(), &folder, &name, &ext);
+    const std::string shown = IsUnnamed(m_pDoc->GetPathName()) ? LoadResString(IDS_UNNAMED_FILE) : name + ext;
+    int answer =
+        VLMessageBox(FormatResString(IDS_SAVE_NAMED_DOCUMENT, {shown}), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
     if (answer == IDYES) return OnFileSave();
@@ -740,16 +749,69 @@ void CMainFrame::AddToRecentFiles(const std::string& path) {
 
 void CMainFrame::StepBackupDue() {
     // The change the push came before is done once the event that pushed it
-    // returns; one posted call covers every push of that event.
+    // returns; one posted call covers every push of that event. The modal
+    // window open at the push is noted: a dialog the edit opens runs a loop
+    // of its own, where the posted call must not write the style before its OK.
     if (m_bBackupPosted) return;
+    m_pModalAtPush = QApplication::activeModalWidget();
     m_bBackupPosted = true;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_bBackupPosted = false;
-            m_pDoc->BackupAfterChange();
-        },
-        Qt::QueuedConnection);
+        this, [this] { BackupOnceEditFinished(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::BackupOnceEditFinished() {
+    // Finished: the dialogs the edit opened are closed (no modal window but
+    // the push's own) and no button is held (a drag ends at its release).
+    // Until then each time the loop goes idle it looks again; it waits for
+    // events, so an open dialog costs nothing.
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool finished = (!modal || modal == m_pModalAtPush) && QGuiApplication::mouseButtons() == Qt::NoButton;
+    if (!finished) {
+        if (!m_backupWait)
+            m_backupWait = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                                   [this] { BackupOnceEditFinished(); });
+        return;
+    }
+    if (m_backupWait) disconnect(std::exchange(m_backupWait, {}));
+    m_bBackupPosted = false;
+    m_pDoc->BackupAfterChange();
+    WatchForEditEnd();
+}
+
+namespace {
+
+// Calls its function at the next mouse press or release or key press of the
+// program, then lets go of the application.
+class CEditEndWatch : public QObject {
+public:
+    CEditEndWatch(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::KeyPress) {
+            qApp->removeEventFilter(this);
+            m_fn();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+}  // namespace
+
+void CMainFrame::WatchForEditEnd() {
+    // An edit may go on past the event that pushed it: a point carried by the
+    // cursor to the next click. The next click or key after a backup looks,
+    // once that event is done, whether the style changed since; a change
+    // makes one more backup due, written when that edit is finished.
+    if (!m_pEditEndWatch)
+        m_pEditEndWatch = new CEditEndWatch(this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { m_pDoc->BackupIfChangedSinceLast(); }, Qt::QueuedConnection);
+        });
+    qApp->removeEventFilter(m_pEditEndWatch);
+    qApp->installEventFilter(m_pEditEndWatch);
 }
 
 CRect CMainFrame::GetShownPiecesBounds() {
@@ -757,8 +819,26 @@ CRect CMainFrame::GetShownPiecesBounds() {
 }
 
 std::string CMainFrame::AskSaveFileName(const std::string& current) {
-    return GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current,
-                                           LoadResString(IDS_SAVE_AS_FILTER), kDesignFileExtension);
+    const std::string chosen = GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current,
+                                                               LoadResString(IDS_SAVE_AS_FILTER), kDesignFileExtension);
+    const std::string path = WithDesignExtension(chosen);
+    // The dialog asked about the name typed, which stays as it is; the name
+    // the design is written to is asked about here.
+    std::error_code error;
+    if (path != chosen && std::filesystem::exists(std::filesystem::path(path), error) &&
+        VLMessageBox(FormatResString(IDS_ASK_REPLACE_FILE, {path}), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return {};
+    return path;
+}
+
+std::string CMainFrame::WithDesignExtension(const std::string& path) {
+    // The bytes are a design file's whatever name was typed: a name ending in
+    // another program's extension (".tks", ".dxf", ".old") gets ".gtz" after
+    // it, so that no such file is overwritten and the design opens as one.
+    if (path.empty()) return path;
+    std::string folder, name, ext;
+    SplitPath(path, &folder, &name, &ext);
+    return ext == std::string(".") + kDesignFileExtension ? path : path + "." + kDesignFileExtension;
 }
 
 // ---------------------------------------------------------------- file commands

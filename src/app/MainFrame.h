@@ -19,6 +19,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -77,7 +78,8 @@ constexpr UINT ID_INDICATOR_NUM = 0xE702;
 constexpr UINT ID_INDICATOR_UNIT = 21106;
 constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
 // The file commands' strings.
-constexpr UINT IDS_SAVE_CHANGES = 20017;
+// "Save the document?" naming it: %1 the document's file name.
+constexpr UINT IDS_SAVE_NAMED_DOCUMENT = 62400;
 constexpr UINT IDS_OPEN_FILTER = 20019;
 constexpr UINT IDS_PIECE_COUNT = 21104;
 // Building the outlines: %1 of %2 pieces.
@@ -181,6 +183,8 @@ public:
     void RefreshAfterUndo() override;
     void AddToRecentFiles(const std::string& path) override;
     void StepBackupDue() override;
+    void BackupOnceEditFinished();
+    void WatchForEditEnd();
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
     // File New colours its base size as the size colour memory remembers it.
@@ -468,6 +472,9 @@ private:
     void SaveCopy(const std::string& path);
     // The document's path names the unnamed file ("未命名.gtz").
     static bool IsUnnamed(const std::string& path);
+    // The name with the design file's extension: kept when it has it, else
+    // the extension added after whatever it ends in.
+    static std::string WithDesignExtension(const std::string& path);
 
     CShellDocument* m_pDoc;
     CProfileFile* m_pProfile;
@@ -503,6 +510,9 @@ private:
     std::string m_strTitle;
     QTimer m_autosaveTimer;
     bool m_bBackupPosted = false;
+    QPointer<QWidget> m_pModalAtPush;      // the modal window open at the push, if any
+    QMetaObject::Connection m_backupWait;  // while a backup waits for its edit's end
+    QObject* m_pEditEndWatch = nullptr;    // the application's filter after a backup
     QTimer m_commandUpdateTimer;
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;

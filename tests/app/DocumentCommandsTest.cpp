@@ -14,7 +14,15 @@
 #include "platform/TempDir.h"
 #include "settings/Settings.h"
 
+#include "common/QtModal.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +90,34 @@ int ElementsInFile(const std::string& path, std::string* styleName) {
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program's own file dialog when it opens: the name typed into its name
+// box and Enter pressed, as a user does; the question the dialog itself asks
+// about a name that exists gets Yes. *shown is what the name box offered.
+void TypeIntoFileDialog(const std::string& name, std::string* shown, bool* askedToReplace) {
+    WhenModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        *shown = edit->text().toStdString();
+        // Lives as long as the dialog.
+        auto* replace = new QTimer(dialog);
+        QObject::connect(replace, &QTimer::timeout, [askedToReplace] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            *askedToReplace = true;
+            box->button(QMessageBox::Yes)->click();
+        });
+        replace->start(5);
+        // The name as the box shows a name picked or typed (typed key by key,
+        // the completer's list would take the Enter), then Enter.
+        edit->setFocus();
+        dialog->selectFile(QString::fromStdString(name));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+    });
 }
 
 class DocumentCommandsTest : public ::testing::Test {
@@ -278,6 +314,99 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 4);
     EXPECT_FALSE(doc->CanUndo());
+}
+
+// Save As writes design bytes under the design file's extension only: a name
+// typed with another program's extension gets ".gtz" after it, and the file
+// of that name stays as it was. Through the program's own file dialog.
+TEST_F(DocumentCommandsTest, SaveAsGivesTheFileTheDesignExtension) {
+    SetFileChooser(nullptr);  // the real dialog
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.MainFrame();
+    CDesignDoc* doc = app.Document();
+    doc->GetStyle()->SetStyleName("裙");
+    AddGradedPoint(doc->GetStyle(), 0, 0, 0);
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"d-123.tks", "d-123.tks.gtz"}, {"plan.dxf", "plan.dxf.gtz"}, {"early.old", "early.old.gtz"},
+        {"skirt.gtz", "skirt.gtz"},     {"coat", "coat.gtz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = m_dir.Path(c.typed);
+        // The other program's file of the typed name is there, as a template just opened is.
+        const bool other = std::string(c.typed) != c.written && std::string(c.typed).find('.') != std::string::npos;
+        if (other) std::ofstream(typed, std::ios::binary) << "not a design";
+        std::string shown;
+        bool asked = false;
+        TypeIntoFileDialog(typed, &shown, &asked);
+        frame.CommandAction(ID_FILE_SAVE_AS)->trigger();
+        EXPECT_EQ(asked, other);
+        EXPECT_EQ(doc->GetPathName(), m_dir.Path(c.written));
+        std::string styleName;
+        EXPECT_EQ(ElementsInFile(m_dir.Path(c.written), &styleName), 1);
+        EXPECT_EQ(styleName, "裙");
+        if (other) {
+            EXPECT_EQ(ReadBytes(typed), "not a design");
+        }
+    }
+    // The name with ".gtz" added is a file already: the program asks, and No
+    // writes nothing.
+    const std::string kept = ReadBytes(m_dir.Path("d-123.tks.gtz"));
+    doc->GetStyle()->SetStyleName("changed");
+    std::string shown;
+    bool asked = false;
+    m_reporter.Answer(IDNO);
+    const std::size_t told = m_reporter.Count();
+    TypeIntoFileDialog(m_dir.Path("d-123.tks"), &shown, &asked);
+    frame.CommandAction(ID_FILE_SAVE_AS)->trigger();
+    ASSERT_EQ(m_reporter.Count(), told + 1);
+    EXPECT_NE(m_reporter.Last().text.find(m_dir.Path("d-123.tks.gtz")), std::string::npos);
+    EXPECT_EQ(ReadBytes(m_dir.Path("d-123.tks.gtz")), kept);
+    EXPECT_EQ(ReadBytes(m_dir.Path("d-123.tks")), "not a design");
+    EXPECT_EQ(doc->GetPathName(), m_dir.Path("coat.gtz"));
+    doc->SetModifiedFlag(0);
+    SetFileChooser(&m_chooser);
+}
+
+// A template just opened is converted work without a file of its own: Save
+// is there before any change and asks for a name in the program's file
+// dialog, offering the design file's name, and never writes the template.
+TEST_F(DocumentCommandsTest, SaveOnAnOpenedTemplateAsksForADesignFilesName) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    const std::string source = std::string(data ? data : "tests/fixtures") + "/../fuzz/corpus-tks/block-123.tks";
+    const std::string tks = m_dir.Path("d-123.tks");
+    std::filesystem::copy_file(source, tks);
+    const std::string templateBytes = ReadBytes(tks);
+    SetFileChooser(nullptr);  // the real dialog
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({tks}));
+    CMainFrame& frame = *app.MainFrame();
+    CDesignDoc* doc = app.Document();
+    ASSERT_TRUE(doc->IsConverted());
+    EXPECT_FALSE(doc->IsModified());
+    frame.UpdateCommandStates();
+    QAction* save = frame.CommandAction(ID_FILE_SAVE);
+    EXPECT_TRUE(save->isEnabled());
+    std::string shown;
+    bool asked = false;
+    TypeIntoFileDialog(m_dir.Path("d-123.tks"), &shown, &asked);
+    save->trigger();
+    EXPECT_EQ(shown, "d-123.gtz");
+    EXPECT_TRUE(asked);  // the dialog's own question about the template's name
+    EXPECT_EQ(ReadBytes(tks), templateBytes);
+    EXPECT_EQ(doc->GetPathName(), m_dir.Path("d-123.tks.gtz"));
+    EXPECT_FALSE(doc->IsConverted());
+    std::string styleName;
+    EXPECT_GT(ElementsInFile(m_dir.Path("d-123.tks.gtz"), &styleName), 0);
+    // Saved, it has its file: Save waits for a change again.
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(save->isEnabled());
+    SetFileChooser(&m_chooser);
 }
 
 TEST_F(DocumentCommandsTest, ARecentFileThatIsGoneLeavesTheListAndKeepsTheChanges) {

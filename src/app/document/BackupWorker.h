@@ -1,5 +1,5 @@
-// The per-step backup off the editing thread: the undo push hands the worker
-// the snapshot it has just put in the undo list and returns. The worker writes
+// The per-step backup off the editing thread: once an edit is finished the
+// document hands the worker the style's saved form (or a copy) and returns. The worker writes
 // one snapshot at a time through the backup step (temporary file, rename,
 // recovery index); a newer snapshot replaces one still waiting. Whoever takes
 // a snapshot out of the undo list waits until the worker is done with it, and

@@ -55,6 +55,17 @@ CReadResult DocumentReadFailure(UINT messageId, std::string detail = {}) {
 
 CDocumentHost g_noHost;
 
+// Whether two saved forms hold the very same parts: a part unchanged since
+// the earlier form is shared with it, so the same storage means the same bytes.
+bool SameParts(const CSavedForm* a, const CSavedForm* b) {
+    if (!a || !b || a->Parts().size() != b->Parts().size()) return false;
+    for (std::size_t i = 0; i < a->Parts().size(); ++i) {
+        const CSavedForm::CPart &p = a->Parts()[i], &q = b->Parts()[i];
+        if (p.block != q.block || p.at != q.at || p.length != q.length) return false;
+    }
+    return true;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -732,23 +743,19 @@ void CDesignDoc::PushUndo() {
     m_UndoList.WaitWhileFull();
     if (!m_pStyle) return;
     CStyleCodec* codec = GetStyleCodec();
-    const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
-    // The style's saved form where the codec gives one (the backup writes the
-    // same bytes), else a whole copy.
+    // The style's saved form where the codec gives one, else a whole copy.
+    // The snapshot is the style before the change, which the last backup
+    // already holds: the backup waits for the change (StepBackupDue).
     std::shared_ptr<const CSavedForm> saved = NextSavedForm(codec);
     if (saved) {
-        if (backup) SubmitStepBackup(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, saved});
         m_UndoList.AddTail(std::make_unique<CUndoEntry>(std::move(saved)));
-        ClearRedoList();
-        return;
+    } else {
+        CGStyle* copy = CopyForBackup(codec, false);
+        if (!copy) return;
+        m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
     }
-    CGStyle* copy = CopyForBackup(codec, backup);
-    if (!copy) return;
-    // Handed over before it enters the list, where the trimming worker could
-    // reach it: from then on, whoever takes it out waits for the write.
-    if (backup) SubmitStepBackup(CBackupJob{copy, BackupName(), g_BackupByStyleName != 0, codec, {}, {}});
-    m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
     ClearRedoList();
+    StepBackupDue();
 }
 
 std::shared_ptr<const CSavedForm> CDesignDoc::NextSavedForm(CStyleCodec* codec) {
@@ -757,8 +764,8 @@ std::shared_ptr<const CSavedForm> CDesignDoc::NextSavedForm(CStyleCodec* codec) 
     return saved;
 }
 
-void CDesignDoc::SubmitStepBackup(CBackupJob job) {
-    m_backups.Submit(std::move(job));
+void CDesignDoc::StepBackupDue() {
+    if (!g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
     m_bStepBackupDue = true;
     m_pHost->StepBackupDue();
 }
@@ -768,15 +775,23 @@ void CDesignDoc::BackupAfterChange() {
     m_bStepBackupDue = false;
     if (!m_pStyle || !g_AutoBackup.m_nUse || !g_AutoBackup.m_nEveryStep) return;
     CStyleCodec* codec = GetStyleCodec();
-    // Replaces the push's snapshot if that one still waits.
+    // Replaces an older backup if that one still waits.
     if (std::shared_ptr<const CSavedForm> saved = NextSavedForm(codec)) {
+        m_nBackedUpChange = m_pStyle->GetChangeCount();
+        if (SameParts(saved.get(), m_lastBackupForm.get())) return;
+        m_lastBackupForm = saved;
         m_backups.Submit(CBackupJob{nullptr, BackupName(), g_BackupByStyleName != 0, codec, {}, std::move(saved)});
         return;
     }
+    m_nBackedUpChange = m_pStyle->GetChangeCount();
     std::shared_ptr<CGStyle> copy(CopyForBackup(codec, true));
     if (!copy) return;
     CGStyle* raw = copy.get();
     m_backups.Submit(CBackupJob{raw, BackupName(), g_BackupByStyleName != 0, codec, std::move(copy), {}});
+}
+
+void CDesignDoc::BackupIfChangedSinceLast() {
+    if (m_pStyle && !m_bStepBackupDue && m_pStyle->GetChangeCount() != m_nBackedUpChange) StepBackupDue();
 }
 
 void CDesignDoc::MarkRecovered() {
@@ -908,6 +923,8 @@ int CDesignDoc::AfterUndoOrRedo(CGStyle* style, int oldPieceCount) {
     m_pHost->ClearPieceSelection();
     if (!m_bRollingBack) m_pHost->ReactivateTool();
     m_pHost->RefreshAfterUndo();
+    // The state an Undo, a Redo or a Cancel leaves is backed up once it is done.
+    StepBackupDue();
     return 1;
 }
 

@@ -158,15 +158,16 @@ public:
     int GetRedoCount() const { return static_cast<int>(m_RedoList.size()); }
 
     // --- backups and the fixed folder ---
-    // The per-step backups run on a worker (BackupWorker.h): the push hands it
-    // the snapshot; Undo, Redo and trimming wait for a snapshot in writing.
+    // The per-step backups run on a worker (BackupWorker.h); Undo, Redo and
+    // trimming wait for a snapshot in writing.
     CBackupWorker& GetBackupWorker() { return m_backups; }
     // Returns once every backup handed over is written (or failed); closing
     // and tests wait here.
     void WaitForBackups() { m_backups.WaitIdle(); }
-    // The push's snapshot is the style before its change; once the change is
-    // done the shell calls this, and the backup then holds the change too.
+    // A push, an Undo or a Redo makes a backup due; once the edit is finished
+    // the shell calls this, and the one backup holds the change.
     void BackupAfterChange() override;
+    void BackupIfChangedSinceLast() override;
     bool IsStepBackupDue() const { return m_bStepBackupDue; }
     void MarkRecovered() override;
     // Tells the user of a failed backup, once for a run of failures.
@@ -220,9 +221,9 @@ private:
     CUndoEntryPtr EntryForReplaced(std::unique_ptr<CGStyle>& replaced, std::shared_ptr<const CSavedForm> saved);
     // Deletes it and hands its pages back to the system.
     static void DeleteReplaced(std::unique_ptr<CGStyle> replaced);
-    // Hands a per-step backup to the worker and asks the shell for the one
-    // after the change.
-    void SubmitStepBackup(CBackupJob job);
+    // With per-step backups on: asks the shell for the backup once the edit
+    // is finished.
+    void StepBackupDue();
     // The style's saved form, sharing the newest form's unchanged parts, kept
     // as the newest; null where the codec gives none.
     std::shared_ptr<const CSavedForm> NextSavedForm(CStyleCodec* codec);
@@ -236,6 +237,10 @@ private:
     // The newest saved form made of the style (a push's or a backup's): the
     // next one shares the parts it holds alike.
     std::shared_ptr<const CSavedForm> m_lastSavedForm;
+    // The form the last step backup wrote, and the style's change count then:
+    // a form with every part the same is not written again.
+    std::shared_ptr<const CSavedForm> m_lastBackupForm;
+    std::uint64_t m_nBackedUpChange = 0;
 
     std::string m_strPathName;
     int m_bModified = 0;

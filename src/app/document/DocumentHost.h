@@ -29,8 +29,10 @@ public:
     // After undo and redo: bars redrawn, length comparison table rebuilt.
     virtual void RefreshAfterUndo() {}
     virtual void AddToRecentFiles(const std::string& /*path*/) {}
-    // An undo entry was pushed with per-step backups on: the shell calls the
-    // document's BackupAfterChange once the event that pushed it is done.
+    // An undo entry was pushed (or an Undo or Redo done) with per-step backups
+    // on: the shell calls the document's BackupAfterChange once the edit is
+    // finished (the event that pushed it done, no dialog of the edit open, no
+    // drag under way).
     virtual void StepBackupDue() {}
     virtual void ShowStylePicture(const std::string& /*pictureFile*/) {}
     // The bounds of the pieces shown in the work area (for the preview).

@@ -72,6 +72,10 @@ public:
     // The per-step backup of the style as it now stands (after the change
     // the last undo push came before); nothing when none is due.
     virtual void BackupAfterChange() {}
+    // A click or key after a backup may have finished an edit that went on
+    // past it (a point carried to the next click): when the style changed
+    // since that backup, one more is due.
+    virtual void BackupIfChangedSinceLast() {}
     // After a backup replaced the style: the document holds unsaved work
     // without a name of its own, so Save asks where.
     virtual void MarkRecovered() {}

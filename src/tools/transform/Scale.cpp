@@ -69,6 +69,32 @@ void MapPicturePart(CGPicturePart* part, F map) {
     part->Set(owner, kind, lineType, lineWidth, points, startTangent, endTangent);
 }
 
+// Whether a design point, its base position scaled and moved by the shift,
+// keeps every size within range with its grade difference kept.
+bool GradedScaleFits(const CGDPPoint* p, int base, double factor, double shiftX, double shiftY) {
+    if (base >= p->GetPosCount()) return true;
+    const CPoint b = p->GetPos(base);
+    for (int s = 0; s < p->GetPosCount(); ++s) {
+        const CPoint q = p->GetPos(s);
+        if (!InRange(b.x * factor + shiftX + (double(q.x) - b.x)) ||
+            !InRange(b.y * factor + shiftY + (double(q.y) - b.y)))
+            return false;
+    }
+    return true;
+}
+
+// The base position scaled; every other size keeps its difference to the
+// base size, so a graded point stays graded.
+void ScaleKeepingGrades(CGDPPoint* p, int base, double factor) {
+    const int n = p->GetPosCount();
+    if (base >= n) return;
+    const CPoint b = p->GetPos(base), scaled = ScaledPoint(b, factor);
+    for (int s = 0; s < n; ++s) {
+        const CPoint q = p->GetPos(s);
+        p->SetPos(s, scaled.x + (q.x - b.x), scaled.y + (q.y - b.y));
+    }
+}
+
 }  // namespace
 
 int ScaleModelValue(int value, double factor) {
@@ -83,16 +109,12 @@ bool DraftingScaleFits(const CGStyle* style, double factor) {
     const int base = style->GetBaseSizeIndex();
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         CGDPPrimitive* element = style->GetNextCtrlPoint(pos);
-        CPoint at;
         if (auto* p = dynamic_cast<CGDPPoint*>(element)) {
-            if (base >= p->GetPosCount()) continue;
-            at = p->GetPos(base);
+            if (!GradedScaleFits(p, base, factor, 0.0, 0.0)) return false;
         } else if (auto* text = dynamic_cast<CGDPText*>(element)) {
-            at = text->GetPosition();
-        } else {
-            continue;
+            const CPoint at = text->GetPosition();
+            if (!InRange(at.x * factor) || !InRange(at.y * factor)) return false;
         }
-        if (!InRange(at.x * factor) || !InRange(at.y * factor)) return false;
     }
     return true;
 }
@@ -109,15 +131,8 @@ bool PiecesScaleFit(const std::vector<CGPattern*>& pieces, double factor) {
         const CPoint c = BoxCentre(piece->GetSizeBounds(base));
         const double shiftX = c.x - c.x * factor, shiftY = c.y - c.y * factor;
         bool fits = true;
-        ForEachDesignPoint(piece, [&](CGDPPoint* p) {
-            if (base >= p->GetPosCount()) return;
-            const CPoint b = p->GetPos(base);
-            for (int s = 0; s < p->GetPosCount() && fits; ++s) {
-                const CPoint q = p->GetPos(s);
-                fits = InRange(b.x * factor + shiftX + (double(q.x) - b.x)) &&
-                       InRange(b.y * factor + shiftY + (double(q.y) - b.y));
-            }
-        });
+        ForEachDesignPoint(piece,
+                           [&](CGDPPoint* p) { fits = fits && GradedScaleFits(p, base, factor, shiftX, shiftY); });
         ForEachPicturePart(piece, [&](CGPicturePart* part) {
             for (CPoint q : part->GetPoints()) fits = fits && InRange(q.x * factor + shiftX) && InRange(q.y * factor + shiftY);
         });
@@ -150,11 +165,7 @@ void ScaleDraftingBy(CGStyle* style, double factor) {
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         CGDPPrimitive* element = style->GetNextCtrlPoint(pos);
         if (auto* p = dynamic_cast<CGDPPoint*>(element)) {
-            if (base >= p->GetPosCount()) continue;
-            // Every size takes the scaled base position: the drafting point's
-            // grading is not carried over.
-            const CPoint q = ScaledPoint(p->GetPos(base), factor);
-            p->SetPos(-1, q.x, q.y);
+            ScaleKeepingGrades(p, base, factor);
         } else if (auto* text = dynamic_cast<CGDPText*>(element)) {
             const CPoint q = ScaledPoint(text->GetPosition(), factor);
             text->SetPosition(q.x, q.y);
@@ -170,14 +181,7 @@ void ScalePieceBy(CGPattern* piece, double factor) {
     const int base = style->GetBaseSizeIndex();
     const CPoint oldCentre = BoxCentre(piece->GetSizeBounds(base));
     ForEachDesignPoint(piece, [&](CGDPPoint* p) {
-        const int n = p->GetPosCount();
-        if (base >= n) return;
-        const CPoint b = p->GetPos(base), scaled = ScaledPoint(b, factor);
-        for (int s = 0; s < n; ++s) {
-            // Each size keeps its difference to the base size.
-            const CPoint q = p->GetPos(s);
-            p->SetPos(s, scaled.x + (q.x - b.x), scaled.y + (q.y - b.y));
-        }
+        ScaleKeepingGrades(p, base, factor);
         p->MarkChanged(-1);
     });
     ForEachPicturePart(piece, [&](CGPicturePart* part) {

@@ -1,7 +1,8 @@
 // The scale tool: a line or the distance between two points is measured on
 // the work, the scale dialog takes the length it should have (or the ratio),
-// and the pieces (about the centre of each one's box, the grades kept) or
-// the whole drafting area (about the model origin) are scaled by the ratio.
+// and the pieces (about the centre of each one's box) or the whole drafting
+// area (about the model origin) are scaled by the ratio: the base size
+// scales, every other size keeps its grade difference to it.
 #pragma once
 
 #include "settings/CommandIds.h"

@@ -173,6 +173,13 @@ protected:
         m_doc.reset();
         SetDataRootOverride({});
     }
+    // One edit as the frame makes it: the push, the change, and the backup
+    // once the edit is finished.
+    void Edit(const char* name) {
+        m_doc->PushUndo();
+        m_doc->GetStyle()->SetStyleName(name);
+        m_doc->BackupAfterChange();
+    }
     // The style name a backup file holds; empty when it does not open.
     std::string NameIn(const std::string& relative) {
         CDesignDoc reader;
@@ -186,32 +193,39 @@ protected:
     std::unique_ptr<CDesignDoc> m_doc;
 };
 
-TEST_F(DocumentBackupTest, PushReturnsWhileTheWriteRunsAndUndoWaitsForIt) {
+// The push writes nothing (the last backup holds the style before it); the
+// backup of the change returns while its write runs, on a copy of its own, so
+// editing and Undo go on meanwhile; the Undo's own backup follows it.
+TEST_F(DocumentBackupTest, TheChangesBackupReturnsWhileTheWriteRunsAndEditingGoesOn) {
     CWriteGate gate;
     m_codec.m_onWrite = [&](CArchive&) { gate.Pass(); };
+    m_doc->GetStyle()->SetStyleName("before");
+    m_doc->PushUndo();
+    EXPECT_EQ(m_doc->GetBackupWorker().GetWrittenCount() + m_doc->GetBackupWorker().GetFailedCount(), 0);
     m_doc->GetStyle()->SetStyleName("one");
-    m_doc->PushUndo();  // returns with the write held
+    m_doc->BackupAfterChange();  // returns with the write held
     gate.WaitEntered(1);
     m_doc->GetStyle()->SetStyleName("two");
 
     auto undo = std::async(std::launch::async, [&] { return m_doc->Undo(); });
-    EXPECT_TRUE(StillRunning(undo));
-    gate.Open();
     EXPECT_EQ(undo.get(), 1);
-    EXPECT_EQ(m_doc->GetStyle()->GetStyleName(), "one");
+    EXPECT_EQ(m_doc->GetStyle()->GetStyleName(), "before");
+    EXPECT_TRUE(m_doc->IsStepBackupDue());
+    m_doc->BackupAfterChange();
+    gate.Open();
+    m_doc->WaitForBackups();
     m_codec.m_onWrite = nullptr;
     EXPECT_EQ(NameIn("root/Backup/0.bak"), "one");
+    EXPECT_EQ(NameIn("root/Backup/1.bak"), "before");
     EXPECT_EQ(m_reporter.Count(), 0u);
 }
 
 TEST_F(DocumentBackupTest, ClosingWaitsForTheWriteInProgressAndTheWaitingOne) {
     CWriteGate gate;
     m_codec.m_onWrite = [&](CArchive&) { gate.Pass(); };
-    m_doc->GetStyle()->SetStyleName("one");
-    m_doc->PushUndo();
+    Edit("one");
     gate.WaitEntered(1);
-    m_doc->GetStyle()->SetStyleName("two");
-    m_doc->PushUndo();
+    Edit("two");
 
     auto closing = std::async(std::launch::async, [&] { m_doc.reset(); });
     EXPECT_TRUE(StillRunning(closing));
@@ -228,16 +242,14 @@ TEST_F(DocumentBackupTest, ClosingWaitsForTheWriteInProgressAndTheWaitingOne) {
 
 TEST_F(DocumentBackupTest, FailedBackupsAreToldOnceAndTheLastWholeBackupStays) {
     m_doc->SetPathName(m_dir.Path("shirt.gtz"), false);
-    m_doc->GetStyle()->SetStyleName("good");
-    m_doc->PushUndo();
+    Edit("good");
     m_doc->WaitForBackups();
     ASSERT_EQ(NameIn("shirt.bak"), "good");
 
     // No space left: every step fails; the user hears of it once.
     m_codec.m_onWrite = [](CArchive&) { throw CFileException(CFileException::diskFull, "shirt.tmp", ENOSPC); };
     for (const char* name : {"bad 1", "bad 2", "bad 3"}) {
-        m_doc->GetStyle()->SetStyleName(name);
-        m_doc->PushUndo();
+        Edit(name);
         m_doc->WaitForBackups();
     }
     m_doc->ReportBackupFailure();
@@ -250,11 +262,11 @@ TEST_F(DocumentBackupTest, FailedBackupsAreToldOnceAndTheLastWholeBackupStays) {
 
     // A backup that works ends the run; a folder that cannot take the file
     // starts a new one, told again (at the next Undo).
-    m_doc->PushUndo();
+    Edit("bad 3");
     m_doc->WaitForBackups();
     m_doc->SetPathName("", false);
     std::filesystem::remove_all(m_dir.Path("root/Backup"));
-    m_doc->PushUndo();
+    Edit("bad 3");
     m_doc->WaitForBackups();
     EXPECT_EQ(m_doc->Undo(), 1);
     ASSERT_EQ(m_reporter.Count(), 2u);

@@ -59,13 +59,15 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     other.GetStyle()->GetPreview(&background, &preview);
     EXPECT_EQ(preview.GetCount(), 1);  // the line
 
-    // A push writes the backup beside the file and keeps a real copy.
+    // The edit's backup goes beside the file and holds the change; the push
+    // keeps a real copy.
     const int elements = style->GetCtrlPointCount();
     doc.PushUndo();
     AddLine(style, CPoint(0, 5000), CPoint(10000, 5000));
+    doc.BackupAfterChange();
     doc.WaitForBackups();
     ASSERT_EQ(other.Open(dir.Path("shirt.bak")), 1);
-    EXPECT_EQ(other.GetStyle()->GetCtrlPointCount(), elements);
+    EXPECT_EQ(other.GetStyle()->GetCtrlPointCount(), elements + 3);
     ASSERT_EQ(doc.Undo(), 1);
     EXPECT_EQ(doc.GetStyle()->GetCtrlPointCount(), elements);
     EXPECT_EQ(doc.GetStyle()->GetStyleName(), "衬衫");

@@ -523,7 +523,10 @@ TEST_F(UndoTest, UndoRedoSwapStylesAndKeepTheModifiedFlag) {
     EXPECT_EQ(m_doc.GetUndoList().GetCount(), count - 1);
 }
 
-TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
+// The step backup is written once the edit is finished and holds it: the
+// push writes nothing (the style before it is the last backup's), the call
+// the shell makes after the edit writes the style with the change.
+TEST_F(UndoTest, TheStepBackupHoldsTheChangeOnceTheEditIsFinished) {
     g_AutoBackup = CAutoBackup();  // on, every step
     std::filesystem::create_directories(m_dir.Path("root/Backup"));
     // Unnamed: slot files; named: beside the design file.
@@ -531,25 +534,33 @@ TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
     m_doc.PushUndo();
     m_doc.GetStyle()->SetStyleName("after");
     m_doc.WaitForBackups();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("root/Backup/0.bak")));
+    EXPECT_TRUE(m_doc.IsStepBackupDue());
+    m_doc.BackupAfterChange();
+    m_doc.WaitForBackups();
     CDesignDoc reader;
     ASSERT_EQ(reader.Open(m_dir.Path("root/Backup/0.bak")), 1);
-    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "before");
+    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "after");
 
     m_doc.SetPathName(m_dir.Path("shirt.gtz"));
     m_doc.PushUndo();
+    m_doc.GetStyle()->SetStyleName("named");
+    m_doc.BackupAfterChange();
     m_doc.WaitForBackups();
     ASSERT_EQ(reader.Open(m_dir.Path("shirt.bak")), 1);
-    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "after");
+    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "named");
     CRestoreIndex index;
     index.Read(GetRestoreIndexPath());
     ASSERT_EQ(index.m_entries.size(), 2u);
     EXPECT_EQ(index.m_entries[0].m_strPath, m_dir.Path("shirt.bak"));
     EXPECT_EQ(index.m_entries[1].m_strPath, m_dir.Path("root/Backup/0.bak"));
 
-    // Interval backups instead of every step: no backup on push.
+    // Interval backups instead of every step: no backup after an edit.
     g_AutoBackup.m_nEveryStep = 0;
     std::filesystem::remove(m_dir.Path("shirt.bak"));
     m_doc.PushUndo();
+    EXPECT_FALSE(m_doc.IsStepBackupDue());
+    m_doc.BackupAfterChange();
     m_doc.WaitForBackups();
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.bak")));
     EXPECT_EQ(m_reporter.Count(), 0u);

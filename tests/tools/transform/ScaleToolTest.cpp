@@ -222,8 +222,11 @@ TEST_F(ScaleTool, ScopesNeverScaleShadows) {
     }
 }
 
-TEST_F(ScaleTool, DraftingLineScalesEveryPointToItsBaseInAllSizes) {
+TEST_F(ScaleTool, DraftingLineScalesTheBaseSizeAndKeepsEachSizesGrade) {
     const int base = m_style->GetBaseSizeIndex();
+    ASSERT_EQ(m_style->GetSizeCount(), 3);
+    ASSERT_EQ(base, 1);
+    // Graded in S, M, L: 300 a size and -200 a size along x.
     CGDPPoint* a = Point({-15, 1000}, 300);
     CGDPPoint* b = Point({15, 21000}, -200);
     Line({a, b});
@@ -240,11 +243,14 @@ TEST_F(ScaleTool, DraftingLineScalesEveryPointToItsBaseInAllSizes) {
     Click(m_tool, {0, 11000});
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(measured, 20000);
-    for (int s = 0; s < m_style->GetSizeCount(); ++s) {
-        EXPECT_EQ(a->GetPos(s), CPoint(-16, 1100)) << s;
-        EXPECT_EQ(b->GetPos(s), CPoint(16, 23100)) << s;
+    // The base size scaled (truncated toward zero), S and L at their grade
+    // differences to it.
+    const CPoint wantA[] = {{-316, 1100}, {-16, 1100}, {284, 1100}};
+    const CPoint wantB[] = {{216, 23100}, {16, 23100}, {-184, 23100}};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(a->GetPos(s), wantA[s]) << s;
+        EXPECT_EQ(b->GetPos(s), wantB[s]) << s;
     }
-    EXPECT_EQ(a->GetPos(base), CPoint(-16, 1100));
     EXPECT_EQ(text->GetPosition(), CPoint(1100, -16));
     // Pieces are left alone by a drafting measure.
     EXPECT_EQ(BaseWidth(m_a), 10000);
