@@ -96,23 +96,32 @@ bool WmfCheckedCopy(const BYTE* data, std::size_t size, std::vector<BYTE>* copy)
     if (largest > (size - at) / 2) return false;
     int extent = placeable ? std::max(1, std::min(std::abs(s16(10) - s16(6)), std::abs(s16(12) - s16(8)))) : 32767;
     std::vector<std::size_t> sized;  // the pens' and fonts' records
+    // libwmf goes on past an end-of-file record of an odd size: the walk
+    // goes on too while the records stay whole, and libwmf gets no more.
     bool ended = false;
-    while (!ended && size - at >= 6) {
+    while (size - at >= 6) {
         const std::size_t words = u32(at), function = u16(at + 4);
-        if (words < 3 || words > largest || words > (size - at) / 2) return false;
+        if (words < 3 || words > largest || words > (size - at) / 2) {
+            if (!ended) return false;
+            break;
+        }
         if (function == kSetWindowExt && words >= 5)
             extent = std::max(1, std::min({extent, std::abs(s16(at + 6)), std::abs(s16(at + 8))}));
         if ((function == kCreatePen || function == kCreateFont) && words >= 5) sized.push_back(at);
-        ended = function == 0;
+        ended = ended || function == 0;
         at += words * 2;
     }
     if (!ended) return false;
-    copy->assign(data, data + size);
+    copy->assign(data, data + at);
     for (std::size_t record : sized) {
         // A pen's width is its second parameter, a font's height its first.
-        const std::size_t param = record + (u16(record + 4) == kCreatePen ? 8 : 6);
-        if (std::abs(s16(param)) <= extent) continue;
-        const int cut = s16(param) < 0 ? -extent : extent;
+        // A negative font height is the characters' own (the sign stays); a
+        // negative pen width libwmf takes for a huge one, so pens get its size.
+        const bool pen = u16(record + 4) == kCreatePen;
+        const std::size_t param = record + (pen ? 8 : 6);
+        const int value = s16(param);
+        if (std::abs(value) <= extent && (!pen || value >= 0)) continue;
+        const int cut = std::min(std::abs(value), extent) * (value < 0 && !pen ? -1 : 1);
         (*copy)[param] = static_cast<BYTE>(cut & 0xFF);
         (*copy)[param + 1] = static_cast<BYTE>((cut >> 8) & 0xFF);
     }

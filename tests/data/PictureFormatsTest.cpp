@@ -224,17 +224,22 @@ TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeLibw
 
 TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
     // libwmf's gd layer once spent most of a minute on a pen 12593 units wide
-    // in a 40-unit picture: it is cut down to the picture's extent, and the
-    // rectangle it outlines covers the picture in the pen's colour.
-    Bytes wide = pf::Wmf();
-    const std::size_t pen = 22 + 18 + 10 + 10 + 14 + 8;  // after the header and four records
-    ASSERT_EQ(wide[pen + 4], 0xFA);
-    wide[pen + 6] = 0;                           // a solid pen
-    wide[pen + 8] = 0x31, wide[pen + 9] = 0x31;  // 12593 wide
-    const CPictureFile picture = CPictureFile::FromBytes(wide.data(), wide.size(), PICTURE_WMF);
-    ASSERT_TRUE(picture.IsValid());
-    EXPECT_EQ(picture.GetWidth(), pf::kWidth);
-    EXPECT_EQ(picture.Pixels().GetPixel(2, 2), kBlack);
+    // in a 40-unit picture, and asked for 4 GB for one of -32672: each is cut
+    // down to the picture's extent, and the rectangle it outlines covers the
+    // picture in the pen's colour.
+    for (unsigned width : {12593u, 0x8060u}) {
+        SCOPED_TRACE(width);
+        Bytes wide = pf::Wmf();
+        const std::size_t pen = 22 + 18 + 10 + 10 + 14 + 8;  // after the header and four records
+        ASSERT_EQ(wide[pen + 4], 0xFA);
+        wide[pen + 6] = 0;  // a solid pen
+        wide[pen + 8] = static_cast<unsigned char>(width & 0xFF),
+                   wide[pen + 9] = static_cast<unsigned char>(width >> 8);
+        const CPictureFile picture = CPictureFile::FromBytes(wide.data(), wide.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetWidth(), pf::kWidth);
+        EXPECT_EQ(picture.Pixels().GetPixel(2, 2), kBlack);
+    }
 }
 
 TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {

@@ -36,6 +36,20 @@ bool DeclaresTooMuch(const uint8_t* data, size_t size) {
     return false;
 }
 
+// A wbmp's width and height: after its type and header bytes, two numbers
+// of seven bits a byte, the high bit saying another follows.
+bool WbmpTooMuch(const uint8_t* data, size_t size) {
+    size_t at = 2;
+    long long sides[2] = {0, 0};
+    for (long long& side : sides) {
+        for (int i = 0; i < 5 && at < size; ++i) {
+            side = side << 7 | (data[at] & 0x7F);
+            if (!(data[at++] & 0x80)) break;
+        }
+    }
+    return sides[0] > (1 << 20) || sides[1] > (1 << 20) || sides[0] * sides[1] > (1 << 20);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -54,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size == 0) return 0;
         type = data[0] & 1 ? PICTURE_WBMP : PICTURE_ICO;
         ++data, --size;
+        if (type == PICTURE_WBMP && WbmpTooMuch(data, size)) return 0;
     }
     const CPictureFile picture = CPictureFile::FromBytes(data, size, type);
     const CReadResult& result = picture.GetResult();
