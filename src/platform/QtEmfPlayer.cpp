@@ -86,6 +86,8 @@ enum : std::uint32_t {
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kEmfHeaderBytes = 88;
+// The states a picture may save and not yet restore.
+constexpr std::size_t kMaxEmfSavedStates = 1024;
 // The pixels all of a picture's bitmaps may decode to together.
 constexpr long long kMaxEmfBitmapPixels = 2 * kMaxDrawnPicturePixels;
 
@@ -475,8 +477,8 @@ bool CEmfPlayer::Record(std::uint32_t type, const BYTE* p, std::size_t n) {
         m_state.current = point(0);
         return true;
     case EMR_SAVEDC:
-        // Bounded by the records: each saved state costs a record.
-        m_saved.push_back(m_state);
+        // Deeper than any drawing nests its states: further saves are left out.
+        if (m_saved.size() < kMaxEmfSavedStates) m_saved.push_back(m_state);
         return true;
     case EMR_RESTOREDC: {
         if (n < 4) return false;
