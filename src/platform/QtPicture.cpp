@@ -322,11 +322,15 @@ PictureRead DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPix
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // An icon file holds several sizes of one picture: the largest shows.
+    // An icon file holds several sizes of one picture: the largest shows. Qt
+    // reads the directory again for each entry asked about, so only the
+    // first entries are (icons hold a handful).
     if (format && std::strcmp(format, "ico") == 0) {
+        constexpr int kIconEntriesLooked = 64;
         int best = 0;
         long long bestPixels = -1;
-        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const int count = std::min(reader.imageCount(), kIconEntriesLooked);
+        for (int i = 0; i < count && reader.jumpToImage(i); ++i) {
             const QSize s = reader.size();
             const long long pixels = static_cast<long long>(s.width()) * s.height();
             if (s.isValid() && pixels > bestPixels) best = i, bestPixels = pixels;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -238,45 +239,64 @@ inline std::vector<unsigned char> Wmf() {
     return o.b;
 }
 
-// An enhanced metafile of bounds 40 x 30: a red rectangle with no pen, a
-// blue line, a red triangle outlined in blue, a 2 x 2 green bitmap
-// stretched to 4 x 4 at (2, 22), and two records the player does not know
-// (a path begun and a private type).
-inline std::vector<unsigned char> Emf() {
+// An emf record: its type and its 32-bit values after the type and size.
+struct SEmfRecord {
+    std::uint32_t type;
+    std::vector<std::uint32_t> values;
+};
+
+// An enhanced metafile of bounds 40 x 30 (three object handles) holding the
+// records, then its end-of-file record.
+inline std::vector<unsigned char> EmfOf(const std::vector<SEmfRecord>& records) {
     SBytes o;
     o.U32(1), o.U32(88);
     o.U32(0), o.U32(0), o.U32(kWidth - 1), o.U32(kHeight - 1);    // bounds
     o.U32(0), o.U32(0), o.U32(kWidth * 26), o.U32(kHeight * 26);  // frame, 0.01 mm
     o.U32(0x464D4520), o.U32(0x10000), o.U32(0), o.U32(0);        // signature, version, bytes, records
-    o.U16(3), o.U16(0), o.U32(0), o.U32(0), o.U32(0);             // handles, reserved, description, palette
+    o.U16(4), o.U16(0), o.U32(0), o.U32(0), o.U32(0);             // handles, reserved, description, palette
     o.U32(1024), o.U32(768), o.U32(270), o.U32(203);              // device pixels, millimetres
-    std::uint32_t records = 1;
-    auto record = [&](std::uint32_t type, std::initializer_list<std::uint32_t> values) {
-        o.U32(type), o.U32(static_cast<std::uint32_t>(8 + 4 * values.size()));
-        for (std::uint32_t v : values) o.U32(v);
-        ++records;
-    };
-    record(39, {1, 0, 0x0000FF, 0});  // brush 1: solid red
-    record(37, {1});
-    record(37, {0x80000008});  // the stock null pen
-    record(43, {10, 10, 20, 20});
-    record(38, {2, 0, 0, 0, 0xFF0000});  // pen 2: solid blue, one pixel
-    record(37, {2});
+    std::vector<SEmfRecord> all = records;
+    all.push_back({14, {0, 16, 20}});
+    for (const SEmfRecord& r : all) {
+        o.U32(r.type), o.U32(static_cast<std::uint32_t>(8 + 4 * r.values.size()));
+        for (std::uint32_t v : r.values) o.U32(v);
+    }
+    o.Put32(48, static_cast<std::uint32_t>(o.b.size()));
+    o.Put32(52, static_cast<std::uint32_t>(all.size() + 1));
+    return o.b;
+}
+
+// A 32-bit float's bits, for the transform records.
+inline std::uint32_t FloatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// Brush 1 solid red selected, and the stock null pen: the start of most drawings.
+inline std::vector<SEmfRecord> EmfRedFill() { return {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {37, {0x80000008}}}; }
+
+// The drawing of the format table: a red rectangle with no pen, a blue
+// line, a red triangle outlined in blue, a 2 x 2 green bitmap stretched to
+// 4 x 4 at (2, 22), and two records the player does not know (a path begun
+// and a private type).
+inline std::vector<unsigned char> Emf() {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    r.push_back({43, {10, 10, 20, 20}});
+    r.push_back({38, {2, 0, 0, 0, 0xFF0000}});  // pen 2: solid blue, one pixel
+    r.push_back({37, {2}});
     // A polyline of two 16-bit points: bounds, count, points.
-    record(87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)});
-    record(86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)});
-    record(59, {});
-    record(200, {7});
+    r.push_back({87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)}});
+    r.push_back({86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)}});
+    r.push_back({59, {}});
+    r.push_back({200, {7}});
     // The bitmap: bounds, destination, source, header and bits offsets and
     // sizes, usage, raster operation, destination size; then the header and
     // two bottom-up rows of 24 bits padded to 8 bytes.
-    record(81, {2,  22,  5,  25, 2,          22, 0,          0,          2,          2,         80,
-                40, 120, 16, 0,  0x00CC0020, 4,  4,          40,         2,          2,         1 | (24u << 16),
-                0,  16,  0,  0,  0,          0,  0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF});
-    record(14, {0, 16, 20});
-    o.Put32(48, static_cast<std::uint32_t>(o.b.size()));
-    o.Put32(52, records);
-    return o.b;
+    r.push_back({81, {2,  22,  5,  25, 2,          22, 0,          0,          2,          2,         80,
+                      40, 120, 16, 0,  0x00CC0020, 4,  4,          40,         2,          2,         1 | (24u << 16),
+                      0,  16,  0,  0,  0,          0,  0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF}});
+    return EmfOf(r);
 }
 
 }  // namespace picture_fixture

@@ -5,6 +5,7 @@
 // what the reader decoded.
 #include "PictureFormatWriters.h"
 #include "PictureFiles.h"
+#include "common/QtTestApp.h"
 
 #include "data/ui/StylePictureWnd.h"
 #include "platform/Picture.h"
@@ -180,6 +181,74 @@ TEST_F(PictureFormatsTest, DeclaredSizesPastTheCapAreRefusedBeforeAnyPixel) {
     const Bytes text = {'h', 'e', 'm', ' ', 'l', 'i', 'n', 'e'};
     ExpectRefused(CPictureFile::FromBytes(text.data(), text.size(), PICTURE_BY_CONTENT), IDS_PICTURE_UNKNOWN_FORMAT);
     ExpectRefused(CPictureFile(Write("missing-folder/none.tga", {}), PICTURE_TGA), IDS_PICTURE_NOT_OPENED);
+}
+
+TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
+    using pf::FloatBits;
+    const std::uint32_t one = FloatBits(1), two = FloatBits(2), zero = FloatBits(0), ten = FloatBits(10);
+    const struct {
+        const char* name;
+        std::vector<pf::SEmfRecord> records;
+        std::vector<SPixel> pixels;
+    } cases[] = {
+        {"a world transform doubling the rectangle (5, 5)-(10, 10)",
+         {{35, {two, zero, zero, two, zero, zero}}, {43, {5, 5, 10, 10}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {9, 9, kWhite}, {21, 21, kWhite}}},
+        {"the doubling saved around and restored before the rectangle",
+         {{33, {}}, {35, {two, zero, zero, two, zero, zero}}, {34, {0xFFFFFFFF}}, {43, {10, 10, 20, 20}}},
+         {{19, 19, kRed}, {25, 25, kWhite}}},
+        {"a translation multiplied in after the identity",
+         {{36, {one, zero, zero, one, zero, zero, 1}},
+          {36, {one, zero, zero, one, ten, zero, 2}},
+          {43, {0, 10, 10, 20}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {9, 15, kWhite}}},
+        {"an anisotropic window of 4 x 3 on a viewport of 40 x 30",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {43, {1, 1, 2, 2}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {21, 21, kWhite}}},
+        {"an ellipse in the square", {{42, {10, 10, 20, 20}}}, {{15, 15, kRed}, {10, 10, kWhite}, {19, 10, kWhite}}},
+        {"a pie of the box's top-right quarter",
+         {{47, {0, 0, 30, 30, 30, 15, 15, 0}}},
+         {{20, 10, kRed}, {10, 10, kWhite}, {10, 20, kWhite}, {20, 20, kWhite}}},
+        {"a straight bezier under an extended blue pen",
+         {{95, {2, 0, 0, 0, 0, 0, 0, 0, 0xFF0000, 0, 0}},
+          {37, {2}},
+          {85, {0, 15, 39, 15, 4, 0 | (15u << 16), 13 | (15u << 16), 26 | (15u << 16), 39 | (15u << 16)}}},
+         {{20, 15, RGB(0, 0, 255)}, {20, 12, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const Bytes bytes = pf::EmfOf(records);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        for (const SPixel& p : c.pixels)
+            EXPECT_EQ(picture.Pixels().GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    }
+
+    // Text (the fonts need the Gui application): a 20-pixel "H" in black from (8, 4), top-aligned; a font of
+    // handle 3 (height, width, escapement, orientation, weight, italic
+    // bytes, then no face name: the default).
+    std::vector<pf::SEmfRecord> text = {
+        {82, {3, 20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {37, {3}},
+        {18, {1}},
+        // bounds, graphics mode, scales; reference, count, string offset,
+        // options, clip box, advances; the text in UTF-16
+        {84, {0, 0, 40, 30, 1, 0, 0, 8, 4, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}};
+    EnsureQtApplication();
+    const Bytes bytes = pf::EmfOf(text);
+    const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+    ASSERT_TRUE(picture.IsValid());
+    int dark = 0, outside = 0;
+    for (int y = 0; y < pf::kHeight; ++y)
+        for (int x = 0; x < pf::kWidth; ++x) {
+            const bool ink = GetRValue(picture.Pixels().GetPixel(x, y)) < 128;
+            (x >= 6 && x < 30 && y >= 3 && y < 28 ? dark : outside) += ink;
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(PictureFormatsTest, EmfRecordsPastTheirOwnBytesRefuseThePicture) {
