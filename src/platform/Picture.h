@@ -94,7 +94,7 @@ public:
     const CPixelImage& Pixels() const { return m_image; }
 
 private:
-    void DecodeBytes(const BYTE* data, std::size_t size, int type);
+    void DecodeBytes(const std::vector<BYTE>& data, int type);
 
     CPixelImage m_image;
     CReadResult m_result;

@@ -423,17 +423,16 @@ CPictureFile::CPictureFile(const std::string& path, int type) {
         m_result.args = {std::to_string(kMaxPicturePixels)};
         return;
     }
-    DecodeBytes(data.data(), data.size(), type);
+    DecodeBytes(data, type);
 }
 
 CPictureFile CPictureFile::FromBytes(const BYTE* data, std::size_t size, int type) {
     CPictureFile picture;
-    if (type != PICTURE_NONE) picture.DecodeBytes(data, size, type);
+    if (type != PICTURE_NONE) picture.DecodeBytes(std::vector<BYTE>(data, data + size), type);
     return picture;
 }
 
-void CPictureFile::DecodeBytes(const BYTE* bytes, std::size_t size, int type) {
-    const std::vector<BYTE> data(bytes, bytes + size);
+void CPictureFile::DecodeBytes(const std::vector<BYTE>& data, int type) {
     if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
     CPixelImage image;
     int skipped = 0;
