@@ -260,55 +260,97 @@ bool DecodeJpeg2000(const std::vector<BYTE>& data, CPixelImage* out) {
 
 // ---- bmp, gif, pnm, ico, tga, wbmp through Qt --------------------------------
 
-// Qt's tga plugin reads true-colour pictures of the 2.0 layout only: one that
-// ends in the 2.0 footer. Version 1 files (without it) get a footer, run-length
-// coded true colour is expanded to the plain form first, and a file too short
-// for its declared pixels is refused here, since the plugin would show what it
-// read of it. Other kinds (colour-mapped, grey) go to the plugin as they are.
+// Qt's tga plugin reads plain true-colour pictures of the 2.0 layout only:
+// ones that end in the 2.0 footer. So every kind is turned into that form
+// first: run-length coding expanded, colour-mapped pixels looked up in their
+// map, grey spread to three channels (its alpha kept), and a footer added to
+// version 1 files. A file too short for its declared pixels is refused here,
+// since the plugin would show what it read of it.
 PictureRead TgaForQt(const std::vector<BYTE>& data, std::vector<BYTE>* out) {
     static const char kSignature[] = "TRUEVISION-XFILE.";  // with its NUL: 18 bytes
     constexpr std::size_t kHeader = 18, kFooter = 26;
     if (data.size() < kHeader) return PictureRead::kDamaged;
+    auto u16 = [&data](std::size_t at) { return static_cast<std::size_t>(data[at] | (data[at + 1] << 8)); };
     const bool footer = data.size() >= kHeader + kFooter &&
                         std::memcmp(data.data() + data.size() - 18, kSignature, sizeof kSignature) == 0;
     const std::size_t end = footer ? data.size() - kFooter : data.size();
-    const unsigned type = data[2], depth = data[16];
-    const std::size_t width = data[12] | (data[13] << 8), height = data[14] | (data[15] << 8);
-    const std::size_t mapBytes = data[1] ? (data[5] | (data[6] << 8)) * ((data[7] + 7u) / 8) : 0;
-    const std::size_t start = kHeader + data[0] + mapBytes;
-    const std::size_t pixelBytes = (depth + 7) / 8;
+    const unsigned type = data[2] & ~8u, depth = data[16], mapDepth = data[7];
+    const bool coded = data[2] & 8u;
+    const std::size_t width = u16(12), height = u16(14), mapFirst = u16(3), mapCount = u16(5);
+    const std::size_t mapEntry = (mapDepth + 7) / 8;
+    const std::size_t mapBytes = data[1] ? mapCount * mapEntry : 0;
+    const bool known = data[2] <= 11 && ((type == 1 && data[1] == 1 && (depth == 8 || depth == 16) &&
+                                          (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32)) ||
+                                         (type == 2 && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
+                                         (type == 3 && (depth == 8 || depth == 16)));
+    if (!known) return PictureRead::kDamaged;
     if (const PictureRead size = CheckPictureSize(static_cast<long long>(width), static_cast<long long>(height));
         size != PictureRead::kRead)
         return size;
+    const std::size_t start = kHeader + data[0] + mapBytes;
     if (start > end) return PictureRead::kDamaged;
-    const std::size_t count = width * height;
-    out->assign(data.data(), data.data() + start);
-    if ((type == 2 || type == 10) && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) {
-        if (type == 2) {
-            if ((end - start) / pixelBytes < count) return PictureRead::kDamaged;
-            out->insert(out->end(), data.data() + start, data.data() + end);
-        } else {
-            // Packets: a header byte, then one pixel repeated (high bit set) or that many pixels, 1 to 128.
-            (*out)[2] = 2;
-            out->reserve(start + count * pixelBytes);
-            std::size_t at = start, made = 0;
-            while (made < count) {
-                if (at >= end) return PictureRead::kDamaged;
-                const bool run = data[at] & 0x80;
-                const std::size_t n = std::min<std::size_t>((data[at++] & 0x7Fu) + 1, count - made);
-                const std::size_t given = run ? pixelBytes : n * pixelBytes;
-                if (end - at < given) return PictureRead::kDamaged;
-                const BYTE* pixels = data.data() + at;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const BYTE* p = run ? pixels : pixels + i * pixelBytes;
-                    out->insert(out->end(), p, p + pixelBytes);
-                }
-                at += given;
-                made += n;
-            }
-        }
+    const std::size_t pixelBytes = (depth + 7) / 8, count = width * height;
+
+    // The pixels as stored, uncoded.
+    std::vector<BYTE> pixels;
+    if (!coded) {
+        if ((end - start) / pixelBytes < count) return PictureRead::kDamaged;
+        pixels.assign(data.data() + start, data.data() + start + count * pixelBytes);
     } else {
-        out->insert(out->end(), data.data() + start, data.data() + end);
+        // Packets: a header byte, then one pixel repeated (high bit set) or that many pixels, 1 to 128.
+        pixels.reserve(std::min(count * pixelBytes, (end - start) * 64));
+        std::size_t at = start, made = 0;
+        while (made < count) {
+            if (at >= end) return PictureRead::kDamaged;
+            const bool run = data[at] & 0x80;
+            const std::size_t n = std::min<std::size_t>((data[at++] & 0x7Fu) + 1, count - made);
+            const std::size_t given = run ? pixelBytes : n * pixelBytes;
+            if (end - at < given) return PictureRead::kDamaged;
+            const BYTE* p = data.data() + at;
+            for (std::size_t i = 0; i < n; ++i, p += run ? 0 : pixelBytes)
+                pixels.insert(pixels.end(), p, p + pixelBytes);
+            at += given;
+            made += n;
+        }
+    }
+
+    // True colour: blue, green, red (and alpha) a pixel.
+    const BYTE* map = data.data() + kHeader + data[0];
+    const bool alpha = (type == 1 && mapDepth == 32) || (type == 3 && depth == 16) || (type == 2 && depth == 32);
+    const unsigned outDepth = type == 2 ? depth : alpha ? 32 : 24;
+    out->assign(data.data(), data.data() + kHeader);
+    (*out)[0] = 0, (*out)[1] = 0, (*out)[2] = 2;
+    std::fill(out->begin() + 3, out->begin() + 8, BYTE{0});
+    (*out)[16] = static_cast<BYTE>(outDepth);
+    (*out)[17] = static_cast<BYTE>((data[17] & 0x30) | (alpha ? 8 : 0));
+    if (type == 2) {
+        out->insert(out->end(), pixels.begin(), pixels.end());
+    } else {
+        out->reserve(kHeader + count * (outDepth / 8) + kFooter);
+        for (std::size_t i = 0; i < count; ++i) {
+            const BYTE* p = pixels.data() + i * pixelBytes;
+            BYTE c[4] = {0, 0, 0, 255};
+            if (type == 3) {
+                c[0] = c[1] = c[2] = p[0];
+                if (depth == 16) c[3] = p[1];
+            } else {
+                // An index before the map's first entry or past its last is black.
+                const std::size_t index = depth == 16 ? (p[0] | (p[1] << 8)) : p[0];
+                if (index >= mapFirst && index - mapFirst < mapCount) {
+                    const BYTE* e = map + (index - mapFirst) * mapEntry;
+                    if (mapEntry >= 3) {
+                        std::copy(e, e + mapEntry, c);
+                    } else {
+                        // Five bits each of blue, green and red.
+                        const unsigned v = e[0] | (e[1] << 8);
+                        c[0] = static_cast<BYTE>((v & 31) * 255 / 31);
+                        c[1] = static_cast<BYTE>(((v >> 5) & 31) * 255 / 31);
+                        c[2] = static_cast<BYTE>(((v >> 10) & 31) * 255 / 31);
+                    }
+                }
+            }
+            out->insert(out->end(), c, c + outDepth / 8);
+        }
     }
     const BYTE tail[8] = {};
     out->insert(out->end(), tail, tail + 8);

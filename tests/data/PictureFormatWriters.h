@@ -74,6 +74,33 @@ inline std::vector<unsigned char> Tga(bool topDown, bool coded = false, bool foo
     return o.b;
 }
 
+// Colour-mapped targa (8-bit indices into a map of white and red, its
+// first entry numbered 1), rows top down, plain or run-length coded; or
+// 8-bit grey, plain.
+inline std::vector<unsigned char> TgaMapped(bool coded) {
+    SBytes o;
+    o.U8(0), o.U8(1), o.U8(coded ? 9 : 1), o.U16(1), o.U16(2), o.U8(24);
+    o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U8(8), o.U8(0x20);
+    o.U8(255), o.U8(255), o.U8(255), o.U8(0), o.U8(0), o.U8(255);  // entries 1 and 2, B G R
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth;) {
+            int n = 1;
+            while (coded && x + n < kWidth && InSquare(x + n, y) == InSquare(x, y)) ++n;
+            if (coded) o.U8(0x80 | (n - 1));
+            o.U8(InSquare(x, y) ? 2 : 1);
+            x += n;
+        }
+    return o.b;
+}
+
+inline std::vector<unsigned char> TgaGrey() {
+    SBytes o;
+    o.U8(0), o.U8(0), o.U8(3), o.Zeros(5), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U8(8), o.U8(0x20);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) o.U8(InSquare(x, y) ? 0 : 255);
+    return o.b;
+}
+
 // Run-length coding of PCX lines: 0xC0 | n then the byte; a byte of 0xC0 or
 // more always goes as a run.
 inline void PcxRuns(SBytes& o, const std::vector<unsigned char>& line) {
