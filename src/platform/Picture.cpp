@@ -28,6 +28,15 @@ int PictureTypeFromName(const std::string& name) {
     return PICTURE_BY_CONTENT;
 }
 
+bool PictureSizeAllowed(long long width, long long height, long long cap) {
+    return width > 0 && height > 0 && width <= cap && height <= cap && width <= cap / height;
+}
+
+PictureRead CheckPictureSize(long long width, long long height, long long cap) {
+    if (width <= 0 || height <= 0) return PictureRead::kDamaged;
+    return PictureSizeAllowed(width, height, cap) ? PictureRead::kRead : PictureRead::kTooLarge;
+}
+
 void CPictureFile::Draw(CDC& dc, int x, int y, int cx, int cy) const {
     DrawPart(dc, x, y, cx, cy, 0, 0, GetWidth(), GetHeight());
 }

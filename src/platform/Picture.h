@@ -1,11 +1,15 @@
 // The imaging layer: a picture file decoded into memory and drawn stretched
-// on a device context. bmp, gif, jpeg, png, tiff, JPEG 2000 and pnm decode;
-// other formats, paths that name no regular file, damaged files and pictures
-// beyond the pixel cap give a picture of zero size, which draws nothing.
+// on a device context. Every listed format decodes (bmp, gif, jpeg, png, ico,
+// tiff, tga, pcx, wbmp, wmf, emf, JPEG 2000, pgx, pnm, ras); paths that name
+// no regular file, damaged files and pictures beyond the pixel cap give a
+// picture of zero size, which draws nothing, and a result that says why.
 #pragma once
 
 #include "platform/Dc.h"
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
+
+#include <cstddef>
 
 #include <string>
 #include <vector>
@@ -43,6 +47,22 @@ CRect FitPictureRect(int w, int h, const CRect& box);
 constexpr long long kMaxPicturePixels = 40'000'000;
 // Files larger than this are not read.
 constexpr long long kMaxPictureFileBytes = 256ll << 20;
+// Drawings (wmf, emf) are painted at their own size up to this many pixels.
+constexpr long long kMaxDrawnPicturePixels = 16'000'000;
+
+// Why a picture did not read (the texts of CPictureFile::GetResult).
+constexpr UINT IDS_PICTURE_NOT_OPENED = 62100;
+constexpr UINT IDS_PICTURE_DAMAGED = 62101;
+constexpr UINT IDS_PICTURE_TOO_LARGE = 62102;  // %1 the pixel cap
+constexpr UINT IDS_PICTURE_UNKNOWN_FORMAT = 62103;
+
+// What a decoder tells: read, or why not.
+enum class PictureRead { kRead, kDamaged, kTooLarge, kUnknownFormat };
+
+// Whether a picture of width x height may be decoded (both positive, within the cap).
+bool PictureSizeAllowed(long long width, long long height, long long cap = kMaxPicturePixels);
+// kRead when it may; a side of 0 or less is damage, a picture past the cap too large.
+PictureRead CheckPictureSize(long long width, long long height, long long cap = kMaxPicturePixels);
 
 // Writes the picture as bmp, jpeg (quality 0-100), png or tiff, replacing
 // the file only when complete. With a palette (up to 256 colours, every pixel
@@ -56,6 +76,14 @@ public:
     CPictureFile() = default;
     // Loads the file with the format code (PictureTypeFromName's).
     CPictureFile(const std::string& path, int type);
+    // Decodes bytes held in memory as the file of that format code would be.
+    static CPictureFile FromBytes(const BYTE* data, std::size_t size, int type);
+    // Read (code 1), or refused with the reason's text; nothing to load
+    // (an empty path or type -1) is code 0 without a text.
+    const CReadResult& GetResult() const { return m_result; }
+    // The drawing records an emf picture holds that its player does not know
+    // and passed over (0 for every other format).
+    int GetSkippedRecords() const { return m_skipped; }
     int GetWidth() const { return m_image.GetWidth(); }
     int GetHeight() const { return m_image.GetHeight(); }
     bool IsValid() const { return GetWidth() > 0 && GetHeight() > 0; }
@@ -66,5 +94,9 @@ public:
     const CPixelImage& Pixels() const { return m_image; }
 
 private:
+    void DecodeBytes(const std::vector<BYTE>& data, int type);
+
     CPixelImage m_image;
+    CReadResult m_result;
+    int m_skipped = 0;
 };

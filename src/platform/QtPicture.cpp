@@ -1,11 +1,16 @@
 // The imaging layer's decoders: libjpeg, libpng, libtiff and OpenJPEG for
-// their formats, Qt's reader for bmp, gif and pnm. Every decoder checks the
+// their formats; Qt's readers for bmp, gif, pnm and ico, and for tga and wbmp
+// the tga and wbmp plugins of Qt's image formats (the qt6-image-formats-plugins
+// package); libwmf for wmf; our own short readers for pcx, ras and pgx and our
+// own player for emf. Every decoder checks the
 // declared size against the pixel cap before it allocates, and reports
 // errors through its return value (the libraries' error handlers neither
 // print nor end the program).
 #include "platform/Picture.h"
 
 #include "platform/File.h"
+#include "platform/PictureReaders.h"
+#include "platform/QtPictureDrawings.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -27,10 +32,7 @@
 
 namespace {
 
-bool SizeAllowed(long long width, long long height) {
-    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
-           width * height <= kMaxPicturePixels;
-}
+bool SizeAllowed(long long width, long long height) { return PictureSizeAllowed(width, height); }
 
 // A pixel with straight alpha laid on white.
 COLORREF OnWhite(unsigned r, unsigned g, unsigned b, unsigned a) {
@@ -259,19 +261,133 @@ bool DecodeJpeg2000(const std::vector<BYTE>& data, CPixelImage* out) {
     return read;
 }
 
-// ---- bmp, gif, pnm through Qt ------------------------------------------------
+// ---- bmp, gif, pnm, ico, tga, wbmp through Qt --------------------------------
 
-bool DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPixelImage* out) {
+// Qt's tga plugin reads plain true-colour pictures of the 2.0 layout only:
+// ones that end in the 2.0 footer. So every kind is turned into that form
+// first: run-length coding expanded, colour-mapped pixels looked up in their
+// map, grey spread to three channels (its alpha kept), and a footer added to
+// version 1 files. A file too short for its declared pixels is refused here,
+// since the plugin would show what it read of it.
+PictureRead TgaForQt(const std::vector<BYTE>& data, std::vector<BYTE>* out) {
+    static const char kSignature[] = "TRUEVISION-XFILE.";  // with its NUL: 18 bytes
+    constexpr std::size_t kHeader = 18, kFooter = 26;
+    if (data.size() < kHeader) return PictureRead::kDamaged;
+    auto u16 = [&data](std::size_t at) { return static_cast<std::size_t>(data[at] | (data[at + 1] << 8)); };
+    const bool footer = data.size() >= kHeader + kFooter &&
+                        std::memcmp(data.data() + data.size() - 18, kSignature, sizeof kSignature) == 0;
+    const std::size_t end = footer ? data.size() - kFooter : data.size();
+    const unsigned type = data[2] & ~8u, depth = data[16], mapDepth = data[7];
+    const bool coded = data[2] & 8u;
+    const std::size_t width = u16(12), height = u16(14), mapFirst = u16(3), mapCount = u16(5);
+    const std::size_t mapEntry = (mapDepth + 7) / 8;
+    const std::size_t mapBytes = data[1] ? mapCount * mapEntry : 0;
+    const bool known = data[2] <= 11 && ((type == 1 && data[1] == 1 && (depth == 8 || depth == 16) &&
+                                          (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32)) ||
+                                         (type == 2 && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
+                                         (type == 3 && (depth == 8 || depth == 16)));
+    if (!known) return PictureRead::kDamaged;
+    if (const PictureRead size = CheckPictureSize(static_cast<long long>(width), static_cast<long long>(height));
+        size != PictureRead::kRead)
+        return size;
+    const std::size_t start = kHeader + data[0] + mapBytes;
+    if (start > end) return PictureRead::kDamaged;
+    const std::size_t pixelBytes = (depth + 7) / 8, count = width * height;
+
+    // The pixels as stored, uncoded.
+    std::vector<BYTE> pixels;
+    if (!coded) {
+        if ((end - start) / pixelBytes < count) return PictureRead::kDamaged;
+        pixels.assign(data.data() + start, data.data() + start + count * pixelBytes);
+    } else {
+        // Packets: a header byte, then one pixel repeated (high bit set) or that many pixels, 1 to 128.
+        pixels.reserve(std::min(count * pixelBytes, (end - start) * 64));
+        std::size_t at = start, made = 0;
+        while (made < count) {
+            if (at >= end) return PictureRead::kDamaged;
+            const bool run = data[at] & 0x80;
+            const std::size_t n = std::min<std::size_t>((data[at++] & 0x7Fu) + 1, count - made);
+            const std::size_t given = run ? pixelBytes : n * pixelBytes;
+            if (end - at < given) return PictureRead::kDamaged;
+            const BYTE* p = data.data() + at;
+            for (std::size_t i = 0; i < n; ++i, p += run ? 0 : pixelBytes)
+                pixels.insert(pixels.end(), p, p + pixelBytes);
+            at += given;
+            made += n;
+        }
+    }
+
+    // True colour: blue, green, red (and alpha) a pixel.
+    const BYTE* map = data.data() + kHeader + data[0];
+    const bool alpha = (type == 1 && mapDepth == 32) || (type == 3 && depth == 16) || (type == 2 && depth == 32);
+    const unsigned outDepth = type == 2 ? depth : alpha ? 32 : 24;
+    out->assign(data.data(), data.data() + kHeader);
+    (*out)[0] = 0, (*out)[1] = 0, (*out)[2] = 2;
+    std::fill(out->begin() + 3, out->begin() + 8, BYTE{0});
+    (*out)[16] = static_cast<BYTE>(outDepth);
+    (*out)[17] = static_cast<BYTE>((data[17] & 0x30) | (alpha ? 8 : 0));
+    if (type == 2) {
+        out->insert(out->end(), pixels.begin(), pixels.end());
+    } else {
+        out->reserve(kHeader + count * (outDepth / 8) + kFooter);
+        for (std::size_t i = 0; i < count; ++i) {
+            const BYTE* p = pixels.data() + i * pixelBytes;
+            BYTE c[4] = {0, 0, 0, 255};
+            if (type == 3) {
+                c[0] = c[1] = c[2] = p[0];
+                if (depth == 16) c[3] = p[1];
+            } else {
+                // An index before the map's first entry or past its last is black.
+                const std::size_t index = depth == 16 ? (p[0] | (p[1] << 8)) : p[0];
+                if (index >= mapFirst && index - mapFirst < mapCount) {
+                    const BYTE* e = map + (index - mapFirst) * mapEntry;
+                    if (mapEntry >= 3) {
+                        std::copy(e, e + mapEntry, c);
+                    } else {
+                        // Five bits each of blue, green and red.
+                        const unsigned v = e[0] | (e[1] << 8);
+                        c[0] = static_cast<BYTE>((v & 31) * 255 / 31);
+                        c[1] = static_cast<BYTE>(((v >> 5) & 31) * 255 / 31);
+                        c[2] = static_cast<BYTE>(((v >> 10) & 31) * 255 / 31);
+                    }
+                }
+            }
+            out->insert(out->end(), c, c + outDepth / 8);
+        }
+    }
+    const BYTE tail[8] = {};
+    out->insert(out->end(), tail, tail + 8);
+    out->insert(out->end(), kSignature, kSignature + sizeof kSignature);
+    return PictureRead::kRead;
+}
+
+PictureRead DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPixelImage* out) {
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // An icon file holds several sizes of one picture: the largest shows. Qt
+    // reads the directory again for each entry asked about, so only the
+    // first entries are (icons hold a handful).
+    if (format && std::strcmp(format, "ico") == 0) {
+        constexpr int kIconEntriesLooked = 64;
+        int best = 0;
+        long long bestPixels = -1;
+        const int count = std::min(reader.imageCount(), kIconEntriesLooked);
+        for (int i = 0; i < count && reader.jumpToImage(i); ++i) {
+            const QSize s = reader.size();
+            const long long pixels = static_cast<long long>(s.width()) * s.height();
+            if (s.isValid() && pixels > bestPixels) best = i, bestPixels = pixels;
+        }
+        if (!reader.jumpToImage(best)) return PictureRead::kDamaged;
+    }
     const QSize size = reader.size();
-    if (!size.isValid() || !SizeAllowed(size.width(), size.height())) return false;
+    if (const PictureRead allowed = CheckPictureSize(size.width(), size.height()); allowed != PictureRead::kRead)
+        return allowed;
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
-    if (image.isNull()) return false;
+    if (image.isNull() || image.size() != size) return PictureRead::kDamaged;
     image = image.convertToFormat(QImage::Format_ARGB32);
     *out = CPixelImage(image.width(), image.height());
     COLORREF* bits = out->Bits();
@@ -283,7 +399,7 @@ bool DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPixelImage
                 OnWhite(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
         }
     }
-    return true;
+    return PictureRead::kRead;
 }
 
 int TypeFromContent(const std::vector<BYTE>& d) {
@@ -298,20 +414,43 @@ int TypeFromContent(const std::vector<BYTE>& d) {
     if (starts({'B', 'M'})) return PICTURE_BMP;
     if (starts({'G', 'I', 'F', '8'})) return PICTURE_GIF;
     if (d.size() >= 2 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6') return PICTURE_PNM;
+    if (starts({0x0A}) && d.size() >= 128 && d[2] <= 1) return PICTURE_PCX;
+    if (starts({0x59, 0xA6, 0x6A, 0x95})) return PICTURE_RAS;
+    if (starts({'P', 'G', ' '}) || starts({'P', 'G', '\t'})) return PICTURE_PGX;
+    if (starts({0, 0, 1, 0})) return PICTURE_ICO;
+    if (IsEmfData(d.data(), d.size()) || starts({0xD7, 0xCD, 0xC6, 0x9A}) || starts({1, 0, 9, 0}) ||
+        starts({2, 0, 9, 0}))
+        return PICTURE_WMF;
     return PICTURE_NONE;
 }
 
-bool Decode(const std::vector<BYTE>& data, int type, CPixelImage* out) {
+PictureRead Known(bool read) { return read ? PictureRead::kRead : PictureRead::kDamaged; }
+
+PictureRead Decode(const std::vector<BYTE>& data, int type, CPixelImage* out, int* skipped) {
     switch (type) {
     case PICTURE_BMP: return DecodeWithQt(data, "bmp", out);
     case PICTURE_GIF: return DecodeWithQt(data, "gif", out);
     case PICTURE_PNM: return DecodeWithQt(data, nullptr, out);
-    case PICTURE_JPEG: return DecodeJpeg(data, out);
-    case PICTURE_PNG: return DecodePng(data, out);
-    case PICTURE_TIFF: return DecodeTiff(data, out);
+    case PICTURE_ICO: return DecodeWithQt(data, "ico", out);
+    case PICTURE_TGA: {
+        std::vector<BYTE> tga;
+        const PictureRead layout = TgaForQt(data, &tga);
+        return layout == PictureRead::kRead ? DecodeWithQt(tga, "tga", out) : layout;
+    }
+    case PICTURE_WBMP: return DecodeWithQt(data, "wbmp", out);
+    case PICTURE_JPEG: return Known(DecodeJpeg(data, out));
+    case PICTURE_PNG: return Known(DecodePng(data, out));
+    case PICTURE_TIFF: return Known(DecodeTiff(data, out));
     case PICTURE_JP2:
-    case PICTURE_JPC: return DecodeJpeg2000(data, out);
-    default: return false;
+    case PICTURE_JPC: return Known(DecodeJpeg2000(data, out));
+    case PICTURE_PCX: return DecodePcx(data.data(), data.size(), out);
+    case PICTURE_RAS: return DecodeSunRaster(data.data(), data.size(), out);
+    case PICTURE_PGX: return DecodePgx(data.data(), data.size(), out);
+    // One code serves both metafile kinds: the header tells them apart.
+    case PICTURE_WMF:
+        return IsEmfData(data.data(), data.size()) ? PlayEmf(data.data(), data.size(), out, skipped)
+                                                   : PlayWmf(data.data(), data.size(), out);
+    default: return PictureRead::kUnknownFormat;
     }
 }
 
@@ -320,11 +459,41 @@ bool Decode(const std::vector<BYTE>& data, int type, CPixelImage* out) {
 CPictureFile::CPictureFile(const std::string& path, int type) {
     if (type == PICTURE_NONE || path.empty()) return;
     std::vector<BYTE> data;
-    if (!ReadFileStart(path, static_cast<std::size_t>(kMaxPictureFileBytes) + 1, &data)) return;
-    if (data.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) return;
+    if (!ReadFileStart(path, static_cast<std::size_t>(kMaxPictureFileBytes) + 1, &data)) {
+        m_result.messageId = IDS_PICTURE_NOT_OPENED;
+        return;
+    }
+    if (data.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) {
+        m_result.messageId = IDS_PICTURE_TOO_LARGE;
+        m_result.args = {std::to_string(kMaxPicturePixels)};
+        return;
+    }
+    DecodeBytes(data, type);
+}
+
+CPictureFile CPictureFile::FromBytes(const BYTE* data, std::size_t size, int type) {
+    CPictureFile picture;
+    if (type != PICTURE_NONE) picture.DecodeBytes(std::vector<BYTE>(data, data + size), type);
+    return picture;
+}
+
+void CPictureFile::DecodeBytes(const std::vector<BYTE>& data, int type) {
     if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
     CPixelImage image;
-    if (Decode(data, type, &image)) m_image = std::move(image);
+    int skipped = 0;
+    const PictureRead read = Decode(data, type, &image, &skipped);
+    m_result = CReadResult();
+    if (read == PictureRead::kRead && image.GetWidth() > 0 && image.GetHeight() > 0) {
+        m_image = std::move(image);
+        m_skipped = skipped;
+        m_result.code = 1;
+        return;
+    }
+    m_result.messageId = read == PictureRead::kTooLarge        ? IDS_PICTURE_TOO_LARGE
+                         : read == PictureRead::kUnknownFormat ? IDS_PICTURE_UNKNOWN_FORMAT
+                                                               : IDS_PICTURE_DAMAGED;
+    if (read == PictureRead::kTooLarge)
+        m_result.args = {std::to_string(type == PICTURE_WMF ? kMaxDrawnPicturePixels : kMaxPicturePixels)};
 }
 
 namespace {

@@ -1,0 +1,329 @@
+// Test-side writers of the picture formats without a writer on the system,
+// field by field: a 40 x 30 picture on white with a square of 10 x 10 at
+// (10, 10), red where the format has colour, black where it has not. The
+// metafiles are built record by record.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace picture_fixture {
+
+constexpr int kWidth = 40, kHeight = 30;
+
+inline bool InSquare(int x, int y) { return x >= 10 && x < 20 && y >= 10 && y < 20; }
+
+struct SBytes {
+    std::vector<unsigned char> b;
+    void U8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); }
+    void U16(unsigned v) { U8(v & 0xFF), U8((v >> 8) & 0xFF); }
+    void U32(std::uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
+    void BigU32(std::uint32_t v) { U8(v >> 24), U8((v >> 16) & 0xFF), U8((v >> 8) & 0xFF), U8(v & 0xFF); }
+    void Text(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+    void Zeros(std::size_t n) { b.insert(b.end(), n, 0); }
+    void Put32(std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+};
+
+// An icon of one 32-bit image: the directory, its entry, the bitmap header
+// of twice the height (colour rows then mask rows, both bottom up).
+inline std::vector<unsigned char> Ico() {
+    SBytes o;
+    o.U16(0), o.U16(1), o.U16(1);
+    const std::uint32_t maskRow = (kWidth + 31) / 32 * 4;
+    const std::uint32_t image = 40 + kWidth * kHeight * 4 + maskRow * kHeight;
+    o.U8(kWidth), o.U8(kHeight), o.U8(0), o.U8(0), o.U16(1), o.U16(32), o.U32(image), o.U32(6 + 16);
+    o.U32(40), o.U32(kWidth), o.U32(kHeight * 2), o.U16(1), o.U16(32), o.U32(0), o.U32(0);
+    o.U32(0), o.U32(0), o.U32(0), o.U32(0);
+    for (int y = kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool red = InSquare(x, y);
+            o.U8(red ? 0 : 255), o.U8(red ? 0 : 255), o.U8(255), o.U8(255);  // B G R A
+        }
+    o.Zeros(maskRow * kHeight);
+    return o.b;
+}
+
+// True-colour targa, rows top down (descriptor bit 5) or bottom up, plain or
+// run-length coded (each row one run packet per colour span), with or
+// without the 2.0 footer.
+inline std::vector<unsigned char> Tga(bool topDown, bool coded = false, bool footer = false) {
+    SBytes o;
+    o.U8(0), o.U8(0), o.U8(coded ? 10 : 2), o.Zeros(5), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U8(24);
+    o.U8(topDown ? 0x20 : 0);
+    auto pixel = [&o](bool red) { o.U8(red ? 0 : 255), o.U8(red ? 0 : 255), o.U8(255); };
+    for (int row = 0; row < kHeight; ++row) {
+        const int y = topDown ? row : kHeight - 1 - row;
+        for (int x = 0; x < kWidth;) {
+            int n = 1;
+            while (coded && x + n < kWidth && InSquare(x + n, y) == InSquare(x, y)) ++n;
+            if (coded) o.U8(0x80 | (n - 1));
+            pixel(InSquare(x, y));
+            x += n;
+        }
+    }
+    if (footer) {
+        o.Zeros(8);
+        o.Text("TRUEVISION-XFILE.");
+        o.U8(0);
+    }
+    return o.b;
+}
+
+// Colour-mapped targa (8-bit indices into a map of white and red, its
+// first entry numbered 1), rows top down, plain or run-length coded; or
+// 8-bit grey, plain.
+inline std::vector<unsigned char> TgaMapped(bool coded) {
+    SBytes o;
+    o.U8(0), o.U8(1), o.U8(coded ? 9 : 1), o.U16(1), o.U16(2), o.U8(24);
+    o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U8(8), o.U8(0x20);
+    o.U8(255), o.U8(255), o.U8(255), o.U8(0), o.U8(0), o.U8(255);  // entries 1 and 2, B G R
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth;) {
+            int n = 1;
+            while (coded && x + n < kWidth && InSquare(x + n, y) == InSquare(x, y)) ++n;
+            if (coded) o.U8(0x80 | (n - 1));
+            o.U8(InSquare(x, y) ? 2 : 1);
+            x += n;
+        }
+    return o.b;
+}
+
+inline std::vector<unsigned char> TgaGrey() {
+    SBytes o;
+    o.U8(0), o.U8(0), o.U8(3), o.Zeros(5), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U8(8), o.U8(0x20);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) o.U8(InSquare(x, y) ? 0 : 255);
+    return o.b;
+}
+
+// Run-length coding of PCX lines: 0xC0 | n then the byte; a byte of 0xC0 or
+// more always goes as a run.
+inline void PcxRuns(SBytes& o, const std::vector<unsigned char>& line) {
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t n = 1;
+        while (i + n < line.size() && line[i + n] == line[i] && n < 63) ++n;
+        if (n > 1 || line[i] >= 0xC0) o.U8(0xC0 | n);
+        o.U8(line[i]);
+        i += n;
+    }
+}
+
+inline void PcxHeader(SBytes& o, unsigned bits, unsigned planes, unsigned lineBytes) {
+    o.U8(0x0A), o.U8(5), o.U8(1), o.U8(bits);
+    o.U16(0), o.U16(0), o.U16(kWidth - 1), o.U16(kHeight - 1), o.U16(72), o.U16(72);
+    o.Zeros(48), o.U8(0), o.U8(planes), o.U16(lineBytes), o.U16(1), o.U16(0), o.U16(0), o.Zeros(54);
+}
+
+// 8 bits in one plane, indices into the 256-colour palette at the end (0 white, 1 red).
+inline std::vector<unsigned char> Pcx8() {
+    SBytes o;
+    PcxHeader(o, 8, 1, kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        std::vector<unsigned char> line(kWidth);
+        for (int x = 0; x < kWidth; ++x) line[x] = InSquare(x, y) ? 1 : 0;
+        PcxRuns(o, line);
+    }
+    o.U8(0x0C);
+    o.U8(255), o.U8(255), o.U8(255), o.U8(255), o.U8(0), o.U8(0);
+    o.Zeros(254 * 3);
+    return o.b;
+}
+
+// 8 bits in three planes: each line's reds, then greens, then blues.
+inline std::vector<unsigned char> Pcx24() {
+    SBytes o;
+    PcxHeader(o, 8, 3, kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        std::vector<unsigned char> line;
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < kWidth; ++x) line.push_back(InSquare(x, y) && plane > 0 ? 0 : 255);
+        PcxRuns(o, line);
+    }
+    return o.b;
+}
+
+// One bit a pixel, most significant first, 1 white.
+inline std::vector<unsigned char> Wbmp() {
+    SBytes o;
+    o.U8(0), o.U8(0), o.U8(kWidth), o.U8(kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int byte = 0; byte < (kWidth + 7) / 8; ++byte) {
+            unsigned v = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                if (x < kWidth && !InSquare(x, y)) v |= 0x80u >> bit;
+            }
+            o.U8(v);
+        }
+    return o.b;
+}
+
+inline void SunHeader(SBytes& o, unsigned depth, std::uint32_t length, unsigned type, unsigned mapType,
+                      std::uint32_t mapBytes) {
+    for (std::uint32_t v : {0x59A66A95u, std::uint32_t(kWidth), std::uint32_t(kHeight), std::uint32_t(depth), length,
+                            std::uint32_t(type), std::uint32_t(mapType), mapBytes})
+        o.BigU32(v);
+}
+
+// Sun raster, standard: 24 bits in blue, green, red order, rows padded to 16 bits.
+inline std::vector<unsigned char> Ras24() {
+    SBytes o;
+    const std::uint32_t row = (kWidth * 24 + 15) / 16 * 2;
+    SunHeader(o, 24, row * kHeight, 1, 0, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool red = InSquare(x, y);
+            o.U8(red ? 0 : 255), o.U8(red ? 0 : 255), o.U8(255);
+        }
+        o.Zeros(row - kWidth * 3);
+    }
+    return o.b;
+}
+
+// Sun raster, run-length coded 8 bits through a two-colour map (white, red).
+inline std::vector<unsigned char> RasCoded8() {
+    SBytes o;
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) raw.push_back(InSquare(x, y) ? 1 : 0);
+    SBytes coded;
+    for (std::size_t i = 0; i < raw.size();) {
+        std::size_t n = 1;
+        while (i + n < raw.size() && raw[i + n] == raw[i] && n < 256) ++n;
+        if (n >= 3 || raw[i] == 0x80) {
+            coded.U8(0x80), coded.U8(n - 1), coded.U8(raw[i]);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) coded.U8(raw[i]);
+        }
+        i += n;
+    }
+    SunHeader(o, 8, static_cast<std::uint32_t>(coded.b.size()), 2, 1, 6);
+    o.U8(255), o.U8(255), o.U8(255), o.U8(0), o.U8(255), o.U8(0);  // reds, greens, blues
+    o.b.insert(o.b.end(), coded.b.begin(), coded.b.end());
+    return o.b;
+}
+
+// Sun raster, one bit a pixel without a map: 1 black.
+inline std::vector<unsigned char> Ras1() {
+    SBytes o;
+    const std::uint32_t row = (kWidth + 15) / 16 * 2;
+    SunHeader(o, 1, row * kHeight, 1, 0, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (std::uint32_t byte = 0; byte < row; ++byte) {
+            unsigned v = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (InSquare(static_cast<int>(byte) * 8 + bit, y)) v |= 0x80u >> bit;
+            o.U8(v);
+        }
+    return o.b;
+}
+
+// PGX grey: 8 bits unsigned, most significant first, or 12 signed bits in
+// two bytes least significant first.
+inline std::vector<unsigned char> Pgx(bool signed12) {
+    SBytes o;
+    o.Text(signed12 ? "PG LM - 12 40 30\n" : "PG ML + 8 40 30\n");
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!signed12) {
+                o.U8(InSquare(x, y) ? 0 : 255);
+            } else {
+                o.U16(InSquare(x, y) ? 0xF800 : 0x07FF);  // -2048 and 2047
+            }
+        }
+    return o.b;
+}
+
+// A placeable Windows metafile: window 40 x 30 at 96 units an inch, a red
+// brush, no pen, the square as a rectangle.
+inline std::vector<unsigned char> Wmf() {
+    SBytes o;
+    o.U32(0x9AC6CDD7), o.U16(0), o.U16(0), o.U16(0), o.U16(kWidth), o.U16(kHeight), o.U16(96), o.U32(0);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) sum ^= o.b[i] | (o.b[i + 1] << 8);
+    o.U16(sum);
+    const std::size_t start = o.b.size();
+    o.U16(1), o.U16(9), o.U16(0x0300), o.U32(0), o.U16(2), o.U32(8), o.U16(0);
+    auto record = [&o](unsigned function, std::initializer_list<unsigned> words) {
+        o.U32(static_cast<std::uint32_t>(3 + words.size())), o.U16(function);
+        for (unsigned w : words) o.U16(w);
+    };
+    record(0x020B, {0, 0});                  // window origin (y, x)
+    record(0x020C, {kHeight, kWidth});       // window extent (y, x)
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // brush: solid, red, no hatch
+    record(0x012D, {0});                     // select object 0
+    record(0x02FA, {5, 0, 0, 0, 0});         // pen: none
+    record(0x012D, {1});
+    record(0x041B, {20, 20, 10, 10});  // rectangle: bottom, right, top, left
+    record(0x0000, {});
+    const std::size_t words = (o.b.size() - start) / 2;
+    o.Put32(start + 6, static_cast<std::uint32_t>(words));
+    return o.b;
+}
+
+// An emf record: its type and its 32-bit values after the type and size.
+struct SEmfRecord {
+    std::uint32_t type;
+    std::vector<std::uint32_t> values;
+};
+
+// An enhanced metafile of bounds 40 x 30 (three object handles) holding the
+// records, then its end-of-file record.
+inline std::vector<unsigned char> EmfOf(const std::vector<SEmfRecord>& records) {
+    SBytes o;
+    o.U32(1), o.U32(88);
+    o.U32(0), o.U32(0), o.U32(kWidth - 1), o.U32(kHeight - 1);    // bounds
+    o.U32(0), o.U32(0), o.U32(kWidth * 26), o.U32(kHeight * 26);  // frame, 0.01 mm
+    o.U32(0x464D4520), o.U32(0x10000), o.U32(0), o.U32(0);        // signature, version, bytes, records
+    o.U16(4), o.U16(0), o.U32(0), o.U32(0), o.U32(0);             // handles, reserved, description, palette
+    o.U32(1024), o.U32(768), o.U32(270), o.U32(203);              // device pixels, millimetres
+    std::vector<SEmfRecord> all = records;
+    all.push_back({14, {0, 16, 20}});
+    for (const SEmfRecord& r : all) {
+        o.U32(r.type), o.U32(static_cast<std::uint32_t>(8 + 4 * r.values.size()));
+        for (std::uint32_t v : r.values) o.U32(v);
+    }
+    o.Put32(48, static_cast<std::uint32_t>(o.b.size()));
+    o.Put32(52, static_cast<std::uint32_t>(all.size() + 1));
+    return o.b;
+}
+
+// A 32-bit float's bits, for the transform records.
+inline std::uint32_t FloatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// Brush 1 solid red selected, and the stock null pen: the start of most drawings.
+inline std::vector<SEmfRecord> EmfRedFill() { return {{39, {1, 0, 0x0000FF, 0}}, {37, {1}}, {37, {0x80000008}}}; }
+
+// The drawing of the format table: a red rectangle with no pen, a blue
+// line, a red triangle outlined in blue, a 2 x 2 green bitmap stretched to
+// 4 x 4 at (2, 22), and two records the player does not know (a path begun
+// and a private type).
+inline std::vector<unsigned char> Emf() {
+    std::vector<SEmfRecord> r = EmfRedFill();
+    r.push_back({43, {10, 10, 20, 20}});
+    r.push_back({38, {2, 0, 0, 0, 0xFF0000}});  // pen 2: solid blue, one pixel
+    r.push_back({37, {2}});
+    // A polyline of two 16-bit points: bounds, count, points.
+    r.push_back({87, {25, 5, 35, 5, 2, 25 | (5u << 16), 35 | (5u << 16)}});
+    r.push_back({86, {25, 14, 36, 26, 3, 25 | (14u << 16), 36 | (14u << 16), 30 | (26u << 16)}});
+    r.push_back({59, {}});
+    r.push_back({200, {7}});
+    // The bitmap: bounds, destination, source, header and bits offsets and
+    // sizes, usage, raster operation, destination size; then the header and
+    // two bottom-up rows of 24 bits padded to 8 bytes.
+    r.push_back({81, {2,  22,  5,  25, 2,          22, 0,          0,          2,          2,         80,
+                      40, 120, 16, 0,  0x00CC0020, 4,  4,          40,         2,          2,         1 | (24u << 16),
+                      0,  16,  0,  0,  0,          0,  0x0000FF00, 0x000000FF, 0x0000FF00, 0x000000FF}});
+    return EmfOf(r);
+}
+
+}  // namespace picture_fixture

@@ -1,0 +1,346 @@
+// The picture formats without a writer on the system, each written field by
+// field (the metafiles record by record): decoded pixels at known places and
+// the picture's size, damaged and cut copies refused with the reason, the
+// emf records the player passes over counted, and the picture window showing
+// what the reader decoded.
+#include "PictureFormatWriters.h"
+#include "PictureFiles.h"
+#include "common/QtTestApp.h"
+
+#include "data/ui/StylePictureWnd.h"
+#include "platform/Picture.h"
+#include "platform/QtPainterDC.h"
+#include "platform/SysColors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+namespace pf = picture_fixture;
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+
+struct SPixel {
+    int x, y;
+    COLORREF colour;
+};
+
+struct SFixture {
+    const char* name;
+    Bytes bytes;
+    // Known by their first bytes, so a name without the extension still reads.
+    bool byContent;
+    std::vector<SPixel> pixels;
+    int skipped = 0;
+    // A byte that makes the header one no reader takes: offset and value.
+    std::size_t damageAt = 0;
+    unsigned char damage = 0;
+};
+
+// Every fixture shows the square at (10, 10) to (19, 19) on white.
+std::vector<SPixel> Square(COLORREF colour) {
+    return {{10, 10, colour}, {19, 19, colour}, {15, 12, colour}, {9, 10, kWhite},
+            {20, 19, kWhite}, {10, 20, kWhite}, {0, 0, kWhite},   {39, 29, kWhite}};
+}
+
+std::vector<SFixture> Fixtures() {
+    std::vector<SPixel> emf = Square(kRed);
+    emf.insert(emf.end(), {{30, 5, RGB(0, 0, 255)},   // the blue line
+                           {30, 18, kRed},            // inside the triangle
+                           {25, 14, RGB(0, 0, 255)},  // its outline's first corner
+                           {3, 23, RGB(0, 255, 0)},   // the stretched bitmap
+                           {5, 25, RGB(0, 255, 0)},
+                           {6, 26, kWhite}});
+    return {
+        {"square.ico", pf::Ico(), true, Square(kRed), 0, 2, 7},
+        {"top-down.tga", pf::Tga(true), false, Square(kRed), 0, 2, 99},
+        {"bottom-up.tga", pf::Tga(false), false, Square(kRed), 0, 2, 99},
+        {"coded.tga", pf::Tga(true, true), false, Square(kRed), 0, 2, 99},
+        {"footer.tga", pf::Tga(false, false, true), false, Square(kRed), 0, 2, 99},
+        {"mapped.tga", pf::TgaMapped(false), false, Square(kRed), 0, 2, 99},
+        {"coded-mapped.tga", pf::TgaMapped(true), false, Square(kRed), 0, 2, 99},
+        {"grey.tga", pf::TgaGrey(), false, Square(kBlack), 0, 2, 99},
+        {"indexed.pcx", pf::Pcx8(), true, Square(kRed), 0, 0, 0x0B},
+        {"rgb.pcx", pf::Pcx24(), true, Square(kRed), 0, 3, 3},
+        {"square.wbmp", pf::Wbmp(), false, Square(kBlack), 0, 2, 0},
+        {"rgb.ras", pf::Ras24(), true, Square(kRed), 0, 0, 0x58},
+        {"coded.ras", pf::RasCoded8(), true, Square(kRed), 0, 23, 9},
+        {"mono.ras", pf::Ras1(), true, Square(kBlack), 0, 15, 3},
+        {"grey.pgx", pf::Pgx(false), true, Square(kBlack), 0, 3, 'X'},
+        {"signed.pgx", pf::Pgx(true), true, Square(kBlack), 0, 3, 'X'},
+        // libwmf's rectangle takes its right and bottom edges in as well.
+        {"square.wmf",
+         pf::Wmf(),
+         true,
+         {{10, 10, kRed},
+          {20, 20, kRed},
+          {9, 10, kWhite},
+          {21, 20, kWhite},
+          {10, 21, kWhite},
+          {0, 0, kWhite},
+          {39, 29, kWhite}},
+         0,
+         0,
+         0},
+        {"drawing.emf", pf::Emf(), true, emf, 2, 40, 'X'},
+    };
+}
+
+class PictureFormatsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() / ("vl-picture-formats-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        const std::string path = (m_dir / name).string();
+        WriteBytes(path, std::vector<char>(bytes.begin(), bytes.end()));
+        return path;
+    }
+    std::filesystem::path m_dir;
+};
+
+void ExpectRefused(const CPictureFile& picture, UINT why) {
+    EXPECT_FALSE(picture.IsValid());
+    EXPECT_EQ(picture.GetWidth(), 0);
+    EXPECT_EQ(picture.GetResult().code, 0);
+    EXPECT_EQ(picture.GetResult().messageId, why);
+}
+
+}  // namespace
+
+TEST_F(PictureFormatsTest, EveryFormatShowsItsPixelsAtTheirPlaces) {
+    for (const SFixture& f : Fixtures()) {
+        SCOPED_TRACE(f.name);
+        const std::string path = Write(f.name, f.bytes);
+        const CPictureFile picture(path, PictureTypeFromName(path));
+        ASSERT_TRUE(picture.IsValid()) << picture.GetResult().messageId;
+        EXPECT_EQ(picture.GetResult().code, 1);
+        EXPECT_EQ(picture.GetWidth(), pf::kWidth);
+        EXPECT_EQ(picture.GetHeight(), pf::kHeight);
+        for (const SPixel& p : f.pixels)
+            EXPECT_EQ(picture.Pixels().GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+        EXPECT_EQ(picture.GetSkippedRecords(), f.skipped);
+        if (f.byContent) {
+            const CPictureFile byContent(Write(std::string(f.name) + ".data", f.bytes), PICTURE_BY_CONTENT);
+            EXPECT_EQ(byContent.Pixels().Pixels(), picture.Pixels().Pixels());
+        }
+    }
+}
+
+TEST_F(PictureFormatsTest, DamagedAndCutCopiesAreRefusedWithTheReason) {
+    for (const SFixture& f : Fixtures()) {
+        SCOPED_TRACE(f.name);
+        const std::string ext = std::filesystem::path(f.name).extension().string();
+        Bytes damaged = f.bytes;
+        damaged[f.damageAt] = f.damage;
+        ExpectRefused(CPictureFile(Write("damaged" + ext, damaged), PictureTypeFromName(ext)), IDS_PICTURE_DAMAGED);
+        // Cut in its header, halfway through its pixels or records, and one byte short.
+        for (std::size_t keep : {std::size_t{10}, f.bytes.size() / 2, f.bytes.size() - 1}) {
+            SCOPED_TRACE(keep);
+            // A 2.0 footer cut short leaves every pixel: that picture still shows.
+            if (keep + 1 == f.bytes.size() && std::string(f.name) == "footer.tga") continue;
+            const Bytes cut(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+            ExpectRefused(CPictureFile::FromBytes(cut.data(), cut.size(), PictureTypeFromName(ext)),
+                          IDS_PICTURE_DAMAGED);
+        }
+    }
+}
+
+TEST_F(PictureFormatsTest, DeclaredSizesPastTheCapAreRefusedBeforeAnyPixel) {
+    // A pcx of 65535 x 65535, a Sun raster of 2^31 x 2, a pgx of 10^9 x 10^9
+    // and an emf whose bounds span 2^31 pixels: each names the cap.
+    Bytes pcx = pf::Pcx8();
+    pcx[8] = pcx[9] = pcx[10] = pcx[11] = 0xFF;
+    Bytes ras = pf::Ras24();
+    ras[4] = 0x80, ras[5] = ras[6] = ras[7] = 0;
+    ras[8] = ras[9] = ras[10] = 0, ras[11] = 2;
+    pf::SBytes pgx;
+    pgx.Text("PG ML + 8 999999999 999999999\n");
+    Bytes emf = pf::Emf();
+    emf[19] = 0x7F;  // right = 0x7F000027
+    const struct {
+        const char* ext;
+        Bytes bytes;
+        long long cap;
+    } cases[] = {{".pcx", pcx, kMaxPicturePixels},
+                 {".ras", ras, kMaxPicturePixels},
+                 {".pgx", pgx.b, kMaxPicturePixels},
+                 {".emf", emf, kMaxDrawnPicturePixels}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const CPictureFile picture =
+            CPictureFile::FromBytes(c.bytes.data(), c.bytes.size(), PictureTypeFromName(c.ext));
+        ExpectRefused(picture, IDS_PICTURE_TOO_LARGE);
+        EXPECT_EQ(picture.GetResult().args, std::vector<std::string>{std::to_string(c.cap)});
+    }
+    // Bytes that are no picture at all, named by no extension.
+    const Bytes text = {'h', 'e', 'm', ' ', 'l', 'i', 'n', 'e'};
+    ExpectRefused(CPictureFile::FromBytes(text.data(), text.size(), PICTURE_BY_CONTENT), IDS_PICTURE_UNKNOWN_FORMAT);
+    ExpectRefused(CPictureFile(Write("missing-folder/none.tga", {}), PICTURE_TGA), IDS_PICTURE_NOT_OPENED);
+}
+
+TEST_F(PictureFormatsTest, EmfTransformsSavedStatesFiguresAndText) {
+    using pf::FloatBits;
+    const std::uint32_t one = FloatBits(1), two = FloatBits(2), zero = FloatBits(0), ten = FloatBits(10);
+    const struct {
+        const char* name;
+        std::vector<pf::SEmfRecord> records;
+        std::vector<SPixel> pixels;
+    } cases[] = {
+        {"a world transform doubling the rectangle (5, 5)-(10, 10)",
+         {{35, {two, zero, zero, two, zero, zero}}, {43, {5, 5, 10, 10}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {9, 9, kWhite}, {21, 21, kWhite}}},
+        {"the doubling saved around and restored before the rectangle",
+         {{33, {}}, {35, {two, zero, zero, two, zero, zero}}, {34, {0xFFFFFFFF}}, {43, {10, 10, 20, 20}}},
+         {{19, 19, kRed}, {25, 25, kWhite}}},
+        {"a translation multiplied in after the identity",
+         {{36, {one, zero, zero, one, zero, zero, 1}},
+          {36, {one, zero, zero, one, ten, zero, 2}},
+          {43, {0, 10, 10, 20}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {9, 15, kWhite}}},
+        {"an anisotropic window of 4 x 3 on a viewport of 40 x 30",
+         {{17, {8}}, {9, {4, 3}}, {11, {40, 30}}, {43, {1, 1, 2, 2}}},
+         {{10, 10, kRed}, {19, 19, kRed}, {21, 21, kWhite}}},
+        {"an ellipse in the square", {{42, {10, 10, 20, 20}}}, {{15, 15, kRed}, {10, 10, kWhite}, {19, 10, kWhite}}},
+        {"a pie of the box's top-right quarter",
+         {{47, {0, 0, 30, 30, 30, 15, 15, 0}}},
+         {{20, 10, kRed}, {10, 10, kWhite}, {10, 20, kWhite}, {20, 20, kWhite}}},
+        {"a straight bezier under an extended blue pen",
+         {{95, {2, 0, 0, 0, 0, 0, 0, 0, 0xFF0000, 0, 0}},
+          {37, {2}},
+          {85, {0, 15, 39, 15, 4, 0 | (15u << 16), 13 | (15u << 16), 26 | (15u << 16), 39 | (15u << 16)}}},
+         {{20, 15, RGB(0, 0, 255)}, {20, 12, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<pf::SEmfRecord> records = pf::EmfRedFill();
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const Bytes bytes = pf::EmfOf(records);
+        const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetSkippedRecords(), 0);
+        for (const SPixel& p : c.pixels)
+            EXPECT_EQ(picture.Pixels().GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    }
+
+    // Text (the fonts need the Gui application): a 20-pixel "H" in black from (8, 4), top-aligned; a font of
+    // handle 3 (height, width, escapement, orientation, weight, italic
+    // bytes, then no face name: the default).
+    std::vector<pf::SEmfRecord> text = {
+        {82, {3, 20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {37, {3}},
+        {18, {1}},
+        // bounds, graphics mode, scales; reference, count, string offset,
+        // options, clip box, advances; the text in UTF-16
+        {84, {0, 0, 40, 30, 1, 0, 0, 8, 4, 1, 76, 0, 0, 0, 0, 0, 0, 'H'}}};
+    EnsureQtApplication();
+    const Bytes bytes = pf::EmfOf(text);
+    const CPictureFile picture = CPictureFile::FromBytes(bytes.data(), bytes.size(), PICTURE_WMF);
+    ASSERT_TRUE(picture.IsValid());
+    int dark = 0, outside = 0;
+    for (int y = 0; y < pf::kHeight; ++y)
+        for (int x = 0; x < pf::kWidth; ++x) {
+            const bool ink = GetRValue(picture.Pixels().GetPixel(x, y)) < 128;
+            (x >= 6 && x < 30 && y >= 3 && y < 28 ? dark : outside) += ink;
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PictureFormatsTest, EmfRecordsPastTheirOwnBytesRefuseThePicture) {
+    // The polyline's count (at byte 24 of its record) raised past its points,
+    // and a record longer than the file.
+    const Bytes good = pf::Emf();
+    std::size_t polyline = 0;
+    for (std::size_t at = 88; at + 8 <= good.size();) {
+        const std::uint32_t type = good[at] | good[at + 1] << 8, size = good[at + 4] | good[at + 5] << 8;
+        if (type == 87) polyline = at;
+        at += size;
+    }
+    ASSERT_NE(polyline, 0u);
+    Bytes counted = good;
+    counted[polyline + 24] = 200;
+    Bytes longRecord = good;
+    longRecord[88 + 5] = 0x10;  // the first record claims 4 kB
+    for (const Bytes& b : {counted, longRecord}) {
+        const CPictureFile picture = CPictureFile::FromBytes(b.data(), b.size(), PICTURE_WMF);
+        ExpectRefused(picture, IDS_PICTURE_DAMAGED);
+    }
+}
+
+TEST_F(PictureFormatsTest, WmfHeadersAndRecordsBeyondTheFileAreRefusedBeforeLibwmf) {
+    // The header's largest record (at byte 12 of the header after the
+    // 22-byte placeable one) far past the file, which libwmf would allocate;
+    // a record longer than that largest; the end-of-file record cut off.
+    Bytes largest = pf::Wmf();
+    largest[22 + 12] = 0x08, largest[22 + 13] = 0, largest[22 + 14] = 0x66, largest[22 + 15] = 0x66;
+    Bytes longer = pf::Wmf();
+    longer[22 + 18] = 9;  // the first record (5 words) claims 9, past the largest of 8
+    const Bytes whole = pf::Wmf();
+    const Bytes noEnd(whole.begin(), whole.end() - 6);
+    // The placeable key with less than its header after it.
+    const Bytes shortPlaceable(whole.begin(), whole.begin() + 20);
+    // A frame turned inside out (its top below its bottom), on which libwmf worked for a minute.
+    Bytes inverted = pf::Wmf();
+    inverted[8] = 48;
+    for (const Bytes& b : {largest, longer, noEnd, shortPlaceable, inverted})
+        ExpectRefused(CPictureFile::FromBytes(b.data(), b.size(), PICTURE_WMF), IDS_PICTURE_DAMAGED);
+}
+
+TEST_F(PictureFormatsTest, AWmfPenWiderThanThePictureStillPlays) {
+    // libwmf's gd layer once spent most of a minute on a pen 12593 units wide
+    // in a 40-unit picture, and asked for 4 GB for one of -32672: each is cut
+    // down to the picture's extent, and the rectangle it outlines covers the
+    // picture in the pen's colour.
+    for (unsigned width : {12593u, 0x8060u}) {
+        SCOPED_TRACE(width);
+        Bytes wide = pf::Wmf();
+        const std::size_t pen = 22 + 18 + 10 + 10 + 14 + 8;  // after the header and four records
+        ASSERT_EQ(wide[pen + 4], 0xFA);
+        wide[pen + 6] = 0;  // a solid pen
+        wide[pen + 8] = static_cast<unsigned char>(width & 0xFF),
+                   wide[pen + 9] = static_cast<unsigned char>(width >> 8);
+        const CPictureFile picture = CPictureFile::FromBytes(wide.data(), wide.size(), PICTURE_WMF);
+        ASSERT_TRUE(picture.IsValid());
+        EXPECT_EQ(picture.GetWidth(), pf::kWidth);
+        EXPECT_EQ(picture.Pixels().GetPixel(2, 2), kBlack);
+    }
+}
+
+TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
+    for (const char* name : {"top-down.tga", "drawing.emf"}) {
+        SCOPED_TRACE(name);
+        for (const SFixture& f : Fixtures()) {
+            if (std::string(f.name) != name) continue;
+            CStylePictureWnd wnd;
+            wnd.SetClientSize(80, 60);
+            ASSERT_TRUE(wnd.ShowPictureFile(Write(f.name, f.bytes)));
+            EXPECT_EQ(wnd.GetPictureRect(), CRect(0, 0, 80, 60));
+            QImage shown(80, 60, QImage::Format_RGB32);
+            CQtPainterDC dc(&shown);
+            wnd.Paint(dc);
+            dc.End();
+            // Twice the picture's size: its (10, 10) lands at (20, 20).
+            EXPECT_EQ(shown.pixel(21, 21), qRgb(255, 0, 0));
+            EXPECT_EQ(shown.pixel(39, 39), qRgb(255, 0, 0));
+            EXPECT_EQ(shown.pixel(41, 41), qRgb(255, 255, 255));
+        }
+    }
+}
+
+// Writes the fixtures as the fuzz targets' seeds (VL_SEED_DIR=tests/fuzz/corpus-pictures).
+TEST_F(PictureFormatsTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (const SFixture& f : Fixtures()) {
+        const std::vector<char> bytes(f.bytes.begin(), f.bytes.end());
+        WriteBytes((std::filesystem::path(dir) / f.name).string(), bytes);
+    }
+}
