@@ -200,7 +200,7 @@ endfunction()
 function(vl_add_test name)
   cmake_parse_arguments(ARG "WIDGET;GL" "" "SOURCES;DEPS;SEPARATE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock vl_test_main)
   # GoogleTest and, for the programs that open windows, Qt are compiled once
   # per program.
   set(headers gtest/gtest.h gmock/gmock.h)

@@ -6,7 +6,10 @@
 # digitizer...", here also on Ctrl+Shift+R) opens the reading dialog; the
 # tablet clicks a border of five points, two of them graded in S and L,
 # closes it, reads the next piece with the read-new key, clicks a second
-# border and closes it. Then the tablet menu is taught (Set menu, Yes, three
+# border and closes it; half-way through it the pair is closed (the tablet
+# gone: the dialog's status line says so, the program's CPU time over 5 s is
+# reported) and opened again on the same names (the tablet back: the piece
+# goes on). Then the tablet menu is taught (Set menu, Yes, three
 # corners) and a third piece is read from the puck and the menu alone: a
 # border with a V-dart and two notches, a drill hole, a buttonhole, an
 # internal line, a circle, the grain line, a text and the piece name typed on
@@ -63,7 +66,22 @@ shot 2-five-points
 sim "click 2 200 200"
 shot 3-closed
 sim "click B 200 200"
-sim "click A 400 100" "click A 600 100" "click A 600 400" "click A 400 400" "click 2 500 250"
+sim "click A 400 100" "click A 600 100"
+# The cable pulled mid-piece: the far end of the pair goes. The dialog says
+# the tablet is gone, keeps the two points and waits without load (the
+# program's CPU time over 5 s); a new pair on the same names and the piece
+# goes on.
+kill "$socat_pid"; wait "$socat_pid" 2>/dev/null || true; sleep 2
+shot 4a-tablet-gone
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(cpu_ticks); sleep 5; after=$(cpu_ticks)
+echo "CPU of the program while the tablet was away: $(( (after - before) * 1000 / $(getconf CLK_TCK) )) ms in 5 s" \
+  | tee "$out/tablet-away-cpu.txt"
+socat pty,raw,echo=0,link="$out/tablet" pty,raw,echo=0,link="$out/port" & socat_pid=$!
+for _ in $(seq 1 100); do [ -e "$out/port" ] && [ -e "$out/tablet" ] && break; sleep 0.1; done
+sleep 2
+shot 4b-tablet-back
+sim "click A 600 400" "click A 400 400" "click 2 500 250"
 shot 4-second-piece
 sim "click B 500 250"
 # Set menu: the question, Yes, then the menu's three corners.

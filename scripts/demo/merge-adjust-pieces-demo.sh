@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Merge adjust on piece borders in the real program under a virtual X
 # display: opens a front and a back piece (the back turned 30 degrees; written
-# by MergeAdjustPieceTest.WriteDemoFile with VL_DEMO_DIR set), presses N,
+# by merge_adjust_tests' writer MergeAdjustPieceTest.WriteDemoFile), presses N,
 # clicks both necklines, both shoulders near the neck and lays the back onto
 # the front along the shoulders (the options window at the view's top right,
 # the back's home dotted); drags the front neckline's middle node, ends with a

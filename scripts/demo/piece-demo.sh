@@ -3,7 +3,7 @@
 # copy of an empty design file, draws a rectangle with a box drag (its size
 # dialog answered with Enter), chooses the scissors with W, boxes the four
 # lines (the contour shows filled: fill.png), cuts with a right click
-# (cut.png), chooses the seam tool from the piece tool bar, types 1.5 (cm) and
+# (cut.png), chooses the seam tool (on a key given to the copy), types 1.5 (cm) and
 # Enter and clicks the bottom edge (seam.png), saves with Ctrl+S and quits;
 # gtz-roundtrip reports the piece and its seam records. A second start opens
 # the saved file (reopened.png) and plots it with the quick bar's plot button
@@ -17,9 +17,14 @@ out=${2:-/tmp/piece-demo}
 # choose the HP-GL/2 driver (the program ships none, and the default driver
 # name matches no driver) and leave the output folder empty, so plots go to
 # its "Plot" folder.
+# The copy has the plot fonts (a plot without them stops at a message box and
+# writes nothing) and the seam tool on a key of its own: where its button
+# stands depends on how the bars fit the window.
 rm -rf "$out"; mkdir -p "$out/program/bin"
-cp "$from/bin/vl-gtz" "$from/bin/gtz-roundtrip" "$from"/bin/*.LAN "$from/bin/plotter.lst" "$out/program/bin/"
-cp "$from/bin/Splash.png" "$out/program/bin/" 2>/dev/null || true
+. "$(dirname "$0")/window-lib.sh"
+copy_program_files "$from" "$out/program"
+seam_key="Ctrl+Shift+F9"
+add_program_keys "$out/program" "$seam_key = 24013"
 printf '%s\n' HP A0 HPGL/2 900 -1 0 0 0 200 100000 100000 1 '' 0 0 0 4 >"$out/program/bin/plotset.ini"
 build="$out/program"
 . "$(dirname "$0")/demo-lib.sh"
@@ -29,12 +34,10 @@ shot fill
 click $((cx + 50)) $((cy + 30)) 3
 sleep 0.5
 shot cut
-# The seam tool: behind the piece tool bar's fly-out arrow (the bar does not
-# fit the window), the first button of its third row; 1.5 (the file's unit is
-# the centimetre) and Enter, then a click on the bottom edge gives that edge
-# 15 mm.
-click $((X + 20)) $((Y + 629)) 1; sleep 1
-click $((X + 20)) $((Y + 602)) 1; sleep 0.5
+# The seam tool by its key; 1.5 (the file's unit is the centimetre) and
+# Enter, then a click on the bottom edge gives that edge 15 mm.
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key "$(keyname "$seam_key")"; sleep 0.5
 xdotool mousemove $((cx + 100)) $((cy + 40)); sleep 0.3
 xdotool type --delay 100 1.5; xdotool key Return; sleep 0.3
 click $((cx + 100)) $((cy + 120)) 1
@@ -47,6 +50,8 @@ shot reopened
 click $((X + 210)) $((Y + 37)) 1; sleep 1.5
 xdotool key Return; sleep 2
 shot plotted
+# The box that says where the plot went.
+xdotool key Return; sleep 0.5
 demo_quit
 plot=$(find "$out/program/bin/Plot" -type f 2>/dev/null | head -1)
 [ -n "$plot" ] || { echo "no plot file"; exit 1; }

@@ -4,7 +4,8 @@
 # the plot folder are its own) set to "HPGL_VL"; a rectangle drawn and cut into
 # a piece, the piece information dialog answered with the name "前片A1"; the
 # "绘图" button of the quick toolbar clicked (at PLOT_X, PLOT_Y from the window's
-# top left, found on toolbar.png: the sixth button) and the plot dialog confirmed. hp2xx renders
+# top left, found on toolbar.png: the sixth button), the plot dialog confirmed
+# and the box naming the plot file closed (plotted.png). hp2xx renders
 # the plot file's page to plot.png.
 # Usage: scripts/demo/plot-text-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
@@ -55,9 +56,13 @@ click $((X + ${PLOT_X:-209})) $((Y + ${PLOT_Y:-38})) 1
 wait_windows 2
 shot dialog
 xdotool key Return
-wait_windows 1
-sleep 2
+# The dialog goes and the box that says where the plot went comes: it is
+# closed once it shows.
+sleep 1
+wait_windows 2
 shot plotted
+xdotool key Return
+wait_windows 1
 demo_finish || true
 plot=$(ls -t "$out/prog/bin/Plot/"* 2>/dev/null | head -1)
 echo "plot file: $plot"

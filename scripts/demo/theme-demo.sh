@@ -10,8 +10,8 @@ build=${1:-build/test}
 out=${2:-/tmp/theme-demo}
 rm -rf "$out"; mkdir -p "$out/program"
 cp "$build/bin/vl-gtz" "$build"/bin/*.LAN "$build/bin/plotter.lst" "$out/program/"
-VL_THEME_DEMO_ROOT="$out/program" QT_QPA_PLATFORM=offscreen \
-  "$build/bin/settings_ui_tests" --gtest_filter='*WritesTheThemeDemoFiles*' >"$out/writer.log" 2>&1
+QT_QPA_PLATFORM=offscreen "$build/bin/settings_ui_tests" --write-files "$out/program" \
+  --writers SheetViewsTest.WritesTheThemeDemoFiles >"$out/writer.log" 2>&1
 export QT_QPA_PLATFORM=xcb
 "$out/program/vl-gtz" >"$out/program.log" 2>&1 &
 pid=$!

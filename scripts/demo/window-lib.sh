@@ -16,23 +16,37 @@ wait_for_window() {
   sleep 2
 }
 
-# copy_program_with_keys SOURCE_BUILD "KEY = COMMAND"...: copies the program,
-# its language files and resources into a new folder and gives the copied
-# language files the accelerators named (for commands no bar or key reaches);
-# sets $build to the copy.
-copy_program_with_keys() {
-  local source=$1 f lan key
-  shift
-  build=$(mktemp -d)
-  mkdir -p "$build/bin"
+# copy_program_files SOURCE_BUILD DEST: the program, its language files and
+# resources (plot fonts too) into DEST/bin.
+copy_program_files() {
+  local f
+  mkdir -p "$2/bin"
   for f in vl-gtz gtz-roundtrip GTZ_Chs.LAN GTZ_En.LAN Splash.png plotter.lst HZ_BIG5.fnt HZ_GB.fnt english.fnt thai.fnt; do
-    [ -e "$source/bin/$f" ] && cp "$source/bin/$f" "$build/bin/"
+    [ -e "$1/bin/$f" ] && cp "$1/bin/$f" "$2/bin/"
   done
-  for lan in "$build"/bin/GTZ_*.LAN; do
+  return 0
+}
+
+# add_program_keys DEST "KEY = COMMAND"...: gives the language files copied
+# into DEST/bin the accelerators named (for commands no bar or key reaches).
+add_program_keys() {
+  local dest=$1 lan key
+  shift
+  for lan in "$dest"/bin/GTZ_*.LAN; do
     for key in "$@"; do
       sed -i "s/^\[Accelerators 101\]\$/[Accelerators 101]\n$key/" "$lan"
     done
   done
+}
+
+# copy_program_with_keys SOURCE_BUILD "KEY = COMMAND"...: both of the above
+# into a new folder; sets $build to the copy.
+copy_program_with_keys() {
+  local source=$1
+  shift
+  build=$(mktemp -d)
+  copy_program_files "$source" "$build"
+  add_program_keys "$build" "$@"
 }
 
 # xdotool's name of a key of the command table: "Shift+C" -> "shift+c",

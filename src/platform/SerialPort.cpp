@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -203,6 +204,8 @@ ESerialOpen CSerialPort::OpenDevice(const std::string& device, const CSerialLine
     }
     m_fd = fd;
     m_strDevice = device;
+    m_strLastDevice = device;
+    m_lastLine = line;
     return ESerialOpen::ok;
 }
 
@@ -214,14 +217,30 @@ void CSerialPort::Close() {
     m_strDevice.clear();
 }
 
+ESerialOpen CSerialPort::Reopen(std::string* detail) {
+    if (m_fd >= 0) return ESerialOpen::ok;
+    if (m_strLastDevice.empty()) {
+        if (detail) *detail = Reason(ENODEV);
+        return ESerialOpen::failed;
+    }
+    const std::string device = m_strLastDevice;
+    return OpenDevice(device, m_lastLine, detail);
+}
+
 int CSerialPort::Read(unsigned char* buffer, int max) {
     if (m_fd < 0 || max <= 0) return -1;
     for (;;) {
         const ssize_t got = ::read(m_fd, buffer, static_cast<size_t>(max));
         if (got > 0) return static_cast<int>(got);
-        if (got == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Nothing read: nothing waiting, or a line hung up (end of file on
+            // a raw line without a wait looks the same). The flags decide.
+            pollfd watched{m_fd, POLLIN, 0};
+            if (::poll(&watched, 1, 0) < 0 || !(watched.revents & (POLLHUP | POLLERR | POLLNVAL))) return 0;
+        }
+        // Hung up or a read error (EIO of a vanished device): the port is gone.
+        Close();
         return -1;
     }
 }

@@ -3,6 +3,14 @@
 // absolute path), else it is /dev/ttyS<n-1>. A port is opened exclusively
 // (TIOCEXCL and a flock), never becomes the controlling terminal, and never
 // blocks its reader: the caller polls the descriptor.
+//
+// A device that goes away (a pulled cable, a USB adapter that reconnects, the
+// far end of a pseudo-terminal closed) hangs the line up: its descriptor stays
+// readable for ever while a read gives nothing, which a raw line without a
+// wait also gives when nothing is waiting. A read tells the two apart by the
+// hang-up and error flags of the descriptor, and closes a port that is gone,
+// so that nobody watches a dead descriptor; Reopen opens the same device
+// with the same line again once it is back.
 #pragma once
 
 #include <string>
@@ -66,10 +74,18 @@ public:
     const std::string& Device() const { return m_strDevice; }
 
     // Reads what is waiting, at most max bytes, without waiting: the count, 0 when
-    // nothing waits, -1 when the port is closed or failed.
+    // nothing waits, -1 when the port is closed, hung up or failed (a port that
+    // was open is closed then).
     int Read(unsigned char* buffer, int max);
+    // Opens the device and line of the last successful open again; ok at once
+    // while the port is open, failed when it never was.
+    ESerialOpen Reopen(std::string* detail);
+    // The device of the last successful open, kept after the port closed.
+    const std::string& LastDevice() const { return m_strLastDevice; }
 
 private:
     int m_fd = -1;
     std::string m_strDevice;
+    std::string m_strLastDevice;
+    CSerialLine m_lastLine;
 };

@@ -224,8 +224,10 @@ int CutBorderAtOpening(int size, CGPCurve* border, const std::vector<CBorderSegm
         return 0;
     }
     // The opening's ends stand on the dart's own points.
+    // An own control point that carries an end now leaves its design point
+    // behind: that goes where nothing else stands on it.
     auto takeEnd = [&](CGPCtrlPoint* cp, CGDPPoint* point, int type) {
-        if (!own(cp) && cp->m_pPoint && cp->m_pPoint != point) freed.push_back(cp->m_pPoint);
+        if (cp->m_pPoint && cp->m_pPoint != point) freed.push_back(cp->m_pPoint);
         cp->m_pPoint = point;
         cp->m_nType = type;
         cp->m_bGrading = 1;
@@ -257,7 +259,13 @@ int CutBorderAtOpening(int size, CGPCurve* border, const std::vector<CBorderSegm
             }
         }
     }
-    // The control points the cut leaves out go with what hangs on them.
+    // The control points the cut leaves out go with what hangs on them, and
+    // their design points where nothing else stands on them: a corner the
+    // opening took away leaves no point behind.
+    CCtrlPointList before;
+    border->CopyCtrlPoints(&before);
+    for (CGPCtrlPoint* cp : before)
+        if (!points.Find(cp) && cp->m_pPoint) freed.push_back(cp->m_pPoint);
     border->SetCtrlPoints(points, notify);
     for (CGDPPoint* p : freed)
         if (p != cut.into && p != cut.out) piece->DeleteCtrlPointIfUnused(nullptr, p);

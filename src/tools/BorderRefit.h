@@ -75,7 +75,9 @@ struct CBorderOpeningCut {
 // point on `out` with type 64; the segments between the two dropped. A border
 // of one segment whose opening holds the segment's start keeps the part from
 // secondAt on to firstAt. The design points of the new control points that
-// went again are taken out of the piece where nothing else uses them. 1 when
+// went again, of the border's own control points the opening took away and of
+// an own control point that now carries an end are taken out of the piece
+// where nothing else uses them. 1 when
 // rebuilt; 0 and nothing changed when a segment index is out of range, the
 // two ends fall on one control point or, on a border of several segments, the
 // opening runs backwards within one.

@@ -22,6 +22,7 @@
 #include "settings/ViewSettings.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "common/FileWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -373,11 +374,9 @@ TEST_F(AutoPatternDlgTest, ARefusedTemplateSaysWhyAndCancelLeavesTheStyle) {
 }
 
 // Writes the template and the rule library of these tests for the demo and
-// as fuzz seeds (tests/fuzz/corpus-tks, corpus-srl) when VL_SEED_DIR names a
-// folder.
-TEST(AutoPatternSeeds, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// as fuzz seeds (tests/fuzz/corpus-tks, corpus-srl) into the folder given to
+// --write-files.
+VL_FILE_WRITER(AutoPatternSeeds, WriteSeedCorpus) {
     AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern-123.tks", CoatTemplate());
     AutoPatternDlgTest::Write(std::filesystem::path(dir) / "auto-pattern.srl", WomenChart().Bytes());
 }

@@ -46,9 +46,17 @@ class CScriptPort : public IDigitizerPort {
 public:
     std::deque<std::vector<uint8_t>> m_chunks;  // one per read
     int m_nReads = 0;
+    bool m_bGone = false;       // reads fail as a hung-up line's do
+    bool m_bCanReopen = false;  // the device is back: Reopen succeeds
     void Add(const std::vector<uint8_t>& bytes) { m_chunks.push_back(bytes); }
+    bool Reopen() override {
+        if (!m_bCanReopen) return false;
+        m_bGone = false;
+        return true;
+    }
     int Read(unsigned char* buffer, int max) override {
         ++m_nReads;
+        if (m_bGone) return -1;
         if (m_chunks.empty()) return 0;
         std::vector<uint8_t>& c = m_chunks.front();
         const int n = std::min<int>(max, static_cast<int>(c.size()));

@@ -137,6 +137,84 @@ TEST(DigitizerLink, StopKeyEndsThePollAndKeepsTheRest) {
     EXPECT_EQ(link.m_sink.m_events[0].message, DM_GRADE_CORNER);
 }
 
+// A key seen down in packet after packet is one press, unless its release
+// may have been lost in between: the port quiet for longer than the release
+// gap, or bytes lost mid-packet. Then the key down is a press of its own.
+TEST(DigitizerLink, AKeyDownAfterAGapOrLostBytesIsANewPress) {
+    using namespace tablet_packets;
+    const Bytes press = Press(23, 0, 400, 400);
+    const Bytes release = Release(23, 400, 400);
+    struct CStep {
+        Bytes bytes;  // empty: a poll that finds nothing waiting
+        int after;    // milliseconds after the step before
+    };
+    struct CCase {
+        const char* name;
+        int interval;  // the settings' interval index, -1 without use-settings
+        std::vector<CStep> steps;
+        size_t presses;
+    };
+    const Bytes cut(release.begin(), release.begin() + 3);
+    Bytes broken = press;
+    broken[3] = 0x7F;  // fails the layout's tests
+    const CCase cases[] = {
+        {"held, quiet shorter than the gap", -1, {{press, 0}, {{}, 5}, {press, 90}}, 1},
+        {"released, pressed again", -1, {{press, 0}, {release, 5}, {press, 5}}, 2},
+        {"release lost: quiet past the gap", -1, {{press, 0}, {{}, 5}, {press, 150}}, 2},
+        {"bytes waiting through a busy spell are no gap", -1, {{press, 0}, {press, 500}}, 1},
+        {"release cut mid-packet, then a press", -1, {{press, 0}, {cut, 5}, {press, 5}}, 2},
+        {"a packet failing its tests, then a press", -1, {{press, 0}, {broken, 5}, {press, 5}}, 2},
+        {"100 ms polls: the gap is twice that", 12, {{press, 0}, {{}, 100}, {press, 50}}, 1},
+        {"100 ms polls: past the gap", 12, {{press, 0}, {{}, 100}, {press, 150}}, 2},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDigitizerSettings s = Settings(23);
+        s.m_nKeyFunctions[0] = 1;
+        if (c.interval >= 0) {
+            s.m_nUseConfig = 1;
+            s.m_nInterval = c.interval;
+        }
+        CLink link(s);
+        std::uint32_t now = 1000;
+        link.m_digitizer->m_clock = [&now] { return now; };
+        for (const CStep& step : c.steps) {
+            now += static_cast<std::uint32_t>(step.after);
+            if (!step.bytes.empty()) link.m_pPort->Add(step.bytes);
+            link.m_digitizer->Poll();
+        }
+        size_t presses = 0;
+        for (const CEvent& e : link.m_sink.m_events) presses += e.message == DM_GRADE_CORNER;
+        EXPECT_EQ(presses, c.presses);
+    }
+}
+
+// A port that goes away is a lost link, not a quiet one: no read is tried
+// until it is back, and the key held when it went is not taken for held after.
+TEST(DigitizerLink, AGonePortIsLostUntilItReopens) {
+    CDigitizerSettings s = Settings(23);
+    s.m_nKeyFunctions[0] = 1;
+    CLink link(s);
+    link.m_pPort->Add(tablet_packets::Press(23, 0, 400, 400));
+    EXPECT_EQ(link.m_digitizer->Poll(), 6);
+    EXPECT_FALSE(link.m_digitizer->IsPortLost());
+    link.m_pPort->m_bGone = true;
+    EXPECT_EQ(link.m_digitizer->Poll(), -1);
+    EXPECT_TRUE(link.m_digitizer->IsPortLost());
+    const int reads = link.m_pPort->m_nReads;
+    EXPECT_EQ(link.m_digitizer->Poll(), -1);
+    EXPECT_EQ(link.m_pPort->m_nReads, reads);  // a dead port is not read
+    EXPECT_FALSE(link.m_digitizer->Reconnect());
+    EXPECT_TRUE(link.m_digitizer->IsPortLost());
+    link.m_pPort->m_bCanReopen = true;
+    EXPECT_TRUE(link.m_digitizer->Reconnect());
+    EXPECT_FALSE(link.m_digitizer->IsPortLost());
+    link.m_pPort->Add(tablet_packets::Press(23, 0, 800, 400));
+    EXPECT_EQ(link.m_digitizer->Poll(), 6);
+    ASSERT_EQ(link.m_sink.m_events.size(), 2u);
+    EXPECT_EQ(link.m_sink.m_events[1].message, DM_GRADE_CORNER);
+}
+
 TEST(DigitizerLink, CalibrationsScaleAndBadOnesGiveOne) {
     struct {
         int calX, calY;

@@ -2,8 +2,10 @@
 // area at the stored size and after a resize, the poll timer resting on a
 // quiet port, Enter ending the reading, the kind buttons greyed under a
 // border being read, the taught tablet menu drawn in the reading area, and
-// read-into-piece enabled only while a piece is selected.
+// read-into-piece enabled only while a piece is selected; the tablet over a
+// pseudo-terminal pulled mid-piece and plugged in again.
 #include "DigitizeSupport.h"
+#include "PtyPair.h"
 
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
@@ -11,17 +13,27 @@
 #include "digitize/tablet/ui/DigitizerViews.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
+#include "digitize/tablet/DigiHandlers.h"
+#include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
+#include "platform/TempDir.h"
 
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -173,6 +185,130 @@ TEST(ReadDialogView, KindButtonsAndTheMenuRectangle) {
     });
     dlg.DoModal();
     EXPECT_TRUE(checked);
+    SetDialogRunner(previous);
+}
+
+// Runs the dialog's event loop until the condition holds, at most about
+// ten seconds; whether it held.
+bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        usleep(5000);
+    }
+    return done();
+}
+
+// The process's own CPU time in seconds (the whole process: the dialog's
+// event loop runs on this thread).
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The tablet on COM1, a link in the data root that names a pseudo-terminal,
+// read through the real port and the real dialog: the far end closed
+// mid-piece, the points kept, the dialog idle while the tablet is away; the
+// link renamed to a new pair, and the next clicks join the same piece. A
+// key down again after a lost release makes its point.
+TEST(ReadDialogView, AVanishedTabletKeepsThePieceAndComesBack) {
+    EnsureQtApplication();
+    RegisterDigitizerViews();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    CRecordingReporter reporter;
+    CStringTable texts{{CDigitizerReadDlg::kIdsTabletGone, "tablet gone"},
+                       {CDigitizerReadDlg::kIdsTabletBack, "tablet back"}};
+    CStringSourceScope scope(&texts);
+    CTempDir dir;
+    SetDataRootOverride(dir.Root().string() + "/");
+    std::filesystem::create_directories(dir.Root() / "Ini");
+    CPty first;
+    ASSERT_FALSE(first.m_strName.empty());
+    const std::filesystem::path link = dir.Root() / "tablet";
+    std::filesystem::create_symlink(first.m_strName, link);
+    dir.WriteFile("Ini/DigitizerPorts.ini", "COM1=" + link.string() + "\n");
+    SetDigitizerDefaults();
+    g_DigitizerSettings.m_nModel = 23;
+    g_DigitizerSettings.m_nPort = 0;
+    g_DigitizerSettings.m_nKeyFunctions[0] = 13;  // a border corner
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    style.InsertSize(0, "M", RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(0);
+    CDigitizerReadDlg dlg(&style, nullptr);
+    // Presses of the corner key 10 mm apart along x, each let go unless held.
+    int next = 0;
+    auto click = [&next](const CPty& pty, bool release) {
+        const int x = 4000 + 400 * next++;
+        pty.Write(tablet_packets::Press(23, 0, x, 4000));
+        if (release) pty.Write(tablet_packets::Release(23, x, 4000));
+    };
+    bool checked = false;
+    WhenModal([&](QWidget* view) {
+        auto* border = static_cast<CDigiBorderHandler*>(dlg.Window()->Handler(DIGI_SLOT_BORDER));
+        auto* status = DialogControl<QLabel>(view, CDigitizerReadDlg::kStatusLine);
+        auto* reconnect = DialogControl<QPushButton>(view, CDigitizerReadDlg::kReconnect);
+        ASSERT_TRUE(status && reconnect);
+        ASSERT_TRUE(RunUntil([&] { return dlg.Window()->m_bTabletActive == 1; }));
+        EXPECT_FALSE(reconnect->isEnabled());
+        EXPECT_TRUE(status->text().isEmpty());
+        for (int i = 0; i < 3; ++i) click(first, true);
+        ASSERT_TRUE(RunUntil([&] { return border->GetPendingCount() == 3; })) << border->GetPendingCount();
+        CGPattern* piece = dlg.Window()->GetPiece();
+
+        // The cable pulled mid-piece.
+        first.CloseMaster();
+        ASSERT_TRUE(RunUntil([&] { return dlg.IsTabletLost(); }));
+        EXPECT_EQ(status->text(), "tablet gone");
+        EXPECT_TRUE(reconnect->isEnabled());
+        // Five seconds of the dialog's own loop: the dead port costs nothing.
+        const double cpu = ProcessCpuSeconds();
+        QEventLoop wait;
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        wait.exec();
+        EXPECT_LT(ProcessCpuSeconds() - cpu, 0.25);  // under 5 % of one core
+        EXPECT_TRUE(dlg.IsTabletLost());
+        EXPECT_EQ(border->GetPendingCount(), 3);
+        EXPECT_EQ(dlg.Window()->GetPiece(), piece);
+        EXPECT_EQ(reporter.Count(), 0u);  // no question, no box
+        // The reconnect button while the line is still dead changes nothing.
+        reconnect->click();
+        EXPECT_TRUE(dlg.IsTabletLost());
+
+        // A new pair on the same name: the dialog sees the link renamed and
+        // goes on with the same piece.
+        CPty second;
+        ASSERT_FALSE(second.m_strName.empty());
+        std::filesystem::create_symlink(second.m_strName, dir.Root() / "tablet.new");
+        std::filesystem::rename(dir.Root() / "tablet.new", link);
+        ASSERT_TRUE(RunUntil([&] { return !dlg.IsTabletLost(); }));
+        EXPECT_EQ(status->text(), "tablet back");
+        EXPECT_FALSE(reconnect->isEnabled());
+        click(second, true);
+        ASSERT_TRUE(RunUntil([&] { return border->GetPendingCount() == 4; })) << border->GetPendingCount();
+        EXPECT_EQ(dlg.Window()->GetPiece(), piece);
+
+        // A release lost: the key seen down, the line quiet, the key down
+        // again elsewhere is the next point, not the key still held.
+        click(second, false);
+        ASSERT_TRUE(RunUntil([&] { return border->GetPendingCount() == 5; })) << border->GetPendingCount();
+        QEventLoop quiet;
+        QTimer::singleShot(400, &quiet, &QEventLoop::quit);
+        quiet.exec();
+        click(second, true);
+        EXPECT_TRUE(RunUntil([&] { return border->GetPendingCount() == 6; })) << border->GetPendingCount();
+        EXPECT_EQ(reporter.Count(), 0u);
+
+        // Ending the reading asks about the unclosed piece, as it always did.
+        reporter.Answer(IDYES);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view, &escape);
+        checked = true;
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(reporter.Count(), 1u);
+    SetDataRootOverride("");
     SetDialogRunner(previous);
 }
 

@@ -2,6 +2,7 @@
 // maps COM1 to the slave end, the test writes the tablet's bytes to the master
 // end and reads the line settings back from the slave.
 #include "DigitizeSupport.h"
+#include "PtyPair.h"
 
 #include "digitize/tablet/TabletModels.h"
 #include "platform/AppFolders.h"
@@ -28,28 +29,6 @@ extern char** environ;
 namespace {
 
 using namespace digitize_test;
-
-class CPty {
-public:
-    CPty() {
-        char name[256] = {};
-        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) m_strName = name;
-    }
-    ~CPty() {
-        if (m_master >= 0) close(m_master);
-        if (m_slave >= 0) close(m_slave);
-    }
-    termios Line() const {
-        termios tio {};
-        tcgetattr(m_slave, &tio);
-        return tio;
-    }
-    void Write(const std::vector<uint8_t>& bytes) const {
-        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    int m_master = -1, m_slave = -1;
-    std::string m_strName;
-};
 
 class TabletPort : public ::testing::Test {
 protected:
@@ -145,6 +124,50 @@ TEST_F(TabletPort, PortHeldElsewhereIsBusy) {
     EXPECT_EQ(second.Open(0, CSerialLine(), &why), ESerialOpen::busy);
     first.Close();
     EXPECT_EQ(second.Open(0, CSerialLine(), &why), ESerialOpen::ok) << why;
+}
+
+// The far end closed is a line gone, not a quiet one: the read says so and
+// closes the port. The port opens again by the name it was opened by, once
+// that name leads to a live line (a link renamed to a new device).
+TEST_F(TabletPort, AHungUpLineIsGoneAndReopensByItsName) {
+    const std::filesystem::path link = m_dir.Root() / "tablet";
+    std::filesystem::create_symlink(m_pty.m_strName, link);
+    MapPorts("COM1=" + link.string() + "\n");
+    CSerialPort port;
+    std::string why;
+    ASSERT_EQ(port.Open(0, CSerialLine(), &why), ESerialOpen::ok) << why;
+    unsigned char buffer[16];
+    // What the line brings within a while; 0 when nothing came.
+    auto arrived = [&] {
+        int got = 0;
+        for (int i = 0; i < 500 && got == 0; ++i) {
+            got = port.Read(buffer, 16);
+            if (got == 0) usleep(1000);
+        }
+        return got;
+    };
+    EXPECT_EQ(port.Read(buffer, 16), 0);  // nothing waiting
+    m_pty.Write({0x81, 0x02});
+    EXPECT_EQ(arrived(), 2);
+    m_pty.CloseMaster();
+    EXPECT_EQ(port.Read(buffer, 16), -1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Read(buffer, 16), -1);
+    EXPECT_EQ(port.LastDevice(), link.string());
+    // The name still leads to the dead line.
+    EXPECT_NE(port.Reopen(&why), ESerialOpen::ok);
+    EXPECT_FALSE(port.IsOpen());
+    CPty next;
+    ASSERT_FALSE(next.m_strName.empty());
+    std::filesystem::create_symlink(next.m_strName, m_dir.Root() / "tablet.new");
+    std::filesystem::rename(m_dir.Root() / "tablet.new", link);
+    ASSERT_EQ(port.Reopen(&why), ESerialOpen::ok) << why;
+    EXPECT_EQ(port.Read(buffer, 16), 0);
+    next.Write({0x81, 0x02, 0x03});
+    EXPECT_EQ(arrived(), 3);
+    // A port never opened has nothing to open again.
+    CSerialPort never;
+    EXPECT_EQ(never.Reopen(&why), ESerialOpen::failed);
 }
 
 TEST_F(TabletPort, MapNamesDevicesBoundedAndByFullName) {

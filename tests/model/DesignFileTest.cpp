@@ -4,6 +4,7 @@
 #include "DesignFileFixtures.h"
 #include "EveryKindFile.h"
 #include "HandBuiltFile.h"
+#include "common/FileWriters.h"
 #include "common/DamageSweep.h"
 #include "common/LanguageFileTexts.h"
 #include "model/ModelSettings.h"
@@ -1227,11 +1228,9 @@ TEST_F(DesignFileTest, PassesAfterReading) {
 }  // namespace
 
 namespace {
-// Writes the fuzzer's seed files when VL_SEED_DIR names a folder (see
-// tests/fuzz/README.md); skipped otherwise.
-TEST_F(DesignFileTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the fuzzer's seed files into the folder given to --write-files
+// (see tests/fuzz/README.md).
+VL_FILE_WRITER_F(DesignFileTest, WriteSeedCorpus) {
     const auto save = [&](const std::string& name, const std::vector<BYTE>& bytes) {
         CFile file(std::string(dir) + "/" + name, CFile::modeCreate | CFile::modeWrite);
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -5,6 +5,7 @@
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
 #include "platform/RecordingReporter.h"
+#include "common/FileWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,17 @@ TEST(EveryKindFile, ReadsAndWritesBackByteIdentical) {
     EXPECT_EQ(reporter.Count(), 0u);
 }
 
-// VL_SEED_DIR=tests/fixtures/gtz build/test/bin/design_file_tests
-// --gtest_filter=*EveryKind* writes the copy again after a change here.
+// The stored copy, written again after a change here by
+// build/test/bin/design_file_tests --write-files tests/fixtures/gtz
+// --writers EveryKindFile.WriteStoredCopy (scripts/write-test-files.sh).
+VL_FILE_WRITER(EveryKindFile, WriteStoredCopy) {
+    const std::vector<BYTE> bytes = every_kind::EveryKindFileBytes();
+    CFile file(std::string(dir) + "/every-kind.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
 TEST(EveryKindFile, StoredCopyIsCurrent) {
     const std::vector<BYTE> bytes = every_kind::EveryKindFileBytes();
-    if (const char* dir = std::getenv("VL_SEED_DIR")) {
-        CFile file(std::string(dir) + "/every-kind.gtz", CFile::modeCreate | CFile::modeWrite);
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    }
     CFile file(DataPath(), CFile::modeRead);
     std::vector<BYTE> stored(static_cast<std::size_t>(file.GetLength()));
     file.Read(stored.data(), static_cast<UINT>(stored.size()));

@@ -4,6 +4,7 @@
 #include "sizes/RuleLibrary.h"
 
 #include "SrlWriter.h"
+#include "common/FileWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -144,11 +145,9 @@ TEST_F(RuleLibraryTest, EveryFileThatIsNoWholeLibraryGivesAnEmptyOne) {
     }
 }
 
-// Writes the fuzz target's seeds (tests/fuzz/corpus-srl) when VL_SEED_DIR
-// names a folder.
-TEST(RuleLibrarySeeds, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the fuzz target's seeds (tests/fuzz/corpus-srl) into the
+// folder given to --write-files.
+VL_FILE_WRITER(RuleLibrarySeeds, WriteSeedCorpus) {
     CSrlFile two;
     two.sizes = {"A", "B"};
     two.rules = {"Bust"};

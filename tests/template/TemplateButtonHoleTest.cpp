@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <array>
 #include <cmath>
@@ -416,11 +417,9 @@ TEST_F(TemplateButtonHoleTest, BoundsWithEyeletSquaresAndSizes) {
 
 // Writes a graded piece with every drill symbol, point marks, an assistant
 // line and curve and the nine buttonholes at 30 degrees as a seed of the
-// template reader's fuzz target (and for looking at it), when VL_SEED_DIR
-// names a folder.
-TEST_F(TemplateButtonHoleTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// template reader's fuzz target (and for looking at it), into the
+// folder given to --write-files.
+VL_FILE_WRITER_F(TemplateButtonHoleTest, WriteSeedCorpus) {
     CTksFile f;
     f.mode = 2;
     const auto graded = [&f](int x, int y, int dx, int dy) {

@@ -7,6 +7,7 @@
 #include "template/curves/TplCurvePolyline.h"
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointOnCurves.h"
+#include "common/FileWriters.h"
 
 #include <fstream>
 
@@ -279,11 +280,8 @@ TEST_F(TemplateCurvePointTest, RecordsReadAndWriteBack) {
     }
 }
 
-
-// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateCurvePointTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes this file's seed of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateCurvePointTest, WriteSeedCorpus) {
     {
         const std::vector<BYTE> bytes = CurvePointFile().Bytes();
         std::ofstream out(std::string(dir) + "/curve-points-123.tks", std::ios::binary);

@@ -12,6 +12,7 @@
 #include "geometry/PointListOps.h"
 #include "model/draw/PlotJob.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -603,10 +604,8 @@ CTksFile DraftingFile() {
     return f;
 }
 
-// Writes the curve seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateCurveTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the curve seeds of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateCurveTest, WriteSeedCorpus) {
     const auto write = [dir](const std::string& name, const std::vector<BYTE>& bytes) {
         std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -7,6 +7,7 @@
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointDivisions.h"
+#include "common/FileWriters.h"
 
 #include <fstream>
 #include <functional>
@@ -315,10 +316,8 @@ TEST_F(TemplateDivisionTest, OldFilesTakeTheirDirectionsFromTheStoredPoints) {
     }
 }
 
-// Writes the division seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateDivisionTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the division seeds of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateDivisionTest, WriteSeedCorpus) {
     for (const int version : {101, 108, 123}) {
         const std::vector<BYTE> bytes = DivisionFile(version).Bytes();
         std::ofstream out(std::string(dir) + "/divisions-" + std::to_string(version) + ".tks", std::ios::binary);

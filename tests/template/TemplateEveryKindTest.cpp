@@ -21,6 +21,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -257,9 +258,7 @@ TEST_F(TemplateEveryKindTest, ThePieceRecomputesDrawsPlotsAndWritesItselfInEvery
     EXPECT_EQ(StoredPiece(again), bytes);
 }
 
-TEST_F(TemplateEveryKindTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateEveryKindTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = EveryKindFile().Bytes();
     ASSERT_TRUE(ReadTks(bytes));
     std::ofstream out(std::string(dir) + "/every-kind-123.tks", std::ios::binary);

@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <algorithm>
 #include <climits>
@@ -1049,9 +1050,7 @@ TEST_F(TemplateKnifePleatTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
     }
 }
 
-TEST_F(TemplateKnifePleatTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateKnifePleatTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = PleatFile().Bytes();
     ASSERT_TRUE(ReadTks(bytes));
     std::ofstream out(std::string(dir) + "/knife-pleat-123.tks", std::ios::binary);

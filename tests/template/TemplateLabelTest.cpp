@@ -12,6 +12,7 @@
 #include "geometry/PointsLines.h"
 #include "model/draw/PlotJob.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <climits>
 #include <cmath>
@@ -440,10 +441,8 @@ TEST_F(TemplateLabelTest, TheLabelledDraftingReads) {
     }
 }
 
-// Writes the labelled seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateLabelTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the labelled seed of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateLabelTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = LabelledFile().Bytes();
     std::ofstream out(std::string(dir) + "/labels-123.tks", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -21,6 +21,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1741,9 +1742,7 @@ TEST_F(TemplateLegDartTest, ApexPointRecordsReadBackAndGiveTheConversionWhatItRe
     }
 }
 
-TEST_F(TemplateLegDartTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateLegDartTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = LegDartFile().Bytes();
     ASSERT_TRUE(ReadTks(bytes));
     std::ofstream out(std::string(dir) + "/leg-darts-123.tks", std::ios::binary);

@@ -19,6 +19,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -842,9 +843,7 @@ TEST_F(TemplateOutlineTest, SizesAndPropagationReachTheOutline) {
 
 // Seeds for the template reader's fuzz target: a square piece with a cut line
 // of several corner shapes and a grain line, in the record forms of three versions.
-TEST_F(TemplateOutlineTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateOutlineTest, WriteSeedCorpus) {
     for (const int version : {105, 110, 123}) {
         CTksFile f = SquareFile(version, version == 123);
         CTksFile::CPieceHead h;

@@ -770,9 +770,7 @@ TEST_F(TemplateDartTest, RecordsReadBackAndGiveTheConversionWhatItReads) {
               (std::vector<int>{32, 32, 4600, 0, 5400, 0, 5000, 3000, 1, 1, 13, 600, 30, 2, 14, 100, 20}));
 }
 
-TEST_F(TemplateDartTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateDartTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = DartFile().Bytes();
     ASSERT_TRUE(ReadTks(bytes));
     std::ofstream out(std::string(dir) + "/vdarts-123.tks", std::ios::binary);
@@ -1212,9 +1210,7 @@ TEST_F(TemplateNotchTest, RecordsByVersionParamsVerticesAndShapes) {
     }
 }
 
-TEST_F(TemplateNotchTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateNotchTest, WriteSeedCorpus) {
     for (int version : {105, 123}) {
         CTksFile f = DartFile(version, false);
         f.Piece({}, 7);
@@ -1233,9 +1229,7 @@ TEST_F(TemplateNotchTest, WriteSeedCorpus) {
 // A graded piece with every item of its kind shown: seam widths of 1000 and
 // 1000 ~ 500, a V-dart on the top edge folded towards its second leg, one
 // inside, and the five notch types along the other edges.
-TEST_F(TemplateNotchTest, WriteOutputSeed) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplateNotchTest, WriteOutputSeed) {
     CTksFile f = DartFile(123, false);
     f.Piece({}, 9);
     f.BorderItem({{6, 0, 1}, {7, 1, 2}, {8, 2, 3}, {9, 3, 0}},
@@ -1550,6 +1544,7 @@ TEST_F(TemplatePieceOutputTest, LabelTextsExpandTheirCodes) {
 // ---- Pleat shapes and marks -------------------------------------------------------
 
 #include "template/items/TplPiecePleat.h"
+#include "common/FileWriters.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -891,11 +892,9 @@ TEST_F(TemplatePieceMarksTest, AssistCurveRecordsPlotsAndMissingReferences) {
     EXPECT_EQ(copy.GetColor(), 3);
 }
 
-// Writes the seeds of the template reader's fuzz target for these items when
-// VL_SEED_DIR names a folder.
-TEST_F(TemplatePieceMarksTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the seeds of the template reader's fuzz target for these items into
+// the folder given to --write-files.
+VL_FILE_WRITER_F(TemplatePieceMarksTest, WriteSeedCorpus) {
     for (const int version : {110, 123}) {
         CCurveFile c(version);
         c.f.Line(0, 2);

@@ -15,6 +15,7 @@
 #include "geometry/Placement.h"
 #include "geometry/ViewTransform.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -445,10 +446,8 @@ TEST_F(TemplatePieceTest, GrainLineDrawsItsStrokesInOrderOnEveryDevice) {
     EXPECT_FALSE(g.HitTest(50, 3000, 10.0, &distance));
 }
 
-// Writes the pieces' seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplatePieceTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the pieces' seeds of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplatePieceTest, WriteSeedCorpus) {
     for (const int version : {120, 123}) {
         CTksFile f = PieceFile(version);
         CTksFile::CPieceHead h;

@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "common/FileWriters.h"
 
 #include <climits>
 #include <cstdlib>
@@ -348,9 +349,7 @@ TEST_F(TemplatePieceTextTest, ConversionReadsWhatTheRecordHolds) {
     EXPECT_EQ(lf.FaceName(), "Arial");
 }
 
-TEST_F(TemplatePieceTextTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+VL_FILE_WRITER_F(TemplatePieceTextTest, WriteSeedCorpus) {
     CTksFile f;
     f.FreePoint(0, 0);
     f.Piece({}, 3);

@@ -8,6 +8,7 @@
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointCrossings.h"
 #include "template/points/TplPointPolar.h"
+#include "common/FileWriters.h"
 
 #include <fstream>
 
@@ -340,10 +341,8 @@ TEST_F(TemplatePointTest, RecordsReadInEverySize) {
     }
 }
 
-// Writes the construction seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplatePointTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the construction seed of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplatePointTest, WriteSeedCorpus) {
     const std::vector<BYTE> bytes = ConstructionFile().Bytes();
     std::ofstream out(std::string(dir) + "/points-123.tks", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

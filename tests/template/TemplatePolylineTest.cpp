@@ -10,6 +10,7 @@
 #include "template/pieces/TplPiece.h"
 #include "platform/RecordingDC.h"
 #include "template/points/TplPointCurveVertex.h"
+#include "common/FileWriters.h"
 
 #include <fstream>
 
@@ -497,10 +498,8 @@ TEST_F(TemplatePolylineTest, RelativeEndsBecomeTheCurvesOwnVertices) {
     EXPECT_EQ(points.front(), first);
 }
 
-// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplatePolylineTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes this file's seed of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplatePolylineTest, WriteSeedCorpus) {
     {
         const std::vector<BYTE> bytes = PolylineFile().Bytes();
         std::ofstream out(std::string(dir) + "/polylines-123.tks", std::ios::binary);

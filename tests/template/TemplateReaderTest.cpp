@@ -10,6 +10,7 @@
 #include "template/points/TplPointConstructions.h"
 
 #include "model/file/ReadMessages.h"
+#include "common/FileWriters.h"
 
 #include <climits>
 #include <cstdlib>
@@ -418,11 +419,9 @@ CTksFile BlockFile() {
     return f;
 }
 
-// Writes the fuzz target's seeds when VL_SEED_DIR names a folder:
-// VL_SEED_DIR=tests/fuzz/corpus-tks build/test/bin/template_tests --gtest_filter=*WriteSeedCorpus*
-TEST_F(TemplateReaderTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the fuzz target's seeds into the folder given to --write-files:
+// build/test/bin/template_tests --write-files tests/fuzz/corpus-tks (scripts/write-test-files.sh)
+VL_FILE_WRITER_F(TemplateReaderTest, WriteSeedCorpus) {
     for (const auto& [version, mode] : {std::pair{100, 1}, {105, 1}, {110, 2}, {121, 2}, {123, 2}}) {
         const std::vector<BYTE> bytes = RichFile(version, mode).Bytes();
         std::ofstream out(std::string(dir) + "/rich-" + std::to_string(version) + ".tks", std::ios::binary);

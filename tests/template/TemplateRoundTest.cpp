@@ -7,6 +7,7 @@
 
 #include "template/curves/TplCurveRound.h"
 #include "template/points/TplPointTangent.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <fstream>
@@ -372,10 +373,8 @@ TEST_F(TemplateRoundTest, TangentPointsWithoutATangentAnswerNothing) {
     }
 }
 
-// Writes the round seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateRoundTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the round seeds of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateRoundTest, WriteSeedCorpus) {
     for (const int version : {113, 123}) {
         const std::vector<BYTE> bytes = RoundFile(version).Bytes();
         std::ofstream out(std::string(dir) + "/round-" + std::to_string(version) + ".tks", std::ios::binary);

@@ -9,6 +9,7 @@
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointLines.h"
 #include "template/points/TplPointTransforms.h"
+#include "common/FileWriters.h"
 
 #include <fstream>
 
@@ -287,11 +288,8 @@ TEST_F(TemplateTransformTest, LineCrossingRecordsReadAndWriteBack) {
     EXPECT_EQ(Solve(style->GetPointAt(9), 1).result, 0);
 }
 
-
-// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
-TEST_F(TemplateTransformTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes this file's seed of the template reader's fuzz target into the folder given to --write-files.
+VL_FILE_WRITER_F(TemplateTransformTest, WriteSeedCorpus) {
     {
         const std::vector<BYTE> bytes = TransformFile(123).Bytes();
         std::ofstream out(std::string(dir) + "/transforms-123.tks", std::ios::binary);

@@ -5,6 +5,7 @@
 #include "widgets/PreviewWindows.h"
 
 #include "../template/TksWriter.h"
+#include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
@@ -116,12 +117,11 @@ TEST_F(PreviewWindowsTest, TemplatesFitReplaceAndStayWhenAFileCannotBeOpened) {
     EXPECT_EQ(window.GetSize(), 2);
 }
 
-// With VL_SHOT_DIR and VL_PREVIEW_TEMPLATE set: the template in the preview
-// at its base size and at its last size, saved as pictures to look at.
-TEST_F(PreviewWindowsTest, WritePreviewPictures) {
-    const char* dir = std::getenv("VL_SHOT_DIR");
+// Into the folder given to --write-files, the template VL_PREVIEW_TEMPLATE
+// names in the preview at its base size and at its last size, saved as pictures to look at.
+VL_FILE_WRITER_F(PreviewWindowsTest, WritePreviewPictures) {
     const char* path = std::getenv("VL_PREVIEW_TEMPLATE");
-    if (!dir || !path) GTEST_SKIP() << "VL_SHOT_DIR or VL_PREVIEW_TEMPLATE not set";
+    ASSERT_NE(path, nullptr) << "VL_PREVIEW_TEMPLATE names no template";
     CTemplatePreviewWnd window;
     window.resize(480, 360);
     ASSERT_EQ(window.LoadTemplate(path), TRUE);

@@ -7,6 +7,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
+#include "platform/Ticks.h"
 #include "platform/Tone.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
@@ -67,6 +68,7 @@ CDigitizer::CDigitizer(IDigitizerSink* sink, int tabletSize, const CDigitizerSet
       m_nKeyIndex0Function(settings.m_nKeyFunctions[0]),
       m_settings(settings),
       m_port(std::move(port)) {
+    m_clock = GetTickCount32;
     m_nResolution = tablet::ResolutionOf(m_nModel, settings).m_nLinesPerMM;
     m_decoder = CTabletDecoder(CTabletDecoder::ConfigFrom(settings, tabletSize));
     m_fRatioX = Ratio(settings.m_nCalibrationX, m_nUnitsPerMM, 1000.0);
@@ -171,8 +173,19 @@ int CDigitizer::Poll() {
     if (m_nInputPos >= static_cast<int>(m_input.size())) {
         m_input.resize(kReadChunk);
         m_nInputPos = 0;
-        got = m_port ? m_port->Read(m_input.data(), kReadChunk) : -1;
+        got = m_port && !m_bPortLost ? m_port->Read(m_input.data(), kReadChunk) : -1;
         m_input.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        if (got < 0 && m_port) m_bPortLost = true;
+        const std::uint32_t now = m_clock ? m_clock() : 0;
+        if (got > 0) {
+            if (m_bQuiet &&
+                static_cast<std::uint32_t>(now - m_nLastBytesAt) > static_cast<std::uint32_t>(ReleaseGapMs()))
+                m_bNewPress = true;
+            m_bQuiet = false;
+            m_nLastBytesAt = now;
+        } else if (got == 0) {
+            m_bQuiet = true;
+        }
     } else {
         got = static_cast<int>(m_input.size()) - m_nInputPos;
     }
@@ -181,6 +194,20 @@ int CDigitizer::Poll() {
         if (m_decoder.Push(byte, &m_sample) && !RunSample()) break;
     }
     return got;
+}
+
+int CDigitizer::ReleaseGapMs() const { return std::max(100, 2 * tablet::PollIntervalOf(m_settings)); }
+
+bool CDigitizer::Reconnect() {
+    if (!m_bPortLost) return true;
+    if (!m_port || !m_port->Reopen()) return false;
+    m_bPortLost = false;
+    m_decoder.Reset();
+    m_input.clear();
+    m_nInputPos = 0;
+    m_bQuiet = false;
+    m_bNewPress = true;
+    return true;
 }
 
 CPoint CDigitizer::ToModel(const DigitizerSample& sample) const {
@@ -194,6 +221,12 @@ bool CDigitizer::RunSample() {
     int function = m_sample.m_nKey;
     if (function == 254 || function == 255) return false;
     if (function > 16) function = 0;
+    // After a gap or lost bytes the key last seen may have been released
+    // unseen: a key down now is a press of its own.
+    if (m_decoder.TakeResync() || m_bNewPress) {
+        m_nLastKey = 0;
+        m_bNewPress = false;
+    }
     const CPoint point = ToModel(m_sample);
     if (m_bMenuTeach) {
         if (function == m_nKeyIndex0Function && m_nLastKey == 0 && function != 0 && m_nTeachCount < 3) {

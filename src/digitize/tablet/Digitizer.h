@@ -8,6 +8,16 @@
 // bytes), runs every complete packet and keeps an unfinished one for the next
 // poll. A packet runs once, when it is decoded; noise and packets failing
 // their tests change nothing. Events carry signed 32-bit points.
+//
+// A key held down shows as the same key in packet after packet, and counts as
+// one press. A release packet can be lost (the tablet stops mid-packet, then
+// sends again): a key down after the port was quiet for longer than the
+// release gap, or after the stream lost bytes, counts as a new press, so a
+// lost release never eats a point.
+//
+// A port that is gone (hung up, a read error) makes Poll return -1 and the
+// link lost; the piece being read stays as it is, and Reconnect opens the
+// port again, going on with the same piece.
 #pragma once
 
 #include "digitize/tablet/TabletDecoder.h"
@@ -17,6 +27,8 @@
 
 class CGPattern;
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,10 +62,14 @@ UINT DigitizerMessageOf(int function);
 class IDigitizerPort {
 public:
     virtual ~IDigitizerPort() = default;
-    // As CSerialPort::Read: count, 0 nothing waiting, -1 closed or failed.
+    // As CSerialPort::Read: count, 0 nothing waiting, -1 closed, gone or failed.
     virtual int Read(unsigned char* buffer, int max) = 0;
     // The descriptor to watch for bytes, -1 without one.
     virtual int Fd() const { return -1; }
+    // Opens a port that is gone again; false while it is still away.
+    virtual bool Reopen() { return false; }
+    // The device's path, watched for its coming back; empty without one.
+    virtual std::string Device() const { return {}; }
 };
 
 // The reading window as the link sees it.
@@ -78,6 +94,8 @@ public:
     CSerialPort& Port() { return m_port; }
     int Read(unsigned char* buffer, int max) override { return m_port.Read(buffer, max); }
     int Fd() const override { return m_port.Fd(); }
+    bool Reopen() override { return m_port.Reopen(nullptr) == ESerialOpen::ok; }
+    std::string Device() const override { return m_port.LastDevice(); }
 
 private:
     CSerialPort m_port;
@@ -98,8 +116,20 @@ public:
 
     // Opens the port of the settings; false after telling the user why.
     bool OpenPort();
-    // One timer tick: the bytes read from the port (0 none, -1 the port failed).
+    // One timer tick: the bytes read from the port (0 none, -1 no port or the
+    // port is gone: the link is lost then).
     int Poll();
+    // The port went away during the reading.
+    bool IsPortLost() const { return m_bPortLost; }
+    // Opens a lost port again, quietly; true when the link is back (the next
+    // key down is a new press: what the tablet held before is not known).
+    bool Reconnect();
+    // Milliseconds of quiet on the port after which a key down is a new press:
+    // twice the poll interval, at least 100 (a held key streams much faster,
+    // no hand presses twice as fast).
+    int ReleaseGapMs() const;
+    // The clock of the release gap, in milliseconds (tests set their own).
+    std::function<std::uint32_t()> m_clock;
     // Posts the event of a function or a movement at a point.
     void Dispatch(CPoint point, int function);
 
@@ -170,6 +200,10 @@ private:
     double m_fRatioX = 1.0;
     double m_fRatioY = 1.0;
     bool m_bStarted = false;
+    bool m_bPortLost = false;
+    bool m_bQuiet = false;     // a read found nothing since the last bytes
+    bool m_bNewPress = false;  // the next key down is a press, held or not
+    std::uint32_t m_nLastBytesAt = 0;
     CTabletDecoder m_decoder;
     std::vector<unsigned char> m_input;  // read, not yet framed
     int m_nInputPos = 0;

@@ -112,21 +112,33 @@ void CDigitizerReadDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_CBIndex(pDX, kNotchPointType, m_nNotchPointType);
 }
 
-int CDigitizerReadDlg::PollIntervalMs() const {
-    return g_DigitizerSettings.m_nUseConfig ? tablet::PollIntervalMs(g_DigitizerSettings.m_nInterval) : 5;
-}
+int CDigitizerReadDlg::PollIntervalMs() const { return tablet::PollIntervalOf(g_DigitizerSettings); }
 
 int CDigitizerReadDlg::OnTimer() {
     if (m_bBusy || !m_pLink) return 0;
     m_bBusy = true;
     const bool teaching = m_pLink->IsTeachingMenu();
+    const bool wasLost = m_pLink->IsPortLost();
     const int got = m_pLink->Poll();
     m_pSink->Deliver();
     m_bBusy = false;
+    if (!wasLost && m_pLink->IsPortLost()) ShowPortState(true);
     RefreshKindButtons();
     // A menu taught in this poll shows at once.
     if (teaching && !m_pLink->IsTeachingMenu()) Invalidate(CRect());
     return got;
+}
+
+bool CDigitizerReadDlg::OnReconnect() {
+    if (!m_pLink || !m_pLink->IsPortLost()) return m_pLink != nullptr;
+    if (!m_pLink->Reconnect()) return false;
+    ShowPortState(false);
+    return true;
+}
+
+void CDigitizerReadDlg::ShowPortState(bool lost) {
+    if (m_setStatus) m_setStatus(LoadResString(lost ? kIdsTabletGone : kIdsTabletBack));
+    if (m_portLost) m_portLost(lost);
 }
 
 void CDigitizerReadDlg::SetCurrentKind(int kind) {

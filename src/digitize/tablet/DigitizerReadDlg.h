@@ -36,9 +36,11 @@ public:
 
 class CDigitizerReadDlg : public CDialog, public IDigitizerReadHost {
 public:
-    static constexpr int kEndReading = 2034, kReRead = 2030, kSupplementary = 2017, kReadNew = 2028,
-                         kSetMenu = 2032, kNotchType = 2018, kNotchPointType = 2019, kSizeChoice = 2015;
-    static constexpr UINT kIdsUnclosedBorder = 20026, kIdsSetMenu = 10007;
+    static constexpr int kEndReading = 2034, kReRead = 2030, kSupplementary = 2017, kReadNew = 2028, kSetMenu = 2032,
+                         kNotchType = 2018, kNotchPointType = 2019, kSizeChoice = 2015, kReconnect = 2040,
+                         kStatusLine = 2041;
+    static constexpr UINT kIdsUnclosedBorder = 20026, kIdsSetMenu = 10007, kIdsTabletGone = 62500,
+                          kIdsTabletBack = 62501;
 
     // style: the current style, which gets one size when it has none. port:
     // the link's port (null: the settings' serial port).
@@ -56,8 +58,15 @@ public:
 
     // One timer tick: polls unless a poll is under way, then hands the events
     // to the window. Bytes read (0: none, the timer may rest until the port
-    // has bytes; -1: no port).
+    // has bytes; -1: no port, or the port is gone). A port that goes away
+    // keeps the piece and every point read: the status line says the tablet
+    // is gone, the port is not watched until it is back.
     int OnTimer();
+    // Opens a lost port again (its device came back, or the reconnect
+    // button): true when the tablet is back, and the reading goes on with
+    // the same piece.
+    bool OnReconnect();
+    bool IsTabletLost() const { return m_pLink && m_pLink->IsPortLost(); }
     int PollIntervalMs() const;
 
     void OnReadNew();
@@ -118,6 +127,9 @@ public:
     std::function<void(const CRect&)> m_invalidate;
     std::function<void(int)> m_checkKind;
     std::function<void(int, bool)> m_enableKind;
+    // The status line's text, and the port lost (true) or back (false).
+    std::function<void(const std::string&)> m_setStatus;
+    std::function<void(bool)> m_portLost;
 
     int m_nWindowWidth = 730, m_nWindowHeight = 428;
 
@@ -129,6 +141,7 @@ private:
     void TypeText(const std::string& text, bool preset);
     void SetTextTarget(int target);
     void AddFabricFromEntries(int emptied);
+    void ShowPortState(bool lost);
 
     CGStyle* m_pStyle;
     IDigitizerPieceHost* m_pPieces;

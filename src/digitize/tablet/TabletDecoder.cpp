@@ -184,6 +184,7 @@ bool CTabletDecoder::Push(unsigned char byte, DigitizerSample* sample) {
     const int model = m_config.m_nModel;
     if (!tablet::IsModelKnown(model)) return false;
     if (tablet::IsStartByte(model, byte)) {
+        if (m_nHave > 0) m_bResynced = true;
         m_packet[0] = byte;
         m_nHave = 1;
     } else if (m_nHave > 0) {
@@ -196,5 +197,6 @@ bool CTabletDecoder::Push(unsigned char byte, DigitizerSample* sample) {
     DigitizerSample decoded = *sample;
     const bool valid = model == 23 ? DecodeHexLabel6(m_packet, &decoded) : DecodePacket(m_packet, &decoded);
     if (valid) *sample = decoded;
+    else m_bResynced = true;
     return valid;
 }

@@ -6,7 +6,10 @@
 // byte before it is complete drops the unfinished one, bytes outside a packet
 // are dropped, and a packet cut by the end of a read is completed by the next
 // one (adapters deliver in chunks). A packet that fails its layout's tests
-// gives no sample and changes nothing.
+// gives no sample and changes nothing. A packet cut short by the next start
+// byte, or one failing its tests, means bytes were lost: the decoder notes
+// that it resynchronised, and its reader takes the note (a release packet may
+// have been among the lost bytes).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,13 @@ public:
     // Bytes of an unfinished packet kept for the next read.
     int Pending() const { return m_nHave; }
     void Reset() { m_nHave = 0; }
+    // True once after the stream lost bytes (an unfinished packet dropped by a
+    // start byte, a packet failing its tests), then false until it loses more.
+    bool TakeResync() {
+        const bool resynced = m_bResynced;
+        m_bResynced = false;
+        return resynced;
+    }
 
     // One framed packet of the model's length (layouts 1-3 and 5-8); false when it
     // fails the layout's tests.
@@ -66,4 +76,5 @@ private:
     CConfig m_config;
     unsigned char m_packet[kMaxPacket] = {};
     int m_nHave = 0;  // bytes of the open packet, 0 when none is open
+    bool m_bResynced = false;
 };

@@ -80,6 +80,10 @@ int PollIntervalMs(int index) {
     return index >= 0 && index < 13 ? kIntervals[index] : 5;
 }
 
+int PollIntervalOf(const CDigitizerSettings& settings) {
+    return settings.m_nUseConfig ? PollIntervalMs(settings.m_nInterval) : 5;
+}
+
 int TabletHeightInches(int sizeIndex) {
     static constexpr int kHeights[] = {44, 36, 24, 18, 12, 12};
     return sizeIndex >= 0 && sizeIndex <= 5 ? kHeights[sizeIndex] : 0;

@@ -35,6 +35,8 @@ CSerialLine LineOf(int model, const CDigitizerSettings& settings);
 
 // Milliseconds between polls by interval index; an index outside the list takes 5.
 int PollIntervalMs(int index);
+// The settings' poll interval: their index with the use-settings flag, else 5.
+int PollIntervalOf(const CDigitizerSettings& settings);
 
 // The tablet's height in inches by size index (0-5), 0 for any other.
 int TabletHeightInches(int sizeIndex);

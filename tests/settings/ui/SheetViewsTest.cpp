@@ -5,6 +5,7 @@
 // a PNG to $VL_SCREENSHOT_DIR when that is set.
 #include "settings/ui/SettingsTestSupport.h"
 
+#include "common/FileWriters.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "platform/FolderBrowser.h"
@@ -309,13 +310,11 @@ TEST_F(SheetViewsTest, TheColourSheetAndTheThemeNameDialog) {
 
 namespace {
 
-// Not a check of its own: with VL_THEME_DEMO_ROOT set it writes, into that
-// data root, a "config.dat" and the "Custombar.dat" that the interface page
-// writes for a theme "车间" whose view background is RGB(200, 230, 255), for
+// Writes, into the data root given to --write-files, a "config.dat" and the
+// "Custombar.dat" that the interface page writes for a theme "车间" whose view background is RGB(200, 230, 255), for
 // scripts/demo/theme-demo.sh to start the program on.
-TEST_F(SheetViewsTest, WritesTheThemeDemoFiles) {
-    const char* root = std::getenv("VL_THEME_DEMO_ROOT");
-    if (!root || !*root) GTEST_SKIP() << "VL_THEME_DEMO_ROOT is not set";
+VL_FILE_WRITER_F(SheetViewsTest, WritesTheThemeDemoFiles) {
+    const char* root = dir;
     SetDataRootOverride(std::string(root) + "/");
     std::filesystem::create_directories(std::string(root) + "/data");
     ASSERT_TRUE(WriteConfigFile(DataFilePath("data", "config.dat"), nullptr));

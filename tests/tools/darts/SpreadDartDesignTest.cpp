@@ -12,6 +12,7 @@
 #include "tooldialogs/darts/InsertDartDlg.h"
 #include "tools/darts/SpreadDartDesign.h"
 #include "tools/darts/TransferDart.h"
+#include "common/FileWriters.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -515,9 +516,7 @@ TEST_F(DesignSpreadDart, EscAtEveryStepLeavesTheStyle) {
 
 // The demo's file (scripts/demo/spread-dart-drafting-demo.sh): the cap and the two
 // spread lines turned over so that the cap rises on screen, in view.
-TEST_F(DesignSpreadDart, WriteDemoFile) {
-    const char* dir = std::getenv("VL_DEMO_DIR");
-    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+VL_FILE_WRITER_F(DesignSpreadDart, WriteDemoFile) {
     CGDPPoint* p0 = Point({0, 0});
     CGDPPoint* p2 = Point({10000, -6000}, 300);
     CGDPPoint* p3 = Point({20000, -6000}, 300);

@@ -18,6 +18,7 @@
 #include "tools/darts/SpreadDartCap.h"
 #include "tools/darts/SpreadDartPiece.h"
 #include "tools/darts/TransferDart.h"
+#include "common/FileWriters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -730,13 +731,11 @@ TEST_F(PieceSpreadAtLines, AClosedSpreadLineGivesAClosedLine) {
 
 namespace spreadpiece {
 
-// Writes the sleeve the insert-darts demonstration opens when VL_DEMO_DIR
-// names a folder (scripts/demo/spread-dart-demo.sh): the graded piece with two
+// Writes the sleeve the insert-darts demonstration opens into the folder
+// given to --write-files (scripts/demo/spread-dart-demo.sh): the graded piece with two
 // assistant lines stopping short of the arc of its cap, turned half round so that the cap is on
-// top; skipped otherwise.
-TEST_F(PieceSpreadDart, WriteDemoFile) {
-    const char* dir = std::getenv("VL_DEMO_DIR");
-    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+// top.
+VL_FILE_WRITER_F(PieceSpreadDart, WriteDemoFile) {
     auto same = [](CPoint p, int, int) { return p; };
     PieceLine(m_pPiece, {{12500, 5000}, {12500, -1000}}, same);
     PieceLine(m_pPiece, {{17500, 5000}, {17500, -1000}}, same);

@@ -28,6 +28,7 @@ struct CBorderBefore {
     CGPattern* piece = nullptr;
     CGBorder* border = nullptr;
     std::vector<CGPCtrlPoint*> ctrlPoints;
+    std::vector<CGDPPrimitive*> designPoints;  // theirs, in the same order
     std::vector<CPoint> at;  // their positions in size 1
     CPointList polyline[3];
 };
@@ -35,10 +36,11 @@ struct CBorderBefore {
 class TaperedDartSplice : public DraftBytesTest {
 protected:
     CBorderBefore Remember(CGPattern* piece, CGBorder* border) {
-        CBorderBefore b{piece, border, {}, {}, {}};
+        CBorderBefore b{piece, border, {}, {}, {}, {}};
         for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
             CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
             b.ctrlPoints.push_back(cp);
+            b.designPoints.push_back(cp->m_pPoint);
             b.at.push_back(cp->m_pPoint->GetPos(1));
         }
         // Sampled every 5 mm at least, so that a straight edge is checked
@@ -123,10 +125,11 @@ protected:
         piece->SetPlacement(1, CPoint(0, 150000), CPoint(0, 0), M_PI / 6);
         return Remember(piece, border);
     }
-    static int DesignElements(CGPattern* piece) {
-        int n = 0;
-        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos; piece->GetNextCtrlPoint(pos)) ++n;
-        return n;
+    static int DesignElements(CGPattern* piece) { return static_cast<int>(DesignList(piece).size()); }
+    static std::vector<CGDPPrimitive*> DesignList(CGPattern* piece) {
+        std::vector<CGDPPrimitive*> out;
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) out.push_back(piece->GetNextCtrlPoint(pos));
+        return out;
     }
     // The dart's points O1, P, O2, K1, K2, A, the same in every size.
     static std::array<CGDPPoint*, 6> DartPoints(CGPattern* piece, CPoint o1, CPoint o2, CPoint k1, CPoint a) {
@@ -158,7 +161,8 @@ using namespace taperedsplice;
 // outside the opening stay (the same objects) and those inside go; outside
 // the opening the shape stays within the fit's 0.1 mm (0.12 with the
 // sampling); every new control point lies on the old border in every size;
-// no design point the cut made and dropped is left in the piece.
+// no design point the cut made and dropped is left in the piece, nor the
+// design point of an own control point the opening took away.
 TEST_F(TaperedDartSplice, TheBorderRunsIntoTheDartWhereItsLegsCrossIt) {
     struct Case {
         const char* what;
@@ -254,12 +258,26 @@ TEST_F(TaperedDartSplice, TheBorderRunsIntoTheDartWhereItsLegsCrossIt) {
             }
         }
         // The dart's six points and two leg lines, and the design points of
-        // the new control points: nothing the cut dropped again.
+        // the new control points: nothing the cut dropped again. An own
+        // control point the opening took away takes its design point along
+        // (nothing else in these pieces stands on it).
         int made = 0;
         for (const CGPCtrlPoint* cp : after)
             made += std::find(b.ctrlPoints.begin(), b.ctrlPoints.end(), cp) == b.ctrlPoints.end() &&
                     cp->m_pPoint != d.mouthStart && cp->m_pPoint != d.mouthEnd;
-        EXPECT_EQ(DesignElements(b.piece), elements + 8 + made);
+        const std::vector<CGDPPrimitive*> design = DesignList(b.piece);
+        int removed = 0;
+        for (std::size_t i = 0; i < b.ctrlPoints.size(); ++i) {
+            // Kept on its own design point, or carrying one of the dart's now.
+            const auto still = std::find(after.begin(), after.end(), b.ctrlPoints[i]);
+            if (still != after.end() && (*still)->m_pPoint == b.designPoints[i]) continue;
+            const bool dartUses = b.designPoints[i] == d.mouthStart || b.designPoints[i] == d.mouthEnd;
+            if (dartUses) continue;
+            ++removed;
+            EXPECT_EQ(std::find(design.begin(), design.end(), b.designPoints[i]), design.end())
+                << "the design point of the corner at " << b.at[i].x << "," << b.at[i].y << " stayed behind";
+        }
+        EXPECT_EQ(DesignElements(b.piece), elements + 8 + made - removed);
     }
     CheckModelInEverySize();
 }

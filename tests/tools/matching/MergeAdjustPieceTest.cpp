@@ -11,6 +11,7 @@
 #include "platform/RecordingDC.h"
 #include "settings/ViewSettings.h"
 #include "tools/matching/AssemblingModify.h"
+#include "common/FileWriters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -559,11 +560,9 @@ TEST_F(MergeAdjustPieceTest, APieceElementIsAttachedToItsPiecesGroupByAClick) {
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
 }
 
-// Writes the two pieces as a design file when VL_DEMO_DIR names a folder (the
-// merge-adjust demo opens it); skipped otherwise.
-TEST_F(MergeAdjustPieceTest, WriteDemoFile) {
-    const char* dir = std::getenv("VL_DEMO_DIR");
-    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+// Writes the two pieces as a design file into the folder given to
+// --write-files (the merge-adjust demo opens it).
+VL_FILE_WRITER_F(MergeAdjustPieceTest, WriteDemoFile) {
     back->SetPlacement(1, CPoint(-30000, 0), CPoint(0, 2000), M_PI / 6);
     m_style->SetViewport(CViewTransform(80.0, CPoint(-5000, -3000)));
     const std::vector<BYTE> bytes = WriteStyleBytes(*m_style, 1);

@@ -27,6 +27,7 @@
 #include "tools/adjust/ModifyPleat.h"
 #include "tools/pleats/Pleat.h"
 #include "widgets/grid/SizeValueGrid.h"
+#include "common/FileWriters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1267,11 +1268,9 @@ TEST_F(ModifyPleat, OneSidedPleatReSpacedInPlace) {
     }
 }
 
-// Writes the piece the pleat demonstration opens when VL_DEMO_DIR names a
-// folder (scripts/demo/pleat-demo.sh); skipped otherwise.
-TEST_F(PleatTool, WriteDemoFile) {
-    const char* dir = std::getenv("VL_DEMO_DIR");
-    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+// Writes the piece the pleat demonstration opens into the folder
+// given to --write-files (scripts/demo/pleat-demo.sh).
+VL_FILE_WRITER_F(PleatTool, WriteDemoFile) {
     m_piece->DeletePrimitive(-1, m_waist);
     // Seen whole in the program's window.
     m_style->SetViewport(CViewTransform(90.0, CPoint(-43000, -600)));
@@ -1302,7 +1301,6 @@ TEST_F(PleatTool, WriteDemoFile) {
     }
     write("pleat-arc-piece.gtz");
 }
-
 
 // A pleat opened through the piece gives the border a new shape: its
 // seam-line copy goes (it would run over the opening), and the piece is named

@@ -5,6 +5,8 @@
 #include "platform/QtPainterDC.h"
 #include "platform/ResourceStrings.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -20,6 +22,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 namespace {
 
 // Texts of the dialog, by string id.
@@ -30,6 +34,7 @@ constexpr UINT kIdsPointLabel = 58607;   // 剪口点类型
 constexpr UINT kIdsKindTips = 20027;     // 20027-20029: border, open and closed assistant lines
 constexpr UINT kIdsInnerTip = 58608;
 constexpr UINT kIdsGradeTip = 58609;
+constexpr UINT kIdsReconnect = 62502;
 
 QString Text(UINT id) { return QString::fromStdString(LoadResString(id)); }
 
@@ -128,8 +133,21 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
     area->setMinimumSize(200, 150);
     layout->addWidget(area, 1);
 
+    // The link's state: empty while the tablet talks, a line when it went
+    // away or came back.
+    auto* status = new QLabel(&view);
+    status->setObjectName(DialogControlName(CDigitizerReadDlg::kStatusLine));
+    status->setWordWrap(true);
+    layout->addWidget(status);
+
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
+    auto* reconnect = new QPushButton(Text(kIdsReconnect), &view);
+    reconnect->setObjectName(DialogControlName(CDigitizerReadDlg::kReconnect));
+    reconnect->setAutoDefault(false);
+    reconnect->setEnabled(false);
+    buttons->addWidget(reconnect);
+    QObject::connect(reconnect, &QPushButton::clicked, &view, [&dlg] { dlg.OnReconnect(); });
     const int ids[] = {CDigitizerReadDlg::kSetMenu, CDigitizerReadDlg::kReadNew, CDigitizerReadDlg::kReRead,
                        CDigitizerReadDlg::kSupplementary, CDigitizerReadDlg::kEndReading};
     const UINT texts[] = {kIdsButtons + 4, kIdsButtons + 3, kIdsButtons + 1, kIdsButtons + 2, kIdsButtons};
@@ -174,15 +192,49 @@ void BuildReadView(QDialog& view, CDialog& dialog) {
     QObject::connect(timer, &QTimer::timeout, &view, [&dlg, timer] {
         if (dlg.OnTimer() <= 0) timer->stop();
     });
-    // After OnInitDialog: the link and its port exist, the window has its size.
-    QTimer::singleShot(0, &view, [&dlg, &view, timer] {
-        timer->setInterval(dlg.PollIntervalMs());
-        if (dlg.Link() && dlg.Link()->Port() && dlg.Link()->Port()->Fd() >= 0) {
-            auto* notifier = new QSocketNotifier(dlg.Link()->Port()->Fd(), QSocketNotifier::Read, &view);
-            QObject::connect(notifier, &QSocketNotifier::activated, &view, [timer] {
-                if (!timer->isActive()) timer->start();
-            });
+    // The port's descriptor wakes the timer. A port that is gone is not
+    // watched (a hung-up line is readable for ever): its device's folder is,
+    // and the port opens again when something there changes (the adapter
+    // plugged in again, a link renamed to a new device).
+    auto* watcher = new QFileSystemWatcher(&view);
+    auto notifier = std::make_shared<QSocketNotifier*>(nullptr);
+    auto watchPort = [&dlg, &view, timer, notifier] {
+        delete *notifier;
+        *notifier = nullptr;
+        IDigitizerPort* port = dlg.Link() ? dlg.Link()->Port() : nullptr;
+        if (!port || port->Fd() < 0) return;
+        *notifier = new QSocketNotifier(port->Fd(), QSocketNotifier::Read, &view);
+        QObject::connect(*notifier, &QSocketNotifier::activated, &view, [timer] {
+            if (!timer->isActive()) timer->start();
+        });
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, &view, [&dlg] { dlg.OnReconnect(); });
+    dlg.m_setStatus = [status](const std::string& text) { status->setText(QString::fromStdString(text)); };
+    dlg.m_portLost = [&dlg, timer, watcher, reconnect, notifier, watchPort](bool lost) {
+        reconnect->setEnabled(lost);
+        if (!watcher->directories().isEmpty()) watcher->removePaths(watcher->directories());
+        if (lost) {
+            timer->stop();
+            delete *notifier;
+            *notifier = nullptr;
+            IDigitizerPort* port = dlg.Link() ? dlg.Link()->Port() : nullptr;
+            const QString device = port ? QString::fromStdString(port->Device()) : QString();
+            if (!device.isEmpty()) watcher->addPath(QFileInfo(device).absolutePath());
+            return;
         }
+        watchPort();
+        // Whatever the tablet sent while the port was opening.
+        timer->start();
+    };
+    // The dialog outlives its view: nothing of the view is called after it.
+    QObject::connect(&view, &QObject::destroyed, [&dlg] {
+        dlg.m_setStatus = nullptr;
+        dlg.m_portLost = nullptr;
+    });
+    // After OnInitDialog: the link and its port exist, the window has its size.
+    QTimer::singleShot(0, &view, [&dlg, timer, watchPort] {
+        timer->setInterval(dlg.PollIntervalMs());
+        watchPort();
         // The first tick at once: the tablet is live.
         if (dlg.OnTimer() > 0) timer->start();
     });
