@@ -5,6 +5,7 @@
 // what the reader decoded.
 #include "PictureFormatWriters.h"
 #include "PictureFiles.h"
+#include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 
 #include "data/ui/StylePictureWnd.h"
@@ -335,10 +336,9 @@ TEST_F(PictureFormatsTest, ThePictureWindowShowsATgaAndAnEmfFitted) {
     }
 }
 
-// Writes the fixtures as the fuzz targets' seeds (VL_SEED_DIR=tests/fuzz/corpus-pictures).
-TEST_F(PictureFormatsTest, WriteSeedCorpus) {
-    const char* dir = std::getenv("VL_SEED_DIR");
-    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+// Writes the fixtures as the fuzz targets' seeds (scripts/write-test-files.sh:
+// tests/fuzz/corpus-pictures).
+VL_FILE_WRITER_F(PictureFormatsTest, WriteSeedCorpus) {
     for (const SFixture& f : Fixtures()) {
         const std::vector<char> bytes(f.bytes.begin(), f.bytes.end());
         WriteBytes((std::filesystem::path(dir) / f.name).string(), bytes);
