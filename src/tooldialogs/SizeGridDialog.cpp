@@ -80,6 +80,17 @@ void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& t, bool grouped) 
     grid->SetCellText(0, 0, 0, LoadResString(IDS_GROUP_NAME_TITLE));
     grid->SetCellText(0, 1, 0, LoadResString(IDS_SIZE_NAME_TITLE));
     for (std::size_t k = 0; k < t.m_titles.size(); ++k) grid->SetCellText(0, static_cast<int>(k) + 2, 0, t.m_titles[k]);
+    // The title row runs down the left with one width for all its titles: as
+    // wide as the widest needs ("Group name" is wider than the line width in
+    // English). Setting it sets the width of new lines too, so the size lines
+    // get theirs back (in this layout the column width is that of new cells).
+    const int lineWidth = grid->GetColumnWidth();
+    int titleWidth = lineWidth;
+    for (int col = 0; col < grid->GetColumnCount(); ++col) titleWidth = TitleFitWidth(grid, col, titleWidth);
+    if (titleWidth > lineWidth) {
+        grid->SetRowLineWidth(0, titleWidth);
+        grid->SetColumnWidth(0, lineWidth);
+    }
     for (std::size_t r = 0; r < t.m_rows.size() && static_cast<int>(r) + 1 < rows; ++r) {
         const int row = static_cast<int>(r) + 1;
         grid->SetCellText(row, 0, 0, t.m_rows[r].m_strName);

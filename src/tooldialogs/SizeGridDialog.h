@@ -71,7 +71,8 @@ public:
 // else 102 with exactly one data row), one line per size with its colour,
 // columns 0 and 1 the name columns, then one per title; then every text and
 // shown box. The current row is the base row, every row's current line its
-// base line.
+// base line. The title row, running down the left, is as wide as its widest
+// title; the size lines keep the grid's line width.
 void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& table, bool grouped);
 
 // The style's size groups as the grid's data rows (row g + 1 for group g): one

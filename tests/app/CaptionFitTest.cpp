@@ -473,12 +473,16 @@ private:
 };
 
 // The dialogs whose grids their initialisation fills, on the rich style: the
-// piece information's fabric lines and the shoulder slope's value columns.
+// piece information's fabric lines, the shoulder slope's value columns, and
+// the size table's and size variables' title row running down the left (one
+// width for "Group name", "Size name" and every measurement or variable).
 TEST_P(CaptionFitTest, GridTitlesShowWholeOnceTheDialogsFillThem) {
     CLanguageFileTexts texts(GetParam());
     std::vector<std::unique_ptr<CDialog>> dialogs;
     dialogs.push_back(std::make_unique<CPatternInfoDlg>(m_pStyle->GetPatternAt(0)));
     dialogs.push_back(std::make_unique<CShoulderSlopeGradeDlg>(m_pStyle.get()));
+    dialogs.push_back(std::make_unique<CSizeTableDlg>(m_pStyle.get(), nullptr));
+    dialogs.push_back(std::make_unique<CSizeVariablesDlg>(m_pStyle.get()));
     for (const auto& dlg : dialogs) {
         SCOPED_TRACE(dlg->GetDialogId());
         CShownDialog shown(*dlg);

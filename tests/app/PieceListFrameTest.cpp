@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -359,4 +361,35 @@ TEST_F(PieceListFrameTest, FabricAndGlobalDataCommandsNeedPieces) {
     m_pFrame->OnCommand(ID_GLOBAL_DATA);
     EXPECT_TRUE(runner.Problems().empty());
     EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), before + 1);
+}
+
+// The rulers have no key of their own (F6 is held with a click to take a
+// piece off the work area): their keyboard road is the View menu's access
+// key, which switches both rulers from the open menu, as the user's R does.
+TEST_F(PieceListFrameTest, TheRulersSwitchByTheViewMenusAccessKeyAndF6IsNoKeyOfTheirs) {
+    auto* rulers = m_pFrame->findChild<QAction*>(QStringLiteral("c%1").arg(ID_VIEW_RULERS));
+    ASSERT_NE(rulers, nullptr);
+    EXPECT_TRUE(rulers->shortcuts().isEmpty());
+    for (QAction* action : m_pFrame->findChildren<QAction*>())
+        EXPECT_FALSE(action->shortcuts().contains(QKeySequence(Qt::Key_F6))) << action->objectName().toStdString();
+    QMenu* view = nullptr;
+    for (QAction* top : m_pFrame->menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(rulers)) view = top->menu();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(rulers->text().contains(QStringLiteral("&R")));
+    CDesignViewArea* area = static_cast<CDesignViewArea*>(m_pFrame->centralWidget());
+    const int shown = g_ShowRulers;
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        view->popup(m_pFrame->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        QKeyEvent r(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+        QApplication::sendEvent(view, &r);
+        QApplication::processEvents();
+        EXPECT_FALSE(view->isVisible());
+        const int now = press == 1 ? !shown : shown;
+        EXPECT_EQ(g_ShowRulers, now);
+        EXPECT_EQ(area->Ruler(true)->isVisibleTo(m_pFrame), now != 0);
+        EXPECT_EQ(area->Ruler(false)->isVisibleTo(m_pFrame), now != 0);
+    }
 }

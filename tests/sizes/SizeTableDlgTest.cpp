@@ -7,6 +7,7 @@
 
 #include "SizeDataRoot.h"
 #include "common/GridKeyDrive.h"
+#include "common/LanguageFileTexts.h"
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/DesignFileFixtures.h"
@@ -27,6 +28,7 @@
 #include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
+#include "tooldialogs/SizeGridDialog.h"
 #include "settings/ui/UnitDlg.h"
 #include "widgets/GridWidget.h"
 
@@ -132,6 +134,27 @@ TEST_F(SizeTableDlgTest, OpensGroupedWithBlankSlotsAndOkUnchangedKeepsTheStyle) 
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
     EXPECT_EQ(m_host.m_calls, (std::vector<std::string>{"undo", "clear", "refresh"}));
     EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+// The title row runs down the left: in English it is widened to the whole
+// "Group name", while every size line, and a line the grid adds afterwards,
+// keeps the line width.
+TEST_F(SizeTableDlgTest, TheTitleRowFitsGroupNameAndSizeLinesKeepTheirWidth) {
+    CLanguageFileTexts texts("GTZ_En.LAN");
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        ASSERT_EQ(grid->GetCellText(0, 0, 0), "Group name");
+        const int title = grid->GetRow(0)->GetCell(1, 1)->GetWidth();
+        EXPECT_EQ(grid->GetRow(0)->GetCell(2, 1)->GetWidth(), title);
+        EXPECT_GE(title, TitleFitWidth(grid, 0, 0));
+        EXPECT_GT(title, kDefaultColumnWidth);
+        auto [row, line] = FindSizeLine(*grid, "XL");
+        for (int l = 0; l < grid->GetRowLineCount(row); ++l)
+            EXPECT_EQ(grid->GetRow(row)->GetCell(2, l + 1)->GetWidth(), kDefaultColumnWidth) << l;
+        ASSERT_TRUE(grid->InsertRowLine(row, line));
+        EXPECT_EQ(grid->GetRow(row)->GetCell(2, line + 2)->GetWidth(), kDefaultColumnWidth);
+        dlg.OnCancel();
+    });
 }
 
 TEST_F(SizeTableDlgTest, TypedCellsReachTheStyleOnOk) {
