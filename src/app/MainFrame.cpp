@@ -58,6 +58,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -780,21 +781,25 @@ void CMainFrame::BackupOnceEditFinished() {
 
 namespace {
 
-// Calls its function at the next mouse press or release or key press of the
-// program, then lets go of the application.
+// Calls its function at each event of the program that ends an edit going on
+// past its push: a mouse button's release (a click, a drag, a dialog's
+// button) and Enter or Tab (a value typed into a grid or a box). Other keys
+// type on: a value half typed is no finished edit.
 class CEditEndWatch : public QObject {
 public:
     CEditEndWatch(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::KeyPress) {
-            qApp->removeEventFilter(this);
-            m_fn();
-        }
+        if (EndsEdit(event)) m_fn();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool EndsEdit(const QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease) return true;
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    }
     std::function<void()> m_fn;
 };
 
@@ -802,16 +807,28 @@ private:
 
 void CMainFrame::WatchForEditEnd() {
     // An edit may go on past the event that pushed it: a point carried by the
-    // cursor to the next click. The next click or key after a backup looks,
-    // once that event is done, whether the style changed since; a change
-    // makes one more backup due, written when that edit is finished.
-    if (!m_pEditEndWatch)
-        m_pEditEndWatch = new CEditEndWatch(this, [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { m_pDoc->BackupIfChangedSinceLast(); }, Qt::QueuedConnection);
-        });
-    qApp->removeEventFilter(m_pEditEndWatch);
+    // cursor to the next click, a distance typed into the notch dialog that
+    // stays open beside the work, ended with Enter or its button. From the
+    // first backup on, the end of each click, Enter or Tab has the style
+    // looked at once the edit is finished; a change since the last backup
+    // makes one more due. The watch is a filter on the events the program
+    // gets anyway: an idle program runs nothing.
+    if (m_pEditEndWatch) return;
+    m_pEditEndWatch = new CEditEndWatch(this, [this] { LookForChangeOnceFinished(); });
     qApp->installEventFilter(m_pEditEndWatch);
+}
+
+void CMainFrame::LookForChangeOnceFinished() {
+    // One look however many events end before the loop goes idle; it waits
+    // while a dialog is open (the edit is its, until its OK) or a button is
+    // held, and waits for events meanwhile.
+    if (m_editEndLook) return;
+    m_editEndLook =
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (QApplication::activeModalWidget() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+            disconnect(std::exchange(m_editEndLook, {}));
+            m_pDoc->BackupIfChangedSinceLast();
+        });
 }
 
 CRect CMainFrame::GetShownPiecesBounds() {

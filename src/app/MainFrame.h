@@ -185,6 +185,7 @@ public:
     void StepBackupDue() override;
     void BackupOnceEditFinished();
     void WatchForEditEnd();
+    void LookForChangeOnceFinished();
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
     // File New colours its base size as the size colour memory remembers it.
@@ -512,7 +513,8 @@ private:
     bool m_bBackupPosted = false;
     QPointer<QWidget> m_pModalAtPush;      // the modal window open at the push, if any
     QMetaObject::Connection m_backupWait;  // while a backup waits for its edit's end
-    QObject* m_pEditEndWatch = nullptr;    // the application's filter after a backup
+    QObject* m_pEditEndWatch = nullptr;    // the application's filter from the first backup on
+    QMetaObject::Connection m_editEndLook;  // while a look for a change waits for the loop's idle
     QTimer m_commandUpdateTimer;
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;
