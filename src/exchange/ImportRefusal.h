@@ -4,12 +4,12 @@
 #pragma once
 
 #include "exchange/ASTMReader.h"
-#include "model/piece/GPattern.h"
 #include "exchange/DXFLineSource.h"
 #include "model/elements/GStyle.h"
 #include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
+#include "model/piece/GPattern.h"
 #include "platform/ReadResult.h"
 #include "platform/ResourceStrings.h"
 
