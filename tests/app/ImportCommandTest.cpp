@@ -336,25 +336,25 @@ TEST_F(ImportCommandTest, APiecePastTheDesignFileRangeIsLeftOutAndTheStyleSaves)
                                                                 {std::to_string(x + 100), "100"},
                                                                 {std::to_string(x), "100"}};
     };
-    auto astm = [&](const std::vector<std::pair<std::string, double>>& pieces) {
+    // A block per piece: its name text(s), then its outline's vertices.
+    using CPieces = std::vector<std::pair<std::string, double>>;
+    auto blocks = [&](const CPieces& pieces, const std::string& texts, const std::string& polyline,
+                      const std::string& vertex) {
         std::string out = "0\nSECTION\n2\nBLOCKS\n";
         for (const auto& [name, x] : pieces) {
-            out += "0\nBLOCK\n2\n" + name + "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: " + name +
-                   "\n0\nPOLYLINE\n8\n1\n70\n1\n";
-            for (const auto& [px, py] : square(x)) out += "0\nVERTEX\n8\n1\n10\n" + px + "\n20\n" + py + "\n";
+            out += "0\nBLOCK\n2\n" + name + texts + name + polyline;
+            for (const auto& [px, py] : square(x)) out += "0\nVERTEX\n" + vertex + "10\n" + px + "\n20\n" + py + "\n";
             out += "0\nSEQEND\n0\nENDBLK\n";
         }
         return out + "0\nENDSEC\n0\nEOF\n";
     };
-    auto tiip = [&](const std::vector<std::pair<std::string, double>>& pieces) {
-        std::string out = "0\nSECTION\n2\nBLOCKS\n";
-        for (const auto& [name, x] : pieces) {
-            out += "0\nBLOCK\n2\n" + name + "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nPIECE NAME: " + name +
-                   "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nSIZE: M\n0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n";
-            for (const auto& [px, py] : square(x)) out += "0\nVERTEX\n999\n0,1,0\n10\n" + px + "\n20\n" + py + "\n";
-            out += "0\nSEQEND\n0\nENDBLK\n";
-        }
-        return out + "0\nENDSEC\n0\nEOF\n";
+    auto astm = [&](const CPieces& pieces) {
+        return blocks(pieces, "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: ", "\n0\nPOLYLINE\n8\n1\n70\n1\n", "8\n1\n");
+    };
+    auto tiip = [&](const CPieces& pieces) {
+        return blocks(pieces, "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nPIECE NAME: ",
+                      "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nSIZE: M\n0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n",
+                      "999\n0,1,0\n");
     };
     auto acad = [&](const std::vector<std::pair<std::string, double>>& pieces) {
         std::string out = "0\nSECTION\n2\nENTITIES\n";
