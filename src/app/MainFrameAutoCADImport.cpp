@@ -20,5 +20,5 @@ void CMainFrame::OnImportAutoCADDXF() {
     reader.m_bReadTexts = dialog.m_bReadText;
     reader.m_nUnit = dialog.m_nUnit;
     std::unique_ptr<CGStyle> style = reader.Import(dialog.m_strPath) ? reader.TakeStyle() : nullptr;
-    ImportStyle(dialog.m_strPath, std::move(style), reader.Result(), {});
+    ImportStyle(dialog.m_strPath, std::move(style), reader.Result(), reader.Warnings());
 }

@@ -160,7 +160,7 @@ int CASTMReader::ImportOnce(const std::vector<BYTE>& dxf, const CRuleFileSource&
     m_entities.reset();
     m_src.reset();
     m_pSlotBlocks.reset();
-    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+    if (!LeaveOutPiecesPastRange(*m_pStyle, &m_warnings, &m_result) || RefuseOverReadCells(*m_pStyle, &m_result)) {
         m_pStyle.reset();
         m_warnings.clear();
         return 0;

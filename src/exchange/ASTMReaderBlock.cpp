@@ -3,6 +3,7 @@
 // reference lines, sorted by layer for the AAMA or the ASTM layer set.
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
+#include "exchange/ImportRefusal.h"
 
 #include "exchange/ASTMText.h"
 #include "exchange/DXFEntity.h"
@@ -46,9 +47,7 @@ bool CASTMReader::ReadPoint(const CDXFEntity& entity, int codeX, double* x, doub
 
 CPoint CASTMReader::FileToModel(double x, double y) {
     const double mx = x * m_dFactor, my = -y * m_dFactor;
-    if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > CASTMLimits::kMaxModelValue ||
-        std::fabs(my) > CASTMLimits::kMaxModelValue)
-        Refuse(46250);
+    if (!ImportedCoordinateTaken(mx) || !ImportedCoordinateTaken(my)) Refuse(46250);
     return CPoint(static_cast<int>(std::trunc(mx)), static_cast<int>(std::trunc(my)));
 }
 

@@ -68,6 +68,7 @@ int CAutoCADDXFReader::Import(const std::string& path) {
 
 void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
     m_result = CReadResult{};
+    m_warnings.clear();
     m_nRefusalLine = 0;
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
     m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
@@ -128,9 +129,10 @@ int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
     } catch (const CRefusal& refusal) {
         return Refused(refusal.id, refusal.line);
     }
-    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+    if (!LeaveOutPiecesPastRange(*m_pStyle, &m_warnings, &m_result) || RefuseOverReadCells(*m_pStyle, &m_result)) {
         m_pStyle.reset();
         m_pPiece = nullptr;
+        m_warnings.clear();
         return 0;
     }
     m_result.code = 1;
@@ -160,9 +162,7 @@ bool CAutoCADDXFReader::PointOf(const CDXFEntity& entity, int code, CPoint* at) 
 
 CPoint CAutoCADDXFReader::FileToModel(double x, double y) {
     const double mx = x * m_dScale, my = y * m_dScale;
-    if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > CASTMLimits::kMaxModelValue ||
-        std::fabs(my) > CASTMLimits::kMaxModelValue)
-        Refuse(IDS_ACAD_BAD_NUMBER);
+    if (!ImportedCoordinateTaken(mx) || !ImportedCoordinateTaken(my)) Refuse(IDS_ACAD_BAD_NUMBER);
     return CPoint(static_cast<int>(std::trunc(mx)), -static_cast<int>(std::trunc(my)));
 }
 

@@ -55,6 +55,9 @@ public:
     int ScanBytes(const std::vector<BYTE>& bytes);
     std::unique_ptr<CGStyle> TakeStyle();
     const CReadResult& Result() const { return m_result; }
+    // What the import left out, said once after it (pieces past the design
+    // file's range).
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
     int RefusalLine() const { return m_nRefusalLine; }
 
     CPoint FileToModel(double x, double y);
@@ -163,6 +166,7 @@ private:
     std::vector<std::string> m_LayerNames;
     std::unique_ptr<CGStyle> m_pStyle;
     CReadResult m_result;
+    std::vector<std::string> m_warnings;
     int m_nRefusalLine = 0;
     std::size_t m_nPoints = 0;
     // The vertex lists of the polyline being read, kept from one entity to

@@ -115,9 +115,7 @@ bool CTIIPReader::CommentOf(const CDXFEntity& entity, CTIIPComment* comment) {
 
 CPoint CTIIPReader::FileToModel(double x, double y) {
     const double mx = x * m_dFactor, my = -y * m_dFactor;
-    if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > CASTMLimits::kMaxModelValue ||
-        std::fabs(my) > CASTMLimits::kMaxModelValue)
-        Refuse(IDS_TIIP_BAD_NUMBER);
+    if (!ImportedCoordinateTaken(mx) || !ImportedCoordinateTaken(my)) Refuse(IDS_TIIP_BAD_NUMBER);
     return CPoint(static_cast<int>(std::trunc(mx)), static_cast<int>(std::trunc(my)));
 }
 
@@ -198,7 +196,7 @@ int CTIIPReader::ImportOnce(const std::vector<BYTE>& bytes) {
         return 0;
     }
     ReleaseReading();
-    if (RefuseOverReadCells(*m_pStyle, &m_result)) {
+    if (!LeaveOutPiecesPastRange(*m_pStyle, &m_warnings, &m_result) || RefuseOverReadCells(*m_pStyle, &m_result)) {
         m_pStyle.reset();
         m_warnings.clear();
         return 0;

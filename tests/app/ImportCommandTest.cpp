@@ -325,4 +325,104 @@ TEST_F(ImportCommandTest, AutoCADImportTakesTheDialogsChoicesAndRefusalsChangeNo
     CAutoCADDXFFileDlg::SetView({});
 }
 
+// A file of each import with a piece drawn past the design file's range
+// (3000 m out, at 100 units a millimetre) beside one that is not: the
+// command adopts the rest, says once what it left out, and the style saves
+// and opens again; a file of the far piece only is refused and changes nothing.
+TEST_F(ImportCommandTest, APiecePastTheDesignFileRangeIsLeftOutAndTheStyleSaves) {
+    auto square = [](double x) {
+        return std::vector<std::pair<std::string, std::string>>{{std::to_string(x), "0"},
+                                                                {std::to_string(x + 100), "0"},
+                                                                {std::to_string(x + 100), "100"},
+                                                                {std::to_string(x), "100"}};
+    };
+    // A block per piece: its name text(s), then its outline's vertices.
+    using CPieces = std::vector<std::pair<std::string, double>>;
+    auto blocks = [&](const CPieces& pieces, const std::string& texts, const std::string& polyline,
+                      const std::string& vertex) {
+        std::string out = "0\nSECTION\n2\nBLOCKS\n";
+        for (const auto& [name, x] : pieces) {
+            out += "0\nBLOCK\n2\n" + name + texts + name + polyline;
+            for (const auto& [px, py] : square(x)) out += "0\nVERTEX\n" + vertex + "10\n" + px + "\n20\n" + py + "\n";
+            out += "0\nSEQEND\n0\nENDBLK\n";
+        }
+        return out + "0\nENDSEC\n0\nEOF\n";
+    };
+    auto astm = [&](const CPieces& pieces) {
+        return blocks(pieces, "\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: ", "\n0\nPOLYLINE\n8\n1\n70\n1\n", "8\n1\n");
+    };
+    auto tiip = [&](const CPieces& pieces) {
+        return blocks(pieces, "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nPIECE NAME: ",
+                      "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nSIZE: M\n0\nPOLYLINE\n999\n1\n8\n1\n66\n1\n70\n1\n",
+                      "999\n0,1,0\n");
+    };
+    auto acad = [&](const std::vector<std::pair<std::string, double>>& pieces) {
+        std::string out = "0\nSECTION\n2\nENTITIES\n";
+        for (const auto& piece : pieces) {
+            out += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+            for (const auto& [px, py] : square(piece.second)) out += "10\n" + px + "\n20\n" + py + "\n";
+        }
+        return out + "0\nENDSEC\n0\nEOF\n";
+    };
+    struct CAcadMillimetres {
+        CAcadMillimetres() {
+            CAutoCADDXFFileDlg::SetView([this](CAutoCADDXFFileDlg& dlg) {
+                if (path.empty()) return IDCANCEL;
+                dlg.OnFileNameOK(path, 0, 1);
+                return IDOK;
+            });
+        }
+        ~CAcadMillimetres() { CAutoCADDXFFileDlg::SetView({}); }
+        std::string path;
+    } acadDialog;
+    const std::vector<std::pair<std::string, double>> both = {{"A", 0}, {"B", 3.0e6}}, farOnly = {{"B", 3.0e6}};
+    struct {
+        const char* format;
+        UINT command;
+        std::function<std::string(const std::vector<std::pair<std::string, double>>&)> file;
+        const char* named;  // the AutoCAD import numbers its pieces
+    } formats[] = {{"astm", ID_IMPORT_ASTM, astm, "B"},
+                   {"tiip", ID_IMPORT_TIIP, tiip, "B"},
+                   {"acad", ID_IMPORT_AUTOCAD_DXF, acad, ""}};
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    auto choose = [&](const std::string& path) {
+        m_dialog.m_strPath = path;
+        acadDialog.path = path;
+    };
+    PrepareOpenDocument(doc);
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const std::string name = std::string(f.format) + "-far";
+        m_dir.WriteFile(name + ".dxf", f.file(both));
+        m_dir.WriteFile(name + "-only.dxf", f.file(farOnly));
+        ExpectRefusals(app, f.command, choose, {{(name + "-only.dxf").c_str(), "超出设计文件范围"}}, {1, 0});
+    }
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const std::string name = std::string(f.format) + "-far";
+        doc->SetModifiedFlag(0);
+        const std::size_t shown = m_reporter.Count();
+        choose(m_dir.Path(name + ".dxf"));
+        app.MainFrame()->OnCommand(f.command);
+        QApplication::processEvents();
+        ASSERT_EQ(m_reporter.Count(), shown + 1);
+        const std::string warning = m_reporter.Last().text;
+        EXPECT_EQ(warning.rfind("以下纸样含有超出设计文件范围的点或长度，已略去：", 0), 0u) << warning;
+        EXPECT_NE(warning.find(f.named), std::string::npos) << warning;
+        ASSERT_TRUE(doc->HasStyle());
+        EXPECT_EQ(doc->GetPatternCount(), 1);
+        // The style saves as the user saves it, and opens again.
+        const std::string saved = m_dir.Path(name + ".gtz");
+        ASSERT_TRUE(doc->SaveTo(saved, 0));
+        std::ifstream in(saved, std::ios::binary);
+        const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), {}};
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(bytes, &read);
+        ASSERT_TRUE(back) << read.Message();
+        EXPECT_EQ(back->GetPatternCount(), 1);
+    }
+}
+
 }  // namespace

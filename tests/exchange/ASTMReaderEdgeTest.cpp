@@ -183,10 +183,13 @@ TEST_F(ASTMImportTest, RefusalsSayWhyAndWhere) {
         {"no block", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "1.0", 20273, 0},
         {"group 999 after POLYLINE", OneBlock("0\nPOLYLINE\n999\nx\n"), "1.0", 20273, 9},
         {"end inside a block", OneBlock(kSquare, ""), "1.0", 20275, 39},
-        {"infinite coordinate", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n1e400\n20\n0\n0\nSEQEND\n"), "1.0", 46250, 14},
+        {"infinite coordinate", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n1e400\n20\n0\n0\nSEQEND\n"), "1.0", 46250,
+         14},
         {"not a number", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\nnan\n20\n0\n0\nSEQEND\n"), "1.0", 46250, 14},
-        {"beyond the model range", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n3000000\n20\n0\n0\nSEQEND\n"), "1.0",
-         46250, 16},
+        // A point a little past the design file's range leaves its piece out
+        // (ImportRangeTest.cpp); one past twice it is damage.
+        {"beyond twice the model range", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n6000000\n20\n0\n0\nSEQEND\n"),
+         "1.0", 46250, 16},
         // Angles are brought into one turn by a remainder; a notch that turns
         // more than a million degrees is damage all the same.
         {"notch angle 1e308", OneBlock(std::string(kSquare) + "0\nPOINT\n8\n4\n10\n0\n20\n0\n50\n1e308\n"), "1.0",

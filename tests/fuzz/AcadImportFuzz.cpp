@@ -1,9 +1,11 @@
 // libFuzzer target over the AutoCAD DXF import: any input must be refused or
-// give a style, and a style must write a design file that reads back and
-// writes the same bytes again.
+// give a style, and a style must save (a piece past the design file's range
+// is left out by the import, never handed on), read back and write the same
+// bytes again.
 #include "exchange/AutoCADDXFReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "ImportSaves.h"
 #include "QuietReporter.h"
 #include "settings/Settings.h"
 
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
     if (ok != (style ? 1 : 0)) std::abort();
     if (!style) return 0;
-    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    const std::vector<BYTE> written = SavedImportBytes(*style, "acad_import_fuzz");
     CReadResult read;
     std::unique_ptr<CGStyle> back = ReadStyleBytes(written, &read);
     if (!back) std::abort();

@@ -1,10 +1,11 @@
 // libFuzzer target over the AAMA/ASTM import: one input holds a DXF file and,
 // after the first 0x1E byte, the grade-rule file it may name. Any input must
-// be refused or give a style, and a style must write a design file that reads
-// back.
+// be refused or give a style, and a style must save (a piece past the design
+// file's range is left out by the import, never handed on) and read back.
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "ImportSaves.h"
 #include "QuietReporter.h"
 #include "settings/Settings.h"
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
     if (ok != (style ? 1 : 0)) std::abort();
     if (!style) return 0;
-    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    const std::vector<BYTE> written = SavedImportBytes(*style, "dxf_import_fuzz");
     CReadResult read;
     if (!ReadStyleBytes(written, &read)) std::abort();
     return 0;

@@ -1,9 +1,11 @@
 // libFuzzer target over the TIIP import: any input must be refused or give a
-// style, and a style, finished as the import command finishes it, must write
-// a design file that reads back and writes the same bytes again.
+// style, and a style, finished as the import command finishes it, must save (a
+// piece past the design file's range is left out by the import, never handed
+// on), read back and write the same bytes again.
 #include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "ImportSaves.h"
 #include "QuietReporter.h"
 #include "settings/Settings.h"
 
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok != (style ? 1 : 0)) std::abort();
     if (!style) return 0;
     CTIIPReader::FinishStyle(style.get());
-    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    const std::vector<BYTE> written = SavedImportBytes(*style, "tiip_import_fuzz");
     CReadResult read;
     std::unique_ptr<CGStyle> back = ReadStyleBytes(written, &read);
     if (!back) std::abort();

@@ -1045,6 +1045,36 @@ std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing, std::vector<std:
     return bytes;
 }
 
+std::vector<CGPattern*> PiecesPastSaveRange(CGStyle& style) {
+    // Each piece's records are written as the save writes them, so that the
+    // save's own check of every value decides, whatever kind holds it.
+    struct CNumbersCleared {
+        CGStyle& style;
+        ~CNumbersCleared() {
+            for (POSITION pos = style.GetFirstPatternPosition(); pos;)
+                style.GetNextPattern(pos)->ClearCtrlPointNumbers();
+            style.ClearCtrlPointNumbers();
+        }
+    } numbersCleared{style};
+    style.NumberCtrlPoints();
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) pieces.push_back(style.GetNextPattern(pos));
+    for (CGPattern* piece : pieces) piece->NumberCtrlPoints();
+    std::vector<CGPattern*> past;
+    for (CGPattern* piece : pieces) {
+        try {
+            ArchiveBytes([&](CArchive& ar) {
+                piece->WriteCode(ar);
+                piece->WriteCompatCode(ar);
+            });
+        } catch (const CArchiveException& e) {
+            if (e.m_cause != CArchiveException::outOfRange) throw;
+            past.push_back(piece);
+        }
+    }
+    return past;
+}
+
 std::string DescribeStyle(const CGStyle& style) {
     return "version " + std::to_string(style.GetVersion()) + ", " + std::to_string(style.GetSizeCount()) +
            " sizes, " + std::to_string(style.GetCtrlPointCount()) + " design elements, " +

@@ -13,6 +13,7 @@
 
 class CArchive;
 class CGStyle;
+class CGPattern;
 
 // Multi-character constants: the first character is the most significant byte,
 // so the file begins with the bytes E, G, L, V.
@@ -92,6 +93,10 @@ std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadRes
 // for a backup, partEnds (when given) gets where its parts end
 // (CGStyle::WriteCode).
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing, std::vector<std::size_t>* partEnds = nullptr);
+// The pieces whose records a save would refuse for a value past the design
+// file's range (CheckStorableModelValue), in the style's order: each piece's
+// records are written into memory as the save writes them.
+std::vector<CGPattern*> PiecesPastSaveRange(CGStyle& style);
 // A style of at least this many design elements and piece primitives is
 // written on several threads (CGStyle::WriteCode), the same bytes as on one;
 // a smaller one on the calling thread. Tests set it low to write their small
