@@ -77,25 +77,25 @@ int CStyleConverter::BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPoin
     const int b = base >= 0 && base < n ? base : 0;
     auto sizeOf = [b](int j) { return j == 0 ? b : (j <= b ? j - 1 : j); };
     const int count = curve->GetNodeCount();
+    // A node makes one entry at most.
+    table.reserve(static_cast<std::size_t>(std::max(count, 0)));
     COldCurveNode* node = curve->GetHead();
     int walked = 0;
     while (node && walked < count) {
         const int code = EarlyNodeCode(node->kindWord);
         if (IsGraded(code) && n > 0) {
             CKindPointArray entry(static_cast<std::size_t>(n));
-            std::vector<char> filled(static_cast<std::size_t>(n), 0);
             const int kindWord = node->kindWord;
-            for (int j = 0; j < n && node && walked < count; ++j) {
-                const auto at = static_cast<std::size_t>(sizeOf(j));
-                entry[at] = CKindPoint{node->x, node->y, kindWord};
-                filled[at] = 1;
+            int j = 0;
+            for (; j < n && node && walked < count; ++j) {
+                entry[static_cast<std::size_t>(sizeOf(j))] = CKindPoint{node->x, node->y, kindWord};
                 node = node->next;
                 ++walked;
             }
             // A group the ring ends inside still gives its point: the sizes
-            // it lacks keep the base size's place.
-            for (std::size_t i = 0; i < entry.size(); ++i)
-                if (!filled[i]) entry[i] = entry[static_cast<std::size_t>(b)];
+            // it lacks (those of the nodes it did not reach) keep the base
+            // size's place.
+            for (; j < n; ++j) entry[static_cast<std::size_t>(sizeOf(j))] = entry[static_cast<std::size_t>(b)];
             table.push_back(std::move(entry));
             continue;
         }
