@@ -57,14 +57,19 @@ int SectionBits(int kindWord) {
 }  // namespace
 
 std::vector<CPoint> CStyleConverter::PlaceEarly(const CKindPointArray& entry, double scale) {
+    std::vector<CPoint> placed;
+    PlaceEarly(entry, scale, placed);
+    return placed;
+}
+
+void CStyleConverter::PlaceEarly(const CKindPointArray& entry, double scale, std::vector<CPoint>& placed) {
     const int n = m_pStyle->GetSizeCount();
     const bool perSize = static_cast<int>(entry.size()) == n;
-    std::vector<CPoint> placed(static_cast<std::size_t>(n));
+    placed.assign(static_cast<std::size_t>(n), CPoint());
     for (int i = 0; i < n && !entry.empty(); ++i) {
         const CKindPoint& k = entry[perSize ? static_cast<std::size_t>(i) : 0];
         placed[static_cast<std::size_t>(i)] = PlaceOld(CPoint(k.x, k.y), scale);
     }
-    return placed;
 }
 
 int CStyleConverter::BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPointTable& table) const {
@@ -111,7 +116,8 @@ CGDPPoint* CStyleConverter::FindOrAddEarlyPoint(CGPattern* piece, const CKindPoi
     const int n = m_pStyle->GetSizeCount();
     const int base = m_pStyle->GetBaseSizeIndex();
     const int b = base >= 0 && base < static_cast<int>(entry.size()) ? base : 0;
-    const std::vector<CPoint> placed = PlaceEarly(entry, scale);
+    std::vector<CPoint>& placed = m_earlyPlaced;
+    PlaceEarly(entry, scale, placed);
     if (!entry.empty() && EarlyNodeCode(entry[static_cast<std::size_t>(b)].kind) == kEarlyBaseOnly && base >= 0 && base < n) {
         // Compared in the base size alone.
         if (const std::vector<CGDPPoint*>* at = points.AtBase(placed[static_cast<std::size_t>(base)]))
@@ -149,6 +155,7 @@ CGPCurve* CStyleConverter::ConvertEarlyBorder(CGPattern* piece, const COldEarlyC
         return e[base >= 0 && base < static_cast<int>(e.size()) ? static_cast<std::size_t>(base) : 0];
     };
     std::vector<CGPCtrlPoint*> list;
+    list.reserve(static_cast<std::size_t>(n));
     int start = -1;
     for (int k = 0; k < n && start < 0; ++k)
         if (EarlyNodeCode(baseOf(table[static_cast<std::size_t>(k)]).kind) < 64) start = k;

@@ -367,6 +367,8 @@ public:
     // The early entry's placed positions, one per style size (element 0
     // serving every size when the counts differ).
     std::vector<CPoint> PlaceEarly(const CKindPointArray& entry, double scale);
+    // The same into `placed` (its room kept from call to call).
+    void PlaceEarly(const CKindPointArray& entry, double scale, std::vector<CPoint>& placed);
     CGDPPoint* NewGradedPiecePoint(CGPattern* piece, const std::vector<CPoint>& placed, CGDPPointVector& points);
     static void AddToPiece(CGPattern* piece, CGPPrimitive* primitive);
     static void AddAssistLine(CGPattern* piece, CGDPPoint* d1, CGDPPoint* d2);
@@ -422,4 +424,6 @@ private:
     int m_bOldRule = 0;
     int m_bOutOfRange = 0;
     std::vector<CLeftOutPiece> m_leftOut;
+    // The early border points' placed positions, reused point after point.
+    std::vector<CPoint> m_earlyPlaced;
 };
