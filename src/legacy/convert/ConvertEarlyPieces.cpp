@@ -120,11 +120,11 @@ CGDPPoint* CStyleConverter::FindOrAddEarlyPoint(CGPattern* piece, const CKindPoi
     PlaceEarly(entry, scale, placed);
     if (!entry.empty() && EarlyNodeCode(entry[static_cast<std::size_t>(b)].kind) == kEarlyBaseOnly && base >= 0 && base < n) {
         // Compared in the base size alone.
-        if (const std::vector<CGDPPoint*>* at = points.AtBase(placed[static_cast<std::size_t>(base)]))
-            if (!at->empty()) return at->front();
-    } else if (const std::vector<CGDPPoint*>* at =
-                   base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr) {
-        for (CGDPPoint* listed : *at) {
+        const int first = points.FirstAtBase(placed[static_cast<std::size_t>(base)]);
+        if (first >= 0) return points[first];
+    } else if (base >= 0 && base < n) {
+        for (int at = points.FirstAtBase(placed[static_cast<std::size_t>(base)]); at >= 0; at = points.NextAtBase(at)) {
+            CGDPPoint* listed = points[at];
             bool same = listed->GetPosCount() >= n;
             for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
             if (same) return listed;

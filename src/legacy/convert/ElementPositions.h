@@ -9,6 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+// A 64-bit key's bits mixed down (heap addresses and packed positions differ
+// in their middle and high bits), for tables that mask the low bits.
+inline std::size_t MixKeyBits(std::uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+    return static_cast<std::size_t>(v);
+}
+
 template <class T>
 class TElementPositions {
 public:
@@ -42,14 +51,7 @@ private:
         int position = -1;
     };
 
-    static std::size_t Hash(const T* e) {
-        // Heap addresses differ in their middle bits: mix them down.
-        auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e));
-        v ^= v >> 33;
-        v *= 0xff51afd7ed558ccdULL;
-        v ^= v >> 33;
-        return static_cast<std::size_t>(v);
-    }
+    static std::size_t Hash(const T* e) { return MixKeyBits(reinterpret_cast<std::uintptr_t>(e)); }
 
     // The first position of an element listed twice stays, as the map's
     // emplace kept it.
