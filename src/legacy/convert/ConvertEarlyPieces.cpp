@@ -57,14 +57,19 @@ int SectionBits(int kindWord) {
 }  // namespace
 
 std::vector<CPoint> CStyleConverter::PlaceEarly(const CKindPointArray& entry, double scale) {
+    std::vector<CPoint> placed;
+    PlaceEarly(entry, scale, placed);
+    return placed;
+}
+
+void CStyleConverter::PlaceEarly(const CKindPointArray& entry, double scale, std::vector<CPoint>& placed) {
     const int n = m_pStyle->GetSizeCount();
     const bool perSize = static_cast<int>(entry.size()) == n;
-    std::vector<CPoint> placed(static_cast<std::size_t>(n));
+    placed.assign(static_cast<std::size_t>(n), CPoint());
     for (int i = 0; i < n && !entry.empty(); ++i) {
         const CKindPoint& k = entry[perSize ? static_cast<std::size_t>(i) : 0];
         placed[static_cast<std::size_t>(i)] = PlaceOld(CPoint(k.x, k.y), scale);
     }
-    return placed;
 }
 
 int CStyleConverter::BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPointTable& table) const {
@@ -77,25 +82,25 @@ int CStyleConverter::BuildEarlyKindPoints(const COldEarlyCurve* curve, CKindPoin
     const int b = base >= 0 && base < n ? base : 0;
     auto sizeOf = [b](int j) { return j == 0 ? b : (j <= b ? j - 1 : j); };
     const int count = curve->GetNodeCount();
+    // A node makes one entry at most.
+    table.reserve(static_cast<std::size_t>(std::max(count, 0)));
     COldCurveNode* node = curve->GetHead();
     int walked = 0;
     while (node && walked < count) {
         const int code = EarlyNodeCode(node->kindWord);
         if (IsGraded(code) && n > 0) {
             CKindPointArray entry(static_cast<std::size_t>(n));
-            std::vector<char> filled(static_cast<std::size_t>(n), 0);
             const int kindWord = node->kindWord;
-            for (int j = 0; j < n && node && walked < count; ++j) {
-                const auto at = static_cast<std::size_t>(sizeOf(j));
-                entry[at] = CKindPoint{node->x, node->y, kindWord};
-                filled[at] = 1;
+            int j = 0;
+            for (; j < n && node && walked < count; ++j) {
+                entry[static_cast<std::size_t>(sizeOf(j))] = CKindPoint{node->x, node->y, kindWord};
                 node = node->next;
                 ++walked;
             }
             // A group the ring ends inside still gives its point: the sizes
-            // it lacks keep the base size's place.
-            for (std::size_t i = 0; i < entry.size(); ++i)
-                if (!filled[i]) entry[i] = entry[static_cast<std::size_t>(b)];
+            // it lacks (those of the nodes it did not reach) keep the base
+            // size's place.
+            for (; j < n; ++j) entry[static_cast<std::size_t>(sizeOf(j))] = entry[static_cast<std::size_t>(b)];
             table.push_back(std::move(entry));
             continue;
         }
@@ -111,14 +116,15 @@ CGDPPoint* CStyleConverter::FindOrAddEarlyPoint(CGPattern* piece, const CKindPoi
     const int n = m_pStyle->GetSizeCount();
     const int base = m_pStyle->GetBaseSizeIndex();
     const int b = base >= 0 && base < static_cast<int>(entry.size()) ? base : 0;
-    const std::vector<CPoint> placed = PlaceEarly(entry, scale);
+    std::vector<CPoint>& placed = m_earlyPlaced;
+    PlaceEarly(entry, scale, placed);
     if (!entry.empty() && EarlyNodeCode(entry[static_cast<std::size_t>(b)].kind) == kEarlyBaseOnly && base >= 0 && base < n) {
         // Compared in the base size alone.
-        if (const std::vector<CGDPPoint*>* at = points.AtBase(placed[static_cast<std::size_t>(base)]))
-            if (!at->empty()) return at->front();
-    } else if (const std::vector<CGDPPoint*>* at =
-                   base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr) {
-        for (CGDPPoint* listed : *at) {
+        const int first = points.FirstAtBase(placed[static_cast<std::size_t>(base)]);
+        if (first >= 0) return points[first];
+    } else if (base >= 0 && base < n) {
+        for (int at = points.FirstAtBase(placed[static_cast<std::size_t>(base)]); at >= 0; at = points.NextAtBase(at)) {
+            CGDPPoint* listed = points[at];
             bool same = listed->GetPosCount() >= n;
             for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
             if (same) return listed;
@@ -149,6 +155,7 @@ CGPCurve* CStyleConverter::ConvertEarlyBorder(CGPattern* piece, const COldEarlyC
         return e[base >= 0 && base < static_cast<int>(e.size()) ? static_cast<std::size_t>(base) : 0];
     };
     std::vector<CGPCtrlPoint*> list;
+    list.reserve(static_cast<std::size_t>(n));
     int start = -1;
     for (int k = 0; k < n && start < 0; ++k)
         if (EarlyNodeCode(baseOf(table[static_cast<std::size_t>(k)]).kind) < 64) start = k;

@@ -2,6 +2,7 @@
 // in one piece becomes one design point, a design point met twice on one
 // border one control point.
 #include "legacy/convert/StyleConverter.h"
+#include "legacy/convert/ElementPositions.h"
 
 #include "geometry/Palette.h"
 #include "model/elements/GDPLine.h"
@@ -13,16 +14,48 @@
 #include "legacy/entities/OldPoint.h"
 #include "legacy/style/OldStyle.h"
 #include "template/TplStyle.h"
+
+#include <cstdint>
 #include "template/points/TplPoint.h"
 
-void CGDPPointVector::push_back(CGDPPoint* point) {
-    m_list.push_back(point);
-    if (m_nBase >= 0 && m_nBase < point->GetPosCount()) m_byBase[Key(point->GetPos(m_nBase))].push_back(point);
+std::size_t CGDPPointVector::Hash(long long key) { return MixKeyBits(static_cast<std::uint64_t>(key)); }
+
+// The slot holding the key, or the empty slot where it would go.
+std::size_t CGDPPointVector::SlotOf(long long key) const {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (m_slots[i].first >= 0 && m_slots[i].key != key) i = (i + 1) & mask;
+    return i;
 }
 
-const std::vector<CGDPPoint*>* CGDPPointVector::AtBase(CPoint p) const {
-    const auto found = m_byBase.find(Key(p));
-    return found == m_byBase.end() ? nullptr : &found->second;
+void CGDPPointVector::Grow() {
+    std::vector<CBaseSlot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, CBaseSlot{});
+    for (const CBaseSlot& slot : old)
+        if (slot.first >= 0) m_slots[SlotOf(slot.key)] = slot;
+}
+
+void CGDPPointVector::push_back(CGDPPoint* point) {
+    const int place = static_cast<int>(m_list.size());
+    m_list.push_back(point);
+    m_next.push_back(-1);
+    if (m_nBase < 0 || m_nBase >= point->GetPosCount()) return;
+    // At most half the slots in use.
+    if ((m_nUsed + 1) * 2 > m_slots.size()) Grow();
+    const long long key = Key(point->GetPos(m_nBase));
+    CBaseSlot& slot = m_slots[SlotOf(key)];
+    if (slot.first < 0) {
+        slot = CBaseSlot{key, place, place};
+        ++m_nUsed;
+    } else {
+        m_next[static_cast<std::size_t>(slot.last)] = place;
+        slot.last = place;
+    }
+}
+
+int CGDPPointVector::FirstAtBase(CPoint p) const {
+    if (m_slots.empty()) return -1;
+    return m_slots[SlotOf(Key(p))].first;
 }
 
 CGDPPoint* CStyleConverter::NewPiecePoint(CGPattern* piece, CPoint placed, CGDPPointVector& points) {
@@ -41,9 +74,9 @@ CGDPPoint* CStyleConverter::FindOrAddPlaced(CGPattern* piece, const std::vector<
                                             int visible, CGDPPointVector& points) {
     const int n = static_cast<int>(placed.size());
     const int base = m_pStyle->GetBaseSizeIndex();
-    const std::vector<CGDPPoint*>* candidates =
-        base >= 0 && base < n ? points.AtBase(placed[static_cast<std::size_t>(base)]) : nullptr;
-    for (CGDPPoint* listed : candidates ? *candidates : std::vector<CGDPPoint*>{}) {
+    const int first = base >= 0 && base < n ? points.FirstAtBase(placed[static_cast<std::size_t>(base)]) : -1;
+    for (int at = first; at >= 0; at = points.NextAtBase(at)) {
+        CGDPPoint* listed = points[at];
         bool same = listed->GetPosCount() >= n;
         for (int i = 0; same && i < n; ++i) same = listed->GetPos(i) == placed[static_cast<std::size_t>(i)];
         if (same) return listed;

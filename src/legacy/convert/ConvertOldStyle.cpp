@@ -70,8 +70,10 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
     m_pStyle->SetDescription(old->GetText4());
     m_pStyle->SetPictureFile(old->GetText5());
     ConvertOldSizes(old);
-    COldConvertSource curves(old);
-    curves.BuildCurvePolylines(old->GetSizeCount());
+    // An early file's pieces convert from their early curves and its
+    // drafting is not converted: its container's curves are never read, so
+    // their polylines (and the element table) are made only for the others.
+    if (mode != 0) COldConvertSource(old).BuildCurvePolylines(old->GetSizeCount());
     const double scale = ConversionScale(old->GetScale());
     ConvertOldMeasures(old, scale);
 

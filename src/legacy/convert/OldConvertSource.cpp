@@ -8,8 +8,9 @@
 #include "legacy/style/OldStyle.h"
 
 COldConvertSource::COldConvertSource(COldStyle* old) : m_pOld(old) {
+    m_list.reserve(static_cast<std::size_t>(m_pOld->GetElementCount()));
     for (POSITION pos = m_pOld->GetFirstElementPosition(); pos;) m_list.push_back(m_pOld->GetNextElement(pos));
-    for (std::size_t i = 0; i < m_list.size(); ++i) m_positions.emplace(m_list[i], static_cast<int>(i));
+    m_positions.Assign(m_list);
 }
 
 int COldConvertSource::GetScale() const { return m_pOld->GetScale(); }
@@ -43,16 +44,11 @@ void COldConvertSource::PutPointsFirst() {
         m_pOld->AddElement(e);
     }
     m_list.clear();
-    m_positions.clear();
     for (POSITION at = m_pOld->GetFirstElementPosition(); at;) m_list.push_back(m_pOld->GetNextElement(at));
-    for (std::size_t i = 0; i < m_list.size(); ++i) m_positions.emplace(m_list[i], static_cast<int>(i));
+    m_positions.Assign(m_list);
 }
 
-int COldConvertSource::PositionOf(const COldElement* e) const {
-    if (!e) return -1;
-    const auto found = m_positions.find(e);
-    return found == m_positions.end() ? -1 : found->second;
-}
+int COldConvertSource::PositionOf(const COldElement* e) const { return m_positions.Find(e); }
 
 int COldConvertSource::GetElementCount() const { return static_cast<int>(m_list.size()); }
 

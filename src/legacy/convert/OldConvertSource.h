@@ -5,8 +5,9 @@
 #pragma once
 
 #include "legacy/convert/ConvertSource.h"
+#include "legacy/convert/ElementPositions.h"
 
-#include <unordered_map>
+#include <vector>
 
 class COldElement;
 class COldStyle;
@@ -34,5 +35,5 @@ private:
     COldStyle* m_pOld;
     // Built once after the reorder: the list in order and element to position.
     std::vector<COldElement*> m_list;
-    std::unordered_map<const COldElement*, int> m_positions;
+    TElementPositions<COldElement> m_positions;
 };

@@ -71,13 +71,19 @@ using CKindPointTable = std::vector<CKindPointArray>;
 // The design points of the piece being converted, in the order they were
 // made, with an index by base-size position: the lookups compare every size
 // only for the points that share the base-size position. A point's base-size
-// position is final when it is added.
+// position is final when it is added. The index is one flat table of
+// positions, each naming its first and last point, and the points sharing a
+// position are chained by their list places: a border of 40,000 points made
+// no node and no array per position.
 class CGDPPointVector {
 public:
     explicit CGDPPointVector(int baseSize = 0) : m_nBase(baseSize) {}
     void push_back(CGDPPoint* point);
-    // The points at that base-size position, in list order; null for none.
-    const std::vector<CGDPPoint*>* AtBase(CPoint p) const;
+    // The list place of the first point at that base-size position, then of
+    // the next one after place i; -1 for none.
+    int FirstAtBase(CPoint p) const;
+    int NextAtBase(int i) const { return m_next[static_cast<std::size_t>(i)]; }
+    CGDPPoint* operator[](int i) const { return m_list[static_cast<std::size_t>(i)]; }
     std::size_t size() const { return m_list.size(); }
     auto begin() const { return m_list.begin(); }
     auto end() const { return m_list.end(); }
@@ -85,10 +91,21 @@ public:
     auto rend() const { return m_list.rend(); }
 
 private:
+    struct CBaseSlot {
+        long long key = 0;
+        int first = -1;  // -1: an empty slot
+        int last = -1;
+    };
     static long long Key(CPoint p) { return (static_cast<long long>(p.x) << 32) ^ static_cast<unsigned int>(p.y); }
+    static std::size_t Hash(long long key);
+    std::size_t SlotOf(long long key) const;
+    void Grow();
+
     int m_nBase;
     std::vector<CGDPPoint*> m_list;
-    std::unordered_map<long long, std::vector<CGDPPoint*>> m_byBase;
+    std::vector<int> m_next;
+    std::vector<CBaseSlot> m_slots;
+    std::size_t m_nUsed = 0;
 };
 
 class CStyleConverter {
@@ -367,6 +384,8 @@ public:
     // The early entry's placed positions, one per style size (element 0
     // serving every size when the counts differ).
     std::vector<CPoint> PlaceEarly(const CKindPointArray& entry, double scale);
+    // The same into `placed` (its room kept from call to call).
+    void PlaceEarly(const CKindPointArray& entry, double scale, std::vector<CPoint>& placed);
     CGDPPoint* NewGradedPiecePoint(CGPattern* piece, const std::vector<CPoint>& placed, CGDPPointVector& points);
     static void AddToPiece(CGPattern* piece, CGPPrimitive* primitive);
     static void AddAssistLine(CGPattern* piece, CGDPPoint* d1, CGDPPoint* d2);
@@ -422,4 +441,6 @@ private:
     int m_bOldRule = 0;
     int m_bOutOfRange = 0;
     std::vector<CLeftOutPiece> m_leftOut;
+    // The early border points' placed positions, reused point after point.
+    std::vector<CPoint> m_earlyPlaced;
 };

@@ -33,16 +33,10 @@ void CTplConvertSource::BuildCurvePolylines(int n) {
 
 void CTplConvertSource::PutPointsFirst() {
     m_pTpl->PutPointsFirst();
-    m_positions.clear();
-    const auto& elements = m_pTpl->Elements();
-    for (std::size_t i = 0; i < elements.size(); ++i) m_positions.emplace(elements[i], static_cast<int>(i));
+    m_positions.Assign(m_pTpl->Elements());
 }
 
-int CTplConvertSource::PositionOf(const CTplElement* e) const {
-    if (!e) return -1;
-    const auto found = m_positions.find(e);
-    return found == m_positions.end() ? -1 : found->second;
-}
+int CTplConvertSource::PositionOf(const CTplElement* e) const { return m_positions.Find(e); }
 
 int CTplConvertSource::GetElementCount() const { return m_pTpl->GetElementCount(); }
 

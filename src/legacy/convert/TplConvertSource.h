@@ -5,8 +5,7 @@
 #pragma once
 
 #include "legacy/convert/ConvertSource.h"
-
-#include <unordered_map>
+#include "legacy/convert/ElementPositions.h"
 
 class CTplElement;
 class CTplStyle;
@@ -35,5 +34,5 @@ private:
 
     CTplStyle* m_pTpl;
     // Built once after the reorder: element to list position.
-    std::unordered_map<const CTplElement*, int> m_positions;
+    TElementPositions<CTplElement> m_positions;
 };

@@ -181,6 +181,7 @@ int COldStyle::EarlyEntryId(COldCurveNode& n) { return n.pointId == 0 || n.point
 int COldStyle::ConvertOutline(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f,
                               COldEarlyBorderPoints& border) {
     COldEarlyRun entries;
+    entries.reserve(static_cast<std::size_t>(std::max(curve.GetNodeCount(), 0)));
     ForEachNode(curve, [&](COldCurveNode* n) {
         if (IsSizeCopy(n)) return;
         COldEarlyEntry e;
@@ -248,7 +249,8 @@ void COldStyle::EmitBorderRun(COldPiece*, COldPieceBorder* item, const COldEarly
                               COldEarlyBorderPoints& border, CList<COldBorderSegment*>& segments) {
     if (run.empty()) return;
     COldElementList points;
-    std::vector<COldPoint*> made;
+    COldPoint* first = nullptr;
+    COldPoint* last = nullptr;
     for (std::size_t i = 0; i < run.size(); ++i) {
         const int at = border.Find(run[i].position);
         COldPoint* p = nullptr;
@@ -259,10 +261,11 @@ void COldStyle::EmitBorderRun(COldPiece*, COldPieceBorder* item, const COldEarly
             border.Add(run[i].position, p);
         }
         points.AddTail(p);
-        made.push_back(p);
+        if (!first) first = p;
+        last = p;
     }
     COldCurve* curve = MakeRunCurve(*this, RunIsSmooth(run), closed, 0, points);
-    segments.AddTail(new COldBorderSegment(item, curve, made.front(), closed ? made.front() : made.back()));
+    segments.AddTail(new COldBorderSegment(item, curve, first, closed ? first : last));
 }
 
 int COldStyle::ConvertGrainLine(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f) {
@@ -448,15 +451,16 @@ void COldStyle::EmitLineRun(COldPiece* piece, const COldEarlyRun& run, bool clos
         return;
     }
     COldElementList points;
-    std::vector<COldPoint*> made;
+    COldPoint* first = nullptr;
+    COldPoint* last = nullptr;
     for (std::size_t i = 0; i < run.size(); ++i) {
         COldPoint* p = AddEarlyPoint(run[i].position, run[i].id, !MakesFreePoint(run, i, closed), 1);
         points.AddTail(p);
-        made.push_back(p);
+        if (!first) first = p;
+        last = p;
     }
     COldCurve* curve = MakeRunCurve(*this, RunIsSmooth(run), closed, penStyle, points);
-    piece->AddItem(
-        new COldPieceAssistCurve(piece, 0, penStyle, curve, made.front(), closed ? made.front() : made.back()));
+    piece->AddItem(new COldPieceAssistCurve(piece, 0, penStyle, curve, first, closed ? first : last));
 }
 
 int COldStyle::ConvertCircles(COldPiece* piece, COldEarlyCurve& curve, int& x, int dx, double f) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,7 @@ void ReadEarlySizes(CArchive& ar, int sizes, bool counted) {
     for (int i = 0; i < sizes; ++i) {
         std::string name;
         if (counted) {
-            if (auto text = ReadCountedText(ar)) name = *text;
+            if (auto text = ReadCountedText(ar)) name = std::move(*text);
         } else {
             name = ar.ReadCString();
         }
@@ -158,7 +159,7 @@ int COldStyle::ReadEarlyFile(CArchive& ar, DWORD magic, int version) {
             ar.ReadFully(skipped.data(), static_cast<UINT>(skipped.size()));
         }
         for (int i = 0; i < (version >= 116 ? 5 : 4); ++i)
-            if (auto text = ReadCountedText(ar)) g_EarlyBlock.texts[i] = *text;
+            if (auto text = ReadCountedText(ar)) g_EarlyBlock.texts[i] = std::move(*text);
         if (oneNode && version >= 108) {
             // The early display's two texts and switch: not kept.
             ReadCountedText(ar);
@@ -267,15 +268,15 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
     if (v >= 154) ar >> piece.reserved[2] >> piece.reserved[3];
     if (v >= 160) ar >> piece.storedInt1 >> piece.storedInt2;
     for (std::string* t : {&piece.text1, &piece.text2, &piece.text3})
-        if (auto text = ReadCountedText(ar)) *t = *text;
+        if (auto text = ReadCountedText(ar)) *t = std::move(*text);
     if (v >= 162) {
-        if (auto text = ReadCountedText(ar)) piece.countText = *text;
+        if (auto text = ReadCountedText(ar)) piece.countText = std::move(*text);
     } else {
         int count = 0;
         ar >> count;
         piece.countText = std::to_string(count);
     }
-    if (auto text = ReadCountedText(ar)) piece.materialText = *text;
+    if (auto text = ReadCountedText(ar)) piece.materialText = std::move(*text);
     ar >> piece.shrinkage1 >> piece.shrinkage2 >> piece.firstAttribute >> piece.grainArrowStyle;
     if (piece.grainArrowStyle < 0 || piece.grainArrowStyle > 3) piece.grainArrowStyle = 2;
     DWORD fifth = 0;
@@ -395,7 +396,7 @@ int COldStyle::ReadEarlyPiece(CArchive& ar, COldEarlyPiece& piece, DWORD magic, 
         } else if (kind == 28) {
             auto* m = static_cast<COldEarlyCurve28*>(c);
             ar >> m->type >> m->firstKind >> m->secondKind;
-            if (auto name = ReadCountedText(ar)) m->name = *name;
+            if (auto name = ReadCountedText(ar)) m->name = std::move(*name);
         }
         // Grain lines of these files store their two points without copies.
         COldCurveNode* first = c->GetHead();

@@ -3,6 +3,7 @@
 // and texts, a style with more sizes than the template and a value beyond a
 // design file's range.
 #include "legacy/convert/ConvertHost.h"
+#include "legacy/convert/ElementPositions.h"
 #include "legacy/convert/StyleConverter.h"
 
 #include "template/TksWriter.h"
@@ -317,6 +318,30 @@ TEST(ConvertTemplate, AValueBeyondTheDesignFilesRangeRefusesTheConversion) {
         f.FreePoint(k.at.x, k.at.y);
         EXPECT_EQ(Convert(f, k.offset).result, k.expected);
     }
+}
+
+// The element-to-position table every drafting reference goes through: each of
+// many elements found at its first position; null, an element not listed and
+// an empty table answer -1.
+TEST(ConvertTemplate, ElementPositionsFindEveryListedElementAtItsFirstPosition) {
+    std::vector<int> storage(50000);
+    std::vector<const int*> list;
+    for (const int& v : storage) list.push_back(&v);
+    list.push_back(nullptr);
+    list.push_back(&storage[7]);  // listed twice: the first position stands
+    TElementPositions<int> positions;
+    EXPECT_EQ(positions.Find(&storage[0]), -1);
+    positions.Assign(list);
+    for (std::size_t i = 0; i < storage.size(); ++i) ASSERT_EQ(positions.Find(&storage[i]), static_cast<int>(i));
+    EXPECT_EQ(positions.Find(&storage[7]), 7);
+    EXPECT_EQ(positions.Find(nullptr), -1);
+    const int outside = 0;
+    EXPECT_EQ(positions.Find(&outside), -1);
+    // A second assignment replaces the first.
+    positions.Assign(std::vector<const int*>{&storage[9], &storage[3]});
+    EXPECT_EQ(positions.Find(&storage[3]), 1);
+    EXPECT_EQ(positions.Find(&storage[9]), 0);
+    EXPECT_EQ(positions.Find(&storage[0]), -1);
 }
 
 }  // namespace

@@ -1210,6 +1210,38 @@ TEST_F(EarlyConvertTest, EarlyPointsAreSharedByEverySizeOrTheBaseAlone) {
     for (CGDPPoint* p : points) piece.AddCtrlPointHead(p);
 }
 
+// The base-size index through its growth: 3,000 points on 1,000 base-size
+// positions and one alone keep every position's points in list order; an
+// unlisted position has none.
+TEST_F(EarlyConvertTest, PointsSharingABasePositionStayChainedInListOrder) {
+    CGPattern piece(m_style.get());
+    CGDPPointVector points(1);
+    for (int i = 0; i < 3000; ++i) {
+        auto* p = new CGDPPoint(&piece, 0, 0);
+        p->SetPos(0, i, 7);
+        p->SetPos(1, (i % 1000) * 3, -(i % 1000));
+        points.push_back(p);
+        if (i == 1500) {
+            auto* alone = new CGDPPoint(&piece, 0, 0);
+            alone->SetPos(1, 1, 1);
+            points.push_back(alone);
+        }
+    }
+    ASSERT_EQ(points.size(), 3001u);
+    for (int k = 0; k < 1000; ++k) {
+        std::vector<int> xs;
+        for (int at = points.FirstAtBase(CPoint(k * 3, -k)); at >= 0; at = points.NextAtBase(at))
+            xs.push_back(static_cast<int>(points[at]->GetPos(0).x));
+        ASSERT_EQ(xs, (std::vector<int>{k, k + 1000, k + 2000})) << k;
+    }
+    const int alone = points.FirstAtBase(CPoint(1, 1));
+    EXPECT_EQ(alone, 1501);
+    EXPECT_EQ(points.NextAtBase(alone), -1);
+    EXPECT_EQ(points.FirstAtBase(CPoint(2, 2)), -1);
+    EXPECT_EQ(CGDPPointVector(1).FirstAtBase(CPoint(0, 0)), -1);
+    for (CGDPPoint* p : points) piece.AddCtrlPointHead(p);
+}
+
 TEST_F(EarlyConvertTest, PackedSeamAllowanceOfEveryCornerCode) {
     struct Row {
         unsigned code;
