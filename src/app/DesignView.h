@@ -63,6 +63,8 @@ constexpr UINT VK_ADD = 107;
 constexpr UINT VK_SUBTRACT = 109;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F6 = 0x75;
+// Held with a left press: the piece under the cursor leaves the work area.
+constexpr UINT kVkTakeOff = 'U';
 
 // Scroll-bar codes of the scroll messages.
 constexpr UINT SB_LINELEFT = 0;
@@ -364,6 +366,11 @@ private:
     // The mouse target for the left button (may engage the zoom tool) and for
     // the other mouse messages.
     CTKSTool* LeftButtonTarget();
+    // With U or F6 held, a left press takes the first placed piece whose
+    // base-size outline with seam allowance holds the point out of the work
+    // area; false when it hits none (the press goes on to the tool).
+    bool TakePieceOffWorkArea(CPoint pt);
+    CGPattern* FindPlacedPieceAt(CPoint pt) const;
     CTKSTool* MouseTarget() const;
     // The reference-line tool while it has the mouse, else the current tool:
     // double clicks and the tool drawing go there.

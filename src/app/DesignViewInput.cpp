@@ -1,9 +1,16 @@
 // The design view's input: mouse buttons and keys routed to the current tool, the zoom tool or the reference-line tool.
 #include "app/DesignView.h"
 
+#include "app/MainFrame.h"
 #include "data/ui/RulerView.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "model/pick/PatternSelection.h"
 #include "settings/CommandIds.h"
+#include "settings/ViewSettings.h"
 #include "tools/drafting/RefLine.h"
 
 #include <QGuiApplication>
@@ -69,7 +76,54 @@ void CDesignView::OnLButtonDown(UINT flags, CPoint pt) {
         PlaceFloatingObject(RoundClamp(click.x - centre.x * k), RoundClamp(click.y - centre.y * k));
         return;
     }
+    if ((IsKeyDown(kVkTakeOff) || IsKeyDown(VK_F6)) && TakePieceOffWorkArea(pt)) return;
     if (CTKSTool* target = LeftButtonTarget()) target->OnLButtonDown(flags, pt);
+}
+
+CGPattern* CDesignView::FindPlacedPieceAt(CPoint pt) const {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return nullptr;
+    const int base = style->GetBaseSizeIndex();
+    const LONG grow = RoundClamp(g_PickRadius * style->GetViewScale());
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShown()) continue;
+        const CPoint p = piece->ScreenToPattern(pt.x, pt.y);
+        CRect bounds = piece->GetSizeBounds(base);
+        bounds.InflateRect(grow, grow);
+        if (!bounds.PtInRect(p)) continue;
+        CGPPrimitive* found = nullptr;
+        auto* border = piece->FindInSize(base, PK_BORDER, &found) ? dynamic_cast<CGPCurve*>(found) : nullptr;
+        if (!border) continue;
+        CPointList outline;
+        border->GetSeamPolyline(base, &outline);
+        if (IsPointInPolygonOrOn(p.x, p.y, outline)) return piece;
+    }
+    return nullptr;
+}
+
+bool CDesignView::TakePieceOffWorkArea(CPoint pt) {
+    m_bSwallowClick = false;
+    CGPattern* piece = FindPlacedPieceAt(pt);
+    if (!piece) return false;
+    // One undo entry for the whole gesture; it gives up the tool's unfinished
+    // step first, so Undo puts the piece back and nothing else.
+    PushCommandUndo();
+    g_PatternSelection.Remove(piece);
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    piece->SetPlacement(0, offset, centre, angle);
+    if (m_pCurTool) m_pCurTool->Reset();
+    // The press went to no tool: neither does its release.
+    m_bSwallowClick = true;
+    if (g_MainFrame) {
+        g_MainFrame->RedrawPieceList();
+        g_MainFrame->RequestCommandUpdate();
+    }
+    InvalidateView();
+    return true;
 }
 
 void CDesignView::OnLButtonUp(UINT flags, CPoint pt) {

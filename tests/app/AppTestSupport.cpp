@@ -1,7 +1,10 @@
 // Temporary folders and settings for the application-shell tests.
 #include "AppTestSupport.h"
 
+#include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
 
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
@@ -9,7 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +91,38 @@ int CTestDocument::Redo() {
     ++m_nUndo;
     ++m_nRedoCalls;
     return 1;
+}
+
+bool RunEventLoopUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+std::unique_ptr<CDesignApp> StartShownProgram(const std::string& programFolder) {
+    auto app = std::make_unique<CDesignApp>(programFolder);
+    if (!app->InitInstance({})) return nullptr;
+    CMainFrame* frame = app->MainFrame();
+    frame->resize(1000, 760);
+    frame->show();
+    frame->activateWindow();
+    CDesignView& view = *frame->View();
+    view.setFocus();
+    RunEventLoopUntil([&] { return view.isValid() && view.hasFocus(); });
+    return app;
+}
+
+void CloseShownProgram(std::unique_ptr<CDesignApp>* app) {
+    if (!*app) return;
+    (*app)->Document()->SetModifiedFlag(0);
+    (*app)->MainFrame()->close();
+    (*app)->ExitInstance();
+    app->reset();
 }
 
 void ShowViewAndWaitForFocus(CDesignViewArea& area, int width, int height) {

@@ -7,6 +7,7 @@
 #include "app/document/ShellDocument.h"
 #include "model/elements/GStyle.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@ class CDesignViewArea;
 // context and the focus: without a window manager the X server activates the
 // window when it gets to it, which on a loaded machine can take a while.
 void ShowViewAndWaitForFocus(CDesignViewArea& area, int width, int height);
+
+// Runs the event loop as the program's own does (waiting for events, going
+// idle) until the condition holds or 10 s have passed; whether it holds.
+bool RunEventLoopUntil(const std::function<bool()>& done);
+
+// The real program started on a new document with its main window shown at
+// 1000 x 760, once the view has its OpenGL context and the focus; closed
+// again with the document's changes dropped.
+class CDesignApp;
+std::unique_ptr<CDesignApp> StartShownProgram(const std::string& programFolder);
+void CloseShownProgram(std::unique_ptr<CDesignApp>* app);
 
 class CTestFolders {
 public:

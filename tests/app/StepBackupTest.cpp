@@ -65,36 +65,18 @@ protected:
         RegisterDataDialogViews();
         RegisterToolFamilies();
         m_previousRunner = SetDialogRunner(&m_runner);
-        m_app = std::make_unique<CDesignApp>(m_folders.ProgramFolder());
-        EXPECT_TRUE(m_app->InitInstance({}));
+        m_app = StartShownProgram(m_folders.ProgramFolder());
+        EXPECT_NE(m_app, nullptr);
         m_pFrame = m_app->MainFrame();
         m_pDoc = m_app->Document();
-        m_pFrame->resize(1000, 760);
-        m_pFrame->show();
-        m_pFrame->activateWindow();
-        CDesignView& view = *m_pFrame->View();
-        view.setFocus();
-        RunUntil([&] { return view.isValid() && view.hasFocus(); });
     }
     ~StepBackupTest() override {
-        m_pDoc->SetModifiedFlag(0);
-        m_pFrame->close();
-        m_app->ExitInstance();
-        m_app.reset();
+        CloseShownProgram(&m_app);
         SetDialogRunner(m_previousRunner);
     }
     // Runs the event loop as the program's own does (waiting for events,
     // going idle) until the condition holds or 10 s have passed.
-    static bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 10000) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return RunEventLoopUntil(done); }
     // The loop run idle for a while: what is due by then is done.
     static void Idle(int ms = 200) {
         QEventLoop loop;
