@@ -1,8 +1,9 @@
 // libFuzzer target over the open of an oldest design file: any bytes are read
 // as the document's open reads them and converted into a fresh style, or
 // refused; afterwards no container is current and no early piece is left.
-// A style that converted saves to memory, reads back and saves to the same
-// bytes again.
+// A style that converted saves to memory as a save writes it (a piece past
+// the design file's range was left out, so nothing refuses it), reads back
+// and saves to the same bytes again.
 #include "legacy/convert/OldStyleOpen.h"
 
 #include "legacy/early/EarlyBlock.h"
@@ -24,11 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CReadResult read = ReadOldDesignFile(ar, &style, nullptr);
     if (g_OldStyle || !g_EarlyBlock.Pieces().IsEmpty()) std::abort();
     if (read.code != 1) return 0;
-    const std::vector<BYTE> bytes = WriteStyleBytes(style, 0);
+    std::vector<BYTE> bytes;
+    try {
+        bytes = WriteStyleBytes(style, 1);
+    } catch (const CArchiveException&) {
+        std::abort();  // the converted style would not save
+    }
     CReadResult back;
     const std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &back);
     // What the program saves, it reads.
     if (!again || back.code != 1) std::abort();
-    if (WriteStyleBytes(*again, 0) != bytes) std::abort();
+    if (WriteStyleBytes(*again, 1) != bytes) std::abort();
     return 0;
 }

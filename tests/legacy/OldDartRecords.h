@@ -145,25 +145,37 @@ inline COldFile DartSeed(int version) {
     return f;
 }
 
-// A square of side 1000 at scale 10 (corners 0-3, its sides the lines 4-7,
-// free points 8 at (500, 500) and 9 at (400, 300)) with one piece per entry:
-// its name and its darts of sub-kind 16 by their legs and apex.
-inline std::vector<BYTE> LeftOutFile(const std::vector<std::pair<std::string, std::vector<std::vector<int>>>>& pieces) {
+// A square of side 1000 at scale 10: corners 0-3, its sides the lines 4-7.
+inline COldFile SquareOldFile() {
     COldFile f = PieceFile(130);
     f.scale = 10;
     for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)})
         f.elements.push_back(FreePoint(130, 1, p.x, p.y));
     for (int i = 0; i < 4; ++i) f.elements.push_back(LineOf(130, i, (i + 1) % 4));
+    return f;
+}
+
+// A piece of the square old file, its outline the square's sides: the
+// `index`th of the file.
+inline COldPieceRecord SquarePiece(const std::string& name, int index) {
+    COldBorderBody body;
+    body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
+    COldPieceRecord p;
+    p.id = 40 + index;
+    p.texts[0] = name;
+    p.items = {Item(1, body.Write(130), 3)};
+    return p;
+}
+
+// The square (free points 8 at (500, 500) and 9 at (400, 300)) with one piece
+// per entry: its name and its darts of sub-kind 16 by their legs and apex.
+inline std::vector<BYTE> LeftOutFile(const std::vector<std::pair<std::string, std::vector<std::vector<int>>>>& pieces) {
+    COldFile f = SquareOldFile();
     f.elements.push_back(FreePoint(130, 1, 500, 500));
     f.elements.push_back(FreePoint(130, 1, 400, 300));
     std::vector<COldPieceRecord> records;
     for (const auto& [name, darts] : pieces) {
-        COldBorderBody body;
-        body.segments = {{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}};
-        COldPieceRecord p;
-        p.id = 40 + static_cast<int>(records.size());
-        p.texts[0] = name;
-        p.items = {Item(1, body.Write(130), 3)};
+        COldPieceRecord p = SquarePiece(name, static_cast<int>(records.size()));
         for (const std::vector<int>& points : darts)
             p.items.push_back(DartItem(16, BorderBody(points, {}, 0).Write(), 7 + static_cast<int>(p.items.size())));
         records.push_back(p);

@@ -16,3 +16,5 @@ constexpr UINT IDS_CONVERT_LEFT_DART_NO_REFERENCE = 62603;
 constexpr UINT IDS_CONVERT_LEFT_NOTCH = 62604;
 constexpr UINT IDS_CONVERT_LEFT_OUT_NUMBER = 62605;
 constexpr UINT IDS_CONVERT_LEFT_OUT_AND = 62606;  // one count, then the next
+// A whole piece left out: it holds a value past the design file's range.
+constexpr UINT IDS_CONVERT_LEFT_PAST_RANGE = 62610;

@@ -77,13 +77,22 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
     const double scale = ConversionScale(old->GetScale());
     ConvertOldMeasures(old, scale);
 
-    std::vector<CGPattern*> converted;
+    // A piece with a value beyond the range is left out by name; the
+    // drafting's measures and elements beyond it refuse the file.
+    const int draftingOut = m_bOutOfRange;
+    std::vector<CGPattern*> converted, far;
+    auto add = [&](CGPattern* made) {
+        if (!made) return;
+        converted.push_back(made);
+        if (m_bOutOfRange) far.push_back(made);
+    };
     if (mode == 1) {
         while (old->GetPieceCount() > 0) {
             const POSITION first = old->GetFirstPiecePosition();
             POSITION at = first;
             COldPiece* piece = old->GetNextPiece(at);
-            if (piece) converted.push_back(ConvertOldPiece(old, piece));
+            m_bOutOfRange = 0;
+            if (piece) add(ConvertOldPiece(old, piece));
             old->RemovePieceAt(first);
             delete piece;
         }
@@ -94,17 +103,19 @@ int CStyleConverter::ConvertOldStyle(COldStyle* old, int mode, int x, int y, int
         const auto& pieces = g_EarlyBlock.Pieces();
         COldEarlyPiece* piece = pieces.head;
         for (int k = 0; k < pieces.count && piece; ++k) {
-            if (CGPattern* made = ConvertEarlyPiece(piece)) converted.push_back(made);
+            m_bOutOfRange = 0;
+            add(ConvertEarlyPiece(piece));
             piece = piece->next;
             if (piece == pieces.head) break;
         }
     }
+    m_bOutOfRange = draftingOut;
+    if (mode != 0) ConvertOldElements(old);
+    if (m_bOutOfRange || !LeaveOutFarPieces(converted, far)) return 0;
     if (listFlag) {
         for (CGPattern* piece : converted) m_pHost->AddPieceToList(piece);
         m_pHost->RepaintPieceList();
     }
-    if (mode != 0) ConvertOldElements(old);
-    if (m_bOutOfRange) return 0;
     m_pHost->RedrawBars();
     m_pHost->FitStyleToView(m_pStyle);
     m_pHost->RepaintView();

@@ -9,9 +9,12 @@
 #include "geometry/Palette.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "model/file/StoredForm.h"
 #include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
+
+#include <algorithm>
 #include "platform/Rounding.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
@@ -53,7 +56,7 @@ void CStyleConverter::NoteLeftOut(const CGPattern* piece, ELeftOut what) {
 bool CStyleConverter::LeftOutWarning(CReadResult* result) const {
     if (m_leftOut.empty()) return false;
     static const UINT kTexts[kLeftKinds] = {IDS_CONVERT_LEFT_DART_OFF_BORDER, IDS_CONVERT_LEFT_DART_NO_REFERENCE,
-                                            IDS_CONVERT_LEFT_NOTCH};
+                                            IDS_CONVERT_LEFT_NOTCH, IDS_CONVERT_LEFT_PAST_RANGE};
     std::string lines;
     for (const CLeftOutPiece& row : m_leftOut) {
         std::string counts;
@@ -72,6 +75,38 @@ bool CStyleConverter::LeftOutWarning(CReadResult* result) const {
     result->args.clear();
     result->detail = lines;
     return true;
+}
+
+bool CStyleConverter::LeaveOutFarPieces(std::vector<CGPattern*>& converted, const std::vector<CGPattern*>& far) {
+    const bool madeAny = !converted.empty();
+    std::vector<CGPattern*> gone = far;
+    // Only this conversion's pieces: a template placed into an open style
+    // leaves that style's own pieces alone.
+    for (CGPattern* piece : PiecesPastSaveRange(*m_pStyle))
+        if (std::find(converted.begin(), converted.end(), piece) != converted.end() &&
+            std::find(gone.begin(), gone.end(), piece) == gone.end())
+            gone.push_back(piece);
+    for (CGPattern* piece : gone) {
+        int number = 1;
+        for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos && m_pStyle->GetNextPattern(pos) != piece;)
+            ++number;
+        // The piece may already have a row for an item it left out.
+        auto row = std::find_if(m_leftOut.begin(), m_leftOut.end(),
+                                [piece](const CLeftOutPiece& r) { return r.piece == piece; });
+        if (row == m_leftOut.end()) {
+            CLeftOutPiece fresh;
+            fresh.piece = piece;
+            fresh.name = piece->m_strName;
+            fresh.number = number;
+            row = m_leftOut.insert(m_leftOut.end(), fresh);
+        }
+        ++row->counts[kLeftPastRange];
+        // The row keeps its name and number, not the deleted piece.
+        row->piece = nullptr;
+        converted.erase(std::remove(converted.begin(), converted.end(), piece), converted.end());
+        m_pStyle->DeletePattern(piece);
+    }
+    return !madeAny || !converted.empty();
 }
 
 CPoint CStyleConverter::PlaceTemplate(CPoint p, double scale, int offsetX, int offsetY) {
@@ -136,17 +171,25 @@ int CStyleConverter::ConvertTemplate(CTplStyle* tpl, int x, int y, int listFlag)
     const double scale = ConversionScale(tpl->GetScale());
     ConvertMeasures(tpl, scale);
 
-    std::vector<CGPattern*> converted;
+    // A piece with a value beyond the range is left out by name; the
+    // drafting's measures and elements beyond it refuse the file.
+    const int draftingOut = m_bOutOfRange;
+    std::vector<CGPattern*> converted, far;
     while (tpl->GetPieceCount() > 0) {
         CTplPiece* piece = tpl->GetPieceAt(0);
-        if (piece) converted.push_back(ConvertTemplatePiece(tpl, piece));
+        m_bOutOfRange = 0;
+        if (CGPattern* made = piece ? ConvertTemplatePiece(tpl, piece) : nullptr) {
+            converted.push_back(made);
+            if (m_bOutOfRange) far.push_back(made);
+        }
         delete tpl->RemovePieceAt(0);
     }
+    m_bOutOfRange = draftingOut;
     tpl->AfterLoad();
     ConvertElements(source, scale);
     // A refused conversion is thrown away or undone by the caller: nothing
     // is fitted to or shown of what lies beyond the range.
-    if (m_bOutOfRange) return 0;
+    if (m_bOutOfRange || !LeaveOutFarPieces(converted, far)) return 0;
 
     m_pHost->RedrawBars();
     m_pHost->FitStyleToView(m_pStyle);

@@ -357,8 +357,9 @@ public:
     // What a conversion could not place and left out, counted piece by piece
     // for the warning after an open: a dart with a leg farther than the
     // tolerance off the border, a dart whose reference point is missing, a
-    // notch that could not be placed.
-    enum ELeftOut { kLeftDartOffBorder, kLeftDartWithoutReference, kLeftNotchUnplaced, kLeftKinds };
+    // notch that could not be placed, a whole piece holding a value past the
+    // design file's range.
+    enum ELeftOut { kLeftDartOffBorder, kLeftDartWithoutReference, kLeftNotchUnplaced, kLeftPastRange, kLeftKinds };
     struct CLeftOutPiece {
         const CGPattern* piece = nullptr;
         std::string name;  // as it was when the first item was left out
@@ -370,6 +371,12 @@ public:
     // The warning an open shows for what was left out: false (and *result
     // untouched) when nothing was.
     bool LeftOutWarning(CReadResult* result) const;
+    // A converted piece with a value past the design file's range would make
+    // every save of the style fail: those `far` ones (a value beyond the
+    // range on the way) and those the save's own check refuses are deleted
+    // from the style and from `converted`, each noted by name. False when
+    // the conversion made pieces and none is left: the file is refused.
+    bool LeaveOutFarPieces(std::vector<CGPattern*>& converted, const std::vector<CGPattern*>& far);
 
     // The old model's size that serves the style's size `size`.
     int OldSize(const COldStyle* old, int size) const;

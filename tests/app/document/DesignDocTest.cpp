@@ -420,6 +420,106 @@ TEST_F(DesignDocTest, AConvertedOpenNamesWhatItLeftOutPieceByPiece) {
     }
 }
 
+// The square old file with one piece per name; a piece marked far
+// holds a grain line 3,000 m out, beyond any design file, while the drafting
+// stays in range.
+std::string FarPieceOldFile(const std::vector<std::pair<std::string, bool>>& pieces) {
+    COldFile f = SquareOldFile();
+    std::vector<COldPieceRecord> records;
+    for (const auto& [name, far] : pieces) {
+        COldPieceRecord p = SquarePiece(name, static_cast<int>(records.size()));
+        COldGrainLineBody g;
+        g.x1 = g.x2 = 500;
+        g.y1 = 100;
+        g.y2 = far ? 30000000 : 900;
+        g.perSize.assign(f.sizes.size(), {{g.x1, g.y1}, {g.x2, g.y2}});
+        p.items.push_back(Item(2, g.Write(130), 4));
+        records.push_back(p);
+    }
+    SetOldPieces(f, records);
+    const std::vector<BYTE> bytes = f.Write();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The square template at one unit per millimetre with one piece per name;
+// a far piece's grain line lies 3,000 m out.
+std::string FarPieceTemplate(const std::vector<std::pair<std::string, bool>>& pieces) {
+    CTksFile f = Square();
+    f.scale = 1;
+    for (const auto& [name, far] : pieces) {
+        CTksFile::CPieceHead head;
+        head.text1 = name;
+        f.Piece(head, 2);
+        f.BorderItem({{4, 0, 1}, {5, 1, 2}, {6, 2, 3}, {7, 3, 0}}, {});
+        f.GrainLineItem({1000, 2000}, {1000, far ? 3000000 : 8000});
+    }
+    const std::vector<BYTE> bytes = f.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+// A piece past the design file's range is left out by name and the rest
+// opens, saves and reads back; a file with no piece in range is refused and
+// the open document stays as it was.
+TEST_F(DesignDocTest, AConvertedOpenLeavesOutAPiecePastTheRangeByName) {
+    const std::string head = "已打开，但转换时有无法放置的部件被略去；请检查以下纸样：\r\n";
+    struct Row {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> kept;  // empty: refused
+        std::string message;
+    } rows[] = {
+        {"template, one far piece",
+         "far.tks",
+         FarPieceTemplate({{"Far", true}, {"Near", false}}),
+         {"Near"},
+         head + "纸样“Far”：整个纸样已略去：其中的点或长度超出了设计文件的范围"},
+        {"template, every piece far",
+         "far.tks",
+         FarPieceTemplate({{"Far", true}, {"Farther", true}}),
+         {},
+         "此文件无法转换：其中的点或长度超出了设计文件的范围。"},
+        {"oldest file, one far piece",
+         "far.old",
+         FarPieceOldFile({{"Far", true}, {"Near", false}}),
+         {"Near"},
+         head + "纸样“Far”：整个纸样已略去：其中的点或长度超出了设计文件的范围"},
+        {"oldest file, every piece far",
+         "far.old",
+         FarPieceOldFile({{"Far", true}, {"Farther", true}}),
+         {},
+         "此文件无法转换：其中的点或长度超出了设计文件的范围。"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SaveNamed("good.gtz", "Good");
+        ASSERT_EQ(m_doc.Open(m_dir.Path("good.gtz")), 1);
+        const CGStyle* before = m_doc.GetStyle();
+        m_dir.WriteFile(r.file, r.bytes);
+        m_reporter.Clear();
+        const int opened = m_doc.Open(m_dir.Path(r.file));
+        ASSERT_EQ(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text.rfind(r.message, 0), 0u) << m_reporter.Last().text;
+        if (r.kept.empty()) {
+            EXPECT_LE(opened, 0);
+            EXPECT_EQ(m_doc.GetStyle(), before);
+            EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "Good");
+            continue;
+        }
+        ASSERT_EQ(opened, 1);
+        std::vector<std::string> names;
+        for (POSITION pos = m_doc.GetStyle()->GetFirstPatternPosition(); pos;)
+            names.push_back(m_doc.GetStyle()->GetNextPattern(pos)->m_strName);
+        EXPECT_EQ(names, r.kept);
+        // What is left saves and reads back.
+        const std::vector<BYTE> saved = WriteStyleBytes(*m_doc.GetStyle(), 1);
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(saved, &read);
+        ASSERT_TRUE(back) << read.messageId;
+        EXPECT_EQ(back->GetPatternCount(), static_cast<int>(r.kept.size()));
+    }
+}
+
 // An oldest design file opens as a style: its sizes in one group with the old
 // palette's colours, its measurements, drafting and pieces, marked converted.
 TEST_F(DesignDocTest, AnOldestFileOpensAsAConvertedStyle) {

@@ -67,7 +67,7 @@ TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
     SetDefaultSettings();
     SetTemplateDefaults();
     int converted = 0;
-    std::set<std::string> refused;
+    std::set<std::string> refused, farPieceLeftOut;
     for (const auto& entry : std::filesystem::directory_iterator(VL_TKS_SEEDS)) {
         SCOPED_TRACE(entry.path().filename().string());
         auto tpl = ReadTks(ReadSeed(entry.path()));
@@ -78,7 +78,11 @@ TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
             refused.insert(entry.path().filename().string());
             continue;
         }
+        for (const CStyleConverter::CLeftOutPiece& row : converter.GetLeftOut())
+            if (row.counts[CStyleConverter::kLeftPastRange] > 0) farPieceLeftOut.insert(entry.path().filename().string());
         EXPECT_EQ(style->GetSizeCount(), tpl->GetSizeCount());
+        // What is left saves as a save writes it.
+        EXPECT_NO_THROW(WriteStyleBytes(*style, 1));
         const std::vector<BYTE> first = WriteStyleBytes(*style, 0);
         CReadResult read;
         auto again = ReadStyleBytes(first, &read);
@@ -91,9 +95,10 @@ TEST(ConvertCorpus, EveryReadableSeedConvertsAndSavesTheSameBytesTwice) {
     EXPECT_GE(converted, 30);
     // Three hostile seeds hold values far beyond what a design file holds; one
     // of them first converts an assistant curve hundreds of metres long, whose
-    // fit must not hold the open for minutes.
-    EXPECT_EQ(refused, (std::set<std::string>{"regress-long-curve-fit.tks", "regress-text-escapement.tks",
-                                              "regress-text-height.tks"}));
+    // fit must not hold the open for minutes. Two are refused; the third holds
+    // its far value in a piece, which is left out while the rest converts.
+    EXPECT_EQ(refused, (std::set<std::string>{"regress-long-curve-fit.tks", "regress-text-height.tks"}));
+    EXPECT_EQ(farPieceLeftOut, std::set<std::string>{"regress-text-escapement.tks"});
 }
 
 TEST(ConvertCorpus, TheEveryKindPiecesOutlinesFollowTheirSeamLines) {
