@@ -6,7 +6,7 @@
 // and OK with the style's sizes brought in line and the template re-based
 // (under 200 ms).
 #include "../common/ChainTemplate.h"
-#include "../../tests/sizes/SrlWriter.h"
+#include "sizes/SrlWriter.h"
 
 #include "data/ui/AutoPatternDlg.h"
 #include "model/ModelDocument.h"

@@ -5,7 +5,7 @@
 // so a bench can add measurements before it takes the bytes.
 #pragma once
 
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 
 #include <string>
 #include <vector>

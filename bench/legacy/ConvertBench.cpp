@@ -10,7 +10,7 @@
 // border point found or added among the piece's design points (target
 // < 20 ms). Borders of 4,000 and 40,000 points beside their reopen: at most
 // 12x the time for 10x the points (40,000 < 0.5 s).
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 #include "../common/ChainTemplate.h"
 

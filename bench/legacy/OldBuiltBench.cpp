@@ -8,7 +8,7 @@
 // template bench's writer) in the same run, for the ratio.
 #include "../../tests/legacy/OldRecordWriter.h"
 #include "../common/OldBenchRead.h"
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 
 #include "legacy/entities/OldEntities.h"

@@ -13,7 +13,7 @@
 // the ratio.
 #include "../../tests/legacy/OldRecordWriter.h"
 #include "../common/OldBenchRead.h"
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 
 #include "legacy/entities/OldEntities.h"

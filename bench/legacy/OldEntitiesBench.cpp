@@ -7,7 +7,7 @@
 // for the ratio.
 #include "../../tests/legacy/OldRecordWriter.h"
 #include "../common/OldBenchRead.h"
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 
 #include "legacy/style/OldStyle.h"

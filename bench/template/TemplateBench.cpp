@@ -11,7 +11,7 @@
 // piece's cut line round 2,000 outline points, in one size and in 20; and
 // 140 darts and pleats of every framed kind placed by points on it, with its
 // cut line, in 20.
-#include "../../tests/template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "../common/BenchTemplate.h"
 #include "../common/ChainTemplate.h"
 

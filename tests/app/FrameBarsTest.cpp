@@ -18,7 +18,7 @@
 #include "sizes/ui/GradeBarWindow.h"
 #include "data/ui/AutoPatternDlg.h"
 #include "data/ui/StyleLibDlg.h"
-#include "../template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"

@@ -9,8 +9,8 @@
 #include "data/ui/StyleLibDlg.h"
 #include "platform/ScriptDialogRunner.h"
 
-#include "../sizes/SrlWriter.h"
-#include "../template/TksWriter.h"
+#include "sizes/SrlWriter.h"
+#include "template/TksWriter.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"

@@ -9,7 +9,7 @@
 #include "common/QtTestApp.h"
 #include "platform/QtDialogRunner.h"
 
-#include "../template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "platform/AppFolders.h"
 #include "platform/Dc.h"
 #include "platform/Picture.h"

@@ -3,7 +3,7 @@
 // library.
 #include "sizes/RuleLibrary.h"
 
-#include "SrlWriter.h"
+#include "sizes/SrlWriter.h"
 #include "common/FileWriters.h"
 
 #include <gtest/gtest.h>

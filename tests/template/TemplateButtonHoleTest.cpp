@@ -2,7 +2,7 @@
 // shapes per size and angle, the drawing order with the arcs' pixel rule on
 // the screen and the plot job, hits, bounds, sizes and what the conversion
 // reads of them.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSettings.h"

@@ -1,7 +1,7 @@
 // The points placed with a drafting curve: perpendicular and angled lines
 // through a point crossing it, the arc-length point, the points on a curve's
 // tangent, and the linked points; in every size, read and written back.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurvePolyline.h"

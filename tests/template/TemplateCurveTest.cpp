@@ -1,7 +1,7 @@
 // Drafting curves: the per-size caches and the cut of the shown part, the
 // walks and lengths along open and closed polylines, drawing, plotting and
 // hit tests, the splines and their grading, and the curve-vertex points.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"

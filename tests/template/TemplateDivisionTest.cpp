@@ -1,7 +1,7 @@
 // The points at a ratio of a span or at a distance along it, in every size:
 // segments, lines, open and closed curves; their labels' visibility; the
 // records read from a file, with the directions old files derive.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurveSpline.h"

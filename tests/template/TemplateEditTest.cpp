@@ -1,7 +1,7 @@
 // Editing a template: its measurements, and the points of curves with the
 // copies derived from them, also where a damaged file lets copies and moved
 // points lead back to themselves.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"

@@ -1,7 +1,7 @@
 // One template written by hand whose piece holds an item of every kind and
 // sub-kind a piece can read: each is built as its own class, and the piece
 // recomputes, draws, plots, writes and reads itself back in all three sizes.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/items/TplPieceKnifePleat.h"

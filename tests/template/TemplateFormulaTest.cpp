@@ -1,5 +1,5 @@
 // Drafting formulas: value, expression text, freezing, replacing and the stored record.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplFormula.h"

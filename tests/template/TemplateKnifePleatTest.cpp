@@ -1,7 +1,7 @@
 // The knife and box pleats a template lays across a piece between two
 // points: their lines carried onto the seam and cut lines in every size, the
 // fold points and peaks, their output and marks, and their records.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSettings.h"

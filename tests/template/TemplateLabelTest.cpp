@@ -2,7 +2,7 @@
 // on the fixed test metrics (an ASCII character half as wide as the font is
 // high, any other as wide), bounds, picks, drawing and plotting, and a point's
 // label in the style's bounds.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/elements/TplLabel.h"

@@ -1,7 +1,7 @@
 // V-darts placed by their two leg ends (a depth formula on the outline or
 // inside the piece, or a third point inside), and the frame every such item
 // shares: sizes, references, formulas, copies and hidden points.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"

@@ -1,7 +1,7 @@
 // The outline item of template pieces: its record read field by field, the
 // joined seam line, the cut line with its corner shapes and clean-ups, the
 // tagged vertices the conversion reads, and the piece's geometry built on it.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplMessages.h"

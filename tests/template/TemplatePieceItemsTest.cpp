@@ -6,7 +6,7 @@
 // the piece's drawing, plotting and cutting, the pleat marks, the records,
 // copies and the clean-up of the hidden points items leave behind.
 #include "../common/DrawnCalls.h"
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSettings.h"

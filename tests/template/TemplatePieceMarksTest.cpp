@@ -2,7 +2,7 @@
 // their records, the symbols and strokes on the screen and the plot job, the
 // placed forms with the cutter's switches, bounds, hits, the references they
 // follow through the sizes, and what the conversion reads of them.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSettings.h"

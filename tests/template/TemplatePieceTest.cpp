@@ -1,7 +1,7 @@
 // Template pieces as the reader makes them from records written field by
 // field: the piece's own data and anchor, item dispatch and its refusals, the
 // grain line's per-size ends, sizes and change propagation.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplMessages.h"

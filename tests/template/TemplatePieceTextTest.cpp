@@ -1,7 +1,7 @@
 // Texts on template pieces: the record read field by field, the turned box
 // for hits and bounds, the lines drawn and plotted plain and placed, the
 // shape record, and what the conversion reads of them.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSettings.h"

@@ -1,7 +1,7 @@
 // The point constructions where elements meet, the mirrors, the polar points,
 // the foot, the line-circle crossing and the corner, in every size; their
 // label texts; the records read from a file.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurveSpline.h"

@@ -1,7 +1,7 @@
 // Polylines and polygons of a template: their grading (anchors carry the
 // other points and the carried places are written back), the records with
 // their repairs, the trims, picking and the redistribution after an edit.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplSizes.h"

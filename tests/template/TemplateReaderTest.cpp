@@ -1,7 +1,7 @@
 // The template reader: every version's shape, both magics, refusals with
 // their texts, count and base-size bombs, references by kind, the purge after
 // loading, and every prefix and flipped byte of a rich file.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/TplMessages.h"

@@ -2,7 +2,7 @@
 // in every size, the ring that rejects far hits, picks, the spot on the curve,
 // the records as versions store them; and the point where a common tangent
 // of two of them touches the first.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/curves/TplCurveRound.h"

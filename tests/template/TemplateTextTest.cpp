@@ -1,6 +1,6 @@
 // Drafting texts: the turned box, the lines drawn and plotted, both height
 // rules, the stored record and the purge of hidden and empty texts.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 
 #include "template/elements/TplText.h"

@@ -2,7 +2,7 @@
 // directions, carried with a segment, flipped and moved, turned onto a ray)
 // and the points where a line through a point crosses a drafting line; in
 // every size, when a reference fails, read from a file and written back.
-#include "TksWriter.h"
+#include "template/TksWriter.h"
 #include "TplFixtures.h"
 #include "geometry/Distances.h"
 

@@ -4,7 +4,7 @@
 // cannot be opened reported while the one shown stays.
 #include "widgets/PreviewWindows.h"
 
-#include "../template/TksWriter.h"
+#include "template/TksWriter.h"
 #include "common/FileWriters.h"
 #include "common/QtTestApp.h"
 #include "platform/RecordingReporter.h"
