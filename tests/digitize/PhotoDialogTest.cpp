@@ -373,6 +373,17 @@ TEST_F(PhotoDialog, AWheelTurnForwardZoomsOutAsTheDesignViewDoes) {
     EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95 * 0.95);
     Wheel(view, at, -120);
     EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95);
+    // A sideways turn (no up or down) neither zooms nor scrolls.
+    {
+        const int hs = view->horizontalScrollBar()->value(), vs = view->verticalScrollBar()->value();
+        QWheelEvent sideways(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(120, 0), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &sideways);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(wnd.m_Zoom, z * 0.95);
+        EXPECT_EQ(view->horizontalScrollBar()->value(), hs);
+        EXPECT_EQ(view->verticalScrollBar()->value(), vs);
+    }
     // The ground's tool with the wheel zooming: neither zoom nor scroll.
     dlg.RunCommand(ID_PHOTO_AUTO_RECOGNISE);
     ASSERT_EQ(wnd.m_pCurrentTool, wnd.GetTool(OPR_TOOL_BACKGROUND));
@@ -491,4 +502,36 @@ TEST_F(PhotoDialog, TheHandPlacedLocatingPointsGoWithDeleteAndUndoAndTheModeEnds
     EXPECT_EQ(next.Window().m_pCurrentTool, next.Window().GetTool(OPR_TOOL_BACKGROUND));
     EXPECT_EQ(next.StatusText().toStdString(), LoadResString(62303));
     next.done(QDialog::Rejected);
+}
+
+// A picture smaller than the window comes up at its own size; Space with the
+// right button fits it to the window, enlarging it, and scrolls to its corner.
+TEST_F(PhotoDialog, SpaceWithTheRightButtonFitsASmallPictureToTheWindow) {
+    g_PhotoOption1 = 0;
+    g_PhotoOption2 = 1;
+    CPhotoRecognizeDlg dlg(nullptr, nullptr);
+    dlg.SetManualRecognition(true);
+    QAbstractScrollArea* view = ShowPicture(dlg, "scan.png");
+    ASSERT_NE(view, nullptr);
+    COPRWnd& wnd = dlg.Window();
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, 1.0);  // the loader never enlarges
+    QWidget* port = view->viewport();
+    const QPoint at(port->width() / 2, port->height() / 2);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &space);
+    ClickView(view, at, Qt::RightButton);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &spaceUp);
+    const double fit = std::min(port->width() / 600.0, port->height() / 400.0);
+    ASSERT_GT(fit, 1.0);
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, fit);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    // Without Space the right button goes to the tool and the zoom stays.
+    g_WheelZoom = 1;
+    Wheel(view, at, 120);
+    const double z = wnd.m_Zoom;
+    ClickView(view, at, Qt::RightButton);
+    EXPECT_DOUBLE_EQ(wnd.m_Zoom, z);
+    dlg.done(QDialog::Rejected);
 }

@@ -172,14 +172,14 @@ TEST_F(PhotoTools, BackgroundClickSamplesTheColourAndAsks) {
     EXPECT_FALSE(host.manual);
 }
 
-TEST_F(PhotoTools, EveryToolIsBuilt) {
+TEST_F(PhotoTools, EveryToolBarCommandChoosesItsOwnTool) {
+    for (int place = 0; place < OPR_TOOL_COUNT; ++place) EXPECT_NE(wnd.GetTool(place), nullptr) << place;
     EXPECT_FALSE(wnd.OnCommand(ID_PHOTO_OPEN_PICTURES));
     for (UINT id : {ID_PHOTO_GRAIN_LINE, ID_PHOTO_POINT, ID_PHOTO_NOTCH, ID_PHOTO_DELETE, ID_PHOTO_CUT_JOIN_LINE,
                     ID_PHOTO_MODIFY_LINE, ID_PHOTO_LOCATING_POINT}) {
         host.status.clear();
         ASSERT_TRUE(wnd.OnCommand(id)) << id;
         EXPECT_TRUE(host.status.empty()) << id;
-        EXPECT_TRUE(wnd.m_pCurrentTool->IsBuilt()) << id;
     }
 }
 

@@ -37,8 +37,6 @@ public:
     virtual int HasUndoSteps() { return 0; }
     // The pick mark; tools draw their temporary lines before it.
     virtual void Draw(CDC& dc, int sx, int sy);
-    // A tool whose behaviour is not built says so when it is chosen.
-    virtual bool IsBuilt() const { return true; }
 
     void PickPatternDrawing(int x, int y);
     void PickStructureDrawing(int x, int y);
@@ -138,9 +136,3 @@ private:
     COPRVertexList* PickedLine(CPointList** polyline);
 };
 
-// A tool whose behaviour is not built yet: it only picks.
-class COPRPlainTool : public COPRTool {
-public:
-    using COPRTool::COPRTool;
-    bool IsBuilt() const override { return false; }
-};

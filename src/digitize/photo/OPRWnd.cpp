@@ -70,7 +70,6 @@ COPRWnd::COPRWnd() {
         case OPR_TOOL_MODIFY_LINE: m_pTools[place] = std::make_unique<COPRModifyLineTool>(this); break;
         case OPR_TOOL_OUTLINE_EDIT: m_pTools[place] = std::make_unique<COPROutlineEditTool>(this); break;
         case OPR_TOOL_LINE_EDIT: m_pTools[place] = std::make_unique<COPRLineEditTool>(this); break;
-        default: m_pTools[place] = std::make_unique<COPRPlainTool>(this); break;
         }
     }
     m_pCurrentTool = GetTool(OPR_TOOL_BACKGROUND);
@@ -426,7 +425,6 @@ void COPRWnd::SelectTool(int place) {
     if (tool == m_pCurrentTool) return;
     if (m_pCurrentTool) m_pCurrentTool->Reset();
     m_pCurrentTool = tool;
-    if (!tool->IsBuilt() && m_pHost) m_pHost->ShowStatus(LoadResString(kPromptToolNotBuilt));
 }
 
 bool COPRWnd::OnCommand(UINT id) {
@@ -483,9 +481,11 @@ CPoint COPRWnd::ToPicture(CPoint client, int sx, int sy) const {
 
 double COPRWnd::FitZoomFor(CSize client) const {
     if (m_PictureWidth <= 0 || m_PictureHeight <= 0 || client.cx <= 0 || client.cy <= 0) return 1.0;
+    // Space with the right button and the recognition's fit enlarge a small
+    // picture to the window; only a freshly loaded picture stays at most 1:1.
     const double z = std::min(static_cast<double>(client.cx) / m_PictureWidth,
                               static_cast<double>(client.cy) / m_PictureHeight);
-    return std::clamp(z >= 1.0 ? 1.0 : z, kMinZoom, kMaxZoom);
+    return std::clamp(z, kMinZoom, kMaxZoom);
 }
 
 namespace {

@@ -37,7 +37,7 @@ public:
     // Makes the tool of a tool bar command the window's current one.
     virtual void RunToolCommand(UINT id) = 0;
     virtual CSize ClientSize() const = 0;
-    // A line in the status bar ("Not available yet" of a tool not built).
+    // A line in the dialog's status bar (the tools' prompts).
     virtual void ShowStatus(const std::string&) {}
     // A message box. The worker's boxes only inform (MB_OK): a host on
     // another thread shows them there and answers IDOK at once.
@@ -269,8 +269,8 @@ public:
     int** m_pMask = nullptr;
 };
 
-// Whether a command of the photo dialog's tool bar does its work: 1 built,
-// 0 saying "Not available yet", -1 for a command that is not the dialog's.
+// Whether a command is one of the photo dialog's tool bar: 1 for every one
+// of them (the dialog runs each itself), -1 for a command that is not.
 int PhotoCommandBuilt(UINT id);
 
 // The camera and scanner settings, with config.dat's values out of their

@@ -24,4 +24,3 @@ constexpr unsigned kPhotoBeyondDesignFile = 46965;  // a converted point would l
 constexpr unsigned kPhotoNotchBeyondDesignFile =
     62608;                                       // piece %1: %2 notches past the range along the border, left out
 constexpr unsigned kOutsidePicture = 20305;      // the click is not on the picture
-constexpr unsigned kPromptToolNotBuilt = 46620;    // "Not available yet"

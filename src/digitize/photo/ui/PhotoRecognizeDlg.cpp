@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -203,6 +205,9 @@ protected:
         // as its click wants it: the wheel does nothing there.
         if (g_WheelZoom && !m_space && background) return;
         const int d = e->angleDelta().y();
+        // A sideways wheel or a touchpad's sideways stroke turns nothing up
+        // or down: it neither zooms nor scrolls.
+        if (d == 0) return;
         if (!zoom) {
             if (e->modifiers() & Qt::ShiftModifier)
                 horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d);
@@ -241,8 +246,11 @@ protected:
     }
 
 public:
-    void Fit() {
-        m_wnd.SetZoom(m_wnd.FitZoomFor(Client()));
+    // A picture just loaded is shown at most at its own size; Space with the
+    // right button and the ground's click fit it to the window either way.
+    void Fit(bool justLoaded = false) {
+        const double z = m_wnd.FitZoomFor(Client());
+        m_wnd.SetZoom(justLoaded ? std::min(z, 1.0) : z);
         UpdateScrollBars();
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);
@@ -360,7 +368,7 @@ int CPhotoRecognizeDlg::ShowMessage(const std::string& text, UINT flags) {
 
 void CPhotoRecognizeDlg::PictureLoaded() {
     OnUiThread([this] {
-        m_pView->Fit();
+        m_pView->Fit(true);
         SetupTools();
         ++m_picturesShown;
     });
