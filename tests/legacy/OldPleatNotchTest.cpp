@@ -243,24 +243,57 @@ TEST(OldPleatTest, KnifeAcrossASquareFoldsStraight) {
         EXPECT_EQ(pleat->HitTest(CPoint(x0 + 25, 300), 5.0, &d), 1);
         EXPECT_EQ(d, 5.0);
         EXPECT_EQ(pleat->HitTest(CPoint(x0 - 40, 500), 5.0, &d), 0);
-        // Draw has the fold line, Plot not; both the hatch.
+        // The pleat lines in their order, the start profile, the end profile
+        // where the pleat reaches the outline there (sub-kinds 1 and 4), the
+        // two edge lines, the fold line P6-P7 on the screen only; then the
+        // hatch strokes, the same on both.
+        const CViewTransform view(0.5, CPoint(-30, 20));
+        std::vector<std::vector<int>> lines = {{2, 6, 4}};
+        if (row.subKind == 1 || row.subKind == 4) lines.push_back({3, 7, 5});
+        lines.insert(lines.end(), {{2, 3}, {4, 5}});
+        const auto expected = [&](bool screen) {
+            CCalls calls;
+            std::vector<std::vector<int>> all = lines;
+            if (screen) all.push_back({6, 7});
+            for (const auto& line : all)
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const CPoint q = view.ModelToScreen(s.GetPoint(line[i]));
+                    calls.push_back((i ? "LineTo " : "MoveTo ") + std::to_string(q.x) + " " + std::to_string(q.y));
+                }
+            return calls;
+        };
         CRecordingDC dc;
-        pleat->Draw(1, &dc, CViewTransform(1.0, CPoint(0, 0)));
+        pleat->Draw(1, &dc, view);
         CRecordingPlotJob job;
-        pleat->Plot(1, &job, CViewTransform(1.0, CPoint(0, 0)));
-        int moves = 0;
-        for (const SDCCall& c : dc.GetCalls()) moves += c.kind == SDCCall::EKind::MoveTo;
-        int plotMoves = 0;
-        for (const std::string& c : job.m_calls) plotMoves += c.rfind("MoveTo", 0) == 0;
-        EXPECT_EQ(moves, plotMoves + 1);
-        // Type 7, six tagged vertices with the item's id.
+        pleat->Plot(1, &job, view);
+        const CCalls drawn = Drawn(dc), screenLines = expected(true), plotLines = expected(false);
+        ASSERT_GT(drawn.size(), screenLines.size());
+        ASSERT_GT(job.m_calls.size(), plotLines.size());
+        EXPECT_EQ(CCalls(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(screenLines.size())), screenLines);
+        EXPECT_EQ(CCalls(job.m_calls.begin(), job.m_calls.begin() + static_cast<std::ptrdiff_t>(plotLines.size())),
+                  plotLines);
+        const CCalls hatch(drawn.begin() + static_cast<std::ptrdiff_t>(screenLines.size()), drawn.end());
+        EXPECT_EQ(hatch, CCalls(job.m_calls.begin() + static_cast<std::ptrdiff_t>(plotLines.size()), job.m_calls.end()));
+        ASSERT_EQ(hatch.size() % 2, 0u);
+        for (std::size_t i = 0; i < hatch.size(); i += 2) {
+            EXPECT_EQ(hatch[i].rfind("MoveTo", 0), 0u) << i;
+            EXPECT_EQ(hatch[i + 1].rfind("LineTo", 0), 0u) << i;
+        }
+        // Type 7, six vertices: P2, P3, P6, P7, P4, P5 with their tags and the
+        // item's id.
         int type = 0;
         CVertexList vertices;
         pleat->GetOutline(1, 0.0, type, vertices);
         EXPECT_EQ(type, 7);
         ASSERT_EQ(vertices.GetCount(), 6);
-        EXPECT_EQ(vertices.GetHead().tag, 0);
-        EXPECT_EQ(vertices.GetHead().reserved, pleat->GetId());
+        const int order[6] = {2, 3, 6, 7, 4, 5}, tags[6] = {0, 4, 1, 4, 3, 4};
+        int k = 0;
+        for (const auto& v : vertices) {
+            EXPECT_EQ(CPoint(v.x, v.y), s.GetPoint(order[k])) << k;
+            EXPECT_EQ(v.tag, tags[k]) << k;
+            EXPECT_EQ(v.reserved, pleat->GetId()) << k;
+            ++k;
+        }
         // Collapsed without a line to lay: P2, P4, P6 on the start.
         CPointList none;
         EXPECT_EQ(pleat->RecomputeOn(2, none), 0);
@@ -299,10 +332,50 @@ TEST(OldPleatTest, BoxAcrossASquare) {
         std::vector<CPoint> got;
         for (int i = 0; i < 10; ++i) got.push_back(s.GetPoint(i));
         EXPECT_EQ(got, (std::vector<CPoint>{{500, 100}, {500, 900}, {400, 0}, {400, y}, {600, 0}, {600, y}, {450, 0}, {450, y}, {550, 0}, {550, y}}));
+        // The vertices A1, B1, M1, N1, A, B, M2, N2, A2, B2 with their tags.
         int type = 0;
         CVertexList vertices;
         pleat->GetOutline(1, 0.0, type, vertices);
-        EXPECT_EQ(vertices.GetCount(), 10);
+        EXPECT_EQ(type, 7);
+        ASSERT_EQ(vertices.GetCount(), 10);
+        const int order[10] = {2, 3, 6, 7, 0, 1, 8, 9, 4, 5}, tags[10] = {0, 4, 1, 4, 1, 4, 1, 4, 3, 4};
+        int k = 0;
+        for (const auto& v : vertices) {
+            EXPECT_EQ(CPoint(v.x, v.y), s.GetPoint(order[k])) << k;
+            EXPECT_EQ(v.tag, tags[k]) << k;
+            EXPECT_EQ(v.reserved, pleat->GetId()) << k;
+            ++k;
+        }
+        // The start profile, the end profile where the pleat reaches the
+        // outline there (sub-kind 16), the side lines and the centre line;
+        // the middle lines on the screen only; then the fold marks.
+        const CViewTransform view(2.0, CPoint(15, -5));
+        std::vector<std::vector<int>> lines = {{2, 6, 0, 8, 4}};
+        if (subKind == 16) lines.push_back({3, 7, 1, 9, 5});
+        lines.insert(lines.end(), {{2, 3}, {0, 1}, {4, 5}});
+        const auto expected = [&](bool screen) {
+            CCalls calls;
+            std::vector<std::vector<int>> all = lines;
+            if (screen) all.insert(all.end(), {{6, 7}, {8, 9}});
+            for (const auto& line : all)
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const CPoint q = view.ModelToScreen(s.GetPoint(line[i]));
+                    calls.push_back((i ? "LineTo " : "MoveTo ") + std::to_string(q.x) + " " + std::to_string(q.y));
+                }
+            return calls;
+        };
+        CRecordingDC dc;
+        pleat->Draw(1, &dc, view);
+        CRecordingPlotJob job;
+        pleat->Plot(1, &job, view);
+        const CCalls drawn = Drawn(dc), screenLines = expected(true), plotLines = expected(false);
+        ASSERT_GT(drawn.size(), screenLines.size());
+        ASSERT_GE(job.m_calls.size(), plotLines.size());
+        EXPECT_EQ(CCalls(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(screenLines.size())), screenLines);
+        EXPECT_EQ(CCalls(job.m_calls.begin(), job.m_calls.begin() + static_cast<std::ptrdiff_t>(plotLines.size())),
+                  plotLines);
+        EXPECT_EQ(CCalls(drawn.begin() + static_cast<std::ptrdiff_t>(screenLines.size()), drawn.end()),
+                  CCalls(job.m_calls.begin() + static_cast<std::ptrdiff_t>(plotLines.size()), job.m_calls.end()));
     }
 }
 
