@@ -133,7 +133,11 @@ void CASTMExporter::ConvertDart(int size, CGDart* dart, const CPointList& polyli
     if (!curve || curve != border || !first || !second || !centre || polyline.GetCount() < 2) return;
     const CPoint A = FoldBasePos(first, size), B = FoldBasePos(second, size), P = FoldBasePos(centre, size);
     CPointList S;
-    if (polyline.GetHead() == polyline.GetTail())
+    // A border's or seam line's polyline does not repeat its first point, but
+    // it is closed all the same: a mouth across that point is still one part.
+    const int kind = border->GetKind();
+    const bool closedCurve = (kind & PK_MASK_BORDERS) != 0 || kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE;
+    if (closedCurve || polyline.GetHead() == polyline.GetTail())
         ExtractClosedPartCCW(m_nUnitsPerMM, polyline, A.x, A.y, B.x, B.y, S);
     else
         ExtractOpenPart(m_nUnitsPerMM, polyline, A.x, A.y, B.x, B.y, S);
