@@ -21,6 +21,22 @@ CGDPPoint* FoldPoint(CGPattern* piece, const std::vector<CPoint>& positions) {
     return PointInSizes(piece, positions);
 }
 
+// Corner control points on the points, in their order, after the curve's
+// control point of the given index (-1: after its last).
+void InsertCorners(CGPCurve* curve, int afterIndex, std::initializer_list<CGDPPoint*> at, int grading) {
+    CCtrlPointList points;
+    curve->CopyCtrlPoints(&points);
+    POSITION after = afterIndex < 0 ? points.GetTailPosition() : points.FindIndex(afterIndex);
+    for (CGDPPoint* p : at) {
+        auto* c = new CGPCtrlPoint(curve);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = p;
+        c->m_bGrading = grading;
+        after = points.InsertAfter(after, c);
+    }
+    curve->SetCtrlPoints(points, 0);
+}
+
 // The square of three sizes without allowance, with two more corners on its
 // top edge at (4000, 0) and (6000, 0), the second 100 further right per size.
 struct CFoldStyle : CSquareStyle {
@@ -31,17 +47,7 @@ struct CFoldStyle : CSquareStyle {
         exporter.SetStyle(style.get());
         a = FoldPoint(piece, {{4000, 0}, {4000, 0}, {4000, 0}});
         b = FoldPoint(piece, {{6000, 0}, {6100, 0}, {6200, 0}});
-        CCtrlPointList points;
-        border->CopyCtrlPoints(&points);
-        POSITION after = points.GetHeadPosition();
-        for (CGDPPoint* p : {a, b}) {
-            auto* c = new CGPCtrlPoint(border);
-            c->m_nType = CPT_CORNER;
-            c->m_pPoint = p;
-            c->m_bGrading = 1;
-            after = points.InsertAfter(after, c);
-        }
-        border->SetCtrlPoints(points, 0);
+        InsertCorners(border, 0, {a, b}, 1);
     }
     std::vector<CGPCtrlPoint*> Points() const {
         std::vector<CGPCtrlPoint*> out;
@@ -253,17 +259,7 @@ TEST(ASTMFoldTest, PleatEndsFoldAtTheirShapePoints) {
             CGDPPoint* d = FoldPoint(f.piece, {{6000, 10000}, {6100, 10200}, {6200, 10400}});
             // Control points for the bottom ends too, in outline order: after
             // (10000, 10000) come d, then c.
-            CCtrlPointList points;
-            f.border->CopyCtrlPoints(&points);
-            POSITION after = points.FindIndex(4);
-            for (CGDPPoint* p : {d, c}) {
-                auto* cp = new CGPCtrlPoint(f.border);
-                cp->m_nType = CPT_CORNER;
-                cp->m_pPoint = p;
-                cp->m_bGrading = 1;
-                after = points.InsertAfter(after, cp);
-            }
-            f.border->SetCtrlPoints(points, 0);
+            InsertCorners(f.border, 4, {d, c}, 1);
             CPleatParams params;
             params.firstBorder = params.secondBorder = f.border;
             params.lineStart1 = f.a;
@@ -347,17 +343,7 @@ TEST(ASTMFoldTest, ASeamLineDartFoldsIntoTheSeamLine) {
     f.border->SetSeamLinePartner(line);
     CGDPPoint* la = FoldPoint(f.piece, {{4000, -1000}, {4000, -1000}, {4000, -1000}});
     CGDPPoint* lb = FoldPoint(f.piece, {{6000, -1000}, {6100, -1000}, {6200, -1000}});
-    CCtrlPointList points;
-    line->CopyCtrlPoints(&points);
-    POSITION after = points.GetHeadPosition();
-    for (CGDPPoint* p : {la, lb}) {
-        auto* cp = new CGPCtrlPoint(line);
-        cp->m_nType = CPT_CORNER;
-        cp->m_pPoint = p;
-        cp->m_bGrading = 1;
-        after = points.InsertAfter(after, cp);
-    }
-    line->SetCtrlPoints(points, 0);
+    InsertCorners(line, 0, {la, lb}, 1);
     CGDPPoint* apex = FoldPoint(f.piece, {{5000, 4000}, {5050, 4000}, {5100, 4000}});
     auto* onLine = f.Add(new CGSeamLineVDart(f.piece));
     onLine->SetParams(CVDartParams{line, la, lb, apex, AddLine(f.piece, {la, apex}, NODE_CORNER, 0), 0});
@@ -402,18 +388,8 @@ TEST(ASTMFoldTest, ADartAcrossTheOutlinesFirstCornerFoldsBetweenItsLegs) {
     exporter.SetStyle(square.style.get());
     CGDPPoint* a = FoldPoint(square.piece, {{0, 1500}, {0, 1500}, {0, 1500}});
     CGDPPoint* b = FoldPoint(square.piece, {{1500, 0}, {1500, 0}, {1500, 0}});
-    CCtrlPointList points;
-    square.border->CopyCtrlPoints(&points);
-    const auto corner = [&](CGDPPoint* p) {
-        auto* c = new CGPCtrlPoint(square.border);
-        c->m_nType = CPT_CORNER;
-        c->m_pPoint = p;
-        c->m_bGrading = 1;
-        return c;
-    };
-    points.InsertAfter(points.GetHeadPosition(), corner(b));
-    points.AddTail(corner(a));
-    square.border->SetCtrlPoints(points, 0);
+    InsertCorners(square.border, 0, {b}, 1);
+    InsertCorners(square.border, -1, {a}, 1);
     CGDPPoint* apex = FoldPoint(square.piece, {{3000, 3000}, {3000, 3000}, {3000, 3000}});
     auto* dart = square.Add(new CGVDart(square.piece));
     dart->SetParams(CVDartParams{square.border, a, b, apex, AddLine(square.piece, {a, apex}, NODE_CORNER, 0), 0});
