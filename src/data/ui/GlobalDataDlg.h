@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
-#include "widgets/FindComboBox.h"
+#include "widgets/ExactComboBox.h"
 #include "widgets/InPlaceComboBox.h"
 #include "widgets/OwnerDrawLists.h"
 
@@ -74,7 +74,7 @@ public:
     int m_bGross = 1;
     int m_bSinglePiece = 0;
     std::string m_strAreaUnit, m_strLengthUnit, m_strPieceCount, m_strTotalArea, m_strTotalPerimeter;
-    CFindComboBox m_FabricBox;
+    CExactComboBox m_FabricBox;
     CInPlaceComboBox m_SizeBox{20};
     CPieceThumbListBox m_Pieces;
     CDataTextListBox m_Areas, m_Perimeters;

@@ -1,4 +1,4 @@
-// CFindComboBox: a drop-down list of texts kept sorted as they are added (as
+// CExactComboBox: a drop-down list of texts kept sorted as they are added (as
 // a sorted combo box keeps them), with FindExact, the index of the first item
 // whose text equals a string exactly, letter case included. Attached to a
 // control of a running dialog, it fills that control too.
@@ -9,7 +9,7 @@
 
 class CDialog;
 
-class CFindComboBox {
+class CExactComboBox {
 public:
     void Attach(CDialog* dlg, int id);
     // The index the text was inserted at.

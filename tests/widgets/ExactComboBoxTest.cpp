@@ -1,6 +1,6 @@
 // The sorted text list's exact lookup: whole text, letter case included,
 // the first of equal items.
-#include "widgets/FindComboBox.h"
+#include "widgets/ExactComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(FindComboBox, FindExactMatchesTheWholeTextInItsCase) {
+TEST(ExactComboBox, FindExactMatchesTheWholeTextInItsCase) {
     struct Case {
         const char* what;
         std::vector<std::string> items;
@@ -26,7 +26,7 @@ TEST(FindComboBox, FindExactMatchesTheWholeTextInItsCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CFindComboBox box;
+        CExactComboBox box;
         for (const std::string& item : c.items) box.AddString(item);
         EXPECT_EQ(box.FindExact(c.text), c.expected);
     }
