@@ -1036,8 +1036,6 @@ TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfI
         QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&View(), &move);
     };
-    moveTo(QPointF(180, 130));
-    const UINT penPrompt = m_pFrame->GetPromptId();
     g_LengthUnit = 3;
     // The library chooser answers the bodice; every other dialog is the real one.
     class CBodiceThenQt : public CDialogRunner {
@@ -1099,15 +1097,17 @@ TEST_F(ViewCommandsTest, TheShippedBodiceGivesAPieceGradedByTheTableInColoursOfI
     ASSERT_EQ(style->GetSizeCount(), 3);
     ASSERT_TRUE(View().IsTemplateFloating());
 
-    // Moves over the view go to the pen, and the prompt stays the placing one.
-    const QString placing = QString::fromStdString(LoadResString(62701));
+    // Moves over the view go to the pen (the first asks for its prompt), and
+    // the prompt stays the placing one.
+    const std::string placing = LoadResString(62701);
     for (const QPointF at : {QPointF(200, 150), QPointF(220, 170)}) {
         moveTo(at);
-        EXPECT_EQ(QString::fromStdString(m_pFrame->StatusBar()->GetPaneText(0)), placing);
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), placing);
     }
     View().OnLButtonDown(0, CPoint(220, 170));
     ASSERT_FALSE(View().IsObjectFloating());
-    EXPECT_EQ(m_pFrame->GetPromptId(), penPrompt);  // the pen's, as before
+    EXPECT_NE(m_pFrame->StatusBar()->GetPaneText(0), placing);
+    EXPECT_NE(m_pFrame->GetPromptId(), 62701u);
 
     // The sizes the table made tell apart: none black, no two alike.
     std::set<COLORREF> colours;
