@@ -389,8 +389,9 @@ void CAutoPatternDlg::CommitCell() {
 
 void CAutoPatternDlg::EnterCell() {
     int row = -1, col = -1;
-    if (!m_pTemplate || !CurrentCell(&row, &col)) return;
-    if (row == 0 || col == 0) {
+    if (!m_pTemplate) return;
+    // No cell (Esc ended the edit) or a header: nothing for the slider to adjust.
+    if (!CurrentCell(&row, &col) || row == 0 || col == 0) {
         m_bSliderEnabled = false;
         UpdateControls();
         return;
