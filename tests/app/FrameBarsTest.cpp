@@ -812,8 +812,7 @@ TEST_F(ViewCommandsTest, AMergedStyleOfOnlyPiecesLandsWithItsCentreOnTheClick) {
 
 // A drafting template floats like a merge style, at its own scale: undo is
 // disabled, Esc drops it without an entry, a merge style put afloat replaces
-// it. Building it into the style is still to come, so a click drops it with
-// "Not available yet" and leaves the style and the undo list as they were.
+// it, and a click drafts it into the style under one undo entry.
 TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
     const auto makeTemplate = [] {
         auto tpl = std::make_unique<CTplStyle>();
