@@ -1,7 +1,8 @@
 // The automatic pattern making dialog in its window, on the shipped bodice
-// block: Esc in a size name's cell ends that cell's edit and leaves the
-// dialog and the table as they were (a second Esc, with no edit open, is
-// the dialog's Cancel); the measurements' names show whole in the row headers.
+// block: Esc in a cell (a size's name, a value) ends that cell's edit and
+// leaves the dialog and the table as they were, the slider resting (a second
+// Esc, with no edit open, is the dialog's Cancel); the measurements' names
+// show whole in the row headers.
 #include "data/ui/AutoPatternDlg.h"
 #include "data/ui/DataDialogViews.h"
 #include "data/ui/StyleLibDlg.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -68,13 +70,13 @@ protected:
     CGStyle m_style;
 };
 
-TEST_F(AutoPatternViewTest, EscInASizeNameEndsTheCellsEditAndTheRowHeadersShowWhole) {
+TEST_F(AutoPatternViewTest, EscInACellEndsItsEditOnlyAndTheRowHeadersShowWhole) {
     CAutoPatternDlg dlg(nullptr, &m_style);
     dlg.m_strTemplatePath = CStyleLibDlg::LibraryRoot() + "Blocks/bodice";
     struct Seen {
         bool open = false;
-        std::string chest, name;
-        bool editShown = true;
+        std::string chest, name, length;
+        bool editShown = true, sliderOn = true, sliderOnInCell = false;
     } afterEsc;
     int headerWidth = 0;
     WhenModal([&](QWidget* view) {
@@ -90,6 +92,16 @@ TEST_F(AutoPatternViewTest, EscInASizeNameEndsTheCellsEditAndTheRowHeadersShowWh
         ClickCell(grid, dlg, 1, 1);
         TypeInto(grid->GetEdit(), QStringLiteral("850"));
         Key(grid->GetEdit(), Qt::Key_Return);
+        // A value cell's edit given up: its value stays, and with no cell
+        // current the slider has nothing to adjust.
+        auto* slider = view->findChild<QSlider*>();
+        ClickCell(grid, dlg, 2, 2);
+        afterEsc.sliderOnInCell = slider && slider->isEnabled();
+        TypeInto(grid->GetEdit(), QStringLiteral("7"));
+        Key(grid->GetEdit(), Qt::Key_Escape);
+        QApplication::processEvents();
+        afterEsc.length = Cell(dlg, 2, 2);
+        afterEsc.sliderOn = !slider || slider->isEnabled();
         ClickCell(grid, dlg, 0, 2);
         QLineEdit* name = grid->GetHeaderRowList()->lineEdit();
         TypeInto(name, QStringLiteral("XXL"));
@@ -106,6 +118,9 @@ TEST_F(AutoPatternViewTest, EscInASizeNameEndsTheCellsEditAndTheRowHeadersShowWh
     EXPECT_TRUE(afterEsc.open);
     EXPECT_EQ(afterEsc.chest, "850");
     EXPECT_EQ(afterEsc.name, "M");
+    EXPECT_EQ(afterEsc.length, "390");
+    EXPECT_TRUE(afterEsc.sliderOnInCell);
+    EXPECT_FALSE(afterEsc.sliderOn);
     EXPECT_FALSE(afterEsc.editShown);
 
     // Each measurement's name fits its header cell, which keeps a pixel either side.
